@@ -1,0 +1,28 @@
+# Helpers shared by the layer folders.
+#
+# orvex_layer(NAME DIR LIBS...) builds every .cpp below DIR (excluding
+# `main.cpp` files) into one static library. New modules are picked up
+# by re-running CMake; CONFIGURE_DEPENDS makes Ninja do that on its own.
+function(orvex_layer name dir)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+       "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
+  add_library(${name} STATIC ${_srcs})
+  target_link_libraries(${name} PUBLIC orvex_options ${ARGN})
+endfunction()
+
+# orvex_test_suite(NAME DIR LIBS...) builds every .cpp below DIR into one
+# GoogleTest executable and registers its tests with CTest.
+function(orvex_test_suite name dir)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${name} ${_srcs})
+  target_link_libraries(${name} PRIVATE orvex_options ${ARGN}
+                        GTest::gtest GTest::gmock orvex_test_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;ORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    DISCOVERY_MODE PRE_TEST)
+endfunction()

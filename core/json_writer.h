@@ -1,0 +1,27 @@
+#pragma once
+
+#include <boost/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace orvex::json {
+
+namespace bj = boost::json;
+
+// Compact form used for every outgoing frame: separators ", " and ": ",
+// members in insertion order, every non-ASCII character escaped as \uXXXX
+// (surrogate pairs above the BMP), floats in shortest round-trip form with
+// ".0" on whole values ("1.0", "1e+16", "1.5e-05").
+std::string dump_compact(const bj::value& v);
+
+// File form: indent 2, separators "," and ": ", non-ASCII kept as UTF-8.
+// The text ends without a trailing line break.
+std::string dump_pretty(const bj::value& v);
+
+// Shortest round-trip text of a double, as the compact form writes it.
+std::string format_double(double d);
+
+// The quoted, escaped form of a string (ascii_only = escape non-ASCII).
+std::string quote(std::string_view s, bool ascii_only = true);
+
+}  // namespace orvex::json
