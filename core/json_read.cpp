@@ -39,13 +39,13 @@ bool is_empty(const bj::value* v) {
     return true;
 }
 
-const bj::value* first_present(const bj::object& obj, std::initializer_list<std::string_view> keys) {
+const bj::value* first_present(const bj::object& obj, std::span<const std::string_view> keys) {
     for (auto k : keys)
         if (auto* v = obj.if_contains(k)) return v;
     return nullptr;
 }
 
-const bj::value* first_non_empty(const bj::object& obj, std::initializer_list<std::string_view> keys) {
+const bj::value* first_non_empty(const bj::object& obj, std::span<const std::string_view> keys) {
     for (auto k : keys) {
         auto* v = obj.if_contains(k);
         if (!is_empty(v)) return v;
@@ -53,12 +53,30 @@ const bj::value* first_non_empty(const bj::object& obj, std::initializer_list<st
     return nullptr;
 }
 
-const bj::value* first_not_null(const bj::object& obj, std::initializer_list<std::string_view> keys) {
+const bj::value* first_not_null(const bj::object& obj, std::span<const std::string_view> keys) {
     for (auto k : keys) {
         auto* v = obj.if_contains(k);
         if (v && !v->is_null()) return v;
     }
     return nullptr;
+}
+
+bool has_any(const bj::object& obj, std::span<const std::string_view> keys) {
+    for (auto k : keys)
+        if (obj.contains(k)) return true;
+    return false;
+}
+
+const bj::value* first_present(const bj::object& obj, std::initializer_list<std::string_view> keys) {
+    return first_present(obj, std::span<const std::string_view>(keys.begin(), keys.size()));
+}
+
+const bj::value* first_non_empty(const bj::object& obj, std::initializer_list<std::string_view> keys) {
+    return first_non_empty(obj, std::span<const std::string_view>(keys.begin(), keys.size()));
+}
+
+const bj::value* first_not_null(const bj::object& obj, std::initializer_list<std::string_view> keys) {
+    return first_not_null(obj, std::span<const std::string_view>(keys.begin(), keys.size()));
 }
 
 namespace {
@@ -91,7 +109,7 @@ std::optional<double> parse_float_text(std::string_view s) {
     if (end != tmp.c_str() + tmp.size()) return std::nullopt;
     // strtod accepts hexadecimal floats; decimal text only.
     if (tmp.find_first_of("xX") != std::string::npos) return std::nullopt;
-    return d;
+    return d;  // "nan"/"inf" are refused by the caller
 }
 
 std::optional<std::int64_t> double_to_int(double d) {
@@ -117,16 +135,28 @@ std::optional<std::int64_t> try_int(const bj::value* v) {
     }
 }
 
-std::optional<double> try_float(const bj::value* v) {
-    if (!v) return std::nullopt;
-    switch (v->kind()) {
-    case bj::kind::bool_: return v->get_bool() ? 1.0 : 0.0;
-    case bj::kind::int64: return double(v->get_int64());
-    case bj::kind::uint64: return double(v->get_uint64());
-    case bj::kind::double_: return v->get_double();
-    case bj::kind::string: return parse_float_text(v->get_string());
+namespace {
+
+std::optional<double> try_float_any(const bj::value& v) {
+    switch (v.kind()) {
+    case bj::kind::bool_: return v.get_bool() ? 1.0 : 0.0;
+    case bj::kind::int64: return double(v.get_int64());
+    case bj::kind::uint64: return double(v.get_uint64());
+    case bj::kind::double_: return v.get_double();
+    case bj::kind::string: return parse_float_text(v.get_string());
     default: return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<double> try_float(const bj::value* v) {
+    if (!v) return std::nullopt;
+    // Non-finite values ("nan", "inf", an overflowing literal) would poison
+    // every position and time computed from them: they do not convert.
+    auto d = try_float_any(*v);
+    if (d && !std::isfinite(*d)) return std::nullopt;
+    return d;
 }
 
 std::int64_t to_int(const bj::value& v) {

@@ -8,13 +8,15 @@
 //  - first_non_empty / first_not_null: the next key is tried when the
 //    previous value is empty / null.
 // to_int accepts a number (a fraction is cut toward zero) or a text holding
-// a whole decimal number; to_float a number or a numeric text. Anything
-// else throws ConversionError.
+// a whole decimal number; to_float a number or a numeric text whose value
+// is finite ("nan" and "inf" do not convert). Anything else throws
+// ConversionError.
 
 #include <boost/json.hpp>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,12 @@ inline bool is_empty(const bj::value& v) { return is_empty(&v); }
 const bj::value* first_present(const bj::object& obj, std::initializer_list<std::string_view> keys);
 const bj::value* first_non_empty(const bj::object& obj, std::initializer_list<std::string_view> keys);
 const bj::value* first_not_null(const bj::object& obj, std::initializer_list<std::string_view> keys);
+// The same over a key table (e.g. the arrays of core/world/wire_keys.h).
+const bj::value* first_present(const bj::object& obj, std::span<const std::string_view> keys);
+const bj::value* first_non_empty(const bj::object& obj, std::span<const std::string_view> keys);
+const bj::value* first_not_null(const bj::object& obj, std::span<const std::string_view> keys);
+// Whether any of `keys` is a member of `obj`.
+bool has_any(const bj::object& obj, std::span<const std::string_view> keys);
 
 // Conversions (throw ConversionError).
 std::int64_t to_int(const bj::value& v);

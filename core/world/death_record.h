@@ -1,0 +1,52 @@
+#pragma once
+
+// Death tracking records: the last hit the player took, and one recorded
+// death of the player's character as the death log stores it.
+
+#include <QMetaType>
+#include <QString>
+#include <boost/json/value.hpp>
+#include <optional>
+
+namespace orvex {
+
+// The last non-mount hit on the player (client field `_last_attacker`).
+struct LastAttacker {
+    QString name;   // empty when the attacker is not among the entities
+    QString type;   // classification label ("Oyuncu", "Canavar", ...), or empty
+    int level = 0;
+    qint64 dmg = 0;
+    QString skill;  // display name of the hit's skill
+    double ts = 0.0;  // wall-clock seconds of the hit
+
+    bool operator==(const LastAttacker&) const = default;
+};
+
+// One death of the player's character. Written to the death log as a flat
+// object whose keys stand in the order of the fields below.
+struct DeathRecord {
+    QString ts;                         // local time "yyyy-MM-dd HH:mm:ss"
+    QString char_name = QStringLiteral("-");
+    int char_level = 0;
+    QString killer = QStringLiteral("Bilinmeyen");
+    QString killer_type = QStringLiteral("Bilinmiyor");
+    int killer_level = 0;
+    qint64 dmg = 0;
+    QString skill = QStringLiteral("-");
+    QString zone = QStringLiteral("Bilinmeyen");
+    QString channel = QStringLiteral("-");
+    double x = 0.0;  // rounded to 1 decimal
+    double z = 0.0;
+
+    boost::json::object to_json() const;
+    // Reads a stored record; missing or mistyped keys keep their defaults.
+    // nullopt when `v` is not an object.
+    static std::optional<DeathRecord> from_json(const boost::json::value& v);
+
+    bool operator==(const DeathRecord&) const = default;
+};
+
+}  // namespace orvex
+
+Q_DECLARE_METATYPE(orvex::LastAttacker)
+Q_DECLARE_METATYPE(orvex::DeathRecord)

@@ -1,0 +1,81 @@
+#pragma once
+
+// A map that remembers the order in which keys were first inserted.
+//
+// Server records are walked in the order the server sent them (entities,
+// skills, ground drops): an entry stays at the place where it was first
+// added for as long as it stays in the map, and assigning to an existing
+// key replaces the value in place. Sizes are small (a few hundred), so
+// erasing shifts the tail and re-indexes it.
+
+#include <QHash>
+#include <utility>
+#include <vector>
+
+namespace orvex {
+
+template <class K, class V>
+class OrderedMap {
+public:
+    using value_type = std::pair<K, V>;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
+    using iterator = typename std::vector<value_type>::iterator;
+
+    bool empty() const { return items_.empty(); }
+    std::size_t size() const { return items_.size(); }
+    bool contains(const K& k) const { return index_.contains(k); }
+
+    V* find(const K& k) {
+        auto it = index_.constFind(k);
+        return it == index_.cend() ? nullptr : &items_[*it].second;
+    }
+    const V* find(const K& k) const {
+        auto it = index_.constFind(k);
+        return it == index_.cend() ? nullptr : &items_[*it].second;
+    }
+
+    // Inserts at the end, or replaces the value in place. Returns the stored value.
+    V& insert_or_assign(const K& k, V v) {
+        if (auto* cur = find(k)) {
+            *cur = std::move(v);
+            return *cur;
+        }
+        index_.insert(k, items_.size());
+        items_.emplace_back(k, std::move(v));
+        return items_.back().second;
+    }
+
+    // The value for `k`, default-constructed at the end when missing.
+    V& operator[](const K& k) {
+        if (auto* cur = find(k)) return *cur;
+        return insert_or_assign(k, V{});
+    }
+
+    bool erase(const K& k) {
+        auto it = index_.find(k);
+        if (it == index_.end()) return false;
+        const std::size_t pos = *it;
+        index_.erase(it);
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
+        for (std::size_t i = pos; i < items_.size(); ++i) index_[items_[i].first] = i;
+        return true;
+    }
+
+    void clear() {
+        items_.clear();
+        index_.clear();
+    }
+
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+
+    bool operator==(const OrderedMap& o) const { return items_ == o.items_; }
+
+private:
+    std::vector<value_type> items_;
+    QHash<K, std::size_t> index_;
+};
+
+}  // namespace orvex
