@@ -1,0 +1,149 @@
+#include "core/world/entity_builder.h"
+
+#include <array>
+
+#include "core/json_read.h"
+#include "core/json_writer.h"
+#include "core/world/qjson.h"
+#include "core/world/wire_keys.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+template <std::size_t N>
+bool one_of(const QString& s, const std::array<const char*, N>& words) {
+    for (const char* w : words)
+        if (s == QLatin1String(w)) return true;
+    return false;
+}
+
+constexpr std::array<const char*, 4> kPlayerKinds{"player", "char", "character", "pc"};
+constexpr std::array<const char*, 7> kMonsterKinds{"mob", "monster", "enemy", "npc_mob", "unique", "boss", "titan"};
+constexpr std::array<const char*, 4> kPetKinds{"pet", "cos", "transport", "mount"};
+
+QString lower_text(const bj::value* v) { return qtext_of(v).toLower(); }
+
+// Text of a scalar value; "" for null, lists and objects.
+QString scalar_text(const bj::value* v) {
+    if (!v || v->is_null() || v->is_array() || v->is_object()) return {};
+    return qtext_of(v);
+}
+
+void report(const FaultSink& fault, const char* key, const bj::value* v) {
+    if (fault)
+        fault(QStringLiteral("entity.") + QLatin1String(key),
+              QStringLiteral("Okunamayan varlık değeri (%1): %2")
+                  .arg(QLatin1String(key), to_qstring(v ? json::dump_compact(*v) : std::string("-"))));
+}
+
+// Reads an HP value; -1 when absent, null or unreadable.
+qint64 read_hp(const bj::object& o, std::string_view key, const char* fault_key, const FaultSink& fault) {
+    const bj::value* v = o.if_contains(key);
+    if (!v || v->is_null()) return -1;
+    if (auto n = json::try_int(v)) return *n;
+    report(fault, fault_key, v);
+    return -1;
+}
+
+std::optional<Vector3> read_position(const bj::object& o, const FaultSink& fault) {
+    auto from = [&](const bj::object& p) -> std::optional<Vector3> {
+        const bj::value* x = p.if_contains(wire::kX);
+        const bj::value* z = p.if_contains(wire::kZ);
+        if (!x || !z) return std::nullopt;
+        auto fx = json::try_float(x);
+        auto fz = json::try_float(z);
+        const bj::value* y = p.if_contains(wire::kY);
+        auto fy = (y && !y->is_null()) ? json::try_float(y) : std::optional<double>(0.0);
+        if (!fx || !fz || !fy) {
+            report(fault, "position", !fx ? x : !fz ? z : y);
+            return std::nullopt;
+        }
+        return Vector3{*fx, *fy, *fz};
+    };
+    if (auto p = from(o)) return p;
+    if (auto* pos = json::as_object(o.if_contains(wire::kEntityPos))) return from(*pos);
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString normalise_entity_kind(const QString& kind, const QString& rarity, bool has_item_id) {
+    if (kind.contains(u"drop") || kind.contains(u"ground_item") || has_item_id) return QStringLiteral("drop");
+    if (one_of(kind, kPlayerKinds)) return QStringLiteral("player");
+    if (one_of(kind, kMonsterKinds)) {
+        const bool unique = kind.contains(u"unique") || kind.contains(u"titan") || kind == u"boss" ||
+                            rarity.contains(u"unique") || rarity.contains(u"titan");
+        return unique ? QStringLiteral("unique") : QStringLiteral("monster");
+    }
+    if (kind == u"npc") return QStringLiteral("npc");
+    if (one_of(kind, kPetKinds)) return QStringLiteral("pet");
+    if (!kind.isEmpty()) return kind;
+    return QStringLiteral("unknown");
+}
+
+std::optional<Entity> entity_from_record(const bj::value& rec, qint64 own_id, const FaultSink& fault) {
+    const bj::object* o = rec.if_object();
+    if (!o) {
+        report(fault, "record", &rec);
+        return std::nullopt;
+    }
+    const bj::value* idv = json::first_not_null(*o, wire::kEntityId);
+    const auto id = json::try_int(idv);
+    if (!id) {
+        report(fault, "id", idv);
+        return std::nullopt;
+    }
+    if (own_id != 0 && *id == own_id) return std::nullopt;
+
+    Entity e;
+    e.entity_id = *id;
+    e.name = scalar_text(json::first_non_empty(*o, wire::kEntityName));
+    e.rarity = lower_text(o->if_contains(wire::kEntityRarity));
+    e.model_key = lower_text(json::first_non_empty(*o, wire::kEntityModel));
+    const bool has_item_id = o->contains(wire::kEntityItemId);
+    e.entity_type = normalise_entity_kind(scalar_text(json::first_non_empty(*o, wire::kEntityKind)).toLower(), e.rarity, has_item_id);
+    e.hp = read_hp(*o, wire::kEntityHp, "hp", fault);
+    e.max_hp = read_hp(*o, wire::kEntityMaxHp, "maxHp", fault);
+    if (auto p = read_position(*o, fault)) e.position = *p;
+
+    if (const bj::value* c = o->if_contains(wire::kEntityCharId)) e.char_id = scalar_text(c);
+    if (has_item_id || o->contains(wire::kEntityCode)) {
+        const bj::value* item = o->if_contains(wire::kEntityItemId);
+        const QString text = scalar_text(json::is_empty(item) ? o->if_contains(wire::kEntityCode) : item);
+        e.code_name = text;
+        e.item_id = text;
+    }
+    if (json::has_any(*o, wire::kEntityTeam)) e.event_team = scalar_text(json::first_non_empty(*o, wire::kEntityTeam)).toLower();
+    if (json::has_any(*o, wire::kEntityJob)) e.job_type = scalar_text(json::first_non_empty(*o, wire::kEntityJob)).toLower();
+    return e;
+}
+
+AttackerClass classify_attacker_entity(const Entity& e) {
+    AttackerClass c;
+    c.name = e.name.trimmed();
+    if (c.name.isEmpty()) c.name = QStringLiteral("ID:") + QString::number(e.entity_id);
+    const QString type = e.entity_type.toLower();
+    const QString rarity = e.rarity.toLower();
+    static constexpr std::array<const char*, 3> kPlayer{"player", "char", "character"};
+    static constexpr std::array<const char*, 4> kMonster{"mob", "monster", "enemy", "npc_mob"};
+    if (one_of(type, kPlayer))
+        c.type = QStringLiteral("Oyuncu");
+    else if (rarity.contains(u"unique") || rarity.contains(u"boss") || e.name.toLower().contains(u"unique") || type == u"unique")
+        c.type = QStringLiteral("Unique");  // a titan is stored as "unique" whatever its rarity word
+    else if (rarity.contains(u"giant"))
+        c.type = QStringLiteral("Dev");
+    else if (rarity.contains(u"champion"))
+        c.type = QStringLiteral("Şampiyon");
+    else if (rarity.contains(u"elite"))
+        c.type = QStringLiteral("Elit");
+    else if (one_of(type, kMonster))
+        c.type = QStringLiteral("Canavar");
+    else
+        c.type = QStringLiteral("Diğer");
+    return c;
+}
+
+}  // namespace orvex

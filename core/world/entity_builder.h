@@ -1,0 +1,37 @@
+#pragma once
+
+// Building an Entity from a server record, and classifying one as the
+// killer of the player.
+
+#include <QString>
+#include <boost/json.hpp>
+#include <functional>
+#include <optional>
+
+#include "core/world/entity.h"
+
+namespace orvex {
+
+// Called with (key, text) for a value that could not be read; the key
+// groups repeats so the caller can log each kind of fault once.
+using FaultSink = std::function<void(const QString& key, const QString& text)>;
+
+// The normalised lower-case kind: "drop", "player", "unique", "monster",
+// "npc", "pet", the server's own kind, or "unknown" when none is named.
+QString normalise_entity_kind(const QString& kind, const QString& rarity, bool has_item_id);
+
+// The entity a server record describes; nullopt for a record that is not
+// an object, has no usable id, or is the player's own object (`own_id`).
+std::optional<Entity> entity_from_record(const boost::json::value& rec, qint64 own_id, const FaultSink& fault = {});
+
+struct AttackerClass {
+    QString name;   // trimmed name, else "ID:<entity id>"
+    QString type;   // "Oyuncu", "Unique", "Dev", "Şampiyon", "Elit", "Canavar" or "Diğer"
+    int level = 0;  // entities carry no level
+
+    bool operator==(const AttackerClass&) const = default;
+};
+
+AttackerClass classify_attacker_entity(const Entity& e);
+
+}  // namespace orvex

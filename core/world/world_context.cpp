@@ -1,0 +1,23 @@
+#include "core/world/world_context.h"
+
+#include <QDateTime>
+
+namespace orvex {
+
+double WorldContext::now() const {
+    if (hooks.now) return hooks.now();
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+QString WorldContext::local_time_text(double t) const {
+    if (hooks.local_time_text) return hooks.local_time_text(t);
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t * 1000.0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void WorldContext::report_fault(const QString& key, const QString& text) const {
+    if (reported_faults.contains(key)) return;
+    reported_faults.insert(key);
+    log(QStringLiteral("[!] ") + text);
+}
+
+}  // namespace orvex
