@@ -1,0 +1,178 @@
+#include "core/updater/update_check.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+#include "core/json_read.h"
+#include "core/updater/update_http.h"
+
+#ifndef ORVEX_UPDATE_URL_DEFAULT
+#define ORVEX_UPDATE_URL_DEFAULT ""
+#endif
+
+namespace orvex {
+
+namespace {
+
+namespace bj = boost::json;
+
+constexpr int CHECK_TIMEOUT_MS = 3500;
+// A version answer is a few hundred bytes; anything past this is not one.
+constexpr qint64 MAX_ANSWER_BYTES = 1 << 20;
+
+QString strip_trailing_slashes(QString s) {
+    while (s.endsWith(QLatin1Char('/'))) s.chop(1);
+    return s;
+}
+
+// Text of a member that should hold text: a string as it is, a number by
+// its text form, anything else (absent, null, bool, list, object) empty.
+QString text_member(const bj::object& obj, std::string_view key) {
+    const bj::value* v = json::get(obj, key);
+    if (!v) return {};
+    switch (v->kind()) {
+    case bj::kind::string:
+    case bj::kind::int64:
+    case bj::kind::uint64:
+    case bj::kind::double_: return QString::fromStdString(json::text_of(v));
+    default: return {};
+    }
+}
+
+bool is_sha256_hex(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^[0-9a-f]{64}$"));
+    return re.match(s).hasMatch();
+}
+
+// The download address: an absolute reference is used as it is; a relative
+// one is resolved against the base (taken as a folder) and must stay on the
+// base's scheme, host and port.
+std::optional<QUrl> resolve_download_url(const QString& raw, const QString& base) {
+    const QUrl base_url(base);
+    if (raw.isEmpty()) return base_url;
+    const QUrl ref(raw);
+    if (!ref.isValid()) return std::nullopt;
+    if (!ref.isRelative()) return ref;
+    const QUrl resolved = QUrl(base + QLatin1Char('/')).resolved(ref);
+    if (resolved.scheme() != base_url.scheme() || resolved.host() != base_url.host() ||
+        resolved.port() != base_url.port())
+        return std::nullopt;
+    return resolved;
+}
+
+}  // namespace
+
+QString update_service_base_url() {
+    const QString raw = qEnvironmentVariableIsSet("ORVEX_UPDATE_URL")
+                            ? qEnvironmentVariable("ORVEX_UPDATE_URL")
+                            : QString::fromUtf8(ORVEX_UPDATE_URL_DEFAULT);
+    return strip_trailing_slashes(raw.trimmed());
+}
+
+bool is_allowed_update_url(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) return true;
+    if (scheme != QLatin1String("http")) return false;
+    const QString host = url.host().toLower();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
+VersionValue _parse_ver(const QString& v) {
+    QString s = (v.isEmpty() ? QStringLiteral("0") : v).trimmed();
+    qsizetype lead = 0;
+    while (lead < s.size() && (s[lead] == QLatin1Char('v') || s[lead] == QLatin1Char('V'))) ++lead;
+    s.remove(0, lead);
+    VersionValue out;
+    for (const QString& piece : s.split(QLatin1Char('.'))) {
+        std::string digits;
+        for (QChar c : piece) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+            if (digits.empty() && c == QLatin1Char('0')) continue;  // leading zeros carry no weight
+            digits.push_back(char(c.unicode()));
+        }
+        out.push_back(digits.empty() ? std::string("0") : std::move(digits));
+    }
+    return out;
+}
+
+int compare_versions(const VersionValue& a, const VersionValue& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i].size() != b[i].size()) return a[i].size() < b[i].size() ? -1 : 1;
+        if (const int c = a[i].compare(b[i]); c != 0) return c < 0 ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+std::optional<UpdateInfo> parse_update_answer(const QByteArray& body, const QString& base,
+                                              const QString& current_version) {
+    const auto doc = json::try_parse(std::string_view(body.constData(), std::size_t(body.size())));
+    if (!doc || !doc->is_object()) return std::nullopt;
+    const bj::object& obj = doc->get_object();
+    if (!json::truthy(json::get(obj, "ok")) || !json::truthy(json::get(obj, "has_release"))) return std::nullopt;
+
+    const QString version = text_member(obj, "version").trimmed();
+    if (version.isEmpty() || !is_newer_version(version, current_version)) return std::nullopt;
+
+    // Downloaded code is never run unchecked: no digest, no update.
+    const QString sha = json::truthy(json::get(obj, "sha256")) ? text_member(obj, "sha256").toLower() : QString();
+    if (!is_sha256_hex(sha)) return std::nullopt;
+
+    std::int64_t size = 0;
+    if (const bj::value* sv = json::get(obj, "size_bytes"); json::truthy(sv)) {
+        if (sv->is_bool()) return std::nullopt;
+        const auto n = json::try_int(sv);
+        if (!n) return std::nullopt;
+        size = std::max<std::int64_t>(*n, 0);
+    }
+
+    const auto url = resolve_download_url(text_member(obj, "download_url"), base);
+    if (!url || !is_allowed_update_url(*url)) return std::nullopt;
+
+    UpdateInfo info{
+        version,
+        json::truthy(json::get(obj, "mandatory")),
+        json::truthy(json::get(obj, "changelog")) ? text_member(obj, "changelog") : QString(),
+        sha,
+        size,
+        url->toString(QUrl::FullyEncoded),
+    };
+    return info;
+}
+
+std::optional<UpdateInfo> check_for_update(const QString& base_url, const QString& current_version) {
+    try {
+        const QString base = strip_trailing_slashes(base_url.isEmpty() ? update_service_base_url() : base_url);
+        if (base.isEmpty() || !is_allowed_update_url(QUrl(base))) return std::nullopt;
+        const QUrl url(base + QStringLiteral("/api/version"));
+        if (!url.isValid()) return std::nullopt;
+
+        QNetworkAccessManager nam;
+        QNetworkReply* reply = start_update_get(nam, url, CHECK_TIMEOUT_MS);
+        QByteArray body;
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+            if (body.size() + reply->bytesAvailable() > MAX_ANSWER_BYTES)
+                reply->abort();
+            else
+                body += reply->readAll();
+        });
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool ok = reply->error() == QNetworkReply::NoError && status == 200;
+        if (ok) body += reply->readAll();
+        delete reply;
+        if (!ok || body.size() > MAX_ANSWER_BYTES) return std::nullopt;
+        return parse_update_answer(body, base, current_version);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace orvex

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+// Version of the running program; both programs carry the same value.
+inline constexpr const char* APP_VERSION = ORVEX_APP_VERSION;
+
+// A release offered by the update service.
+struct UpdateInfo {
+    QString version;       // as the service sent it, trimmed; never empty
+    bool mandatory;        // true: the user may not postpone it
+    QString changelog;     // release notes, may be empty
+    QString sha256;        // 64 lower-case hex digits (a release without one is never offered)
+    std::int64_t size_bytes;  // announced archive size, 0 when not announced
+    QString download_url;  // absolute address of the release archive
+};
+
+// The update service base URL: the environment variable ORVEX_UPDATE_URL
+// when it is set (an empty value disables the check), else the address
+// compiled in (CMake cache variable ORVEX_UPDATE_URL). Trailing "/" removed.
+QString update_service_base_url();
+
+// Addresses we fetch update data from: https with a host, or plain http to
+// a loopback host only (local test services).
+bool is_allowed_update_url(const QUrl& url);
+
+// A version text as its sequence of numbers: leading "v"/"V" dropped, split
+// at ".", each piece giving the number its leading digits spell (0 when it
+// starts with none). Numbers are kept as digit texts without leading zeros,
+// so any size compares correctly.
+using VersionValue = std::vector<std::string>;
+VersionValue _parse_ver(const QString& v);
+
+// <0, 0, >0 as a is older than, equal to or newer than b. A value that is a
+// leading part of the other is the older one (1.0.4 < 1.0.4.0).
+int compare_versions(const VersionValue& a, const VersionValue& b);
+inline bool is_newer_version(const QString& offered, const QString& current) {
+    return compare_versions(_parse_ver(offered), _parse_ver(current)) > 0;
+}
+
+// Reads an answer of the version query. `base` is the service base without
+// trailing "/". Nothing when the answer offers no usable, newer release.
+std::optional<UpdateInfo> parse_update_answer(const QByteArray& body, const QString& base,
+                                              const QString& current_version);
+
+// Asks the update service for a newer release (GET base + "/api/version",
+// 3.5 s time-outs). Every failure yields nothing; nothing is logged.
+// Blocks the calling thread (any thread) until the answer or the time-out.
+std::optional<UpdateInfo> check_for_update(const QString& base_url = {},
+                                           const QString& current_version = QString::fromLatin1(APP_VERSION));
+
+}  // namespace orvex
