@@ -175,6 +175,12 @@ struct CharacterStats {
     // Dead only once the server has reported vitals and HP is gone.
     bool is_dead() const { return vitals_known && max_hp > 0 && current_hp <= 0; }
 
+    // A server report of the current HP (also marks the vitals as known).
+    void report_hp(qint64 hp) {
+        current_hp = hp;
+        vitals_known = true;
+    }
+
     // Back to a fresh record (another character entered the world).
     void reset_for_new_character() { *this = CharacterStats{}; }
 

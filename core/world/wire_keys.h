@@ -36,9 +36,11 @@ inline constexpr Key kSelfEntityId[] = {"entityId", "eid"};  // never "id": that
 inline constexpr Key kSelfCharId = "charId";
 inline constexpr Key kSelfName = "name";
 inline constexpr Key kSelfLevel = "level";
-inline constexpr Key kSelfRace[] = {"race", "country"};
-inline constexpr Key kSelfGender[] = {"gender", "sex"};
-inline constexpr Key kSelfStyle[] = {"style", "preset"};
+// Appearance words, as the character list of the account also gives them
+// (the preset key encodes race and gender, so it is the last resort).
+inline constexpr Key kSelfRace[] = {"race", "country", "style", "className"};
+inline constexpr Key kSelfGender[] = {"gender", "sex", "style"};
+inline constexpr Key kSelfStyle[] = {"style", "preset", "model"};
 inline constexpr Key kSelfRefObjId[] = {"refObjId", "ref_obj_id"};
 inline constexpr Key kSelfHp[] = {"hp", "curHp", "currentHp"};
 inline constexpr Key kSelfMaxHp[] = {"maxHp", "hpMax"};

@@ -93,7 +93,7 @@ void zone_identity(WorldContext& c, const bj::object& self, const Reader& r) {
 
 void zone_vitals(WorldContext& c, const bj::object& self, const Reader& r) {
     auto& s = c.stats;
-    if (r.int_into(s.current_hp, json::first_present(self, wire::kSelfHp), "hp")) s.vitals_known = true;
+    if (qint64 hp = 0; r.int_into(hp, json::first_present(self, wire::kSelfHp), "hp")) s.report_hp(hp);
     r.int_into(s.max_hp, json::first_present(self, wire::kSelfMaxHp), "maxHp");
     r.int_into(s.current_mp, json::first_present(self, wire::kSelfMp), "mp");
     r.int_into(s.max_mp, json::first_present(self, wire::kSelfMaxMp), "maxMp");
@@ -270,6 +270,13 @@ void fire_stats(const WorldContext& c) {
 }
 
 QString one_decimal(double v) { return QString::number(v, 'f', 1); }
+
+// a - b without overflow (damage values come from the server).
+qint64 minus(qint64 a, qint64 b) {
+    qint64 out = 0;
+    if (__builtin_sub_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return out;
+}
 
 }  // namespace
 
@@ -551,7 +558,7 @@ void handle_combat_event(WorldContext& c, const bj::value& dv) {
             return;
         }
         const bj::value* mhp = member(d, wire::kCombatMountHp);
-        if (!(mhp && !mhp->is_null() && r.int_into(s.mount_hp, mhp, "mountHp"))) s.mount_hp -= dmg;
+        if (!(mhp && !mhp->is_null() && r.int_into(s.mount_hp, mhp, "mountHp"))) s.mount_hp = minus(s.mount_hp, dmg);
         if (s.mount_hp < 0) s.mount_hp = 0;
         if (auto* mmax = member(d, wire::kCombatMountMaxHp); json::truthy(mmax)) r.int_into(s.mount_max_hp, mmax, "mountMaxHp");
         fire_stats(c);
@@ -562,7 +569,7 @@ void handle_combat_event(WorldContext& c, const bj::value& dv) {
     if (!e) return;
     if (e->hp >= 0 || e->max_hp > 0) {
         const qint64 start = (e->hp <= 0 && e->max_hp > 0) ? e->max_hp : e->hp;
-        e->hp = std::max<qint64>(0, start - dmg);
+        e->hp = std::max<qint64>(0, minus(start, dmg));
     }
     // An entity whose HP was never reported dies only by a lethal hit.
     const bool killed = lethal || (e->hp == 0);
@@ -576,7 +583,9 @@ void handle_combat_event(WorldContext& c, const bj::value& dv) {
 
 void record_player_death(WorldContext& c, const bj::value* death_pkt) {
     const double now = c.now();
-    if (now - c.last_player_death_ts < 3.5) return;
+    // Within 3.5 s of the last one it is the same death. A clock that was
+    // set back must not silence deaths until it catches up again.
+    if (now >= c.last_player_death_ts && now - c.last_player_death_ts < 3.5) return;
     c.last_player_death_ts = now;
     const auto& s = c.stats;
 

@@ -75,6 +75,9 @@ TEST(CombatEvent, HitsOnEntities) {
         {R"({"id":5,"kind":"monster","hp":50})", R"({"dst":6,"dmg":50})", 50, false},
         {R"({"id":5,"kind":"monster","hp":50})", R"({"dst":5,"dmg":"x"})", 50, false},
         {R"({"id":5,"kind":"monster","hp":50})", R"({"dst":null,"dmg":50})", 50, false},
+        // Extreme damage values neither overflow nor heal past the limits.
+        {R"({"id":5,"kind":"monster","hp":50})", R"({"dst":5,"dmg":-9223372036854775808})", 9223372036854775807, false},
+        {R"({"id":5,"kind":"monster","hp":50})", R"({"dst":5,"dmg":9223372036854775807})", -2, true},
     };
     for (const auto& c : cases) {
         WorldFixture w;
@@ -170,6 +173,12 @@ TEST(PlayerDeath, RecordFromAttackerAndMessage) {
     w.clock = 1003.4;
     world::record_player_death(c);
     EXPECT_EQ(w.deaths.size(), 1u);
+
+    // A clock set back is no reason to drop the next death.
+    w.clock = 500.0;
+    world::record_player_death(c);
+    EXPECT_EQ(w.deaths.size(), 2u);
+    w.deaths.pop_back();
 
     // The message's killer id, then its name, then its damage take over.
     w.clock = 1003.5;
@@ -272,4 +281,29 @@ TEST(RecordRules, MessageIdMatching) {
     EXPECT_TRUE(world::matches_text(&n, 555));
     EXPECT_FALSE(world::matches_text(&other, 555));
     EXPECT_FALSE(world::matches_text(nullptr, 555));
+}
+
+TEST(RecordRules, CharacterAppearance) {
+    struct Case { const char* rec; bool race_needs_words; const char* race; const char* gender; const char* style; };
+    const Case cases[] = {
+        {R"({"race":"Europe","gender":"WOMAN"})", true, "European", "Kadın", "old"},
+        {R"({"country":"eu","sex":"Male"})", true, "European", "Erkek", "old"},
+        {R"({"race":"china","gender":"kadın"})", true, "Chinese", "Kadın", "old"},
+        {R"({"gender":"robot"})", true, "start", "start", "old"},   // no race words: kept; unknown gender: kept
+        {R"({"gender":"robot"})", false, "Chinese", "start", "old"},
+        {R"({"style":"CHAR_EU_WOMAN_2"})", true, "European", "Kadın", "CHAR_EU_WOMAN_2"},
+        {R"({"preset":"","model":" m1 "})", true, "start", "start", "m1"},
+        {R"({"preset":"  ","model":"m1"})", true, "start", "start", "old"},  // blanks win, then trim to nothing
+    };
+    for (const auto& c : cases) {
+        WorldFixture w;
+        w.st.stats.race = "start";
+        w.st.stats.gender = "start";
+        w.st.stats.style = "old";
+        auto ctx = w.ctx();
+        world::apply_character_appearance(ctx, bj::parse(c.rec).as_object(), c.race_needs_words);
+        EXPECT_EQ(w.st.stats.race, c.race) << c.rec;
+        EXPECT_EQ(w.st.stats.gender, QString::fromUtf8(c.gender)) << c.rec;
+        EXPECT_EQ(w.st.stats.style, c.style) << c.rec;
+    }
 }
