@@ -36,7 +36,7 @@ void report(const FaultSink& fault, const char* key, const bj::value* v) {
     if (fault)
         fault(QStringLiteral("entity.") + QLatin1String(key),
               QStringLiteral("Okunamayan varlık değeri (%1): %2")
-                  .arg(QLatin1String(key), to_qstring(v ? json::dump_compact(*v) : std::string("-"))));
+                  .arg(QLatin1String(key), log_value(v)));
 }
 
 // Reads an HP value; -1 when absent, null or unreadable.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/json_read.h"
+#include "core/json_writer.h"
 
 namespace orvex {
 
@@ -17,5 +18,13 @@ inline boost::json::string to_json_string(const QString& s) {
 }
 // Text form of a server value (see json::text_of) as a QString.
 inline QString qtext_of(const boost::json::value* v, std::string_view dflt = {}) { return to_qstring(json::text_of(v, dflt)); }
+
+// A server value for a log line, cut short: a fault must not flood the log.
+inline QString log_value(const boost::json::value* v) {
+    if (!v) return QStringLiteral("-");
+    QString s = to_qstring(json::dump_compact(*v));
+    if (s.size() > 120) s = s.left(117) + QStringLiteral("...");
+    return s;
+}
 
 }  // namespace orvex

@@ -17,8 +17,6 @@ namespace bj = boost::json;
 
 namespace {
 
-QString dump(const bj::value* v) { return v ? to_qstring(json::dump_compact(*v)) : QStringLiteral("-"); }
-
 // Reads server values into typed fields. A value that does not convert
 // leaves the field unchanged and is logged once per (where, key).
 class Reader {
@@ -27,7 +25,7 @@ public:
 
     void fault(std::string_view key, const bj::value* v) const {
         const QString k = where_ + QLatin1Char('.') + to_qstring(key);
-        c_.report_fault(k, QStringLiteral("Okunamayan sunucu değeri (%1): %2").arg(k, dump(v)));
+        c_.report_fault(k, QStringLiteral("Okunamayan sunucu değeri (%1): %2").arg(k, log_value(v)));
     }
 
     // Absent and null values change nothing and are no fault.

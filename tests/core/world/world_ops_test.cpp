@@ -49,6 +49,12 @@ TEST(StateDelta, BadRecordsAreSkippedNotFatal) {
     EXPECT_EQ(hp_faults, 1);
     EXPECT_EQ(w.logs.filter("state.delta.hp").size(), 1);
     for (const auto& l : w.logs) EXPECT_TRUE(l.startsWith("[!] ")) << l.toStdString();
+
+    // A huge bad value is cut short in the log.
+    const std::string big = R"({"upd":[{"id":1,"maxHp":")" + std::string(5000, 'x') + R"("}]})";
+    w.delta(big.c_str());
+    ASSERT_EQ(w.logs.filter("state.delta.maxHp").size(), 1);
+    EXPECT_LT(w.logs.filter("state.delta.maxHp")[0].size(), 200);
 }
 
 // ---- combat.event ------------------------------------------------------------
