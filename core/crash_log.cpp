@@ -1,0 +1,127 @@
+#include "core/crash_log.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <atomic>
+#include <cstdio>
+#include <cxxabi.h>
+#include <memory>
+#include <mutex>
+#include <typeinfo>
+
+#include "core/app_paths.h"
+#include "core/platform/fatal_signals.h"
+
+namespace orvex {
+
+namespace {
+
+std::mutex g_shower_mutex;
+CrashBoxShower g_shower;
+// A box is on screen: later errors go to the log and standard error only.
+std::atomic<bool> g_box_open{false};
+
+std::string demangle(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    return status == 0 && out ? std::string(out.get()) : std::string(name);
+}
+
+QString crash_log_path() { return join_path(get_user_dir(), {QStringLiteral("crash.log")}); }
+
+}  // namespace
+
+bool setup_crash_log() {
+    try {
+        return platform::install_fatal_signal_dump(crash_log_path().toStdString());
+    } catch (...) {
+        return false;
+    }
+}
+
+ErrorInfo describe_exception(const std::exception& e) {
+    return ErrorInfo{demangle(typeid(e).name()), e.what(), {}};
+}
+
+ErrorInfo describe_current_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return describe_exception(e);
+    } catch (...) {
+        const std::type_info* t = abi::__cxa_current_exception_type();
+        return ErrorInfo{t ? demangle(t->name()) : std::string("unknown"), {}, {}};
+    }
+}
+
+std::string format_error_report(const ErrorInfo& info) {
+    std::string out;
+    if (!info.trace.empty()) {
+        out += info.trace;
+        if (out.back() != '\n') out += '\n';
+    }
+    out += info.type_name;
+    out += ": ";
+    out += info.message;
+    out += '\n';
+    return out;
+}
+
+std::string format_crash_record(const std::string& report, const QString& when) {
+    const std::string rule(70, '=');
+    std::string body;
+    // The record uses CR LF throughout, the report included.
+    for (char c : report) {
+        if (c == '\n') body += "\r\n";
+        else if (c != '\r') body += c;
+    }
+    return "\r\n" + rule + "\r\n[" + when.toStdString() + "] UNHANDLED EXCEPTION:\r\n" + body + "\r\n" + rule +
+           "\r\n";
+}
+
+QString crash_box_text(const QString& message) {
+    return QStringLiteral("Kritik bir hata meydana geldi:\n\n") + message +
+           QStringLiteral("\n\nHata detayları crash.log kütüğüne kaydedildi.");
+}
+
+void set_crash_box_shower(CrashBoxShower shower) {
+    std::lock_guard<std::mutex> lk(g_shower_mutex);
+    g_shower = std::move(shower);
+}
+
+void exception_hook(const ErrorInfo& info) {
+    const std::string report = format_error_report(info);
+    std::fputs(report.c_str(), stderr);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+
+    try {
+        QFile f(crash_log_path());
+        if (f.open(QIODevice::Append)) {
+            const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const std::string rec = format_crash_record(report, when);
+            f.write(rec.data(), qint64(rec.size()));
+        }
+    } catch (...) {
+    }
+
+    try {
+        if (!QCoreApplication::instance()) return;
+        CrashBoxShower shower;
+        {
+            std::lock_guard<std::mutex> lk(g_shower_mutex);
+            shower = g_shower;
+        }
+        if (!shower) return;
+        bool expected = false;
+        if (!g_box_open.compare_exchange_strong(expected, true)) return;  // one box at a time
+        struct Reset {
+            ~Reset() { g_box_open = false; }
+        } reset;
+        shower(QStringLiteral("ORVEX Beklenmeyen Hata"), crash_box_text(QString::fromStdString(info.message)));
+    } catch (...) {
+    }
+}
+
+}  // namespace orvex

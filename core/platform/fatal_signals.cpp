@@ -1,0 +1,120 @@
+#include "core/platform/fatal_signals.h"
+
+#if !defined(_WIN32)
+#include <dirent.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+#endif
+
+namespace orvex::platform {
+
+namespace {
+
+int g_fd = -1;
+
+#if !defined(_WIN32)
+void write_str(const char* s) {
+    if (g_fd < 0) return;
+    const size_t n = strlen(s);
+    ssize_t r = ::write(g_fd, s, n);
+    (void)r;
+}
+
+void write_num(unsigned long u) {
+    char buf[24];
+    int i = sizeof buf;
+    buf[--i] = '\0';
+    do {
+        buf[--i] = char('0' + u % 10);
+        u /= 10;
+    } while (u && i > 0);
+    write_str(buf + i);
+}
+
+void write_hex(unsigned long a) {
+    char hex[2 * sizeof(unsigned long) + 1];
+    for (int i = int(sizeof hex) - 2; i >= 0; --i) {
+        hex[i] = "0123456789abcdef"[a & 0xF];
+        a >>= 4;
+    }
+    hex[sizeof hex - 1] = '\0';
+    write_str(hex);
+}
+
+const char* fault_name(int sig) {
+    switch (sig) {
+    case SIGSEGV: return "Segmentation fault";
+    case SIGILL: return "Illegal instruction";
+    case SIGFPE: return "Floating-point exception";
+    case SIGBUS: return "Bus error";
+    case SIGABRT: return "Aborted";
+    default: return "Fatal signal";
+    }
+}
+
+// Runs on the faulting thread, on the alternate stack, and writes with
+// plain system calls only: no allocation, no locks.
+void on_fatal(int sig, siginfo_t* info, void*) {
+    write_str("\r\nFatal error: ");
+    write_str(fault_name(sig));
+    write_str(" (signal ");
+    write_num(static_cast<unsigned long>(sig));
+    write_str(")");
+    if (info && sig != SIGABRT) {
+        write_str(", address 0x");
+        write_hex(reinterpret_cast<unsigned long>(info->si_addr));
+    }
+    write_str("\r\n\r\nThread ");
+    write_num(static_cast<unsigned long>(gettid()));
+    write_str(" (most recent call first):\r\n");
+    void* frames[128];
+    const int n = backtrace(frames, 128);
+    if (g_fd >= 0) backtrace_symbols_fd(frames, n, g_fd);
+    write_str("\r\nThreads of the process:");
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            write_str(" ");
+            write_str(e->d_name);
+        }
+        closedir(d);
+    }
+    write_str("\r\n");
+    // Die the way the signal would have killed us.
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+#endif
+
+}  // namespace
+
+bool install_fatal_signal_dump(const std::string& path) {
+#if defined(_WIN32)
+    (void)path;
+    return false;
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (g_fd >= 0) ::close(g_fd);
+    g_fd = fd;
+    // The dump must also work when the fault is a stack overflow.
+    static char alt_stack[64 * 1024];
+    stack_t ss{};
+    ss.ss_sp = alt_stack;
+    ss.ss_size = sizeof alt_stack;
+    sigaltstack(&ss, nullptr);
+    struct sigaction sa{};
+    sa.sa_sigaction = on_fatal;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGSEGV, SIGILL, SIGFPE, SIGBUS, SIGABRT}) sigaction(sig, &sa, nullptr);
+    return true;
+#endif
+}
+
+int fatal_dump_fd() { return g_fd; }
+
+}  // namespace orvex::platform

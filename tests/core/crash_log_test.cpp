@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <csignal>
+#include <stdexcept>
+
+#include "core/crash_log.h"
+#include "core/platform/fatal_signals.h"
+#include "tests/test_support.h"
+
+using namespace orvex;
+
+namespace {
+
+struct ShowerSpy {
+    int calls = 0;
+    QString title, text;
+    ShowerSpy() {
+        set_crash_box_shower([this](const QString& t, const QString& x) {
+            ++calls;
+            title = t;
+            text = x;
+        });
+    }
+    ~ShowerSpy() { set_crash_box_shower({}); }
+};
+
+const std::string kRule(70, '=');
+
+}  // namespace
+
+TEST(CrashLog, RecordLayoutIsExact) {
+    const std::string rec = format_crash_record("Trace line\nValueError: bad\n", "2026-12-21 10:05:09");
+    EXPECT_EQ(rec, "\r\n" + kRule + "\r\n[2026-12-21 10:05:09] UNHANDLED EXCEPTION:\r\nTrace line\r\nValueError: bad\r\n\r\n" +
+                       kRule + "\r\n");
+    EXPECT_EQ(format_error_report({"std::runtime_error", "", ""}), "std::runtime_error: \n");
+    EXPECT_EQ(format_error_report({"E", "m", "a\nb"}), "a\nb\nE: m\n");
+}
+
+TEST(CrashLog, BoxTextWithEmptyMessageHasFourBreaks) {
+    EXPECT_EQ(crash_box_text({}),
+              QString::fromUtf8("Kritik bir hata meydana geldi:\n\n\n\nHata detayları crash.log kütüğüne kaydedildi."));
+}
+
+TEST(CrashLog, HookAppendsRecordsInOrderAndShowsTheBox) {
+    test::ScopedUserDir home;
+    ShowerSpy spy;
+    try {
+        throw std::runtime_error("first");
+    } catch (...) {
+        exception_hook(describe_current_exception());
+    }
+    try {
+        throw 42;
+    } catch (...) {
+        exception_hook(describe_current_exception());
+    }
+    const QString log = QString::fromUtf8(test::read_all(home.file("crash.log")));
+    const auto first = log.indexOf("std::runtime_error: first");
+    const auto second = log.indexOf("int: ");
+    ASSERT_GE(first, 0);
+    ASSERT_GT(second, first);
+    EXPECT_EQ(log.count(QString::fromStdString(kRule)), 4);
+    EXPECT_EQ(log.count("] UNHANDLED EXCEPTION:\r\n"), 2);
+    EXPECT_EQ(spy.calls, 2);
+    EXPECT_EQ(spy.title, "ORVEX Beklenmeyen Hata");
+    EXPECT_TRUE(spy.text.startsWith("Kritik bir hata meydana geldi:\n\n"));
+}
+
+TEST(CrashLog, NoNestedBoxesAndUnwritableLogStillShowsTheBox) {
+    test::ScopedUserDir home;
+    test::write_all(home.file("crash.log/x"), "");  // a folder named crash.log: the write fails
+    int calls = 0;
+    set_crash_box_shower([&](const QString&, const QString&) {
+        ++calls;
+        // An error while the box is open must not open a second box.
+        exception_hook({"Inner", "while open", {}});
+    });
+    exception_hook({"Outer", "boom", {}});
+    set_crash_box_shower({});
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(CrashLog, RunGuardedReportsAndContinues) {
+    test::ScopedUserDir home;
+    ShowerSpy spy;
+    bool after = false;
+    run_guarded([] { throw std::logic_error("slot failed"); });
+    after = true;
+    EXPECT_TRUE(after);
+    EXPECT_TRUE(test::read_all(home.file("crash.log")).contains("std::logic_error: slot failed"));
+}
+
+TEST(CrashLogDeathTest, FatalSignalDumpsIntoTheLog) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child must see this test's folder
+    test::ScopedUserDir home;
+    const std::string path = home.file("crash.log").toStdString();
+    EXPECT_EXIT(
+        {
+            platform::install_fatal_signal_dump(path);
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const QByteArray log = test::read_all(home.file("crash.log"));
+    EXPECT_TRUE(log.contains("Fatal error: Segmentation fault")) << log.constData();
+    EXPECT_TRUE(log.contains("most recent call first"));
+}

@@ -1,0 +1,28 @@
+#include "ui/orvex_application.h"
+
+#include <QMessageBox>
+
+#include "core/crash_log.h"
+
+namespace orvex {
+
+OrvexApplication::OrvexApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+OrvexApplication::~OrvexApplication() = default;
+
+bool OrvexApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        exception_hook(describe_current_exception());
+        return false;
+    }
+}
+
+void install_crash_box() {
+    set_crash_box_shower([](const QString& title, const QString& text) {
+        QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+    });
+}
+
+}  // namespace orvex

@@ -1,0 +1,136 @@
+#include "ui/startup.h"
+
+#include <QFileInfo>
+#include <exception>
+
+#include "core/app_paths.h"
+#include "core/asset_pack.h"
+#include "core/crash_log.h"
+#include "core/json_read.h"
+#include "ui/main_window.h"
+#include "ui/orvex_application.h"
+#include "ui/theme.h"
+
+namespace orvex {
+
+namespace {
+
+[[noreturn]] void on_terminate() {
+    // An exception escaped somewhere no handler could catch it (a thread,
+    // a destructor): report it like every unhandled error, then abort.
+    if (std::current_exception()) exception_hook(describe_current_exception());
+    std::abort();
+}
+
+QString env_text(const char* name) { return qEnvironmentVariable(name); }
+
+}  // namespace
+
+bool started_by_manager() { return !qEnvironmentVariableIsEmpty("ORVEX_MANAGER_TELEMETRY_FILE"); }
+
+QString relaunch_target(int argc, char** argv) {
+    if (argc > 0 && argv && argv[0]) {
+        const QString first = QString::fromLocal8Bit(argv[0]);
+        if (first.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) return first;
+    }
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!exe.isEmpty()) return exe;
+    return join_path(get_bundle_dir(), {QStringLiteral("ORVEX")});
+}
+
+QIcon load_window_icon() {
+    QIcon icon;
+    const QString dir = get_user_dir();
+    for (const char* name : {"orvex_icon.ico", "orvex_icon.png"}) {
+        const QString path = join_path(dir, {QStringLiteral("ui"), QStringLiteral("icons"), QString::fromUtf8(name)});
+        if (QFileInfo::exists(path)) {
+            icon = QIcon(path);
+            break;
+        }
+    }
+    // A file that gives no image leaves the icon null.
+    if (icon.isNull() || icon.availableSizes().isEmpty()) {
+        icon = QIcon();
+        for (const char* name : {"ui/icons/orvex_icon.ico", "ui/icons/orvex_icon.png"}) {
+            const QPixmap pm = ASSETS().load_pixmap(QString::fromUtf8(name));
+            if (!pm.isNull()) {
+                icon = QIcon(pm);
+                break;
+            }
+        }
+    }
+    return icon;
+}
+
+StartupDeps default_startup_deps() {
+    StartupDeps d;
+    d.make_app = [](int& argc, char** argv) -> std::unique_ptr<QApplication> {
+        auto app = std::make_unique<OrvexApplication>(argc, argv);
+        install_crash_box();
+        return app;
+    };
+    d.load_saved_language = [](const QString& config_path) -> QString {
+        const auto v = json::read_file(config_path.toStdString());
+        if (!v || !v->is_object()) return {};
+        const auto* lang = json::get(*v, "language");
+        return lang && lang->is_string() ? QString::fromStdString(std::string(lang->get_string())) : QString();
+    };
+    d.set_language_code = [](const QString& lang) { return lang; };
+    d.update_check = [](const QString&, const QString&) { return false; };
+    d.make_window = [] { return std::make_unique<OrvexMainWindow>(); };
+    d.exec = [](QApplication& app) { return app.exec(); };
+    return d;
+}
+
+int bot_main(int argc, char** argv, StartupDeps deps) {
+    // 1-2. The two safety nets, before anything else.
+    setup_crash_log();
+    std::set_terminate(on_terminate);
+
+    static int s_argc;  // QApplication keeps a reference to argc
+    s_argc = argc;
+    try {
+        // 3. The application object (null: one exists already).
+        std::unique_ptr<QApplication> own_app = deps.make_app(s_argc, argv);
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!app) throw OrvexError("no application object");
+
+        // 4. Window icon.
+        const QIcon icon = load_window_icon();
+        if (!icon.isNull()) app->setWindowIcon(icon);
+
+        // 5. Dark application style.
+        app->setStyleSheet(QString::fromUtf8(KELDANE_THEME));
+
+        // 6-8. Language: ORVEX_LANG, else the saved choice, else "en".
+        const QString config_path = get_user_data_path(QStringLiteral("account_config.json"));
+        QString lang = env_text("ORVEX_LANG");
+        if (lang.isEmpty()) lang = deps.load_saved_language(config_path);
+        if (lang.isEmpty()) lang = QStringLiteral("en");
+        deps.set_language_code(lang);
+
+        // 9. Start-up update check, unless the manager started us.
+        if (!started_by_manager() && deps.update_check(relaunch_target(argc, argv), lang)) return 0;
+
+        // 10-14. The main window.
+        std::unique_ptr<OrvexMainWindow> window = deps.make_window();
+        if (!lang.isEmpty() && lang != QStringLiteral("tr")) window->_apply_language_mode(lang, false);
+        if (!icon.isNull()) window->setWindowIcon(icon);
+        if (env_text("ORVEX_START_MINIMIZED") == QStringLiteral("1")) {
+            window->showMinimized();
+        } else {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+        window->_apply_manager_launch_env();
+
+        // 15. The event loop.
+        return deps.exec(*app);
+    } catch (...) {
+        exception_hook(describe_current_exception());
+        return 1;
+    }
+}
+
+}  // namespace orvex

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QApplication>
+#include <QIcon>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace orvex {
+
+class OrvexMainWindow;
+
+// What the bot program's start-up calls on its neighbours. The defaults
+// are the real ones; tests replace single members.
+struct StartupDeps {
+    // Creates the application object; may return null when one exists already.
+    std::function<std::unique_ptr<QApplication>(int& argc, char** argv)> make_app;
+    std::function<QString(const QString& config_path)> load_saved_language;
+    std::function<QString(const QString& lang)> set_language_code;
+    std::function<bool(const QString& relaunch_target, const QString& lang)> update_check;
+    std::function<std::unique_ptr<OrvexMainWindow>()> make_window;
+    std::function<int(QApplication& app)> exec;
+};
+
+StartupDeps default_startup_deps();
+
+// The bot program's entry: crash log, error handler, application object,
+// icon, dark style, language, update check, main window, event loop.
+// Returns the process exit code (0 after handing over to the updater, the
+// event loop's value after a normal run, 1 after an error escaped).
+int bot_main(int argc, char** argv, StartupDeps deps = default_startup_deps());
+
+// The window icon: ui/icons/orvex_icon.ico, else .png, in the user
+// directory (the first that exists is the only one tried), else the same
+// names in the asset store.
+QIcon load_window_icon();
+
+// True when the manager started this process (it always passes the
+// telemetry file).
+bool started_by_manager();
+
+// The program started again after an update: the first argument when it
+// ends with ".exe" (any case), else this executable.
+QString relaunch_target(int argc, char** argv);
+
+}  // namespace orvex
