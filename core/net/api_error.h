@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "core/errors.h"
+
+namespace orvex::net {
+
+// A failed REST call. what() is the text meant for the user (secrets
+// masked, quoted bodies cut); `status` is the HTTP status (0 for a
+// transport failure or a refusal before sending) and `body` the raw reply.
+class ApiError : public OrvexError {
+public:
+    ApiError(const std::string& text, int status = 0, QByteArray body = {})
+        : OrvexError(text), status_(status), body_(std::move(body)) {}
+
+    int status() const { return status_; }
+    const QByteArray& body() const { return body_; }
+
+private:
+    int status_;
+    QByteArray body_;
+};
+
+}  // namespace orvex::net

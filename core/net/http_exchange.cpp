@@ -1,0 +1,54 @@
+#include "core/net/http_exchange.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <memory>
+
+#include "core/net/api_error.h"
+#include "core/net/game_endpoints.h"
+#include "core/net/redact.h"
+
+namespace orvex::net {
+
+HttpReply HttpExchange::perform(const HttpRequest& request) {
+    if (!is_secure_or_loopback(request.url)) {
+        throw ApiError(("Güvenli olmayan sunucu adresi reddedildi (https gerekli): " +
+                        loggable_url(request.url))
+                           .toStdString());
+    }
+    QNetworkAccessManager manager;
+    manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    manager.setStrictTransportSecurityEnabled(true);
+
+    QNetworkRequest req(request.url);
+    req.setTransferTimeout(request.timeout_ms);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    for (const auto& [name, value] : request.headers) req.setRawHeader(name, value);
+
+    std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(req, request.method, request.body));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || reply->error() == QNetworkReply::OperationCanceledError ||
+        reply->error() == QNetworkReply::TimeoutError || reply->error() == QNetworkReply::InsecureRedirectError ||
+        reply->error() == QNetworkReply::TooManyRedirectsError) {
+        QString text = reply->errorString();
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            text = QStringLiteral("Sunucu yanıt vermedi (zaman aşımı, %1 s): %2")
+                       .arg(request.timeout_ms / 1000.0)
+                       .arg(loggable_url(request.url));
+        throw ApiError(redact_text(text).toStdString());
+    }
+    HttpReply out;
+    out.status = status.toInt();
+    out.body = reply->readAll();
+    return out;
+}
+
+}  // namespace orvex::net

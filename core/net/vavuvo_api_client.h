@@ -1,0 +1,125 @@
+#pragma once
+
+// The game's REST client: build version, login, game session, channels,
+// characters, character creation and the world-entry ticket.
+//
+// Every operation blocks its caller and is meant for worker threads (one
+// call, the character list after a creation, also runs on the interface
+// thread). Several threads may call at the same time: each call runs its
+// own HTTP exchange, the session fields are guarded, and renewals of the
+// game session are serialised. Failures throw ApiError whose text is meant
+// for the user; callers match substrings of it ("redirect", "err_trade",
+// "name_taken", ...). The password is only ever held for the duration of
+// the login call.
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+#include "core/net/api_routes.h"
+#include "core/net/game_endpoints.h"
+
+namespace orvex::net {
+
+struct HttpReply;
+
+// The arguments of a character creation (callers pass them by name).
+struct CharacterCreateRequest {
+    QString name;
+    QString style;
+    QString weapon;
+    QString armor_class;
+    qint64 ref_obj_id = 0;
+    double height = 1.0;
+    double body = 1.0;
+    QString race;
+    QString gender;
+};
+
+class VavUvoApiClient {
+public:
+    // Waits between retries; tests replace it to record the waits.
+    using Sleeper = std::function<void(double seconds)>;
+
+    // Request time-outs (milliseconds).
+    static constexpr int LOGIN_TIMEOUT_MS = 15000;
+    static constexpr int SESSION_TIMEOUT_MS = 15000;
+    static constexpr int ENTER_TIMEOUT_MS = 15000;
+    static constexpr int CREATE_TIMEOUT_MS = 15000;
+    static constexpr int LIST_TIMEOUT_MS = 10000;
+    static constexpr int MANIFEST_TIMEOUT_MS = 10000;
+
+    // The game's default addresses (settings; see GameEndpoints). No I/O.
+    VavUvoApiClient();
+    explicit VavUvoApiClient(GameEndpoints endpoints);
+
+    VavUvoApiClient(const VavUvoApiClient&) = delete;
+    VavUvoApiClient& operator=(const VavUvoApiClient&) = delete;
+
+    // Signs in, then opens a game session on the login's channel. Returns
+    // the login reply merged with the session reply (the session's keys
+    // win). Clears the previous tokens first.
+    boost::json::object login(const QString& user_id, const QString& password,
+                              const QString& device_name = QString::fromLatin1(DEFAULT_DEVICE_NAME.data(),
+                                                                               qsizetype(DEFAULT_DEVICE_NAME.size())));
+
+    // Opens a game session on `channel`; on success stores its token and the
+    // channel. Waits and retries while the server is busy (HTTP 409).
+    boost::json::object create_session(int channel, int max_retries = 4);
+
+    // The account's characters.
+    boost::json::array get_characters(int max_retries = 4);
+
+    // The channel list for `channel_id` (else the current channel). Any
+    // status but 200 gives an empty list; transport and JSON errors throw.
+    boost::json::array get_channels(std::optional<int> channel_id = std::nullopt);
+
+    // The world-entry ticket of a character on a channel. The reply's
+    // "wsUrl" is defaulted and always carries the channel as "ch".
+    boost::json::object enter_character(const QString& char_id, int channel_id = 1, int max_retries = 10);
+
+    // Creates a character; returns its record.
+    boost::json::object create_character(const CharacterCreateRequest& request);
+
+    // Session fields (safe to read and write from any thread).
+    int current_channel() const { return current_channel_.load(); }
+    void set_current_channel(int channel) { current_channel_.store(channel); }
+    QString token() const;
+    QString session_token() const;
+    QString build_version() const;
+    // Takes `build` when it is a plausible build text ([0-9A-Za-z._-],
+    // 1 to 64 characters); returns whether it was taken.
+    bool set_build_version(const QString& build);
+
+    const GameEndpoints& endpoints() const { return endpoints_; }
+    void set_sleeper(Sleeper sleeper) { sleeper_ = std::move(sleeper); }
+
+    // The wait text of a rate-limited login: "1 dakika 30 saniye", "5 saniye".
+    static QString format_wait(double retry_ms);
+
+private:
+    HttpReply send(const QByteArray& method, const QString& path_and_query, const QByteArray& body, int timeout_ms,
+                   const QString& bearer) const;
+    void fetch_manifest_build();
+    void sleep(double seconds) const;
+    QString ws_url_with_channel(const QString& ws_url, int channel) const;
+
+    GameEndpoints endpoints_;
+    Sleeper sleeper_;
+
+    mutable std::mutex fields_mutex_;
+    QString token_;
+    QString session_token_;
+    QString build_version_;
+    std::atomic<int> current_channel_{1};
+
+    // One game-session renewal at a time.
+    std::mutex session_mutex_;
+};
+
+}  // namespace orvex::net

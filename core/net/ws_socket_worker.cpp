@@ -1,0 +1,287 @@
+#include "core/net/ws_socket_worker.h"
+
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <boost/json.hpp>
+#include <cmath>
+
+#include "core/json_read.h"
+#include "core/json_writer.h"
+#include "core/net/api_routes.h"
+#include "core/net/game_endpoints.h"
+#include "core/net/redact.h"
+
+namespace orvex::net {
+
+namespace bj = boost::json;
+
+namespace {
+
+std::string envelope_text(const std::string& msg_type, const std::optional<bj::value>& data, bool mask) {
+    bj::object env;
+    env["t"] = msg_type;
+    if (data) env["d"] = mask ? redacted(*data) : *data;
+    return json::dump_compact(env);
+}
+
+}  // namespace
+
+WsSocketWorker::WsSocketWorker(QUrl url, WsSessionOptions options, std::shared_ptr<WsLoop> loop,
+                               std::shared_ptr<WsOwnerLink> link, WsSessionHooks hooks)
+    : url_(std::move(url)),
+      options_(std::move(options)),
+      loop_(std::move(loop)),
+      link_(std::move(link)),
+      hooks_(std::move(hooks)) {
+    ping_timer_.setInterval(options_.ping_interval_ms);
+    open_timer_.setSingleShot(true);
+    close_timer_.setSingleShot(true);
+    kick_timer_.setSingleShot(true);
+    connect(&ping_timer_, &QTimer::timeout, this, &WsSocketWorker::on_ping_timer);
+    connect(&open_timer_, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("Bağlantı zaman aşımına uğradı (%1 s)").arg(options_.open_timeout_ms / 1000.0));
+    });
+    connect(&close_timer_, &QTimer::timeout, this, [this] { socket_.abort(); });
+    connect(&kick_timer_, &QTimer::timeout, this, [this] {
+        if (connection_open()) close_self();
+    });
+    connect(&socket_, &QWebSocket::connected, this, &WsSocketWorker::on_connected);
+    connect(&socket_, &QWebSocket::stateChanged, this, &WsSocketWorker::on_state);
+    connect(&socket_, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            &WsSocketWorker::on_socket_error);
+    connect(&socket_, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        // Never ignored: the handshake fails and the session ends as 1006.
+        QStringList texts;
+        for (const auto& e : errors) texts << e.errorString();
+        error_text_ = QStringLiteral("TLS doğrulaması başarısız: ") + texts.join(QStringLiteral("; "));
+    });
+    connect(&socket_, &QWebSocket::textMessageReceived, this,
+            [this](const QString& text) { on_frame(text.toUtf8()); });
+    connect(&socket_, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray& bytes) { on_frame(bytes); });
+}
+
+WsSocketWorker::~WsSocketWorker() {
+    QObject::disconnect(&socket_, nullptr, this, nullptr);
+    loop_->close();
+}
+
+void WsSocketWorker::post_log(const QString& line) {
+    link_->post([log = hooks_.log, line] { log(line); });
+}
+
+bool WsSocketWorker::connection_open() const {
+    return opened_ && !self_closing_ && socket_.state() == QAbstractSocket::ConnectedState;
+}
+
+void WsSocketWorker::begin() {
+    link_->post(hooks_.connecting);
+    const QString scheme = url_.scheme().toLower();
+    if ((scheme != QLatin1String("ws") && scheme != QLatin1String("wss")) || !is_secure_or_loopback(url_)) {
+        error_text_ = QStringLiteral("Güvensiz WebSocket adresi reddedildi (wss:// gerekli): ") + loggable_url(url_);
+        finish();
+        return;
+    }
+    if (!loop_->is_running()) {
+        finish();
+        return;
+    }
+    if (scheme == QLatin1String("wss")) {
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        if (!options_.ca_bundle_path.isEmpty()) {
+            const auto bundle = QSslCertificate::fromPath(options_.ca_bundle_path, QSsl::Pem);
+            if (!bundle.isEmpty()) {
+                auto cas = conf.caCertificates();
+                cas += bundle;
+                conf.setCaCertificates(cas);
+            } else {
+                post_log(QStringLiteral("[!] CA paketi okunamadı, sistem sertifikaları kullanılıyor: ") +
+                         options_.ca_bundle_path);
+            }
+        }
+        socket_.setSslConfiguration(conf);
+    }
+    socket_.setMaxAllowedIncomingMessageSize(quint64(options_.max_message_bytes));
+    socket_.setMaxAllowedIncomingFrameSize(quint64(options_.max_message_bytes));
+    open_timer_.start(options_.open_timeout_ms);
+    socket_.open(QNetworkRequest(url_));
+}
+
+void WsSocketWorker::on_connected() {
+    open_timer_.stop();
+    opened_ = true;
+    last_rx_ = options_.monotonic();
+    if (!loop_->is_running()) {
+        close_self();
+        return;
+    }
+    link_->post(hooks_.opened);
+    ping_timer_.start();
+}
+
+void WsSocketWorker::on_state(QAbstractSocket::SocketState state) {
+    if (state == QAbstractSocket::ClosingState) {
+        if (opened_ && !self_closing_ && !connection_lost_) peer_close_seen_ = true;
+    } else if (state == QAbstractSocket::UnconnectedState) {
+        finish();
+    }
+}
+
+void WsSocketWorker::on_socket_error(QAbstractSocket::SocketError) {
+    if (!opened_) {
+        if (error_text_.isEmpty()) error_text_ = socket_.errorString();
+        return;
+    }
+    // An error while the connection was up and nobody had closed it: the
+    // connection was lost without a close frame.
+    if (!self_closing_ && !peer_close_seen_) connection_lost_ = true;
+}
+
+void WsSocketWorker::on_frame(const QByteArray& utf8) {
+    last_rx_ = options_.monotonic();
+    if (!loop_->is_running() || finished_) return;
+    auto parsed = json::try_parse(std::string_view(utf8.constData(), size_t(utf8.size())));
+    if (!parsed) return;  // not JSON: dropped without a word
+    auto post_one = [this](bj::value&& msg) {
+        if (!msg.is_object()) return;
+        link_->post([on_message = hooks_.message, m = std::move(msg)] { on_message(m); });
+    };
+    if (parsed->is_array()) {
+        for (auto& e : parsed->get_array()) post_one(std::move(e));
+    } else if (parsed->is_object()) {
+        auto& obj = parsed->get_object();
+        const bj::value* t = obj.if_contains("t");
+        bj::value* d = obj.if_contains("d");
+        if (t && t->is_string() && t->get_string() == msg::BATCH && d && d->is_array()) {
+            for (auto& e : d->get_array()) post_one(std::move(e));
+        } else {
+            post_one(std::move(*parsed));
+        }
+    }
+}
+
+void WsSocketWorker::on_ping_timer() {
+    if (!loop_->is_running() || !connection_open()) {
+        ping_timer_.stop();
+        return;
+    }
+    if (last_rx_ > 0.0 && options_.monotonic() - last_rx_ > options_.silence_timeout_s) {
+        ping_timer_.stop();
+        post_log(QStringLiteral("[!] Sunucudan %1 saniyedir yanıt alınamadı — bağlantı yenileniyor...")
+                     .arg(options_.silence_timeout_s));
+        close_self();
+        return;
+    }
+    bj::object data;
+    data["t"] = std::int64_t(std::floor(options_.wall() * 1000.0));
+    send_message(std::string(msg::PING), bj::value(std::move(data)));
+}
+
+void WsSocketWorker::send_message(const std::string& msg_type, const std::optional<bj::value>& data) {
+    if (!connection_open()) return;
+    const std::string text = envelope_text(msg_type, data, false);
+    if (msg_type != msg::PING) {
+        post_log(QStringLiteral("[TX] Giden paket [") + QString::fromStdString(msg_type) + QStringLiteral("]: ") +
+                 QString::fromStdString(envelope_text(msg_type, data, true)));
+    }
+    socket_.sendTextMessage(QString::fromStdString(text));
+}
+
+void WsSocketWorker::logout_and_close(std::shared_ptr<std::promise<void>> done) {
+    if (!connection_open()) {
+        done->set_value();
+        return;
+    }
+    socket_.sendTextMessage(QString::fromStdString(envelope_text(std::string(msg::WORLD_LOGOUT), std::nullopt, false)));
+    ping_timer_.stop();
+    QTimer::singleShot(options_.logout_pause_ms, this, [this, done] {
+        if (connection_open()) close_self();
+        done->set_value();
+    });
+}
+
+void WsSocketWorker::after_kick(bool login_elsewhere) {
+    login_elsewhere_ = login_elsewhere_ || login_elsewhere;
+    ping_timer_.stop();
+    if (connection_open()) kick_timer_.start(options_.kick_close_grace_ms);
+}
+
+void WsSocketWorker::fail(const QString& text) {
+    if (finished_) return;
+    if (error_text_.isEmpty()) error_text_ = text;
+    if (socket_.state() == QAbstractSocket::UnconnectedState) {
+        finish();
+        return;
+    }
+    socket_.abort();
+    if (socket_.state() == QAbstractSocket::UnconnectedState) finish();
+}
+
+void WsSocketWorker::close_self() {
+    if (self_closing_) return;
+    self_closing_ = true;
+    ping_timer_.stop();
+    socket_.close();
+    if (socket_.state() != QAbstractSocket::UnconnectedState) close_timer_.start(options_.close_timeout_ms);
+}
+
+void WsSocketWorker::finish() {
+    if (finished_) return;
+    finished_ = true;
+    ping_timer_.stop();
+    open_timer_.stop();
+    close_timer_.stop();
+    kick_timer_.stop();
+
+    WsEndInfo info;
+    info.opened = opened_;
+    if (!error_text_.isEmpty()) {
+        info.kind = WsEndInfo::Kind::Error;
+        info.error_text = error_text_;
+    } else if (!opened_) {
+        if (loop_->is_running()) {
+            info.kind = WsEndInfo::Kind::Error;
+            info.error_text = socket_.errorString();
+        }
+    } else if (connection_lost_) {
+        info.kind = WsEndInfo::Kind::Closed;
+        info.code = close_code::LOST;
+    } else if (peer_close_seen_) {
+        const int code = int(socket_.closeCode());
+        if (code != close_code::NORMAL && code != close_code::GOING_AWAY && code != close_code::NO_STATUS) {
+            info.kind = WsEndInfo::Kind::Closed;
+            info.code = code;
+            info.reason = socket_.closeReason();
+        }
+    }
+    if (login_elsewhere_) {
+        // Never reconnect after the account was taken over elsewhere, or
+        // the two devices would keep kicking each other.
+        info.kind = WsEndInfo::Kind::Closed;
+        info.code = close_code::LOGIN_ELSEWHERE;
+        info.error_text.clear();
+    }
+    loop_->close();
+    link_->post([ended = hooks_.ended, info] { ended(info); });
+    thread()->quit();
+}
+
+WsSocketThread::WsSocketThread(QUrl url, WsSessionOptions options, std::shared_ptr<WsLoop> loop,
+                               std::shared_ptr<WsOwnerLink> link, WsSessionHooks hooks)
+    : url_(std::move(url)),
+      options_(std::move(options)),
+      loop_(std::move(loop)),
+      link_(std::move(link)),
+      hooks_(std::move(hooks)) {}
+
+void WsSocketThread::run() {
+    WsSocketWorker worker(url_, options_, loop_, link_, hooks_);
+    loop_->attach(&worker);
+    worker.begin();
+    // begin() may already have ended the session (refused address).
+    if (!loop_->is_closed()) exec();
+}
+
+}  // namespace orvex::net
