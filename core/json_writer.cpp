@@ -83,21 +83,21 @@ void write_string(std::string& out, std::string_view s, bool ascii_only) {
     out += '"';
 }
 
-void write_value(std::string& out, const bj::value& v, bool pretty, int depth);
+void write_value(std::string& out, const bj::value& v, bool pretty, int depth, bool ascii_only);
 
 void newline(std::string& out, int depth) {
     out += '\n';
     out.append(size_t(depth) * 2, ' ');
 }
 
-void write_value(std::string& out, const bj::value& v, bool pretty, int depth) {
+void write_value(std::string& out, const bj::value& v, bool pretty, int depth, bool ascii_only) {
     switch (v.kind()) {
     case bj::kind::null: out += "null"; break;
     case bj::kind::bool_: out += v.get_bool() ? "true" : "false"; break;
     case bj::kind::int64: out += std::to_string(v.get_int64()); break;
     case bj::kind::uint64: out += std::to_string(v.get_uint64()); break;
     case bj::kind::double_: out += format_double(v.get_double()); break;
-    case bj::kind::string: write_string(out, v.get_string(), !pretty); break;
+    case bj::kind::string: write_string(out, v.get_string(), ascii_only); break;
     case bj::kind::array: {
         const auto& a = v.get_array();
         if (a.empty()) { out += "[]"; break; }
@@ -107,7 +107,7 @@ void write_value(std::string& out, const bj::value& v, bool pretty, int depth) {
             if (!first) out += pretty ? "," : ", ";
             first = false;
             if (pretty) newline(out, depth + 1);
-            write_value(out, e, pretty, depth + 1);
+            write_value(out, e, pretty, depth + 1, ascii_only);
         }
         if (pretty) newline(out, depth);
         out += ']';
@@ -122,9 +122,9 @@ void write_value(std::string& out, const bj::value& v, bool pretty, int depth) {
             if (!first) out += pretty ? "," : ", ";
             first = false;
             if (pretty) newline(out, depth + 1);
-            write_string(out, kv.key(), !pretty);
+            write_string(out, kv.key(), ascii_only);
             out += ": ";
-            write_value(out, kv.value(), pretty, depth + 1);
+            write_value(out, kv.value(), pretty, depth + 1, ascii_only);
         }
         if (pretty) newline(out, depth);
         out += '}';
@@ -190,13 +190,19 @@ std::string quote(std::string_view s, bool ascii_only) {
 
 std::string dump_compact(const bj::value& v) {
     std::string out;
-    write_value(out, v, false, 0);
+    write_value(out, v, false, 0, true);
+    return out;
+}
+
+std::string dump_compact_utf8(const bj::value& v) {
+    std::string out;
+    write_value(out, v, false, 0, false);
     return out;
 }
 
 std::string dump_pretty(const bj::value& v) {
     std::string out;
-    write_value(out, v, true, 0);
+    write_value(out, v, true, 0, false);
     return out;
 }
 

@@ -13,6 +13,8 @@ namespace bj = boost::json;
 // (surrogate pairs above the BMP), floats in shortest round-trip form with
 // ".0" on whole values ("1.0", "1e+16", "1.5e-05").
 std::string dump_compact(const bj::value& v);
+// The compact form with non-ASCII characters kept as UTF-8 (log samples).
+std::string dump_compact_utf8(const bj::value& v);
 
 // File form: indent 2, separators "," and ": ", non-ASCII kept as UTF-8.
 // The text ends without a trailing line break.

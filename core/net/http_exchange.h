@@ -22,6 +22,8 @@ struct HttpRequest {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;  // sent when not empty (or when the method is POST)
     int timeout_ms = 10000;
+
+    void add_header(const QByteArray& name, const QByteArray& value) { headers.append(qMakePair(name, value)); }
 };
 
 struct HttpReply {

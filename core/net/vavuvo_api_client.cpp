@@ -131,12 +131,12 @@ HttpReply VavUvoApiClient::send(const QByteArray& method, const QString& path_an
     req.method = method;
     req.url = QUrl(endpoints_.api_base + path_and_query, QUrl::StrictMode);
     req.timeout_ms = timeout_ms;
-    req.headers.append({"Accept", "application/json"});
+    req.add_header("Accept", "application/json");
     if (!body.isEmpty() || method == "POST") {
-        req.headers.append({"Content-Type", "application/json"});
+        req.add_header("Content-Type", "application/json");
         req.body = body;
     }
-    if (!bearer.isEmpty()) req.headers.append({"Authorization", "Bearer " + bearer.toUtf8()});
+    if (!bearer.isEmpty()) req.add_header("Authorization", "Bearer " + bearer.toUtf8());
     return HttpExchange::perform(req);
 }
 
@@ -146,7 +146,7 @@ void VavUvoApiClient::fetch_manifest_build() {
         HttpRequest req;
         req.url = QUrl(endpoints_.manifest_url);
         req.timeout_ms = MANIFEST_TIMEOUT_MS;
-        req.headers.append({"Accept", "application/json"});
+        req.add_header("Accept", "application/json");
         const HttpReply reply = HttpExchange::perform(req);
         if (reply.status != 200) return;
         const auto parsed = parse_body(reply.body);

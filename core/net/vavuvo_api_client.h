@@ -123,3 +123,8 @@ private:
 };
 
 }  // namespace orvex::net
+
+namespace orvex {
+using net::CharacterCreateRequest;
+using net::VavUvoApiClient;
+}  // namespace orvex

@@ -1,0 +1,459 @@
+#include "core/net/vavuvo_ws_client.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QUrl>
+#include <cstdio>
+#include <future>
+
+#include "core/json_read.h"
+#include "core/json_writer.h"
+#include "core/net/game_endpoints.h"
+#include "core/net/redact.h"
+#include "core/net/ws_loop.h"
+#include "core/net/ws_owner_link.h"
+#include "core/net/ws_socket_worker.h"
+#include "core/world/qjson.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+using net::WsEndInfo;
+
+namespace {
+
+// The text appended to the close log line for a close code.
+QString close_description(int code, const QString& reason) {
+    switch (code) {
+    case net::close_code::LOGIN_ELSEWHERE:
+        return QStringLiteral(" (Başka bir cihazdan oturum açıldığı için bağlantı sonlandırıldı)");
+    case net::close_code::NORMAL: return QStringLiteral(" (Normal bağlantı kapatma)");
+    case net::close_code::LOST: return QStringLiteral(" (Sunucu bağlantısı beklenmedik şekilde koptu)");
+    default: break;
+    }
+    if (!reason.isEmpty()) return QStringLiteral(" (") + reason + QLatin1Char(')');
+    return {};
+}
+
+// The Turkish reason of a "kick", from the lower-cased reason text.
+QString kick_reason_text(const QString& reason) {
+    const auto has = [&](const char* w) { return reason.contains(QLatin1String(w)); };
+    if (has("login_elsewhere")) return QStringLiteral("Hesabınıza başka bir cihazdan (telefon/bilgisayar) giriş yapıldı.");
+    if (has("maintenance")) return QStringLiteral("Sunucu bakım moduna alındı.");
+    if (has("idle") || has("afk") || has("timeout"))
+        return QStringLiteral("Uzun süre hareketsiz kalındığı için sunucu oturumu sonlandırdı.");
+    if (has("banned") || has("blocked")) return QStringLiteral("Hesap erişimi geçici/kalıcı olarak durduruldu.");
+    return QStringLiteral("Sunucu bildirimi: ") + reason;
+}
+
+const bj::object& empty_object() {
+    static const bj::object empty;
+    return empty;
+}
+
+// A float for a log line: 0.0 when the value is missing or not numeric.
+double guarded_float(const bj::value* v) {
+    const auto f = json::try_float(v);
+    return f ? *f : 0.0;
+}
+
+}  // namespace
+
+// One start: the socket thread and its loop handle. A thread is never
+// destroyed while it runs: destruction waits for it to end.
+struct VavUvoWsClient::Session {
+    std::uint64_t generation = 0;
+    std::shared_ptr<net::WsLoop> loop;
+    std::unique_ptr<net::WsSocketThread> thread;
+
+    ~Session() {
+        if (!thread) return;
+        if (loop) loop->set_running(false);
+        // quit() is repeated: a quit that came before the thread's loop
+        // started would otherwise be lost.
+        while (!thread->wait(QDeadlineTimer(200))) thread->quit();
+    }
+};
+
+VavUvoWsClient::VavUvoWsClient(QString url) : VavUvoWsClient(std::move(url), net::WsSessionOptions{}) {}
+
+VavUvoWsClient::VavUvoWsClient(QString url, net::WsSessionOptions options)
+    : ws_url(url.isEmpty() ? net::GameEndpoints::from_environment().ws_default : std::move(url)),
+      options_(std::move(options)),
+      owner_context_(std::make_unique<QObject>()),
+      link_(std::make_shared<net::WsOwnerLink>(owner_context_.get())) {
+    if (options_.ca_bundle_path.isEmpty()) options_.ca_bundle_path = net::GameEndpoints::from_environment().ca_bundle_path;
+}
+
+VavUvoWsClient::~VavUvoWsClient() {
+    // The owner is going away: nothing may call back into it any more.
+    on_log = nullptr;
+    on_state_change = nullptr;
+    link_->detach();
+    stop(0.5);
+    std::vector<std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard lock(session_mutex_);
+        sessions = std::move(retired_);
+        if (session_) sessions.push_back(std::move(session_));
+    }
+    sessions.clear();  // waits for each socket thread to end
+}
+
+// ---- Log and state ------------------------------------------------------------
+
+void VavUvoWsClient::log(const QString& msg) const {
+    if (on_log) {
+        on_log(msg);
+        return;
+    }
+    const QByteArray line = (QStringLiteral("[WS] ") + msg + QLatin1Char('\n')).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+void VavUvoWsClient::set_state(BotState new_state) {
+    state.store(new_state);
+    if (on_state_change) on_state_change(new_state);
+}
+
+// ---- Session ------------------------------------------------------------------
+
+bool VavUvoWsClient::on_owner_thread() const { return QThread::currentThread() == owner_context_->thread(); }
+
+void VavUvoWsClient::run_on_owner(const std::function<void()>& fn) {
+    if (on_owner_thread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(owner_context_.get(), fn, Qt::BlockingQueuedConnection);
+}
+
+std::shared_ptr<net::WsLoop> VavUvoWsClient::loop() const {
+    std::lock_guard lock(session_mutex_);
+    return session_ ? session_->loop : nullptr;
+}
+
+bool VavUvoWsClient::thread_alive() const {
+    std::lock_guard lock(session_mutex_);
+    return session_ && session_->thread && session_->thread->isRunning();
+}
+
+bool VavUvoWsClient::connected_for_requests() const {
+    const auto l = loop();
+    return l && is_running.load() && !l->is_closed();
+}
+
+void VavUvoWsClient::_send_msg(std::string_view msg_type, std::optional<Json> data) {
+    if (const auto l = loop()) l->post_send(std::string(msg_type), std::move(data));
+}
+
+void VavUvoWsClient::start(const QString& new_ticket, const QString& url, const QString& build) {
+    // Two connections must never share the client: end the old one first.
+    if (thread_alive()) stop();
+    run_on_owner([&] { begin_session(new_ticket, url, build); });
+}
+
+void VavUvoWsClient::begin_session(const QString& new_ticket, const QString& url, const QString& build) {
+    if (!url.isEmpty()) ws_url = url;
+    if (!build.isEmpty()) build_version = build;
+    ticket = new_ticket;
+    _manual_stop.store(false);
+    last_close_code.store(0);
+    _last_rx_ts.store(options_.wall());
+    _unknown_seen.clear();
+    failed_types_.clear();
+    ws_open_.store(false);
+
+    const std::uint64_t gen = ++generation_;
+    auto session = std::make_shared<Session>();
+    session->generation = gen;
+    session->loop = std::make_shared<net::WsLoop>();
+    const QString session_url = ws_url;
+    net::WsSessionHooks hooks;
+    hooks.connecting = [this, gen, session_url] { session_connecting(gen, session_url); };
+    hooks.opened = [this, gen] { session_opened(gen); };
+    hooks.message = [this, gen](const Json& m) { session_message(gen, m); };
+    hooks.log = [this](const QString& line) { log(line); };
+    hooks.ended = [this, gen](const WsEndInfo& info) { session_ended(gen, info); };
+    session->thread = std::make_unique<net::WsSocketThread>(QUrl(session_url), options_, session->loop, link_,
+                                                            std::move(hooks));
+    {
+        std::lock_guard lock(session_mutex_);
+        if (session_) retired_.push_back(std::move(session_));
+        session_ = session;
+        prune_sessions();
+    }
+    is_running.store(true);
+    session->thread->start();
+}
+
+void VavUvoWsClient::prune_sessions() {
+    std::erase_if(retired_, [](const std::shared_ptr<Session>& s) { return !s->thread || s->thread->isFinished(); });
+}
+
+void VavUvoWsClient::stop(double timeout) {
+    _manual_stop.store(true);
+    is_running.store(false);
+    std::shared_ptr<Session> session;
+    {
+        std::lock_guard lock(session_mutex_);
+        session = session_;
+    }
+    const int wait_ms = int(std::max(0.0, timeout) * 1000.0);
+    if (session) {
+        session->loop->set_running(false);
+        if (!session->loop->is_closed()) {
+            auto done = std::make_shared<std::promise<void>>();
+            auto finished = done->get_future();
+            const bool posted =
+                session->loop->post([done](net::WsSocketWorker& w) { w.logout_and_close(done); });
+            done.reset();  // a job dropped unrun releases the wait at once
+            if (posted) finished.wait_for(std::chrono::milliseconds(wait_ms));
+        }
+        if (session->thread && session->thread->isRunning()) session->thread->wait(QDeadlineTimer(wait_ms));
+    }
+    set_state(BotState::DISCONNECTED);
+}
+
+void VavUvoWsClient::session_connecting(std::uint64_t gen, const QString& url) {
+    if (gen != generation_.load()) return;
+    set_state(BotState::CONNECTING);
+    log(QStringLiteral("[*] WebSocket bağlanıyor: ") + net::loggable_url(url) + QStringLiteral("..."));
+}
+
+void VavUvoWsClient::session_opened(std::uint64_t gen) {
+    if (gen != generation_.load()) return;
+    ws_open_.store(true);
+    _last_rx_ts.store(options_.wall());
+    set_state(BotState::HANDSHAKE);
+    log(QStringLiteral("[+] WebSocket bağlantısı kuruldu. El sıkışma bekleniyor..."));
+}
+
+void VavUvoWsClient::session_message(std::uint64_t gen, const Json& msg) {
+    if (gen != generation_.load() || !is_running.load()) return;
+    _last_rx_ts.store(options_.wall());
+    handle_message(msg);
+}
+
+void VavUvoWsClient::session_ended(std::uint64_t gen, const WsEndInfo& info) {
+    // A late report of an older session must not touch the current one.
+    if (gen != generation_.load()) return;
+    switch (info.kind) {
+    case WsEndInfo::Kind::Normal: break;
+    case WsEndInfo::Kind::Closed:
+        last_close_code.store(info.code);
+        log(QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod %1").arg(info.code) +
+            close_description(info.code, info.reason));
+        break;
+    case WsEndInfo::Kind::Error:
+        last_close_code.store(net::close_code::LOST);
+        log(QStringLiteral("[-] WebSocket Bağlantı Hatası: ") + net::redact_text(info.error_text));
+        break;
+    }
+    // Not running before DISCONNECTED is announced, so that whoever decides
+    // on a reconnect from that announcement sees the session as ended.
+    is_running.store(false);
+    ws_open_.store(false);
+    if (info.opened || state.load() != BotState::DISCONNECTED) set_state(BotState::DISCONNECTED);
+}
+
+// ---- Receive path ---------------------------------------------------------------
+
+void VavUvoWsClient::handle_message(const Json& msg) {
+    try {
+        _dispatch_msg(msg);
+    } catch (const std::exception& e) {
+        const QString error = net::redact_text(QString::fromUtf8(e.what()));
+        if (fatal_message_errors) {
+            if (const auto l = loop()) l->post([error](net::WsSocketWorker& w) { w.fail(error); });
+            return;
+        }
+        const QString type = to_qstring(json::text_of(json::get(msg, "t"), "None"));
+        if (failed_types_.contains(type)) return;
+        failed_types_.insert(type);
+        log(QStringLiteral("[-] Paket işlenemedi [") + type + QStringLiteral("]: ") + error);
+    }
+}
+
+const std::unordered_map<std::string_view, VavUvoWsClient::Branch>& VavUvoWsClient::branches() {
+    static const std::unordered_map<std::string_view, Branch> table = {
+        {net::msg::BATCH, &VavUvoWsClient::on_msg_batch},
+        {net::msg::HELLO, &VavUvoWsClient::on_msg_hello},
+        {net::msg::AUTH_OK, &VavUvoWsClient::on_msg_auth_ok},
+        {net::msg::ZONE_INIT, &VavUvoWsClient::on_msg_zone_init},
+        {net::msg::WORLD_READY, &VavUvoWsClient::on_msg_world_ready},
+        {net::msg::WORLD_ACTIVATE, &VavUvoWsClient::on_msg_world_activate},
+        {net::msg::KICK, &VavUvoWsClient::on_msg_kick},
+        {net::msg::PONG, &VavUvoWsClient::on_msg_pong},
+    };
+    return table;
+}
+
+bool VavUvoWsClient::is_ignored_type(std::string_view t) {
+    static const std::unordered_map<std::string_view, bool> ignored = {
+        {"appearance.update", true}, {"caravan.schedule", true}, {"cast.cancel", true},  {"client.flags", true},
+        {"entity.guild", true},      {"entity.trade_safe", true}, {"env.clock", true},   {"env.weather", true},
+        {"fx.itemUsed", true},       {"fx.levelUp", true},        {"fx.petAppear", true}, {"fx.returnStart", true},
+        {"fx.returnStop", true},     {"hotbar.update", true},     {"item.rates", true},  {"premium.update", true},
+        {"taction.marks", true},     {"trade.safe", true},        {"zealot.schedule", true}, {"zealot.state", true},
+        {"zone.transfer", true},
+    };
+    return ignored.contains(t);
+}
+
+void VavUvoWsClient::_dispatch_msg(const Json& msg) {
+    if (!msg.is_object()) return;
+    const auto& obj = msg.get_object();
+    const Json* t = json::get(obj, "t");
+    const Json* d_ptr = json::get(obj, "d");
+    static const Json empty_d = bj::object();
+    const Json& d = d_ptr ? *d_ptr : empty_d;
+    if (t && t->is_string()) {
+        const std::string_view type(t->get_string().data(), t->get_string().size());
+        const auto& table = branches();
+        if (auto it = table.find(type); it != table.end()) {
+            (this->*(it->second))(d);
+            return;
+        }
+        if (is_ignored_type(type)) return;
+    }
+    report_unknown_type(t, d);
+}
+
+void VavUvoWsClient::report_unknown_type(const Json* t, const Json& d) {
+    const QString type = to_qstring(json::text_of(t, "None"));
+    if (_unknown_seen.contains(type) || _unknown_seen.size() >= MAX_UNKNOWN_TYPES) return;
+    _unknown_seen.insert(type);
+    QString sample;
+    if (!json::is_empty(d)) {
+        sample = to_qstring(json::dump_compact_utf8(d));
+        if (sample.size() > 150) {
+            int cut = 150;
+            if (sample.at(cut - 1).isHighSurrogate()) --cut;
+            sample.truncate(cut);
+        }
+    }
+    log(QStringLiteral("[?] Yeni paket keşfedildi [") + type + QStringLiteral("]: ") + sample);
+}
+
+// ---- World entry ------------------------------------------------------------------
+
+void VavUvoWsClient::on_msg_batch(const Json& d) {
+    if (!d.is_array()) return;
+    for (const auto& m : d.get_array()) handle_message(m);
+}
+
+void VavUvoWsClient::on_msg_hello(const Json& d) {
+    // Data that is not an object reads as an empty one.
+    const bj::object& data = d.is_object() ? d.get_object() : empty_object();
+    proto_version = int(json::to_int(json::get(data, "proto"), 10));
+    const QString server_build =
+        to_qstring(json::text_of(json::first_non_empty(data, {"build", "serverBuild"}))).trimmed();
+    if (!server_build.isEmpty() && server_build != build_version) build_version = server_build;
+    log(QStringLiteral("[+] Sunucu Karşılaması Alındı (Proto %1, Build %2). Giriş bileti doğrulanıyor...")
+            .arg(proto_version)
+            .arg(build_version));
+    bj::object auth;
+    auth["ticket"] = ticket ? Json(to_json_string(*ticket)) : Json(nullptr);
+    auth["proto"] = proto_version;
+    auth["client"] = "godot";
+    auth["build"] = to_json_string(build_version);
+    _send_msg(net::msg::AUTH, Json(std::move(auth)));
+}
+
+void VavUvoWsClient::on_msg_auth_ok(const Json&) {
+    set_state(BotState::LOADING_WORLD);
+    log(QStringLiteral("[+] Oturum Doğrulandı (auth.ok)! Oyun dünyası yükleniyor..."));
+}
+
+void VavUvoWsClient::on_msg_zone_init(const Json& d) {
+    _inv_full_synced = false;
+    _zone_loaded_at = options_.wall();
+    QString display = QStringLiteral("?");
+    if (d.is_object()) {
+        const auto& data = d.get_object();
+        const Json* zone = json::first_non_empty(data, {"zoneId", "zone"});
+        zone_id = zone ? to_qstring(json::text_of(zone)) : zone_id;
+        const Json* name = json::first_non_empty(data, {"zoneName", "name"});
+        if (name)
+            display = to_qstring(json::text_of(name));
+        else if (!zone_id.isEmpty())
+            display = zone_id;
+        // Event-zone bookkeeping: the zone and when it was entered.
+        event_state["zone_id"] = to_json_string(zone_id.trimmed().toLower());
+        event_state["last_update"] = options_.wall();
+        if (stats.trade_goods_count == 0) {
+            stats.trade_walk_phase.clear();
+            stats.trade_walk_progress = 0.0;
+        }
+    }
+    log(QStringLiteral("[+] Harita Yüklendi: %1 [%2] (zone.init). Dünya yükleniyor...").arg(display, zone_id));
+    if (on_zone_change && display != QLatin1String("?")) on_zone_change(display);
+}
+
+void VavUvoWsClient::on_msg_world_ready(const Json& d) {
+    if (d.is_object()) {
+        const auto& data = d.get_object();
+        const Json* hp = json::get(data, "hp");
+        const Json* mp = json::get(data, "mp");
+        const Json* pos_v = json::get(data, "pos");
+        const bool resumed = json::truthy(json::get(data, "resumed"));
+        // Numbers are taken whole (cut toward zero); another kind keeps the
+        // value the record had.
+        if (hp && !hp->is_null()) {
+            if (auto v = json::try_int(hp)) stats.current_hp = *v;
+        }
+        if (mp && !mp->is_null()) {
+            if (auto v = json::try_int(mp)) stats.current_mp = *v;
+        }
+        const bj::object* pos = json::as_object(pos_v);
+        if (pos && !pos->empty()) {
+            stats.position = Vector3{guarded_float(json::get(*pos, "x")), guarded_float(json::get(*pos, "y")),
+                                     guarded_float(json::get(*pos, "z"))};
+        }
+        if (on_stats_update) on_stats_update(stats);
+        const double x = pos ? guarded_float(json::get(*pos, "x")) : 0.0;
+        const double z = pos ? guarded_float(json::get(*pos, "z")) : 0.0;
+        log(QStringLiteral("[+] Karakter Dünyada! (%1) HP:%2 MP:%3 Konum: x=%4 z=%5")
+                .arg(resumed ? QStringLiteral("Yeniden bağlandı") : QStringLiteral("İlk giriş"),
+                     to_qstring(json::text_of(hp, "None")), to_qstring(json::text_of(mp, "None")),
+                     QString::number(x, 'f', 1), QString::number(z, 'f', 1)));
+    }
+    bj::object ready;
+    ready["zone"] = to_json_string(zone_id);
+    ready["loadMs"] = 500;
+    _send_msg(net::msg::WORLD_READY, Json(std::move(ready)));
+}
+
+void VavUvoWsClient::on_msg_world_activate(const Json& d) {
+    _zone_loaded_at = options_.wall();
+    set_state(BotState::IDLE);
+    const QString load = d.is_object() ? to_qstring(json::text_of(json::get(d, "loadMs"), "0")) : QStringLiteral("0");
+    log(QStringLiteral("[+] Karakter Oyunda! (world.activate, sunucu yüklenme: %1ms)").arg(load));
+    _send_msg(net::msg::INV_AUTOSTACK, Json(bj::object()));
+    if (on_guild_state) on_guild_state(bj::object(guild_state));
+    _teleported_flag = true;
+    if (on_teleport_arrived) on_teleport_arrived();
+}
+
+// ---- Session messages ---------------------------------------------------------------
+
+void VavUvoWsClient::on_msg_kick(const Json& d) {
+    QString reason;
+    if (const Json* r = json::get(d, "reason"))
+        reason = to_qstring(json::text_of(r, "None"));
+    else
+        reason = to_qstring(d.is_string() ? std::string(d.get_string()) : json::dump_compact_utf8(d));
+    reason = reason.toLower();
+    log(QStringLiteral("[!] Oturum Kapatıldı: ") + kick_reason_text(reason));
+    set_state(BotState::DISCONNECTED);
+    // The server is ending the session: stop the pings and close the socket
+    // unless the server does. A login from elsewhere must not reconnect.
+    const bool elsewhere = reason.contains(QLatin1String("login_elsewhere"));
+    if (const auto l = loop()) l->post([elsewhere](net::WsSocketWorker& w) { w.after_kick(elsewhere); });
+}
+
+void VavUvoWsClient::on_msg_pong(const Json&) {}
+
+}  // namespace orvex

@@ -1,0 +1,381 @@
+#pragma once
+
+// The game client object of the bot program: the single live store of game
+// state, the request interface, and the owner of the event callback slots.
+// One instance per process, created and owned by the main window.
+//
+// Threads. The thread that creates the client (the interface thread) owns
+// every field below except the few marked "any thread". The WebSocket runs
+// on a socket thread of its own that does only I/O, keep-alive, framing
+// and JSON parsing: it posts every parsed message, in order, to the owner
+// thread, where `_dispatch_msg` runs and the callback slots fire. Sends may
+// be posted from any thread (`_send_msg`) and go out in posting order.
+// `start` and `stop` may be called from any thread; `stop` blocks.
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <boost/json.hpp>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/net/api_routes.h"
+#include "core/net/ws_session_options.h"
+#include "core/world/bot_state.h"
+#include "core/world/character_stats.h"
+#include "core/world/death_record.h"
+#include "core/world/entity_table.h"
+
+namespace orvex {
+
+namespace net {
+class WsLoop;
+class WsOwnerLink;
+}  // namespace net
+
+// (skill group, target id, wall-clock time) of the last cast request.
+struct CastInfo {
+    QString group;
+    std::optional<qint64> target;
+    double ts = 0.0;
+};
+
+// A skill refusal that followed a cast: (tag, skill group, target, time).
+struct PbErrorFeedback {
+    QString tag;
+    QString group;
+    std::optional<qint64> target;
+    double ts = 0.0;
+};
+
+class VavUvoWsClient {
+public:
+    using Json = boost::json::value;
+    using JsonObject = boost::json::object;
+    using JsonArray = boost::json::array;
+
+    // `ws_url` empty: the game's public WebSocket endpoint (a setting, see
+    // GameEndpoints). No I/O, no thread until `start`.
+    explicit VavUvoWsClient(QString ws_url = {});
+    VavUvoWsClient(QString ws_url, net::WsSessionOptions options);
+    ~VavUvoWsClient();
+
+    VavUvoWsClient(const VavUvoWsClient&) = delete;
+    VavUvoWsClient& operator=(const VavUvoWsClient&) = delete;
+
+    // ---- Session -------------------------------------------------------------
+
+    // Begins a session and returns at once (any thread). A URL or build that
+    // is empty keeps the current one. A session still alive is stopped first.
+    void start(const QString& ticket, const QString& ws_url = {}, const QString& build_version = {});
+    // Ends the session gracefully: "world.logout", a short pause, close, then
+    // waits for the socket thread (each wait at most `timeout` seconds) and
+    // reports DISCONNECTED. Blocks; any thread.
+    void stop(double timeout = 3.0);
+
+    // Posts the send of one message to the socket thread (any thread); "d"
+    // is left out when `data` is absent. Without a connection the message is
+    // dropped silently. Request methods test `connected_for_requests` first.
+    void _send_msg(std::string_view msg_type, std::optional<Json> data = std::nullopt);
+    // `loop` set, `is_running`, and the loop not closed (any thread).
+    bool connected_for_requests() const;
+    // The current session's loop handle; null before the first `start`
+    // (any thread). A finished session's closed loop stays until the next.
+    std::shared_ptr<net::WsLoop> loop() const;
+    // An open connection exists (the `ws` of the session).
+    bool has_ws() const { return ws_open_.load(); }
+    // The socket thread of the last session is still running (any thread).
+    bool thread_alive() const;
+
+    // ---- Receive path (owner thread) -----------------------------------------
+
+    // Handles one decoded server message (the dispatcher's entry point).
+    void _dispatch_msg(const Json& msg);
+    // When true, a message whose handling throws ends the connection (1006)
+    // instead of being logged and skipped.
+    bool fatal_message_errors = false;
+
+    // ---- Log and state (any thread) ------------------------------------------
+
+    // Hands the line to `on_log`, else prints "[WS] " + line to stdout.
+    void log(const QString& msg) const;
+    // Stores the state, then calls `on_state_change` (every call).
+    void set_state(BotState new_state);
+
+    QString char_name() const { return stats.name; }
+    std::optional<QString> char_id() const {
+        if (stats.char_id.isEmpty()) return std::nullopt;
+        return stats.char_id;
+    }
+
+    // ---- Connection and session fields ----------------------------------------
+
+    QString ws_url;
+    std::optional<QString> ticket;
+    std::atomic<bool> is_running{false};  // any thread
+    std::atomic<BotState> state{BotState::DISCONNECTED};  // any thread; change through set_state
+    int proto_version = 10;
+    QString build_version = QString::fromLatin1(net::BUILD_VERSION.data(), qsizetype(net::BUILD_VERSION.size()));
+    std::atomic<bool> _manual_stop{false};    // any thread
+    std::atomic<int> last_close_code{0};      // any thread
+    std::atomic<double> _last_rx_ts{0.0};     // any thread
+    QSet<QString> _unknown_seen;
+
+    // ---- Character and world ---------------------------------------------------
+
+    CharacterStats stats;
+    EntityTable entities;
+    QString zone_id;
+    JsonObject skill_timings;
+    JsonArray teleport_points;
+    JsonObject carrier_state;
+    std::optional<LastAttacker> _last_attacker;
+    double _last_player_death_ts = 0.0;
+    QSet<qint64> _seen_drop_ids;
+
+    // ---- Inventory -------------------------------------------------------------
+
+    JsonObject inventory = {{"bag", JsonObject()}, {"equip", JsonObject()}, {"storage", JsonObject()}, {"gold", 0}};
+
+    // ---- Party, guild and social -------------------------------------------------
+
+    bool in_party = false;
+    JsonObject party_data;
+    JsonObject party_members;  // character id (text) -> member record
+    JsonObject guild_state = {
+        {"guild", nullptr}, {"members", JsonArray()}, {"myPerms", 0}, {"applications", JsonArray()}, {"penaltyUntil", 0}};
+    JsonObject guild_log_data = {{"entries", JsonArray()}, {"page", 0}, {"total", 0}};
+    JsonArray guild_invites;
+    JsonArray friends_list;
+    QStringList block_list;
+
+    // ---- Events ------------------------------------------------------------------
+
+    JsonObject event_state = {
+        {"active", false},         {"event_id", ""},       {"zone_id", ""},         {"my_team", ""},
+        {"gates_open", true},      {"flag_held_by", nullptr}, {"my_carrying_flag", false}, {"flag_pos", nullptr},
+        {"our_base", nullptr},     {"bases", JsonArray()}, {"in_base_allowed", false}, {"towers", JsonArray()},
+        {"styria_boxes", JsonArray()}, {"boss_alive", false}, {"respawn_sec", 0.0}, {"last_update", 0.0},
+        {"pvp_cape_on", false},    {"pvp_cape_colour", ""}, {"pvp_channel_ok", true}};
+    JsonObject last_unique_damage;
+
+    // ---- Buffs, cooldowns and coordination with the engine ------------------------
+
+    JsonArray active_buffs;
+    double cast_lock_until = 0.0;
+    std::optional<CastInfo> _last_cast_info;
+    std::vector<PbErrorFeedback> _pb_error_feedback;
+    std::vector<std::pair<QString, std::optional<qint64>>> _buff_ended_queue;  // (group, target)
+    std::vector<std::pair<QString, double>> _cast_confirmed_queue;               // (group, time)
+    bool _revived_flag = false;
+    QHash<QString, double> _potion_ready_at;
+    QSet<QString> _unknown_skills;
+    bool _gear_broken_flag = false;
+    QString _res_scroll_blocked_reason;
+    double _last_hp_pot_time = 0.0;
+    double _last_mp_pot_time = 0.0;
+    double _last_vigor_pot_time = 0.0;
+    double _last_no_pot_warn = 0.0;
+    double _last_match_board_log = 0.0;
+
+    // ---- Protection and automation settings (written by the window and tabs) -------
+
+    bool hp_pot_enabled = true;
+    int hp_pot_threshold = 70;
+    int hp_pot_slot = -1;
+    bool mp_pot_enabled = true;
+    int mp_pot_threshold = 50;
+    int mp_pot_slot = -1;
+    bool vigor_pot_enabled = true;
+    int vigor_pot_threshold = 35;
+    int vigor_pot_slot = -1;
+    bool cure_pill_enabled = true;
+    double pot_cooldown = 1.0;
+    bool auto_zerk_enabled = false;
+    int zerk_rule = 0;
+    bool auto_devil_enabled = false;
+    bool speed_scroll_enabled = false;
+    bool return_on_death = true;
+    bool auto_accept_revive = true;
+    bool revive_return_spot = true;
+    bool revive_use_scroll = false;
+    bool revive_limit_scroll = false;
+    int revive_scroll_limit = 1;
+    bool revive_wait_enabled = true;
+    int revive_wait_sec = 60;
+    bool return_on_no_pot = true;
+    bool return_on_hp_pot = true;
+    int return_hp_pot_min = 10;
+    bool return_on_mp_pot = true;
+    int return_mp_pot_min = 10;
+    bool return_on_pill = false;
+    int return_pill_min = 5;
+    bool return_on_bag_full = true;
+    int return_bag_free_min = 2;
+    bool return_on_durability = false;
+    int return_durability_pct = 0;
+    bool return_on_no_arrow = false;
+    int return_arrow_min = 50;
+    bool return_on_pet_pot = false;
+    QString return_method = QStringLiteral("auto");
+    bool auto_town_loop_enabled = true;
+    bool auto_repair_in_town = false;
+    bool auto_stat_enabled = false;
+    QString auto_stat_mode = QStringLiteral("Manuel");
+    bool _auto_stat_synced = false;
+
+    // Written only from outside the client; the values their readers assume.
+    bool hp_grain_enabled = false;
+    int hp_grain_threshold = 50;
+    bool mp_grain_enabled = false;
+    int mp_grain_threshold = 30;
+    bool vigor_mp_enabled = false;
+    int vigor_mp_threshold = 50;
+    bool vigor_grain_enabled = false;
+    int vigor_grain_threshold = 40;
+    bool purif_pill_enabled = true;
+    bool gpet_hp_enabled = false;
+    int gpet_hp_threshold = 0;
+    bool gpet_cure_enabled = false;
+    QString gpet_cure_mode;
+    bool gpet_hgp_enabled = false;
+    int gpet_hgp_threshold = 0;
+    std::optional<JsonObject> auto_buy_cfg;  // town supply purchases, absent until set
+    QStringList auto_scroll_ids;
+
+    // ---- Fields first written later (the value readers assume before) -------------
+
+    bool _inv_full_synced = true;
+    double _zone_loaded_at = 0.0;
+    bool _teleported_flag = false;
+    double _return_channel_until = 0.0;
+    double auto_lock_until = 0.0;
+    std::optional<Json> _last_revive_offer_id;
+    double _last_char_pill_time = 0.0;
+    double _last_in_combat_err_ts = 0.0;
+    double _last_range_err_ts = 0.0;
+    std::optional<std::pair<QString, double>> _last_equip_error;  // (code, time)
+    QHash<QString, double> _direction_blocked_skills;
+    bool _job_leave_failed = false;
+    double _silk_units = 0.0;
+    double _silk_locked_units = 0.0;
+    std::optional<JsonObject> gpet_state;
+    std::optional<JsonObject> pet_state;
+    QHash<QString, double> skill_cooldowns;
+    JsonArray active_statuses;
+    JsonObject trade_shop_data;
+    double _pending_trade_cost = 0.0;
+    std::optional<std::tuple<double, double, double>> _last_move_click;  // (x, z, time)
+    std::optional<JsonObject> _last_equipped_shield_info;
+    QHash<qint64, double> _pickup_cd;
+    std::optional<JsonObject> _chat_i18n_map;
+    std::optional<JsonObject> _orig_map_npc_cache;
+    bool _town_loop_running = false;
+    double _last_berserk_req_ts = 0.0;
+    double _last_devil_req_ts = 0.0;
+    std::optional<bool> _pre_walk_buff_pending;
+
+    // ---- Callback slots (all empty after construction; owner thread) ---------------
+
+    std::function<void(const QString&)> on_log;
+    std::function<void(BotState)> on_state_change;
+    std::function<void(const CharacterStats&)> on_stats_update;
+    std::function<void(const EntityTable&)> on_entities_update;  // a copy of `entities`
+    std::function<void(const QString& channel, const QString& sender, const QString& text)> on_chat;
+    std::function<void(const JsonObject&)> on_shop_info;
+    std::function<void(const QString&)> on_zone_change;
+    std::function<void(const JsonObject&)> on_inventory_update;
+    std::function<void(const JsonObject&)> on_unique_timers;
+    std::function<void(const JsonObject&)> on_unique_damage;
+    std::function<void(const JsonObject&)> on_rankings_update;
+    std::function<void(const QString& type, const Json& data)> on_market_event;
+    std::function<void(const QString& type, const Json& data)> on_stall_event;
+    std::function<void(const QString& type, const Json& data)> on_event_packet;
+    std::function<void(const JsonObject&)> on_quests_update;
+    std::function<void(const QString& type, const Json& data)> on_alchemy_event;
+    std::function<void(const QString& type, const Json& data)> on_social_event;
+    std::function<void(const JsonObject&)> on_party_update;
+    std::function<void(const Json&)> on_party_match_board;
+    std::function<void(const JsonObject&)> on_party_invite;
+    std::function<void(const JsonObject&)> on_party_application;
+    std::function<void(const QString& type, const Json& data)> on_p2p_trade_event;
+    std::function<void(const JsonObject&)> on_guild_state;  // a copy of `guild_state`
+    std::function<void(const JsonObject&)> on_guild_log;
+    std::function<void(const JsonObject&)> on_guild_invite;
+    std::function<void(const JsonObject&)> on_guild_rankings;
+    std::function<void(const JsonObject&)> on_guild_directory;
+    std::function<void(const JsonObject&)> on_guild_applications;
+    std::function<void(const JsonObject&)> on_pet_state;
+    std::function<void(const JsonArray&)> on_buffs_update;
+    std::function<void(const JsonObject&)> on_combat_death;
+    std::function<void(const DeathRecord&)> on_player_death;
+    std::function<void(const QString& name, const QString& type, const QString& rarity, const QString& status)>
+        on_drop_event;
+    std::function<void(std::optional<qint64>)> on_target_lost;
+    std::function<void()> on_teleport_arrived;
+    // Assigned by the main window; the town supply loop calls it when set.
+    std::function<void()> on_pre_walk_buff_request;
+
+    // Unknown message types logged once per session; beyond this many,
+    // nothing more is logged.
+    static constexpr int MAX_UNKNOWN_TYPES = 500;
+
+protected:
+    // One branch of the dispatcher: handles message data `d` of its type.
+    using Branch = void (VavUvoWsClient::*)(const Json& d);
+    // The dispatcher's table: message type -> branch. Types listed in
+    // `ignored_types` are accepted and do nothing.
+    static const std::unordered_map<std::string_view, Branch>& branches();
+    static bool is_ignored_type(std::string_view t);
+
+    // World-entry branches.
+    void on_msg_batch(const Json& d);
+    void on_msg_hello(const Json& d);
+    void on_msg_auth_ok(const Json& d);
+    void on_msg_zone_init(const Json& d);
+    void on_msg_world_ready(const Json& d);
+    void on_msg_world_activate(const Json& d);
+    // Session branches.
+    void on_msg_kick(const Json& d);
+    void on_msg_pong(const Json& d);
+
+    void report_unknown_type(const Json* t, const Json& d);
+
+private:
+    struct Session;
+
+    void begin_session(const QString& ticket, const QString& ws_url, const QString& build_version);
+    void run_on_owner(const std::function<void()>& fn);
+    bool on_owner_thread() const;
+    void session_connecting(std::uint64_t generation, const QString& url);
+    void session_opened(std::uint64_t generation);
+    void session_message(std::uint64_t generation, const Json& msg);
+    void session_ended(std::uint64_t generation, const net::WsEndInfo& info);
+    void handle_message(const Json& msg);
+    void prune_sessions();
+
+    net::WsSessionOptions options_;
+    std::unique_ptr<QObject> owner_context_;
+    std::shared_ptr<net::WsOwnerLink> link_;
+
+    mutable std::mutex session_mutex_;
+    std::shared_ptr<Session> session_;
+    std::vector<std::shared_ptr<Session>> retired_;
+    std::atomic<std::uint64_t> generation_{0};
+    std::atomic<bool> ws_open_{false};
+    // Message types whose handling failed, logged once per session.
+    QSet<QString> failed_types_;
+};
+
+}  // namespace orvex
