@@ -10,6 +10,7 @@
 #include "ui/main_window.h"
 #include "ui/orvex_application.h"
 #include "ui/theme.h"
+#include "ui/update_startup.h"
 
 namespace orvex {
 
@@ -76,7 +77,7 @@ StartupDeps default_startup_deps() {
         return lang && lang->is_string() ? QString::fromStdString(std::string(lang->get_string())) : QString();
     };
     d.set_language_code = [](const QString& lang) { return lang; };
-    d.update_check = [](const QString&, const QString&) { return false; };
+    d.update_check = [](const QString& target, const QString& lang) { return run_startup_update_check(target, lang); };
     d.make_window = [] { return std::make_unique<OrvexMainWindow>(); };
     d.exec = [](QApplication& app) { return app.exec(); };
     return d;
