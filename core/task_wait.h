@@ -10,7 +10,7 @@
 // `until` checks its predicate at once (no suspension when it already holds)
 // and one last time at the time-out; it yields whether the predicate held.
 // `next_signal` yields the arguments of the first emission that passes the
-// filter (one argument: its value; several: a std::tuple; none:
+// filter (called with the signal's arguments; one argument: its value; several: a std::tuple; none:
 // std::tuple<>), or nullopt at the time-out or when the sender is destroyed
 // (then on the next loop turn). A negative time-out (WAIT_FOREVER) waits
 // until the task is cancelled. A predicate or filter that throws ends the
@@ -114,6 +114,7 @@ template <class C, class... A>
 struct SignalArgs<void (C::*)(A...)> {
     using Object = C;
     using Tuple = std::tuple<std::decay_t<A>...>;
+    using Filter = std::function<bool(const std::decay_t<A>&...)>;
     static constexpr std::size_t count = sizeof...(A);
 };
 template <class Signal, bool single = SignalArgs<Signal>::count == 1>
@@ -215,7 +216,8 @@ class NextSignal : public detail::Wait {
 
 public:
     using Value = typename detail::SignalValue<Signal>::type;
-    using Filter = std::function<bool(const Value&)>;
+    // Sees the arguments of each emission; only an accepted one is copied.
+    using Filter = typename detail::SignalArgs<Signal>::Filter;
 
     NextSignal(const Object* sender, Signal signal, std::chrono::milliseconds timeout, Filter filter)
         : sender_(sender), signal_(signal), timeout_(timeout), filter_(std::move(filter)) {}
@@ -236,13 +238,12 @@ private:
     template <class... A>
     void connect_signal(std::type_identity<std::tuple<A...>>) {
         QObject::connect(sender_, signal_, context(), [this](const A&... args) {
-            guard([&] { offer(Value(args...)); });
+            guard([&] {
+                if (filter_ && !filter_(args...)) return;
+                value_.emplace(args...);
+                complete();
+            });
         });
-    }
-    void offer(Value v) {
-        if (filter_ && !filter_(std::as_const(v))) return;
-        value_.emplace(std::move(v));
-        complete();
     }
 
     const Object* sender_;

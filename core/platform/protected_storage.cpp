@@ -59,6 +59,7 @@ QString protected_storage_key_path() { return {}; }
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
@@ -185,8 +186,15 @@ void create_key(const std::string& dir, const std::string& path) {
             fail(why);
         }
     }
-    const int linked = ::link(tmp.c_str(), path.c_str());
-    const int link_errno = errno;
+    int linked = ::link(tmp.c_str(), path.c_str());
+    int link_errno = errno;
+#ifdef RENAME_NOREPLACE
+    // File systems without hard links: a rename that never replaces.
+    if (linked != 0 && (link_errno == EPERM || link_errno == EOPNOTSUPP || link_errno == ENOSYS)) {
+        linked = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+        link_errno = errno;
+    }
+#endif
     ::unlink(tmp.c_str());
     if (linked != 0 && link_errno != EEXIST) {
         errno = link_errno;

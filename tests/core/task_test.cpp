@@ -215,7 +215,7 @@ TEST(Task, UntilSignalledRechecksOnEachEmissionAndResumesInsideIt) {
 Task<> wait_message(Session* s, Probe* p, std::chrono::milliseconds timeout, QString wanted) {
     NextSignal<decltype(&Probe::message)>::Filter filter;
     if (!wanted.isEmpty())
-        filter = [wanted](const std::tuple<QString, int>& m) { return std::get<0>(m) == wanted; };
+        filter = [wanted](const QString& type, const int&) { return type == wanted; };
     const auto m = co_await next_signal(p, &Probe::message, timeout, filter);
     if (m)
         s->log.push_back(std::get<0>(*m).toStdString() + "=" + std::to_string(std::get<1>(*m)));
@@ -392,6 +392,25 @@ TEST(Task, SessionEndedFromInsideATaskStopsEveryTaskOfIt) {
     spin_for(20);
     EXPECT_FALSE(after);
     EXPECT_EQ(p.listeners(), 0);
+}
+
+Task<int> child_ending_session(std::unique_ptr<Session>* owner) {
+    owner->reset();  // inside a nested task, before it ever suspended
+    co_await delay(0ms);
+    co_return 1;
+}
+Task<> parent_of_ending_child(std::unique_ptr<Session>* owner, bool* after) {
+    co_await child_ending_session(owner);
+    *after = true;
+}
+
+TEST(Task, SessionEndedFromANestedTaskStopsTheWholeChain) {
+    auto owner = std::make_unique<Session>();
+    bool after = false;
+    owner->tasks.spawn(parent_of_ending_child(&owner, &after));
+    EXPECT_EQ(owner, nullptr);
+    spin_for(20);
+    EXPECT_FALSE(after);
 }
 
 Task<> cancel_self(Session* s, TaskHandle* self) {
