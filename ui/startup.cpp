@@ -7,6 +7,7 @@
 #include "core/asset_pack.h"
 #include "core/crash_log.h"
 #include "core/json_read.h"
+#include "core/task_scope.h"
 #include "ui/main_window.h"
 #include "ui/orvex_application.h"
 #include "ui/theme.h"
@@ -87,6 +88,14 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
     // 1-2. The two safety nets, before anything else.
     setup_crash_log();
     std::set_terminate(on_terminate);
+    // A failed multi-step routine is an unhandled error too.
+    set_default_task_error_handler([](const QString&, std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (...) {
+            exception_hook(describe_current_exception());
+        }
+    });
 
     static int s_argc;  // QApplication keeps a reference to argc
     s_argc = argc;
