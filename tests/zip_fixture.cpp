@@ -1,11 +1,19 @@
 #include "tests/zip_fixture.h"
 
+#include <QFile>
 #include <sys/stat.h>
 #include <zip.h>
 
 namespace orvex::test {
 
 bool write_zip(const QString& path, const std::vector<ZipEntry>& entries) {
+    if (entries.empty()) {
+        // libzip writes no file for an empty archive: the bare end record.
+        QFile f(path);
+        QByteArray eocd("PK\x05\x06", 4);
+        eocd += QByteArray(18, '\0');
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(eocd) == eocd.size();
+    }
     int err = 0;
     zip_t* za = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!za) return false;

@@ -1,0 +1,162 @@
+#include "core/updater/download_worker.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "core/app_paths.h"
+#include "core/atomic_file.h"
+#include "core/errors.h"
+#include "core/updater/update_http.h"
+
+namespace orvex {
+
+namespace {
+
+[[noreturn]] void fail(const QString& text) { throw OrvexError(text.toStdString()); }
+
+constexpr double MB = 1048576.0;
+const QString CANCELLED = QStringLiteral("update cancelled");
+
+}  // namespace
+
+DownloadWorker::DownloadWorker(UpdateInfo info_) : QThread(nullptr), info(std::move(info_)) {}
+
+DownloadWorker::~DownloadWorker() {
+    requestInterruption();
+    wait();
+}
+
+std::unique_ptr<FileLock> DownloadWorker::take_stage_lock() { return std::move(lock_); }
+
+void DownloadWorker::run() {
+    try {
+        const QString stage_root = get_user_data_path(QStringLiteral("_update_stage"));
+        lock_ = std::make_unique<FileLock>(stage_root, 0);
+        if (!lock_->locked()) fail(QStringLiteral("another update is already running"));
+        if (!QDir().mkpath(stage_root))
+            fail(QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(stage_root)));
+        const QString archive = join_path(stage_root, {QStringLiteral("update.zip")});
+
+        download(archive);
+        Q_EMIT phase(QStringLiteral("verifying"));
+        const QString src = stage_update_zip(archive, info.sha256, join_path(stage_root, {QStringLiteral("files")}),
+                                             limits_, [this] { return isInterruptionRequested(); });
+        QFile::remove(archive);  // a failed delete leaves it for the next attempt
+        Q_EMIT done(src);
+    } catch (const std::exception& e) {
+        lock_.reset();
+        Q_EMIT failed(QString::fromUtf8(e.what()));
+    } catch (...) {
+        lock_.reset();
+        Q_EMIT failed(QStringLiteral("unknown error"));
+    }
+}
+
+void DownloadWorker::download(const QString& archive_path) {
+    // Downloaded code is never run unchecked.
+    static const QRegularExpression hex64(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    if (!hex64.match(info.sha256).hasMatch()) fail(QStringLiteral("the release carries no SHA-256 digest"));
+    const QUrl url(info.download_url);
+    if (!is_allowed_update_url(url)) fail(QStringLiteral("refusing download address %1").arg(info.download_url));
+
+    QNetworkAccessManager nam;
+    std::unique_ptr<QNetworkReply> reply(start_update_get(nam, url, TIMEOUT_MS));
+    reply->setReadBufferSize(2 * CHUNK_BYTES);
+
+    QFile out(archive_path);
+    QString error;
+    bool begun = false;
+    bool error_status = false;
+    qint64 expected = 1;
+    qint64 limit = MAX_DOWNLOAD_BYTES;
+    qint64 written = 0;
+    QEventLoop loop;
+
+    auto stop = [&](const QString& why) {
+        if (error.isEmpty()) error = why;
+        reply->abort();
+    };
+    // First data (or the end): status, expected size, the archive file.
+    auto begin = [&]() -> bool {
+        if (begun) return !error_status;
+        begun = true;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 400) {
+            error_status = true;  // the client's own error text follows with `finished`
+            return false;
+        }
+        qint64 content_length = -1;
+        const QByteArray cl = reply->rawHeader("content-length").trimmed();
+        if (!cl.isEmpty()) {
+            static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+            bool ok = false;
+            content_length = cl.toLongLong(&ok);
+            if (!ok || !digits.match(QString::fromLatin1(cl)).hasMatch()) {
+                stop(QStringLiteral("invalid content-length: %1").arg(QString::fromLatin1(cl)));
+                return false;
+            }
+            expected = content_length;
+        } else if (info.size_bytes != 0) {
+            expected = info.size_bytes;
+        }
+        const qint64 announced = info.size_bytes > 0 ? info.size_bytes : content_length;
+        if (announced > 0) limit = std::min(limit, announced + SIZE_MARGIN_BYTES);
+        if (content_length > limit) {
+            stop(QStringLiteral("download larger than the announced size"));
+            return false;
+        }
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            stop(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(archive_path), out.errorString()));
+            return false;
+        }
+        return true;
+    };
+    auto drain = [&] {
+        if (!error.isEmpty()) return;
+        if (!begin()) {
+            reply->readAll();  // an error page is never written
+            return;
+        }
+        while (reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(CHUNK_BYTES);
+            if (chunk.isEmpty()) break;
+            written += chunk.size();
+            if (written > limit) return stop(QStringLiteral("download larger than the announced size"));
+            if (out.write(chunk) != chunk.size())
+                return stop(
+                    QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(archive_path), out.errorString()));
+            const int pct = std::min(100, int(double(written) / double(std::max<qint64>(1, expected)) * 100.0));
+            Q_EMIT progress(pct, double(written) / MB, double(expected) / MB);
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, drain);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (isInterruptionRequested()) stop(CANCELLED);
+    });
+    poll.start(50);
+    if (!reply->isFinished()) loop.exec();
+    poll.stop();
+    if (error.isEmpty() && reply->error() == QNetworkReply::NoError) drain();
+
+    if (error.isEmpty() && reply->error() != QNetworkReply::NoError) error = reply->errorString();
+    if (error.isEmpty() && error_status)
+        error = QStringLiteral("HTTP status %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    if (error.isEmpty() && isInterruptionRequested()) error = CANCELLED;
+    if (error.isEmpty() && !begun) begin();  // an empty body still leaves an (empty) archive
+    if (out.isOpen()) {
+        if (!out.flush() && error.isEmpty())
+            error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(archive_path), out.errorString());
+        out.close();
+    }
+    reply.reset();
+    if (!error.isEmpty()) fail(error);
+}
+
+}  // namespace orvex

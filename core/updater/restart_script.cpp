@@ -1,0 +1,204 @@
+#include "core/updater/restart_script.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "core/app_paths.h"
+#include "core/atomic_file.h"
+#include "core/errors.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace orvex {
+
+namespace {
+
+[[noreturn]] void fail(const QString& text) { throw OrvexError(text.toStdString()); }
+
+// Kept byte for byte: the script never sees a path except through "$1".."$6".
+constexpr const char* RESTART_SCRIPT_SH = R"SH(#!/bin/sh
+# ORVEX restart script: installs a staged release and starts the program
+# again. Every path arrives as an argument; nothing is written into this text.
+#   $1 id of the program process   $2 its executable
+#   $3 release folder              $4 program folder
+#   $5 update stage to remove      $6 program to start again
+pid=$1
+exe=$2
+src=$3
+app=$4
+stage=$5
+target=$6
+case $pid in ''|*[!0-9]*) pid=0 ;; esac
+
+# Give the program 2 s to end; then end it, but only while that id still
+# runs our program (an id reused by another process is left alone).
+n=0
+while [ "$n" -lt 2 ] && [ "$pid" -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
+  sleep 1
+  n=$((n + 1))
+done
+if [ "$pid" -gt 0 ] && [ "/proc/$pid/exe" -ef "$exe" ]; then
+  kill -9 "$pid" 2>/dev/null
+  sleep 1
+fi
+
+# One file: copied beside its target, then renamed over it (permission
+# bits kept); three retries, one second apart.
+copy_file() {
+  [ -d "$2" ] && return 1
+  tries=0
+  until cp -p -- "$1" "$2.orvex-new" 2>/dev/null && mv -f -- "$2.orvex-new" "$2" 2>/dev/null; do
+    rm -f -- "$2.orvex-new" 2>/dev/null
+    tries=$((tries + 1))
+    [ "$tries" -gt 3 ] && return 1
+    sleep 1
+  done
+  return 0
+}
+
+# A whole tree, skipping every folder named data or _update_stage and any
+# symbolic link; nothing in the program folder is deleted.
+copy_tree() {
+  for entry in "$1"/* "$1"/.[!.]* "$1"/..?*; do
+    [ -L "$entry" ] && continue
+    [ -e "$entry" ] || continue
+    name=${entry##*/}
+    if [ -d "$entry" ]; then
+      case $name in data|_update_stage) continue ;; esac
+      [ -d "$2/$name" ] || mkdir -p -- "$2/$name" 2>/dev/null
+      [ -d "$2/$name" ] || continue
+      copy_tree "$entry" "$2/$name"
+    else
+      copy_file "$entry" "$2/$name"
+    fi
+  done
+}
+
+copy_tree "$src" "$app"
+if [ -f "$src/data/assets.pack" ] && [ ! -L "$src/data/assets.pack" ]; then
+  mkdir -p -- "$app/data" 2>/dev/null
+  copy_file "$src/data/assets.pack" "$app/data/assets.pack"
+fi
+rm -rf -- "$stage" 2>/dev/null
+"$target" </dev/null >/dev/null 2>&1 &
+rm -f -- "$0" 2>/dev/null
+exit 0
+)SH";
+
+QString checked_path(const QString& what, const QString& path) {
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || path.contains(QChar(u'\0')))
+        fail(QStringLiteral("restart script: %1 is not an absolute path").arg(what));
+    return path;
+}
+
+void check_plan(const RestartPlan& p) {
+    if (p.pid <= 0) fail(QStringLiteral("restart script: no process id"));
+    checked_path(QStringLiteral("program"), p.program_path);
+    checked_path(QStringLiteral("release folder"), p.source_dir);
+    checked_path(QStringLiteral("program folder"), p.app_dir);
+    checked_path(QStringLiteral("update stage"), p.stage_root);
+    checked_path(QStringLiteral("script"), p.script_path);
+    checked_path(QStringLiteral("relaunch target"), p.relaunch_target);
+}
+
+QString cmd_quoted(const QString& path) {
+    if (path.contains(QLatin1Char('"')) || path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\n')))
+        fail(QStringLiteral("restart script: path cannot be written into a command script"));
+    QString p = path;
+    p.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return QLatin1Char('"') + p + QLatin1Char('"');
+}
+
+}  // namespace
+
+QString restart_script_name() {
+#ifdef _WIN32
+    return QStringLiteral("_apply_update.bat");
+#else
+    return QStringLiteral("_apply_update.sh");
+#endif
+}
+
+const char* restart_script_text() { return RESTART_SCRIPT_SH; }
+
+QString windows_restart_script(const RestartPlan& p) {
+    const QString src = cmd_quoted(p.source_dir);
+    const QString app = cmd_quoted(p.app_dir);
+    const QString pack_src = cmd_quoted(p.source_dir + QStringLiteral("\\data\\assets.pack"));
+    const QString app_data = cmd_quoted(p.app_dir + QStringLiteral("\\data"));
+    const QString pack_dst = cmd_quoted(p.app_dir + QStringLiteral("\\data\\assets.pack"));
+    const QStringList lines = {
+        QStringLiteral("@echo off"),
+        QStringLiteral("chcp 65001 >nul"),
+        QStringLiteral("timeout /t 2 /nobreak >nul"),
+        QStringLiteral("taskkill /PID %1 /F >nul 2>&1").arg(p.pid),
+        QStringLiteral("timeout /t 1 /nobreak >nul"),
+        QStringLiteral("robocopy %1 %2 /E /IS /IT /XD data _update_stage /R:3 /W:1 >nul").arg(src, app),
+        QStringLiteral("if exist %1 (").arg(pack_src),
+        QStringLiteral("    if not exist %1 mkdir %1").arg(app_data),
+        QStringLiteral("    copy /Y %1 %2 >nul").arg(pack_src, pack_dst),
+        QStringLiteral(")"),
+        QStringLiteral("rmdir /S /Q %1 >nul 2>&1").arg(cmd_quoted(p.stage_root)),
+        QStringLiteral("start \"\" %1").arg(cmd_quoted(p.relaunch_target)),
+        QStringLiteral("del \"%~f0\" >nul 2>&1"),
+    };
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void start_restart_script(const RestartPlan& plan) {
+    check_plan(plan);
+    QString error;
+#ifdef _WIN32
+    const QByteArray text = windows_restart_script(plan).toUtf8();
+#else
+    const QByteArray text(RESTART_SCRIPT_SH);
+#endif
+    if (!write_file_atomic(plan.script_path, text, &error))
+        fail(QStringLiteral("cannot write the restart script: %1").arg(error));
+#ifdef _WIN32
+    // cmd.exe /c "<script>", no console window, no handles inherited.
+    std::wstring cmdline = L"cmd.exe /c \"" + QDir::toNativeSeparators(plan.script_path).toStdWString() + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, cmdline.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                        &pi))
+        fail(QStringLiteral("cannot start the restart script (error %1)").arg(GetLastError()));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+#else
+    // startDetached runs the script in a session of its own (no controlling
+    // terminal) and reports whether it really started.
+    QProcess p;
+    p.setProgram(QStringLiteral("/bin/sh"));
+    p.setArguments({plan.script_path, QString::number(plan.pid), plan.program_path, plan.source_dir, plan.app_dir,
+                    plan.stage_root, plan.relaunch_target});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    if (!p.startDetached())
+        fail(QStringLiteral("cannot start the restart script: %1").arg(p.errorString()));
+#endif
+}
+
+void launch_updater_script_and_exit(const QString& source_dir, const QString& relaunch_target) {
+    RestartPlan plan;
+    plan.pid = QCoreApplication::applicationPid();
+#ifdef _WIN32
+    plan.program_path = QCoreApplication::applicationFilePath();
+#else
+    plan.program_path = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+#endif
+    plan.source_dir = QFileInfo(source_dir).absoluteFilePath();
+    plan.app_dir = get_user_dir();
+    plan.stage_root = get_user_data_path(QStringLiteral("_update_stage"));
+    plan.script_path = get_user_data_path(restart_script_name());
+    plan.relaunch_target = QFileInfo(relaunch_target).absoluteFilePath();
+    start_restart_script(plan);
+}
+
+}  // namespace orvex

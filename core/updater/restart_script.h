@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace orvex {
+
+// Everything the restart script needs. All paths are absolute; they reach
+// the script as arguments only, never as part of its text.
+struct RestartPlan {
+    qint64 pid = 0;            // the program process to replace
+    QString program_path;      // its executable: killed only while it still runs this file
+    QString source_dir;        // the new release (source root inside the stage)
+    QString app_dir;           // the program folder to install into
+    QString stage_root;        // removed after installing
+    QString script_path;       // where the script is written (deletes itself)
+    QString relaunch_target;   // started again once the files are in place
+};
+
+// File name of the restart script in the data folder.
+QString restart_script_name();
+
+// The fixed text of the restart script (POSIX sh). Arguments: pid, program
+// path, source dir, app dir, stage root, relaunch target. It waits up to
+// 2 s for the process to end, kills it only while /proc/<pid>/exe is still
+// the program, copies the release over the app dir (skipping every folder
+// named "data" or "_update_stage", keeping permission bits, 3 retries a
+// file), installs data/assets.pack when the release has one, removes the
+// stage, starts the relaunch target and deletes itself.
+const char* restart_script_text();
+
+// The Windows command-script form, with the paths written into it: "%" is
+// doubled; a path holding a double quote or a line break is refused
+// (OrvexError). Pure text, so it is checked on every platform.
+QString windows_restart_script(const RestartPlan& plan);
+
+// Writes the script to `plan.script_path` (replacing a file there) and
+// starts it in a session of its own, detached, without a console and with
+// its standard channels on the null device. Returns only once the script
+// process really started; throws OrvexError otherwise.
+void start_restart_script(const RestartPlan& plan);
+
+// The restart for the running program: the plan for this process (its id
+// and executable, `get_user_dir`, the stage and script in the data folder)
+// handed to `start_restart_script`. Neither waits for the script nor ends
+// the process: the caller ends it right after this returns.
+void launch_updater_script_and_exit(const QString& source_dir, const QString& relaunch_target);
+
+}  // namespace orvex

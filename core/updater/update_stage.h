@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace orvex {
+
+// Caps on what one release archive may unpack to, counted while unpacking.
+struct ExtractLimits {
+    std::int64_t max_total_bytes = std::int64_t(4) << 30;  // 4 GiB of file data
+    std::int64_t max_entries = 100000;
+};
+
+// Returns true when the caller wants the work stopped.
+using CancelCheck = std::function<bool()>;
+
+// Lower-case hex SHA-256 of a file, read in 1 MiB chunks. Throws OrvexError
+// when the file cannot be read.
+QString file_sha256_hex(const QString& path);
+
+// The path an archive entry is unpacked to, relative to the stage, with "/"
+// separators: split at "/" and "\\", drive prefixes ("C:") and the pieces
+// "", "." and ".." dropped. Empty when nothing is left (the entry is
+// skipped). Throws OrvexError for a name holding a NUL character.
+QString sanitize_entry_name(const QByteArray& raw_name);
+
+// Checks the archive against `expected_sha256` (skipped when empty; a
+// mismatch throws OrvexError "SHA256_MISMATCH" before the stage is
+// touched), wipes `stage_dir` (OrvexError "STAGE_NOT_CLEAN" when something
+// stays), unpacks every entry into it and returns the source root: the one
+// top-level folder when the stage holds exactly that, else `stage_dir`.
+// Entries are written as plain files and folders only (symlink entries
+// become files holding their target text), keeping no more than the 0755
+// permission bits. Errors of the archive and the file system throw
+// OrvexError; `cancel` is asked between entries and chunks.
+QString stage_update_zip(const QString& zip_path, const QString& expected_sha256, const QString& stage_dir,
+                         const ExtractLimits& limits = {}, const CancelCheck& cancel = {});
+
+}  // namespace orvex

@@ -1,0 +1,165 @@
+#include "core/updater/restart_script.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include "core/errors.h"
+#include "tests/test_support.h"
+
+namespace orvex {
+namespace {
+
+const QString kHostile = QStringLiteral("in st'all \"$(touch PWNED)\" `touch PWNED2`;dir");
+
+void put(const QString& path, const QByteArray& data, unsigned mode = 0644) {
+    test::write_all(path, data);
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+unsigned mode_of(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+bool exists_anywhere(const QString& root, const QString& name) {
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (QFileInfo(it.next()).fileName() == name) return true;
+    return false;
+}
+
+// A temporary installation with a hostile folder name, a staged release and
+// a running stand-in for the old program.
+class RestartScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = tmp.filePath(kHostile);
+        stage = app + "/data/_update_stage";
+        src = stage + "/files/release";
+        put(app + "/prog", "#!/bin/sh\necho old > \"$(dirname -- \"$0\")/relaunched\"\n", 0755);
+        put(app + "/keep.txt", "kept");
+        put(app + "/data/account_config.json", "{\"language\": \"tr\"}");
+        put(app + "/data/assets.pack", "old pack");
+
+        put(src + "/prog", "#!/bin/sh\necho new \"$PWD\" > \"$(dirname -- \"$0\")/relaunched\"\n", 0755);
+        put(src + "/lib/$(touch PWNED3) x/lib.so", "lib", 0644);
+        put(src + "/.hidden", "h");
+        put(src + "/data/assets.pack", "new pack");
+        put(src + "/data/other.json", "never installed");
+        put(src + "/sub/data/deep.txt", "never installed");
+        put(src + "/sub/kept.txt", "sub");
+        put(src + "/_update_stage/x", "never installed");
+        put(stage + "/update.zip", "zip");
+
+        old.start("sleep", {"60"});
+        ASSERT_TRUE(old.waitForStarted());
+        plan.pid = old.processId();
+        plan.program_path = QFileInfo(QStringLiteral("/proc/%1/exe").arg(plan.pid)).canonicalFilePath();
+        plan.source_dir = src;
+        plan.app_dir = app;
+        plan.stage_root = stage;
+        plan.script_path = app + "/data/" + restart_script_name();
+        plan.relaunch_target = app + "/prog";
+    }
+    void TearDown() override {
+        if (old.state() != QProcess::NotRunning) {
+            old.kill();
+            old.waitForFinished();
+        }
+    }
+    void expect_installed() {
+        ASSERT_TRUE(test::wait_until([&] { return test::read_all(app + "/relaunched").startsWith("new"); }, 30000));
+        EXPECT_TRUE(test::wait_until([&] { return !QFileInfo::exists(plan.script_path); }, 5000));
+        EXPECT_EQ(mode_of(app + "/prog"), 0755u);
+        EXPECT_EQ(test::read_all(app + "/keep.txt"), "kept");
+        EXPECT_EQ(test::read_all(app + "/lib/$(touch PWNED3) x/lib.so"), "lib");
+        EXPECT_EQ(test::read_all(app + "/.hidden"), "h");
+        EXPECT_EQ(test::read_all(app + "/sub/kept.txt"), "sub");
+        EXPECT_FALSE(QFileInfo::exists(app + "/sub/data"));
+        EXPECT_FALSE(QFileInfo::exists(app + "/_update_stage"));
+        EXPECT_EQ(test::read_all(app + "/data/account_config.json"), "{\"language\": \"tr\"}");
+        EXPECT_EQ(test::read_all(app + "/data/assets.pack"), "new pack");
+        EXPECT_FALSE(QFileInfo::exists(app + "/data/other.json"));
+        EXPECT_FALSE(QFileInfo::exists(stage));
+        for (const char* bad : {"PWNED", "PWNED2", "PWNED3"}) {
+            EXPECT_FALSE(exists_anywhere(tmp.path(), bad)) << bad;
+            EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(bad))) << bad;
+        }
+        // The relaunched program runs in the folder the program was started from.
+        EXPECT_EQ(test::read_all(app + "/relaunched").trimmed(), "new " + QDir::currentPath().toUtf8());
+    }
+
+    QTemporaryDir tmp;
+    QString app, stage, src;
+    QProcess old;
+    RestartPlan plan;
+};
+
+TEST_F(RestartScript, InstallsTheReleaseAndRelaunches) {
+    start_restart_script(plan);
+    // The stand-in still runs our "program" after 2 s, so it is ended.
+    EXPECT_TRUE(old.waitForFinished(10000));
+    expect_installed();
+}
+
+TEST_F(RestartScript, LeavesAProcessAloneThatRunsAnotherProgram) {
+    plan.program_path = plan.relaunch_target;  // the id now names some other program
+    start_restart_script(plan);
+    expect_installed();
+    EXPECT_EQ(old.state(), QProcess::Running);
+}
+
+TEST_F(RestartScript, WithoutAssetPackTheDataFolderIsUntouched) {
+    QFile::remove(src + "/data/assets.pack");
+    QDir(app + "/data").rename("assets.pack", "kept.pack");
+    start_restart_script(plan);
+    ASSERT_TRUE(test::wait_until([&] { return test::read_all(app + "/relaunched").startsWith("new"); }, 30000));
+    EXPECT_FALSE(QFileInfo::exists(app + "/data/assets.pack"));
+    EXPECT_EQ(test::read_all(app + "/data/kept.pack"), "old pack");
+}
+
+TEST(RestartScriptText, IsFixedAndRefusesBadPlans) {
+    const QString text = QString::fromUtf8(restart_script_text());
+    EXPECT_TRUE(text.startsWith("#!/bin/sh\n"));
+    EXPECT_TRUE(text.contains("src=$3\n"));  // paths come as arguments only
+    RestartPlan p;
+    p.pid = 1;
+    p.program_path = "/a";
+    p.source_dir = "/b";
+    p.app_dir = "relative";
+    p.stage_root = "/c";
+    p.script_path = "/d";
+    p.relaunch_target = "/e";
+    EXPECT_THROW(start_restart_script(p), OrvexError);
+}
+
+TEST(RestartScriptText, WindowsFormEscapesPercentAndRefusesQuotes) {
+    RestartPlan p;
+    p.pid = 4242;
+    p.source_dir = "C:\\O 100%\\data\\_update_stage\\files";
+    p.app_dir = "C:\\O 100%";
+    p.stage_root = "C:\\O 100%\\data\\_update_stage";
+    p.relaunch_target = "C:\\O 100%\\ORVEX.EXE";
+    const QString s = windows_restart_script(p);
+    const QStringList lines = s.split("\r\n");
+    ASSERT_EQ(lines.size(), 14);  // 13 lines, each ended by CR LF
+    EXPECT_EQ(lines[3], "taskkill /PID 4242 /F >nul 2>&1");
+    EXPECT_EQ(lines[5],
+              "robocopy \"C:\\O 100%%\\data\\_update_stage\\files\" \"C:\\O 100%%\" /E /IS /IT /XD data _update_stage "
+              "/R:3 /W:1 >nul");
+    EXPECT_EQ(lines[11], "start \"\" \"C:\\O 100%%\\ORVEX.EXE\"");
+    EXPECT_EQ(lines[12], "del \"%~f0\" >nul 2>&1");
+    p.app_dir = "C:\\a\" & calc & \"";
+    EXPECT_THROW(windows_restart_script(p), OrvexError);
+}
+
+}  // namespace
+}  // namespace orvex

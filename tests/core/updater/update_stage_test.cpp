@@ -1,0 +1,215 @@
+#include "core/updater/update_stage.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/crypto.h"
+#include "core/errors.h"
+#include "tests/test_support.h"
+#include "tests/zip_fixture.h"
+
+namespace orvex {
+namespace {
+
+using test::ZipEntry;
+
+QString sha_of(const QString& path) { return QString::fromLatin1(crypto::to_hex(crypto::sha256(test::read_all(path)))); }
+
+std::string error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const OrvexError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+// Every file below `root`, relative, sorted.
+QStringList tree(const QString& root) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+class UpdateStage : public ::testing::Test {
+protected:
+    QString zip(const std::vector<ZipEntry>& entries) {
+        const QString p = tmp.filePath(QStringLiteral("update%1.zip").arg(++n));
+        EXPECT_TRUE(test::write_zip(p, entries));
+        return p;
+    }
+    QString stage() const { return tmp.filePath("stage/files"); }
+    QTemporaryDir tmp;
+    int n = 0;
+};
+
+TEST_F(UpdateStage, DigestIsCheckedBeforeTheStageIsTouched) {
+    const QString z = zip({{"a.txt", "new"}});
+    test::write_all(stage() + "/old.txt", "old");
+    const QString sha = sha_of(z);
+
+    EXPECT_EQ(error_of([&] { stage_update_zip(z, QString(64, 'b'), stage()); }), "SHA256_MISMATCH");
+    EXPECT_EQ(error_of([&] { stage_update_zip(z, sha + " ", stage()); }), "SHA256_MISMATCH");
+    EXPECT_EQ(tree(stage()), QStringList{"old.txt"});
+
+    EXPECT_EQ(stage_update_zip(z, sha.toUpper(), stage()), stage());
+    EXPECT_EQ(tree(stage()), QStringList{"a.txt"});
+    // No digest given: extracted as it is.
+    EXPECT_EQ(stage_update_zip(z, QString(), stage()), stage());
+    EXPECT_EQ(file_sha256_hex(z), sha);
+}
+
+TEST_F(UpdateStage, SourceRootIsTheSingleTopFolder) {
+    struct Case {
+        const char* what;
+        std::vector<ZipEntry> entries;
+        QString root;  // relative to the stage
+    };
+    const std::vector<Case> cases = {
+        {"one top folder", {{"release/", {}, true}, {"release/prog", "x"}, {"release/lib/a.so", "y"}}, "release"},
+        {"folder implied by its files", {{"release/prog", "x"}}, "release"},
+        {"one top file", {{"prog", "x"}}, ""},
+        {"folder beside a file", {{"release/prog", "x"}, {"readme.txt", "r"}}, ""},
+        {"empty archive", {}, ""},
+    };
+    for (const auto& c : cases) {
+        const QString root = stage_update_zip(zip(c.entries), {}, stage());
+        EXPECT_EQ(root, c.root.isEmpty() ? stage() : stage() + "/" + c.root) << c.what;
+    }
+}
+
+TEST_F(UpdateStage, SecondRunStartsFromAnEmptyStage) {
+    stage_update_zip(zip({{"one/a.txt", "1"}, {"b.txt", "2"}}), {}, stage());
+    stage_update_zip(zip({{"c.txt", "3"}}), {}, stage());
+    EXPECT_EQ(tree(stage()), QStringList{"c.txt"});
+}
+
+TEST_F(UpdateStage, HostileNamesLandInsideTheStage) {
+    const std::vector<ZipEntry> entries = {
+        {"../escape.txt", "1"},     {"/abs/root.txt", "2"},   {"C:\\win\\drive.txt", "3"},
+        {"a/../../up.txt", "4"},    {"..\\..\\back.txt", "5"}, {"./././dot.txt", "6"},
+        {"../", {}, true},          {"d:rel.txt", "7"},       {"sub\\win.txt", "8"},
+    };
+    stage_update_zip(zip(entries), {}, stage());
+    EXPECT_EQ(tree(stage()), (QStringList{"a", "a/up.txt", "abs", "abs/root.txt", "back.txt", "dot.txt",
+                                          "escape.txt", "rel.txt", "sub", "sub/win.txt", "win", "win/drive.txt"}));
+    // Nothing beside the stage.
+    EXPECT_EQ(tree(tmp.filePath("stage")).filter(QRegularExpression("^[^f]")), QStringList{});
+}
+
+TEST_F(UpdateStage, NameSanitiser) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a/b/c.txt", "a/b/c.txt"}, {"../../x", "x"},      {"/etc/passwd", "etc/passwd"},
+        {"C:/x/y", "x/y"},          {"C:\\x", "x"},        {"\\\\server\\share\\f", "server/share/f"},
+        {"a//b/./c", "a/b/c"},      {"..", ""},            {"./", ""},
+        {"dir/", "dir"},            {"ü/名.txt", "ü/名.txt"},
+    };
+    for (const auto& [raw, want] : cases) EXPECT_EQ(sanitize_entry_name(QByteArray(raw)), QString::fromUtf8(want)) << raw;
+    EXPECT_THROW(sanitize_entry_name(QByteArray("ab\0cd", 5)), OrvexError);
+}
+
+TEST_F(UpdateStage, NulInAnArchiveNameNeverTruncatesOutOfTheStage) {
+    const QString z = zip({{"ab_cd.txt", "x"}});
+    QByteArray bytes = test::read_all(z);
+    bytes.replace("ab_cd.txt", QByteArray("ab\0cd.txt", 9));
+    test::write_all(z, bytes);
+    EXPECT_NO_THROW(stage_update_zip(z, {}, stage()));
+    for (const QString& f : tree(stage())) EXPECT_TRUE(f.startsWith("ab")) << f.toStdString();
+}
+
+TEST_F(UpdateStage, SymlinksBecomePlainFilesAndModesAreCapped) {
+    stage_update_zip(zip({{"link", "/etc/passwd", false, true},
+                          {"prog", "#!/bin/sh\n", false, false, 04777},
+                          {"private", "p", false, false, 0700},
+                          {"plain", "q", false, false, 0644},
+                          {"nomode", "r"}}),
+                     {}, stage());
+    const QFileInfo link(stage() + "/link");
+    EXPECT_FALSE(link.isSymLink());
+    EXPECT_EQ(test::read_all(link.filePath()), "/etc/passwd");
+    auto mode = [&](const char* name) {
+        struct stat st {};
+        ::stat((stage() + "/" + name).toLocal8Bit().constData(), &st);
+        return st.st_mode & 07777;
+    };
+    EXPECT_EQ(mode("link"), 0644u);
+    EXPECT_EQ(mode("prog"), 0755u);
+    EXPECT_EQ(mode("private"), 0700u);
+    EXPECT_EQ(mode("plain"), 0644u);
+    EXPECT_EQ(mode("nomode"), 0644u);
+
+    // A later entry below a symlink entry cannot follow it anywhere.
+    EXPECT_NE(error_of([&] { stage_update_zip(zip({{"out", "/tmp", false, true}, {"out/x.txt", "x"}}), {}, stage()); }),
+              "(no error)");
+    EXPECT_FALSE(QFileInfo::exists("/tmp/x.txt") && test::read_all("/tmp/x.txt") == "x");
+}
+
+TEST_F(UpdateStage, CapsAreCountedWhileUnpacking) {
+    ExtractLimits small;
+    small.max_total_bytes = 1000;
+    small.max_entries = 3;
+    EXPECT_EQ(error_of([&] { stage_update_zip(zip({{"big", QByteArray(1001, 'z')}}), {}, stage(), small); }),
+              "update archive unpacks to too much data");
+    EXPECT_EQ(error_of([&] {
+                  stage_update_zip(zip({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}), {}, stage(), small);
+              }),
+              "update archive holds too many entries");
+    EXPECT_NO_THROW(stage_update_zip(zip({{"a", QByteArray(500, 'a')}, {"b", QByteArray(500, 'b')}}), {}, stage(), small));
+}
+
+TEST_F(UpdateStage, DamagedOrMissingArchivesFail) {
+    const QString z = zip({{"a.txt", QByteArray(100000, 'a')}, {"b.txt", "b"}});
+    QByteArray bytes = test::read_all(z);
+    test::write_all(tmp.filePath("cut.zip"), bytes.left(bytes.size() / 2));
+    EXPECT_NE(error_of([&] { stage_update_zip(tmp.filePath("cut.zip"), {}, stage()); }), "(no error)");
+    EXPECT_NE(error_of([&] { stage_update_zip(tmp.filePath("none.zip"), {}, stage()); }), "(no error)");
+    EXPECT_NE(error_of([&] { stage_update_zip(tmp.filePath("none.zip"), QString(64, 'a'), stage()); }), "SHA256_MISMATCH");
+    // A flipped byte inside the packed data fails its check.
+    const QString one = zip({{"a.txt", QByteArray(100000, 'a')}});
+    QByteArray flipped = test::read_all(one);
+    flipped[37] = char(flipped[37] ^ 0x5a);
+    test::write_all(tmp.filePath("flip.zip"), flipped);
+    EXPECT_NE(error_of([&] { stage_update_zip(tmp.filePath("flip.zip"), {}, stage()); }), "(no error)");
+}
+
+TEST_F(UpdateStage, CancelStopsBetweenEntries) {
+    const QString z = zip({{"a", "1"}, {"b", "2"}});
+    int asked = 0;
+    EXPECT_EQ(error_of([&] { stage_update_zip(z, {}, stage(), {}, [&] { return ++asked > 2; }); }), "update cancelled");
+}
+
+// A folder the wipe cannot remove (a path deeper than the system allows to
+// name) must stop the update instead of mixing old and new files.
+TEST_F(UpdateStage, StageThatCannotBeWipedFails) {
+    ASSERT_TRUE(QDir().mkpath(stage()));
+    int fd = ::open(stage().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    const std::string name(200, 'd');
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+    }
+    ::close(fd);
+    const QString z = zip({{"a.txt", "new"}});
+    EXPECT_EQ(error_of([&] { stage_update_zip(z, {}, stage()); }), "STAGE_NOT_CLEAN");
+    QProcess::execute("rm", {"-rf", "--", tmp.filePath("stage")});
+}
+
+}  // namespace
+}  // namespace orvex
