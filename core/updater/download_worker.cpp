@@ -119,7 +119,7 @@ void DownloadWorker::download(const QString& archive_path) {
     auto drain = [&] {
         if (!error.isEmpty()) return;
         if (!begin()) {
-            reply->readAll();  // an error page is never written
+            if (error.isEmpty()) reply->readAll();  // an error page is never written
             return;
         }
         while (reply->bytesAvailable() > 0) {

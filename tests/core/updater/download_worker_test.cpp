@@ -1,0 +1,240 @@
+#include "core/updater/download_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include "core/app_paths.h"
+#include "core/atomic_file.h"
+#include "core/crypto.h"
+#include "tests/loopback_http_server.h"
+#include "tests/test_support.h"
+#include "tests/zip_fixture.h"
+
+namespace orvex {
+namespace {
+
+using test::HttpRoute;
+
+struct Outcome {
+    QList<int> pct;
+    QList<double> done_mb, total_mb;
+    QStringList events;  // "progress", "phase:<key>", "done", "failed"
+    QString done, failed;
+    std::unique_ptr<FileLock> lock;
+};
+
+class DownloadWorkerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString z = dir.file("release.zip");
+        ASSERT_TRUE(test::write_zip(z, {{"release/prog", crypto::random_bytes(300000), false, false, 0755},
+                                        {"release/data/assets.pack", "pack"}}));
+        archive = test::read_all(z);
+        sha = QString::fromLatin1(crypto::to_hex(crypto::sha256(archive)));
+    }
+    UpdateInfo info(const QString& path = "/r.zip", qint64 size = 0) const {
+        return UpdateInfo{"1.0.5", false, {}, sha, size, server.url(path)};
+    }
+    void serve(const HttpRoute& r, const QString& path = "/r.zip") { server.set_route(path, r); }
+    HttpRoute archive_route(int chunk = 0, int delay = 0) const {
+        HttpRoute r;
+        r.body = archive;
+        r.chunk_size = chunk;
+        r.chunk_delay_ms = delay;
+        return r;
+    }
+    Outcome run(const UpdateInfo& i, const std::function<void(DownloadWorker&, Outcome&)>& on_progress = {}) {
+        Outcome out;
+        DownloadWorker w(i);
+        QObject ctx;
+        QObject::connect(&w, &DownloadWorker::progress, &ctx, [&](int p, double d, double t) {
+            out.pct << p;
+            out.done_mb << d;
+            out.total_mb << t;
+            out.events << "progress";
+            if (on_progress) on_progress(w, out);
+        });
+        QObject::connect(&w, &DownloadWorker::phase, &ctx, [&](const QString& k) { out.events << "phase:" + k; });
+        QObject::connect(&w, &DownloadWorker::done, &ctx, [&](const QString& s) {
+            out.done = s;
+            out.events << "done";
+        });
+        QObject::connect(&w, &DownloadWorker::failed, &ctx, [&](const QString& e) {
+            out.failed = e;
+            out.events << "failed";
+        });
+        w.start();
+        EXPECT_TRUE(test::wait_until([&] { return w.isFinished(); }, 60000));
+        test::wait_until([&] { return !out.done.isEmpty() || !out.failed.isEmpty(); }, 2000);
+        out.lock = w.take_stage_lock();
+        return out;
+    }
+    QString stage() const { return get_user_data_path("_update_stage"); }
+
+    test::ScopedUserDir dir;
+    test::LoopbackHttpServer server;
+    QByteArray archive;
+    QString sha;
+};
+
+TEST_F(DownloadWorkerTest, StreamsVerifiesAndStages) {
+    // An earlier archive is overwritten from its start; the stage is reused.
+    test::write_all(stage() + "/update.zip", QByteArray(5000000, 'x'));
+    serve(archive_route(40000, 5));
+    const Outcome r = run(info());
+    ASSERT_EQ(r.failed, "");
+    EXPECT_EQ(r.done, stage() + "/files/release");
+    ASSERT_GE(r.pct.size(), 2);
+    for (int i = 1; i < r.pct.size(); ++i) EXPECT_GE(r.pct[i], r.pct[i - 1]);
+    EXPECT_EQ(r.pct.back(), 100);
+    EXPECT_DOUBLE_EQ(r.done_mb.back(), archive.size() / 1048576.0);
+    EXPECT_DOUBLE_EQ(r.total_mb.back(), archive.size() / 1048576.0);
+    EXPECT_EQ(r.events.mid(r.events.size() - 2), (QStringList{"phase:verifying", "done"}));
+    EXPECT_EQ(r.events.count("progress"), r.pct.size());
+    EXPECT_FALSE(QFileInfo::exists(stage() + "/update.zip"));
+    EXPECT_EQ(test::read_all(r.done + "/prog").size(), 300000);
+    EXPECT_TRUE(QFileInfo(r.done + "/prog").isExecutable());
+    // The stage lock is handed over and still held.
+    ASSERT_TRUE(r.lock);
+    EXPECT_TRUE(r.lock->locked());
+    EXPECT_FALSE(FileLock(stage(), 0).locked());
+}
+
+TEST_F(DownloadWorkerTest, DigestMismatchAfterVerifyingKeepsTheArchive) {
+    serve(archive_route());
+    UpdateInfo i = info();
+    i.sha256 = QString(64, 'c');
+    const Outcome r = run(i);
+    EXPECT_EQ(r.failed, "SHA256_MISMATCH");
+    EXPECT_EQ(r.events.mid(r.events.size() - 2), (QStringList{"phase:verifying", "failed"}));
+    EXPECT_EQ(test::read_all(stage() + "/update.zip"), archive);
+    EXPECT_FALSE(r.lock);
+    EXPECT_TRUE(FileLock(stage(), 0).locked());  // released after a failure
+}
+
+TEST_F(DownloadWorkerTest, FailuresBeforeTheArchiveIsComplete) {
+    struct Case {
+        const char* what;
+        HttpRoute route;
+        qint64 size_bytes;
+        const char* error_part;  // expected within the error text
+    };
+    HttpRoute missing;
+    missing.status = 404;
+    missing.body = "no such release";
+    HttpRoute cut = archive_route();
+    cut.close_after = archive.size() / 2;
+    HttpRoute huge;
+    huge.body = QByteArray(3 << 20, 'h');
+    huge.send_content_length = false;
+    HttpRoute huge_announced;
+    huge_announced.body = QByteArray(3 << 20, 'h');
+    HttpRoute bad_length = archive_route();
+    bad_length.content_length = "12abc";
+    HttpRoute error_page;
+    error_page.status = 500;
+    error_page.body = QByteArray(500000, 'e');
+    const Case cases[] = {
+        {"404", missing, 0, "Not Found"},
+        {"truncated", cut, 0, ""},
+        {"larger than announced, no length", huge, 1000, "download larger than the announced size"},
+        {"length larger than announced", huge_announced, 1000, "download larger than the announced size"},
+        {"malformed content-length", bad_length, 0, ""},
+        {"server error", error_page, 0, ""},
+    };
+    for (const auto& c : cases) {
+        serve(c.route);
+        const Outcome r = run(info("/r.zip", c.size_bytes));
+        EXPECT_TRUE(r.done.isEmpty()) << c.what;
+        EXPECT_FALSE(r.failed.isEmpty()) << c.what;
+        EXPECT_TRUE(r.failed.contains(QString::fromUtf8(c.error_part))) << c.what << ": " << r.failed.toStdString();
+        EXPECT_FALSE(r.events.contains("phase:verifying")) << c.what;
+        EXPECT_LE(test::read_all(stage() + "/update.zip").size(), (1 << 20) + 1000 + DownloadWorker::CHUNK_BYTES)
+            << c.what;
+        if (c.route.status >= 400) {
+            EXPECT_EQ(r.pct.size(), 0) << c.what;
+        }
+    }
+}
+
+TEST_F(DownloadWorkerTest, ExpectedTotalWithoutAnyAnnouncedSize) {
+    HttpRoute r = archive_route(100000, 5);
+    r.send_content_length = false;
+    serve(r);
+    Outcome out = run(info());
+    ASSERT_EQ(out.failed, "");
+    ASSERT_FALSE(out.pct.isEmpty());
+    for (int p : out.pct) EXPECT_EQ(p, 100);
+    for (double t : out.total_mb) EXPECT_DOUBLE_EQ(t, 1 / 1048576.0);
+    EXPECT_DOUBLE_EQ(out.done_mb.back(), archive.size() / 1048576.0);
+    out.lock.reset();
+
+    // Without content-length the announced size is the expected total.
+    const Outcome sized = run(info("/r.zip", archive.size() * 2));
+    ASSERT_EQ(sized.failed, "");
+    EXPECT_EQ(sized.pct.back(), 50);
+    EXPECT_DOUBLE_EQ(sized.total_mb.back(), archive.size() * 2 / 1048576.0);
+}
+
+TEST_F(DownloadWorkerTest, RefusesUncheckedOrUnsafeDownloads) {
+    serve(archive_route());
+    UpdateInfo no_digest = info();
+    no_digest.sha256.clear();
+    EXPECT_EQ(run(no_digest).failed, "the release carries no SHA-256 digest");
+    UpdateInfo elsewhere = info();
+    elsewhere.download_url = "http://example.com/r.zip";
+    EXPECT_TRUE(run(elsewhere).failed.startsWith("refusing download address"));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(DownloadWorkerTest, RedirectsStayOnAllowedAddresses) {
+    HttpRoute to_cdn;
+    to_cdn.status = 302;
+    to_cdn.headers = {{"Location", "/cdn/r.zip"}};
+    serve(to_cdn, "/r.zip");
+    serve(archive_route(), "/cdn/r.zip");
+    Outcome first = run(info());
+    EXPECT_EQ(first.failed, "");
+    first.lock.reset();
+    to_cdn.headers = {{"Location", "http://example.com/r.zip"}};
+    serve(to_cdn, "/r.zip");
+    EXPECT_FALSE(run(info()).failed.isEmpty());
+}
+
+TEST_F(DownloadWorkerTest, SecondUpdaterCannotTakeTheStage) {
+    serve(archive_route());
+    FileLock other(stage(), 0);
+    ASSERT_TRUE(other.locked());
+    const Outcome r = run(info());
+    EXPECT_EQ(r.failed, "another update is already running");
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(DownloadWorkerTest, CancelStopsASlowDownload) {
+    serve(archive_route(4096, 100));  // about 10 s in all
+    QElapsedTimer t;
+    t.start();
+    const Outcome r = run(info(), [](DownloadWorker& w, Outcome&) { w.cancel(); });
+    EXPECT_EQ(r.failed, "update cancelled");
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(r.events.contains("phase:verifying"));
+}
+
+TEST_F(DownloadWorkerTest, DestroyingARunningWorkerStopsIt) {
+    serve(archive_route(4096, 100));
+    QElapsedTimer t;
+    t.start();
+    {
+        DownloadWorker w(info());
+        w.start();
+        ASSERT_TRUE(test::wait_until([&] { return !server.requests().isEmpty(); }, 5000));
+    }
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_TRUE(FileLock(stage(), 0).locked());
+}
+
+}  // namespace
+}  // namespace orvex
