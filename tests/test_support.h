@@ -26,3 +26,8 @@ void write_all(const QString& path, const QByteArray& data);
 bool wait_until(const std::function<bool()>& pred, int timeout_ms = 5000);
 
 }  // namespace orvex::test
+
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
