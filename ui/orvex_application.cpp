@@ -1,8 +1,7 @@
 #include "ui/orvex_application.h"
 
-#include <QMessageBox>
-
 #include "core/crash_log.h"
+#include "ui/message_box.h"
 
 namespace orvex {
 
@@ -21,7 +20,7 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event) {
 
 void install_crash_box() {
     set_crash_box_shower([](const QString& title, const QString& text) {
-        QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+        MsgBox::critical(nullptr, title, text, QMessageBox::Ok);
     });
 }
 

@@ -94,7 +94,8 @@ TEST(Startup, LanguageComesFromEnvironmentThenSavedChoiceThenEnglish) {
         r.saved = c.saved;
         r.go();
         EXPECT_EQ(r.set_codes, QStringList{c.expect}) << c.env;
-        EXPECT_EQ(r.window_lang, c.expect);
+        // The window remembers the code set_language_code made of it.
+        EXPECT_EQ(r.window_lang, QString::fromUtf8(c.expect).trimmed().toLower());
         EXPECT_EQ(r.update_lang, c.expect);
         EXPECT_EQ(r.code, 7);
     }
