@@ -1,8 +1,250 @@
 #include "ui/theme.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QHash>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QPalette>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QWidget>
+#include <cstring>
+
+#include "ui/dynamic_theme_filter.h"
+
 namespace orvex {
 
-const char KELDANE_THEME[] =
-    "QWidget { background-color: #14161b; color: #e6e6e6; font-family: \"Segoe UI\"; font-size: 10pt; }";
+namespace {
+
+void set_theme_palette(bool light) {
+    struct RoleColors {
+        QPalette::ColorRole role;
+        const char* light;
+        const char* dark;
+    };
+    static const RoleColors roles[] = {
+        {QPalette::Window, "#F4F6FA", "#0A0D14"},        {QPalette::WindowText, "#0F172A", "#E2E8F0"},
+        {QPalette::Base, "#FFFFFF", "#070A10"},          {QPalette::AlternateBase, "#F8FAFC", "#0E121C"},
+        {QPalette::Text, "#0F172A", "#E2E8F0"},          {QPalette::Button, "#FFFFFF", "#131924"},
+        {QPalette::ButtonText, "#0F172A", "#E2E8F0"},    {QPalette::Highlight, "#0284C7", "#1E3A8A"},
+        {QPalette::HighlightedText, "#FFFFFF", "#FFFFFF"},
+    };
+    QPalette palette = QApplication::palette();
+    for (const RoleColors& r : roles) palette.setColor(r.role, QColor(QLatin1String(light ? r.light : r.dark)));
+    QApplication::setPalette(palette);
+}
+
+// Sets a dynamic property only when its value changes (each change sends
+// the widget an event).
+void set_if_changed(QObject* obj, const char* name, const QVariant& value) {
+    if (obj->property(name) != value) obj->setProperty(name, value);
+}
+
+// The dark form of a text the widget shows: the recorded one, or what is
+// shown now when nothing is recorded yet or the owner has replaced what the
+// engine last set (so the owner's latest dark form is never lost).
+QString dark_form(QObject* obj, const char* orig_name, const char* applied_name, const QString& current) {
+    const QVariant recorded = obj->property(orig_name);
+    if (recorded.isValid()) {
+        const QVariant applied = obj->property(applied_name);
+        const QString orig = recorded.toString();
+        if (current == (applied.isValid() ? applied.toString() : orig)) return orig;
+    }
+    obj->setProperty(orig_name, current);
+    return current;
+}
+
+void restyle_own_sheet(QWidget* w, bool light) {
+    const QString current = w->styleSheet();
+    const QString orig = dark_form(w, ORIG_QSS_PROPERTY, APPLIED_QSS_PROPERTY, current);
+    if (orig.isEmpty()) {
+        if (w->property(APPLIED_QSS_PROPERTY).isValid()) w->setProperty(APPLIED_QSS_PROPERTY, QVariant());
+        return;
+    }
+    const QString target = light ? _transform_dark_qss_to_light(orig) : orig;
+    if (current != target) w->setStyleSheet(target);
+    set_if_changed(w, APPLIED_QSS_PROPERTY, target);
+}
+
+bool has_rich_text_colour(const QString& txt) {
+    return txt.contains(u'<') && txt.contains(u"color:", Qt::CaseInsensitive);
+}
+
+void restyle_label(QLabel* label, bool light) {
+    const QString txt = label->text();
+    if (!has_rich_text_colour(txt)) return;
+    const QString orig = dark_form(label, ORIG_HTML_PROPERTY, APPLIED_HTML_PROPERTY, txt);
+    const QString target = light ? _transform_html_text_to_light(orig) : orig;
+    if (txt != target) label->setText(target);
+    set_if_changed(label, APPLIED_HTML_PROPERTY, target);
+}
+
+// One explicitly coloured cell. Light: the owner's colour (recorded, or
+// recorded now when the owner has set a new one since) converted as text,
+// opaque. Dark: the owner's brush back, if the cell still shows ours.
+// `Cell` gives uniform access to a table item or one column of a tree item;
+// record writes are kept silent so owners listening for item changes only
+// hear the colour change itself.
+template <typename Cell>
+void restyle_cell(const Cell& cell, bool light) {
+    const QBrush fg = cell.foreground();
+    const QVariant applied = cell.data(APPLIED_FOREGROUND_ROLE);
+    const bool shows_ours =
+        applied.isValid() && fg.style() != Qt::NoBrush && fg.color() == applied.template value<QColor>();
+    if (!light) {
+        if (!shows_ours) return;
+        const QBrush orig = cell.data(ORIG_FOREGROUND_ROLE).template value<QBrush>();
+        cell.quietly([&] {
+            cell.set_data(ORIG_FOREGROUND_ROLE, QVariant());
+            cell.set_data(APPLIED_FOREGROUND_ROLE, QVariant());
+        });
+        cell.set_foreground(orig);
+        return;
+    }
+    if (fg.style() == Qt::NoBrush || !fg.color().isValid()) return;
+    QColor source = fg.color();
+    if (shows_ours) {
+        source = cell.data(ORIG_FOREGROUND_ROLE).template value<QBrush>().color();
+    } else {
+        cell.quietly([&] { cell.set_data(ORIG_FOREGROUND_ROLE, QVariant::fromValue(fg)); });
+    }
+    const Rgb n = _convert_color_for_light(source.red(), source.green(), source.blue(), u"text", false);
+    const QColor converted(n.r, n.g, n.b);
+    cell.quietly([&] { cell.set_data(APPLIED_FOREGROUND_ROLE, converted); });
+    if (fg.color() != converted || fg.style() != Qt::SolidPattern) cell.set_foreground(QBrush(converted));
+}
+
+struct TableCell {
+    QTableWidgetItem* item;
+    QAbstractItemModel* model;
+    QBrush foreground() const { return item->foreground(); }
+    void set_foreground(const QBrush& b) const { item->setForeground(b); }
+    QVariant data(int role) const { return item->data(role); }
+    void set_data(int role, const QVariant& v) const { item->setData(role, v); }
+    template <typename F>
+    void quietly(F&& f) const {
+        const QSignalBlocker block(model);
+        f();
+    }
+};
+
+struct TreeCell {
+    QTreeWidgetItem* item;
+    int column;
+    QAbstractItemModel* model;
+    QBrush foreground() const { return item->foreground(column); }
+    void set_foreground(const QBrush& b) const { item->setForeground(column, b); }
+    QVariant data(int role) const { return item->data(column, role); }
+    void set_data(int role, const QVariant& v) const { item->setData(column, role, v); }
+    template <typename F>
+    void quietly(F&& f) const {
+        const QSignalBlocker block(model);
+        f();
+    }
+};
+
+void restyle_cells(QWidget* w, bool light) {
+    if (auto* table = qobject_cast<QTableWidget*>(w)) {
+        QAbstractItemModel* model = table->model();
+        const int rows = table->rowCount();
+        const int cols = table->columnCount();
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                if (QTableWidgetItem* item = table->item(r, c)) restyle_cell(TableCell{item, model}, light);
+            }
+        }
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        QAbstractItemModel* model = tree->model();
+        const int tops = tree->topLevelItemCount();
+        const int cols = tree->columnCount();
+        for (int i = 0; i < tops; ++i) {
+            QTreeWidgetItem* item = tree->topLevelItem(i);
+            if (!item) continue;
+            for (int c = 0; c < cols; ++c) restyle_cell(TreeCell{item, c, model}, light);
+        }
+    }
+}
+
+// Calls the widget's on_theme_changed(bool), when it offers one; whatever
+// the hook throws is dropped so the walk goes on.
+void call_theme_hook(QWidget* w, bool light) {
+    static QHash<const QMetaObject*, int> hook_index;
+    const QMetaObject* mo = w->metaObject();
+    auto it = hook_index.constFind(mo);
+    if (it == hook_index.constEnd()) it = hook_index.insert(mo, mo->indexOfMethod("on_theme_changed(bool)"));
+    if (*it < 0) return;
+    try {
+        mo->method(*it).invoke(w, Qt::DirectConnection, Q_ARG(bool, light));
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+bool _is_theme_excluded(const QObject* obj) {
+    const char* name = obj->metaObject()->className();
+    if (const char* sep = std::strrchr(name, ':')) name = sep + 1;  // namespaced class names
+    return std::strcmp(name, "TacticalMapWidget") == 0 || std::strcmp(name, "RadarMapWidget") == 0;
+}
+
+void apply_app_theme(QApplication* app, QWidget* root_widget, const QString& theme) {
+    const bool light = theme.compare(u"light", Qt::CaseInsensitive) == 0;
+    _set_current_theme(light);
+    _ensure_polish_filter(app);
+    if (app) {
+        set_theme_palette(light);
+        app->setStyleSheet(QString::fromUtf8(light ? KELD_LIGHT_THEME : KELD_DARK_THEME));
+    }
+    if (!root_widget) return;
+
+    // The list is taken once; widgets a hook creates are left to the filter,
+    // and widgets a hook destroys are skipped.
+    const QList<QWidget*> children = root_widget->findChildren<QWidget*>();
+    QList<QPointer<QWidget>> widgets;
+    widgets.reserve(children.size() + 1);
+    widgets.append(root_widget);
+    for (QWidget* child : children) widgets.append(child);
+
+    for (const QPointer<QWidget>& guard : widgets) {
+        QWidget* w = guard.data();
+        if (!w || _is_theme_excluded(w)) continue;
+        restyle_own_sheet(w, light);
+        if (auto* label = qobject_cast<QLabel*>(w)) restyle_label(label, light);
+        restyle_cells(w, light);
+        call_theme_hook(w, light);
+    }
+}
+
+void _ensure_polish_filter(QApplication* app) {
+    if (!app) return;
+    auto* installed = app->property(THEME_FILTER_PROPERTY).value<QObject*>();
+    if (installed && app->children().contains(installed)) return;
+    auto* filter = new DynamicThemeFilter(app);
+    app->setProperty(THEME_FILTER_PROPERTY, QVariant::fromValue<QObject*>(filter));
+    app->installEventFilter(filter);
+    QObject::connect(app, &QCoreApplication::aboutToQuit, filter, [app, filter] { app->removeEventFilter(filter); });
+}
+
+void _safe_restyle(const QPointer<QWidget>& widget) {
+    if (!is_light_theme()) return;
+    QWidget* w = widget.data();
+    if (!w) return;
+    // Only widgets nothing has recorded yet: the same conversion as the walk's.
+    if (!w->property(ORIG_QSS_PROPERTY).isValid()) restyle_own_sheet(w, true);
+    auto* label = qobject_cast<QLabel*>(w);
+    if (label && !label->property(ORIG_HTML_PROPERTY).isValid()) restyle_label(label, true);
+}
+
+void install_font_substitutions() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // Qt takes the first family of each list that is installed.
+    QFont::insertSubstitutions(QStringLiteral("Segoe UI"), {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Consolas"),
+                               {QStringLiteral("Noto Sans Mono"), QStringLiteral("DejaVu Sans Mono")});
+}
 
 }  // namespace orvex

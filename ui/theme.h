@@ -1,8 +1,76 @@
 #pragma once
 
+// The theme engine: the dark and light application style sheets, and the
+// switch between the two looks for a whole widget tree and for widgets
+// created later. The colour functions for code that computes colours
+// (is_light_theme, adapt_hex, adapt_qcolor) come with this header.
+//
+// A widget that must react to a change of look declares
+//     public Q_SLOTS: void on_theme_changed(bool is_light);
+// (a slot or a Q_INVOKABLE); apply_app_theme calls it, true for light, after
+// the look is current, and ignores anything it throws.
+//
+// Interface thread only.
+
+#include <QPointer>
+#include <QString>
+#include <QtCore/qnamespace.h>
+
+#include "core/theme_colors.h"
+#include "core/theme_rewrite.h"
+
+class QApplication;
+class QWidget;
+class QObject;
+
 namespace orvex {
 
-// The dark application style sheet.
-extern const char KELDANE_THEME[];
+// The dark sheet (start-up hands KELDANE_THEME to QApplication::setStyleSheet)
+// and the light sheet. The aliases are the same texts.
+extern const char KELD_DARK_THEME[];
+extern const char KELD_LIGHT_THEME[];
+extern const char* const KELDANE_THEME;
+extern const char* const DARK_THEME;
+extern const char* const SLATE_THEME;
+extern const char* const LIGHT_THEME;
+extern const char* const KELD_SILVER_THEME;
+
+// Widget properties the engine keeps: the dark forms of a widget's own
+// sheet and of a label's rich text, and what the engine last set there (so
+// a change made by the owner since is noticed and recorded anew).
+inline constexpr char ORIG_QSS_PROPERTY[] = "_orvex_orig_qss";
+inline constexpr char ORIG_HTML_PROPERTY[] = "_orvex_orig_html";
+inline constexpr char APPLIED_QSS_PROPERTY[] = "_orvex_applied_qss";
+inline constexpr char APPLIED_HTML_PROPERTY[] = "_orvex_applied_html";
+inline constexpr char THEME_QUEUED_PROPERTY[] = "_orvex_theme_queued";
+// Application property holding the installed late-widget filter.
+inline constexpr char THEME_FILTER_PROPERTY[] = "_orvex_theme_filter";
+// Item data roles of converted table and tree cells: the owner's foreground
+// brush and the colour the engine gave the cell.
+inline constexpr int ORIG_FOREGROUND_ROLE = Qt::UserRole + 0x7E01;
+inline constexpr int APPLIED_FOREGROUND_ROLE = Qt::UserRole + 0x7E02;
+
+// Makes `theme` current ("light" in any letter case, anything else dark),
+// installs the late-widget filter once, sets the application palette and
+// sheet (when `app` is given) and converts or restores the tree of
+// `root_widget` (when given), calling on_theme_changed where offered.
+void apply_app_theme(QApplication* app, QWidget* root_widget, const QString& theme = QStringLiteral("dark"));
+
+// Installs, once per application, the filter that restyles widgets polished
+// while the light look is on.
+void _ensure_polish_filter(QApplication* app);
+
+// The deferred light restyle of a widget the filter saw; nothing when the
+// look is dark by now or the widget is gone.
+void _safe_restyle(const QPointer<QWidget>& widget);
+
+// True for the tactical map widgets, which the engine never touches (the
+// widgets inside them are handled like any other).
+bool _is_theme_excluded(const QObject* obj);
+
+// Maps the font families the sheets name ("Segoe UI", "Consolas") to
+// families installed here. Start-up calls it once, before the first window;
+// later calls do nothing.
+void install_font_substitutions();
 
 }  // namespace orvex

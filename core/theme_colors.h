@@ -1,0 +1,79 @@
+#pragma once
+
+// Light-theme colour mapping. The interface is authored for the dark look;
+// these functions turn a dark-look colour into its light-look counterpart,
+// by the role the colour plays ("bg", "border" or "text"), in the
+// hue-lightness-saturation model. They also hold the one piece of theme
+// state, the name of the look in force, which only apply_app_theme writes.
+//
+// Interface thread only; nothing is locked.
+
+#include <QColor>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace orvex {
+
+// Red, green and blue channels, nominally 0..255 (rgb() forms may carry more).
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// Hue, lightness and saturation, each 0..1 for channels 0..1.
+struct Hls {
+    double h = 0.0;
+    double l = 0.0;
+    double s = 0.0;
+};
+
+// The standard HLS model, computed in double precision in a fixed order of
+// operations (the mapping truncates its results, so the order matters).
+Hls rgb_to_hls(double r, double g, double b);
+void hls_to_rgb(const Hls& hls, double& r, double& g, double& b);
+
+// "#abc", "abc", "##aabbcc", "#aabbccdd" (extra digits ignored), "#abcde"
+// (last pair short). Empty when the text does not give three hex numbers.
+std::optional<Rgb> _hex_to_rgb(QStringView h);
+
+// "#" and six upper-case hex digits; each channel truncated toward zero and
+// clamped to 0..255.
+QString _rgb_to_hex(double r, double g, double b);
+inline QString _rgb_to_hex(const Rgb& c) { return _rgb_to_hex(c.r, c.g, c.b); }
+
+// The mapping of one dark-look colour for the light look. `role` is compared
+// exactly: "bg", "border", "text"; any other role leaves the colour as it
+// is, and so does `preserve_vivid_text` for "text". A channel outside 0..255
+// also leaves the colour unchanged.
+Rgb _convert_color_for_light(int r, int g, int b, QStringView role, bool preserve_vivid_text = false);
+
+// Whether a block of declarations paints a vivid background (a hex colour
+// in a background declaration with lightness 0.24..0.6 and saturation
+// at least 0.45).
+bool _block_has_vivid_bg(QStringView body);
+
+// Rewrites every colour of a list of declarations by the role its property
+// gives it; every declaration loses the blanks around its colon.
+QString _transform_css_declarations(const QString& body, bool preserve_vivid_text = false);
+
+// The look in force: "dark" (from start) or "light".
+QString current_theme();
+bool is_light_theme();
+// Makes the light or the dark look current. Only apply_app_theme calls it.
+void _set_current_theme(bool is_light);
+
+// A colour held as text, mapped for the current look: unchanged in the dark
+// look, for an empty text, a text that does not start with "#", or one
+// that is not a colour. Never fails.
+QString adapt_hex(const QString& hex_str, QStringView role = u"text");
+
+// A colour mapped for the current look, alpha kept. Texts are read the way
+// QColor reads them (in both looks); an invalid colour comes back invalid.
+QColor adapt_qcolor(const QColor& col, QStringView role = u"text");
+QColor adapt_qcolor(const QString& col, QStringView role = u"text");
+QColor adapt_qcolor(const char* col, QStringView role = u"text");
+
+}  // namespace orvex
