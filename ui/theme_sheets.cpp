@@ -1,5 +1,5 @@
 // The two application style sheets. Both hold the same rules in the same
-// order (the order is part of the look: of two equally specific rules Qt
+// order (the order matters for the look: of two equally specific rules Qt
 // applies the later one), except that only the light sheet makes labels
 // transparent, styles trees with the tables and leaves the background of a
 // focused combo box alone. The dark sheet never paints a white background.

@@ -50,8 +50,8 @@ Sheet parse(const char* text) {
         const QRegularExpressionMatch m = it.next();
         Rule rule;
         rule.selector = m.captured(1).simplified();
-        for (const QString& part : m.captured(2).split(u';', Qt::SkipEmptyParts)) {
-            const QString d = part.trimmed();
+        for (const QString& chunk : m.captured(2).split(u';', Qt::SkipEmptyParts)) {
+            const QString d = chunk.trimmed();
             if (d.isEmpty()) continue;
             const qsizetype colon = d.indexOf(u':');
             rule.decls.append({d.left(colon).trimmed(), d.mid(colon + 1).trimmed()});
