@@ -6,7 +6,8 @@
 #include "core/app_paths.h"
 #include "core/asset_pack.h"
 #include "core/crash_log.h"
-#include "core/json_read.h"
+#include "core/errors.h"
+#include "core/i18n.h"
 #include "core/task_scope.h"
 #include "ui/main_window.h"
 #include "ui/orvex_application.h"
@@ -71,13 +72,8 @@ StartupDeps default_startup_deps() {
         install_crash_box();
         return app;
     };
-    d.load_saved_language = [](const QString& config_path) -> QString {
-        const auto v = json::read_file(config_path.toStdString());
-        if (!v || !v->is_object()) return {};
-        const auto* lang = json::get(*v, "language");
-        return lang && lang->is_string() ? QString::fromStdString(std::string(lang->get_string())) : QString();
-    };
-    d.set_language_code = [](const QString& lang) { return lang; };
+    d.load_saved_language = [](const QString& config_path) { return load_saved_language(config_path); };
+    d.set_language_code = [](const QString& lang) { return set_language_code(lang); };
     d.update_check = [](const QString& target, const QString& lang) { return run_startup_update_check(target, lang); };
     d.make_window = [] { return std::make_unique<OrvexMainWindow>(); };
     d.exec = [](QApplication& app) { return app.exec(); };
@@ -109,7 +105,9 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         const QIcon icon = load_window_icon();
         if (!icon.isNull()) app->setWindowIcon(icon);
 
-        // 5. Dark application style.
+        // 5. Dark application style (with the sheet's font families mapped
+        // to installed ones).
+        install_font_substitutions();
         app->setStyleSheet(QString::fromUtf8(KELDANE_THEME));
 
         // 6-8. Language: ORVEX_LANG, else the saved choice, else "en".
