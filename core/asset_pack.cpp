@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <boost/json.hpp>
-#include <unordered_set>
 
 #include "core/app_paths.h"
 #include "core/asset_pack_format.h"
@@ -19,19 +18,6 @@ namespace orvex {
 namespace bj = boost::json;
 
 namespace {
-
-// A table-of-contents number: an integer that fits u64.
-bool toc_integer(const bj::value& v, std::uint64_t* out) {
-    if (v.is_uint64()) {
-        *out = v.get_uint64();
-        return true;
-    }
-    if (v.is_int64() && v.get_int64() >= 0) {
-        *out = std::uint64_t(v.get_int64());
-        return true;
-    }
-    return false;
-}
 
 QStringList sorted_by_codepoint(QStringList names) {
     std::sort(names.begin(), names.end(), pack::codepoint_less);
@@ -87,77 +73,18 @@ void AssetPack::_init_pack(const QString& path) {
         const QByteArray text = pack::decompress_frame(stored, plain_len, pack::TOC_PLAIN_LIMIT);
         stored.clear();
 
-        // Boost.JSON rejects invalid UTF-8, so this is also the strict decode.
-        boost::system::error_code ec;
-        const bj::value doc = bj::parse(bj::string_view(text.constData(), std::size_t(text.size())), ec);
-        if (ec || !doc.is_object()) return;
-        const bj::object& members = doc.get_object();
-
-        Map<Entry> toc;
-        Map<QString> orig_names;
-        Map<std::unordered_set<QString, QStringHash>> children;
-        toc.reserve(members.size());
-        orig_names.reserve(members.size());
-
-        // Files of one directory come together; remember the last parent so
-        // its ancestors are registered once.
-        QString last_parent;
-        std::unordered_set<QString, QStringHash>* last_set = nullptr;
-
-        for (const auto& m : members) {
-            const bj::array* arr = m.value().if_array();
-            Entry e;
-            if (!arr || arr->size() < 3 || !toc_integer((*arr)[0], &e.offset) ||
-                !toc_integer((*arr)[1], &e.stored_size) || !toc_integer((*arr)[2], &e.plain_size))
-                return;
-            const QString name = QString::fromUtf8(m.key().data(), qsizetype(m.key().size()));
-            QString key = pack::_norm_rel(name);
-            toc.insert_or_assign(key, e);
-            orig_names.insert_or_assign(key, name);
-
-            // Directory index: every parent (lower case, no outer "/") lists
-            // the next component as written.
-            QString slashed = name;
-            slashed.replace(u'\\', u'/');
-            const QStringList parts = slashed.split(u'/', Qt::SkipEmptyParts);
-            if (parts.isEmpty()) continue;
-            QString trimmed = key;
-            while (trimmed.endsWith(u'/')) trimmed.chop(1);
-            const qsizetype cut = trimmed.lastIndexOf(u'/');
-            const QString parent = cut < 0 ? QString() : trimmed.left(cut);
-            if (last_set && parent == last_parent) {
-                last_set->insert(parts.back());
-                continue;
-            }
-            qsizetype pos = -1;
-            for (qsizetype i = 0; i < parts.size(); ++i) {
-                const QString dir = i == 0 ? QString() : trimmed.left(pos);
-                auto& set = children[dir];
-                set.insert(parts[i]);
-                if (i + 1 == parts.size()) {
-                    last_set = &set;
-                    last_parent = dir;
-                }
-                pos = trimmed.indexOf(u'/', pos + 1);
-                if (pos < 0) pos = trimmed.size();
-            }
-        }
-
-        Map<QStringList> dir_children;
-        dir_children.reserve(children.size());
-        for (auto& [dir, set] : children)
-            dir_children.emplace(dir, sorted_by_codepoint(QStringList(set.begin(), set.end())));
+        // The JSON reader rejects invalid UTF-8: this is also the strict decode.
+        PackIndex index;
+        if (!index.build(std::string_view(text.constData(), std::size_t(text.size())))) return;
 
         _fp = std::move(fp);
         _file_size = file_size;
         _pack_path = path;
-        _toc = std::move(toc);
-        _orig_names = std::move(orig_names);
-        _dir_children = std::move(dir_children);
+        _toc = std::move(index);
     } catch (...) {
         // Damage of any kind: no pack (the file closes with its owner).
         _fp.reset();
-        _toc.clear();
+        _toc = PackIndex();
     }
 }
 
@@ -179,18 +106,18 @@ std::optional<QString> AssetPack::_loose_path(const QString& rel_path) const {
 
 bool AssetPack::exists(const QString& rel_path) const {
     if (is_packed()) {
-        const QString key = pack::_norm_rel(rel_path);
-        return _toc.count(key) != 0 || _dir_children.count(key) != 0;
+        const QByteArray key = pack::_norm_rel(rel_path).toUtf8();
+        const std::string_view k(key.constData(), std::size_t(key.size()));
+        return _toc.find(k) != nullptr || _toc.has_dir(k);
     }
     return _loose_path(rel_path).has_value();
 }
 
 QStringList AssetPack::list_dir(const QString& rel_dir) const {
     if (is_packed()) {
-        QString key = pack::_norm_rel(rel_dir);
-        while (key.endsWith(u'/')) key.chop(1);
-        const auto it = _dir_children.find(key);
-        return it == _dir_children.end() ? QStringList() : it->second;
+        QByteArray key = pack::_norm_rel(rel_dir).toUtf8();
+        while (key.endsWith('/')) key.chop(1);
+        return _toc.list_dir(std::string_view(key.constData(), std::size_t(key.size())));
     }
     const auto real = _loose_path(rel_dir);
     if (!real || !QFileInfo(*real).isDir()) return {};
@@ -201,10 +128,10 @@ QStringList AssetPack::list_dir(const QString& rel_dir) const {
 
 std::optional<QByteArray> AssetPack::read_bytes(const QString& rel_path) const {
     if (is_packed()) {
-        const QString key = pack::_norm_rel(rel_path);
-        const auto it = _toc.find(key);
-        if (it == _toc.end()) return std::nullopt;
-        const Entry& e = it->second;
+        const QByteArray key = pack::_norm_rel(rel_path).toUtf8();
+        const PackIndex::Entry* found = _toc.find(std::string_view(key.constData(), std::size_t(key.size())));
+        if (!found) return std::nullopt;
+        const PackIndex::Entry& e = *found;
         if (e.plain_size == 0) return QByteArray();
         if (e.offset > _file_size || e.stored_size > _file_size - e.offset)
             throw DataError("asset pack: entry lies beyond the end of the pack: " + rel_path.toStdString());
@@ -217,7 +144,7 @@ std::optional<QByteArray> AssetPack::read_bytes(const QString& rel_path) const {
         if (got != buf.size()) throw DataError("asset pack: short read: " + rel_path.toStdString());
         crypto::Sha256 seeded;
         seeded.update(_master_key);
-        seeded.update(key.toUtf8());
+        seeded.update(key);
         pack::xor_stream_inplace(buf.data(), std::size_t(buf.size()), seeded);
         return pack::decompress_frame(buf, e.plain_size);
     }
@@ -261,13 +188,11 @@ QImage AssetPack::load_image(const QString& rel_path) const {
 
 std::vector<AssetPack::EntryInfo> AssetPack::entries() const {
     std::vector<EntryInfo> out;
-    out.reserve(_toc.size());
-    for (const auto& [key, e] : _toc) {
-        const auto name = _orig_names.find(key);
-        out.push_back({name == _orig_names.end() ? key : name->second, e.offset, e.stored_size, e.plain_size});
+    for (const PackIndex::Entry* e : _toc.entries()) {
+        const std::string_view name = _toc.name(*e);
+        out.push_back({QString::fromUtf8(name.data(), qsizetype(name.size())), e->offset, e->stored_size,
+                       e->plain_size});
     }
-    std::sort(out.begin(), out.end(),
-              [](const EntryInfo& a, const EntryInfo& b) { return pack::codepoint_less(a.name, b.name); });
     return out;
 }
 

@@ -10,8 +10,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <vector>
+
+#include "core/asset_pack_index.h"
 
 class QFile;
 
@@ -75,17 +76,6 @@ public:
     std::vector<EntryInfo> entries() const;
 
 private:
-    struct Entry {
-        std::uint64_t offset = 0;
-        std::uint64_t stored_size = 0;
-        std::uint64_t plain_size = 0;
-    };
-    struct QStringHash {
-        std::size_t operator()(const QString& s) const noexcept { return qHash(s); }
-    };
-    template <class V>
-    using Map = std::unordered_map<QString, V, QStringHash>;
-
     static QString _find_pack_path();
     void _init_pack(const QString& path);
     // The canonical path of a loose file or directory inside the root, or
@@ -97,9 +87,8 @@ private:
     std::unique_ptr<QFile> _fp;
     std::uint64_t _file_size = 0;
     QString _pack_path;
-    Map<Entry> _toc;
-    Map<QString> _orig_names;
-    Map<QStringList> _dir_children;  // sorted by code point
+    // Entries by normalised path and the directory index.
+    PackIndex _toc;
     // Decompression uses one context per thread (see asset_pack_format).
     QString _root_fallback;
     QString _root_canonical;

@@ -2,9 +2,11 @@
 
 #include <zstd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <memory>
 
 #include "core/errors.h"
@@ -78,24 +80,55 @@ constinit const std::string_view SALT(salt_bytes.data(), salt_bytes.size());
 constinit const std::string_view K_B(k_b_bytes.data(), k_b_bytes.size());
 constinit const std::string_view TOC_SUFFIX(toc_suffix_bytes.data(), toc_suffix_bytes.size());
 
-QString _norm_rel(QStringView rel) {
-    QString s;
-    s.reserve(rel.size());
-    qsizetype i = 0;
-    // Leading separators go (a backslash counts as one).
-    while (i < rel.size() && (rel[i] == u'/' || rel[i] == u'\\')) ++i;
+namespace {
+
+// Separators, leading "/" and runs of "/" as _norm_rel says, with ASCII
+// lower-cased; writes at most n units to `out` and returns how many.
+// `*ascii` tells whether the text was all ASCII (otherwise the caller still
+// applies the full Unicode lower-case mapping).
+template <class C>
+std::size_t normalise_ascii(const C* in, std::size_t n, C* out, bool* ascii) {
+    std::size_t i = 0, len = 0;
+    while (i < n && (in[i] == C('/') || in[i] == C('\\'))) ++i;
     bool prev_slash = false;
-    for (; i < rel.size(); ++i) {
-        const QChar c = rel[i] == u'\\' ? QChar(u'/') : rel[i];
-        if (c == u'/') {
+    *ascii = true;
+    for (; i < n; ++i) {
+        C c = in[i] == C('\\') ? C('/') : in[i];
+        if (c == C('/')) {
             if (prev_slash) continue;  // a run of "/" becomes one
             prev_slash = true;
         } else {
             prev_slash = false;
+            if (c >= C('A') && c <= C('Z')) c = C(c + 32);
+            else if (static_cast<std::make_unsigned_t<C>>(c) >= 0x80) *ascii = false;
         }
-        s.append(c);
+        out[len++] = c;
     }
-    return s.toLower();
+    return len;
+}
+
+}  // namespace
+
+QString _norm_rel(QStringView rel) {
+    QString s(rel.size(), Qt::Uninitialized);
+    bool ascii = true;
+    const std::size_t n = normalise_ascii(reinterpret_cast<const char16_t*>(rel.utf16()), std::size_t(rel.size()),
+                                          reinterpret_cast<char16_t*>(s.data()), &ascii);
+    s.truncate(qsizetype(n));
+    // Qt's full lower-case mapping leaves lower-case ASCII as it is.
+    return ascii ? s : std::move(s).toLower();
+}
+
+void append_norm_rel_utf8(std::string& out, std::string_view rel) {
+    const std::size_t start = out.size();
+    out.resize(start + rel.size());
+    bool ascii = true;
+    const std::size_t n = normalise_ascii(rel.data(), rel.size(), out.data() + start, &ascii);
+    out.resize(start + n);
+    if (ascii) return;
+    out.resize(start);
+    const QByteArray u = _norm_rel(QString::fromUtf8(rel.data(), qsizetype(rel.size()))).toUtf8();
+    out.append(u.constData(), std::size_t(u.size()));
 }
 
 void xor_stream_inplace(char* data, std::size_t n, const crypto::Sha256& seeded) {
@@ -219,8 +252,8 @@ bool codepoint_less(const QString& a, const QString& b) {
         return u;
     };
     const qsizetype n = std::min(a.size(), b.size());
-    const char16_t* pa = reinterpret_cast<const char16_t*>(a.utf16());
-    const char16_t* pb = reinterpret_cast<const char16_t*>(b.utf16());
+    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
     for (qsizetype i = 0; i < n; ++i)
         if (pa[i] != pb[i]) return key(pa[i]) < key(pb[i]);
     return a.size() < b.size();

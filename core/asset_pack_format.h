@@ -26,6 +26,7 @@
 #include <QStringView>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/crypto.h"
@@ -51,6 +52,9 @@ extern const std::string_view TOC_SUFFIX;
 // run of "/" becomes one, then the default Unicode lower-case mapping.
 // Trailing "/", "." and ".." components and blanks are kept.
 QString _norm_rel(QStringView rel);
+// The same for UTF-8 text (valid UTF-8 expected), appended to `out`:
+// the UTF-8 form of _norm_rel of the decoded text.
+void append_norm_rel_utf8(std::string& out, std::string_view rel);
 
 // SHA-256 keystream: block i = SHA-256(seed || u32le(i)), one block per 32
 // bytes; the result is data XOR keystream (so it undoes itself).

@@ -120,7 +120,13 @@ TEST(AssetPackFormat, NormRelCases) {
         {u" A b "_qs, u" a b "_qs},
         {u"ÇİĞ/Ü.json"_qs, QString(u"ÇİĞ/Ü.json"_qs).toLower()},
     };
-    for (const auto& c : cases) EXPECT_EQ(pack::_norm_rel(c.in), c.out) << c.in.toStdString();
+    for (const auto& c : cases) {
+        EXPECT_EQ(pack::_norm_rel(c.in), c.out) << c.in.toStdString();
+        // The UTF-8 form used when the table of contents is loaded agrees.
+        std::string utf8 = "prefix";
+        pack::append_norm_rel_utf8(utf8, c.in.toStdString());
+        EXPECT_EQ(utf8, "prefix" + c.out.toStdString()) << c.in.toStdString();
+    }
 }
 
 TEST(AssetPackFormat, XorStreamBlocksAndCounter) {
@@ -407,6 +413,30 @@ TEST_F(AssetPackTest, DuplicateCasePathsLaterWins) {
                                .toUtf8();
     write_all(pack_path(), hp.bytes(toc));
     EXPECT_EQ(open()->read_bytes("A.TXT"), QByteArray("second"));
+}
+
+// Member names other writers may produce: backslashes, trailing or doubled
+// separators, directories that come back later, letters whose lower case is
+// longer in UTF-8.
+TEST_F(AssetPackTest, DirectoryIndexFromUnusualMemberNames) {
+    HandPack hp;
+    const QByteArray toc = QString(u"{\"Dir\\\\Sub\\\\F.txt\":[16,0,0],\"a/x\":[16,0,0],\"b/y\":[16,0,0],"
+                                   u"\"a/z\":[16,0,0],\"c//d/\":[16,0,0],\"İ.txt\":[16,0,0],\"/lead.txt\":[16,0,0]}"_qs)
+                               .toUtf8();
+    write_all(pack_path(), hp.bytes(toc));
+    auto ap = open();
+    ASSERT_TRUE(ap->is_packed());
+    EXPECT_EQ(ap->list_dir(""), (QStringList{"Dir", "a", "b", "c", "lead.txt", u"İ.txt"_qs}));
+    EXPECT_EQ(ap->list_dir("dir"), (QStringList{"Sub"}));
+    EXPECT_EQ(ap->list_dir("DIR/SUB"), (QStringList{"F.txt"}));
+    EXPECT_TRUE(ap->exists("dir\\sub\\f.TXT"));
+    EXPECT_EQ(ap->list_dir("a"), (QStringList{"x", "z"}));
+    EXPECT_EQ(ap->list_dir("c"), (QStringList{"d"}));
+    EXPECT_TRUE(ap->exists("c/d/"));  // the key keeps its trailing slash
+    EXPECT_FALSE(ap->exists("c/d"));  // a file key, not a directory
+    EXPECT_TRUE(ap->exists(u"İ.TXT"_qs));
+    EXPECT_TRUE(ap->exists("lead.txt"));
+    EXPECT_EQ(ap->entries().size(), 7u);
 }
 
 TEST_F(AssetPackTest, RoundTripManyKindsOfContent) {
