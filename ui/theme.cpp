@@ -93,13 +93,17 @@ void restyle_cell(const Cell& cell, bool light) {
     const QVariant applied = cell.data(APPLIED_FOREGROUND_ROLE);
     const bool shows_ours =
         applied.isValid() && fg.style() != Qt::NoBrush && fg.color() == applied.template value<QColor>();
-    if (!light) {
-        if (!shows_ours) return;
-        const QBrush orig = cell.data(ORIG_FOREGROUND_ROLE).template value<QBrush>();
+    const auto forget = [&] {
         cell.quietly([&] {
             cell.set_data(ORIG_FOREGROUND_ROLE, QVariant());
             cell.set_data(APPLIED_FOREGROUND_ROLE, QVariant());
         });
+    };
+    if (applied.isValid() && !shows_ours) forget();  // the owner has recoloured or cleared the cell since
+    if (!light) {
+        if (!shows_ours) return;
+        const QBrush orig = cell.data(ORIG_FOREGROUND_ROLE).template value<QBrush>();
+        forget();
         cell.set_foreground(orig);
         return;
     }

@@ -320,6 +320,15 @@ TEST_F(ThemeEngine, TableCellsAreConvertedAndGetTheirOwnColoursBack) {
     EXPECT_EQ(gold->foreground().color(), QColor(0x4A, 0xDE, 0x80));
     apply_app_theme(qApp, &root, QStringLiteral("light"));
     EXPECT_EQ(gold->foreground().color(), QColor(0x1A, 0x92, 0x46));
+
+    // The owner clears a converted cell and later sets, in the dark look, the
+    // very colour the engine had given it: that is the owner's colour now.
+    faint->setData(Qt::ForegroundRole, QVariant());
+    apply_app_theme(qApp, &root, QStringLiteral("dark"));
+    EXPECT_EQ(faint->foreground().style(), Qt::NoBrush);
+    faint->setForeground(QColor(15, 23, 42));
+    apply_app_theme(qApp, &root, QStringLiteral("dark"));
+    EXPECT_EQ(faint->foreground().color(), QColor(15, 23, 42));
 }
 
 TEST_F(ThemeEngine, TreeTopLevelCellsOnly) {
