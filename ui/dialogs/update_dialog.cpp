@@ -11,13 +11,9 @@
 #include <cstdio>
 
 #include "core/atomic_file.h"
+#include "core/i18n.h"
 #include "core/updater/download_worker.h"
 #include "core/updater/restart_script.h"
-
-#if __has_include("core/i18n.h")
-#include "core/i18n.h"
-#define ORVEX_HAVE_I18N 1
-#endif
 
 namespace orvex {
 
@@ -103,19 +99,11 @@ namespace {
 
 const QString ERROR_STYLE = QStringLiteral("font-size:11.5px; color:#F87171;");
 
-QString interface_language() {
-#ifdef ORVEX_HAVE_I18N
-    return get_language();
-#else
-    return {};
-#endif
-}
-
 // The dialog's language: the argument, else the interface language, else
 // Turkish; codes are compared trimmed and in lower case ("EN" is English).
 QString choose_language(const QString& arg) {
     QString code = arg.trimmed().toLower();
-    if (code.isEmpty()) code = interface_language().trimmed().toLower();
+    if (code.isEmpty()) code = get_language().trimmed().toLower();
     if (code.isEmpty() || USTR.find(code) == USTR.end()) code = QStringLiteral("tr");
     return code;
 }

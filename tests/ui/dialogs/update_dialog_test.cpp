@@ -12,6 +12,7 @@
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
 #include "core/errors.h"
+#include "core/i18n.h"
 #include "core/crypto.h"
 #include "core/updater/download_worker.h"
 #include "tests/loopback_http_server.h"
@@ -19,10 +20,6 @@
 #include "tests/zip_fixture.h"
 #include "ui/update_startup.h"
 
-#if __has_include("core/i18n.h")
-#include "core/i18n.h"
-#define ORVEX_TEST_HAVE_I18N 1
-#endif
 
 namespace orvex {
 namespace {
@@ -74,7 +71,6 @@ TEST(UpdateDialogTexts, EachLanguageShowsItsOwnTexts) {
     }
 }
 
-#ifdef ORVEX_TEST_HAVE_I18N
 TEST(UpdateDialogTexts, WithoutALanguageTheInterfaceLanguageIsUsed) {
     const QString saved = get_language();
     set_language_code("vi");
@@ -82,7 +78,6 @@ TEST(UpdateDialogTexts, WithoutALanguageTheInterfaceLanguageIsUsed) {
     EXPECT_EQ(d.lang, "vi");
     set_language_code(saved);
 }
-#endif
 
 TEST(UpdateDialogTexts, FieldsAndUnknownKeys) {
     UpdateDialog d(release(), "/x", "en");
