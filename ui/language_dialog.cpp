@@ -58,6 +58,7 @@ FirstLaunchLanguageDialog::FirstLaunchLanguageDialog() {
         auto* pill = new QPushButton(lang.native_name.toString(), this);
         pill->setCheckable(true);
         pill->setCursor(Qt::PointingHandCursor);
+        pill->setMinimumHeight(36);  // twice the corner radius: a true pill in every font
         pill->setStyleSheet(QString::fromLatin1(PILL_STYLE));
         pill->setProperty("_orvex_lang", lang.code.toString());
         pills_->addButton(pill);
