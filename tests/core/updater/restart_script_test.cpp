@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/errors.h"
 #include "tests/test_support.h"
@@ -49,7 +50,12 @@ protected:
         put(app + "/data/account_config.json", "{\"language\": \"tr\"}");
         put(app + "/data/assets.pack", "old pack");
 
-        put(src + "/prog", "#!/bin/sh\necho new \"$PWD\" > \"$(dirname -- \"$0\")/relaunched\"\n", 0755);
+        // The new program notes its folder and its session: it runs in the
+        // script's own session, not in ours.
+        put(src + "/prog",
+            "#!/bin/sh\nset -- \"$0\" $(cat /proc/$$/stat)\n"
+            "printf 'new\\n%s\\n%s\\n' \"$PWD\" \"$7\" > \"$(dirname -- \"$1\")/relaunched\"\n",
+            0755);
         put(src + "/lib/$(touch PWNED3) x/lib.so", "lib", 0644);
         put(src + "/.hidden", "h");
         put(src + "/data/assets.pack", "new pack");
@@ -93,8 +99,13 @@ protected:
             EXPECT_FALSE(exists_anywhere(tmp.path(), bad)) << bad;
             EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(bad))) << bad;
         }
-        // The relaunched program runs in the folder the program was started from.
-        EXPECT_EQ(test::read_all(app + "/relaunched").trimmed(), "new " + QDir::currentPath().toUtf8());
+        // The relaunched program runs in the folder the program was started
+        // from, in a session other than ours.
+        const QList<QByteArray> lines = test::read_all(app + "/relaunched").split('\n');
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[1], QDir::currentPath().toUtf8());
+        EXPECT_NE(lines[2].toLongLong(), qint64(::getsid(0)));
+        EXPECT_GT(lines[2].toLongLong(), 0);
     }
 
     QTemporaryDir tmp;

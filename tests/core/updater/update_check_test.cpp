@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include "tests/loopback_http_server.h"
 
@@ -211,6 +212,16 @@ TEST_F(UpdateCheck, UnreachableOrUnsafeServiceYieldsNothing) {
     // Plain http to anything but a loopback host is never asked.
     EXPECT_FALSE(check_for_update(QStringLiteral("http://example.invalid"), "1"));
     EXPECT_FALSE(check_for_update(QStringLiteral("ftp://127.0.0.1/"), "1"));
+}
+
+TEST_F(UpdateCheck, WorksFromAnyThread) {
+    answer(release({}));
+    std::optional<UpdateInfo> got;
+    std::unique_ptr<QThread> t(QThread::create([&] { got = check(); }));
+    t->start();
+    ASSERT_TRUE(t->wait(10000));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->version, "1.0.5");
 }
 
 TEST_F(UpdateCheck, SlowServiceTimesOut) {
