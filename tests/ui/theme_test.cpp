@@ -241,6 +241,9 @@ TEST_F(ThemeEngine, WidgetsAHookDestroysOrCreatesAreSkipped) {
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->styleSheet(), DARK_SHEET);  // not in the walk's list
     EXPECT_FALSE(prop(created, ORIG_QSS_PROPERTY).isValid());
+    // The filter catches it once it is polished.
+    created->ensurePolished();
+    EXPECT_TRUE(test::wait_until([&] { return created->styleSheet() == LIGHT_SHEET; }));
 }
 
 // Owners keep changing what their widgets show; a round trip must give back
