@@ -46,17 +46,6 @@ QString kick_reason_text(const QString& reason) {
     return QStringLiteral("Sunucu bildirimi: ") + reason;
 }
 
-const bj::object& empty_object() {
-    static const bj::object empty;
-    return empty;
-}
-
-// A float for a log line: 0.0 when the value is missing or not numeric.
-double guarded_float(const bj::value* v) {
-    const auto f = json::try_float(v);
-    return f ? *f : 0.0;
-}
-
 }  // namespace
 
 // One start: the socket thread and its loop handle. A thread is never
@@ -117,6 +106,8 @@ void VavUvoWsClient::set_state(BotState new_state) {
     if (on_state_change) on_state_change(new_state);
 }
 
+double VavUvoWsClient::now() const { return options_.wall(); }
+
 // ---- Session ------------------------------------------------------------------
 
 bool VavUvoWsClient::on_owner_thread() const { return QThread::currentThread() == owner_context_->thread(); }
@@ -145,6 +136,7 @@ bool VavUvoWsClient::connected_for_requests() const {
 }
 
 void VavUvoWsClient::_send_msg(std::string_view msg_type, std::optional<Json> data) {
+    if (send_tap) send_tap(msg_type, data);
     if (const auto l = loop()) l->post_send(std::string(msg_type), std::move(data));
 }
 
@@ -163,6 +155,7 @@ void VavUvoWsClient::begin_session(const QString& new_ticket, const QString& url
     _last_rx_ts.store(options_.wall());
     _unknown_seen.clear();
     failed_types_.clear();
+    reported_faults_.clear();
     ws_open_.store(false);
 
     const std::uint64_t gen = ++generation_;
@@ -256,185 +249,6 @@ void VavUvoWsClient::session_ended(std::uint64_t gen, const WsEndInfo& info) {
     is_running.store(false);
     ws_open_.store(false);
     if (info.opened || state.load() != BotState::DISCONNECTED) set_state(BotState::DISCONNECTED);
-}
-
-// ---- Receive path ---------------------------------------------------------------
-
-void VavUvoWsClient::handle_message(const Json& msg) {
-    try {
-        _dispatch_msg(msg);
-    } catch (const std::exception& e) {
-        const QString error = net::redact_text(QString::fromUtf8(e.what()));
-        if (fatal_message_errors) {
-            if (const auto l = loop()) l->post([error](net::WsSocketWorker& w) { w.fail(error); });
-            return;
-        }
-        const QString type = to_qstring(json::text_of(json::get(msg, "t"), "None"));
-        if (failed_types_.contains(type)) return;
-        failed_types_.insert(type);
-        log(QStringLiteral("[-] Paket işlenemedi [") + type + QStringLiteral("]: ") + error);
-    }
-}
-
-const std::unordered_map<std::string_view, VavUvoWsClient::Branch>& VavUvoWsClient::branches() {
-    static const std::unordered_map<std::string_view, Branch> table = {
-        {net::msg::BATCH, &VavUvoWsClient::on_msg_batch},
-        {net::msg::HELLO, &VavUvoWsClient::on_msg_hello},
-        {net::msg::AUTH_OK, &VavUvoWsClient::on_msg_auth_ok},
-        {net::msg::ZONE_INIT, &VavUvoWsClient::on_msg_zone_init},
-        {net::msg::WORLD_READY, &VavUvoWsClient::on_msg_world_ready},
-        {net::msg::WORLD_ACTIVATE, &VavUvoWsClient::on_msg_world_activate},
-        {net::msg::KICK, &VavUvoWsClient::on_msg_kick},
-        {net::msg::PONG, &VavUvoWsClient::on_msg_pong},
-    };
-    return table;
-}
-
-bool VavUvoWsClient::is_ignored_type(std::string_view t) {
-    static const std::unordered_map<std::string_view, bool> ignored = {
-        {"appearance.update", true}, {"caravan.schedule", true}, {"cast.cancel", true},  {"client.flags", true},
-        {"entity.guild", true},      {"entity.trade_safe", true}, {"env.clock", true},   {"env.weather", true},
-        {"fx.itemUsed", true},       {"fx.levelUp", true},        {"fx.petAppear", true}, {"fx.returnStart", true},
-        {"fx.returnStop", true},     {"hotbar.update", true},     {"item.rates", true},  {"premium.update", true},
-        {"taction.marks", true},     {"trade.safe", true},        {"zealot.schedule", true}, {"zealot.state", true},
-        {"zone.transfer", true},
-    };
-    return ignored.contains(t);
-}
-
-void VavUvoWsClient::_dispatch_msg(const Json& msg) {
-    if (!msg.is_object()) return;
-    const auto& obj = msg.get_object();
-    const Json* t = json::get(obj, "t");
-    const Json* d_ptr = json::get(obj, "d");
-    static const Json empty_d = bj::object();
-    const Json& d = d_ptr ? *d_ptr : empty_d;
-    if (t && t->is_string()) {
-        const std::string_view type(t->get_string().data(), t->get_string().size());
-        const auto& table = branches();
-        if (auto it = table.find(type); it != table.end()) {
-            (this->*(it->second))(d);
-            return;
-        }
-        if (is_ignored_type(type)) return;
-    }
-    report_unknown_type(t, d);
-}
-
-void VavUvoWsClient::report_unknown_type(const Json* t, const Json& d) {
-    const QString type = to_qstring(json::text_of(t, "None"));
-    if (_unknown_seen.contains(type) || _unknown_seen.size() >= MAX_UNKNOWN_TYPES) return;
-    _unknown_seen.insert(type);
-    QString sample;
-    if (!json::is_empty(d)) {
-        sample = to_qstring(json::dump_compact_utf8(d));
-        if (sample.size() > 150) {
-            int cut = 150;
-            if (sample.at(cut - 1).isHighSurrogate()) --cut;
-            sample.truncate(cut);
-        }
-    }
-    log(QStringLiteral("[?] Yeni paket keşfedildi [") + type + QStringLiteral("]: ") + sample);
-}
-
-// ---- World entry ------------------------------------------------------------------
-
-void VavUvoWsClient::on_msg_batch(const Json& d) {
-    if (!d.is_array()) return;
-    for (const auto& m : d.get_array()) handle_message(m);
-}
-
-void VavUvoWsClient::on_msg_hello(const Json& d) {
-    // Data that is not an object reads as an empty one.
-    const bj::object& data = d.is_object() ? d.get_object() : empty_object();
-    proto_version = int(json::to_int(json::get(data, "proto"), 10));
-    const QString server_build =
-        to_qstring(json::text_of(json::first_non_empty(data, {"build", "serverBuild"}))).trimmed();
-    if (!server_build.isEmpty() && server_build != build_version) build_version = server_build;
-    log(QStringLiteral("[+] Sunucu Karşılaması Alındı (Proto %1, Build %2). Giriş bileti doğrulanıyor...")
-            .arg(proto_version)
-            .arg(build_version));
-    bj::object auth;
-    auth["ticket"] = ticket ? Json(to_json_string(*ticket)) : Json(nullptr);
-    auth["proto"] = proto_version;
-    auth["client"] = "godot";
-    auth["build"] = to_json_string(build_version);
-    _send_msg(net::msg::AUTH, Json(std::move(auth)));
-}
-
-void VavUvoWsClient::on_msg_auth_ok(const Json&) {
-    set_state(BotState::LOADING_WORLD);
-    log(QStringLiteral("[+] Oturum Doğrulandı (auth.ok)! Oyun dünyası yükleniyor..."));
-}
-
-void VavUvoWsClient::on_msg_zone_init(const Json& d) {
-    _inv_full_synced = false;
-    _zone_loaded_at = options_.wall();
-    QString display = QStringLiteral("?");
-    if (d.is_object()) {
-        const auto& data = d.get_object();
-        const Json* zone = json::first_non_empty(data, {"zoneId", "zone"});
-        zone_id = zone ? to_qstring(json::text_of(zone)) : zone_id;
-        const Json* name = json::first_non_empty(data, {"zoneName", "name"});
-        if (name)
-            display = to_qstring(json::text_of(name));
-        else if (!zone_id.isEmpty())
-            display = zone_id;
-        // Event-zone bookkeeping: the zone and when it was entered.
-        event_state["zone_id"] = to_json_string(zone_id.trimmed().toLower());
-        event_state["last_update"] = options_.wall();
-        if (stats.trade_goods_count == 0) {
-            stats.trade_walk_phase.clear();
-            stats.trade_walk_progress = 0.0;
-        }
-    }
-    log(QStringLiteral("[+] Harita Yüklendi: %1 [%2] (zone.init). Dünya yükleniyor...").arg(display, zone_id));
-    if (on_zone_change && display != QLatin1String("?")) on_zone_change(display);
-}
-
-void VavUvoWsClient::on_msg_world_ready(const Json& d) {
-    if (d.is_object()) {
-        const auto& data = d.get_object();
-        const Json* hp = json::get(data, "hp");
-        const Json* mp = json::get(data, "mp");
-        const Json* pos_v = json::get(data, "pos");
-        const bool resumed = json::truthy(json::get(data, "resumed"));
-        // Numbers are taken whole (cut toward zero); another kind keeps the
-        // value the record had.
-        if (hp && !hp->is_null()) {
-            if (auto v = json::try_int(hp)) stats.current_hp = *v;
-        }
-        if (mp && !mp->is_null()) {
-            if (auto v = json::try_int(mp)) stats.current_mp = *v;
-        }
-        const bj::object* pos = json::as_object(pos_v);
-        if (pos && !pos->empty()) {
-            stats.position = Vector3{guarded_float(json::get(*pos, "x")), guarded_float(json::get(*pos, "y")),
-                                     guarded_float(json::get(*pos, "z"))};
-        }
-        if (on_stats_update) on_stats_update(stats);
-        const double x = pos ? guarded_float(json::get(*pos, "x")) : 0.0;
-        const double z = pos ? guarded_float(json::get(*pos, "z")) : 0.0;
-        log(QStringLiteral("[+] Karakter Dünyada! (%1) HP:%2 MP:%3 Konum: x=%4 z=%5")
-                .arg(resumed ? QStringLiteral("Yeniden bağlandı") : QStringLiteral("İlk giriş"),
-                     to_qstring(json::text_of(hp, "None")), to_qstring(json::text_of(mp, "None")),
-                     QString::number(x, 'f', 1), QString::number(z, 'f', 1)));
-    }
-    bj::object ready;
-    ready["zone"] = to_json_string(zone_id);
-    ready["loadMs"] = 500;
-    _send_msg(net::msg::WORLD_READY, Json(std::move(ready)));
-}
-
-void VavUvoWsClient::on_msg_world_activate(const Json& d) {
-    _zone_loaded_at = options_.wall();
-    set_state(BotState::IDLE);
-    const QString load = d.is_object() ? to_qstring(json::text_of(json::get(d, "loadMs"), "0")) : QStringLiteral("0");
-    log(QStringLiteral("[+] Karakter Oyunda! (world.activate, sunucu yüklenme: %1ms)").arg(load));
-    _send_msg(net::msg::INV_AUTOSTACK, Json(bj::object()));
-    if (on_guild_state) on_guild_state(bj::object(guild_state));
-    _teleported_flag = true;
-    if (on_teleport_arrived) on_teleport_arrived();
 }
 
 // ---- Session messages ---------------------------------------------------------------

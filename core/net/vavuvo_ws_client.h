@@ -36,6 +36,7 @@
 #include "core/world/character_stats.h"
 #include "core/world/death_record.h"
 #include "core/world/entity_table.h"
+#include "core/world/world_context.h"
 
 namespace orvex {
 
@@ -101,10 +102,49 @@ public:
     // ---- Receive path (owner thread) -----------------------------------------
 
     // Handles one decoded server message (the dispatcher's entry point).
+    // A failure leaves it (see `handle_message` for the guarded form).
     void _dispatch_msg(const Json& msg);
+    // Handles one message as the session does: `_dispatch_msg` under the
+    // per-message guard. A failure is logged once per message type per
+    // session and the message is skipped (what it applied stays), unless
+    // `fatal_message_errors` makes it end the connection.
+    void handle_message(const Json& msg);
     // When true, a message whose handling throws ends the connection (1006)
     // instead of being logged and skipped.
     bool fatal_message_errors = false;
+    // Sees every message handed to `_send_msg`, on the calling thread,
+    // before it is posted (tests and tools).
+    std::function<void(std::string_view type, const std::optional<Json>& data)> send_tap;
+
+    // Wall-clock seconds since the epoch: the one clock of the dispatcher
+    // and the engine (injectable through the session options).
+    double now() const;
+    // The world-model view of this client's state (owner thread).
+    WorldContext world_context();
+    // Logs "[!] <text>" the first time `key` is reported in this session
+    // (server values of an unexpected kind).
+    void report_fault(const QString& key, const QString& text);
+
+    // ---- Operations of the action subsystems used by the dispatcher ---------
+
+    // Folds skills (a map of key to level, or a list of keys and records)
+    // into `stats.skills`, keeping the higher level.
+    void _ingest_skills(const Json& raw);
+    // Folds masteries into `stats.masteries`: a map replaces each level it
+    // names, a list keeps the higher level.
+    void _ingest_masteries(const Json& raw);
+    // Asks the server to raise a mastery by one level ("mastery.raise",
+    // "mastery.up"); nothing without a running session.
+    void raise_mastery(const QString& mastery_id);
+    // Asks the server to learn a skill or raise it one level ("skill.learn",
+    // "skill.up"); an empty group id counts as none.
+    void learn_skill(const QString& skill_id, const std::optional<QString>& group_id = std::nullopt);
+    // Spends the unspent stat points by `auto_stat_mode` (one
+    // "stats.allocate"); nothing unless `auto_stat_enabled`.
+    void _check_auto_stat();
+    // The event record after a zone load: marks event zones active and
+    // resets the event part when the character has left one.
+    void _sync_event_state_from_zone(const QString& zone_id);
 
     // ---- Log and state (any thread) ------------------------------------------
 
@@ -332,21 +372,34 @@ public:
     static constexpr int MAX_UNKNOWN_TYPES = 500;
 
 protected:
-    // One branch of the dispatcher: handles message data `d` of its type.
-    using Branch = void (VavUvoWsClient::*)(const Json& d);
-    // The dispatcher's table: message type -> branch. Types listed in
-    // `ignored_types` are accepted and do nothing.
+    // One family of server messages: handles message `t` with data `d`.
+    // Each family lives in its own core/net/dispatch_<family>.cpp.
+    using Branch = void (VavUvoWsClient::*)(std::string_view t, const Json& d);
+    // The dispatcher's table, message type -> family (dispatch_frame.cpp).
+    // Types listed in `is_ignored_type` are accepted and do nothing.
     static const std::unordered_map<std::string_view, Branch>& branches();
     static bool is_ignored_type(std::string_view t);
 
-    // World-entry branches.
-    void on_msg_batch(const Json& d);
-    void on_msg_hello(const Json& d);
-    void on_msg_auth_ok(const Json& d);
-    void on_msg_zone_init(const Json& d);
-    void on_msg_world_ready(const Json& d);
-    void on_msg_world_activate(const Json& d);
-    // Session branches.
+    void dispatch_world_entry(std::string_view t, const Json& d);  // batch, hello, auth.ok, zone.init, world.*
+    void dispatch_vitals(std::string_view t, const Json& d);       // vitals, state delta, stats, progress
+    void dispatch_skills(std::string_view t, const Json& d);       // skills, masteries, timings, teleports, carrier
+    void dispatch_motion(std::string_view t, const Json& d);       // entity move/stop/teleport/hp, town return
+    void dispatch_combat(std::string_view t, const Json& d);       // combat events, casts, cooldown feedback
+    void dispatch_chat(std::string_view t, const Json& d);         // chat, notices, revive offer
+    void dispatch_errors(std::string_view t, const Json& d);       // server errors, kick, pong
+    void dispatch_inventory(std::string_view t, const Json& d);    // inv.update
+    void dispatch_storage(std::string_view t, const Json& d);      // storage and exchange
+    void dispatch_guild(std::string_view t, const Json& d);        // guild
+    void dispatch_boards(std::string_view t, const Json& d);       // ranking, unique, market, stall, event, quest
+    void dispatch_party(std::string_view t, const Json& d);        // party, party match, player trade, pets
+    void dispatch_berserk_shop(std::string_view t, const Json& d); // berserk, devil's spirit, shop, balances
+    void dispatch_buffs(std::string_view t, const Json& d);        // cast.ok, buffs, statuses, deaths
+    void dispatch_job(std::string_view t, const Json& d);          // job
+    void dispatch_caravan(std::string_view t, const Json& d);      // caravan, transport, cargo
+    void dispatch_trade_run(std::string_view t, const Json& d);    // trade mount, trade shop, trade run
+    void dispatch_alchemy_social(std::string_view t, const Json& d); // alchemy, friends, blocks
+
+    // Session messages (vavuvo_ws_client.cpp).
     void on_msg_kick(const Json& d);
     void on_msg_pong(const Json& d);
 
@@ -362,7 +415,6 @@ private:
     void session_opened(std::uint64_t generation);
     void session_message(std::uint64_t generation, const Json& msg);
     void session_ended(std::uint64_t generation, const net::WsEndInfo& info);
-    void handle_message(const Json& msg);
     void prune_sessions();
 
     net::WsSessionOptions options_;
@@ -376,6 +428,9 @@ private:
     std::atomic<bool> ws_open_{false};
     // Message types whose handling failed, logged once per session.
     QSet<QString> failed_types_;
+    // Faults already reported this session (see report_fault).
+    QSet<QString> reported_faults_;
+    std::unique_ptr<WorldHooks> world_hooks_;
 };
 
 }  // namespace orvex

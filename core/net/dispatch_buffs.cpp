@@ -1,0 +1,7 @@
+#include "core/net/dispatch_support.h"
+
+namespace orvex {
+
+void VavUvoWsClient::dispatch_buffs(std::string_view /*t*/, const Json& /*d*/) {}
+
+}  // namespace orvex

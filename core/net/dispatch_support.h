@@ -1,0 +1,80 @@
+#pragma once
+
+// Small helpers shared by the dispatcher's message families
+// (core/net/dispatch_*.cpp). Everything here runs on the owner thread.
+
+#include <QString>
+#include <boost/json.hpp>
+#include <limits>
+#include <string_view>
+
+#include "core/json_read.h"
+#include "core/net/vavuvo_ws_client.h"
+#include "core/world/qjson.h"
+
+namespace orvex::dispatch {
+
+namespace bj = boost::json;
+
+// The data as an object, or nullptr: most branches act on objects only.
+inline const bj::object* as_obj(const bj::value& d) { return d.is_object() ? &d.get_object() : nullptr; }
+
+// An empty object, for data that is read as one although it is not.
+const bj::object& empty_object();
+
+// A float for a log line: 0.0 when the value is missing or not numeric.
+double guarded_float(const bj::value* v);
+
+// `v` with `decimals` places, rounded as the exact value lies (an exact
+// half goes to the even neighbour): 10.25 -> "10.2", 2.5 -> "2" at 0.
+QString fixed(double v, int decimals);
+
+// `n` brought into the range of I.
+template <class I>
+I clamp_int(std::int64_t n) {
+    if (n < std::int64_t(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+    if (n > std::int64_t(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+    return static_cast<I>(n);
+}
+
+// The integer of `v` (a number cut toward zero, a whole-number text, a
+// bool as 0/1); throws ConversionError for anything else.
+template <class I>
+I int_of(const bj::value& v) {
+    return clamp_int<I>(json::to_int(v));
+}
+
+// A server value stored into a typed field: the integer of `v` when it
+// converts; a value of another kind keeps the field and is reported once
+// per session under `where`. Absent and null values change nothing.
+// Returns whether the field was written.
+template <class I>
+bool store_int(VavUvoWsClient& c, I& field, const bj::value* v, std::string_view where) {
+    if (!v || v->is_null()) return false;
+    if (const auto n = json::try_int(v)) {
+        field = clamp_int<I>(*n);
+        return true;
+    }
+    const QString key = to_qstring(where);
+    c.report_fault(key, QStringLiteral("Okunamayan sunucu değeri (%1): %2").arg(key, log_value(v)));
+    return false;
+}
+
+// The owner test of the skill, buff and status messages: true when the
+// message names another object. It names the player when no owner is
+// given, while the own object id is still 0, when its text form is the
+// own object id, the own character id or "self", or when it is the number -1.
+bool names_other_owner(const VavUvoWsClient& c, const bj::value* owner);
+
+// Whether `v` is the number -1 (a text "-1" is not).
+bool is_minus_one(const bj::value* v);
+
+// The callback slots, each only when set.
+inline void fire_stats(VavUvoWsClient& c) {
+    if (c.on_stats_update) c.on_stats_update(c.stats);
+}
+inline void fire_entities(VavUvoWsClient& c) {
+    if (c.on_entities_update) c.on_entities_update(c.entities);
+}
+
+}  // namespace orvex::dispatch
