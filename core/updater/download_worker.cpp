@@ -75,6 +75,7 @@ void DownloadWorker::download(const QString& archive_path) {
     qint64 expected = 1;
     qint64 limit = MAX_DOWNLOAD_BYTES;
     qint64 written = 0;
+    qint64 content_length = -1;
     QEventLoop loop;
 
     auto stop = [&](const QString& why) {
@@ -90,7 +91,6 @@ void DownloadWorker::download(const QString& archive_path) {
             error_status = true;  // the client's own error text follows with `finished`
             return false;
         }
-        qint64 content_length = -1;
         const QByteArray cl = reply->rawHeader("content-length").trimmed();
         if (!cl.isEmpty()) {
             static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
@@ -150,6 +150,9 @@ void DownloadWorker::download(const QString& archive_path) {
         error = QStringLiteral("HTTP status %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
     if (error.isEmpty() && isInterruptionRequested()) error = CANCELLED;
     if (error.isEmpty() && !begun) begin();  // an empty body still leaves an (empty) archive
+    // A connection that drops early is not always reported by the client.
+    if (error.isEmpty() && content_length >= 0 && written < content_length)
+        error = QStringLiteral("download incomplete: %1 of %2 bytes").arg(written).arg(content_length);
     if (out.isOpen()) {
         if (!out.flush() && error.isEmpty())
             error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(archive_path), out.errorString());

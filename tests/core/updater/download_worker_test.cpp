@@ -140,6 +140,7 @@ TEST_F(DownloadWorkerTest, FailuresBeforeTheArchiveIsComplete) {
     const Case cases[] = {
         {"404", missing, 0, "Not Found"},
         {"truncated", cut, 0, ""},
+        {"truncated, size announced", cut, 100, ""},
         {"larger than announced, no length", huge, 1000, "download larger than the announced size"},
         {"length larger than announced", huge_announced, 1000, "download larger than the announced size"},
         {"malformed content-length", bad_length, 0, ""},
