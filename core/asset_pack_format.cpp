@@ -230,7 +230,11 @@ QByteArray decompress_frame(QByteArrayView frame, std::uint64_t plain_size, std:
     if (recorded != plain_size)
         throw DataError("asset pack: frame size " + std::to_string(recorded) + " differs from the listed size " +
                         std::to_string(plain_size));
-    if (plain_size > limit || plain_size > std::uint64_t(std::numeric_limits<qsizetype>::max() / 2))
+    // No zstd block yields more than 32768 times its own size (a 4-byte RLE
+    // block of 128 KiB), so a larger claim is damage, not data: refuse it
+    // before allocating.
+    if (plain_size > limit || plain_size > std::uint64_t(std::numeric_limits<qsizetype>::max() / 2) ||
+        plain_size / 32768 > std::uint64_t(frame.size()))
         throw DataError("asset pack: entry too large (" + std::to_string(plain_size) + " bytes)");
     const std::size_t whole = ZSTD_findFrameCompressedSize(frame.data(), std::size_t(frame.size()));
     if (ZSTD_isError(whole) || whole != std::size_t(frame.size()))

@@ -569,6 +569,14 @@ TEST_F(AssetPackTest, DamagedEntriesFailTheirRead) {
     QByteArray flipped_header_body = body_backup;
     flipped_header_body[qsizetype(od - 16) + 5] = char(flipped_header_body[qsizetype(od - 16) + 5] ^ 0x40);
     QByteArray truncated_frame_body = body_backup;
+    // A frame header recording 2^40 bytes, then one RLE block.
+    QByteArray huge_claim("\x28\xB5\x2F\xFD\xE0", 5);
+    QByteArray fcs(8, '\0');
+    pack::put_u64le(fcs.data(), 1ull << 40);
+    huge_claim += fcs + QByteArray("\x03\x00\x10\x00", 4);
+    const QByteArray huge_claim_body =
+        body_backup.left(qsizetype(od - 16)) +
+        pack::_xor_stream(huge_claim, pack::entry_seed(pack::_derive_master_key(), "dmg.txt"));
 
     struct Case {
         const char* what;
@@ -588,6 +596,8 @@ TEST_F(AssetPackTest, DamagedEntriesFailTheirRead) {
         {"trailing bytes after the frame", body_backup,
          QString("[%1,%2,%3]").arg(og).arg(sg + 4).arg(good_plain.size())},
         {"not a frame at all", body_backup, QString("[%1,%2,%3]").arg(17).arg(4).arg(99)},
+        {"frame claiming a terabyte", huge_claim_body,
+         QString("[%1,%2,%3]").arg(od).arg(huge_claim.size()).arg(1ull << 40)},
     };
     for (const auto& c : cases) {
         hp.body = c.body;
