@@ -7,6 +7,9 @@ namespace orvex {
 
 namespace {
 
+// How long an automatic stat allocation counts as on its way to the server.
+constexpr double AUTO_STAT_PENDING_S = 3.0;
+
 struct Split {
     int str = 0;
     int intl = 0;
@@ -30,6 +33,15 @@ void VavUvoWsClient::_check_auto_stat() {
     const QString mode = auto_stat_mode;
     const Split s = split_points(mode, p);
     if (s.str <= 0 && s.intl <= 0) return;
+    if (!requests_reach_server()) return;
+    // The server answers an allocation with new stats; until it has (or
+    // for a few seconds), the same split is not asked for again.
+    const double t = now();
+    const auto& last = auto_stat_sent_;
+    if (last && last->points == p && last->str == s.str && last->intel == s.intl && t >= last->ts &&
+        t - last->ts < AUTO_STAT_PENDING_S)
+        return;
+    auto_stat_sent_ = AutoStatSent{p, s.str, s.intl, t};
     log(QStringLiteral("[*] Otomatik Stat Dağıtılıyor (") + mode + QStringLiteral("): +") + QString::number(s.str) +
         QStringLiteral(" STR, +") + QString::number(s.intl) + QStringLiteral(" INT"));
     // The points stay as they are until the server reports the result.

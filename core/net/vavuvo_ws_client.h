@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "core/net/api_routes.h"
+#include "core/net/potion_types.h"
 #include "core/net/ws_session_options.h"
 #include "core/world/bot_state.h"
 #include "core/world/character_stats.h"
@@ -326,6 +327,47 @@ public:
     double _last_devil_req_ts = 0.0;
     std::optional<bool> _pre_walk_buff_pending;
 
+    // ==== Character actions ===========================================================
+    // Movement, combat, consumables, skills, items, town return and storage.
+    // Declared here, defined in core/net/ws_actions_*.cpp. All run on the
+    // owner thread. Requests never throw: without a connection they send
+    // nothing (and log a "[-]" line or return, as each says).
+
+    // A message posted now goes out: connected for requests and the socket
+    // is open. Lines that report a request as made are written only then.
+    bool requests_reach_server() const;
+
+    // The bag as (slot, record) pairs in bag order: a list by position, a
+    // record by its integer keys (other keys skipped); non-records skipped.
+    // The pointers stay valid until `inventory` next changes.
+    std::vector<std::pair<int, const JsonObject*>> _iter_bag_items() const;
+
+    // Motion interpolation (ws_actions_move.cpp): puts the player and every
+    // moving entity where its motion says it is now and drops finished
+    // motions. Returns (player moved or its motion ended, an entity moved).
+    std::pair<bool, bool> tick_motions();
+
+    // Potion classification and bag look-up (ws_actions_potion.cpp).
+    static QString _normalize_pot_text(const QString& s);
+    // (kind, display name) of one bag record; kind empty when none applies.
+    static std::pair<QString, QString> classify_potion(const Json& it);
+    PotionTable get_potions_in_bag() const;
+    static int _potion_tier_rank(const QString& item_id);
+    // The bag slot of the best item of `pot_type`: `preferred_slot` when a
+    // candidate lies there, else the highest tier, then the lowest slot.
+    // `only_grain`: true grains only, false no grains, unset both.
+    std::optional<int> find_best_potion_slot(const QString& pot_type, int preferred_slot = -1,
+                                             std::optional<bool> only_grain = std::nullopt,
+                                             const QString& filter_substr = {}) const;
+    // After the bag was stored: best HP / MP potions (no grains) into
+    // `hp_pot_slot` / `mp_pot_slot`, each only when one is found.
+    void _auto_detect_pot_slots(const Json& bag);
+    // Automatic potion, grain and pill use by the protection thresholds;
+    // the dispatcher calls it after every "vitals.update".
+    void _check_auto_pot();
+
+    // ==== End of character actions =====================================================
+
     // ---- Callback slots (all empty after construction; owner thread) ---------------
 
     std::function<void(const QString&)> on_log;
@@ -431,6 +473,16 @@ private:
     // Faults already reported this session (see report_fault).
     QSet<QString> reported_faults_;
     std::unique_ptr<WorldHooks> world_hooks_;
+
+    // ---- Character action state (core/net/ws_actions_*.cpp) ----
+    // The last automatic stat allocation sent: (unspent points, STR, INT, time).
+    struct AutoStatSent {
+        int points = 0;
+        int str = 0;
+        int intel = 0;
+        double ts = 0.0;
+    };
+    std::optional<AutoStatSent> auto_stat_sent_;
 };
 
 }  // namespace orvex

@@ -1,0 +1,35 @@
+#include "core/net/item_definitions.h"
+
+#include <utility>
+
+namespace orvex {
+
+namespace {
+
+ItemDefinitionSource& source() {
+    static ItemDefinitionSource s;
+    return s;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::optional<boost::json::object> lookup_item_definition(std::string_view item_key) {
+    const std::string_view key = trimmed(item_key);
+    if (key.empty() || !source()) return std::nullopt;
+    return source()(key);
+}
+
+boost::json::object item_definition_or_empty(std::string_view item_key) {
+    auto d = lookup_item_definition(item_key);
+    return d ? std::move(*d) : boost::json::object();
+}
+
+void set_item_definition_source(ItemDefinitionSource s) { source() = std::move(s); }
+
+}  // namespace orvex

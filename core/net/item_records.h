@@ -1,0 +1,68 @@
+#pragma once
+
+// Readers of the server's bag and equipment item records, and the small
+// tests the dispatcher applies to them. Records are read tolerantly:
+//  - the item id is the first non-empty of "itemId", "id", "item_id";
+//  - a quantity is read *by presence* over a chain of keys: the first key
+//    that is present decides, whatever it holds; none present means 1.
+//    An empty value (null, 0, "", ...) and a value that is not a whole
+//    number (a list, a record, "abc") count as 0, so one bad record is
+//    skipped instead of failing the whole scan.
+// Nothing here changes the records it reads.
+
+#include <QString>
+#include <array>
+#include <boost/json.hpp>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/world/character_stats.h"
+
+namespace orvex::items {
+
+namespace bj = boost::json;
+
+// Quantity chains of the item operations.
+inline constexpr std::array<std::string_view, 3> QTY_KEYS = {"qty", "count", "amount"};
+inline constexpr std::array<std::string_view, 4> POTION_QTY_KEYS = {"count", "amount", "qty", "q"};
+
+// The record's item id as text (a number in decimal); empty when none.
+QString item_id(const bj::object& rec);
+inline bool has_item_id(const bj::object& rec) { return !item_id(rec).isEmpty(); }
+
+// The quantity read by presence over `keys` (see above).
+std::int64_t quantity(const bj::object& rec, std::span<const std::string_view> keys = QTY_KEYS);
+
+// A whole number read leniently: nullopt when the value is not one.
+std::optional<std::int64_t> whole_number(const bj::value* v);
+// `s` is one or more decimal digits.
+bool is_digits(std::string_view s);
+bool is_digits(const QString& s);
+
+// ---- Dispatcher predicates -------------------------------------------------------
+
+// A bag entry that holds an item: a record with an item id and a quantity
+// above 0.
+bool is_occupied(const bj::value& v);
+// A worn piece: a record with an item id (the quantity is not looked at).
+bool is_worn(const bj::value& v);
+// The largest key of `bag` made only of digits; -1 when there is none.
+std::int64_t highest_numbered_slot(const bj::object& bag);
+// The bag capacity a bag record implies: its highest numbered slot + 1 when
+// that slot is 96 or more, else 96.
+std::int64_t capacity_from_slots(const bj::object& bag);
+// Occupied entries of a bag list or record; 0 for any other value.
+int count_occupied(const bj::value& bag);
+// Worn pieces of an equipment record; for a list, its number of entries;
+// 0 for any other value.
+int count_worn(const bj::value& equip);
+// "job.cast" data that carries a duration ("durationMs", "ms", "castMs" or
+// "endsAt" present, even as null).
+bool has_cast_duration(const bj::object& data);
+// The goods carried by the caravan animal.
+std::int64_t cargo_total(const std::vector<CargoSlot>& cargo);
+
+}  // namespace orvex::items
