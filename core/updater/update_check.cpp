@@ -87,9 +87,9 @@ VersionValue _parse_ver(const QString& v) {
     while (lead < s.size() && (s[lead] == QLatin1Char('v') || s[lead] == QLatin1Char('V'))) ++lead;
     s.remove(0, lead);
     VersionValue out;
-    for (const QString& piece : s.split(QLatin1Char('.'))) {
+    for (const QString& segment : s.split(QLatin1Char('.'))) {
         std::string digits;
-        for (QChar c : piece) {
+        for (QChar c : segment) {
             if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
             if (digits.empty() && c == QLatin1Char('0')) continue;  // leading zeros carry no weight
             digits.push_back(char(c.unicode()));

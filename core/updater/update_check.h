@@ -32,7 +32,7 @@ QString update_service_base_url();
 bool is_allowed_update_url(const QUrl& url);
 
 // A version text as its sequence of numbers: leading "v"/"V" dropped, split
-// at ".", each piece giving the number its leading digits spell (0 when it
+// at ".", each segment giving the number its leading digits spell (0 when it
 // starts with none). Numbers are kept as digit texts without leading zeros,
 // so any size compares correctly.
 using VersionValue = std::vector<std::string>;

@@ -41,8 +41,8 @@ void check_cancel(const CancelCheck& cancel) {
     if (cancel && cancel()) fail(QStringLiteral("update cancelled"));
 }
 
-bool is_drive_prefix(const QString& piece) {
-    return piece.size() >= 2 && piece[1] == QLatin1Char(':') && piece[0].isLetter() && piece[0].unicode() < 128;
+bool is_drive_prefix(const QString& segment) {
+    return segment.size() >= 2 && segment[1] == QLatin1Char(':') && segment[0].isLetter() && segment[0].unicode() < 128;
 }
 
 // Wipes `dir`; what cannot be deleted is reported, never silently mixed
@@ -195,11 +195,11 @@ QString sanitize_entry_name(const QByteArray& raw_name) {
     const QString name = QString::fromUtf8(raw_name);
     QStringList kept;
     bool first = true;
-    for (QString piece : name.split(QRegularExpression(QStringLiteral("[/\\\\]")))) {
-        if (first && is_drive_prefix(piece)) piece.remove(0, 2);
+    for (QString segment : name.split(QRegularExpression(QStringLiteral("[/\\\\]")))) {
+        if (first && is_drive_prefix(segment)) segment.remove(0, 2);
         first = false;
-        if (piece.isEmpty() || piece == QLatin1String(".") || piece == QLatin1String("..")) continue;
-        kept << piece;
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..")) continue;
+        kept << segment;
     }
     return kept.join(QLatin1Char('/'));
 }

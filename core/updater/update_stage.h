@@ -21,7 +21,7 @@ using CancelCheck = std::function<bool()>;
 QString file_sha256_hex(const QString& path);
 
 // The path an archive entry is unpacked to, relative to the stage, with "/"
-// separators: split at "/" and "\\", drive prefixes ("C:") and the pieces
+// separators: split at "/" and "\\", drive prefixes ("C:") and the parts_
 // "", "." and ".." dropped. Empty when nothing is left (the entry is
 // skipped). Throws OrvexError for a name holding a NUL character.
 QString sanitize_entry_name(const QByteArray& raw_name);
