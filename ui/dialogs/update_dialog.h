@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <map>
 #include <memory>
