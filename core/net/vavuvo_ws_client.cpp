@@ -150,6 +150,7 @@ void VavUvoWsClient::begin_session(const QString& new_ticket, const QString& url
     if (!url.isEmpty()) ws_url = url;
     if (!build.isEmpty()) build_version = build;
     ticket = new_ticket;
+    end_session_tasks();
     _manual_stop.store(false);
     last_close_code.store(0);
     _last_rx_ts.store(options_.wall());
@@ -185,9 +186,18 @@ void VavUvoWsClient::prune_sessions() {
     std::erase_if(retired_, [](const std::shared_ptr<Session>& s) { return !s->thread || s->thread->isFinished(); });
 }
 
+void VavUvoWsClient::end_session_tasks() {
+    if (on_owner_thread()) {
+        tasks_.cancel_all();
+        return;
+    }
+    QMetaObject::invokeMethod(owner_context_.get(), [this] { tasks_.cancel_all(); }, Qt::QueuedConnection);
+}
+
 void VavUvoWsClient::stop(double timeout) {
     _manual_stop.store(true);
     is_running.store(false);
+    end_session_tasks();
     std::shared_ptr<Session> session;
     {
         std::lock_guard lock(session_mutex_);
@@ -248,6 +258,7 @@ void VavUvoWsClient::session_ended(std::uint64_t gen, const WsEndInfo& info) {
     // on a reconnect from that announcement sees the session as ended.
     is_running.store(false);
     ws_open_.store(false);
+    end_session_tasks();
     if (info.opened || state.load() != BotState::DISCONNECTED) set_state(BotState::DISCONNECTED);
 }
 

@@ -33,6 +33,7 @@
 #include "core/net/api_routes.h"
 #include "core/net/potion_types.h"
 #include "core/net/ws_session_options.h"
+#include "core/task_scope.h"
 #include "core/world/bot_state.h"
 #include "core/world/character_stats.h"
 #include "core/world/death_record.h"
@@ -95,6 +96,10 @@ public:
     // The current session's loop handle; null before the first `start`
     // (any thread). A finished session's closed loop stays until the next.
     std::shared_ptr<net::WsLoop> loop() const;
+    // The multi-step routines of the current session (town return, storage
+    // walks, ...). Owner thread; every task is cancelled when the session
+    // ends, is stopped or a new one starts.
+    TaskScope& session_tasks() { return tasks_; }
     // An open connection exists (the `ws` of the session).
     bool has_ws() const { return ws_open_.load(); }
     // The socket thread of the last session is still running (any thread).
@@ -483,6 +488,11 @@ private:
         double ts = 0.0;
     };
     std::optional<AutoStatSent> auto_stat_sent_;
+
+    // Cancels the session's tasks (on the owner thread; queued from others).
+    void end_session_tasks();
+    // Declared last: destroyed first, while everything its tasks use lives.
+    TaskScope tasks_;
 };
 
 }  // namespace orvex

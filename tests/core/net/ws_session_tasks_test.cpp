@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "core/net/vavuvo_ws_client.h"
+#include "core/task_wait.h"
+#include "tests/core/net/action_harness.h"
+#include "tests/test_support.h"
+
+namespace orvex {
+namespace {
+
+using namespace std::chrono_literals;
+
+Task<> wait_long(int* steps) {
+    ++*steps;
+    co_await delay(60s);
+    ++*steps;
+}
+
+TEST(WsSessionTasks, StopAndANewSessionCancelTheRoutinesOfTheOldOne) {
+    test::ActionHarness h;
+    int steps = 0;
+    h.ws->session_tasks().spawn(wait_long(&steps), "long wait");
+    EXPECT_EQ(h.ws->session_tasks().active_count(), 1);
+    h.ws->stop(0.5);
+    EXPECT_EQ(h.ws->session_tasks().active_count(), 0);
+    EXPECT_EQ(steps, 1);
+
+    ASSERT_TRUE(h.connect());
+    h.ws->session_tasks().spawn(wait_long(&steps), "long wait");
+    ASSERT_TRUE(h.connect());  // a new start ends the old session first
+    EXPECT_EQ(h.ws->session_tasks().active_count(), 0);
+    EXPECT_EQ(steps, 2);
+}
+
+}  // namespace
+}  // namespace orvex
