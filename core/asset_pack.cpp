@@ -100,7 +100,10 @@ std::optional<QString> AssetPack::_loose_path(const QString& rel_path) const {
     const QString candidate = join_path(_root_fallback, {rel_path});
     const QString real = QFileInfo(candidate).canonicalFilePath();
     if (real.isEmpty()) return std::nullopt;  // not there
-    if (real != _root_canonical && !real.startsWith(_root_canonical + u'/')) return std::nullopt;
+    const bool inside = real == _root_canonical ||
+                        (real.startsWith(_root_canonical) &&
+                         (_root_canonical.endsWith(u'/') || real.at(_root_canonical.size()) == u'/'));
+    if (!inside) return std::nullopt;
     return real;
 }
 
@@ -160,10 +163,11 @@ std::optional<QByteArray> AssetPack::read_bytes(const QString& rel_path) const {
 std::optional<QString> AssetPack::read_text(const QString& rel_path, const QString& encoding) const {
     auto bytes = read_bytes(rel_path);
     if (!bytes) return std::nullopt;
-    QStringDecoder decoder(encoding.toUtf8().constData(), QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    // Stateless: a sequence cut off at the end is replaced too; the BOM stays.
+    QStringDecoder decoder(encoding.toUtf8().constData(),
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     if (!decoder.isValid()) throw OrvexError("unknown text encoding: " + encoding.toStdString());
-    QString text = decoder.decode(*bytes);
-    return text;
+    return QString(decoder.decode(*bytes));
 }
 
 std::optional<bj::value> AssetPack::read_json(const QString& rel_path) const {
