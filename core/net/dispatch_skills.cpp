@@ -1,7 +1,97 @@
+// Skills, masteries, skill timings, teleport points and the carrier.
+
+#include "core/json_read.h"
 #include "core/net/dispatch_support.h"
 
 namespace orvex {
 
-void VavUvoWsClient::dispatch_skills(std::string_view /*t*/, const Json& /*d*/) {}
+namespace bj = boost::json;
+
+namespace {
+
+// The first of `keys` whose value is not null; the last key's value when none is.
+const bj::value* first_not_null_or_last(const bj::object& d, std::initializer_list<std::string_view> keys) {
+    const bj::value* last = nullptr;
+    for (std::string_view k : keys) {
+        last = json::get(d, k);
+        if (last && !last->is_null()) return last;
+    }
+    return last;
+}
+
+// The first of `keys` whose value is not empty; the last key's value when none is.
+const bj::value* first_non_empty_or_last(const bj::object& d, std::initializer_list<std::string_view> keys) {
+    const bj::value* last = nullptr;
+    for (std::string_view k : keys) {
+        last = json::get(d, k);
+        if (!json::is_empty(last)) return last;
+    }
+    return last;
+}
+
+void skills_and_masteries(VavUvoWsClient& c, const bj::object& d) {
+    if (dispatch::names_other_owner(c, first_not_null_or_last(d, {"id", "entityId", "targetId"}))) return;
+
+    if (const bj::value* sp = json::first_present(d, {"sp", "skillPoints"}); sp && !sp->is_null())
+        c.stats.sp = dispatch::int_of<qint64>(*sp);
+
+    if (const bj::value* known = first_non_empty_or_last(d, {"knownSkills", "skills", "known"});
+        !json::is_empty(known))
+        c._ingest_skills(*known);
+    if (const bj::value* m = json::get(d, "masteries"); !json::is_empty(m)) c._ingest_masteries(*m);
+
+    const bj::value* skill = first_non_empty_or_last(d, {"skill", "skillId", "groupId", "gid"});
+    const bj::value* mastery = first_non_empty_or_last(d, {"mastery", "masteryId", "mid"});
+    static const bj::value kOne = 1;
+    const bj::value* level = json::first_present(d, {"level", "l"});
+    if (!level) level = &kOne;
+
+    if (!json::is_empty(skill)) {
+        const int lv = dispatch::int_of<int>(*level);
+        const QString key = qtext_of(skill);
+        bj::object one;
+        one[std::string_view(to_json_string(key))] = lv;
+        c._ingest_skills(bj::value(std::move(one)));
+        c.log(QStringLiteral("[★] Beceri Öğrenildi/Yükseltildi: ") + key + QStringLiteral(" (Seviye ") +
+              qtext_of(level, "None") + QStringLiteral(")"));
+    }
+    if (!json::is_empty(mastery)) {
+        const int lv = dispatch::int_of<int>(*level);
+        const QString name = qtext_of(mastery);
+        bj::object one;
+        one[std::string_view(to_json_string(name.toLower()))] = lv;
+        c._ingest_masteries(bj::value(std::move(one)));
+        c.log(QStringLiteral("[★] Ustalık (Mastery) Yükseltildi: ") + name + QStringLiteral(" -> Lv.") +
+              qtext_of(level, "None"));
+    }
+    dispatch::fire_stats(c);
+}
+
+}  // namespace
+
+void VavUvoWsClient::dispatch_skills(std::string_view t, const Json& d) {
+    const bj::object* data = dispatch::as_obj(d);
+    if (!data) return;
+    if (t == "skill.timing") {
+        const bj::value* groups = json::get(*data, "groups");
+        if (!groups) return;  // the default, an empty map, adds nothing
+        if (const bj::object* g = json::as_object(groups))
+            for (const auto& kv : *g) skill_timings[kv.key()] = kv.value();
+        return;
+    }
+    if (t == "teleport.points" || t == "teleport.presets" || t == "teleport.bar") {
+        const bj::value* points = json::get(*data, "points");
+        if (!points)
+            teleport_points = bj::array();
+        else if (const bj::array* list = json::as_array(points))
+            teleport_points = *list;
+        return;
+    }
+    if (t == "carrier.state" || t == "carrier.update" || t == "carrier.slots") {
+        carrier_state = *data;
+        return;
+    }
+    skills_and_masteries(*this, *data);
+}
 
 }  // namespace orvex

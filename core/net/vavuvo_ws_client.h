@@ -417,6 +417,8 @@ public:
     // Unknown message types logged once per session; beyond this many,
     // nothing more is logged.
     static constexpr int MAX_UNKNOWN_TYPES = 500;
+    // `_buff_ended_queue` beyond this many entries keeps its newest half.
+    static constexpr std::size_t MAX_BUFF_ENDED_QUEUE = 200;
 
 protected:
     // One family of server messages: handles message `t` with data `d`.
