@@ -87,6 +87,11 @@ WorldContext VavUvoWsClient::world_context() {
         };
         h->ingest_masteries = [this](const Json& raw) { _ingest_masteries(raw); };
         h->ingest_skills = [this](const Json& raw) { _ingest_skills(raw); };
+        h->auto_detect_pot_slots = [this] {
+            static const Json kNoBag;
+            const Json* bag = json::get(inventory, "bag");
+            _auto_detect_pot_slots(bag ? *bag : kNoBag);
+        };
         h->current_zone = [this] { return zone_id; };
         h->now = [this] { return now(); };
         world_hooks_ = std::move(h);

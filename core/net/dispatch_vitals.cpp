@@ -28,6 +28,7 @@ void vitals_update(VavUvoWsClient& c, const bj::object& d) {
         WorldContext ctx = c.world_context();
         world::record_player_death(ctx);
     }
+    c._check_auto_pot();
 }
 
 void stats_update(VavUvoWsClient& c, const bj::object& d) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/net/action_harness.h"
 #include "tests/core/net/dispatch_fixture.h"
 
 namespace orvex {
@@ -53,6 +54,21 @@ TEST(DispatchVitals, VitalsKeepWhatTheyDoNotCarry) {
     f.feed("vitals.update", R"({"hp": "lots"})");
     f.feed("vitals.update", R"({"hp": "lots"})");
     EXPECT_EQ(f.count_logs_starting(QStringLiteral("[!] Okunamayan sunucu değeri (vitals.update.hp)")), 1);
+}
+
+// The potion rules run after the new vitals are stored (real socket path).
+TEST(DispatchVitals, VitalsRunThePotionRules) {
+    test::ActionHarness h;
+    h.ws->stats.max_hp = 100;
+    h.ws->stats.current_hp = 100;
+    h.ws->inventory["bag"] = boost::json::parse(R"({"3": {"name": "HP Potion", "count": 5}})");
+    h.ws->handle_message(boost::json::parse(R"({"t": "vitals.update", "d": {"hp": 69}})"));
+    const auto sent = h.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, QStringLiteral("inv.use"));
+    EXPECT_EQ(sent[0].data, test::js(R"({"slot": 3, "bagSlot": 3})"));
+    h.ws->handle_message(boost::json::parse(R"({"t": "vitals.update", "d": [69]})"));  // not an object: nothing
+    EXPECT_TRUE(h.sent().empty());
 }
 
 TEST(DispatchVitals, StateDeltaGoesToTheWorldModel) {
@@ -128,17 +144,26 @@ TEST(DispatchVitals, StatsUpdateBadBaseSkipsTheRestButKeepsWhatWasApplied) {
 }
 
 TEST(DispatchVitals, StatsUpdateRunsAutomaticStatsBeforeTheCallback) {
-    DispatchFixture f;
-    f.ws.auto_stat_enabled = true;
-    f.ws.auto_stat_mode = QStringLiteral("1:1 Hibrit");
-    f.ws.on_stats_update = [&](const CharacterStats& s) {
-        EXPECT_EQ(f.sent.size(), 1u);
-        EXPECT_EQ(s.stat_points, 7);  // unchanged until the server says so
+    test::ActionHarness h;
+    h.ws->auto_stat_enabled = true;
+    h.ws->auto_stat_mode = QStringLiteral("1:1 Hibrit");
+    std::vector<int> points_seen;
+    std::size_t logs_before_callback = 0;
+    h.ws->on_stats_update = [&](const CharacterStats& s) {
+        points_seen.push_back(s.stat_points);  // unchanged until the server says so
+        logs_before_callback = h.logs.size();
     };
-    f.feed("stats.update", R"({"statPoints": 7})");
-    ASSERT_EQ(f.sent.size(), 1u);
-    EXPECT_EQ(f.sent[0], (std::pair<std::string, std::string>{"stats.allocate", R"({"str": 4, "int": 3})"}));
-    EXPECT_EQ(f.logs.value(0), QStringLiteral("[*] Otomatik Stat Dağıtılıyor (1:1 Hibrit): +4 STR, +3 INT"));
+    h.take_logs();
+    h.ws->handle_message(boost::json::parse(R"({"t": "stats.update", "d": {"statPoints": 7}})"));
+    EXPECT_EQ(points_seen, std::vector<int>{7});
+    EXPECT_EQ(logs_before_callback, 1u);
+    const auto sent = h.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, QStringLiteral("stats.allocate"));
+    EXPECT_EQ(sent[0].data, test::js(R"({"str": 4, "int": 3})"));
+    const auto lines = h.take_logs();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], QStringLiteral("[*] Otomatik Stat Dağıtılıyor (1:1 Hibrit): +4 STR, +3 INT"));
 }
 
 // ---- progress -----------------------------------------------------------------------
