@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sstream>
 
@@ -102,6 +105,31 @@ TEST_F(PackTool, EmptyPackListsNothing) {
     EXPECT_EQ(l.rc, 0);
     EXPECT_EQ(l.out, "");
     EXPECT_EQ(run({"cat", pack(), "a.txt"}).rc, 1);
+}
+
+// The program itself: arguments in, raw bytes out, exit codes.
+TEST_F(PackTool, ExecutableEndToEnd) {
+    const QString exe = QCoreApplication::applicationDirPath() + "/../tools/orvex_pack/orvex-pack";
+    if (!QFileInfo(exe).isExecutable()) GTEST_SKIP() << "orvex-pack not built beside the tests";
+    const QByteArray binary("\0\1\2\xff\r\n", 6);
+    test::write_all(stage() + u"/Ünicode/Data.BIN"_qs, binary);
+    auto run_exe = [&](const QStringList& args, QByteArray* out = nullptr) {
+        QProcess p;
+        p.start(exe, args);
+        EXPECT_TRUE(p.waitForFinished(20000));
+        if (out) *out = p.readAllStandardOutput();
+        return p.exitCode();
+    };
+    EXPECT_EQ(run_exe({"build", stage(), pack(), "--level", "1"}), 0);
+    QByteArray out;
+    EXPECT_EQ(run_exe({"cat", pack(), u"ünicode/data.bin"_qs}, &out), 0);
+    EXPECT_EQ(out, binary);
+    EXPECT_EQ(run_exe({"list", pack()}, &out), 0);
+    EXPECT_EQ(out, QString(u"6\t%1\tÜnicode/Data.BIN\n"_qs)
+                       .arg(AssetPack(pack(), QString()).entries().at(0).stored_size)
+                       .toUtf8());
+    EXPECT_EQ(run_exe({"cat", pack(), "missing"}), 1);
+    EXPECT_EQ(run_exe({}), 2);
 }
 
 }  // namespace
