@@ -1,0 +1,74 @@
+#pragma once
+
+// Game icons by name, decoded from the game client's imported textures
+// (".ctex" files that carry a WebP picture starting at the first "RIFF").
+//
+// The texture folder is indexed once, on the first request with a name
+// (from any thread: the index is built under std::call_once and is
+// read-only afterwards). get_pixmap serves the interface thread and caches
+// every scaled pixmap by name and size; a texture that cannot be read or
+// decoded is remembered and not read again. get_image is the uncached
+// QImage form for worker threads.
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/game_data/pixmap_cache.h"
+
+namespace orvex {
+
+inline constexpr std::string_view IMPORTED_REL = "data/vavuvo_extracted/assets/.godot/imported";
+
+class ItemIconProvider {
+public:
+    ItemIconProvider() = default;
+    ItemIconProvider(const ItemIconProvider&) = delete;
+    ItemIconProvider& operator=(const ItemIconProvider&) = delete;
+
+    // Interface thread. The icon scaled into a size x size square (aspect
+    // ratio kept, smooth), or a null pixmap; never throws.
+    QPixmap get_pixmap(std::string_view icon_name, int size = 40) const;
+    // Any thread; not cached.
+    QImage get_image(std::string_view icon_name, int size = 40) const;
+
+    // Icon base name -> texture path ("IMPORTED_REL/<file>"); scans first.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using CtexMap = std::unordered_map<std::string, QString, NameHash, std::equal_to<>>;
+    const CtexMap& ctex_map() const;
+    bool is_scanned() const { return _is_scanned.load(std::memory_order_acquire); }
+    const PixmapCache& pixmap_cache() const { return pixmap_cache_; }
+    // Interface thread: textures found unreadable so far.
+    std::size_t failed_count() const { return failed_paths_.size(); }
+
+    // Index rule for one file name of the folder: the icon name it stands
+    // for and its rank (0 plain, 2 "@2x", 4 "@4x"), or an empty name when the
+    // file is no icon texture.
+    struct IndexedName {
+        std::string key;
+        int rank = 0;
+    };
+    static IndexedName index_name(std::string_view file_name);
+
+private:
+    void _ensure_scanned() const;
+    const QString* path_of(std::string_view icon_name) const;
+    static QImage decode_scaled(const QString& path, int size);
+
+    mutable std::once_flag scan_once_;
+    mutable std::atomic<bool> _is_scanned{false};
+    mutable CtexMap ctex_map_;  // written once inside scan_once_
+    mutable PixmapCache pixmap_cache_;
+    mutable std::unordered_set<QString> failed_paths_;
+};
+
+}  // namespace orvex
