@@ -13,15 +13,6 @@ using gamedata::contains;
 using gamedata::to_lower;
 using gamedata::trim;
 
-// How a key was resolved: a stored or built-in record and what a caller's
-// copy must change on it.
-struct GameDataManager::Resolved {
-    enum class Kind { None, Plain, Gift, Event };
-    const bj::object* rec = nullptr;
-    Kind kind = Kind::None;
-    std::string_view base_key;  // the key behind "gift_"/"event_"
-};
-
 namespace {
 
 // Text of an item key given as any JSON value; empty for empty values.

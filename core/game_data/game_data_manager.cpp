@@ -317,9 +317,11 @@ void GameDataManager::load_alchemy_items() {
         bj::object rec = std::move(kv.value().get_object());
         const std::string key(kv.key());
         const std::string kl = to_lower(key);
-        const bj::value* code = rec.if_contains("code");
+        const bj::value* code_v = rec.if_contains("code");
+        const std::string code_text = text_form(code_v);
+        const bool code_set = json::truthy(code_v);
         const bool attr = gamedata::contains(kl, "attrstone") ||
-                          gamedata::contains(gamedata::to_upper(text_form(code)), "ATTRSTONE");
+                          gamedata::contains(gamedata::to_upper(code_text), "ATTRSTONE");
         if (!attr) {
             items.add(key, std::move(rec));
             continue;
@@ -337,7 +339,7 @@ void GameDataManager::load_alchemy_items() {
                 aliases.insert(std::string(base.substr(5)) + "_" + std::string(suffix));
             }
         }
-        const std::string c(trim(json::truthy(code) ? text_form(code) : std::string()));
+        const std::string c(trim(code_set ? code_text : std::string()));
         if (!c.empty()) {
             aliases.insert(c);
             aliases.insert(to_lower(c));

@@ -134,12 +134,16 @@ public:
     std::optional<object> get_item(std::string_view item_key) const;
     // Numbers are looked up as their decimal text; empty values give nothing.
     std::optional<object> get_item(const value& item_key) const;
+    std::optional<object> get_item(const char* item_key) const { return get_item(std::string_view(item_key)); }
     std::vector<object> search_items(std::string_view query = {}, std::optional<std::string> item_type = {},
                                      std::optional<std::string> race = {},
                                      std::optional<std::int64_t> degree = {}) const;
     std::string get_item_display_name(std::string_view item_key) const;
     QPixmap get_item_icon(std::string_view item_key_or_id, int size = 40) const;
     QPixmap get_item_icon(const value& item_key_or_id, int size = 40) const;
+    QPixmap get_item_icon(const char* item_key_or_id, int size = 40) const {
+        return get_item_icon(std::string_view(item_key_or_id), size);
+    }
     QImage get_item_icon_image(std::string_view item_key_or_id, int size = 40) const;
     QPixmap get_slot_ghost_icon(std::string_view slot_key, int size = 40) const;
     // The icon names get_item_icon tries for a key, in order.
@@ -177,7 +181,14 @@ public:
     static const std::pair<std::string_view, std::string_view> BLUE_LABELS_TR[44];
 
 private:
-    struct Resolved;
+    // How a key was resolved: a stored or built-in record and what a
+    // caller's copy must change on it.
+    struct Resolved {
+        enum class Kind { None, Plain, Gift, Event };
+        const object* rec = nullptr;
+        Kind kind = Kind::None;
+        std::string_view base_key;  // the key behind "gift_"/"event_"
+    };
     struct SkillCombat {
         std::optional<double> range;
         std::int64_t cast_ms = 0;

@@ -1,0 +1,536 @@
+#include "tools/datagen/game_data_gen.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <boost/json.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/atomic_file.h"
+#include "core/errors.h"
+#include "core/json_writer.h"
+#include "tools/datagen/images.h"
+
+namespace orvex::datagen {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr const char* kDataDir = "data/vavuvo_extracted/assets/data";
+constexpr const char* kImportedDir = "data/vavuvo_extracted/assets/.godot/imported";
+constexpr const char* kPortraitDir = "data/portraits";
+
+class TreeWriter {
+public:
+    TreeWriter(const QString& root, Summary& s) : root_(root), s_(s) {}
+
+    void bytes(const QString& rel, const QByteArray& data) {
+        const QString path = QDir(root_).filePath(rel);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QString err;
+        if (!write_file_atomic(path, data, &err)) throw OrvexError("cannot write " + path.toStdString() + ": " + err.toStdString());
+        ++s_.files;
+    }
+    void json(const QString& name, const bj::value& v) {
+        const std::string text = json::dump_pretty(v);
+        bytes(QString::fromLatin1(kDataDir) + QLatin1Char('/') + name, QByteArray::fromStdString(text));
+    }
+    // An imported texture named the way the engine's importer names it:
+    // "<source file>-<hash><variant>.ctex".
+    void texture(const std::string& source_file, const QImage& img, const char* variant = "") {
+        const QByteArray hash =
+            QCryptographicHash::hash(QByteArray::fromStdString(source_file), QCryptographicHash::Md5).toHex();
+        const QString name = QString::fromStdString(source_file) + QLatin1Char('-') + QString::fromLatin1(hash) +
+                             QString::fromLatin1(variant) + QStringLiteral(".ctex");
+        bytes(QString::fromLatin1(kImportedDir) + QLatin1Char('/') + name, make_ctex(img));
+        ++s_.icons;
+    }
+    void icon(const std::string& name, IconShape shape, int size = 64) {
+        texture(name + ".png", icon_image(name, size, size, shape));
+    }
+    void imported_raw(const QString& name, const QByteArray& data) {
+        bytes(QString::fromLatin1(kImportedDir) + QLatin1Char('/') + name, data);
+    }
+    void portrait(const std::string& key) {
+        bytes(QString::fromLatin1(kPortraitDir) + QLatin1Char('/') + QString::fromStdString(key) + ".png",
+              encode_png(portrait_image(key, 96, 120)));
+    }
+
+private:
+    QString root_;
+    Summary& s_;
+};
+
+bj::array strs(std::initializer_list<const char*> l) {
+    bj::array a;
+    for (const char* s : l) a.emplace_back(s);
+    return a;
+}
+
+bj::array range(double lo, double hi) { return bj::array{lo, hi}; }
+
+std::string num3(int i) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%03d", i);
+    return b;
+}
+
+// ---------------------------------------------------------------- skills
+
+void write_skills(TreeWriter& w, const Options& opts, Summary& s) {
+    bj::object groups{
+        {"sword_slash", {{"name", "Sword Slash"}, {"icon", "zuv_skill_sword_slash"}, {"kind", "attack"},
+                         {"target", "enemy"}, {"lv", 1}, {"mp", 10}, {"cd", 1000}, {"weaponType", "sword"}}},
+        {"sword_blade_dance", {{"name", "Blade Dance"}, {"icon", "skill_sword_blade_dance"}, {"kind", "attack"},
+                               {"target", "enemy"}, {"lv", 5}, {"mp", 40}, {"cd", 6000}}},
+        {"sword_iron_guard", {{"name", "Iron Guard"}, {"icon", "zuv_skill_sword_iron_guard"}, {"kind", "buff"},
+                              {"target", "self"}, {"lv", 3}, {"range", 0}, {"durationMs", 60000},
+                              {"requireShield", true}}},
+        {"sword_swift_cut", {{"name", "Swift Cut"}, {"icon", "zuv_skill_sword_swift_cut"}, {"kind", "attack"},
+                             {"target", "enemy"}, {"lv", 5}}},
+        {"sword_heavenly_strike", {{"name", "Heavenly Strike"}, {"icon", "zuv_skill_sword_heavenly_strike"},
+                                   {"kind", "attack"}, {"target", "enemy"}}},
+        {"spear_pierce", {{"name", "Piercing Thrust"}, {"icon", "zuv_skill_spear_pierce"}, {"kind", "attack"},
+                          {"target", "enemy"}, {"lv", 1}, {"range", nullptr}}},
+        {"bow_arrow_rain", {{"name", "Arrow Rain"}, {"icon", "skills/zuv_skill_bow_arrow_rain"}, {"kind", "attack"},
+                            {"target", "enemy"}, {"lv", 2}}},
+        {"bowstring_focus", {{"name", "Bowstring Focus"}, {"kind", "buff"}, {"target", "self"}, {"lv", 1}}},
+        {"cold_frost_nova", {{"name", "Frost Nova"}, {"icon", "zuv_skill_cold_frost_nova"}, {"kind", "nuke"},
+                             {"target", "enemy"}, {"lv", 4}}},
+        {"fire_flame_imbue", {{"name", "Flame Imbue"}, {"icon", "zuv_skill_fire_flame_imbue"}, {"kind", "imbue"},
+                              {"target", "self"}, {"lv", 1}, {"du", 30000}}},
+        {"lightning_spark_imbue", {{"name", "Spark Imbue"}, {"kind", "imbue"}, {"target", "self"}, {"lv", 1}}},
+        {"water_healing_rain", {{"name", "Healing Rain"}, {"kind", "heal"}, {"target", "ally"}, {"lv", 2}}},
+        {"water_spirit_shield", {{"name", "Spirit Shield"}, {"kind", "buff"}, {"target", "ally"}, {"lv", 2},
+                                 {"durationMs", 120000}}},
+        {"fire_blast", {{"name", "Fire Blast"}, {"kind", "nuke"}, {"target", "enemy"}, {"range", 9}}},
+        {"warrior_smash", {{"name", "Smash"}, {"kind", "attack"}, {"target", "enemy"}, {"range", nullptr}}},
+        {"wizard_fireball", {{"name", "Fireball"}, {"kind", "nuke"}, {"target", "enemy"}}},
+        {"rog_poison_lure", {{"name", "Poison Lure"}, {"kind", "lure"}, {"target", "enemy"}}},
+        {"bard_war_song", {{"name", "War Song"}, {"kind", "buff"}, {"target", "ally"}, {"castMs", 1500},
+                           {"actionMs", nullptr}}},
+        {"cleric_resurrection", {{"name", "Resurrection"}, {"kind", "revive"}, {"target", "corpse"}}},
+        {"cleric_rebirth_blessing", {{"name", "Rebirth Blessing"}, {"kind", "buff"}, {"target", "corpse"}}},
+        {"cleric_holy_word", {{"name", "Holy Word"}, {"kind", "heal"}, {"target", "ally"}}},
+        {"warlock_curse", {{"name", "Curse"}, {"kind", "attack"}, {"target", "enemy"}}},
+    };
+
+    bj::object per_level{
+        {"sword_slash_1", {{"w", strs({"sword", "blade"})}, {"r", nullptr}, {"c", 500}, {"a", 800}, {"k", "attack"},
+                           {"t", "enemy"}, {"mp", 10}, {"kw", strs({"sword", "blade"})}, {"sh", false}, {"ra", 0}}},
+        {"sword_slash_2", {{"w", strs({"sword", "blade"})}, {"r", nullptr}, {"c", 450}, {"a", 750}, {"k", "attack"},
+                           {"t", "enemy"}, {"mp", 14}}},
+        {"sword_slash_3", {{"w", strs({"sword", "blade"})}, {"r", nullptr}, {"c", 400}, {"a", 700}, {"k", "attack"},
+                           {"t", "enemy"}, {"mp", 18}}},
+        {"spear_pierce_1", {{"w", strs({"spear", "glavie"})}, {"r", nullptr}, {"c", 600}, {"a", 900}, {"k", "attack"}}},
+        {"bow_arrow_rain_1", {{"w", strs({"bow"})}, {"r", 20}, {"c", 1500.9}, {"a", 1000}, {"k", "attack"}, {"ra", 5}}},
+        {"cold_frost_nova_1", {{"w", bj::array{}}, {"r", nullptr}, {"c", nullptr}, {"a", 1200}, {"k", "nuke"},
+                               {"ra", 8}}},
+        {"fire_flame_imbue_1", {{"w", strs({"sword", "blade", "spear"})}, {"r", 0}, {"c", 300}, {"a", 300},
+                                {"k", "imbue"}, {"t", "self"}, {"ba", 0}}},
+        {"macro_only_strike_1", {{"w", strs({"eu_dagger"})}, {"c", 200}, {"a", 400}, {"k", "attack"}}},
+        {"spear_sweep_1", {{"w", strs({"spear"})}, {"r", nullptr}, {"c", 700}, {"a", 900}}},
+        {"cleric_heal_1", {{"w", strs({"eu_staff"})}, {"r", 15}, {"k", "heal"}, {"t", "ally"}, {"mp", 60}}},
+    };
+    bj::object macro_groups{
+        {"sword_slash", strs({"sword_slash_1", "sword_slash_2", "sword_slash_3"})},
+        {"spear_pierce", strs({"spear_pierce_1"})},
+        {"bow_arrow_rain", strs({"bow_arrow_rain_1", "bow_arrow_rain_2"})},
+        {"cold_frost_nova", strs({"cold_frost_nova_1"})},
+        {"fire_flame_imbue", strs({"fire_flame_imbue_1"})},
+        {"macro_only_strike", strs({"macro_only_strike_1"})},
+        {"empty_group", bj::array{}},
+        {"broken_group", "not a list"},
+    };
+
+    bj::object masteries_index_cost{{"1", 5}, {"2", 10}, {"3", 15}, {"4", 20}, {"5", 30}, {"6", 40}, {"7", 120}};
+    bj::array index_masteries;
+    auto cell = [](const char* g, const char* n, const char* i, int row, int col, const char* level_id) {
+        return bj::object{{"g", g}, {"n", n}, {"i", i}, {"row", row}, {"col", col}, {"d", "<b>" + std::string(n) + "</b>"},
+                          {"lv", bj::array{bj::object{{"id", level_id}, {"rm", 1}, {"sp", 10}, {"mp", 10},
+                                                      {"cd", 1000}, {"k", "attack"}, {"tg", "enemy"}}}}};
+    };
+    struct Mastery {
+        const char* id;
+        const char* name;
+        const char* race;
+        bj::array cells;
+    };
+    std::vector<Mastery> masteries;
+    masteries.push_back({"bicheon", "Bicheon Sword", "chinese",
+                         bj::array{cell("sword_slash", "Sword Slash", "zuv_skill_sword_slash", 1, 1, "sword_slash_1"),
+                                   cell("sword_blade_dance", "Blade Dance", "skill_sword_blade_dance", 1, 2,
+                                        "sword_blade_dance_1"),
+                                   cell("sword_iron_guard", "Iron Guard", "zuv_skill_sword_iron_guard", 2, 1,
+                                        "sword_iron_guard_1")}});
+    masteries.push_back({"heuksal", "Heuksal Spear", "chinese",
+                         bj::array{cell("spear_pierce", "Piercing Thrust", "zuv_skill_spear_pierce", 1, 1, "spear_pierce_1")}});
+    masteries.push_back({"pacheon", "Pacheon Bow", "chinese",
+                         bj::array{cell("bow_arrow_rain", "Arrow Rain", "skills/zuv_skill_bow_arrow_rain", 1, 1,
+                                        "bow_arrow_rain_1")}});
+    masteries.push_back({"cleric", "Cleric", "european",
+                         bj::array{cell("cleric_resurrection", "Resurrection", "", 1, 1, "cleric_resurrection_1")}});
+    for (auto& m : masteries) {
+        index_masteries.push_back(bj::object{{"id", m.id}, {"name", m.name}, {"race", m.race}});
+        bj::object file{{"id", m.id}, {"name", m.name}, {"cells", m.cells}};
+        w.json(QStringLiteral("skill_tree/%1.json").arg(QString::fromLatin1(m.id)), file);
+    }
+    // Listed in the index, but its file is not shipped.
+    index_masteries.push_back(bj::object{{"id", "missing_mastery"}, {"name", "Missing"}});
+
+    bj::object tooltips{
+        {"sword_slash", {{"1", {{"lines", strs({"Kılıçla güçlü bir darbe vurur.", "Hasar: %120", "Menzil: 2.2 m"})},
+                                {"display", "Kılıç darbesi"}}},
+                         {"2", {{"lines", strs({"Kılıçla güçlü bir darbe vurur.", "Hasar: %135", "Menzil: 2.2 m"})}}},
+                         {"3", bj::object{}}}},
+        {"sword_iron_guard", {{"1", {{"lines", strs({"Fiziksel savunma +%20", "Süre: 60 saniye"})}}}}},
+        {"water_spirit_shield", {{"1", {{"display", "Süre 120 saniye"}}}}},
+    };
+    bj::object window{
+        {"masteries",
+         bj::array{bj::object{{"id", "bicheon"},
+                              {"groups", bj::array{bj::object{{"icon", "zuv_skill_book_bicheon_1"}, {"name", "Kılıç Sanatı"}},
+                                                   bj::object{{"icon", "zuv_skill_book_bicheon_2"}, {"name", "Kalkan Sanatı"}}}}},
+                   bj::object{{"id", "bicheon"}, {"groups", bj::array{bj::object{{"icon", "dup"}, {"name", "Duplicate"}}}}},
+                   bj::object{{"id", "cleric"}, {"groups", bj::array{bj::object{{"icon", nullptr}, {"name", "Kutsal Yol"}}}}},
+                   bj::object{{"id", "heuksal"}}}}};
+
+    if (opts.full) {
+        // Thousands of generated skills over every mastery word, three levels
+        // each, with their macro records.
+        static const char* words[] = {"sword", "spear", "bow",    "cold",    "lightning", "fire", "water",
+                                      "warrior", "wizard", "rog", "warlock", "bard",      "cleric"};
+        static const char* kinds[] = {"attack", "nuke", "buff", "heal", "imbue", "attack", "attack", "revive"};
+        for (int i = 0; i < 2600; ++i) {
+            const std::string mastery = words[i % 13];
+            const std::string id = mastery + "_gen_" + num3(i);
+            const char* kind = kinds[i % 8];
+            groups[id] = bj::object{{"name", "Generated " + mastery + " " + std::to_string(i)},
+                                    {"icon", "zuv_skill_gen_" + num3(i % 300)},
+                                    {"kind", kind},
+                                    {"target", i % 5 == 0 ? "ally" : "enemy"},
+                                    {"lv", 1 + i % 11},
+                                    {"mp", 10 + i % 90},
+                                    {"cd", 1000 + (i % 20) * 500}};
+            bj::array ids;
+            for (int l = 1; l <= 3; ++l) {
+                const std::string lid = id + "_" + std::to_string(l);
+                ids.emplace_back(lid);
+                per_level[lid] = bj::object{{"w", strs({i % 2 ? "bow" : "sword"})},
+                                            {"r", i % 3 == 0 ? bj::value(nullptr) : bj::value(4.0 + i % 7)},
+                                            {"c", 300 + 50 * l},
+                                            {"a", 600 + 40 * l},
+                                            {"k", kind},
+                                            {"mp", 10 * l}};
+            }
+            macro_groups[id] = std::move(ids);
+        }
+    }
+
+    bj::object weapon_range{{"sword", 2.2},    {"blade", 2.4},      {"spear", 3.5},       {"glavie", 3.8},
+                            {"bow", 18},       {"eu_crossbow", 16}, {"eu_staff", 12},     {"eu_tstaff", 10},
+                            {"eu_darkstaff", 14}, {"eu_harp", 11},  {"eu_dagger", 2},     {"eu_sword", 2.2},
+                            {"eu_tsword", 2.8}, {"eu_axe", 2.6},    {"Shield", 1}};
+    bj::object macro{{"skills", std::move(per_level)},
+                     {"groups", std::move(macro_groups)},
+                     {"weaponRange", std::move(weapon_range)},
+                     {"autoRangeU", 3}};
+
+    s.skills = static_cast<int>(groups.size());
+    w.json("skill_groups.json", groups);
+    w.json("macro_skills.json", macro);
+    w.json("skill_tree/index.json", bj::object{{"masteries", index_masteries}, {"cost", masteries_index_cost},
+                                               {"maxLevel", 110}});
+    w.json("skill_tooltips.json", bj::object{{"version", 3}, {"groups", tooltips}});
+    w.json("skill_window_orig.json", window);
+}
+
+// ----------------------------------------------------------------- items
+
+bj::object weapon_def() {
+    return bj::object{
+        {"name", "Iron Sword"}, {"type", "Weapon"}, {"slot", "weapon"}, {"weaponType", "sword"}, {"race", "chinese"},
+        {"degree", 1}, {"reqLevel", 1}, {"sellPrice", 120}, {"icon", "sword01"},
+        {"rollRanges", {{"durability", range(40, 60)}, {"physReinforceMinPct", range(10, 20)},
+                        {"physReinforceMaxPct", range(30, 50)}, {"attackRate", range(20, 30)},
+                        {"physAtkMin", range(100, 120)}, {"physAtkMax", range(150, 180)},
+                        {"critRating", range(2, 4)}, {"physDef", range(7.5, 9)}}},
+        {"perPlus", {{"physAtkMin", 4.5}, {"physAtkMax", 6}, {"attackRate", 1.5}, {"physDef", 0.4}}},
+    };
+}
+
+void write_items(TreeWriter& w, const Options& opts, Summary& s) {
+    bj::object items{
+        {"hp_potion_05", {{"name", "Vitality Draught (XL)"}, {"type", "potion"}, {"restoreHp", 1200},
+                          {"cooldownGroup", "hp"}, {"stackMax", 50}, {"buyPrice", 200}, {"sellPrice", 50},
+                          {"tradable", true}, {"reqLevel", 40}, {"icon", "hp_potion_05"}}},
+        {"mp_potion_05", {{"name", "Mana Draught (XL)"}, {"type", "potion"}, {"restoreMp", 1500},
+                          {"cooldownGroup", "mp"}, {"stackMax", 50}, {"buyPrice", 220}, {"sellPrice", 55},
+                          {"tradable", true}, {"reqLevel", 40}, {"icon", "zuv_item_mp_potion_05"}}},
+        {"sword01", weapon_def()},
+        {"blade_seal_08", {{"name", "Blade of the Star"}, {"type", "weapon"}, {"slot", "weapon"},
+                           {"weaponType", "blade"}, {"race", "chinese"}, {"degree", 8}, {"seal", "Star"},
+                           {"reqLevel", 72}, {"sellPrice", 25000}, {"icon", "Blade_Seal_08"},
+                           {"rollRanges", {{"physAtkMin", range(410, 470)}, {"physAtkMax", range(520, 600)},
+                                           {"durability", range(80, 110)}}},
+                           {"perPlus", {{"physAtkMin", 12}, {"physAtkMax", 15}}}}},
+        {"armor_chest_01", {{"name", "Leather Vest"}, {"type", "armor"}, {"slot", "chest"}, {"race", "chinese"},
+                            {"degree", 1}, {"sellPrice", 80}, {"icon", "armor_chest_01"},
+                            {"rollRanges", {{"durability", range(30, 40)}, {"physReinforcePct", range(1, 3)},
+                                            {"magReinforcePct", range(1, 3)}, {"physDef", range(20, 26)},
+                                            {"magDef", range(15, 19)}, {"parryRatio", range(5, 9)}}},
+                            {"perPlus", {{"physDef", 1.5}, {"magDef", 1.2}}}}},
+        {"shield_01", {{"name", "Wooden Shield"}, {"type", "shield"}, {"slot", "shield"}, {"weaponType", "shield"},
+                       {"degree", 1}, {"sellPrice", 60}, {"icon", "shield_01"},
+                       {"rollRanges", {{"durability", range(40, 50)}, {"blockRatio", range(10, 15)},
+                                       {"physDef", range(12, 16)}, {"magDef", range(10, 13)}}}}},
+        {"ring_01", {{"name", "Copper Ring"}, {"type", "accessory"}, {"slot", "ring"}, {"degree", 1},
+                     {"sellPrice", 40}, {"icon", "ring_01"},
+                     {"rollRanges", {{"physAbsorb", range(1, 3)}, {"magAbsorb", range(1, 3)}}}}},
+        {"eu_robe_01", {{"name", "Novice Robe"}, {"type", "armor"}, {"slot", "chest"}, {"race", "european"},
+                        {"degree", 1}, {"icon", ""}, {"iconM", "eu_robe_m"}, {"iconF", "eu_robe_f"}}},
+        {"eu_hat_01", {{"name", "Novice Hat"}, {"type", "armor"}, {"slot", "head"}, {"race", "european"},
+                       {"degree", 1}, {"icon", ""}, {"iconM", ""}, {"iconF", "eu_hat_f"}}},
+        {"eu_boots_01", {{"name", "Novice Boots"}, {"type", "armor"}, {"slot", "foot"}, {"race", "european"},
+                         {"degree", 1}, {"icon_name", "eu_boots"}}},
+        {"quest_token_01", {{"name", "Guard's Token"}, {"type", "quest"}}},
+        {"rune_01", {{"name", "Old Rune"}, {"type", "etc"}}},
+        {"gift_lucky_box", {{"name", "Lucky Box"}, {"type", "box"}, {"tradable", true}, {"sellPrice", 10}}},
+        {"mount_horse_scroll", {{"name", "Horse Summon Scroll"}, {"type", "mount"}, {"icon", "mount_horse_scroll"}}},
+        {"return_scroll", {{"name", "Return Scroll"}, {"type", "scroll"}, {"durationSec", 10},
+                           {"icon", "return_scroll"}}},
+        {"speed_elixir_box", {{"name", "Box of Swiftness"}, {"type", "box"}, {"icon", "missing_icon"}}},
+        {"gold_scroll_100m", {{"name", "Gold Scroll (100M)"}, {"type", "goldScroll"}, {"goldAmount", 100000000},
+                              {"tradable", true}, {"icon", "sd_token_gold_100m"}}},
+        {"elixir_weapon_01", {{"name", "Weapon Elixir"}, {"type", "elixir"}, {"icon", "elixir_weapon"}}},
+        {"jade_charm", {{"name", "Jade Charm"}, {"type", "etc"}, {"degree", "5"}}},
+        {"10001", {{"name", "Numbered Token"}, {"type", "etc"}, {"icon", "quest_token"}}},
+    };
+    bj::object magic{
+        {"1", strs({"str", "MATTR_STR"})},   {"2", strs({"stra", "MATTR_STR_AVG"})},
+        {"3", strs({"dura", "MATTR_DUR_DEC"})}, {"4", strs({"duru", "MATTR_DUR"})},
+        {"5", strs({"hra", "MATTR_HR_AVG"})}, {"6", strs({"cri", "MATTR_CRITICAL"})},
+        {"7", strs({"hr", "MATTR_HR"})},     {"8", strs({"dura", "MATTR_DURABILITY"})},
+        {"9", strs({"xfoo", "MATTR_FOO_BAR_SET"})}, {"10", strs({"int", "MATTR_INT"})},
+        {"11", strs({"bri", "MATTR_BLOCKRATE"})}, {"12", strs({"er", "MATTR_ER"})},
+        {"13", strs({"luck", "MATTR_LUCK"})}, {"14", strs({"hp", "MATTR_HP"})},
+        {"15", strs({"mpa", "MATTR_MP_AVG"})}, {"16", strs({"strv", "MATTR_STR_V"})},
+    };
+    bj::object texts{
+        {"sword01", {{"name", "Demir Kılıç"}}},
+        {"text_only_shard", {{"name", "Mysterious Shard"}}},
+        {"empty_text", {{"name", ""}}},
+    };
+    bj::object icons{
+        {"quest_token_01", {{"icon", "quest_token"}}},
+        {"rune_01", {{"icon", "rune_plain"}}},
+        {"gift_rune_01", {{"icon", "rune_gift"}}},
+        {"hp_potion_05", {{"icon", "unused_table_icon"}}},
+    };
+
+    if (opts.full) {
+        static const char* types[] = {"weapon", "armor", "shield", "accessory", "potion", "etc", "scroll"};
+        for (int i = 0; i < 4200; ++i) {
+            const std::string key = "gen_item_" + num3(i);
+            const char* type = types[i % 7];
+            bj::object def{{"name", "Generated Item " + std::to_string(i)},
+                           {"type", type},
+                           {"degree", 1 + i % 12},
+                           {"reqLevel", 1 + i % 110},
+                           {"race", i % 2 ? "chinese" : "european"},
+                           {"sellPrice", 10 * (i % 500)},
+                           {"stackMax", i % 7 >= 4 ? 50 : 1},
+                           {"desc", "A generated item used to fill the full-size data set; number " + std::to_string(i) + "."}};
+            if (i % 5 != 0) def["icon"] = "gen_icon_" + num3(i % 400);
+            if (i % 7 < 4)
+                def["rollRanges"] = bj::object{{"durability", range(20 + i % 30, 40 + i % 30)},
+                                               {"physAtkMin", range(10 + i % 50, 20 + i % 50)},
+                                               {"physAtkMax", range(30 + i % 50, 45 + i % 50)},
+                                               {"physDef", range(5 + i % 20, 9 + i % 20)}};
+            items[key] = std::move(def);
+            texts[key] = bj::object{{"name", "Üretilmiş Eşya " + std::to_string(i)}};
+            if (i % 5 == 0) icons[key] = bj::object{{"icon", "gen_icon_" + num3(i % 400)}};
+        }
+    }
+    s.items = static_cast<int>(items.size());
+    w.json("item_defs.json", bj::object{{"version", 7}, {"items", std::move(items)}, {"magic", std::move(magic)}});
+    w.json("item_icons.json", icons);
+    w.json("item_texts.json", bj::object{{"items", texts}});
+
+    bj::object beta_items{
+        {"beta_mall_hp_potion", {{"name", "Mall HP Potion"}, {"type", "potion"}, {"restoreHpPct", 50},
+                                 {"stackMax", 50}, {"icon", "beta_mall_hp_potion"}}},
+        {"hp_potion_05", {{"name", "Beta duplicate of the XL draught"}, {"type", "potion"}}},
+    };
+    if (opts.full)
+        for (int i = 0; i < 800; ++i)
+            beta_items["beta_gen_" + num3(i)] =
+                bj::object{{"name", "Beta Item " + std::to_string(i)}, {"type", "etc"}, {"icon", "gen_icon_" + num3(i % 400)}};
+    w.json("beta_items.json",
+           bj::object{{"items", std::move(beta_items)},
+                      {"aliases", {{"hp5", "hp_potion_05"}, {"mall_hp", "beta_mall_hp_potion"},
+                                   {"ghost_alias", "no_such_item"}, {"sword01", "hp_potion_05"}}}});
+
+    w.json("alchemy_items.json",
+           bj::object{{"items",
+                       {{"alch_attrstone_str_05", {{"name", "Attribute Stone of Strength (5)"}, {"degree", 5}}},
+                        {"ALCH_AttrStone_Int_03", {{"name", "Attribute Stone of Intellect (3)"}, {"degree", 3}}},
+                        {"alch_stone_luck_01", {{"name", "Lucky Attribute Stone"}, {"code", " AttrStone_Luck_01 "}}},
+                        {"alch_attrstone_hp_02", {{"name", "Attribute Stone of Vitality (2)"}, {"type", "attrstone_special"}}},
+                        {"alch_magicstone_str_02", {{"name", "Magic Stone of Strength (2)"}, {"type", "magicstone"},
+                                                    {"code", "MagicStone_Str_2"}, {"effect", "str"},
+                                                    {"fits", strs({"weapon", "armor"})}}},
+                        {"alch_lucky_powder_03", {{"name", "Lucky Powder (3)"}, {"type", "powder"}, {"luckTier", 3}}},
+                        {"alch_weird", 5}}}});
+
+    w.json("stone_13_families.json",
+           bj::object{{"items", bj::array{}},
+                      {"stones", bj::array{bj::object{{"id", "stone_str_5"}, {"name", "Stone of Strength"}},
+                                           bj::object{{"id", "stone_int_05"}, {"name", "Stone of Intellect"}},
+                                           bj::object{{"id", " stone_hp_123 "}, {"name", "Stone of Vitality"}},
+                                           bj::object{{"id", "stoneplain"}},
+                                           bj::object{{"id", "stone_x_"}},
+                                           bj::object{{"id", "stone_mp_ab"}},
+                                           bj::object{{"id", ""}},
+                                           bj::object{{"name", "Stone without an id"}},
+                                           7}}});
+}
+
+// ------------------------------------------------- shops, tables, presets
+
+void write_tables(TreeWriter& w) {
+    bj::object npcs{
+        {"npc_ch_potion",
+         {{"name", "Potion Merchant Yu"}, {"modelKey", "npc_ch_potion"},
+          {"shop", {{"tabs", bj::array{bj::object{{"name", "Potions"},
+                                                  {"items", strs({"hp_potion_05", "mp_potion_05", "beta_mall_hp_potion"})}},
+                                       bj::object{{"name", "Scrolls"},
+                                                  {"items", bj::array{"return_scroll",
+                                                                      bj::object{{"id", "mount_horse_scroll"}, {"price", 800}}}}}}}}}}},
+        {"npc_ch_smith",
+         {{"name", "Blacksmith Jin"}, {"modelKey", "npc_ch_smith"},
+          {"shop", {{"items", strs({"sword01", "blade_seal_08", "shield_01"})}}}}},
+        {"npc_ch_armor",
+         {{"name", "Tailor Mei"}, {"modelKey", "npc_ch_armor"},
+          {"shop", {{"tabs", bj::array{bj::object{{"name", "Chinese"}, {"race", "chinese"}, {"items", strs({"armor_chest_01"})}},
+                                       bj::object{{"name", "European"}, {"race", "european"},
+                                                  {"items", strs({"eu_robe_01", "eu_hat_01", "eu_boots_01"})}}}}}}}},
+        {"npc_ch_horse",
+         {{"name", "Stable Keeper Bao"}, {"modelKey", "npc_ch_horse"},
+          {"shop", {{"tabs", bj::array{bj::object{{"name", "Cures"}, {"items", strs({"cos_cure_all_01"})}},
+                                       bj::object{{"name", "Mounts"}, {"items", strs({"mount_horse_scroll"})}}}}}}}},
+    };
+    w.json("shop_data.json",
+           bj::object{{"npcs", npcs},
+                      {"prices", {{"hp_potion_05", bj::array{200, 50, 60}}, {"mp_potion_05", bj::array{220, 55, 66}},
+                                  {"return_scroll", bj::array{150}}, {"mount_horse_scroll", bj::array{800}},
+                                  {"sword01", bj::array{1200}}, {"blade_seal_08", bj::array{250000}}}}});
+    w.json("alchemy_data.json",
+           bj::object{{"enhance", {{"maxPlus", 12},
+                                   {"rates", bj::array{100, 100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 5}},
+                                   {"elixirTypes", strs({"weapon", "armor", "shield", "accessory"})}}},
+                      {"stones", bj::array{bj::object{{"id", "alch_magicstone_str_02"}, {"effect", "str"},
+                                                      {"fits", strs({"weapon", "armor"})}}}},
+                      {"opts", bj::array{bj::array{1, "str"}, bj::array{13, "luck"}, bj::array{61, "astr"},
+                                         bj::array{62, "ape"}, bj::array{63, "atha"}}}});
+    w.json("pet_data.json",
+           bj::object{{"pets", bj::array{bj::object{{"id", "pet_wolf"}, {"name", "Grey Wolf"}, {"type", "attack"}},
+                                         bj::object{{"id", "pet_pack_ox"}, {"name", "Pack Ox"}, {"type", "transport"}}}},
+                      {"foods", strs({"pet_hp_potion_01"})}});
+    w.json("teleporters.json",
+           bj::array{bj::object{{"id", "tp_jangan"}, {"name", "Jangan"}, {"zone", "jangan"}, {"x", 6435.0}, {"z", 1055.0},
+                                {"targets", strs({"tp_donwhang"})}},
+                     bj::object{{"id", "tp_donwhang"}, {"name", "Donwhang"}, {"zone", "donwhang"}, {"x", 3550.0},
+                                {"z", 2070.0}, {"targets", strs({"tp_jangan"})}}});
+    w.json("char_presets.json",
+           bj::object{{"presets",
+                       bj::array{
+                           bj::object{{"key", "chinaman_adventurer"}, {"code", "CH_MAN_ADV"}, {"icon", "char_ch_man1"},
+                                      {"refObjId", 1907}, {"name", "Adventurer"}, {"kind", "chinese"}},
+                           bj::object{{"key", "chinawoman_adventurer"}, {"code", "CH_WOMAN_ADV"}, {"icon", "char_ch_woman1"},
+                                      {"refObjId", "1920"}, {"name", "Adventurer"}, {"kind", "chinese"}},
+                           bj::object{{"key", "europeman_knight"}, {"code", "EU_MAN_KNIGHT"}, {"icon", "char_eu_man6"},
+                                      {"refObjId", 14875}, {"name", "Knight"}, {"kind", "european"}},
+                           bj::object{{"key", "europewoman_adventurer"}, {"code", "EU_WOMAN_ADV"},
+                                      {"icon", "char_eu_woman9"}, {"refObjId", 14888}, {"name", "Adventurer"},
+                                      {"kind", "european"}},
+                           bj::object{{"key", "  ChinaMan_Warrior  "}, {"code", "ch_man_war"}, {"icon", "char_ch_man3"},
+                                      {"refObjId", "abc"}, {"name", "Warrior"}, {"kind", "chinese"}},
+                           bj::object{{"icon", "char_eu_man7"}, {"name", "Keyless look"}, {"kind", "european"}},
+                           bj::object{{"key", "europeman_warrior"}, {"code", "char_eu_man7"}, {"icon", "char_eu_man8"},
+                                      {"refObjId", nullptr}, {"name", "Warrior"}, {"kind", "european"}},
+                           "not a preset"}}});
+    w.json("portraits.json", bj::object{{"Warrior", "char_eu_man5"}, {"ninja", "char_ch_man2"},
+                                        {"monk", 7}, {"warrior", "char_eu_man6"}});
+
+    for (const char* key : {"chinaman_adventurer", "chinawoman_adventurer", "europeman_knight", "europewoman_adventurer",
+                            "chinaman_warrior", "europeman_warrior", "hero_style"})
+        w.portrait(key);
+}
+
+// --------------------------------------------------------------- textures
+
+void write_textures(TreeWriter& w, const Options& opts) {
+    for (const char* n : {"zuv_item_hp_potion_05", "zuv_item_mp_potion_05", "blade_seal_08", "armor_chest_01",
+                          "shield_01", "ring_01", "eu_robe_m", "eu_hat_f", "eu_boots", "quest_token", "rune_gift",
+                          "rune_plain", "zuv_item_pill_purification_02", "zuv_item_pill_universal_01",
+                          "alch_archemy_attrstone_str", "magicstone_int", "zuv_item_105speed", "beta_mall_hp_potion",
+                          "zuv_item_mount_horse_scroll", "return_scroll", "sd_token_gold_100m", "elixir_weapon",
+                          "icon_edge_rare_hd2x"})
+        w.icon(n, IconShape::Disc);
+    for (const char* n : {"equip_slot_helm", "equip_slot_weapon", "equip_slot_r_ring", "equip_slot_chest"})
+        w.icon(n, IconShape::Ring);
+    for (const char* n : {"default_skill", "zuv_skill_sword_slash", "zuv_skill_sword_blade_dance", "skill_spear_pierce",
+                          "skill_bow_arrow_rain", "zuv_skill_sword_iron_guard", "zuv_skill_cold_frost_nova",
+                          "zuv_skill_fire_flame_imbue", "zuv_skill_book_bicheon_2"})
+        w.icon(n, IconShape::Diamond);
+
+    // The weapon icon with the importer's compressed variants beside it, a
+    // copy whose name differs in letter case, and files that are no icons.
+    const QImage sword = icon_image("sword01", 64, 64, IconShape::Square);
+    w.texture("sword01.png", sword);
+    w.texture("sword01.png", sword, ".s3tc");
+    w.texture("sword01.png", sword, ".etc2");
+    w.texture("Sword01.png", icon_image("Sword01", 64, 64, IconShape::Square));
+    w.imported_raw(QStringLiteral("sword01.ctex"), make_ctex(sword));
+    w.imported_raw(QStringLiteral("sword01.png-0123456789abcdef.md5"), "source_md5=0123\n");
+
+    // Resolution variants: "@4x" beats "@2x" beats the plain file.
+    w.texture("zuv_skill_book_bicheon_1.png", icon_image("book1", 32, 32, IconShape::Square));
+    w.texture("zuv_skill_book_bicheon_1@2x.png", icon_image("book1", 64, 64, IconShape::Square));
+    w.texture("zuv_skill_book_bicheon_1@4x.png", icon_image("book1", 128, 128, IconShape::Square));
+    w.texture("mastery_cleric.png", icon_image("cleric", 32, 32, IconShape::Disc));
+    w.texture("mastery_cleric@2x.png", icon_image("cleric", 64, 64, IconShape::Disc));
+    w.imported_raw(QStringLiteral("twin_plain.png-1.ctex"), make_ctex(icon_image("twin1", 40, 40, IconShape::Disc)));
+    w.imported_raw(QStringLiteral("twin_plain.png-2.ctex"), make_ctex(icon_image("twin2", 48, 48, IconShape::Disc)));
+
+    // Names with "-" of their own, another extension, a wide picture, and
+    // two textures that do not decode.
+    w.texture("fire-ball.png", icon_image("fire-ball", 64, 64, IconShape::Disc));
+    w.texture("map.jpg", icon_image("map", 64, 64, IconShape::Square));
+    w.texture("banner_wide.png", icon_image("banner_wide", 100, 50, IconShape::Square));
+    w.imported_raw(QStringLiteral("broken_icon.png-5f1d.ctex"), QByteArray("GST2 no picture here"));
+    static const char garbled[] = "GST2....RIFF\x10\0\0\0WEBPVP8 junk";
+    w.imported_raw(QStringLiteral("garbled_icon.png-9c2e.ctex"), QByteArray(garbled, sizeof garbled - 1));
+
+    if (opts.full) {
+        for (int i = 0; i < 400; ++i) w.icon("gen_icon_" + num3(i), IconShape(i % 4), 64);
+        for (int i = 0; i < 300; ++i) w.icon("zuv_skill_gen_" + num3(i), IconShape::Diamond, 48);
+    }
+}
+
+}  // namespace
+
+void write_game_data(const QString& root, const Options& opts, Summary& summary) {
+    if (!QDir().mkpath(root)) throw OrvexError("cannot create " + root.toStdString());
+    TreeWriter w(root, summary);
+    write_skills(w, opts, summary);
+    write_items(w, opts, summary);
+    write_tables(w);
+    write_textures(w, opts);
+}
+
+}  // namespace orvex::datagen

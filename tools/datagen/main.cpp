@@ -1,0 +1,44 @@
+// orvex-datagen OUT_DIR [--full] [--pack PACK_FILE]
+//   Writes the demo asset tree below OUT_DIR; --full writes the full-size
+//   set; --pack also packs the tree into PACK_FILE.
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+
+#include "tools/datagen/datagen.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    orvex::datagen::Options opts;
+    QString out, pack;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--full")) {
+            opts.full = true;
+        } else if (args[i] == QLatin1String("--pack") && i + 1 < args.size()) {
+            pack = args[++i];
+        } else if (out.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+            out = args[i];
+        } else {
+            out.clear();
+            break;
+        }
+    }
+    if (out.isEmpty()) {
+        std::fputs("usage: orvex-datagen OUT_DIR [--full] [--pack PACK_FILE]\n", stderr);
+        return 2;
+    }
+    try {
+        const auto s = orvex::datagen::write_asset_tree(out, opts);
+        std::printf("%d files, %d items, %d skills, %d icons\n", s.files, s.items, s.skills, s.icons);
+        if (!pack.isEmpty()) {
+            const auto n = orvex::datagen::pack_asset_tree(out, pack);
+            std::printf("packed %lld entries into %s\n", static_cast<long long>(n), pack.toUtf8().constData());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvex-datagen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
