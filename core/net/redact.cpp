@@ -74,8 +74,20 @@ QString redact_text(const QString& text) {
         QStringLiteral(R"((["']?[A-Za-z0-9_\-]*(?:ticket|token|password|secret)[A-Za-z0-9_\-]*["']?\s*[:=]\s*))"
                        R"(("(?:[^"\\]|\\.)*"?|'[^']*'?|[^\s,;&}\]"']+))"),
         QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(pair, QStringLiteral("\\1\"***\""));
+    QString out;
+    qsizetype last = 0;
+    auto it = pair.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString value = m.captured(2);
+        const QChar quote = value.startsWith('"') || value.startsWith('\'') ? value.front() : QChar();
+        out += QStringView(text).mid(last, m.capturedStart(2) - last);
+        if (!quote.isNull()) out += quote;
+        out += QLatin1String(REDACTED.data(), qsizetype(REDACTED.size()));
+        if (!quote.isNull()) out += quote;
+        last = m.capturedEnd(2);
+    }
+    out += QStringView(text).mid(last);
     return out;
 }
 

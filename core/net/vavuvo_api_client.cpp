@@ -52,8 +52,14 @@ double retry_ms_of(const bj::object* obj, double dflt) {
     return ms && std::isfinite(*ms) ? *ms : dflt;
 }
 
-// Wait after a "busy" reply: retryMs + 0.5 s, at least 1.5 s, at most 5 s.
+// Wait after a "busy" reply: retryMs (default 2000) + 0.5 s, at least 1.5 s,
+// at most 5 s; 2 s when the reply cannot be read.
 double busy_wait(double retry_ms) { return std::min(5.0, std::max(1.5, retry_ms / 1000.0 + 0.5)); }
+double busy_wait_of(const QByteArray& body) {
+    const auto parsed = parse_body(body);
+    const bj::object* obj = object_of(parsed);
+    return obj ? busy_wait(retry_ms_of(obj, 2000.0)) : 2.0;
+}
 
 std::string status_text(const char* prefix, int status, const QByteArray& body) {
     return (QString::fromUtf8(prefix) + QString::number(status) + QStringLiteral("): ") + quoted_body(body))
@@ -236,7 +242,7 @@ bj::object VavUvoApiClient::create_session(int channel, int max_retries) {
         body[bs(keys::BUILD)] = build_version().toStdString();
         reply = send("POST", qs(routes::SESSION), to_body(body), SESSION_TIMEOUT_MS, session_token());
         if (reply.status == 409) {
-            if (attempt < budget) sleep(busy_wait(retry_ms_of(object_of(parse_body(reply.body)), 2000.0)));
+            if (attempt < budget) sleep(busy_wait_of(reply.body));
             continue;
         }
         if (reply.status != 200)
@@ -262,7 +268,7 @@ bj::array VavUvoApiClient::get_characters(int max_retries) {
         if (bearer.isEmpty()) throw ApiError("Giriş yapılmamış (Token yok)!");
         reply = send("GET", qs(routes::CHARACTERS), {}, LIST_TIMEOUT_MS, bearer);
         if (reply.status == 409) {
-            if (attempt < budget) sleep(busy_wait(retry_ms_of(object_of(parse_body(reply.body)), 2000.0)));
+            if (attempt < budget) sleep(busy_wait_of(reply.body));
             continue;
         }
         if (reply.status != 200)
@@ -320,10 +326,13 @@ bj::object VavUvoApiClient::enter_character(const QString& char_id, int channel_
     const int budget = std::max(1, max_retries);
     if (current_channel() != channel) create_session(channel, budget);
 
-    // The id goes into the path as one segment: '/', '?', '#' and '.' are
-    // encoded so that no id can change the request's target.
+    // The id goes into the path as one segment: '/', '?' and '#' are
+    // encoded, and a dot segment (which URL normalisation would resolve)
+    // is refused, so that no id can change the request's target.
+    if (char_id.isEmpty() || char_id == QLatin1String(".") || char_id == QLatin1String(".."))
+        throw ApiError(("Geçersiz karakter kimliği: '" + char_id + "'").toStdString());
     const QString path = qs(routes::CHARACTERS) + QLatin1Char('/') +
-                         QString::fromLatin1(QUrl::toPercentEncoding(char_id, {}, ".")) + qs(routes::ENTER_SUFFIX) +
+                         QString::fromLatin1(QUrl::toPercentEncoding(char_id)) + qs(routes::ENTER_SUFFIX) +
                          QStringLiteral("?%1=%2").arg(qs(routes::CHANNEL_QUERY)).arg(channel);
 
     HttpReply reply;

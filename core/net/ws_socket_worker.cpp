@@ -245,15 +245,22 @@ void WsSocketWorker::finish() {
             info.kind = WsEndInfo::Kind::Error;
             info.error_text = socket_.errorString();
         }
-    } else if (connection_lost_) {
-        info.kind = WsEndInfo::Kind::Closed;
-        info.code = close_code::LOST;
-    } else if (peer_close_seen_) {
+    } else {
+        // Qt reports 1000 when no close frame came: a frame was seen when
+        // the closing began from the peer, or when the code or reason
+        // differ from that default (the peer's frame and the end of the
+        // TCP stream may be read in either order).
         const int code = int(socket_.closeCode());
-        if (code != close_code::NORMAL && code != close_code::GOING_AWAY && code != close_code::NO_STATUS) {
+        const QString reason = socket_.closeReason();
+        const bool frame_seen = peer_close_seen_ || code != close_code::NORMAL || !reason.isEmpty();
+        if (connection_lost_ && !frame_seen) {
+            info.kind = WsEndInfo::Kind::Closed;
+            info.code = close_code::LOST;
+        } else if (frame_seen && code != close_code::NORMAL && code != close_code::GOING_AWAY &&
+                   code != close_code::NO_STATUS) {
             info.kind = WsEndInfo::Kind::Closed;
             info.code = code;
-            info.reason = socket_.closeReason();
+            info.reason = reason;
         }
     }
     if (login_elsewhere_) {

@@ -1,0 +1,130 @@
+#include "tools/vavuvo_sim/game_simulator.h"
+
+#include <QMetaObject>
+
+#include "core/json_writer.h"
+#include "core/net/api_routes.h"
+#include "core/world/qjson.h"
+#include "tools/vavuvo_sim/sim_server.h"
+
+namespace orvex::sim {
+
+namespace routes = net::routes;
+
+namespace {
+
+QString route(const char* method, std::string_view path) { return QString::fromLatin1(method) + QLatin1Char(' ') + to_qstring(path); }
+
+}  // namespace
+
+QString GameSimulator::route_manifest() { return route("GET", routes::MANIFEST); }
+QString GameSimulator::route_login() { return route("POST", routes::LOGIN); }
+QString GameSimulator::route_session() { return route("POST", routes::SESSION); }
+QString GameSimulator::route_characters_list() { return route("GET", routes::CHARACTERS); }
+QString GameSimulator::route_channels() { return route("GET", routes::CHANNELS); }
+QString GameSimulator::route_enter() {
+    return route("POST", routes::CHARACTERS) + QStringLiteral("/{id}") + to_qstring(routes::ENTER_SUFFIX);
+}
+QString GameSimulator::route_create() { return route("POST", routes::CHARACTERS); }
+
+GameSimulator::GameSimulator(SimConfig config, SimWorld world) {
+    thread_.setObjectName(QStringLiteral("vavuvo-sim"));
+    thread_.start();
+    // The server is made on its own thread so that its sockets live there.
+    auto* holder = new QObject;
+    holder->moveToThread(&thread_);
+    QMetaObject::invokeMethod(
+        holder, [this, &config, &world] { server_ = new SimServer(std::move(config), std::move(world)); },
+        Qt::BlockingQueuedConnection);
+    holder->deleteLater();
+}
+
+GameSimulator::~GameSimulator() {
+    SimServer* server = server_;
+    QMetaObject::invokeMethod(
+        server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
+
+bool GameSimulator::listen(quint16 port) {
+    bool ok = false;
+    QMetaObject::invokeMethod(
+        server_, [&] { ok = server_->listen(port); }, Qt::BlockingQueuedConnection);
+    return ok;
+}
+
+quint16 GameSimulator::port() const { return server_->port(); }
+
+net::GameEndpoints GameSimulator::endpoints() const { return net::GameEndpoints::loopback(port()); }
+
+void GameSimulator::script(const QString& r, const SimHttpReply& reply, int times) {
+    QMetaObject::invokeMethod(
+        server_, [&] { server_->script(r, reply, times); }, Qt::BlockingQueuedConnection);
+}
+
+std::vector<SimRequestRecord> GameSimulator::requests() const {
+    std::lock_guard lock(server_->records_mutex);
+    return server_->requests;
+}
+
+std::vector<SimRequestRecord> GameSimulator::requests(const QString& r) const {
+    std::vector<SimRequestRecord> out;
+    for (auto& rec : requests())
+        if (rec.route == r) out.push_back(rec);
+    return out;
+}
+
+int GameSimulator::open_connections() const { return server_->open_count.load(); }
+
+int GameSimulator::connections_accepted() const {
+    std::lock_guard lock(server_->records_mutex);
+    return server_->accepted;
+}
+
+std::vector<SimFrameRecord> GameSimulator::frames() const {
+    std::lock_guard lock(server_->records_mutex);
+    return server_->frames;
+}
+
+std::vector<SimFrameRecord> GameSimulator::frames(const QString& type) const {
+    std::vector<SimFrameRecord> out;
+    for (auto& f : frames())
+        if (f.type == type) out.push_back(f);
+    return out;
+}
+
+void GameSimulator::clear_records() {
+    std::lock_guard lock(server_->records_mutex);
+    server_->requests.clear();
+    server_->frames.clear();
+}
+
+void GameSimulator::push(const boost::json::value& message) { push_text(to_qstring(json::dump_compact(message))); }
+
+void GameSimulator::push_text(const QString& text) {
+    QMetaObject::invokeMethod(
+        server_, [this, text] { server_->push_text(text); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::close_all(int code, const QString& reason) {
+    QMetaObject::invokeMethod(
+        server_, [this, code, reason] { server_->close_all(code, reason); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::drop_all() {
+    QMetaObject::invokeMethod(
+        server_, [this] { server_->drop_all(); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_answer_pings(bool answer) {
+    QMetaObject::invokeMethod(
+        server_, [this, answer] { server_->set_answer_pings(answer); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_auto_world(bool on) {
+    QMetaObject::invokeMethod(
+        server_, [this, on] { server_->set_auto_world(on); }, Qt::BlockingQueuedConnection);
+}
+
+}  // namespace orvex::sim

@@ -1,0 +1,95 @@
+#pragma once
+
+// A loopback stand-in for the game's servers: the REST API and the
+// WebSocket world on one port of 127.0.0.1, speaking the protocol the
+// client speaks (same routes and key names, see core/net/api_routes.h).
+//
+// It runs on a thread of its own, so a test may call the blocking REST
+// client on its main thread. Every REST request and every WebSocket frame
+// a client sends is recorded; tests can script REST replies per route and
+// push messages, close codes, kicks or a dropped connection to the clients.
+// All methods may be called from any thread.
+
+#include <QString>
+#include <QThread>
+#include <boost/json.hpp>
+#include <memory>
+#include <vector>
+
+#include "core/net/game_endpoints.h"
+#include "tools/vavuvo_sim/sim_http.h"
+#include "tools/vavuvo_sim/sim_world.h"
+
+namespace orvex::sim {
+
+class SimServer;
+
+struct SimConfig {
+    QString server_build;    // build named in "hello"; empty: the client's BUILD_VERSION
+    QString min_build;       // when set, logins and world entries with another build get 426
+    bool send_hello = true;  // greet each new connection with "hello"
+    bool auto_world = true;  // answer "auth" and "world.ready" with the rest of the world entry
+    bool answer_pings = true;
+    bool close_after_kick = true;  // a login elsewhere closes the old connection with 4009
+};
+
+struct SimRequestRecord {
+    QString route;  // "METHOD /path" with the character id as "{id}"
+    SimHttpRequest request;
+};
+
+struct SimFrameRecord {
+    int connection = 0;
+    QString type;  // the "t" of the message
+    boost::json::value message;
+    QString text;  // the frame as sent
+};
+
+class GameSimulator {
+public:
+    // Route keys for `script` and `requests`.
+    static QString route_manifest();
+    static QString route_login();
+    static QString route_session();
+    static QString route_characters_list();
+    static QString route_channels();
+    static QString route_enter();
+    static QString route_create();
+
+    explicit GameSimulator(SimConfig config = {}, SimWorld world = SimWorld::demo());
+    ~GameSimulator();
+    GameSimulator(const GameSimulator&) = delete;
+    GameSimulator& operator=(const GameSimulator&) = delete;
+
+    // Starts listening on 127.0.0.1 (port 0: any free port).
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    // REST base, manifest and WebSocket addresses of this simulator.
+    net::GameEndpoints endpoints() const;
+
+    // The next `times` requests on `route` get `reply` instead of the game's answer.
+    void script(const QString& route, const SimHttpReply& reply, int times = 1);
+    std::vector<SimRequestRecord> requests() const;
+    std::vector<SimRequestRecord> requests(const QString& route) const;
+
+    int open_connections() const;
+    int connections_accepted() const;
+    std::vector<SimFrameRecord> frames() const;
+    std::vector<SimFrameRecord> frames(const QString& type) const;
+    void clear_records();
+
+    // Sends to every open connection.
+    void push(const boost::json::value& message);
+    void push_text(const QString& text);
+    // Closes every open connection with a close frame / drops it without one.
+    void close_all(int code, const QString& reason = {});
+    void drop_all();
+    void set_answer_pings(bool answer);
+    void set_auto_world(bool on);
+
+private:
+    QThread thread_;
+    SimServer* server_ = nullptr;  // lives on thread_
+};
+
+}  // namespace orvex::sim

@@ -1,0 +1,343 @@
+#include "tools/vavuvo_sim/sim_server.h"
+
+#include <QTimer>
+#include <QUrl>
+
+#include "core/json_read.h"
+#include "core/json_writer.h"
+#include "core/net/api_routes.h"
+#include "core/world/qjson.h"
+
+namespace orvex::sim {
+
+namespace bj = boost::json;
+namespace keys = net::keys;
+namespace routes = net::routes;
+
+namespace {
+
+bj::string_view k(std::string_view key) { return bj::string_view(key.data(), key.size()); }
+
+SimHttpReply json_reply(int status, const bj::value& body) {
+    SimHttpReply r;
+    r.status = status;
+    const std::string text = json::dump_compact(body);
+    r.body = QByteArray(text.data(), qsizetype(text.size()));
+    return r;
+}
+
+QString text_member(const bj::object* obj, std::string_view key) {
+    if (!obj) return {};
+    return to_qstring(json::text_of(json::get(*obj, key)));
+}
+
+}  // namespace
+
+SimServer::SimServer(SimConfig config, SimWorld world)
+    : config_(std::move(config)),
+      world_(std::move(world)),
+      ws_server_(QStringLiteral("vavuvo-sim"), QWebSocketServer::NonSecureMode) {
+    if (config_.server_build.isEmpty()) config_.server_build = to_qstring(net::BUILD_VERSION);
+    connect(&tcp_, &QTcpServer::newConnection, this, &SimServer::on_tcp_connection);
+    connect(&ws_server_, &QWebSocketServer::newConnection, this, &SimServer::on_ws_connection);
+}
+
+SimServer::~SimServer() {
+    for (const auto& s : open_sockets())
+        if (s) {
+            disconnect(s, nullptr, this, nullptr);
+            s->abort();
+            delete s.data();
+        }
+}
+
+bool SimServer::listen(quint16 port) {
+    if (!tcp_.listen(QHostAddress::LocalHost, port)) return false;
+    port_ = tcp_.serverPort();
+    return true;
+}
+
+void SimServer::script(const QString& route, const SimHttpReply& reply, int times) {
+    for (int i = 0; i < times; ++i) scripted_[route].push_back(reply);
+}
+
+// ---- HTTP ----------------------------------------------------------------------
+
+void SimServer::on_tcp_connection() {
+    while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { on_tcp_ready(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void SimServer::on_tcp_ready(QTcpSocket* socket) {
+    const QByteArray seen = socket->peek(socket->bytesAvailable());
+    const qsizetype head_end = seen.indexOf("\r\n\r\n");
+    if (head_end < 0) return;
+    if (SimHttp::is_websocket_upgrade(seen.left(head_end))) {
+        // The handshake is still unread: the WebSocket server reads it.
+        disconnect(socket, nullptr, this, nullptr);
+        disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        ws_server_.handleConnection(socket);
+        return;
+    }
+    qsizetype used = 0;
+    const auto req = SimHttp::parse(seen, &used);
+    if (!req) return;  // body still coming
+    socket->read(used);
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+
+    // Route key: the character id of the world entry becomes "{id}".
+    const qsizetype q = req->raw_target.indexOf('?');
+    const QString raw_path = QString::fromUtf8(q < 0 ? req->raw_target : req->raw_target.left(q));
+    QString route = QString::fromLatin1(req->method) + QLatin1Char(' ') + req->path;
+    const QString chars_prefix = to_qstring(routes::CHARACTERS) + QLatin1Char('/');
+    if (raw_path.startsWith(chars_prefix) && raw_path.endsWith(to_qstring(routes::ENTER_SUFFIX))) {
+        const QString middle = raw_path.mid(chars_prefix.size(), raw_path.size() - chars_prefix.size() -
+                                                                     to_qstring(routes::ENTER_SUFFIX).size());
+        if (!middle.isEmpty() && !middle.contains(QLatin1Char('/')))
+            route = QString::fromLatin1(req->method) + QLatin1Char(' ') + chars_prefix + QStringLiteral("{id}") +
+                    to_qstring(routes::ENTER_SUFFIX);
+    }
+    {
+        std::lock_guard lock(records_mutex);
+        requests.push_back({route, *req});
+    }
+    SimHttpReply reply;
+    if (auto it = scripted_.find(route); it != scripted_.end() && !it->empty()) {
+        reply = it->front();
+        it->pop_front();
+    } else {
+        reply = handle_http(*req, route);
+    }
+    socket->write(SimHttp::format(reply));
+    socket->disconnectFromHost();
+}
+
+SimHttpReply SimServer::handle_http(const SimHttpRequest& req, const QString& route) {
+    if (route == GameSimulator::route_manifest())
+        return json_reply(200, bj::object{{k(keys::BUILD), to_json_string(config_.server_build)}});
+    if (route == GameSimulator::route_login()) return on_login(req);
+    if (route == GameSimulator::route_session()) return on_session(req);
+    if (route == GameSimulator::route_characters_list()) return on_characters(req);
+    if (route == GameSimulator::route_channels()) return on_channels(req);
+    if (route == GameSimulator::route_enter()) return on_enter(req);
+    if (route == GameSimulator::route_create()) return on_create(req);
+    return json_reply(404, bj::object{{"error", "not_found"}});
+}
+
+bool SimServer::build_outdated(const bj::object* body) const {
+    if (config_.min_build.isEmpty()) return false;
+    return text_member(body, keys::BUILD) < config_.min_build;
+}
+
+SimHttpReply SimServer::on_login(const SimHttpRequest& req) {
+    const auto parsed = json::try_parse(req.body.toStdString());
+    const bj::object* body = json::as_object(parsed ? &*parsed : nullptr);
+    if (!body) return json_reply(400, bj::object{{"message", "bad request"}});
+    if (build_outdated(body))
+        return json_reply(426, bj::object{{k(keys::MIN_BUILD), to_json_string(config_.min_build)}});
+    SimAccount* account = world_.find_account(text_member(body, keys::USER_ID));
+    if (!account || account->password != text_member(body, keys::PASSWORD))
+        return json_reply(401, bj::object{{k(keys::MESSAGE), "bad credentials"}});
+    const QString token = QStringLiteral("s-%1").arg(++serial_);
+    session_tokens_.insert(token, account->user_id);
+    return json_reply(200, bj::object{{k(keys::SESSION_TOKEN), to_json_string(token)},
+                                      {k(keys::CHANNEL), account->channel},
+                                      {k(keys::MESSAGE), "ok"}});
+}
+
+SimHttpReply SimServer::on_session(const SimHttpRequest& req) {
+    const QString account = session_tokens_.value(req.bearer());
+    if (account.isEmpty()) return json_reply(401, bj::object{{k(keys::MESSAGE), "invalid session"}});
+    const auto parsed = json::try_parse(req.body.toStdString());
+    const bj::object* body = json::as_object(parsed ? &*parsed : nullptr);
+    const std::int64_t channel = body ? json::to_int(json::get(*body, keys::CHANNEL), 1) : 1;
+    // A new game session replaces the account's previous one.
+    const QString token = QStringLiteral("g-%1").arg(++serial_);
+    game_tokens_.insert(account, token);
+    return json_reply(200, bj::object{{k(keys::TOKEN), to_json_string(token)}, {k(keys::CHANNEL), channel}});
+}
+
+QString SimServer::account_of_game_token(const QString& token) const {
+    if (token.isEmpty()) return {};
+    for (auto it = game_tokens_.cbegin(); it != game_tokens_.cend(); ++it)
+        if (it.value() == token) return it.key();
+    return {};
+}
+
+SimHttpReply SimServer::on_characters(const SimHttpRequest& req) {
+    const QString account = account_of_game_token(req.bearer());
+    if (account.isEmpty()) return json_reply(401, bj::object{{k(keys::MESSAGE), "not logged in"}});
+    return json_reply(200, bj::object{{k(keys::CHARACTERS), world_.find_account(account)->characters}});
+}
+
+SimHttpReply SimServer::on_channels(const SimHttpRequest&) { return json_reply(200, world_.channels); }
+
+SimHttpReply SimServer::on_enter(const SimHttpRequest& req) {
+    const QString account = account_of_game_token(req.bearer());
+    if (account.isEmpty()) return json_reply(401, bj::object{{k(keys::MESSAGE), "stale token"}});
+    const auto parsed = json::try_parse(req.body.toStdString());
+    const bj::object* body = json::as_object(parsed ? &*parsed : nullptr);
+    if (build_outdated(body))
+        return json_reply(426, bj::object{{k(keys::MIN_BUILD), to_json_string(config_.min_build)}});
+    // ".../characters/<id>/enter"
+    const QString prefix = to_qstring(routes::CHARACTERS) + QLatin1Char('/');
+    QString id = req.path.mid(prefix.size());
+    id.chop(to_qstring(routes::ENTER_SUFFIX).size());
+    const SimAccount* acc = world_.find_account(account);
+    for (const auto& c : acc->characters) {
+        if (to_qstring(json::text_of(json::get(c, "id"))) != id) continue;
+        bool ok = false;
+        const int channel = req.query_item(to_qstring(routes::CHANNEL_QUERY)).toInt(&ok);
+        const QString ticket = QStringLiteral("t-%1").arg(++serial_);
+        tickets_.insert(ticket, Ticket{account, c.get_object(), ok ? channel : 1});
+        const QString ws = QStringLiteral("ws://127.0.0.1:%1%2?%3=%4")
+                               .arg(port_)
+                               .arg(to_qstring(routes::WS), to_qstring(routes::CHANNEL_QUERY))
+                               .arg(ok ? channel : 1);
+        return json_reply(200, bj::object{{k(keys::TICKET), to_json_string(ticket)}, {k(keys::WS_URL), to_json_string(ws)}});
+    }
+    return json_reply(404, bj::object{{k(keys::ERR), "not_found"}});
+}
+
+SimHttpReply SimServer::on_create(const SimHttpRequest& req) {
+    const QString account = account_of_game_token(req.bearer());
+    if (account.isEmpty()) return json_reply(401, bj::object{{k(keys::MESSAGE), "stale token"}});
+    const auto parsed = json::try_parse(req.body.toStdString());
+    const bj::object* body = json::as_object(parsed ? &*parsed : nullptr);
+    const QString name = text_member(body, keys::NAME);
+    if (name.size() < 3 || name.size() > 16)
+        return json_reply(400, bj::object{{k(keys::CODE), "invalid_name"}, {k(keys::MESSAGE), "length"}});
+    SimAccount* acc = world_.find_account(account);
+    for (const auto& c : acc->characters)
+        if (to_qstring(json::text_of(json::get(c, "name"))).compare(name, Qt::CaseInsensitive) == 0)
+            return json_reply(409, bj::object{{k(keys::ERR), "name_taken"}});
+    if (acc->characters.size() >= 4) return json_reply(400, bj::object{{k(keys::ERR), "max_chars"}});
+    bj::object rec{{"id", ++next_char_id_},
+                   {"name", to_json_string(name)},
+                   {"level", 1},
+                   {"className", "Novice"},
+                   {"race", to_json_string(text_member(body, keys::RACE))},
+                   {"gender", to_json_string(text_member(body, keys::GENDER))},
+                   {"style", to_json_string(text_member(body, keys::STYLE))}};
+    acc->characters.push_back(rec);
+    return json_reply(201, bj::object{{k(keys::CHARACTER), rec}});
+}
+
+// ---- WebSocket --------------------------------------------------------------------
+
+void SimServer::send(Connection& c, std::string_view type, const bj::value& data) {
+    if (!c.socket) return;
+    bj::object env{{"t", bj::string_view(type.data(), type.size())}, {"d", data}};
+    c.socket->sendTextMessage(to_qstring(json::dump_compact(env)));
+}
+
+void SimServer::on_ws_connection() {
+    while (QWebSocket* socket = ws_server_.nextPendingConnection()) {
+        const int id = next_connection_++;
+        Connection& c = connections_[id];
+        c.id = id;
+        c.socket = socket;
+        {
+            std::lock_guard lock(records_mutex);
+            ++accepted;
+        }
+        ++open_count;
+        connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) {
+            if (auto it = connections_.find(id); it != connections_.end()) on_ws_text(it->second, text);
+        });
+        connect(socket, &QWebSocket::disconnected, this, [this, id, socket] {
+            connections_.erase(id);
+            --open_count;
+            socket->deleteLater();
+        });
+        if (config_.send_hello)
+            send(c, net::msg::HELLO,
+                 bj::object{{"proto", 10}, {"build", to_json_string(config_.server_build)}, {"caps", bj::array{}}});
+    }
+}
+
+void SimServer::on_ws_text(Connection& c, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    auto parsed = json::try_parse(std::string_view(utf8.constData(), size_t(utf8.size())));
+    SimFrameRecord rec;
+    rec.connection = c.id;
+    rec.text = text;
+    if (parsed) {
+        rec.type = to_qstring(json::text_of(json::get(*parsed, "t")));
+        rec.message = *parsed;
+    }
+    {
+        std::lock_guard lock(records_mutex);
+        frames.push_back(rec);
+    }
+    if (!parsed) return;
+    const bj::value* d = json::get(*parsed, "d");
+    const QString& type = rec.type;
+
+    if (type == to_qstring(net::msg::PING)) {
+        const bj::value* stamp = json::get(d, "t");
+        if (config_.answer_pings) send(c, net::msg::PONG, bj::object{{"t", stamp ? *stamp : bj::value()}});
+        return;
+    }
+    if (type == to_qstring(net::msg::WORLD_LOGOUT)) {
+        c.socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("logout"));
+        return;
+    }
+    if (!config_.auto_world) return;
+    if (type == to_qstring(net::msg::AUTH)) {
+        const QString ticket = to_qstring(json::text_of(json::get(d, keys::TICKET)));
+        auto it = tickets_.find(ticket);
+        if (it == tickets_.end()) {
+            c.socket->close(QWebSocketProtocol::CloseCode(4003), QStringLiteral("invalid ticket"));
+            return;
+        }
+        const Ticket t = it.value();
+        tickets_.erase(it);
+        c.account = t.account;
+        c.character = t.character;
+        // The same character in the world elsewhere is logged out there.
+        for (auto& [id, other] : connections_) {
+            if (id == c.id || !other.in_world || other.character.if_contains("id") == nullptr) continue;
+            if (json::text_of(json::get(other.character, "id")) != json::text_of(json::get(c.character, "id"))) continue;
+            other.in_world = false;
+            send(other, net::msg::KICK, bj::object{{"reason", "login_elsewhere"}});
+            if (config_.close_after_kick && other.socket)
+                other.socket->close(QWebSocketProtocol::CloseCode(4009), QStringLiteral("login_elsewhere"));
+        }
+        c.in_world = true;
+        send(c, net::msg::AUTH_OK, bj::object{});
+        send(c, net::msg::ZONE_INIT, world_.zone_init_for(c.character));
+        send(c, net::msg::WORLD_READY, world_.world_ready_for(c.character));
+        return;
+    }
+    if (type == to_qstring(net::msg::WORLD_READY) && c.in_world) {
+        send(c, net::msg::WORLD_ACTIVATE, bj::object{{"loadMs", 120}});
+        return;
+    }
+}
+
+std::vector<QPointer<QWebSocket>> SimServer::open_sockets() const {
+    std::vector<QPointer<QWebSocket>> out;
+    for (const auto& [id, c] : connections_)
+        if (c.socket) out.push_back(c.socket);
+    return out;
+}
+
+void SimServer::push_text(const QString& text) {
+    for (const auto& s : open_sockets())
+        if (s) s->sendTextMessage(text);
+}
+
+void SimServer::close_all(int code, const QString& reason) {
+    for (const auto& s : open_sockets())
+        if (s) s->close(QWebSocketProtocol::CloseCode(code), reason);
+}
+
+void SimServer::drop_all() {
+    for (const auto& s : open_sockets())
+        if (s) s->abort();
+}
+
+}  // namespace orvex::sim

@@ -1,0 +1,92 @@
+#pragma once
+
+// The simulator's servers, living on the simulator's thread: one TCP port
+// that serves the REST routes and hands WebSocket upgrades to the game
+// world. Records are guarded by a mutex so other threads can read them.
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <boost/json.hpp>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "tools/vavuvo_sim/game_simulator.h"
+
+namespace orvex::sim {
+
+class SimServer : public QObject {
+public:
+    SimServer(SimConfig config, SimWorld world);
+    ~SimServer() override;
+
+    bool listen(quint16 port);
+    quint16 port() const { return port_; }
+
+    // Thread-safe reads of the records.
+    mutable std::mutex records_mutex;
+    std::vector<SimRequestRecord> requests;
+    std::vector<SimFrameRecord> frames;
+    int accepted = 0;
+    std::atomic<int> open_count{0};
+
+    // Simulator-thread operations (GameSimulator invokes them there).
+    void script(const QString& route, const SimHttpReply& reply, int times);
+    void push_text(const QString& text);
+    void close_all(int code, const QString& reason);
+    void drop_all();
+    void set_answer_pings(bool answer) { config_.answer_pings = answer; }
+    void set_auto_world(bool on) { config_.auto_world = on; }
+
+private:
+    struct Connection {
+        int id = 0;
+        QPointer<QWebSocket> socket;
+        QString account;
+        boost::json::object character;
+        bool in_world = false;
+    };
+    struct Ticket {
+        QString account;
+        boost::json::object character;
+        int channel = 1;
+    };
+
+    void on_tcp_connection();
+    void on_tcp_ready(QTcpSocket* socket);
+    SimHttpReply handle_http(const SimHttpRequest& req, const QString& route);
+    SimHttpReply on_login(const SimHttpRequest& req);
+    SimHttpReply on_session(const SimHttpRequest& req);
+    SimHttpReply on_characters(const SimHttpRequest& req);
+    SimHttpReply on_channels(const SimHttpRequest& req);
+    SimHttpReply on_enter(const SimHttpRequest& req);
+    SimHttpReply on_create(const SimHttpRequest& req);
+    QString account_of_game_token(const QString& token) const;
+    bool build_outdated(const boost::json::object* body) const;
+
+    void on_ws_connection();
+    void on_ws_text(Connection& c, const QString& text);
+    void send(Connection& c, std::string_view type, const boost::json::value& data);
+    std::vector<QPointer<QWebSocket>> open_sockets() const;
+
+    SimConfig config_;
+    SimWorld world_;
+    QTcpServer tcp_;
+    QWebSocketServer ws_server_;
+    quint16 port_ = 0;
+    QHash<QString, std::deque<SimHttpReply>> scripted_;
+    QHash<QString, QString> session_tokens_;  // session token -> account
+    QHash<QString, QString> game_tokens_;     // account -> its one valid game token
+    QHash<QString, Ticket> tickets_;          // unused world-entry tickets
+    std::map<int, Connection> connections_;
+    int next_connection_ = 1;
+    int serial_ = 0;
+    qint64 next_char_id_ = 100;
+};
+
+}  // namespace orvex::sim

@@ -1,0 +1,94 @@
+#include "tools/vavuvo_sim/sim_world.h"
+
+#include "core/json_read.h"
+#include "core/world/wire_keys.h"
+
+namespace orvex::sim {
+
+namespace bj = boost::json;
+
+namespace {
+
+bj::string_view k(std::string_view key) { return bj::string_view(key.data(), key.size()); }
+
+bj::object character(int id, const char* name, int level, const char* cls, const char* race, const char* gender) {
+    return bj::object{{"id", id},        {"name", name},      {"level", level}, {"className", cls},
+                      {"race", race},    {"gender", gender},  {"style", "default"}, {"refObjId", 1900 + id}};
+}
+
+bj::object entity(int id, const char* name, const char* kind, double x, double z, int hp) {
+    bj::object e;
+    e[k(wire::kEntityId[0])] = id;
+    e[k(wire::kEntityName[0])] = name;
+    e[k(wire::kEntityKind[0])] = kind;
+    e[k(wire::kX)] = x;
+    e[k(wire::kY)] = 0.0;
+    e[k(wire::kZ)] = z;
+    e[k(wire::kEntityHp)] = hp;
+    e[k(wire::kEntityMaxHp)] = hp;
+    return e;
+}
+
+}  // namespace
+
+SimWorld SimWorld::demo() {
+    SimWorld w;
+    SimAccount demo;
+    demo.user_id = QStringLiteral("demo");
+    demo.password = QStringLiteral("demo");
+    demo.characters.push_back(character(11, "Ayla", 42, "Blader", "chinese", "female"));
+    demo.characters.push_back(character(12, "Kaan", 17, "Archer", "european", "male"));
+    w.accounts.push_back(std::move(demo));
+    w.channels = bj::array{
+        bj::object{{"id", 1}, {"name", "CH 1"}, {"role", "activity"}, {"population", 12}, {"softCap", 170},
+                   {"hardCap", 400}, {"monsters", false}, {"full", false}},
+        bj::object{{"id", 2}, {"name", "Trader"}, {"role", "trader"}, {"population", 40}, {"softCap", 170},
+                   {"hardCap", 400}, {"monsters", false}, {"full", false}},
+        bj::object{{"id", 3}, {"name", "Mob"}, {"role", "hunt"}, {"population", 180}, {"softCap", 170},
+                   {"hardCap", 400}, {"monsters", true}, {"full", false}},
+    };
+    return w;
+}
+
+SimAccount* SimWorld::find_account(const QString& user_id) {
+    for (auto& a : accounts)
+        if (a.user_id == user_id) return &a;
+    return nullptr;
+}
+
+bj::object SimWorld::zone_init_for(const bj::object& c) const {
+    const std::int64_t id = json::to_int(json::get(c, "id"), 0);
+    bj::object self;
+    self[k(wire::kSelfEntityId[0])] = 500000 + id;
+    self[k(wire::kSelfCharId)] = json::text_of(json::get(c, "id"));
+    self[k(wire::kSelfName)] = json::text_of(json::get(c, "name"));
+    self[k(wire::kSelfLevel)] = json::to_int(json::get(c, "level"), 1);
+    self[k(wire::kSelfRace[0])] = json::text_of(json::get(c, "race"));
+    self[k(wire::kSelfGender[0])] = json::text_of(json::get(c, "gender"));
+    self[k(wire::kSelfHp[0])] = 1200;
+    self[k(wire::kSelfMaxHp[0])] = 1200;
+    self[k(wire::kSelfMp[0])] = 800;
+    self[k(wire::kSelfMaxMp[0])] = 800;
+    self[k(wire::kSelfGold)] = 125000;
+    self[k(wire::kSelfSp)] = 340;
+    self[k(wire::kSelfPos)] = bj::object{{"x", 6434.5}, {"y", 0.0}, {"z", 1082.4}};
+
+    bj::object d;
+    d["zoneId"] = "jangan";
+    d["zoneName"] = "Jangan";
+    d[k(wire::kSelf)] = std::move(self);
+    d[k(wire::kZoneEntities[0])] = bj::array{
+        entity(7001, "Mangyang", "monster", 6450.0, 1090.0, 320),
+        entity(7002, "Mangyang", "monster", 6462.5, 1101.0, 320),
+        entity(7003, "Tiger Girl", "unique", 6520.0, 1150.0, 52000),
+        entity(7100, "Herbalist Yangyun", "npc", 6440.0, 1070.0, 1),
+    };
+    return d;
+}
+
+bj::object SimWorld::world_ready_for(const bj::object&) const {
+    return bj::object{{"hp", 1200}, {"mp", 800}, {"pos", bj::object{{"x", 6434.5}, {"y", 0.0}, {"z", 1082.4}}},
+                      {"resumed", false}};
+}
+
+}  // namespace orvex::sim

@@ -1,0 +1,34 @@
+#pragma once
+
+// The simulator's game content: the demo account, its characters, the
+// channel list and the zone the characters enter.
+
+#include <QString>
+#include <boost/json.hpp>
+#include <vector>
+
+namespace orvex::sim {
+
+struct SimAccount {
+    QString user_id;
+    QString password;
+    int channel = 1;                  // channel of the login reply
+    boost::json::array characters;    // character records as listed
+};
+
+class SimWorld {
+public:
+    // One account "demo" (password "demo") with two characters, three channels.
+    static SimWorld demo();
+
+    std::vector<SimAccount> accounts;
+    boost::json::array channels;
+
+    SimAccount* find_account(const QString& user_id);
+    // The "zone.init" data for a character entering the world.
+    boost::json::object zone_init_for(const boost::json::object& character) const;
+    // The "world.ready" data (vitals and position of the character).
+    boost::json::object world_ready_for(const boost::json::object& character) const;
+};
+
+}  // namespace orvex::sim
