@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QUtf8StringView>
 #include <algorithm>
@@ -37,7 +38,7 @@ AssetPackWriter::AssetPackWriter(const QString& out_pack_path, int zstd_level)
     try {
         const QString dir = QFileInfo(QFileInfo(out_pack_path).absoluteFilePath()).absolutePath();
         if (!QDir().mkpath(dir)) throw OrvexError("cannot create the folder " + dir.toStdString());
-        file_ = std::make_unique<QFile>(out_pack_path);
+        file_ = std::make_unique<QSaveFile>(out_pack_path);
         if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw OrvexError("cannot write " + out_pack_path.toStdString() + ": " +
                              file_->errorString().toStdString());
@@ -52,7 +53,8 @@ AssetPackWriter::AssetPackWriter(const QString& out_pack_path, int zstd_level)
 
 AssetPackWriter::~AssetPackWriter() {
     ZSTD_freeCCtx(cctx_);
-    // An unfinished file is closed as it stands (offset 0 in its header).
+    // An unfinished pack is a temporary file that is dropped here: the
+    // previous pack at the output path, if any, stays as it was.
 }
 
 void AssetPackWriter::write(const char* data, qint64 n) {
@@ -102,8 +104,7 @@ PackBuildResult AssetPackWriter::finish() {
     const QByteArray header = pack::encode_header(toc_offset);
     if (!file_->seek(0) || file_->write(header) != header.size() || !file_->flush())
         throw OrvexError("cannot write " + out_path_.toStdString() + ": " + file_->errorString().toStdString());
-    file_->close();
-    if (file_->error() != QFileDevice::NoError)
+    if (!file_->commit())
         throw OrvexError("cannot write " + out_path_.toStdString() + ": " + file_->errorString().toStdString());
     finished_ = true;
     result_.pack_size = QFileInfo(out_path_).size();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-class QFile;
+class QSaveFile;
 struct ZSTD_CCtx_s;
 
 namespace orvex {
@@ -21,9 +21,11 @@ struct PackBuildResult {
 
 // Writes one asset pack entry by entry (the format is in
 // asset_pack_format.h). The constructor checks the level, creates the output
-// folder and starts the file with a header whose table-of-contents offset is
-// 0; finish() appends the table of contents and fills the offset in. A
-// writer dropped before finish() leaves that unusable file behind.
+// folder and starts a temporary file beside the output with a header whose
+// table-of-contents offset is 0; finish() appends the table of contents,
+// fills the offset in and renames the file over the output. A writer
+// dropped before finish() (or a failed build) leaves the previous pack
+// untouched.
 // Every failure throws OrvexError. Not shared between threads.
 class AssetPackWriter {
 public:
@@ -44,7 +46,7 @@ private:
     QString out_path_;
     QByteArray master_key_;
     ZSTD_CCtx_s* cctx_ = nullptr;
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<QSaveFile> file_;
     boost::json::object toc_;
     std::uint64_t pos_ = 0;
     PackBuildResult result_;

@@ -289,16 +289,21 @@ TEST_F(AssetPackTest, RebuildTruncatesAndBadLevelLeavesOutputAlone) {
     EXPECT_FALSE(QFile::exists(tmp.filePath("fresh")));
 }
 
-TEST_F(AssetPackTest, FailedBuildLeavesZeroTocOffset) {
+TEST_F(AssetPackTest, FailedBuildKeepsThePreviousPack) {
     stage_file("a.txt", "a");
+    build();
+    const QByteArray before = read_all(pack_path());
     // A dangling link counts as a file and cannot be read.
-    QDir().mkpath(stage());
     ASSERT_TRUE(QFile::link(tmp.filePath("nowhere"), stage() + "/b.txt"));
     EXPECT_THROW(build(), OrvexError);
-    const QByteArray f = read_all(pack_path());
-    ASSERT_GE(f.size(), 16);
-    EXPECT_EQ(f.mid(8, 8), QByteArray(8, '\0'));
-    EXPECT_FALSE(open()->has_pack_file());
+    EXPECT_EQ(read_all(pack_path()), before);
+    EXPECT_TRUE(open()->exists("a.txt"));
+    EXPECT_EQ(QDir(QFileInfo(pack_path()).absolutePath()).entryList(QDir::Files).size(), 1);  // no temporaries
+
+    // Without a previous pack a failed build leaves nothing.
+    QFile::remove(pack_path());
+    EXPECT_THROW(build(), OrvexError);
+    EXPECT_FALSE(QFile::exists(pack_path()));
 }
 
 TEST_F(AssetPackTest, LinksToDirectoriesAreSkippedLinksToFilesPacked) {
