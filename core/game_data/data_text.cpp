@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstdio>
 
 #include "core/json_read.h"
 
@@ -11,6 +12,19 @@ namespace {
 
 bool is_ascii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Case mapping with an ASCII fast path.
+std::string map_case(std::string_view s, bool upper) {
+    if (!is_ascii(s)) {
+        const QString q = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+        return (upper ? q.toUpper() : q.toLower()).toStdString();
+    }
+    std::string out(s);
+    const char from = upper ? 'a' : 'A', to = upper ? 'A' : 'a';
+    for (char& c : out)
+        if (c >= from && c <= from + 25) c = static_cast<char>(c - from + to);
+    return out;
 }
 
 }  // namespace
@@ -25,25 +39,9 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
-std::string to_lower(std::string_view s) {
-    if (is_ascii(s)) {
-        std::string out(s);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    }
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toLower().toStdString();
-}
+std::string to_lower(std::string_view s) { return map_case(s, false); }
 
-std::string to_upper(std::string_view s) {
-    if (is_ascii(s)) {
-        std::string out(s);
-        for (char& c : out)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return out;
-    }
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUpper().toStdString();
-}
+std::string to_upper(std::string_view s) { return map_case(s, true); }
 
 bool all_digits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -56,6 +54,14 @@ bool is_safe_asset_key(std::string_view key) {
     return std::all_of(key.begin(), key.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     });
+}
+
+void print_line(std::string_view prefix, std::string_view text) {
+    std::string line(prefix);
+    line += text;
+    line += '\n';
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace orvex::gamedata

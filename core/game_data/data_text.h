@@ -6,6 +6,7 @@
 // queries) with a fast path for plain ASCII.
 
 #include <boost/json.hpp>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,14 @@ std::string text_form(const boost::json::value* v);
 
 // An asset key that may become part of a file path: [a-z0-9_-]{1,64}.
 bool is_safe_asset_key(std::string_view key);
+
+// Hash for std::string-keyed maps that are searched with string_views.
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+// One diagnostic line (prefix + text) on standard output, flushed.
+void print_line(std::string_view prefix, std::string_view text = {});
 
 }  // namespace orvex::gamedata

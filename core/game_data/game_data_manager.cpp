@@ -14,6 +14,7 @@
 namespace orvex {
 
 namespace bj = boost::json;
+using gamedata::print_line;
 using gamedata::text_form;
 using gamedata::to_lower;
 using gamedata::trim;
@@ -24,14 +25,6 @@ constexpr std::string_view kGeneralLine = "[GameData] Veri yükleme hatası: ";
 constexpr std::string_view kSkillTreeLine = "[GameData] Skill tree yükleme hatası: ";
 constexpr std::string_view kTooltipLine = "[GameData] Skill tooltip yükleme hatası: ";
 constexpr std::string_view kMacroLine = "[GameData] macro_skills yükleme hatası: ";
-
-void print_line(std::string_view prefix, std::string_view text) {
-    std::string line(prefix);
-    line += text;
-    line += '\n';
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
-}
 
 // Runs one load step; a failure writes `line` + the error's text and the
 // next step runs all the same.

@@ -1,19 +1,14 @@
 #include "core/game_data/item_icon_provider.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "core/asset_pack.h"
+#include "core/game_data/data_text.h"
 #include "core/world/qjson.h"
 
 namespace orvex {
 
 namespace {
-
-void print_line(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
 
 std::string remove_all(std::string s, std::string_view what) {
     for (auto p = s.find(what); p != std::string::npos; p = s.find(what, p)) s.erase(p, what.size());
@@ -62,7 +57,7 @@ void ItemIconProvider::_ensure_scanned() const {
                 }
             }
         } catch (const std::exception& e) {
-            print_line(std::string("[IconProvider] Tarama hatası: ") + e.what());
+            gamedata::print_line("[IconProvider] Tarama hatası: ", e.what());
         }
     });
 }

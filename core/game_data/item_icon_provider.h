@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/game_data/data_text.h"
 #include "core/game_data/pixmap_cache.h"
 
 namespace orvex {
@@ -39,11 +40,7 @@ public:
     QImage get_image(std::string_view icon_name, int size = 40) const;
 
     // Icon base name -> texture path ("IMPORTED_REL/<file>"); scans first.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
-    using CtexMap = std::unordered_map<std::string, QString, NameHash, std::equal_to<>>;
+    using CtexMap = std::unordered_map<std::string, QString, gamedata::StringHash, std::equal_to<>>;
     const CtexMap& ctex_map() const;
     bool is_scanned() const { return _is_scanned.load(std::memory_order_acquire); }
     const PixmapCache& pixmap_cache() const { return pixmap_cache_; }

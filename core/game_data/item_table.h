@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_data/data_text.h"
+
 namespace orvex {
 
 class ItemTable {
@@ -68,13 +70,9 @@ public:
     void reserve(std::size_t n);
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
     std::vector<std::pair<std::string, std::uint32_t>> keys_;
     std::vector<boost::json::object> records_;
-    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> index_;
+    std::unordered_map<std::string, std::uint32_t, gamedata::StringHash, std::equal_to<>> index_;
 };
 
 }  // namespace orvex

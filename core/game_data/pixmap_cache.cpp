@@ -8,10 +8,12 @@ namespace orvex {
 
 namespace {
 
-// Interface thread only, like the caches themselves.
+// Interface thread only, like the caches themselves. Never destroyed: a
+// cache inside a static store unregisters itself at exit, after other
+// statics are gone.
 std::vector<PixmapCache*>& registry() {
-    static std::vector<PixmapCache*> caches;
-    return caches;
+    static auto* caches = new std::vector<PixmapCache*>;
+    return *caches;
 }
 bool g_post_routine_added = false;
 

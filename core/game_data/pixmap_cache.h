@@ -10,6 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/game_data/data_text.h"
+
 namespace orvex {
 
 class PixmapCache {
@@ -28,11 +30,7 @@ public:
     static void clear_all();
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, QPixmap, Hash, std::equal_to<>> map_;
+    std::unordered_map<std::string, QPixmap, gamedata::StringHash, std::equal_to<>> map_;
     bool registered_ = false;
 };
 

@@ -62,6 +62,24 @@ private:
     QTemporaryDir bundle_;
 };
 
-inline boost::json::value J(std::string_view text) { return boost::json::parse(text); }
+// A suite that shares one loose generated tree and one store among its tests.
+class SharedGameData : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tree_ = new GameDataTree;
+        gd_ = tree_->load(AssetMode::Loose).release();
+    }
+    static void TearDownTestSuite() {
+        delete gd_;
+        delete tree_;
+        gd_ = nullptr;
+        tree_ = nullptr;
+    }
+    static const GameDataManager& gd() { return *gd_; }
+
+private:
+    static inline GameDataTree* tree_ = nullptr;
+    static inline GameDataManager* gd_ = nullptr;
+};
 
 }  // namespace orvex::test

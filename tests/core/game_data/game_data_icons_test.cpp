@@ -29,7 +29,9 @@ TEST(ItemIconProviderIndex, FileNamesToIconNames) {
     for (const auto& c : cases) {
         const auto in = ItemIconProvider::index_name(c.file);
         EXPECT_EQ(in.key, c.key) << c.file;
-        if (*c.key) EXPECT_EQ(in.rank, c.rank) << c.file;
+        if (*c.key) {
+            EXPECT_EQ(in.rank, c.rank) << c.file;
+        }
     }
 }
 
@@ -144,3 +146,18 @@ TEST(GameDataIconsMissingFolder, EveryLookUpIsNull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameDataIcons, testing::Values(AssetMode::Loose, AssetMode::Packed), mode_name);
+
+TEST(PixmapCacheCleanup, ClearAllEmptiesEveryFilledCache) {
+    PixmapCache a, b, never_filled;
+    QPixmap pm(4, 4);
+    pm.fill(Qt::red);
+    a.insert("x_4", pm);
+    b.insert("y_4", pm);
+    b.insert("z_4", pm);
+    ASSERT_TRUE(a.find("x_4"));
+    PixmapCache::clear_all();  // what the application's clean-up runs
+    EXPECT_EQ(a.size(), 0u);
+    EXPECT_EQ(b.size(), 0u);
+    b.insert("y_4", pm);  // a cache keeps working afterwards
+    EXPECT_EQ(b.size(), 1u);
+}

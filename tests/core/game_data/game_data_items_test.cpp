@@ -9,26 +9,13 @@ namespace bj = boost::json;
 
 namespace {
 
-class GameDataItems : public testing::Test {
+class GameDataItems : public SharedGameData {
 protected:
-    static void SetUpTestSuite() {
-        tree_ = new GameDataTree;
-        gd_ = tree_->load(AssetMode::Loose).release();
-    }
-    static void TearDownTestSuite() {
-        delete gd_;
-        delete tree_;
-    }
-    static const GameDataManager& gd() { return *gd_; }
     static std::string text(const bj::object& o, std::string_view key) {
         const bj::value* v = o.if_contains(key);
         return v && v->is_string() ? std::string(v->get_string()) : std::string("<none>");
     }
-    static GameDataTree* tree_;
-    static GameDataManager* gd_;
 };
-GameDataTree* GameDataItems::tree_ = nullptr;
-GameDataManager* GameDataItems::gd_ = nullptr;
 
 }  // namespace
 

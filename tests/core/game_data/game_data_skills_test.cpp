@@ -9,27 +9,14 @@ namespace bj = boost::json;
 
 namespace {
 
-class GameDataSkills : public testing::Test {
+class GameDataSkills : public SharedGameData {
 protected:
-    static void SetUpTestSuite() {
-        tree_ = new GameDataTree;
-        gd_ = tree_->load(AssetMode::Loose).release();
-    }
-    static void TearDownTestSuite() {
-        delete gd_;
-        delete tree_;
-    }
-    static const GameDataManager& gd() { return *gd_; }
     static std::vector<std::string> ids(const std::vector<bj::object>& recs) {
         std::vector<std::string> out;
         for (const auto& r : recs) out.emplace_back(r.at("id").as_string());
         return out;
     }
-    static GameDataTree* tree_;
-    static GameDataManager* gd_;
 };
-GameDataTree* GameDataSkills::tree_ = nullptr;
-GameDataManager* GameDataSkills::gd_ = nullptr;
 
 using Timing = std::pair<std::int64_t, std::int64_t>;
 

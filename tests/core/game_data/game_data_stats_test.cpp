@@ -9,22 +9,7 @@ namespace bj = boost::json;
 
 namespace {
 
-class GameDataStats : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        tree_ = new GameDataTree;
-        gd_ = tree_->load(AssetMode::Loose).release();
-    }
-    static void TearDownTestSuite() {
-        delete gd_;
-        delete tree_;
-    }
-    static const GameDataManager& gd() { return *gd_; }
-    static GameDataTree* tree_;
-    static GameDataManager* gd_;
-};
-GameDataTree* GameDataStats::tree_ = nullptr;
-GameDataManager* GameDataStats::gd_ = nullptr;
+class GameDataStats : public SharedGameData {};
 
 // Rolls 31, 15, 0, 20, 10, 5, 1 in groups 0 to 6.
 constexpr std::int64_t kVariance = 31 + 15 * 32LL + 20 * 32768LL + 10 * 1048576LL + 5 * 33554432LL + 1073741824LL;

@@ -1,0 +1,72 @@
+// The demo data generator: the same tree on every run, every texture a
+// decodable WebP behind its header (but the two made not to decode), a
+// full-size variant, and a pack that holds every file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QTemporaryDir>
+#include <map>
+
+#include "core/asset_pack.h"
+#include "tests/test_support.h"
+#include "tools/datagen/datagen.h"
+
+using namespace orvex;
+
+namespace {
+
+std::map<QString, QByteArray> tree_of(const QString& root) {
+    std::map<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out[QDir(root).relativeFilePath(path)] = test::read_all(path);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DataGenerator, SameTreeOnEveryRun) {
+    QTemporaryDir a, b;
+    const auto sa = datagen::write_asset_tree(a.path());
+    const auto sb = datagen::write_asset_tree(b.path());
+    EXPECT_EQ(sa.files, sb.files);
+    const auto ta = tree_of(a.path()), tb = tree_of(b.path());
+    EXPECT_EQ(int(ta.size()), sa.files);
+    EXPECT_TRUE(ta == tb);
+    EXPECT_TRUE(ta.count(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json")));
+    EXPECT_TRUE(ta.count(QStringLiteral("data/portraits/europeman_knight.png")));
+}
+
+TEST(DataGenerator, TexturesCarryAWebpPictureAfterTheirHeader) {
+    QTemporaryDir root;
+    const auto s = datagen::write_asset_tree(root.path());
+    int textures = 0, decoded = 0;
+    for (const auto& [rel, bytes] : tree_of(root.path())) {
+        if (!rel.endsWith(QStringLiteral(".ctex"))) continue;
+        ++textures;
+        EXPECT_TRUE(bytes.startsWith("GST2")) << rel.toStdString();
+        const qsizetype at = bytes.indexOf("RIFF");
+        QImage img;
+        if (at > 0 && img.loadFromData(QByteArrayView(bytes).sliced(at), "WEBP")) ++decoded;
+    }
+    EXPECT_GE(s.icons, 40);
+    EXPECT_EQ(decoded, textures - 2);  // broken_icon and garbled_icon
+}
+
+TEST(DataGenerator, FullSizeSetAndPack) {
+    QTemporaryDir root, bundle;
+    const auto s = datagen::write_asset_tree(root.path(), {.full = true});
+    EXPECT_GE(s.items, 4000);
+    EXPECT_GE(s.skills, 2500);
+    EXPECT_GE(s.icons, 700);
+    const QString pack = bundle.path() + QStringLiteral("/assets.pack");
+    EXPECT_EQ(datagen::pack_asset_tree(root.path(), pack), s.files);
+    AssetPack reader(pack, QString());
+    ASSERT_TRUE(reader.is_packed());
+    EXPECT_TRUE(reader.exists(QStringLiteral("data/vavuvo_extracted/assets/data/macro_skills.json")));
+    EXPECT_FALSE(reader.list_dir(QStringLiteral("data/vavuvo_extracted/assets/.godot/imported")).isEmpty());
+}
