@@ -61,8 +61,9 @@ bj::value redacted(const bj::value& v, bool* changed) {
 
 QString redact_text(const QString& text) {
     if (text.isEmpty()) return text;
-    const QByteArray utf8 = text.toUtf8();
-    if (auto parsed = json::try_parse(std::string_view(utf8.constData(), size_t(utf8.size())));
+    const QChar first = text.front();
+    const QByteArray utf8 = (first == '{' || first == '[') ? text.toUtf8() : QByteArray();
+    if (auto parsed = utf8.isEmpty() ? std::nullopt : json::try_parse(std::string_view(utf8.constData(), size_t(utf8.size())));
         parsed && (parsed->is_object() || parsed->is_array())) {
         bool changed = false;
         bj::value masked = redacted(*parsed, &changed);

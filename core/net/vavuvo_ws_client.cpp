@@ -91,7 +91,10 @@ VavUvoWsClient::~VavUvoWsClient() {
 
 // ---- Log and state ------------------------------------------------------------
 
-void VavUvoWsClient::log(const QString& msg) const {
+void VavUvoWsClient::log(const QString& raw) const {
+    // Every line passes here: a ticket, token, password or secret that a
+    // payload or a server text carries is masked before anyone sees it.
+    const QString msg = net::redact_text(raw);
     if (on_log) {
         on_log(msg);
         return;

@@ -2,7 +2,9 @@
 
 #include <QUrlQuery>
 #include <boost/json.hpp>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -468,6 +470,28 @@ TEST_F(ApiClientTest, CreationRenewsAStaleSessionOnce) {
     EXPECT_EQ(creates[0].request.body, creates[1].request.body);
     EXPECT_NE(api->token(), old_token);
     EXPECT_EQ(creates[1].request.bearer(), api->token());
+}
+
+TEST_F(ApiClientTest, CallsFromSeveralWorkerThreadsAtOnce) {
+    login_ok();
+    std::atomic<int> channels{0}, lists{0}, failures{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) {
+        workers.emplace_back([&] {
+            try {
+                for (int k = 0; k < 3; ++k) {
+                    channels += int(api->get_channels().size());
+                    lists += int(api->get_characters().size());
+                }
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        });
+    }
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(channels.load(), 4 * 3 * 3);
+    EXPECT_EQ(lists.load(), 4 * 3 * 2);
 }
 
 // ---- safety -----------------------------------------------------------------------------------

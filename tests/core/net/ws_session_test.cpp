@@ -274,6 +274,41 @@ TEST_F(WsSessionTest, StopFromAWorkerThreadWhileTheInterfaceThreadRuns) {
     EXPECT_GE(reports.load(), 1);
 }
 
+TEST_F(WsSessionTest, StartFromAWorkerThreadEntersTheWorld) {
+    Player p(sim);
+    p.api.login(QStringLiteral("demo"), QStringLiteral("demo"));
+    const bj::object t = p.api.enter_character(QStringLiteral("11"), 1);
+    std::atomic<bool> returned{false};
+    std::atomic<bool> running_on_return{false};
+    std::thread worker([&] {
+        p.ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
+                    QString::fromStdString(json::text_of(json::get(t, "wsUrl"))));
+        running_on_return = p.ws->is_running.load();
+        returned = true;
+    });
+    EXPECT_TRUE(wait_until([&] { return returned.load(); }));
+    worker.join();
+    EXPECT_TRUE(running_on_return.load());
+    EXPECT_TRUE(p.in_world());
+}
+
+TEST_F(WsSessionTest, NoSecretReachesALogLineOfARun) {
+    Player p(sim);
+    const QString ticket = p.start();
+    ASSERT_TRUE(p.in_world());
+    p.ws->_send_msg("zz.out", bj::value(bj::object{{"nested", bj::object{{"sessionToken", "s-77"}}}, {"n", 1}}));
+    sim.push_text(QStringLiteral(R"({"t": "zz.secret", "d": {"token": "g-77", "note": "password=hunter2"}})"));
+    sim.push_text(QStringLiteral(R"({"t": "kick", "d": {"reason": "token: k-77"}})"));
+    ASSERT_TRUE(p.ended());
+    ASSERT_TRUE(wait_until([&] { return p.count_logs_starting(QStringLiteral("[TX] Giden paket [zz.out]")) == 1; }));
+    EXPECT_GE(p.count_logs_starting(QStringLiteral("[?] Yeni paket keşfedildi [zz.secret]")), 1);
+    for (const auto& l : p.logs) {
+        for (const QString& secret : {ticket, QStringLiteral("s-77"), QStringLiteral("g-77"), QStringLiteral("hunter2"),
+                                      QStringLiteral("k-77")})
+            EXPECT_FALSE(l.contains(secret)) << l.toStdString();
+    }
+}
+
 TEST_F(WsSessionTest, KickIsReportedAndTheSocketClosedWhenTheServerKeepsIt) {
     Player p(sim);
     p.start();
