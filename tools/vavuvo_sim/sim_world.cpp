@@ -16,8 +16,9 @@ bj::object character(int id, const char* name, int level, const char* cls, const
                       {"race", race},    {"gender", gender},  {"style", "default"}, {"refObjId", 1900 + id}};
 }
 
-bj::object entity(int id, const char* name, const char* kind, double x, double z, int hp) {
+bj::object entity(int id, const char* name, const char* kind, double x, double z, int hp, const char* model = "") {
     bj::object e;
+    if (*model) e[k(wire::kEntityModel[0])] = model;
     e[k(wire::kEntityId[0])] = id;
     e[k(wire::kEntityName[0])] = name;
     e[k(wire::kEntityKind[0])] = kind;
@@ -72,6 +73,15 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     self[k(wire::kSelfGold)] = 125000;
     self[k(wire::kSelfSp)] = 340;
     self[k(wire::kSelfPos)] = bj::object{{"x", 6434.5}, {"y", 0.0}, {"z", 1082.4}};
+    // Items and NPCs of the demo game data, so the interface can show them.
+    self[k(wire::kSelfInventory)] = bj::object{
+        {k(wire::kInvBag), bj::array{bj::object{{"slot", 0}, {"itemId", "hp_potion_05"}, {"count", 30}},
+                                     bj::object{{"slot", 1}, {"itemId", "mp_potion_05"}, {"count", 20}},
+                                     bj::object{{"slot", 2}, {"itemId", "ring_01"}, {"count", 1}}}},
+        {k(wire::kInvEquip), bj::object{{"weapon", bj::object{{"itemId", "sword01"}, {"plus", 3}}},
+                                        {"chest", bj::object{{"itemId", "armor_chest_01"}}}}},
+        {k(wire::kInvGold), 125000},
+    };
 
     bj::object d;
     d["zoneId"] = "jangan";
@@ -81,7 +91,8 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
         entity(7001, "Mangyang", "monster", 6450.0, 1090.0, 320),
         entity(7002, "Mangyang", "monster", 6462.5, 1101.0, 320),
         entity(7003, "Tiger Girl", "unique", 6520.0, 1150.0, 52000),
-        entity(7100, "Herbalist Yangyun", "npc", 6440.0, 1070.0, 1),
+        entity(7100, "Potion Merchant Yu", "npc", 6440.0, 1070.0, 1, "npc_ch_potion"),
+        entity(7101, "Blacksmith Jin", "npc", 6428.0, 1066.0, 1, "npc_ch_smith"),
     };
     return d;
 }

@@ -113,6 +113,12 @@ TEST_F(WsSessionTest, WorldEntrySendsTheExactFramesAndWalksTheStates) {
     EXPECT_EQ(p.ws->stats.current_hp, 1200);
     EXPECT_DOUBLE_EQ(p.ws->stats.position.z, 1082.4);
     EXPECT_EQ(p.zones, QStringList{QStringLiteral("Jangan")});
+    // The zone's objects and the character's bag came through the world model.
+    EXPECT_EQ(p.ws->entities.size(), 5u);
+    EXPECT_EQ(p.ws->stats.name, QStringLiteral("Ayla"));
+    const bj::value* bag = json::get(p.ws->inventory, "bag");
+    ASSERT_TRUE(bag && bag->is_array());
+    EXPECT_EQ(bag->get_array().size(), 3u);
     EXPECT_EQ(p.arrivals, 1);
     EXPECT_TRUE(p.ws->_teleported_flag);
     EXPECT_TRUE(p.ws->has_ws());
@@ -452,11 +458,11 @@ TEST_F(WsSessionTest, ConnectFailureEndsAs1006) {
 
 TEST_F(WsSessionTest, OversizedMessageClosesWith1009) {
     net::WsSessionOptions o;
-    o.max_message_bytes = 1024;
+    o.max_message_bytes = 8192;
     Player p(sim, o);
     p.start();
     ASSERT_TRUE(p.in_world());
-    sim.push(bj::object{{"t", "zz.big"}, {"d", std::string(4096, 'x')}});
+    sim.push(bj::object{{"t", "zz.big"}, {"d", std::string(16384, 'x')}});
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.ws->last_close_code.load(), 1009) << p.logs.join('\n').toStdString();
 }
