@@ -87,6 +87,9 @@ WorldContext VavUvoWsClient::world_context() {
         };
         h->ingest_masteries = [this](const Json& raw) { _ingest_masteries(raw); };
         h->ingest_skills = [this](const Json& raw) { _ingest_skills(raw); };
+        h->ingest_job_payload = [this](const JsonObject& job, const Json* server_now) {
+            _ingest_job_payload(job, server_now);
+        };
         h->auto_detect_pot_slots = [this] {
             static const Json kNoBag;
             const Json* bag = json::get(inventory, "bag");

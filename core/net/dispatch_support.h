@@ -5,12 +5,15 @@
 
 #include <QString>
 #include <boost/json.hpp>
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "core/json_read.h"
 #include "core/net/vavuvo_ws_client.h"
 #include "core/world/qjson.h"
+#include "core/world/world_ops.h"
 
 namespace orvex::dispatch {
 
@@ -28,6 +31,19 @@ double guarded_float(const bj::value* v);
 // `v` with `decimals` places, rounded as the exact value lies (an exact
 // half goes to the even neighbour): 10.25 -> "10.2", 2.5 -> "2" at 0.
 QString fixed(double v, int decimals);
+
+// A whole amount with a comma between groups of three digits, counted
+// from the right: 1234567 -> "1,234,567", -1200 -> "-1,200".
+inline QString grouped(std::int64_t n) {
+    QString digits = QString::number(n);
+    const int start = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype i = digits.size() - 3; i > start; i -= 3) digits.insert(i, QLatin1Char(','));
+    return digits;
+}
+
+// Whether a message id names the object `id`: the same number, or the
+// same text form ("57" names 57).
+inline bool names_id(const bj::value* v, qint64 id) { return world::matches_plain(v, id) || world::matches_text(v, id); }
 
 // `n` brought into the range of I.
 template <class I>

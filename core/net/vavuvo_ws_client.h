@@ -321,7 +321,7 @@ public:
     QHash<QString, double> skill_cooldowns;
     JsonArray active_statuses;
     JsonObject trade_shop_data;
-    double _pending_trade_cost = 0.0;
+    qint64 _pending_trade_cost = 0;  // purchase cost of the goods carried, since the last delivery
     std::optional<std::tuple<double, double, double>> _last_move_click;  // (x, z, time)
     std::optional<JsonObject> _last_equipped_shield_info;
     QHash<qint64, double> _pickup_cd;
@@ -372,6 +372,45 @@ public:
     void _check_auto_pot();
 
     // ==== End of character actions =====================================================
+
+    // ==== Job, caravan trade, alchemy and social state ===================================
+    // Defined in core/net/job_state.cpp and core/net/social_state.cpp; the
+    // message branches that use them are core/net/dispatch_job.cpp,
+    // dispatch_caravan.cpp, dispatch_trade_run.cpp and dispatch_alchemy_social.cpp.
+    // All run on the owner thread.
+
+    // Merges one job record into the job fields of `stats`: job kind, suit
+    // state, alias, level, rank, experience and the job-change wait, the
+    // wait measured against `server_now` (seconds or milliseconds since the
+    // epoch; absent or unreadable: the local clock). Calls no slot. A level,
+    // rank or experience that is no integer throws ConversionError, after
+    // the fields before it were written.
+    void _ingest_job_payload(const JsonObject& d, const Json* server_now = nullptr);
+    // The display label of a job word (lower-cased and trimmed first):
+    // "Avcı (Hunter)", "Hırsız (Thief)", "Tüccar (Trader)", else the word
+    // capitalised; "" for an empty word.
+    static QString job_type_label(const QString& word);
+
+    // Keeps `friends_list` and `block_list` in step with one social message
+    // ("friend.list", "friend.add", "friend.update", "friend.remove",
+    // "block.list", "block.add", "block.remove"); other types change nothing.
+    void _sync_social_state(std::string_view t, const JsonObject& d);
+    // Social requests. The lists change only when the server answers. A
+    // name is taken as text and trimmed; an empty name sends nothing, and
+    // nothing is sent without a connection.
+    void request_friends_list();
+    void request_block_list();
+    void add_friend(const Json& name);
+    void remove_friend(const Json& name);
+    void block_player(const Json& name);
+    void unblock_player(const Json& name);
+
+    // The top level of the last "alchemy.rates" data; absent until one came.
+    std::optional<JsonObject> alchemy_rates;
+    // The data of the last "trade.shop", whatever its trader; absent until one came.
+    std::optional<JsonObject> last_trade_shop;
+
+    // ==== End of job, caravan trade, alchemy and social state ============================
 
     // ---- Callback slots (all empty after construction; owner thread) ---------------
 
