@@ -17,7 +17,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <atomic>
+#include <deque>
 #include <boost/json.hpp>
 #include <cstdint>
 #include <functional>
@@ -33,6 +35,7 @@
 #include "core/net/api_routes.h"
 #include "core/net/potion_types.h"
 #include "core/net/ws_session_options.h"
+#include "core/task.h"
 #include "core/task_scope.h"
 #include "core/world/bot_state.h"
 #include "core/world/character_stats.h"
@@ -371,6 +374,144 @@ public:
     // the dispatcher calls it after every "vitals.update".
     void _check_auto_pot();
 
+
+    // Movement and combat requests (ws_actions_move.cpp). Coordinates must
+    // be finite. Before any session was started `move_to` and
+    // `teleport_to_preset` act on the local model alone (offline mode);
+    // after one, a request without a connection sends nothing and logs one
+    // "[-]" line.
+    void move_to(double x, double z);
+    // The same with numbers or numeric text; anything else is logged.
+    void move_to(const Json& x, const Json& z);
+    void stop_move();
+    // `px`, `pz`: the preset's arrival point, used only offline.
+    void teleport_to_preset(const QString& preset_id, std::optional<double> px = std::nullopt,
+                            std::optional<double> pz = std::nullopt);
+    void attack_target(qint64 target_id);
+    void cast_skill(const QString& group_id, std::optional<qint64> target_id = std::nullopt,
+                    std::optional<double> target_x = std::nullopt, std::optional<double> target_z = std::nullopt);
+
+    // Item requests (ws_actions_items.cpp). A slot is a bag index, an
+    // equipment slot name ("weapon", "shield", "slot_ring_l", ...) or a
+    // reference record {"c", "i"}. An unknown name sends nothing and is
+    // logged.
+    static std::optional<JsonObject> _normalize_container_slot(const Json& slot_val,
+                                                               const QString& default_container = QStringLiteral("bag"));
+    // A negative slot uses the best item of `pot_type` ("hp" when empty).
+    void use_item(int slot, const QString& pot_type = {});
+    void pickup_item(qint64 drop_id);
+    void move_item(const Json& from_slot, const Json& to_slot);
+    void equip_item(int bag_slot, const Json& target_equip_slot = Json(0));
+    void unequip_item(const Json& equip_slot, int target_bag_slot);
+    void drop_item(int slot);
+    void sort_inventory();
+
+    // Weapon and shield swaps for skills, bag matching (ws_actions_gear.cpp).
+    static const std::array<std::string_view, 14> WEAPON_TYPE_PREFIXES;
+    static const std::array<std::string_view, 9> TWO_HANDED_WEAPON_TYPES;
+    // (item id, weapon type) of the worn main weapon; two empty texts when none.
+    std::pair<QString, QString> get_equipped_weapon_info() const;
+    // Wears a weapon of one of the "|"-joined types, or the item with that
+    // id; a two-handed one first moves a worn shield into a free bag slot
+    // (one request per call). True when a move was requested.
+    bool equip_weapon_for_skill(const QString& required_wtype = {}, const QString& target_item_id = {});
+    bool is_two_handed_weapon(const QString& item_id = {}, const QString& weapon_type = {}) const;
+    // The lowest free bag index (capacity "bag_capacity", else 96).
+    std::optional<int> find_empty_bag_slot() const;
+    // (item id, a shield is worn).
+    std::pair<QString, bool> get_equipped_shield_info() const;
+    struct BagMatch {
+        int slot = 0;
+        QString item_id;
+        QString name;
+        bool operator==(const BagMatch&) const = default;
+    };
+    // A shield from the bag the character may wear, preferring `target_item_id`.
+    std::optional<BagMatch> find_usable_shield_in_bag(const QString& target_item_id = {}) const;
+    // Wears a shield unless one (the target, when given) is worn already.
+    bool equip_shield_for_skill(const QString& target_item_id = {});
+    // An exact id match wherever it lies, else the last item whose id
+    // starts with one of `prefixes`.
+    std::optional<BagMatch> find_bag_slot_matching(const QString& exact_id = {}, const QStringList& prefixes = {}) const;
+
+    // Town return, respawn and revive (ws_actions_town.cpp).
+    // `method`: "auto", "scroll" or "teleport"; empty: `return_method`.
+    void return_to_town(const QString& method = {});
+    void respawn_in_town();
+    // `offer_id` unset: the last offer received.
+    void respond_revive(bool accept = true, const std::optional<Json>& offer_id = std::nullopt);
+    // (slot of the first resurrection scroll, total count of them).
+    std::pair<std::optional<int>, int> find_res_scroll_slot() const;
+    bool use_res_scroll();
+    // Gear, bag and town queries.
+    struct TownRect {
+        std::string_view city;
+        double x_min, x_max, z_min, z_max;
+    };
+    static const std::array<TownRect, 5> TOWN_SAFE_RECTS;
+    void repair_all_gear(const QString& npc_id);
+    bool is_in_town() const;
+    // Capacity ("bag_capacity", else "capacity", else 32) minus used slots.
+    int get_bag_free_slots() const;
+    // (lowest durability percent of the worn pieces, that piece's name).
+    std::pair<double, std::optional<QString>> get_min_equip_durability_pct() const;
+    // Town NPCs of the supply cities (role -> npc id, in the order potion,
+    // stable, smith) and the city of the current zone.
+    struct CityNpcs {
+        std::string_view city;
+        std::array<std::pair<std::string_view, std::string_view>, 3> roles;
+    };
+    static const std::array<CityNpcs, 5> CITY_SHOP_NPCS;
+    QString _detect_city_prefix() const;
+    // The live entity standing for a town NPC, or none.
+    std::optional<Entity> _find_live_npc_entity(const QString& npc_id, const QString& role = {}) const;
+    // Lower-case id without the shop and event prefixes.
+    static QString _strip_item_prefixes(const QString& item_id);
+
+    // Storage keeper look-up and storage operations (ws_actions_storage.cpp).
+    struct StorageNpc {
+        QString npc_id;
+        QString name;
+        double x = 0.0;
+        double z = 0.0;
+        double range = 0.0;
+        bool operator==(const StorageNpc&) const = default;
+    };
+    static const std::array<StorageNpc, 5>& STORAGE_NPCS();
+    StorageNpc get_nearest_storage_npc() const;
+    struct StorageDistance {
+        bool is_in_range = false;
+        QString npc_id;
+        QString npc_name;
+        double wx = 0.0;
+        double wz = 0.0;
+        double rng = 0.0;
+        double dist = 0.0;
+    };
+    StorageDistance check_storage_npc_distance() const;
+    // Each operation walks to the keeper when allowed and out of range, then
+    // "exch.open", the operation, "exch.close". Operations of a session run
+    // one at a time in the order asked; stop and the session's end cancel
+    // them. `target_slot` is accepted and not sent.
+    void deposit_to_storage(int bag_slot, qint64 qty = 1, std::optional<int> target_slot = std::nullopt,
+                            bool is_guild = false, bool allow_walk = true);
+    void withdraw_from_storage(int bank_slot, qint64 qty = 1, bool is_guild = false, bool allow_walk = true);
+    void deposit_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
+    void withdraw_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
+    void open_storage(bool is_guild = false);
+
+    // Navigation used by the actions; the navigation store plugs in here.
+    // Route of (x, z) waypoints from a start to an end (`py`: start height);
+    // unset or empty: no route (walks go straight).
+    std::function<std::vector<std::pair<double, double>>(double sx, double sz, double ex, double ez, double py)>
+        path_finder;
+    // Navigation zone key of a ground position; unset: by x alone.
+    std::function<QString(double x, double z)> zone_for_coords;
+    // The pauses of multi-step actions; unset: real timers. Tests give a
+    // function that forwards to a coroutine function (never a lambda
+    // coroutine).
+    std::function<Task<>(double seconds)> action_pause;
+
     // ==== End of character actions =====================================================
 
     // ==== Job, caravan trade, alchemy and social state ===================================
@@ -529,6 +670,24 @@ private:
         double ts = 0.0;
     };
     std::optional<AutoStatSent> auto_stat_sent_;
+    // No session was ever started: moves and teleports act on the local model.
+    bool offline_mode() const;
+    // One pause of a multi-step action (see `action_pause`).
+    Task<> pause_for(double seconds);
+    // The town return's stop, pause and return request.
+    Task<> _do_return(QString mode, std::optional<int> ret_slot, QString town_id);
+    // One storage operation; `op_name` empty: only open the storage.
+    struct StorageOp {
+        QString op_name;
+        JsonObject payload;
+        bool is_guild = false;
+        bool allow_walk = false;
+    };
+    void enqueue_storage_op(StorageOp op);
+    Task<> run_storage_queue();
+    Task<> _execute_storage_op(StorageOp op);
+    std::deque<StorageOp> storage_queue_;
+    TaskHandle storage_runner_;
 
     // Cancels the session's tasks (on the owner thread; queued from others).
     void end_session_tasks();

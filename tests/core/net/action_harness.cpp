@@ -5,6 +5,7 @@
 
 #include "core/json_read.h"
 #include "core/net/item_definitions.h"
+#include "core/task_wait.h"
 #include "core/world/qjson.h"
 #include "tests/test_support.h"
 
@@ -75,6 +76,25 @@ std::vector<SentFrame> ActionHarness::sent() {
         if (f.type != QLatin1String("test.mark")) out.push_back(std::move(f));
     peer.frames.clear();
     return out;
+}
+
+namespace {
+
+Task<> fake_pause(ActionHarness* h, double seconds) {
+    h->clock += seconds;
+    h->pauses.push_back(seconds);
+    if (h->on_pause) h->on_pause(seconds);
+    co_await delay(std::chrono::milliseconds(0));
+}
+
+}  // namespace
+
+void ActionHarness::fake_pauses() {
+    ws->action_pause = [this](double s) { return fake_pause(this, s); };
+}
+
+bool ActionHarness::tasks_done(int timeout_ms) {
+    return wait_until([this] { return ws->session_tasks().active_count() == 0; }, timeout_ms);
 }
 
 std::vector<QString> ActionHarness::take_logs() { return std::exchange(logs, {}); }

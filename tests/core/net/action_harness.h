@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWebSocketServer>
 #include <boost/json.hpp>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,14 @@ public:
     // frame is sent and waited for, so nothing posted earlier is missed.
     std::vector<SentFrame> sent();
     std::vector<QString> take_logs();
+    // Pauses of multi-step actions then take no real time: each advances
+    // `clock`, is recorded in `pauses`, calls `on_pause` and yields one
+    // loop turn.
+    void fake_pauses();
+    // Waits until the session's tasks have finished.
+    bool tasks_done(int timeout_ms = 10000);
+    std::vector<double> pauses;
+    std::function<void(double seconds)> on_pause;
 
     double clock = 1.7e9;
     std::vector<QString> logs;
