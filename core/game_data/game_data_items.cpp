@@ -131,10 +131,12 @@ std::string GameDataManager::get_item_display_name(std::string_view item_key) co
 
 // ------------------------------------------------------------------ icons
 
-std::vector<std::string> GameDataManager::item_icon_candidates(std::string_view item_key_or_id) const {
-    std::vector<std::string> out;
+// Offers the icon names for a key to `take` in order, building each only
+// when the ones before it did not serve; stops at the first `take` accepts.
+template <class Take>
+void GameDataManager::visit_icon_candidates(std::string_view item_key_or_id, Take&& take) const {
     const std::string_view k = trim(item_key_or_id);
-    if (k.empty()) return out;
+    if (k.empty()) return;
     const Resolved r = resolve_item(k);
     std::string icon;
     if (r.rec)
@@ -156,11 +158,10 @@ std::vector<std::string> GameDataManager::item_icon_candidates(std::string_view 
     if (icon.empty()) icon = table_icon(k);
     if (icon.empty()) icon = table_icon(clean);
 
-    out.reserve(14);
     if (!icon.empty()) {
-        out.push_back(icon);
-        if (!std::string_view(icon).starts_with("zuv_item_")) out.push_back("zuv_item_" + icon);
-        out.push_back(to_lower(icon));
+        if (take(icon)) return;
+        if (!std::string_view(icon).starts_with("zuv_item_") && take("zuv_item_" + icon)) return;
+        if (take(to_lower(icon))) return;
     }
     const std::string ck = to_lower(clean);
     auto two_digits = [](std::int64_t n) {
@@ -177,36 +178,40 @@ std::vector<std::string> GameDataManager::item_icon_candidates(std::string_view 
             n = digits.size() > 15 ? 999999999999999 : std::stoll(digits);
         }
         const std::int64_t m = std::min<std::int64_t>(5, std::max<std::int64_t>(1, n));
-        out.push_back("cure_all_" + two_digits(n));
-        out.push_back("zuv_item_cure_all_" + two_digits(n));
-        out.push_back("zuv_item_pill_universal_" + two_digits(m));
+        if (take("cure_all_" + two_digits(n)) || take("zuv_item_cure_all_" + two_digits(n)) ||
+            take("zuv_item_pill_universal_" + two_digits(m)))
+            return;
     } else if (std::string_view(ck).starts_with("attrstone_") || std::string_view(ck).starts_with("magicstone_")) {
         std::string base = ck;
         const auto us = base.rfind('_');
         if (us != std::string::npos && gamedata::all_digits(std::string_view(base).substr(us + 1))) base.resize(us);
-        out.push_back("alch_archemy_" + base);
-        out.push_back(base);
-        out.push_back("zuv_item_" + base);
+        if (take("alch_archemy_" + base) || take(base) || take("zuv_item_" + base)) return;
     }
-    out.push_back("zuv_item_" + std::string(clean));
-    out.emplace_back(clean);
-    out.push_back(to_lower(clean));
-    out.push_back("zuv_item_" + std::string(k));
-    out.emplace_back(k);
-    out.push_back(to_lower(k));
-    if (any_of_in(to_lower(clean), {"speed", "move", "drug"}))
+    if (take("zuv_item_" + std::string(clean)) || take(clean) || take(ck) || take("zuv_item_" + std::string(k)) ||
+        take(k) || take(to_lower(k)))
+        return;
+    if (any_of_in(ck, {"speed", "move", "drug"}))
         for (const char* s : {"zuv_item_105speed", "beta_mall_move_speed_up_100", "zuv_item_speed_potion_01",
                               "beta_archemy_potion_speed"})
-            out.emplace_back(s);
+            if (take(s)) return;
+}
+
+std::vector<std::string> GameDataManager::item_icon_candidates(std::string_view item_key_or_id) const {
+    std::vector<std::string> out;
+    visit_icon_candidates(item_key_or_id, [&](std::string_view name) {
+        out.emplace_back(name);
+        return false;
+    });
     return out;
 }
 
 QPixmap GameDataManager::get_item_icon(std::string_view item_key_or_id, int size) const {
-    for (const std::string& name : item_icon_candidates(item_key_or_id)) {
-        QPixmap pm = icon_provider.get_pixmap(name, size);
-        if (!pm.isNull()) return pm;
-    }
-    return {};
+    QPixmap pm;
+    visit_icon_candidates(item_key_or_id, [&](std::string_view name) {
+        pm = icon_provider.get_pixmap(name, size);
+        return !pm.isNull();
+    });
+    return pm;
 }
 
 QPixmap GameDataManager::get_item_icon(const bj::value& item_key_or_id, int size) const {
@@ -214,11 +219,12 @@ QPixmap GameDataManager::get_item_icon(const bj::value& item_key_or_id, int size
 }
 
 QImage GameDataManager::get_item_icon_image(std::string_view item_key_or_id, int size) const {
-    for (const std::string& name : item_icon_candidates(item_key_or_id)) {
-        QImage img = icon_provider.get_image(name, size);
-        if (!img.isNull()) return img;
-    }
-    return {};
+    QImage img;
+    visit_icon_candidates(item_key_or_id, [&](std::string_view name) {
+        img = icon_provider.get_image(name, size);
+        return !img.isNull();
+    });
+    return img;
 }
 
 QPixmap GameDataManager::get_slot_ghost_icon(std::string_view slot_key, int size) const {

@@ -219,6 +219,8 @@ private:
     const object* find_tooltip_level(const object& levels, std::string_view level) const;
     template <class Pred>
     std::vector<object> select_skills(Pred pred) const;
+    template <class Take>
+    void visit_icon_candidates(std::string_view item_key_or_id, Take&& take) const;
 
     // Validated once at load.
     std::unordered_map<std::string, SkillCombat> skill_combat_;
