@@ -7,7 +7,9 @@
 #include "core/asset_pack.h"
 #include "core/crash_log.h"
 #include "core/errors.h"
+#include "core/game_data/game_data_manager.h"
 #include "core/i18n.h"
+#include "core/net/item_definitions.h"
 #include "core/task_scope.h"
 #include "ui/main_window.h"
 #include "ui/orvex_application.h"
@@ -92,6 +94,12 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
             exception_hook(describe_current_exception());
         }
     });
+
+    // The game's reference tables are read once, here, before the
+    // application object, a window or a thread exists; the client's item
+    // look-ups then go to them.
+    (void)GAME_DATA();
+    set_item_definition_source([](std::string_view key) { return GAME_DATA().get_item(key); });
 
     static int s_argc;  // QApplication keeps a reference to argc
     s_argc = argc;

@@ -134,7 +134,9 @@ public:
     std::optional<object> get_item(std::string_view item_key) const;
     // Numbers are looked up as their decimal text; empty values give nothing.
     std::optional<object> get_item(const value& item_key) const;
-    std::optional<object> get_item(const char* item_key) const { return get_item(std::string_view(item_key)); }
+    std::optional<object> get_item(const char* item_key) const {
+        return item_key ? get_item(std::string_view(item_key)) : std::nullopt;
+    }
     std::vector<object> search_items(std::string_view query = {}, std::optional<std::string> item_type = {},
                                      std::optional<std::string> race = {},
                                      std::optional<std::int64_t> degree = {}) const;
@@ -142,7 +144,7 @@ public:
     QPixmap get_item_icon(std::string_view item_key_or_id, int size = 40) const;
     QPixmap get_item_icon(const value& item_key_or_id, int size = 40) const;
     QPixmap get_item_icon(const char* item_key_or_id, int size = 40) const {
-        return get_item_icon(std::string_view(item_key_or_id), size);
+        return item_key_or_id ? get_item_icon(std::string_view(item_key_or_id), size) : QPixmap();
     }
     QImage get_item_icon_image(std::string_view item_key_or_id, int size = 40) const;
     QPixmap get_slot_ghost_icon(std::string_view slot_key, int size = 40) const;

@@ -5,6 +5,8 @@
 
 namespace orvex::datagen {
 
+// Each part of the tree has its own writer; new parts (zones, navigation,
+// maps) go here and reuse the names the reference tables already use.
 Summary write_asset_tree(const QString& root, const Options& opts) {
     Summary s;
     write_game_data(root, opts, s);
