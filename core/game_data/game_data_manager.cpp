@@ -398,8 +398,11 @@ void GameDataManager::load_plain_tables() {
 void GameDataManager::load_char_presets() {
     auto v = read_table("char_presets.json");
     if (!v || !v->is_object()) return;
+    // A "presets" object or text holds no preset objects; other kinds than a
+    // list are damage.
+    bj::value* pv = v->get_object().if_contains("presets");
+    if (!pv || pv->is_object() || pv->is_string()) return;
     bj::array* presets = array_member(v->get_object(), "presets", "char_presets.json");
-    if (!presets) return;
     std::vector<bj::object> list;
     list.reserve(presets->size());
     for (bj::value& p : *presets)

@@ -171,6 +171,8 @@ const FailureCase kFailureCases[] = {
          EXPECT_TRUE(gd.char_presets.empty());
          EXPECT_TRUE(gd.char_preset_by_key.empty());
      }},
+    {"PresetsIsAnObject", "char_presets.json", R"({"presets": {"key": "a"}})", nullptr,
+     [](const GameDataManager& gd) { EXPECT_TRUE(gd.char_presets.empty()); }},
     {"PresetsTopLevelIsAList", "char_presets.json", R"([{"key": "a"}])", nullptr,
      [](const GameDataManager& gd) { EXPECT_TRUE(gd.char_presets.empty()); }},
     {"StoneFileIsANumber", "stone_13_families.json", "42", "[GameData] Veri yükleme hatası: ",
