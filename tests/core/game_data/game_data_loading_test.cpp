@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/json_writer.h"
 #include "tests/core/game_data/game_data_fixture.h"
 
 using namespace orvex;
@@ -32,3 +33,34 @@ TEST_P(GameDataLoading, GeneratedSetLoadsEveryTableAndPrintsTheSummary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameDataLoading, testing::Values(AssetMode::Loose, AssetMode::Packed), mode_name);
+
+namespace {
+
+// Every table of a store in one text, in its own order.
+std::string tables_of(const GameDataManager& gd) {
+    bj::object all{{"skills", gd.skills},           {"index", gd.skill_tree_index},
+                   {"masteries", gd.skill_tree_masteries}, {"tooltips", gd.skill_tooltips},
+                   {"magic", gd.magic_opts},        {"icons", gd.item_icons},
+                   {"texts", gd.item_texts},        {"shops", gd.shops},
+                   {"pets", gd.pets},               {"alchemy", gd.alchemy},
+                   {"teleporters", gd.teleporters}, {"window", gd.skill_window_layout},
+                   {"macro", gd.macro_skills}};
+    bj::array items;
+    for (const auto& e : gd.items) items.push_back(bj::array{bj::string(e.key), e.def});
+    all["items"] = std::move(items);
+    bj::array presets;
+    for (const auto& p : gd.char_presets) presets.push_back(p);
+    all["presets"] = std::move(presets);
+    return json::dump_compact(all);
+}
+
+}  // namespace
+
+TEST(GameDataModes, PackedAndLooseFilesLoadTheSameTables) {
+    GameDataTree tree;
+    auto loose = tree.load(AssetMode::Loose);
+    auto packed = tree.load(AssetMode::Packed);
+    EXPECT_EQ(tables_of(*loose), tables_of(*packed));
+    EXPECT_EQ(loose->char_portraits, packed->char_portraits);
+    EXPECT_EQ(loose->char_preset_by_ref.size(), packed->char_preset_by_ref.size());
+}
