@@ -212,7 +212,7 @@ bj::object VavUvoApiClient::login(const QString& user_id, const QString& passwor
                                .toStdString(),
                            reply.status, reply.body);
         }
-        throw ApiError(status_text("Giriş kısıtlandı (HTTP ", 429, reply.body).substr(0), reply.status, reply.body);
+        throw ApiError(status_text("Giriş kısıtlandı (HTTP ", 429, reply.body), reply.status, reply.body);
     }
     if (reply.status != 200) throw ApiError(status_text("Giriş Başarısız (HTTP ", reply.status, reply.body), reply.status, reply.body);
 

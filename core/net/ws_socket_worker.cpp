@@ -190,6 +190,12 @@ void WsSocketWorker::send_message(const std::string& msg_type, const std::option
 }
 
 void WsSocketWorker::logout_and_close(std::shared_ptr<std::promise<void>> done) {
+    if (!opened_ && !finished_) {
+        // Stopped while still connecting: give up the attempt at once (the
+        // session then ends as a normal close).
+        socket_.abort();
+        if (socket_.state() == QAbstractSocket::UnconnectedState) finish();
+    }
     if (!connection_open()) {
         done->set_value();
         return;

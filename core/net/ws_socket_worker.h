@@ -47,7 +47,8 @@ public:
     // logged, with secrets masked.
     void send_message(const std::string& msg_type, const std::optional<boost::json::value>& data);
     // Sends "world.logout" (not logged), waits, then closes; `done` is set
-    // once the close has been started.
+    // once the close has been started. A connection still being opened is
+    // given up at once.
     void logout_and_close(std::shared_ptr<std::promise<void>> done);
     // After a "kick": no more pings; close unless the server does within
     // the grace time. A login from elsewhere ends as 4009 whatever the close.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
@@ -313,6 +315,22 @@ TEST_F(WsSessionTest, NoSecretReachesALogLineOfARun) {
                                       QStringLiteral("k-77")})
             EXPECT_FALSE(l.contains(secret)) << l.toStdString();
     }
+}
+
+TEST_F(WsSessionTest, StopWhileStillConnectingGivesUpAtOnce) {
+    QTcpServer silent;  // accepts the connection, never answers the handshake
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    Player p(sim);
+    p.ws->start(QStringLiteral("t-x"), QStringLiteral("ws://127.0.0.1:%1/ws?ch=1").arg(silent.serverPort()));
+    ASSERT_TRUE(wait_until([&] { return p.ws->state.load() == BotState::CONNECTING; }));
+    QElapsedTimer clock;
+    clock.start();
+    p.ws->stop(5.0);
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_FALSE(p.ws->thread_alive());
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.ws->last_close_code.load(), 0);
+    EXPECT_EQ(p.count_logs_starting(QStringLiteral("[-] WebSocket")), 0);
 }
 
 TEST_F(WsSessionTest, KickIsReportedAndTheSocketClosedWhenTheServerKeepsIt) {
