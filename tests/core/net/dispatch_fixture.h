@@ -13,9 +13,7 @@
 
 #include "core/json_writer.h"
 #include "core/net/vavuvo_ws_client.h"
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/test_support.h"  // also readable QString values in failures
 
 namespace orvex::test {
 

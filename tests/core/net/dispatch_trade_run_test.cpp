@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/json_writer.h"
+#include "tests/core/net/action_harness.h"
 #include "tests/core/net/dispatch_fixture.h"
+#include "tests/test_support.h"
 
 namespace orvex {
 namespace {
@@ -468,6 +470,37 @@ TEST(DispatchTradeRun, NonObjectDataIsIgnored) {
         EXPECT_TRUE(f.logs.isEmpty()) << t;
         EXPECT_TRUE(f.ws.trade_shop_data.empty()) << t;
     }
+}
+
+// The whole path: frames from a loopback peer through the socket thread to
+// the dispatcher, and the job record request back.
+TEST(DispatchTradeRun, ATripOverTheSocket) {
+    test::ActionHarness h;
+    ASSERT_TRUE(h.ws->has_ws());
+    int updates = 0;
+    h.ws->on_stats_update = [&](const CharacterStats&) { ++updates; };
+    h.peer.push(test::js(R"({"t": "batch", "d": [
+        {"t": "job.cast", "d": {"state": "start", "action": "wear", "ms": 3}},
+        {"t": "job.cast", "d": {"state": "done"}},
+        {"t": "cos.cargo", "d": {"transport": {"id": 900}, "cells": [{"name": "silk", "qty": 2}]}},
+        {"t": "trade.result", "d": {"outcome": "bought", "cost": 1000}},
+        {"t": "trade.result", "d": {"outcome": "delivered", "payout": 2500, "trips": {"used": 1, "max": 10}}}]})"));
+    ASSERT_TRUE(test::wait_until([&] { return updates == 5; }));
+    const auto& s = h.ws->stats;
+    EXPECT_FALSE(s.job_cast_active);
+    EXPECT_EQ(s.job_cast_duration_ms, 3000);
+    EXPECT_EQ(s.trade_goods_count, 2);
+    EXPECT_EQ(s.trade_total_cost, 1000);
+    EXPECT_EQ(s.trade_total_payout, 2500);
+    EXPECT_EQ(s.trade_total_net_profit, 1500);
+    EXPECT_EQ(s.trade_trip_used, 1);
+    const auto frames = h.sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].type, QStringLiteral("job.info"));
+    const auto logs = h.take_logs();
+    EXPECT_NE(std::find(logs.begin(), logs.end(),
+                        QStringLiteral("[💰 Kervan] Mallar teslim edildi! Teslimat: 2,500 Gold | Net Kâr: +1,500 Gold")),
+              logs.end());
 }
 
 }  // namespace
