@@ -154,6 +154,9 @@ public:
     // The event record after a zone load: marks event zones active and
     // resets the event part when the character has left one.
     void _sync_event_state_from_zone(const QString& zone_id);
+    // The event record after a message of the event family `t` (data `d`);
+    // never fails on server data, logs nothing, fires nothing.
+    void _sync_event_state_from_packet(const QString& t, const JsonObject& d);
 
     // ---- Log and state (any thread) ------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "core/net/api_routes.h"
 #include "core/net/game_endpoints.h"
 #include "core/net/redact.h"
+#include "core/net/ws_frame.h"
 
 namespace orvex::net {
 
@@ -142,24 +143,9 @@ void WsSocketWorker::on_socket_error(QAbstractSocket::SocketError) {
 void WsSocketWorker::on_frame(const QByteArray& utf8) {
     last_rx_ = options_.monotonic();
     if (!loop_->is_running() || finished_) return;
-    auto parsed = json::try_parse(std::string_view(utf8.constData(), size_t(utf8.size())));
-    if (!parsed) return;  // not JSON: dropped without a word
-    auto post_one = [this](bj::value&& msg) {
-        if (!msg.is_object()) return;
+    for_each_message(std::string_view(utf8.constData(), size_t(utf8.size())), [this](bj::value&& msg) {
         link_->post([on_message = hooks_.message, m = std::move(msg)] { on_message(m); });
-    };
-    if (parsed->is_array()) {
-        for (auto& e : parsed->get_array()) post_one(std::move(e));
-    } else if (parsed->is_object()) {
-        auto& obj = parsed->get_object();
-        const bj::value* t = obj.if_contains("t");
-        bj::value* d = obj.if_contains("d");
-        if (t && t->is_string() && t->get_string() == msg::BATCH && d && d->is_array()) {
-            for (auto& e : d->get_array()) post_one(std::move(e));
-        } else {
-            post_one(std::move(*parsed));
-        }
-    }
+    });
 }
 
 void WsSocketWorker::on_ping_timer() {

@@ -61,6 +61,25 @@ public:
         return true;
     }
 
+    // Removes every held key of `keys` in one pass over the items (erasing
+    // them one by one would move the rest of the items for each). Returns
+    // how many were removed.
+    template <class Keys>
+    std::size_t erase_all(const Keys& keys) {
+        std::size_t removed = 0;
+        for (const K& k : keys) removed += index_.remove(k) ? 1 : 0;
+        if (removed == 0) return 0;
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < items_.size(); ++r) {
+            auto it = index_.find(items_[r].first);
+            if (it == index_.end()) continue;
+            if (w != r) items_[w] = std::move(items_[r]);
+            *it = w++;
+        }
+        items_.resize(w);
+        return removed;
+    }
+
     void clear() {
         items_.clear();
         index_.clear();

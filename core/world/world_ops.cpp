@@ -476,11 +476,15 @@ void parse_state_delta(WorldContext& c, const bj::object& d) {
     const bj::array* add = list(wire::kDeltaAdd);
     const bj::array* upd = list(wire::kDeltaUpd);
 
-    if (rem)
+    if (rem) {
+        std::vector<qint64> ids;
+        ids.reserve(rem->size());
         for (const auto& entry : *rem) {
             const bj::value* idv = entry.is_object() ? member(entry.get_object(), "id") : &entry;
-            if (auto id = json::try_int(idv)) c.entities.erase(*id);
+            if (auto id = json::try_int(idv)) ids.push_back(*id);
         }
+        c.entities.erase_all(ids);
+    }
     if (add)
         for (const auto& rec : *add) add_entity_from_dict(c, rec);
     if (upd)

@@ -185,7 +185,9 @@ TEST(DispatchBuffs, BuffsUpdateOwnerRule) {
         f.feed("buffs.update", c.data);
         EXPECT_EQ(json::dump_compact(f.ws.active_buffs), c.buffs) << c.data;
         ASSERT_EQ(f.buffs.size(), c.taken ? 1u : 0u) << c.data;
-        if (c.taken) EXPECT_EQ(f.buffs[0], f.ws.active_buffs);
+        if (c.taken) {
+            EXPECT_EQ(f.buffs[0], f.ws.active_buffs);
+        }
     }
 }
 

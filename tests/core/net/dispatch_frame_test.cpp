@@ -201,10 +201,9 @@ TEST(DispatchWorldEntry, ZoneInitNamesTheZone) {
         EXPECT_TRUE(f.logs.contains(QStringLiteral("[+] Harita Yüklendi: %1 [%2] (zone.init). Dünya yükleniyor...")
                                         .arg(QString::fromLatin1(c.display), QString::fromLatin1(c.zone))))
             << f.logs.join('\n').toStdString();
-        if (QLatin1String(c.display) == QLatin1String("?"))
-            EXPECT_TRUE(zones.isEmpty());
-        else
-            EXPECT_EQ(zones, QStringList{QString::fromLatin1(c.display)});
+        const QStringList expected =
+            QLatin1String(c.display) == QLatin1String("?") ? QStringList() : QStringList{QString::fromLatin1(c.display)};
+        EXPECT_EQ(zones, expected);
     }
 }
 

@@ -80,6 +80,22 @@ TEST(DispatchVitals, StateDeltaGoesToTheWorldModel) {
     ASSERT_EQ(f.entity_updates.size(), 1u);
 }
 
+// Many removals at once keep the order and the look-ups of the rest.
+TEST(DispatchVitals, StateDeltaRemovesManyInOnePass) {
+    DispatchFixture f;
+    for (qint64 id = 1; id <= 6; ++id) f.put(id);
+    f.feed("state.delta", R"({"rem": [1, {"id": 3}, 3, 99, "6"]})");
+    EXPECT_EQ(f.entity_updates.back(), (std::vector<qint64>{2, 4, 5}));
+    ASSERT_NE(f.ws.entities.find(5), nullptr);
+    EXPECT_EQ(f.ws.entities.find(5)->entity_id, 5);
+    f.put(7);
+    f.ws.entities.erase(4);
+    std::vector<qint64> ids;
+    for (const auto& [id, e] : f.ws.entities) ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<qint64>{2, 5, 7}));
+    EXPECT_EQ(f.ws.entities.find(7)->entity_id, 7);
+}
+
 // ---- stats.update -------------------------------------------------------------------
 
 TEST(DispatchVitals, StatsUpdateDerivedRows) {
