@@ -127,4 +127,22 @@ void GameSimulator::set_auto_world(bool on) {
         server_, [this, on] { server_->set_auto_world(on); }, Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::set_move_speed(double metres_per_second) {
+    QMetaObject::invokeMethod(
+        server_, [this, metres_per_second] { server_->set_move_speed(metres_per_second); },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_vitals(qint64 hp, qint64 mp) {
+    QMetaObject::invokeMethod(
+        server_, [this, hp, mp] { server_->set_vitals(hp, mp); }, Qt::BlockingQueuedConnection);
+}
+
+std::vector<SimPlayer> GameSimulator::players() const {
+    std::lock_guard lock(server_->records_mutex);
+    std::vector<SimPlayer> out;
+    for (const auto& [id, p] : server_->players) out.push_back(p);
+    return out;
+}
+
 }  // namespace orvex::sim

@@ -18,6 +18,7 @@
 
 #include "core/net/game_endpoints.h"
 #include "tools/vavuvo_sim/sim_http.h"
+#include "tools/vavuvo_sim/sim_player.h"
 #include "tools/vavuvo_sim/sim_world.h"
 
 namespace orvex::sim {
@@ -86,6 +87,12 @@ public:
     void drop_all();
     void set_answer_pings(bool answer);
     void set_auto_world(bool on);
+    // The character rules (sim_player.h): walking speed, and new vitals for
+    // every character in the world (sent to its client as "vitals.update").
+    void set_move_speed(double metres_per_second);
+    void set_vitals(qint64 hp, qint64 mp);
+    // The simulated states of the characters in the world, by connection.
+    std::vector<SimPlayer> players() const;
 
 private:
     QThread thread_;

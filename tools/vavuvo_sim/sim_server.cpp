@@ -308,13 +308,50 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         }
         c.in_world = true;
         send(c, net::msg::AUTH_OK, bj::object{});
-        send(c, net::msg::ZONE_INIT, world_.zone_init_for(c.character));
+        const bj::object zone = world_.zone_init_for(c.character);
+        SimPlayerRules::enter(c.player, zone);
+        publish_player(c);
+        send(c, net::msg::ZONE_INIT, zone);
         send(c, net::msg::WORLD_READY, world_.world_ready_for(c.character));
         return;
     }
     if (type == to_qstring(net::msg::WORLD_READY) && c.in_world) {
         send(c, net::msg::WORLD_ACTIVATE, bj::object{{"loadMs", 120}});
         return;
+    }
+    if (c.in_world) on_player_request(c, type, d);
+}
+
+void SimServer::on_player_request(Connection& c, const QString& type, const bj::value* d) {
+    const int id = c.id;
+    const auto sender = [this, id](std::string_view t, const bj::value& data) {
+        if (auto it = connections_.find(id); it != connections_.end()) send(it->second, t, data);
+    };
+    if (const auto secs = rules_.handle(c.player, type, d, sender)) {
+        const int serial = c.player.walk_serial;
+        QTimer::singleShot(int(std::lround(*secs * 1000.0)), c.socket.data(), [this, id, serial, sender] {
+            auto it = connections_.find(id);
+            if (it == connections_.end()) return;
+            SimPlayerRules::arrive(it->second.player, serial, sender);
+            publish_player(it->second);
+        });
+    }
+    publish_player(c);
+}
+
+void SimServer::publish_player(const Connection& c) {
+    std::lock_guard lock(records_mutex);
+    players[c.id] = c.player;
+}
+
+void SimServer::set_vitals(qint64 hp, qint64 mp) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        const int cid = id;
+        SimPlayerRules::set_vitals(c.player, hp, mp, [this, cid](std::string_view t, const bj::value& data) {
+            if (auto it = connections_.find(cid); it != connections_.end()) send(it->second, t, data);
+        });
+        publish_player(c);
     }
 }
 

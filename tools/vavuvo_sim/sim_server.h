@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "tools/vavuvo_sim/sim_player.h"
 
 namespace orvex::sim {
 
@@ -42,6 +43,11 @@ public:
     void drop_all();
     void set_answer_pings(bool answer) { config_.answer_pings = answer; }
     void set_auto_world(bool on) { config_.auto_world = on; }
+    void set_move_speed(double speed) { rules_.move_speed = speed; }
+    void set_vitals(qint64 hp, qint64 mp);
+    // Copies of the in-world characters' states, by connection (guarded by
+    // records_mutex; refreshed after each request they answer).
+    std::map<int, SimPlayer> players;
 
 private:
     struct Connection {
@@ -50,6 +56,7 @@ private:
         QString account;
         boost::json::object character;
         bool in_world = false;
+        SimPlayer player;  // the character's simulated state (sim_player.h)
     };
     struct Ticket {
         QString account;
@@ -73,6 +80,10 @@ private:
     void on_ws_text(Connection& c, const QString& text);
     void send(Connection& c, std::string_view type, const boost::json::value& data);
     std::vector<QPointer<QWebSocket>> open_sockets() const;
+    // The world's answer to a character's request (walks, items, storage).
+    void on_player_request(Connection& c, const QString& type, const boost::json::value* d);
+    void publish_player(const Connection& c);
+    SimPlayerRules rules_;
 
     SimConfig config_;
     SimWorld world_;

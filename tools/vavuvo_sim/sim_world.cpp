@@ -94,6 +94,7 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
         entity(7100, "Potion Merchant Yu", "npc", 6440.0, 1070.0, 1, "npc_ch_potion"),
         entity(7101, "Blacksmith Jin", "npc", 6428.0, 1066.0, 1, "npc_ch_smith"),
     };
+    for (const auto& e : extra_entities) d[k(wire::kZoneEntities[0])].as_array().push_back(e);
     return d;
 }
 

@@ -23,6 +23,8 @@ public:
 
     std::vector<SimAccount> accounts;
     boost::json::array channels;
+    // Further objects of the zone (zone.init entity records), after the demo's.
+    boost::json::array extra_entities;
 
     SimAccount* find_account(const QString& user_id);
     // The "zone.init" data for a character entering the world.

@@ -1,0 +1,125 @@
+// The character actions end to end against the loopback simulator: a walk
+// to the storage keeper with a deposit and a withdrawal, the town return
+// and respawn, and a potion drunk at the protection threshold.
+
+#include <gtest/gtest.h>
+
+#include <QUrl>
+#include <boost/json.hpp>
+#include <memory>
+
+#include "core/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/net/vavuvo_ws_client.h"
+#include "core/world/qjson.h"
+#include "tests/test_support.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+
+namespace orvex::sim {
+namespace {
+
+namespace bj = boost::json;
+using test::wait_until;
+
+class SimActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SimWorld world = SimWorld::demo();
+        world.extra_entities.push_back(bj::object{{"modelKey", "npc_ch_warehouse"}, {"id", 7102},
+                                                  {"name", "Storage-Keeper Wangu"}, {"kind", "npc"}, {"x", 6470.0},
+                                                  {"y", 0.0}, {"z", 1082.4}, {"hp", 1}, {"maxHp", 1}});
+        sim = std::make_unique<GameSimulator>(SimConfig{}, std::move(world));
+        ASSERT_TRUE(sim->listen());
+        sim->set_move_speed(60.0);
+        VavUvoApiClient api(sim->endpoints());
+        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
+        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
+        ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
+        ws->on_log = [this](const QString& l) { logs << l; };
+        ws->on_teleport_arrived = [this] { ++arrivals; };
+        ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
+        ASSERT_TRUE(wait_until([&] { return ws->state.load() == BotState::IDLE; }, 10000));
+        arrivals = 0;
+        sim->clear_records();
+    }
+    void TearDown() override {
+        ws.reset();
+        sim.reset();
+    }
+    int count(const char* type) const { return int(sim->frames(QString::fromLatin1(type)).size()); }
+    SimPlayer player() const {
+        const auto ps = sim->players();
+        return ps.empty() ? SimPlayer{} : ps.back();
+    }
+    static qint64 stack(const bj::array& list, std::size_t slot) {
+        if (slot >= list.size() || !list[slot].is_object()) return 0;
+        return json::to_int(json::get(list[slot], "count"), 1);
+    }
+
+    std::unique_ptr<GameSimulator> sim;
+    std::unique_ptr<VavUvoWsClient> ws;
+    QStringList logs;
+    int arrivals = 0;
+};
+
+TEST_F(SimActions, WalkToTheStorageKeeperThenDepositAndWithdraw) {
+    EXPECT_FALSE(ws->check_storage_npc_distance().is_in_range);  // 35.5 m away
+    ws->deposit_to_storage(0, 5);
+    ASSERT_TRUE(wait_until([&] { return count("exch.close") == 1; }, 15000));
+    EXPECT_EQ(count("move.click"), 1);
+    EXPECT_TRUE(ws->check_storage_npc_distance().is_in_range);
+    SimPlayer p = player();
+    EXPECT_EQ(p.requests_refused, 0);
+    EXPECT_EQ(stack(p.storage, 0), 5);
+    EXPECT_EQ(stack(p.bag, 0), 25);
+
+    ws->withdraw_from_storage(0, 2);
+    ws->deposit_storage_gold(1000);
+    ASSERT_TRUE(wait_until([&] { return count("exch.close") == 3; }, 15000));
+    EXPECT_EQ(count("move.click"), 1);  // already there: no second walk
+    p = player();
+    EXPECT_EQ(p.requests_refused, 0);
+    EXPECT_EQ(stack(p.storage, 0), 3);
+    EXPECT_EQ(stack(p.bag, 0), 27);
+    EXPECT_EQ(p.storage_gold, 1000);
+    // Open, operation, close, in that order, for each operation.
+    QStringList order;
+    for (const auto& f : sim->frames())
+        if (f.type.startsWith(QLatin1String("exch.")) || f.type.startsWith(QLatin1String("bank."))) order << f.type;
+    EXPECT_EQ(order, (QStringList{"exch.open", "bank.depositItem", "exch.close", "exch.open", "bank.withdrawItem",
+                                  "exch.close", "exch.open", "bank.depositGold", "exch.close"}));
+}
+
+TEST_F(SimActions, ReturnToTownAndRespawn) {
+    ws->return_to_town(QStringLiteral("teleport"));
+    ASSERT_TRUE(wait_until([&] { return arrivals == 1; }, 10000));
+    const auto frames = sim->frames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[0].type, QStringLiteral("move.stop"));
+    EXPECT_EQ(frames[1].type, QStringLiteral("taction.teleport"));
+    EXPECT_DOUBLE_EQ(ws->stats.position.x, 9640.0);
+    EXPECT_TRUE(ws->is_in_town());
+
+    sim->set_vitals(0, 0);
+    ASSERT_TRUE(wait_until([&] { return ws->stats.is_dead(); }, 10000));
+    ws->respawn_in_town();
+    ASSERT_TRUE(wait_until([&] { return ws->stats.current_hp == 1200; }, 10000));
+    EXPECT_EQ(count("respawn.request"), 1);
+    EXPECT_EQ(count("inv.use"), 0);  // nothing drunk while dead
+}
+
+TEST_F(SimActions, PotionAtTheThreshold) {
+    ws->hp_pot_threshold = 70;
+    sim->set_vitals(900, 800);  // 75 %: above the threshold
+    ASSERT_TRUE(wait_until([&] { return ws->stats.current_hp == 900; }, 10000));
+    sim->set_vitals(600, 800);  // 50 %
+    ASSERT_TRUE(wait_until([&] { return ws->stats.current_hp == 1000; }, 10000));
+    const auto uses = sim->frames(QStringLiteral("inv.use"));
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(json::to_int(json::get(json::get(uses[0].message, "d"), "slot"), -1), 0);
+    EXPECT_EQ(stack(player().bag, 0), 29);
+    EXPECT_TRUE(logs.contains(QStringLiteral("[💊 HP Pot] Slot 0 kullanıldı! HP: %50 (Eşik: %70)")));
+}
+
+}  // namespace
+}  // namespace orvex::sim

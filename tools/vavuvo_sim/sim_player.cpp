@@ -1,0 +1,254 @@
+#include "tools/vavuvo_sim/sim_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/json_read.h"
+#include "core/world/qjson.h"
+#include "core/world/wire_keys.h"
+
+namespace orvex::sim {
+
+namespace bj = boost::json;
+
+namespace {
+
+bj::string_view k(std::string_view key) { return bj::string_view(key.data(), key.size()); }
+
+constexpr qint64 HP_POTION = 400;
+constexpr qint64 MP_POTION = 300;
+
+double dist(double ax, double az, double bx, double bz) { return std::hypot(bx - ax, bz - az); }
+
+QString id_of(const bj::value& rec) { return qtext_of(json::first_non_empty(rec.as_object(), {"itemId", "id"})).toLower(); }
+
+qint64 count_of(const bj::value& rec) { return json::to_int(json::get(rec, "count"), 1); }
+
+// The slot of a list, grown with empty entries up to `slot`.
+bj::value& slot_at(bj::array& list, std::size_t slot) {
+    while (list.size() <= slot) list.emplace_back(nullptr);
+    return list[slot];
+}
+
+std::optional<std::size_t> slot_arg(const bj::value* d, std::string_view key) {
+    const auto n = json::try_int(json::get(d, key));
+    if (!n || *n < 0 || *n > 500) return std::nullopt;
+    return std::size_t(*n);
+}
+
+// Moves up to `qty` items from `from[slot]` into the first fitting slot of `to`.
+bool move_items(bj::array& from, std::size_t slot, qint64 qty, bj::array& to) {
+    if (slot >= from.size() || !from[slot].is_object()) return false;
+    bj::object rec = from[slot].as_object();
+    const qint64 have = count_of(from[slot]);
+    const qint64 n = std::min(have, std::max<qint64>(1, qty));
+    if (n <= 0) return false;
+    if (have > n) {
+        from[slot].as_object()["count"] = have - n;
+    } else {
+        from[slot] = nullptr;
+    }
+    rec["count"] = n;
+    rec.erase("slot");
+    for (auto& e : to)
+        if (e.is_object() && id_of(e) == id_of(bj::value(rec))) {
+            e.as_object()["count"] = count_of(e) + n;
+            return true;
+        }
+    for (auto& e : to)
+        if (!e.is_object()) {
+            e = rec;
+            return true;
+        }
+    to.push_back(rec);
+    return true;
+}
+
+bj::array listed(const bj::array& list) {
+    bj::array out;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].is_object()) continue;
+        bj::object rec = list[i].as_object();
+        rec["slot"] = i;
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
+
+void send_vitals(const SimPlayer& p, const SimPlayerRules::Send& send) {
+    send("vitals.update", bj::object{{"hp", p.hp}, {"mp", p.mp}, {"maxHp", p.max_hp}, {"maxMp", p.max_mp}});
+}
+
+void send_bag(const SimPlayer& p, const SimPlayerRules::Send& send) {
+    send("inv.update", bj::object{{"bag", listed(p.bag)}, {"gold", p.gold}});
+}
+
+void send_storage(const SimPlayer& p, const SimPlayerRules::Send& send, bool guild) {
+    if (guild)
+        send("guild.bankState", bj::object{{"items", listed(p.guild_storage)}});
+    else
+        send("bank.items", bj::object{{"items", listed(p.storage)}, {"gold", p.storage_gold}});
+}
+
+void place(SimPlayer& p, double x, double z, const SimPlayerRules::Send& send) {
+    ++p.walk_serial;  // a walk under way ends here
+    p.x = x;
+    p.z = z;
+    send("entity.teleport", bj::object{{"id", p.entity_id}, {"x", x}, {"y", 0.0}, {"z", z}});
+}
+
+}  // namespace
+
+std::optional<std::pair<double, double>> SimPlayerRules::preset_point(const QString& preset_id) {
+    static const std::pair<const char*, std::pair<double, double>> table[] = {
+        {"jangan", {9640.0, 1600.0}},     {"donwhang", {5330.0, 3000.0}},        {"hotan", {150.0, 100.0}},
+        {"samarkand", {-7700.0, 4200.0}}, {"constantinople", {-15950.0, 3850.0}},
+    };
+    for (const auto& [id, pt] : table)
+        if (preset_id == QLatin1String(id)) return pt;
+    return std::nullopt;
+}
+
+void SimPlayerRules::enter(SimPlayer& p, const bj::object& zone_init) {
+    const bj::object* self = json::as_object(json::get(zone_init, k(wire::kSelf)));
+    if (!self) return;
+    p.entity_id = json::to_int(json::first_present(*self, wire::kSelfEntityId), 0);
+    p.hp = json::to_int(json::first_present(*self, wire::kSelfHp), 1);
+    p.max_hp = json::to_int(json::first_present(*self, wire::kSelfMaxHp), 1);
+    p.mp = json::to_int(json::first_present(*self, wire::kSelfMp), 1);
+    p.max_mp = json::to_int(json::first_present(*self, wire::kSelfMaxMp), 1);
+    p.gold = json::to_int(json::get(*self, k(wire::kSelfGold)), 0);
+    if (const bj::object* pos = json::as_object(json::get(*self, k(wire::kSelfPos)))) {
+        p.x = json::to_float(json::get(*pos, "x"), 0.0);
+        p.z = json::to_float(json::get(*pos, "z"), 0.0);
+    }
+    p.bag.clear();
+    if (const bj::value* inv = json::get(*self, k(wire::kSelfInventory)))
+        if (const bj::array* bag = json::as_array(json::get(*inv, k(wire::kInvBag))))
+            for (const auto& rec : *bag) {
+                const auto slot = slot_arg(&rec, "slot");
+                if (slot) slot_at(p.bag, *slot) = rec;
+            }
+    if (const bj::array* ents = json::as_array(json::first_non_empty(zone_init, wire::kZoneEntities)))
+        for (const auto& e : *ents) {
+            const QString model = qtext_of(json::first_non_empty(e.as_object(), wire::kEntityModel)).toLower();
+            if (!model.contains(QLatin1String("warehouse"))) continue;
+            p.keeper_id = model;
+            p.keeper_x = json::to_float(json::get(e, k(wire::kX)), 0.0);
+            p.keeper_z = json::to_float(json::get(e, k(wire::kZ)), 0.0);
+        }
+}
+
+std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, const bj::value* d,
+                                             const Send& send) const {
+    if (type == QLatin1String("move.click")) {
+        const auto tx = json::try_float(json::get(d, "x"));
+        const auto tz = json::try_float(json::get(d, "z"));
+        if (!tx || !tz || p.hp <= 0) return std::nullopt;
+        p.walk_tx = *tx;
+        p.walk_tz = *tz;
+        ++p.walk_serial;
+        send("entity.move", bj::object{{"id", p.entity_id}, {"fx", p.x}, {"fz", p.z}, {"tx", *tx}, {"tz", *tz},
+                                       {"speed", move_speed}});
+        return dist(p.x, p.z, *tx, *tz) / move_speed;
+    }
+    if (type == QLatin1String("move.stop")) {
+        ++p.walk_serial;
+        send("entity.stop", bj::object{{"id", p.entity_id}, {"x", p.x}, {"z", p.z}});
+        return std::nullopt;
+    }
+    if (type == QLatin1String("inv.use")) {
+        const auto slot = slot_arg(d, "slot");
+        if (!slot || *slot >= p.bag.size() || !p.bag[*slot].is_object() || p.hp <= 0) return std::nullopt;
+        const QString id = id_of(p.bag[*slot]);
+        if (id.contains(QLatin1String("hp_potion"))) p.hp = std::min(p.max_hp, p.hp + HP_POTION);
+        else if (id.contains(QLatin1String("mp_potion"))) p.mp = std::min(p.max_mp, p.mp + MP_POTION);
+        else if (id.contains(QLatin1String("return"))) {
+            const auto pt = preset_point(QStringLiteral("jangan"));
+            place(p, pt->first, pt->second, send);
+        } else {
+            return std::nullopt;
+        }
+        const qint64 left = count_of(p.bag[*slot]) - 1;
+        if (left > 0) p.bag[*slot].as_object()["count"] = left;
+        else p.bag[*slot] = nullptr;
+        send_vitals(p, send);
+        send_bag(p, send);
+        return std::nullopt;
+    }
+    if (type == QLatin1String("taction.teleport")) {
+        if (const auto pt = preset_point(qtext_of(json::get(d, "presetId")))) place(p, pt->first, pt->second, send);
+        return std::nullopt;
+    }
+    if (type == QLatin1String("respawn.request")) {
+        if (p.hp > 0) return std::nullopt;
+        p.hp = p.max_hp;
+        p.mp = p.max_mp;
+        const auto pt = preset_point(QStringLiteral("jangan"));
+        place(p, pt->first, pt->second, send);
+        send_vitals(p, send);
+        return std::nullopt;
+    }
+    if (type == QLatin1String("exch.open")) {
+        p.exchange_open = true;
+        return std::nullopt;
+    }
+    if (type == QLatin1String("exch.close")) {
+        p.exchange_open = false;
+        return std::nullopt;
+    }
+    const bool guild = type == QLatin1String("guild.bank");
+    if (!guild && !type.startsWith(QLatin1String("bank."))) return std::nullopt;
+    const QString op = guild ? qtext_of(json::get(d, "op")) : type.mid(5);
+    if (op == QLatin1String("open")) {
+        send_storage(p, send, true);
+        return std::nullopt;
+    }
+    // The keeper serves only inside an open exchange and within its reach.
+    const bool near = !p.keeper_id.isEmpty() && qtext_of(json::get(d, "npcId")) == p.keeper_id &&
+                      dist(p.x, p.z, p.keeper_x, p.keeper_z) <= p.keeper_range + 1.0;
+    if (!p.exchange_open || !near) {
+        ++p.requests_refused;
+        send("error", bj::object{{"code", "err.bank.not_near"}, {"message", "Depo görevlisi yakında değil"}});
+        return std::nullopt;
+    }
+    bj::array& store = guild ? p.guild_storage : p.storage;
+    const qint64 qty = json::try_int(json::get(d, "qty")).value_or(1);
+    const qint64 amount = std::max<qint64>(0, json::try_int(json::get(d, "amount")).value_or(0));
+    bool ok = false;
+    if (op == QLatin1String("depositItem")) {
+        if (const auto s = slot_arg(d, "bagSlot")) ok = move_items(p.bag, *s, qty, store);
+    } else if (op == QLatin1String("withdrawItem")) {
+        if (const auto s = slot_arg(d, "bankSlot")) ok = move_items(store, *s, qty, p.bag);
+    } else if (op == QLatin1String("depositGold") && amount <= p.gold) {
+        p.gold -= amount;
+        p.storage_gold += amount;
+        ok = true;
+    } else if (op == QLatin1String("withdrawGold") && amount <= p.storage_gold) {
+        p.storage_gold -= amount;
+        p.gold += amount;
+        ok = true;
+    }
+    if (!ok) {
+        ++p.requests_refused;
+        return std::nullopt;
+    }
+    send_storage(p, send, guild);
+    send_bag(p, send);
+    return std::nullopt;
+}
+
+void SimPlayerRules::arrive(SimPlayer& p, int serial, const Send& send) {
+    if (serial != p.walk_serial) return;  // a newer walk or a teleport replaced it
+    p.x = p.walk_tx;
+    p.z = p.walk_tz;
+    send("entity.stop", bj::object{{"id", p.entity_id}, {"x", p.x}, {"z", p.z}});
+}
+
+void SimPlayerRules::set_vitals(SimPlayer& p, qint64 hp, qint64 mp, const Send& send) {
+    p.hp = std::clamp<qint64>(hp, 0, p.max_hp);
+    p.mp = std::clamp<qint64>(mp, 0, p.max_mp);
+    send_vitals(p, send);
+}
+
+}  // namespace orvex::sim

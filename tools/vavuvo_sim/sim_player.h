@@ -1,0 +1,63 @@
+#pragma once
+
+// The simulated character of one connection and how the world answers its
+// requests: walks that converge on the clicked point, potions that restore
+// HP and MP, quick teleports and the town return, respawn after death, and
+// the storage keeper with its exchange ("exch.open", "bank.*",
+// "guild.bank", "exch.close"). Runs on the simulator's thread.
+
+#include <QString>
+#include <boost/json.hpp>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace orvex::sim {
+
+struct SimPlayer {
+    qint64 entity_id = 0;
+    double x = 0.0;
+    double z = 0.0;
+    qint64 hp = 0;
+    qint64 max_hp = 0;
+    qint64 mp = 0;
+    qint64 max_mp = 0;
+    boost::json::array bag;      // item records; the position is the slot
+    boost::json::array storage;  // likewise for the storage
+    boost::json::array guild_storage;
+    qint64 gold = 0;
+    qint64 storage_gold = 0;
+    bool exchange_open = false;
+    // The storage keeper of the zone: where it stands and its reach.
+    QString keeper_id;
+    double keeper_x = 0.0;
+    double keeper_z = 0.0;
+    double keeper_range = 22.0;
+    // The walk under way: its target, and a serial that a newer walk bumps.
+    double walk_tx = 0.0;
+    double walk_tz = 0.0;
+    int walk_serial = 0;
+    int requests_refused = 0;  // storage requests that were not allowed
+};
+
+class SimPlayerRules {
+public:
+    using Send = std::function<void(std::string_view type, const boost::json::value& data)>;
+
+    // Walking speed of every character, metres per second.
+    double move_speed = 7.5;
+
+    // The character as it enters: from the "zone.init" data.
+    static void enter(SimPlayer& p, const boost::json::object& zone_init);
+    // Answers one request. A walk returns the seconds until arrival; the
+    // server then calls `arrive` with the walk's serial.
+    std::optional<double> handle(SimPlayer& p, const QString& type, const boost::json::value* d, const Send& send) const;
+    static void arrive(SimPlayer& p, int serial, const Send& send);
+    // New vitals from outside (a test hurting the character).
+    static void set_vitals(SimPlayer& p, qint64 hp, qint64 mp, const Send& send);
+
+    // Arrival points of the quick teleports (preset id -> x, z).
+    static std::optional<std::pair<double, double>> preset_point(const QString& preset_id);
+};
+
+}  // namespace orvex::sim
