@@ -247,17 +247,23 @@ protected:
                  (mandatory ? "true" : "false") + R"(, "sha256": ")" + QByteArray(64, 'a') + R"(", "download_url": "/r.zip"})";
         server.set_route("/api/version", r);
     }
-    // Closes the next modal dialog (title bar / Escape both reject it).
-    QString close_dialog_soon() {
+    // Closes the next modal dialog (title bar / Escape both reject it). The
+    // check runs a local event loop before the dialog exists, so look until
+    // the dialog is up rather than once at a fixed time.
+    void close_dialog_soon() {
         auto seen = std::make_shared<QString>();
-        QTimer::singleShot(100, [seen] {
+        auto* poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [seen, poll] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 *seen = d->windowTitle();
                 d->reject();
+                poll->stop();
+                poll->deleteLater();
             }
         });
+        poll->start();
         seen_ = seen;
-        return {};
     }
     test::ScopedUserDir user;
     test::LoopbackHttpServer server;
