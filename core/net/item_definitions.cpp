@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/game_data/game_data_manager.h"
+
 namespace orvex {
 
 namespace {
@@ -21,7 +23,8 @@ std::string_view trimmed(std::string_view s) {
 
 std::optional<boost::json::object> lookup_item_definition(std::string_view item_key) {
     const std::string_view key = trimmed(item_key);
-    if (key.empty() || !source()) return std::nullopt;
+    if (key.empty()) return std::nullopt;
+    if (!source()) return GAME_DATA().get_item(key);
     return source()(key);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 // The item definitions of the game's reference data as the client's
-// actions see them: one process-wide look-up by item id. Start-up points it
-// at the game data store once that is loaded; until then (and in tools)
-// no definition is known and callers read items from their own records.
-// Set the source once, before the first look-up; reads need no lock.
+// actions see them: one process-wide look-up by item id, by default the
+// game data store (GAME_DATA). Tests and tools may put another source in
+// its place; set it before the first look-up (reads take no lock).
 
 #include <boost/json/object.hpp>
 #include <functional>
@@ -21,7 +20,7 @@ std::optional<boost::json::object> lookup_item_definition(std::string_view item_
 // The definition, or an empty record.
 boost::json::object item_definition_or_empty(std::string_view item_key);
 
-// Replaces the source; an empty one knows no item.
+// Replaces the source; an empty one restores the game data store.
 void set_item_definition_source(ItemDefinitionSource source);
 
 }  // namespace orvex

@@ -93,10 +93,12 @@ TEST_F(SimActions, WalkToTheStorageKeeperThenDepositAndWithdraw) {
 TEST_F(SimActions, ReturnToTownAndRespawn) {
     ws->return_to_town(QStringLiteral("teleport"));
     ASSERT_TRUE(wait_until([&] { return arrivals == 1; }, 10000));
-    const auto frames = sim->frames();
-    ASSERT_GE(frames.size(), 2u);
-    EXPECT_EQ(frames[0].type, QStringLiteral("move.stop"));
-    EXPECT_EQ(frames[1].type, QStringLiteral("taction.teleport"));
+    // The stop goes out before the teleport (other frames, such as the
+    // world entry's last ones, may come in between).
+    QStringList order;
+    for (const auto& f : sim->frames())
+        if (f.type == QLatin1String("move.stop") || f.type == QLatin1String("taction.teleport")) order << f.type;
+    EXPECT_EQ(order, (QStringList{"move.stop", "taction.teleport"}));
     EXPECT_DOUBLE_EQ(ws->stats.position.x, 9640.0);
     EXPECT_TRUE(ws->is_in_town());
 
