@@ -549,6 +549,22 @@ public:
     void block_player(const Json& name);
     void unblock_player(const Json& name);
 
+    // Alchemy requests (alchemy_requests.cpp). Nothing is sent without a
+    // connection. A bag position (target, elixir, powder, stone) that is no
+    // integer throws ConversionError before anything is sent.
+    // The target slot: {"c": "equip", "i": key} when `source` is the text
+    // "equip" (any case; the key an integer when it is all digits), else
+    // {"c": "bag", "i": the slot as an integer}.
+    static JsonObject _make_alchemy_ref(const Json& source, const Json& slot_or_key);
+    // "item.enhance" with the elixir and, when `powder_slot` is given and
+    // not negative, the lucky powder.
+    void enhance_item(const Json& source, const Json& slot_or_key, const Json& elixir_slot,
+                      const Json& powder_slot = nullptr);
+    // "item.enhance" with an Advanced Elixir as the elixir.
+    void apply_advanced_elixir(const Json& source, const Json& slot_or_key, const Json& adv_slot);
+    // "stone.apply" with a stone from the bag.
+    void apply_stone(const Json& source, const Json& slot_or_key, const Json& stone_slot);
+
     // The top level of the last "alchemy.rates" data; absent until one came.
     std::optional<JsonObject> alchemy_rates;
     // The data of the last "trade.shop", whatever its trader; absent until one came.

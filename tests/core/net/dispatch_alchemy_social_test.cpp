@@ -231,5 +231,67 @@ TEST(SocialRequests, NothingWithoutAConnection) {
     EXPECT_TRUE(h.sent().empty());
 }
 
+// ---- alchemy requests --------------------------------------------------------------------
+
+TEST(AlchemyRequests, TargetReferences) {
+    struct Case {
+        bj::value source, slot;
+        const char* ref;
+    };
+    const Case cases[] = {
+        {"bag", 12, R"({"c": "bag", "i": 12})"},
+        {"EQUIP", "weapon", R"({"c": "equip", "i": "weapon"})"},
+        {"equip", "6", R"({"c": "equip", "i": 6})"},
+        {"equip", 0, R"({"c": "equip", "i": 0})"},
+        {"equip", "-1", R"({"c": "equip", "i": "-1"})"},
+        {" equip", 3, R"({"c": "bag", "i": 3})"},
+        {"bag", " 7 ", R"({"c": "bag", "i": 7})"},
+        {"bag", 7.9, R"({"c": "bag", "i": 7})"},
+        {nullptr, "+4", R"({"c": "bag", "i": 4})"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bj::value(VavUvoWsClient::_make_alchemy_ref(c.source, c.slot)), test::js(c.ref)) << c.ref;
+    for (const bj::value& bad : {bj::value("x"), bj::value("1.5"), bj::value(nullptr), bj::value(bj::array{1})})
+        EXPECT_THROW(VavUvoWsClient::_make_alchemy_ref("bag", bad), ConversionError);
+}
+
+TEST(AlchemyRequests, SendTheirMessages) {
+    test::ActionHarness h;
+    ASSERT_TRUE(h.ws->has_ws());
+    h.ws->enhance_item("bag", 12, 30);
+    h.ws->enhance_item("EQUIP", "weapon", 30, 31);
+    h.ws->enhance_item("equip", "6", 30, -1);
+    h.ws->enhance_item("bag", "7", 30, 0);
+    EXPECT_THROW(h.ws->enhance_item("bag", "x", 30), ConversionError);
+    EXPECT_THROW(h.ws->enhance_item("bag", 1, 30, "none"), ConversionError);
+    h.ws->apply_advanced_elixir("bag", 5, 9);
+    h.ws->apply_stone("equip", 0, 14);
+    const auto f = h.sent();
+    const std::pair<const char*, const char*> expect[] = {
+        {"item.enhance", R"({"target": {"c": "bag", "i": 12}, "elixir": {"c": "bag", "i": 30}})"},
+        {"item.enhance", R"({"target": {"c": "equip", "i": "weapon"}, "elixir": {"c": "bag", "i": 30},
+                             "powder": {"c": "bag", "i": 31}})"},
+        {"item.enhance", R"({"target": {"c": "equip", "i": 6}, "elixir": {"c": "bag", "i": 30}})"},
+        {"item.enhance", R"({"target": {"c": "bag", "i": 7}, "elixir": {"c": "bag", "i": 30},
+                             "powder": {"c": "bag", "i": 0}})"},
+        {"item.enhance", R"({"target": {"c": "bag", "i": 5}, "elixir": {"c": "bag", "i": 9}})"},
+        {"stone.apply", R"({"target": {"c": "equip", "i": 0}, "stone": {"c": "bag", "i": 14}})"},
+    };
+    ASSERT_EQ(f.size(), std::size(expect));
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        EXPECT_EQ(f[i].type, QString::fromUtf8(expect[i].first)) << i;
+        EXPECT_EQ(f[i].data, test::js(expect[i].second)) << i;
+    }
+    EXPECT_TRUE(h.take_logs().empty());
+}
+
+TEST(AlchemyRequests, NothingWithoutAConnection) {
+    test::ActionHarness h(false);
+    h.ws->enhance_item("bag", "x", 30);  // not even the conversion is tried
+    h.ws->apply_advanced_elixir("bag", 5, 9);
+    h.ws->apply_stone("bag", 5, 9);
+    EXPECT_TRUE(h.sent().empty());
+}
+
 }  // namespace
 }  // namespace orvex
