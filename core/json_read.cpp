@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <locale.h>
 #include <sstream>
 
 #include "core/json_writer.h"
@@ -99,13 +100,22 @@ std::optional<std::int64_t> parse_int_text(std::string_view s) {
     return out;
 }
 
+// Numbers in messages and files always use a decimal point, whatever
+// number format the user's session set for the process (Qt applies it at
+// start-up): parse in the "C" locale.
+locale_t c_numeric_locale() {
+    static const locale_t loc = ::newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    return loc;
+}
+
 std::optional<double> parse_float_text(std::string_view s) {
     s = trim(s);
     if (s.empty()) return std::nullopt;
     std::string tmp(s);
     errno = 0;
     char* end = nullptr;
-    const double d = std::strtod(tmp.c_str(), &end);
+    const locale_t c_loc = c_numeric_locale();
+    const double d = c_loc ? ::strtod_l(tmp.c_str(), &end, c_loc) : std::strtod(tmp.c_str(), &end);
     if (end != tmp.c_str() + tmp.size()) return std::nullopt;
     // strtod accepts hexadecimal floats; decimal text only.
     if (tmp.find_first_of("xX") != std::string::npos) return std::nullopt;

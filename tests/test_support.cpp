@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
+#include <clocale>
 
 #include "core/app_paths.h"
 
@@ -34,6 +36,42 @@ bool wait_until(const std::function<bool()>& pred, int timeout_ms) {
         QThread::msleep(1);
     }
     return true;
+}
+
+namespace {
+
+// A locale holding only a number format with a decimal comma, compiled once
+// per process into a private folder that LOCPATH points at.
+bool comma_locale_available() {
+    static const bool ok = [] {
+        static QTemporaryDir dir;
+        if (!dir.isValid()) return false;
+        const QString src = dir.filePath(QStringLiteral("comma.def"));
+        write_all(src, "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("localedef"), {QStringLiteral("-c"), QStringLiteral("-i"), src,
+                                              dir.filePath(QStringLiteral("xx_COMMA"))});
+        if (!p.waitForFinished(60000)) return false;
+        // localedef reports the categories it was not given; the number
+        // format is all that is needed.
+        if (!QFileInfo::exists(dir.filePath(QStringLiteral("xx_COMMA/LC_NUMERIC")))) return false;
+        qputenv("LOCPATH", QFile::encodeName(dir.path()));
+        return true;
+    }();
+    return ok;
+}
+
+}  // namespace
+
+ScopedCommaNumericLocale::ScopedCommaNumericLocale() {
+    if (const char* cur = std::setlocale(LC_NUMERIC, nullptr)) previous_ = cur;
+    if (!comma_locale_available()) return;
+    active_ = std::setlocale(LC_NUMERIC, "xx_COMMA") != nullptr;
+}
+
+ScopedCommaNumericLocale::~ScopedCommaNumericLocale() {
+    if (active_) std::setlocale(LC_NUMERIC, previous_.isEmpty() ? "C" : previous_.constData());
 }
 
 }  // namespace orvex::test

@@ -25,6 +25,24 @@ void write_all(const QString& path, const QByteArray& data);
 // Runs the Qt event loop until `pred` holds or `timeout_ms` passes.
 bool wait_until(const std::function<bool()>& pred, int timeout_ms = 5000);
 
+// Switches the C library's number format to one that writes and reads a
+// decimal comma (as a German desktop session does once Qt has applied the
+// user's locale) and restores the previous one at the end of its life.
+// `active()` is false when no such locale could be made here (the test
+// then skips).
+class ScopedCommaNumericLocale {
+public:
+    ScopedCommaNumericLocale();
+    ~ScopedCommaNumericLocale();
+    ScopedCommaNumericLocale(const ScopedCommaNumericLocale&) = delete;
+    ScopedCommaNumericLocale& operator=(const ScopedCommaNumericLocale&) = delete;
+    bool active() const { return active_; }
+
+private:
+    QByteArray previous_;
+    bool active_ = false;
+};
+
 }  // namespace orvex::test
 
 #include <ostream>

@@ -5,6 +5,7 @@
 
 #include "core/json_read.h"
 #include "core/json_writer.h"
+#include "tests/test_support.h"
 
 namespace bj = boost::json;
 using namespace orvex;
@@ -85,6 +86,20 @@ TEST(JsonRead, IntegerAndFloatConversion) {
     EXPECT_EQ(json::to_int(nullptr, 9), 9);
     const bj::value s = "x";
     EXPECT_THROW(json::to_int(&s, 9), ConversionError);
+}
+
+// Qt applies the session's locale to the C library; a German desktop writes
+// numbers with a decimal comma, but message texts keep their point.
+TEST(JsonRead, NumericTextIgnoresTheSessionNumberFormat) {
+    test::ScopedCommaNumericLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale can be made here";
+    const struct { const char* json; std::optional<double> f; } cases[] = {
+        {"\"1.5\"", 1.5}, {"\" -0.25 \"", -0.25}, {"\"2e3\"", 2000.0}, {"\"1,5\"", {}},
+    };
+    for (const auto& c : cases) {
+        const bj::value v = bj::parse(c.json);
+        EXPECT_EQ(json::try_float(&v), c.f) << c.json;
+    }
 }
 
 TEST(JsonRead, TextOfAndEpochSeconds) {

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "core/atomic_file.h"
 #include "core/i18n.h"
@@ -131,11 +131,12 @@ QString fill_update_text(const QString& text, const std::map<QString, QVariant>&
         if (v == values.end()) {
             out += m.captured(0);
         } else if (m.capturedLength(2) > 0) {
-            // printf rounds exact ties to even, as the texts' format expects
-            // (2.25 -> "2.2").
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%.*f", std::min(m.captured(2).toInt(), 20), v->second.toDouble());
-            out += QString::fromLatin1(buf);
+            // Rounded like printf in the "C" locale (exact ties to even:
+            // 2.25 -> "2.2"), whatever number format the session uses.
+            char buf[400];
+            const auto r = std::to_chars(buf, buf + sizeof buf, v->second.toDouble(), std::chars_format::fixed,
+                                         std::min(m.captured(2).toInt(), 20));
+            if (r.ec == std::errc{}) out += QString::fromLatin1(buf, r.ptr - buf);
         } else {
             out += v->second.toString();
         }

@@ -93,6 +93,17 @@ TEST(UpdateDialogTexts, FieldsAndUnknownKeys) {
     EXPECT_EQ(fill_update_text("{a} {b:.1f} {c}", {{"a", 1}, {"b", 2.25}}), "1 2.2 {c}");
 }
 
+// A German desktop session gives the process a decimal comma; the progress
+// line keeps the point its texts are written with.
+TEST(UpdateDialogTexts, ProgressFiguresIgnoreTheSessionNumberFormat) {
+    test::ScopedCommaNumericLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale can be made here";
+    UpdateDialog d(release(), "/x", "en");
+    d._on_prog(42, 12.34, 30.0);
+    EXPECT_EQ(d.lbl_st->text(), "Downloading... 42%  (12.3 / 30.0 MB)");
+    EXPECT_EQ(fill_update_text("{b:.2f}", {{"b", 1e300}}).size(), 304);
+}
+
 TEST(UpdateDialogLayout, MandatoryHasNoLaterButton) {
     UpdateDialog optional(release(false), "/x", "en");
     ASSERT_TRUE(optional.btn_later);
