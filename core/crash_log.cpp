@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QMetaObject>
+#include <QThread>
 #include <atomic>
 #include <cstdio>
 #include <cxxabi.h>
@@ -29,6 +31,16 @@ std::string demangle(const char* name) {
 }
 
 QString crash_log_path() { return join_path(get_user_dir(), {QStringLiteral("crash.log")}); }
+
+// Shows the box unless one is on screen already.
+void show_box_once(const CrashBoxShower& shower, const QString& text) {
+    bool expected = false;
+    if (!g_box_open.compare_exchange_strong(expected, true)) return;  // one box at a time
+    struct Reset {
+        ~Reset() { g_box_open = false; }
+    } reset;
+    shower(QStringLiteral("ORVEX Beklenmeyen Hata"), text);
+}
 
 }  // namespace
 
@@ -107,19 +119,30 @@ void exception_hook(const ErrorInfo& info) {
     }
 
     try {
-        if (!QCoreApplication::instance()) return;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
         CrashBoxShower shower;
         {
             std::lock_guard<std::mutex> lk(g_shower_mutex);
             shower = g_shower;
         }
         if (!shower) return;
-        bool expected = false;
-        if (!g_box_open.compare_exchange_strong(expected, true)) return;  // one box at a time
-        struct Reset {
-            ~Reset() { g_box_open = false; }
-        } reset;
-        shower(QStringLiteral("ORVEX Beklenmeyen Hata"), crash_box_text(QString::fromStdString(info.message)));
+        const QString text = crash_box_text(QString::fromStdString(info.message));
+        if (QThread::currentThread() == app->thread()) {
+            show_box_once(shower, text);
+        } else {
+            // Widgets live on the interface thread only: an error of a
+            // worker thread shows its box there, and the worker goes on.
+            QMetaObject::invokeMethod(
+                app,
+                [shower = std::move(shower), text] {
+                    try {
+                        show_box_once(shower, text);
+                    } catch (...) {
+                    }
+                },
+                Qt::QueuedConnection);
+        }
     } catch (...) {
     }
 }

@@ -15,7 +15,8 @@ namespace orvex {
 // 2. exception_hook(): every error nothing else caught is written to
 //    standard error, appended to crash.log as a dated record, and shown to
 //    the user in a critical box (when a box shower is installed and an
-//    application object exists). It never ends the process.
+//    application object exists). The box is shown on the interface thread:
+//    an error of another thread posts it there. It never ends the process.
 
 // Fault-dump set-up; true when the file was opened and the handlers are on.
 bool setup_crash_log();

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #endif
 
@@ -55,6 +56,28 @@ const char* fault_name(int sig) {
     }
 }
 
+// The ids in /proc/self/task, read with bare system calls (opendir
+// allocates, which a fault inside the allocator would turn into a hang).
+void write_thread_ids() {
+    const int dir = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    alignas(8) char buf[4096];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, dir, buf, sizeof buf);
+        if (n <= 0) break;
+        for (long pos = 0; pos < n;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buf + pos);
+            if (e->d_reclen == 0) break;
+            if (e->d_name[0] != '.') {
+                write_str(" ");
+                write_str(e->d_name);
+            }
+            pos += e->d_reclen;
+        }
+    }
+    ::close(dir);
+}
+
 // Runs on the faulting thread, on the alternate stack, and writes with
 // plain system calls only: no allocation, no locks.
 void on_fatal(int sig, siginfo_t* info, void*) {
@@ -74,14 +97,7 @@ void on_fatal(int sig, siginfo_t* info, void*) {
     const int n = backtrace(frames, 128);
     if (g_fd >= 0) backtrace_symbols_fd(frames, n, g_fd);
     write_str("\r\nThreads of the process:");
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d)) {
-            if (e->d_name[0] == '.') continue;
-            write_str(" ");
-            write_str(e->d_name);
-        }
-        closedir(d);
-    }
+    write_thread_ids();
     write_str("\r\n");
     // Die the way the signal would have killed us.
     signal(sig, SIG_DFL);
@@ -98,6 +114,10 @@ bool install_fatal_signal_dump(const std::string& path) {
 #else
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return false;
+    // The first backtrace() loads the unwinder, which allocates: do it now
+    // rather than inside the handler.
+    void* warm[1];
+    (void)backtrace(warm, 1);
     if (g_fd >= 0) ::close(g_fd);
     g_fd = fd;
     // The dump must also work when the fault is a stack overflow.

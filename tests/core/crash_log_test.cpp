@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <atomic>
 #include <csignal>
 #include <stdexcept>
+#include <thread>
 
 #include "core/crash_log.h"
 #include "core/platform/fatal_signals.h"
@@ -81,6 +85,26 @@ TEST(CrashLog, NoNestedBoxesAndUnwritableLogStillShowsTheBox) {
     EXPECT_EQ(calls, 1);
 }
 
+// Widgets belong to the interface thread: an error reported on a worker
+// thread shows its box there, later, and the worker is not held up.
+TEST(CrashLog, ErrorOfAWorkerThreadShowsTheBoxOnTheInterfaceThread) {
+    test::ScopedUserDir home;
+    std::atomic<int> calls{0};
+    std::atomic<bool> on_interface_thread{false};
+    QThread* const ui_thread = QThread::currentThread();
+    set_crash_box_shower([&](const QString&, const QString& text) {
+        on_interface_thread = QThread::currentThread() == ui_thread && text.contains("worker failed");
+        ++calls;
+    });
+    std::thread worker([] { run_guarded([] { throw std::runtime_error("worker failed"); }); });
+    worker.join();
+    EXPECT_EQ(calls.load(), 0);  // not shown on the worker
+    EXPECT_TRUE(test::wait_until([&] { return calls.load() == 1; }));
+    EXPECT_TRUE(on_interface_thread.load());
+    set_crash_box_shower({});
+    EXPECT_TRUE(test::read_all(home.file("crash.log")).contains("std::runtime_error: worker failed"));
+}
+
 TEST(CrashLog, RunGuardedReportsAndContinues) {
     test::ScopedUserDir home;
     ShowerSpy spy;
@@ -104,4 +128,6 @@ TEST(CrashLogDeathTest, FatalSignalDumpsIntoTheLog) {
     const QByteArray log = test::read_all(home.file("crash.log"));
     EXPECT_TRUE(log.contains("Fatal error: Segmentation fault")) << log.constData();
     EXPECT_TRUE(log.contains("most recent call first"));
+    EXPECT_TRUE(QRegularExpression("Threads of the process:( [0-9]+)+\r\n").match(QString::fromUtf8(log)).hasMatch())
+        << log.constData();
 }
