@@ -1,8 +1,6 @@
 // Language switches of a window of about 3,000 widgets whose texts come
 // from the dictionary (the order of size of the bot's main window with all
 // its pages), and the cost of single translations.
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +10,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "bench/ui_bench_main.h"
 #include "core/i18n.h"
 #include "core/i18n_dict.h"
 #include "ui/window_translator.h"
@@ -79,12 +78,4 @@ BENCHMARK(BM_TrPhrasePass);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return run_ui_benchmarks(argc, argv); }

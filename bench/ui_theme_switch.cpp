@@ -1,8 +1,6 @@
 // A full theme switch (palette, application sheet, walk of the tree with
 // sheet, rich-text and cell conversion) on a window of 3,000 widgets, the
 // order of size of the bot's main window with all its tabs built.
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -11,6 +9,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "bench/ui_bench_main.h"
 #include "ui/theme.h"
 
 namespace {
@@ -99,12 +98,4 @@ BENCHMARK(BM_AdaptQColorLight);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return run_ui_benchmarks(argc, argv); }

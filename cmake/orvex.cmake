@@ -26,3 +26,15 @@ function(orvex_test_suite name dir)
       "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;ORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     DISCOVERY_MODE PRE_TEST)
 endfunction()
+
+# orvex_tool_libs(OUT) sets OUT to the tool libraries that exist
+# (tests and benchmarks link them all).
+function(orvex_tool_libs out)
+  set(_libs)
+  foreach(_t IN ITEMS orvex_pack_lib orvex_datagen orvex_sim_lib)
+    if(TARGET ${_t})
+      list(APPEND _libs ${_t})
+    endif()
+  endforeach()
+  set(${out} ${_libs} PARENT_SCOPE)
+endfunction()

@@ -79,23 +79,15 @@ bool is_menu_action(const QAction* a) {
 }
 
 void translate_table(const Pass& pass, QTableWidget* t) {
-    const char* prop = "_orvex_i18n_headers";
-    QStringList sources = t->property(prop).toStringList();
-    const int cols = t->columnCount();
-    if (!t->property(prop).isValid() || sources.size() != cols) {
-        sources.clear();
-        for (int c = 0; c < cols; ++c) {
+    list_rule(
+        pass, t, "_orvex_i18n_headers", false, [t] { return t->columnCount(); },
+        [t](int c) {
             const QTableWidgetItem* h = t->horizontalHeaderItem(c);
-            sources.append(h ? h->text() : QString());
-        }
-        t->setProperty(prop, sources);
-    }
-    for (int c = 0; c < sources.size(); ++c) {
-        QTableWidgetItem* h = t->horizontalHeaderItem(c);
-        if (c >= t->columnCount() || sources[c].isEmpty() || !h) continue;
-        const QString target = pass.target(sources[c], false);
-        if (h->text() != target) h->setText(target);
-    }
+            return h ? h->text() : QString();
+        },
+        [t](int c, const QString& s) {
+            if (QTableWidgetItem* h = t->horizontalHeaderItem(c)) h->setText(s);
+        });
 
     if (t->rowCount() > CELL_ROW_LIMIT || flag(t, NO_I18N_CELLS_PROP)) return;
     for (int r = 0; r < t->rowCount(); ++r) {
