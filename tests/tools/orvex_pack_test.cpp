@@ -130,6 +130,14 @@ TEST_F(PackTool, ExecutableEndToEnd) {
                        .toUtf8());
     EXPECT_EQ(run_exe({"cat", pack(), "missing"}), 1);
     EXPECT_EQ(run_exe({}), 2);
+    // Output that cannot be written (a full disk) is a failure, not success.
+    if (QFileInfo::exists("/dev/full")) {
+        QProcess p;
+        p.setStandardOutputFile("/dev/full");
+        p.start(exe, {"cat", pack(), u"ünicode/data.bin"_qs});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), 1);
+    }
 }
 
 }  // namespace
