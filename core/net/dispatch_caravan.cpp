@@ -2,6 +2,7 @@
 // "cos.cargo", "trade.leash", "trade.safe_notice".
 
 #include "core/net/dispatch_support.h"
+#include "core/net/item_records.h"
 
 namespace orvex {
 
@@ -125,8 +126,7 @@ void VavUvoWsClient::dispatch_caravan(std::string_view t, const Json& d_value) {
             size = dispatch::int_of<qint64>(*v);
         else if (const bj::value* c = json::get(transport, "cargo"); json::truthy(c))
             size = dispatch::int_of<qint64>(*c);
-        qint64 goods = 0;
-        for (const CargoSlot& slot : cargo) goods += slot.count;
+        const qint64 goods = items::cargo_total(cargo);
         const qint64 entries = static_cast<qint64>(cargo.size());
         s.mount_bag = std::move(cargo);  // replaced whole, never changed in place
         s.mount_bag_max = dispatch::clamp_int<int>(std::max(size, entries));

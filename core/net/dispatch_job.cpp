@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/net/dispatch_support.h"
+#include "core/net/item_records.h"
 
 namespace orvex {
 
@@ -101,8 +102,7 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
         const QString action = lower_text(json::get(d, "action")).trimmed();
         const bool starts =
             state == u"start" ||
-            (state.isEmpty() && (d.contains("durationMs") || d.contains("ms") || d.contains("castMs") ||
-                                 d.contains("endsAt")));
+            (state.isEmpty() && items::has_cast_duration(d));
         if (starts) {
             const double start = now();
             const int duration = cast_duration_ms(d, start);

@@ -43,6 +43,10 @@ void ActionPeer::push(const bj::value& msg) {
     for (QWebSocket* s : server_.findChildren<QWebSocket*>()) s->sendTextMessage(text);
 }
 
+void ActionPeer::close_all() {
+    for (QWebSocket* s : server_.findChildren<QWebSocket*>()) s->close();
+}
+
 ActionHarness::ActionHarness(bool do_connect) {
     net::WsSessionOptions opts;
     opts.wall_now = [this] { return clock; };

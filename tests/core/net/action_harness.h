@@ -31,6 +31,8 @@ public:
     std::vector<SentFrame> frames;
     // Sends a message to every connected client.
     void push(const boost::json::value& msg);
+    // Closes every connection from the server side.
+    void close_all();
 
 private:
     QWebSocketServer server_;

@@ -34,5 +34,15 @@ TEST(WsSessionTasks, StopAndANewSessionCancelTheRoutinesOfTheOldOne) {
     EXPECT_EQ(steps, 2);
 }
 
+TEST(WsSessionTasks, AConnectionDroppedByTheServerCancelsThem) {
+    test::ActionHarness h;
+    int steps = 0;
+    h.ws->session_tasks().spawn(wait_long(&steps), "long wait");
+    h.peer.close_all();
+    ASSERT_TRUE(test::wait_until([&] { return !h.ws->is_running.load(); }, 10000));
+    EXPECT_EQ(h.ws->session_tasks().active_count(), 0);
+    EXPECT_EQ(steps, 1);
+}
+
 }  // namespace
 }  // namespace orvex
