@@ -161,9 +161,14 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         const auto slot = slot_arg(d, "slot");
         if (!slot || *slot >= p.bag.size() || !p.bag[*slot].is_object() || p.hp <= 0) return std::nullopt;
         const QString id = id_of(p.bag[*slot]);
-        if (id.contains(QLatin1String("hp_potion"))) p.hp = std::min(p.max_hp, p.hp + HP_POTION);
-        else if (id.contains(QLatin1String("mp_potion"))) p.mp = std::min(p.max_mp, p.mp + MP_POTION);
-        else if (id.contains(QLatin1String("return"))) {
+        // A potion with nothing to restore is not drunk (and nothing is said).
+        if (id.contains(QLatin1String("hp_potion"))) {
+            if (p.hp >= p.max_hp) return std::nullopt;
+            p.hp = std::min(p.max_hp, p.hp + HP_POTION);
+        } else if (id.contains(QLatin1String("mp_potion"))) {
+            if (p.mp >= p.max_mp) return std::nullopt;
+            p.mp = std::min(p.max_mp, p.mp + MP_POTION);
+        } else if (id.contains(QLatin1String("return"))) {
             const auto pt = preset_point(QStringLiteral("jangan"));
             place(p, pt->first, pt->second, send);
         } else {
