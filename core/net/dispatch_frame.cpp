@@ -95,6 +95,7 @@ WorldContext VavUvoWsClient::world_context() {
             const Json* bag = json::get(inventory, "bag");
             _auto_detect_pot_slots(bag ? *bag : kNoBag);
         };
+        h->ingest_devil_payload = [this](const JsonObject& self) { _ingest_devil_payload(self); };
         h->current_zone = [this] { return zone_id; };
         h->now = [this] { return now(); };
         world_hooks_ = std::move(h);

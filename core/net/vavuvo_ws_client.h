@@ -158,6 +158,66 @@ public:
     // never fails on server data, logs nothing, fires nothing.
     void _sync_event_state_from_packet(const QString& t, const JsonObject& d);
 
+    // ==== Chat, party and devil's spirit services ============================
+    // Used by the chat, party and berserk message families; defined in
+    // core/net/chat_i18n.cpp, party_distances.cpp, party_match.cpp and
+    // berserk_devil.cpp. Owner thread.
+
+    // Sends a chat line: "chat.whisper" to `target` for the channel
+    // "whisper", else "chat.send" to the normalised channel ("local" when
+    // empty). Nothing without a connection or for a whisper without target.
+    void send_chat(const QString& channel, const QString& text, const QString& target = {});
+    // The English template of a message key (the key itself when none is
+    // known) with each "{name}" of the record `params` replaced, in the
+    // record's order, by the text of its value. Plain text replacement:
+    // nothing in a template or a value is ever read as a format.
+    QString _resolve_chat_i18n(const QString& key, const Json* params = nullptr);
+    // Writes "distance" (metres, one decimal; 0 for the player, null when
+    // never located) and, when found through a live object, "entityId" into
+    // every party member record. Never fails.
+    void _enrich_party_member_distances();
+    // Party matching requests ("party.match" with an "op"). Each sends
+    // nothing and logs nothing without a connection.
+    // Levels are limited to 1..80 with the maximum at least the minimum; an
+    // unknown race counts as "both". `purpose` and the sharing flags are
+    // accepted and not sent.
+    void register_party_match(const QString& title, int min_lvl, int max_lvl,
+                              const QString& purpose = QStringLiteral("hunt"), bool exp_share = true,
+                              bool item_share = true, const QString& race_req = QStringLiteral("both"));
+    void unregister_party_match();
+    void request_party_match_list(int page = 1);
+    // Ends the board subscription; while running it logs its line even when
+    // there is no loop to post to.
+    void unsubscribe_party_match();
+    void join_party_match(const Json& party_id);
+    // An id that is empty after trimming sends nothing.
+    void respond_party_application(const QString& applicant_char_id, bool accept = true);
+    // Applies a devil's spirit record to the devil fields of `stats`.
+    void _ingest_devil_payload(const JsonObject& d);
+    // Berserk and devil's spirit requests (berserk_devil.cpp): true when the
+    // request was posted; false without a connection or, for the first two,
+    // within 2 s of the previous request of the same state.
+    bool activate_berserk();
+    bool activate_devil();
+    bool activate_devil_ignore();
+    // Live monsters within 22 m (or the target at any distance) and the
+    // tiers among them ("champion", "giant", "party_normal", ...).
+    struct MobScan {
+        int attackers = 0;
+        QSet<QString> tiers;
+    };
+    MobScan _classify_nearby_combat_mobs() const;
+    // One panel's rules (crowd, readiness, tiers) against a scan.
+    bool _matches_rules(const JsonObject& cfg, const MobScan& scan) const;
+    // The skills tab's automatic berserk and devil's spirit decision: one
+    // scan, then each state's own conditions and rules; an empty record is off.
+    void evaluate_berserk_and_devil(const JsonObject& zerk_cfg, const JsonObject& devil_cfg);
+    // A server time in seconds (milliseconds above 1e11 are divided by
+    // 1000); 0.0 for a value that does not convert.
+    static double _to_sec(const Json* value);
+
+    // ==== End of chat, party and devil's spirit services =====================
+
     // ---- Log and state (any thread) ------------------------------------------
 
     // Hands the line to `on_log`, else prints "[WS] " + line to stdout.
@@ -650,6 +710,12 @@ protected:
     // Session messages (vavuvo_ws_client.cpp).
     void on_msg_kick(const Json& d);
     void on_msg_pong(const Json& d);
+    // "err" with object data (dispatch_errors.cpp); `raw` is that data.
+    void on_server_error(const JsonObject& data, const Json& raw);
+    // Rebuilds `party_members` from `party_data["members"]` (dispatch_party.cpp).
+    void reindex_party_members();
+    // One throttled activation request (berserk_devil.cpp).
+    bool post_activation(double& last_request, std::string_view type, const QString& line);
 
     void report_unknown_type(const Json* t, const Json& d);
 

@@ -25,6 +25,10 @@ TEST(DispatchEndToEnd, PushedFramesReachTheStateAndABadOneKeepsTheConnection) {
     VavUvoWsClient ws(sim.endpoints().ws_default);
     QStringList logs;
     ws.on_log = [&](const QString& l) { logs << l; };
+    // The HP values below are checked as sent: no automatic potion may answer them.
+    ws.hp_pot_enabled = false;
+    ws.mp_pot_enabled = false;
+    ws.vigor_pot_enabled = false;
     api.login(QStringLiteral("demo"), QStringLiteral("demo"));
     const bj::object t = api.enter_character(QStringLiteral("11"), 1);
     ws.start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
