@@ -124,6 +124,24 @@ void BM_ParseAndDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndDispatch);
 
+// Dispatch alone of the whole mix, pre-parsed.
+void BM_DispatchOnly(benchmark::State& state) {
+    std::vector<bj::value> all;
+    for (const auto& fr : recorded_mix()) net::for_each_message(fr, [&](bj::value&& m) { all.push_back(std::move(m)); });
+    net::WsSessionOptions options;
+    options.wall_now = [] { return 1'700'000'000.0; };
+    VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"), options);
+    ws.on_log = [](const QString&) {};
+    ws.on_stats_update = [](const CharacterStats&) {};
+    ws.on_entities_update = [](const EntityTable&) {};
+    ws.stats.entity_id = 555;
+    ws.stats.max_hp = 1000;
+    for (auto _ : state)
+        for (const auto& m : all) ws.handle_message(m);
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(all.size()));
+}
+BENCHMARK(BM_DispatchOnly);
+
 // Dispatch alone of the pre-parsed messages of one type of the mix
 // (argument: index of the type in first-seen order), over the objects the
 // mix adds, to see which branch costs what.

@@ -115,18 +115,20 @@ TEST(DispatchFrame, BatchIsUnpackedInOrderAlsoWhenNested) {
 TEST(DispatchFrame, FailingMessageIsLoggedOncePerTypeAndSkipped) {
     DispatchFixture f;
     f.frame(R"({"t": "batch", "d": [
-        {"t": "hello", "d": {"proto": "abc"}},
-        {"t": "hello", "d": {"proto": [1]}},
+        {"t": "progress.update", "d": {"xp": 5, "xpToNext": "abc", "sp": 3}},
+        {"t": "progress.update", "d": {"xp": [1]}},
         {"t": "auth.ok"}]})");
-    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-] Paket işlenemedi [hello]: ")), 1);
+    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-] Paket işlenemedi [progress.update]: ")), 1);
+    EXPECT_EQ(f.ws.stats.exp, 5);  // applied before the failure: kept
+    EXPECT_EQ(f.ws.stats.sp, 0);
+    EXPECT_EQ(f.stats_updates, 0);
     EXPECT_EQ(f.ws.state.load(), BotState::LOADING_WORLD);
-    EXPECT_TRUE(f.sent.empty());
     // After a new session start the type is logged once more.
     f.ws.start(QStringLiteral("T"), QStringLiteral("ws://127.0.0.1:1/ws"));
     f.ws.stop(0.5);
     f.logs.clear();
-    f.feed("hello", R"({"proto": "abc"})");
-    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-] Paket işlenemedi [hello]: ")), 1);
+    f.feed("progress.update", R"({"xp": "abc"})");
+    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-] Paket işlenemedi [progress.update]: ")), 1);
 }
 
 // ---- world entry -------------------------------------------------------------
@@ -143,6 +145,8 @@ TEST(DispatchWorldEntry, HelloAdoptsProtoAndBuildAndSendsAuth) {
         {R"({"proto": 11, "build": "2026.10.29-p9h364"})", 11, "2026.10.29-p9h364"},
         {"null", 10, "2026.10.29-p9h364"},  // not an object: read as {}
         {"[1]", 10, "2026.10.29-p9h364"},
+        {R"({"proto": "abc"})", 10, "2026.10.29-p9h364"},  // another kind: kept, reported, answered
+        {R"({"proto": 12.7})", 12, "2026.10.29-p9h364"},
     };
     for (const Case& c : cases) {
         DispatchFixture f;
@@ -154,8 +158,8 @@ TEST(DispatchWorldEntry, HelloAdoptsProtoAndBuildAndSendsAuth) {
         EXPECT_EQ(f.sent[0].first, "auth");
         EXPECT_EQ(f.sent[0].second, std::string(R"({"ticket": "TK", "proto": )") + std::to_string(c.proto) +
                                         R"(, "client": "godot", "build": ")" + c.build + "\"}");
-        ASSERT_EQ(f.logs.size(), 1);
-        EXPECT_EQ(f.logs[0], QStringLiteral("[+] Sunucu Karşılaması Alındı (Proto %1, Build %2). Giriş bileti "
+        ASSERT_FALSE(f.logs.isEmpty());
+        EXPECT_EQ(f.logs.back(), QStringLiteral("[+] Sunucu Karşılaması Alındı (Proto %1, Build %2). Giriş bileti "
                                             "doğrulanıyor...")
                                  .arg(c.proto)
                                  .arg(QString::fromLatin1(c.build)));
