@@ -22,11 +22,7 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
     if (t == "hello") {
         // Data that is not an object reads as an empty one.
         const bj::object& data = d.is_object() ? d.get_object() : dispatch::empty_object();
-        // A proto of another kind keeps the current one: the answer must go out.
-        if (const Json* proto = json::get(data, "proto"))
-            dispatch::store_int(*this, proto_version, proto, "hello.proto");
-        else
-            proto_version = 10;
+        proto_version = dispatch::clamp_int<int>(json::to_int(json::get(data, "proto"), 10));
         const QString server_build =
             qtext_of(json::first_non_empty(data, {"build", "serverBuild"})).trimmed();
         if (!server_build.isEmpty() && server_build != build_version) build_version = server_build;

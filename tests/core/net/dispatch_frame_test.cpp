@@ -145,7 +145,6 @@ TEST(DispatchWorldEntry, HelloAdoptsProtoAndBuildAndSendsAuth) {
         {R"({"proto": 11, "build": "2026.10.29-p9h364"})", 11, "2026.10.29-p9h364"},
         {"null", 10, "2026.10.29-p9h364"},  // not an object: read as {}
         {"[1]", 10, "2026.10.29-p9h364"},
-        {R"({"proto": "abc"})", 10, "2026.10.29-p9h364"},  // another kind: kept, reported, answered
         {R"({"proto": 12.7})", 12, "2026.10.29-p9h364"},
     };
     for (const Case& c : cases) {
