@@ -33,6 +33,15 @@ boost::json::object item_definition_or_empty(std::string_view item_key) {
     return d ? std::move(*d) : boost::json::object();
 }
 
-void set_item_definition_source(ItemDefinitionSource s) { source() = std::move(s); }
+namespace {
+unsigned g_generation = 0;
+}  // namespace
+
+void set_item_definition_source(ItemDefinitionSource s) {
+    source() = std::move(s);
+    ++g_generation;
+}
+
+unsigned item_definition_generation() { return g_generation; }
 
 }  // namespace orvex

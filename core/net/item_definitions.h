@@ -23,4 +23,8 @@ boost::json::object item_definition_or_empty(std::string_view item_key);
 // Replaces the source; an empty one restores the game data store.
 void set_item_definition_source(ItemDefinitionSource source);
 
+// Grows by one on every change of source, so results derived from the
+// definitions can be kept until it moves.
+unsigned item_definition_generation();
+
 }  // namespace orvex

@@ -422,7 +422,11 @@ public:
     static QString _normalize_pot_text(const QString& s);
     // (kind, display name) of one bag record; kind empty when none applies.
     static std::pair<QString, QString> classify_potion(const Json& it);
+    static std::pair<QString, QString> classify_potion_record(const JsonObject& rec);
     PotionTable get_potions_in_bag() const;
+    // classify_potion_record, remembered per record text: a full bag is
+    // classified on every inventory update, and records rarely change.
+    std::pair<QString, QString> classify_potion_cached(const JsonObject& rec) const;
     static int _potion_tier_rank(const QString& item_id);
     // The bag slot of the best item of `pot_type`: `preferred_slot` when a
     // candidate lies there, else the highest tier, then the lowest slot.
@@ -430,9 +434,14 @@ public:
     std::optional<int> find_best_potion_slot(const QString& pot_type, int preferred_slot = -1,
                                              std::optional<bool> only_grain = std::nullopt,
                                              const QString& filter_substr = {}) const;
+    // The same choice over a table already scanned.
+    static std::optional<int> best_potion_slot(const PotionTable& table, const QString& pot_type, int preferred_slot,
+                                               std::optional<bool> only_grain, const QString& filter_substr);
     // After the bag was stored: best HP / MP potions (no grains) into
     // `hp_pot_slot` / `mp_pot_slot`, each only when one is found.
     void _auto_detect_pot_slots(const Json& bag);
+    mutable QHash<QByteArray, std::pair<QString, QString>> potion_class_cache_;
+    mutable unsigned potion_class_generation_ = ~0u;
     // Automatic potion, grain and pill use by the protection thresholds;
     // the dispatcher calls it after every "vitals.update".
     void _check_auto_pot();

@@ -118,7 +118,10 @@ QString VavUvoWsClient::_normalize_pot_text(const QString& s) {
 
 std::pair<QString, QString> VavUvoWsClient::classify_potion(const Json& it) {
     if (!it.is_object()) return {};
-    const auto& rec = it.get_object();
+    return classify_potion_record(it.get_object());
+}
+
+std::pair<QString, QString> VavUvoWsClient::classify_potion_record(const JsonObject& rec) {
     if (items::quantity(rec, items::POTION_QTY_KEYS) <= 0) return {};
 
     QStringList ids;
@@ -194,6 +197,20 @@ std::pair<QString, QString> VavUvoWsClient::classify_potion(const Json& it) {
 
 // ---- Bag scan and best slot ------------------------------------------------------------
 
+std::pair<QString, QString> VavUvoWsClient::classify_potion_cached(const JsonObject& rec) const {
+    // The result depends on the record and the item definitions only.
+    if (potion_class_generation_ != item_definition_generation() || potion_class_cache_.size() > 4096) {
+        potion_class_cache_.clear();
+        potion_class_generation_ = item_definition_generation();
+    }
+    const std::string text = bj::serialize(rec);
+    const QByteArray key(text.data(), qsizetype(text.size()));
+    if (auto it = potion_class_cache_.constFind(key); it != potion_class_cache_.constEnd()) return it.value();
+    auto result = classify_potion_record(rec);
+    potion_class_cache_.insert(key, result);
+    return result;
+}
+
 PotionTable VavUvoWsClient::get_potions_in_bag() const {
     PotionTable table;
     const bj::value* bag = json::get(inventory, "bag");
@@ -229,7 +246,7 @@ PotionTable VavUvoWsClient::get_potions_in_bag() const {
         if (slot < 0) continue;
         const std::int64_t qty = items::quantity(*rec, items::POTION_QTY_KEYS);
         if (qty <= 0) continue;
-        auto [kind, name] = classify_potion(Json(*rec));
+        auto [kind, name] = classify_potion_cached(*rec);
         if (kind.isEmpty()) continue;
         auto* list = table.find(kind);
         if (!list) continue;
@@ -240,7 +257,8 @@ PotionTable VavUvoWsClient::get_potions_in_bag() const {
 }
 
 int VavUvoWsClient::_potion_tier_rank(const QString& item_id) {
-    const QString id = item_id.toLower();
+    // Only the trailing digits count, which case mapping leaves alone.
+    const QString& id = item_id;
     qsizetype start = id.size();
     while (start > 0 && id.at(start - 1) >= QLatin1Char('0') && id.at(start - 1) <= QLatin1Char('9')) --start;
     if (start == id.size()) return 0;
@@ -253,7 +271,12 @@ int VavUvoWsClient::_potion_tier_rank(const QString& item_id) {
 std::optional<int> VavUvoWsClient::find_best_potion_slot(const QString& pot_type, int preferred_slot,
                                                         std::optional<bool> only_grain,
                                                         const QString& filter_substr) const {
-    const PotionTable table = get_potions_in_bag();
+    return best_potion_slot(get_potions_in_bag(), pot_type, preferred_slot, only_grain, filter_substr);
+}
+
+std::optional<int> VavUvoWsClient::best_potion_slot(const PotionTable& table, const QString& pot_type,
+                                                    int preferred_slot, std::optional<bool> only_grain,
+                                                    const QString& filter_substr) {
     const std::vector<PotionEntry>* entries = table.find(pot_type);
     if (!entries || entries->empty()) return std::nullopt;
     const QString filter = filter_substr.toLower().trimmed();
@@ -265,11 +288,10 @@ std::optional<int> VavUvoWsClient::find_best_potion_slot(const QString& pot_type
     std::vector<Candidate> candidates;
     for (const PotionEntry& e : *entries) {
         if (e.count <= 0) continue;
-        const QString id = e.itemId.toLower();
-        const QString name = e.name.toLower();
-        const bool grain = id.contains(QLatin1String("grain")) || name.contains(QLatin1String("grain"));
+        const bool grain = e.itemId.contains(QLatin1String("grain"), Qt::CaseInsensitive) ||
+                           e.name.contains(QLatin1String("grain"), Qt::CaseInsensitive);
         if (only_grain && *only_grain != grain) continue;
-        if (!filter.isEmpty() && !id.contains(filter) && !name.contains(filter)) continue;
+        if (!filter.isEmpty() && !e.itemId.toLower().contains(filter) && !e.name.toLower().contains(filter)) continue;
         if (preferred_slot >= 0 && e.slot == preferred_slot) return preferred_slot;
         candidates.push_back({_potion_tier_rank(e.itemId), e.slot});
     }
@@ -281,8 +303,10 @@ std::optional<int> VavUvoWsClient::find_best_potion_slot(const QString& pot_type
 }
 
 void VavUvoWsClient::_auto_detect_pot_slots(const Json&) {
-    if (const auto s = find_best_potion_slot(QStringLiteral("hp"), -1, false)) hp_pot_slot = *s;
-    if (const auto s = find_best_potion_slot(QStringLiteral("mp"), -1, false)) mp_pot_slot = *s;
+    // One scan of the bag serves both choices.
+    const PotionTable table = get_potions_in_bag();
+    if (const auto s = best_potion_slot(table, QStringLiteral("hp"), -1, false, {})) hp_pot_slot = *s;
+    if (const auto s = best_potion_slot(table, QStringLiteral("mp"), -1, false, {})) mp_pot_slot = *s;
 }
 
 // ---- Automatic potion use ----------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json_read.h"
+#include "core/net/item_definitions.h"
 #include "core/net/vavuvo_ws_client.h"
 #include "tests/core/net/action_harness.h"
 
@@ -83,6 +84,26 @@ TEST(PotionBag, TableSlotsAndOrder) {
     EXPECT_EQ(t.find(u"hp")->at(0).slot, 0);  // listed on its index; ties keep bag order
     EXPECT_EQ(t.find(u"hp")->at(0).itemId, QStringLiteral("hp_potion_01"));
     EXPECT_EQ(t.find(u"hp")->at(1).itemId, QStringLiteral("hp_potion_02"));
+}
+
+TEST(PotionBag, RememberedKindsFollowTheItemDefinitions) {
+    // A bag scan remembers each record's kind; a change of definitions
+    // must not leave the old answer in place.
+    VavUvoWsClient ws(QStringLiteral("ws://127.0.0.1:1/ws"));
+    ws.inventory["bag"] = parse(R"({"4": {"itemId": "item_4711", "count": 2}})");
+    const auto as = [](const char* group) {
+        return [group](std::string_view key) -> std::optional<bj::object> {
+            if (key != "item_4711") return std::nullopt;
+            return bj::object{{"name", "Flask"}, {"cooldownGroup", group}};
+        };
+    };
+    set_item_definition_source(as("hp"));
+    EXPECT_EQ(ws.get_potions_in_bag().find(u"hp")->size(), 1u);
+    EXPECT_EQ(ws.get_potions_in_bag().find(u"hp")->size(), 1u);  // served again from memory
+    set_item_definition_source(as("mp"));
+    EXPECT_TRUE(ws.get_potions_in_bag().find(u"hp")->empty());
+    EXPECT_EQ(ws.get_potions_in_bag().find(u"mp")->size(), 1u);
+    set_item_definition_source({});
 }
 
 TEST(PotionBag, BestSlot) {
