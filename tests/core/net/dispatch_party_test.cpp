@@ -189,7 +189,9 @@ struct DistanceFixture : PartyFixture {
         for (const auto& m : ws.party_data["members"].get_array()) {
             const bj::value* d = json::get(m, "distance");
             const bj::value* e = json::get(m, "entityId");
-            out += (d ? json::dump_compact(*d) : "-") + (e ? "@" + json::dump_compact(*e) : "") + " ";
+            out += d ? json::dump_compact(*d) : std::string("-");
+            if (e) out += '@' + json::dump_compact(*e);
+            out += ' ';
         }
         return out;
     }
