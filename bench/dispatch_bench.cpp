@@ -1,8 +1,8 @@
 // Receive path on one core: parse + dispatch of a recorded mix of frames
 // (vitals, moves, deltas with 50 objects, inventory updates, chat, combat),
 // against bare Boost.JSON parsing of the same frames. The counter
-// "parse_share" is the parse time over the parse + dispatch time: at 0.5
-// dispatch costs as much again as parsing.
+// "parse_share" is the bare parse time over the parse + dispatch time of
+// the session's path: at 0.5 dispatch costs as much again as parsing.
 
 #include <benchmark/benchmark.h>
 
@@ -109,20 +109,28 @@ void BM_ParseAndDispatch(benchmark::State& state) {
         for (const auto& fr : frames) net::for_each_message(fr, [&ws](bj::value&& m) { ws.handle_message(m); });
     };
     run();  // warm up: the first pass logs what is logged once
-    // The parse-only time of the same frames, for the share counter.
+    // Each round times bare parsing of the same frames next to parse +
+    // dispatch, so that both see the machine in the same state; only the
+    // latter is the reported time.
     using clock = std::chrono::steady_clock;
-    constexpr int kParseRounds = 200;
-    const auto p0 = clock::now();
-    for (int i = 0; i < kParseRounds; ++i) parse_all(frames);
-    const double parse_s = std::chrono::duration<double>(clock::now() - p0).count() / kParseRounds;
-    const auto t0 = clock::now();
-    for (auto _ : state) run();
-    const double total_s = std::chrono::duration<double>(clock::now() - t0).count() / double(state.iterations());
+    double parse_s = 0.0;
+    double total_s = 0.0;
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        parse_all(frames);
+        const auto t1 = clock::now();
+        run();
+        const auto t2 = clock::now();
+        parse_s += std::chrono::duration<double>(t1 - t0).count();
+        const double round = std::chrono::duration<double>(t2 - t1).count();
+        total_s += round;
+        state.SetIterationTime(round);
+    }
     benchmark::DoNotOptimize(seen);
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(count_messages(frames)));
-    state.counters["parse_share"] = parse_s / total_s;
+    state.counters["parse_share"] = total_s > 0.0 ? parse_s / total_s : 0.0;
 }
-BENCHMARK(BM_ParseAndDispatch);
+BENCHMARK(BM_ParseAndDispatch)->UseManualTime();
 
 // Dispatch alone of the whole mix, pre-parsed.
 void BM_DispatchOnly(benchmark::State& state) {

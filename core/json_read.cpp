@@ -1,5 +1,6 @@
 #include "core/json_read.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -196,6 +197,38 @@ std::string text_of(const bj::value* v, std::string_view dflt) {
     case bj::kind::bool_: return v->get_bool() ? "True" : "False";
     default: return dump_compact(*v);
     }
+}
+
+void assign(bj::value& dst, const bj::value& src) {
+    switch (src.kind()) {
+    case bj::kind::object:
+        if (bj::object* d = dst.if_object(); d && d->size() == src.get_object().size()) {
+            const bj::object& s = src.get_object();
+            if (std::equal(s.begin(), s.end(), d->begin(),
+                           [](const bj::key_value_pair& a, const bj::key_value_pair& b) { return a.key() == b.key(); })) {
+                auto di = d->begin();
+                for (const auto& kv : s) assign((di++)->value(), kv.value());
+                return;
+            }
+        }
+        break;
+    case bj::kind::array:
+        if (bj::array* d = dst.if_array(); d && d->size() == src.get_array().size()) {
+            auto di = d->begin();
+            for (const auto& e : src.get_array()) assign(*di++, e);
+            return;
+        }
+        break;
+    case bj::kind::string:
+        if (bj::string* d = dst.if_string()) {
+            if (*d != src.get_string()) *d = src.get_string();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    dst = src;
 }
 
 bj::value parse(std::string_view text) {

@@ -77,6 +77,12 @@ std::optional<bj::value> read_file(const std::string& path);
 inline const bj::object* as_object(const bj::value* v) { return v && v->is_object() ? &v->get_object() : nullptr; }
 inline const bj::array* as_array(const bj::value* v) { return v && v->is_array() ? &v->get_array() : nullptr; }
 
+// Makes `dst` equal to `src` (the same members in the same order), keeping
+// what `dst` already holds where both have the same shape: an updated
+// record usually differs from the kept one in a number or two, and this
+// spares copying and freeing the rest. `src` must not lie inside `dst`.
+void assign(bj::value& dst, const bj::value& src);
+
 // Server times arrive in seconds or milliseconds since the epoch; a value
 // above 1e11 is milliseconds. Returns seconds.
 double epoch_seconds(double t);

@@ -17,12 +17,13 @@ namespace {
 constexpr std::int64_t kDefaultBagCapacity = 96;
 
 // Copies every slot of `changes` into the map under `key` of `inv` (a kept
-// value that is not a map is replaced by an empty one first).
+// value that is not a map is replaced by an empty one first). Slots are
+// updated in place: most of a changed record is what was kept.
 void merge_slots(bj::object& inv, std::string_view key, const bj::object& changes) {
     bj::value& kept = inv[key];
     if (!kept.is_object()) kept = bj::object();
     bj::object& slots = kept.get_object();
-    for (const auto& kv : changes) slots[kv.key()] = kv.value();
+    for (const auto& kv : changes) json::assign(slots[kv.key()], kv.value());
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ void merge_slots(bj::object& inv, std::string_view key, const bj::object& change
 void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
     if (d.is_array()) {
         const bj::array& list = d.get_array();
-        inventory["bag"] = list;
+        json::assign(inventory["bag"], d);
         if (!list.empty()) inventory["bag_capacity"] = std::int64_t(list.size());
         _auto_detect_pot_slots(inventory["bag"]);
         log(QStringLiteral("[+] Envanter Güncellendi (") + QString::number(items::count_occupied(d)) +
@@ -63,7 +64,7 @@ void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
         if (bag->is_object())
             merge_slots(inventory, "bag", bag->get_object());
         else if (bag->is_array())
-            inventory["bag"] = bag->get_array();
+            json::assign(inventory["bag"], *bag);
     }
 
     // Bag capacity: a stated one above 0, else a list's length; a map bag

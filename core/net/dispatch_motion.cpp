@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/json_members.h"
 #include "core/json_read.h"
 #include "core/net/dispatch_support.h"
 #include "core/world/world_ops.h"
@@ -51,14 +52,32 @@ Entity* other_object(VavUvoWsClient& c, const bj::value* id) {
     return key ? c.entities.find(*key) : nullptr;
 }
 
+// The float of a group's first present member (null included, which
+// fails), or `dflt` when none is present.
+double float_at(const json::MemberIndex::Members& m, std::size_t group, double dflt) {
+    const bj::value* v = m.first_present(group);
+    return v ? json::to_float(*v) : dflt;
+}
+
+// The fields of a move, read in one pass: moves are most of the traffic.
+enum MoveField : std::size_t { mId, mFromX, mFromZ, mToX, mToZ, mSpeed };
+constexpr std::string_view kMoveId[] = {"id"};
+constexpr std::string_view kMoveFromX[] = {"fx", "px", "x"};
+constexpr std::string_view kMoveFromZ[] = {"fz", "pz", "z"};
+constexpr std::string_view kMoveToX[] = {"tx", "px", "x"};
+constexpr std::string_view kMoveToZ[] = {"tz", "pz", "z"};
+constexpr std::string_view kMoveSpeed[] = {"speed"};
+
 void entity_move(VavUvoWsClient& c, const bj::object& d) {
-    const bj::value* id = json::get(d, "id");
+    static const json::MemberIndex fields{kMoveId, kMoveFromX, kMoveFromZ, kMoveToX, kMoveToZ, kMoveSpeed};
+    const auto m = fields.collect(d);
+    const bj::value* id = m.first_present(mId);
     const Vector3& pos = c.stats.position;
-    const double fx = float_at(d, {"fx", "px", "x"}, pos.x);
-    const double fz = float_at(d, {"fz", "pz", "z"}, pos.z);
-    const double tx = float_at(d, {"tx", "px", "x"}, fx);
-    const double tz = float_at(d, {"tz", "pz", "z"}, fz);
-    const double speed = float_at(d, {"speed"}, 7.5);
+    const double fx = float_at(m, mFromX, pos.x);
+    const double fz = float_at(m, mFromZ, pos.z);
+    const double tx = float_at(m, mToX, fx);
+    const double tz = float_at(m, mToZ, fz);
+    const double speed = float_at(m, mSpeed, 7.5);
     const double now = c.now();
     const Motion reported{.fx = fx, .fz = fz, .tx = tx, .tz = tz, .speed = speed, .t0 = now};
 

@@ -7,10 +7,16 @@
 
 namespace orvex::items {
 
+namespace {
+constexpr std::array<std::string_view, 3> ITEM_ID_KEYS = {"itemId", "id", "item_id"};
+}
+
 QString item_id(const bj::object& rec) {
-    const bj::value* v = json::first_non_empty(rec, {"itemId", "id", "item_id"});
+    const bj::value* v = json::first_non_empty(rec, ITEM_ID_KEYS);
     return v ? qtext_of(v) : QString();
 }
+
+bool has_item_id(const bj::object& rec) { return json::first_non_empty(rec, ITEM_ID_KEYS) != nullptr; }
 
 std::optional<std::int64_t> whole_number(const bj::value* v) { return json::try_int(v); }
 

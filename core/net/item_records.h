@@ -31,7 +31,8 @@ inline constexpr std::array<std::string_view, 4> POTION_QTY_KEYS = {"count", "am
 
 // The record's item id as text (a number in decimal); empty when none.
 QString item_id(const bj::object& rec);
-inline bool has_item_id(const bj::object& rec) { return !item_id(rec).isEmpty(); }
+// Whether item_id would be non-empty (every non-empty value has a text).
+bool has_item_id(const bj::object& rec);
 
 // The quantity read by presence over `keys` (see above).
 std::int64_t quantity(const bj::object& rec, std::span<const std::string_view> keys = QTY_KEYS);

@@ -26,11 +26,16 @@ struct PotionTable {
                                                               "return", "pet_hp", "pet_feed", "pet_cure"};
     std::array<std::vector<PotionEntry>, KINDS.size()> lists;
 
+    // The index of `kind` in KINDS, or -1 for a text that is not a kind.
+    static int index_of(QStringView kind) {
+        for (std::size_t i = 0; i < KINDS.size(); ++i)
+            if (kind == QLatin1String(KINDS[i].data(), qsizetype(KINDS[i].size()))) return int(i);
+        return -1;
+    }
     // The list of `kind`, or nullptr for a text that is not a kind.
     const std::vector<PotionEntry>* find(QStringView kind) const {
-        for (std::size_t i = 0; i < KINDS.size(); ++i)
-            if (kind == QLatin1String(KINDS[i].data(), qsizetype(KINDS[i].size()))) return &lists[i];
-        return nullptr;
+        const int i = index_of(kind);
+        return i < 0 ? nullptr : &lists[std::size_t(i)];
     }
     std::vector<PotionEntry>* find(QStringView kind) {
         return const_cast<std::vector<PotionEntry>*>(static_cast<const PotionTable*>(this)->find(kind));

@@ -27,6 +27,39 @@ bool icontains(std::string_view hay, std::string_view needle) {
     return false;
 }
 
+// Whether `text` at `at` starts with `word` (lower-case ASCII), ASCII
+// letters compared without case.
+bool starts_with_word(QStringView text, qsizetype at, std::string_view word) {
+    if (text.size() - at < qsizetype(word.size())) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        const char16_t c = text[at + qsizetype(k)].unicode();
+        if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != char16_t(word[k])) return false;
+    }
+    return true;
+}
+
+// Whether free text may hold a secret key at all: one of the words in any
+// case. The two characters outside ASCII that fold into their letters
+// (long s, Kelvin sign) send the text to the full search.
+bool may_name_a_secret(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text[i].unicode()) {
+        case 0x017F: case 0x212A: return true;
+        case u't': case u'T':
+            if (starts_with_word(text, i, "ticket") || starts_with_word(text, i, "token")) return true;
+            break;
+        case u'p': case u'P':
+            if (starts_with_word(text, i, "password")) return true;
+            break;
+        case u's': case u'S':
+            if (starts_with_word(text, i, "secret")) return true;
+            break;
+        default: break;
+        }
+    }
+    return false;
+}
+
 void mask_in_place(bj::value& v, bool& changed) {
     if (v.is_object()) {
         for (auto& kv : v.get_object()) {
@@ -71,6 +104,7 @@ QString redact_text(const QString& text) {
         return QString::fromStdString(json::dump_compact(masked));
     }
     // Free text (or JSON cut short): mask the value after a secret key.
+    if (!may_name_a_secret(text)) return text;
     static const QRegularExpression pair(
         QStringLiteral(R"((["']?[A-Za-z0-9_\-]*(?:ticket|token|password|secret)[A-Za-z0-9_\-]*["']?\s*[:=]\s*))"
                        R"(("(?:[^"\\]|\\.)*"?|'[^']*'?|[^\s,;&}\]"']+))"),

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "core/net/api_routes.h"
+#include "core/net/potion_class_cache.h"
 #include "core/net/potion_types.h"
 #include "core/net/ws_session_options.h"
 #include "core/task.h"
@@ -424,9 +425,10 @@ public:
     static std::pair<QString, QString> classify_potion(const Json& it);
     static std::pair<QString, QString> classify_potion_record(const JsonObject& rec);
     PotionTable get_potions_in_bag() const;
-    // classify_potion_record, remembered per record text: a full bag is
-    // classified on every inventory update, and records rarely change.
-    std::pair<QString, QString> classify_potion_cached(const JsonObject& rec) const;
+    // Calls each(slot, quantity, class) for every classified bag record
+    // with a slot and a quantity above 0, in ascending slot order.
+    template <class F>
+    void scan_bag_consumables(F&& each) const;
     static int _potion_tier_rank(const QString& item_id);
     // The bag slot of the best item of `pot_type`: `preferred_slot` when a
     // candidate lies there, else the highest tier, then the lowest slot.
@@ -440,8 +442,7 @@ public:
     // After the bag was stored: best HP / MP potions (no grains) into
     // `hp_pot_slot` / `mp_pot_slot`, each only when one is found.
     void _auto_detect_pot_slots(const Json& bag);
-    mutable QHash<QByteArray, std::pair<QString, QString>> potion_class_cache_;
-    mutable unsigned potion_class_generation_ = ~0u;
+    mutable PotionClassCache potion_classes_;
     // Automatic potion, grain and pill use by the protection thresholds;
     // the dispatcher calls it after every "vitals.update".
     void _check_auto_pot();

@@ -2,6 +2,7 @@
 // the automatic potion, grain and pill use.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -74,14 +75,24 @@ bj::object find_definition(const QStringList& ids) {
     return {};
 }
 
-// The slot a bag entry names: a digit text read whole; otherwise `fallback`.
+// A slot number of digits read whole: nullopt when it is not one or too
+// large for a slot.
+std::optional<int> slot_digits(std::string_view t) {
+    if (!items::is_digits(t)) return std::nullopt;
+    std::int64_t n = 0;
+    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (ec != std::errc() || ptr != t.data() + t.size() || n > std::numeric_limits<int>::max()) return std::nullopt;
+    return int(n);
+}
+
+// The slot a bag entry names: its text when that is digits, read whole;
+// otherwise `fallback`.
 int slot_from(const bj::value* v, int fallback) {
     if (!v) return fallback;
-    const QString t = qtext_of(v);
-    if (!items::is_digits(t)) return fallback;
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    return ok && n <= std::numeric_limits<int>::max() ? int(n) : fallback;
+    if (const bj::string* s = v->if_string()) return slot_digits(std::string_view(s->data(), s->size())).value_or(fallback);
+    if (const std::int64_t* n = v->if_int64()) return *n >= 0 && *n <= std::numeric_limits<int>::max() ? int(*n) : fallback;
+    const std::string t = json::text_of(v);
+    return slot_digits(t).value_or(fallback);
 }
 
 // "slot" when present and not null, else "bagSlot".
@@ -197,43 +208,39 @@ std::pair<QString, QString> VavUvoWsClient::classify_potion_record(const JsonObj
 
 // ---- Bag scan and best slot ------------------------------------------------------------
 
-std::pair<QString, QString> VavUvoWsClient::classify_potion_cached(const JsonObject& rec) const {
-    // The result depends on the record and the item definitions only.
-    if (potion_class_generation_ != item_definition_generation() || potion_class_cache_.size() > 4096) {
-        potion_class_cache_.clear();
-        potion_class_generation_ = item_definition_generation();
-    }
-    const std::string text = bj::serialize(rec);
-    const QByteArray key(text.data(), qsizetype(text.size()));
-    if (auto it = potion_class_cache_.constFind(key); it != potion_class_cache_.constEnd()) return it.value();
-    auto result = classify_potion_record(rec);
-    potion_class_cache_.insert(key, result);
-    return result;
+namespace {
+
+bool is_grain(const QString& item_id, const QString& name) {
+    return item_id.contains(QLatin1String("grain"), Qt::CaseInsensitive) ||
+           name.contains(QLatin1String("grain"), Qt::CaseInsensitive);
 }
 
-PotionTable VavUvoWsClient::get_potions_in_bag() const {
-    PotionTable table;
+// The better of two candidates: the higher tier, then the lower slot.
+bool better_candidate(int tier_a, int slot_a, int tier_b, int slot_b) {
+    return tier_a != tier_b ? tier_a > tier_b : slot_a < slot_b;
+}
+
+}  // namespace
+
+template <class F>
+void VavUvoWsClient::scan_bag_consumables(F&& each) const {
     const bj::value* bag = json::get(inventory, "bag");
     if (json::is_empty(bag)) bag = json::get(inventory, "items");
-    if (json::is_empty(bag)) return table;
+    if (json::is_empty(bag)) return;
 
     std::vector<std::pair<int, const bj::object*>> pairs;
     if (bag->is_object()) {
+        pairs.reserve(bag->get_object().size());
         for (const auto& kv : bag->get_object()) {
             if (!kv.value().is_object()) continue;
             const auto& rec = kv.value().get_object();
             const std::string_view key(kv.key().data(), kv.key().size());
-            int slot = -1;
-            if (items::is_digits(key)) {
-                const bj::value k(kv.key());
-                slot = slot_from(&k, -1);
-            } else {
-                slot = slot_from(slot_field(rec), -1);
-            }
+            const int slot = items::is_digits(key) ? slot_digits(key).value_or(-1) : slot_from(slot_field(rec), -1);
             pairs.emplace_back(slot, &rec);
         }
     } else if (bag->is_array()) {
         const auto& list = bag->get_array();
+        pairs.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!list[i].is_object()) continue;
             const auto& rec = list[i].get_object();
@@ -246,13 +253,25 @@ PotionTable VavUvoWsClient::get_potions_in_bag() const {
         if (slot < 0) continue;
         const std::int64_t qty = items::quantity(*rec, items::POTION_QTY_KEYS);
         if (qty <= 0) continue;
-        auto [kind, name] = classify_potion_cached(*rec);
-        if (kind.isEmpty()) continue;
-        auto* list = table.find(kind);
-        if (!list) continue;
-        list->push_back(PotionEntry{slot, first_text(*rec, {"itemId", "item_id", "itemDefId", "id"}), std::move(name),
-                                    clamp_int(qty)});
+        const PotionClass& c = potion_classes_.get(*rec, [](const bj::object& r) {
+            auto [kind, name] = classify_potion_record(r);
+            PotionClass made;
+            made.kind = kind.isEmpty() ? -1 : PotionTable::index_of(kind);
+            made.name = std::move(name);
+            made.item_id = first_text(r, {"itemId", "item_id", "itemDefId", "id"});
+            made.grain = is_grain(made.item_id, made.name);
+            made.tier = _potion_tier_rank(made.item_id);
+            return made;
+        });
+        if (c.kind >= 0) each(slot, qty, c);
     }
+}
+
+PotionTable VavUvoWsClient::get_potions_in_bag() const {
+    PotionTable table;
+    scan_bag_consumables([&table](int slot, std::int64_t qty, const PotionClass& c) {
+        table.lists[std::size_t(c.kind)].push_back(PotionEntry{slot, c.item_id, c.name, clamp_int(qty)});
+    });
     return table;
 }
 
@@ -288,28 +307,34 @@ std::optional<int> VavUvoWsClient::best_potion_slot(const PotionTable& table, co
     std::vector<Candidate> candidates;
     for (const PotionEntry& e : *entries) {
         if (e.count <= 0) continue;
-        const bool grain = e.itemId.contains(QLatin1String("grain"), Qt::CaseInsensitive) ||
-                           e.name.contains(QLatin1String("grain"), Qt::CaseInsensitive);
-        if (only_grain && *only_grain != grain) continue;
+        if (only_grain && *only_grain != is_grain(e.itemId, e.name)) continue;
         if (!filter.isEmpty() && !e.itemId.toLower().contains(filter) && !e.name.toLower().contains(filter)) continue;
         if (preferred_slot >= 0 && e.slot == preferred_slot) return preferred_slot;
         candidates.push_back({_potion_tier_rank(e.itemId), e.slot});
     }
     if (candidates.empty()) return std::nullopt;
     const auto best = std::min_element(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.tier != b.tier ? a.tier > b.tier : a.slot < b.slot;
+        return better_candidate(a.tier, a.slot, b.tier, b.slot);
     });
     return best->slot;
 }
 
 void VavUvoWsClient::_auto_detect_pot_slots(const Json&) {
-    // One scan of the bag serves both choices.
-    const PotionTable table = get_potions_in_bag();
-    if (const auto s = best_potion_slot(table, QStringLiteral("hp"), -1, false, {})) hp_pot_slot = *s;
-    if (const auto s = best_potion_slot(table, QStringLiteral("mp"), -1, false, {})) mp_pot_slot = *s;
+    // One scan of the bag serves both choices: the best non-grain of each kind.
+    const int hp = PotionTable::index_of(u"hp");
+    const int mp = PotionTable::index_of(u"mp");
+    struct Best {
+        int tier = 0;
+        int slot = -1;
+    } best_hp, best_mp;
+    scan_bag_consumables([&](int slot, std::int64_t, const PotionClass& c) {
+        if (c.grain || (c.kind != hp && c.kind != mp)) return;
+        Best& b = c.kind == hp ? best_hp : best_mp;
+        if (b.slot < 0 || better_candidate(c.tier, slot, b.tier, b.slot)) b = {c.tier, slot};
+    });
+    if (best_hp.slot >= 0) hp_pot_slot = best_hp.slot;
+    if (best_mp.slot >= 0) mp_pot_slot = best_mp.slot;
 }
-
-// ---- Automatic potion use ----------------------------------------------------------------
 
 void VavUvoWsClient::_check_auto_pot() {
     // Nothing is used, stamped or reported as used when it could not be sent.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/json_members.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
 #include "core/world/qjson.h"
@@ -39,32 +40,47 @@ void report(const FaultSink& fault, const char* key, const bj::value* v) {
                   .arg(QLatin1String(key), log_value(v)));
 }
 
+// The members of an entity record, collected in one pass.
+enum EntityField : std::size_t { fId, fName, fKind, fRarity, fModel, fHp, fMaxHp, fX, fY, fZ, fPos, fCharId, fItemId, fCode, fTeam, fJob };
+
+std::span<const std::string_view> one(const std::string_view& key) { return {&key, 1}; }
+
+const json::MemberIndex& entity_fields() {
+    static const json::MemberIndex index{
+        wire::kEntityId,  wire::kEntityName,        wire::kEntityKind,  one(wire::kEntityRarity),
+        wire::kEntityModel, one(wire::kEntityHp),   one(wire::kEntityMaxHp), one(wire::kX),
+        one(wire::kY),    one(wire::kZ),            one(wire::kEntityPos), one(wire::kEntityCharId),
+        one(wire::kEntityItemId), one(wire::kEntityCode), wire::kEntityTeam, wire::kEntityJob};
+    return index;
+}
+
 // Reads an HP value; -1 when absent, null or unreadable.
-qint64 read_hp(const bj::object& o, std::string_view key, const char* fault_key, const FaultSink& fault) {
-    const bj::value* v = o.if_contains(key);
+qint64 read_hp(const bj::value* v, const char* fault_key, const FaultSink& fault) {
     if (!v || v->is_null()) return -1;
     if (auto n = json::try_int(v)) return *n;
     report(fault, fault_key, v);
     return -1;
 }
 
-std::optional<Vector3> read_position(const bj::object& o, const FaultSink& fault) {
-    auto from = [&](const bj::object& p) -> std::optional<Vector3> {
-        const bj::value* x = p.if_contains(wire::kX);
-        const bj::value* z = p.if_contains(wire::kZ);
-        if (!x || !z) return std::nullopt;
-        auto fx = json::try_float(x);
-        auto fz = json::try_float(z);
-        const bj::value* y = p.if_contains(wire::kY);
-        auto fy = (y && !y->is_null()) ? json::try_float(y) : std::optional<double>(0.0);
-        if (!fx || !fz || !fy) {
-            report(fault, "position", !fx ? x : !fz ? z : y);
-            return std::nullopt;
-        }
-        return Vector3{*fx, *fy, *fz};
-    };
-    if (auto p = from(o)) return p;
-    if (auto* pos = json::as_object(o.if_contains(wire::kEntityPos))) return from(*pos);
+// A position from x and z (and y, 0 when absent or null); nullopt when x
+// or z is absent or a coordinate is unreadable.
+std::optional<Vector3> position_of(const bj::value* x, const bj::value* y, const bj::value* z, const FaultSink& fault) {
+    if (!x || !z) return std::nullopt;
+    auto fx = json::try_float(x);
+    auto fz = json::try_float(z);
+    auto fy = (y && !y->is_null()) ? json::try_float(y) : std::optional<double>(0.0);
+    if (!fx || !fz || !fy) {
+        report(fault, "position", !fx ? x : !fz ? z : y);
+        return std::nullopt;
+    }
+    return Vector3{*fx, *fy, *fz};
+}
+
+// The record's own coordinates, else those of its "pos" object.
+std::optional<Vector3> read_position(const json::MemberIndex::Members& m, const FaultSink& fault) {
+    if (auto p = position_of(m.first_present(fX), m.first_present(fY), m.first_present(fZ), fault)) return p;
+    if (auto* pos = json::as_object(m.first_present(fPos)))
+        return position_of(pos->if_contains(wire::kX), pos->if_contains(wire::kY), pos->if_contains(wire::kZ), fault);
     return std::nullopt;
 }
 
@@ -90,7 +106,8 @@ std::optional<Entity> entity_from_record(const bj::value& rec, qint64 own_id, co
         report(fault, "record", &rec);
         return std::nullopt;
     }
-    const bj::value* idv = json::first_not_null(*o, wire::kEntityId);
+    const auto m = entity_fields().collect(*o);
+    const bj::value* idv = m.first_not_null(fId);
     const auto id = json::try_int(idv);
     if (!id) {
         report(fault, "id", idv);
@@ -100,24 +117,24 @@ std::optional<Entity> entity_from_record(const bj::value& rec, qint64 own_id, co
 
     Entity e;
     e.entity_id = *id;
-    e.name = scalar_text(json::first_non_empty(*o, wire::kEntityName));
-    e.rarity = lower_text(o->if_contains(wire::kEntityRarity));
-    e.model_key = lower_text(json::first_non_empty(*o, wire::kEntityModel));
-    const bool has_item_id = o->contains(wire::kEntityItemId);
-    e.entity_type = normalise_entity_kind(scalar_text(json::first_non_empty(*o, wire::kEntityKind)).toLower(), e.rarity, has_item_id);
-    e.hp = read_hp(*o, wire::kEntityHp, "hp", fault);
-    e.max_hp = read_hp(*o, wire::kEntityMaxHp, "maxHp", fault);
-    if (auto p = read_position(*o, fault)) e.position = *p;
+    e.name = scalar_text(m.first_non_empty(fName));
+    e.rarity = lower_text(m.first_present(fRarity));
+    e.model_key = lower_text(m.first_non_empty(fModel));
+    const bj::value* item = m.first_present(fItemId);
+    const bj::value* code = m.first_present(fCode);
+    e.entity_type = normalise_entity_kind(scalar_text(m.first_non_empty(fKind)).toLower(), e.rarity, item != nullptr);
+    e.hp = read_hp(m.first_present(fHp), "hp", fault);
+    e.max_hp = read_hp(m.first_present(fMaxHp), "maxHp", fault);
+    if (auto p = read_position(m, fault)) e.position = *p;
 
-    if (const bj::value* c = o->if_contains(wire::kEntityCharId)) e.char_id = scalar_text(c);
-    if (has_item_id || o->contains(wire::kEntityCode)) {
-        const bj::value* item = o->if_contains(wire::kEntityItemId);
-        const QString text = scalar_text(json::is_empty(item) ? o->if_contains(wire::kEntityCode) : item);
+    if (const bj::value* c = m.first_present(fCharId)) e.char_id = scalar_text(c);
+    if (item || code) {
+        const QString text = scalar_text(json::is_empty(item) ? code : item);
         e.code_name = text;
         e.item_id = text;
     }
-    if (json::has_any(*o, wire::kEntityTeam)) e.event_team = scalar_text(json::first_non_empty(*o, wire::kEntityTeam)).toLower();
-    if (json::has_any(*o, wire::kEntityJob)) e.job_type = scalar_text(json::first_non_empty(*o, wire::kEntityJob)).toLower();
+    if (m.has_any(fTeam)) e.event_team = scalar_text(m.first_non_empty(fTeam)).toLower();
+    if (m.has_any(fJob)) e.job_type = scalar_text(m.first_non_empty(fJob)).toLower();
     return e;
 }
 

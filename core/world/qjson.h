@@ -17,7 +17,10 @@ inline boost::json::string to_json_string(const QString& s) {
     return boost::json::string(std::string_view(u.constData(), static_cast<std::size_t>(u.size())));
 }
 // Text form of a server value (see json::text_of) as a QString.
-inline QString qtext_of(const boost::json::value* v, std::string_view dflt = {}) { return to_qstring(json::text_of(v, dflt)); }
+inline QString qtext_of(const boost::json::value* v, std::string_view dflt = {}) {
+    if (const boost::json::string* s = v ? v->if_string() : nullptr) return to_qstring(std::string_view(s->data(), s->size()));
+    return to_qstring(json::text_of(v, dflt));
+}
 
 // A server value for a log line, cut short: a fault must not flood the log.
 inline QString log_value(const boost::json::value* v) {

@@ -109,3 +109,31 @@ TEST(JsonRead, TextOfAndEpochSeconds) {
     EXPECT_DOUBLE_EQ(json::epoch_seconds(1700000000.0), 1700000000.0);
     EXPECT_DOUBLE_EQ(json::epoch_seconds(1700000000123.0), 1700000000.123);
 }
+
+namespace orvex {
+namespace {
+
+TEST(JsonAssign, TargetBecomesTheSourceWithItsOrderAndNumberKinds) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"a": 1, "b": "a text too long to sit inside the value"})", R"({"a": 2, "b": "a text too long to sit inside the value"})"},
+        {R"({"a": 1, "b": 2})", R"({"b": 2, "a": 1})"},
+        {R"({"a": 1, "b": 2})", R"({"a": 1})"},
+        {R"({"a": 1})", R"({"a": 1.0})"},
+        {R"({"a": 1})", R"({"a": 18446744073709551615})"},
+        {R"([1, 2, 3])", R"([1, 2])"},
+        {R"([1, {"x": "y"}])", R"([1, {"x": "z"}])"},
+        {R"("abc")", "5"},
+        {R"({"a": {"b": [1]}})", R"({"a": {"b": ["1"]}})"},
+        {"null", R"({"a": 1})"},
+        {R"({"a": "x"})", R"({"a": null})"},
+    };
+    for (const auto& [before, after] : cases) {
+        boost::json::value dst = boost::json::parse(before);
+        const boost::json::value src = boost::json::parse(after);
+        json::assign(dst, src);
+        EXPECT_EQ(json::dump_compact(dst), json::dump_compact(src)) << before << " <- " << after;
+    }
+}
+
+}  // namespace
+}  // namespace orvex

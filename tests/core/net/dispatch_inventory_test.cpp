@@ -77,6 +77,21 @@ TEST(DispatchInventory, MapBagMergesSlots) {
     EXPECT_EQ(f.logs.value(0), QStringLiteral("[+] Envanter Güncellendi (3/96 çanta bölmesi dolu, 0 giyili ekipman)."));
 }
 
+TEST(DispatchInventory, ChangedSlotsBecomeTheNewRecordsExactly) {
+    // Slots are updated in place; what is kept must still be exactly what
+    // arrived: members the new record lacks go, its order and kinds hold.
+    InvFixture f;
+    f.ws.inventory["bag"] = bj::parse(
+        R"({"0": {"itemId": "hp_potion_01", "count": 5}, "1": {"itemId": "a", "plus": 3}, "2": {"itemId": "b", "count": 1}})");
+    f.feed("inv.update", R"({"bag": {"0": {"itemId": "hp_potion_01", "count": 4}, "1": {"itemId": "a"},)"
+                         R"( "2": {"count": 1.0, "itemId": "b"}}})");
+    EXPECT_EQ(f.inv("bag"), R"({"0": {"itemId": "hp_potion_01", "count": 4}, "1": {"itemId": "a"}, )"
+                            R"("2": {"count": 1.0, "itemId": "b"}})");
+    f.feed("inv.update", R"([{"itemId": "x", "count": 2}])");
+    f.feed("inv.update", R"([{"itemId": "y", "count": 2}])");
+    EXPECT_EQ(f.inv("bag"), R"([{"itemId": "y", "count": 2}])");
+}
+
 TEST(DispatchInventory, BagCapacityRules) {
     struct Case {
         const char* before;  // stored bag_capacity, "" none

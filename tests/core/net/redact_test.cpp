@@ -32,6 +32,10 @@ TEST(Redact, FreeTextAndJsonTexts) {
         {"password='hunter2'", "password='***'"},
         {"ticket=***", "ticket=***"},
         {"plain text", "plain text"},
+        {"PassWord=x1", "PassWord=***"},
+        {"ſecret=x1", "ſecret=***"},      // long s folds to s
+        {"to\u212Aen=x1", "to\u212Aen=***"},  // so does the Kelvin sign to k
+        {"tick et=x1 secre=x2", "tick et=x1 secre=x2"},
     };
     for (const auto& [in, out] : rows) EXPECT_EQ(redact_text(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }

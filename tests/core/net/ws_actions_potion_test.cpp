@@ -106,6 +106,40 @@ TEST(PotionBag, RememberedKindsFollowTheItemDefinitions) {
     set_item_definition_source({});
 }
 
+TEST(PotionBag, RememberedKindsFollowEveryFieldTheyDependOn) {
+    // The scan remembers a class per record; a record changed in place in
+    // any field the class reads must be classified again, and a change of
+    // count alone must not lose the class.
+    VavUvoWsClient ws(QStringLiteral("ws://127.0.0.1:1/ws"));
+    const bj::value base = parse(R"({"count": 2, "dur": 5})");
+    ws.inventory["bag"] = bj::object{{"1", base}};
+    ASSERT_EQ(ws.get_potions_in_bag().lists, PotionTable().lists);
+    const std::pair<const char*, bj::value> fields[] = {
+        {"itemDefId", "mp_potion_01"}, {"defId", "mp_potion_01"}, {"code", "mp_potion_01"}, {"key", "mp_potion_01"},
+        {"itemId", "mp_potion_01"}, {"item_id", "mp_potion_01"}, {"id", "mp_potion_01"}, {"tid", "mp_potion_01"},
+        {"name", "MP Potion"}, {"clean_name", "MP Potion"}, {"title", "MP Potion"}, {"cooldownGroup", "vigor"},
+        {"type", "pill"}, {"restoreHp", 10}, {"restoreMp", 10}, {"restoreHpPct", 5}, {"restoreMpPct", 5},
+    };
+    for (const auto& [field, value] : fields) {
+        bj::value rec = base;
+        rec.as_object()[field] = value;
+        json::assign(ws.inventory["bag"].as_object()["1"], rec);
+        const auto [kind, name] = VavUvoWsClient::classify_potion(rec);
+        ASSERT_FALSE(kind.isEmpty()) << field;
+        const auto table = ws.get_potions_in_bag();
+        ASSERT_EQ(table.find(kind)->size(), 1u) << field;
+        EXPECT_EQ(table.find(kind)->at(0).name, name) << field;
+
+        rec.as_object()["count"] = 7;
+        json::assign(ws.inventory["bag"].as_object()["1"], rec);
+        ASSERT_EQ(ws.get_potions_in_bag().find(kind)->size(), 1u) << field;
+        EXPECT_EQ(ws.get_potions_in_bag().find(kind)->at(0).count, 7) << field;
+
+        json::assign(ws.inventory["bag"].as_object()["1"], base);
+        EXPECT_EQ(ws.get_potions_in_bag().lists, PotionTable().lists) << field;
+    }
+}
+
 TEST(PotionBag, BestSlot) {
     VavUvoWsClient ws(QStringLiteral("ws://127.0.0.1:1/ws"));
     ws.inventory["bag"] = parse(R"({"3": {"itemId": "hp_potion_02"}, "9": {"itemId": "hp_potion_05"},
