@@ -38,8 +38,10 @@ std::string bag(int n, int count) {
     std::string s = "{";
     for (int i = 0; i < n; ++i) {
         if (i) s += ", ";
-        s += "\"" + std::to_string(i) + R"(": {"itemId": "item_etc_hp_potion_0)" + std::to_string(1 + i % 5) +
-             R"(", "name": "HP Potion", "count": )" + std::to_string(count + i) + R"(, "dur": 40, "maxDur": 60})";
+        s += '"';
+        s += std::to_string(i);
+        s += R"(": {"itemId": "item_etc_hp_potion_0)" + std::to_string(1 + i % 5) + R"(", "name": "HP Potion", "count": )" +
+             std::to_string(count + i) + R"(, "dur": 40, "maxDur": 60})";
     }
     return s + "}";
 }

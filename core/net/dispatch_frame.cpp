@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "core/game_data/game_data_manager.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
 #include "core/net/api_routes.h"
@@ -96,6 +97,20 @@ WorldContext VavUvoWsClient::world_context() {
             _auto_detect_pot_slots(bag ? *bag : kNoBag);
         };
         h->ingest_devil_payload = [this](const JsonObject& self) { _ingest_devil_payload(self); };
+        h->skill_display_name = [](const QString& skill_id) {
+            const QByteArray id = skill_id.toUtf8();
+            const JsonObject* skill = GAME_DATA().get_skill(std::string_view(id.constData(), std::size_t(id.size())));
+            const Json* name = skill ? json::get(*skill, "name") : nullptr;
+            return json::is_empty(name) ? QString() : qtext_of(name);
+        };
+        h->portrait_icon = [](const QString& style, int ref_obj_id, const QString& race, const QString& gender) {
+            PortraitQuery q;
+            q.style = style.toStdString();
+            q.ref_obj_id = std::int64_t(ref_obj_id);
+            q.race = race.toStdString();
+            q.gender = gender.toStdString();
+            return QString::fromStdString(GAME_DATA().get_char_portrait_icon(q));
+        };
         h->current_zone = [this] { return zone_id; };
         h->now = [this] { return now(); };
         world_hooks_ = std::move(h);

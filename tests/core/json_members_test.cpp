@@ -43,7 +43,7 @@ TEST(MemberIndex, AnswersAsTheSearchesOverTheObjectDo) {
 
 TEST(MemberIndex, RefusesMoreKeysThanItHolds) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i <= json::MemberIndex::kMaxKeys; ++i) names.push_back("k" + std::to_string(i));
+    for (std::size_t i = 0; i <= json::MemberIndex::kMaxKeys; ++i) names.push_back(std::string(1, 'k').append(std::to_string(i)));
     const std::vector<std::string_view> keys(names.begin(), names.end());
     EXPECT_THROW(json::MemberIndex({std::span<const std::string_view>(keys)}), OrvexError);
     EXPECT_NO_THROW(json::MemberIndex({std::span<const std::string_view>(keys).first(json::MemberIndex::kMaxKeys)}));

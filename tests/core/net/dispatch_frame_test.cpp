@@ -226,6 +226,14 @@ TEST(DispatchWorldEntry, ZoneInitTakesOverThePlayerAndClearsAnIdleTradeWalk) {
     EXPECT_EQ(json::dump_compact(f.ws.event_state.at("event_id")), "\"ctf\"");
 }
 
+TEST(DispatchWorldEntry, ZoneInitChoosesThePortraitFromTheGameData) {
+    // Without a preset for the style the game data falls back to the
+    // default portrait of the race and gender.
+    DispatchFixture f;
+    f.feed("zone.init", R"({"zoneId": "jangan", "self": {"entityId": 555, "race": "European", "gender": "Kadın"}})");
+    EXPECT_EQ(f.ws.stats.portrait_icon, QStringLiteral("char_eu_woman9"));
+}
+
 TEST(DispatchWorldEntry, WorldReadyTakesVitalsAndPositionAndAnswers) {
     DispatchFixture f;
     f.ws.zone_id = QStringLiteral("jangan");
