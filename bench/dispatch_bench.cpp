@@ -82,6 +82,29 @@ std::size_t count_messages(const std::vector<std::string>& frames) {
     return n;
 }
 
+// The messages of the frames, parsed once.
+std::vector<bj::value> parsed(const std::vector<std::string>& frames) {
+    std::vector<bj::value> all;
+    for (const auto& fr : frames) net::for_each_message(fr, [&all](bj::value&& m) { all.push_back(std::move(m)); });
+    return all;
+}
+
+// A session's client with a fixed clock: the player is object 555, and the
+// slots the mix fires add what they see into `seen`.
+net::WsSessionOptions fixed_clock() {
+    net::WsSessionOptions options;
+    options.wall_now = [] { return 1'700'000'000.0; };
+    return options;
+}
+
+void set_up_player(VavUvoWsClient& ws, std::size_t& seen) {
+    ws.on_log = [&seen](const QString& l) { seen += std::size_t(l.size()); };
+    ws.on_stats_update = [&seen](const CharacterStats& s) { seen += std::size_t(s.level); };
+    ws.on_entities_update = [&seen](const EntityTable& t) { seen += t.size(); };
+    ws.stats.entity_id = 555;
+    ws.stats.max_hp = 1000;
+}
+
 void parse_all(const std::vector<std::string>& frames) {
     for (const auto& fr : frames) {
         bj::value v = bj::parse(fr);
@@ -98,15 +121,9 @@ BENCHMARK(BM_ParseOnly);
 
 void BM_ParseAndDispatch(benchmark::State& state) {
     const auto frames = recorded_mix();
-    net::WsSessionOptions options;
-    options.wall_now = [] { return 1'700'000'000.0; };
-    VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"), options);
+    VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"), fixed_clock());
     std::size_t seen = 0;
-    ws.on_log = [&seen](const QString& l) { seen += std::size_t(l.size()); };
-    ws.on_stats_update = [&seen](const CharacterStats& s) { seen += std::size_t(s.level); };
-    ws.on_entities_update = [&seen](const EntityTable& t) { seen += t.size(); };
-    ws.stats.entity_id = 555;
-    ws.stats.max_hp = 1000;
+    set_up_player(ws, seen);
     auto run = [&] {
         for (const auto& fr : frames) net::for_each_message(fr, [&ws](bj::value&& m) { ws.handle_message(m); });
     };
@@ -136,18 +153,13 @@ BENCHMARK(BM_ParseAndDispatch)->UseManualTime();
 
 // Dispatch alone of the whole mix, pre-parsed.
 void BM_DispatchOnly(benchmark::State& state) {
-    std::vector<bj::value> all;
-    for (const auto& fr : recorded_mix()) net::for_each_message(fr, [&](bj::value&& m) { all.push_back(std::move(m)); });
-    net::WsSessionOptions options;
-    options.wall_now = [] { return 1'700'000'000.0; };
-    VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"), options);
-    ws.on_log = [](const QString&) {};
-    ws.on_stats_update = [](const CharacterStats&) {};
-    ws.on_entities_update = [](const EntityTable&) {};
-    ws.stats.entity_id = 555;
-    ws.stats.max_hp = 1000;
+    const std::vector<bj::value> all = parsed(recorded_mix());
+    VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"), fixed_clock());
+    std::size_t seen = 0;
+    set_up_player(ws, seen);
     for (auto _ : state)
         for (const auto& m : all) ws.handle_message(m);
+    benchmark::DoNotOptimize(seen);
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(all.size()));
 }
 BENCHMARK(BM_DispatchOnly);
@@ -156,15 +168,12 @@ BENCHMARK(BM_DispatchOnly);
 // (argument: index of the type in first-seen order), over the objects the
 // mix adds, to see which branch costs what.
 void BM_DispatchOneType(benchmark::State& state) {
-    const auto frames = recorded_mix();
+    const std::vector<bj::value> all = parsed(recorded_mix());
     std::vector<std::string> types;
-    std::vector<bj::value> all;
-    for (const auto& fr : frames)
-        net::for_each_message(fr, [&](bj::value&& m) {
-            const std::string t(m.as_object().at("t").as_string());
-            if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
-            all.push_back(std::move(m));
-        });
+    for (const auto& m : all) {
+        const std::string t(m.as_object().at("t").as_string());
+        if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
+    }
     const std::size_t pick = std::size_t(state.range(0));
     if (pick >= types.size()) {
         state.SkipWithError("no such type");
@@ -174,16 +183,13 @@ void BM_DispatchOneType(benchmark::State& state) {
     std::vector<bj::value> mine;
     for (const auto& m : all)
         if (m.as_object().at("t").as_string() == types[pick]) mine.push_back(m);
-    net::WsSessionOptions options;
-    options.wall_now = [] { return 1'700'000'000.0; };
-    VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"), options);
-    ws.on_log = [](const QString&) {};
-    ws.on_stats_update = [](const CharacterStats&) {};
-    ws.on_entities_update = [](const EntityTable&) {};
-    ws.stats.entity_id = 555;
+    VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"), fixed_clock());
+    std::size_t seen = 0;
+    set_up_player(ws, seen);
     ws.handle_message(all.front());  // the objects of the mix
     for (auto _ : state)
         for (const auto& m : mine) ws.handle_message(m);
+    benchmark::DoNotOptimize(seen);
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(mine.size()));
 }
 BENCHMARK(BM_DispatchOneType)->DenseRange(0, 11);

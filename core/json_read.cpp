@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/json_writer.h"
+#include "core/text.h"
 
 namespace orvex::json {
 
@@ -83,16 +84,8 @@ const bj::value* first_not_null(const bj::object& obj, std::initializer_list<std
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const char* ws = " \t\n\r\f\v";
-    const auto b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
-
 std::optional<std::int64_t> parse_int_text(std::string_view s) {
-    s = trim(s);
+    s = text::trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return std::nullopt;
     std::int64_t out = 0;
@@ -110,7 +103,7 @@ locale_t c_numeric_locale() {
 }
 
 std::optional<double> parse_float_text(std::string_view s) {
-    s = trim(s);
+    s = text::trim(s);
     if (s.empty()) return std::nullopt;
     std::string tmp(s);
     errno = 0;

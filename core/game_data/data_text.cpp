@@ -29,23 +29,9 @@ std::string map_case(std::string_view s, bool upper) {
 
 }  // namespace
 
-std::string_view trim(std::string_view s) {
-    // Python's str.strip() removes Unicode white space too; the data only
-    // carries ASCII blanks, so the ASCII set serves.
-    const char* ws = " \t\n\r\f\v";
-    const auto b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
-
 std::string to_lower(std::string_view s) { return map_case(s, false); }
 
 std::string to_upper(std::string_view s) { return map_case(s, true); }
-
-bool all_digits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::string text_form(const boost::json::value* v) { return json::text_of(v); }
 

@@ -10,15 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/text.h"
+
 namespace orvex::gamedata {
 
-std::string_view trim(std::string_view s);
+using text::trim;
 std::string to_lower(std::string_view s);
 std::string to_upper(std::string_view s);
 inline bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
-
-// True when `s` is one or more ASCII decimal digits.
-bool all_digits(std::string_view s);
 
 // Text of a JSON value used as a key or name: a string as is, a number in
 // decimal ("5", "5.0"), bool as "True"/"False", null/absent as empty.

@@ -184,7 +184,7 @@ void GameDataManager::visit_icon_candidates(std::string_view item_key_or_id, Tak
     } else if (std::string_view(ck).starts_with("attrstone_") || std::string_view(ck).starts_with("magicstone_")) {
         std::string base = ck;
         const auto us = base.rfind('_');
-        if (us != std::string::npos && gamedata::all_digits(std::string_view(base).substr(us + 1))) base.resize(us);
+        if (us != std::string::npos && text::is_digits(std::string_view(base).substr(us + 1))) base.resize(us);
         if (take("alch_archemy_" + base) || take(base) || take("zuv_item_" + base)) return;
     }
     if (take("zuv_item_" + std::string(clean)) || take(clean) || take(ck) || take("zuv_item_" + std::string(k)) ||

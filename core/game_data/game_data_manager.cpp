@@ -85,7 +85,7 @@ std::optional<std::pair<std::string_view, std::string_view>> split_number_suffix
     const auto us = s.rfind('_');
     if (us == std::string_view::npos) return std::nullopt;
     std::string_view suffix = s.substr(us + 1);
-    if (!gamedata::all_digits(suffix)) return std::nullopt;
+    if (!text::is_digits(suffix)) return std::nullopt;
     return std::make_pair(s.substr(0, us), suffix);
 }
 

@@ -2,6 +2,7 @@
 // lucky powder), applying an Advanced Elixir and applying a stone.
 
 #include "core/net/dispatch_support.h"
+#include "core/text.h"
 
 namespace orvex {
 
@@ -14,13 +15,6 @@ bj::object bag_slot(const bj::value& position) {
     return bj::object{{"c", "bag"}, {"i", json::to_int(position)}};
 }
 
-bool all_digits(const QString& s) {
-    if (s.isEmpty()) return false;
-    for (const QChar ch : s)
-        if (ch < u'0' || ch > u'9') return false;
-    return true;
-}
-
 }  // namespace
 
 VavUvoWsClient::JsonObject VavUvoWsClient::_make_alchemy_ref(const Json& source, const Json& slot_or_key) {
@@ -28,7 +22,7 @@ VavUvoWsClient::JsonObject VavUvoWsClient::_make_alchemy_ref(const Json& source,
     const QString key = qtext_of(&slot_or_key);
     bj::object ref{{"c", "equip"}};
     const bj::value text(to_json_string(key));
-    const auto n = all_digits(key) ? json::try_int(&text) : std::nullopt;
+    const auto n = text::is_digits(key) ? json::try_int(&text) : std::nullopt;
     ref["i"] = n ? bj::value(*n) : text;
     return ref;
 }

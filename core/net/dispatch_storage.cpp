@@ -6,6 +6,7 @@
 
 #include "core/net/dispatch_support.h"
 #include "core/net/storage_slots.h"
+#include "core/text.h"
 
 namespace orvex {
 
@@ -43,13 +44,6 @@ std::int64_t put_storage(bj::object& inventory, std::string_view storage_key, bj
 
 namespace {
 
-bool all_digits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 // The storage a record-form message names (see dispatch_storage).
 bj::object storage_of_record(const bj::object& d) {
     if (const bj::array* slots = json::as_array(json::get(d, "slots"))) return dispatch::storage_from_slot_list(*slots);
@@ -60,7 +54,7 @@ bj::object storage_of_record(const bj::object& d) {
     for (const auto& kv : d) {
         const std::string_view k(kv.key().data(), kv.key().size());
         const bj::object* v = json::as_object(&kv.value());
-        if (!all_digits(k) || !v) continue;
+        if (!text::is_digits(k) || !v) continue;
         const bj::object* stack = json::as_object(json::get(*v, "stack"));
         out[k] = stack ? *stack : *v;
     }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/game_data/game_data_manager.h"
+#include "core/text.h"
 
 namespace orvex {
 
@@ -13,16 +14,10 @@ ItemDefinitionSource& source() {
     return s;
 }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 std::optional<boost::json::object> lookup_item_definition(std::string_view item_key) {
-    const std::string_view key = trimmed(item_key);
+    const std::string_view key = text::trim(item_key);
     if (key.empty()) return std::nullopt;
     if (!source()) return GAME_DATA().get_item(key);
     return source()(key);

@@ -27,20 +27,6 @@ std::int64_t quantity(const bj::object& rec, std::span<const std::string_view> k
     return json::try_int(v).value_or(0);
 }
 
-bool is_digits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-bool is_digits(const QString& s) {
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
-
 bool is_worn(const bj::value& v) { return v.is_object() && has_item_id(v.get_object()); }
 
 bool is_occupied(const bj::value& v) { return is_worn(v) && quantity(v.get_object()) > 0; }

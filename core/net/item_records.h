@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
 #include "core/world/character_stats.h"
 
 namespace orvex::items {
@@ -40,8 +41,7 @@ std::int64_t quantity(const bj::object& rec, std::span<const std::string_view> k
 // A whole number read leniently: nullopt when the value is not one.
 std::optional<std::int64_t> whole_number(const bj::value* v);
 // `s` is one or more decimal digits.
-bool is_digits(std::string_view s);
-bool is_digits(const QString& s);
+using text::is_digits;
 
 // ---- Dispatcher predicates -------------------------------------------------------
 

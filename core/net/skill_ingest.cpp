@@ -6,19 +6,13 @@
 
 #include "core/json_read.h"
 #include "core/net/dispatch_support.h"
+#include "core/text.h"
 
 namespace orvex {
 
 namespace bj = boost::json;
 
 namespace {
-
-bool all_digits(QStringView s) {
-    if (s.isEmpty()) return false;
-    for (QChar ch : s)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
-    return true;
-}
 
 // A level read as a whole number, or `fallback` when it cannot be.
 int level_or(const bj::value* v, int fallback) {
@@ -46,7 +40,7 @@ void store_skill(OrderedMap<QString, int>& skills, const QString& n, int level) 
     const qsizetype cut = n.lastIndexOf(QLatin1Char('_'));
     if (cut < 0) return;
     const QStringView tail = QStringView(n).mid(cut + 1);
-    if (!all_digits(tail)) return;
+    if (!text::is_digits(tail)) return;
     keep_highest(skills, n.left(cut), std::max(level, suffix_level(tail)));
 }
 
@@ -77,7 +71,7 @@ void VavUvoWsClient::_ingest_skills(const Json& raw) {
             if (n.isEmpty()) continue;
             int level = 1;
             const qsizetype cut = n.lastIndexOf(QLatin1Char('_'));
-            if (cut >= 0 && all_digits(QStringView(n).mid(cut + 1))) {
+            if (cut >= 0 && text::is_digits(QStringView(n).mid(cut + 1))) {
                 level = suffix_level(QStringView(n).mid(cut + 1));
                 keep_highest(skills, n.left(cut), level);
             }
@@ -112,7 +106,7 @@ void VavUvoWsClient::_ingest_masteries(const Json& raw) {
             if (text.isEmpty()) continue;
             text.replace(QLatin1Char(':'), QLatin1Char('_')).replace(QLatin1Char('-'), QLatin1Char('_'));
             const QStringList parts = text.split(QLatin1Char('_'));
-            const int level = parts.size() >= 2 && all_digits(parts[1]) ? suffix_level(parts[1]) : 1;
+            const int level = parts.size() >= 2 && text::is_digits(parts[1]) ? suffix_level(parts[1]) : 1;
             keep_highest(masteries, parts[0].toLower(), level);
         }
     }
