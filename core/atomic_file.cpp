@@ -33,7 +33,9 @@ bool write_json_atomic(const QString& path, const boost::json::value& v, QString
 
 FileLock::FileLock(const QString& target_path, int timeout_ms)
     : lock_(std::make_unique<QLockFile>(target_path + QStringLiteral(".lock"))) {
-    lock_->setStaleLockTime(10000);
+    // A lock is stale only when its holder is gone: a live holder may keep
+    // it as long as it needs (a download holds the update stage for minutes).
+    lock_->setStaleLockTime(0);
     locked_ = lock_->tryLock(timeout_ms);
 }
 

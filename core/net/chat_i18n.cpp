@@ -15,7 +15,7 @@ constexpr auto kChatTemplates = "data/vavuvo_extracted/assets/data/chat_i18n_en.
 }  // namespace
 
 void VavUvoWsClient::send_chat(const QString& channel, const QString& text, const QString& target) {
-    if (!loop() || !is_running.load()) return;
+    if (!requests_reach_server()) return;
     // An empty channel means "local"; one of only blanks stays a (blank) channel.
     const QString ch = (channel.isEmpty() ? QStringLiteral("local") : channel).toLower().trimmed();
     bj::object data;

@@ -71,17 +71,7 @@ void combat_death(VavUvoWsClient& c, const bj::value& data) {
         const QString text = qtext_of(dead);
         own = (c.stats.entity_id != 0 && text == QString::number(c.stats.entity_id)) ||
               (!c.stats.char_id.isEmpty() && text == c.stats.char_id);
-        if (!own) {
-            // Best effort: an id that is no number removes nothing.
-            try {
-                if (const auto id = json::try_int(dead)) {
-                    c.entities.erase(*id);
-                    dispatch::fire_entities(c);
-                    if (c.on_target_lost) c.on_target_lost(*id);
-                }
-            } catch (const std::exception&) {
-            }
-        }
+        if (!own) dispatch::forget_object(c, dead);
     }
     if (own) {
         WorldContext ctx = c.world_context();

@@ -13,13 +13,6 @@ namespace bj = boost::json;
 
 namespace {
 
-// A duration in ms: `dflt` when the key is missing or its value is empty.
-double ms_or(const bj::object& d, std::initializer_list<std::string_view> keys, double dflt) {
-    const bj::value* v = json::first_present(d, keys);
-    if (json::is_empty(v)) return dflt;
-    return json::to_float(*v);
-}
-
 // Engine queues keep their newest entries when they grow past `max`.
 template <class T>
 void bound_queue(std::vector<T>& q, std::size_t max, std::size_t keep) {
@@ -30,7 +23,7 @@ void bound_queue(std::vector<T>& q, std::size_t max, std::size_t keep) {
 void cast_start(VavUvoWsClient& c, const bj::object& d) {
     const bj::value* group = json::get(d, "groupId");
     if (!world::matches_plain(json::get(d, "id"), c.stats.entity_id)) return;
-    const double cast_ms = ms_or(d, {"castMs", "ms"}, 1000.0);
+    const double cast_ms = dispatch::float_or(d, {"castMs", "ms"}, 1000.0);
     const double now = c.now();
     c.cast_lock_until = std::max(c.cast_lock_until, now + std::max(0.25, cast_ms / 1000.0) + 0.05);
     const QString text = group ? qtext_of(group, "None") : QStringLiteral("?");
@@ -67,7 +60,7 @@ void revive_result(VavUvoWsClient& c, const bj::object& d) {
 void potion_cooldown(VavUvoWsClient& c, const bj::object& d) {
     const bj::value* g = json::get(d, "group");
     const QString group = json::truthy(g) ? qtext_of(g).toLower().trimmed() : QStringLiteral("hp");
-    const double dur_ms = ms_or(d, {"durationMs"}, 0.0);
+    const double dur_ms = dispatch::float_or(d, {"durationMs"}, 0.0);
     if (dur_ms > 0) c._potion_ready_at[group] = c.now() + dur_ms / 1000.0;
 }
 
@@ -92,7 +85,7 @@ void VavUvoWsClient::dispatch_combat(std::string_view t, const Json& d) {
     if (t == "potion.cooldown") return potion_cooldown(*this, *data);
     if (t == "auto.windup") {
         if (!world::matches_plain(json::get(*data, "id"), stats.entity_id)) return;
-        auto_lock_until = now() + std::max(0.2, ms_or(*data, {"castMs"}, 350.0) / 1000.0);
+        auto_lock_until = now() + std::max(0.2, dispatch::float_or(*data, {"castMs"}, 350.0) / 1000.0);
         return;
     }
     if (t == "auto.stop") {

@@ -56,6 +56,17 @@ bool names_other_owner(const VavUvoWsClient& c, const bj::value* owner) {
     return !is_minus_one(owner);
 }
 
+void forget_object(VavUvoWsClient& c, const bj::value* id_value) {
+    try {
+        const auto id = json::try_int(id_value);
+        if (!id) return;
+        c.entities.erase(*id);
+        fire_entities(c);
+        if (c.on_target_lost) c.on_target_lost(*id);
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace dispatch
 
 // ---- world view -----------------------------------------------------------------
@@ -138,7 +149,7 @@ void VavUvoWsClient::handle_message(const Json& msg) {
         }
         // What the message already changed stays; the connection stays up.
         const QString type = to_qstring(json::text_of(json::get(msg, "t"), "None"));
-        if (failed_types_.contains(type)) return;
+        if (failed_types_.contains(type) || failed_types_.size() >= MAX_UNKNOWN_TYPES) return;
         failed_types_.insert(type);
         log(QStringLiteral("[-] Paket işlenemedi [") + type + QStringLiteral("]: ") + error);
     }

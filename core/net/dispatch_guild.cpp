@@ -38,7 +38,7 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
             log(QStringLiteral("[!] Bulunduğunuz lonca dağıtıldı."));
         else
             log(QStringLiteral("[*] Loncadan ayrıldınız."));
-        if (on_guild_state) on_guild_state(bj::object(guild_state));
+        if (on_guild_state) on_guild_state(guild_state);
         return;
     }
 
@@ -72,7 +72,7 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         }
         if (Json* guild = guild_state.if_contains("guild"); guild && guild->is_object()) {
             guild->get_object()["gold"] = guild_gold();
-            if (on_guild_state) on_guild_state(bj::object(guild_state));
+            if (on_guild_state) on_guild_state(guild_state);
         }
         return;
     }
@@ -95,7 +95,7 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         guild_state["applications"] = list_or_empty(json::get(*data, "applications"));
         if (const Json* pen = json::get(*data, "penaltyUntil"); pen && !pen->is_null())
             guild_state["penaltyUntil"] = json::truthy(pen) ? *pen : Json(0);
-        if (on_guild_state) on_guild_state(bj::object(guild_state));
+        if (on_guild_state) on_guild_state(guild_state);
         return;
     }
 

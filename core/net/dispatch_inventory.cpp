@@ -48,11 +48,11 @@ void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
         dispatch::fire_stats(*this);
     }
     if (const Json* silk = json::get(*data, "silk")) {
-        stats.silk = json::to_int(*silk);
+        dispatch::store_int(*this, stats.silk, silk, "inv.update.silk");
         dispatch::fire_stats(*this);
     }
     if (const Json* gift = json::first_present(*data, {"giftSilk", "gift_silk", "diamond"})) {
-        stats.gift_silk = json::to_int(*gift);
+        dispatch::store_int(*this, stats.gift_silk, gift, "inv.update.gift_silk");
         dispatch::fire_stats(*this);
     }
 

@@ -41,8 +41,7 @@ std::optional<qint64> plain_key(const bj::value* v) {
 
 // The player's own character, by number or by the text of its number.
 bool is_own(const VavUvoWsClient& c, const bj::value* id) {
-    if (!id || id->is_null()) return false;
-    return world::matches_plain(id, c.stats.entity_id) || world::matches_text(id, c.stats.entity_id);
+    return id && !id->is_null() && dispatch::names_id(id, c.stats.entity_id);
 }
 
 // Another object held in the table (exact key).

@@ -9,39 +9,19 @@ namespace bj = boost::json;
 
 namespace {
 
-// The first of `keys` whose value is not null; the last key's value when none is.
-const bj::value* first_not_null_or_last(const bj::object& d, std::initializer_list<std::string_view> keys) {
-    const bj::value* last = nullptr;
-    for (std::string_view k : keys) {
-        last = json::get(d, k);
-        if (last && !last->is_null()) return last;
-    }
-    return last;
-}
-
-// The first of `keys` whose value is not empty; the last key's value when none is.
-const bj::value* first_non_empty_or_last(const bj::object& d, std::initializer_list<std::string_view> keys) {
-    const bj::value* last = nullptr;
-    for (std::string_view k : keys) {
-        last = json::get(d, k);
-        if (!json::is_empty(last)) return last;
-    }
-    return last;
-}
-
 void skills_and_masteries(VavUvoWsClient& c, const bj::object& d) {
-    if (dispatch::names_other_owner(c, first_not_null_or_last(d, {"id", "entityId", "targetId"}))) return;
+    if (dispatch::names_other_owner(c, json::first_not_null(d, {"id", "entityId", "targetId"}))) return;
 
     if (const bj::value* sp = json::first_present(d, {"sp", "skillPoints"}); sp && !sp->is_null())
         c.stats.sp = dispatch::int_of<qint64>(*sp);
 
-    if (const bj::value* known = first_non_empty_or_last(d, {"knownSkills", "skills", "known"});
+    if (const bj::value* known = json::first_non_empty(d, {"knownSkills", "skills", "known"});
         !json::is_empty(known))
         c._ingest_skills(*known);
     if (const bj::value* m = json::get(d, "masteries"); !json::is_empty(m)) c._ingest_masteries(*m);
 
-    const bj::value* skill = first_non_empty_or_last(d, {"skill", "skillId", "groupId", "gid"});
-    const bj::value* mastery = first_non_empty_or_last(d, {"mastery", "masteryId", "mid"});
+    const bj::value* skill = json::first_non_empty(d, {"skill", "skillId", "groupId", "gid"});
+    const bj::value* mastery = json::first_non_empty(d, {"mastery", "masteryId", "mid"});
     static const bj::value kOne = 1;
     const bj::value* level = json::first_present(d, {"level", "l"});
     if (!level) level = &kOne;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <boost/json.hpp>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -60,6 +61,18 @@ I int_of(const bj::value& v) {
     return clamp_int<I>(json::to_int(v));
 }
 
+// The integer / float of the first present of `keys`: `dflt` when none is
+// present or the value is empty; any other value that does not convert
+// throws ConversionError.
+inline qint64 int_or(const bj::object& o, std::initializer_list<std::string_view> keys, qint64 dflt) {
+    const bj::value* v = json::first_present(o, keys);
+    return json::is_empty(v) ? dflt : int_of<qint64>(*v);
+}
+inline double float_or(const bj::object& o, std::initializer_list<std::string_view> keys, double dflt) {
+    const bj::value* v = json::first_present(o, keys);
+    return json::is_empty(v) ? dflt : json::to_float(*v);
+}
+
 // A server value stored into a typed field: the integer of `v` when it
 // converts; a value of another kind keeps the field and is reported once
 // per session under `where`. Absent and null values change nothing.
@@ -81,6 +94,12 @@ bool store_int(VavUvoWsClient& c, I& field, const bj::value* v, std::string_view
 // given, while the own object id is still 0, when its text form is the
 // own object id, the own character id or "self", or when it is the number -1.
 bool names_other_owner(const VavUvoWsClient& c, const bj::value* owner);
+
+// An object the server reports gone (defeated, died): removed from the
+// table, then `on_entities_update` and `on_target_lost` hear of it. Best
+// effort: an id that is no number changes nothing, a failing slot is
+// ignored.
+void forget_object(VavUvoWsClient& c, const bj::value* id_value);
 
 // Whether `v` is the number -1 (a text "-1" is not).
 bool is_minus_one(const bj::value* v);

@@ -31,18 +31,6 @@ qint64 sat_sub(qint64 a, qint64 b) {
 // Half of `n`, rounded down (toward minus infinity).
 qint64 floor_half(qint64 n) { return n / 2 - ((n % 2 != 0 && n < 0) ? 1 : 0); }
 
-// The integer of the first present of `keys`: `dflt` when none is present
-// or the value is empty; any other value that is no integer throws.
-qint64 int_or(const bj::object& o, std::initializer_list<std::string_view> keys, qint64 dflt) {
-    const bj::value* v = json::first_present(o, keys);
-    return json::is_empty(v) ? dflt : dispatch::int_of<qint64>(*v);
-}
-// The same for floating point.
-double float_or(const bj::object& o, std::initializer_list<std::string_view> keys, double dflt) {
-    const bj::value* v = json::first_present(o, keys);
-    return json::is_empty(v) ? dflt : json::to_float(*v);
-}
-
 bool is_delivery(const QString& outcome) {
     return outcome == u"delivered" || outcome == u"sold" || outcome == u"stolen_sold" || outcome == u"success";
 }
@@ -98,7 +86,7 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
         if (const bj::object* trips = json::as_object(json::get(d, "trips"))) {
             if (const bj::value* used = json::get(*trips, "used"); used && !used->is_null())
                 s.trade_trip_used = dispatch::clamp_int<int>(json::is_empty(used) ? 0 : dispatch::int_of<qint64>(*used));
-            const int max = dispatch::clamp_int<int>(int_or(*trips, {"max", "limit"}, 15));
+            const int max = dispatch::clamp_int<int>(dispatch::int_or(*trips, {"max", "limit"}, 15));
             s.trade_trip_max = max;
             if (max > 0 && s.trade_trip_used >= max) s.trade_daily_capped = true;
         }
@@ -118,14 +106,14 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
     }
 
     if (t == "trade.kit_cooldown") {
-        const double ms = float_or(d, {"remainingMs", "cooldownMs", "ms"}, 1100.0);
+        const double ms = dispatch::float_or(d, {"remainingMs", "cooldownMs", "ms"}, 1100.0);
         if (ms > 0) s.trade_kit_cd_until = now() + ms / 1000.0;
         return;
     }
 
     if (t == "trade.trip_limit") {
-        const int used = dispatch::clamp_int<int>(int_or(d, {"used", "count", "trips"}, 0));
-        const int max = dispatch::clamp_int<int>(int_or(d, {"max", "limit", "cap"}, 0));
+        const int used = dispatch::clamp_int<int>(dispatch::int_or(d, {"used", "count", "trips"}, 0));
+        const int max = dispatch::clamp_int<int>(dispatch::int_or(d, {"max", "limit", "cap"}, 0));
         s.trade_trip_used = used;
         s.trade_trip_max = max;
         if (max > 0 && used >= max) s.trade_daily_capped = true;
@@ -137,7 +125,7 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
         const bj::value* id_value = json::get(d, "id");
         const QString id = json::is_empty(id_value) ? QString() : qtext_of(id_value);
         const bj::value* goods = json::get(d, "goods");
-        const double expires = float_or(d, {"expiresAt"}, 0.0);
+        const double expires = dispatch::float_or(d, {"expiresAt"}, 0.0);
         if (id.isEmpty()) return;
         const double now_s = now();
         const bool emptied = goods && goods->is_array() && goods->get_array().empty();
@@ -148,8 +136,8 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
         } else {
             TradeDrop drop;
             drop.id = id;
-            drop.x = float_or(d, {"x"}, 0.0);
-            drop.z = float_or(d, {"z"}, 0.0);
+            drop.x = dispatch::float_or(d, {"x"}, 0.0);
+            drop.z = dispatch::float_or(d, {"z"}, 0.0);
             drop.goods = (goods && goods->is_array()) ? *goods : Json(bj::array());
             drop.expiresAt = expires;
             drop.ts = now_s;
@@ -197,7 +185,7 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
                 const bj::value* max = json::get(*trips, "max");
                 const bj::value* limit = json::get(*trips, "limit");
                 if ((max && !max->is_null()) || (limit && !limit->is_null()))
-                    s.trade_trip_max = dispatch::clamp_int<int>(int_or(*trips, {"max", "limit"}, 15));
+                    s.trade_trip_max = dispatch::clamp_int<int>(dispatch::int_or(*trips, {"max", "limit"}, 15));
             } else if (s.trade_trip_max > 0) {
                 s.trade_trip_used = std::min(s.trade_trip_max, s.trade_trip_used + (s.trade_trip_used < s.trade_trip_max));
             }

@@ -84,15 +84,7 @@ void progress_update(VavUvoWsClient& c, const bj::object& d) {
 void gain_fx(VavUvoWsClient& c, const bj::object& d) {
     const bj::value* source = json::get(d, "sourceId");
     if (!source || source->is_null()) return;
-    // Best effort: a defeat report that cannot be read changes nothing.
-    try {
-        const auto id = json::try_int(source);
-        if (!id) return;
-        c.entities.erase(*id);
-        dispatch::fire_entities(c);
-        if (c.on_target_lost) c.on_target_lost(*id);
-    } catch (const std::exception&) {
-    }
+    dispatch::forget_object(c, source);
 }
 
 }  // namespace

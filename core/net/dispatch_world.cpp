@@ -98,7 +98,7 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
         const QString load = d.is_object() ? qtext_of(json::get(d, "loadMs"), "0") : QStringLiteral("0");
         log(QStringLiteral("[+] Karakter Oyunda! (world.activate, sunucu yüklenme: ") + load + QStringLiteral("ms)"));
         _send_msg(net::msg::INV_AUTOSTACK, Json(bj::object()));
-        if (on_guild_state) on_guild_state(bj::object(guild_state));
+        if (on_guild_state) on_guild_state(guild_state);
         _teleported_flag = true;
         if (on_teleport_arrived) on_teleport_arrived();
         return;

@@ -35,11 +35,14 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || reply->error() == QNetworkReply::OperationCanceledError ||
-        reply->error() == QNetworkReply::TimeoutError || reply->error() == QNetworkReply::InsecureRedirectError ||
-        reply->error() == QNetworkReply::TooManyRedirectsError) {
+    // An HTTP status is an answer, whatever it says; a failure of the
+    // connection or proxy (also one after the headers, which leaves the
+    // body cut short) is not.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool transport_failed = error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+    if (!status.isValid() || transport_failed) {
         QString text = reply->errorString();
-        if (reply->error() == QNetworkReply::OperationCanceledError)
+        if (error == QNetworkReply::OperationCanceledError)
             text = QStringLiteral("Sunucu yanıt vermedi (zaman aşımı, %1 s): %2")
                        .arg(request.timeout_ms / 1000.0)
                        .arg(loggable_url(request.url));

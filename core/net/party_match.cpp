@@ -18,7 +18,7 @@ constexpr std::string_view kPartyMatch = "party.match";
 
 void VavUvoWsClient::register_party_match(const QString& title, int min_lvl, int max_lvl, const QString& /*purpose*/,
                                           bool /*exp_share*/, bool /*item_share*/, const QString& race_req) {
-    if (!loop() || !is_running.load()) return;
+    if (!requests_reach_server()) return;
     QString race = (race_req.isEmpty() ? QStringLiteral("both") : race_req).toLower().trimmed();
     if (race != QLatin1String("both") && race != QLatin1String("chinese") && race != QLatin1String("european"))
         race = QStringLiteral("both");
@@ -40,25 +40,25 @@ void VavUvoWsClient::register_party_match(const QString& title, int min_lvl, int
 }
 
 void VavUvoWsClient::unregister_party_match() {
-    if (!loop() || !is_running.load()) return;
+    if (!requests_reach_server()) return;
     _send_msg(kPartyMatch, Json(bj::object{{"op", "unregister"}}));
     log(QStringLiteral("[🔍 Eşleşme] Parti eşleşme kaydı kaldırıldı."));
 }
 
 void VavUvoWsClient::request_party_match_list(int page) {
-    if (!loop() || !is_running.load()) return;
+    if (!requests_reach_server()) return;
     _send_msg(kPartyMatch, Json(bj::object{{"op", "sub"}, {"action", "list"}, {"page", page}}));
     log(QStringLiteral("[🔍 Eşleşme] Sunucudan Parti Eşleşme listesi talep edildi (op: sub)."));
 }
 
 void VavUvoWsClient::unsubscribe_party_match() {
     if (!is_running.load()) return;
-    if (loop()) _send_msg(kPartyMatch, Json(bj::object{{"op", "unsub"}}));
+    if (requests_reach_server()) _send_msg(kPartyMatch, Json(bj::object{{"op", "unsub"}}));
     log(QStringLiteral("[🔍 Eşleşme] Parti eşleşme yayını durduruldu (op: unsub)."));
 }
 
 void VavUvoWsClient::join_party_match(const Json& party_id) {
-    if (!loop() || !is_running.load()) return;
+    if (!requests_reach_server()) return;
     _send_msg(kPartyMatch, Json(bj::object{
                                {"op", "apply"}, {"action", "join"}, {"matchId", party_id}, {"id", party_id},
                                {"partyId", party_id}}));
@@ -67,7 +67,7 @@ void VavUvoWsClient::join_party_match(const Json& party_id) {
 }
 
 void VavUvoWsClient::respond_party_application(const QString& applicant_char_id, bool accept) {
-    if (!loop() || !is_running.load()) return;
+    if (!requests_reach_server()) return;
     const QString id = applicant_char_id.trimmed();
     if (id.isEmpty()) return;
     _send_msg(kPartyMatch,

@@ -113,24 +113,22 @@ void VavUvoWsClient::_ingest_masteries(const Json& raw) {
 }
 
 void VavUvoWsClient::raise_mastery(const QString& mastery_id) {
-    if (!loop() || !is_running.load()) return;
+    if (!requests_reach_server()) return;
     const QString m = mastery_id.toLower();
     const bj::object data{{"masteryId", to_json_string(m)}, {"mastery", to_json_string(m)}};
-    const bool sent = requests_reach_server();
     _send_msg("mastery.raise", Json(data));
     _send_msg("mastery.up", Json(data));
-    if (sent) log(QStringLiteral("[*] Mastery seviye yükseltme talebi: ") + mastery_id);
+    log(QStringLiteral("[*] Mastery seviye yükseltme talebi: ") + mastery_id);
 }
 
 void VavUvoWsClient::learn_skill(const QString& skill_id, const std::optional<QString>& group_id) {
-    if (!loop() || !is_running.load()) return;
+    if (!requests_reach_server()) return;
     const QString g = group_id && !group_id->isEmpty() ? *group_id : skill_id;
     const bj::object data{
         {"skillId", to_json_string(skill_id)}, {"gid", to_json_string(g)}, {"groupId", to_json_string(g)}};
-    const bool sent = requests_reach_server();
     _send_msg("skill.learn", Json(data));
     _send_msg("skill.up", Json(data));
-    if (sent) log(QStringLiteral("[*] Beceri açma/yükseltme talebi: ") + skill_id);
+    log(QStringLiteral("[*] Beceri açma/yükseltme talebi: ") + skill_id);
 }
 
 }  // namespace orvex

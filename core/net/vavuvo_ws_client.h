@@ -223,7 +223,8 @@ public:
 
     // Hands the line to `on_log`, else prints "[WS] " + line to stdout.
     void log(const QString& msg) const;
-    // Stores the state, then calls `on_state_change` (every call).
+    // Stores the state, then calls `on_state_change` (every call) on the
+    // interface thread: at once there, queued from any other thread.
     void set_state(BotState new_state);
 
     QString char_name() const { return stats.name; }
@@ -666,7 +667,7 @@ public:
     std::function<void(const JsonObject&)> on_party_invite;
     std::function<void(const JsonObject&)> on_party_application;
     std::function<void(const QString& type, const Json& data)> on_p2p_trade_event;
-    std::function<void(const JsonObject&)> on_guild_state;  // a copy of `guild_state`
+    std::function<void(const JsonObject&)> on_guild_state;  // `guild_state` as it now stands
     std::function<void(const JsonObject&)> on_guild_log;
     std::function<void(const JsonObject&)> on_guild_invite;
     std::function<void(const JsonObject&)> on_guild_rankings;
@@ -683,8 +684,8 @@ public:
     // Assigned by the main window; the town supply loop calls it when set.
     std::function<void()> on_pre_walk_buff_request;
 
-    // Unknown message types logged once per session; beyond this many,
-    // nothing more is logged.
+    // Unknown message types logged once per session (and failing types,
+    // each counted apart); beyond this many, nothing more is logged.
     static constexpr int MAX_UNKNOWN_TYPES = 500;
     // `_buff_ended_queue` beyond this many entries keeps its newest half.
     static constexpr std::size_t MAX_BUFF_ENDED_QUEUE = 200;

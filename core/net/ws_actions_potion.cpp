@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/json_read.h"
+#include "core/net/dispatch_support.h"
 #include "core/net/item_definitions.h"
 #include "core/net/item_records.h"
 #include "core/net/vavuvo_ws_client.h"
@@ -21,10 +22,6 @@ namespace {
 
 constexpr std::string_view ID_KEYS[] = {"itemDefId", "defId", "code", "key", "itemId", "item_id", "id", "tid"};
 constexpr std::string_view DEF_PREFIXES[] = {"item_etc_", "item_mall_", "beta_mall_", "beta_archemy_"};
-
-int clamp_int(std::int64_t n) {
-    return int(std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // The text of a field; empty for a missing or empty value.
 QString non_empty_text(const bj::object& rec, std::string_view key) {
@@ -270,7 +267,7 @@ void VavUvoWsClient::scan_bag_consumables(F&& each) const {
 PotionTable VavUvoWsClient::get_potions_in_bag() const {
     PotionTable table;
     scan_bag_consumables([&table](int slot, std::int64_t qty, const PotionClass& c) {
-        table.lists[std::size_t(c.kind)].push_back(PotionEntry{slot, c.item_id, c.name, clamp_int(qty)});
+        table.lists[std::size_t(c.kind)].push_back(PotionEntry{slot, c.item_id, c.name, dispatch::clamp_int<int>(qty)});
     });
     return table;
 }
@@ -349,6 +346,13 @@ void VavUvoWsClient::_check_auto_pot() {
     const auto send_use = [&](int slot) {
         _send_msg("inv.use", Json(bj::object{{"slot", slot}, {"bagSlot", slot}}));
     };
+    // The bag does not change while the rules run: one scan serves them all,
+    // made only when a rule looks.
+    std::optional<PotionTable> bag;
+    const auto best = [&](const QString& kind, std::optional<bool> only_grain, const QString& filter = {}) {
+        if (!bag) bag = get_potions_in_bag();
+        return best_potion_slot(*bag, kind, -1, only_grain, filter);
+    };
     const QString vigor = QStringLiteral("vigor");
     const QString hp = QStringLiteral("hp");
     const QString mp = QStringLiteral("mp");
@@ -364,7 +368,7 @@ void VavUvoWsClient::_check_auto_pot() {
         const int vg_t = vigor_grain_threshold == 0 ? 40 : vigor_grain_threshold;
         if (vigor_grain_enabled && ((has_hp && hp_pct < vg_t) || (has_mp && mp_pct < vg_t)) &&
             free(ready_vigor, _last_vigor_pot_time)) {
-            if (const auto slot = find_best_potion_slot(vigor, -1, true)) {
+            if (const auto slot = best(vigor, true)) {
                 _last_vigor_pot_time = now;
                 send_use(*slot);
                 log(QStringLiteral("[⚡ Vigor Grain] Slot %1 kullanıldı! HP:%%2 MP:%%3")
@@ -379,7 +383,7 @@ void VavUvoWsClient::_check_auto_pot() {
         const bool vigor_hp = vigor_pot_enabled && has_hp && hp_pct < vp_t;
         const bool vigor_mp = vigor_mp_enabled && has_mp && mp_pct < vm_t;
         if ((vigor_hp || vigor_mp) && free(ready_vigor, _last_vigor_pot_time)) {
-            if (const auto slot = find_best_potion_slot(vigor, -1, false)) {
+            if (const auto slot = best(vigor, false)) {
                 _last_vigor_pot_time = now;
                 send_use(*slot);
                 log(QStringLiteral("[⚡ Vigor İksiri] Slot %1 kullanıldı! HP:%%2 MP:%%3")
@@ -391,7 +395,7 @@ void VavUvoWsClient::_check_auto_pot() {
         // 3. HP grain.
         const int hg_t = hp_grain_threshold == 0 ? 50 : hp_grain_threshold;
         if (hp_grain_enabled && has_hp && hp_pct < hg_t && free(ready_hp, _last_hp_pot_time)) {
-            if (const auto slot = find_best_potion_slot(hp, -1, true)) {
+            if (const auto slot = best(hp, true)) {
                 _last_hp_pot_time = now;
                 send_use(*slot);
                 log(QStringLiteral("[💊 HP Grain] Slot %1 kullanıldı! HP:%%2").arg(*slot).arg(pct(stats.hp_percent())));
@@ -399,7 +403,7 @@ void VavUvoWsClient::_check_auto_pot() {
         }
         // 4. HP potion.
         if (hp_pot_enabled && hp_pct < hp_pot_threshold && has_hp && free(ready_hp, _last_hp_pot_time)) {
-            if (const auto slot = find_best_potion_slot(hp, -1, false)) {
+            if (const auto slot = best(hp, false)) {
                 _last_hp_pot_time = now;
                 hp_pot_slot = *slot;
                 send_use(*slot);
@@ -415,7 +419,7 @@ void VavUvoWsClient::_check_auto_pot() {
         // 5. MP grain.
         const int mg_t = mp_grain_threshold == 0 ? 30 : mp_grain_threshold;
         if (mp_grain_enabled && has_mp && mp_pct < mg_t && free(ready_mp, _last_mp_pot_time)) {
-            if (const auto slot = find_best_potion_slot(mp, -1, true)) {
+            if (const auto slot = best(mp, true)) {
                 _last_mp_pot_time = now;
                 send_use(*slot);
                 log(QStringLiteral("[💊 MP Grain] Slot %1 kullanıldı! MP:%%2").arg(*slot).arg(pct(stats.mp_percent())));
@@ -423,7 +427,7 @@ void VavUvoWsClient::_check_auto_pot() {
         }
         // 6. MP potion.
         if (mp_pot_enabled && mp_pct < mp_pot_threshold && has_mp && free(ready_mp, _last_mp_pot_time)) {
-            if (const auto slot = find_best_potion_slot(mp, -1, false)) {
+            if (const auto slot = best(mp, false)) {
                 _last_mp_pot_time = now;
                 mp_pot_slot = *slot;
                 send_use(*slot);
@@ -440,11 +444,11 @@ void VavUvoWsClient::_check_auto_pot() {
         std::optional<int> slot;
         QString label;
         if (purif_pill_enabled) {
-            slot = find_best_potion_slot(pill, -1, std::nullopt, QStringLiteral("purification"));
+            slot = best(pill, std::nullopt, QStringLiteral("purification"));
             label = QStringLiteral("Purification Pill");
         }
         if (!slot && cure_pill_enabled) {
-            slot = find_best_potion_slot(pill, -1, std::nullopt, QStringLiteral("universal"));
+            slot = best(pill, std::nullopt, QStringLiteral("universal"));
             label = QStringLiteral("Universal Pill");
         }
         if (slot) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,5 +72,18 @@ TEST(FileLock, SecondHolderWaitsThenGivesUp) {
     FileLock a(p);
     ASSERT_TRUE(a.locked());
     FileLock b(p, 50);
+    EXPECT_FALSE(b.locked());
+}
+
+TEST(FileLock, ALiveHolderKeepsAnOldLock) {
+    test::ScopedUserDir home;
+    const QString p = home.file("_update_stage");
+    FileLock a(p, 0);
+    ASSERT_TRUE(a.locked());
+    QFile lock_file(p + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock_file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock_file.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    lock_file.close();
+    FileLock b(p, 0);
     EXPECT_FALSE(b.locked());
 }

@@ -53,6 +53,18 @@ TEST(DispatchInventory, GoldOfAnotherKindKeepsTheFieldAndIsReportedOnce) {
     EXPECT_EQ(f.inv("gold"), "[2]");
 }
 
+TEST(DispatchInventory, SilkOfAnotherKindKeepsTheFieldAndTheRestOfTheUpdate) {
+    InvFixture f;
+    f.ws.stats.silk = 4;
+    f.ws.stats.gift_silk = 5;
+    f.feed("inv.update", R"({"silk": "lots", "giftSilk": null, "bag": {"0": {"itemId": "a"}}})");
+    EXPECT_EQ(f.ws.stats.silk, 4);
+    EXPECT_EQ(f.ws.stats.gift_silk, 5);
+    EXPECT_EQ(f.inv("bag"), R"({"0": {"itemId": "a"}})");
+    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[!] ")), 1);
+    EXPECT_EQ(f.inv_updates, 1);
+}
+
 TEST(DispatchInventory, CurrencySteps) {
     {
         InvFixture f;
