@@ -6,6 +6,7 @@
 function(orvex_layer name dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
+  list(FILTER _srcs EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${_srcs})
   target_link_libraries(${name} PUBLIC orvex_options ${ARGN})
 endfunction()

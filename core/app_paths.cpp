@@ -1,5 +1,6 @@
 #include "core/app_paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <mutex>
@@ -23,14 +24,21 @@ QString executable_dir() {
     // The Windows build asks the loader for the module path (not built here).
     return QDir::currentPath();
 #else
-    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
-    const QString real = exe.canonicalFilePath();
+    const QString real = executable_path();
     if (!real.isEmpty()) return QFileInfo(real).absolutePath();
     return QDir::currentPath();
 #endif
 }
 
 }  // namespace
+
+QString executable_path() {
+#if defined(_WIN32)
+    return QCoreApplication::applicationFilePath();
+#else
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+#endif
+}
 
 bool is_compiled() { return true; }
 

@@ -18,6 +18,10 @@ namespace orvex {
 // True for the built program (always, for a native build).
 bool is_compiled();
 
+// The real path of the running executable as the system reports it (links
+// resolved); empty when it cannot be told.
+QString executable_path();
+
 QString get_bundle_dir();
 QString get_user_dir();
 

@@ -160,20 +160,31 @@ std::optional<QByteArray> AssetPack::read_bytes(const QString& rel_path) const {
     return data;
 }
 
-std::optional<QString> AssetPack::read_text(const QString& rel_path, const QString& encoding) const {
-    auto bytes = read_bytes(rel_path);
-    if (!bytes) return std::nullopt;
-    // Stateless: a sequence cut off at the end is replaced too; the BOM stays.
+namespace {
+
+// Stateless: a sequence cut off at the end is replaced too; the BOM stays.
+QString decode_text(const QByteArray& bytes, const QString& encoding) {
     QStringDecoder decoder(encoding.toUtf8().constData(),
                            QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     if (!decoder.isValid()) throw OrvexError("unknown text encoding: " + encoding.toStdString());
-    return QString(decoder.decode(*bytes));
+    return QString(decoder.decode(bytes));
+}
+
+}  // namespace
+
+std::optional<QString> AssetPack::read_text(const QString& rel_path, const QString& encoding) const {
+    auto bytes = read_bytes(rel_path);
+    if (!bytes) return std::nullopt;
+    return decode_text(*bytes, encoding);
 }
 
 std::optional<bj::value> AssetPack::read_json(const QString& rel_path) const {
-    const auto text = read_text(rel_path);
-    if (!text) return std::nullopt;
-    return json::parse(text->toStdString());
+    const auto bytes = read_bytes(rel_path);
+    if (!bytes) return std::nullopt;
+    // Well-formed UTF-8 without a byte order mark parses as it is; anything
+    // else goes through the text decoding first, as read_text gives it.
+    if (auto v = json::try_parse(std::string_view(bytes->constData(), std::size_t(bytes->size())))) return v;
+    return json::parse(decode_text(*bytes, QStringLiteral("utf-8")).toStdString());
 }
 
 QPixmap AssetPack::load_pixmap(const QString& rel_path) const {

@@ -38,7 +38,7 @@ QString relaunch_target(int argc, char** argv) {
         const QString first = QString::fromLocal8Bit(argv[0]);
         if (first.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) return first;
     }
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString exe = executable_path();
     if (!exe.isEmpty()) return exe;
     return join_path(get_bundle_dir(), {QStringLiteral("ORVEX")});
 }

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/json_read.h"
-
 namespace orvex::gamedata {
 
 namespace {
@@ -32,8 +30,6 @@ std::string map_case(std::string_view s, bool upper) {
 std::string to_lower(std::string_view s) { return map_case(s, false); }
 
 std::string to_upper(std::string_view s) { return map_case(s, true); }
-
-std::string text_form(const boost::json::value* v) { return json::text_of(v); }
 
 bool is_safe_asset_key(std::string_view key) {
     if (key.empty() || key.size() > 64) return false;

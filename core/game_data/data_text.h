@@ -5,7 +5,6 @@
 // so "Kadın" becomes "kadın" and "İ" folds the same way for keys, names and
 // queries) with a fast path for plain ASCII.
 
-#include <boost/json.hpp>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,10 +17,6 @@ using text::trim;
 std::string to_lower(std::string_view s);
 std::string to_upper(std::string_view s);
 inline bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
-
-// Text of a JSON value used as a key or name: a string as is, a number in
-// decimal ("5", "5.0"), bool as "True"/"False", null/absent as empty.
-std::string text_form(const boost::json::value* v);
 
 // An asset key that may become part of a file path: [a-z0-9_-]{1,64}.
 bool is_safe_asset_key(std::string_view key);

@@ -15,7 +15,6 @@ namespace orvex {
 
 namespace bj = boost::json;
 using gamedata::print_line;
-using gamedata::text_form;
 using gamedata::to_lower;
 using gamedata::trim;
 
@@ -169,7 +168,7 @@ void GameDataManager::load_skill_trees() {
             if (!entry.is_object()) throw DataError(std::string("mastery entry is ") + kind_name(entry) + ", not an object");
             const bj::value* id = entry.get_object().if_contains("id");
             if (!id) throw DataError("mastery entry without 'id'");
-            const std::string id_text = text_form(id);
+            const std::string id_text = json::text_of(id);
             auto file = read_table("skill_tree/" + id_text + ".json");
             if (file) skill_tree_masteries.insert_or_assign(id_text, std::move(*file));
         });
@@ -210,13 +209,13 @@ void GameDataManager::load_macro_skills() {
         // each; the engine's look-ups then never meet them.
         auto number = [&](const bj::value* x, double dflt, std::string_view what) {
             if (auto d = json::try_float(x)) return *d;
-            print_line(kMacroLine, std::string(what) + ": could not convert to float: " + text_form(x));
+            print_line(kMacroLine, std::string(what) + ": could not convert to float: " + json::text_of(x));
             return dflt;
         };
         auto whole = [&](const bj::value* x, std::string_view what) -> std::int64_t {
             if (json::is_empty(x)) return 0;
             if (auto i = json::try_int(x)) return *i;
-            print_line(kMacroLine, std::string(what) + ": invalid literal for int(): " + text_form(x));
+            print_line(kMacroLine, std::string(what) + ": invalid literal for int(): " + json::text_of(x));
             return 0;
         };
         const bj::value* auto_range = mo.if_contains("autoRangeU");
@@ -230,8 +229,8 @@ void GameDataManager::load_macro_skills() {
         for (const auto& g : *groups) {
             const bj::array* ids = g.value().if_array();
             if (!ids || ids->empty()) continue;
-            const bj::value* rec = per_level->if_contains(text_form(&ids->back()));
-            if (!json::truthy(rec)) rec = per_level->if_contains(text_form(&ids->front()));
+            const bj::value* rec = per_level->if_contains(json::text_of(&ids->back()));
+            if (!json::truthy(rec)) rec = per_level->if_contains(json::text_of(&ids->front()));
             if (json::truthy(rec) && !rec->is_object()) continue;
             static const bj::value kEmptyRec = bj::object{};
             if (!json::truthy(rec)) rec = &kEmptyRec;
@@ -245,7 +244,7 @@ void GameDataManager::load_macro_skills() {
             if (rv && !rv->is_null()) {
                 range = number(rv, reach, gid + ".r");
             } else if (weapons && !weapons->empty()) {
-                if (auto it = weapon_range_.find(text_form(&weapons->front())); it != weapon_range_.end())
+                if (auto it = weapon_range_.find(json::text_of(&weapons->front())); it != weapon_range_.end())
                     range = it->second;
             }
             bj::value& def = skills[gid];
@@ -297,7 +296,7 @@ void GameDataManager::load_beta_items() {
         for (auto& kv : *its)
             if (kv.value().is_object()) items.add(std::string(kv.key()), std::move(kv.value().get_object()));
     if (aliases)
-        for (const auto& kv : *aliases) items.add_alias(std::string(kv.key()), text_form(&kv.value()));
+        for (const auto& kv : *aliases) items.add_alias(std::string(kv.key()), json::text_of(&kv.value()));
 }
 
 void GameDataManager::load_alchemy_items() {
@@ -311,7 +310,7 @@ void GameDataManager::load_alchemy_items() {
         const std::string key(kv.key());
         const std::string kl = to_lower(key);
         const bj::value* code_v = rec.if_contains("code");
-        const std::string code_text = text_form(code_v);
+        const std::string code_text = json::text_of(code_v);
         const bool code_set = json::truthy(code_v);
         const bool attr = gamedata::contains(kl, "attrstone") ||
                           gamedata::contains(gamedata::to_upper(code_text), "ATTRSTONE");
@@ -363,7 +362,7 @@ void GameDataManager::load_stone_families() {
     for (bj::value& e : list->get_array()) {
         if (!e.is_object()) continue;
         const bj::value* id = e.get_object().if_contains("id");
-        const std::string s(trim(json::truthy(id) ? text_form(id) : std::string()));
+        const std::string s(trim(json::truthy(id) ? json::text_of(id) : std::string()));
         if (s.empty()) continue;
         const std::uint32_t idx = items.store(std::move(e.get_object()));
         bool used = items.add_ref(s, idx);
@@ -410,7 +409,7 @@ void GameDataManager::load_char_presets() {
     char_presets = std::move(list);
     auto name_of = [](const bj::object& p, std::string_view key) {
         const bj::value* m = p.if_contains(key);
-        return json::truthy(m) ? to_lower(trim(text_form(m))) : std::string();
+        return json::truthy(m) ? to_lower(trim(json::text_of(m))) : std::string();
     };
     for (const bj::object& p : char_presets) {
         const std::string k = name_of(p, "key"), c = name_of(p, "code"), i = name_of(p, "icon");
@@ -427,7 +426,7 @@ void GameDataManager::load_portraits() {
     auto v = read_table("portraits.json");
     if (!v || !v->is_object()) return;
     std::unordered_map<std::string, std::string> map;
-    for (const auto& kv : v->get_object()) map[to_lower(kv.key())] = text_form(&kv.value());
+    for (const auto& kv : v->get_object()) map[to_lower(kv.key())] = json::text_of(&kv.value());
     char_portraits = std::move(map);
 }
 
@@ -441,13 +440,13 @@ void GameDataManager::index_combat_data() {
         const std::string id(kv.key());
         if (const bj::value* r = s->if_contains("range"); r && !r->is_null()) {
             c.range = json::try_float(r);
-            if (!c.range) print_line(kGeneralLine, id + ".range: could not convert to float: " + text_form(r));
+            if (!c.range) print_line(kGeneralLine, id + ".range: could not convert to float: " + json::text_of(r));
         }
         auto whole = [&](std::string_view key) -> std::int64_t {
             const bj::value* x = s->if_contains(key);
             if (json::is_empty(x)) return 0;
             if (auto i = json::try_int(x)) return *i;
-            print_line(kGeneralLine, id + "." + std::string(key) + ": invalid literal for int(): " + text_form(x));
+            print_line(kGeneralLine, id + "." + std::string(key) + ": invalid literal for int(): " + json::text_of(x));
             return 0;
         };
         c.cast_ms = whole("castMs");
@@ -459,7 +458,7 @@ void GameDataManager::index_combat_data() {
         if (auto n = json::try_int(mx))
             max_level_ = *n;
         else
-            print_line(kGeneralLine, "maxLevel: invalid literal for int(): " + text_form(mx));
+            print_line(kGeneralLine, "maxLevel: invalid literal for int(): " + json::text_of(mx));
     }
     if (const bj::object* cost = json::as_object(skill_tree_index.if_contains("cost")))
         for (const auto& kv : *cost) {
@@ -467,7 +466,7 @@ void GameDataManager::index_combat_data() {
                 mastery_cost_.emplace(std::string(kv.key()), *n);
             else
                 print_line(kGeneralLine, "cost." + std::string(kv.key()) +
-                                             ": invalid literal for int(): " + text_form(&kv.value()));
+                                             ": invalid literal for int(): " + json::text_of(&kv.value()));
         }
 }
 

@@ -34,7 +34,6 @@ ItemIconProvider::IndexedName ItemIconProvider::index_name(std::string_view name
 
 void ItemIconProvider::_ensure_scanned() const {
     std::call_once(scan_once_, [this] {
-        _is_scanned.store(true, std::memory_order_release);
         const QString dir = to_qstring(IMPORTED_REL);
         std::unordered_map<std::string, int> rank;
         try {
@@ -59,6 +58,8 @@ void ItemIconProvider::_ensure_scanned() const {
         } catch (const std::exception& e) {
             gamedata::print_line("[IconProvider] Tarama hatası: ", e.what());
         }
+        // Told only once the table is complete (a failed scan counts as done).
+        _is_scanned.store(true, std::memory_order_release);
     });
 }
 

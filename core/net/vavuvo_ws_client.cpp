@@ -106,17 +106,7 @@ void VavUvoWsClient::log(const QString& raw) const {
 
 void VavUvoWsClient::set_state(BotState new_state) {
     state.store(new_state);
-    // The slot belongs to the interface thread, whoever changes the state.
-    if (on_owner_thread()) {
-        if (on_state_change) on_state_change(new_state);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        owner_context_.get(),
-        [this, new_state] {
-            if (on_state_change) on_state_change(new_state);
-        },
-        Qt::QueuedConnection);
+    if (on_state_change) on_state_change(new_state);
 }
 
 double VavUvoWsClient::now() const { return options_.wall(); }

@@ -223,8 +223,7 @@ public:
 
     // Hands the line to `on_log`, else prints "[WS] " + line to stdout.
     void log(const QString& msg) const;
-    // Stores the state, then calls `on_state_change` (every call) on the
-    // interface thread: at once there, queued from any other thread.
+    // Stores the state, then calls `on_state_change` (every call).
     void set_state(BotState new_state);
 
     QString char_name() const { return stats.name; }

@@ -5,12 +5,13 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
 #include "core/errors.h"
+#include "core/text.h"
+#include "core/updater/update_check.h"
 #include "core/updater/update_http.h"
 
 namespace orvex {
@@ -59,8 +60,7 @@ void DownloadWorker::run() {
 
 void DownloadWorker::download(const QString& archive_path) {
     // Downloaded code is never run unchecked.
-    static const QRegularExpression hex64(QStringLiteral("^[0-9a-fA-F]{64}$"));
-    if (!hex64.match(info.sha256).hasMatch()) fail(QStringLiteral("the release carries no SHA-256 digest"));
+    if (!is_sha256_hex(info.sha256.toLower())) fail(QStringLiteral("the release carries no SHA-256 digest"));
     const QUrl url(info.download_url);
     if (!is_allowed_update_url(url)) fail(QStringLiteral("refusing download address %1").arg(info.download_url));
 
@@ -93,10 +93,9 @@ void DownloadWorker::download(const QString& archive_path) {
         }
         const QByteArray cl = reply->rawHeader("content-length").trimmed();
         if (!cl.isEmpty()) {
-            static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
             bool ok = false;
             content_length = cl.toLongLong(&ok);
-            if (!ok || !digits.match(QString::fromLatin1(cl)).hasMatch()) {
+            if (!ok || !text::is_digits(std::string_view(cl.constData(), std::size_t(cl.size())))) {
                 stop(QStringLiteral("invalid content-length: %1").arg(QString::fromLatin1(cl)));
                 return false;
             }

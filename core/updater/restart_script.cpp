@@ -188,11 +188,7 @@ void start_restart_script(const RestartPlan& plan) {
 void launch_updater_script_and_exit(const QString& source_dir, const QString& relaunch_target) {
     RestartPlan plan;
     plan.pid = QCoreApplication::applicationPid();
-#ifdef _WIN32
-    plan.program_path = QCoreApplication::applicationFilePath();
-#else
-    plan.program_path = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-#endif
+    plan.program_path = executable_path();
     plan.source_dir = QFileInfo(source_dir).absoluteFilePath();
     plan.app_dir = get_user_dir();
     plan.stage_root = get_user_data_path(QStringLiteral("_update_stage"));

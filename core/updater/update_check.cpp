@@ -42,11 +42,6 @@ QString text_member(const bj::object& obj, std::string_view key) {
     }
 }
 
-bool is_sha256_hex(const QString& s) {
-    static const QRegularExpression re(QStringLiteral("^[0-9a-f]{64}$"));
-    return re.match(s).hasMatch();
-}
-
 // The download address: an absolute reference is used as it is; a relative
 // one is resolved against the base (taken as a folder) and must stay on the
 // base's scheme, host and port.
@@ -64,6 +59,11 @@ std::optional<QUrl> resolve_download_url(const QString& raw, const QString& base
 }
 
 }  // namespace
+
+bool is_sha256_hex(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^[0-9a-f]{64}$"));
+    return re.match(s).hasMatch();
+}
 
 QString update_service_base_url() {
     const QString raw = qEnvironmentVariableIsSet("ORVEX_UPDATE_URL")

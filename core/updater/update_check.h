@@ -31,6 +31,9 @@ QString update_service_base_url();
 // a loopback host only (local test services).
 bool is_allowed_update_url(const QUrl& url);
 
+// A SHA-256 digest as 64 lower-case hex digits.
+bool is_sha256_hex(const QString& s);
+
 // A version text as its sequence of numbers: leading "v"/"V" dropped, split
 // at ".", each segment giving the number its leading digits spell (0 when it
 // starts with none). Numbers are kept as digit texts without leading zeros,

@@ -366,6 +366,7 @@ TEST_F(AssetPackTest, PackedLookupsIgnoreCaseAndSlashForms) {
 TEST_F(AssetPackTest, TextDecodingAndImages) {
     stage_file("bad.txt", QByteArray("ok\xff\xfe end \xc3"));
     stage_file("bom.json", QByteArray("\xEF\xBB\xBF{\"a\": 1}"));
+    stage_file("bad_text.json", QByteArray("{\"a\": \"x\xff\"}"));
     stage_file("latin.txt", QByteArray("caf\xe9"));
     stage_file("icon.png", png_bytes());
     stage_file("noimage.png", "not an image");
@@ -383,6 +384,8 @@ TEST_F(AssetPackTest, TextDecodingAndImages) {
         ASSERT_TRUE(bom);
         EXPECT_EQ(bom->at(0), QChar(0xFEFF));
         EXPECT_THROW(ap->read_json("bom.json"), ConversionError);
+        // Undecodable bytes in a JSON text read as U+FFFD, as read_text gives them.
+        EXPECT_EQ(ap->read_json("bad_text.json"), bj::parse("{\"a\": \"x\uFFFD\"}"));
 
         EXPECT_EQ(ap->read_text("latin.txt", "latin1"), QString(u"café"_qs));
         EXPECT_THROW(ap->read_text("latin.txt", "no-such-encoding"), OrvexError);

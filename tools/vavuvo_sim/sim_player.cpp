@@ -206,7 +206,7 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
     if (!guild && !type.startsWith(QLatin1String("bank."))) return std::nullopt;
     const QString op = guild ? qtext_of(json::get(d, "op")) : type.mid(5);
     if (op == QLatin1String("open")) {
-        send_storage(p, send, true);
+        send_storage(p, send, guild);
         return std::nullopt;
     }
     // The keeper serves only inside an open exchange and within its reach.

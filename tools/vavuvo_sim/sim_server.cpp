@@ -249,6 +249,7 @@ void SimServer::on_ws_connection() {
         });
         connect(socket, &QWebSocket::disconnected, this, [this, id, socket] {
             connections_.erase(id);
+            forget_player(id);
             --open_count;
             socket->deleteLater();
         });
@@ -302,6 +303,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
             if (id == c.id || !other.in_world || other.character.if_contains("id") == nullptr) continue;
             if (json::text_of(json::get(other.character, "id")) != json::text_of(json::get(c.character, "id"))) continue;
             other.in_world = false;
+            forget_player(id);
             send(other, net::msg::KICK, bj::object{{"reason", "login_elsewhere"}});
             if (config_.close_after_kick && other.socket)
                 other.socket->close(QWebSocketProtocol::CloseCode(4009), QStringLiteral("login_elsewhere"));
@@ -342,6 +344,11 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
 void SimServer::publish_player(const Connection& c) {
     std::lock_guard lock(records_mutex);
     players[c.id] = c.player;
+}
+
+void SimServer::forget_player(int connection_id) {
+    std::lock_guard lock(records_mutex);
+    players.erase(connection_id);
 }
 
 void SimServer::set_vitals(qint64 hp, qint64 mp) {

@@ -83,6 +83,8 @@ private:
     // The world's answer to a character's request (walks, items, storage).
     void on_player_request(Connection& c, const QString& type, const boost::json::value* d);
     void publish_player(const Connection& c);
+    // Drops the published state of a connection that left the world.
+    void forget_player(int connection_id);
     SimPlayerRules rules_;
 
     SimConfig config_;

@@ -97,6 +97,7 @@ const std::map<QString, std::map<QString, QString>> USTR = {
 
 namespace {
 
+const QString STATUS_STYLE = QStringLiteral("font-size:11.5px; color:#94A3B8;");
 const QString ERROR_STYLE = QStringLiteral("font-size:11.5px; color:#F87171;");
 
 // The dialog's language: the argument, else the interface language, else
@@ -186,7 +187,7 @@ UpdateDialog::UpdateDialog(UpdateInfo info_, QString relaunch_target_, const QSt
     pbar->hide();
     lay->addWidget(pbar);
 
-    lbl_st = plain_label(QString(), QStringLiteral("font-size:11.5px; color:#94A3B8;"), this);
+    lbl_st = plain_label(QString(), STATUS_STYLE, this);
     lbl_st->setWordWrap(true);
     lbl_st->hide();
     lay->addWidget(lbl_st);
@@ -240,6 +241,7 @@ void UpdateDialog::reject() {
 void UpdateDialog::_start_download() {
     _set_buttons_enabled(false);
     pbar->show();
+    lbl_st->setStyleSheet(STATUS_STYLE);  // a retry after a failure is no error yet
     lbl_st->show();
     _stop_worker();  // a finished earlier attempt
     _worker = std::make_unique<DownloadWorker>(info);

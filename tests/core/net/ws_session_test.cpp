@@ -80,17 +80,6 @@ protected:
     GameSimulator sim;
 };
 
-TEST(WsClientState, StateChangesFromAnotherThreadReachTheSlotOnTheInterfaceThread) {
-    VavUvoWsClient ws(QStringLiteral("ws://127.0.0.1:1/ws"));
-    QList<QThread*> seen_on;
-    ws.on_state_change = [&seen_on](BotState) { seen_on << QThread::currentThread(); };
-    std::thread other([&ws] { ws.stop(0.0); });
-    other.join();
-    EXPECT_EQ(ws.state.load(), BotState::DISCONNECTED);  // stored at once
-    ASSERT_TRUE(wait_until([&] { return !seen_on.isEmpty(); }));
-    EXPECT_EQ(seen_on, QList<QThread*>{QThread::currentThread()});
-}
-
 TEST_F(WsSessionTest, WorldEntrySendsTheExactFramesAndWalksTheStates) {
     Player p(sim);
     const QString ticket = p.start();

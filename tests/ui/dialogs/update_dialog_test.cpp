@@ -204,6 +204,11 @@ TEST_F(UpdateDialogDownload, MismatchAndFailedLaunchLeaveTheDialogUsable) {
     ASSERT_TRUE(test::wait_until([&] { return d.btn_now->isEnabled(); }, 30000));
     EXPECT_EQ(d.lbl_st->text(), "Security error: SHA-256 checksum mismatch!");
     EXPECT_FALSE(d.update_started);
+    // Trying again shows the progress in the normal colour, not the error's.
+    d.btn_now->click();
+    EXPECT_EQ(d.lbl_st->styleSheet(), "font-size:11.5px; color:#94A3B8;");
+    ASSERT_TRUE(test::wait_until([&] { return d.btn_now->isEnabled(); }, 30000));
+    EXPECT_EQ(d.lbl_st->styleSheet(), "font-size:11.5px; color:#F87171;");
 
     // A retry with a launcher that cannot start the script.
     UpdateDialog d2(info, "/x", "en");
