@@ -1,6 +1,7 @@
 #include "tools/vavuvo_sim/sim_player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/json_read.h"
@@ -90,8 +91,13 @@ void send_storage(const SimPlayer& p, const SimPlayerRules::Send& send, bool gui
         send("bank.items", bj::object{{"items", listed(p.storage)}, {"gold", p.storage_gold}});
 }
 
+double steady_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void place(SimPlayer& p, double x, double z, const SimPlayerRules::Send& send) {
     ++p.walk_serial;  // a walk under way ends here
+    p.walking = false;
     p.x = x;
     p.z = z;
     send("entity.teleport", bj::object{{"id", p.entity_id}, {"x", x}, {"y", 0.0}, {"z", z}});
@@ -145,6 +151,12 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         const auto tx = json::try_float(json::get(d, "x"));
         const auto tz = json::try_float(json::get(d, "z"));
         if (!tx || !tz || p.hp <= 0) return std::nullopt;
+        settle(p);  // a new walk starts where the last one has got to
+        p.walking = true;
+        p.walk_fx = p.x;
+        p.walk_fz = p.z;
+        p.walk_t0 = clock ? clock() : steady_seconds();
+        p.walk_speed = move_speed;
         p.walk_tx = *tx;
         p.walk_tz = *tz;
         ++p.walk_serial;
@@ -153,6 +165,8 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         return dist(p.x, p.z, *tx, *tz) / move_speed;
     }
     if (type == QLatin1String("move.stop")) {
+        settle(p);
+        p.walking = false;
         ++p.walk_serial;
         send("entity.stop", bj::object{{"id", p.entity_id}, {"x", p.x}, {"z", p.z}});
         return std::nullopt;
@@ -245,9 +259,19 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
 
 void SimPlayerRules::arrive(SimPlayer& p, int serial, const Send& send) {
     if (serial != p.walk_serial) return;  // a newer walk or a teleport replaced it
+    p.walking = false;
     p.x = p.walk_tx;
     p.z = p.walk_tz;
     send("entity.stop", bj::object{{"id", p.entity_id}, {"x", p.x}, {"z", p.z}});
+}
+
+void SimPlayerRules::settle(SimPlayer& p) const {
+    if (!p.walking) return;
+    const double length = dist(p.walk_fx, p.walk_fz, p.walk_tx, p.walk_tz);
+    const double walked = std::max(0.0, ((clock ? clock() : steady_seconds()) - p.walk_t0) * p.walk_speed);
+    const double share = length > 0.0 && p.walk_speed > 0.0 ? std::min(1.0, walked / length) : 1.0;
+    p.x = p.walk_fx + (p.walk_tx - p.walk_fx) * share;
+    p.z = p.walk_fz + (p.walk_tz - p.walk_fz) * share;
 }
 
 void SimPlayerRules::set_vitals(SimPlayer& p, qint64 hp, qint64 mp, const Send& send) {

@@ -33,7 +33,13 @@ struct SimPlayer {
     double keeper_x = 0.0;
     double keeper_z = 0.0;
     double keeper_range = 22.0;
-    // The walk under way: its target, and a serial that a newer walk bumps.
+    // The walk under way: where and when it started, its target and speed,
+    // and a serial that a newer walk bumps.
+    bool walking = false;
+    double walk_fx = 0.0;
+    double walk_fz = 0.0;
+    double walk_t0 = 0.0;
+    double walk_speed = 0.0;
     double walk_tx = 0.0;
     double walk_tz = 0.0;
     int walk_serial = 0;
@@ -46,6 +52,8 @@ public:
 
     // Walking speed of every character, metres per second.
     double move_speed = 7.5;
+    // Seconds on a steady clock (tests set their own).
+    std::function<double()> clock;
 
     // The character as it enters: from the "zone.init" data.
     static void enter(SimPlayer& p, const boost::json::object& zone_init);
@@ -55,6 +63,9 @@ public:
     static void arrive(SimPlayer& p, int serial, const Send& send);
     // New vitals from outside (a test hurting the character).
     static void set_vitals(SimPlayer& p, qint64 hp, qint64 mp, const Send& send);
+
+    // Puts a walking character where its walk has brought it by now.
+    void settle(SimPlayer& p) const;
 
     // Arrival points of the quick teleports (preset id -> x, z).
     static std::optional<std::pair<double, double>> preset_point(const QString& preset_id);
