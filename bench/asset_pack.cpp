@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/asset_pack.h"
-#include "core/asset_pack_format.h"
-#include "core/asset_pack_writer.h"
+#include "core/assets/asset_pack.h"
+#include "core/assets/asset_pack_format.h"
+#include "core/assets/asset_pack_writer.h"
 #include "core/crypto.h"
 
 namespace {

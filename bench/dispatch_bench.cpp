@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/net/vavuvo_ws_client.h"
+#include "core/client/vavuvo_ws_client.h"
 #include "core/net/ws_frame.h"
 
 namespace bj = boost::json;

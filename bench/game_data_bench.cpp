@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "core/app_paths.h"
-#include "core/asset_pack.h"
+#include "core/assets/asset_pack.h"
 #include "core/game_data/game_data_manager.h"
 #include "tools/datagen/datagen.h"
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <boost/json.hpp>
 
-#include "core/json_read.h"
-#include "core/json_writer.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/net/redact.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "bench/ui_bench_main.h"
-#include "core/i18n.h"
-#include "core/i18n_dict.h"
+#include "core/i18n/i18n.h"
+#include "core/i18n/i18n_dict.h"
 #include "ui/window_translator.h"
 
 namespace {

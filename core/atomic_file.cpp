@@ -3,7 +3,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
-#include "core/json_writer.h"
+#include "core/json/json_writer.h"
 
 namespace orvex {
 

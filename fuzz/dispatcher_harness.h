@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/net/vavuvo_ws_client.h"
+#include "core/client/vavuvo_ws_client.h"
 #include "core/net/ws_frame.h"
 
 namespace orvex::fuzz {

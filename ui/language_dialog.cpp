@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/i18n.h"
+#include "core/i18n/i18n.h"
 
 namespace orvex {
 

@@ -4,7 +4,7 @@
 
 #include "core/app_paths.h"
 #include "core/errors.h"
-#include "core/i18n.h"
+#include "core/i18n/i18n.h"
 #include "ui/window_translator.h"
 
 namespace orvex {

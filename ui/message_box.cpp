@@ -1,6 +1,6 @@
 #include "ui/message_box.h"
 
-#include "core/i18n.h"
+#include "core/i18n/i18n.h"
 
 namespace orvex {
 

@@ -4,13 +4,13 @@
 #include <exception>
 
 #include "core/app_paths.h"
-#include "core/asset_pack.h"
+#include "core/assets/asset_pack.h"
 #include "core/crash_log.h"
 #include "core/errors.h"
 #include "core/game_data/game_data_manager.h"
-#include "core/i18n.h"
-#include "core/net/item_definitions.h"
-#include "core/task_scope.h"
+#include "core/i18n/i18n.h"
+#include "core/client/item_definitions.h"
+#include "core/async/task_scope.h"
 #include "ui/main_window.h"
 #include "ui/orvex_application.h"
 #include "ui/theme.h"

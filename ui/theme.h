@@ -16,8 +16,8 @@
 #include <QString>
 #include <QtCore/qnamespace.h>
 
-#include "core/theme_colors.h"
-#include "core/theme_rewrite.h"
+#include "core/theme/theme_colors.h"
+#include "core/theme/theme_rewrite.h"
 
 class QApplication;
 class QWidget;

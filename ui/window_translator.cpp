@@ -16,7 +16,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "core/i18n.h"
+#include "core/i18n/i18n.h"
 
 namespace orvex {
 

@@ -4,11 +4,11 @@
 #include <exception>
 #include <set>
 
-#include "core/asset_pack.h"
+#include "core/assets/asset_pack.h"
 #include "core/errors.h"
 #include "core/game_data/builtin_items.h"
 #include "core/game_data/data_text.h"
-#include "core/json_read.h"
+#include "core/json/json_read.h"
 #include "core/world/qjson.h"
 
 namespace orvex {

@@ -1,10 +1,10 @@
 // Character portraits of GameDataManager.
 #include <QString>
 
-#include "core/asset_pack.h"
+#include "core/assets/asset_pack.h"
 #include "core/game_data/data_text.h"
 #include "core/game_data/game_data_manager.h"
-#include "core/json_read.h"
+#include "core/json/json_read.h"
 #include "core/world/qjson.h"
 
 namespace orvex {

@@ -6,7 +6,7 @@
 
 #include "core/game_data/data_text.h"
 #include "core/game_data/game_data_manager.h"
-#include "core/json_read.h"
+#include "core/json/json_read.h"
 
 namespace orvex {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/asset_pack.h"
+#include "core/assets/asset_pack.h"
 #include "core/game_data/data_text.h"
 #include "core/world/qjson.h"
 

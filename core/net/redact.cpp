@@ -5,8 +5,8 @@
 #include <boost/json.hpp>
 #include <cctype>
 
-#include "core/json_read.h"
-#include "core/json_writer.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
 
 namespace orvex::net {

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <thread>
 
-#include "core/json_read.h"
-#include "core/json_writer.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/net/api_error.h"
 #include "core/net/http_exchange.h"
 #include "core/net/redact.h"

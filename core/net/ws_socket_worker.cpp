@@ -7,8 +7,8 @@
 #include <boost/json.hpp>
 #include <cmath>
 
-#include "core/json_read.h"
-#include "core/json_writer.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
 #include "core/net/game_endpoints.h"
 #include "core/net/redact.h"

@@ -6,7 +6,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 
-#include "core/json_read.h"
+#include "core/json/json_read.h"
 #include "core/updater/update_http.h"
 
 #ifndef ORVEX_UPDATE_URL_DEFAULT

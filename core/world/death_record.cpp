@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/json_read.h"
+#include "core/json/json_read.h"
 #include "core/world/qjson.h"
 
 namespace orvex {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "core/json_members.h"
-#include "core/json_read.h"
-#include "core/json_writer.h"
+#include "core/json/json_members.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
 

@@ -6,8 +6,8 @@
 #include <boost/json.hpp>
 #include <string_view>
 
-#include "core/json_read.h"
-#include "core/json_writer.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 
 namespace orvex {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <variant>
 
-#include "core/json_read.h"
-#include "core/json_writer.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
 

@@ -8,7 +8,7 @@
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
 #include "core/errors.h"
-#include "core/json_read.h"
+#include "core/json/json_read.h"
 #include "tests/test_support.h"
 
 using namespace orvex;

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <map>
 
-#include "core/asset_pack.h"
+#include "core/assets/asset_pack.h"
 #include "tests/test_support.h"
 #include "tools/datagen/datagen.h"
 

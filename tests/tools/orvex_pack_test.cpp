@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <sstream>
 
-#include "core/asset_pack.h"
+#include "core/assets/asset_pack.h"
 #include "tests/test_support.h"
 #include "tools/orvex_pack/pack_tool.h"
 

@@ -8,9 +8,9 @@
 #include <boost/json.hpp>
 #include <memory>
 
-#include "core/json_read.h"
+#include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
-#include "core/net/vavuvo_ws_client.h"
+#include "core/client/vavuvo_ws_client.h"
 #include "core/world/qjson.h"
 #include "tests/test_support.h"
 #include "tools/vavuvo_sim/game_simulator.h"

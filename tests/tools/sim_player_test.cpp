@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/json_read.h"
+#include "core/json/json_read.h"
 #include "tools/vavuvo_sim/sim_player.h"
 
 namespace orvex::sim {

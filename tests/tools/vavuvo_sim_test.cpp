@@ -7,7 +7,7 @@
 #include <QWebSocket>
 #include <boost/json.hpp>
 
-#include "core/json_read.h"
+#include "core/json/json_read.h"
 #include "core/net/api_error.h"
 #include "core/net/http_exchange.h"
 #include "core/net/vavuvo_api_client.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/i18n.h"
+#include "core/i18n/i18n.h"
 #include "tests/test_support.h"
 #include "ui/language_dialog.h"
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "core/app_paths.h"
-#include "core/i18n.h"
+#include "core/i18n/i18n.h"
 #include "tests/test_support.h"
 #include "ui/main_window.h"
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/i18n.h"
+#include "core/i18n/i18n.h"
 #include "tests/test_support.h"
 #include "ui/message_box.h"
 #include "ui/window_translator.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/app_paths.h"
-#include "core/asset_pack.h"
+#include "core/assets/asset_pack.h"
 #include "tests/test_support.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"

@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/i18n.h"
+#include "core/i18n/i18n.h"
 #include "tests/test_support.h"
 #include "ui/window_translator.h"
 

@@ -1,6 +1,6 @@
 #include "tools/datagen/datagen.h"
 
-#include "core/asset_pack_writer.h"
+#include "core/assets/asset_pack_writer.h"
 #include "tools/datagen/game_data_gen.h"
 
 namespace orvex::datagen {

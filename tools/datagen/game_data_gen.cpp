@@ -10,7 +10,7 @@
 
 #include "core/atomic_file.h"
 #include "core/errors.h"
-#include "core/json_writer.h"
+#include "core/json/json_writer.h"
 #include "tools/datagen/images.h"
 
 namespace orvex::datagen {

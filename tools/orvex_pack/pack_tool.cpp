@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "core/asset_pack.h"
-#include "core/asset_pack_writer.h"
+#include "core/assets/asset_pack.h"
+#include "core/assets/asset_pack_writer.h"
 #include "core/errors.h"
 
 namespace orvex {

@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "core/json_writer.h"
+#include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/sim_server.h"

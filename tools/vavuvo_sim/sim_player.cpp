@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "core/json_read.h"
+#include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
 

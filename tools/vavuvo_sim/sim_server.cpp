@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "core/json_read.h"
-#include "core/json_writer.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
 #include "core/world/qjson.h"
 

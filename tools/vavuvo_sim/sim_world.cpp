@@ -1,6 +1,6 @@
 #include "tools/vavuvo_sim/sim_world.h"
 
-#include "core/json_read.h"
+#include "core/json/json_read.h"
 #include "core/world/wire_keys.h"
 
 namespace orvex::sim {

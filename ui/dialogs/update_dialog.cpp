@@ -11,7 +11,7 @@
 #include <charconv>
 
 #include "core/atomic_file.h"
-#include "core/i18n.h"
+#include "core/i18n/i18n.h"
 #include "core/updater/download_worker.h"
 #include "core/updater/restart_script.h"
 

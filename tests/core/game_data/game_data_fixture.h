@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/app_paths.h"
-#include "core/asset_pack.h"
+#include "core/assets/asset_pack.h"
 #include "core/game_data/game_data_manager.h"
 #include "tests/test_support.h"
 #include "tools/datagen/datagen.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/json_writer.h"
+#include "core/json/json_writer.h"
 #include "tests/core/game_data/game_data_fixture.h"
 
 using namespace orvex;

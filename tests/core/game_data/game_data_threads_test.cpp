@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/json_writer.h"
+#include "core/json/json_writer.h"
 #include "tests/core/game_data/game_data_fixture.h"
 
 using namespace orvex;

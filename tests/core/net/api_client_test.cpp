@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/json_read.h"
-#include "core/json_writer.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/net/api_error.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tools/vavuvo_sim/game_simulator.h"

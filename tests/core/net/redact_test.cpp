@@ -2,8 +2,8 @@
 
 #include <boost/json.hpp>
 
-#include "core/json_read.h"
-#include "core/json_writer.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/net/redact.h"
 
 namespace orvex::net {

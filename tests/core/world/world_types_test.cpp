@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/json_writer.h"
+#include "core/json/json_writer.h"
 #include "core/world/bot_state.h"
 #include "core/world/character_stats.h"
 #include "core/world/death_record.h"

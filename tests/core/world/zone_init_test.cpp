@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/json_writer.h"
+#include "core/json/json_writer.h"
 #include "world_ops_fixture.h"
 
 namespace bj = boost::json;

@@ -12,7 +12,7 @@
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
 #include "core/errors.h"
-#include "core/i18n.h"
+#include "core/i18n/i18n.h"
 #include "core/crypto.h"
 #include "core/updater/download_worker.h"
 #include "tests/loopback_http_server.h"

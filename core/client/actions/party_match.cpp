@@ -1,0 +1,80 @@
+// Party matching requests: registering the party on the public board,
+// fetching the board, applying to a party and answering applications.
+// Each is one "party.match" message with an "op".
+
+#include <algorithm>
+
+#include "core/client/dispatch/dispatch_support.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr std::string_view kPartyMatch = "party.match";
+
+}  // namespace
+
+void VavUvoWsClient::register_party_match(const QString& title, int min_lvl, int max_lvl, const QString& /*purpose*/,
+                                          bool /*exp_share*/, bool /*item_share*/, const QString& race_req) {
+    if (!requests_reach_server()) return;
+    QString race = (race_req.isEmpty() ? QStringLiteral("both") : race_req).toLower().trimmed();
+    if (race != QLatin1String("both") && race != QLatin1String("chinese") && race != QLatin1String("european"))
+        race = QStringLiteral("both");
+    const int min_level = std::clamp(min_lvl, 1, 80);
+    const int max_level = std::max(std::min(max_lvl, 80), min_level);
+    bj::object data;
+    data["op"] = "register";
+    data["title"] = to_json_string(title.trimmed());
+    data["raceReq"] = to_json_string(race);
+    data["minLevel"] = min_level;
+    data["maxLevel"] = max_level;
+    _send_msg(kPartyMatch, Json(std::move(data)));
+    const QString label = race == QLatin1String("chinese")    ? QStringLiteral("Çin")
+                          : race == QLatin1String("european") ? QStringLiteral("Avrupa")
+                                                              : QStringLiteral("Çin+Avrupa");
+    log(QStringLiteral("[🔍 Eşleşme] Parti kaydı gönderildi: '") + title + QStringLiteral("' (Lv. ") +
+        QString::number(min_level) + QLatin1Char('-') + QString::number(max_level) + QStringLiteral(" | Irk: ") +
+        label + QLatin1Char(')'));
+}
+
+void VavUvoWsClient::unregister_party_match() {
+    if (!requests_reach_server()) return;
+    _send_msg(kPartyMatch, Json(bj::object{{"op", "unregister"}}));
+    log(QStringLiteral("[🔍 Eşleşme] Parti eşleşme kaydı kaldırıldı."));
+}
+
+void VavUvoWsClient::request_party_match_list(int page) {
+    if (!requests_reach_server()) return;
+    _send_msg(kPartyMatch, Json(bj::object{{"op", "sub"}, {"action", "list"}, {"page", page}}));
+    log(QStringLiteral("[🔍 Eşleşme] Sunucudan Parti Eşleşme listesi talep edildi (op: sub)."));
+}
+
+void VavUvoWsClient::unsubscribe_party_match() {
+    if (!is_running.load()) return;
+    if (requests_reach_server()) _send_msg(kPartyMatch, Json(bj::object{{"op", "unsub"}}));
+    log(QStringLiteral("[🔍 Eşleşme] Parti eşleşme yayını durduruldu (op: unsub)."));
+}
+
+void VavUvoWsClient::join_party_match(const Json& party_id) {
+    if (!requests_reach_server()) return;
+    _send_msg(kPartyMatch, Json(bj::object{
+                               {"op", "apply"}, {"action", "join"}, {"matchId", party_id}, {"id", party_id},
+                               {"partyId", party_id}}));
+    log(QStringLiteral("[🔍 Eşleşme] Partiye katılma isteği gönderildi (Parti No: ") + qtext_of(&party_id, "None") +
+        QLatin1Char(')'));
+}
+
+void VavUvoWsClient::respond_party_application(const QString& applicant_char_id, bool accept) {
+    if (!requests_reach_server()) return;
+    const QString id = applicant_char_id.trimmed();
+    if (id.isEmpty()) return;
+    _send_msg(kPartyMatch,
+              Json(bj::object{{"op", "applyRespond"}, {"applicantCharId", to_json_string(id)}, {"accept", accept}}));
+    log(QStringLiteral("[📩 Parti Başvurusu] Başvuru ") +
+        (accept ? QStringLiteral("KABUL EDİLDİ") : QStringLiteral("REDDEDİLDİ")) + QStringLiteral(" (charId=") + id +
+        QStringLiteral(")."));
+}
+
+}  // namespace orvex

@@ -1,0 +1,214 @@
+// The storage keepers of the five cities and the storage operations: walk
+// to the keeper when needed, then "exch.open", the operation, "exch.close".
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/json/json_read.h"
+#include "core/client/actions/action_support.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/world/qjson.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr double WALK_CHECK_S = 0.2;
+constexpr int WAYPOINT_CHECKS = 50;
+constexpr double WAYPOINT_REACHED = 3.5;
+constexpr double STRAIGHT_MIN_WAIT_S = 6.0;
+constexpr double STRAIGHT_SPEED = 4.0;  // metres per second the wait assumes
+constexpr double STRAIGHT_WAIT_MARGIN = 1.5;
+constexpr int STRAIGHT_MAX_CHECKS = 250;
+constexpr double AFTER_OPEN_S = 0.4;
+constexpr double AFTER_OP_S = 0.3;
+
+QString metres(double d) { return QString::number(std::nearbyint(d), 'f', 0); }
+
+// Whether an entity is a storage keeper by its texts.
+bool looks_like_keeper(const QString& mk, const QString& nm) {
+    return mk.contains(QLatin1String("warehouse")) || nm.contains(QLatin1String("storage-keeper")) ||
+           nm.contains(QLatin1String("sikeulro")) || mk.contains(QLatin1String("gravekeeper"));
+}
+
+}  // namespace
+
+const std::array<VavUvoWsClient::StorageNpc, 5>& VavUvoWsClient::STORAGE_NPCS() {
+    static const std::array<StorageNpc, 5> table = {{
+        {QStringLiteral("npc_ch_warehouse"), QStringLiteral("Storage-Keeper Wangu"), 9651.1, 1588.4, 22.0},
+        {QStringLiteral("npc_wc_warehouse"), QStringLiteral("Storage-Keeper Paedo"), 5383.1, 2955.4, 22.0},
+        {QStringLiteral("npc_kt_warehouse"), QStringLiteral("Storage-Keeper Auisan"), 139.2, 88.3, 14.5},
+        {QStringLiteral("npc_ca_warehouse"), QStringLiteral("Storage-Keeper Saesa"), -7665.3, 4200.0, 14.5},
+        {QStringLiteral("npc_eu_warehouse"), QStringLiteral("Inn Master Sikeulro"), -15925.7, 3870.9, 14.5},
+    }};
+    return table;
+}
+
+VavUvoWsClient::StorageNpc VavUvoWsClient::get_nearest_storage_npc() const {
+    const auto& table = STORAGE_NPCS();
+    // A keeper reported as an NPC is taken before one whose kind is not
+    // known; an object of another known kind (a player named like a keeper)
+    // never stands for one.
+    for (const bool npc_pass : {true, false}) {
+        for (const auto& [id, e] : entities) {
+            const QString type = e.entity_type.toLower();
+            const bool is_npc = type == QLatin1String("npc");
+            const bool unknown = type.isEmpty() || type == QLatin1String("unknown");
+            if (npc_pass ? !is_npc : !unknown) continue;
+            const QString mk = e.model_key.toLower();
+            const QString nm = e.name.toLower();
+            if (!looks_like_keeper(mk, nm)) continue;
+            if (!actions::finite(e.position.x, e.position.z)) continue;
+            for (const auto& row : table) {
+                if (mk.contains(row.npc_id) || nm.contains(row.name.toLower())) {
+                    StorageNpc live = row;
+                    live.x = e.position.x;
+                    live.z = e.position.z;
+                    return live;
+                }
+            }
+        }
+    }
+    const double px = stats.position.x;
+    const double pz = stats.position.z;
+    const StorageNpc* best = &table[0];
+    double best_d = 1e18;
+    for (const auto& row : table) {
+        const double d = ground_distance(px, pz, row.x, row.z);
+        if (d < best_d) {
+            best_d = d;
+            best = &row;
+        }
+    }
+    return *best;
+}
+
+VavUvoWsClient::StorageDistance VavUvoWsClient::check_storage_npc_distance() const {
+    const StorageNpc n = get_nearest_storage_npc();
+    const double dist = ground_distance(stats.position.x, stats.position.z, n.x, n.z);
+    return {dist <= n.range, n.npc_id, n.name, n.x, n.z, n.range, dist};
+}
+
+// ---- Requests ------------------------------------------------------------------------------
+
+void VavUvoWsClient::deposit_to_storage(int bag_slot, qint64 qty, std::optional<int>, bool is_guild, bool allow_walk) {
+    if (!connected_for_requests()) return;
+    enqueue_storage_op({QStringLiteral("depositItem"),
+                        bj::object{{"bagSlot", bag_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild, allow_walk});
+}
+
+void VavUvoWsClient::withdraw_from_storage(int bank_slot, qint64 qty, bool is_guild, bool allow_walk) {
+    if (!connected_for_requests()) return;
+    enqueue_storage_op({QStringLiteral("withdrawItem"),
+                        bj::object{{"bankSlot", bank_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild, allow_walk});
+}
+
+void VavUvoWsClient::deposit_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
+    if (!connected_for_requests()) return;
+    enqueue_storage_op(
+        {QStringLiteral("depositGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
+}
+
+void VavUvoWsClient::withdraw_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
+    if (!connected_for_requests()) return;
+    enqueue_storage_op(
+        {QStringLiteral("withdrawGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
+}
+
+void VavUvoWsClient::open_storage(bool is_guild) {
+    if (!connected_for_requests()) return;
+    enqueue_storage_op({QString(), bj::object(), is_guild, false});
+}
+
+// ---- The operations, one at a time ---------------------------------------------------------
+
+void VavUvoWsClient::enqueue_storage_op(StorageOp op) {
+    if (storage_runner_.is_active()) {
+        storage_queue_.push_back(std::move(op));
+        return;
+    }
+    // No runner: whatever is left was cut short with a session that ended.
+    storage_queue_.clear();
+    storage_queue_.push_back(std::move(op));
+    storage_runner_ = tasks_.spawn(run_storage_queue(), QStringLiteral("storage"));
+}
+
+Task<> VavUvoWsClient::run_storage_queue() {
+    while (!storage_queue_.empty()) {
+        StorageOp op = std::move(storage_queue_.front());
+        storage_queue_.pop_front();
+        co_await _execute_storage_op(std::move(op));
+    }
+}
+
+Task<> VavUvoWsClient::_execute_storage_op(StorageOp op) {
+    if (op.op_name.isEmpty()) {
+        // Opening only asks for the contents: no range check, no walk.
+        const StorageNpc npc = get_nearest_storage_npc();
+        _send_msg("exch.open", Json(bj::object()));
+        if (op.is_guild)
+            _send_msg("guild.bank", Json(bj::object{{"op", "open"}, {"npcId", to_json_string(npc.npc_id)}}));
+        co_return;
+    }
+    const StorageDistance k = check_storage_npc_distance();
+    op.payload["npcId"] = to_json_string(k.npc_id);
+    const auto keeper_dist = [&] { return ground_distance(stats.position.x, stats.position.z, k.wx, k.wz); };
+
+    if (!k.is_in_range) {
+        if (!op.allow_walk) {
+            log(QStringLiteral("[!] Depo işlemi iptal edildi: ") + k.npc_name + QStringLiteral(" yanına gidilmedi (Mesafe: ") +
+                metres(k.dist) + QStringLiteral("m)."));
+            co_return;
+        }
+        std::vector<std::pair<double, double>> route;
+        if (path_finder) route = path_finder(stats.position.x, stats.position.z, k.wx, k.wz, stats.position.y);
+        std::erase_if(route, [](const auto& p) { return !actions::finite(p.first, p.second); });
+        if (route.size() > 1) {
+            log(QStringLiteral("[*] NavMesh güvenli rota devrede (%1 adım): ").arg(route.size()) + k.npc_name +
+                QStringLiteral(" yanına yürünüyor (Mesafe: ") + metres(k.dist) + QStringLiteral("m)..."));
+            for (const auto& [x, z] : route) {
+                _send_msg("move.click", Json(bj::object{{"x", actions::round2(x)}, {"z", actions::round2(z)}}));
+                for (int i = 0; i < WAYPOINT_CHECKS; ++i) {
+                    co_await pause_for(WALK_CHECK_S);
+                    if (keeper_dist() <= k.rng ||
+                        ground_distance(stats.position.x, stats.position.z, x, z) <= WAYPOINT_REACHED)
+                        break;
+                }
+                if (keeper_dist() <= k.rng) break;
+            }
+        } else {
+            log(QStringLiteral("[*] Doğrudan rotada yürünülüyor: ") + k.npc_name + QStringLiteral(" (Mesafe: ") +
+                metres(k.dist) + QStringLiteral("m)..."));
+            _send_msg("move.click", Json(bj::object{{"x", k.wx}, {"z", k.wz}}));
+            const double wait =
+                std::max(STRAIGHT_MIN_WAIT_S, k.dist / STRAIGHT_SPEED * STRAIGHT_WAIT_MARGIN) / WALK_CHECK_S;
+            const int checks = int(std::min<double>(STRAIGHT_MAX_CHECKS, std::floor(wait)));
+            for (int i = 0; i < checks; ++i) {
+                co_await pause_for(WALK_CHECK_S);
+                if (keeper_dist() <= k.rng) break;
+            }
+        }
+        const double left = keeper_dist();
+        if (!(left <= k.rng)) {
+            log(QStringLiteral("[!] Depo işlemi durduruldu: ") + k.npc_name +
+                QStringLiteral(" yanına henüz ulaşılamadı (Kalan mesafe: ") +
+                QString::number(std::isfinite(left) ? std::trunc(left) : 0.0, 'f', 0) + QStringLiteral("m)."));
+            co_return;
+        }
+    }
+    _send_msg("exch.open", Json(bj::object()));
+    co_await pause_for(AFTER_OPEN_S);
+    if (op.is_guild) {
+        bj::object data = op.payload;
+        data["op"] = to_json_string(op.op_name);
+        _send_msg("guild.bank", Json(std::move(data)));
+    } else {
+        _send_msg("bank." + op.op_name.toStdString(), Json(op.payload));
+    }
+    co_await pause_for(AFTER_OP_S);
+    _send_msg("exch.close", Json(bj::object()));
+}
+
+}  // namespace orvex

@@ -1,0 +1,346 @@
+// Town return, respawn and revive; gear, bag and town condition queries;
+// the supply cities' town NPCs.
+
+#include <chrono>
+#include <cmath>
+#include <exception>
+
+#include "core/json/json_read.h"
+#include "core/client/item_records.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/async/task_wait.h"
+#include "core/world/qjson.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+QLatin1String latin(std::string_view s) { return QLatin1String(s.data(), qsizetype(s.size())); }
+
+// Region word of a zone id -> teleport preset of that region's town.
+constexpr std::pair<std::string_view, std::string_view> TOWN_MAP[] = {
+    {"jangan", "jangan"}, {"donwhang", "donwhang"}, {"hotan", "hotan"},
+    {"samarkand", "samarkand"}, {"europe", "constantinople"},
+};
+constexpr std::string_view DEFAULT_TOWN = "hotan";
+
+constexpr double RETURN_STOP_PAUSE_S = 0.08;
+// A character this close to one of its city's town NPCs is in town.
+constexpr double TOWN_NPC_RADIUS = 75.0;
+constexpr int DEFAULT_FREE_SLOT_CAPACITY = 32;
+
+constexpr std::string_view ITEM_PREFIXES[] = {"gift_", "event_", "mall_", "beta_mall_", "item_etc_", "item_mall_"};
+
+// Other texts by which a town NPC shows up among the entities.
+struct NpcAliases {
+    std::string_view id;
+    std::array<std::string_view, 4> alt;
+};
+constexpr NpcAliases NPC_MATCH_ALIASES[] = {
+    {"npc_merchant_wang", {"npc_ch_potion", "herbalist yangyun", "yangyun"}},
+    {"npc_ch_horse", {"stable-keeper machun", "machun", "chinashop_stableman"}},
+    {"npc_ch_smith", {"npc_ch_smith", "blacksmith chulsan", "chulsan"}},
+    {"npc_wc_potion", {"npc_wc_potion", "herbalist bori", "bori"}},
+    {"npc_wc_horse", {"stable-keeper makgo", "makgo", "westchinashop_stableman"}},
+    {"npc_wc_smith", {"npc_wc_smith", "blacksmith agol", "agol"}},
+    {"npc_kt_potion", {"npc_kt_potion", "potion merchant manina", "manina"}},
+    {"npc_kt_horse", {"stable-keeper salihap", "salihap", "khotanshop_stableman"}},
+    {"npc_kt_smith", {"blacksmith soboi", "soboi", "khotanshop_smith"}},
+    {"npc_eu_potion", {"npc_eu_potion", "nun retaldi", "retaldi", "easteuropeshop_potion"}},
+    {"npc_eu_horse", {"stable-keeper treno", "treno", "easteuropeshop_stable"}},
+    {"npc_eu_smith", {"weapon trader balbardo", "balbardo", "easteuropeshop_smith"}},
+    {"npc_ca_potion", {"npc_ca_potion", "nun martel", "martel", "centralasiashop_potion"}},
+    {"npc_ca_horse", {"stable-keeper hoyun", "hoyun", "centralasiashop_horse"}},
+    {"npc_ca_smith", {"weapon trader tricia", "tricia", "centralasiashop_weapon"}},
+};
+
+// Words that betray an NPC of a role in any of its texts.
+struct RoleWords {
+    std::string_view role;
+    std::array<std::string_view, 3> words;
+};
+constexpr RoleWords ROLE_KEYWORDS[] = {
+    {"potion", {"herbalist", "potion"}},
+    {"stable", {"stable", "stableman", "horse"}},
+    {"smith", {"blacksmith", "weapon trader", "smith"}},
+};
+
+// The navigation zone of a ground position by x alone (the world's regions
+// run west to east).
+QString zone_by_x(double x) {
+    if (x >= 6800.0) return QStringLiteral("jangan");
+    if (x >= 2160.0) return QStringLiteral("donwhang");
+    if (x >= -4320.0) return QStringLiteral("hotan");
+    if (x >= -13536.0) return QStringLiteral("samarkand");
+    return QStringLiteral("europe");
+}
+
+}  // namespace
+
+// ---- Supply cities -----------------------------------------------------------------------
+
+const std::array<VavUvoWsClient::CityNpcs, 5> VavUvoWsClient::CITY_SHOP_NPCS = {{
+    {"ch", {{{"potion", "npc_merchant_wang"}, {"stable", "npc_ch_horse"}, {"smith", "npc_ch_smith"}}}},
+    {"wc", {{{"potion", "npc_wc_potion"}, {"stable", "npc_wc_horse"}, {"smith", "npc_wc_smith"}}}},
+    {"kt", {{{"potion", "npc_kt_potion"}, {"stable", "npc_kt_horse"}, {"smith", "npc_kt_smith"}}}},
+    {"eu", {{{"potion", "npc_eu_potion"}, {"stable", "npc_eu_horse"}, {"smith", "npc_eu_smith"}}}},
+    {"ca", {{{"potion", "npc_ca_potion"}, {"stable", "npc_ca_horse"}, {"smith", "npc_ca_smith"}}}},
+}};
+
+const std::array<VavUvoWsClient::TownRect, 5> VavUvoWsClient::TOWN_SAFE_RECTS = {{
+    {"ch", 9450.0, 9870.0, 1420.0, 1790.0},
+    {"wc", 5160.0, 5510.0, 2920.0, 3270.0},
+    {"kt", 0.0, 340.0, -90.0, 260.0},
+    {"ca", -7970.0, -7500.0, 4050.0, 4460.0},
+    {"eu", -16320.0, -15650.0, 3620.0, 4120.0},
+}};
+
+QString VavUvoWsClient::_detect_city_prefix() const {
+    const QString z = zone_id.toLower();
+    const auto has = [&](const char* w) { return z.contains(QLatin1String(w)); };
+    if (has("jangan") || (has("china") && !has("west_china"))) return QStringLiteral("ch");
+    if (has("donwhang") || has("west_china")) return QStringLiteral("wc");
+    if (has("hotan") || has("karakoram") || has("takla")) return QStringLiteral("kt");
+    if (has("europe") || has("const")) return QStringLiteral("eu");
+    if (has("samarkand") || has("central")) return QStringLiteral("ca");
+    return QStringLiteral("wc");
+}
+
+std::optional<Entity> VavUvoWsClient::_find_live_npc_entity(const QString& npc_id, const QString& role) const {
+    const QString target = npc_id.toLower();
+    std::vector<QLatin1String> aliases;
+    for (const auto& row : NPC_MATCH_ALIASES)
+        if (target == latin(row.id))
+            for (std::string_view a : row.alt)
+                if (!a.empty()) aliases.push_back(latin(a));
+    std::vector<QLatin1String> role_words;
+    for (const auto& row : ROLE_KEYWORDS)
+        if (role == latin(row.role))
+            for (std::string_view w : row.words)
+                if (!w.empty()) role_words.push_back(latin(w));
+
+    struct Texts {
+        const Entity* e;
+        QString code, model, name, joined;
+    };
+    std::vector<Texts> cands;
+    cands.reserve(entities.size());
+    for (const auto& [id, e] : entities) {
+        Texts t{&e, e.code_name_text().toLower(), e.model_key.toLower(), e.name.toLower(), {}};
+        if (t.name.contains(QLatin1String("magic pop")) || t.name.contains(QLatin1String("guide"))) continue;
+        t.joined = t.code + QLatin1Char(' ') + t.model + QLatin1Char(' ') + t.name;
+        cands.push_back(std::move(t));
+    }
+    const auto any_in = [](const std::vector<QLatin1String>& words, const QString& text) {
+        for (const auto& w : words)
+            if (text.contains(w)) return true;
+        return false;
+    };
+    for (const auto& t : cands) {
+        if (!target.isEmpty() && (t.code == target || t.name.contains(target))) return *t.e;
+        for (const auto& a : aliases)
+            if (t.name.contains(a) || t.code == a) return *t.e;
+    }
+    for (const auto& t : cands) {
+        if (!target.isEmpty() && t.model.contains(target)) return *t.e;
+        if (any_in(aliases, t.joined)) return *t.e;
+    }
+    if (!role_words.empty())
+        for (const auto& t : cands)
+            if (any_in(role_words, t.joined)) return *t.e;
+    return std::nullopt;
+}
+
+QString VavUvoWsClient::_strip_item_prefixes(const QString& item_id) {
+    QString s = item_id.toLower().trimmed();
+    for (std::string_view p : ITEM_PREFIXES)
+        if (s.startsWith(latin(p))) s.remove(0, qsizetype(p.size()));
+    return s;
+}
+
+// ---- Town return, respawn and revive -------------------------------------------------------
+
+Task<> VavUvoWsClient::pause_for(double seconds) {
+    if (action_pause) {
+        co_await action_pause(seconds);
+        co_return;
+    }
+    co_await delay(std::chrono::milliseconds(std::llround(std::max(0.0, seconds) * 1000.0)));
+}
+
+void VavUvoWsClient::return_to_town(const QString& method) {
+    if (!connected_for_requests()) {
+        log(QStringLiteral(
+            "[-] Oyuna bağlı olmadığınız için şehre dönülemedi (önce dünyaya giriş tamamlanmalı)."));
+        return;
+    }
+    QString mode = !method.trimmed().isEmpty() ? method : return_method;
+    mode = mode.toLower().trimmed();
+    if (mode.isEmpty()) mode = QStringLiteral("auto");
+    std::optional<int> ret_slot;
+    if (mode != QLatin1String("teleport")) ret_slot = find_best_potion_slot(QStringLiteral("return"));
+
+    QString town_id;
+    const QString z_raw = zone_id.toLower();
+    for (const auto& [word, preset] : TOWN_MAP)
+        if (z_raw.contains(latin(word))) {
+            town_id = latin(preset);
+            break;
+        }
+    if (town_id.isEmpty()) {
+        town_id = latin(DEFAULT_TOWN);
+        const double px = stats.position.x;
+        const double pz = stats.position.z;
+        try {
+            if (std::isfinite(px) && std::isfinite(pz)) {
+                const QString key = zone_for_coords ? zone_for_coords(px, pz) : zone_by_x(px);
+                for (const auto& [word, preset] : TOWN_MAP)
+                    if (key == latin(word)) town_id = latin(preset);
+            }
+        } catch (const std::exception&) {
+            town_id = latin(DEFAULT_TOWN);
+        }
+    }
+    tasks_.spawn(_do_return(mode, ret_slot, town_id), QStringLiteral("town return"));
+}
+
+Task<> VavUvoWsClient::_do_return(QString mode, std::optional<int> ret_slot, QString town_id) {
+    stats.motion.reset();
+    _send_msg("move.stop", Json(bj::object()));
+    co_await pause_for(RETURN_STOP_PAUSE_S);
+    if (ret_slot) {
+        if (!requests_reach_server()) co_return;
+        log(QStringLiteral("[🔄 Şehre Dön] Çantadaki Return Scroll (Slot %1) kullanılıyor (5 sn)...").arg(*ret_slot));
+        _send_msg("inv.use", Json(bj::object{{"slot", *ret_slot}, {"bagSlot", *ret_slot}}));
+        co_return;
+    }
+    if (mode == QLatin1String("scroll")) {
+        log(QStringLiteral("[!] Şehre Dön: 'Sadece Return Scroll' seçili ancak çantada Return Scroll yok!"));
+        co_return;
+    }
+    if (!requests_reach_server()) co_return;
+    log(QStringLiteral("[🔄 Şehre Dön] Bölge şehrine ('") + town_id + QStringLiteral("') hızlı ışınlanılıyor (5 sn)..."));
+    _send_msg("taction.teleport", Json(bj::object{{"presetId", to_json_string(town_id)}}));
+}
+
+void VavUvoWsClient::respawn_in_town() {
+    if (!requests_reach_server()) return;
+    log(QStringLiteral("[💀 Yeniden Doğ] Şehirde canlanma isteği gönderiliyor (respawn.request)..."));
+    _send_msg("respawn.request", Json(bj::object{{"mode", "town"}}));
+}
+
+void VavUvoWsClient::respond_revive(bool accept, const std::optional<Json>& offer_id) {
+    if (!connected_for_requests()) return;
+    const std::optional<Json>& oid = offer_id ? offer_id : _last_revive_offer_id;
+    bj::object data{{"accept", accept}};
+    if (oid && !qtext_of(&*oid).trimmed().isEmpty()) data["offerId"] = *oid;
+    _send_msg("revive.respond", Json(std::move(data)));
+}
+
+std::pair<std::optional<int>, int> VavUvoWsClient::find_res_scroll_slot() const {
+    std::optional<int> first;
+    std::int64_t total = 0;
+    for (const auto& [slot, rec] : _iter_bag_items()) {
+        const QString id = items::item_id(*rec);
+        if (id.isEmpty()) continue;
+        const std::int64_t qty = items::quantity(*rec);
+        if (qty <= 0) continue;
+        const QString norm = _strip_item_prefixes(id);
+        if (!norm.contains(QLatin1String("res_scroll")) && !norm.contains(QLatin1String("resurrection_scroll"))) continue;
+        if (!first) first = slot;
+        total += qty;
+    }
+    return {first, int(std::min<std::int64_t>(total, std::numeric_limits<int>::max()))};
+}
+
+bool VavUvoWsClient::use_res_scroll() {
+    if (!requests_reach_server()) return false;
+    const auto [slot, total] = find_res_scroll_slot();
+    if (!slot || total <= 0) return false;
+    _res_scroll_blocked_reason.clear();
+    log(QStringLiteral("[✨ Dirilme] Diriliş Parşömeni (res_scroll, Slot %1) kullanılıyor...").arg(*slot));
+    _send_msg("inv.use", Json(bj::object{{"slot", *slot}, {"bagSlot", *slot}}));
+    return true;
+}
+
+// ---- Gear, bag and town queries ----------------------------------------------------------
+
+void VavUvoWsClient::repair_all_gear(const QString& npc_id) {
+    if (!connected_for_requests() || npc_id.isEmpty()) return;
+    _gear_broken_flag = false;
+    _send_msg("item.repair", Json(bj::object{{"npcId", to_json_string(npc_id)}, {"all", true}}));
+}
+
+bool VavUvoWsClient::is_in_town() const {
+    const double px = stats.position.x;
+    const double pz = stats.position.z;
+    if (!std::isfinite(px) || !std::isfinite(pz)) return false;
+    for (const auto& r : TOWN_SAFE_RECTS)
+        if (r.x_min <= px && px <= r.x_max && r.z_min <= pz && pz <= r.z_max) return true;
+    const QString city = _detect_city_prefix();
+    for (const auto& row : CITY_SHOP_NPCS) {
+        if (city != latin(row.city)) continue;
+        for (const auto& [role, npc] : row.roles) {
+            const auto e = _find_live_npc_entity(latin(npc), latin(role));
+            if (!e) continue;
+            if (ground_distance(px, pz, e->position.x, e->position.z) <= TOWN_NPC_RADIUS) return true;
+        }
+    }
+    return false;
+}
+
+int VavUvoWsClient::get_bag_free_slots() const {
+    std::int64_t capacity = DEFAULT_FREE_SLOT_CAPACITY;
+    if (const bj::value* c = json::first_non_empty(inventory, {"bag_capacity", "capacity"}))
+        capacity = json::try_int(c).value_or(DEFAULT_FREE_SLOT_CAPACITY);
+    const bj::value* bag = json::get(inventory, "bag");
+    std::int64_t used = 0;
+    if (bag && bag->is_object()) {
+        for (const auto& kv : bag->get_object()) used += items::is_worn(kv.value()) ? 1 : 0;
+    } else if (bag && bag->is_array()) {
+        for (const auto& e : bag->get_array()) used += items::is_worn(e) ? 1 : 0;
+    }
+    return int(std::clamp<std::int64_t>(capacity - used, 0, std::numeric_limits<int>::max()));
+}
+
+std::pair<double, std::optional<QString>> VavUvoWsClient::get_min_equip_durability_pct() const {
+    if (_gear_broken_flag) return {0.0, QStringLiteral("Kırık Ekipman")};
+    double min_pct = 100.0;
+    std::optional<QString> min_name;
+    const auto visit = [&](const bj::value& v) {
+        if (!v.is_object()) return;
+        const auto& rec = v.get_object();
+        const QString id = items::item_id(rec);
+        if (id.isEmpty()) return;
+        const bj::value* dur = json::first_not_null(rec, {"durability", "dur"});
+        if (!dur) return;
+        const bj::value* max_dur = json::first_not_null(rec, {"maxDurability", "maxDur", "durMax"});
+        const auto d = json::try_float(dur);
+        if (!d) return;
+        double p = 0.0;
+        if (max_dur) {
+            const auto m = json::try_float(max_dur);
+            if (!m) return;
+            if (*m > 0.0) p = std::clamp(*d / *m * 100.0, 0.0, 100.0);
+            else p = *d > 0.0 ? 100.0 : 0.0;
+        } else {
+            p = *d > 0.0 ? 100.0 : 0.0;
+        }
+        if (p < min_pct) {
+            min_pct = p;
+            const QString name = qtext_of(json::get(rec, "name"));
+            min_name = name.isEmpty() ? id : name;
+        }
+    };
+    const bj::value* equip = json::get(inventory, "equip");
+    if (equip && equip->is_object()) {
+        for (const auto& kv : equip->get_object()) visit(kv.value());
+    } else if (equip && equip->is_array()) {
+        for (const auto& e : equip->get_array()) visit(e);
+    }
+    return {min_pct, min_name};
+}
+
+}  // namespace orvex

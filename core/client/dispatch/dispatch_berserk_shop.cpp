@@ -1,0 +1,88 @@
+// Berserk, devil's spirit, the shop and balances: "hwan.update", "entity.hwan", "combat.berserk",
+// "hwan.state", "devil.update", "entity.devil", "shop.info", the balance messages.
+
+#include "core/client/dispatch/dispatch_support.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+// The value of the first key present, or nullptr when it is absent or null.
+const bj::value* first_present_value(const bj::object& d, std::initializer_list<std::string_view> keys) {
+    const bj::value* v = json::first_present(d, keys);
+    return v && !v->is_null() ? v : nullptr;
+}
+
+// Whether a berserk or devil's spirit message is about the player: no object
+// id, the own object id (a number of the same value; a text never matches),
+// or "self".
+bool names_player(const bj::object& d, qint64 own_id) {
+    const bj::value* v = first_present_value(d, {"entityId", "id"});
+    if (!v) return true;
+    if (v->is_string()) return v->get_string() == "self";
+    if (v->is_int64()) return v->get_int64() == own_id;
+    if (v->is_uint64()) return own_id >= 0 && v->get_uint64() == static_cast<std::uint64_t>(own_id);
+    if (v->is_double()) return v->get_double() == static_cast<double>(own_id);
+    if (v->is_bool()) return qint64(v->get_bool()) == own_id;
+    return false;
+}
+
+// The number of entries of a "tabs" value; a value without entries throws.
+std::size_t entry_count(const bj::value& v) {
+    if (v.is_array()) return v.get_array().size();
+    if (v.is_object()) return v.get_object().size();
+    if (v.is_string()) return std::size_t(to_qstring(v.get_string()).toUcs4().size());
+    throw ConversionError("shop.info: \"tabs\" has no entries to count");
+}
+
+}  // namespace
+
+void VavUvoWsClient::dispatch_berserk_shop(std::string_view t, const Json& d) {
+    const bj::object* data = dispatch::as_obj(d);
+    if (!data) return;
+
+    if (t == "hwan.update" || t == "entity.hwan" || t == "combat.berserk" || t == "hwan.state") {
+        if (!names_player(*data, stats.entity_id)) return;
+        // Each field stands alone: a value that does not convert leaves it.
+        if (const auto n = json::try_int(first_present_value(*data, {"count", "hwanCount", "remainHwanCount"})))
+            stats.zerk_points = dispatch::clamp_int<int>(*n);
+        if (const auto n = json::try_int(first_present_value(*data, {"max", "hwanMax"})))
+            stats.max_zerk = dispatch::clamp_int<int>(*n);
+        if (const bj::value* on = first_present_value(*data, {"on", "hwanOn", "active"}))
+            stats.zerk_active = json::truthy(on);
+        if (const auto until = json::try_float(first_present_value(*data, {"until", "hwanUntil"})))
+            stats.zerk_until = json::epoch_seconds(*until);
+        dispatch::fire_stats(*this);
+        return;
+    }
+
+    if (t == "devil.update" || t == "entity.devil") {
+        if (!names_player(*data, stats.entity_id)) return;
+        _ingest_devil_payload(*data);
+        dispatch::fire_stats(*this);
+        return;
+    }
+
+    if (t == "shop.info") {
+        const bj::value* label_v = json::first_non_empty(*data, {"name", "npcId"});
+        const QString label = label_v ? qtext_of(label_v) : QStringLiteral("NPC");
+        const bj::value* tabs = json::get(*data, "tabs");
+        const std::size_t count = json::truthy(tabs) ? entry_count(*tabs) : 0;
+        log(QStringLiteral("[🏪 Shop Info] ") + label + QStringLiteral(" canlı kataloğu yüklendi (") +
+            QString::number(count) + QStringLiteral(" sekme)."));
+        if (on_shop_info) on_shop_info(*data);
+        return;
+    }
+
+    // Balances: the amount keys always mean gift silk; only "silk" is silk.
+    if (const auto n =
+            json::try_int(first_present_value(*data, {"giftSilk", "gift_silk", "amount", "balance", "diamond"})))
+        stats.gift_silk = *n;
+    if (const bj::value* silk = json::get(*data, "silk"))
+        if (const auto n = json::try_int(silk)) stats.silk = *n;
+    dispatch::fire_stats(*this);
+}
+
+}  // namespace orvex

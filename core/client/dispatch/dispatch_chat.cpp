@@ -1,0 +1,95 @@
+// Chat, whispers, notices and the revive offer: "chat.recv", "chat.pm", "sys.notice", "notice.broadcast",
+// "event.notice", "auction.notice", "revive.offer".
+//
+// Texts from players and the server are handed on as they are; whoever
+// shows them shows them as plain text.
+
+#include "core/client/dispatch/dispatch_support.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+// The text of the first non-empty of "text", "msg" and "raw".
+QString notice_text(const bj::object& d) { return qtext_of(json::first_non_empty(d, {"text", "msg", "raw"})); }
+
+}  // namespace
+
+void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
+    const bj::object* data = dispatch::as_obj(d);
+    if (!data) return;
+
+    if (t == "chat.recv") {
+        if (!on_chat) return;
+        const Json* from = json::get(*data, "from");
+        const QString sender = json::truthy(from) ? qtext_of(from) : QStringLiteral("?");
+        // A present "msg" wins even when it is empty.
+        const Json* msg = json::get(*data, "msg");
+        const QString text = (msg && !msg->is_null()) ? qtext_of(msg) : qtext_of(json::get(*data, "text"));
+        const Json* ch = json::get(*data, "ch");
+        const Json* channel_v = json::get(*data, "channel");
+        if (!json::truthy(channel_v) && ch && ch->is_string()) channel_v = ch;
+        const QString channel =
+            (json::truthy(channel_v) ? qtext_of(channel_v) : QStringLiteral("local")).toLower().trimmed();
+        std::optional<std::int64_t> number;
+        if (ch && (ch->is_int64() || ch->is_uint64())) number = json::try_int(ch);
+        QString label = sender;
+        if (number && *number > 0 && channel == QLatin1String("global"))
+            label = QStringLiteral("[CH ") + QString::number(*number) + QStringLiteral("] ") + sender;
+        if (!text.isEmpty()) on_chat(channel, label, text);
+        return;
+    }
+
+    if (t == "chat.pm") {
+        if (!on_chat) return;
+        const Json* peer_v = json::first_non_empty(*data, {"peer", "from"});
+        const QString peer = peer_v ? qtext_of(peer_v) : QStringLiteral("?");
+        const bool out = json::truthy(json::get(*data, "out"));
+        QString text = notice_text(*data);
+        if (text.isEmpty()) {
+            if (const Json* key = json::get(*data, "key"); json::truthy(key))
+                text = _resolve_chat_i18n(qtext_of(key), json::get(*data, "params"));
+        }
+        if (!text.isEmpty()) on_chat(QStringLiteral("whisper"), out ? QStringLiteral("→ ") + peer : peer, text);
+        return;
+    }
+
+    if (t == "revive.offer") {
+        const Json* caster_v = json::first_non_empty(*data, {"casterName", "from", "caster", "name"});
+        const QString caster = caster_v ? qtext_of(caster_v) : QStringLiteral("Parti Üyesi");
+        std::optional<Json> offer;
+        if (const Json* id = json::get(*data, "offerId"); json::truthy(id))
+            offer = *id;
+        else if (const Json* alt = json::get(*data, "id"); alt && !alt->is_null())
+            offer = *alt;
+        _last_revive_offer_id = offer;
+        if (auto_accept_revive) {
+            log(QStringLiteral("[🙏 Diriltme] ") + caster +
+                QStringLiteral(" tarafından diriltme teklifi geldi — otomatik kabul ediliyor (revive.respond)..."));
+            respond_revive(true, offer);
+        } else {
+            log(QStringLiteral("[🙏 Diriltme] ") + caster +
+                QStringLiteral(" tarafından diriltme teklifi geldi (otomatik kabul kapalı)."));
+        }
+        return;
+    }
+
+    // The four notices.
+    const Json* key_v = json::get(*data, "key");
+    const QString key = json::truthy(key_v) ? qtext_of(key_v) : QString();
+    if (key == QLatin1String("sys.combat.item_broke")) _gear_broken_flag = true;
+    if (!on_chat) return;
+    QString text = notice_text(*data);
+    if (text.isEmpty() && !key.isEmpty()) text = _resolve_chat_i18n(key, json::get(*data, "params"));
+    if (text.isEmpty()) return;
+    if (t == "notice.broadcast" || t == "event.notice")
+        on_chat(QStringLiteral("notice"), QStringLiteral("Duyuru"), text);
+    else if (t == "auction.notice")
+        on_chat(QStringLiteral("system"), QStringLiteral("Müzayede"), text);
+    else
+        on_chat(QStringLiteral("system"), QStringLiteral("Sistem"), text);
+}
+
+}  // namespace orvex

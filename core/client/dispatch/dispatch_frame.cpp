@@ -1,0 +1,277 @@
+// The dispatcher's frame: the table from message type to family, the
+// ignored types, the report of unknown types and the per-message guard.
+
+#include <charconv>
+
+#include "core/game_data/game_data_manager.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
+#include "core/net/api_routes.h"
+#include "core/client/dispatch/dispatch_support.h"
+#include "core/net/redact.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/net/ws_loop.h"
+#include "core/net/ws_socket_worker.h"
+#include "core/world/qjson.h"
+#include "core/world/world_context.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+// ---- helpers shared by the families ---------------------------------------------
+
+namespace dispatch {
+
+const bj::object& empty_object() {
+    static const bj::object empty;
+    return empty;
+}
+
+double guarded_float(const bj::value* v) {
+    const auto f = json::try_float(v);
+    return f ? *f : 0.0;
+}
+
+QString fixed(double v, int decimals) {
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) return QString::number(v, 'f', decimals);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+bool is_minus_one(const bj::value* v) {
+    if (!v) return false;
+    if (v->is_int64()) return v->get_int64() == -1;
+    if (v->is_double()) return v->get_double() == -1.0;
+    return false;
+}
+
+bool names_other_owner(const VavUvoWsClient& c, const bj::value* owner) {
+    if (!owner || owner->is_null()) return false;
+    if (c.stats.entity_id == 0) return false;
+    const QString text = qtext_of(owner);
+    if (text == QString::number(c.stats.entity_id) || text == c.stats.char_id || text == QLatin1String("self"))
+        return false;
+    return !is_minus_one(owner);
+}
+
+void forget_object(VavUvoWsClient& c, const bj::value* id_value) {
+    try {
+        const auto id = json::try_int(id_value);
+        if (!id) return;
+        c.entities.erase(*id);
+        fire_entities(c);
+        if (c.on_target_lost) c.on_target_lost(*id);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace dispatch
+
+// ---- world view -----------------------------------------------------------------
+
+WorldContext VavUvoWsClient::world_context() {
+    if (!world_hooks_) {
+        auto h = std::make_unique<WorldHooks>();
+        // Each hook forwards to the slot as it is set at the time of the call.
+        h->log = [this](const QString& line) { log(line); };
+        h->on_stats_update = [this](const CharacterStats& s) {
+            if (on_stats_update) on_stats_update(s);
+        };
+        h->on_entities_update = [this](const EntityTable& t) {
+            if (on_entities_update) on_entities_update(t);
+        };
+        h->on_inventory_update = [this](const JsonObject& inv) {
+            if (on_inventory_update) on_inventory_update(inv);
+        };
+        h->on_guild_state = [this](const JsonObject& g) {
+            if (on_guild_state) on_guild_state(g);
+        };
+        h->on_buffs_update = [this](const JsonArray& b) {
+            if (on_buffs_update) on_buffs_update(b);
+        };
+        h->on_target_lost = [this](qint64 id) {
+            if (on_target_lost) on_target_lost(id);
+        };
+        h->on_player_death = [this](const DeathRecord& r) {
+            if (on_player_death) on_player_death(r);
+        };
+        h->ingest_masteries = [this](const Json& raw) { _ingest_masteries(raw); };
+        h->ingest_skills = [this](const Json& raw) { _ingest_skills(raw); };
+        h->ingest_job_payload = [this](const JsonObject& job, const Json* server_now) {
+            _ingest_job_payload(job, server_now);
+        };
+        h->auto_detect_pot_slots = [this] {
+            static const Json kNoBag;
+            const Json* bag = json::get(inventory, "bag");
+            _auto_detect_pot_slots(bag ? *bag : kNoBag);
+        };
+        h->ingest_devil_payload = [this](const JsonObject& self) { _ingest_devil_payload(self); };
+        h->skill_display_name = [](const QString& skill_id) {
+            const QByteArray id = skill_id.toUtf8();
+            const JsonObject* skill = GAME_DATA().get_skill(std::string_view(id.constData(), std::size_t(id.size())));
+            const Json* name = skill ? json::get(*skill, "name") : nullptr;
+            return json::is_empty(name) ? QString() : qtext_of(name);
+        };
+        h->portrait_icon = [](const QString& style, int ref_obj_id, const QString& race, const QString& gender) {
+            PortraitQuery q;
+            q.style = style.toStdString();
+            q.ref_obj_id = std::int64_t(ref_obj_id);
+            q.race = race.toStdString();
+            q.gender = gender.toStdString();
+            return QString::fromStdString(GAME_DATA().get_char_portrait_icon(q));
+        };
+        h->current_zone = [this] { return zone_id; };
+        h->now = [this] { return now(); };
+        world_hooks_ = std::move(h);
+    }
+    return WorldContext{stats,           entities,         inventory,          guild_state, active_buffs, _last_attacker,
+                        _last_player_death_ts, _seen_drop_ids, reported_faults_, ws_url,      *world_hooks_};
+}
+
+void VavUvoWsClient::report_fault(const QString& key, const QString& text) {
+    if (reported_faults_.contains(key)) return;
+    reported_faults_.insert(key);
+    log(QStringLiteral("[!] ") + text);
+}
+
+// ---- receive path ---------------------------------------------------------------
+
+void VavUvoWsClient::handle_message(const Json& msg) {
+    try {
+        _dispatch_msg(msg);
+    } catch (const std::exception& e) {
+        const QString error = net::redact_text(QString::fromUtf8(e.what()));
+        if (fatal_message_errors) {
+            if (const auto l = loop()) l->post([error](net::WsSocketWorker& w) { w.fail(error); });
+            return;
+        }
+        // What the message already changed stays; the connection stays up.
+        const QString type = to_qstring(json::text_of(json::get(msg, "t"), "None"));
+        if (failed_types_.contains(type) || failed_types_.size() >= MAX_UNKNOWN_TYPES) return;
+        failed_types_.insert(type);
+        log(QStringLiteral("[-] Paket işlenemedi [") + type + QStringLiteral("]: ") + error);
+    }
+}
+
+const std::unordered_map<std::string_view, VavUvoWsClient::Branch>& VavUvoWsClient::branches() {
+    using C = VavUvoWsClient;
+    struct Row {
+        std::initializer_list<std::string_view> types;
+        Branch branch;
+    };
+    // The chain, in its order. Every type stands in one row only.
+    static const Row rows[] = {
+        {{"batch", "hello", "auth.ok", "zone.init", "world.ready", "world.activate"}, &C::dispatch_world_entry},
+        {{"vitals.update", "state.delta", "stats.update", "progress.levelUp", "progress.update", "progress.gainFx"},
+         &C::dispatch_vitals},
+        {{"skills.update", "mastery.update", "skill.learned", "sys.skills.learned", "sys.skills.mastery_raised",
+          "mastery.raised", "skill.timing", "teleport.points", "teleport.presets", "teleport.bar", "carrier.state",
+          "carrier.update", "carrier.slots"},
+         &C::dispatch_skills},
+        {{"entity.move", "entity.stop", "entity.teleport", "return.begin", "return.end", "entity.hp"},
+         &C::dispatch_motion},
+        {{"combat.event", "cast.start", "cast.queued", "buff.ended", "revive.result", "potion.cooldown", "skill.fire",
+          "auto.windup", "auto.stop"},
+         &C::dispatch_combat},
+        {{"chat.recv", "chat.pm", "sys.notice", "notice.broadcast", "event.notice", "auction.notice", "revive.offer"},
+         &C::dispatch_chat},
+        {{"err", "kick", "pong"}, &C::dispatch_errors},
+        {{"inv.update"}, &C::dispatch_inventory},
+        {{"bank.items", "bank.update", "bank.state", "storage.update", "exch.wallet", "exch.book", "exch.orders",
+          "exch.trades", "exch.stakes"},
+         &C::dispatch_storage},
+        {{"guild.bankState", "guild.state", "guild.left", "guild.invited", "guild.log", "guild.directory",
+          "guild.applications"},
+         &C::dispatch_guild},
+        {{"rank.list",         "unique.board",    "unique.damage",   "market.meta",      "market.balance",
+          "market.list",       "market.mine",     "market.box",      "market.result",    "stall.own",
+          "stall.board",       "stall.view",      "stall.viewClosed", "stall.state",     "stall.update",
+          "stall.close",       "unique.timers",   "unique.status",   "event.list",       "event.queue",
+          "event.transfer",    "event.match",     "event.event",     "event.end",        "event.error",
+          "event.announce",    "event.winners",   "event.zone",      "event.flag",       "event.base",
+          "event.gift",        "event.revive",    "arena.result",    "solo.state",       "solo.result",
+          "guildboss.state",   "guildboss.result", "styria.state",   "styria.box",       "styria.team",
+          "styria.teams",      "tdefend.state",   "tdefend.result",  "pvp.cape.state",   "pvp.cape.bar",
+          "pvp.cape.snapshot", "pvp.cape.revive", "quest.catalog",   "quest.state",      "quest.progress"},
+         &C::dispatch_boards},
+        {{"party.matchBoard", "party.matchList", "party.board", "party.update", "party.members", "party.delta",
+          "party.buffs", "party.left", "party.leave", "party.disband", "party.disbanded", "party.kicked",
+          "party.invite", "party.invited", "party.request", "party.matchApplication", "trade.incoming",
+          "trade.update", "trade.close", "pet.state", "gpet.state"},
+         &C::dispatch_party},
+        {{"hwan.update", "entity.hwan", "combat.berserk", "hwan.state", "devil.update", "entity.devil", "shop.info",
+          "giftsilk.balance", "gift.balance", "silk.balance", "premium.balance"},
+         &C::dispatch_berserk_shop},
+        {{"cast.ok", "buffs.update", "statuses.update", "combat.death"}, &C::dispatch_buffs},
+        {{"entity.job", "job.info", "job.update", "job.state", "job.schedule", "job.cast", "job.cancel",
+          "job.cooldown"},
+         &C::dispatch_job},
+        {{"caravan.state", "caravan.result", "trade.transport_button", "cos.cargo", "trade.leash",
+          "trade.safe_notice"},
+         &C::dispatch_caravan},
+        {{"trade.mount", "mount.update", "trade.shop", "trade.walk.state", "trade.kit_cooldown", "trade.trip_limit",
+          "trade.drop", "trade.result"},
+         &C::dispatch_trade_run},
+        {{"alchemy.rates", "item.enhanced", "stone.applied", "item.adv_applied", "alchemy.result", "friend.list",
+          "friend.add", "friend.update", "friend.remove", "block.list", "block.add", "block.remove"},
+         &C::dispatch_alchemy_social},
+    };
+    static const std::unordered_map<std::string_view, Branch> table = [] {
+        std::unordered_map<std::string_view, Branch> t;
+        for (const Row& r : rows)
+            for (std::string_view type : r.types) t.emplace(type, r.branch);
+        return t;
+    }();
+    return table;
+}
+
+bool VavUvoWsClient::is_ignored_type(std::string_view t) {
+    static const std::unordered_map<std::string_view, bool> ignored = {
+        {"appearance.update", true}, {"caravan.schedule", true},  {"cast.cancel", true},     {"client.flags", true},
+        {"entity.guild", true},      {"entity.trade_safe", true}, {"env.clock", true},       {"env.weather", true},
+        {"fx.itemUsed", true},       {"fx.levelUp", true},        {"fx.petAppear", true},    {"fx.returnStart", true},
+        {"fx.returnStop", true},     {"hotbar.update", true},     {"item.rates", true},      {"premium.update", true},
+        {"taction.marks", true},     {"trade.safe", true},        {"zealot.schedule", true}, {"zealot.state", true},
+        {"zone.transfer", true},
+    };
+    return ignored.contains(t);
+}
+
+void VavUvoWsClient::_dispatch_msg(const Json& msg) {
+    if (!msg.is_object()) return;
+    const auto& obj = msg.get_object();
+    const Json* t = json::get(obj, "t");
+    const Json* d_ptr = json::get(obj, "d");
+    static const Json empty_d = bj::object();
+    const Json& d = d_ptr ? *d_ptr : empty_d;
+    if (t && t->is_string()) {
+        const std::string_view type(t->get_string().data(), t->get_string().size());
+        const auto& table = branches();
+        if (auto it = table.find(type); it != table.end()) {
+            (this->*(it->second))(type, d);
+            return;
+        }
+        if (is_ignored_type(type)) return;
+    }
+    report_unknown_type(t, d);
+}
+
+void VavUvoWsClient::report_unknown_type(const Json* t, const Json& d) {
+    const QString type = to_qstring(json::text_of(t, "None"));
+    if (_unknown_seen.contains(type) || _unknown_seen.size() >= MAX_UNKNOWN_TYPES) return;
+    _unknown_seen.insert(type);
+    QString sample;
+    if (!json::is_empty(d)) {
+        sample = to_qstring(json::dump_compact_utf8(d));
+        if (sample.size() > 150) {
+            int cut = 150;
+            if (sample.at(cut - 1).isHighSurrogate()) --cut;
+            sample.truncate(cut);
+        }
+    }
+    log(QStringLiteral("[?] Yeni paket keşfedildi [") + type + QStringLiteral("]: ") + sample);
+}
+
+}  // namespace orvex

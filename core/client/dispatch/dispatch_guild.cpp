@@ -1,0 +1,143 @@
+// Guild messages: "guild.bankState", "guild.state", "guild.left", "guild.invited",
+// "guild.log", "guild.directory", "guild.applications".
+//
+// Slots receive shallow copies of `guild_state`; the member and application
+// lists in it are always replaced by new lists, never changed in place.
+
+#include "core/client/dispatch/dispatch_support.h"
+#include "core/client/dispatch/storage_slots.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+bj::array list_or_empty(const bj::value* v) {
+    const bj::array* a = json::as_array(v);
+    return a ? *a : bj::array();
+}
+
+}  // namespace
+
+void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
+    const bj::object* data = dispatch::as_obj(d);
+
+    if (t == "guild.left") {
+        // Runs for any data: the character is out of its guild.
+        const QString reason = data ? qtext_of(json::get(*data, "reason")).toLower() : QString();
+        const Json* penalty = data ? json::get(*data, "penaltyUntil") : nullptr;
+        guild_state["guild"] = nullptr;
+        guild_state["members"] = bj::array();
+        guild_state["myPerms"] = 0;
+        guild_state["applications"] = bj::array();
+        if (json::truthy(penalty)) guild_state["penaltyUntil"] = *penalty;
+        if (reason == QLatin1String("kicked"))
+            log(QStringLiteral("[!] Loncadan atıldınız."));
+        else if (reason == QLatin1String("disbanded"))
+            log(QStringLiteral("[!] Bulunduğunuz lonca dağıtıldı."));
+        else
+            log(QStringLiteral("[*] Loncadan ayrıldınız."));
+        if (on_guild_state) on_guild_state(guild_state);
+        return;
+    }
+
+    if (!data) return;
+
+    if (t == "guild.bankState") {
+        bj::object storage;
+        if (const bj::array* items = json::as_array(json::get(*data, "items")))
+            storage = dispatch::storage_from_slot_list(*items);
+        else if (const bj::array* slots = json::as_array(json::get(*data, "slots")))
+            storage = dispatch::storage_from_slot_list(*slots);
+        std::optional<std::int64_t> stated;
+        if (const Json* cap = json::first_non_empty(*data, {"capacity", "maxSlots", "guildCapacity"}))
+            stated = json::try_int(cap);
+        const std::size_t used = storage.size();
+        const std::int64_t capacity =
+            dispatch::put_storage(inventory, "guild_storage", std::move(storage), "guild_capacity", stated, 50);
+        log(QStringLiteral("[+] Guild Depo Güncellendi (") + QString::number(used) + QLatin1Char('/') +
+            QString::number(capacity) + QStringLiteral(" bölme dolu)."));
+        const auto guild_gold = [&]() -> std::int64_t {
+            const Json* gold = json::get(*data, "gold");
+            return json::truthy(gold) ? json::to_int(*gold) : 0;
+        };
+        if (on_inventory_update) {
+            bj::object rec;
+            rec["guild_storage"] = inventory["guild_storage"];
+            rec["guild_storage_full"] = true;
+            rec["guild_gold"] = guild_gold();
+            if (stated && *stated > 0) rec["guild_capacity"] = *stated;
+            on_inventory_update(rec);
+        }
+        if (Json* guild = guild_state.if_contains("guild"); guild && guild->is_object()) {
+            guild->get_object()["gold"] = guild_gold();
+            if (on_guild_state) on_guild_state(guild_state);
+        }
+        return;
+    }
+
+    if (t == "guild.state") {
+        Json record = nullptr;
+        const Json* g = json::get(*data, "guild");
+        if (const bj::object* go = json::as_object(g)) {
+            if (json::truthy(json::get(*go, "name")) || json::truthy(json::get(*go, "id"))) record = *go;
+        } else if (!g || g->is_null()) {
+            // The flat form: the data itself is the guild's record.
+            if (json::truthy(json::get(*data, "name")) &&
+                (json::truthy(json::get(*data, "id")) || json::truthy(json::get(*data, "masterId"))))
+                record = *data;
+        }
+        guild_state["guild"] = std::move(record);
+        guild_state["members"] = list_or_empty(json::get(*data, "members"));
+        const Json* perms = json::get(*data, "myPerms");
+        guild_state["myPerms"] = json::truthy(perms) ? json::to_int(*perms) : std::int64_t(0);
+        guild_state["applications"] = list_or_empty(json::get(*data, "applications"));
+        if (const Json* pen = json::get(*data, "penaltyUntil"); pen && !pen->is_null())
+            guild_state["penaltyUntil"] = json::truthy(pen) ? *pen : Json(0);
+        if (on_guild_state) on_guild_state(guild_state);
+        return;
+    }
+
+    if (t == "guild.invited") {
+        const Json* gname = json::get(*data, "guildName");
+        const Json* from = json::get(*data, "fromName");
+        const QString guild_name = json::truthy(gname) ? qtext_of(gname) : QStringLiteral("Lonca");
+        const QString sender = json::truthy(from) ? qtext_of(from) : QStringLiteral("Bilinmeyen");
+        log(QStringLiteral("[🛡️ Lonca Daveti] ") + sender + QStringLiteral(", sizi [") + guild_name +
+            QStringLiteral("] loncasına davet etti!"));
+        // One invitation per guild identity: the latest one.
+        static const Json null_id = nullptr;
+        const Json* id_p = json::get(*data, "guildId");
+        const Json& id = id_p ? *id_p : null_id;
+        bj::array kept;
+        for (const Json& inv : guild_invites) {
+            const Json* other = json::get(inv, "guildId");
+            if ((other ? *other : null_id) != id) kept.push_back(inv);
+        }
+        kept.push_back(*data);
+        guild_invites = std::move(kept);
+        if (on_guild_invite) on_guild_invite(*data);
+        return;
+    }
+
+    if (t == "guild.log") {
+        const Json* page = json::get(*data, "page");
+        const Json* total = json::get(*data, "total");
+        bj::object page_rec;
+        page_rec["entries"] = list_or_empty(json::get(*data, "entries"));
+        page_rec["page"] = json::truthy(page) ? json::to_int(*page) : std::int64_t(0);
+        page_rec["total"] = json::truthy(total) ? json::to_int(*total) : std::int64_t(0);
+        guild_log_data = std::move(page_rec);
+        if (on_guild_log) on_guild_log(guild_log_data);
+        return;
+    }
+
+    if (t == "guild.directory") {
+        if (on_guild_directory) on_guild_directory(*data);
+        return;
+    }
+    if (on_guild_applications) on_guild_applications(*data);  // "guild.applications"
+}
+
+}  // namespace orvex

@@ -1,0 +1,180 @@
+// Movement and HP of the character and the objects around it:
+// "entity.move", "entity.stop", "entity.teleport", "return.begin",
+// "return.end", "entity.hp".
+
+#include <cmath>
+
+#include "core/json/json_members.h"
+#include "core/json/json_read.h"
+#include "core/client/dispatch/dispatch_support.h"
+#include "core/world/world_ops.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+// The float of the first present key (null included, which fails), or
+// `dflt` when none of them is present.
+double float_at(const bj::object& d, std::initializer_list<std::string_view> keys, double dflt) {
+    const bj::value* v = json::first_present(d, keys);
+    return v ? json::to_float(*v) : dflt;
+}
+
+// The id as a key of the entity table: a number with a whole value.
+std::optional<qint64> plain_key(const bj::value* v) {
+    if (!v) return std::nullopt;
+    switch (v->kind()) {
+    case bj::kind::int64: return v->get_int64();
+    case bj::kind::uint64:
+        if (v->get_uint64() > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return qint64(v->get_uint64());
+    case bj::kind::double_: {
+        const double x = v->get_double();
+        if (!std::isfinite(x) || std::trunc(x) != x || std::fabs(x) >= 9.2e18) return std::nullopt;
+        return qint64(x);
+    }
+    default: return std::nullopt;
+    }
+}
+
+// The player's own character, by number or by the text of its number.
+bool is_own(const VavUvoWsClient& c, const bj::value* id) {
+    return id && !id->is_null() && dispatch::names_id(id, c.stats.entity_id);
+}
+
+// Another object held in the table (exact key).
+Entity* other_object(VavUvoWsClient& c, const bj::value* id) {
+    if (!json::truthy(id)) return nullptr;
+    const auto key = plain_key(id);
+    return key ? c.entities.find(*key) : nullptr;
+}
+
+// The float of a group's first present member (null included, which
+// fails), or `dflt` when none is present.
+double float_at(const json::MemberIndex::Members& m, std::size_t group, double dflt) {
+    const bj::value* v = m.first_present(group);
+    return v ? json::to_float(*v) : dflt;
+}
+
+// The fields of a move, read in one pass: moves are most of the traffic.
+enum MoveField : std::size_t { mId, mFromX, mFromZ, mToX, mToZ, mSpeed };
+constexpr std::string_view kMoveId[] = {"id"};
+constexpr std::string_view kMoveFromX[] = {"fx", "px", "x"};
+constexpr std::string_view kMoveFromZ[] = {"fz", "pz", "z"};
+constexpr std::string_view kMoveToX[] = {"tx", "px", "x"};
+constexpr std::string_view kMoveToZ[] = {"tz", "pz", "z"};
+constexpr std::string_view kMoveSpeed[] = {"speed"};
+
+void entity_move(VavUvoWsClient& c, const bj::object& d) {
+    static const json::MemberIndex fields{kMoveId, kMoveFromX, kMoveFromZ, kMoveToX, kMoveToZ, kMoveSpeed};
+    const auto m = fields.collect(d);
+    const bj::value* id = m.first_present(mId);
+    const Vector3& pos = c.stats.position;
+    const double fx = float_at(m, mFromX, pos.x);
+    const double fz = float_at(m, mFromZ, pos.z);
+    const double tx = float_at(m, mToX, fx);
+    const double tz = float_at(m, mToZ, fz);
+    const double speed = float_at(m, mSpeed, 7.5);
+    const double now = c.now();
+    const Motion reported{.fx = fx, .fz = fz, .tx = tx, .tz = tz, .speed = speed, .t0 = now};
+
+    if (is_own(c, id)) {
+        auto& s = c.stats;
+        if (speed > 0.1) s.move_speed = speed;
+        const double drift = std::hypot(fx - s.position.x, fz - s.position.z);
+        Motion chosen = reported;
+        if (drift >= 1.5 || !s.motion) {
+            s.position.x = fx;
+            s.position.z = fz;
+        } else {
+            // Bend the shown move toward the server's target instead of
+            // jumping back to the server's start.
+            chosen = Motion{.fx = s.position.x, .fz = s.position.z, .tx = tx, .tz = tz, .speed = speed, .t0 = now};
+        }
+        s.motion = chosen;
+        if (tx != fx || tz != fz) s.heading_deg = chosen.heading_deg();
+        dispatch::fire_stats(c);
+        return;
+    }
+    if (Entity* e = other_object(c, id)) {
+        e->position.x = fx;
+        e->position.z = fz;
+        e->motion = reported;
+        dispatch::fire_entities(c);
+    }
+}
+
+// "entity.stop" and "entity.teleport": a new position, no move.
+void entity_place(VavUvoWsClient& c, const bj::object& d, bool teleport) {
+    const bj::value* id = json::get(d, "id");
+    const Vector3& pos = c.stats.position;
+    const double x = float_at(d, {"x", "px"}, pos.x);
+    const double z = float_at(d, {"z", "pz"}, pos.z);
+    const double y = float_at(d, {"y", "py"}, pos.y);
+
+    if (is_own(c, id)) {
+        c.stats.motion.reset();
+        c.stats.position = Vector3{x, y, z};
+        dispatch::fire_stats(c);
+        if (teleport && !json::truthy(json::get(d, "blink"))) {
+            c._return_channel_until = 0.0;
+            c._teleported_flag = true;
+            if (c.on_teleport_arrived) c.on_teleport_arrived();
+        }
+        return;
+    }
+    if (Entity* e = other_object(c, id)) {
+        e->motion.reset();
+        e->position = Vector3{x, y, z};
+        dispatch::fire_entities(c);
+    }
+}
+
+void entity_hp(VavUvoWsClient& c, const bj::object& d) {
+    const bj::value* id = json::get(d, "id");
+    const bj::value* hp = json::get(d, "hp");
+    if (!hp || hp->is_null()) return;
+    auto& s = c.stats;
+    if (world::matches_plain(id, s.entity_id)) {
+        if (qint64 v = 0; dispatch::store_int(c, v, hp, "entity.hp.hp")) s.report_hp(v);
+        dispatch::fire_stats(c);
+        return;
+    }
+    if (s.mount_entity_id != 0 && world::matches_plain(id, s.mount_entity_id)) {
+        s.mount_hp = std::max<qint64>(0, dispatch::int_of<qint64>(*hp));
+        if (const bj::value* mx = json::get(d, "maxHp"); json::truthy(mx)) s.mount_max_hp = dispatch::int_of<qint64>(*mx);
+        dispatch::fire_stats(c);
+        return;
+    }
+    if (Entity* e = other_object(c, id)) {
+        dispatch::store_int(c, e->hp, hp, "entity.hp.hp");
+        dispatch::fire_entities(c);
+    }
+}
+
+}  // namespace
+
+void VavUvoWsClient::dispatch_motion(std::string_view t, const Json& d) {
+    if (t == "return.begin") {
+        const bj::object* data = dispatch::as_obj(d);
+        const double cast = data ? float_at(*data, {"durationMs"}, 5000.0) / 1000.0 : 5.0;
+        _return_channel_until = now() + cast + 0.4;
+        log(QStringLiteral("[⚡] Işınlanma başladı (") + dispatch::fixed(cast, 0) + QStringLiteral(" sn)..."));
+        return;
+    }
+    if (t == "return.end") {
+        _return_channel_until = 0.0;
+        log(QStringLiteral("[+] Işınlanma büyüsü tamamlandı."));
+        return;
+    }
+    const bj::object* data = dispatch::as_obj(d);
+    if (!data) return;
+    if (t == "entity.move") return entity_move(*this, *data);
+    if (t == "entity.stop") return entity_place(*this, *data, false);
+    if (t == "entity.teleport") return entity_place(*this, *data, true);
+    if (t == "entity.hp") return entity_hp(*this, *data);
+}
+
+}  // namespace orvex

@@ -1,0 +1,151 @@
+// Party, party matching, player trade and pets: "party.*", "trade.incoming", "trade.update",
+// "trade.close", "pet.state", "gpet.state".
+//
+// `party_members` indexes the member records of `party_data["members"]` by
+// character id. The two views are kept equal: every change is made in the
+// member list and the index is then rebuilt from it.
+
+#include "core/client/dispatch/dispatch_support.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr double kBoardLogInterval = 15.0;  // s between two board log lines
+
+// The index key of a member record: the text of a truthy "charId", else of a
+// truthy "id"; empty when neither is truthy.
+QString member_key(const bj::object& m) {
+    if (const bj::value* cid = json::get(m, "charId"); json::truthy(cid)) return qtext_of(cid);
+    if (const bj::value* id = json::get(m, "id"); json::truthy(id)) return qtext_of(id);
+    return {};
+}
+
+}  // namespace
+
+void VavUvoWsClient::reindex_party_members() {
+    bj::object index;
+    if (const bj::array* members = json::as_array(json::get(party_data, "members"))) {
+        for (const bj::value& m : *members) {
+            const bj::object* rec = json::as_object(&m);
+            if (!rec) continue;
+            const QString key = member_key(*rec);
+            if (!key.isEmpty()) index[to_json_string(key)] = *rec;  // a later member replaces an earlier one
+        }
+    }
+    party_members = std::move(index);
+}
+
+void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
+    if (t == "party.matchBoard" || t == "party.matchList" || t == "party.board") {
+        const bj::value* rows = d.is_object() ? json::get(d, "rows") : (d.is_array() ? &d : nullptr);
+        const std::size_t count = json::as_array(rows) ? json::as_array(rows)->size() : 0;
+        const double ts = now();
+        if (_last_match_board_log == 0.0 || ts - _last_match_board_log > kBoardLogInterval) {
+            _last_match_board_log = ts;
+            log(QStringLiteral("[🔍 Eşleşme] Sunucudan parti eşleşme listesi alındı (") + QString::number(count) +
+                QStringLiteral(" aktif ilan)."));
+        }
+        if (on_party_match_board) on_party_match_board(d);
+        // The board is asked for by subscribing; each board ends the subscription.
+        unsubscribe_party_match();
+        return;
+    }
+
+    if (t == "party.left" || t == "party.leave" || t == "party.disband" || t == "party.disbanded" ||
+        t == "party.kicked") {
+        in_party = false;
+        party_data = bj::object();
+        party_members.clear();
+        log(QStringLiteral("[👥 Parti] Partiden ayrıldınız / parti sonlandırıldı."));
+        if (on_party_update) on_party_update(bj::object{{"members", bj::array()}});
+        return;
+    }
+
+    const bj::object* data = dispatch::as_obj(d);
+    if (!data) return;
+
+    if (t == "party.update" || t == "party.members") {
+        const bj::array* members = json::as_array(json::get(*data, "members"));
+        in_party = members && !members->empty();
+        party_data = *data;
+        _enrich_party_member_distances();
+        reindex_party_members();
+        if (on_party_update) on_party_update(party_data);
+        return;
+    }
+
+    if (t == "party.delta" || t == "party.buffs") {
+        if (!in_party) return;
+        const QString id = qtext_of(json::first_present(*data, {"charId", "id"}));
+        const QByteArray idu = id.toUtf8();
+        if (!id.isEmpty() && party_members.contains(std::string_view(idu.constData(), std::size_t(idu.size())))) {
+            // The indexed record is the last member of the list with that id.
+            if (bj::value* list = party_data.if_contains("members"); list && list->is_array()) {
+                bj::array& members = list->get_array();
+                for (auto it = members.rbegin(); it != members.rend(); ++it) {
+                    if (!it->is_object() || member_key(it->get_object()) != id) continue;
+                    bj::object& rec = it->get_object();
+                    for (const auto& kv : *data) rec[kv.key()] = kv.value();
+                    break;
+                }
+            }
+        }
+        _enrich_party_member_distances();
+        reindex_party_members();
+        if (!party_data.empty() && on_party_update) on_party_update(party_data);
+        return;
+    }
+
+    if (t == "party.invite" || t == "party.invited" || t == "party.request") {
+        if (on_party_invite) on_party_invite(*data);
+        const bj::value* inviter = json::first_present(*data, {"inviter", "name", "from"});
+        log(QStringLiteral("[👥 Parti] '") + qtext_of(inviter, "Bilinmeyen") +
+            QStringLiteral("' sizi partiye davet etti."));
+        return;
+    }
+
+    if (t == "party.matchApplication") {
+        const bj::object* app_p = json::as_object(json::get(*data, "applicant"));
+        const bj::object& app = app_p ? *app_p : *data;
+        const auto first_truthy = [](std::initializer_list<const bj::value*> vs) -> const bj::value* {
+            for (const bj::value* v : vs)
+                if (json::truthy(v)) return v;
+            return nullptr;
+        };
+        const bj::value* cid =
+            first_truthy({json::get(app, "charId"), json::get(*data, "applicantCharId"), json::get(app, "id")});
+        const bj::value* name = first_truthy({json::get(app, "name"), json::get(*data, "name")});
+        const bj::value* level_v = first_truthy({json::get(app, "level"), json::get(*data, "level")});
+        const bj::value* race = first_truthy({json::get(app, "race"), json::get(*data, "race")});
+        const std::int64_t level = level_v ? json::to_int(*level_v) : 0;
+        bj::object rec;
+        rec["applicantCharId"] = to_json_string(qtext_of(cid));
+        rec["name"] = to_json_string(qtext_of(name, "Bilinmeyen"));
+        rec["level"] = level;
+        rec["race"] = to_json_string(qtext_of(race));
+        rec["raw"] = *data;
+        const QString race_text = qtext_of(race);
+        log(QStringLiteral("[📩 Parti Başvurusu] ") + qtext_of(name, "Bilinmeyen") + QStringLiteral(" (Lv.") +
+            QString::number(level) + (race_text.isEmpty() ? QString() : QStringLiteral(", ") + race_text) +
+            QStringLiteral(") partinize katılmak için başvurdu!"));
+        if (on_party_application) on_party_application(rec);
+        return;
+    }
+
+    if (t == "trade.incoming" || t == "trade.update" || t == "trade.close") {
+        if (on_p2p_trade_event) on_p2p_trade_event(to_qstring(t), d);
+        return;
+    }
+
+    // "pet.state", "gpet.state"
+    if (t == "gpet.state")
+        gpet_state = *data;
+    else
+        pet_state = *data;
+    if (on_pet_state) on_pet_state(*data);
+}
+
+}  // namespace orvex

@@ -1,0 +1,108 @@
+// World entry: "batch", "hello", "auth.ok", "zone.init", "world.ready" and
+// "world.activate".
+
+#include "core/json/json_read.h"
+#include "core/net/api_routes.h"
+#include "core/client/dispatch/dispatch_support.h"
+#include "core/world/world_ops.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+using dispatch::guarded_float;
+
+void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
+    if (t == "batch") {
+        // Each element has its own guard: one bad element skips only itself.
+        if (d.is_array())
+            for (const auto& m : d.get_array()) handle_message(m);
+        return;
+    }
+
+    if (t == "hello") {
+        // Data that is not an object reads as an empty one.
+        const bj::object& data = d.is_object() ? d.get_object() : dispatch::empty_object();
+        proto_version = dispatch::clamp_int<int>(json::to_int(json::get(data, "proto"), 10));
+        const QString server_build =
+            qtext_of(json::first_non_empty(data, {"build", "serverBuild"})).trimmed();
+        if (!server_build.isEmpty() && server_build != build_version) build_version = server_build;
+        log(QStringLiteral("[+] Sunucu Karşılaması Alındı (Proto ") + QString::number(proto_version) +
+            QStringLiteral(", Build ") + build_version + QStringLiteral("). Giriş bileti doğrulanıyor..."));
+        bj::object auth;
+        auth["ticket"] = ticket ? Json(to_json_string(*ticket)) : Json(nullptr);
+        auth["proto"] = proto_version;
+        auth["client"] = "godot";
+        auth["build"] = to_json_string(build_version);
+        _send_msg(net::msg::AUTH, Json(std::move(auth)));
+        return;
+    }
+
+    if (t == "auth.ok") {
+        set_state(BotState::LOADING_WORLD);
+        log(QStringLiteral("[+] Oturum Doğrulandı (auth.ok)! Oyun dünyası yükleniyor..."));
+        return;
+    }
+
+    if (t == "zone.init") {
+        _inv_full_synced = false;
+        _zone_loaded_at = now();
+        QString display = QStringLiteral("?");
+        if (const bj::object* data = dispatch::as_obj(d)) {
+            if (const Json* zone = json::first_non_empty(*data, {"zoneId", "zone"})) zone_id = qtext_of(zone);
+            if (const Json* name = json::first_non_empty(*data, {"zoneName", "name"}))
+                display = qtext_of(name);
+            else if (!zone_id.isEmpty())
+                display = zone_id;
+            WorldContext ctx = world_context();
+            world::parse_zone_init(ctx, *data);
+            _sync_event_state_from_zone(zone_id);
+            // No trade goods carried: nothing of a trade walk to show.
+            if (stats.trade_goods_count == 0) {
+                stats.trade_walk_phase.clear();
+                stats.trade_walk_progress = 0.0;
+            }
+        }
+        log(QStringLiteral("[+] Harita Yüklendi: ") + display + QStringLiteral(" [") + zone_id +
+            QStringLiteral("] (zone.init). Dünya yükleniyor..."));
+        if (on_zone_change && display != QLatin1String("?")) on_zone_change(display);
+        return;
+    }
+
+    if (t == "world.ready") {
+        if (const bj::object* data = dispatch::as_obj(d)) {
+            const Json* hp = json::get(*data, "hp");
+            const Json* mp = json::get(*data, "mp");
+            const bj::object* pos = json::as_object(json::get(*data, "pos"));
+            const bool resumed = json::truthy(json::get(*data, "resumed"));
+            if (qint64 v = 0; dispatch::store_int(*this, v, hp, "world.ready.hp")) stats.report_hp(v);
+            dispatch::store_int(*this, stats.current_mp, mp, "world.ready.mp");
+            const double x = pos ? guarded_float(json::get(*pos, "x")) : 0.0;
+            const double z = pos ? guarded_float(json::get(*pos, "z")) : 0.0;
+            if (pos && !pos->empty()) stats.position = Vector3{x, guarded_float(json::get(*pos, "y")), z};
+            dispatch::fire_stats(*this);
+            log(QStringLiteral("[+] Karakter Dünyada! (") +
+                (resumed ? QStringLiteral("Yeniden bağlandı") : QStringLiteral("İlk giriş")) + QStringLiteral(") HP:") +
+                qtext_of(hp, "None") + QStringLiteral(" MP:") + qtext_of(mp, "None") + QStringLiteral(" Konum: x=") +
+                dispatch::fixed(x, 1) + QStringLiteral(" z=") + dispatch::fixed(z, 1));
+        }
+        bj::object ready;
+        ready["zone"] = to_json_string(zone_id);
+        ready["loadMs"] = 500;
+        _send_msg(net::msg::WORLD_READY, Json(std::move(ready)));
+        return;
+    }
+
+    if (t == "world.activate") {
+        _zone_loaded_at = now();
+        set_state(BotState::IDLE);
+        const QString load = d.is_object() ? qtext_of(json::get(d, "loadMs"), "0") : QStringLiteral("0");
+        log(QStringLiteral("[+] Karakter Oyunda! (world.activate, sunucu yüklenme: ") + load + QStringLiteral("ms)"));
+        _send_msg(net::msg::INV_AUTOSTACK, Json(bj::object()));
+        if (on_guild_state) on_guild_state(guild_state);
+        _teleported_flag = true;
+        if (on_teleport_arrived) on_teleport_arrived();
+        return;
+    }
+}
+
+}  // namespace orvex

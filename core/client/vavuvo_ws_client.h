@@ -1,0 +1,793 @@
+#pragma once
+
+// The game client object of the bot program: the single live store of game
+// state, the request interface, and the owner of the event callback slots.
+// One instance per process, created and owned by the main window.
+//
+// Threads. The thread that creates the client (the interface thread) owns
+// every field below except the few marked "any thread". The WebSocket runs
+// on a socket thread of its own that does only I/O, keep-alive, framing
+// and JSON parsing: it posts every parsed message, in order, to the owner
+// thread, where `_dispatch_msg` runs and the callback slots fire. Sends may
+// be posted from any thread (`_send_msg`) and go out in posting order.
+// `start` and `stop` may be called from any thread; `stop` blocks.
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <atomic>
+#include <deque>
+#include <boost/json.hpp>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/net/api_routes.h"
+#include "core/client/actions/potion_class_cache.h"
+#include "core/client/potion_types.h"
+#include "core/net/ws_session_options.h"
+#include "core/async/task.h"
+#include "core/async/task_scope.h"
+#include "core/world/bot_state.h"
+#include "core/world/character_stats.h"
+#include "core/world/death_record.h"
+#include "core/world/entity_table.h"
+#include "core/world/world_context.h"
+
+namespace orvex {
+
+namespace net {
+class WsLoop;
+class WsOwnerLink;
+}  // namespace net
+
+// (skill group, target id, wall-clock time) of the last cast request.
+struct CastInfo {
+    QString group;
+    std::optional<qint64> target;
+    double ts = 0.0;
+};
+
+// A skill refusal that followed a cast: (tag, skill group, target, time).
+struct PbErrorFeedback {
+    QString tag;
+    QString group;
+    std::optional<qint64> target;
+    double ts = 0.0;
+};
+
+class VavUvoWsClient {
+public:
+    using Json = boost::json::value;
+    using JsonObject = boost::json::object;
+    using JsonArray = boost::json::array;
+
+    // `ws_url` empty: the game's public WebSocket endpoint (a setting, see
+    // GameEndpoints). No I/O, no thread until `start`.
+    explicit VavUvoWsClient(QString ws_url = {});
+    VavUvoWsClient(QString ws_url, net::WsSessionOptions options);
+    ~VavUvoWsClient();
+
+    VavUvoWsClient(const VavUvoWsClient&) = delete;
+    VavUvoWsClient& operator=(const VavUvoWsClient&) = delete;
+
+    // ---- Session -------------------------------------------------------------
+
+    // Begins a session and returns at once (any thread). A URL or build that
+    // is empty keeps the current one. A session still alive is stopped first.
+    void start(const QString& ticket, const QString& ws_url = {}, const QString& build_version = {});
+    // Ends the session gracefully: "world.logout", a short pause, close, then
+    // waits for the socket thread (each wait at most `timeout` seconds) and
+    // reports DISCONNECTED. Blocks; any thread.
+    void stop(double timeout = 3.0);
+
+    // Posts the send of one message to the socket thread (any thread); "d"
+    // is left out when `data` is absent. Without a connection the message is
+    // dropped silently. Request methods test `connected_for_requests` first.
+    void _send_msg(std::string_view msg_type, std::optional<Json> data = std::nullopt);
+    // `loop` set, `is_running`, and the loop not closed (any thread).
+    bool connected_for_requests() const;
+    // The current session's loop handle; null before the first `start`
+    // (any thread). A finished session's closed loop stays until the next.
+    std::shared_ptr<net::WsLoop> loop() const;
+    // The multi-step routines of the current session (town return, storage
+    // walks, ...). Owner thread; every task is cancelled when the session
+    // ends, is stopped or a new one starts.
+    TaskScope& session_tasks() { return tasks_; }
+    // An open connection exists (the `ws` of the session).
+    bool has_ws() const { return ws_open_.load(); }
+    // The socket thread of the last session is still running (any thread).
+    bool thread_alive() const;
+
+    // ---- Receive path (owner thread) -----------------------------------------
+
+    // Handles one decoded server message (the dispatcher's entry point).
+    // A failure leaves it (see `handle_message` for the guarded form).
+    void _dispatch_msg(const Json& msg);
+    // Handles one message as the session does: `_dispatch_msg` under the
+    // per-message guard. A failure is logged once per message type per
+    // session and the message is skipped (what it applied stays), unless
+    // `fatal_message_errors` makes it end the connection.
+    void handle_message(const Json& msg);
+    // When true, a message whose handling throws ends the connection (1006)
+    // instead of being logged and skipped.
+    bool fatal_message_errors = false;
+    // Sees every message handed to `_send_msg`, on the calling thread,
+    // before it is posted (tests and tools).
+    std::function<void(std::string_view type, const std::optional<Json>& data)> send_tap;
+
+    // Wall-clock seconds since the epoch: the one clock of the dispatcher
+    // and the engine (injectable through the session options).
+    double now() const;
+    // The world-model view of this client's state (owner thread).
+    WorldContext world_context();
+    // Logs "[!] <text>" the first time `key` is reported in this session
+    // (server values of an unexpected kind).
+    void report_fault(const QString& key, const QString& text);
+
+    // ---- Operations of the action subsystems used by the dispatcher ---------
+
+    // Folds skills (a map of key to level, or a list of keys and records)
+    // into `stats.skills`, keeping the higher level.
+    void _ingest_skills(const Json& raw);
+    // Folds masteries into `stats.masteries`: a map replaces each level it
+    // names, a list keeps the higher level.
+    void _ingest_masteries(const Json& raw);
+    // Asks the server to raise a mastery by one level ("mastery.raise",
+    // "mastery.up"); nothing without a running session.
+    void raise_mastery(const QString& mastery_id);
+    // Asks the server to learn a skill or raise it one level ("skill.learn",
+    // "skill.up"); an empty group id counts as none.
+    void learn_skill(const QString& skill_id, const std::optional<QString>& group_id = std::nullopt);
+    // Spends the unspent stat points by `auto_stat_mode` (one
+    // "stats.allocate"); nothing unless `auto_stat_enabled`.
+    void _check_auto_stat();
+    // The event record after a zone load: marks event zones active and
+    // resets the event part when the character has left one.
+    void _sync_event_state_from_zone(const QString& zone_id);
+    // The event record after a message of the event family `t` (data `d`);
+    // never fails on server data, logs nothing, fires nothing.
+    void _sync_event_state_from_packet(const QString& t, const JsonObject& d);
+
+    // ==== Chat, party and devil's spirit services ============================
+    // Used by the chat, party and berserk message families; defined in
+    // core/client/actions/chat_i18n.cpp, party_distances.cpp, party_match.cpp and
+    // berserk_devil.cpp. Owner thread.
+
+    // Sends a chat line: "chat.whisper" to `target` for the channel
+    // "whisper", else "chat.send" to the normalised channel ("local" when
+    // empty). Nothing without a connection or for a whisper without target.
+    void send_chat(const QString& channel, const QString& text, const QString& target = {});
+    // The English template of a message key (the key itself when none is
+    // known) with each "{name}" of the record `params` replaced, in the
+    // record's order, by the text of its value. Plain text replacement:
+    // nothing in a template or a value is ever read as a format.
+    QString _resolve_chat_i18n(const QString& key, const Json* params = nullptr);
+    // Writes "distance" (metres, one decimal; 0 for the player, null when
+    // never located) and, when found through a live object, "entityId" into
+    // every party member record. Never fails.
+    void _enrich_party_member_distances();
+    // Party matching requests ("party.match" with an "op"). Each sends
+    // nothing and logs nothing without a connection.
+    // Levels are limited to 1..80 with the maximum at least the minimum; an
+    // unknown race counts as "both". `purpose` and the sharing flags are
+    // accepted and not sent.
+    void register_party_match(const QString& title, int min_lvl, int max_lvl,
+                              const QString& purpose = QStringLiteral("hunt"), bool exp_share = true,
+                              bool item_share = true, const QString& race_req = QStringLiteral("both"));
+    void unregister_party_match();
+    void request_party_match_list(int page = 1);
+    // Ends the board subscription; while running it logs its line even when
+    // there is no loop to post to.
+    void unsubscribe_party_match();
+    void join_party_match(const Json& party_id);
+    // An id that is empty after trimming sends nothing.
+    void respond_party_application(const QString& applicant_char_id, bool accept = true);
+    // Applies a devil's spirit record to the devil fields of `stats`.
+    void _ingest_devil_payload(const JsonObject& d);
+    // Berserk and devil's spirit requests (berserk_devil.cpp): true when the
+    // request was posted; false without a connection or, for the first two,
+    // within 2 s of the previous request of the same state.
+    bool activate_berserk();
+    bool activate_devil();
+    bool activate_devil_ignore();
+    // Live monsters within 22 m (or the target at any distance) and the
+    // tiers among them ("champion", "giant", "party_normal", ...).
+    struct MobScan {
+        int attackers = 0;
+        QSet<QString> tiers;
+    };
+    MobScan _classify_nearby_combat_mobs() const;
+    // One panel's rules (crowd, readiness, tiers) against a scan.
+    bool _matches_rules(const JsonObject& cfg, const MobScan& scan) const;
+    // The skills tab's automatic berserk and devil's spirit decision: one
+    // scan, then each state's own conditions and rules; an empty record is off.
+    void evaluate_berserk_and_devil(const JsonObject& zerk_cfg, const JsonObject& devil_cfg);
+    // A server time in seconds (milliseconds above 1e11 are divided by
+    // 1000); 0.0 for a value that does not convert.
+    static double _to_sec(const Json* value);
+
+    // ==== End of chat, party and devil's spirit services =====================
+
+    // ---- Log and state (any thread) ------------------------------------------
+
+    // Hands the line to `on_log`, else prints "[WS] " + line to stdout.
+    void log(const QString& msg) const;
+    // Stores the state, then calls `on_state_change` (every call).
+    void set_state(BotState new_state);
+
+    QString char_name() const { return stats.name; }
+    std::optional<QString> char_id() const {
+        if (stats.char_id.isEmpty()) return std::nullopt;
+        return stats.char_id;
+    }
+
+    // ---- Connection and session fields ----------------------------------------
+
+    QString ws_url;
+    std::optional<QString> ticket;
+    std::atomic<bool> is_running{false};  // any thread
+    std::atomic<BotState> state{BotState::DISCONNECTED};  // any thread; change through set_state
+    int proto_version = 10;
+    QString build_version = QString::fromLatin1(net::BUILD_VERSION.data(), qsizetype(net::BUILD_VERSION.size()));
+    std::atomic<bool> _manual_stop{false};    // any thread
+    std::atomic<int> last_close_code{0};      // any thread
+    std::atomic<double> _last_rx_ts{0.0};     // any thread
+    QSet<QString> _unknown_seen;
+
+    // ---- Character and world ---------------------------------------------------
+
+    CharacterStats stats;
+    EntityTable entities;
+    QString zone_id;
+    JsonObject skill_timings;
+    JsonArray teleport_points;
+    JsonObject carrier_state;
+    std::optional<LastAttacker> _last_attacker;
+    double _last_player_death_ts = 0.0;
+    QSet<qint64> _seen_drop_ids;
+
+    // ---- Inventory -------------------------------------------------------------
+
+    JsonObject inventory = {{"bag", JsonObject()}, {"equip", JsonObject()}, {"storage", JsonObject()}, {"gold", 0}};
+
+    // ---- Party, guild and social -------------------------------------------------
+
+    bool in_party = false;
+    JsonObject party_data;
+    JsonObject party_members;  // character id (text) -> member record
+    JsonObject guild_state = {
+        {"guild", nullptr}, {"members", JsonArray()}, {"myPerms", 0}, {"applications", JsonArray()}, {"penaltyUntil", 0}};
+    JsonObject guild_log_data = {{"entries", JsonArray()}, {"page", 0}, {"total", 0}};
+    JsonArray guild_invites;
+    JsonArray friends_list;
+    QStringList block_list;
+
+    // ---- Events ------------------------------------------------------------------
+
+    JsonObject event_state = {
+        {"active", false},         {"event_id", ""},       {"zone_id", ""},         {"my_team", ""},
+        {"gates_open", true},      {"flag_held_by", nullptr}, {"my_carrying_flag", false}, {"flag_pos", nullptr},
+        {"our_base", nullptr},     {"bases", JsonArray()}, {"in_base_allowed", false}, {"towers", JsonArray()},
+        {"styria_boxes", JsonArray()}, {"boss_alive", false}, {"respawn_sec", 0.0}, {"last_update", 0.0},
+        {"pvp_cape_on", false},    {"pvp_cape_colour", ""}, {"pvp_channel_ok", true}};
+    JsonObject last_unique_damage;
+
+    // ---- Buffs, cooldowns and coordination with the engine ------------------------
+
+    JsonArray active_buffs;
+    double cast_lock_until = 0.0;
+    std::optional<CastInfo> _last_cast_info;
+    std::vector<PbErrorFeedback> _pb_error_feedback;
+    std::vector<std::pair<QString, std::optional<qint64>>> _buff_ended_queue;  // (group, target)
+    std::vector<std::pair<QString, double>> _cast_confirmed_queue;               // (group, time)
+    bool _revived_flag = false;
+    QHash<QString, double> _potion_ready_at;
+    QSet<QString> _unknown_skills;
+    bool _gear_broken_flag = false;
+    QString _res_scroll_blocked_reason;
+    double _last_hp_pot_time = 0.0;
+    double _last_mp_pot_time = 0.0;
+    double _last_vigor_pot_time = 0.0;
+    double _last_no_pot_warn = 0.0;
+    double _last_match_board_log = 0.0;
+
+    // ---- Protection and automation settings (written by the window and tabs) -------
+
+    bool hp_pot_enabled = true;
+    int hp_pot_threshold = 70;
+    int hp_pot_slot = -1;
+    bool mp_pot_enabled = true;
+    int mp_pot_threshold = 50;
+    int mp_pot_slot = -1;
+    bool vigor_pot_enabled = true;
+    int vigor_pot_threshold = 35;
+    int vigor_pot_slot = -1;
+    bool cure_pill_enabled = true;
+    double pot_cooldown = 1.0;
+    bool auto_zerk_enabled = false;
+    int zerk_rule = 0;
+    bool auto_devil_enabled = false;
+    bool speed_scroll_enabled = false;
+    bool return_on_death = true;
+    bool auto_accept_revive = true;
+    bool revive_return_spot = true;
+    bool revive_use_scroll = false;
+    bool revive_limit_scroll = false;
+    int revive_scroll_limit = 1;
+    bool revive_wait_enabled = true;
+    int revive_wait_sec = 60;
+    bool return_on_no_pot = true;
+    bool return_on_hp_pot = true;
+    int return_hp_pot_min = 10;
+    bool return_on_mp_pot = true;
+    int return_mp_pot_min = 10;
+    bool return_on_pill = false;
+    int return_pill_min = 5;
+    bool return_on_bag_full = true;
+    int return_bag_free_min = 2;
+    bool return_on_durability = false;
+    int return_durability_pct = 0;
+    bool return_on_no_arrow = false;
+    int return_arrow_min = 50;
+    bool return_on_pet_pot = false;
+    QString return_method = QStringLiteral("auto");
+    bool auto_town_loop_enabled = true;
+    bool auto_repair_in_town = false;
+    bool auto_stat_enabled = false;
+    QString auto_stat_mode = QStringLiteral("Manuel");
+    bool _auto_stat_synced = false;
+
+    // Written only from outside the client; the values their readers assume.
+    bool hp_grain_enabled = false;
+    int hp_grain_threshold = 50;
+    bool mp_grain_enabled = false;
+    int mp_grain_threshold = 30;
+    bool vigor_mp_enabled = false;
+    int vigor_mp_threshold = 50;
+    bool vigor_grain_enabled = false;
+    int vigor_grain_threshold = 40;
+    bool purif_pill_enabled = true;
+    bool gpet_hp_enabled = false;
+    int gpet_hp_threshold = 0;
+    bool gpet_cure_enabled = false;
+    QString gpet_cure_mode;
+    bool gpet_hgp_enabled = false;
+    int gpet_hgp_threshold = 0;
+    std::optional<JsonObject> auto_buy_cfg;  // town supply purchases, absent until set
+    QStringList auto_scroll_ids;
+
+    // ---- Fields first written later (the value readers assume before) -------------
+
+    bool _inv_full_synced = true;
+    double _zone_loaded_at = 0.0;
+    bool _teleported_flag = false;
+    double _return_channel_until = 0.0;
+    double auto_lock_until = 0.0;
+    std::optional<Json> _last_revive_offer_id;
+    double _last_char_pill_time = 0.0;
+    double _last_in_combat_err_ts = 0.0;
+    double _last_range_err_ts = 0.0;
+    std::optional<std::pair<QString, double>> _last_equip_error;  // (code, time)
+    QHash<QString, double> _direction_blocked_skills;
+    bool _job_leave_failed = false;
+    double _silk_units = 0.0;
+    double _silk_locked_units = 0.0;
+    std::optional<JsonObject> gpet_state;
+    std::optional<JsonObject> pet_state;
+    QHash<QString, double> skill_cooldowns;
+    JsonArray active_statuses;
+    JsonObject trade_shop_data;
+    qint64 _pending_trade_cost = 0;  // purchase cost of the goods carried, since the last delivery
+    std::optional<std::tuple<double, double, double>> _last_move_click;  // (x, z, time)
+    std::optional<JsonObject> _last_equipped_shield_info;
+    QHash<qint64, double> _pickup_cd;
+    std::optional<JsonObject> _chat_i18n_map;
+    std::optional<JsonObject> _orig_map_npc_cache;
+    bool _town_loop_running = false;
+    double _last_berserk_req_ts = 0.0;
+    double _last_devil_req_ts = 0.0;
+    std::optional<bool> _pre_walk_buff_pending;
+
+    // ==== Character actions ===========================================================
+    // Movement, combat, consumables, skills, items, town return and storage.
+    // Declared here, defined in core/client/actions/ws_actions_*.cpp. All run on the
+    // owner thread. Requests never throw: without a connection they send
+    // nothing (and log a "[-]" line or return, as each says).
+
+    // A message posted now goes out: connected for requests and the socket
+    // is open. Lines that report a request as made are written only then.
+    bool requests_reach_server() const;
+
+    // The bag as (slot, record) pairs in bag order: a list by position, a
+    // record by its integer keys (other keys skipped); non-records skipped.
+    // The pointers stay valid until `inventory` next changes.
+    std::vector<std::pair<int, const JsonObject*>> _iter_bag_items() const;
+
+    // Motion interpolation (ws_actions_move.cpp): puts the player and every
+    // moving entity where its motion says it is now and drops finished
+    // motions. Returns (player moved or its motion ended, an entity moved).
+    std::pair<bool, bool> tick_motions();
+
+    // Potion classification and bag look-up (ws_actions_potion.cpp).
+    static QString _normalize_pot_text(const QString& s);
+    // (kind, display name) of one bag record; kind empty when none applies.
+    static std::pair<QString, QString> classify_potion(const Json& it);
+    static std::pair<QString, QString> classify_potion_record(const JsonObject& rec);
+    PotionTable get_potions_in_bag() const;
+    // Calls each(slot, quantity, class) for every classified bag record
+    // with a slot and a quantity above 0, in ascending slot order.
+    template <class F>
+    void scan_bag_consumables(F&& each) const;
+    static int _potion_tier_rank(const QString& item_id);
+    // The bag slot of the best item of `pot_type`: `preferred_slot` when a
+    // candidate lies there, else the highest tier, then the lowest slot.
+    // `only_grain`: true grains only, false no grains, unset both.
+    std::optional<int> find_best_potion_slot(const QString& pot_type, int preferred_slot = -1,
+                                             std::optional<bool> only_grain = std::nullopt,
+                                             const QString& filter_substr = {}) const;
+    // The same choice over a table already scanned.
+    static std::optional<int> best_potion_slot(const PotionTable& table, const QString& pot_type, int preferred_slot,
+                                               std::optional<bool> only_grain, const QString& filter_substr);
+    // After the bag was stored: best HP / MP potions (no grains) into
+    // `hp_pot_slot` / `mp_pot_slot`, each only when one is found.
+    void _auto_detect_pot_slots(const Json& bag);
+    mutable PotionClassCache potion_classes_;
+    // Automatic potion, grain and pill use by the protection thresholds;
+    // the dispatcher calls it after every "vitals.update".
+    void _check_auto_pot();
+
+
+    // Movement and combat requests (ws_actions_move.cpp). Coordinates must
+    // be finite. Before any session was started `move_to` and
+    // `teleport_to_preset` act on the local model alone (offline mode);
+    // after one, a request without a connection sends nothing and logs one
+    // "[-]" line.
+    void move_to(double x, double z);
+    // The same with numbers or numeric text; anything else is logged.
+    void move_to(const Json& x, const Json& z);
+    void stop_move();
+    // `px`, `pz`: the preset's arrival point, used only offline.
+    void teleport_to_preset(const QString& preset_id, std::optional<double> px = std::nullopt,
+                            std::optional<double> pz = std::nullopt);
+    void attack_target(qint64 target_id);
+    void cast_skill(const QString& group_id, std::optional<qint64> target_id = std::nullopt,
+                    std::optional<double> target_x = std::nullopt, std::optional<double> target_z = std::nullopt);
+
+    // Item requests (ws_actions_items.cpp). A slot is a bag index, an
+    // equipment slot name ("weapon", "shield", "slot_ring_l", ...) or a
+    // reference record {"c", "i"}. An unknown name sends nothing and is
+    // logged.
+    static std::optional<JsonObject> _normalize_container_slot(const Json& slot_val,
+                                                               const QString& default_container = QStringLiteral("bag"));
+    // A negative slot uses the best item of `pot_type` ("hp" when empty).
+    void use_item(int slot, const QString& pot_type = {});
+    void pickup_item(qint64 drop_id);
+    void move_item(const Json& from_slot, const Json& to_slot);
+    void equip_item(int bag_slot, const Json& target_equip_slot = Json(0));
+    void unequip_item(const Json& equip_slot, int target_bag_slot);
+    void drop_item(int slot);
+    void sort_inventory();
+
+    // Weapon and shield swaps for skills, bag matching (ws_actions_gear.cpp).
+    static const std::array<std::string_view, 14> WEAPON_TYPE_PREFIXES;
+    static const std::array<std::string_view, 9> TWO_HANDED_WEAPON_TYPES;
+    // (item id, weapon type) of the worn main weapon; two empty texts when none.
+    std::pair<QString, QString> get_equipped_weapon_info() const;
+    // Wears a weapon of one of the "|"-joined types, or the item with that
+    // id; a two-handed one first moves a worn shield into a free bag slot
+    // (one request per call). True when a move was requested.
+    bool equip_weapon_for_skill(const QString& required_wtype = {}, const QString& target_item_id = {});
+    bool is_two_handed_weapon(const QString& item_id = {}, const QString& weapon_type = {}) const;
+    // The lowest free bag index (capacity "bag_capacity", else 96).
+    std::optional<int> find_empty_bag_slot() const;
+    // (item id, a shield is worn).
+    std::pair<QString, bool> get_equipped_shield_info() const;
+    struct BagMatch {
+        int slot = 0;
+        QString item_id;
+        QString name;
+        bool operator==(const BagMatch&) const = default;
+    };
+    // A shield from the bag the character may wear, preferring `target_item_id`.
+    std::optional<BagMatch> find_usable_shield_in_bag(const QString& target_item_id = {}) const;
+    // Wears a shield unless one (the target, when given) is worn already.
+    bool equip_shield_for_skill(const QString& target_item_id = {});
+    // An exact id match wherever it lies, else the last item whose id
+    // starts with one of `prefixes`.
+    std::optional<BagMatch> find_bag_slot_matching(const QString& exact_id = {}, const QStringList& prefixes = {}) const;
+
+    // Town return, respawn and revive (ws_actions_town.cpp).
+    // `method`: "auto", "scroll" or "teleport"; empty: `return_method`.
+    void return_to_town(const QString& method = {});
+    void respawn_in_town();
+    // `offer_id` unset: the last offer received.
+    void respond_revive(bool accept = true, const std::optional<Json>& offer_id = std::nullopt);
+    // (slot of the first resurrection scroll, total count of them).
+    std::pair<std::optional<int>, int> find_res_scroll_slot() const;
+    bool use_res_scroll();
+    // Gear, bag and town queries.
+    struct TownRect {
+        std::string_view city;
+        double x_min, x_max, z_min, z_max;
+    };
+    static const std::array<TownRect, 5> TOWN_SAFE_RECTS;
+    void repair_all_gear(const QString& npc_id);
+    bool is_in_town() const;
+    // Capacity ("bag_capacity", else "capacity", else 32) minus used slots.
+    int get_bag_free_slots() const;
+    // (lowest durability percent of the worn pieces, that piece's name).
+    std::pair<double, std::optional<QString>> get_min_equip_durability_pct() const;
+    // Town NPCs of the supply cities (role -> npc id, in the order potion,
+    // stable, smith) and the city of the current zone.
+    struct CityNpcs {
+        std::string_view city;
+        std::array<std::pair<std::string_view, std::string_view>, 3> roles;
+    };
+    static const std::array<CityNpcs, 5> CITY_SHOP_NPCS;
+    QString _detect_city_prefix() const;
+    // The live entity standing for a town NPC, or none.
+    std::optional<Entity> _find_live_npc_entity(const QString& npc_id, const QString& role = {}) const;
+    // Lower-case id without the shop and event prefixes.
+    static QString _strip_item_prefixes(const QString& item_id);
+
+    // Storage keeper look-up and storage operations (ws_actions_storage.cpp).
+    struct StorageNpc {
+        QString npc_id;
+        QString name;
+        double x = 0.0;
+        double z = 0.0;
+        double range = 0.0;
+        bool operator==(const StorageNpc&) const = default;
+    };
+    static const std::array<StorageNpc, 5>& STORAGE_NPCS();
+    StorageNpc get_nearest_storage_npc() const;
+    struct StorageDistance {
+        bool is_in_range = false;
+        QString npc_id;
+        QString npc_name;
+        double wx = 0.0;
+        double wz = 0.0;
+        double rng = 0.0;
+        double dist = 0.0;
+    };
+    StorageDistance check_storage_npc_distance() const;
+    // Each operation walks to the keeper when allowed and out of range, then
+    // "exch.open", the operation, "exch.close". Operations of a session run
+    // one at a time in the order asked; stop and the session's end cancel
+    // them. `target_slot` is accepted and not sent.
+    void deposit_to_storage(int bag_slot, qint64 qty = 1, std::optional<int> target_slot = std::nullopt,
+                            bool is_guild = false, bool allow_walk = true);
+    void withdraw_from_storage(int bank_slot, qint64 qty = 1, bool is_guild = false, bool allow_walk = true);
+    void deposit_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
+    void withdraw_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
+    void open_storage(bool is_guild = false);
+
+    // Navigation used by the actions; the navigation store plugs in here.
+    // Route of (x, z) waypoints from a start to an end (`py`: start height);
+    // unset or empty: no route (walks go straight).
+    std::function<std::vector<std::pair<double, double>>(double sx, double sz, double ex, double ez, double py)>
+        path_finder;
+    // Navigation zone key of a ground position; unset: by x alone.
+    std::function<QString(double x, double z)> zone_for_coords;
+    // The pauses of multi-step actions; unset: real timers. Tests give a
+    // function that forwards to a coroutine function (never a lambda
+    // coroutine).
+    std::function<Task<>(double seconds)> action_pause;
+
+    // ==== End of character actions =====================================================
+
+    // ==== Job, caravan trade, alchemy and social state ===================================
+    // Defined in core/client/actions/job_state.cpp and social_state.cpp; the
+    // message branches that use them are core/client/dispatch/dispatch_job.cpp,
+    // dispatch_caravan.cpp, dispatch_trade_run.cpp and dispatch_alchemy_social.cpp.
+    // All run on the owner thread.
+
+    // Merges one job record into the job fields of `stats`: job kind, suit
+    // state, alias, level, rank, experience and the job-change wait, the
+    // wait measured against `server_now` (seconds or milliseconds since the
+    // epoch; absent or unreadable: the local clock). Calls no slot. A level,
+    // rank or experience that is no integer throws ConversionError, after
+    // the fields before it were written.
+    void _ingest_job_payload(const JsonObject& d, const Json* server_now = nullptr);
+    // The display label of a job word (lower-cased and trimmed first):
+    // "Avcı (Hunter)", "Hırsız (Thief)", "Tüccar (Trader)", else the word
+    // capitalised; "" for an empty word.
+    static QString job_type_label(const QString& word);
+
+    // Keeps `friends_list` and `block_list` in step with one social message
+    // ("friend.list", "friend.add", "friend.update", "friend.remove",
+    // "block.list", "block.add", "block.remove"); other types change nothing.
+    void _sync_social_state(std::string_view t, const JsonObject& d);
+    // Social requests. The lists change only when the server answers. A
+    // name is taken as text and trimmed; an empty name sends nothing, and
+    // nothing is sent without a connection.
+    void request_friends_list();
+    void request_block_list();
+    void add_friend(const Json& name);
+    void remove_friend(const Json& name);
+    void block_player(const Json& name);
+    void unblock_player(const Json& name);
+
+    // Alchemy requests (alchemy_requests.cpp). Nothing is sent without a
+    // connection. A bag position (target, elixir, powder, stone) that is no
+    // integer throws ConversionError before anything is sent.
+    // The target slot: {"c": "equip", "i": key} when `source` is the text
+    // "equip" (any case; the key an integer when it is all digits), else
+    // {"c": "bag", "i": the slot as an integer}.
+    static JsonObject _make_alchemy_ref(const Json& source, const Json& slot_or_key);
+    // "item.enhance" with the elixir and, when `powder_slot` is given and
+    // not negative, the lucky powder.
+    void enhance_item(const Json& source, const Json& slot_or_key, const Json& elixir_slot,
+                      const Json& powder_slot = nullptr);
+    // "item.enhance" with an Advanced Elixir as the elixir.
+    void apply_advanced_elixir(const Json& source, const Json& slot_or_key, const Json& adv_slot);
+    // "stone.apply" with a stone from the bag.
+    void apply_stone(const Json& source, const Json& slot_or_key, const Json& stone_slot);
+
+    // The top level of the last "alchemy.rates" data; absent until one came.
+    std::optional<JsonObject> alchemy_rates;
+    // The data of the last "trade.shop", whatever its trader; absent until one came.
+    std::optional<JsonObject> last_trade_shop;
+
+    // ==== End of job, caravan trade, alchemy and social state ============================
+
+    // ---- Callback slots (all empty after construction; owner thread) ---------------
+
+    std::function<void(const QString&)> on_log;
+    std::function<void(BotState)> on_state_change;
+    std::function<void(const CharacterStats&)> on_stats_update;
+    std::function<void(const EntityTable&)> on_entities_update;  // a copy of `entities`
+    std::function<void(const QString& channel, const QString& sender, const QString& text)> on_chat;
+    std::function<void(const JsonObject&)> on_shop_info;
+    std::function<void(const QString&)> on_zone_change;
+    std::function<void(const JsonObject&)> on_inventory_update;
+    std::function<void(const JsonObject&)> on_unique_timers;
+    std::function<void(const JsonObject&)> on_unique_damage;
+    std::function<void(const JsonObject&)> on_rankings_update;
+    std::function<void(const QString& type, const Json& data)> on_market_event;
+    std::function<void(const QString& type, const Json& data)> on_stall_event;
+    std::function<void(const QString& type, const Json& data)> on_event_packet;
+    std::function<void(const JsonObject&)> on_quests_update;
+    std::function<void(const QString& type, const Json& data)> on_alchemy_event;
+    std::function<void(const QString& type, const Json& data)> on_social_event;
+    std::function<void(const JsonObject&)> on_party_update;
+    std::function<void(const Json&)> on_party_match_board;
+    std::function<void(const JsonObject&)> on_party_invite;
+    std::function<void(const JsonObject&)> on_party_application;
+    std::function<void(const QString& type, const Json& data)> on_p2p_trade_event;
+    std::function<void(const JsonObject&)> on_guild_state;  // `guild_state` as it now stands
+    std::function<void(const JsonObject&)> on_guild_log;
+    std::function<void(const JsonObject&)> on_guild_invite;
+    std::function<void(const JsonObject&)> on_guild_rankings;
+    std::function<void(const JsonObject&)> on_guild_directory;
+    std::function<void(const JsonObject&)> on_guild_applications;
+    std::function<void(const JsonObject&)> on_pet_state;
+    std::function<void(const JsonArray&)> on_buffs_update;
+    std::function<void(const JsonObject&)> on_combat_death;
+    std::function<void(const DeathRecord&)> on_player_death;
+    std::function<void(const QString& name, const QString& type, const QString& rarity, const QString& status)>
+        on_drop_event;
+    std::function<void(std::optional<qint64>)> on_target_lost;
+    std::function<void()> on_teleport_arrived;
+    // Assigned by the main window; the town supply loop calls it when set.
+    std::function<void()> on_pre_walk_buff_request;
+
+    // Unknown message types logged once per session (and failing types,
+    // each counted apart); beyond this many, nothing more is logged.
+    static constexpr int MAX_UNKNOWN_TYPES = 500;
+    // `_buff_ended_queue` beyond this many entries keeps its newest half.
+    static constexpr std::size_t MAX_BUFF_ENDED_QUEUE = 200;
+
+protected:
+    // One family of server messages: handles message `t` with data `d`.
+    // Each family lives in its own core/client/dispatch/dispatch_<family>.cpp.
+    using Branch = void (VavUvoWsClient::*)(std::string_view t, const Json& d);
+    // The dispatcher's table, message type -> family (dispatch_frame.cpp).
+    // Types listed in `is_ignored_type` are accepted and do nothing.
+    static const std::unordered_map<std::string_view, Branch>& branches();
+    static bool is_ignored_type(std::string_view t);
+
+    void dispatch_world_entry(std::string_view t, const Json& d);  // batch, hello, auth.ok, zone.init, world.*
+    void dispatch_vitals(std::string_view t, const Json& d);       // vitals, state delta, stats, progress
+    void dispatch_skills(std::string_view t, const Json& d);       // skills, masteries, timings, teleports, carrier
+    void dispatch_motion(std::string_view t, const Json& d);       // entity move/stop/teleport/hp, town return
+    void dispatch_combat(std::string_view t, const Json& d);       // combat events, casts, cooldown feedback
+    void dispatch_chat(std::string_view t, const Json& d);         // chat, notices, revive offer
+    void dispatch_errors(std::string_view t, const Json& d);       // server errors, kick, pong
+    void dispatch_inventory(std::string_view t, const Json& d);    // inv.update
+    void dispatch_storage(std::string_view t, const Json& d);      // storage and exchange
+    void dispatch_guild(std::string_view t, const Json& d);        // guild
+    void dispatch_boards(std::string_view t, const Json& d);       // ranking, unique, market, stall, event, quest
+    void dispatch_party(std::string_view t, const Json& d);        // party, party match, player trade, pets
+    void dispatch_berserk_shop(std::string_view t, const Json& d); // berserk, devil's spirit, shop, balances
+    void dispatch_buffs(std::string_view t, const Json& d);        // cast.ok, buffs, statuses, deaths
+    void dispatch_job(std::string_view t, const Json& d);          // job
+    void dispatch_caravan(std::string_view t, const Json& d);      // caravan, transport, cargo
+    void dispatch_trade_run(std::string_view t, const Json& d);    // trade mount, trade shop, trade run
+    void dispatch_alchemy_social(std::string_view t, const Json& d); // alchemy, friends, blocks
+
+    // Session messages (vavuvo_ws_client.cpp).
+    void on_msg_kick(const Json& d);
+    void on_msg_pong(const Json& d);
+    // "err" with object data (dispatch_errors.cpp); `raw` is that data.
+    void on_server_error(const JsonObject& data, const Json& raw);
+    // Rebuilds `party_members` from `party_data["members"]` (dispatch_party.cpp).
+    void reindex_party_members();
+    // One throttled activation request (berserk_devil.cpp).
+    bool post_activation(double& last_request, std::string_view type, const QString& line);
+
+    void report_unknown_type(const Json* t, const Json& d);
+
+private:
+    struct Session;
+
+    void begin_session(const QString& ticket, const QString& ws_url, const QString& build_version);
+    void run_on_owner(const std::function<void()>& fn);
+    bool on_owner_thread() const;
+    void session_connecting(std::uint64_t generation, const QString& url);
+    void session_opened(std::uint64_t generation);
+    void session_message(std::uint64_t generation, const Json& msg);
+    void session_ended(std::uint64_t generation, const net::WsEndInfo& info);
+    void prune_sessions();
+
+    net::WsSessionOptions options_;
+    std::unique_ptr<QObject> owner_context_;
+    std::shared_ptr<net::WsOwnerLink> link_;
+
+    mutable std::mutex session_mutex_;
+    std::shared_ptr<Session> session_;
+    std::vector<std::shared_ptr<Session>> retired_;
+    std::atomic<std::uint64_t> generation_{0};
+    std::atomic<bool> ws_open_{false};
+    // Message types whose handling failed, logged once per session.
+    QSet<QString> failed_types_;
+    // Faults already reported this session (see report_fault).
+    QSet<QString> reported_faults_;
+    std::unique_ptr<WorldHooks> world_hooks_;
+
+    // ---- Character action state (core/client/actions/ws_actions_*.cpp) ----
+    // The last automatic stat allocation sent: (unspent points, STR, INT, time).
+    struct AutoStatSent {
+        int points = 0;
+        int str = 0;
+        int intel = 0;
+        double ts = 0.0;
+    };
+    std::optional<AutoStatSent> auto_stat_sent_;
+    // No session was ever started: moves and teleports act on the local model.
+    bool offline_mode() const;
+    // One pause of a multi-step action (see `action_pause`).
+    Task<> pause_for(double seconds);
+    // The town return's stop, pause and return request.
+    Task<> _do_return(QString mode, std::optional<int> ret_slot, QString town_id);
+    // One storage operation; `op_name` empty: only open the storage.
+    struct StorageOp {
+        QString op_name;
+        JsonObject payload;
+        bool is_guild = false;
+        bool allow_walk = false;
+    };
+    void enqueue_storage_op(StorageOp op);
+    Task<> run_storage_queue();
+    Task<> _execute_storage_op(StorageOp op);
+    std::deque<StorageOp> storage_queue_;
+    TaskHandle storage_runner_;
+
+    // Cancels the session's tasks (on the owner thread; queued from others).
+    void end_session_tasks();
+    // Declared last: destroyed first, while everything its tasks use lives.
+    TaskScope tasks_;
+};
+
+}  // namespace orvex

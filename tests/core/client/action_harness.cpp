@@ -1,0 +1,118 @@
+#include "tests/core/client/action_harness.h"
+
+#include <QHostAddress>
+#include <QWebSocket>
+
+#include "core/json/json_read.h"
+#include "core/client/item_definitions.h"
+#include "core/async/task_wait.h"
+#include "core/world/qjson.h"
+#include "tests/test_support.h"
+
+namespace orvex::test {
+
+namespace bj = boost::json;
+
+ActionPeer::ActionPeer() : server_(QStringLiteral("peer"), QWebSocketServer::NonSecureMode) {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QWebSocketServer::newConnection, &server_, [this] {
+        while (QWebSocket* s = server_.nextPendingConnection()) {
+            s->setParent(&server_);
+            QObject::connect(s, &QWebSocket::textMessageReceived, s, [this](const QString& text) {
+                const auto v = json::try_parse(text.toStdString());
+                if (!v || !v->is_object()) return;
+                SentFrame f;
+                f.type = qtext_of(json::get(*v, "t"));
+                if (f.type == QLatin1String("ping") || f.type == QLatin1String("world.logout")) return;
+                if (const bj::value* d = json::get(*v, "d")) {
+                    f.data = *d;
+                    f.has_data = true;
+                }
+                frames.push_back(std::move(f));
+            });
+        }
+    });
+}
+
+ActionPeer::~ActionPeer() { server_.close(); }
+
+QString ActionPeer::url() const { return QStringLiteral("ws://127.0.0.1:%1/ws").arg(server_.serverPort()); }
+
+void ActionPeer::push(const bj::value& msg) {
+    const QString text = to_qstring(json::dump_compact_utf8(msg));
+    for (QWebSocket* s : server_.findChildren<QWebSocket*>()) s->sendTextMessage(text);
+}
+
+void ActionPeer::close_all() {
+    for (QWebSocket* s : server_.findChildren<QWebSocket*>()) s->close();
+}
+
+ActionHarness::ActionHarness(bool do_connect) {
+    net::WsSessionOptions opts;
+    opts.wall_now = [this] { return clock; };
+    opts.logout_pause_ms = 0;
+    ws = std::make_unique<VavUvoWsClient>(peer.url(), opts);
+    ws->on_log = [this](const QString& line) {
+        if (!line.startsWith(QLatin1String("[TX]"))) logs.push_back(line);
+    };
+    if (do_connect) connect();
+    logs.clear();
+}
+
+ActionHarness::~ActionHarness() {
+    ws->on_log = nullptr;
+    ws.reset();
+}
+
+bool ActionHarness::connect() {
+    ws->start(QStringLiteral("ticket"), peer.url());
+    return wait_until([this] { return ws->has_ws(); }, 10000);
+}
+
+std::vector<SentFrame> ActionHarness::sent() {
+    if (ws->has_ws()) {
+        ws->_send_msg("test.mark");
+        wait_until(
+            [this] { return !peer.frames.empty() && peer.frames.back().type == QLatin1String("test.mark"); }, 10000);
+    }
+    std::vector<SentFrame> out;
+    for (auto& f : peer.frames)
+        if (f.type != QLatin1String("test.mark")) out.push_back(std::move(f));
+    peer.frames.clear();
+    return out;
+}
+
+namespace {
+
+Task<> fake_pause(ActionHarness* h, double seconds) {
+    h->clock += seconds;
+    h->pauses.push_back(seconds);
+    if (h->on_pause) h->on_pause(seconds);
+    co_await delay(std::chrono::milliseconds(0));
+}
+
+}  // namespace
+
+void ActionHarness::fake_pauses() {
+    ws->action_pause = [this](double s) { return fake_pause(this, s); };
+}
+
+bool ActionHarness::tasks_done(int timeout_ms) {
+    return wait_until([this] { return ws->session_tasks().active_count() == 0; }, timeout_ms);
+}
+
+std::vector<QString> ActionHarness::take_logs() { return std::exchange(logs, {}); }
+
+ScopedItemDefinitions::ScopedItemDefinitions(const char* table_json)
+    : table_(std::make_shared<bj::object>(json::parse(table_json).as_object())) {
+    set_item_definition_source([t = table_](std::string_view id) -> std::optional<bj::object> {
+        if (const bj::value* v = json::get(*t, id); v && v->is_object()) return v->get_object();
+        return std::nullopt;
+    });
+}
+
+ScopedItemDefinitions::~ScopedItemDefinitions() { set_item_definition_source({}); }
+
+bj::value js(const char* text) { return json::parse(text); }
+
+}  // namespace orvex::test

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/json/json_read.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "tests/core/client/action_harness.h"
+
+namespace orvex {
+namespace {
+
+namespace bj = boost::json;
+using test::js;
+
+Entity keeper(qint64 id, const char* type, const char* name, const char* model, double x, double z) {
+    Entity e;
+    e.entity_id = id;
+    e.entity_type = QString::fromUtf8(type);
+    e.name = QString::fromUtf8(name);
+    e.model_key = QString::fromUtf8(model);
+    e.position = Vector3{x, 0, z};
+    return e;
+}
+
+std::vector<QString> types(const std::vector<test::SentFrame>& f) {
+    std::vector<QString> out;
+    for (const auto& x : f) out.push_back(x.type);
+    return out;
+}
+
+TEST(StorageNpc, LookUp) {
+    test::ActionHarness h(false);
+    auto n = h.ws->get_nearest_storage_npc();
+    EXPECT_EQ(n.npc_id, QStringLiteral("npc_kt_warehouse"));
+    auto d = h.ws->check_storage_npc_distance();
+    EXPECT_NEAR(d.dist, 164.8, 0.1);
+    EXPECT_FALSE(d.is_in_range);
+
+    auto& ents = h.ws->entities;
+    ents.insert_or_assign(keeper(1, "monster", "Gravekeeper", "mob_gravekeeper", 1, 1));
+    ents.insert_or_assign(keeper(2, "player", "Storage-Keeper Wangu", "", 2, 2));  // a player never stands for one
+    ents.insert_or_assign(keeper(3, "unknown", "Inn Master Sikeulro", "mdl_x", 30, 40));
+    n = h.ws->get_nearest_storage_npc();
+    EXPECT_EQ(n, (VavUvoWsClient::StorageNpc{QStringLiteral("npc_eu_warehouse"), QStringLiteral("Inn Master Sikeulro"),
+                                             30, 40, 14.5}));
+    ents.insert_or_assign(keeper(4, "npc", "Paedo", "npc_wc_warehouse_01", 5383.0, 2955.0));
+    ents.insert_or_assign(keeper(5, "npc", "Wangu", "npc_ch_warehouse", 10, 10));
+    n = h.ws->get_nearest_storage_npc();  // an NPC first, then table order of the entities
+    EXPECT_EQ(n.npc_id, QStringLiteral("npc_wc_warehouse"));
+    EXPECT_EQ(n.name, QStringLiteral("Storage-Keeper Paedo"));
+    EXPECT_DOUBLE_EQ(n.x, 5383.0);
+    EXPECT_DOUBLE_EQ(n.range, 22.0);
+
+    h.ws->stats.position = Vector3{5383.0, 10.0, 2955.0 + 22.0};
+    d = h.ws->check_storage_npc_distance();
+    EXPECT_TRUE(d.is_in_range);
+    EXPECT_DOUBLE_EQ(d.dist, 22.0);
+    h.ws->stats.position.z += 0.001;
+    EXPECT_FALSE(h.ws->check_storage_npc_distance().is_in_range);
+
+    ents.clear();  // halfway between two rows: the earlier one
+    h.ws->stats.position = Vector3{(9651.1 + 5383.1) / 2, 0, (1588.4 + 2955.4) / 2};
+    EXPECT_EQ(h.ws->get_nearest_storage_npc().npc_id, QStringLiteral("npc_ch_warehouse"));
+}
+
+class Storage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(h.ws->has_ws());
+        h.fake_pauses();
+        h.ws->entities.insert_or_assign(keeper(1, "npc", "Storage-Keeper Wangu", "npc_ch_warehouse", 100, 100));
+        h.ws->stats.position = Vector3{105, 0, 100};
+    }
+    std::vector<test::SentFrame> run() {
+        EXPECT_TRUE(h.tasks_done());
+        return h.sent();
+    }
+    test::ActionHarness h;
+};
+
+TEST_F(Storage, InRangeDepositIsFramedByTheExchange) {
+    h.ws->deposit_to_storage(5);
+    auto f = run();
+    ASSERT_EQ(types(f), (std::vector<QString>{"exch.open", "bank.depositItem", "exch.close"}));
+    EXPECT_EQ(f[0].data, js("{}"));
+    EXPECT_EQ(f[1].data, js(R"({"bagSlot": 5, "qty": 1, "npcId": "npc_ch_warehouse"})"));
+    EXPECT_EQ(f[2].data, js("{}"));
+    EXPECT_EQ(h.pauses, (std::vector<double>{0.4, 0.3}));
+    EXPECT_TRUE(h.take_logs().empty());
+
+    h.ws->deposit_to_storage(5, 0, 17, true);
+    h.ws->withdraw_from_storage(8, -2);
+    h.ws->deposit_storage_gold(0, true);
+    h.ws->withdraw_storage_gold(1500);
+    f = run();
+    ASSERT_EQ(f.size(), 12u);
+    EXPECT_EQ(f[1].type, QStringLiteral("guild.bank"));
+    EXPECT_EQ(f[1].data, js(R"({"bagSlot": 5, "qty": 1, "npcId": "npc_ch_warehouse", "op": "depositItem"})"));
+    EXPECT_EQ(f[4].type, QStringLiteral("bank.withdrawItem"));
+    EXPECT_EQ(f[4].data, js(R"({"bankSlot": 8, "qty": 1, "npcId": "npc_ch_warehouse"})"));
+    EXPECT_EQ(f[7].data, js(R"({"amount": 1, "npcId": "npc_ch_warehouse", "op": "depositGold"})"));
+    EXPECT_EQ(f[10].type, QStringLiteral("bank.withdrawGold"));
+    EXPECT_EQ(f[10].data, js(R"({"amount": 1500, "npcId": "npc_ch_warehouse"})"));
+    for (std::size_t i = 0; i < f.size(); i += 3) {
+        EXPECT_EQ(f[i].type, QStringLiteral("exch.open"));
+        EXPECT_EQ(f[i + 2].type, QStringLiteral("exch.close"));
+    }
+}
+
+TEST_F(Storage, RefusedOutOfRangeWithoutWalking) {
+    struct Case {
+        double dist;
+        const char* shown;
+    };
+    for (const auto& c : {Case{30.5, "30"}, Case{31.5, "32"}}) {
+        h.ws->stats.position = Vector3{100 + c.dist, 0, 100};
+        h.ws->deposit_to_storage(5, 1, std::nullopt, false, false);
+        EXPECT_TRUE(run().empty());
+        EXPECT_EQ(h.take_logs(), std::vector<QString>{QStringLiteral("[!] Depo işlemi iptal edildi: Storage-Keeper Wangu "
+                                                                     "yanına gidilmedi (Mesafe: ") +
+                                                      QString::fromLatin1(c.shown) + QStringLiteral("m).")});
+    }
+}
+
+TEST_F(Storage, StraightWalkWaitsByDistanceThenGivesUp) {
+    struct Case {
+        double dist;
+        std::size_t checks;
+    };
+    h.ws->entities.clear();  // a keeper with the short range
+    h.ws->entities.insert_or_assign(keeper(2, "npc", "Storage-Keeper Auisan", "npc_kt_warehouse", 100, 100));
+    for (const auto& c : {Case{16, 30}, Case{100, 187}, Case{300, 250}}) {
+        h.ws->stats.position = Vector3{100 + c.dist, 0, 100};
+        h.pauses.clear();
+        h.ws->withdraw_from_storage(3);
+        const auto f = run();
+        ASSERT_EQ(f.size(), 1u);
+        EXPECT_EQ(f[0].type, QStringLiteral("move.click"));
+        EXPECT_EQ(f[0].data, js(R"({"x": 100.0, "z": 100.0})"));
+        EXPECT_EQ(h.pauses.size(), c.checks) << c.dist;
+        const auto logs = h.take_logs();
+        ASSERT_EQ(logs.size(), 2u);
+        EXPECT_TRUE(logs[0].startsWith(QStringLiteral("[*] Doğrudan rotada yürünülüyor: Storage-Keeper Auisan (Mesafe: ")));
+        EXPECT_TRUE(logs[1].startsWith(QStringLiteral("[!] Depo işlemi durduruldu: ")));
+    }
+    // 0.4 m outside the range after the walk: the remaining distance without its fraction.
+    h.ws->stats.position = Vector3{100 + 40, 0, 100};
+    h.on_pause = [this](double) { h.ws->stats.position.x = 100 + 14.9; };
+    h.ws->withdraw_from_storage(3);
+    EXPECT_EQ(types(run()), std::vector<QString>{"move.click"});
+    EXPECT_EQ(h.take_logs().back(), QStringLiteral("[!] Depo işlemi durduruldu: Storage-Keeper Auisan yanına henüz "
+                                                   "ulaşılamadı (Kalan mesafe: 14m)."));
+}
+
+TEST_F(Storage, StraightWalkArrives) {
+    h.ws->entities.find(1)->position = Vector3{100.123, 0, 100.456};
+    h.ws->stats.position = Vector3{200, 0, 100};
+    // The player walks 4 m per check toward the keeper.
+    h.on_pause = [this](double) {
+        auto& p = h.ws->stats.position;
+        const double d = ground_distance(p.x, p.z, 100.123, 100.456);
+        if (d > 0) p.x -= std::min(d, 4.0);
+    };
+    h.ws->deposit_storage_gold(50);
+    const auto f = run();
+    ASSERT_EQ(types(f), (std::vector<QString>{"move.click", "exch.open", "bank.depositGold", "exch.close"}));
+    EXPECT_EQ(f[0].data, js(R"({"x": 100.123, "z": 100.456})"));  // the keeper's point as it is
+}
+
+TEST_F(Storage, RouteWalkLeavesTheRouteOnceInRange) {
+    h.ws->stats.position = Vector3{200, 0, 100};
+    const std::vector<std::pair<double, double>> route = {{150.004, 100}, {110, 100}, {105, 100}, {102, 100}, {100, 100}};
+    h.ws->path_finder = [&](double, double, double, double, double) { return route; };
+    int step = 0;
+    h.on_pause = [&](double) {
+        const auto& [x, z] = route[std::size_t(std::min(step++, 4))];
+        h.ws->stats.position = Vector3{x, 0, z};
+    };
+    h.ws->deposit_to_storage(2, 3);
+    const auto f = run();
+    ASSERT_EQ(types(f), (std::vector<QString>{"move.click", "move.click", "exch.open", "bank.depositItem", "exch.close"}));
+    EXPECT_EQ(f[0].data, js(R"({"x": 150.0, "z": 100.0})"));
+    EXPECT_EQ(f[1].data, js(R"({"x": 110.0, "z": 100.0})"));
+    EXPECT_EQ(f[3].data, js(R"({"bagSlot": 2, "qty": 3, "npcId": "npc_ch_warehouse"})"));
+    const auto logs = h.take_logs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0], QStringLiteral("[*] NavMesh güvenli rota devrede (5 adım): Storage-Keeper Wangu yanına yürünüyor "
+                                      "(Mesafe: 100m)..."));
+}
+
+TEST_F(Storage, OperationsRunOneAtATimeAndEndWithTheSession) {
+    h.ws->stats.position = Vector3{400, 0, 100};
+    h.ws->deposit_to_storage(1);  // walks (and never arrives)
+    h.ws->deposit_to_storage(2, 1, std::nullopt, false, false);
+    EXPECT_EQ(h.ws->session_tasks().active_count(), 1);
+    h.ws->stop(0.5);
+    EXPECT_EQ(h.ws->session_tasks().active_count(), 0);
+    ASSERT_TRUE(h.connect());
+    h.ws->stats.position = Vector3{105, 0, 100};
+    h.ws->open_storage();
+    h.ws->open_storage(true);
+    const auto f = run();
+    // The walk's first click went out; the cut-short operations never resume.
+    ASSERT_EQ(types(f), (std::vector<QString>{"move.click", "exch.open", "exch.open", "guild.bank"}));
+    EXPECT_EQ(f[3].data, js(R"({"op": "open", "npcId": "npc_ch_warehouse"})"));
+}
+
+TEST(StorageOffline, NothingWithoutAConnection) {
+    test::ActionHarness h(false);
+    h.ws->deposit_to_storage(1);
+    h.ws->open_storage(true);
+    EXPECT_EQ(h.ws->session_tasks().active_count(), 0);
+    EXPECT_TRUE(h.take_logs().empty());
+}
+
+}  // namespace
+}  // namespace orvex

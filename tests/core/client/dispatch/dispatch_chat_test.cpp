@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "core/json/json_read.h"
+#include "core/world/qjson.h"
+#include "tests/core/client/dispatch_fixture.h"
+
+namespace orvex {
+namespace {
+
+using test::DispatchFixture;
+
+struct ChatCase {
+    const char* name;
+    const char* type;
+    const char* data;
+    const char* expected;  // "channel|sender|text", or "" for no line
+};
+
+class ChatLines : public ::testing::TestWithParam<ChatCase> {};
+
+TEST_P(ChatLines, ReachOnChatAsTheTableSays) {
+    const ChatCase& c = GetParam();
+    DispatchFixture f;
+    f.ws._chat_i18n_map = boost::json::object{{"sys.greet", "Hello {name}"}};
+    QStringList lines;
+    f.ws.on_chat = [&](const QString& ch, const QString& from, const QString& text) {
+        lines << ch + QLatin1Char('|') + from + QLatin1Char('|') + text;
+    };
+    f.feed(c.type, c.data);
+    if (*c.expected) {
+        ASSERT_EQ(lines.size(), 1) << c.name;
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.expected)) << c.name;
+    } else {
+        EXPECT_TRUE(lines.isEmpty()) << c.name << ": " << lines.join(';').toStdString();
+    }
+    EXPECT_TRUE(f.logs.isEmpty()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatch, ChatLines,
+    ::testing::Values(
+        ChatCase{"global with number", "chat.recv", R"({"from": "A", "msg": "M", "channel": "GLOBAL ", "ch": 2})",
+                 "global|[CH 2] A|M"},
+        ChatCase{"text ch is the channel", "chat.recv", R"({"from": "A", "msg": "M", "ch": "party"})", "party|A|M"},
+        ChatCase{"number only on global", "chat.recv", R"({"from": "A", "msg": "M", "channel": "local", "ch": 3})",
+                 "local|A|M"},
+        ChatCase{"number without channel", "chat.recv", R"({"from": "A", "msg": "M", "ch": 2})", "local|A|M"},
+        ChatCase{"channel zero", "chat.recv", R"({"from": "A", "msg": "M", "channel": "global", "ch": 0})",
+                 "global|A|M"},
+        ChatCase{"negative channel", "chat.recv", R"({"from": "A", "msg": "M", "channel": "global", "ch": -4})",
+                 "global|A|M"},
+        ChatCase{"no sender, no channel", "chat.recv", R"({"msg": "M"})", "local|?|M"},
+        ChatCase{"present empty msg wins", "chat.recv", R"({"from": "A", "msg": "", "text": "T"})", ""},
+        ChatCase{"null msg falls back", "chat.recv", R"({"from": "A", "msg": null, "text": "T"})", "local|A|T"},
+        ChatCase{"braces stay literal", "chat.recv", R"({"from": "{name}", "msg": "%1 {name} <b>x</b>"})",
+                 "local|{name}|%1 {name} <b>x</b>"},
+        ChatCase{"outgoing whisper", "chat.pm", R"({"peer": "B", "out": true, "text": "hi"})", "whisper|→ B|hi"},
+        ChatCase{"incoming whisper", "chat.pm", R"({"from": "B", "msg": "hi"})", "whisper|B|hi"},
+        ChatCase{"whisper empty peer", "chat.pm", R"({"peer": "", "from": "", "raw": "r"})", "whisper|?|r"},
+        ChatCase{"whisper from a template", "chat.pm",
+                 R"({"peer": "B", "key": "sys.greet", "params": {"name": "{name}x"}})", "whisper|B|Hello {name}x"},
+        ChatCase{"whisper unknown key", "chat.pm", R"({"peer": "B", "key": "no.such"})", "whisper|B|no.such"},
+        ChatCase{"event notice", "event.notice", R"({"msg": "N"})", "notice|Duyuru|N"},
+        ChatCase{"broadcast", "notice.broadcast", R"({"text": "N"})", "notice|Duyuru|N"},
+        ChatCase{"auction", "auction.notice", R"({"text": "N"})", "system|Müzayede|N"},
+        ChatCase{"system", "sys.notice", R"({"raw": "N"})", "system|Sistem|N"},
+        ChatCase{"system from key", "sys.notice", R"({"key": "sys.greet", "params": {"name": "Ada"}})",
+                 "system|Sistem|Hello Ada"},
+        ChatCase{"params not a record", "sys.notice", R"({"key": "sys.greet", "params": ["Ada"]})",
+                 "system|Sistem|Hello {name}"},
+        ChatCase{"notice without text", "sys.notice", R"({"text": ""})", ""},
+        ChatCase{"data not an object", "chat.recv", R"("hello")", ""}),
+    [](const ::testing::TestParamInfo<ChatCase>& i) {
+        std::string n = i.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(DispatchChat, ChatWithoutSlotReadsNothing) {
+    DispatchFixture f;
+    f.feed("chat.recv", R"({"from": "A", "msg": "M"})");
+    f.feed("chat.pm", R"({"from": "A", "msg": "M"})");
+    EXPECT_TRUE(f.logs.isEmpty());
+}
+
+TEST(DispatchChat, ItemBrokeNoticeSetsTheFlagWithoutTheChatSlot) {
+    DispatchFixture f;
+    f.feed("sys.notice", R"({"key": "sys.combat.item_broke"})");
+    EXPECT_TRUE(f.ws._gear_broken_flag);
+}
+
+TEST(DispatchChat, ItemBrokeNoticeShowsTheKeyWhenNoTemplateIsKnown) {
+    DispatchFixture f;
+    f.ws._chat_i18n_map = boost::json::object();
+    QStringList lines;
+    f.ws.on_chat = [&](const QString& ch, const QString& from, const QString& text) { lines << ch + from + text; };
+    f.feed("sys.notice", R"({"key": "sys.combat.item_broke"})");
+    EXPECT_TRUE(f.ws._gear_broken_flag);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("systemSistemsys.combat.item_broke")});
+}
+
+// Placeholders are replaced one after the other on the growing text.
+TEST(DispatchChat, TemplateParametersAreReplacedInRecordOrder) {
+    DispatchFixture f;
+    f.ws._chat_i18n_map = boost::json::object{{"k", "{a}-{b}"}};
+    const auto ab = boost::json::parse(R"({"a": "{b}", "b": "x"})");
+    const auto ba = boost::json::parse(R"({"b": "x", "a": "{b}"})");
+    const auto num = boost::json::parse(R"({"a": 5, "b": true})");
+    EXPECT_EQ(f.ws._resolve_chat_i18n(QStringLiteral("k"), &ab), QStringLiteral("x-x"));
+    EXPECT_EQ(f.ws._resolve_chat_i18n(QStringLiteral("k"), &ba), QStringLiteral("{b}-x"));
+    EXPECT_EQ(f.ws._resolve_chat_i18n(QStringLiteral("k"), &num), QStringLiteral("5-True"));
+    EXPECT_EQ(f.ws._resolve_chat_i18n(QStringLiteral("missing")), QStringLiteral("missing"));
+}
+
+TEST(DispatchChat, MissingTemplateFileLeavesAnEmptyTableLoadedOnce) {
+    DispatchFixture f;
+    EXPECT_EQ(f.ws._resolve_chat_i18n(QStringLiteral("a.b")), QStringLiteral("a.b"));
+    ASSERT_TRUE(f.ws._chat_i18n_map.has_value());
+    (*f.ws._chat_i18n_map)["a.b"] = "kept";  // a second call must not reload
+    EXPECT_EQ(f.ws._resolve_chat_i18n(QStringLiteral("a.b")), QStringLiteral("kept"));
+}
+
+struct ReviveCase {
+    const char* name;
+    const char* data;
+    bool auto_accept;
+    const char* log;
+    const char* stored;  // compact JSON of the stored id, "" for none
+};
+
+class ReviveOffers : public ::testing::TestWithParam<ReviveCase> {};
+
+TEST_P(ReviveOffers, StoreTheIdAndLogTheCaster) {
+    const ReviveCase& c = GetParam();
+    DispatchFixture f;
+    f.ws.auto_accept_revive = c.auto_accept;
+    f.ws._last_revive_offer_id = boost::json::value("old");
+    f.feed("revive.offer", c.data);
+    ASSERT_EQ(f.logs.size(), 1) << c.name;
+    EXPECT_EQ(f.logs[0], QString::fromUtf8(c.log)) << c.name;
+    if (*c.stored) {
+        ASSERT_TRUE(f.ws._last_revive_offer_id.has_value()) << c.name;
+        EXPECT_EQ(json::dump_compact(*f.ws._last_revive_offer_id), c.stored) << c.name;
+    } else {
+        EXPECT_FALSE(f.ws._last_revive_offer_id.has_value()) << c.name;
+    }
+    EXPECT_TRUE(f.sent.empty()) << "no connection: nothing is sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatch, ReviveOffers,
+    ::testing::Values(
+        ReviveCase{"falsy offerId gives id", R"({"casterName": "", "from": "C", "offerId": 0, "id": "R"})", true,
+                   "[🙏 Diriltme] C tarafından diriltme teklifi geldi — otomatik kabul ediliyor (revive.respond)...",
+                   "\"R\""},
+        ReviveCase{"no names", R"({"offerId": 12})", true,
+                   "[🙏 Diriltme] Parti Üyesi tarafından diriltme teklifi geldi — otomatik kabul ediliyor "
+                   "(revive.respond)...",
+                   "12"},
+        ReviveCase{"auto accept off", R"({"name": "D", "id": 3})", false,
+                   "[🙏 Diriltme] D tarafından diriltme teklifi geldi (otomatik kabul kapalı).", "3"},
+        ReviveCase{"no id at all", R"({"caster": "E"})", false,
+                   "[🙏 Diriltme] E tarafından diriltme teklifi geldi (otomatik kabul kapalı).", ""}));
+
+}  // namespace
+}  // namespace orvex

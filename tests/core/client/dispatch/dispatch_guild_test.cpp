@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "core/json/json_read.h"
+#include "tests/core/client/dispatch_fixture.h"
+
+namespace orvex {
+namespace {
+
+using test::DispatchFixture;
+namespace bj = boost::json;
+
+struct GuildFixture : DispatchFixture {
+    std::vector<std::string> inv_records, guild_states, invites, log_pages, directories, applications;
+    GuildFixture() {
+        ws.on_inventory_update = [this](const bj::object& r) { inv_records.push_back(json::dump_compact(r)); };
+        ws.on_guild_state = [this](const bj::object& r) { guild_states.push_back(json::dump_compact(r)); };
+        ws.on_guild_invite = [this](const bj::object& r) { invites.push_back(json::dump_compact(r)); };
+        ws.on_guild_log = [this](const bj::object& r) { log_pages.push_back(json::dump_compact(r)); };
+        ws.on_guild_directory = [this](const bj::object& r) { directories.push_back(json::dump_compact(r)); };
+        ws.on_guild_applications = [this](const bj::object& r) { applications.push_back(json::dump_compact(r)); };
+    }
+    std::string gs(std::string_view key) const { return json::dump_compact(*json::get(ws.guild_state, key)); }
+};
+
+TEST(DispatchGuild, BankStateBuildsTheGuildStorage) {
+    GuildFixture f;
+    f.ws.guild_state["guild"] = bj::parse(R"({"id": 7, "gold": 99})");
+    f.feed("guild.bankState", R"({"slots": [{"itemId": "a"}]})");
+    EXPECT_EQ(json::dump_compact(f.ws.inventory["guild_storage"]), R"({"0": {"itemId": "a"}})");
+    EXPECT_EQ(f.logs, QStringList{QStringLiteral("[+] Guild Depo Güncellendi (1/50 bölme dolu).")});
+    EXPECT_EQ(f.inv_records, std::vector<std::string>{
+                                 R"({"guild_storage": {"0": {"itemId": "a"}}, "guild_storage_full": true, "guild_gold": 0})"});
+    EXPECT_EQ(f.gs("guild"), R"({"id": 7, "gold": 0})");
+    EXPECT_EQ(f.guild_states.size(), 1u);
+}
+
+TEST(DispatchGuild, BankStateItemsWinOverSlotsAndCapacityAndGoldConvert) {
+    GuildFixture f;
+    f.ws.guild_state["guild"] = bj::parse(R"({"id": 7})");
+    f.feed("guild.bankState", R"({"slots": [{"itemId": "s"}], "items": [{"itemId": "i"}, {"itemId": "j"}], "capacity": 0, "guildCapacity": 80, "gold": "1500"})");
+    EXPECT_EQ(json::dump_compact(f.ws.inventory["guild_storage"]), R"({"0": {"itemId": "i"}, "1": {"itemId": "j"}})");
+    EXPECT_EQ(f.logs.value(0), QStringLiteral("[+] Guild Depo Güncellendi (2/80 bölme dolu)."));
+    EXPECT_EQ(json::dump_compact(f.ws.inventory["guild_capacity"]), "80");
+    EXPECT_EQ(f.gs("guild"), R"({"id": 7, "gold": 1500})");
+}
+
+TEST(DispatchGuild, BankStateOutsideAGuildAndWithNullData) {
+    GuildFixture f;
+    f.feed("guild.bankState", "null");
+    EXPECT_TRUE(f.logs.isEmpty());
+    f.feed("guild.bankState", "{}");
+    EXPECT_EQ(f.logs.size(), 1);
+    EXPECT_TRUE(f.guild_states.empty());
+    EXPECT_EQ(f.gs("guild"), "null");
+}
+
+struct StateCase {
+    const char* data;
+    const char* guild;
+};
+
+TEST(DispatchGuild, StateChoosesTheGuildRecord) {
+    const StateCase cases[] = {
+        {R"({"guild": {"id": 7}})", R"({"id": 7})"},
+        {R"({"name": "G", "masterId": 3, "members": [{"charId": 1}]})", R"({"name": "G", "masterId": 3, "members": [{"charId": 1}]})"},
+        {R"({"name": "G"})", "null"},
+        {R"({"guild": {"level": 3}})", "null"},
+        {R"({"guild": "x", "name": "G", "id": 1})", "null"},
+    };
+    for (const auto& c : cases) {
+        GuildFixture f;
+        f.feed("guild.state", c.data);
+        EXPECT_EQ(f.gs("guild"), c.guild) << c.data;
+        ASSERT_EQ(f.guild_states.size(), 1u) << c.data;
+    }
+}
+
+TEST(DispatchGuild, StateReplacesListsAndKeepsPenaltyUnlessSent) {
+    GuildFixture f;
+    f.ws.guild_state["penaltyUntil"] = 55;
+    f.feed("guild.state", R"({"members": [{"charId": 1}], "myPerms": "3", "applications": "x", "penaltyUntil": null})");
+    EXPECT_EQ(f.gs("members"), R"([{"charId": 1}])");
+    EXPECT_EQ(f.gs("myPerms"), "3");
+    EXPECT_EQ(f.gs("applications"), "[]");
+    EXPECT_EQ(f.gs("penaltyUntil"), "55");
+    f.feed("guild.state", R"({"penaltyUntil": 0})");
+    EXPECT_EQ(f.gs("penaltyUntil"), "0");
+    EXPECT_EQ(f.gs("members"), "[]");
+}
+
+TEST(DispatchGuild, BadPermsStopAfterGuildAndMembers) {
+    GuildFixture f;
+    f.ws.guild_state["myPerms"] = 4;
+    f.feed("guild.state", R"({"guild": {"id": 9}, "members": [1], "myPerms": "x", "applications": [2]})");
+    EXPECT_EQ(f.gs("guild"), R"({"id": 9})");
+    EXPECT_EQ(f.gs("members"), "[1]");
+    EXPECT_EQ(f.gs("myPerms"), "4");
+    EXPECT_EQ(f.gs("applications"), "[]");
+    EXPECT_TRUE(f.guild_states.empty());
+}
+
+TEST(DispatchGuild, LeftLogsByReason) {
+    struct Case {
+        const char* data;
+        const char* log;
+        const char* penalty;
+    } cases[] = {
+        {R"({"reason": "Kicked", "penaltyUntil": 900})", "[!] Loncadan atıldınız.", "900"},
+        {R"({"reason": "disbanded"})", "[!] Bulunduğunuz lonca dağıtıldı.", "5"},
+        {"null", "[*] Loncadan ayrıldınız.", "5"},
+    };
+    for (const auto& c : cases) {
+        GuildFixture f;
+        f.ws.guild_state["guild"] = bj::parse(R"({"id": 1})");
+        f.ws.guild_state["myPerms"] = 8;
+        f.ws.guild_state["penaltyUntil"] = 5;
+        f.feed("guild.left", c.data);
+        EXPECT_EQ(f.logs, QStringList{QString::fromUtf8(c.log)}) << c.data;
+        EXPECT_EQ(f.gs("guild"), "null");
+        EXPECT_EQ(f.gs("myPerms"), "0");
+        EXPECT_EQ(f.gs("penaltyUntil"), c.penalty) << c.data;
+        EXPECT_EQ(f.guild_states.size(), 1u);
+    }
+}
+
+TEST(DispatchGuild, InvitationsKeepOnePerGuildIdentity) {
+    GuildFixture f;
+    f.feed("guild.invited", R"({"guildId": 9, "guildName": "A", "fromName": "X"})");
+    f.feed("guild.invited", R"({"guildId": "9", "guildName": "B"})");
+    f.feed("guild.invited", R"({"guildId": 9, "guildName": "C", "fromName": "{name}"})");
+    ASSERT_EQ(f.ws.guild_invites.size(), 2u);
+    EXPECT_EQ(json::dump_compact(f.ws.guild_invites[0]), R"({"guildId": "9", "guildName": "B"})");
+    EXPECT_EQ(json::dump_compact(f.ws.guild_invites[1]), R"({"guildId": 9, "guildName": "C", "fromName": "{name}"})");
+    EXPECT_EQ(f.logs.value(1), QStringLiteral("[🛡️ Lonca Daveti] Bilinmeyen, sizi [B] loncasına davet etti!"));
+    EXPECT_EQ(f.logs.value(2), QStringLiteral("[🛡️ Lonca Daveti] {name}, sizi [C] loncasına davet etti!"));
+    EXPECT_EQ(f.invites.size(), 3u);
+}
+
+TEST(DispatchGuild, EmptyInvitationReplacesThoseWithoutId) {
+    GuildFixture f;
+    f.ws.guild_invites = bj::parse(R"([{"x": 1}, {"guildId": null}, {"guildId": 2}])").get_array();
+    f.feed("guild.invited", "{}");
+    EXPECT_EQ(f.logs.value(0), QStringLiteral("[🛡️ Lonca Daveti] Bilinmeyen, sizi [Lonca] loncasına davet etti!"));
+    EXPECT_EQ(json::dump_compact(f.ws.guild_invites), R"([{"guildId": 2}, {}])");
+}
+
+TEST(DispatchGuild, LogPageAndPassThroughPages) {
+    GuildFixture f;
+    f.feed("guild.log", R"({"entries": "x", "page": "2"})");
+    EXPECT_EQ(json::dump_compact(f.ws.guild_log_data), R"({"entries": [], "page": 2, "total": 0})");
+    EXPECT_EQ(f.log_pages.size(), 1u);
+    f.feed("guild.directory", R"({"guilds": [], "page": 1})");
+    f.feed("guild.directory", "[1]");
+    f.feed("guild.applications", R"({"maxPending": 3})");
+    EXPECT_EQ(f.directories, std::vector<std::string>{R"({"guilds": [], "page": 1})"});
+    EXPECT_EQ(f.applications, std::vector<std::string>{R"({"maxPending": 3})"});
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include "core/i18n/i18n_dict.h"
+#include "tests/test_support.h"
+
+using namespace orvex;
+
+namespace {
+
+struct Row {
+    const char* table;
+    int position;
+    const char* key;
+    const char* en;
+    const char* ar;
+    const char* vi;
+    const char* es;
+};
+
+const TranslationTable& table_named(const char* name) { return QByteArray(name) == "E" ? EXACT_DICT() : PHRASE_DICT(); }
+
+// Symbols that a key shows and every translation must keep.
+const QString PICTOGRAMS = QStringLiteral(u"—–•·◀▶▾★↔≤→±🚶");
+
+QStringList pictograms_of(const QString& s) {
+    QStringList out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size()) {
+            const QString pair = s.mid(i, 2);
+            if (PICTOGRAMS.contains(pair)) out.append(pair);
+            ++i;
+        } else if (PICTOGRAMS.contains(s[i])) {
+            out.append(QString(s[i]));
+        }
+    }
+    return out;
+}
+
+QStringList placeholders_of(const QString& s) {
+    static const QRegularExpression re(QStringLiteral(R"(\{[^{}]*\}|%(?:\d|[-+ #0-9.]*[sdifuxXc]))"));
+    QStringList out;
+    for (auto it = re.globalMatch(s); it.hasNext();) out.append(it.next().captured(0));
+    return out;
+}
+
+QStringList tags_of(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("<[^>]+>"));
+    QStringList out;
+    for (auto it = re.globalMatch(s); it.hasNext();) out.append(it.next().captured(0));
+    return out;
+}
+
+}  // namespace
+
+TEST(I18nDict, SizesAndShape) {
+    EXPECT_EQ(EXACT_DICT().size(), 896);
+    EXPECT_EQ(PHRASE_DICT().size(), 110);
+    for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
+        QSet<QString> seen;
+        for (qsizetype i = 0; i < t->size(); ++i) {
+            const QString& key = t->key_at(i);
+            EXPECT_FALSE(seen.contains(key)) << key.toStdString();
+            seen.insert(key);
+            EXPECT_EQ(key, key.normalized(QString::NormalizationForm_C)) << key.toStdString();
+            EXPECT_GE(key.size(), 2);
+            EXPECT_LE(key.size(), 200);
+            for (const QString& s : QStringList{key} + QStringList(t->row_at(i).begin(), t->row_at(i).end())) {
+                EXPECT_FALSE(s.isEmpty()) << key.toStdString();
+                EXPECT_EQ(s, s.trimmed()) << key.toStdString();
+                EXPECT_FALSE(s.contains(u'\t') || s.contains(u'\n')) << key.toStdString();
+            }
+        }
+    }
+}
+
+TEST(I18nDict, RowsAtTheirPositions) {
+    const Row rows[] = {
+        {"E", 0, "Dosya", "File", "ملف", "Tệp", "Archivo"},
+        {"E", 3, "Koyu Arduvaz Tema (Dark Mode)", "Dark Slate Theme (Dark Mode)", "المظهر الداكن (Dark Mode)",
+         "Giao diện tối (Dark Mode)", "Tema Oscuro (Dark Mode)"},
+        {"E", 5, "Hakkında (ORVEX)", "About (ORVEX)", "حول (ORVEX)", "Giới thiệu (ORVEX)", "Acerca de (ORVEX)"},
+        {"E", 24, "Pets", "Pets", "المرافقون", "Thú cưng", "Mascotas"},
+        {"E", 37, "Karakter adı", "Character name", "اسم الشخصية", "Tên nhân vật", "Nombre del personaje"},
+        {"E", 819, "Karakter Adı", "Character Name", "اسم الشخصية", "Tên nhân vật", "Personaje"},
+        {"E", 69, "Durum:", "Status:", "الحالة:", "Trạng thái:", "Estado:"},
+        {"E", 88, "+ Ekle", "+ Add", "+ إضافة", "+ Thêm", "+ Añadir"},
+        {"E", 121, "◀ Önceki", "◀ Previous", "◀ السابق", "◀ Trước", "◀ Anterior"},
+        {"E", 129, "Adet", "Qty", "الكمية", "SL", "Cant."},
+        {"P", 90, "Adet", "Qty", "قطعة", "Cái", "Uds."},
+        {"P", 91, "adet", "pcs", "قطعة", "cái", "uds."},
+        {"E", 140, "Üye", "Member", "عضو", "Thành viên", "Miembro"},
+        {"P", 92, "Üye", "Members", "أعضاء", "Thành viên", "Miembros"},
+        {"E", 228, "Üyeler && Yetkiler", "Members & Permissions", "الأعضاء والصلاحيات", "Thành viên & Quyền hạn",
+         "Miembros y Permisos"},
+        {"E", 275, "Kervan Peti Kilitli — <b>CH 2 (Trader)</b> kanalında olup <b>Tüccar</b> kıyafetini giyin.",
+         "Caravan Pet Locked — Switch to <b>CH 2 (Trader)</b> and equip your <b>Trader</b> suit.",
+         "مرافق القافلة مقفل — انتقل إلى <b>CH 2 (Trader)</b> وارتدِ زي <b>التاجر</b>.",
+         "Thú buôn bị khóa — Hãy chuyển sang <b>CH 2 (Trader)</b> và mặc đồ <b>Thương nhân</b>.",
+         "Mascota bloqueada — Ve a <b>CH 2 (Trader)</b> y equipa el traje de <b>Mercader</b>."},
+        {"E", 450, "Gelen Parti Başvuruları (0)", "Incoming Party Requests (0)", "طلبات الانضمام للفريق (0)",
+         "Yêu cầu vào PT (0)", "Solicitudes de Grupo (0)"},
+        {"E", 553, "Mühürlü (Bronze/Silver/Gold)", "Sealed (SOS/SOM/SUN)", "مختوم (SOS/SOM/SUN)",
+         "Đồ hiếm (SOS/SOM/SUN)", "Sellados (SOS/SOM/SUN)"},
+        {"E", 615, "Ölünce otomatik diril (event.revive)", "Auto-revive on death (event.revive)",
+         "إحياء تلقائي عند الموت (event.revive)", "Tự hồi sinh khi chết (event.revive)",
+         "Auto-revivir al morir (event.revive)"},
+        {"E", 677, "Otomatik Lucky Taşı bas (+%5)", "Auto-apply Lucky Stone (+5%)", "تطبيق حجر الحظ تلقائياً (+5%)",
+         "Tự ép đá Lucky (+5%)", "Auto-aplicar Piedra Lucky (+5%)"},
+        {"E", 678, "+4 üstünde otomatik Astral Taşı bas", "Auto-apply Astral Stone above +4",
+         "تطبيق حجر Astral فوق +4 تلقائياً", "Tự ép đá Astral khi trên +4", "Auto-aplicar Piedra Astral sobre +4"},
+        {"E", 884, "Hotan - Karakoram / Yeti Dağları (Lv. 60+)", "Hotan - Karakoram / Yeti Mountains (Lv. 60+)",
+         "هوتان - قراقورم / جبال اليتي (Lv. 60+)", "Hotan - Karakoram / Núi Yeti (Lv. 60+)",
+         "Hotan - Karakoram / Montañas Yeti (Nv. 60+)"},
+        {"P", 10, "Kilitli [Seviye", "Locked [Level", "مقفل [المستوى", "Đã khóa [Cấp", "Bloqueado [Nivel"},
+        {"P", 82, "Tüccar (Trader)", "Trader", "تاجر (Trader)", "Thương nhân (Trader)", "Mercader (Trader)"},
+        {"P", 109, "Gold/sa", "Gold/hr", "Gold/ساعة", "Gold/giờ", "Gold/h"},
+    };
+    for (const Row& r : rows) {
+        const TranslationTable& t = table_named(r.table);
+        ASSERT_LT(r.position, t.size());
+        EXPECT_EQ(t.key_at(r.position), QString::fromUtf8(r.key)) << r.table << r.position;
+        const Translations want{QString::fromUtf8(r.en), QString::fromUtf8(r.ar), QString::fromUtf8(r.vi),
+                                QString::fromUtf8(r.es)};
+        EXPECT_EQ(t.row_at(r.position), want) << r.key;
+        EXPECT_EQ(t.find(QString::fromUtf8(r.key)), &t.row_at(r.position));
+    }
+
+    // Group boundaries of the whole-text table.
+    const std::pair<int, const char*> starts[] = {
+        {10, "Giriş"},           {31, "ORVEX — Giriş"},     {48, "Canlı Durum Özeti"},
+        {87, "Ekle"},            {154, "Çin (CH)"},         {165, "Arkadaşlar"},
+        {199, "Lonca"},          {245, "KIYAFET ÇIKARILMIŞ (Normal Mod)"},
+        {277, "Giyili Ekipmanlar (Equipment)"},             {298, "Beceri Adı"},
+        {371, "İksirler"},       {435, "Canlı Parti & Üyeler"},
+        {499, "Kasma Alanı (Eğitim Bölgesi) Koordinatları"}, {525, "Canlı Taxi Müşterileri"},
+        {544, "Odak"},           {551, "Genel Toplama Kuralları & Resmi Toplama Peti (Grab Pet)"},
+        {583, "Etkinlik İçi Yapay Zeka (Otomatik Savaş/Görev) Aktif"},
+        {655, "VavUVO Görev Otomasyonu (NPC Gerekmez — Anında Kabul & Ödül)"},
+        {667, "Oto Artı (+1 → +10)"}, {692, "Toplama Peti (Grab Pet)"}, {701, "Canlı Sohbet"},
+        {716, "Otomatik Takip Yapılandırması"}, {731, "Bakiye & Canlı Kataloğu Yenile"},
+        {757, "Pazar Merkezi (Market · Tezgâh · Takas)"}, {818, "Sıralamalar (VavUVO Rankings)"},
+        {825, "Canlı Avlanma & Verimlilik Sayaçları"}, {836, "Genel Ayarlar"}, {861, "Başarılı"},
+        {868, "Geçmişi Yenile"}, {895, "potlar ve haplar her zaman öncelikli olarak kullanılır."},
+    };
+    for (const auto& [pos, key] : starts) EXPECT_EQ(EXACT_DICT().key_at(pos), QString::fromUtf8(key)) << pos;
+    EXPECT_EQ(PHRASE_DICT().key_at(0), "Aktif Karakter Profili:");
+}
+
+TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
+    EXPECT_EQ(EXACT_DICT().find("Karakter adı")->at(0), "Character name");
+    EXPECT_EQ(EXACT_DICT().find("Karakter Adı")->at(0), "Character Name");
+    EXPECT_TRUE(PHRASE_DICT().contains("Adet") && PHRASE_DICT().contains("adet"));
+    EXPECT_EQ(EXACT_DICT().find("Üyeler & Yetkiler")->at(0), "Members & Permissions");
+    EXPECT_EQ(*EXACT_DICT().find("Üyeler && Yetkiler"), *EXACT_DICT().find("Üyeler & Yetkiler"));
+    EXPECT_EQ(*EXACT_DICT().find("Seçili Üye Yönetimi && Yetkiler"), *EXACT_DICT().find("Seçili Üye Yönetimi & Yetkiler"));
+    EXPECT_EQ(*EXACT_DICT().find("Üye Davet Et && Hızlı İşlemler"), *EXACT_DICT().find("Üye Davet Et & Hızlı İşlemler"));
+    EXPECT_EQ(EXACT_DICT().find("İptal")->at(0), "Cancel");
+    EXPECT_EQ(EXACT_DICT().find("İptal Et")->at(0), "Cancel");
+    EXPECT_EQ(EXACT_DICT().find("Ölü (Revive Bekliyor)")->at(0), "Dead (Waiting Revive)");
+    EXPECT_EQ(EXACT_DICT().find("Ölü (Dirilme Bekliyor)")->at(0), "Dead (Waiting Revive)");
+    EXPECT_EQ(EXACT_DICT().find("ORVEX — Giriş")->at(0), "ORVEX — Login");
+    EXPECT_EQ(EXACT_DICT().find("Ayarlar")->at(0), "Settings");
+    EXPECT_EQ(PHRASE_DICT().find("Sat:")->at(0), "Sell:");
+
+    int shared = 0;
+    for (const QString& key : PHRASE_DICT().keys()) {
+        if (!EXACT_DICT().contains(key)) continue;
+        ++shared;
+        if (key != "Adet" && key != "Üye") {
+            EXPECT_EQ(*EXACT_DICT().find(key), *PHRASE_DICT().find(key)) << key.toStdString();
+        }
+    }
+    EXPECT_EQ(shared, 17);
+    EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
+}
+
+// Every translation keeps what its key says: colon, ellipsis, pictograms,
+// placeholders, tags, the product name, the start-up count, the symbols
+// leading and trailing a caption, and a single ampersand.
+TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
+    int colons[2] = {0, 0};
+    int ellipses[2] = {0, 0};
+    const TranslationTable* tables[] = {&EXACT_DICT(), &PHRASE_DICT()};
+    for (int ti = 0; ti < 2; ++ti) {
+        const TranslationTable& t = *tables[ti];
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QString& key = t.key_at(i);
+            colons[ti] += key.endsWith(u':');
+            ellipses[ti] += key.endsWith(QStringLiteral("..."));
+            for (int col = 0; col < 4; ++col) {
+                const QString& tx = t.row_at(i)[static_cast<std::size_t>(col)];
+                const std::string where = key.toStdString() + " [" + std::to_string(col) + "] " + tx.toStdString();
+                EXPECT_EQ(key.endsWith(u':'), tx.endsWith(u':')) << where;
+                EXPECT_EQ(key.endsWith(QStringLiteral("...")), tx.endsWith(QStringLiteral("..."))) << where;
+                EXPECT_FALSE(tx.contains(QStringLiteral("&&"))) << where;
+                EXPECT_EQ(tags_of(key), tags_of(tx)) << where;
+                if (key != u"Otomatik Lucky Taşı bas (+%5)") {
+                    EXPECT_EQ(placeholders_of(key), placeholders_of(tx)) << where;
+                }
+
+                // Arabic reads right to left: its arrows may point the other way.
+                QStringList have =
+                    pictograms_of(col == 1 ? QString(tx).replace(QStringLiteral(u"←"), QStringLiteral(u"→")) : tx);
+                for (const QString& p : pictograms_of(key)) {
+                    EXPECT_TRUE(have.removeOne(p)) << "lost " << p.toStdString() << ": " << where;
+                }
+                if (key.contains(QStringLiteral("(ORVEX)"))) {
+                    EXPECT_TRUE(tx.contains(QStringLiteral("(ORVEX)"))) << where;
+                }
+                if (key.endsWith(QStringLiteral("(0)"))) {
+                    EXPECT_TRUE(tx.endsWith(QStringLiteral("(0)"))) << where;
+                }
+                static const QRegularExpression lead(QStringLiteral(u"^[+\\-◀](?!\\d)"));
+                if (lead.match(key).hasMatch()) {
+                    EXPECT_EQ(tx.front(), key.front()) << where;
+                }
+                if (key.endsWith(u'▶') || key.endsWith(u'▾')) {
+                    EXPECT_EQ(tx.back(), key.back()) << where;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(colons[0], 80);
+    EXPECT_EQ(colons[1], 71);
+    EXPECT_EQ(ellipses[0], 32);
+    EXPECT_EQ(ellipses[1], 1);
+}
+
+TEST(I18nDict, ParsesTabSeparatedRows) {
+    const TranslationTable t = TranslationTable::from_tsv(
+        "Bir\tOne\tواحد\tMột\tUno\r\n"
+        "eksik\tsatır\n"
+        "\n"
+        "İki\tTwo\tاثنان\tHai\tDos\n"
+        "Bir\tagain\tx\tx\tx\n");
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t.key_at(1), "İki");
+    EXPECT_EQ(t.find("Bir")->at(3), "Uno");
+    EXPECT_EQ(t.find("eksik"), nullptr);
+}
