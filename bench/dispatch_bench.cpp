@@ -94,6 +94,7 @@ std::vector<bj::value> parsed(const std::vector<std::string>& frames) {
 net::WsSessionOptions fixed_clock() {
     net::WsSessionOptions options;
     options.wall_now = [] { return 1'700'000'000.0; };
+    options.monotonic_now = [] { return 0.0; };  // the automation clock stands still
     return options;
 }
 

@@ -101,6 +101,7 @@ GcmSealed aes256gcm_seal(const QByteArray& key, const QByteArray& plain, const Q
         check(EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()),
                                 int(aad.size())),
               "EncryptUpdate(aad)");
+    len = 0;  // the AAD pass wrote nothing to the output
     out.ciphertext.resize(plain.size());
     if (!plain.isEmpty())
         check(EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.ciphertext.data()), &len,
@@ -126,6 +127,7 @@ std::optional<QByteArray> aes256gcm_open(const QByteArray& key, const GcmSealed&
         EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()),
                           int(aad.size())) != 1)
         return std::nullopt;
+    len = 0;  // the AAD pass wrote nothing to the output
     QByteArray plain(sealed.ciphertext.size(), Qt::Uninitialized);
     if (!sealed.ciphertext.isEmpty() &&
         EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &len,

@@ -3,12 +3,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "fuzz/dispatcher_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static volatile std::size_t keep;
-    keep = orvex::fuzz::run_dispatcher_input(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string broken;
+    keep = orvex::fuzz::run_dispatcher_input(std::string_view(reinterpret_cast<const char*>(data), size), &broken);
+    // A broken invariant is a finding like a crash.
+    if (!broken.empty()) {
+        std::fprintf(stderr, "broken invariant: %s\n", broken.c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -2,16 +2,21 @@
 
 // One run of the dispatcher on an input of the fuzz target: a fresh client
 // in the state of a running game, then every line of the input as one
-// frame through the frame parser and the guarded dispatcher. Shared by the
-// fuzz target and the regression test that replays the corpus.
+// frame through the frame parser and the guarded dispatcher. After every
+// message, log line and sent frame a few cheap invariants are checked.
+// Shared by the fuzz target and the regression test that replays the corpus.
 
 #include <QString>
+#include <boost/json.hpp>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
 #include "core/net/ws_frame.h"
+#include "core/world/qjson.h"
 
 namespace orvex::fuzz {
 
@@ -37,10 +42,70 @@ inline void prepare(VavUvoWsClient& ws) {
     }
 }
 
+// ---- invariants ---------------------------------------------------------------------
+// Each returns what is wrong, or an empty text.
+
+// Every list the server can grow stays within its bound.
+inline std::string broken_bound(const VavUvoWsClient& ws) {
+    const auto over = [](std::size_t size, std::size_t bound, const char* what) {
+        return size > bound ? std::string(what) + " holds " + std::to_string(size) : std::string();
+    };
+    for (const std::string& e : {
+             over(ws._buff_ended_queue.size(), decltype(ws._buff_ended_queue)::max_size, "_buff_ended_queue"),
+             over(ws._cast_confirmed_queue.size(), decltype(ws._cast_confirmed_queue)::max_size, "_cast_confirmed_queue"),
+             over(ws._pb_error_feedback.size(), decltype(ws._pb_error_feedback)::max_size, "_pb_error_feedback"),
+             over(ws.guild_invites.size(), GuildState::MAX_GUILD_INVITES, "guild_invites"),
+             over(ws.trade_shop_data.size(), JobTradeState::MAX_TRADE_SHOPS, "trade_shop_data"),
+             over(ws.stats.trade_drops.size(), TradeDrops::MAX_DROPS, "stats.trade_drops"),
+             over(std::size_t(ws._unknown_seen.size()), std::size_t(SeenTypes::MAX_TYPES), "_unknown_seen"),
+         })
+        if (!e.empty()) return e;
+    return {};
+}
+
+// `party_members` indexes `party_data["members"]` by the text of a truthy
+// "charId", else "id" (a later member replaces an earlier one).
+inline std::string broken_party_index(const VavUvoWsClient& ws) {
+    boost::json::object expected;
+    if (const boost::json::array* members = json::as_array(json::get(ws.party_data, "members")))
+        for (const boost::json::value& m : *members) {
+            const boost::json::object* rec = json::as_object(&m);
+            if (!rec) continue;
+            const boost::json::value* id = json::first_non_empty(*rec, {"charId", "id"});
+            const std::string key = id ? qtext_of(id).toStdString() : std::string();
+            if (!key.empty()) expected[key] = *rec;
+        }
+    return expected == ws.party_members ? std::string() : std::string("party_members disagrees with party_data");
+}
+
+inline std::string broken_log_line(const QString& line) {
+    return line.size() > VavUvoWsClient::MAX_LOG_LINE ? "a log line of " + std::to_string(line.size()) + " characters"
+                                                      : std::string();
+}
+
+// The frame the socket would write for a sent message is JSON: no NaN, no
+// Infinity, nothing else a peer cannot read (nesting is not what is checked).
+inline std::string broken_frame(std::string_view type, const std::optional<boost::json::value>& data) {
+    const std::string text = net::frame_text(type, data);
+    boost::json::parse_options deep;
+    deep.max_depth = 4096;
+    boost::system::error_code ec;
+    boost::json::parse(text, ec, {}, deep);
+    return ec ? "a sent frame that is not JSON: " + text.substr(0, 200) : std::string();
+}
+
 // Slots that read what they are given, so that a dangling or half-built
-// argument shows up under the sanitizers.
-inline void attach_slots(VavUvoWsClient& ws, std::size_t& sink) {
-    ws.on_log = [&sink](const QString& l) { sink += std::size_t(l.size()); };
+// argument shows up under the sanitizers. `broken` collects the first
+// broken invariant of log lines and sent frames.
+inline void attach_slots(VavUvoWsClient& ws, std::size_t& sink, std::string& broken) {
+    ws.on_log = [&sink, &broken](const QString& l) {
+        sink += std::size_t(l.size());
+        if (broken.empty()) broken = broken_log_line(l);
+    };
+    ws.send_tap = [&sink, &broken](std::string_view type, const std::optional<boost::json::value>& data) {
+        sink += type.size();
+        if (broken.empty()) broken = broken_frame(type, data);
+    };
     ws.on_stats_update = [&sink](const CharacterStats& s) { sink += std::size_t(s.name.size() + s.level); };
     ws.on_entities_update = [&sink](const EntityTable& t) {
         for (const auto& [id, e] : t) sink += std::size_t(id) + std::size_t(e.name.size());
@@ -57,22 +122,30 @@ inline void attach_slots(VavUvoWsClient& ws, std::size_t& sink) {
 
 
 
-// Returns a value derived from everything the slots saw.
-inline std::size_t run_dispatcher_input(std::string_view input) {
+// Returns a value derived from everything the slots saw. `broken`, when
+// given, receives the first broken invariant (empty when none broke).
+inline std::size_t run_dispatcher_input(std::string_view input, std::string* broken = nullptr) {
     net::WsSessionOptions options;
     options.wall_now = [] { return 1'700'000'000.0; };
+    options.monotonic_now = [] { return 0.0; };  // the automation clock stands still
     VavUvoWsClient ws(QStringLiteral("wss://game.example/ws?ch=2"), options);
     std::size_t sink = 0;
-    attach_slots(ws, sink);
+    std::string first_broken;
+    attach_slots(ws, sink, first_broken);
     prepare(ws);
     std::size_t start = 0;
     while (start <= input.size()) {
         std::size_t end = input.find('\n', start);
         if (end == std::string_view::npos) end = input.size();
-        net::for_each_message(input.substr(start, end - start),
-                              [&ws](boost::json::value&& msg) { ws.handle_message(msg); });
+        net::for_each_message(input.substr(start, end - start), [&](boost::json::value&& msg) {
+            ws.handle_message(msg);
+            if (!first_broken.empty()) return;
+            first_broken = broken_bound(ws);
+            if (first_broken.empty()) first_broken = broken_party_index(ws);
+        });
         start = end + 1;
     }
+    if (broken) *broken = first_broken;
     return sink;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/startup.h"
 
 #include <QFileInfo>
+#include <cstdio>
 #include <exception>
 
 #include "core/app_paths.h"
@@ -11,6 +12,7 @@
 #include "core/i18n/i18n.h"
 #include "core/client/item_definitions.h"
 #include "core/async/task_scope.h"
+#include "core/updater/restart_script.h"
 #include "ui/main_window.h"
 #include "ui/orvex_application.h"
 #include "ui/theme.h"
@@ -79,6 +81,11 @@ StartupDeps default_startup_deps() {
     d.update_check = [](const QString& target, const QString& lang) { return run_startup_update_check(target, lang); };
     d.make_window = [] { return std::make_unique<OrvexMainWindow>(); };
     d.exec = [](QApplication& app) { return app.exec(); };
+    d.log = [](const QString& line) {
+        const QByteArray text = (QStringLiteral("[ORVEX] ") + line + QLatin1Char('\n')).toUtf8();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        std::fflush(stdout);
+    };
     return d;
 }
 
@@ -124,6 +131,11 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         if (lang.isEmpty()) lang = deps.load_saved_language(config_path);
         if (lang.isEmpty()) lang = QStringLiteral("en");
         deps.set_language_code(lang);
+
+        // An update whose restart script could not copy every file: said
+        // once (the list is renamed), and the program runs on.
+        if (const QString line = take_incomplete_update_report(get_user_data_path()); !line.isEmpty() && deps.log)
+            deps.log(line);
 
         // 9. Start-up update check, unless the manager started us.
         if (!started_by_manager() && deps.update_check(relaunch_target(argc, argv), lang)) return 0;

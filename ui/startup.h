@@ -20,12 +20,16 @@ struct StartupDeps {
     std::function<bool(const QString& relaunch_target, const QString& lang)> update_check;
     std::function<std::unique_ptr<OrvexMainWindow>()> make_window;
     std::function<int(QApplication& app)> exec;
+    // Where start-up's own log lines go (default: standard output, "[ORVEX] "
+    // before each line, until the log console takes them).
+    std::function<void(const QString& line)> log;
 };
 
 StartupDeps default_startup_deps();
 
 // The bot program's entry: crash log, error handler, application object,
-// icon, dark style, language, update check, main window, event loop.
+// icon, dark style, language, the report of an incomplete update (once),
+// update check, main window, event loop.
 // Returns the process exit code (0 after handing over to the updater, the
 // event loop's value after a normal run, 1 after an error escaped).
 int bot_main(int argc, char** argv, StartupDeps deps = default_startup_deps());

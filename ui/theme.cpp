@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QHash>
 #include <QLabel>
 #include <QMetaMethod>
@@ -241,14 +242,56 @@ void _safe_restyle(const QPointer<QWidget>& widget) {
     if (label && !label->property(ORIG_HTML_PROPERTY).isValid()) restyle_label(label, true);
 }
 
+namespace {
+
+// A face the console can show its lines in: fixed pitch and able to write
+// Latin text (an emoji font may call itself fixed pitch too).
+bool is_console_face(const QString& family) {
+    return QFontDatabase::isFixedPitch(family) &&
+           QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin);
+}
+
+}  // namespace
+
+QString first_fixed_pitch_family(const QStringList& candidates) {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& name : candidates) {
+        // The database's own spelling of the family, whatever case was asked.
+        for (const QString& family : installed)
+            if (family.compare(name, Qt::CaseInsensitive) == 0 && is_console_face(family)) return family;
+    }
+    return {};
+}
+
+QString console_font_family() {
+    static const QStringList preferred = {
+        QStringLiteral("Noto Sans Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+        QStringLiteral("Noto Mono"),      QStringLiteral("Ubuntu Mono"),      QStringLiteral("Nimbus Mono PS"),
+        QStringLiteral("FreeMono"),       QStringLiteral("Courier New"),
+    };
+    QString family = first_fixed_pitch_family(preferred);
+    if (family.isEmpty()) family = first_fixed_pitch_family({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    if (family.isEmpty()) {
+        for (const QString& f : QFontDatabase::families())
+            if (is_console_face(f)) return f;
+    }
+    return family;
+}
+
 void install_font_substitutions() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     // Qt takes the first family of each list that is installed.
     QFont::insertSubstitutions(QStringLiteral("Segoe UI"), {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    // The log console needs a face the font database knows as fixed pitch:
+    // a family named "Mono" is not always one (a set of extra fonts may
+    // bring families that only match by name), so the choice is made here
+    // among what is installed.
+    const QString mono = console_font_family();
     QFont::insertSubstitutions(QStringLiteral("Consolas"),
-                               {QStringLiteral("Noto Sans Mono"), QStringLiteral("DejaVu Sans Mono")});
+                               mono.isEmpty() ? QStringList{QStringLiteral("Noto Sans Mono"), QStringLiteral("DejaVu Sans Mono")}
+                                              : QStringList{mono});
 }
 
 }  // namespace orvex

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QtCore/qnamespace.h>
 
 #include "core/theme/theme_colors.h"
@@ -69,8 +70,20 @@ void _safe_restyle(const QPointer<QWidget>& widget);
 bool _is_theme_excluded(const QObject* obj);
 
 // Maps the font families the sheets name ("Segoe UI", "Consolas") to
-// families installed here. Start-up calls it once, before the first window;
-// later calls do nothing.
+// families installed here; "Consolas" (the log console) goes to
+// console_font_family(). Start-up calls it once, before the first window;
+// later calls do nothing. Needs the application object (font database).
 void install_font_substitutions();
+
+// The first of `candidates` (any letter case) that is installed, that the
+// font database calls fixed pitch and that writes Latin text, in the
+// database's spelling; empty when none is.
+QString first_fixed_pitch_family(const QStringList& candidates);
+
+// The monospace family for the log console: the first fixed-pitch family of
+// a list of common ones, else the system's fixed font when it is fixed
+// pitch, else any installed fixed-pitch family; empty only on a system
+// without one.
+QString console_font_family();
 
 }  // namespace orvex

@@ -74,8 +74,24 @@ TaskScope::~TaskScope() {
     cancel_all();
 }
 
+bool TaskScope::on_own_thread() const noexcept { return QThread::currentThread() == thread_; }
+
 TaskHandle TaskScope::start(std::coroutine_handle<> frame, detail::PromiseBase* promise, QString name) {
-    Q_ASSERT_X(QThread::currentThread() == thread_, "TaskScope::spawn", "spawn on the scope's own thread");
+    if (!on_own_thread()) {
+        // Checked in every build: a task started here would run on the
+        // wrong thread and race the state it works on. Nothing of the scope
+        // is touched.
+        frame.destroy();
+        try {
+            if (on_wrong_thread_)
+                on_wrong_thread_(name);
+            else
+                qCritical("task \"%s\" spawned off its scope's thread; not started", qUtf8Printable(name));
+        } catch (...) {
+            qCritical("task \"%s\" spawned off its scope's thread; not started", qUtf8Printable(name));
+        }
+        return {};
+    }
     if (closing_) {
         frame.destroy();
         return {};

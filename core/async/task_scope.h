@@ -14,7 +14,9 @@
 //
 // All of it runs on one thread, the one the scope was made on (the
 // interface thread): spawn there; tasks resume there (waits on objects of
-// other threads are delivered through queued connections).
+// other threads are delivered through queued connections). A spawn from
+// another thread is refused in every build: the task is destroyed unstarted
+// and its name goes to the scope's wrong-thread handler.
 //
 // A spawned task starts at once and runs until its first suspension; then
 // each resumption comes from a Qt event (timer, signal) of that thread.
@@ -36,6 +38,7 @@ class QThread;
 namespace orvex {
 
 using TaskErrorHandler = std::function<void(const QString& task_name, std::exception_ptr error)>;
+using TaskWrongThreadHandler = std::function<void(const QString& task_name)>;
 
 // Handler for failed tasks of scopes without one of their own. Until set
 // (start-up routes it to the crash log), failures are written to the Qt log
@@ -68,7 +71,9 @@ public:
     TaskScope& operator=(const TaskScope&) = delete;
 
     // Starts `task` on this scope (it runs until its first suspension before
-    // spawn returns). A scope that is being destroyed drops the task unstarted.
+    // spawn returns). A scope that is being destroyed drops the task
+    // unstarted; so does a call from another thread than the scope's, which
+    // is reported to the wrong-thread handler (called on that thread).
     template <class T>
     TaskHandle spawn(Task<T> task, QString name = {}) {
         auto frame = task.release();
@@ -82,6 +87,11 @@ public:
     int active_count() const noexcept { return int(roots_.size()); }
     // Receives the exceptions that leave this scope's tasks.
     void set_error_handler(TaskErrorHandler handler) { on_error_ = std::move(handler); }
+    // Receives the name of each task refused for its thread; unset: the Qt
+    // log (qCritical). Set it before the scope is used from other threads.
+    void set_wrong_thread_handler(TaskWrongThreadHandler handler) { on_wrong_thread_ = std::move(handler); }
+    // Whether the caller runs on the scope's thread (any thread).
+    bool on_own_thread() const noexcept;
 
 private:
     friend class detail::TaskRoot;
@@ -90,6 +100,7 @@ private:
 
     std::vector<std::shared_ptr<detail::TaskRoot>> roots_;
     TaskErrorHandler on_error_;
+    TaskWrongThreadHandler on_wrong_thread_;
     QThread* thread_;
     bool closing_ = false;
 };

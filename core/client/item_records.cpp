@@ -31,17 +31,34 @@ bool is_worn(const bj::value& v) { return v.is_object() && has_item_id(v.get_obj
 
 bool is_occupied(const bj::value& v) { return is_worn(v) && quantity(v.get_object()) > 0; }
 
+namespace {
+
+// The slot number of a digit key within the plausible range, else nothing.
+std::optional<std::int64_t> plausible_slot(std::string_view k) {
+    if (!is_digits(k)) return std::nullopt;
+    std::int64_t n = 0;
+    const auto [ptr, ec] = std::from_chars(k.data(), k.data() + k.size(), n);
+    if (ec != std::errc() || ptr != k.data() + k.size() || n > MAX_BAG_SLOT_KEY) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
 std::int64_t highest_numbered_slot(const bj::object& bag) {
     std::int64_t best = -1;
     for (const auto& kv : bag) {
-        const std::string_view k(kv.key().data(), kv.key().size());
-        if (!is_digits(k)) continue;
-        std::int64_t n = 0;
-        const auto [ptr, ec] = std::from_chars(k.data(), k.data() + k.size(), n);
-        if (ec != std::errc() || ptr != k.data() + k.size()) continue;  // too large to be a slot
-        if (n > best) best = n;
+        const auto n = plausible_slot(std::string_view(kv.key().data(), kv.key().size()));
+        if (n && *n > best) best = *n;
     }
     return best;
+}
+
+std::optional<std::string_view> implausible_slot_key(const bj::object& bag) {
+    for (const auto& kv : bag) {
+        const std::string_view k(kv.key().data(), kv.key().size());
+        if (is_digits(k) && !plausible_slot(k)) return k;
+    }
+    return std::nullopt;
 }
 
 std::int64_t capacity_from_slots(const bj::object& bag) {

@@ -50,8 +50,17 @@ using text::is_digits;
 bool is_occupied(const bj::value& v);
 // A worn piece: a record with an item id (the quantity is not looked at).
 bool is_worn(const bj::value& v);
-// The largest key of `bag` made only of digits; -1 when there is none.
+// The highest slot number a bag can plausibly have. A digit key above it
+// (a hostile or broken server) is kept under its key but never counts for
+// the capacity: 2^63-1 + 1 would overflow, and a bag of 2^40 slots makes
+// every free-slot count meaningless.
+inline constexpr std::int64_t MAX_BAG_SLOT_KEY = 65535;
+// The largest key of `bag` made only of digits and at most
+// MAX_BAG_SLOT_KEY; -1 when there is none.
 std::int64_t highest_numbered_slot(const bj::object& bag);
+// The first digit key of `bag` above MAX_BAG_SLOT_KEY (also one too large
+// for any integer), or nothing.
+std::optional<std::string_view> implausible_slot_key(const bj::object& bag);
 // The bag capacity a bag record implies: its highest numbered slot + 1 when
 // that slot is 96 or more, else 96.
 std::int64_t capacity_from_slots(const bj::object& bag);

@@ -1,10 +1,7 @@
 #include "core/client/vavuvo_ws_client.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QUrl>
 #include <cstdio>
-#include <future>
 
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
@@ -46,47 +43,27 @@ QString kick_reason_text(const QString& reason) {
     return QStringLiteral("Sunucu bildirimi: ") + reason;
 }
 
+net::WsSessionOptions with_default_ca_bundle(net::WsSessionOptions options) {
+    if (options.ca_bundle_path.isEmpty()) options.ca_bundle_path = net::GameEndpoints::from_environment().ca_bundle_path;
+    return options;
+}
+
 }  // namespace
-
-// One start: the socket thread and its loop handle. A thread is never
-// destroyed while it runs: destruction waits for it to end.
-struct VavUvoWsClient::Session {
-    std::uint64_t generation = 0;
-    std::shared_ptr<net::WsLoop> loop;
-    std::unique_ptr<net::WsSocketThread> thread;
-
-    ~Session() {
-        if (!thread) return;
-        if (loop) loop->set_running(false);
-        // quit() is repeated: a quit that came before the thread's loop
-        // started would otherwise be lost.
-        while (!thread->wait(QDeadlineTimer(200))) thread->quit();
-    }
-};
 
 VavUvoWsClient::VavUvoWsClient(QString url) : VavUvoWsClient(std::move(url), net::WsSessionOptions{}) {}
 
 VavUvoWsClient::VavUvoWsClient(QString url, net::WsSessionOptions options)
     : ws_url(url.isEmpty() ? net::GameEndpoints::from_environment().ws_default : std::move(url)),
-      options_(std::move(options)),
-      owner_context_(std::make_unique<QObject>()),
-      link_(std::make_shared<net::WsOwnerLink>(owner_context_.get())) {
-    if (options_.ca_bundle_path.isEmpty()) options_.ca_bundle_path = net::GameEndpoints::from_environment().ca_bundle_path;
-}
+      clock_(options.wall_now, options.monotonic_now),
+      session_(with_default_ca_bundle(std::move(options)), [this](const QString& line) { log(line); }) {}
 
 VavUvoWsClient::~VavUvoWsClient() {
     // The owner is going away: nothing may call back into it any more.
     on_log = nullptr;
     on_state_change = nullptr;
-    link_->detach();
+    session_.detach();
     stop(0.5);
-    std::vector<std::shared_ptr<Session>> sessions;
-    {
-        std::lock_guard lock(session_mutex_);
-        sessions = std::move(retired_);
-        if (session_) sessions.push_back(std::move(session_));
-    }
-    sessions.clear();  // waits for each socket thread to end
+    // The session member then waits for every socket thread to end.
 }
 
 // ---- Log and state ------------------------------------------------------------
@@ -94,78 +71,82 @@ VavUvoWsClient::~VavUvoWsClient() {
 void VavUvoWsClient::log(const QString& raw) const {
     // Every line passes here: a ticket, token, password or secret that a
     // payload or a server text carries is masked before anyone sees it.
-    const QString msg = net::redact_text(raw);
-    if (on_log) {
-        on_log(msg);
+    QString msg = net::redact_text(raw);
+    if (msg.size() > MAX_LOG_LINE) {
+        qsizetype cut = MAX_LOG_LINE - 1;
+        if (msg.at(cut - 1).isHighSurrogate()) --cut;
+        msg.truncate(cut);
+        msg += QChar(0x2026);
+    }
+    const auto emit_line = [this](const QString& line) {
+        if (on_log) {
+            on_log(line);
+            return;
+        }
+        const QByteArray bytes = (QStringLiteral("[WS] ") + line + QLatin1Char('\n')).toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+    };
+    if (session_.on_owner_thread()) {
+        emit_line(msg);
         return;
     }
-    const QByteArray line = (QStringLiteral("[WS] ") + msg + QLatin1Char('\n')).toUtf8();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
+    session_.run_on_owner([emit_line, msg = std::move(msg)] { emit_line(msg); });
 }
 
 void VavUvoWsClient::set_state(BotState new_state) {
     state.store(new_state);
-    if (on_state_change) on_state_change(new_state);
+    if (session_.on_owner_thread()) {
+        if (on_state_change) on_state_change(new_state);
+        return;
+    }
+    session_.run_on_owner([this, new_state] {
+        if (on_state_change) on_state_change(new_state);
+    });
 }
-
-double VavUvoWsClient::now() const { return options_.wall(); }
 
 // ---- Session ------------------------------------------------------------------
 
-bool VavUvoWsClient::on_owner_thread() const { return QThread::currentThread() == owner_context_->thread(); }
+std::shared_ptr<net::WsLoop> VavUvoWsClient::loop() const { return session_.loop(); }
 
-void VavUvoWsClient::run_on_owner(const std::function<void()>& fn) {
-    if (on_owner_thread()) {
-        fn();
-        return;
-    }
-    QMetaObject::invokeMethod(owner_context_.get(), fn, Qt::BlockingQueuedConnection);
-}
-
-std::shared_ptr<net::WsLoop> VavUvoWsClient::loop() const {
-    std::lock_guard lock(session_mutex_);
-    return session_ ? session_->loop : nullptr;
-}
-
-bool VavUvoWsClient::thread_alive() const {
-    std::lock_guard lock(session_mutex_);
-    return session_ && session_->thread && session_->thread->isRunning();
-}
+bool VavUvoWsClient::thread_alive() const { return session_.thread_alive(); }
 
 bool VavUvoWsClient::connected_for_requests() const {
     const auto l = loop();
     return l && is_running.load() && !l->is_closed();
 }
 
-void VavUvoWsClient::_send_msg(std::string_view msg_type, std::optional<Json> data) {
-    if (send_tap) send_tap(msg_type, data);
-    if (const auto l = loop()) l->post_send(std::string(msg_type), std::move(data));
-}
-
 void VavUvoWsClient::start(const QString& new_ticket, const QString& url, const QString& build) {
     // Two connections must never share the client: end the old one first.
     if (thread_alive()) stop();
-    run_on_owner([&] { begin_session(new_ticket, url, build); });
+    // From here on, reports of older sessions are late.
+    const std::uint64_t gen = session_.reserve_generation();
+    // "A session was started" holds at once, on every thread.
+    _manual_stop.store(false);
+    last_close_code.store(0);
+    last_end_permanent.store(false);
+    is_running.store(true);
+    session_.run_on_owner([this, gen, new_ticket, url, build] { begin_session(gen, new_ticket, url, build); });
 }
 
-void VavUvoWsClient::begin_session(const QString& new_ticket, const QString& url, const QString& build) {
+void VavUvoWsClient::begin_session(std::uint64_t gen, const QString& new_ticket, const QString& url,
+                                   const QString& build) {
+    // A stop or a newer start that came before this hand-off wins.
+    if (!session_.is_live(gen)) return;
     if (!url.isEmpty()) ws_url = url;
     if (!build.isEmpty()) build_version = build;
     ticket = new_ticket;
-    end_session_tasks();
-    _manual_stop.store(false);
+    session_.end_tasks();
+    // Again here: the end of an older session may have been handled since
+    // `start` (it is never handled after this point).
     last_close_code.store(0);
-    _last_rx_ts.store(options_.wall());
+    last_end_permanent.store(false);
+    last_end_permanent_reason.clear();
+    _last_rx_ts.store(now());
     _unknown_seen.clear();
     failed_types_.clear();
     reported_faults_.clear();
-    ws_open_.store(false);
 
-    const std::uint64_t gen = ++generation_;
-    auto session = std::make_shared<Session>();
-    session->generation = gen;
-    session->loop = std::make_shared<net::WsLoop>();
     const QString session_url = ws_url;
     net::WsSessionHooks hooks;
     hooks.connecting = [this, gen, session_url] { session_connecting(gen, session_url); };
@@ -173,95 +154,79 @@ void VavUvoWsClient::begin_session(const QString& new_ticket, const QString& url
     hooks.message = [this, gen](const Json& m) { session_message(gen, m); };
     hooks.log = [this](const QString& line) { log(line); };
     hooks.ended = [this, gen](const WsEndInfo& info) { session_ended(gen, info); };
-    session->thread = std::make_unique<net::WsSocketThread>(QUrl(session_url), options_, session->loop, link_,
-                                                            std::move(hooks));
-    {
-        std::lock_guard lock(session_mutex_);
-        if (session_) retired_.push_back(std::move(session_));
-        session_ = session;
-        prune_sessions();
-    }
     is_running.store(true);
-    session->thread->start();
-}
-
-void VavUvoWsClient::prune_sessions() {
-    std::erase_if(retired_, [](const std::shared_ptr<Session>& s) { return !s->thread || s->thread->isFinished(); });
-}
-
-void VavUvoWsClient::end_session_tasks() {
-    if (on_owner_thread()) {
-        tasks_.cancel_all();
-        return;
+    if (!session_.open(gen, QUrl(session_url), std::move(hooks))) {
+        // Stopped from another thread meanwhile (a newer start keeps its flag).
+        if (session_.is_current(gen)) is_running.store(false);
     }
-    QMetaObject::invokeMethod(owner_context_.get(), [this] { tasks_.cancel_all(); }, Qt::QueuedConnection);
 }
 
 void VavUvoWsClient::stop(double timeout) {
     _manual_stop.store(true);
     is_running.store(false);
-    end_session_tasks();
-    std::shared_ptr<Session> session;
-    {
-        std::lock_guard lock(session_mutex_);
-        session = session_;
-    }
-    const int wait_ms = int(std::max(0.0, timeout) * 1000.0);
-    if (session) {
-        session->loop->set_running(false);
-        if (!session->loop->is_closed()) {
-            auto done = std::make_shared<std::promise<void>>();
-            auto finished = done->get_future();
-            const bool posted =
-                session->loop->post([done](net::WsSocketWorker& w) { w.logout_and_close(done); });
-            done.reset();  // a job dropped unrun releases the wait at once
-            if (posted) finished.wait_for(std::chrono::milliseconds(wait_ms));
-        }
-        if (session->thread && session->thread->isRunning()) session->thread->wait(QDeadlineTimer(wait_ms));
-    }
+    session_.close(timeout);
     set_state(BotState::DISCONNECTED);
 }
 
 void VavUvoWsClient::session_connecting(std::uint64_t gen, const QString& url) {
-    if (gen != generation_.load()) return;
+    // Once stopped, a session announces nothing more: its CONNECTING would
+    // follow the DISCONNECTED of the stop.
+    if (!session_.is_live(gen)) return;
     set_state(BotState::CONNECTING);
     log(QStringLiteral("[*] WebSocket bağlanıyor: ") + net::loggable_url(url) + QStringLiteral("..."));
 }
 
 void VavUvoWsClient::session_opened(std::uint64_t gen) {
-    if (gen != generation_.load()) return;
-    ws_open_.store(true);
-    _last_rx_ts.store(options_.wall());
+    if (!session_.is_live(gen)) return;
+    session_.mark_open(gen);
+    _last_rx_ts.store(now());
     set_state(BotState::HANDSHAKE);
     log(QStringLiteral("[+] WebSocket bağlantısı kuruldu. El sıkışma bekleniyor..."));
 }
 
 void VavUvoWsClient::session_message(std::uint64_t gen, const Json& msg) {
-    if (gen != generation_.load() || !is_running.load()) return;
-    _last_rx_ts.store(options_.wall());
+    if (!session_.is_live(gen) || !is_running.load()) return;
+    _last_rx_ts.store(now());
+    message_generation_ = gen;
     handle_message(msg);
+    message_generation_ = 0;
 }
 
 void VavUvoWsClient::session_ended(std::uint64_t gen, const WsEndInfo& info) {
     // A late report of an older session must not touch the current one.
-    if (gen != generation_.load()) return;
-    switch (info.kind) {
-    case WsEndInfo::Kind::Normal: break;
-    case WsEndInfo::Kind::Closed:
-        last_close_code.store(info.code);
-        log(QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod %1").arg(info.code) +
-            close_description(info.code, info.reason));
-        break;
-    case WsEndInfo::Kind::Error:
-        last_close_code.store(net::close_code::LOST);
-        log(QStringLiteral("[-] WebSocket Bağlantı Hatası: ") + net::redact_text(info.error_text));
-        break;
+    if (!session_.is_current(gen)) return;
+    session_.mark_ended(gen);
+    if (session_.kicked_elsewhere(gen)) {
+        // Decided here, not by the socket thread: the kick of this session
+        // was handled before its end (both came through the same ordered
+        // link), so however the socket ended — a normal close, a drop, our
+        // own close after the grace time — the account was taken over
+        // elsewhere and the window must not reconnect.
+        last_close_code.store(net::close_code::LOGIN_ELSEWHERE);
+        log(QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod %1").arg(net::close_code::LOGIN_ELSEWHERE) +
+            close_description(net::close_code::LOGIN_ELSEWHERE, {}));
+    } else {
+        switch (info.kind) {
+        case WsEndInfo::Kind::Normal: break;
+        case WsEndInfo::Kind::Closed:
+            last_close_code.store(info.code);
+            log(QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod %1").arg(info.code) +
+                close_description(info.code, info.reason));
+            break;
+        case WsEndInfo::Kind::Error:
+            last_close_code.store(net::close_code::LOST);
+            log(QStringLiteral("[-] WebSocket Bağlantı Hatası: ") + net::redact_text(info.error_text));
+            break;
+        }
+        if (info.permanent) {
+            last_end_permanent_reason = net::redact_text(info.error_text);
+            last_end_permanent.store(true);
+        }
     }
     // Not running before DISCONNECTED is announced, so that whoever decides
     // on a reconnect from that announcement sees the session as ended.
     is_running.store(false);
-    ws_open_.store(false);
-    end_session_tasks();
+    session_.end_tasks();
     if (info.opened || state.load() != BotState::DISCONNECTED) set_state(BotState::DISCONNECTED);
 }
 
@@ -278,8 +243,11 @@ void VavUvoWsClient::on_msg_kick(const Json& d) {
     set_state(BotState::DISCONNECTED);
     // The server is ending the session: stop the pings and close the socket
     // unless the server does. A login from elsewhere must not reconnect.
-    const bool elsewhere = reason.contains(QLatin1String("login_elsewhere"));
-    if (const auto l = loop()) l->post([elsewhere](net::WsSocketWorker& w) { w.after_kick(elsewhere); });
+    // How a login elsewhere ends is decided when this session's end is
+    // handled (see session_ended); the socket only closes after the grace time.
+    if (reason.contains(QLatin1String("login_elsewhere")))
+        session_.mark_kicked_elsewhere(message_generation_ != 0 ? message_generation_ : session_.generation());
+    session_.post([](net::WsSocketWorker& w) { w.after_kick(); });
 }
 
 void VavUvoWsClient::on_msg_pong(const Json&) {}

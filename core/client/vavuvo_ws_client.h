@@ -5,15 +5,25 @@
 // One instance per process, created and owned by the main window.
 //
 // Threads. The thread that creates the client (the interface thread) owns
-// every field below except the few marked "any thread". The WebSocket runs
-// on a socket thread of its own that does only I/O, keep-alive, framing
-// and JSON parsing: it posts every parsed message, in order, to the owner
-// thread, where `_dispatch_msg` runs and the callback slots fire. Sends may
-// be posted from any thread (`_send_msg`) and go out in posting order.
-// `start` and `stop` may be called from any thread; `stop` blocks.
+// every field, its own and its domain structs', except the few marked "any
+// thread". The WebSocket runs on a socket thread of its own that does only
+// I/O, keep-alive, framing and JSON parsing: it posts every parsed
+// message, in order, to the owner thread, where `_dispatch_msg` runs. Sends
+// may be posted from any thread (`_send_msg`) and go out in posting order.
+//
+// One rule for the callback slots: every slot runs on the owner thread.
+// `log` and `set_state` may be called from any thread; called from another
+// one, they post the slot call to the owner thread (in the order of the
+// calls, without waiting for it) — `set_state` stores the state at once.
+// The dispatcher and the requests run on the owner thread, so their slots
+// fire there directly. `start` and `stop` may be called from any thread:
+// `stop` returns once the session has ended and its DISCONNECTED report is
+// queued; `start` from another thread hands the session start to the owner
+// thread and returns without waiting for it. The interface thread never
+// waits for a worker thread (only, in `stop`, for the socket thread, which
+// never waits for it). Routines that spawn multi-step tasks refuse to run
+// off the owner thread and log that they did.
 
-#include <QHash>
-#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -24,7 +34,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +41,20 @@
 #include <utility>
 #include <vector>
 
+#include "core/async/automation_clock.h"
+#include "core/client/client_session.h"
+#include "core/client/character_world_state.h"
+#include "core/client/client_slots.h"
+#include "core/client/combat_state.h"
+#include "core/client/event_state.h"
+#include "core/client/guild_state.h"
+#include "core/client/inventory_state.h"
+#include "core/client/job_trade_state.h"
+#include "core/client/party_state.h"
+#include "core/client/protection_settings.h"
+#include "core/client/recovery_state.h"
+#include "core/client/seen_types.h"
+#include "core/client/social_lists.h"
 #include "core/net/api_routes.h"
 #include "core/client/actions/potion_class_cache.h"
 #include "core/client/potion_types.h"
@@ -39,8 +62,6 @@
 #include "core/async/task.h"
 #include "core/async/task_scope.h"
 #include "core/world/bot_state.h"
-#include "core/world/character_stats.h"
-#include "core/world/death_record.h"
 #include "core/world/entity_table.h"
 #include "core/world/world_context.h"
 
@@ -51,22 +72,19 @@ class WsLoop;
 class WsOwnerLink;
 }  // namespace net
 
-// (skill group, target id, wall-clock time) of the last cast request.
-struct CastInfo {
-    QString group;
-    std::optional<qint64> target;
-    double ts = 0.0;
-};
-
-// A skill refusal that followed a cast: (tag, skill group, target, time).
-struct PbErrorFeedback {
-    QString tag;
-    QString group;
-    std::optional<qint64> target;
-    double ts = 0.0;
-};
-
-class VavUvoWsClient {
+// The client's state lives in the domain structs it is made of, so every
+// name stays `ws.<name>`; docs/architecture.md lists domain, header and owners.
+class VavUvoWsClient : public ClientSlots,
+                       public CharacterWorldState,
+                       public InventoryState,
+                       public PartyState,
+                       public GuildState,
+                       public SocialLists,
+                       public EventState,
+                       public CombatState,
+                       public RecoveryState,
+                       public JobTradeState,
+                       public ProtectionSettings {
 public:
     using Json = boost::json::value;
     using JsonObject = boost::json::object;
@@ -84,28 +102,47 @@ public:
     // ---- Session -------------------------------------------------------------
 
     // Begins a session and returns at once (any thread). A URL or build that
-    // is empty keeps the current one. A session still alive is stopped first.
+    // is empty keeps the current one. A session still alive is stopped first
+    // (on the calling thread). Called from another thread than the owner,
+    // the session itself is started on the owner thread, unless a `stop` or
+    // a newer `start` comes first.
     void start(const QString& ticket, const QString& ws_url = {}, const QString& build_version = {});
     // Ends the session gracefully: "world.logout", a short pause, close, then
     // waits for the socket thread (each wait at most `timeout` seconds) and
-    // reports DISCONNECTED. Blocks; any thread.
+    // reports DISCONNECTED. Blocks; any thread. Reports of the stopped
+    // session that arrive later change nothing but the end bookkeeping.
     void stop(double timeout = 3.0);
 
-    // Posts the send of one message to the socket thread (any thread); "d"
-    // is left out when `data` is absent. Without a connection the message is
-    // dropped silently. Request methods test `connected_for_requests` first.
-    void _send_msg(std::string_view msg_type, std::optional<Json> data = std::nullopt);
-    // `loop` set, `is_running`, and the loop not closed (any thread).
+    // The send gate (any thread). Hands one message to the socket thread
+    // ("d" left out when `data` is absent) and tells whether the frame was
+    // taken: true only when it went to the open socket of the current
+    // session. Otherwise nothing is posted and false comes back. A request
+    // asks `requests_reach_server` before it builds or changes anything, and
+    // logs its success line, arms its throttle or records what it asked for
+    // only when this returned true.
+    bool _send_msg(std::string_view msg_type, std::optional<Json> data = std::nullopt);
+    // The gate's question: a session is up and its socket is open, so a
+    // frame posted now goes out (any thread).
+    bool requests_reach_server() const;
+    // A session was started and not stopped: `loop` set, `is_running`, and
+    // the loop not closed (any thread). True from `start` on, before the
+    // socket is open: no request gates on it (the engine's session check and
+    // `stop_move` use it).
     bool connected_for_requests() const;
+    // No session was ever started on this client: moves and teleports act on
+    // the local model (any thread).
+    bool never_started() const;
     // The current session's loop handle; null before the first `start`
     // (any thread). A finished session's closed loop stays until the next.
     std::shared_ptr<net::WsLoop> loop() const;
     // The multi-step routines of the current session (town return, storage
     // walks, ...). Owner thread; every task is cancelled when the session
     // ends, is stopped or a new one starts.
-    TaskScope& session_tasks() { return tasks_; }
-    // An open connection exists (the `ws` of the session).
-    bool has_ws() const { return ws_open_.load(); }
+    // Spawning from another thread is refused and logged.
+    TaskScope& session_tasks() { return session_.tasks(); }
+    // An open connection exists (the `ws` of the session): the current
+    // session's socket is open and nobody has begun to close it (any thread).
+    bool has_ws() const { return session_.socket_open(); }
     // The socket thread of the last session is still running (any thread).
     bool thread_alive() const;
 
@@ -117,7 +154,10 @@ public:
     // Handles one message as the session does: `_dispatch_msg` under the
     // per-message guard. A failure is logged once per message type per
     // session and the message is skipped (what it applied stays), unless
-    // `fatal_message_errors` makes it end the connection.
+    // `fatal_message_errors` makes it end the connection. A failure of a
+    // world-entry step ("hello", "zone.init", "world.ready") is never
+    // skipped: the server waits for its answer, so it is logged and the
+    // connection ends as dropped (1006).
     void handle_message(const Json& msg);
     // When true, a message whose handling throws ends the connection (1006)
     // instead of being logged and skipped.
@@ -126,9 +166,13 @@ public:
     // before it is posted (tests and tools).
     std::function<void(std::string_view type, const std::optional<Json>& data)> send_tap;
 
-    // Wall-clock seconds since the epoch: the one clock of the dispatcher
-    // and the engine (injectable through the session options).
-    double now() const;
+    // The automation clock (any thread): seconds since the epoch as the wall
+    // clock read when the client was made, advanced by the monotonic clock
+    // since (both sources injectable through the session options). Every
+    // time stamp for rate limits, locks, cooldowns, queues and walks of the
+    // client, the dispatcher and the engine comes from it; a wall-clock step
+    // does not move it.
+    double now() const { return clock_.now(); }
     // The world-model view of this client's state (owner thread).
     WorldContext world_context();
     // Logs "[!] <text>" the first time `key` is reported in this session
@@ -173,12 +217,15 @@ public:
     // record's order, by the text of its value. Plain text replacement:
     // nothing in a template or a value is ever read as a format.
     QString _resolve_chat_i18n(const QString& key, const Json* params = nullptr);
+    // The templates, loaded on first use (reference_data.h); absent before.
+    std::optional<JsonObject> _chat_i18n_map;
     // Writes "distance" (metres, one decimal; 0 for the player, null when
     // never located) and, when found through a live object, "entityId" into
     // every party member record. Never fails.
     void _enrich_party_member_distances();
-    // Party matching requests ("party.match" with an "op"). Each sends
-    // nothing and logs nothing without a connection.
+    // Party matching requests ("party.match" with an "op"). Each logs its
+    // line only when the request reached the server; otherwise it sends
+    // and logs nothing.
     // Levels are limited to 1..80 with the maximum at least the minimum; an
     // unknown race counts as "both". `purpose` and the sharing flags are
     // accepted and not sent.
@@ -187,8 +234,7 @@ public:
                               bool item_share = true, const QString& race_req = QStringLiteral("both"));
     void unregister_party_match();
     void request_party_match_list(int page = 1);
-    // Ends the board subscription; while running it logs its line even when
-    // there is no loop to post to.
+    // Ends the board subscription.
     void unsubscribe_party_match();
     void join_party_match(const Json& party_id);
     // An id that is empty after trimming sends nothing.
@@ -196,8 +242,9 @@ public:
     // Applies a devil's spirit record to the devil fields of `stats`.
     void _ingest_devil_payload(const JsonObject& d);
     // Berserk and devil's spirit requests (berserk_devil.cpp): true when the
-    // request was posted; false without a connection or, for the first two,
-    // within 2 s of the previous request of the same state.
+    // request reached the server; false when it could not or, for the first
+    // two, within 2 s of the previous request of the same state (only a
+    // request that left arms that throttle).
     bool activate_berserk();
     bool activate_devil();
     bool activate_devil_ignore();
@@ -222,15 +269,12 @@ public:
     // ---- Log and state (any thread) ------------------------------------------
 
     // Hands the line to `on_log`, else prints "[WS] " + line to stdout.
+    // Secrets are masked first; a line longer than MAX_LOG_LINE characters
+    // (server texts can be of any size) is cut there, ending in "…".
     void log(const QString& msg) const;
+    static constexpr qsizetype MAX_LOG_LINE = 4000;
     // Stores the state, then calls `on_state_change` (every call).
     void set_state(BotState new_state);
-
-    QString char_name() const { return stats.name; }
-    std::optional<QString> char_id() const {
-        if (stats.char_id.isEmpty()) return std::nullopt;
-        return stats.char_id;
-    }
 
     // ---- Connection and session fields ----------------------------------------
 
@@ -242,177 +286,23 @@ public:
     QString build_version = QString::fromLatin1(net::BUILD_VERSION.data(), qsizetype(net::BUILD_VERSION.size()));
     std::atomic<bool> _manual_stop{false};    // any thread
     std::atomic<int> last_close_code{0};      // any thread
+    // The last session was refused before it started (an insecure address,
+    // a failed TLS handshake), so reconnecting cannot help; it still ended
+    // as 1006. Cleared by `start`. The reason names the refusal (owner
+    // thread; empty unless the flag is set).
+    std::atomic<bool> last_end_permanent{false};  // any thread
+    QString last_end_permanent_reason;
     std::atomic<double> _last_rx_ts{0.0};     // any thread
-    QSet<QString> _unknown_seen;
-
-    // ---- Character and world ---------------------------------------------------
-
-    CharacterStats stats;
-    EntityTable entities;
-    QString zone_id;
-    JsonObject skill_timings;
-    JsonArray teleport_points;
-    JsonObject carrier_state;
-    std::optional<LastAttacker> _last_attacker;
-    double _last_player_death_ts = 0.0;
-    QSet<qint64> _seen_drop_ids;
-
-    // ---- Inventory -------------------------------------------------------------
-
-    JsonObject inventory = {{"bag", JsonObject()}, {"equip", JsonObject()}, {"storage", JsonObject()}, {"gold", 0}};
-
-    // ---- Party, guild and social -------------------------------------------------
-
-    bool in_party = false;
-    JsonObject party_data;
-    JsonObject party_members;  // character id (text) -> member record
-    JsonObject guild_state = {
-        {"guild", nullptr}, {"members", JsonArray()}, {"myPerms", 0}, {"applications", JsonArray()}, {"penaltyUntil", 0}};
-    JsonObject guild_log_data = {{"entries", JsonArray()}, {"page", 0}, {"total", 0}};
-    JsonArray guild_invites;
-    JsonArray friends_list;
-    QStringList block_list;
-
-    // ---- Events ------------------------------------------------------------------
-
-    JsonObject event_state = {
-        {"active", false},         {"event_id", ""},       {"zone_id", ""},         {"my_team", ""},
-        {"gates_open", true},      {"flag_held_by", nullptr}, {"my_carrying_flag", false}, {"flag_pos", nullptr},
-        {"our_base", nullptr},     {"bases", JsonArray()}, {"in_base_allowed", false}, {"towers", JsonArray()},
-        {"styria_boxes", JsonArray()}, {"boss_alive", false}, {"respawn_sec", 0.0}, {"last_update", 0.0},
-        {"pvp_cape_on", false},    {"pvp_cape_colour", ""}, {"pvp_channel_ok", true}};
-    JsonObject last_unique_damage;
-
-    // ---- Buffs, cooldowns and coordination with the engine ------------------------
-
-    JsonArray active_buffs;
-    double cast_lock_until = 0.0;
-    std::optional<CastInfo> _last_cast_info;
-    std::vector<PbErrorFeedback> _pb_error_feedback;
-    std::vector<std::pair<QString, std::optional<qint64>>> _buff_ended_queue;  // (group, target)
-    std::vector<std::pair<QString, double>> _cast_confirmed_queue;               // (group, time)
-    bool _revived_flag = false;
-    QHash<QString, double> _potion_ready_at;
-    QSet<QString> _unknown_skills;
-    bool _gear_broken_flag = false;
-    QString _res_scroll_blocked_reason;
-    double _last_hp_pot_time = 0.0;
-    double _last_mp_pot_time = 0.0;
-    double _last_vigor_pot_time = 0.0;
-    double _last_no_pot_warn = 0.0;
-    double _last_match_board_log = 0.0;
-
-    // ---- Protection and automation settings (written by the window and tabs) -------
-
-    bool hp_pot_enabled = true;
-    int hp_pot_threshold = 70;
-    int hp_pot_slot = -1;
-    bool mp_pot_enabled = true;
-    int mp_pot_threshold = 50;
-    int mp_pot_slot = -1;
-    bool vigor_pot_enabled = true;
-    int vigor_pot_threshold = 35;
-    int vigor_pot_slot = -1;
-    bool cure_pill_enabled = true;
-    double pot_cooldown = 1.0;
-    bool auto_zerk_enabled = false;
-    int zerk_rule = 0;
-    bool auto_devil_enabled = false;
-    bool speed_scroll_enabled = false;
-    bool return_on_death = true;
-    bool auto_accept_revive = true;
-    bool revive_return_spot = true;
-    bool revive_use_scroll = false;
-    bool revive_limit_scroll = false;
-    int revive_scroll_limit = 1;
-    bool revive_wait_enabled = true;
-    int revive_wait_sec = 60;
-    bool return_on_no_pot = true;
-    bool return_on_hp_pot = true;
-    int return_hp_pot_min = 10;
-    bool return_on_mp_pot = true;
-    int return_mp_pot_min = 10;
-    bool return_on_pill = false;
-    int return_pill_min = 5;
-    bool return_on_bag_full = true;
-    int return_bag_free_min = 2;
-    bool return_on_durability = false;
-    int return_durability_pct = 0;
-    bool return_on_no_arrow = false;
-    int return_arrow_min = 50;
-    bool return_on_pet_pot = false;
-    QString return_method = QStringLiteral("auto");
-    bool auto_town_loop_enabled = true;
-    bool auto_repair_in_town = false;
-    bool auto_stat_enabled = false;
-    QString auto_stat_mode = QStringLiteral("Manuel");
-    bool _auto_stat_synced = false;
-
-    // Written only from outside the client; the values their readers assume.
-    bool hp_grain_enabled = false;
-    int hp_grain_threshold = 50;
-    bool mp_grain_enabled = false;
-    int mp_grain_threshold = 30;
-    bool vigor_mp_enabled = false;
-    int vigor_mp_threshold = 50;
-    bool vigor_grain_enabled = false;
-    int vigor_grain_threshold = 40;
-    bool purif_pill_enabled = true;
-    bool gpet_hp_enabled = false;
-    int gpet_hp_threshold = 0;
-    bool gpet_cure_enabled = false;
-    QString gpet_cure_mode;
-    bool gpet_hgp_enabled = false;
-    int gpet_hgp_threshold = 0;
-    std::optional<JsonObject> auto_buy_cfg;  // town supply purchases, absent until set
-    QStringList auto_scroll_ids;
-
-    // ---- Fields first written later (the value readers assume before) -------------
-
-    bool _inv_full_synced = true;
-    double _zone_loaded_at = 0.0;
-    bool _teleported_flag = false;
-    double _return_channel_until = 0.0;
-    double auto_lock_until = 0.0;
-    std::optional<Json> _last_revive_offer_id;
-    double _last_char_pill_time = 0.0;
-    double _last_in_combat_err_ts = 0.0;
-    double _last_range_err_ts = 0.0;
-    std::optional<std::pair<QString, double>> _last_equip_error;  // (code, time)
-    QHash<QString, double> _direction_blocked_skills;
-    bool _job_leave_failed = false;
-    double _silk_units = 0.0;
-    double _silk_locked_units = 0.0;
-    std::optional<JsonObject> gpet_state;
-    std::optional<JsonObject> pet_state;
-    QHash<QString, double> skill_cooldowns;
-    JsonArray active_statuses;
-    JsonObject trade_shop_data;
-    qint64 _pending_trade_cost = 0;  // purchase cost of the goods carried, since the last delivery
-    std::optional<std::tuple<double, double, double>> _last_move_click;  // (x, z, time)
-    std::optional<JsonObject> _last_equipped_shield_info;
-    QHash<qint64, double> _pickup_cd;
-    std::optional<JsonObject> _chat_i18n_map;
-    std::optional<JsonObject> _orig_map_npc_cache;
-    bool _town_loop_running = false;
-    double _last_berserk_req_ts = 0.0;
-    double _last_devil_req_ts = 0.0;
-    std::optional<bool> _pre_walk_buff_pending;
+    // Unknown message types logged this session (bounded, see SeenTypes).
+    SeenTypes _unknown_seen;
 
     // ==== Character actions ===========================================================
     // Movement, combat, consumables, skills, items, town return and storage.
     // Declared here, defined in core/client/actions/ws_actions_*.cpp. All run on the
-    // owner thread. Requests never throw: without a connection they send
-    // nothing (and log a "[-]" line or return, as each says).
-
-    // A message posted now goes out: connected for requests and the socket
-    // is open. Lines that report a request as made are written only then.
-    bool requests_reach_server() const;
-
-    // The bag as (slot, record) pairs in bag order: a list by position, a
-    // record by its integer keys (other keys skipped); non-records skipped.
-    // The pointers stay valid until `inventory` next changes.
-    std::vector<std::pair<int, const JsonObject*>> _iter_bag_items() const;
+    // owner thread. Requests never throw. Each passes the send gate
+    // (`requests_reach_server`, `_send_msg`): when its frame cannot reach
+    // the server it sends nothing, changes nothing and logs a "[-]" line or
+    // returns, as each says.
 
     // Motion interpolation (ws_actions_move.cpp): puts the player and every
     // moving entity where its motion says it is now and drops finished
@@ -449,10 +339,12 @@ public:
 
 
     // Movement and combat requests (ws_actions_move.cpp). Coordinates must
-    // be finite. Before any session was started `move_to` and
-    // `teleport_to_preset` act on the local model alone (offline mode);
-    // after one, a request without a connection sends nothing and logs one
-    // "[-]" line.
+    // be finite. Before any session was started (`never_started`) `move_to`
+    // and `teleport_to_preset` act on the local model alone; after one, a
+    // move or teleport that cannot reach the server sends nothing, changes
+    // nothing and logs one "[-]" line. A cast records itself (`_last_cast_info`,
+    // `cast_lock_until`) and a click (`_last_move_click`, the heading) only
+    // when it left.
     void move_to(double x, double z);
     // The same with numbers or numeric text; anything else is logged.
     void move_to(const Json& x, const Json& z);
@@ -466,16 +358,17 @@ public:
 
     // Item requests (ws_actions_items.cpp). A slot is a bag index, an
     // equipment slot name ("weapon", "shield", "slot_ring_l", ...) or a
-    // reference record {"c", "i"}. An unknown name sends nothing and is
-    // logged.
+    // reference record {"c", "i"}. An unknown name, or a record without
+    // both keys, sends nothing and is logged. `equip_item` and
+    // `unequip_item` tell whether their request reached the server.
     static std::optional<JsonObject> _normalize_container_slot(const Json& slot_val,
                                                                const QString& default_container = QStringLiteral("bag"));
     // A negative slot uses the best item of `pot_type` ("hp" when empty).
     void use_item(int slot, const QString& pot_type = {});
     void pickup_item(qint64 drop_id);
     void move_item(const Json& from_slot, const Json& to_slot);
-    void equip_item(int bag_slot, const Json& target_equip_slot = Json(0));
-    void unequip_item(const Json& equip_slot, int target_bag_slot);
+    bool equip_item(int bag_slot, const Json& target_equip_slot = Json(0));
+    bool unequip_item(const Json& equip_slot, int target_bag_slot);
     void drop_item(int slot);
     void sort_inventory();
 
@@ -486,7 +379,7 @@ public:
     std::pair<QString, QString> get_equipped_weapon_info() const;
     // Wears a weapon of one of the "|"-joined types, or the item with that
     // id; a two-handed one first moves a worn shield into a free bag slot
-    // (one request per call). True when a move was requested.
+    // (one request per call). True when a move reached the server.
     bool equip_weapon_for_skill(const QString& required_wtype = {}, const QString& target_item_id = {});
     bool is_two_handed_weapon(const QString& item_id = {}, const QString& weapon_type = {}) const;
     // The lowest free bag index (capacity "bag_capacity", else 96).
@@ -501,7 +394,8 @@ public:
     };
     // A shield from the bag the character may wear, preferring `target_item_id`.
     std::optional<BagMatch> find_usable_shield_in_bag(const QString& target_item_id = {}) const;
-    // Wears a shield unless one (the target, when given) is worn already.
+    // Wears a shield unless one (the target, when given) is worn already;
+    // true when the request reached the server.
     bool equip_shield_for_skill(const QString& target_item_id = {});
     // An exact id match wherever it lies, else the last item whose id
     // starts with one of `prefixes`.
@@ -509,6 +403,8 @@ public:
 
     // Town return, respawn and revive (ws_actions_town.cpp).
     // `method`: "auto", "scroll" or "teleport"; empty: `return_method`.
+    // One return runs at a time: a call while one is under way is logged
+    // and ignored.
     void return_to_town(const QString& method = {});
     void respawn_in_town();
     // `offer_id` unset: the last offer received.
@@ -565,7 +461,9 @@ public:
     // Each operation walks to the keeper when allowed and out of range, then
     // "exch.open", the operation, "exch.close". Operations of a session run
     // one at a time in the order asked; stop and the session's end cancel
-    // them. `target_slot` is accepted and not sent.
+    // them. Nothing is queued while requests cannot reach the server, and a
+    // frame refused on the way ends the operation and drops the ones queued
+    // after it. `target_slot` is accepted and not sent.
     void deposit_to_storage(int bag_slot, qint64 qty = 1, std::optional<int> target_slot = std::nullopt,
                             bool is_guild = false, bool allow_walk = true);
     void withdraw_from_storage(int bank_slot, qint64 qty = 1, bool is_guild = false, bool allow_walk = true);
@@ -635,59 +533,7 @@ public:
     // "stone.apply" with a stone from the bag.
     void apply_stone(const Json& source, const Json& slot_or_key, const Json& stone_slot);
 
-    // The top level of the last "alchemy.rates" data; absent until one came.
-    std::optional<JsonObject> alchemy_rates;
-    // The data of the last "trade.shop", whatever its trader; absent until one came.
-    std::optional<JsonObject> last_trade_shop;
-
     // ==== End of job, caravan trade, alchemy and social state ============================
-
-    // ---- Callback slots (all empty after construction; owner thread) ---------------
-
-    std::function<void(const QString&)> on_log;
-    std::function<void(BotState)> on_state_change;
-    std::function<void(const CharacterStats&)> on_stats_update;
-    std::function<void(const EntityTable&)> on_entities_update;  // a copy of `entities`
-    std::function<void(const QString& channel, const QString& sender, const QString& text)> on_chat;
-    std::function<void(const JsonObject&)> on_shop_info;
-    std::function<void(const QString&)> on_zone_change;
-    std::function<void(const JsonObject&)> on_inventory_update;
-    std::function<void(const JsonObject&)> on_unique_timers;
-    std::function<void(const JsonObject&)> on_unique_damage;
-    std::function<void(const JsonObject&)> on_rankings_update;
-    std::function<void(const QString& type, const Json& data)> on_market_event;
-    std::function<void(const QString& type, const Json& data)> on_stall_event;
-    std::function<void(const QString& type, const Json& data)> on_event_packet;
-    std::function<void(const JsonObject&)> on_quests_update;
-    std::function<void(const QString& type, const Json& data)> on_alchemy_event;
-    std::function<void(const QString& type, const Json& data)> on_social_event;
-    std::function<void(const JsonObject&)> on_party_update;
-    std::function<void(const Json&)> on_party_match_board;
-    std::function<void(const JsonObject&)> on_party_invite;
-    std::function<void(const JsonObject&)> on_party_application;
-    std::function<void(const QString& type, const Json& data)> on_p2p_trade_event;
-    std::function<void(const JsonObject&)> on_guild_state;  // `guild_state` as it now stands
-    std::function<void(const JsonObject&)> on_guild_log;
-    std::function<void(const JsonObject&)> on_guild_invite;
-    std::function<void(const JsonObject&)> on_guild_rankings;
-    std::function<void(const JsonObject&)> on_guild_directory;
-    std::function<void(const JsonObject&)> on_guild_applications;
-    std::function<void(const JsonObject&)> on_pet_state;
-    std::function<void(const JsonArray&)> on_buffs_update;
-    std::function<void(const JsonObject&)> on_combat_death;
-    std::function<void(const DeathRecord&)> on_player_death;
-    std::function<void(const QString& name, const QString& type, const QString& rarity, const QString& status)>
-        on_drop_event;
-    std::function<void(std::optional<qint64>)> on_target_lost;
-    std::function<void()> on_teleport_arrived;
-    // Assigned by the main window; the town supply loop calls it when set.
-    std::function<void()> on_pre_walk_buff_request;
-
-    // Unknown message types logged once per session (and failing types,
-    // each counted apart); beyond this many, nothing more is logged.
-    static constexpr int MAX_UNKNOWN_TYPES = 500;
-    // `_buff_ended_queue` beyond this many entries keeps its newest half.
-    static constexpr std::size_t MAX_BUFF_ENDED_QUEUE = 200;
 
 protected:
     // One family of server messages: handles message `t` with data `d`.
@@ -708,7 +554,8 @@ protected:
     void dispatch_inventory(std::string_view t, const Json& d);    // inv.update
     void dispatch_storage(std::string_view t, const Json& d);      // storage and exchange
     void dispatch_guild(std::string_view t, const Json& d);        // guild
-    void dispatch_boards(std::string_view t, const Json& d);       // ranking, unique, market, stall, event, quest
+    // rankings, uniques, market, stalls, events, quests
+    void dispatch_rankings_market_events(std::string_view t, const Json& d);
     void dispatch_party(std::string_view t, const Json& d);        // party, party match, player trade, pets
     void dispatch_berserk_shop(std::string_view t, const Json& d); // berserk, devil's spirit, shop, balances
     void dispatch_buffs(std::string_view t, const Json& d);        // cast.ok, buffs, statuses, deaths
@@ -722,36 +569,31 @@ protected:
     void on_msg_pong(const Json& d);
     // "err" with object data (dispatch_errors.cpp); `raw` is that data.
     void on_server_error(const JsonObject& data, const Json& raw);
-    // Rebuilds `party_members` from `party_data["members"]` (dispatch_party.cpp).
-    void reindex_party_members();
     // One throttled activation request (berserk_devil.cpp).
     bool post_activation(double& last_request, std::string_view type, const QString& line);
 
     void report_unknown_type(const Json* t, const Json& d);
 
-private:
-    struct Session;
+    // A routine that must run on the owner thread (it spawns tasks or
+    // queues work for them) asks this first: called from another thread it
+    // logs "[-] İç hata: <routine> arayüz iş parçacığı dışından çağrıldı;
+    // çalıştırılmadı." and answers true, and the routine does nothing.
+    bool refuse_off_owner(std::string_view routine) const { return session_.refuse_off_owner(routine); }
 
-    void begin_session(const QString& ticket, const QString& ws_url, const QString& build_version);
-    void run_on_owner(const std::function<void()>& fn);
-    bool on_owner_thread() const;
+private:
+    void begin_session(std::uint64_t generation, const QString& ticket, const QString& ws_url,
+                       const QString& build_version);
     void session_connecting(std::uint64_t generation, const QString& url);
     void session_opened(std::uint64_t generation);
     void session_message(std::uint64_t generation, const Json& msg);
     void session_ended(std::uint64_t generation, const net::WsEndInfo& info);
-    void prune_sessions();
 
-    net::WsSessionOptions options_;
-    std::unique_ptr<QObject> owner_context_;
-    std::shared_ptr<net::WsOwnerLink> link_;
-
-    mutable std::mutex session_mutex_;
-    std::shared_ptr<Session> session_;
-    std::vector<std::shared_ptr<Session>> retired_;
-    std::atomic<std::uint64_t> generation_{0};
-    std::atomic<bool> ws_open_{false};
+    // Read once at construction (see `now`).
+    AutomationClock clock_;
+    // The session whose message is being handled (0: none).
+    std::uint64_t message_generation_ = 0;
     // Message types whose handling failed, logged once per session.
-    QSet<QString> failed_types_;
+    SeenTypes failed_types_;
     // Faults already reported this session (see report_fault).
     QSet<QString> reported_faults_;
     std::unique_ptr<WorldHooks> world_hooks_;
@@ -765,8 +607,6 @@ private:
         double ts = 0.0;
     };
     std::optional<AutoStatSent> auto_stat_sent_;
-    // No session was ever started: moves and teleports act on the local model.
-    bool offline_mode() const;
     // One pause of a multi-step action (see `action_pause`).
     Task<> pause_for(double seconds);
     // The town return's stop, pause and return request.
@@ -780,14 +620,17 @@ private:
     };
     void enqueue_storage_op(StorageOp op);
     Task<> run_storage_queue();
-    Task<> _execute_storage_op(StorageOp op);
+    // False when one of its frames could not reach the server.
+    Task<bool> _execute_storage_op(StorageOp op);
     std::deque<StorageOp> storage_queue_;
     TaskHandle storage_runner_;
+    // The town return under way, if any: one at a time.
+    TaskHandle town_return_;
 
-    // Cancels the session's tasks (on the owner thread; queued from others).
-    void end_session_tasks();
-    // Declared last: destroyed first, while everything its tasks use lives.
-    TaskScope tasks_;
+    // The loop, generation, send gate and task scope of the sessions.
+    // Declared last: destroyed first (its task scope with it), while
+    // everything the tasks use lives.
+    ClientSession session_;
 };
 
 }  // namespace orvex

@@ -82,6 +82,37 @@ const bj::value* first_not_null(const bj::object& obj, std::initializer_list<std
     return first_not_null(obj, std::span<const std::string_view>(keys.begin(), keys.size()));
 }
 
+const bj::value* first_present_not_null(const bj::object& obj, std::initializer_list<std::string_view> keys) {
+    const bj::value* v = first_present(obj, keys);
+    return v && !v->is_null() ? v : nullptr;
+}
+
+bool equals_id(const bj::value* v, std::int64_t id) {
+    if (!v) return false;
+    switch (v->kind()) {
+    case bj::kind::int64: return v->get_int64() == id;
+    case bj::kind::uint64: return id >= 0 && v->get_uint64() == static_cast<std::uint64_t>(id);
+    case bj::kind::double_: return v->get_double() == static_cast<double>(id);
+    default: return false;
+    }
+}
+
+std::optional<std::int64_t> id_number(const bj::value* v) {
+    if (!v) return std::nullopt;
+    switch (v->kind()) {
+    case bj::kind::int64: return v->get_int64();
+    case bj::kind::uint64:
+        if (v->get_uint64() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return std::int64_t(v->get_uint64());
+    case bj::kind::double_: {
+        const double x = v->get_double();
+        if (!std::isfinite(x) || std::trunc(x) != x || std::fabs(x) >= 9.2e18) return std::nullopt;
+        return std::int64_t(x);
+    }
+    default: return std::nullopt;
+    }
+}
+
 namespace {
 
 std::optional<std::int64_t> parse_int_text(std::string_view s) {

@@ -3,8 +3,10 @@
 // Tolerant readers for server messages and stored files.
 //
 // A value is *empty* when it is absent, null, false, zero, or an empty
-// text, list or object. Look-ups over alternative keys come in two kinds:
+// text, list or object. Look-ups over alternative keys come in three kinds:
 //  - first_present: the next key is tried only when the previous is absent;
+//  - first_present_not_null: the same, and a null found there counts as
+//    nothing (the first key present decides; a null leaves the field);
 //  - first_non_empty / first_not_null: the next key is tried when the
 //    previous value is empty / null.
 // to_int accepts a number (a fraction is cut toward zero) or a text holding
@@ -38,6 +40,7 @@ inline bool is_empty(const bj::value& v) { return is_empty(&v); }
 const bj::value* first_present(const bj::object& obj, std::initializer_list<std::string_view> keys);
 const bj::value* first_non_empty(const bj::object& obj, std::initializer_list<std::string_view> keys);
 const bj::value* first_not_null(const bj::object& obj, std::initializer_list<std::string_view> keys);
+const bj::value* first_present_not_null(const bj::object& obj, std::initializer_list<std::string_view> keys);
 // The same over a key table (e.g. the arrays of core/world/wire_keys.h).
 const bj::value* first_present(const bj::object& obj, std::span<const std::string_view> keys);
 const bj::value* first_non_empty(const bj::object& obj, std::span<const std::string_view> keys);
@@ -60,6 +63,14 @@ std::optional<double> try_float(const bj::value* v);
 // Text form of a value: a string as it is, null/absent as `dflt`, a number
 // or bool in the form the reference writer prints ("5", "5.0", "True").
 std::string text_of(const bj::value* v, std::string_view dflt = {});
+
+// Object ids. `equals_id`: `v` is a number equal to `id` (an integer of
+// that value, or a double equal to `id` taken as a double); texts, bools,
+// null and absent values never are. `id_number`: the id a number stands
+// for as a table key (an integer in range, or a double with a whole value
+// below 9.2e18 in size); nothing for anything else.
+bool equals_id(const bj::value* v, std::int64_t id);
+std::optional<std::int64_t> id_number(const bj::value* v);
 
 // Truth value: empty values are false, everything else true.
 inline bool truthy(const bj::value* v) { return !is_empty(v); }

@@ -83,20 +83,37 @@ void write_string(std::string& out, std::string_view s, bool ascii_only) {
     out += '"';
 }
 
-void write_value(std::string& out, const bj::value& v, bool pretty, int depth, bool ascii_only);
+// How one document is written; `non_finite` counts the numbers written as
+// null because JSON has no form for them.
+struct Layout {
+    bool pretty = false;
+    bool ascii_only = true;
+    int non_finite = 0;
+};
+
+void write_value(std::string& out, const bj::value& v, Layout& layout, int depth);
 
 void newline(std::string& out, int depth) {
     out += '\n';
     out.append(size_t(depth) * 2, ' ');
 }
 
-void write_value(std::string& out, const bj::value& v, bool pretty, int depth, bool ascii_only) {
+void write_value(std::string& out, const bj::value& v, Layout& layout, int depth) {
+    const bool pretty = layout.pretty;
+    const bool ascii_only = layout.ascii_only;
     switch (v.kind()) {
     case bj::kind::null: out += "null"; break;
     case bj::kind::bool_: out += v.get_bool() ? "true" : "false"; break;
     case bj::kind::int64: out += std::to_string(v.get_int64()); break;
     case bj::kind::uint64: out += std::to_string(v.get_uint64()); break;
-    case bj::kind::double_: out += format_double(v.get_double()); break;
+    case bj::kind::double_:
+        if (std::isfinite(v.get_double())) {
+            out += format_double(v.get_double());
+        } else {
+            out += "null";
+            ++layout.non_finite;
+        }
+        break;
     case bj::kind::string: write_string(out, v.get_string(), ascii_only); break;
     case bj::kind::array: {
         const auto& a = v.get_array();
@@ -107,7 +124,7 @@ void write_value(std::string& out, const bj::value& v, bool pretty, int depth, b
             if (!first) out += pretty ? "," : ", ";
             first = false;
             if (pretty) newline(out, depth + 1);
-            write_value(out, e, pretty, depth + 1, ascii_only);
+            write_value(out, e, layout, depth + 1);
         }
         if (pretty) newline(out, depth);
         out += ']';
@@ -124,7 +141,7 @@ void write_value(std::string& out, const bj::value& v, bool pretty, int depth, b
             if (pretty) newline(out, depth + 1);
             write_string(out, kv.key(), ascii_only);
             out += ": ";
-            write_value(out, kv.value(), pretty, depth + 1, ascii_only);
+            write_value(out, kv.value(), layout, depth + 1);
         }
         if (pretty) newline(out, depth);
         out += '}';
@@ -188,21 +205,25 @@ std::string quote(std::string_view s, bool ascii_only) {
     return out;
 }
 
-std::string dump_compact(const bj::value& v) {
+std::string dump_compact(const bj::value& v, int* non_finite) {
     std::string out;
-    write_value(out, v, false, 0, true);
+    Layout layout{false, true};
+    write_value(out, v, layout, 0);
+    if (non_finite) *non_finite += layout.non_finite;
     return out;
 }
 
 std::string dump_compact_utf8(const bj::value& v) {
     std::string out;
-    write_value(out, v, false, 0, false);
+    Layout layout{false, false};
+    write_value(out, v, layout, 0);
     return out;
 }
 
 std::string dump_pretty(const bj::value& v) {
     std::string out;
-    write_value(out, v, true, 0, false);
+    Layout layout{true, false};
+    write_value(out, v, layout, 0);
     return out;
 }
 

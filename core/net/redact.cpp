@@ -1,7 +1,7 @@
 #include "core/net/redact.h"
 
-#include <QRegularExpression>
 #include <QUrlQuery>
+#include <algorithm>
 #include <boost/json.hpp>
 #include <cctype>
 
@@ -27,37 +27,242 @@ bool icontains(std::string_view hay, std::string_view needle) {
     return false;
 }
 
-// Whether `text` at `at` starts with `word` (lower-case ASCII), ASCII
-// letters compared without case.
-bool starts_with_word(QStringView text, qsizetype at, std::string_view word) {
-    if (text.size() - at < qsizetype(word.size())) return false;
-    for (std::size_t k = 0; k < word.size(); ++k) {
-        const char16_t c = text[at + qsizetype(k)].unicode();
-        if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != char16_t(word[k])) return false;
-    }
-    return true;
+// The words that mark a secret in free text: the secret-key words, and
+// "bearer" (an Authorization header).
+constexpr std::string_view SECRET_WORDS[] = {"ticket", "token", "password", "secret", "bearer"};
+
+// Whether `c` is the lower-case ASCII letter `w` in either case, or one of
+// the two characters outside ASCII that fold into a letter of these words
+// (long s, Kelvin sign), so that no spelling slips past the search.
+bool folds_to(char16_t c, char w) {
+    return c == char16_t(w) || c == char16_t(w - 32) || (w == 's' && c == 0x017F) || (w == 'k' && c == 0x212A);
 }
 
-// Whether free text may hold a secret key at all: one of the words in any
-// case. The two characters outside ASCII that fold into their letters
-// (long s, Kelvin sign) send the text to the full search.
-bool may_name_a_secret(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        switch (text[i].unicode()) {
-        case 0x017F: case 0x212A: return true;
-        case u't': case u'T':
-            if (starts_with_word(text, i, "ticket") || starts_with_word(text, i, "token")) return true;
-            break;
-        case u'p': case u'P':
-            if (starts_with_word(text, i, "password")) return true;
-            break;
-        case u's': case u'S':
-            if (starts_with_word(text, i, "secret")) return true;
-            break;
-        default: break;
-        }
+// Whether a secret word may start with `c`: most characters start none.
+inline bool may_start_a_word(char16_t c) {
+    switch (c) {
+    case u't': case u'T': case u'p': case u'P': case u's': case u'S': case 0x017F: case u'b': case u'B': return true;
+    default: return false;
+    }
+}
+
+// The secret word that starts at `i` of `text` (UTF-16 code units or UTF-8
+// bytes); empty when none does.
+template <class Unit>
+std::string_view secret_word_at(const Unit* text, qsizetype size, qsizetype i) {
+    const char16_t first = char16_t(text[i]);
+    if constexpr (sizeof(Unit) == 1) {
+        // Long s (C5 BF) or the Kelvin sign (E2 84 AA): let the full search decide.
+        if ((first == 0xC5 && size - i >= 2 && text[i + 1] == 0xBF) ||
+            (first == 0xE2 && size - i >= 3 && text[i + 1] == 0x84 && text[i + 2] == 0xAA))
+            return SECRET_WORDS[0];
+    }
+    if (!may_start_a_word(first)) return {};
+    for (std::string_view word : SECRET_WORDS) {
+        if (!folds_to(first, word[0]) || size - i < qsizetype(word.size())) continue;
+        std::size_t k = 1;
+        while (k < word.size() && folds_to(char16_t(text[i + qsizetype(k)]), word[k])) ++k;
+        if (k == word.size()) return word;
+    }
+    return {};
+}
+
+// Whether free text may hold a secret at all: the cheap test before any
+// masking work, true whenever the search below could find something.
+template <class Unit>
+bool may_name_a_secret(const Unit* text, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = char16_t(text[i]);
+        if (!may_start_a_word(c) && (sizeof(Unit) == 2 || (c != 0xC5 && c != 0xE2))) continue;
+        if (!secret_word_at(text, size, i).empty()) return true;
     }
     return false;
+}
+
+bool may_name_a_secret(QStringView text) {
+    return may_name_a_secret(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+}
+
+bool may_name_a_secret(std::string_view utf8) {
+    return may_name_a_secret(reinterpret_cast<const unsigned char*>(utf8.data()), qsizetype(utf8.size()));
+}
+
+// Whether `text` holds a "\u" (a JSON escape that may spell a letter).
+bool has_unicode_escape(QStringView text) {
+    for (qsizetype i = text.indexOf(u'\\'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'\\', i + 1))
+        if (text[i + 1] == u'u') return true;
+    return false;
+}
+
+bool is_key_char(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+           c == u'-' || c == 0x017F || c == 0x212A;
+}
+
+bool is_blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+
+bool is_redacted(QStringView word) { return word == QLatin1String(REDACTED.data(), qsizetype(REDACTED.size())); }
+
+qsizetype without_trailing_punctuation(QStringView word) {
+    qsizetype n = word.size();
+    while (n > 0 && QStringView(u".,;:!?)]}").contains(word[n - 1])) --n;
+    return n;
+}
+
+// How much of the word after a blank-separated secret key is a credential
+// rather than prose ("token expired", "Token yok"): all of it but trailing
+// sentence punctuation when it holds a digit or a symbol that tokens use,
+// mixes letter case past its first letter, or is long; else 0.
+qsizetype credential_length(QStringView word) {
+    const qsizetype n = without_trailing_punctuation(word);
+    const QStringView w = word.left(n);
+    if (w.isEmpty() || is_redacted(w)) return 0;
+    if (w.size() >= 24) return n;
+    for (qsizetype i = 0; i < w.size(); ++i) {
+        const QChar c = w[i];
+        if (c.isDigit() || QStringView(u"-_./+=~#@$%").contains(c)) return n;
+        if (i > 0 && c.isUpper() && w[i - 1].isLower()) return n;
+    }
+    return 0;
+}
+
+// One masked value: [start, end) is replaced; `open` and `close` (quotes,
+// escaped or not) stay around the mask.
+struct ValueSpan {
+    qsizetype start = -1, end = -1;
+    qsizetype open = 0, close = 0;
+};
+
+// The value of `key: value`, `key=value`, `"key": "value"` whose key ends at
+// `at` (quotes around key and value may be escaped, as in JSON text quoted
+// inside JSON text, at any depth). A quoted value cut short (a sample cut
+// at its length limit) is masked up to the cut. None when no separator
+// follows the key.
+ValueSpan pair_value(QStringView t, qsizetype at) {
+    const qsizetype n = t.size();
+    qsizetype i = at;
+    qsizetype q = i;
+    while (q < n && t[q] == u'\\') ++q;
+    if (q < n && (t[q] == u'"' || t[q] == u'\'')) i = q + 1;
+    while (i < n && is_blank(t[i].unicode())) ++i;
+    if (i >= n || (t[i] != u':' && t[i] != u'=')) return {};
+    ++i;
+    while (i < n && is_blank(t[i].unicode())) ++i;
+    if (i >= n) return {};
+    ValueSpan v;
+    v.start = i;
+    qsizetype run = i;
+    while (run < n && t[run] == u'\\') ++run;
+    if (run > i && run < n && t[run] == u'"') {
+        // \"...\": ends at the next backslashes-and-quote.
+        v.open = run + 1 - i;
+        qsizetype j = run + 1;
+        while (j < n && t[j] != u'"') {
+            if (t[j] != u'\\') {
+                ++j;
+                continue;
+            }
+            qsizetype k = j;
+            while (k < n && t[k] == u'\\') ++k;
+            if (k < n && t[k] == u'"') {
+                v.close = k + 1 - j;
+                j = k + 1;
+                break;
+            }
+            j = k < n ? k + 1 : k;
+        }
+        v.end = j;
+    } else if (t[i] == u'"') {
+        v.open = 1;
+        qsizetype j = i + 1;
+        while (j < n && t[j] != u'"') j += (t[j] == u'\\' && j + 1 < n) ? 2 : 1;
+        if (j < n) {
+            v.close = 1;
+            ++j;
+        }
+        v.end = std::min(j, n);
+    } else if (t[i] == u'\'') {
+        v.open = 1;
+        qsizetype j = i + 1;
+        while (j < n && t[j] != u'\'') ++j;
+        if (j < n) {
+            v.close = 1;
+            ++j;
+        }
+        v.end = j;
+    } else {
+        qsizetype j = i;
+        while (j < n && !is_blank(t[j].unicode()) && !QStringView(u",;&}]\"'").contains(t[j])) ++j;
+        if (j == i) return {};
+        v.end = j;
+    }
+    return v;
+}
+
+// The value of a secret key followed by blanks ("ticket T-1 refused",
+// "Authorization: Bearer abc"). After a plain "Bearer" whatever follows is
+// the credential; after another key only a credential-like word is.
+ValueSpan blank_value(QStringView t, qsizetype at, bool bearer) {
+    const qsizetype n = t.size();
+    qsizetype i = at;
+    while (i < n && (t[i] == u' ' || t[i] == u'\t')) ++i;
+    if (i == at || i >= n || t[i].isSpace() || QStringView(u":=\"'\\").contains(t[i])) return {};
+    qsizetype j = i;
+    while (j < n && !t[j].isSpace() && !QStringView(u"\"'\\").contains(t[j])) ++j;
+    const QStringView word = t.mid(i, j - i);
+    if (may_name_a_secret(word)) return {};  // another key: its own value is masked where it stands
+    const qsizetype len = !bearer ? credential_length(word)
+                          : is_redacted(word.left(without_trailing_punctuation(word))) ? 0
+                                                                                      : without_trailing_punctuation(word);
+    if (len == 0) return {};
+    return {i, i + len, 0, 0};
+}
+
+// Free text: every key that names a secret (a secret word inside a run of
+// letters, digits, "_" and "-") has its value masked, in the pair form or
+// the blank form. Written out rather than as an expression: it runs on
+// every line that names a secret.
+QString mask_free_text(const QString& text) {
+    const QStringView t(text);
+    const auto* units = reinterpret_cast<const char16_t*>(t.utf16());
+    QString out;
+    qsizetype last = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const std::string_view word = secret_word_at(units, t.size(), i);
+        if (word.empty()) continue;
+        qsizetype start = i;
+        while (start > 0 && is_key_char(t[start - 1].unicode())) --start;
+        qsizetype end = i + qsizetype(word.size());
+        while (end < t.size() && is_key_char(t[end].unicode())) ++end;
+        const bool bearer = word == "bearer" && start == i && end == i + qsizetype(word.size());
+        ValueSpan v = pair_value(t, end);
+        if (v.start < 0) v = blank_value(t, end, bearer);
+        if (v.start < 0) {
+            i = end - 1;
+            continue;
+        }
+        out += t.mid(last, v.start + v.open - last);
+        out += QLatin1String(REDACTED.data(), qsizetype(REDACTED.size()));
+        out += t.mid(v.end - v.close, v.close);
+        last = v.end;
+        i = std::max(i, last - 1);
+    }
+    if (last == 0) return text;
+    out += t.mid(last);
+    return out;
+}
+
+// A string value masked with the free-text rules (and as JSON when it holds
+// JSON text); false when nothing in it was masked.
+bool mask_string(bj::string& s) {
+    const std::string_view view(s.data(), s.size());
+    if (!may_name_a_secret(view) && view.find("\\u") == std::string_view::npos) return false;
+    const QString before = QString::fromUtf8(s.data(), qsizetype(s.size()));
+    const QString after = redact_text(before);
+    if (after == before) return false;
+    const QByteArray utf8 = after.toUtf8();
+    s.assign(utf8.constData(), std::size_t(utf8.size()));
+    return true;
 }
 
 void mask_in_place(bj::value& v, bool& changed) {
@@ -74,6 +279,10 @@ void mask_in_place(bj::value& v, bool& changed) {
         }
     } else if (v.is_array()) {
         for (auto& e : v.get_array()) mask_in_place(e, changed);
+    } else if (v.is_string()) {
+        // Texts carry secrets too: a server message, a header, JSON text
+        // nested in a string.
+        if (mask_string(v.get_string())) changed = true;
     }
 }
 
@@ -94,36 +303,23 @@ bj::value redacted(const bj::value& v, bool* changed) {
 
 QString redact_text(const QString& text) {
     if (text.isEmpty()) return text;
+    // One scan decides for most lines: no secret word, nothing to mask.
+    const bool names_a_secret = may_name_a_secret(QStringView(text));
     const QChar first = text.front();
-    const QByteArray utf8 = (first == '{' || first == '[') ? text.toUtf8() : QByteArray();
-    if (auto parsed = utf8.isEmpty() ? std::nullopt : json::try_parse(std::string_view(utf8.constData(), size_t(utf8.size())));
-        parsed && (parsed->is_object() || parsed->is_array())) {
-        bool changed = false;
-        bj::value masked = redacted(*parsed, &changed);
-        if (!changed) return text;
-        return QString::fromStdString(json::dump_compact(masked));
+    // A JSON text may also spell a secret word with \u escapes.
+    if ((first == '{' || first == '[') && (names_a_secret || has_unicode_escape(text))) {
+        const QByteArray utf8 = text.toUtf8();
+        if (auto parsed = json::try_parse(std::string_view(utf8.constData(), size_t(utf8.size())));
+            parsed && (parsed->is_object() || parsed->is_array())) {
+            bool changed = false;
+            mask_in_place(*parsed, changed);
+            if (!changed) return text;
+            return QString::fromStdString(json::dump_compact_utf8(*parsed));
+        }
     }
-    // Free text (or JSON cut short): mask the value after a secret key.
-    if (!may_name_a_secret(text)) return text;
-    static const QRegularExpression pair(
-        QStringLiteral(R"((["']?[A-Za-z0-9_\-]*(?:ticket|token|password|secret)[A-Za-z0-9_\-]*["']?\s*[:=]\s*))"
-                       R"(("(?:[^"\\]|\\.)*"?|'[^']*'?|[^\s,;&}\]"']+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out;
-    qsizetype last = 0;
-    auto it = pair.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        const QString value = m.captured(2);
-        const QChar quote = value.startsWith('"') || value.startsWith('\'') ? value.front() : QChar();
-        out += QStringView(text).mid(last, m.capturedStart(2) - last);
-        if (!quote.isNull()) out += quote;
-        out += QLatin1String(REDACTED.data(), qsizetype(REDACTED.size()));
-        if (!quote.isNull()) out += quote;
-        last = m.capturedEnd(2);
-    }
-    out += QStringView(text).mid(last);
-    return out;
+    // Free text (or JSON cut short).
+    if (!names_a_secret) return text;
+    return mask_free_text(text);
 }
 
 QString quoted_body(const QByteArray& body) {

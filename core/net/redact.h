@@ -21,14 +21,20 @@ inline constexpr int MAX_QUOTED_BODY = 4096;
 // "password" or "secret" (any letter case).
 bool is_secret_key(std::string_view key);
 
-// A copy of `v` with the value under every secret key masked, at any depth.
+// A copy of `v` with the value under every secret key masked, at any depth,
+// and every other string value masked like free text (redact_text).
 // `changed` (optional) tells whether anything was masked.
 boost::json::value redacted(const boost::json::value& v, bool* changed = nullptr);
 
-// Masks secrets in free text: a JSON text is masked member by member (and
-// re-written only when something was masked); other text has the values of
-// `key: value`, `"key": "value"` and `key=value` pairs with a secret key
-// masked.
+// Masks secrets in free text. A JSON text is masked member by member, its
+// string values as free text in turn (so JSON text nested in a string is
+// masked too), and re-written only when something was masked. Other text
+// has the values of `key: value`, `"key": "value"` (quotes also escaped, as
+// in JSON text quoted inside JSON text) and `key=value` pairs with a secret
+// key masked, the word after "Bearer", and a credential-like word after a
+// secret key and blanks ("ticket T-1 refused"; prose such as "token
+// expired" stays). Cheap for the common line: a text naming no secret word
+// returns at once.
 QString redact_text(const QString& text);
 
 // A reply body as it may be quoted in an error text: secrets masked, cut

@@ -27,6 +27,7 @@ bool WsLoop::post(Job job) {
 }
 
 bool WsLoop::post_send(std::string msg_type, std::optional<boost::json::value> data) {
+    if (!socket_open_.load()) return false;
     return post([type = std::move(msg_type), data = std::move(data)](WsSocketWorker& w) { w.send_message(type, data); });
 }
 
@@ -40,6 +41,7 @@ void WsLoop::attach(WsSocketWorker* worker) {
 void WsLoop::close() {
     std::lock_guard lock(mutex_);
     closed_.store(true);
+    socket_open_.store(false);
     worker_ = nullptr;
     pending_.clear();
 }

@@ -31,9 +31,15 @@ public:
     bool is_running() const { return running_.load(); }
     void set_running(bool running) { running_.store(running); }
 
+    // True while the socket thread holds an open connection that nobody has
+    // begun to close; the socket thread sets it.
+    bool socket_open() const { return socket_open_.load(); }
+    void set_socket_open(bool open) { socket_open_.store(open); }
+
     // Posts one job; false (nothing posted) when the loop is closed.
     bool post(Job job);
-    // Posts the send of one message ("d" left out when `data` is absent).
+    // Posts the send of one message ("d" left out when `data` is absent);
+    // false (nothing posted) unless the socket is open.
     bool post_send(std::string msg_type, std::optional<boost::json::value> data = std::nullopt);
 
     // Socket thread: the worker is up (pending jobs are handed over) / gone.
@@ -46,6 +52,7 @@ private:
     std::vector<Job> pending_;
     std::atomic<bool> closed_{false};
     std::atomic<bool> running_{true};
+    std::atomic<bool> socket_open_{false};
 };
 
 }  // namespace orvex::net

@@ -1,7 +1,8 @@
 #pragma once
 
-// Carries work from a socket thread to the thread that owns the client
-// (the interface thread). Posts run there in posting order. When the owner
+// Carries work from a socket thread (or any other thread) to the thread
+// that owns the client (the interface thread). Posts from one thread run
+// there in posting order; nobody waits for them. When the owner
 // goes away it detaches the link first; later posts are then dropped, and
 // work already queued is discarded with the owner's context object.
 

@@ -1,19 +1,11 @@
 #include "core/net/ws_session_options.h"
 
-#include <QDateTime>
-#include <chrono>
+#include "core/async/automation_clock.h"
 
 namespace orvex::net {
 
-double WsSessionOptions::monotonic() const {
-    if (monotonic_now) return monotonic_now();
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+double WsSessionOptions::monotonic() const { return monotonic_now ? monotonic_now() : AutomationClock::real_monotonic(); }
 
-double WsSessionOptions::wall() const {
-    if (wall_now) return wall_now();
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
+double WsSessionOptions::wall() const { return wall_now ? wall_now() : AutomationClock::real_wall(); }
 
 }  // namespace orvex::net

@@ -16,8 +16,10 @@ struct WsSessionOptions {
     int kick_close_grace_ms = 2000;    // after a "kick", close unless the server did
     qint64 max_message_bytes = qint64(64) * 1024 * 1024;
     QString ca_bundle_path;            // extra trusted CAs (PEM); empty: system store
-    // Clocks, injectable for tests: monotonic seconds (keep-alive) and
-    // wall-clock seconds since the epoch (ping stamps, `_last_rx_ts`).
+    // Clocks, injectable for tests: monotonic seconds (keep-alive; the
+    // client's automation clock advances with it) and wall-clock seconds
+    // since the epoch (ping stamps; the automation clock reads it once, when
+    // the client is made). Empty: the real clocks.
     std::function<double()> monotonic_now;
     std::function<double()> wall_now;
 
@@ -34,6 +36,10 @@ struct WsEndInfo {
     };
     Kind kind = Kind::Normal;
     bool opened = false;  // a connection had been established
+    // Refused before it started (an insecure address, a failed TLS
+    // handshake): a new attempt would be refused the same way. Still
+    // reported as an error (1006); `error_text` names the refusal.
+    bool permanent = false;
     int code = 0;
     QString reason;
     QString error_text;

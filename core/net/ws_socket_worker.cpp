@@ -20,11 +20,9 @@ namespace bj = boost::json;
 
 namespace {
 
-std::string envelope_text(const std::string& msg_type, const std::optional<bj::value>& data, bool mask) {
-    bj::object env;
-    env["t"] = msg_type;
-    if (data) env["d"] = mask ? redacted(*data) : *data;
-    return json::dump_compact(env);
+// The logged copy of a frame: secrets masked.
+std::string masked_frame_text(const std::string& msg_type, const std::optional<bj::value>& data) {
+    return frame_text(msg_type, data ? std::optional<bj::value>(redacted(*data)) : std::nullopt);
 }
 
 }  // namespace
@@ -57,6 +55,7 @@ WsSocketWorker::WsSocketWorker(QUrl url, WsSessionOptions options, std::shared_p
         QStringList texts;
         for (const auto& e : errors) texts << e.errorString();
         error_text_ = QStringLiteral("TLS doğrulaması başarısız: ") + texts.join(QStringLiteral("; "));
+        tls_failed_ = true;
     });
     connect(&socket_, &QWebSocket::textMessageReceived, this,
             [this](const QString& text) { on_frame(text.toUtf8()); });
@@ -81,6 +80,7 @@ void WsSocketWorker::begin() {
     const QString scheme = url_.scheme().toLower();
     if ((scheme != QLatin1String("ws") && scheme != QLatin1String("wss")) || !is_secure_or_loopback(url_)) {
         error_text_ = QStringLiteral("Güvensiz WebSocket adresi reddedildi (wss:// gerekli): ") + loggable_url(url_);
+        refused_insecure_ = true;
         finish();
         return;
     }
@@ -118,21 +118,26 @@ void WsSocketWorker::on_connected() {
         close_self();
         return;
     }
+    loop_->set_socket_open(true);
     link_->post(hooks_.opened);
     ping_timer_.start();
 }
 
 void WsSocketWorker::on_state(QAbstractSocket::SocketState state) {
     if (state == QAbstractSocket::ClosingState) {
+        loop_->set_socket_open(false);
         if (opened_ && !self_closing_ && !connection_lost_) peer_close_seen_ = true;
     } else if (state == QAbstractSocket::UnconnectedState) {
         finish();
     }
 }
 
-void WsSocketWorker::on_socket_error(QAbstractSocket::SocketError) {
+void WsSocketWorker::on_socket_error(QAbstractSocket::SocketError error) {
     if (!opened_) {
         if (error_text_.isEmpty()) error_text_ = socket_.errorString();
+        // The peer answered, but not with TLS we accept: trying again gets
+        // the same answer (a refused or dropped connection may not).
+        if (error == QAbstractSocket::SslHandshakeFailedError) tls_failed_ = true;
         return;
     }
     // An error while the connection was up and nobody had closed it: the
@@ -143,9 +148,15 @@ void WsSocketWorker::on_socket_error(QAbstractSocket::SocketError) {
 void WsSocketWorker::on_frame(const QByteArray& utf8) {
     last_rx_ = options_.monotonic();
     if (!loop_->is_running() || finished_) return;
-    for_each_message(std::string_view(utf8.constData(), size_t(utf8.size())), [this](bj::value&& msg) {
-        link_->post([on_message = hooks_.message, m = std::move(msg)] { on_message(m); });
-    });
+    const FrameRead how =
+        for_each_message(std::string_view(utf8.constData(), size_t(utf8.size())), [this](bj::value&& msg) {
+            link_->post([on_message = hooks_.message, m = std::move(msg)] { on_message(m); });
+        });
+    if (how == FrameRead::Unreadable && !unreadable_reported_) {
+        // Once per session: a server that sends garbage sends a lot of it.
+        unreadable_reported_ = true;
+        post_log(QStringLiteral("[!] Sunucudan gelen bir çerçeve JSON olarak okunamadı ve atlandı."));
+    }
 }
 
 void WsSocketWorker::on_ping_timer() {
@@ -167,10 +178,16 @@ void WsSocketWorker::on_ping_timer() {
 
 void WsSocketWorker::send_message(const std::string& msg_type, const std::optional<bj::value>& data) {
     if (!connection_open()) return;
-    const std::string text = envelope_text(msg_type, data, false);
+    int non_finite = 0;
+    const std::string text = frame_text(msg_type, data, &non_finite);
     if (msg_type != msg::PING) {
         post_log(QStringLiteral("[TX] Giden paket [") + QString::fromStdString(msg_type) + QStringLiteral("]: ") +
-                 QString::fromStdString(envelope_text(msg_type, data, true)));
+                 QString::fromStdString(masked_frame_text(msg_type, data)));
+    }
+    if (non_finite > 0 && !non_finite_reported_) {
+        non_finite_reported_ = true;
+        post_log(QStringLiteral("[!] Giden mesajda sonlu olmayan sayı null olarak yazıldı (") +
+                 QString::fromStdString(msg_type) + QStringLiteral(")."));
     }
     socket_.sendTextMessage(QString::fromStdString(text));
 }
@@ -186,7 +203,7 @@ void WsSocketWorker::logout_and_close(std::shared_ptr<std::promise<void>> done) 
         done->set_value();
         return;
     }
-    socket_.sendTextMessage(QString::fromStdString(envelope_text(std::string(msg::WORLD_LOGOUT), std::nullopt, false)));
+    socket_.sendTextMessage(QString::fromStdString(frame_text(msg::WORLD_LOGOUT, std::nullopt)));
     ping_timer_.stop();
     QTimer::singleShot(options_.logout_pause_ms, this, [this, done] {
         if (connection_open()) close_self();
@@ -194,8 +211,7 @@ void WsSocketWorker::logout_and_close(std::shared_ptr<std::promise<void>> done) 
     });
 }
 
-void WsSocketWorker::after_kick(bool login_elsewhere) {
-    login_elsewhere_ = login_elsewhere_ || login_elsewhere;
+void WsSocketWorker::after_kick() {
     ping_timer_.stop();
     if (connection_open()) kick_timer_.start(options_.kick_close_grace_ms);
 }
@@ -214,6 +230,7 @@ void WsSocketWorker::fail(const QString& text) {
 void WsSocketWorker::close_self() {
     if (self_closing_) return;
     self_closing_ = true;
+    loop_->set_socket_open(false);
     ping_timer_.stop();
     socket_.close();
     if (socket_.state() != QAbstractSocket::UnconnectedState) close_timer_.start(options_.close_timeout_ms);
@@ -232,6 +249,7 @@ void WsSocketWorker::finish() {
     if (!error_text_.isEmpty()) {
         info.kind = WsEndInfo::Kind::Error;
         info.error_text = error_text_;
+        info.permanent = !opened_ && (refused_insecure_ || tls_failed_);
     } else if (!opened_) {
         if (loop_->is_running()) {
             info.kind = WsEndInfo::Kind::Error;
@@ -254,13 +272,6 @@ void WsSocketWorker::finish() {
             info.code = code;
             info.reason = reason;
         }
-    }
-    if (login_elsewhere_) {
-        // Never reconnect after the account was taken over elsewhere, or
-        // the two devices would keep kicking each other.
-        info.kind = WsEndInfo::Kind::Closed;
-        info.code = close_code::LOGIN_ELSEWHERE;
-        info.error_text.clear();
     }
     loop_->close();
     link_->post([ended = hooks_.ended, info] { ended(info); });

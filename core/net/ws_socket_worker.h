@@ -51,8 +51,9 @@ public:
     // given up at once.
     void logout_and_close(std::shared_ptr<std::promise<void>> done);
     // After a "kick": no more pings; close unless the server does within
-    // the grace time. A login from elsewhere ends as 4009 whatever the close.
-    void after_kick(bool login_elsewhere);
+    // the grace time. (How a login from elsewhere ends is decided by the
+    // owner, which saw the kick before this session's end.)
+    void after_kick();
     // Ends the connection as failed with `text` (1006).
     void fail(const QString& text);
 
@@ -83,8 +84,14 @@ private:
     bool self_closing_ = false;
     bool peer_close_seen_ = false;
     bool connection_lost_ = false;
-    bool login_elsewhere_ = false;
+    // Refused before it started, so a new attempt would be refused again.
+    bool refused_insecure_ = false;
+    bool tls_failed_ = false;
     bool finished_ = false;
+    // Reported once per session each: a frame that is not JSON, a number
+    // written as null in an outgoing frame.
+    bool unreadable_reported_ = false;
+    bool non_finite_reported_ = false;
     QString error_text_;
 };
 

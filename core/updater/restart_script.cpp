@@ -46,22 +46,41 @@ if [ "$pid" -gt 0 ] && [ "/proc/$pid/exe" -ef "$exe" ]; then
   sleep 1
 fi
 
+# Failed copies are counted and their paths listed; a failed install keeps
+# the stage (the next update check offers the release again) and leaves the
+# list for the program, which reports it once at its next start.
+failed=0
+list=$app/data/_update_failed.txt
+mkdir -p -- "$app/data" 2>/dev/null
+: > "$list.part" 2>/dev/null
+note_failed() {
+  failed=$((failed + 1))
+  printf '%s\n' "$1" >> "$list.part" 2>/dev/null
+}
+
 # One file: copied beside its target, then renamed over it (permission
 # bits kept); three retries, one second apart.
 copy_file() {
-  [ -d "$2" ] && return 1
+  if [ -d "$2" ]; then
+    note_failed "$2"
+    return 1
+  fi
   tries=0
   until cp -p -- "$1" "$2.orvex-new" 2>/dev/null && mv -f -- "$2.orvex-new" "$2" 2>/dev/null; do
     rm -f -- "$2.orvex-new" 2>/dev/null
     tries=$((tries + 1))
-    [ "$tries" -gt 3 ] && return 1
+    if [ "$tries" -gt 3 ]; then
+      note_failed "$2"
+      return 1
+    fi
     sleep 1
   done
   return 0
 }
 
 # A whole tree, skipping every folder named data or _update_stage and any
-# symbolic link; nothing in the program folder is deleted.
+# symbolic link; nothing in the program folder is deleted. A folder that
+# cannot be made (a file stands in its place) fails as a whole.
 copy_tree() {
   for entry in "$1"/* "$1"/.[!.]* "$1"/..?*; do
     [ -L "$entry" ] && continue
@@ -70,7 +89,10 @@ copy_tree() {
     if [ -d "$entry" ]; then
       case $name in data|_update_stage) continue ;; esac
       [ -d "$2/$name" ] || mkdir -p -- "$2/$name" 2>/dev/null
-      [ -d "$2/$name" ] || continue
+      if [ ! -d "$2/$name" ]; then
+        note_failed "$2/$name/"
+        continue
+      fi
       copy_tree "$entry" "$2/$name"
     else
       copy_file "$entry" "$2/$name"
@@ -83,7 +105,12 @@ if [ -f "$src/data/assets.pack" ] && [ ! -L "$src/data/assets.pack" ]; then
   mkdir -p -- "$app/data" 2>/dev/null
   copy_file "$src/data/assets.pack" "$app/data/assets.pack"
 fi
-rm -rf -- "$stage" 2>/dev/null
+if [ "$failed" -eq 0 ]; then
+  rm -f -- "$list.part" "$list" 2>/dev/null
+  rm -rf -- "$stage" 2>/dev/null
+else
+  mv -f -- "$list.part" "$list" 2>/dev/null
+fi
 "$target" </dev/null >/dev/null 2>&1 &
 rm -f -- "$0" 2>/dev/null
 exit 0
@@ -131,18 +158,27 @@ QString windows_restart_script(const RestartPlan& p) {
     const QString pack_src = cmd_quoted(p.source_dir + QStringLiteral("\\data\\assets.pack"));
     const QString app_data = cmd_quoted(p.app_dir + QStringLiteral("\\data"));
     const QString pack_dst = cmd_quoted(p.app_dir + QStringLiteral("\\data\\assets.pack"));
+    const QString list = cmd_quoted(p.app_dir + QStringLiteral("\\data\\") + QString::fromLatin1(UPDATE_FAILED_LIST));
+    // robocopy's log, without file, folder, header and summary lines, holds
+    // only what failed; exit codes of 8 and above mean some copy failed.
     const QStringList lines = {
         QStringLiteral("@echo off"),
         QStringLiteral("chcp 65001 >nul"),
         QStringLiteral("timeout /t 2 /nobreak >nul"),
         QStringLiteral("taskkill /PID %1 /F >nul 2>&1").arg(p.pid),
         QStringLiteral("timeout /t 1 /nobreak >nul"),
-        QStringLiteral("robocopy %1 %2 /E /IS /IT /XD data _update_stage /R:3 /W:1 >nul").arg(src, app),
+        QStringLiteral("if not exist %1 mkdir %1").arg(app_data),
+        QStringLiteral("set \"orvex_failed=0\""),
+        QStringLiteral("robocopy %1 %2 /E /IS /IT /XD data _update_stage /R:3 /W:1 /NP /NFL /NDL /NJH /NJS /LOG:%3 >nul")
+            .arg(src, app, list),
+        QStringLiteral("if errorlevel 8 set \"orvex_failed=1\""),
         QStringLiteral("if exist %1 (").arg(pack_src),
-        QStringLiteral("    if not exist %1 mkdir %1").arg(app_data),
-        QStringLiteral("    copy /Y %1 %2 >nul").arg(pack_src, pack_dst),
+        QStringLiteral("    copy /Y %1 %2 >nul || (set \"orvex_failed=1\" & echo %2>>%3)").arg(pack_src, pack_dst, list),
         QStringLiteral(")"),
-        QStringLiteral("rmdir /S /Q %1 >nul 2>&1").arg(cmd_quoted(p.stage_root)),
+        QStringLiteral("if \"%orvex_failed%\"==\"0\" ("),
+        QStringLiteral("    del %1 >nul 2>&1").arg(list),
+        QStringLiteral("    rmdir /S /Q %1 >nul 2>&1").arg(cmd_quoted(p.stage_root)),
+        QStringLiteral(")"),
         QStringLiteral("start \"\" %1").arg(cmd_quoted(p.relaunch_target)),
         QStringLiteral("del \"%~f0\" >nul 2>&1"),
     };
@@ -195,6 +231,17 @@ void launch_updater_script_and_exit(const QString& source_dir, const QString& re
     plan.script_path = get_user_data_path(restart_script_name());
     plan.relaunch_target = QFileInfo(relaunch_target).absoluteFilePath();
     start_restart_script(plan);
+}
+
+QString take_incomplete_update_report(const QString& data_dir) {
+    const QDir dir(data_dir);
+    const QString list = dir.filePath(QString::fromLatin1(UPDATE_FAILED_LIST));
+    if (!QFileInfo(list).isFile()) return {};
+    const QString seen = dir.filePath(QString::fromLatin1(UPDATE_FAILED_SEEN));
+    QFile::remove(seen);
+    QFile::rename(list, seen);  // when that fails the line simply comes again next start
+    return QStringLiteral("[-] Güncelleme eksik kuruldu; kopyalanamayan dosyalar: data/") +
+           QString::fromLatin1(UPDATE_FAILED_LIST);
 }
 
 }  // namespace orvex

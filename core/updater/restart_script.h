@@ -19,13 +19,23 @@ struct RestartPlan {
 // File name of the restart script in the data folder.
 QString restart_script_name();
 
+// In the data folder of the installation: the list of paths an install
+// could not write (one a line), and the same list once start-up reported it.
+inline constexpr const char* UPDATE_FAILED_LIST = "_update_failed.txt";
+inline constexpr const char* UPDATE_FAILED_SEEN = "_update_failed.seen.txt";
+
 // The fixed text of the restart script (POSIX sh). Arguments: pid, program
 // path, source dir, app dir, stage root, relaunch target. It waits up to
 // 2 s for the process to end, kills it only while /proc/<pid>/exe is still
 // the program, copies the release over the app dir (skipping every folder
 // named "data" or "_update_stage", keeping permission bits, 3 retries a
-// file), installs data/assets.pack when the release has one, removes the
-// stage, starts the relaunch target and deletes itself.
+// file) and installs data/assets.pack when the release has one. When every
+// copy succeeded it removes the stage (and a list left by an earlier failed
+// install); when any failed (a folder standing where the release has a
+// file, a file where it has a folder, a file that cannot be written) it
+// keeps the stage and writes data/_update_failed.txt listing the paths it
+// could not write. Either way it starts the relaunch target and deletes
+// itself.
 const char* restart_script_text();
 
 // The Windows command-script form, with the paths written into it: "%" is
@@ -44,5 +54,11 @@ void start_restart_script(const RestartPlan& plan);
 // handed to `start_restart_script`. Neither waits for the script nor ends
 // the process: the caller ends it right after this returns.
 void launch_updater_script_and_exit(const QString& source_dir, const QString& relaunch_target);
+
+// Start-up's check for an incomplete install: when `data_dir` holds the
+// list a failed install left, renames it to UPDATE_FAILED_SEEN (replacing
+// an older one), so it is reported once, and returns the line to log;
+// otherwise an empty text. Nothing here stops the program.
+QString take_incomplete_update_report(const QString& data_dir);
 
 }  // namespace orvex

@@ -12,6 +12,7 @@
 
 #include "core/crypto.h"
 #include "core/errors.h"
+#include "core/updater/update_check.h"
 
 namespace orvex {
 
@@ -206,8 +207,11 @@ QString sanitize_entry_name(const QByteArray& raw_name) {
 
 QString stage_update_zip(const QString& zip_path, const QString& expected_sha256, const QString& stage_dir,
                          const ExtractLimits& limits, const CancelCheck& cancel) {
-    if (!expected_sha256.isEmpty() && file_sha256_hex(zip_path) != expected_sha256.toLower())
-        fail(QStringLiteral("SHA256_MISMATCH"));
+    // The last line of defence: whatever the caller checked, nothing is
+    // unpacked that was not verified against a real digest. A text that is
+    // not 64 hex digits (the empty one included) matches no archive.
+    const QString expected = expected_sha256.toLower();
+    if (!is_sha256_hex(expected) || file_sha256_hex(zip_path) != expected) fail(QStringLiteral("SHA256_MISMATCH"));
     check_cancel(cancel);
     wipe_stage(stage_dir);
     Extractor(zip_path, stage_dir, limits, cancel).run();

@@ -26,9 +26,9 @@ QString file_sha256_hex(const QString& path);
 // skipped). Throws OrvexError for a name holding a NUL character.
 QString sanitize_entry_name(const QByteArray& raw_name);
 
-// Checks the archive against `expected_sha256` (skipped when empty; a
-// mismatch throws OrvexError "SHA256_MISMATCH" before the stage is
-// touched), wipes `stage_dir` (OrvexError "STAGE_NOT_CLEAN" when something
+// Checks the archive against `expected_sha256` (64 hex digits, any case; a
+// mismatch, and any other digest text, the empty one included, throws
+// OrvexError "SHA256_MISMATCH" before the stage is touched), wipes `stage_dir` (OrvexError "STAGE_NOT_CLEAN" when something
 // stays), unpacks every entry into it and returns the source root: the one
 // top-level folder when the stage holds exactly that, else `stage_dir`.
 // Entries are written as plain files and folders only (symlink entries

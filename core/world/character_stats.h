@@ -15,6 +15,7 @@
 
 #include "core/world/motion.h"
 #include "core/world/ordered_map.h"
+#include "core/world/trade_drops.h"
 #include "core/world/vector3.h"
 
 namespace orvex {
@@ -28,17 +29,6 @@ struct CargoSlot {
     bool operator==(const CargoSlot&) const = default;
 };
 
-// Trade goods lying on the ground, an entry of `trade_drops` (keyed by `id`).
-struct TradeDrop {
-    QString id;
-    double x = 0.0;
-    double z = 0.0;
-    boost::json::value goods = boost::json::array();  // the goods as sent; [] when none
-    double expiresAt = 0.0;                           // ms since the epoch (server clock); 0 = none
-    double ts = 0.0;                                  // wall-clock seconds when stored
-
-    bool operator==(const TradeDrop&) const = default;
-};
 
 struct CharacterStats {
     // Identity and appearance.
@@ -124,7 +114,7 @@ struct CharacterStats {
     QString trade_walk_phase;  // "walking", "ferry", "paused", "arrived", "done"
     double trade_walk_progress = 0.0;
     bool trade_daily_capped = false;
-    OrderedMap<QString, TradeDrop> trade_drops;
+    TradeDrops trade_drops;
     double trade_kit_cd_until = 0.0;
     qint64 trade_total_cost = 0;
     qint64 trade_total_payout = 0;

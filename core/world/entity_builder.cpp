@@ -77,14 +77,24 @@ std::optional<Vector3> position_of(const bj::value* x, const bj::value* y, const
 }
 
 // The record's own coordinates, else those of its "pos" object.
-std::optional<Vector3> read_position(const json::MemberIndex::Members& m, const FaultSink& fault) {
-    if (auto p = position_of(m.first_present(fX), m.first_present(fY), m.first_present(fZ), fault)) return p;
-    if (auto* pos = json::as_object(m.first_present(fPos)))
+std::optional<Vector3> position_or_pos(const bj::value* x, const bj::value* y, const bj::value* z,
+                                       const bj::value* pos_value, const FaultSink& fault) {
+    if (auto p = position_of(x, y, z, fault)) return p;
+    if (auto* pos = json::as_object(pos_value))
         return position_of(pos->if_contains(wire::kX), pos->if_contains(wire::kY), pos->if_contains(wire::kZ), fault);
     return std::nullopt;
 }
 
+std::optional<Vector3> read_position(const json::MemberIndex::Members& m, const FaultSink& fault) {
+    return position_or_pos(m.first_present(fX), m.first_present(fY), m.first_present(fZ), m.first_present(fPos), fault);
+}
+
 }  // namespace
+
+std::optional<Vector3> record_position(const bj::object& rec, std::string_view pos_key, const FaultSink& fault) {
+    return position_or_pos(rec.if_contains(wire::kX), rec.if_contains(wire::kY), rec.if_contains(wire::kZ),
+                           rec.if_contains(pos_key), fault);
+}
 
 QString normalise_entity_kind(const QString& kind, const QString& rarity, bool has_item_id) {
     if (kind.contains(u"drop") || kind.contains(u"ground_item") || has_item_id) return QStringLiteral("drop");

@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "core/world/entity.h"
 
@@ -15,6 +16,13 @@ namespace orvex {
 // Called with (key, text) for a value that could not be read; the key
 // groups repeats so the caller can log each kind of fault once.
 using FaultSink = std::function<void(const QString& key, const QString& text)>;
+
+// The position a record gives: its own "x" and "z" (and "y", 0 when absent
+// or null), else those of its record under `pos_key` ("pos"); nothing when
+// neither is complete or a coordinate is unreadable (reported through
+// `fault`). The rule of entity records, also used for the player's own.
+std::optional<Vector3> record_position(const boost::json::object& rec, std::string_view pos_key,
+                                       const FaultSink& fault = {});
 
 // The normalised lower-case kind: "drop", "player", "unique", "monster",
 // "npc", "pet", the server's own kind, or "unknown" when none is named.

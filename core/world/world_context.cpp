@@ -2,11 +2,19 @@
 
 #include <QDateTime>
 
+#include "core/async/automation_clock.h"
+
 namespace orvex {
 
 double WorldContext::now() const {
     if (hooks.now) return hooks.now();
-    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    return AutomationClock::process().now();
+}
+
+double WorldContext::wall_now() const {
+    if (hooks.wall_now) return hooks.wall_now();
+    if (hooks.now) return hooks.now();
+    return AutomationClock::real_wall();
 }
 
 QString WorldContext::local_time_text(double t) const {

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the world-model operations (world_ops.h) work on: references to the
-// client's live stores plus the callbacks and services they call. The
-// client builds one over its own members; tests build one over a
-// WorldState. Everything runs on the one thread that owns the state.
+// client's live stores, the callback slots they fire and the services they
+// call. The client builds one over its own members and slots; tests build
+// one over a WorldState. Everything runs on the one thread that owns the state.
 
 #include <QSet>
 #include <QString>
@@ -17,17 +17,24 @@
 
 namespace orvex {
 
-// Callbacks and services; any may be left empty (the step is then skipped).
-struct WorldHooks {
-    std::function<void(const QString&)> log;
-
+// The callback slots the operations fire, each only when set. The client's
+// slot struct (core/client/client_slots.h) is one of these, so its slots are
+// called as they stand at the time of the call.
+struct WorldSlots {
     std::function<void(const CharacterStats&)> on_stats_update;
     std::function<void(const EntityTable&)> on_entities_update;
     std::function<void(const boost::json::object&)> on_inventory_update;
     std::function<void(const boost::json::object&)> on_guild_state;
     std::function<void(const boost::json::array&)> on_buffs_update;
-    std::function<void(qint64)> on_target_lost;
     std::function<void(const DeathRecord&)> on_player_death;
+};
+
+// Callbacks and services; any may be left empty (the step is then skipped).
+// Its own slots serve a context built over a WorldState.
+struct WorldHooks : WorldSlots {
+    std::function<void(const QString&)> log;
+
+    std::function<void(qint64)> on_target_lost;
     // First sight of an item on the ground in this zone.
     std::function<void(const Entity&)> on_drop_seen;
 
@@ -43,9 +50,12 @@ struct WorldHooks {
     std::function<QString(const QString& skill_id)> skill_display_name;
     std::function<QString(const QString& style, int ref_obj_id, const QString& race, const QString& gender)> portrait_icon;
 
-    // Clock (wall-clock seconds since the epoch) and the local time text of
-    // a moment ("yyyy-MM-dd HH:mm:ss"); the real ones when left empty.
+    // The automation clock (seconds since the epoch; every time stamp the
+    // operations write), the wall clock as it reads now (only for texts
+    // that show a date; empty: `now`), and the local time text of a moment
+    // ("yyyy-MM-dd HH:mm:ss"). Left empty: the real ones.
     std::function<double()> now;
+    std::function<double()> wall_now;
     std::function<QString(double)> local_time_text;
 };
 
@@ -61,8 +71,10 @@ struct WorldContext {
     QSet<QString>& reported_faults;  // faults already logged this session
     const QString& ws_url;
     const WorldHooks& hooks;
+    const WorldSlots& slots;  // `hooks` itself, or the client's slots
 
     double now() const;
+    double wall_now() const;
     QString local_time_text(double t) const;
     void log(const QString& line) const {
         if (hooks.log) hooks.log(line);
@@ -86,7 +98,7 @@ struct WorldState {
 
     WorldContext context(const WorldHooks& hooks) {
         return WorldContext{stats, entities, inventory, guild_state, active_buffs, last_attacker,
-                            last_player_death_ts, seen_drop_ids, reported_faults, ws_url, hooks};
+                            last_player_death_ts, seen_drop_ids, reported_faults, ws_url, hooks, hooks};
     }
 };
 

@@ -117,6 +117,15 @@ void zone_vitals(WorldContext& c, const bj::object& self, const Reader& r) {
         apply_derived_stats(c, *derived);
 }
 
+// The player's position, by the rule of entity positions; a missing or
+// unreadable one keeps the old position until "world.ready" brings one.
+void zone_position(WorldContext& c, const bj::object& self) {
+    const FaultSink sink = [&c](const QString& key, const QString& text) {
+        c.report_fault(QStringLiteral("zone.init.self.") + key, text);
+    };
+    if (const auto p = record_position(self, wire::kSelfPos, sink)) c.stats.position = *p;
+}
+
 void zone_skills(WorldContext& c, const bj::object& d, const bj::object& self) {
     static const bj::value kEmpty = bj::object();
     auto pick = [](std::initializer_list<const bj::value*> vs) -> const bj::value& {
@@ -260,11 +269,11 @@ std::optional<Entity> entity_for(const WorldContext& c, const bj::value* id_valu
 }
 
 void fire_entities(const WorldContext& c) {
-    if (c.hooks.on_entities_update) c.hooks.on_entities_update(c.entities);
+    if (c.slots.on_entities_update) c.slots.on_entities_update(c.entities);
 }
 
 void fire_stats(const WorldContext& c) {
-    if (c.hooks.on_stats_update) c.hooks.on_stats_update(c.stats);
+    if (c.slots.on_stats_update) c.slots.on_stats_update(c.stats);
 }
 
 QString one_decimal(double v) { return QString::number(v, 'f', 1); }
@@ -398,15 +407,7 @@ QString skill_display_text(const WorldContext& c, const QString& kind, const QSt
     return skill_id;
 }
 
-bool matches_plain(const bj::value* v, qint64 id) {
-    if (!v) return false;
-    switch (v->kind()) {
-    case bj::kind::int64: return v->get_int64() == id;
-    case bj::kind::uint64: return id >= 0 && v->get_uint64() == static_cast<std::uint64_t>(id);
-    case bj::kind::double_: return v->get_double() == static_cast<double>(id);
-    default: return false;
-    }
-}
+bool matches_plain(const bj::value* v, qint64 id) { return json::equals_id(v, id); }
 
 bool matches_text(const bj::value* v, qint64 id) {
     if (!v || v->is_null()) return false;
@@ -435,6 +436,7 @@ void parse_zone_init(WorldContext& c, const bj::object& d) {
     guarded(c, "zone.init/identity", [&] { zone_identity(c, self, r); });
     guarded(c, "zone.init/appearance", [&] { apply_character_appearance(c, self, true); });
     guarded(c, "zone.init/vitals", [&] { zone_vitals(c, self, r); });
+    guarded(c, "zone.init/position", [&] { zone_position(c, self); });
     guarded(c, "zone.init/skills", [&] { zone_skills(c, d, self); });
     guarded(c, "zone.init/job", [&] { zone_job(c, d, self, r); });
     guarded(c, "zone.init/mount", [&] {
@@ -452,15 +454,15 @@ void parse_zone_init(WorldContext& c, const bj::object& d) {
     guarded(c, "zone.init/on_stats_update", [&] { fire_stats(c); });
     guarded(c, "zone.init/on_entities_update", [&] { fire_entities(c); });
     guarded(c, "zone.init/on_inventory_update", [&] {
-        if (c.hooks.on_inventory_update) c.hooks.on_inventory_update(c.inventory);
+        if (c.slots.on_inventory_update) c.slots.on_inventory_update(c.inventory);
     });
     if (guild)
         guarded(c, "zone.init/on_guild_state", [&] {
-            if (c.hooks.on_guild_state) c.hooks.on_guild_state(c.guild_state);
+            if (c.slots.on_guild_state) c.slots.on_guild_state(c.guild_state);
         });
     if (buffs)
         guarded(c, "zone.init/on_buffs_update", [&] {
-            if (c.hooks.on_buffs_update) c.hooks.on_buffs_update(c.active_buffs);
+            if (c.slots.on_buffs_update) c.slots.on_buffs_update(c.active_buffs);
         });
 }
 
@@ -615,7 +617,8 @@ void record_player_death(WorldContext& c, const bj::value* death_pkt) {
     rec.channel = channel_label(c.ws_url);
     rec.x = std::round(s.position.x * 10.0) / 10.0;
     rec.z = std::round(s.position.z * 10.0) / 10.0;
-    rec.ts = c.local_time_text(now);
+    // A date the user reads: the real local time, not the automation clock.
+    rec.ts = c.local_time_text(c.wall_now());
     rec.char_name = s.name.isEmpty() ? QStringLiteral("-") : s.name;
     rec.char_level = s.level;
 
@@ -623,9 +626,9 @@ void record_player_death(WorldContext& c, const bj::value* death_pkt) {
           rec.killer_type + QStringLiteral(") | Hasar: ") + QString::number(rec.dmg) + QStringLiteral(" (") + rec.skill +
           QStringLiteral(") | Konum: ") + rec.zone + QStringLiteral(" (") + one_decimal(rec.x) + QStringLiteral(", ") +
           one_decimal(rec.z) + QStringLiteral(")"));
-    if (c.hooks.on_player_death) {
+    if (c.slots.on_player_death) {
         try {
-            c.hooks.on_player_death(rec);
+            c.slots.on_player_death(rec);
         } catch (...) {
             // A failing receiver must not undo the recorded death.
         }

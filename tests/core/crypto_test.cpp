@@ -45,3 +45,21 @@ TEST(AesGcm, RoundTripAndTamperDetection) {
     EXPECT_EQ(aes256gcm_open(key, empty), QByteArray());
     EXPECT_THROW(aes256gcm_seal(key.left(31), plain), orvex::OrvexError);
 }
+
+// An empty message still authenticates its associated data: the AAD pass
+// must not leave its length as the output offset of the final step.
+TEST(AesGcm, EmptyPlaintextWithAadRoundTrips) {
+    const QByteArray key = random_bytes(32);
+    for (const QByteArray aad : {QByteArray("a"), QByteArray("associated data"), QByteArray(1000, 'x')}) {
+        const auto sealed = aes256gcm_seal(key, {}, aad);
+        EXPECT_TRUE(sealed.ciphertext.isEmpty());
+        const auto opened = aes256gcm_open(key, sealed, aad);
+        ASSERT_TRUE(opened.has_value()) << aad.size();
+        EXPECT_TRUE(opened->isEmpty());
+        EXPECT_FALSE(aes256gcm_open(key, sealed, aad + "!"));
+        EXPECT_FALSE(aes256gcm_open(key, sealed));
+        auto bad = sealed;
+        bad.tag[0] = char(bad.tag[0] ^ 1);
+        EXPECT_FALSE(aes256gcm_open(key, bad, aad));
+    }
+}

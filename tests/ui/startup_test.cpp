@@ -44,6 +44,7 @@ struct StartupRun {
     bool window_made = false;
     QString window_lang;
     Qt::WindowStates window_state;
+    QStringList logs;
     int code = -1;
 
     void go(const char* argv0 = "/opt/orvex/ORVEX") {
@@ -73,6 +74,7 @@ struct StartupRun {
                 }
             return exec_result;
         };
+        d.log = [this](const QString& line) { logs << line; };
         char* argv[] = {const_cast<char*>(argv0), nullptr};
         code = bot_main(1, argv, d);
     }
@@ -149,6 +151,27 @@ TEST(Startup, UpdateCheckSkippedForManagerAndEndsWithZeroWhenHandedOver) {
         r.go("ORVEX");
         EXPECT_TRUE(r.update_target.startsWith('/'));  // not argv[0]: this executable's real path
     }
+}
+
+// The restart script leaves a list when it could not copy everything; the
+// next start says so once and runs on.
+TEST(Startup, IncompleteUpdateIsReportedOnceAndTheProgramRuns) {
+    test::ScopedUserDir home;
+    test::write_all(home.file("data/_update_failed.txt"), "/opt/orvex/lib/\n/opt/orvex/prog\n");
+    test::write_all(home.file("data/_update_failed.seen.txt"), "older list");
+    StartupRun first;
+    first.go();
+    EXPECT_EQ(first.logs,
+              QStringList{QStringLiteral("[-] Güncelleme eksik kuruldu; kopyalanamayan dosyalar: data/_update_failed.txt")});
+    EXPECT_TRUE(first.window_made);
+    EXPECT_EQ(first.code, 7);
+    EXPECT_FALSE(QFileInfo::exists(home.file("data/_update_failed.txt")));
+    EXPECT_EQ(test::read_all(home.file("data/_update_failed.seen.txt")), "/opt/orvex/lib/\n/opt/orvex/prog\n");
+
+    StartupRun second;
+    second.go();
+    EXPECT_TRUE(second.logs.isEmpty());
+    EXPECT_TRUE(second.window_made);
 }
 
 TEST(Startup, ErrorEscapingStartupIsLoggedAndExitsWithOne) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPalette>
@@ -442,11 +443,38 @@ TEST(ThemeFonts, SheetFamiliesMapToInstalledOnes) {
     EXPECT_EQ(sans.join(u','), "noto sans,dejavu sans");
     const QFontInfo ui_font(QFont(QStringLiteral("Segoe UI")));
     EXPECT_TRUE(ui_font.family() == u"Noto Sans" || ui_font.family() == u"DejaVu Sans") << ui_font.family().toStdString();
-    // Without the mapping the log console would fall back to a proportional face.
+    // Without the mapping the log console would fall back to a proportional
+    // face. What counts is the family the database calls fixed pitch, on any
+    // set of installed fonts (QFontInfo::fixedPitch does not say that under
+    // every platform plugin).
+    const QString mono = console_font_family();
+    ASSERT_FALSE(mono.isEmpty());
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(mono)) << mono.toStdString();
+    EXPECT_EQ(QFont::substitutes(QStringLiteral("Consolas")), QStringList{mono.toLower()});
     const QFontInfo log_font(QFont(QStringLiteral("Consolas")));
-    EXPECT_TRUE(log_font.family() == u"Noto Sans Mono" || log_font.family() == u"DejaVu Sans Mono")
-        << log_font.family().toStdString();
-    EXPECT_TRUE(log_font.fixedPitch());
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(log_font.family())) << log_font.family().toStdString();
+}
+
+TEST(ThemeFonts, FirstFixedPitchCandidateIsChosen) {
+    QString proportional, fixed;
+    for (const QString& f : QFontDatabase::families()) {
+        if (!QFontDatabase::writingSystems(f).contains(QFontDatabase::Latin)) continue;
+        if (QFontDatabase::isFixedPitch(f)) {
+            if (fixed.isEmpty()) fixed = f;
+        } else if (proportional.isEmpty()) {
+            proportional = f;
+        }
+    }
+    ASSERT_FALSE(fixed.isEmpty());
+    const QString missing = QStringLiteral("No Such Family 7f3a");
+    EXPECT_EQ(first_fixed_pitch_family({missing, fixed}), fixed);
+    EXPECT_EQ(first_fixed_pitch_family({fixed.toUpper()}), fixed);  // the database's spelling
+    EXPECT_EQ(first_fixed_pitch_family({missing}), QString());
+    EXPECT_EQ(first_fixed_pitch_family({}), QString());
+    if (!proportional.isEmpty()) {
+        EXPECT_EQ(first_fixed_pitch_family({proportional, fixed}), fixed);
+        EXPECT_EQ(first_fixed_pitch_family({proportional}), QString());
+    }
 }
 
 #include "theme_test.moc"

@@ -29,7 +29,7 @@ VavUvoWsClient::JsonObject VavUvoWsClient::_make_alchemy_ref(const Json& source,
 
 void VavUvoWsClient::enhance_item(const Json& source, const Json& slot_or_key, const Json& elixir_slot,
                                   const Json& powder_slot) {
-    if (!connected_for_requests()) return;
+    if (!requests_reach_server()) return;
     bj::object d{{"target", _make_alchemy_ref(source, slot_or_key)}, {"elixir", bag_slot(elixir_slot)}};
     if (!powder_slot.is_null()) {
         bj::object powder = bag_slot(powder_slot);
@@ -39,13 +39,13 @@ void VavUvoWsClient::enhance_item(const Json& source, const Json& slot_or_key, c
 }
 
 void VavUvoWsClient::apply_advanced_elixir(const Json& source, const Json& slot_or_key, const Json& adv_slot) {
-    if (!connected_for_requests()) return;
+    if (!requests_reach_server()) return;
     bj::object d{{"target", _make_alchemy_ref(source, slot_or_key)}, {"elixir", bag_slot(adv_slot)}};
     _send_msg("item.enhance", Json(std::move(d)));
 }
 
 void VavUvoWsClient::apply_stone(const Json& source, const Json& slot_or_key, const Json& stone_slot) {
-    if (!connected_for_requests()) return;
+    if (!requests_reach_server()) return;
     bj::object d{{"target", _make_alchemy_ref(source, slot_or_key)}, {"stone", bag_slot(stone_slot)}};
     _send_msg("stone.apply", Json(std::move(d)));
 }

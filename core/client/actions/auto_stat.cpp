@@ -41,11 +41,11 @@ void VavUvoWsClient::_check_auto_stat() {
     if (last && last->points == p && last->str == s.str && last->intel == s.intl && t >= last->ts &&
         t - last->ts < AUTO_STAT_PENDING_S)
         return;
+    // The points stay as they are until the server reports the result.
+    if (!_send_msg("stats.allocate", Json(JsonObject{{"str", s.str}, {"int", s.intl}}))) return;
     auto_stat_sent_ = AutoStatSent{p, s.str, s.intl, t};
     log(QStringLiteral("[*] Otomatik Stat Dağıtılıyor (") + mode + QStringLiteral("): +") + QString::number(s.str) +
         QStringLiteral(" STR, +") + QString::number(s.intl) + QStringLiteral(" INT"));
-    // The points stay as they are until the server reports the result.
-    _send_msg("stats.allocate", Json(JsonObject{{"str", s.str}, {"int", s.intl}}));
 }
 
 }  // namespace orvex

@@ -15,10 +15,7 @@ double VavUvoWsClient::_to_sec(const Json* value) {
 void VavUvoWsClient::_ingest_devil_payload(const JsonObject& d) {
     // The first key present decides, even when a later one is present too;
     // a null value leaves the field as it is.
-    const auto pick = [&](std::initializer_list<std::string_view> keys) -> const bj::value* {
-        const bj::value* v = json::first_present(d, keys);
-        return v && !v->is_null() ? v : nullptr;
-    };
+    const auto pick = [&](std::initializer_list<std::string_view> keys) { return json::first_present_not_null(d, keys); };
     if (const auto* v = pick({"worn", "devilWorn"})) stats.devil_worn = json::truthy(v);
     if (const auto* v = pick({"active", "devilOn", "on"})) stats.devil_active = json::truthy(v);
     if (const auto* v = pick({"stage", "devilStage"}))
@@ -67,11 +64,13 @@ QString tier_of(const Entity& e) {
 }  // namespace
 
 bool VavUvoWsClient::post_activation(double& last_request, std::string_view type, const QString& line) {
-    if (!connected_for_requests()) return false;
+    if (!requests_reach_server()) return false;
     const double ts = now();
     if (ts - last_request < kActivationThrottle) return false;
+    // The throttle is armed only by a request that left: a refused one
+    // must not hold back the next attempt.
+    if (!_send_msg(type, Json(bj::object()))) return false;
     last_request = ts;
-    _send_msg(type, Json(bj::object()));
     log(line);
     return true;
 }
@@ -87,8 +86,7 @@ bool VavUvoWsClient::activate_devil() {
 }
 
 bool VavUvoWsClient::activate_devil_ignore() {
-    if (!connected_for_requests()) return false;
-    _send_msg("devil.ignore", Json(bj::object()));
+    if (!requests_reach_server() || !_send_msg("devil.ignore", Json(bj::object()))) return false;
     log(QStringLiteral("[😈 Devil's Spirit] Ignore Monster Defense aktifleştirildi (devil.ignore)."));
     return true;
 }
@@ -127,7 +125,7 @@ bool VavUvoWsClient::_matches_rules(const JsonObject& cfg, const MobScan& scan) 
 }
 
 void VavUvoWsClient::evaluate_berserk_and_devil(const JsonObject& zerk_cfg, const JsonObject& devil_cfg) {
-    if (!connected_for_requests()) return;
+    if (!requests_reach_server()) return;
     const double ts = now();
     const MobScan scan = _classify_nearby_combat_mobs();
     if (!zerk_cfg.empty() && cfg_flag(zerk_cfg, "enabled")) {

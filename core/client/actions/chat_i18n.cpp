@@ -1,18 +1,12 @@
 // Chat requests and the English message templates of server texts that
 // arrive only as a key with parameters.
 
-#include "core/assets/asset_pack.h"
 #include "core/client/dispatch/dispatch_support.h"
+#include "core/client/reference_data.h"
 
 namespace orvex {
 
 namespace bj = boost::json;
-
-namespace {
-
-constexpr auto kChatTemplates = "data/vavuvo_extracted/assets/data/chat_i18n_en.json";
-
-}  // namespace
 
 void VavUvoWsClient::send_chat(const QString& channel, const QString& text, const QString& target) {
     if (!requests_reach_server()) return;
@@ -38,8 +32,7 @@ QString VavUvoWsClient::_resolve_chat_i18n(const QString& key, const Json* param
         // leaves an empty table and every key shows as itself.
         _chat_i18n_map.emplace();
         try {
-            if (auto v = ASSETS().read_json(QString::fromLatin1(kChatTemplates)); v && v->is_object())
-                *_chat_i18n_map = std::move(v->get_object());
+            if (auto templates = load_chat_templates()) *_chat_i18n_map = std::move(*templates);
         } catch (const std::exception&) {
             _chat_i18n_map->clear();
         }

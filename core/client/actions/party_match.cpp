@@ -30,7 +30,7 @@ void VavUvoWsClient::register_party_match(const QString& title, int min_lvl, int
     data["raceReq"] = to_json_string(race);
     data["minLevel"] = min_level;
     data["maxLevel"] = max_level;
-    _send_msg(kPartyMatch, Json(std::move(data)));
+    if (!_send_msg(kPartyMatch, Json(std::move(data)))) return;
     const QString label = race == QLatin1String("chinese")    ? QStringLiteral("Çin")
                           : race == QLatin1String("european") ? QStringLiteral("Avrupa")
                                                               : QStringLiteral("Çin+Avrupa");
@@ -41,27 +41,31 @@ void VavUvoWsClient::register_party_match(const QString& title, int min_lvl, int
 
 void VavUvoWsClient::unregister_party_match() {
     if (!requests_reach_server()) return;
-    _send_msg(kPartyMatch, Json(bj::object{{"op", "unregister"}}));
+    if (!_send_msg(kPartyMatch, Json(bj::object{{"op", "unregister"}}))) return;
     log(QStringLiteral("[🔍 Eşleşme] Parti eşleşme kaydı kaldırıldı."));
 }
 
 void VavUvoWsClient::request_party_match_list(int page) {
     if (!requests_reach_server()) return;
-    _send_msg(kPartyMatch, Json(bj::object{{"op", "sub"}, {"action", "list"}, {"page", page}}));
+    if (!_send_msg(kPartyMatch, Json(bj::object{{"op", "sub"}, {"action", "list"}, {"page", page}}))) return;
     log(QStringLiteral("[🔍 Eşleşme] Sunucudan Parti Eşleşme listesi talep edildi (op: sub)."));
 }
 
 void VavUvoWsClient::unsubscribe_party_match() {
-    if (!is_running.load()) return;
-    if (requests_reach_server()) _send_msg(kPartyMatch, Json(bj::object{{"op", "unsub"}}));
+    // Logged only when it left: a subscription the server never heard of
+    // ending is no news.
+    if (!requests_reach_server() || !_send_msg(kPartyMatch, Json(bj::object{{"op", "unsub"}}))) return;
     log(QStringLiteral("[🔍 Eşleşme] Parti eşleşme yayını durduruldu (op: unsub)."));
 }
 
 void VavUvoWsClient::join_party_match(const Json& party_id) {
     if (!requests_reach_server()) return;
-    _send_msg(kPartyMatch, Json(bj::object{
-                               {"op", "apply"}, {"action", "join"}, {"matchId", party_id}, {"id", party_id},
-                               {"partyId", party_id}}));
+    if (!_send_msg(kPartyMatch, Json(bj::object{{"op", "apply"},
+                                                 {"action", "join"},
+                                                 {"matchId", party_id},
+                                                 {"id", party_id},
+                                                 {"partyId", party_id}})))
+        return;
     log(QStringLiteral("[🔍 Eşleşme] Partiye katılma isteği gönderildi (Parti No: ") + qtext_of(&party_id, "None") +
         QLatin1Char(')'));
 }
@@ -70,8 +74,9 @@ void VavUvoWsClient::respond_party_application(const QString& applicant_char_id,
     if (!requests_reach_server()) return;
     const QString id = applicant_char_id.trimmed();
     if (id.isEmpty()) return;
-    _send_msg(kPartyMatch,
-              Json(bj::object{{"op", "applyRespond"}, {"applicantCharId", to_json_string(id)}, {"accept", accept}}));
+    if (!_send_msg(kPartyMatch, Json(bj::object{
+                                    {"op", "applyRespond"}, {"applicantCharId", to_json_string(id)}, {"accept", accept}})))
+        return;
     log(QStringLiteral("[📩 Parti Başvurusu] Başvuru ") +
         (accept ? QStringLiteral("KABUL EDİLDİ") : QStringLiteral("REDDEDİLDİ")) + QStringLiteral(" (charId=") + id +
         QStringLiteral(")."));

@@ -116,8 +116,7 @@ void VavUvoWsClient::raise_mastery(const QString& mastery_id) {
     if (!requests_reach_server()) return;
     const QString m = mastery_id.toLower();
     const bj::object data{{"masteryId", to_json_string(m)}, {"mastery", to_json_string(m)}};
-    _send_msg("mastery.raise", Json(data));
-    _send_msg("mastery.up", Json(data));
+    if (!_send_msg("mastery.raise", Json(data)) || !_send_msg("mastery.up", Json(data))) return;
     log(QStringLiteral("[*] Mastery seviye yükseltme talebi: ") + mastery_id);
 }
 
@@ -126,8 +125,7 @@ void VavUvoWsClient::learn_skill(const QString& skill_id, const std::optional<QS
     const QString g = group_id && !group_id->isEmpty() ? *group_id : skill_id;
     const bj::object data{
         {"skillId", to_json_string(skill_id)}, {"gid", to_json_string(g)}, {"groupId", to_json_string(g)}};
-    _send_msg("skill.learn", Json(data));
-    _send_msg("skill.up", Json(data));
+    if (!_send_msg("skill.learn", Json(data)) || !_send_msg("skill.up", Json(data))) return;
     log(QStringLiteral("[*] Beceri açma/yükseltme talebi: ") + skill_id);
 }
 

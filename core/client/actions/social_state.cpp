@@ -135,21 +135,21 @@ void VavUvoWsClient::_sync_social_state(std::string_view t, const JsonObject& d)
 // ---- requests ------------------------------------------------------------------
 
 void VavUvoWsClient::request_friends_list() {
-    if (connected_for_requests()) _send_msg("friend.list", Json(bj::object()));
+    if (requests_reach_server()) _send_msg("friend.list", Json(bj::object()));
 }
 
 void VavUvoWsClient::request_block_list() {
-    if (connected_for_requests()) _send_msg("block.list", Json(bj::object()));
+    if (requests_reach_server()) _send_msg("block.list", Json(bj::object()));
 }
 
 namespace {
 
-// One named social request: sent only while connected and with a name,
-// then logged as "<head>'<name>'<tail>".
+// One named social request: sent only when it reaches the server and has
+// a name, and then logged as "<head>'<name>'<tail>".
 void send_named(VavUvoWsClient& c, std::string_view type, const bj::value& raw, const char* head, const char* tail) {
+    if (!c.requests_reach_server()) return;
     const QString name = request_name(raw);
-    if (name.isEmpty() || !c.connected_for_requests()) return;
-    c._send_msg(type, bj::value(bj::object{{"name", to_json_string(name)}}));
+    if (name.isEmpty() || !c._send_msg(type, bj::value(bj::object{{"name", to_json_string(name)}}))) return;
     c.log(QString::fromUtf8(head) + QLatin1Char('\'') + name + QLatin1Char('\'') + QString::fromUtf8(tail));
 }
 

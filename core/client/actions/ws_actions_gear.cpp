@@ -139,10 +139,7 @@ bool VavUvoWsClient::equip_weapon_for_skill(const QString& required_wtype, const
         const QString id = items::item_id(*rec);
         if (id.isEmpty()) continue;
         const QString lower = id.toLower();
-        if (!wanted_id.isEmpty() && lower == wanted_id) {
-            equip_item(slot, Json("weapon"));
-            return true;
-        }
+        if (!wanted_id.isEmpty() && lower == wanted_id) return equip_item(slot, Json("weapon"));
         if (wanted.isEmpty()) continue;
         QString type = norm_field(definition_of(id), {"weaponType", "subType"});
         if (type.isEmpty()) type = type_from_id(lower, false);
@@ -150,13 +147,9 @@ bool VavUvoWsClient::equip_weapon_for_skill(const QString& required_wtype, const
         // A two-handed weapon cannot be worn with a shield: the shield goes
         // into the bag first, and a later call wears the weapon.
         if (is_two_handed_type(type) && get_equipped_shield_info().second) {
-            if (const auto free = find_empty_bag_slot()) {
-                unequip_item(Json("shield"), *free);
-                return true;
-            }
+            if (const auto free = find_empty_bag_slot()) return unequip_item(Json("shield"), *free);
         }
-        equip_item(slot, Json("weapon"));
-        return true;
+        return equip_item(slot, Json("weapon"));
     }
     return false;
 }
@@ -216,8 +209,7 @@ bool VavUvoWsClient::equip_shield_for_skill(const QString& target_item_id) {
     if (worn && (target.isEmpty() || worn_id.toLower() == target)) return false;
     const auto m = find_usable_shield_in_bag(target);
     if (!m) return false;
-    equip_item(m->slot, Json("shield"));
-    return true;
+    return equip_item(m->slot, Json("shield"));
 }
 
 std::optional<VavUvoWsClient::BagMatch> VavUvoWsClient::find_bag_slot_matching(const QString& exact_id,

@@ -54,9 +54,10 @@ std::optional<VavUvoWsClient::JsonObject> VavUvoWsClient::_normalize_container_s
     const bj::string container = to_json_string(default_container);
     if (slot_val.is_object()) {
         const auto& rec = slot_val.get_object();
-        if (rec.contains("c") && rec.contains("i"))
-            return JsonObject{{"c", to_json_string(qtext_of(json::get(rec, "c")))}, {"i", json::to_int(rec.at("i"))}};
-        return JsonObject{{"c", container}, {"i", 0}};
+        // A record without both keys names no slot: taken as index 0 it
+        // would be the weapon slot of the equipment.
+        if (!rec.contains("c") || !rec.contains("i")) return std::nullopt;
+        return JsonObject{{"c", to_json_string(qtext_of(json::get(rec, "c")))}, {"i", json::to_int(rec.at("i"))}};
     }
     const QString text = slot_text(slot_val);
     const QString lower = text.toLower();
@@ -73,23 +74,24 @@ std::optional<VavUvoWsClient::JsonObject> VavUvoWsClient::_normalize_container_s
 }
 
 void VavUvoWsClient::use_item(int slot, const QString& pot_type) {
+    if (!requests_reach_server()) return;
     if (slot < 0) {
         const auto best = find_best_potion_slot(pot_type.isEmpty() ? QStringLiteral("hp") : pot_type);
         if (!best) return;
         slot = *best;
     }
     if (slot > MAX_BAG_SLOT) return;
-    if (!connected_for_requests()) return;
     _send_msg("inv.use", Json(bj::object{{"slot", slot}, {"bagSlot", slot}}));
 }
 
 void VavUvoWsClient::pickup_item(qint64 drop_id) {
-    if (!connected_for_requests() || drop_id == 0) return;
-    const double now = options_.wall();
+    if (!requests_reach_server() || drop_id == 0) return;
+    const double now = this->now();
     if (now - _pickup_cd.value(drop_id, 0.0) < PICKUP_COOLDOWN_S) return;
+    // Only a request that left paces the next one for this drop.
+    if (!_send_msg("loot.pickup", Json(bj::object{{"id", drop_id}}))) return;
     _pickup_cd.insert(drop_id, now);
     if (_pickup_cd.size() > PICKUP_MEMORY) _pickup_cd.clear();
-    _send_msg("loot.pickup", Json(bj::object{{"id", drop_id}}));
 }
 
 namespace {
@@ -98,7 +100,8 @@ namespace {
 std::optional<bj::object> slot_ref(const VavUvoWsClient& c, const bj::value& v, const QString& container) {
     try {
         if (auto ref = VavUvoWsClient::_normalize_container_slot(v, container)) return ref;
-        c.log(QStringLiteral("[-] Eşya taşınamadı: bilinmeyen yuva adı '") + qtext_of(&v) + QLatin1Char('\''));
+        const QString named = v.is_object() ? log_value(&v) : qtext_of(&v);
+        c.log(QStringLiteral("[-] Eşya taşınamadı: bilinmeyen yuva adı '") + named + QLatin1Char('\''));
     } catch (const std::exception& e) {
         c.log(QStringLiteral("[-] Eşya taşınamadı: geçersiz yuva (") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
     }
@@ -108,7 +111,7 @@ std::optional<bj::object> slot_ref(const VavUvoWsClient& c, const bj::value& v, 
 }  // namespace
 
 void VavUvoWsClient::move_item(const Json& from_slot, const Json& to_slot) {
-    if (!connected_for_requests()) return;
+    if (!requests_reach_server()) return;
     auto from = slot_ref(*this, from_slot, QStringLiteral("bag"));
     if (!from) return;
     auto to = slot_ref(*this, to_slot, QStringLiteral("bag"));
@@ -116,29 +119,29 @@ void VavUvoWsClient::move_item(const Json& from_slot, const Json& to_slot) {
     _send_msg("inv.move", Json(bj::object{{"from", std::move(*from)}, {"to", std::move(*to)}}));
 }
 
-void VavUvoWsClient::equip_item(int bag_slot, const Json& target_equip_slot) {
-    if (!connected_for_requests()) return;
+bool VavUvoWsClient::equip_item(int bag_slot, const Json& target_equip_slot) {
+    if (!requests_reach_server()) return false;
     auto to = slot_ref(*this, target_equip_slot, QStringLiteral("equip"));
-    if (!to) return;
-    _send_msg("inv.move",
-              Json(bj::object{{"from", bj::object{{"c", "bag"}, {"i", bag_slot}}}, {"to", std::move(*to)}}));
+    if (!to) return false;
+    return _send_msg("inv.move",
+                     Json(bj::object{{"from", bj::object{{"c", "bag"}, {"i", bag_slot}}}, {"to", std::move(*to)}}));
 }
 
-void VavUvoWsClient::unequip_item(const Json& equip_slot, int target_bag_slot) {
-    if (!connected_for_requests()) return;
+bool VavUvoWsClient::unequip_item(const Json& equip_slot, int target_bag_slot) {
+    if (!requests_reach_server()) return false;
     auto from = slot_ref(*this, equip_slot, QStringLiteral("equip"));
-    if (!from) return;
-    _send_msg("inv.move",
-              Json(bj::object{{"from", std::move(*from)}, {"to", bj::object{{"c", "bag"}, {"i", target_bag_slot}}}}));
+    if (!from) return false;
+    return _send_msg("inv.move", Json(bj::object{{"from", std::move(*from)},
+                                                 {"to", bj::object{{"c", "bag"}, {"i", target_bag_slot}}}}));
 }
 
 void VavUvoWsClient::drop_item(int slot) {
-    if (!connected_for_requests()) return;
+    if (!requests_reach_server()) return;
     _send_msg("inv.drop", Json(bj::object{{"slot", slot}}));
 }
 
 void VavUvoWsClient::sort_inventory() {
-    if (!connected_for_requests()) return;
+    if (!requests_reach_server()) return;
     _send_msg("inv.autostack", Json(bj::object()));
 }
 

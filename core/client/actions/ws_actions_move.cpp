@@ -28,9 +28,17 @@ constexpr double CAST_LOCK_S = 0.65;
 
 QString error_text(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-}  // namespace
+const QString& move_not_sent() {
+    static const QString line = QStringLiteral("[-] Hareket isteği gönderilemedi: oyuna bağlı değilsiniz.");
+    return line;
+}
 
-bool VavUvoWsClient::offline_mode() const { return loop() == nullptr; }
+const QString& teleport_not_sent() {
+    static const QString line = QStringLiteral("[-] Işınlanma isteği gönderilemedi: oyuna bağlı değilsiniz.");
+    return line;
+}
+
+}  // namespace
 
 void VavUvoWsClient::move_to(const Json& x, const Json& z) {
     try {
@@ -49,8 +57,8 @@ void VavUvoWsClient::move_to(double x, double z) {
         double tz = round2(z);
         const double fx = stats.position.x;
         const double fz = stats.position.z;
-        const double now = options_.wall();
-        if (connected_for_requests()) {
+        const double now = this->now();
+        if (requests_reach_server()) {
             const double d = ground_distance(fx, fz, tx, tz);
             if (d > MAX_CLICK_DIST) {
                 tx = round2(fx + (tx - fx) / d * MAX_CLICK_DIST);
@@ -63,14 +71,19 @@ void VavUvoWsClient::move_to(double x, double z) {
                     ground_distance(lx, lz, tx, tz) < RECLICK_DIST && now - lt < RECLICK_S)
                     return;
             }
+            // Only a click that left is remembered (it suppresses its own
+            // repeats) and turns the character.
+            if (!_send_msg("move.click", Json(bj::object{{"x", tx}, {"z", tz}}))) {
+                log(move_not_sent());
+                return;
+            }
             _last_move_click = std::make_tuple(tx, tz, now);
             if (ground_distance(fx, fz, tx, tz) > TURN_MIN_DIST)
                 stats.heading_deg = Motion{.fx = fx, .fz = fz, .tx = tx, .tz = tz}.heading_deg();
-            _send_msg("move.click", Json(bj::object{{"x", tx}, {"z", tz}}));
             return;
         }
-        if (!offline_mode()) {
-            log(QStringLiteral("[-] Hareket isteği gönderilemedi: oyuna bağlı değilsiniz."));
+        if (!never_started()) {
+            log(move_not_sent());
             return;
         }
         // Offline: the local model walks; the motion ticker carries it there.
@@ -92,12 +105,13 @@ void VavUvoWsClient::stop_move() {
 
 void VavUvoWsClient::teleport_to_preset(const QString& preset_id, std::optional<double> px, std::optional<double> pz) {
     try {
-        if (connected_for_requests()) {
-            _send_msg("taction.teleport", Json(bj::object{{"presetId", to_json_string(preset_id)}}));
+        if (requests_reach_server()) {
+            if (!_send_msg("taction.teleport", Json(bj::object{{"presetId", to_json_string(preset_id)}})))
+                log(teleport_not_sent());
             return;
         }
-        if (!offline_mode()) {
-            log(QStringLiteral("[-] Işınlanma isteği gönderilemedi: oyuna bağlı değilsiniz."));
+        if (!never_started()) {
+            log(teleport_not_sent());
             return;
         }
         if (!px || !pz) return;
@@ -113,13 +127,13 @@ void VavUvoWsClient::teleport_to_preset(const QString& preset_id, std::optional<
 }
 
 void VavUvoWsClient::attack_target(qint64 target_id) {
-    if (!connected_for_requests()) return;
+    if (!requests_reach_server()) return;
     _send_msg("combat.attack", Json(bj::object{{"id", target_id}}));
 }
 
 void VavUvoWsClient::cast_skill(const QString& group_id, std::optional<qint64> target_id,
                                 std::optional<double> target_x, std::optional<double> target_z) {
-    if (!connected_for_requests()) return;
+    if (!requests_reach_server()) return;
     bj::object data{{"groupId", to_json_string(group_id)}};
     if (target_id) data["targetId"] = *target_id;
     if (target_x && target_z) {
@@ -130,14 +144,15 @@ void VavUvoWsClient::cast_skill(const QString& group_id, std::optional<qint64> t
         data["x"] = round2(*target_x);
         data["z"] = round2(*target_z);
     }
-    const double now = options_.wall();
+    const double now = this->now();
+    // A cast that did not leave locks nothing and is blamed for no error.
+    if (!_send_msg("skill.cast", Json(std::move(data)))) return;
     _last_cast_info = CastInfo{group_id, target_id, now};
     cast_lock_until = std::max(cast_lock_until, now + CAST_LOCK_S);
-    _send_msg("skill.cast", Json(std::move(data)));
 }
 
 std::pair<bool, bool> VavUvoWsClient::tick_motions() {
-    const double now = options_.wall();
+    const double now = this->now();
     bool self_moved = false;
     bool ents_moved = false;
     if (stats.motion) {

@@ -336,15 +336,17 @@ void VavUvoWsClient::_auto_detect_pot_slots(const Json&) {
 void VavUvoWsClient::_check_auto_pot() {
     // Nothing is used, stamped or reported as used when it could not be sent.
     if (!requests_reach_server()) return;
-    const double now = options_.wall();
+    const double now = this->now();
     const double cd = std::max(0.5, pot_cooldown == 0.0 ? 1.0 : pot_cooldown);
     const auto ready = [&](const char* group) { return _potion_ready_at.value(QString::fromLatin1(group), 0.0); };
     const double ready_hp = ready("hp");
     const double ready_mp = ready("mp");
     const double ready_vigor = ready("vigor");
     const auto free = [&](double ready_at, double last) { return now >= ready_at && now - last >= cd; };
+    // True when the use left; a refused one stamps and reports nothing, and
+    // the rules stop there (no later one could be sent either).
     const auto send_use = [&](int slot) {
-        _send_msg("inv.use", Json(bj::object{{"slot", slot}, {"bagSlot", slot}}));
+        return _send_msg("inv.use", Json(bj::object{{"slot", slot}, {"bagSlot", slot}}));
     };
     // The bag does not change while the rules run: one scan serves them all,
     // made only when a rule looks.
@@ -369,8 +371,8 @@ void VavUvoWsClient::_check_auto_pot() {
         if (vigor_grain_enabled && ((has_hp && hp_pct < vg_t) || (has_mp && mp_pct < vg_t)) &&
             free(ready_vigor, _last_vigor_pot_time)) {
             if (const auto slot = best(vigor, true)) {
+                if (!send_use(*slot)) return;
                 _last_vigor_pot_time = now;
-                send_use(*slot);
                 log(QStringLiteral("[⚡ Vigor Grain] Slot %1 kullanıldı! HP:%%2 MP:%%3")
                         .arg(*slot)
                         .arg(pct(stats.hp_percent()), pct(stats.mp_percent())));
@@ -384,8 +386,8 @@ void VavUvoWsClient::_check_auto_pot() {
         const bool vigor_mp = vigor_mp_enabled && has_mp && mp_pct < vm_t;
         if ((vigor_hp || vigor_mp) && free(ready_vigor, _last_vigor_pot_time)) {
             if (const auto slot = best(vigor, false)) {
+                if (!send_use(*slot)) return;
                 _last_vigor_pot_time = now;
-                send_use(*slot);
                 log(QStringLiteral("[⚡ Vigor İksiri] Slot %1 kullanıldı! HP:%%2 MP:%%3")
                         .arg(*slot)
                         .arg(pct(stats.hp_percent()), pct(stats.mp_percent())));
@@ -396,17 +398,17 @@ void VavUvoWsClient::_check_auto_pot() {
         const int hg_t = hp_grain_threshold == 0 ? 50 : hp_grain_threshold;
         if (hp_grain_enabled && has_hp && hp_pct < hg_t && free(ready_hp, _last_hp_pot_time)) {
             if (const auto slot = best(hp, true)) {
+                if (!send_use(*slot)) return;
                 _last_hp_pot_time = now;
-                send_use(*slot);
                 log(QStringLiteral("[💊 HP Grain] Slot %1 kullanıldı! HP:%%2").arg(*slot).arg(pct(stats.hp_percent())));
             }
         }
         // 4. HP potion.
         if (hp_pot_enabled && hp_pct < hp_pot_threshold && has_hp && free(ready_hp, _last_hp_pot_time)) {
             if (const auto slot = best(hp, false)) {
+                if (!send_use(*slot)) return;
                 _last_hp_pot_time = now;
                 hp_pot_slot = *slot;
-                send_use(*slot);
                 log(QStringLiteral("[💊 HP Pot] Slot %1 kullanıldı! HP: %%2 (Eşik: %%3)")
                         .arg(*slot)
                         .arg(pct(stats.hp_percent()))
@@ -420,17 +422,17 @@ void VavUvoWsClient::_check_auto_pot() {
         const int mg_t = mp_grain_threshold == 0 ? 30 : mp_grain_threshold;
         if (mp_grain_enabled && has_mp && mp_pct < mg_t && free(ready_mp, _last_mp_pot_time)) {
             if (const auto slot = best(mp, true)) {
+                if (!send_use(*slot)) return;
                 _last_mp_pot_time = now;
-                send_use(*slot);
                 log(QStringLiteral("[💊 MP Grain] Slot %1 kullanıldı! MP:%%2").arg(*slot).arg(pct(stats.mp_percent())));
             }
         }
         // 6. MP potion.
         if (mp_pot_enabled && mp_pct < mp_pot_threshold && has_mp && free(ready_mp, _last_mp_pot_time)) {
             if (const auto slot = best(mp, false)) {
+                if (!send_use(*slot)) return;
                 _last_mp_pot_time = now;
                 mp_pot_slot = *slot;
-                send_use(*slot);
                 log(QStringLiteral("[💊 MP Pot] Slot %1 kullanıldı! MP: %%2 (Eşik: %%3)")
                         .arg(*slot)
                         .arg(pct(stats.mp_percent()))
@@ -452,8 +454,8 @@ void VavUvoWsClient::_check_auto_pot() {
             label = QStringLiteral("Universal Pill");
         }
         if (slot) {
+            if (!send_use(*slot)) return;
             _last_char_pill_time = now;
-            send_use(*slot);
             log(QStringLiteral("[🧪 %1] Slot %2 kullanıldı (Anormal durum temizlendi)!").arg(label).arg(*slot));
         }
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/json/json_read.h"
 #include "core/client/actions/action_support.h"
@@ -94,31 +95,36 @@ VavUvoWsClient::StorageDistance VavUvoWsClient::check_storage_npc_distance() con
 // ---- Requests ------------------------------------------------------------------------------
 
 void VavUvoWsClient::deposit_to_storage(int bag_slot, qint64 qty, std::optional<int>, bool is_guild, bool allow_walk) {
-    if (!connected_for_requests()) return;
+    if (refuse_off_owner("deposit_to_storage")) return;
+    if (!requests_reach_server()) return;
     enqueue_storage_op({QStringLiteral("depositItem"),
                         bj::object{{"bagSlot", bag_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild, allow_walk});
 }
 
 void VavUvoWsClient::withdraw_from_storage(int bank_slot, qint64 qty, bool is_guild, bool allow_walk) {
-    if (!connected_for_requests()) return;
+    if (refuse_off_owner("withdraw_from_storage")) return;
+    if (!requests_reach_server()) return;
     enqueue_storage_op({QStringLiteral("withdrawItem"),
                         bj::object{{"bankSlot", bank_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild, allow_walk});
 }
 
 void VavUvoWsClient::deposit_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
-    if (!connected_for_requests()) return;
+    if (refuse_off_owner("deposit_storage_gold")) return;
+    if (!requests_reach_server()) return;
     enqueue_storage_op(
         {QStringLiteral("depositGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
 }
 
 void VavUvoWsClient::withdraw_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
-    if (!connected_for_requests()) return;
+    if (refuse_off_owner("withdraw_storage_gold")) return;
+    if (!requests_reach_server()) return;
     enqueue_storage_op(
         {QStringLiteral("withdrawGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
 }
 
 void VavUvoWsClient::open_storage(bool is_guild) {
-    if (!connected_for_requests()) return;
+    if (refuse_off_owner("open_storage")) return;
+    if (!requests_reach_server()) return;
     enqueue_storage_op({QString(), bj::object(), is_guild, false});
 }
 
@@ -132,25 +138,31 @@ void VavUvoWsClient::enqueue_storage_op(StorageOp op) {
     // No runner: whatever is left was cut short with a session that ended.
     storage_queue_.clear();
     storage_queue_.push_back(std::move(op));
-    storage_runner_ = tasks_.spawn(run_storage_queue(), QStringLiteral("storage"));
+    storage_runner_ = session_tasks().spawn(run_storage_queue(), QStringLiteral("storage"));
 }
 
 Task<> VavUvoWsClient::run_storage_queue() {
     while (!storage_queue_.empty()) {
         StorageOp op = std::move(storage_queue_.front());
         storage_queue_.pop_front();
-        co_await _execute_storage_op(std::move(op));
+        // An operation whose frame was refused lost the server: the ones
+        // asked after it would walk and send into the same void.
+        if (!co_await _execute_storage_op(std::move(op))) {
+            storage_queue_.clear();
+            co_return;
+        }
     }
 }
 
-Task<> VavUvoWsClient::_execute_storage_op(StorageOp op) {
+Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
     if (op.op_name.isEmpty()) {
         // Opening only asks for the contents: no range check, no walk.
         const StorageNpc npc = get_nearest_storage_npc();
-        _send_msg("exch.open", Json(bj::object()));
-        if (op.is_guild)
-            _send_msg("guild.bank", Json(bj::object{{"op", "open"}, {"npcId", to_json_string(npc.npc_id)}}));
-        co_return;
+        if (!_send_msg("exch.open", Json(bj::object()))) co_return false;
+        if (op.is_guild &&
+            !_send_msg("guild.bank", Json(bj::object{{"op", "open"}, {"npcId", to_json_string(npc.npc_id)}})))
+            co_return false;
+        co_return true;
     }
     const StorageDistance k = check_storage_npc_distance();
     op.payload["npcId"] = to_json_string(k.npc_id);
@@ -160,16 +172,20 @@ Task<> VavUvoWsClient::_execute_storage_op(StorageOp op) {
         if (!op.allow_walk) {
             log(QStringLiteral("[!] Depo işlemi iptal edildi: ") + k.npc_name + QStringLiteral(" yanına gidilmedi (Mesafe: ") +
                 metres(k.dist) + QStringLiteral("m)."));
-            co_return;
+            co_return true;
         }
         std::vector<std::pair<double, double>> route;
         if (path_finder) route = path_finder(stats.position.x, stats.position.z, k.wx, k.wz, stats.position.y);
         std::erase_if(route, [](const auto& p) { return !actions::finite(p.first, p.second); });
+        // A walk is announced only once its first step left.
         if (route.size() > 1) {
-            log(QStringLiteral("[*] NavMesh güvenli rota devrede (%1 adım): ").arg(route.size()) + k.npc_name +
-                QStringLiteral(" yanına yürünüyor (Mesafe: ") + metres(k.dist) + QStringLiteral("m)..."));
+            bool announced = false;
             for (const auto& [x, z] : route) {
-                _send_msg("move.click", Json(bj::object{{"x", actions::round2(x)}, {"z", actions::round2(z)}}));
+                if (!_send_msg("move.click", Json(bj::object{{"x", actions::round2(x)}, {"z", actions::round2(z)}})))
+                    co_return false;
+                if (!std::exchange(announced, true))
+                    log(QStringLiteral("[*] NavMesh güvenli rota devrede (%1 adım): ").arg(route.size()) + k.npc_name +
+                        QStringLiteral(" yanına yürünüyor (Mesafe: ") + metres(k.dist) + QStringLiteral("m)..."));
                 for (int i = 0; i < WAYPOINT_CHECKS; ++i) {
                     co_await pause_for(WALK_CHECK_S);
                     if (keeper_dist() <= k.rng ||
@@ -179,9 +195,9 @@ Task<> VavUvoWsClient::_execute_storage_op(StorageOp op) {
                 if (keeper_dist() <= k.rng) break;
             }
         } else {
+            if (!_send_msg("move.click", Json(bj::object{{"x", k.wx}, {"z", k.wz}}))) co_return false;
             log(QStringLiteral("[*] Doğrudan rotada yürünülüyor: ") + k.npc_name + QStringLiteral(" (Mesafe: ") +
                 metres(k.dist) + QStringLiteral("m)..."));
-            _send_msg("move.click", Json(bj::object{{"x", k.wx}, {"z", k.wz}}));
             const double wait =
                 std::max(STRAIGHT_MIN_WAIT_S, k.dist / STRAIGHT_SPEED * STRAIGHT_WAIT_MARGIN) / WALK_CHECK_S;
             const int checks = int(std::min<double>(STRAIGHT_MAX_CHECKS, std::floor(wait)));
@@ -195,20 +211,22 @@ Task<> VavUvoWsClient::_execute_storage_op(StorageOp op) {
             log(QStringLiteral("[!] Depo işlemi durduruldu: ") + k.npc_name +
                 QStringLiteral(" yanına henüz ulaşılamadı (Kalan mesafe: ") +
                 QString::number(std::isfinite(left) ? std::trunc(left) : 0.0, 'f', 0) + QStringLiteral("m)."));
-            co_return;
+            co_return true;
         }
     }
-    _send_msg("exch.open", Json(bj::object()));
+    if (!_send_msg("exch.open", Json(bj::object()))) co_return false;
     co_await pause_for(AFTER_OPEN_S);
+    bool sent = false;
     if (op.is_guild) {
         bj::object data = op.payload;
         data["op"] = to_json_string(op.op_name);
-        _send_msg("guild.bank", Json(std::move(data)));
+        sent = _send_msg("guild.bank", Json(std::move(data)));
     } else {
-        _send_msg("bank." + op.op_name.toStdString(), Json(op.payload));
+        sent = _send_msg("bank." + op.op_name.toStdString(), Json(op.payload));
     }
+    if (!sent) co_return false;
     co_await pause_for(AFTER_OP_S);
-    _send_msg("exch.close", Json(bj::object()));
+    co_return _send_msg("exch.close", Json(bj::object()));
 }
 
 }  // namespace orvex

@@ -77,6 +77,12 @@ QString zone_by_x(double x) {
     return QStringLiteral("europe");
 }
 
+const QString& return_not_sent() {
+    static const QString line =
+        QStringLiteral("[-] Oyuna bağlı olmadığınız için şehre dönülemedi (önce dünyaya giriş tamamlanmalı).");
+    return line;
+}
+
 }  // namespace
 
 // ---- Supply cities -----------------------------------------------------------------------
@@ -171,9 +177,15 @@ Task<> VavUvoWsClient::pause_for(double seconds) {
 }
 
 void VavUvoWsClient::return_to_town(const QString& method) {
-    if (!connected_for_requests()) {
-        log(QStringLiteral(
-            "[-] Oyuna bağlı olmadığınız için şehre dönülemedi (önce dünyaya giriş tamamlanmalı)."));
+    if (refuse_off_owner("return_to_town")) return;
+    if (!requests_reach_server()) {
+        log(return_not_sent());
+        return;
+    }
+    // One return at a time: a second one would stop the character again
+    // and race the first one's scroll or teleport.
+    if (town_return_.is_active()) {
+        log(QStringLiteral("[!] Şehre dönüş zaten sürüyor; yeni istek yok sayıldı."));
         return;
     }
     QString mode = !method.trimmed().isEmpty() ? method : return_method;
@@ -203,36 +215,46 @@ void VavUvoWsClient::return_to_town(const QString& method) {
             town_id = latin(DEFAULT_TOWN);
         }
     }
-    tasks_.spawn(_do_return(mode, ret_slot, town_id), QStringLiteral("town return"));
+    town_return_ = session_tasks().spawn(_do_return(mode, ret_slot, town_id), QStringLiteral("town return"));
 }
 
 Task<> VavUvoWsClient::_do_return(QString mode, std::optional<int> ret_slot, QString town_id) {
+    // Each step goes on only when its frame left; a return that cannot
+    // reach the server says so once and stops.
+    if (!_send_msg("move.stop", Json(bj::object()))) {
+        log(return_not_sent());
+        co_return;
+    }
     stats.motion.reset();
-    _send_msg("move.stop", Json(bj::object()));
     co_await pause_for(RETURN_STOP_PAUSE_S);
     if (ret_slot) {
-        if (!requests_reach_server()) co_return;
+        if (!requests_reach_server() ||
+            !_send_msg("inv.use", Json(bj::object{{"slot", *ret_slot}, {"bagSlot", *ret_slot}}))) {
+            log(return_not_sent());
+            co_return;
+        }
         log(QStringLiteral("[🔄 Şehre Dön] Çantadaki Return Scroll (Slot %1) kullanılıyor (5 sn)...").arg(*ret_slot));
-        _send_msg("inv.use", Json(bj::object{{"slot", *ret_slot}, {"bagSlot", *ret_slot}}));
         co_return;
     }
     if (mode == QLatin1String("scroll")) {
         log(QStringLiteral("[!] Şehre Dön: 'Sadece Return Scroll' seçili ancak çantada Return Scroll yok!"));
         co_return;
     }
-    if (!requests_reach_server()) co_return;
+    if (!requests_reach_server() ||
+        !_send_msg("taction.teleport", Json(bj::object{{"presetId", to_json_string(town_id)}}))) {
+        log(return_not_sent());
+        co_return;
+    }
     log(QStringLiteral("[🔄 Şehre Dön] Bölge şehrine ('") + town_id + QStringLiteral("') hızlı ışınlanılıyor (5 sn)..."));
-    _send_msg("taction.teleport", Json(bj::object{{"presetId", to_json_string(town_id)}}));
 }
 
 void VavUvoWsClient::respawn_in_town() {
-    if (!requests_reach_server()) return;
+    if (!requests_reach_server() || !_send_msg("respawn.request", Json(bj::object{{"mode", "town"}}))) return;
     log(QStringLiteral("[💀 Yeniden Doğ] Şehirde canlanma isteği gönderiliyor (respawn.request)..."));
-    _send_msg("respawn.request", Json(bj::object{{"mode", "town"}}));
 }
 
 void VavUvoWsClient::respond_revive(bool accept, const std::optional<Json>& offer_id) {
-    if (!connected_for_requests()) return;
+    if (!requests_reach_server()) return;
     const std::optional<Json>& oid = offer_id ? offer_id : _last_revive_offer_id;
     bj::object data{{"accept", accept}};
     if (oid && !qtext_of(&*oid).trimmed().isEmpty()) data["offerId"] = *oid;
@@ -259,18 +281,18 @@ bool VavUvoWsClient::use_res_scroll() {
     if (!requests_reach_server()) return false;
     const auto [slot, total] = find_res_scroll_slot();
     if (!slot || total <= 0) return false;
+    if (!_send_msg("inv.use", Json(bj::object{{"slot", *slot}, {"bagSlot", *slot}}))) return false;
     _res_scroll_blocked_reason.clear();
     log(QStringLiteral("[✨ Dirilme] Diriliş Parşömeni (res_scroll, Slot %1) kullanılıyor...").arg(*slot));
-    _send_msg("inv.use", Json(bj::object{{"slot", *slot}, {"bagSlot", *slot}}));
     return true;
 }
 
 // ---- Gear, bag and town queries ----------------------------------------------------------
 
 void VavUvoWsClient::repair_all_gear(const QString& npc_id) {
-    if (!connected_for_requests() || npc_id.isEmpty()) return;
+    if (!requests_reach_server() || npc_id.isEmpty()) return;
+    if (!_send_msg("item.repair", Json(bj::object{{"npcId", to_json_string(npc_id)}, {"all", true}}))) return;
     _gear_broken_flag = false;
-    _send_msg("item.repair", Json(bj::object{{"npcId", to_json_string(npc_id)}, {"all", true}}));
 }
 
 bool VavUvoWsClient::is_in_town() const {
@@ -302,7 +324,10 @@ int VavUvoWsClient::get_bag_free_slots() const {
     } else if (bag && bag->is_array()) {
         for (const auto& e : bag->get_array()) used += items::is_worn(e) ? 1 : 0;
     }
-    return int(std::clamp<std::int64_t>(capacity - used, 0, std::numeric_limits<int>::max()));
+    // Saturates: a capacity at either end of the range never wraps around
+    // (it would make the bag-full return fire always or never).
+    if (capacity <= used) return 0;
+    return int(std::min<std::int64_t>(capacity - used, std::numeric_limits<int>::max()));
 }
 
 std::pair<double, std::optional<QString>> VavUvoWsClient::get_min_equip_durability_pct() const {

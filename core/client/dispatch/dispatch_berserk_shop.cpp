@@ -9,24 +9,15 @@ namespace bj = boost::json;
 
 namespace {
 
-// The value of the first key present, or nullptr when it is absent or null.
-const bj::value* first_present_value(const bj::object& d, std::initializer_list<std::string_view> keys) {
-    const bj::value* v = json::first_present(d, keys);
-    return v && !v->is_null() ? v : nullptr;
-}
-
 // Whether a berserk or devil's spirit message is about the player: no object
 // id, the own object id (a number of the same value; a text never matches),
-// or "self".
+// or "self". Unlike the other owner tests, a bool stands for 0 or 1 here.
 bool names_player(const bj::object& d, qint64 own_id) {
-    const bj::value* v = first_present_value(d, {"entityId", "id"});
+    const bj::value* v = json::first_present_not_null(d, {"entityId", "id"});
     if (!v) return true;
     if (v->is_string()) return v->get_string() == "self";
-    if (v->is_int64()) return v->get_int64() == own_id;
-    if (v->is_uint64()) return own_id >= 0 && v->get_uint64() == static_cast<std::uint64_t>(own_id);
-    if (v->is_double()) return v->get_double() == static_cast<double>(own_id);
     if (v->is_bool()) return qint64(v->get_bool()) == own_id;
-    return false;
+    return json::equals_id(v, own_id);
 }
 
 // The number of entries of a "tabs" value; a value without entries throws.
@@ -46,13 +37,13 @@ void VavUvoWsClient::dispatch_berserk_shop(std::string_view t, const Json& d) {
     if (t == "hwan.update" || t == "entity.hwan" || t == "combat.berserk" || t == "hwan.state") {
         if (!names_player(*data, stats.entity_id)) return;
         // Each field stands alone: a value that does not convert leaves it.
-        if (const auto n = json::try_int(first_present_value(*data, {"count", "hwanCount", "remainHwanCount"})))
+        if (const auto n = json::try_int(json::first_present_not_null(*data, {"count", "hwanCount", "remainHwanCount"})))
             stats.zerk_points = dispatch::clamp_int<int>(*n);
-        if (const auto n = json::try_int(first_present_value(*data, {"max", "hwanMax"})))
+        if (const auto n = json::try_int(json::first_present_not_null(*data, {"max", "hwanMax"})))
             stats.max_zerk = dispatch::clamp_int<int>(*n);
-        if (const bj::value* on = first_present_value(*data, {"on", "hwanOn", "active"}))
+        if (const bj::value* on = json::first_present_not_null(*data, {"on", "hwanOn", "active"}))
             stats.zerk_active = json::truthy(on);
-        if (const auto until = json::try_float(first_present_value(*data, {"until", "hwanUntil"})))
+        if (const auto until = json::try_float(json::first_present_not_null(*data, {"until", "hwanUntil"})))
             stats.zerk_until = json::epoch_seconds(*until);
         dispatch::fire_stats(*this);
         return;
@@ -78,7 +69,7 @@ void VavUvoWsClient::dispatch_berserk_shop(std::string_view t, const Json& d) {
 
     // Balances: the amount keys always mean gift silk; only "silk" is silk.
     if (const auto n =
-            json::try_int(first_present_value(*data, {"giftSilk", "gift_silk", "amount", "balance", "diamond"})))
+            json::try_int(json::first_present_not_null(*data, {"giftSilk", "gift_silk", "amount", "balance", "diamond"})))
         stats.gift_silk = *n;
     if (const bj::value* silk = json::get(*data, "silk"))
         if (const auto n = json::try_int(silk)) stats.silk = *n;

@@ -37,7 +37,7 @@ void cast_ok(VavUvoWsClient& c, const bj::object& d) {
     // Best effort: an unreadable time changes nothing.
     const auto t = json::try_float(ready);
     if (!t) return;
-    c.skill_cooldowns[qtext_of(group)] = json::epoch_seconds(*t);
+    c.skill_cooldowns.set(qtext_of(group), json::epoch_seconds(*t), c.now());
 }
 
 void buffs_update(VavUvoWsClient& c, const bj::value& d) {

@@ -13,13 +13,6 @@ namespace bj = boost::json;
 
 namespace {
 
-// Engine queues keep their newest entries when they grow past `max`.
-template <class T>
-void bound_queue(std::vector<T>& q, std::size_t max, std::size_t keep) {
-    if (q.size() <= max) return;
-    q = std::vector<T>(q.end() - std::ptrdiff_t(keep), q.end());
-}
-
 void cast_start(VavUvoWsClient& c, const bj::object& d) {
     const bj::value* group = json::get(d, "groupId");
     if (!world::matches_plain(json::get(d, "id"), c.stats.entity_id)) return;
@@ -29,7 +22,6 @@ void cast_start(VavUvoWsClient& c, const bj::object& d) {
     const QString text = group ? qtext_of(group, "None") : QStringLiteral("?");
     if (!group || json::truthy(group)) {
         c._cast_confirmed_queue.emplace_back(text.toLower(), now);
-        bound_queue(c._cast_confirmed_queue, 30, 20);
     }
     c.log(QStringLiteral("[*] Skill kullanılıyor: ") + text);
 }
@@ -40,9 +32,7 @@ void buff_ended(VavUvoWsClient& c, const bj::object& d) {
     std::optional<qint64> target_id;
     if (target && !target->is_null()) target_id = dispatch::int_of<qint64>(*target);
     if (group.isEmpty()) return;
-    c._buff_ended_queue.emplace_back(group, target_id);
-    // Only the engine drains this queue: bounded while it is not running.
-    bound_queue(c._buff_ended_queue, VavUvoWsClient::MAX_BUFF_ENDED_QUEUE, VavUvoWsClient::MAX_BUFF_ENDED_QUEUE / 2);
+    c._buff_ended_queue.emplace_back(group, target_id);  // bounded by its type
 }
 
 void revive_result(VavUvoWsClient& c, const bj::object& d) {

@@ -21,8 +21,6 @@ constexpr std::array<std::string_view, 10> kFeedbackTags = {
     "ERR_REQ_WEAPON",  "ERR_TWO_HANDED",            "ERR_VALIDATION",           "ERR_COOLDOWN", "ERR_UNKNOWN_SKILL"};
 
 constexpr double kCastAttributionWindow = 2.2;  // s after a cast request
-constexpr std::size_t kFeedbackMax = 30;        // more than this: keep the last 20
-constexpr std::size_t kFeedbackKeep = 20;
 
 bool is_feedback_tag(const QString& tag) {
     const QByteArray u = tag.toUtf8();
@@ -86,12 +84,7 @@ void VavUvoWsClient::on_server_error(const JsonObject& data, const Json& raw) {
                                 : code;
         if (tag == QLatin1String("ERR_UNKNOWN_SKILL") && !cast.group.isEmpty())
             _unknown_skills.insert(cast.group.toLower());
-        if (is_feedback_tag(tag)) {
-            _pb_error_feedback.push_back(PbErrorFeedback{tag, cast.group, cast.target, ts});
-            if (_pb_error_feedback.size() > kFeedbackMax)
-                _pb_error_feedback = std::vector<PbErrorFeedback>(_pb_error_feedback.end() - kFeedbackKeep,
-                                                                  _pb_error_feedback.end());
-        }
+        if (is_feedback_tag(tag)) _pb_error_feedback.push_back(PbErrorFeedback{tag, cast.group, cast.target, ts});
     }
 
     if (code == QLatin1String("ERR_REQ_WEAPON") || code == QLatin1String("ERR_TWO_HANDED"))
@@ -99,7 +92,7 @@ void VavUvoWsClient::on_server_error(const JsonObject& data, const Json& raw) {
 
     if (code == QLatin1String("ERR_VALIDATION") && low_has("direction") && _last_cast_info) {
         const QString gid = _last_cast_info->group.toLower();
-        if (!gid.isEmpty()) _direction_blocked_skills.insert(gid, ts + 120.0);
+        if (!gid.isEmpty()) _direction_blocked_skills.set(gid, ts + 120.0, ts);
     }
 
     // Job and caravan refusals: the first rule that matches applies.

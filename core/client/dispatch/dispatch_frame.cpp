@@ -3,11 +3,12 @@
 
 #include <charconv>
 
-#include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
 #include "core/client/dispatch/dispatch_support.h"
+#include "core/client/reference_data.h"
+#include "core/client/seen_types.h"
 #include "core/net/redact.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/ws_loop.h"
@@ -73,29 +74,14 @@ void forget_object(VavUvoWsClient& c, const bj::value* id_value) {
 
 WorldContext VavUvoWsClient::world_context() {
     if (!world_hooks_) {
+        // The services of the world operations, made once. The slots they
+        // fire are this client's own (its WorldSlots part, handed on below),
+        // read at the time of each call.
         auto h = std::make_unique<WorldHooks>();
-        // Each hook forwards to the slot as it is set at the time of the call.
         h->log = [this](const QString& line) { log(line); };
-        h->on_stats_update = [this](const CharacterStats& s) {
-            if (on_stats_update) on_stats_update(s);
-        };
-        h->on_entities_update = [this](const EntityTable& t) {
-            if (on_entities_update) on_entities_update(t);
-        };
-        h->on_inventory_update = [this](const JsonObject& inv) {
-            if (on_inventory_update) on_inventory_update(inv);
-        };
-        h->on_guild_state = [this](const JsonObject& g) {
-            if (on_guild_state) on_guild_state(g);
-        };
-        h->on_buffs_update = [this](const JsonArray& b) {
-            if (on_buffs_update) on_buffs_update(b);
-        };
+        // The client's slot also carries "no target", so it has its own type.
         h->on_target_lost = [this](qint64 id) {
             if (on_target_lost) on_target_lost(id);
-        };
-        h->on_player_death = [this](const DeathRecord& r) {
-            if (on_player_death) on_player_death(r);
         };
         h->ingest_masteries = [this](const Json& raw) { _ingest_masteries(raw); };
         h->ingest_skills = [this](const Json& raw) { _ingest_skills(raw); };
@@ -108,26 +94,16 @@ WorldContext VavUvoWsClient::world_context() {
             _auto_detect_pot_slots(bag ? *bag : kNoBag);
         };
         h->ingest_devil_payload = [this](const JsonObject& self) { _ingest_devil_payload(self); };
-        h->skill_display_name = [](const QString& skill_id) {
-            const QByteArray id = skill_id.toUtf8();
-            const JsonObject* skill = GAME_DATA().get_skill(std::string_view(id.constData(), std::size_t(id.size())));
-            const Json* name = skill ? json::get(*skill, "name") : nullptr;
-            return json::is_empty(name) ? QString() : qtext_of(name);
-        };
-        h->portrait_icon = [](const QString& style, int ref_obj_id, const QString& race, const QString& gender) {
-            PortraitQuery q;
-            q.style = style.toStdString();
-            q.ref_obj_id = std::int64_t(ref_obj_id);
-            q.race = race.toStdString();
-            q.gender = gender.toStdString();
-            return QString::fromStdString(GAME_DATA().get_char_portrait_icon(q));
-        };
+        h->skill_display_name = &lookup_skill_display_name;
+        h->portrait_icon = &lookup_portrait_icon;
         h->current_zone = [this] { return zone_id; };
         h->now = [this] { return now(); };
+        h->wall_now = [this] { return clock_.wall_now(); };
         world_hooks_ = std::move(h);
     }
-    return WorldContext{stats,           entities,         inventory,          guild_state, active_buffs, _last_attacker,
-                        _last_player_death_ts, _seen_drop_ids, reported_faults_, ws_url,      *world_hooks_};
+    return WorldContext{stats,         entities,         inventory,    guild_state,  active_buffs,
+                        _last_attacker, _last_player_death_ts, _seen_drop_ids, reported_faults_, ws_url,
+                        *world_hooks_,  *this};
 }
 
 void VavUvoWsClient::report_fault(const QString& key, const QString& text) {
@@ -138,20 +114,56 @@ void VavUvoWsClient::report_fault(const QString& key, const QString& text) {
 
 // ---- receive path ---------------------------------------------------------------
 
+namespace {
+
+// The steps of the world entry the server waits for an answer to (or
+// whose state the next steps need): skipping one would leave the session
+// up without having authenticated or entered.
+bool is_world_entry_step(std::string_view t) { return t == "hello" || t == "zone.init" || t == "world.ready"; }
+
+// Ends the connection as dropped (1006), so the window's reconnect applies.
+void end_connection_as_failed(const VavUvoWsClient& c, const QString& error) {
+    if (const auto l = c.loop()) l->post([error](net::WsSocketWorker& w) { w.fail(error); });
+}
+
+// The type text of a message for logs and the seen-type sets.
+QString message_type_text(const bj::value* t) { return SeenTypes::cut(to_qstring(json::text_of(t, "None"))); }
+
+// Adds `type` to `seen`: true when it is new and to be reported; says once
+// through `log` that the set is full when it has no room.
+template <class Log>
+bool first_sighting(SeenTypes& seen, const QString& type, const Log& log) {
+    switch (seen.add(type)) {
+    case SeenTypes::Add::Added: return true;
+    case SeenTypes::Add::FullNow: log(seen_types_full_line()); return false;
+    case SeenTypes::Add::Known:
+    case SeenTypes::Add::Full: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 void VavUvoWsClient::handle_message(const Json& msg) {
     try {
         _dispatch_msg(msg);
     } catch (const std::exception& e) {
         const QString error = net::redact_text(QString::fromUtf8(e.what()));
+        const bj::value* t = json::get(msg, "t");
+        if (t && t->is_string() && is_world_entry_step(t->get_string())) {
+            log(QStringLiteral("[-] Dünyaya giriş adımı işlenemedi (") + to_qstring(t->get_string()) +
+                QStringLiteral("): ") + error + QStringLiteral(" — bağlantı kapatılıyor."));
+            end_connection_as_failed(*this, error);
+            return;
+        }
         if (fatal_message_errors) {
-            if (const auto l = loop()) l->post([error](net::WsSocketWorker& w) { w.fail(error); });
+            end_connection_as_failed(*this, error);
             return;
         }
         // What the message already changed stays; the connection stays up.
-        const QString type = to_qstring(json::text_of(json::get(msg, "t"), "None"));
-        if (failed_types_.contains(type) || failed_types_.size() >= MAX_UNKNOWN_TYPES) return;
-        failed_types_.insert(type);
-        log(QStringLiteral("[-] Paket işlenemedi [") + type + QStringLiteral("]: ") + error);
+        const QString type = message_type_text(t);
+        if (first_sighting(failed_types_, type, [this](const QString& l) { log(l); }))
+            log(QStringLiteral("[-] Paket işlenemedi [") + type + QStringLiteral("]: ") + error);
     }
 }
 
@@ -195,7 +207,7 @@ const std::unordered_map<std::string_view, VavUvoWsClient::Branch>& VavUvoWsClie
           "guildboss.state",   "guildboss.result", "styria.state",   "styria.box",       "styria.team",
           "styria.teams",      "tdefend.state",   "tdefend.result",  "pvp.cape.state",   "pvp.cape.bar",
           "pvp.cape.snapshot", "pvp.cape.revive", "quest.catalog",   "quest.state",      "quest.progress"},
-         &C::dispatch_boards},
+         &C::dispatch_rankings_market_events},
         {{"party.matchBoard", "party.matchList", "party.board", "party.update", "party.members", "party.delta",
           "party.buffs", "party.left", "party.leave", "party.disband", "party.disbanded", "party.kicked",
           "party.invite", "party.invited", "party.request", "party.matchApplication", "trade.incoming",
@@ -259,9 +271,8 @@ void VavUvoWsClient::_dispatch_msg(const Json& msg) {
 }
 
 void VavUvoWsClient::report_unknown_type(const Json* t, const Json& d) {
-    const QString type = to_qstring(json::text_of(t, "None"));
-    if (_unknown_seen.contains(type) || _unknown_seen.size() >= MAX_UNKNOWN_TYPES) return;
-    _unknown_seen.insert(type);
+    const QString type = message_type_text(t);
+    if (!first_sighting(_unknown_seen, type, [this](const QString& l) { log(l); })) return;
     QString sample;
     if (!json::is_empty(d)) {
         sample = to_qstring(json::dump_compact_utf8(d));

@@ -61,9 +61,15 @@ void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
     if (!bag) bag = json::get(*data, "items");
     if (bag) {
         _inv_full_synced = true;
-        if (bag->is_object())
+        if (bag->is_object()) {
             merge_slots(inventory, "bag", bag->get_object());
-        else if (bag->is_array())
+            // Kept under its key like any slot, but it never sets a capacity.
+            if (const auto key = items::implausible_slot_key(bag->get_object())) {
+                const bj::value shown(*key);
+                report_fault(QStringLiteral("inv.update.bag_slot"),
+                             QStringLiteral("Okunamayan sunucu değeri (inv.update.bag_slot): ") + log_value(&shown));
+            }
+        } else if (bag->is_array())
             json::assign(inventory["bag"], *bag);
     }
 

@@ -133,7 +133,7 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
             // The cast is over: ask for the job record it changed.
             s.job_cast_active = false;
             s.job_cast_cancel_reason.clear();
-            if (connected_for_requests()) _send_msg("job.info", Json(bj::object()));
+            if (requests_reach_server()) _send_msg("job.info", Json(bj::object()));
         }
         dispatch::fire_stats(*this);
         return;

@@ -22,23 +22,6 @@ double float_at(const bj::object& d, std::initializer_list<std::string_view> key
     return v ? json::to_float(*v) : dflt;
 }
 
-// The id as a key of the entity table: a number with a whole value.
-std::optional<qint64> plain_key(const bj::value* v) {
-    if (!v) return std::nullopt;
-    switch (v->kind()) {
-    case bj::kind::int64: return v->get_int64();
-    case bj::kind::uint64:
-        if (v->get_uint64() > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
-        return qint64(v->get_uint64());
-    case bj::kind::double_: {
-        const double x = v->get_double();
-        if (!std::isfinite(x) || std::trunc(x) != x || std::fabs(x) >= 9.2e18) return std::nullopt;
-        return qint64(x);
-    }
-    default: return std::nullopt;
-    }
-}
-
 // The player's own character, by number or by the text of its number.
 bool is_own(const VavUvoWsClient& c, const bj::value* id) {
     return id && !id->is_null() && dispatch::names_id(id, c.stats.entity_id);
@@ -47,7 +30,8 @@ bool is_own(const VavUvoWsClient& c, const bj::value* id) {
 // Another object held in the table (exact key).
 Entity* other_object(VavUvoWsClient& c, const bj::value* id) {
     if (!json::truthy(id)) return nullptr;
-    const auto key = plain_key(id);
+    // The exact key (a number with a whole value), not the "equals" test.
+    const auto key = json::id_number(id);
     return key ? c.entities.find(*key) : nullptr;
 }
 

@@ -1,9 +1,8 @@
 // Party, party matching, player trade and pets: "party.*", "trade.incoming", "trade.update",
 // "trade.close", "pet.state", "gpet.state".
 //
-// `party_members` indexes the member records of `party_data["members"]` by
-// character id. The two views are kept equal: every change is made in the
-// member list and the index is then rebuilt from it.
+// The party record changes only through the party state's operations
+// (core/client/party_state.h), which keep `party_members` in line.
 
 #include "core/client/dispatch/dispatch_support.h"
 
@@ -15,28 +14,7 @@ namespace {
 
 constexpr double kBoardLogInterval = 15.0;  // s between two board log lines
 
-// The index key of a member record: the text of a truthy "charId", else of a
-// truthy "id"; empty when neither is truthy.
-QString member_key(const bj::object& m) {
-    if (const bj::value* cid = json::get(m, "charId"); json::truthy(cid)) return qtext_of(cid);
-    if (const bj::value* id = json::get(m, "id"); json::truthy(id)) return qtext_of(id);
-    return {};
-}
-
 }  // namespace
-
-void VavUvoWsClient::reindex_party_members() {
-    bj::object index;
-    if (const bj::array* members = json::as_array(json::get(party_data, "members"))) {
-        for (const bj::value& m : *members) {
-            const bj::object* rec = json::as_object(&m);
-            if (!rec) continue;
-            const QString key = member_key(*rec);
-            if (!key.isEmpty()) index[to_json_string(key)] = *rec;  // a later member replaces an earlier one
-        }
-    }
-    party_members = std::move(index);
-}
 
 void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
     if (t == "party.matchBoard" || t == "party.matchList" || t == "party.board") {
@@ -56,9 +34,7 @@ void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
 
     if (t == "party.left" || t == "party.leave" || t == "party.disband" || t == "party.disbanded" ||
         t == "party.kicked") {
-        in_party = false;
-        party_data = bj::object();
-        party_members.clear();
+        clear_party();
         log(QStringLiteral("[👥 Parti] Partiden ayrıldınız / parti sonlandırıldı."));
         if (on_party_update) on_party_update(bj::object{{"members", bj::array()}});
         return;
@@ -68,33 +44,16 @@ void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
     if (!data) return;
 
     if (t == "party.update" || t == "party.members") {
-        const bj::array* members = json::as_array(json::get(*data, "members"));
-        in_party = members && !members->empty();
-        party_data = *data;
+        set_party(*data);
         _enrich_party_member_distances();
-        reindex_party_members();
         if (on_party_update) on_party_update(party_data);
         return;
     }
 
     if (t == "party.delta" || t == "party.buffs") {
         if (!in_party) return;
-        const QString id = qtext_of(json::first_present(*data, {"charId", "id"}));
-        const QByteArray idu = id.toUtf8();
-        if (!id.isEmpty() && party_members.contains(std::string_view(idu.constData(), std::size_t(idu.size())))) {
-            // The indexed record is the last member of the list with that id.
-            if (bj::value* list = party_data.if_contains("members"); list && list->is_array()) {
-                bj::array& members = list->get_array();
-                for (auto it = members.rbegin(); it != members.rend(); ++it) {
-                    if (!it->is_object() || member_key(it->get_object()) != id) continue;
-                    bj::object& rec = it->get_object();
-                    for (const auto& kv : *data) rec[kv.key()] = kv.value();
-                    break;
-                }
-            }
-        }
+        merge_into_member(qtext_of(json::first_present(*data, {"charId", "id"})), *data);
         _enrich_party_member_distances();
-        reindex_party_members();
         if (!party_data.empty() && on_party_update) on_party_update(party_data);
         return;
     }

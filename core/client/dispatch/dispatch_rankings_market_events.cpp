@@ -10,7 +10,7 @@ namespace orvex {
 
 namespace bj = boost::json;
 
-void VavUvoWsClient::dispatch_boards(std::string_view t, const Json& d) {
+void VavUvoWsClient::dispatch_rankings_market_events(std::string_view t, const Json& d) {
     const bj::object* data = dispatch::as_obj(d);
     if (!data) return;
 

@@ -12,7 +12,7 @@ namespace {
 void skills_and_masteries(VavUvoWsClient& c, const bj::object& d) {
     if (dispatch::names_other_owner(c, json::first_not_null(d, {"id", "entityId", "targetId"}))) return;
 
-    if (const bj::value* sp = json::first_present(d, {"sp", "skillPoints"}); sp && !sp->is_null())
+    if (const bj::value* sp = json::first_present_not_null(d, {"sp", "skillPoints"}))
         c.stats.sp = dispatch::int_of<qint64>(*sp);
 
     if (const bj::value* known = json::first_non_empty(d, {"knownSkills", "skills", "known"});

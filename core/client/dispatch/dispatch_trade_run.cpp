@@ -37,6 +37,14 @@ bool is_delivery(const QString& outcome) {
 
 }  // namespace
 
+void JobTradeState::keep_trade_shop(std::string_view trader, const bj::object& data) {
+    // Erased and added again, so that the object's order is the order of
+    // storing and the front is the trader stored longest ago.
+    trade_shop_data.stable_erase(trader);
+    trade_shop_data.emplace(trader, data);
+    while (trade_shop_data.size() > MAX_TRADE_SHOPS) trade_shop_data.stable_erase(trade_shop_data.begin());
+}
+
 void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value) {
     const bj::object* dp = dispatch::as_obj(d_value);
     if (!dp) return;
@@ -80,7 +88,7 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
         const QString key = json::is_empty(npc) ? QString() : qtext_of(npc);
         if (!key.isEmpty()) {
             const QByteArray k = key.toUtf8();
-            trade_shop_data[std::string_view(k.constData(), std::size_t(k.size()))] = d;
+            keep_trade_shop(std::string_view(k.constData(), std::size_t(k.size())), d);
         }
         last_trade_shop = d;
         if (const bj::object* trips = json::as_object(json::get(d, "trips"))) {
@@ -129,9 +137,7 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
         if (id.isEmpty()) return;
         const double now_s = now();
         const bool emptied = goods && goods->is_array() && goods->get_array().empty();
-        // Only an expiry given in milliseconds is compared with the clock.
-        const bool expired = expires > 0 && expires < now_s * 1000.0 && expires > 100'000'000'000.0;
-        if (emptied || expired) {
+        if (emptied || TradeDrops::is_expired(expires, now_s)) {
             s.trade_drops.erase(id);
         } else {
             TradeDrop drop;
@@ -141,7 +147,7 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
             drop.goods = (goods && goods->is_array()) ? *goods : Json(bj::array());
             drop.expiresAt = expires;
             drop.ts = now_s;
-            s.trade_drops.insert_or_assign(id, std::move(drop));
+            s.trade_drops.put(std::move(drop), now_s);
         }
         dispatch::fire_stats(*this);
         return;

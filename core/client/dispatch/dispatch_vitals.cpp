@@ -63,8 +63,7 @@ void level_up(VavUvoWsClient& c, const bj::object& d) {
         c.stats.level = dispatch::clamp_int<int>(std::int64_t(c.stats.level) + 1);
         level_text = QString::number(c.stats.level);
     }
-    const bj::value* points = json::first_present(d, {"statPoints", "unspent"});
-    if (points && !points->is_null())
+    if (const bj::value* points = json::first_present_not_null(d, {"statPoints", "unspent"}))
         c.stats.stat_points = int_of<int>(*points);
     else
         c.stats.stat_points = dispatch::clamp_int<int>(std::int64_t(c.stats.stat_points) + 3);

@@ -22,7 +22,12 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
     if (t == "hello") {
         // Data that is not an object reads as an empty one.
         const bj::object& data = d.is_object() ? d.get_object() : dispatch::empty_object();
-        proto_version = dispatch::clamp_int<int>(json::to_int(json::get(data, "proto"), 10));
+        // The server waits for "auth": a "proto" that is no integer keeps the
+        // current version (reported once) instead of failing the step.
+        if (const Json* proto = json::get(data, "proto"))
+            dispatch::store_int(*this, proto_version, proto, "hello.proto");
+        else
+            proto_version = 10;
         const QString server_build =
             qtext_of(json::first_non_empty(data, {"build", "serverBuild"})).trimmed();
         if (!server_build.isEmpty() && server_build != build_version) build_version = server_build;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -490,6 +491,45 @@ TEST(Task, PredicateAndFilterExceptionsAreRethrownInTheTask) {
     ASSERT_TRUE(spin_until([&] { return s.tasks.active_count() == 1; }));
     EXPECT_EQ(s.log, (std::vector<std::string>{"predicate broke"}));
     EXPECT_EQ(s.errors, (std::vector<std::string>{"filter: filter broke"}));
+}
+
+Task<> mark_started(Session* s) {
+    FrameGuard guard(s);
+    s->log.push_back("started");
+    co_await delay(1h);
+}
+
+// Checked in every build, not only where asserts are on: a spawn from
+// another thread starts nothing, touches nothing of the scope and is
+// reported with the task's name; the scope's own thread goes on as before.
+TEST(Task, ASpawnFromAnotherThreadIsRefusedAndReported) {
+    Session s;
+    std::vector<QString> refused;
+    QThread* refused_on = nullptr;
+    s.tasks.set_wrong_thread_handler([&](const QString& name) {
+        refused.push_back(name);
+        refused_on = QThread::currentThread();
+    });
+    EXPECT_TRUE(s.tasks.on_own_thread());
+    bool worker_saw_own_thread = true;
+    QThread* worker_thread = nullptr;
+    std::thread worker([&] {
+        worker_thread = QThread::currentThread();
+        worker_saw_own_thread = s.tasks.on_own_thread();
+        const TaskHandle h = s.tasks.spawn(mark_started(&s), "from a worker");
+        EXPECT_FALSE(h.is_active());
+    });
+    worker.join();
+    EXPECT_FALSE(worker_saw_own_thread);
+    EXPECT_EQ(refused, std::vector<QString>{QStringLiteral("from a worker")});
+    EXPECT_EQ(refused_on, worker_thread);
+    EXPECT_TRUE(s.log.empty());
+    EXPECT_EQ(s.frames_alive, 0);
+    EXPECT_EQ(s.tasks.active_count(), 0);
+
+    s.tasks.spawn(mark_started(&s), "here");
+    EXPECT_EQ(s.log, std::vector<std::string>{"started"});
+    EXPECT_EQ(s.tasks.active_count(), 1);
 }
 
 }  // namespace

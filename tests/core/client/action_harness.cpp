@@ -49,7 +49,11 @@ void ActionPeer::close_all() {
 
 ActionHarness::ActionHarness(bool do_connect) {
     net::WsSessionOptions opts;
+    // Both sources follow `clock`, so the automation clock reads `clock`;
+    // the keep-alive must not take a test's jumps for silence.
     opts.wall_now = [this] { return clock; };
+    opts.monotonic_now = [this] { return clock; };
+    opts.silence_timeout_s = 1e12;
     opts.logout_pause_ms = 0;
     ws = std::make_unique<VavUvoWsClient>(peer.url(), opts);
     ws->on_log = [this](const QString& line) {

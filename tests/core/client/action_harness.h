@@ -1,8 +1,8 @@
 #pragma once
 
 // A client connected to a loopback WebSocket peer that records what the
-// client sends, with a fake wall clock and a log sink: the bench on which
-// the character actions are tested.
+// client sends, with a fake clock (`clock`: what `ws.now()` reads) and a
+// log sink: the bench on which the character actions are tested.
 
 #include <QString>
 #include <QWebSocketServer>

@@ -31,9 +31,11 @@ struct DispatchFixture {
     std::vector<boost::json::object> combat_deaths;
     int teleports = 0;
 
+    // Both sources follow `clock`, so the automation clock reads `clock`.
     static net::WsSessionOptions options(double* clock) {
         net::WsSessionOptions o;
         o.wall_now = [clock] { return *clock; };
+        o.monotonic_now = [clock] { return *clock; };
         return o;
     }
 

@@ -48,6 +48,11 @@ TEST(ItemRecords, CapacityFromNumberedSlots) {
         {R"({"note": {}, "-1": {}, " 3": {}})", -1, 96},
         {R"({"99999999999999999999999": {}, "2": {}})", 2, 96},
         {R"({})", -1, 96},
+        // Keys beyond any real bag never set a capacity (nor overflow it).
+        {R"({"9223372036854775807": {}, "3": {}})", 3, 96},
+        {R"({"9223372036854775806": {}, "100": {}})", 100, 101},
+        {R"({"65535": {}})", 65535, 65536},
+        {R"({"65536": {}, "4294967296": {}, "2147483647": {}})", -1, 96},
     };
     for (const auto& c : cases) {
         const auto bag = parse(c.bag).as_object();

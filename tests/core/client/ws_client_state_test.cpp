@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QString>
 #include <boost/json.hpp>
 #include <vector>
@@ -60,6 +61,21 @@ TEST(WsClientState, SetStateReportsEveryCallAndLogUsesTheSlot) {
     EXPECT_EQ(lines[0], QStringLiteral("satır"));
 }
 
+// Server texts of any size end up in lines; a line is cut at the cap.
+TEST(WsClientState, LongLogLinesAreCut) {
+    VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"));
+    std::vector<QString> lines;
+    ws.on_log = [&](const QString& l) { lines.push_back(l); };
+    const qsizetype cap = VavUvoWsClient::MAX_LOG_LINE;
+    ws.log(QString(cap, QLatin1Char('a')));
+    ws.log(QString(cap + 1, QLatin1Char('b')));
+    ws.log(QString(cap - 2, QLatin1Char('c')) + QStringLiteral("😀😀"));  // never inside a pair
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], QString(cap, QLatin1Char('a')));
+    EXPECT_EQ(lines[1], QString(cap - 1, QLatin1Char('b')) + QChar(0x2026));
+    EXPECT_EQ(lines[2], QString(cap - 2, QLatin1Char('c')) + QChar(0x2026));
+}
+
 TEST(WsClientState, LogWithoutSlotPrintsWithPrefix) {
     VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"));
     testing::internal::CaptureStdout();
@@ -77,6 +93,45 @@ TEST(WsClientState, StopOnANeverStartedClientOnlySetsFlags) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], BotState::DISCONNECTED);
     ws._send_msg("inv.autostack", bj::value(bj::object()));  // no loop: nothing, no throw
+}
+
+// The client's clock is the automation clock: a wall-clock step (time sync,
+// the user changing the time) neither ends a cooldown early nor freezes
+// one, and a walk does not jump; a date shown to the user follows the wall.
+TEST(WsClientState, AWallClockStepNeitherEndsNorFreezesACooldown) {
+    for (const double step : {3600.0, -3600.0, 400 * 86400.0}) {
+        double wall = 1'700'000'000.0;
+        double mono = 10.0;
+        net::WsSessionOptions o;
+        o.wall_now = [&] { return wall; };
+        o.monotonic_now = [&] { return mono; };
+        VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"), o);
+        ws.stats.entity_id = 555;
+        std::vector<DeathRecord> deaths;
+        ws.on_player_death = [&](const DeathRecord& r) { deaths.push_back(r); };
+
+        ws.handle_message(bj::parse(R"({"t": "potion.cooldown", "d": {"group": "hp", "durationMs": 5000}})"));
+        const double ready = ws._potion_ready_at.value(QStringLiteral("hp"), 0.0);
+        EXPECT_DOUBLE_EQ(ready, 1'700'000'005.0);
+        ws.move_to(100.0, 0.0);  // never started: the local model walks
+        ASSERT_TRUE(ws.stats.motion.has_value());
+
+        wall += step;
+        EXPECT_LT(ws.now(), ready) << step;  // not ended early
+        ws.tick_motions();
+        EXPECT_DOUBLE_EQ(ws.stats.position.x, 0.0) << step;  // no time passed for the walk
+        mono += 5.0;
+        EXPECT_GE(ws.now(), ready) << step;  // not frozen
+        ws.tick_motions();
+        EXPECT_GT(ws.stats.position.x, 0.0) << step;
+        EXPECT_LT(ws.stats.position.x, 100.0) << step;
+
+        ws.handle_message(bj::parse(R"({"t": "combat.death", "d": {"id": 555}})"));
+        ASSERT_EQ(deaths.size(), 1u) << step;
+        EXPECT_EQ(deaths[0].ts, QDateTime::fromMSecsSinceEpoch(qint64(wall * 1000.0))
+                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            << step;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/ws_loop.h"
+#include "tests/core/client/sim_player_fixture.h"
 #include "tests/test_support.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
@@ -24,55 +25,8 @@ namespace {
 
 namespace bj = boost::json;
 using sim::GameSimulator;
+using test::Player;
 using test::wait_until;
-
-// One client in the world of an in-process simulator, with every log line
-// and state report it makes.
-struct Player {
-    explicit Player(GameSimulator& sim, net::WsSessionOptions options = {}) : api(sim.endpoints()) {
-        clock = std::make_shared<std::atomic<double>>(1000.0);
-        options.monotonic_now = [c = clock] { return c->load(); };
-        if (options.kick_close_grace_ms == net::WsSessionOptions{}.kick_close_grace_ms) options.kick_close_grace_ms = 100;
-        ws = std::make_unique<VavUvoWsClient>(sim.endpoints().ws_default, options);
-        ws->on_log = [this](const QString& l) { logs << l; };
-        ws->on_state_change = [this](BotState s) {
-            states.push_back(s);
-            if (s == BotState::DISCONNECTED) running_at_disconnect.push_back(ws->is_running.load());
-        };
-        ws->on_zone_change = [this](const QString& z) { zones << z; };
-        ws->on_teleport_arrived = [this] { ++arrivals; };
-    }
-
-    // Logs in, takes a ticket for `char_id` and starts the session.
-    QString start(const QString& char_id = QStringLiteral("11"), int channel = 1) {
-        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
-        const bj::object t = api.enter_character(char_id, channel);
-        const QString ticket = QString::fromStdString(json::text_of(json::get(t, "ticket")));
-        ws->start(ticket, QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), api.build_version());
-        return ticket;
-    }
-    bool in_world(int ms = 5000) {
-        return wait_until([&] { return ws->state.load() == BotState::IDLE; }, ms);
-    }
-    bool ended(int ms = 5000) {
-        return wait_until([&] { return !ws->is_running.load() && ws->state.load() == BotState::DISCONNECTED && !ws->thread_alive(); }, ms);
-    }
-    bool logged(const QString& line) const { return logs.contains(line); }
-    int count_logs_starting(const QString& prefix) const {
-        int n = 0;
-        for (const auto& l : logs) n += l.startsWith(prefix);
-        return n;
-    }
-
-    VavUvoApiClient api;
-    std::shared_ptr<std::atomic<double>> clock;
-    std::unique_ptr<VavUvoWsClient> ws;
-    QStringList logs;
-    QStringList zones;
-    std::vector<BotState> states;
-    std::vector<bool> running_at_disconnect;
-    int arrivals = 0;
-};
 
 class WsSessionTest : public ::testing::Test {
 protected:
@@ -267,10 +221,11 @@ TEST_F(WsSessionTest, StopFromAWorkerThreadWhileTheInterfaceThreadRuns) {
     Player p(sim);
     p.start();
     ASSERT_TRUE(p.in_world());
-    // stop() reports DISCONNECTED on its caller's thread; the window's slot
-    // only emits a queued signal, this one counts.
+    // stop() queues its DISCONNECTED report to the interface thread, where
+    // the slot runs.
     std::atomic<int> reports{0};
-    p.ws->on_state_change = [&](BotState) { ++reports; };
+    QThread* const owner = QThread::currentThread();
+    p.ws->on_state_change = [&](BotState) { reports += QThread::currentThread() == owner ? 1 : 1000; };
     std::atomic<bool> done{false};
     std::thread worker([&] {
         p.ws->stop(2.0);
@@ -279,7 +234,8 @@ TEST_F(WsSessionTest, StopFromAWorkerThreadWhileTheInterfaceThreadRuns) {
     EXPECT_TRUE(wait_until([&] { return done.load(); }));
     worker.join();
     EXPECT_TRUE(p.ended());
-    EXPECT_GE(reports.load(), 1);
+    EXPECT_TRUE(wait_until([&] { return reports.load() >= 1; }));
+    EXPECT_LT(reports.load(), 1000);  // none on the worker
 }
 
 TEST_F(WsSessionTest, StartFromAWorkerThreadEntersTheWorld) {
@@ -385,16 +341,16 @@ TEST_F(WsSessionTest, AMessageThatFailsIsLoggedOnceAndSkipped) {
     Player p(sim);
     p.start();
     ASSERT_TRUE(p.in_world());
-    sim.push_text(QStringLiteral(R"({"t": "hello", "d": {"proto": "abc"}})"));
-    sim.push_text(QStringLiteral(R"({"t": "hello", "d": {"proto": [1]}})"));
+    sim.push_text(QStringLiteral(R"({"t": "guild.log", "d": {"page": "abc"}})"));
+    sim.push_text(QStringLiteral(R"({"t": "guild.log", "d": {"page": [1]}})"));
     sim.push_text(QStringLiteral(R"({"t": "zz.after"})"));
     ASSERT_TRUE(wait_until([&] { return p.logged(QStringLiteral("[?] Yeni paket keşfedildi [zz.after]: ")); }));
-    EXPECT_EQ(p.count_logs_starting(QStringLiteral("[-] Paket işlenemedi [hello]: ")), 1);
+    EXPECT_EQ(p.count_logs_starting(QStringLiteral("[-] Paket işlenemedi [guild.log]: ")), 1);
     EXPECT_TRUE(p.ws->is_running.load());
     EXPECT_EQ(p.ws->state.load(), BotState::IDLE);
 
     p.ws->fatal_message_errors = true;
-    sim.push_text(QStringLiteral(R"({"t": "hello", "d": {"proto": "abc"}})"));
+    sim.push_text(QStringLiteral(R"({"t": "guild.log", "d": {"page": "abc"}})"));
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.ws->last_close_code.load(), 1006);
     EXPECT_EQ(p.count_logs_starting(QStringLiteral("[-] WebSocket Bağlantı Hatası: ")), 1);
@@ -483,6 +439,98 @@ TEST_F(WsSessionTest, OversizedMessageClosesWith1009) {
     sim.push(bj::object{{"t", "zz.big"}, {"d", std::string(16384, 'x')}});
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.ws->last_close_code.load(), 1009) << p.logs.join('\n').toStdString();
+}
+
+// ---- a hostile or sloppy server ----------------------------------------------
+
+// A "hello" whose "proto" is no integer still gets its "auth": the session
+// never waits in HANDSHAKE for an answer that will not come.
+TEST_F(WsSessionTest, HelloWithAnOddProtoStillAuthenticates) {
+    sim::SimConfig cfg;
+    cfg.send_hello = false;
+    GameSimulator quiet(cfg);
+    ASSERT_TRUE(quiet.listen());
+    for (const char* proto : {R"("10a")", "[1]", R"({"v": 10})", R"("")"}) {
+        Player p(quiet);
+        p.start();
+        ASSERT_TRUE(wait_until([&] { return p.ws->state.load() == BotState::HANDSHAKE; }));
+        quiet.push_text(QStringLiteral(R"({"t": "hello", "d": {"proto": %1}})").arg(QLatin1String(proto)));
+        ASSERT_TRUE(p.in_world()) << proto << "\n" << p.logs.join('\n').toStdString();
+        EXPECT_EQ(p.ws->proto_version, 10);
+        EXPECT_EQ(p.count_logs_starting(QStringLiteral("[!] Okunamayan sunucu değeri (hello.proto): ")), 1);
+        EXPECT_EQ(p.count_logs_starting(QStringLiteral("[-] Paket işlenemedi")), 0);
+        p.ws->stop(1.0);
+        quiet.clear_records();
+    }
+}
+
+// The simulator's zone.init carries the player's position: it is known from
+// the zone entry on, not only from "world.ready".
+TEST_F(WsSessionTest, ThePositionIsKnownFromTheZoneEntry) {
+    Player p(sim);
+    std::optional<Vector3> at_zone_entry;
+    p.ws->on_zone_change = [&](const QString&) { at_zone_entry = p.ws->stats.position; };
+    p.start();
+    ASSERT_TRUE(p.in_world());
+    ASSERT_TRUE(at_zone_entry.has_value());
+    EXPECT_EQ(*at_zone_entry, (Vector3{6434.5, 0.0, 1082.4}));
+}
+
+// A world-entry step that cannot complete ends the session as a drop, so
+// the window's reconnect applies, instead of leaving it up half entered.
+TEST_F(WsSessionTest, AFailingWorldEntryStepClosesTheConnectionAsADrop) {
+    Player p(sim);
+    p.ws->on_zone_change = [](const QString&) { throw std::runtime_error("zone slot failed"); };
+    p.start();
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.ws->last_close_code.load(), 1006);
+    EXPECT_TRUE(p.logged(QStringLiteral(
+        "[-] Dünyaya giriş adımı işlenemedi (zone.init): zone slot failed — bağlantı kapatılıyor.")))
+        << p.logs.join('\n').toStdString();
+    EXPECT_EQ(p.count_logs_starting(QStringLiteral("[-] Paket işlenemedi")), 0);
+    EXPECT_NE(p.ws->state.load(), BotState::IDLE);
+    EXPECT_FALSE(p.ws->_manual_stop.load());
+}
+
+// Frames in the dialect common servers write arrive whole; real garbage is
+// dropped with one line per session.
+TEST_F(WsSessionTest, NonStandardNumbersArriveAndGarbageIsReportedOnce) {
+    Player p(sim);
+    p.start();
+    ASSERT_TRUE(p.in_world());
+    sim.push_text(QStringLiteral(R"([{"t": "zz.a"}, {"t": "vitals.update", "d": {"hp": NaN, "mp": 7}}, )"
+                                 R"({"t": "zz.b", "d": {"v": -Infinity, "s": "\ud800"}}])"));
+    sim.push_text(QStringLiteral("not json"));
+    sim.push_text(QStringLiteral(R"({"t": "zz.c", "d": [1, 2)"));
+    sim.push_text(QStringLiteral(R"({"t": "zz.last"})"));
+    ASSERT_TRUE(wait_until([&] { return p.logged(QStringLiteral("[?] Yeni paket keşfedildi [zz.last]: ")); }));
+    EXPECT_TRUE(p.logged(QStringLiteral("[?] Yeni paket keşfedildi [zz.a]: ")));
+    EXPECT_TRUE(p.logged(QStringLiteral(R"([?] Yeni paket keşfedildi [zz.b]: {"v": null, "s": "�"})")))
+        << p.logs.join('\n').toStdString();
+    EXPECT_EQ(p.ws->stats.current_mp, 7);
+    EXPECT_EQ(p.count_logs_starting(QStringLiteral("[!] Sunucudan gelen bir çerçeve JSON olarak okunamadı ve atlandı.")),
+              1);
+    EXPECT_TRUE(p.ws->is_running.load());
+}
+
+// A number that overflowed a double on the way in never goes back out as
+// a token the server cannot read.
+TEST_F(WsSessionTest, NonFiniteNumbersLeaveAsNullAndAreReportedOnce) {
+    Player p(sim);
+    p.start();
+    ASSERT_TRUE(p.in_world());
+    p.ws->auto_accept_revive = true;
+    for (int i = 0; i < 2; ++i)
+        sim.push_text(QStringLiteral(R"({"t": "revive.offer", "d": {"offerId": 1e999, "from": "A"}})"));
+    ASSERT_TRUE(wait_until([&] { return sim.frames(QStringLiteral("revive.respond")).size() == 2; }));
+    for (const auto& f : sim.frames(QStringLiteral("revive.respond"))) {
+        EXPECT_EQ(f.text, QStringLiteral(R"({"t": "revive.respond", "d": {"accept": true, "offerId": null}})"));
+        EXPECT_TRUE(json::try_parse(f.text.toStdString()).has_value());
+    }
+    ASSERT_TRUE(wait_until([&] { return p.count_logs_starting(QStringLiteral("[TX] Giden paket [revive.respond]")) == 2; }));
+    EXPECT_EQ(p.count_logs_starting(
+                  QStringLiteral("[!] Giden mesajda sonlu olmayan sayı null olarak yazıldı (revive.respond).")),
+              1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "core/i18n/i18n.h"
 #include "core/i18n/i18n_dict.h"
 #include "tests/test_support.h"
 
@@ -56,8 +57,10 @@ QStringList tags_of(const QString& s) {
 }  // namespace
 
 TEST(I18nDict, SizesAndShape) {
-    EXPECT_EQ(EXACT_DICT().size(), 896);
-    EXPECT_EQ(PHRASE_DICT().size(), 110);
+    // The interface texts plus the client's log lines (exact: 896 + 4,
+    // phrase: 110 + 5).
+    EXPECT_EQ(EXACT_DICT().size(), 900);
+    EXPECT_EQ(PHRASE_DICT().size(), 115);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -144,9 +147,11 @@ TEST(I18nDict, RowsAtTheirPositions) {
         {757, "Pazar Merkezi (Market · Tezgâh · Takas)"}, {818, "Sıralamalar (VavUVO Rankings)"},
         {825, "Canlı Avlanma & Verimlilik Sayaçları"}, {836, "Genel Ayarlar"}, {861, "Başarılı"},
         {868, "Geçmişi Yenile"}, {895, "potlar ve haplar her zaman öncelikli olarak kullanılır."},
+        {896, "[-] Güncelleme eksik kuruldu; kopyalanamayan dosyalar: data/_update_failed.txt"},
     };
     for (const auto& [pos, key] : starts) EXPECT_EQ(EXACT_DICT().key_at(pos), QString::fromUtf8(key)) << pos;
     EXPECT_EQ(PHRASE_DICT().key_at(0), "Aktif Karakter Profili:");
+    EXPECT_EQ(PHRASE_DICT().key_at(110), "Dünyaya giriş adımı işlenemedi");
 }
 
 TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
@@ -224,9 +229,61 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     EXPECT_EQ(colons[0], 80);
-    EXPECT_EQ(colons[1], 71);
+    EXPECT_EQ(colons[1], 72);  // 71 + "İç hata:"
     EXPECT_EQ(ellipses[0], 32);
     EXPECT_EQ(ellipses[1], 1);
+}
+
+// Log lines are translated like every other text: a fixed line is one
+// whole-text entry, a line with changing parts (a message type, an error, a
+// routine name) is covered by phrase entries around them, which keep those
+// parts where they stand.
+TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
+    // Turkish source, then en, ar, vi, es.
+    const std::vector<QStringList> lines = {
+        {"[-] Dünyaya giriş adımı işlenemedi (hello): bad proto — bağlantı kapatılıyor.",
+         "[-] World entry step could not be processed (hello): bad proto — closing the connection.",
+         "[-] تعذرت معالجة خطوة الدخول إلى العالم (hello): bad proto — جارٍ إغلاق الاتصال.",
+         "[-] Không xử lý được bước vào thế giới (hello): bad proto — đang đóng kết nối.",
+         "[-] No se pudo procesar el paso de entrada al mundo (hello): bad proto — cerrando la conexión."},
+        {"[!] Giden mesajda sonlu olmayan sayı null olarak yazıldı (revive.accept).",
+         "[!] A non-finite number in an outgoing message was written as null (revive.accept).",
+         "[!] كُتب رقم غير منتهٍ في رسالة صادرة كـ null (revive.accept).",
+         "[!] Số không hữu hạn trong tin nhắn gửi đi đã được ghi thành null (revive.accept).",
+         "[!] Un número no finito de un mensaje saliente se escribió como null (revive.accept)."},
+        {"[!] Görülen mesaj türleri listesi doldu (256); yeni türler kaydedilmeyecek.",
+         "[!] The list of seen message types is full (256); new types will not be recorded.",
+         "[!] امتلأت قائمة أنواع الرسائل المرصودة (256)؛ لن تُسجَّل أنواع جديدة.",
+         "[!] Danh sách loại tin nhắn đã gặp đã đầy (256); các loại mới sẽ không được ghi lại.",
+         "[!] La lista de tipos de mensaje vistos está llena (256); no se registrarán tipos nuevos."},
+        {"[-] Güncelleme eksik kuruldu; kopyalanamayan dosyalar: data/_update_failed.txt",
+         "[-] The update was installed incompletely; files that could not be copied: data/_update_failed.txt",
+         "[-] تم تثبيت التحديث بشكل غير مكتمل؛ الملفات التي تعذر نسخها: data/_update_failed.txt",
+         "[-] Bản cập nhật được cài đặt chưa đầy đủ; các tệp không sao chép được: data/_update_failed.txt",
+         "[-] La actualización se instaló de forma incompleta; archivos que no se pudieron copiar: "
+         "data/_update_failed.txt"},
+        {"[!] Sunucudan gelen bir çerçeve JSON olarak okunamadı ve atlandı.",
+         "[!] A frame from the server could not be read as JSON and was skipped.",
+         "[!] تعذرت قراءة إطار من الخادم بصيغة JSON وتم تخطيه.",
+         "[!] Một khung từ máy chủ không đọc được dưới dạng JSON và đã bị bỏ qua.",
+         "[!] Una trama del servidor no se pudo leer como JSON y se omitió."},
+        {"[-] İç hata: return_to_town arayüz iş parçacığı dışından çağrıldı; çalıştırılmadı.",
+         "[-] Internal error: return_to_town was called outside the interface thread; not run.",
+         "[-] خطأ داخلي: return_to_town استُدعي من خارج خيط الواجهة؛ لم يُنفَّذ.",
+         "[-] Lỗi nội bộ: return_to_town được gọi ngoài luồng giao diện; không được chạy.",
+         "[-] Error interno: return_to_town se llamó fuera del hilo de la interfaz; no se ejecutó."},
+        {"[!] Şehre dönüş zaten sürüyor; yeni istek yok sayıldı.",
+         "[!] A return to town is already under way; the new request was ignored.",
+         "[!] العودة إلى المدينة جارية بالفعل؛ تم تجاهل الطلب الجديد.",
+         "[!] Đang về thành rồi; yêu cầu mới bị bỏ qua.",
+         "[!] Ya hay un regreso a la ciudad en curso; se ignoró la nueva solicitud."},
+    };
+    const QStringList langs = {"en", "ar", "vi", "es"};
+    for (const QStringList& line : lines) {
+        ASSERT_EQ(line.size(), 5);
+        for (qsizetype c = 0; c < langs.size(); ++c) EXPECT_EQ(tr(line[0], langs[c]), line[c + 1]);
+        EXPECT_EQ(tr(line[0], "tr"), line[0]);
+    }
 }
 
 TEST(I18nDict, ParsesTabSeparatedRows) {

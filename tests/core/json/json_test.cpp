@@ -24,6 +24,27 @@ TEST(JsonWriter, FloatsUseShortestRoundTripForm) {
     EXPECT_EQ(json::format_double(-INFINITY), "-Infinity");
 }
 
+// JSON has no form for NaN or an infinity (an overflowing number such as
+// 1e999 parses as one): every form writes null and the compact form counts.
+TEST(JsonWriter, NonFiniteNumbersAreWrittenAsNull) {
+    const double inf = std::numeric_limits<double>::infinity();
+    bj::object o;
+    o["a"] = inf;
+    o["b"] = bj::array{-inf, std::numeric_limits<double>::quiet_NaN(), 1.5};
+    o["c"] = bj::parse("1e999");
+    const bj::value v(o);
+    int non_finite = 0;
+    const std::string compact = json::dump_compact(v, &non_finite);
+    EXPECT_EQ(compact, R"({"a": null, "b": [null, null, 1.5], "c": null})");
+    EXPECT_EQ(non_finite, 4);
+    EXPECT_TRUE(json::try_parse(compact).has_value());
+    EXPECT_EQ(json::dump_compact_utf8(v), compact);
+    EXPECT_EQ(json::dump_pretty(bj::array{inf}), "[\n  null\n]");
+    non_finite = 0;
+    json::dump_compact(bj::value(bj::array{1.0, 2}), &non_finite);
+    EXPECT_EQ(non_finite, 0);
+}
+
 TEST(JsonWriter, CompactFormKeepsOrderAndEscapesNonAscii) {
     bj::object o;
     o["t"] = "skill.cast";
@@ -63,6 +84,52 @@ TEST(JsonRead, AlternativeKeyKindsDifferOnNullAndZero) {
     EXPECT_EQ(json::first_non_empty(o, {"a", "b", "c"}), o.if_contains("c"));
     EXPECT_EQ(json::first_not_null(o, {"b", "a"}), o.if_contains("a"));
     EXPECT_EQ(json::first_present(o, {"x", "y"}), nullptr);
+}
+
+TEST(JsonRead, FirstPresentNotNullLetsTheFirstPresentKeyDecide) {
+    const bj::object o = bj::parse(R"({"a":null,"b":0,"c":5})").as_object();
+    EXPECT_EQ(json::first_present_not_null(o, {"a", "c"}), nullptr) << "a null present key is not skipped";
+    EXPECT_EQ(json::first_present_not_null(o, {"x", "b", "c"}), o.if_contains("b"));
+    EXPECT_EQ(json::first_present_not_null(o, {"x", "y"}), nullptr);
+}
+
+// The one "number equals id" rule and the id as a table key. They differ
+// only where a double cannot tell neighbouring ids apart (beyond 2^53) and
+// at the edge of the 64-bit range.
+TEST(JsonRead, IdNumbersAndTheEqualsRule) {
+    struct Case {
+        const char* json;
+        std::int64_t id;
+        bool equals;
+        std::optional<std::int64_t> key;
+    };
+    const Case cases[] = {
+        {"555", 555, true, 555},
+        {"555.0", 555, true, 555},
+        {"555.5", 555, false, std::nullopt},
+        {"\"555\"", 555, false, std::nullopt},
+        {"true", 1, false, std::nullopt},
+        {"null", 0, false, std::nullopt},
+        {"[555]", 555, false, std::nullopt},
+        {"-7", -7, true, -7},
+        {"18446744073709551615", -1, false, std::nullopt},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max(), true,
+         std::numeric_limits<std::int64_t>::max()},
+        {"9007199254740992.0", 9007199254740993, true, 9007199254740992},
+        {"9.21e18", 9210000000000000000, true, std::nullopt},
+        {"1e999", 0, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        bj::value v;
+        if (std::string_view(c.json) == "1e999")
+            v = std::numeric_limits<double>::infinity();
+        else
+            v = bj::parse(c.json);
+        EXPECT_EQ(json::equals_id(&v, c.id), c.equals) << c.json;
+        EXPECT_EQ(json::id_number(&v), c.key) << c.json;
+    }
+    EXPECT_FALSE(json::equals_id(nullptr, 0));
+    EXPECT_EQ(json::id_number(nullptr), std::nullopt);
 }
 
 TEST(JsonRead, IntegerAndFloatConversion) {

@@ -20,6 +20,13 @@ TEST(Redact, SecretKeysAreMaskedAtAnyDepth) {
     EXPECT_TRUE(changed);
     redacted(json::parse(R"({"name": "x"})"), &changed);
     EXPECT_FALSE(changed);
+    // String values are free text: nested JSON text and credentials in
+    // prose are masked as well.
+    EXPECT_EQ(json::dump_compact(redacted(json::parse(
+                  R"({"note": "{\"ticket\":\"T-1\"}", "list": ["Bearer q-1", "ticket T-2 gone", "ok"]})"),
+                                          &changed)),
+              R"({"note": "{\"ticket\": \"***\"}", "list": ["Bearer ***", "ticket *** gone", "ok"]})");
+    EXPECT_TRUE(changed);
 }
 
 TEST(Redact, FreeTextAndJsonTexts) {
@@ -36,6 +43,34 @@ TEST(Redact, FreeTextAndJsonTexts) {
         {"ſecret=x1", "ſecret=***"},      // long s folds to s
         {"to\u212Aen=x1", "to\u212Aen=***"},  // so does the Kelvin sign to k
         {"tick et=x1 secre=x2", "tick et=x1 secre=x2"},
+        // JSON text nested in a string value, at any depth; a string value
+        // is free text too.
+        {R"({"note":"{\"ticket\":\"T-1\"}"})", R"({"note": "{\"ticket\": \"***\"}"})"},
+        {R"({"a":"{\"b\":\"{\\\"token\\\":\\\"x\\\"}\"}"})",
+         R"({"a": "{\"b\": \"{\\\"token\\\": \\\"***\\\"}\"}"})"},
+        {R"({"msg":"ticket T-1 refused","n":1})", R"({"msg": "ticket *** refused", "n": 1})"},
+        {R"([{"h":"Authorization: Bearer eyJ.x"}])", R"([{"h": "Authorization: Bearer ***"}])"},
+        {R"({"\u0074icket":"t-1"})", R"({"ticket": "***"})"},  // an escape spells the key
+        {R"({"note":"ü {\"x\": 1}"})", R"({"note":"ü {\"x\": 1}"})"},
+        // Escaped quotes around key and value in free text, also cut short.
+        {R"([?] x: {"note": "{\"ticket\": \"T-1\"}"})", R"([?] x: {"note": "{\"ticket\": \"***\"}"})"},
+        {R"(x: {"note": "{\"ticket\": \"T-12)", R"(x: {"note": "{\"ticket\": \"***)"},
+        {R"(x \\\"password\\\": \\\"p w\\\" y)", R"(x \\\"password\\\": \\\"***\\\" y)"},
+        // Bearer credentials, whatever they look like.
+        {"Authorization: Bearer abc.def-1", "Authorization: Bearer ***"},
+        {"authorization: BEARER plain, next", "authorization: BEARER ***, next"},
+        // A secret key, a blank and a credential-like word; prose stays.
+        {"ticket T-1 refused", "ticket *** refused"},
+        {"sessionToken abc123.", "sessionToken ***."},
+        {"password hunter2 wrong", "password *** wrong"},
+        {"token AbCdEf", "token ***"},
+        {"token expired", "token expired"},
+        {"Sunucu sessionToken döndürmedi!", "Sunucu sessionToken döndürmedi!"},
+        {"Giriş yapılmamış (Token yok)!", "Giriş yapılmamış (Token yok)!"},
+        {"token ticket T-1", "token ticket ***"},
+        {"token ticket=5 ok", "token ticket=*** ok"},  // the inner key's value, not the key
+        {"ticket *** refused", "ticket *** refused"},
+        {"ſecret X-1", "ſecret ***"},
     };
     for (const auto& [in, out] : rows) EXPECT_EQ(redact_text(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }

@@ -95,6 +95,7 @@ protected:
         EXPECT_EQ(test::read_all(app + "/data/assets.pack"), "new pack");
         EXPECT_FALSE(QFileInfo::exists(app + "/data/other.json"));
         EXPECT_FALSE(QFileInfo::exists(stage));
+        EXPECT_FALSE(QFileInfo::exists(app + "/data/_update_failed.txt"));
         for (const char* bad : {"PWNED", "PWNED2", "PWNED3"}) {
             EXPECT_FALSE(exists_anywhere(tmp.path(), bad)) << bad;
             EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(bad))) << bad;
@@ -118,6 +119,40 @@ TEST_F(RestartScript, InstallsTheReleaseAndRelaunches) {
     start_restart_script(plan);
     // The stand-in still runs our "program" after 2 s, so it is ended.
     EXPECT_TRUE(old.waitForFinished(10000));
+    expect_installed();
+}
+
+// A release file where the installation has a folder, and a release folder
+// where it has a file: the rest is installed and the program relaunched,
+// but the install is not reported as done: the stage stays and the paths
+// that could not be written are listed for the next start.
+TEST_F(RestartScript, FileFolderClashKeepsTheStageAndListsWhatFailed) {
+    put(src + "/conf", "new conf");
+    put(app + "/conf/inner.txt", "old folder");
+    put(src + "/plugins/p.so", "plugin");
+    put(app + "/plugins", "old file");
+    start_restart_script(plan);
+    ASSERT_TRUE(test::wait_until([&] { return test::read_all(app + "/relaunched").startsWith("new"); }, 30000));
+    EXPECT_TRUE(test::wait_until([&] { return !QFileInfo::exists(plan.script_path); }, 5000));
+    const QString list = app + "/data/_update_failed.txt";
+    ASSERT_TRUE(QFileInfo::exists(list));
+    QStringList listed = QString::fromUtf8(test::read_all(list)).split('\n', Qt::SkipEmptyParts);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{app + "/conf", app + "/plugins/"}));
+    EXPECT_TRUE(QFileInfo::exists(src + "/prog"));  // the stage is kept for another try
+    EXPECT_TRUE(QFileInfo::exists(stage + "/update.zip"));
+    EXPECT_FALSE(QFileInfo::exists(app + "/data/_update_failed.txt.part"));
+    // What could be installed was.
+    EXPECT_EQ(test::read_all(app + "/sub/kept.txt"), "sub");
+    EXPECT_EQ(test::read_all(app + "/data/assets.pack"), "new pack");
+    EXPECT_EQ(test::read_all(app + "/conf/inner.txt"), "old folder");
+    EXPECT_EQ(test::read_all(app + "/plugins"), "old file");
+}
+
+// A later install that succeeds clears the list an earlier one left.
+TEST_F(RestartScript, ASuccessfulInstallRemovesAnEarlierList) {
+    put(app + "/data/_update_failed.txt", "/old/path\n");
+    start_restart_script(plan);
     expect_installed();
 }
 
@@ -161,13 +196,21 @@ TEST(RestartScriptText, WindowsFormEscapesPercentAndRefusesQuotes) {
     p.relaunch_target = "C:\\O 100%\\ORVEX.EXE";
     const QString s = windows_restart_script(p);
     const QStringList lines = s.split("\r\n");
-    ASSERT_EQ(lines.size(), 14);  // 13 lines, each ended by CR LF
+    ASSERT_EQ(lines.size(), 19);  // 18 lines, each ended by CR LF
     EXPECT_EQ(lines[3], "taskkill /PID 4242 /F >nul 2>&1");
-    EXPECT_EQ(lines[5],
+    EXPECT_EQ(lines[7],
               "robocopy \"C:\\O 100%%\\data\\_update_stage\\files\" \"C:\\O 100%%\" /E /IS /IT /XD data _update_stage "
-              "/R:3 /W:1 >nul");
-    EXPECT_EQ(lines[11], "start \"\" \"C:\\O 100%%\\ORVEX.EXE\"");
-    EXPECT_EQ(lines[12], "del \"%~f0\" >nul 2>&1");
+              "/R:3 /W:1 /NP /NFL /NDL /NJH /NJS /LOG:\"C:\\O 100%%\\data\\_update_failed.txt\" >nul");
+    // A failed copy keeps the stage and the list; only a clean install
+    // removes both.
+    EXPECT_EQ(lines[8], "if errorlevel 8 set \"orvex_failed=1\"");
+    EXPECT_EQ(lines[10],
+              "    copy /Y \"C:\\O 100%%\\data\\_update_stage\\files\\data\\assets.pack\" \"C:\\O 100%%\\data\\assets.pack\" "
+              ">nul || (set \"orvex_failed=1\" & echo \"C:\\O 100%%\\data\\assets.pack\">>\"C:\\O 100%%\\data\\_update_failed.txt\")");
+    EXPECT_EQ(lines[12], "if \"%orvex_failed%\"==\"0\" (");
+    EXPECT_EQ(lines[14], "    rmdir /S /Q \"C:\\O 100%%\\data\\_update_stage\" >nul 2>&1");
+    EXPECT_EQ(lines[16], "start \"\" \"C:\\O 100%%\\ORVEX.EXE\"");
+    EXPECT_EQ(lines[17], "del \"%~f0\" >nul 2>&1");
     p.app_dir = "C:\\a\" & calc & \"";
     EXPECT_THROW(windows_restart_script(p), OrvexError);
 }

@@ -52,6 +52,10 @@ protected:
         return p;
     }
     QString stage() const { return tmp.filePath("stage/files"); }
+    // Unpacks an archive checked against its own digest.
+    QString unpack(const QString& z, const ExtractLimits& limits = {}, const CancelCheck& cancel = {}) {
+        return stage_update_zip(z, sha_of(z), stage(), limits, cancel);
+    }
     QTemporaryDir tmp;
     int n = 0;
 };
@@ -67,9 +71,21 @@ TEST_F(UpdateStage, DigestIsCheckedBeforeTheStageIsTouched) {
 
     EXPECT_EQ(stage_update_zip(z, sha.toUpper(), stage()), stage());
     EXPECT_EQ(tree(stage()), QStringList{"a.txt"});
-    // No digest given: extracted as it is.
-    EXPECT_EQ(stage_update_zip(z, QString(), stage()), stage());
     EXPECT_EQ(file_sha256_hex(z), sha);
+}
+
+// Whatever the caller checked, a digest that is not 64 hex digits never lets
+// an archive through unverified.
+TEST_F(UpdateStage, DigestThatIsNotSixtyFourHexDigitsIsRefused) {
+    const QString z = zip({{"a.txt", "new"}});
+    test::write_all(stage() + "/old.txt", "old");
+    const QString sha = sha_of(z);
+    const QString bad[] = {QString(), QStringLiteral(" "), sha.left(63), sha + "0", " " + sha.left(63),
+                           sha.left(63) + "g", QString(64, 'z'), sha.left(32)};
+    for (const QString& digest : bad) {
+        EXPECT_EQ(error_of([&] { stage_update_zip(z, digest, stage()); }), "SHA256_MISMATCH") << digest.toStdString();
+        EXPECT_EQ(tree(stage()), QStringList{"old.txt"}) << digest.toStdString();
+    }
 }
 
 TEST_F(UpdateStage, SourceRootIsTheSingleTopFolder) {
@@ -86,14 +102,14 @@ TEST_F(UpdateStage, SourceRootIsTheSingleTopFolder) {
         {"empty archive", {}, ""},
     };
     for (const auto& c : cases) {
-        const QString root = stage_update_zip(zip(c.entries), {}, stage());
+        const QString root = unpack(zip(c.entries));
         EXPECT_EQ(root, c.root.isEmpty() ? stage() : stage() + "/" + c.root) << c.what;
     }
 }
 
 TEST_F(UpdateStage, SecondRunStartsFromAnEmptyStage) {
-    stage_update_zip(zip({{"one/a.txt", "1"}, {"b.txt", "2"}}), {}, stage());
-    stage_update_zip(zip({{"c.txt", "3"}}), {}, stage());
+    unpack(zip({{"one/a.txt", "1"}, {"b.txt", "2"}}));
+    unpack(zip({{"c.txt", "3"}}));
     EXPECT_EQ(tree(stage()), QStringList{"c.txt"});
 }
 
@@ -103,7 +119,7 @@ TEST_F(UpdateStage, HostileNamesLandInsideTheStage) {
         {"a/../../up.txt", "4"},    {"..\\..\\back.txt", "5"}, {"./././dot.txt", "6"},
         {"../", {}, true},          {"d:rel.txt", "7"},       {"sub\\win.txt", "8"},
     };
-    stage_update_zip(zip(entries), {}, stage());
+    unpack(zip(entries));
     EXPECT_EQ(tree(stage()), (QStringList{"a", "a/up.txt", "abs", "abs/root.txt", "back.txt", "dot.txt",
                                           "escape.txt", "rel.txt", "sub", "sub/win.txt", "win", "win/drive.txt"}));
     // Nothing beside the stage.
@@ -126,17 +142,16 @@ TEST_F(UpdateStage, NulInAnArchiveNameNeverTruncatesOutOfTheStage) {
     QByteArray bytes = test::read_all(z);
     bytes.replace("ab_cd.txt", QByteArray("ab\0cd.txt", 9));
     test::write_all(z, bytes);
-    EXPECT_NO_THROW(stage_update_zip(z, {}, stage()));
+    EXPECT_NO_THROW(unpack(z));
     for (const QString& f : tree(stage())) EXPECT_TRUE(f.startsWith("ab")) << f.toStdString();
 }
 
 TEST_F(UpdateStage, SymlinksBecomePlainFilesAndModesAreCapped) {
-    stage_update_zip(zip({{"link", "/etc/passwd", false, true},
+    unpack(zip({{"link", "/etc/passwd", false, true},
                           {"prog", "#!/bin/sh\n", false, false, 04777},
                           {"private", "p", false, false, 0700},
                           {"plain", "q", false, false, 0644},
-                          {"nomode", "r"}}),
-                     {}, stage());
+                          {"nomode", "r"}}));
     const QFileInfo link(stage() + "/link");
     EXPECT_FALSE(link.isSymLink());
     EXPECT_EQ(test::read_all(link.filePath()), "/etc/passwd");
@@ -152,7 +167,7 @@ TEST_F(UpdateStage, SymlinksBecomePlainFilesAndModesAreCapped) {
     EXPECT_EQ(mode("nomode"), 0644u);
 
     // A later entry below a symlink entry cannot follow it anywhere.
-    EXPECT_NE(error_of([&] { stage_update_zip(zip({{"out", "/tmp", false, true}, {"out/x.txt", "x"}}), {}, stage()); }),
+    EXPECT_NE(error_of([&] { unpack(zip({{"out", "/tmp", false, true}, {"out/x.txt", "x"}})); }),
               "(no error)");
     EXPECT_FALSE(QFileInfo::exists("/tmp/x.txt") && test::read_all("/tmp/x.txt") == "x");
 }
@@ -161,34 +176,34 @@ TEST_F(UpdateStage, CapsAreCountedWhileUnpacking) {
     ExtractLimits small;
     small.max_total_bytes = 1000;
     small.max_entries = 3;
-    EXPECT_EQ(error_of([&] { stage_update_zip(zip({{"big", QByteArray(1001, 'z')}}), {}, stage(), small); }),
+    EXPECT_EQ(error_of([&] { unpack(zip({{"big", QByteArray(1001, 'z')}}), small); }),
               "update archive unpacks to too much data");
     EXPECT_EQ(error_of([&] {
-                  stage_update_zip(zip({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}), {}, stage(), small);
+                  unpack(zip({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}), small);
               }),
               "update archive holds too many entries");
-    EXPECT_NO_THROW(stage_update_zip(zip({{"a", QByteArray(500, 'a')}, {"b", QByteArray(500, 'b')}}), {}, stage(), small));
+    EXPECT_NO_THROW(unpack(zip({{"a", QByteArray(500, 'a')}, {"b", QByteArray(500, 'b')}}), small));
 }
 
 TEST_F(UpdateStage, DamagedOrMissingArchivesFail) {
     const QString z = zip({{"a.txt", QByteArray(100000, 'a')}, {"b.txt", "b"}});
     QByteArray bytes = test::read_all(z);
     test::write_all(tmp.filePath("cut.zip"), bytes.left(bytes.size() / 2));
-    EXPECT_NE(error_of([&] { stage_update_zip(tmp.filePath("cut.zip"), {}, stage()); }), "(no error)");
-    EXPECT_NE(error_of([&] { stage_update_zip(tmp.filePath("none.zip"), {}, stage()); }), "(no error)");
+    EXPECT_NE(error_of([&] { unpack(tmp.filePath("cut.zip")); }), "(no error)");
+    EXPECT_NE(error_of([&] { unpack(tmp.filePath("none.zip")); }), "(no error)");
     EXPECT_NE(error_of([&] { stage_update_zip(tmp.filePath("none.zip"), QString(64, 'a'), stage()); }), "SHA256_MISMATCH");
     // A flipped byte inside the packed data fails its check.
     const QString one = zip({{"a.txt", QByteArray(100000, 'a')}});
     QByteArray flipped = test::read_all(one);
     flipped[37] = char(flipped[37] ^ 0x5a);
     test::write_all(tmp.filePath("flip.zip"), flipped);
-    EXPECT_NE(error_of([&] { stage_update_zip(tmp.filePath("flip.zip"), {}, stage()); }), "(no error)");
+    EXPECT_NE(error_of([&] { unpack(tmp.filePath("flip.zip")); }), "(no error)");
 }
 
 TEST_F(UpdateStage, CancelStopsBetweenEntries) {
     const QString z = zip({{"a", "1"}, {"b", "2"}});
     int asked = 0;
-    EXPECT_EQ(error_of([&] { stage_update_zip(z, {}, stage(), {}, [&] { return ++asked > 2; }); }), "update cancelled");
+    EXPECT_EQ(error_of([&] { unpack(z, {}, [&] { return ++asked > 2; }); }), "update cancelled");
 }
 
 // A folder the wipe cannot remove (a path deeper than the system allows to
@@ -207,7 +222,7 @@ TEST_F(UpdateStage, StageThatCannotBeWipedFails) {
     }
     ::close(fd);
     const QString z = zip({{"a.txt", "new"}});
-    EXPECT_EQ(error_of([&] { stage_update_zip(z, {}, stage()); }), "STAGE_NOT_CLEAN");
+    EXPECT_EQ(error_of([&] { unpack(z); }), "STAGE_NOT_CLEAN");
     QProcess::execute("rm", {"-rf", "--", tmp.filePath("stage")});
 }
 

@@ -158,6 +158,35 @@ TEST(ZoneInit, AlternativeSourcesAndWhatStaysUnchanged) {
     EXPECT_EQ(w.logs.filter("zone.init.hwanUntil").size(), 1);
 }
 
+// The player's position comes with the other self fields, by the rules of
+// entity positions: flat x/z (y optional) first, else the "pos" record; an
+// unreadable or incomplete position keeps the old one.
+TEST(ZoneInit, TakesThePlayersPosition) {
+    struct Case {
+        const char* self;
+        Vector3 pos;
+        int faults;
+    };
+    const Vector3 old{1, 2, 3};
+    const Case cases[] = {
+        {R"({"pos": {"x": 6434.5, "y": 12, "z": 1082.4}})", {6434.5, 12, 1082.4}, 0},
+        {R"({"pos": {"x": "10", "z": -4}})", {10, 0, -4}, 0},
+        {R"({"x": 7, "y": null, "z": 8, "pos": {"x": 1000, "z": 1000}})", {7, 0, 8}, 0},
+        {R"({"x": 7, "pos": {"x": 5, "y": 1, "z": 6}})", {5, 1, 6}, 0},  // flat form incomplete
+        {R"({"pos": {"x": "far", "z": 1}})", old, 1},
+        {R"({"pos": {"x": 1}})", old, 0},
+        {R"({"pos": [1, 2, 3]})", old, 0},
+        {R"({})", old, 0},
+    };
+    for (const auto& c : cases) {
+        WorldFixture w;
+        w.st.stats.position = old;
+        w.zone_init((std::string(R"({"self": )") + c.self + "}").c_str());
+        EXPECT_EQ(w.st.stats.position, c.pos) << c.self;
+        EXPECT_EQ(w.logs.size(), c.faults) << c.self << "\n" << w.logs.join('\n').toStdString();
+    }
+}
+
 TEST(ZoneInit, JobPostStepAndSources) {
     struct Case { const char* zone; const char* type; bool active; const char* name; };
     const Case cases[] = {

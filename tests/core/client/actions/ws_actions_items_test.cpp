@@ -26,7 +26,8 @@ TEST(ContainerSlot, Normalisation) {
         {R"(7)", "equip", R"({"c": "equip", "i": 7})"},
         {R"(7.0)", "equip", R"({"c": "equip", "i": 7})"},
         {R"({"c": 5, "i": "3"})", "bag", R"({"c": "5", "i": 3})"},
-        {R"({"c": "bag"})", "equip", R"({"c": "equip", "i": 0})"},
+        {R"({"c": "bag"})", "equip", nullptr},  // a record without both keys names no slot
+        {R"({"i": 3})", "bag", nullptr},
         {R"("ring")", "bag", nullptr},
         {R"("")", "bag", nullptr},
         {R"("+3")", "bag", nullptr},
@@ -66,6 +67,19 @@ TEST(ItemRequests, MovesWearAndTakeOff) {
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_TRUE(logs[0].startsWith(QStringLiteral("[-] ")));
     EXPECT_TRUE(logs[1].startsWith(QStringLiteral("[-] ")));
+}
+
+TEST(ItemRequests, AMalformedSlotRecordSendsNothing) {
+    test::ActionHarness h;
+    // Without "i" the record once became index 0: for a take-off, the weapon.
+    EXPECT_FALSE(h.ws->unequip_item(js(R"({"c": "equip"})"), 30));
+    EXPECT_FALSE(h.ws->equip_item(4, js(R"({"i": 1})")));
+    h.ws->move_item(js(R"({"c": "bag"})"), js("9"));
+    EXPECT_TRUE(h.sent().empty());
+    EXPECT_EQ(h.take_logs(),
+              (std::vector<QString>{QStringLiteral("[-] Eşya taşınamadı: bilinmeyen yuva adı '{\"c\": \"equip\"}'"),
+                                    QStringLiteral("[-] Eşya taşınamadı: bilinmeyen yuva adı '{\"i\": 1}'"),
+                                    QStringLiteral("[-] Eşya taşınamadı: bilinmeyen yuva adı '{\"c\": \"bag\"}'")}));
 }
 
 TEST(ItemRequests, UseItem) {

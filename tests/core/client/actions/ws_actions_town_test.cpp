@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "core/json/json_read.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "tests/core/client/action_harness.h"
@@ -97,6 +100,21 @@ TEST_F(TownReturn, ScrollOnlyWithoutAScroll) {
     EXPECT_EQ(f[0].type, QStringLiteral("move.stop"));
     EXPECT_EQ(h.take_logs(), std::vector<QString>{QStringLiteral(
                                  "[!] Şehre Dön: 'Sadece Return Scroll' seçili ancak çantada Return Scroll yok!")});
+}
+
+TEST_F(TownReturn, OneReturnAtATime) {
+    h.ws->return_to_town(QStringLiteral("teleport"));
+    h.ws->return_to_town(QStringLiteral("teleport"));  // the first is in its pause
+    auto f = run();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].type, QStringLiteral("move.stop"));
+    EXPECT_EQ(f[1].type, QStringLiteral("taction.teleport"));
+    EXPECT_EQ(h.take_logs(),
+              (std::vector<QString>{QStringLiteral("[!] Şehre dönüş zaten sürüyor; yeni istek yok sayıldı."),
+                                    QStringLiteral("[🔄 Şehre Dön] Bölge şehrine ('hotan') hızlı ışınlanılıyor (5 sn)...")}));
+    // Once it is over, the next return runs.
+    h.ws->return_to_town(QStringLiteral("teleport"));
+    EXPECT_EQ(run().size(), 2u);
 }
 
 TEST(TownReturnOffline, NotConnected) {
@@ -204,6 +222,14 @@ TEST(GearQueries, FreeSlotsAndDurability) {
     inv["bag_capacity"] = 96;
     inv["bag"] = parse(R"({"1": null, "2": {}, "3": {"count": 4}, "4": {"id": 9}})");
     EXPECT_EQ(h.ws->get_bag_free_slots(), 95);
+    // Stored capacities at the ends of the range saturate instead of wrapping.
+    for (const auto& [cap, free] : {std::pair<std::int64_t, int>{std::numeric_limits<std::int64_t>::min(), 0},
+                                    {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<int>::max()},
+                                    {-5, 0}}) {
+        inv["bag_capacity"] = cap;
+        EXPECT_EQ(h.ws->get_bag_free_slots(), free) << cap;
+    }
+    inv["bag_capacity"] = 96;
 
     EXPECT_EQ(h.ws->get_min_equip_durability_pct(), std::make_pair(100.0, std::optional<QString>()));
     struct Case {

@@ -147,6 +147,23 @@ TEST(DispatchCombat, CombatEventGoesToTheWorldModel) {
 
 // ---- cast.ok, buffs, statuses, deaths ---------------------------------------------
 
+// Ready times past their time are swept once a minute, when one is stored.
+TEST(DispatchBuffs, PastReadyTimesAreSweptOnceAMinute) {
+    CombatFixture f;
+    const auto at = [&f](double ahead_s) { return std::to_string(static_cast<long long>((f.clock + ahead_s) * 1000.0)); };
+    f.feed("cast.ok", (R"({"groupId": "A", "readyAt": )" + at(10) + "}").c_str());
+    f.feed("cast.ok", (R"({"groupId": "B", "readyAt": )" + at(200) + "}").c_str());
+    f.clock += 30;
+    f.feed("cast.ok", (R"({"groupId": "C", "readyAt": )" + at(1) + "}").c_str());
+    EXPECT_EQ(f.ws.skill_cooldowns.size(), 3);  // within the minute: no sweep
+    f.clock += 31;
+    f.feed("cast.ok", (R"({"groupId": "D", "readyAt": )" + at(1) + "}").c_str());
+    EXPECT_FALSE(f.ws.skill_cooldowns.contains(QStringLiteral("A")));
+    EXPECT_FALSE(f.ws.skill_cooldowns.contains(QStringLiteral("C")));
+    EXPECT_TRUE(f.ws.skill_cooldowns.contains(QStringLiteral("B")));
+    EXPECT_TRUE(f.ws.skill_cooldowns.contains(QStringLiteral("D")));
+}
+
 TEST(DispatchBuffs, CastOkRecordsReadyTimes) {
     CombatFixture f;
     f.feed("cast.ok", R"({"groupId": "G1", "readyAt": 1700000123456})");

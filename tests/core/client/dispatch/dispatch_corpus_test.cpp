@@ -1,6 +1,8 @@
-// Replays the dispatcher's fuzz seeds and every input the fuzzer once
-// found a fault with (fuzz/regressions/dispatcher/) through the same
-// harness as the fuzz target, under this build's sanitizers.
+// Replays the dispatcher's fuzz seeds and every input that once found a
+// fault (fuzz/regressions/dispatcher/) through the same harness as the fuzz
+// target, under this build's sanitizers, and checks the harness's
+// invariants after every message: bounded lists, the party index, the log
+// line cap, JSON-only sent frames.
 
 #include <gtest/gtest.h>
 
@@ -29,8 +31,9 @@ int replay_dir(const QString& rel) {
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QByteArray bytes = f.readAll();
-        SCOPED_TRACE(name.toStdString());
-        fuzz::run_dispatcher_input(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        std::string broken;
+        fuzz::run_dispatcher_input(std::string_view(bytes.constData(), std::size_t(bytes.size())), &broken);
+        EXPECT_EQ(broken, "") << name.toStdString();
         ++n;
     }
     return n;
@@ -38,7 +41,22 @@ int replay_dir(const QString& rel) {
 
 TEST(DispatchCorpus, EverySeedRuns) { EXPECT_GE(replay_dir(QStringLiteral("fuzz/corpus/dispatcher")), 200); }
 
-TEST(DispatchCorpus, EveryFormerFindingRuns) { replay_dir(QStringLiteral("fuzz/regressions/dispatcher")); }
+TEST(DispatchCorpus, EveryFormerFindingRuns) { EXPECT_GE(replay_dir(QStringLiteral("fuzz/regressions/dispatcher")), 4); }
+
+// The invariants themselves: each check sees what it is meant to see.
+TEST(DispatchCorpus, TheInvariantsCatchWhatTheyCheck) {
+    VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"));
+    EXPECT_EQ(fuzz::broken_bound(ws), "");
+    EXPECT_EQ(fuzz::broken_party_index(ws), "");
+    ws.party_data["members"] = boost::json::array{boost::json::object{{"charId", "7"}}};  // written by hand
+    EXPECT_NE(fuzz::broken_party_index(ws), "");
+    for (int i = 0; i < 60; ++i) ws.guild_invites.push_back(i);  // past the bound by hand
+    EXPECT_NE(fuzz::broken_bound(ws), "");
+    EXPECT_EQ(fuzz::broken_log_line(QString(VavUvoWsClient::MAX_LOG_LINE, QLatin1Char('x'))), "");
+    EXPECT_NE(fuzz::broken_log_line(QString(VavUvoWsClient::MAX_LOG_LINE + 1, QLatin1Char('x'))), "");
+    EXPECT_EQ(fuzz::broken_frame("a", boost::json::value(boost::json::object{{"x", 1.5}})), "");
+    EXPECT_EQ(fuzz::broken_frame("a", boost::json::value(boost::json::parse("1e999"))), "");  // written as null
+}
 
 }  // namespace
 }  // namespace orvex

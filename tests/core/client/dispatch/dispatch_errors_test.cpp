@@ -109,6 +109,17 @@ TEST(DispatchErrors, DirectionRefusalBlocksTheLastCastAtAnyAge) {
     EXPECT_TRUE(f.ws._pb_error_feedback.empty());
 }
 
+TEST(DispatchErrors, DirectionBlocksPastTheirTimeAreSwept) {
+    ErrFixture f;
+    f.cast("Dash", 1, 10.0);
+    f.feed("err", R"({"code": "ERR_VALIDATION", "msg": "Bad DIRECTION"})");
+    f.clock += 150;
+    f.cast("Leap", 1, 10.0);
+    f.feed("err", R"({"code": "ERR_VALIDATION", "msg": "Bad DIRECTION"})");
+    EXPECT_FALSE(f.ws._direction_blocked_skills.contains(QStringLiteral("dash")));
+    EXPECT_DOUBLE_EQ(f.ws._direction_blocked_skills.value(QStringLiteral("leap")), f.clock + 120.0);
+}
+
 TEST(DispatchErrors, NumericCodeOnlyShowsTheWholeRecord) {
     ErrFixture f;
     f.feed("err", R"({"code": 5})");

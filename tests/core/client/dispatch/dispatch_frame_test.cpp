@@ -48,7 +48,7 @@ TEST(DispatchFrame, EveryChainTypeIsAcceptedWithoutTheUnknownLog) {
     for (const char* t : kTypes) f.feed(t, "7");  // data of a kind no branch acts on
     EXPECT_EQ(f.count_logs_starting(QStringLiteral("[?]")), 0) << f.logs.join('\n').toStdString();
     EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-]")), 0) << f.logs.join('\n').toStdString();
-    EXPECT_TRUE(f.ws._unknown_seen.isEmpty());
+    EXPECT_TRUE(f.ws._unknown_seen.empty());
 }
 
 TEST(DispatchFrame, IgnoredTypeChangesNothing) {
@@ -77,6 +77,29 @@ TEST(DispatchFrame, UnknownSampleIsCutTo150Characters) {
     EXPECT_EQ(f.logs[0].size(), prefix.size() + 150);
 }
 
+// The sample of an unknown type is the server's own text: secrets in it are
+// masked also when they hide in JSON text inside a string, in a header or
+// in prose, and when the cut at 150 characters falls inside one.
+TEST(DispatchFrame, UnknownSampleKeepsSecretsMasked) {
+    const std::vector<std::pair<std::string, QString>> rows = {
+        {R"({"note": "{\"ticket\":\"T-1\"}"})", R"({"note": "{\"ticket\":\"***\"}"})"},
+        {R"({"h": "Authorization: Bearer eyJ-1"})", R"({"h": "Authorization: Bearer ***"})"},
+        {R"({"why": "ticket T-1 refused"})", R"({"why": "ticket *** refused"})"},
+        {R"({"k": ")" + std::string(117, 'x') + R"(", "n": "{\"token\": \"g-123456789\"}"})",
+         QString::fromStdString(R"({"k": ")" + std::string(117, 'x') + R"(", "n": "{\"token\": \"***)")},
+    };
+    int i = 0;
+    for (const auto& [data, sample] : rows) {
+        DispatchFixture f;
+        const std::string type = "s.t" + std::to_string(i++);
+        f.feed(type.c_str(), data.c_str());
+        ASSERT_EQ(f.logs.size(), 1) << data;
+        EXPECT_EQ(f.logs[0], QStringLiteral("[?] Yeni paket keşfedildi [") + QString::fromStdString(type) +
+                                 QStringLiteral("]: ") + sample)
+            << data;
+    }
+}
+
 TEST(DispatchFrame, MessagesWithoutTypeCountAsOneUnknownType) {
     DispatchFixture f;
     f.frame(R"({"d": {"x": 1}})");
@@ -87,12 +110,34 @@ TEST(DispatchFrame, MessagesWithoutTypeCountAsOneUnknownType) {
     EXPECT_EQ(f.logs[0], QStringLiteral("[?] Yeni paket keşfedildi [None]: {\"x\": 1}"));
 }
 
-TEST(DispatchFrame, TheSetOfUnknownTypesIsCapped) {
+// Each seen-type set keeps at most 256 types; one line says it is full,
+// later types are neither kept nor logged. Both the unknown and the failing
+// types count apart, and a long type text is cut to 64 characters.
+TEST(DispatchFrame, TheSetsOfSeenTypesAreCapped) {
+    const QString full = QStringLiteral("[!] Görülen mesaj türleri listesi doldu (256); yeni türler kaydedilmeyecek.");
     DispatchFixture f;
-    for (int i = 0; i < VavUvoWsClient::MAX_UNKNOWN_TYPES + 50; ++i)
-        f.feed(("x.t" + std::to_string(i)).c_str());
-    EXPECT_EQ(f.ws._unknown_seen.size(), VavUvoWsClient::MAX_UNKNOWN_TYPES);
-    EXPECT_EQ(f.logs.size(), VavUvoWsClient::MAX_UNKNOWN_TYPES);
+    for (int i = 0; i < 300; ++i) f.feed(("x.t" + std::to_string(i)).c_str());
+    EXPECT_EQ(f.ws._unknown_seen.size(), 256);
+    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[?] Yeni paket keşfedildi")), 256);
+    EXPECT_EQ(f.logs.count(full), 1);
+    EXPECT_EQ(f.logs.size(), 257);
+
+    for (int i = 0; i < 300; ++i) f.feed(("y.t" + std::to_string(i)).c_str());
+    EXPECT_EQ(f.logs.count(full), 1);  // more new types: nothing more
+    EXPECT_EQ(f.logs.size(), 257);
+    // The failing types are a set of their own.
+    f.feed("progress.update", R"({"xp": "abc"})");
+    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-] Paket işlenemedi [progress.update]: ")), 1);
+}
+
+TEST(DispatchFrame, LongTypeTextsAreCutInLogsAndSets) {
+    DispatchFixture f;
+    const std::string long_type(5000, 'q');
+    f.feed(long_type.c_str());
+    f.feed((long_type + "tail").c_str());  // the same first 64 characters: the same type
+    ASSERT_EQ(f.logs.size(), 1);
+    EXPECT_EQ(f.logs[0], QStringLiteral("[?] Yeni paket keşfedildi [") + QString(64, QLatin1Char('q')) + QStringLiteral("]: "));
+    EXPECT_TRUE(f.ws._unknown_seen.contains(QString(64, QLatin1Char('q'))));
 }
 
 TEST(DispatchFrame, BatchIsUnpackedInOrderAlsoWhenNested) {
@@ -146,6 +191,11 @@ TEST(DispatchWorldEntry, HelloAdoptsProtoAndBuildAndSendsAuth) {
         {"null", 10, "2026.10.29-p9h364"},  // not an object: read as {}
         {"[1]", 10, "2026.10.29-p9h364"},
         {R"({"proto": 12.7})", 12, "2026.10.29-p9h364"},
+        {R"({"proto": "13"})", 13, "2026.10.29-p9h364"},
+        // A value that is no integer keeps the current one; "auth" still goes.
+        {R"({"proto": "10a"})", 10, "2026.10.29-p9h364"},
+        {R"({"proto": [1], "build": "b2"})", 10, "b2"},
+        {R"({"proto": null})", 10, "2026.10.29-p9h364"},
     };
     for (const Case& c : cases) {
         DispatchFixture f;
@@ -162,6 +212,47 @@ TEST(DispatchWorldEntry, HelloAdoptsProtoAndBuildAndSendsAuth) {
                                             "doğrulanıyor...")
                                  .arg(c.proto)
                                  .arg(QString::fromLatin1(c.build)));
+    }
+}
+
+TEST(DispatchWorldEntry, HelloWithAnOddProtoKeepsTheCurrentOneAndReportsItOnce) {
+    DispatchFixture f;
+    f.feed("hello", R"({"proto": 12})");
+    f.feed("hello", R"({"proto": "12x"})");
+    f.feed("hello", R"({"proto": {"v": 1}})");
+    EXPECT_EQ(f.ws.proto_version, 12);
+    ASSERT_EQ(f.sent.size(), 3u);
+    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[!] Okunamayan sunucu değeri (hello.proto): ")), 1);
+    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-]")), 0);
+}
+
+// A step of the world entry the server waits for cannot be skipped like a
+// state update: its failure is logged and ends the session (the client
+// without a session only logs).
+TEST(DispatchWorldEntry, AFailingWorldEntryStepIsNotSkipped) {
+    struct Case {
+        const char* type;
+        const char* data;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"hello", R"({"proto": 10})", "[-] Dünyaya giriş adımı işlenemedi (hello): send failed — bağlantı kapatılıyor."},
+        {"zone.init", R"({"zoneId": "jangan", "zoneName": "Jangan"})",
+         "[-] Dünyaya giriş adımı işlenemedi (zone.init): zone slot failed — bağlantı kapatılıyor."},
+        {"world.ready", R"({"hp": 5})",
+         "[-] Dünyaya giriş adımı işlenemedi (world.ready): stats slot failed — bağlantı kapatılıyor."},
+    };
+    for (const Case& c : cases) {
+        DispatchFixture f;
+        f.ws.send_tap = [](std::string_view, const std::optional<boost::json::value>&) {
+            throw std::runtime_error("send failed");
+        };
+        f.ws.on_zone_change = [](const QString&) { throw std::runtime_error("zone slot failed"); };
+        f.ws.on_stats_update = [](const CharacterStats&) { throw std::runtime_error("stats slot failed"); };
+        if (std::string_view(c.type) == "zone.init") f.ws.on_stats_update = nullptr;
+        f.frame((std::string(R"({"t": "batch", "d": [{"t": ")") + c.type + R"(", "d": )" + c.data + "}]}").c_str());
+        EXPECT_TRUE(f.logs.contains(QString::fromUtf8(c.line))) << f.logs.join('\n').toStdString();
+        EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-] Paket işlenemedi")), 0) << c.type;
     }
 }
 

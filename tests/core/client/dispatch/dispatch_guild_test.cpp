@@ -136,6 +136,22 @@ TEST(DispatchGuild, InvitationsKeepOnePerGuildIdentity) {
     EXPECT_EQ(f.invites.size(), 3u);
 }
 
+// A server can send invitations without end: the newest 50 are kept, in
+// arrival order, and each message costs the same however many came before.
+TEST(DispatchGuild, InvitationsKeepTheNewestFifty) {
+    GuildFixture f;
+    for (int i = 0; i < 8000; ++i)
+        f.feed("guild.invited", (R"({"guildId": )" + std::to_string(i) + R"(, "guildName": "G"})").c_str());
+    ASSERT_EQ(f.ws.guild_invites.size(), 50u);
+    EXPECT_EQ(json::dump_compact(f.ws.guild_invites.front()), R"({"guildId": 7950, "guildName": "G"})");
+    EXPECT_EQ(json::dump_compact(f.ws.guild_invites.back()), R"({"guildId": 7999, "guildName": "G"})");
+    // A guild already invited moves to the newest place.
+    f.feed("guild.invited", R"({"guildId": 7950, "guildName": "H"})");
+    ASSERT_EQ(f.ws.guild_invites.size(), 50u);
+    EXPECT_EQ(json::dump_compact(f.ws.guild_invites.front()), R"({"guildId": 7951, "guildName": "G"})");
+    EXPECT_EQ(json::dump_compact(f.ws.guild_invites.back()), R"({"guildId": 7950, "guildName": "H"})");
+}
+
 TEST(DispatchGuild, EmptyInvitationReplacesThoseWithoutId) {
     GuildFixture f;
     f.ws.guild_invites = bj::parse(R"([{"x": 1}, {"guildId": null}, {"guildId": 2}])").get_array();

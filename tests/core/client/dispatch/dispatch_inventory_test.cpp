@@ -129,6 +129,35 @@ TEST(DispatchInventory, BagCapacityRules) {
     }
 }
 
+// A slot key at the top of the integer range stays under its key, sets no
+// capacity, and is reported once per session; free-slot counts stay sane.
+TEST(DispatchInventory, ImplausibleSlotKeysNeverSetTheCapacity) {
+    struct Case {
+        const char* data;
+        const char* capacity;
+        int free_slots;
+    } cases[] = {
+        {R"({"bag": {"9223372036854775807": {"itemId": "x"}}})", "96", 95},
+        {R"({"bag": {"9223372036854775807": {"itemId": "x"}, "120": {"itemId": "y"}}})", "121", 119},
+        {R"({"bag": {"65536": {"itemId": "x"}, "2": {"itemId": "y"}}})", "96", 94},
+        {R"({"bag": {"18446744073709551616": {"itemId": "x"}}})", "96", 95},
+    };
+    for (const auto& c : cases) {
+        InvFixture f;
+        f.feed("inv.update", c.data);
+        f.feed("inv.update", c.data);
+        EXPECT_EQ(f.inv("bag_capacity"), c.capacity) << c.data;
+        EXPECT_EQ(f.ws.get_bag_free_slots(), c.free_slots) << c.data;
+        EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-]")), 0) << f.logs.join('\n').toStdString();
+        EXPECT_EQ(f.count_logs_starting(QStringLiteral("[!] Okunamayan sunucu değeri (inv.update.bag_slot): ")), 1)
+            << f.logs.join('\n').toStdString();
+    }
+    // The record stays under its key.
+    InvFixture f;
+    f.feed("inv.update", cases[0].data);
+    EXPECT_EQ(f.inv("bag"), R"({"9223372036854775807": {"itemId": "x"}})");
+}
+
 TEST(DispatchInventory, ItemsWithoutBagAreTheBag) {
     InvFixture f;
     f.ws._inv_full_synced = false;

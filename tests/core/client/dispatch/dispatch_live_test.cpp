@@ -25,7 +25,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(sim.listen());
         net::WsSessionOptions options;
+        // Both sources follow `wall`, so the automation clock reads it.
         options.wall_now = [c = wall] { return c->load(); };
+        options.monotonic_now = [c = wall] { return c->load(); };
         ws = std::make_unique<VavUvoWsClient>(sim.endpoints().ws_default, options);
         ws->on_log = [this](const QString& l) { logs << l; };
         VavUvoApiClient api(sim.endpoints());
@@ -80,6 +82,7 @@ TEST_F(DispatchLive, EveryBoardIsFollowedByAnUnsubscription) {
     ASSERT_TRUE(wait_sent("party.match", 2));
     EXPECT_EQ(sent("party.match"), (std::vector<std::string>{R"({"op": "unsub"})", R"({"op": "unsub"})"}));
     EXPECT_EQ(logs.count(QStringLiteral("[🔍 Eşleşme] Sunucudan parti eşleşme listesi alındı (2 aktif ilan).")), 1);
+    EXPECT_EQ(logs.count(QStringLiteral("[🔍 Eşleşme] Parti eşleşme yayını durduruldu (op: unsub).")), 2);
 }
 
 TEST_F(DispatchLive, PartyMatchRequests) {

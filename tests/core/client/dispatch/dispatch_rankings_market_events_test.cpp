@@ -10,9 +10,9 @@ namespace {
 using test::DispatchFixture;
 namespace bj = boost::json;
 
-struct BoardFixture : DispatchFixture {
+struct FamilyFixture : DispatchFixture {
     QStringList events;  // "slot record"
-    BoardFixture() {
+    FamilyFixture() {
         ws.on_rankings_update = [this](const bj::object& r) { events << "rankings " + dump(r); };
         ws.on_guild_rankings = [this](const bj::object& r) { events << "guild_rankings " + dump(r); };
         ws.on_unique_damage = [this](const bj::object& r) { events << "unique_damage " + dump(r); };
@@ -26,47 +26,47 @@ struct BoardFixture : DispatchFixture {
     static QString dump(const bj::object& v) { return to_qstring(json::dump_compact(bj::value(v))); }
 };
 
-struct BoardCase {
+struct FamilyCase {
     const char* type;
     const char* data;
     const char* events;  // joined by ';'
 };
 
-class BoardMessages : public ::testing::TestWithParam<BoardCase> {};
+class RankingsMarketEventsMessages : public ::testing::TestWithParam<FamilyCase> {};
 
-TEST_P(BoardMessages, RouteToTheirSlots) {
-    const BoardCase& c = GetParam();
-    BoardFixture f;
+TEST_P(RankingsMarketEventsMessages, RouteToTheirSlots) {
+    const FamilyCase& c = GetParam();
+    FamilyFixture f;
     f.feed(c.type, c.data);
     EXPECT_EQ(f.events.join(';'), QString::fromUtf8(c.events)) << c.type << " " << c.data;
     EXPECT_TRUE(f.logs.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Dispatch, BoardMessages,
+    Dispatch, RankingsMarketEventsMessages,
     ::testing::Values(
-        BoardCase{"unique.board", R"({"kind": " Rank ", "rows": []})",
+        FamilyCase{"unique.board", R"({"kind": " Rank ", "rows": []})",
                   R"(rankings {"kind": " Rank ", "rows": [], "type": "unique"})"},
-        BoardCase{"unique.board", R"({"type": "guild"})", R"(rankings {"type": "unique"})"},
-        BoardCase{"unique.board", R"({"kind": "guild"})",
+        FamilyCase{"unique.board", R"({"type": "guild"})", R"(rankings {"type": "unique"})"},
+        FamilyCase{"unique.board", R"({"kind": "guild"})",
                   R"(guild_rankings {"kind": "guild"};rankings {"kind": "guild"})"},
-        BoardCase{"rank.list", R"({"type": "Guild"})", R"(guild_rankings {"type": "Guild"};rankings {"type": "Guild"})"},
-        BoardCase{"rank.list", R"({"type": "player", "kind": "guild"})", R"(rankings {"type": "player", "kind": "guild"})"},
-        BoardCase{"rank.list", R"({"type": " guild"})", R"(rankings {"type": " guild"})"},
-        BoardCase{"rank.list", R"({"type": "", "kind": "guild"})",
+        FamilyCase{"rank.list", R"({"type": "Guild"})", R"(guild_rankings {"type": "Guild"};rankings {"type": "Guild"})"},
+        FamilyCase{"rank.list", R"({"type": "player", "kind": "guild"})", R"(rankings {"type": "player", "kind": "guild"})"},
+        FamilyCase{"rank.list", R"({"type": " guild"})", R"(rankings {"type": " guild"})"},
+        FamilyCase{"rank.list", R"({"type": "", "kind": "guild"})",
                   R"(guild_rankings {"type": "", "kind": "guild"};rankings {"type": "", "kind": "guild"})"},
-        BoardCase{"rank.list", "[1]", ""},
-        BoardCase{"unique.timers", R"({"uniques": []})", R"(unique_timers {"uniques": []})"},
-        BoardCase{"unique.status", "null", ""},
-        BoardCase{"market.list", R"({"rows": [1]})", R"(market market.list {"rows": [1]})"},
-        BoardCase{"market.list", "null", ""},
-        BoardCase{"stall.view", "{}", "stall stall.view {}"},
-        BoardCase{"pvp.cape.snapshot", R"({"x": 1})", R"(event pvp.cape.snapshot {"x": 1})"},
-        BoardCase{"event.error", "[]", ""},
-        BoardCase{"quest.state", R"({"states": [], "_pkt": "old"})", R"(quests {"states": [], "_pkt": "quest.state"})"},
-        BoardCase{"quest.progress", R"({"questId": 3})", R"(quests {"questId": 3, "_pkt": "quest.progress"})"}));
+        FamilyCase{"rank.list", "[1]", ""},
+        FamilyCase{"unique.timers", R"({"uniques": []})", R"(unique_timers {"uniques": []})"},
+        FamilyCase{"unique.status", "null", ""},
+        FamilyCase{"market.list", R"({"rows": [1]})", R"(market market.list {"rows": [1]})"},
+        FamilyCase{"market.list", "null", ""},
+        FamilyCase{"stall.view", "{}", "stall stall.view {}"},
+        FamilyCase{"pvp.cape.snapshot", R"({"x": 1})", R"(event pvp.cape.snapshot {"x": 1})"},
+        FamilyCase{"event.error", "[]", ""},
+        FamilyCase{"quest.state", R"({"states": [], "_pkt": "old"})", R"(quests {"states": [], "_pkt": "quest.state"})"},
+        FamilyCase{"quest.progress", R"({"questId": 3})", R"(quests {"questId": 3, "_pkt": "quest.progress"})"}));
 
-TEST(DispatchBoards, UniqueDamageIsKeptWithoutTheSlot) {
+TEST(DispatchRankingsMarketEvents, UniqueDamageIsKeptWithoutTheSlot) {
     DispatchFixture f;
     f.feed("unique.damage", R"({"top": [{"name": "A"}]})");
     EXPECT_EQ(json::dump_compact(bj::value(f.ws.last_unique_damage)), R"({"top": [{"name": "A"}]})");
@@ -74,7 +74,7 @@ TEST(DispatchBoards, UniqueDamageIsKeptWithoutTheSlot) {
     EXPECT_EQ(json::dump_compact(bj::value(f.ws.last_unique_damage)), R"({"reset": true})");
 }
 
-TEST(DispatchBoards, EventMessagesUpdateTheEventStateWithoutTheSlot) {
+TEST(DispatchRankingsMarketEvents, EventMessagesUpdateTheEventStateWithoutTheSlot) {
     DispatchFixture f;
     f.feed("event.list", R"({"events": []})");
     EXPECT_DOUBLE_EQ(json::get(f.ws.event_state, "last_update")->as_double(), f.clock);

@@ -160,6 +160,21 @@ TEST(DispatchTradeRun, MountUpdateWrongHpKindKeepsTheOldValueAndLogsOnce) {
 
 // ---- trade.shop, trade.trip_limit ------------------------------------------------------
 
+// At most 200 traders are kept; the one stored longest ago goes first.
+TEST(DispatchTradeRun, TradeShopKeepsAtMostTwoHundredTraders) {
+    RunFixture f;
+    for (int i = 0; i < 250; ++i) f.feed("trade.shop", (R"({"npc": "npc_)" + std::to_string(i) + R"("})").c_str());
+    ASSERT_EQ(f.ws.trade_shop_data.size(), 200u);
+    EXPECT_FALSE(f.ws.trade_shop_data.contains("npc_49"));
+    EXPECT_TRUE(f.ws.trade_shop_data.contains("npc_50"));
+    f.feed("trade.shop", R"({"npc": "npc_50", "goods": [1]})");  // stored again: now the newest
+    f.feed("trade.shop", R"({"npc": "npc_new"})");
+    EXPECT_EQ(f.ws.trade_shop_data.size(), 200u);
+    EXPECT_TRUE(f.ws.trade_shop_data.contains("npc_50"));
+    EXPECT_FALSE(f.ws.trade_shop_data.contains("npc_51"));
+    EXPECT_EQ(json::dump_compact(f.ws.trade_shop_data.at("npc_50")), R"({"npc": "npc_50", "goods": [1]})");
+}
+
 TEST(DispatchTradeRun, TradeShopKeepsEachTradersOffer) {
     RunFixture f;
     f.feed("trade.shop", R"({"npc": "npc_jangan", "goods": [{"id": "silk", "price": 100, "sellPrice": 150}]})");
@@ -299,6 +314,34 @@ TEST(DispatchTradeRun, DropsAreStoredReplacedAndRemoved) {
     f.feed("trade.drop", R"({"id": "99", "goods": []})");  // not stored: no error
     EXPECT_TRUE(f.ws.stats.trade_drops.empty());
     EXPECT_EQ(f.stats_updates, 6);
+}
+
+// Drops the server never takes back: expired ones go when a drop is
+// stored, and at most 500 are kept (the one stored longest ago goes first).
+TEST(DispatchTradeRun, DropsAreBounded) {
+    RunFixture f;
+    for (int id = 1; id <= 600; ++id) {
+        f.clock += 1;
+        f.feed("trade.drop", (R"({"id": )" + std::to_string(id) + R"(, "goods": [1]})").c_str());
+        if (id == 300) f.feed("trade.drop", R"({"id": 1, "goods": [2]})");  // stored again: a new time
+    }
+    ASSERT_EQ(f.ws.stats.trade_drops.size(), 500u);
+    EXPECT_NE(f.ws.stats.trade_drops.find(QStringLiteral("1")), nullptr);
+    EXPECT_EQ(f.ws.stats.trade_drops.find(QStringLiteral("2")), nullptr);
+    EXPECT_EQ(f.ws.stats.trade_drops.find(QStringLiteral("101")), nullptr);
+    EXPECT_NE(f.ws.stats.trade_drops.find(QStringLiteral("102")), nullptr);
+    EXPECT_NE(f.ws.stats.trade_drops.find(QStringLiteral("600")), nullptr);
+
+    RunFixture g;
+    const auto ms = [&g](double ahead_s) { return std::to_string(static_cast<long long>((g.clock + ahead_s) * 1000.0)); };
+    g.feed("trade.drop", (R"({"id": "soon", "goods": [1], "expiresAt": )" + ms(10) + "}").c_str());
+    g.feed("trade.drop", (R"({"id": "later", "goods": [1], "expiresAt": )" + ms(100) + "}").c_str());
+    g.feed("trade.drop", R"({"id": "secs", "goods": [1], "expiresAt": 1600000000})");
+    g.clock += 20;
+    g.feed("trade.drop", R"({"id": "new", "goods": [1]})");
+    std::vector<QString> ids;
+    for (const auto& [id, drop] : g.ws.stats.trade_drops) ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<QString>{QStringLiteral("later"), QStringLiteral("secs"), QStringLiteral("new")}));
 }
 
 TEST(DispatchTradeRun, DropWithoutIdDoesNothing) {

@@ -1,16 +1,15 @@
-// What the character actions share: the send test and the bag walk.
+#include "core/client/inventory_state.h"
+
+#include <limits>
 
 #include "core/json/json_read.h"
-#include "core/client/vavuvo_ws_client.h"
 
 namespace orvex {
 
 namespace bj = boost::json;
 
-bool VavUvoWsClient::requests_reach_server() const { return connected_for_requests() && has_ws(); }
-
-std::vector<std::pair<int, const VavUvoWsClient::JsonObject*>> VavUvoWsClient::_iter_bag_items() const {
-    std::vector<std::pair<int, const JsonObject*>> out;
+std::vector<std::pair<int, const bj::object*>> InventoryState::_iter_bag_items() const {
+    std::vector<std::pair<int, const bj::object*>> out;
     const bj::value* bag = json::get(inventory, "bag");
     if (!bag) return out;
     if (bag->is_array()) {

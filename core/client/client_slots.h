@@ -1,0 +1,64 @@
+#pragma once
+
+// The client's callback slots (`ws.on_log`, `ws.on_stats_update`, ...): the
+// dispatcher writes state first, then calls one slot; the window's bridge
+// turns them into queued signals. All empty after construction; set and
+// called on the owner (interface) thread. The slots the world-model
+// operations fire are the WorldSlots part, which `world_context()` hands on.
+
+#include <QString>
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <functional>
+#include <optional>
+
+#include "core/world/bot_state.h"
+#include "core/world/world_context.h"
+
+namespace orvex {
+
+struct ClientSlots : WorldSlots {
+    using Json = boost::json::value;
+    using JsonObject = boost::json::object;
+    using JsonArray = boost::json::array;
+
+    // WorldSlots: on_stats_update, on_entities_update (a copy of `entities`),
+    // on_inventory_update, on_guild_state (`guild_state` as it now stands),
+    // on_buffs_update, on_player_death.
+    std::function<void(const QString&)> on_log;
+    std::function<void(BotState)> on_state_change;
+    std::function<void(const QString& channel, const QString& sender, const QString& text)> on_chat;
+    std::function<void(const JsonObject&)> on_shop_info;
+    std::function<void(const QString&)> on_zone_change;
+    std::function<void(const JsonObject&)> on_unique_timers;
+    std::function<void(const JsonObject&)> on_unique_damage;
+    std::function<void(const JsonObject&)> on_rankings_update;
+    std::function<void(const QString& type, const Json& data)> on_market_event;
+    std::function<void(const QString& type, const Json& data)> on_stall_event;
+    std::function<void(const QString& type, const Json& data)> on_event_packet;
+    std::function<void(const JsonObject&)> on_quests_update;
+    std::function<void(const QString& type, const Json& data)> on_alchemy_event;
+    std::function<void(const QString& type, const Json& data)> on_social_event;
+    std::function<void(const JsonObject&)> on_party_update;
+    std::function<void(const Json&)> on_party_match_board;
+    std::function<void(const JsonObject&)> on_party_invite;
+    std::function<void(const JsonObject&)> on_party_application;
+    std::function<void(const QString& type, const Json& data)> on_p2p_trade_event;
+    std::function<void(const JsonObject&)> on_guild_log;
+    std::function<void(const JsonObject&)> on_guild_invite;
+    std::function<void(const JsonObject&)> on_guild_rankings;
+    std::function<void(const JsonObject&)> on_guild_directory;
+    std::function<void(const JsonObject&)> on_guild_applications;
+    std::function<void(const JsonObject&)> on_pet_state;
+    std::function<void(const JsonObject&)> on_combat_death;
+    std::function<void(const QString& name, const QString& type, const QString& rarity, const QString& status)>
+        on_drop_event;
+    // Also without a target (nullopt): a refusal that names none.
+    std::function<void(std::optional<qint64>)> on_target_lost;
+    std::function<void()> on_teleport_arrived;
+    // Assigned by the main window; the town supply loop calls it when set.
+    std::function<void()> on_pre_walk_buff_request;
+};
+
+}  // namespace orvex

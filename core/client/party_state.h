@@ -1,0 +1,51 @@
+#pragma once
+
+// The party: the last party record and its member index (`ws.party_data`,
+// `ws.party_members`). The index is a read-only view kept by the operations
+// below, so it always agrees with `party_data["members"]`: change the party
+// through them, never by hand. Owner (interface) thread.
+
+#include <QString>
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+namespace orvex {
+
+struct PartyState {
+    PartyState() = default;
+    PartyState(const PartyState&) = delete;
+    PartyState& operator=(const PartyState&) = delete;
+
+    bool in_party = false;
+    boost::json::object party_data;
+    // Character id (text of a truthy "charId", else of a truthy "id") ->
+    // member record; a later member with the same id replaces an earlier one.
+    const boost::json::object& party_members = members_by_id_;
+    double _last_match_board_log = 0.0;
+
+    // A new party record: in a party when it lists members.
+    void set_party(const boost::json::object& record);
+    // The party is gone: no record, no members.
+    void clear_party();
+    // Merges `fields` into the indexed member `id` (the last record of the
+    // list with that id). False, and nothing changed, when `id` is not indexed.
+    bool merge_into_member(const QString& id, const boost::json::object& fields);
+    // Lets `edit` write into the member records of `party_data` (distances),
+    // then brings the index in line, also when `edit` throws.
+    template <class Edit>
+    void edit_members(Edit&& edit) {
+        try {
+            edit(party_data);
+        } catch (...) {
+            reindex();
+            throw;
+        }
+        reindex();
+    }
+
+private:
+    void reindex();
+    boost::json::object members_by_id_;
+};
+
+}  // namespace orvex
