@@ -26,7 +26,7 @@ struct GuildState {
 
     // Keeps `invite` as the newest invitation: one of the same guild goes,
     // then the oldest beyond the bound. Works in place: the cost does not
-    // grow with the invitations received (dispatch_guild.cpp).
+    // grow with the invitations received.
     void keep_invite(const boost::json::object& invite);
 };
 

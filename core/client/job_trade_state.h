@@ -26,7 +26,7 @@ struct JobTradeState {
     qint64 _pending_trade_cost = 0;  // purchase cost of the goods carried, since the last delivery
 
     // Stores the price list of `trader`, keeping at most MAX_TRADE_SHOPS
-    // traders (dispatch_trade_run.cpp).
+    // traders.
     void keep_trade_shop(std::string_view trader, const boost::json::object& data);
 };
 

@@ -4,9 +4,6 @@
 // Slots receive shallow copies of `guild_state`; the member and application
 // lists in it are always replaced by new lists, never changed in place.
 
-#include <algorithm>
-#include <cstddef>
-
 #include "core/client/dispatch/dispatch_support.h"
 #include "core/client/dispatch/storage_slots.h"
 
@@ -22,21 +19,6 @@ bj::array list_or_empty(const bj::value* v) {
 }
 
 }  // namespace
-
-void GuildState::keep_invite(const bj::object& invite) {
-    // One invitation per guild identity (an absent id counts as null).
-    static const bj::value null_id = nullptr;
-    const bj::value* id_p = json::get(invite, "guildId");
-    const bj::value& id = id_p ? *id_p : null_id;
-    const auto same_guild = [&id](const bj::value& kept) {
-        const bj::value* other = json::get(kept, "guildId");
-        return (other ? *other : null_id) == id;
-    };
-    guild_invites.erase(std::remove_if(guild_invites.begin(), guild_invites.end(), same_guild), guild_invites.end());
-    guild_invites.push_back(invite);
-    if (guild_invites.size() > MAX_GUILD_INVITES)
-        guild_invites.erase(guild_invites.begin(), guild_invites.end() - std::ptrdiff_t(MAX_GUILD_INVITES));
-}
 
 void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
     const bj::object* data = dispatch::as_obj(d);

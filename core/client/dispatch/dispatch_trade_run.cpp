@@ -37,14 +37,6 @@ bool is_delivery(const QString& outcome) {
 
 }  // namespace
 
-void JobTradeState::keep_trade_shop(std::string_view trader, const bj::object& data) {
-    // Erased and added again, so that the object's order is the order of
-    // storing and the front is the trader stored longest ago.
-    trade_shop_data.stable_erase(trader);
-    trade_shop_data.emplace(trader, data);
-    while (trade_shop_data.size() > MAX_TRADE_SHOPS) trade_shop_data.stable_erase(trade_shop_data.begin());
-}
-
 void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value) {
     const bj::object* dp = dispatch::as_obj(d_value);
     if (!dp) return;
