@@ -21,6 +21,7 @@
 #include "core/assets/asset_pack.h"
 #include "core/assets/asset_pack_format.h"
 #include "core/assets/asset_pack_writer.h"
+#include "bench/bench_targets.h"
 #include "core/crypto.h"
 
 namespace {
@@ -170,9 +171,10 @@ void BM_ReadAllEntries(benchmark::State& state) {
     state.counters["ratio"] = ratio;
     state.SetBytesProcessed(std::int64_t(double(fx.total_plain) * iters));
     char label[96];
-    std::snprintf(label, sizeof label, "%zu entries, %.1f MB plain; ratio %.3f (target >= 0.8: %s)",
-                  fx.names.size(), double(fx.total_plain) / 1e6, ratio, ratio >= 0.8 ? "met" : "MISSED");
+    std::snprintf(label, sizeof label, "%zu entries, %.1f MB plain; ratio %.3f", fx.names.size(),
+                  double(fx.total_plain) / 1e6, ratio);
     state.SetLabel(label);
+    bench::at_least("asset_pack_read_limit_ratio", ratio, 0.8);
 }
 BENCHMARK(BM_ReadAllEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -216,12 +218,12 @@ void BM_OpenPack50k(benchmark::State& state) {
     state.counters["mean_ms"] = mean_ms;
     state.counters["worst_ms"] = worst * 1e3;
     char label[80];
-    std::snprintf(label, sizeof label, "50000 entries; mean %.1f ms (target < 50 ms: %s)", mean_ms,
-                  mean_ms < 50.0 ? "met" : "MISSED");
+    std::snprintf(label, sizeof label, "50000 entries; mean %.1f ms", mean_ms);
     state.SetLabel(label);
+    bench::at_most("asset_pack_open_50k_mean_ms", mean_ms, 50.0);
 }
 BENCHMARK(BM_OpenPack50k)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ORVEX_BENCHMARK_MAIN()

@@ -3,6 +3,8 @@
 // against bare Boost.JSON parsing of the same frames. The counter
 // "parse_share" is the bare parse time over the parse + dispatch time of
 // the session's path: at 0.5 dispatch costs as much again as parsing.
+// Targets: parse + dispatch at least 400,000 messages/s, parse share at
+// least 0.5.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_targets.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/ws_frame.h"
 
@@ -147,8 +150,12 @@ void BM_ParseAndDispatch(benchmark::State& state) {
         state.SetIterationTime(round);
     }
     benchmark::DoNotOptimize(seen);
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(count_messages(frames)));
-    state.counters["parse_share"] = total_s > 0.0 ? parse_s / total_s : 0.0;
+    const double messages = double(state.iterations()) * double(count_messages(frames));
+    state.SetItemsProcessed(std::int64_t(messages));
+    const double share = total_s > 0.0 ? parse_s / total_s : 0.0;
+    state.counters["parse_share"] = share;
+    bench::at_least("dispatch_messages_per_s", total_s > 0.0 ? messages / total_s : 0.0, 400000.0);
+    bench::at_least("dispatch_parse_share", share, 0.5);
 }
 BENCHMARK(BM_ParseAndDispatch)->UseManualTime();
 
@@ -197,4 +204,4 @@ BENCHMARK(BM_DispatchOneType)->DenseRange(0, 11);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ORVEX_BENCHMARK_MAIN()

@@ -14,6 +14,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "bench/bench_targets.h"
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
 #include "core/game_data/game_data_manager.h"
@@ -49,8 +50,11 @@ struct Fixture {
         gd = std::make_unique<GameDataManager>();
         const double ms = t.nsecsElapsed() / 1e6;
         const long after = resident_kb();
-        std::printf("cold load from pack: %.1f ms, +%.1f MB resident (%zu skills, %zu item keys; target 250 ms, 80 MB)\n",
-                    ms, (after - before) / 1024.0, gd->skills.size(), gd->items.size());
+        const double added_mb = double(after - before) / 1024.0;
+        std::printf("cold load from pack: %.1f ms, +%.1f MB resident (%zu skills, %zu item keys)\n", ms, added_mb,
+                    gd->skills.size(), gd->items.size());
+        bench::at_most("game_data_cold_load_ms", ms, 250.0);
+        bench::at_most("game_data_cold_load_added_resident_mb", added_mb, 80.0);
     }
 };
 
@@ -113,11 +117,11 @@ BENCHMARK(BM_ItemIconWarm);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The first load in a fresh process is the cold one the targets speak of;
+    // BM_ColdLoadFromPack then repeats it with the files in the page cache.
     fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = bench::run_benchmarks(argc, argv);
     fixture().gd.reset();
     set_user_dir_override({});
-    return 0;
+    return rc;
 }

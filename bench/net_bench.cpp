@@ -6,6 +6,7 @@
 #include <QString>
 #include <boost/json.hpp>
 
+#include "bench/bench_targets.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/net/redact.h"
@@ -48,4 +49,4 @@ BENCHMARK(BM_ZoneSizedMask);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ORVEX_BENCHMARK_MAIN()

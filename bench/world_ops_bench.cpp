@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/bench_targets.h"
 #include "core/world/world_ops.h"
 
 namespace bj = boost::json;
@@ -65,4 +66,4 @@ BENCHMARK(BM_EntityChurn);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ORVEX_BENCHMARK_MAIN()

@@ -50,7 +50,7 @@ TEST(AesGcm, RoundTripAndTamperDetection) {
 // must not leave its length as the output offset of the final step.
 TEST(AesGcm, EmptyPlaintextWithAadRoundTrips) {
     const QByteArray key = random_bytes(32);
-    for (const QByteArray aad : {QByteArray("a"), QByteArray("associated data"), QByteArray(1000, 'x')}) {
+    for (const QByteArray& aad : {QByteArray("a"), QByteArray("associated data"), QByteArray(1000, 'x')}) {
         const auto sealed = aes256gcm_seal(key, {}, aad);
         EXPECT_TRUE(sealed.ciphertext.isEmpty());
         const auto opened = aes256gcm_open(key, sealed, aad);

@@ -1,0 +1,80 @@
+#pragma once
+
+// Performance targets of a benchmark program. A benchmark records each of its
+// targets with the figure it measured; when all benchmarks have run, the main
+// prints one line per target, in the order first recorded:
+//
+//   target NAME: FIGURE (BOUND) met|missed
+//
+// A benchmark function runs several times (the library grows the iteration
+// count), so a later record of a name replaces the earlier one: the line
+// shows the final, longest run. Benchmarks left out by a filter print nothing.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace orvex::bench {
+
+enum class Bound { at_most, at_least };
+
+struct Target {
+    std::string name;
+    double figure;
+    Bound kind;
+    double bound;
+};
+
+inline std::vector<Target>& recorded_targets() {
+    static std::vector<Target> targets;
+    return targets;
+}
+
+inline void record_target(const std::string& name, double figure, Bound kind, double bound) {
+    for (Target& t : recorded_targets())
+        if (t.name == name) {
+            t = {name, figure, kind, bound};
+            return;
+        }
+    recorded_targets().push_back({name, figure, kind, bound});
+}
+
+inline void at_most(const std::string& name, double figure, double bound) {
+    record_target(name, figure, Bound::at_most, bound);
+}
+inline void at_least(const std::string& name, double figure, double bound) {
+    record_target(name, figure, Bound::at_least, bound);
+}
+
+// Rates in whole units, small figures (ratios, milliseconds) to four digits.
+inline std::string figure_text(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, std::fabs(v) >= 1000.0 ? "%.0f" : "%.4g", v);
+    return buf;
+}
+
+inline void print_targets() {
+    for (const Target& t : recorded_targets()) {
+        const bool met = t.kind == Bound::at_most ? t.figure <= t.bound : t.figure >= t.bound;
+        std::printf("target %s: %s (%s %s) %s\n", t.name.c_str(), figure_text(t.figure).c_str(),
+                    t.kind == Bound::at_most ? "<=" : ">=", figure_text(t.bound).c_str(), met ? "met" : "missed");
+    }
+    std::fflush(stdout);
+}
+
+inline int run_benchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    print_targets();
+    return 0;
+}
+
+}  // namespace orvex::bench
+
+// In place of BENCHMARK_MAIN(): the same, then the target lines.
+#define ORVEX_BENCHMARK_MAIN() \
+    int main(int argc, char** argv) { return orvex::bench::run_benchmarks(argc, argv); }
