@@ -1,0 +1,71 @@
+// Walks to a town NPC, shared by the storage operations and the shop sale,
+// and the queue that runs them one at a time per session.
+
+#include <algorithm>
+
+#include "core/client/actions/action_support.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/world/qjson.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+void VavUvoWsClient::enqueue_npc_walk(NpcWalkJob job) {
+    if (npc_walk_runner_.is_active()) {
+        npc_walk_queue_.push_back(std::move(job));
+        return;
+    }
+    // No runner: whatever is left was cut short with a session that ended.
+    npc_walk_queue_.clear();
+    npc_walk_queue_.push_back(std::move(job));
+    npc_walk_runner_ = tasks_.spawn(run_npc_walk_queue(), QStringLiteral("npc walk"));
+}
+
+Task<> VavUvoWsClient::run_npc_walk_queue() {
+    while (!npc_walk_queue_.empty()) {
+        NpcWalkJob job = std::move(npc_walk_queue_.front());
+        npc_walk_queue_.pop_front();
+        if (auto* storage = std::get_if<StorageOp>(&job))
+            co_await _execute_storage_op(std::move(*storage));
+        else
+            co_await _execute_shop_sell(std::move(std::get<ShopSaleOp>(job)));
+    }
+}
+
+std::vector<std::pair<double, double>> VavUvoWsClient::plan_npc_route(double x, double z) const {
+    std::vector<std::pair<double, double>> route;
+    if (path_finder) route = path_finder(stats.position.x, stats.position.z, x, z, stats.position.y);
+    std::erase_if(route, [](const auto& p) { return !actions::finite(p.first, p.second); });
+    return route;
+}
+
+Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> route, NpcWalk w) {
+    // Positions are read again after every pause: the dispatcher moves the
+    // character in between.
+    const auto npc_dist = [this, &w] { return ground_distance(stats.position.x, stats.position.z, w.x, w.z); };
+    if (route.size() > 1) {
+        for (const auto& [x, z] : route) {
+            if (!requests_reach_server()) co_return false;
+            _send_msg("move.click", Json(bj::object{{"x", actions::round2(x)}, {"z", actions::round2(z)}}));
+            for (int i = 0; i < w.waypoint_checks; ++i) {
+                co_await pause_for(w.waypoint_check_s);
+                if (npc_dist() <= w.range ||
+                    ground_distance(stats.position.x, stats.position.z, x, z) <= w.waypoint_radius)
+                    break;
+            }
+            if (npc_dist() <= w.range) break;
+        }
+        co_return true;
+    }
+    if (!actions::finite(w.x, w.z)) co_return true;
+    if (!requests_reach_server()) co_return false;
+    _send_msg("move.click", Json(bj::object{{"x", w.x}, {"z", w.z}}));
+    for (int i = 0; i < w.straight_checks; ++i) {
+        co_await pause_for(w.straight_check_s);
+        if (npc_dist() <= w.range) break;
+    }
+    co_return true;
+}
+
+}  // namespace orvex
