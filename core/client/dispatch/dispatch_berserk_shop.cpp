@@ -17,11 +17,13 @@ const bj::value* first_present_value(const bj::object& d, std::initializer_list<
 
 // Whether a berserk or devil's spirit message is about the player: no object
 // id, the own object id (a number of the same value; a text never matches),
-// or "self".
+// or "self". While the own object id is not known yet (0), no number names
+// the player.
 bool names_player(const bj::object& d, qint64 own_id) {
     const bj::value* v = first_present_value(d, {"entityId", "id"});
     if (!v) return true;
     if (v->is_string()) return v->get_string() == "self";
+    if (own_id == 0) return false;
     if (v->is_int64()) return v->get_int64() == own_id;
     if (v->is_uint64()) return own_id >= 0 && v->get_uint64() == static_cast<std::uint64_t>(own_id);
     if (v->is_double()) return v->get_double() == static_cast<double>(own_id);
@@ -29,12 +31,14 @@ bool names_player(const bj::object& d, qint64 own_id) {
     return false;
 }
 
-// The number of entries of a "tabs" value; a value without entries throws.
+// The number of entries of a "tabs" value: a list's or a record's entries,
+// a text's characters; any other value counts none (the catalogue still
+// reaches the shop page).
 std::size_t entry_count(const bj::value& v) {
     if (v.is_array()) return v.get_array().size();
     if (v.is_object()) return v.get_object().size();
     if (v.is_string()) return std::size_t(to_qstring(v.get_string()).toUcs4().size());
-    throw ConversionError("shop.info: \"tabs\" has no entries to count");
+    return 0;
 }
 
 }  // namespace
