@@ -159,9 +159,6 @@ public:
     // Zone key -> event id of the event zones the game names, in the
     // game's order (event_state_sync.cpp); the event AI reads it too.
     static const std::array<std::pair<std::string_view, std::string_view>, 10> EVENT_ZONE_TO_ID;
-    // Zone key -> event id of the event zones the game names, in the
-    // game's order (event_state_sync.cpp); the event AI reads it too.
-    static const std::array<std::pair<std::string_view, std::string_view>, 10> EVENT_ZONE_TO_ID;
     // The event record after a message of the event family `t` (data `d`);
     // never fails on server data, logs nothing, fires nothing.
     void _sync_event_state_from_packet(const QString& t, const JsonObject& d);
