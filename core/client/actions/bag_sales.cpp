@@ -67,13 +67,9 @@ const VavUvoWsClient::JsonObject* VavUvoWsClient::bag_record_at(int slot) const 
 bool VavUvoWsClient::refuse_sealed_sale(int slot, const QString& item_id, const JsonObject* rec) {
     // The sale names only the slot: what lies there counts on its own, so
     // a stale or wrong id never sells a sealed item.
-    QString label;
-    if (is_seal_item(item_id, rec))
-        label = item_id;
-    else if (rec && is_seal_item({}, rec))
-        label = items::item_id(*rec);
-    else
-        return false;
+    const bool given = is_seal_item(item_id, rec);
+    if (!given && !(rec && is_seal_item({}, rec))) return false;
+    QString label = given && !item_id.isEmpty() ? item_id : rec ? items::item_id(*rec) : QString();
     if (label.isEmpty()) label = QStringLiteral("Slot ") + QString::number(slot);
     log(QStringLiteral("[🛡️ Koruma] Seal (SOS/SOM/SUN) eşya (") + label +
         QStringLiteral(") NPC'ye satılamaz — satış iptal edildi!"));
