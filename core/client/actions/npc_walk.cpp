@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/client/actions/action_support.h"
-#include "core/client/vavuvo_ws_client.h"
+#include "core/client/actions/request_support.h"
 #include "core/world/qjson.h"
 
 namespace orvex {
@@ -46,8 +46,8 @@ Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> ro
     const auto npc_dist = [this, &w] { return ground_distance(stats.position.x, stats.position.z, w.x, w.z); };
     if (route.size() > 1) {
         for (const auto& [x, z] : route) {
-            if (!requests_reach_server()) co_return false;
-            _send_msg("move.click", Json(bj::object{{"x", actions::round2(x)}, {"z", actions::round2(z)}}));
+            if (!requests::send(*this, "move.click", bj::object{{"x", actions::round2(x)}, {"z", actions::round2(z)}}))
+                co_return false;
             for (int i = 0; i < w.waypoint_checks; ++i) {
                 co_await pause_for(w.waypoint_check_s);
                 if (npc_dist() <= w.range ||
@@ -59,8 +59,7 @@ Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> ro
         co_return true;
     }
     if (!actions::finite(w.x, w.z)) co_return true;
-    if (!requests_reach_server()) co_return false;
-    _send_msg("move.click", Json(bj::object{{"x", w.x}, {"z", w.z}}));
+    if (!requests::send(*this, "move.click", bj::object{{"x", w.x}, {"z", w.z}})) co_return false;
     for (int i = 0; i < w.straight_checks; ++i) {
         co_await pause_for(w.straight_check_s);
         if (npc_dist() <= w.range) break;

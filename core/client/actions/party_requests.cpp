@@ -2,6 +2,7 @@
 // character id or by the name of a player around the character) and
 // answer invitations; and the four player-trade replies of the party taxi.
 
+#include "core/client/actions/action_support.h"
 #include "core/client/actions/request_support.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
@@ -27,12 +28,9 @@ QString skip_line(const QString& target) {
 // The member id of a kick or lead request: its text, untrimmed; null is none.
 QString member_text(const VavUvoWsClient::Json& id) { return id.is_null() ? QString() : qtext_of(&id); }
 
-// Whether an object may be the player invited by name: a player, or an
-// object whose kind is not known. Monsters, NPCs, pets and drops never are.
-bool may_be_player(const Entity& e) {
-    const QString type = e.entity_type.toLower();
-    return type.isEmpty() || type == QLatin1String("player") || type == QLatin1String("unknown");
-}
+// Only a player, or an object of unknown kind, is invited by name:
+// monsters, uniques, NPCs, pets and drops never are.
+bool may_be_player(const Entity& e) { return actions::of_kind_or_unknown(e, QLatin1String("player")); }
 
 // The object a name stands for: first the one whose trimmed name is the
 // target (letter case aside), else the first whose name contains the

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/client/actions/action_support.h"
 #include "core/client/actions/request_support.h"
 #include "core/client/dispatch/dispatch_support.h"
 #include "core/world/qjson.h"
@@ -22,13 +23,6 @@ constexpr int STRAIGHT_CHECKS = 60;
 
 QLatin1String latin(std::string_view s) { return QLatin1String(s.data(), qsizetype(s.size())); }
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-// Whether a live object may stand for a town NPC: an NPC, or an object
-// whose kind is not known. A player named like a merchant is not one.
-bool may_be_npc(const Entity& e) {
-    const QString type = e.entity_type.toLower();
-    return type.isEmpty() || type == QLatin1String("npc") || type == QLatin1String("unknown");
-}
 
 // The shop rows' names in lower case, made once.
 const std::array<QString, 25>& lower_names() {
@@ -63,7 +57,7 @@ VavUvoWsClient::ShopNpcInfo VavUvoWsClient::get_nearest_shop_npc() const {
     std::optional<ShopNpcInfo> best;
     double best_d = 1e18;
     for (const auto& [id, e] : entities) {
-        if (!may_be_npc(e) || !std::isfinite(e.position.x) || !std::isfinite(e.position.z)) continue;
+        if (!actions::of_kind_or_unknown(e, QLatin1String("npc")) || !std::isfinite(e.position.x) || !std::isfinite(e.position.z)) continue;
         const ShopNpcInfo* row = matching_row(e);
         if (!row) continue;
         const double d = ground_distance(px, pz, e.position.x, e.position.z);

@@ -128,6 +128,17 @@ TEST_F(MallPurchases, TheSessionsEndStopsThePurchases) {
     EXPECT_EQ(pauses, 2);
 }
 
+TEST_F(MallPurchases, TheSessionsEndStopsThePremiumsWalletRefresh) {
+    test::Timeline tl(h);
+    h.on_pause = [&](double s) {
+        tl.events.push_back(QStringLiteral("pause ") + QString::number(s));
+        h.ws->stop(0.5);
+    };
+    h.ws->buy_mall_premium(QStringLiteral("vip_30"));
+    ASSERT_TRUE(h.tasks_done());
+    EXPECT_EQ(tl.events, (std::vector<QString>{"premium.buy", "pause 0.25"}));
+}
+
 bool failing_fill(unsigned char*, int) { return false; }
 
 TEST_F(MallPurchases, NoPurchaseWithoutASecureRandomSource) {
