@@ -115,12 +115,13 @@ TEST_F(WsSessionTest, WorldEntrySendsTheExactFramesAndWalksTheStates) {
     EXPECT_EQ(p.ws->stats.current_hp, 1200);
     EXPECT_DOUBLE_EQ(p.ws->stats.position.z, 1082.4);
     EXPECT_EQ(p.zones, QStringList{QStringLiteral("Jangan")});
-    // The zone's objects and the character's bag came through the world model.
-    EXPECT_EQ(p.ws->entities.size(), 5u);
+    // The zone's objects (three monsters, four other players, five shop
+    // NPCs) and the character's bag came through the world model.
+    EXPECT_EQ(p.ws->entities.size(), 12u);
     EXPECT_EQ(p.ws->stats.name, QStringLiteral("Ayla"));
     const bj::value* bag = json::get(p.ws->inventory, "bag");
     ASSERT_TRUE(bag && bag->is_array());
-    EXPECT_EQ(bag->get_array().size(), 3u);
+    EXPECT_EQ(bag->get_array().size(), 4u);
     EXPECT_EQ(p.arrivals, 1);
     EXPECT_TRUE(p.ws->_teleported_flag);
     EXPECT_TRUE(p.ws->has_ws());
