@@ -88,9 +88,9 @@ struct TownState {
     }
 };
 
-struct TownFixture : ::testing::Test, TownState {};
+struct SimTownRules : ::testing::Test, TownState {};
 
-TEST_F(TownFixture, RefusalsComeInTheClientsErrorForm) {
+TEST_F(SimTownRules, RefusalsComeInTheClientsErrorForm) {
     struct Case {
         const char* type;
         const char* data;
@@ -130,7 +130,7 @@ TEST_F(TownFixture, RefusalsComeInTheClientsErrorForm) {
                           R"(err {"code": "ERR_JOB", "msg": "", "key": "job.leave_wait", "params": {"hours": 22.0, "canLeaveAt": 1700079200000}})"});
 }
 
-TEST_F(TownFixture, ChatAndWhispersAnsweredByRule) {
+TEST_F(SimTownRules, ChatAndWhispersAnsweredByRule) {
     request("chat.send", R"({"ch": "global", "text": "selam"})");
     request("chat.whisper", R"({"to": " bora ", "text": "nasılsın"})");
     EXPECT_EQ(take(), (std::vector<std::string>{R"(chat.recv {"channel": "global", "from": "Ayla", "msg": "selam"})",
@@ -143,7 +143,7 @@ TEST_F(TownFixture, ChatAndWhispersAnsweredByRule) {
     EXPECT_EQ(take().size(), 1u);  // only the echo
 }
 
-TEST_F(TownFixture, WalletMallAndGiftShop) {
+TEST_F(SimTownRules, WalletMallAndGiftShop) {
     request("exch.open");
     EXPECT_EQ(last("exch.wallet"), R"({"jadeUnits": 250000, "jadeLockedUnits": 0, "giftSilk": 120, "gold": 0})");
     for (const char* id : {"a1", "a2", "a1"}) {
@@ -167,7 +167,7 @@ TEST_F(TownFixture, WalletMallAndGiftShop) {
     EXPECT_EQ(last("err"), R"({"code": "ERR_SILK", "msg": "", "key": "err.mall.not_enough_silk", "params": {"need": 150, "have": 100}})");
 }
 
-TEST_F(TownFixture, BagSalesAndSplits) {
+TEST_F(SimTownRules, BagSalesAndSplits) {
     const qint64 gold = p.gold;
     request("inv.sell", R"({"bagSlot": 0, "itemId": "HP_POTION_05", "qty": 4, "plus": 0, "nonce": "n1"})");
     EXPECT_EQ(p.gold, gold + 4 * 50);
@@ -191,7 +191,7 @@ TEST_F(TownFixture, BagSalesAndSplits) {
     EXPECT_EQ(p.gold, gold + 4 * 50 + 40);
 }
 
-TEST_F(TownFixture, PartyInvitationsJoinKickAndTheMatchBoard) {
+TEST_F(SimTownRules, PartyInvitationsJoinKickAndTheMatchBoard) {
     request("party.create", R"({"expShare": true, "itemShare": true, "title": "Parti"})");
     request("party.invite", R"({"target": "bora", "name": "bora", "id": 10021})");
     EXPECT_EQ(take().size(), 1u);  // the new party, Bora not yet in it
@@ -220,7 +220,7 @@ TEST_F(TownFixture, PartyInvitationsJoinKickAndTheMatchBoard) {
     EXPECT_EQ(p.party_id, 0);
 }
 
-TEST_F(TownFixture, GuildInvitationLogAndManagement) {
+TEST_F(SimTownRules, GuildInvitationLogAndManagement) {
     SimSocialRules::invite_to_guild(town, p, ctx());
     EXPECT_EQ(last("guild.invited"),
               R"({"guildId": 3001, "guildName": "Ejderha", "fromName": "Cem", "expiresAt": 1700000300000})");
@@ -250,7 +250,7 @@ TEST_F(TownFixture, GuildInvitationLogAndManagement) {
     EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.guild.disband_members");
 }
 
-TEST_F(TownFixture, QuestsChangeWhatTheStateReports) {
+TEST_F(SimTownRules, QuestsChangeWhatTheStateReports) {
     request("quest.accept", R"({"questId": "1001"})");
     request("quest.accept", R"({"questId": "q_wolf_hunt"})");
     const qint64 gold = p.gold;
@@ -263,7 +263,7 @@ TEST_F(TownFixture, QuestsChangeWhatTheStateReports) {
     EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.quest.not_done");
 }
 
-TEST_F(TownFixture, JobLeaveWaitsADayOnTheServersClock) {
+TEST_F(SimTownRules, JobLeaveWaitsADayOnTheServersClock) {
     request("job.info");
     EXPECT_EQ(last("job.info"), R"({"jobType": "trader", "jobName": "AylaTüccar", "jobActive": false, "level": 3, )"
                                 R"("rank": 1, "xp": 0, "xpToNext": 1000, "registeredAt": 1699992800000, "server_now": 1700000000000})");
@@ -287,7 +287,7 @@ TEST_F(TownFixture, JobLeaveWaitsADayOnTheServersClock) {
     EXPECT_EQ(last("stats.update"), R"({"unspent": 1, "base": {"str": 23, "int": 21}})");
 }
 
-TEST_F(TownFixture, ACaravanRunWithItsTotals) {
+TEST_F(SimTownRules, ACaravanRunWithItsTotals) {
     request("trade.transport", R"({"op": "summon"})");
     request("trade.transport", R"({"op": "mount"})");
     request("trade.shop", R"({"npc": "npc_ch_specialty"})");
@@ -311,7 +311,7 @@ TEST_F(TownFixture, ACaravanRunWithItsTotals) {
     EXPECT_EQ(walk.back(), R"(trade.walk.state {"phase": "arrived", "progress": 1.0})");
 }
 
-TEST_F(TownFixture, FriendAndBlockListsPerAccount) {
+TEST_F(SimTownRules, FriendAndBlockListsPerAccount) {
     request("friend.add", R"({"name": "bora"})");
     request("friend.add", R"({"name": "Bora"})");  // already listed
     request("block.add", R"({"name": "Spammer"})");
@@ -328,7 +328,7 @@ TEST_F(TownFixture, FriendAndBlockListsPerAccount) {
     EXPECT_TRUE(town.friends[QStringLiteral("demo")].isEmpty());
 }
 
-TEST_F(TownFixture, EventsLeadIntoTheirZoneAndBack) {
+TEST_F(SimTownRules, EventsLeadIntoTheirZoneAndBack) {
     request("event.register", R"({"event": "ctf", "id": "ctf"})");
     EXPECT_EQ(take(), std::vector<std::string>{R"(event.queue {"event": "ctf", "queued": true})"});
     run_later();

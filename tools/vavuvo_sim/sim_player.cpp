@@ -110,10 +110,27 @@ QString SimPlayerRules::item_id_of(const bj::value& rec) {
 
 qint64 SimPlayerRules::count_of(const bj::value& rec) { return json::to_int(json::get(rec, "count"), 1); }
 
-bj::array SimPlayerRules::bag_records(const SimPlayer& p) { return listed(p.bag); }
+bj::array SimPlayerRules::bag_records(const SimPlayer& p) {
+    // The position is the slot (the client reads a bag list so): an empty
+    // slot stays as null, trailing empty slots are left off.
+    bj::array out;
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < p.bag.size(); ++i)
+        if (p.bag[i].is_object()) used = i + 1;
+    for (std::size_t i = 0; i < used; ++i) {
+        if (!p.bag[i].is_object()) {
+            out.emplace_back(nullptr);
+            continue;
+        }
+        bj::object rec = p.bag[i].as_object();
+        rec["slot"] = i;
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
 
 void SimPlayerRules::send_bag(const SimPlayer& p, const Send& send) {
-    send("inv.update", bj::object{{"bag", listed(p.bag)}, {"gold", p.gold}});
+    send("inv.update", bj::object{{"bag", bag_records(p)}, {"gold", p.gold}});
 }
 
 void SimPlayerRules::add_items(SimPlayer& p, const QString& item_id, qint64 qty) {

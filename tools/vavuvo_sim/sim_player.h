@@ -126,9 +126,10 @@ public:
     // Puts a walking character where its walk has brought it by now.
     void settle(SimPlayer& p) const;
 
-    // The bag as a list of its records, each with its "slot".
+    // The bag as a list whose position is the slot (records carry their
+    // "slot" too; an empty slot is null).
     static boost::json::array bag_records(const SimPlayer& p);
-    // The bag and gold as "inv.update" (the bag as a list of slot records).
+    // The bag and gold as "inv.update".
     static void send_bag(const SimPlayer& p, const Send& send);
     // Puts `qty` of an item into the bag: onto a stack of the same id, else
     // into the first free slot.
