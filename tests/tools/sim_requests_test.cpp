@@ -13,9 +13,9 @@
 #include "core/assets/asset_pack.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
-#include "core/net/vavuvo_api_client.h"
 #include "core/world/qjson.h"
 #include "tests/test_support.h"
+#include "tests/tools/sim_client.h"
 #include "tools/datagen/datagen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
@@ -44,16 +44,12 @@ protected:
         sim = std::make_unique<GameSimulator>();
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(60.0);
-        VavUvoApiClient api(sim->endpoints());
-        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
-        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
         ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
         ws->on_log = [this](const QString& l) { logs << l; };
         ws->on_chat = [this](const QString& c, const QString& s, const QString& x) { chat.push_back({c, s, x}); };
         ws->on_guild_log = [this](const bj::object& page) { guild_pages.push_back(page); };
         ws->on_quests_update = [this](const bj::object& q) { quests.push_back(q); };
-        ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
-        ASSERT_TRUE(wait_until([&] { return ws->state.load() == BotState::IDLE; }, 10000));
+        ASSERT_TRUE(enter_as_ayla(*sim, *ws));
         sim->clear_records();
     }
     void TearDown() override {

@@ -23,6 +23,11 @@ constexpr double kReachSlack = 1.0;  // metres beyond a shop NPC's range still s
 
 QString text(const bj::value* d, std::string_view key) { return qtext_of(json::get(d, key)).trimmed(); }
 bj::string js(const QString& s) { return to_json_string(s); }
+// A request's value as sent, null when absent.
+bj::value field(const bj::value* d, std::string_view key) {
+    const bj::value* v = json::get(d, key);
+    return v ? *v : bj::value(nullptr);
+}
 
 qint64 price_in(std::initializer_list<std::pair<std::string_view, qint64>> table, const QString& key) {
     const QByteArray k = key.toLower().toUtf8();
@@ -143,24 +148,30 @@ bool handle_shop(SimTown& town, SimPlayer& p, const QString& type, const bj::val
 
 // ---- bag sales and splits ----------------------------------------------------------------
 
+// Sells the stack at the request's "bagSlot" (up to its "qty"); with
+// `check_id` the request's "itemId" must name what lies there.
+void sell_slot(SimPlayer& p, const bj::value* d, bool check_id, const SimContext& ctx) {
+    bj::object* rec = bag_record(p, json::get(d, "bagSlot"));
+    const QString id = rec ? SimPlayerRules::item_id_of(bj::value(*rec)) : QString();
+    if (!rec || (check_id && id != text(d, "itemId").toLower())) {
+        sim_refuse(ctx.send, "ERR_SELL", "err.sell.item_mismatch", bj::object{{"bagSlot", field(d, "bagSlot")}});
+        return;
+    }
+    const qint64 sold =
+        take_from_slot(p, std::size_t(json::to_int(json::get(d, "bagSlot"), 0)), json::to_int(json::get(d, "qty"), 1));
+    p.gold += sold * SimCommerceRules::sell_price(id);
+    SimPlayerRules::send_bag(p, ctx.send);
+}
+
 bool handle_bag(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
     if (type == QLatin1String("inv.sell")) {
         const QString nonce = text(d, "nonce");
-        bj::object* rec = bag_record(p, json::get(d, "bagSlot"));
         if (nonce.isEmpty() || p.sale_nonces.contains(nonce)) {
             sim_refuse(ctx.send, "ERR_SELL", "err.sell.repeated", bj::object{{"nonce", js(nonce)}});
             return true;
         }
         p.sale_nonces << nonce;
-        if (!rec || SimPlayerRules::item_id_of(bj::value(*rec)) != text(d, "itemId").toLower()) {
-            sim_refuse(ctx.send, "ERR_SELL", "err.sell.item_mismatch", bj::object{{"bagSlot", *json::get(d, "bagSlot")}});
-            return true;
-        }
-        const QString id = SimPlayerRules::item_id_of(bj::value(*rec));
-        const qint64 sold = take_from_slot(p, std::size_t(json::to_int(json::get(d, "bagSlot"), 0)),
-                                           json::to_int(json::get(d, "qty"), 1));
-        p.gold += sold * SimCommerceRules::sell_price(id);
-        SimPlayerRules::send_bag(p, ctx.send);
+        sell_slot(p, d, /*check_id=*/true, ctx);
         return true;
     }
     if (type == QLatin1String("shop.sell")) {
@@ -169,16 +180,7 @@ bool handle_bag(SimTown& town, SimPlayer& p, const QString& type, const bj::valu
             sim_refuse(ctx.send, "ERR_RANGE", "err.shop.too_far", bj::object{{"npcId", js(text(d, "npcId"))}});
             return true;
         }
-        bj::object* rec = bag_record(p, json::get(d, "bagSlot"));
-        if (!rec) {
-            sim_refuse(ctx.send, "ERR_SELL", "err.sell.item_mismatch", bj::object{{"bagSlot", *json::get(d, "bagSlot")}});
-            return true;
-        }
-        const QString id = SimPlayerRules::item_id_of(bj::value(*rec));
-        const qint64 sold = take_from_slot(p, std::size_t(json::to_int(json::get(d, "bagSlot"), 0)),
-                                           json::to_int(json::get(d, "qty"), 1));
-        p.gold += sold * SimCommerceRules::sell_price(id);
-        SimPlayerRules::send_bag(p, ctx.send);
+        sell_slot(p, d, /*check_id=*/false, ctx);
         return true;
     }
     if (type != QLatin1String("inv.split")) return false;
@@ -188,7 +190,7 @@ bool handle_bag(SimTown& town, SimPlayer& p, const QString& type, const bj::valu
     const auto free_slot = std::find_if(p.bag.begin(), p.bag.end(), [](const bj::value& v) { return !v.is_object(); });
     if (!rec || qty < 1 || qty >= have ||
         (!text(d, "itemId").isEmpty() && SimPlayerRules::item_id_of(bj::value(*rec)) != text(d, "itemId").toLower())) {
-        sim_refuse(ctx.send, "ERR_SPLIT", "err.split.not_allowed", bj::object{{"bagSlot", *json::get(d, "bagSlot")}});
+        sim_refuse(ctx.send, "ERR_SPLIT", "err.split.not_allowed", bj::object{{"bagSlot", field(d, "bagSlot")}});
         return true;
     }
     bj::object part = *rec;

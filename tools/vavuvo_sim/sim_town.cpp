@@ -123,31 +123,28 @@ const SimShopNpc* SimTown::shop_npc(const QString& npc_id) const {
 }
 
 bj::array SimTown::entities() const {
+    // A zone object record as "zone.init" lists it.
+    const auto object = [](qint64 id, const QString& name, const char* kind, double x, double z, int hp) {
+        bj::object e;
+        e[k(wire::kEntityId[0])] = id;
+        e[k(wire::kEntityName[0])] = to_json_string(name);
+        e[k(wire::kEntityKind[0])] = kind;
+        e[k(wire::kX)] = x;
+        e[k(wire::kY)] = 0.0;
+        e[k(wire::kZ)] = z;
+        e[k(wire::kEntityHp)] = hp;
+        e[k(wire::kEntityMaxHp)] = hp;
+        return e;
+    };
     bj::array out;
     for (const auto& p : others) {
-        bj::object e;
-        e[k(wire::kEntityId[0])] = p.entity_id;
-        e[k(wire::kEntityName[0])] = to_json_string(p.name);
-        e[k(wire::kEntityKind[0])] = "player";
+        bj::object e = object(p.entity_id, p.name, "player", p.x, p.z, 900);
         e[k(wire::kEntityCharId)] = to_json_string(p.char_id);
-        e[k(wire::kX)] = p.x;
-        e[k(wire::kY)] = 0.0;
-        e[k(wire::kZ)] = p.z;
-        e[k(wire::kEntityHp)] = 900;
-        e[k(wire::kEntityMaxHp)] = 900;
         out.push_back(std::move(e));
     }
     for (const auto& n : shop_npcs) {
-        bj::object e;
+        bj::object e = object(n.entity_id, n.name, "npc", n.x, n.z, 1);
         e[k(wire::kEntityModel[0])] = to_json_string(n.model_key);
-        e[k(wire::kEntityId[0])] = n.entity_id;
-        e[k(wire::kEntityName[0])] = to_json_string(n.name);
-        e[k(wire::kEntityKind[0])] = "npc";
-        e[k(wire::kX)] = n.x;
-        e[k(wire::kY)] = 0.0;
-        e[k(wire::kZ)] = n.z;
-        e[k(wire::kEntityHp)] = 1;
-        e[k(wire::kEntityMaxHp)] = 1;
         out.push_back(std::move(e));
     }
     return out;
