@@ -108,7 +108,9 @@ TEST_F(WsSessionTest, WorldEntrySendsTheExactFramesAndWalksTheStates) {
         QStringLiteral("[+] Karakter Oyunda! (world.activate, sunucu yüklenme: 120ms)"),
         QStringLiteral(R"([TX] Giden paket [inv.autostack]: {"t": "inv.autostack", "d": {}})"),
     };
-    ASSERT_TRUE(wait_until([&] { return p.logs.size() >= expected.size(); }));
+    // Other lines come in between (the job record of the zone entry logs its
+    // wait): wait for the last expected one.
+    ASSERT_TRUE(wait_until([&] { return p.logs.contains(expected.back()); }));
     for (const auto& line : expected) EXPECT_TRUE(p.logs.contains(line)) << line.toStdString();
 
     EXPECT_EQ(p.ws->zone_id, QStringLiteral("jangan"));
