@@ -5,20 +5,82 @@
 // the session's path: at 0.5 dispatch costs as much again as parsing.
 // Targets: parse + dispatch at least 400,000 messages/s, parse share at
 // least 0.5.
+//
+// The party member look-up: a "party.delta" for a party of 8 whose members
+// carry no coordinates and are found by name among 300 and 3000 objects,
+// with the heap allocations per member counted by the replaced global
+// operator new below. Targets: at most 50 us per message at 300 objects, at
+// most 12 times that at 3000, no allocation per member once warm.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <map>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "bench/bench_targets.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/net/ws_frame.h"
 
 namespace bj = boost::json;
 using namespace orvex;
+
+// Heap allocations are counted while `g_count_allocations` is set (one
+// thread counts at a time): those of C++ through the replaced global
+// operator new, and those Qt's containers make with the C allocator
+// through the interposed malloc, calloc and realloc (glibc). A sanitizer
+// build keeps its own allocator: nothing is counted there.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVEX_COUNT_ALLOCATIONS 0
+#else
+#define ORVEX_COUNT_ALLOCATIONS 1
+#endif
+
+namespace {
+std::atomic<bool> g_count_allocations{false};
+std::atomic<std::size_t> g_allocations{0};
+[[maybe_unused]] void count_allocation() {
+    if (g_count_allocations.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+#if ORVEX_COUNT_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* malloc(std::size_t n) {
+    count_allocation();
+    return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) {
+    count_allocation();
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) {
+    count_allocation();
+    return __libc_realloc(p, n);
+}
+}
+
+void* operator new(std::size_t n) {
+    count_allocation();
+    if (void* p = __libc_malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -201,6 +263,89 @@ void BM_DispatchOneType(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(mine.size()));
 }
 BENCHMARK(BM_DispatchOneType)->DenseRange(0, 11);
+
+// ---- party member distances ------------------------------------------------------------
+
+constexpr int kPartySize = 8;
+
+// Figures of the last run of each party case, by object count.
+std::map<int, double> g_party_us;      // microseconds per message
+std::map<int, double> g_party_allocs;  // allocations per member in the look-up
+
+// A client in a party of 8 (the player and 7 others) among `objects`
+// objects; the others' records carry no coordinates and their objects,
+// found by name, stand last in the table (the look-up's longest walk).
+void set_up_party(VavUvoWsClient& ws, int objects) {
+    ws.stats.name = QStringLiteral("Leader");
+    ws.stats.char_id = QStringLiteral("100");
+    ws.stats.entity_id = 555;
+    for (int i = 0; i < objects - (kPartySize - 1); ++i) {
+        Entity e;
+        e.entity_id = 10'000 + i;
+        e.entity_type = QStringLiteral("monster");
+        e.name = QStringLiteral("Wolf %1").arg(i);
+        e.position = Vector3{double(i % 97), 0.0, double(i % 89)};
+        ws.entities.insert_or_assign(std::move(e));
+    }
+    std::string members = R"([{"charId": "100", "name": "Leader", "hp": 100})";
+    for (int k = 1; k < kPartySize; ++k) {
+        Entity e;
+        e.entity_id = 20'000 + k;
+        e.entity_type = QStringLiteral("player");
+        e.name = QStringLiteral(" Member %1 ").arg(k);
+        e.position = Vector3{3.0 * k, 0.0, 4.0 * k};
+        ws.entities.insert_or_assign(std::move(e));
+        members += R"(, {"charId": ")" + std::to_string(200 + k) + R"(", "name": "member )" + std::to_string(k) +
+                   R"(", "hp": 100, "maxHp": 100})";
+    }
+    members += "]";
+    ws.handle_message(bj::parse(R"({"t": "party.update", "d": {"partyId": 1, "members": )" + members + "}}"));
+}
+
+void BM_PartyDelta(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"), fixed_clock());
+    set_up_party(ws, objects);
+    const bj::value delta = bj::parse(R"({"t": "party.delta", "d": {"charId": "203", "hp": 90}})");
+    for (int i = 0; i < 3; ++i) ws.handle_message(delta);  // warm: every key is in place
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    for (auto _ : state) ws.handle_message(delta);
+    const double us = std::chrono::duration<double, std::micro>(clock::now() - t0).count() /
+                      double(std::max<std::int64_t>(1, state.iterations()));
+    // Allocations, counted outside the timed loop: the look-up alone (per
+    // member), then the whole message (per message: reading the delta's id
+    // costs a few, the members none).
+    constexpr int kRounds = 200;
+    g_allocations = 0;
+    g_count_allocations = true;
+    for (int i = 0; i < kRounds; ++i) ws._enrich_party_member_distances();
+    g_count_allocations = false;
+    g_party_allocs[objects] = double(g_allocations.load()) / (kRounds * kPartySize);
+    g_allocations = 0;
+    g_count_allocations = true;
+    for (int i = 0; i < kRounds; ++i) ws.handle_message(delta);
+    g_count_allocations = false;
+    const double message_allocs = double(g_allocations.load()) / kRounds;
+    const bj::value* d = json::get(ws.party_members, "203");
+    if (!d || json::dump_compact(*json::get(*d, "distance")) != "15.0") {
+        state.SkipWithError("member not located");
+        return;
+    }
+    state.counters["allocs_per_member"] = g_party_allocs[objects];
+    state.counters["allocs_per_message"] = message_allocs;
+    state.SetItemsProcessed(std::int64_t(state.iterations()));
+
+    g_party_us[objects] = us;
+    if (objects == 300) bench::at_most("party_delta_us_300_objects", us, 50.0);
+    if (objects == 3000 && g_party_us.count(300) && g_party_us[300] > 0.0)
+        bench::at_most("party_delta_3000_vs_300", us / g_party_us[300], 12.0);
+    if (ORVEX_COUNT_ALLOCATIONS)
+        bench::at_most("party_lookup_allocations_per_member_" + std::to_string(objects), g_party_allocs[objects], 0.0);
+    else
+        state.SetLabel("allocations not counted in a sanitizer build");
+}
+BENCHMARK(BM_PartyDelta)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

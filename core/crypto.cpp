@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -79,11 +80,27 @@ QByteArray to_hex(const Digest& d) {
     return QByteArray(reinterpret_cast<const char*>(d.data()), int(d.size())).toHex();
 }
 
+namespace {
+
+std::atomic<RandomFill> g_random_fill{nullptr};
+
+}  // namespace
+
+void set_random_fill(RandomFill fill) { g_random_fill.store(fill); }
+
 QByteArray random_bytes(int n) {
     QByteArray out(n, Qt::Uninitialized);
-    if (n > 0) check(RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), n), "RAND_bytes");
+    if (n <= 0) return out;
+    auto* p = reinterpret_cast<unsigned char*>(out.data());
+    if (const RandomFill fill = g_random_fill.load()) {
+        if (!fill(p, n)) throw OrvexError("crypto failure: random source");
+        return out;
+    }
+    check(RAND_bytes(p, n), "RAND_bytes");
     return out;
 }
+
+QString random_hex(int n) { return QString::fromLatin1(random_bytes(n).toHex()); }
 
 GcmSealed aes256gcm_seal(const QByteArray& key, const QByteArray& plain, const QByteArray& aad,
                          const QByteArray& nonce) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,13 @@ QByteArray to_hex(const Digest& d);
 // Cryptographically strong random bytes; throws OrvexError when the
 // generator fails.
 QByteArray random_bytes(int n);
+// `n` such bytes as 2n lower-case hexadecimal digits (request ids and
+// nonces); throws OrvexError when the generator fails.
+QString random_hex(int n);
+// Replaces the system generator behind `random_bytes` (tests that need a
+// failing one); nullptr restores it. `fill` returns false on failure.
+using RandomFill = bool (*)(unsigned char* out, int n);
+void set_random_fill(RandomFill fill);
 
 // AES-256-GCM with a 12-byte nonce and a 16-byte tag.
 struct GcmSealed {

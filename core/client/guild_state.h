@@ -6,6 +6,7 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 #include <cstddef>
 
 namespace orvex {
@@ -21,13 +22,16 @@ struct GuildState {
                                        {"penaltyUntil", 0}};
     boost::json::object guild_log_data = {{"entries", boost::json::array()}, {"page", 0}, {"total", 0}};
     // One invitation per guild identity ("guildId"), oldest first, at most
-    // MAX_GUILD_INVITES. Change it through `keep_invite`.
+    // MAX_GUILD_INVITES. Change it through `keep_invite` and `forget_invites`.
     boost::json::array guild_invites;
 
     // Keeps `invite` as the newest invitation: one of the same guild goes,
     // then the oldest beyond the bound. Works in place: the cost does not
     // grow with the invitations received.
     void keep_invite(const boost::json::object& invite);
+    // Drops the invitations of one guild identity (an invitation without an
+    // id counts as null; 7 and "7" differ).
+    void forget_invites(const boost::json::value& guild_id);
 };
 
 }  // namespace orvex

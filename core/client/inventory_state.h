@@ -6,8 +6,10 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <boost/json/object.hpp>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,14 @@ struct InventoryState {
     // record by its integer keys (other keys skipped); non-records skipped.
     // The pointers stay valid until `inventory` next changes.
     std::vector<std::pair<int, const boost::json::object*>> _iter_bag_items() const;
+
+    // Mount and transport scrolls in the bag. An animal or mount word counts
+    // only as a whole word of the id or name (no letter on either side); the
+    // id prefixes "trade_pet", "cos_t_", "cos_c_" are plain fragments.
+    static const std::array<std::string_view, 11> MOUNT_SCROLL_KEYWORDS;
+    // The first scroll whose id or name contains `preferred` (lower-cased),
+    // else the first scroll in bag order; none when the bag holds none.
+    std::optional<int> find_mount_scroll_slot(const QString& preferred = {}) const;
 };
 
 }  // namespace orvex

@@ -1,7 +1,12 @@
 #include "core/client/party_state.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+#include <string_view>
+
 #include "core/json/json_read.h"
-#include "core/world/qjson.h"
 
 namespace orvex {
 
@@ -10,11 +15,55 @@ namespace bj = boost::json;
 namespace {
 
 // The index key of a member record: the text of a truthy "charId", else of a
-// truthy "id"; empty when neither is truthy.
-QString member_key(const bj::object& m) {
-    if (const bj::value* cid = json::get(m, "charId"); json::truthy(cid)) return qtext_of(cid);
-    if (const bj::value* id = json::get(m, "id"); json::truthy(id)) return qtext_of(id);
-    return {};
+// truthy "id"; empty when neither is truthy. Read in place (a text id as it
+// stands, a whole-number id written on the stack), since every party delta
+// reads the key of each member.
+class MemberKey {
+public:
+    explicit MemberKey(const bj::object& m) {
+        const bj::value* v = json::get(m, "charId");
+        if (!json::truthy(v)) v = json::get(m, "id");
+        if (!json::truthy(v)) return;
+        if (const bj::string* s = v->if_string()) {
+            view_ = std::string_view(s->data(), s->size());
+        } else if (v->is_int64() || v->is_uint64()) {
+            const auto r = v->is_int64() ? std::to_chars(buf_, buf_ + sizeof buf_, v->get_int64())
+                                         : std::to_chars(buf_, buf_ + sizeof buf_, v->get_uint64());
+            view_ = std::string_view(buf_, std::size_t(r.ptr - buf_));
+        } else {
+            text_ = json::text_of(v);
+            view_ = text_;
+        }
+    }
+    MemberKey(const MemberKey&) = delete;
+    MemberKey& operator=(const MemberKey&) = delete;
+    std::string_view view() const { return view_; }
+
+private:
+    char buf_[24];
+    std::string text_;
+    std::string_view view_;
+};
+
+// Whether the kept index holds exactly the keys of `members` in the order
+// the rebuilt one would (first appearance), each at most 16 members.
+bool same_index_keys(const bj::object& index, const bj::array& members) {
+    constexpr std::size_t kMax = 16;
+    std::array<std::string_view, kMax> seen;
+    std::size_t n = 0;
+    auto kept = index.begin();
+    for (const bj::value& m : members) {
+        const bj::object* rec = json::as_object(&m);
+        if (!rec) continue;
+        const MemberKey key(*rec);
+        if (key.view().empty()) continue;
+        if (std::find(seen.begin(), seen.begin() + std::ptrdiff_t(n), key.view()) != seen.begin() + std::ptrdiff_t(n))
+            continue;  // a later member of a key already seen
+        if (n == kMax || kept == index.end() || std::string_view(kept->key()) != key.view()) return false;
+        seen[n++] = std::string_view(kept->key());  // the index's own copy outlives `key`
+        ++kept;
+    }
+    return kept == index.end();
 }
 
 }  // namespace
@@ -34,13 +83,13 @@ void PartyState::clear_party() {
 
 bool PartyState::merge_into_member(const QString& id, const bj::object& fields) {
     const QByteArray key = id.toUtf8();
-    if (id.isEmpty() || !members_by_id_.contains(std::string_view(key.constData(), std::size_t(key.size()))))
-        return false;
+    const std::string_view idv(key.constData(), std::size_t(key.size()));
+    if (id.isEmpty() || !members_by_id_.contains(idv)) return false;
     // The indexed record is the last member of the list with that id.
     if (bj::value* list = party_data.if_contains("members"); list && list->is_array()) {
         bj::array& members = list->get_array();
         for (auto it = members.rbegin(); it != members.rend(); ++it) {
-            if (!it->is_object() || member_key(it->get_object()) != id) continue;
+            if (!it->is_object() || MemberKey(it->get_object()).view() != idv) continue;
             bj::object& rec = it->get_object();
             for (const auto& kv : fields) rec[kv.key()] = kv.value();
             break;
@@ -51,13 +100,28 @@ bool PartyState::merge_into_member(const QString& id, const bj::object& fields) 
 }
 
 void PartyState::reindex() {
-    bj::object index;
-    if (const bj::array* members = json::as_array(json::get(party_data, "members"))) {
+    const bj::array* members = json::as_array(json::get(party_data, "members"));
+    if (members && !members_by_id_.empty() && same_index_keys(members_by_id_, *members)) {
+        // The same members: each indexed record is brought equal in place,
+        // reusing what already matches (a delta changes a value or two), so
+        // a delta allocates nothing per member. Each key's last member wins,
+        // as in a rebuild.
         for (const bj::value& m : *members) {
             const bj::object* rec = json::as_object(&m);
             if (!rec) continue;
-            const QString key = member_key(*rec);
-            if (!key.isEmpty()) index[to_json_string(key)] = *rec;  // a later member replaces an earlier one
+            const MemberKey key(*rec);
+            if (bj::value* kept = key.view().empty() ? nullptr : members_by_id_.if_contains(key.view()))
+                json::assign(*kept, m);
+        }
+        return;
+    }
+    bj::object index;
+    if (members) {
+        for (const bj::value& m : *members) {
+            const bj::object* rec = json::as_object(&m);
+            if (!rec) continue;
+            const MemberKey key(*rec);
+            if (!key.view().empty()) index[key.view()] = *rec;  // a later member replaces an earlier one
         }
     }
     members_by_id_ = std::move(index);

@@ -39,6 +39,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/async/automation_clock.h"
@@ -199,6 +200,9 @@ public:
     // The event record after a zone load: marks event zones active and
     // resets the event part when the character has left one.
     void _sync_event_state_from_zone(const QString& zone_id);
+    // Zone key -> event id of the event zones the game names, in the
+    // game's order (event_state_sync.cpp); the event AI reads it too.
+    static const std::array<std::pair<std::string_view, std::string_view>, 10> EVENT_ZONE_TO_ID;
     // The event record after a message of the event family `t` (data `d`);
     // never fails on server data, logs nothing, fires nothing.
     void _sync_event_state_from_packet(const QString& t, const JsonObject& d);
@@ -535,6 +539,192 @@ public:
 
     // ==== End of job, caravan trade, alchemy and social state ============================
 
+    // ==== Chat, shop, guild, party, event, quest, bag, job and caravan requests =========
+    // One source file per family in core/client/actions/: shop_requests.cpp,
+    // guild_requests.cpp, party_requests.cpp, event_requests.cpp,
+    // quest_requests.cpp, bag_sales.cpp, shop_sale.cpp (with the table in
+    // town_npcs.cpp), job_requests.cpp, caravan_requests.cpp; `allocate_stat`
+    // in auto_stat.cpp; `find_mount_scroll_slot` is the bag's
+    // (inventory_state.h). Owner thread. Every request goes through one send
+    // point (actions/request_support.h), the send gate: when the frame is not
+    // taken nothing is sent, no state changes and only a request's own "[-]"
+    // line is written; a success line follows a taken frame. Never throw. Ids the server gave are
+    // taken as `const Json&` and sent unchanged (number or text).
+    // Multi-step requests are tasks on `session_tasks()`: stop, the
+    // session's end and a new start cancel them; before each of its sends a
+    // task tests the connection again and ends when it is gone.
+
+    // NPC shops, gift shop, item mall and wallet (shop_requests.cpp). A
+    // required text that is empty sends nothing.
+    void request_shop_info(const QString& npc_id = QStringLiteral("npc_gift_shop"));
+    // "shop.buy" with the quantity kept within 1..50 at "npc_gift_shop",
+    // 1..10000 elsewhere (0 counts as 1).
+    void buy_gift_shop_item(const QString& item_id, qint64 qty = 1,
+                            const QString& npc_id = QStringLiteral("npc_gift_shop"));
+    // "exch.open" with an empty record: the server answers with the wallet.
+    void request_mall_balance();
+    // A task: 1..50 "mall.buy", 0.28 s apart, then 0.25 s later "exch.open".
+    // Each purchase carries a new purchase id (8 secure random bytes).
+    void buy_mall_item(const QString& item_id, qint64 qty = 1);
+    // A task: "premium.buy", then 0.25 s later "exch.open".
+    void buy_mall_premium(const QString& tier);
+
+    // Guild queries and management (guild_requests.cpp). Data keys in the
+    // server's order; names, messages and intros trimmed, the notice not.
+    // Refreshes the guild panel from `guild_state` (also offline), then
+    // asks for the log page 0 in a guild, else the directory page 0.
+    void guild_query_info();
+    void guild_query_log(int page = 0);
+    void guild_query_rankings();
+    void guild_query_directory(const QString& search = {}, int page = 0);
+    // Only while in a guild.
+    void guild_query_apps();
+    // A null id sends nothing.
+    void guild_apply(const Json& guild_id, const QString& message = {});
+    void guild_apply_cancel(const Json& guild_id);
+    void guild_apply_respond(const Json& target_id, bool accept);
+    void guild_set_recruit(bool applications_open, const QString& intro = {});
+    // An empty trimmed name sends nothing.
+    void guild_create(const QString& name);
+    void guild_invite(const QString& char_name);
+    // Sent also with a null id; once sent, the invitations of that guild id
+    // are forgotten.
+    void guild_respond_invite(const Json& guild_id, bool accept);
+    void guild_leave();
+    void guild_disband();
+    void guild_kick(const Json& target_id);
+    // An empty rank sends nothing.
+    void guild_set_rank(const Json& target_id, const QString& rank);
+    void guild_transfer(const Json& target_id);
+    // The member's whole permission mask.
+    void guild_set_perms(const Json& target_id, qint64 perms);
+    // Sent as written (not trimmed; an empty notice clears it).
+    void guild_set_notice(const QString& text);
+
+    // Party requests and the taxi's trade replies (party_requests.cpp).
+    // `title` is accepted and not sent.
+    void create_party(bool exp_share = true, bool item_share = true, const QString& title = {},
+                      bool members_can_invite = true);
+    // Leaves the party state at once (also offline), then "party.leave".
+    void leave_party();
+    // The id as text; null or empty text sends nothing.
+    void kick_party_member(const Json& member_id);
+    void promote_party_leader(const Json& member_id);
+    // A task (`_do_invite`): outside a party "party.create" first and a
+    // 0.35 s pause, then "party.invite" by character id (all digits) or by
+    // the name of a player around the character. Objects of a known kind
+    // other than player are never taken; an empty or blank target, or a
+    // name nobody around has, logs the skip line and invites no one (an
+    // empty target before any party is created).
+    void invite_party(const Json& target_name_or_id);
+    void respond_party_invite(const Json& party_id, bool accept = true);
+    void respond_p2p_trade(bool accept);
+    // `revision` 0: an empty record; else {"rev": revision}, the window
+    // revision the caller checked, so a window changed since is refused.
+    void approve_p2p_trade(qint64 revision = 0);
+    void confirm_p2p_trade(qint64 revision = 0);
+    void cancel_p2p_trade();
+
+    // Events, world uniques and the PvP cape (event_requests.cpp).
+    void request_event_list();
+    void request_unique_status();
+    void go_unique_activity(const QString& monster_id = {});
+    // An empty name is "ctf"; a name of blanks is sent empty.
+    void register_event(const QString& event_name = QStringLiteral("ctf"), bool cancel = false);
+    void leave_event();
+    void join_guild_boss();
+    // "int" for the word int (any case, trimmed), else "str".
+    void choose_solo_unique_room(const QString& room = QStringLiteral("str"));
+    void enter_event(const QString& event_id = QStringLiteral("zealot_hideout"));
+    void revive_in_event();
+    void interact_event_flag(const QString& action = QStringLiteral("take"), const QString& flag_id = {});
+    void set_pvp_cape(bool enable = true, const QString& colour = QStringLiteral("white"));
+    void cancel_pvp_cape_bar();
+    void revive_pvp_cape(const QString& mode = QStringLiteral("here"));
+    // Null: every chest ({"all": true}); else {"id": the id unchanged}.
+    void claim_chest(const Json& chest_id = Json(nullptr));
+
+    // Quests (quest_requests.cpp). A quest id goes out as trimmed text; an
+    // id that is not set (null, false, 0, empty text) sends nothing.
+    // A task: "quest.catalog", 0.12 s, "quest.state".
+    void request_quests();
+    void accept_quest(const Json& quest_id);
+    void claim_quest(const Json& quest_id);
+    void abandon_quest(const Json& quest_id);
+
+    // The seal rule and bag item requests (bag_sales.cpp). Sealed: the
+    // record's seal word, else the definition's seal word or a "seal of"
+    // name, is a seal tier, or the id ends in a seal suffix. Any thread.
+    static bool is_seal_item(const QString& item_id = {}, const JsonObject* item_dict = nullptr);
+    // The bag record at `slot` (list position or map key), or null.
+    const JsonObject* bag_record_at(int slot) const;
+    // "inv.sell" (with a fresh nonce) or, with `npc_id`, "shop.sell". Refused
+    // with a line when the given id with the record is sealed or the record
+    // found at the slot is sealed on its own: "shop.sell" names only the
+    // slot, so a stale id never sells what now lies there.
+    void sell_inventory_item(int bag_slot, qint64 qty = 1, const QString& item_id = {}, qint64 plus = 0,
+                             const QString& npc_id = {});
+    void sell_shop_item(int slot, qint64 count = 1, const QString& npc_id = {});
+    // `qty`: the size of the new stack (at least 1).
+    void split_inventory_item(int bag_slot, qint64 qty, const QString& item_id = {});
+    // "shop.buy" with "count", the values unchanged.
+    void buy_shop_item(const QString& npc_id, const QString& item_id, qint64 count = 1);
+
+    // Selling at the nearest shop NPC (shop_sale.cpp; table in town_npcs.cpp).
+    struct ShopNpcInfo {
+        std::string_view npc_id;
+        std::string_view name;
+        double x = 0.0;
+        double z = 0.0;
+        double range = 0.0;
+        bool operator==(const ShopNpcInfo&) const = default;
+    };
+    // The city shop NPCs, five cities of five, each block led by its potion
+    // seller (rows 0, 5, 10, 15, 20: the fallback when none is in view).
+    static const std::array<ShopNpcInfo, 25> SHOP_NPCS;
+    // The nearest live shop NPC (an object of a known kind other than NPC
+    // never counts; its position replaces the row's), else the nearest
+    // potion seller of the table.
+    ShopNpcInfo get_nearest_shop_npc() const;
+    // The nearest shop NPC and the ground distance to it.
+    StorageDistance check_shop_npc_distance() const;
+    // Sells a bag stack at the nearest shop NPC, walking there first when
+    // out of range and allowed (`npc_id` given: no walk). Refused at once
+    // offline or for a sealed stack; runs in the NPC-walk queue with the
+    // storage operations, one walk at a time. The sale is sent after the
+    // walk whether or not the character arrived.
+    void sell_at_shop_npc(int bag_slot, qint64 qty = 1, const QString& npc_id = {}, bool allow_walk = true);
+
+    // Job requests (job_requests.cpp).
+    // Starts the local suit cast, then a task: "move.stop" and 0.25 s while
+    // moving, then "job.activate".
+    void set_job_mode(bool active);
+    void cancel_job_cast();
+    void refresh_job_info();
+    void leave_job();
+    void register_job(const QString& job_type, const QString& alias);
+    // A task: "job.activate" off and 0.5 s with the suit on, "job.leave" and
+    // 0.7 s, then "job.register" unless a refusal came within the pause.
+    void change_job(const QString& job_type, const QString& alias);
+
+    // Stat points (auto_stat.cpp): {"str", "int"} as given; once the frame
+    // went out and the total is above 0, the points are spent locally
+    // ahead of the server's stats update.
+    void allocate_stat(qint64 str_val = 0, qint64 int_val = 0);
+
+    // Caravan trade and supply purchase (caravan_requests.cpp). Ops are
+    // trimmed and lower-cased; quantities at least 1.
+    void trade_transport(const QString& op);
+    void trade_open_shop(const QString& npc_id);
+    void trade_buy(const QString& good_id, qint64 qty = 1);
+    void trade_deliver(const QString& npc_id);
+    void trade_walk(const QString& op = QStringLiteral("start"));
+    void trade_pick(const QString& drop_id);
+    void caravan_deposit(qint64 amount);
+    void buy_supply_item(const QString& npc_id, const QString& item_id, qint64 qty = 20);
+
+    // ==== End of chat, shop, guild, party, event, quest, bag, job and caravan requests ==
+
 protected:
     // One family of server messages: handles message `t` with data `d`.
     // Each family lives in its own core/client/dispatch/dispatch_<family>.cpp.
@@ -618,14 +808,58 @@ private:
         bool is_guild = false;
         bool allow_walk = false;
     };
-    void enqueue_storage_op(StorageOp op);
-    Task<> run_storage_queue();
     // False when one of its frames could not reach the server.
     Task<bool> _execute_storage_op(StorageOp op);
-    std::deque<StorageOp> storage_queue_;
-    TaskHandle storage_runner_;
+    // One sale at the nearest shop NPC (see `sell_at_shop_npc`).
+    struct ShopSaleOp {
+        int bag_slot = 0;
+        qint64 qty = 1;
+        QString npc_id;
+        bool allow_walk = true;
+    };
+    // False when one of its frames could not reach the server.
+    Task<bool> _execute_shop_sell(ShopSaleOp op);
+    // The walks to a town NPC of a session (storage operations and shop
+    // sales) run one at a time, in the order asked, so two never steer the
+    // character at once. A job whose frame was refused ends there and drops
+    // the jobs queued after it.
+    using NpcWalkJob = std::variant<StorageOp, ShopSaleOp>;
+    void enqueue_npc_walk(NpcWalkJob job);
+    Task<> run_npc_walk_queue();
+    std::deque<NpcWalkJob> npc_walk_queue_;
+    TaskHandle npc_walk_runner_;
     // The town return under way, if any: one at a time.
     TaskHandle town_return_;
+    // A walk to a town NPC: along `route` when it holds more than one
+    // point (a click per waypoint, each awaited by `waypoint_checks`
+    // position checks until the waypoint or the NPC's range is reached),
+    // else one click on the NPC and `straight_checks` checks. Non-finite
+    // points are never clicked. `announce` is logged once the first click
+    // was taken. False when a click could not reach the server.
+    struct NpcWalk {
+        double x = 0.0;
+        double z = 0.0;
+        double range = 0.0;
+        double waypoint_check_s = 0.2;
+        int waypoint_checks = 50;
+        double waypoint_radius = 3.5;
+        double straight_check_s = 0.2;
+        int straight_checks = 0;
+    };
+    // The route from the character to (x, z) by `path_finder`, non-finite
+    // points dropped; empty when there is none.
+    std::vector<std::pair<double, double>> plan_npc_route(double x, double z) const;
+    Task<bool> walk_to_npc(std::vector<std::pair<double, double>> route, NpcWalk walk, QString announce);
+    // The seal refusal of a sale of `slot`: true (after its line) when the
+    // id given with the record is sealed or the record there is on its own.
+    bool refuse_sealed_sale(int slot, const QString& item_id, const JsonObject* rec);
+    // The request tasks.
+    Task<> _do_mall_purchases(QString item_id, std::vector<QString> purchase_ids, QString line);
+    Task<> _do_premium(QString tier, QString purchase_id, QString line);
+    Task<> _do_invite(Json target);
+    Task<> _do_quest_refresh();
+    Task<> _do_job_toggle(bool active);
+    Task<> _do_change(QString job_type, QString alias);
 
     // The loop, generation, send gate and task scope of the sessions.
     // Declared last: destroyed first (its task scope with it), while

@@ -63,3 +63,21 @@ TEST(AesGcm, EmptyPlaintextWithAadRoundTrips) {
         EXPECT_FALSE(aes256gcm_open(key, bad, aad));
     }
 }
+
+namespace {
+bool failing_fill(unsigned char*, int) { return false; }
+}  // namespace
+
+TEST(RandomHex, LowerCaseDigitsAndAFailingSourceThrows) {
+    const QString a = random_hex(8);
+    const QString b = random_hex(8);
+    EXPECT_EQ(a.size(), 16);
+    EXPECT_NE(a, b);
+    for (const QChar c : a) EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')) << a.toStdString();
+
+    set_random_fill(&failing_fill);
+    EXPECT_THROW(random_hex(8), orvex::OrvexError);
+    EXPECT_THROW(random_bytes(4), orvex::OrvexError);
+    set_random_fill(nullptr);
+    EXPECT_EQ(random_bytes(4).size(), 4);
+}

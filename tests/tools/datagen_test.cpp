@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QTemporaryDir>
+#include <boost/json.hpp>
 #include <map>
 
 #include "core/assets/asset_pack.h"
@@ -69,4 +70,31 @@ TEST(DataGenerator, FullSizeSetAndPack) {
     ASSERT_TRUE(reader.is_packed());
     EXPECT_TRUE(reader.exists(QStringLiteral("data/vavuvo_extracted/assets/data/macro_skills.json")));
     EXPECT_FALSE(reader.list_dir(QStringLiteral("data/vavuvo_extracted/assets/.godot/imported")).isEmpty());
+}
+
+TEST(DataGenerator, ChatTemplatesAndTheItemsTheRulesAreTestedWith) {
+    QTemporaryDir root;
+    datagen::write_asset_tree(root.path());
+    const auto tree = tree_of(root.path());
+    const auto json_of = [&](const char* name) {
+        const auto it = tree.find(QStringLiteral("data/vavuvo_extracted/assets/data/") + QString::fromLatin1(name));
+        EXPECT_TRUE(it != tree.end()) << name;
+        return it == tree.end() ? boost::json::value() : boost::json::parse(it->second.toStdString());
+    };
+    const boost::json::value chat = json_of("chat_i18n_en.json");
+    ASSERT_TRUE(chat.is_object());
+    // The notice of broken gear, a template with two placeholders, and the
+    // leave-wait refusal left without one (its key is shown as it is).
+    EXPECT_TRUE(chat.as_object().contains("sys.combat.item_broke"));
+    EXPECT_EQ(chat.at("sys.notice.event_soon").as_string(), "{event} starts in {minutes} minutes!");
+    EXPECT_FALSE(chat.as_object().contains("job.leave_wait"));
+    const boost::json::value defs = json_of("item_defs.json");
+    const auto& items = defs.at("items").as_object();
+    EXPECT_EQ(items.at("blade_seal_08").at("seal").as_string(), "Star");            // seal word
+    EXPECT_TRUE(items.contains("glavie_10_sun"));                                  // id ending
+    EXPECT_EQ(items.at("shield_11_lunar").at("name").as_string(), "Seal of Moon Shield");  // name
+    EXPECT_EQ(items.at("pegasus_summon").at("type").as_string(), "mount");        // mount by type
+    EXPECT_TRUE(items.contains("scroll_camel01"));                                 // mount by keyword
+    for (const char* id : {"gift_lucky_box", "gold_amount_pouch", "bullet_pack_01"})
+        EXPECT_NE(items.at(id).at("type").as_string(), "mount") << id;
 }

@@ -13,6 +13,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/world/qjson.h"
 #include "tests/test_support.h"
+#include "tests/tools/sim_client.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
 namespace orvex::sim {
@@ -31,14 +32,10 @@ protected:
         sim = std::make_unique<GameSimulator>(SimConfig{}, std::move(world));
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(60.0);
-        VavUvoApiClient api(sim->endpoints());
-        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
-        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
         ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
         ws->on_log = [this](const QString& l) { logs << l; };
         ws->on_teleport_arrived = [this] { ++arrivals; };
-        ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
-        ASSERT_TRUE(wait_until([&] { return ws->state.load() == BotState::IDLE; }, 10000));
+        ASSERT_TRUE(enter_as_ayla(*sim, *ws));
         arrivals = 0;
         sim->clear_records();
     }

@@ -308,6 +308,19 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
         {"elixir_weapon_01", {{"name", "Weapon Elixir"}, {"type", "elixir"}, {"icon", "elixir_weapon"}}},
         {"jade_charm", {{"name", "Jade Charm"}, {"type", "etc"}, {"degree", "5"}}},
         {"10001", {{"name", "Numbered Token"}, {"type", "etc"}, {"icon", "quest_token"}}},
+        // Sealed three ways: a seal word ("blade_seal_08" above), an id
+        // ending ("_sun"; the simulator's demo bag holds one), "Seal of" in
+        // the name.
+        {"glavie_10_sun", {{"name", "Glaive of the Sun"}, {"type", "weapon"}, {"slot", "weapon"},
+                           {"weaponType", "glavie"}, {"degree", 10}, {"reqLevel", 90}, {"sellPrice", 9000}}},
+        {"shield_11_lunar", {{"name", "Seal of Moon Shield"}, {"type", "shield"}, {"slot", "shield"},
+                             {"weaponType", "shield"}, {"degree", 11}, {"sellPrice", 12000}}},
+        // Mount scrolls by definition type alone and by a whole keyword.
+        {"pegasus_summon", {{"name", "Pegasus Summon"}, {"type", "mount"}}},
+        {"scroll_camel01", {{"name", "Trade Scroll"}, {"type", "scroll"}}},
+        // Ids holding "box", "amount" and "bullet": no mount scrolls.
+        {"gold_amount_pouch", {{"name", "Pouch of Gold"}, {"type", "etc"}, {"sellPrice", 100}}},
+        {"bullet_pack_01", {{"name", "Bullet Pack"}, {"type", "etc"}}},
     };
     bj::object magic{
         {"1", strs({"str", "MATTR_STR"})},   {"2", strs({"stra", "MATTR_STR_AVG"})},
@@ -404,22 +417,22 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
 void write_tables(TreeWriter& w) {
     bj::object npcs{
         {"npc_ch_potion",
-         {{"name", "Potion Merchant Yu"}, {"modelKey", "npc_ch_potion"},
+         {{"name", "Herbalist Yangyun"}, {"modelKey", "npc_ch_potion"},
           {"shop", {{"tabs", bj::array{bj::object{{"name", "Potions"},
                                                   {"items", strs({"hp_potion_05", "mp_potion_05", "beta_mall_hp_potion"})}},
                                        bj::object{{"name", "Scrolls"},
                                                   {"items", bj::array{"return_scroll",
                                                                       bj::object{{"id", "mount_horse_scroll"}, {"price", 800}}}}}}}}}}},
         {"npc_ch_smith",
-         {{"name", "Blacksmith Jin"}, {"modelKey", "npc_ch_smith"},
+         {{"name", "Blacksmith Chulsan"}, {"modelKey", "npc_ch_smith"},
           {"shop", {{"items", strs({"sword01", "blade_seal_08", "shield_01"})}}}}},
         {"npc_ch_armor",
-         {{"name", "Tailor Mei"}, {"modelKey", "npc_ch_armor"},
+         {{"name", "Protector Trader Mrs Jang"}, {"modelKey", "npc_ch_armor"},
           {"shop", {{"tabs", bj::array{bj::object{{"name", "Chinese"}, {"race", "chinese"}, {"items", strs({"armor_chest_01"})}},
                                        bj::object{{"name", "European"}, {"race", "european"},
                                                   {"items", strs({"eu_robe_01", "eu_hat_01", "eu_boots_01"})}}}}}}}},
         {"npc_ch_horse",
-         {{"name", "Stable Keeper Bao"}, {"modelKey", "npc_ch_horse"},
+         {{"name", "Stable-Keeper Machun"}, {"modelKey", "npc_ch_horse"},
           {"shop", {{"tabs", bj::array{bj::object{{"name", "Cures"}, {"items", strs({"cos_cure_all_01"})}},
                                        bj::object{{"name", "Mounts"}, {"items", strs({"mount_horse_scroll"})}}}}}}}},
     };
@@ -469,6 +482,38 @@ void write_tables(TreeWriter& w) {
     for (const char* key : {"chinaman_adventurer", "chinawoman_adventurer", "europeman_knight", "europewoman_adventurer",
                             "chinaman_warrior", "europeman_warrior", "hero_style"})
         w.portrait(key);
+}
+
+// ------------------------------------------------------------ chat texts
+
+// The English templates of keyed server texts: the keys the simulator's
+// notices and refusals use. "job.leave_wait" has none on purpose (the key
+// itself is shown); "sys.notice.event_soon" has two placeholders.
+void write_chat_templates(TreeWriter& w) {
+    w.json("chat_i18n_en.json",
+           bj::object{
+               {"sys.combat.item_broke", "Your {item} broke and must be repaired."},
+               {"sys.notice.event_soon", "{event} starts in {minutes} minutes!"},
+               {"sys.notice.maintenance", "The server restarts soon."},
+               {"err.chat.no_such_player", "No player named {name} is online."},
+               {"err.chat.whisper_refused", "{name} does not accept whispers."},
+               {"err.bank.not_near", "You are too far from the storage keeper."},
+               {"err.shop.too_far", "You are too far from the shop."},
+               {"err.shop.not_enough_gift_silk", "Not enough gift silk: {need} needed, {have} left."},
+               {"err.shop.not_enough_gold", "Not enough gold."},
+               {"err.mall.not_enough_silk", "Not enough silk: {need} needed, {have} left."},
+               {"err.mall.repeated_purchase", "This purchase was already made."},
+               {"err.sell.repeated", "This sale was already made."},
+               {"err.sell.item_mismatch", "The item in that slot has changed."},
+               {"err.split.not_allowed", "That stack cannot be split so."},
+               {"err.party.no_such_player", "{name} is not nearby."},
+               {"err.party.invite_declined", "{name} declined the party invitation."},
+               {"err.guild.invite_declined", "{name} declined the guild invitation."},
+               {"err.guild.not_member", "You are not in a guild."},
+               {"err.quest.not_done", "That quest is not finished yet."},
+               {"err.friend.cannot_add", "{name} cannot be added to your friends."},
+               {"err.event.unknown", "There is no event {event}."},
+           });
 }
 
 // --------------------------------------------------------------- textures
@@ -530,6 +575,7 @@ void write_game_data(const QString& root, const Options& opts, Summary& summary)
     write_skills(w, opts, summary);
     write_items(w, opts, summary);
     write_tables(w);
+    write_chat_templates(w);
     write_textures(w, opts);
 }
 

@@ -6,6 +6,7 @@
 #include "core/net/api_routes.h"
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/sim_server.h"
+#include "tools/vavuvo_sim/sim_social.h"
 
 namespace orvex::sim {
 
@@ -143,6 +144,83 @@ std::vector<SimPlayer> GameSimulator::players() const {
     std::vector<SimPlayer> out;
     for (const auto& [id, p] : server_->players) out.push_back(p);
     return out;
+}
+
+SimTown GameSimulator::town() const {
+    SimTown out;
+    QMetaObject::invokeMethod(
+        server_, [&] { out = server_->town(); }, Qt::BlockingQueuedConnection);
+    return out;
+}
+
+bool GameSimulator::set_answers(const QString& name, const SimAnswers& answers) {
+    bool found = false;
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            if (SimOtherPlayer* o = server_->town().find_by_name(name)) {
+                o->answers = answers;
+                found = true;
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    return found;
+}
+
+void GameSimulator::notice(const QString& key, const boost::json::object& params) {
+    push(boost::json::object{{"t", "sys.notice"}, {"d", {{"key", to_json_string(key)}, {"params", params}}}});
+}
+
+void GameSimulator::invite_to_guild() {
+    QMetaObject::invokeMethod(
+        server_,
+        [this] {
+            server_->for_each_player(
+                [this](SimPlayer& p, const SimContext& ctx) { SimSocialRules::invite_to_guild(server_->town(), p, ctx); });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::invite_to_party(const QString& from) {
+    QMetaObject::invokeMethod(
+        server_,
+        [this, from] {
+            server_->for_each_player([this, &from](SimPlayer& p, const SimContext& ctx) {
+                SimSocialRules::invite_to_party(server_->town(), p, from, ctx);
+            });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::walk_other(const QString& name, double x, double z) {
+    QMetaObject::invokeMethod(
+        server_,
+        [this, name, x, z] {
+            SimTown& town = server_->town();
+            server_->for_each_player(
+                [&](SimPlayer& p, const SimContext& ctx) { SimSocialRules::walk_other(town, p, name, x, z, ctx); });
+            if (SimOtherPlayer* o = town.find_by_name(name)) {
+                o->x = x;
+                o->z = z;
+            }
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::other_leaves_party(const QString& name) {
+    QMetaObject::invokeMethod(
+        server_,
+        [this, name] {
+            server_->for_each_player([this, &name](SimPlayer& p, const SimContext& ctx) {
+                SimSocialRules::other_leaves_party(server_->town(), p, name, ctx);
+            });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_job_clock_offset(double seconds) {
+    QMetaObject::invokeMethod(
+        server_, [this, seconds] { server_->town().job_clock_offset = seconds; }, Qt::BlockingQueuedConnection);
 }
 
 }  // namespace orvex::sim

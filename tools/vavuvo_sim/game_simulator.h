@@ -94,6 +94,26 @@ public:
     // The simulated states of the characters in the world, by connection.
     std::vector<SimPlayer> players() const;
 
+    // ---- The town's life (sim_town.h) ----
+    // A copy of the town as it now stands (other players, guilds, lists).
+    SimTown town() const;
+    // How the other player `name` answers from now on; false when no
+    // such player stands in the zone.
+    bool set_answers(const QString& name, const SimAnswers& answers);
+    // A keyed "sys.notice" {"key", "params"} to every character; the client
+    // renders it from its message templates.
+    void notice(const QString& key, const boost::json::object& params = {});
+    // The demo guild's master invites every character in the world.
+    void invite_to_guild();
+    // The other player `from` invites every character into its party.
+    void invite_to_party(const QString& from);
+    // The other player `name` walks to (x, z) (see SimSocialRules).
+    void walk_other(const QString& name, double x, double z);
+    // The other player `name` leaves the characters' parties.
+    void other_leaves_party(const QString& name);
+    // Added to the server's clock in the job rules (a day: leave allowed).
+    void set_job_clock_offset(double seconds);
+
 private:
     QThread thread_;
     SimServer* server_ = nullptr;  // lives on thread_

@@ -7,6 +7,7 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
+#include "tools/vavuvo_sim/sim_town.h"
 
 namespace orvex::sim {
 
@@ -21,9 +22,9 @@ constexpr qint64 MP_POTION = 300;
 
 double dist(double ax, double az, double bx, double bz) { return std::hypot(bx - ax, bz - az); }
 
-QString id_of(const bj::value& rec) { return qtext_of(json::first_non_empty(rec.as_object(), {"itemId", "id"})).toLower(); }
+QString id_of(const bj::value& rec) { return SimPlayerRules::item_id_of(rec); }
 
-qint64 count_of(const bj::value& rec) { return json::to_int(json::get(rec, "count"), 1); }
+qint64 count_of(const bj::value& rec) { return SimPlayerRules::count_of(rec); }
 
 // The slot of a list, grown with empty entries up to `slot`.
 bj::value& slot_at(bj::array& list, std::size_t slot) {
@@ -80,9 +81,6 @@ void send_vitals(const SimPlayer& p, const SimPlayerRules::Send& send) {
     send("vitals.update", bj::object{{"hp", p.hp}, {"mp", p.mp}, {"maxHp", p.max_hp}, {"maxMp", p.max_mp}});
 }
 
-void send_bag(const SimPlayer& p, const SimPlayerRules::Send& send) {
-    send("inv.update", bj::object{{"bag", listed(p.bag)}, {"gold", p.gold}});
-}
 
 void send_storage(const SimPlayer& p, const SimPlayerRules::Send& send, bool guild) {
     if (guild)
@@ -105,6 +103,52 @@ void place(SimPlayer& p, double x, double z, const SimPlayerRules::Send& send) {
 
 }  // namespace
 
+QString SimPlayerRules::item_id_of(const bj::value& rec) {
+    const bj::object* o = rec.if_object();
+    return o ? qtext_of(json::first_non_empty(*o, {"itemId", "id"})).toLower() : QString();
+}
+
+qint64 SimPlayerRules::count_of(const bj::value& rec) { return json::to_int(json::get(rec, "count"), 1); }
+
+bj::array SimPlayerRules::bag_records(const SimPlayer& p) {
+    // The position is the slot (the client reads a bag list so): an empty
+    // slot stays as null, trailing empty slots are left off.
+    bj::array out;
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < p.bag.size(); ++i)
+        if (p.bag[i].is_object()) used = i + 1;
+    for (std::size_t i = 0; i < used; ++i) {
+        if (!p.bag[i].is_object()) {
+            out.emplace_back(nullptr);
+            continue;
+        }
+        bj::object rec = p.bag[i].as_object();
+        rec["slot"] = i;
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
+
+void SimPlayerRules::send_bag(const SimPlayer& p, const Send& send) {
+    send("inv.update", bj::object{{"bag", bag_records(p)}, {"gold", p.gold}});
+}
+
+void SimPlayerRules::add_items(SimPlayer& p, const QString& item_id, qint64 qty) {
+    const QString id = item_id.toLower();
+    for (auto& e : p.bag)
+        if (e.is_object() && item_id_of(e) == id) {
+            e.as_object()["count"] = count_of(e) + qty;
+            return;
+        }
+    bj::object rec{{"itemId", to_json_string(item_id)}, {"count", qty}};
+    for (auto& e : p.bag)
+        if (!e.is_object()) {
+            e = std::move(rec);
+            return;
+        }
+    p.bag.push_back(std::move(rec));
+}
+
 std::optional<std::pair<double, double>> SimPlayerRules::preset_point(const QString& preset_id) {
     static const std::pair<const char*, std::pair<double, double>> table[] = {
         {"jangan", {9640.0, 1600.0}},     {"donwhang", {5330.0, 3000.0}},        {"hotan", {150.0, 100.0}},
@@ -124,6 +168,15 @@ void SimPlayerRules::enter(SimPlayer& p, const bj::object& zone_init) {
     p.mp = json::to_int(json::first_present(*self, wire::kSelfMp), 1);
     p.max_mp = json::to_int(json::first_present(*self, wire::kSelfMaxMp), 1);
     p.gold = json::to_int(json::get(*self, k(wire::kSelfGold)), 0);
+    p.char_id = qtext_of(json::get(*self, k(wire::kSelfCharId)));
+    p.name = qtext_of(json::get(*self, k(wire::kSelfName)));
+    p.zone_id = qtext_of(json::get(zone_init, "zoneId"));
+    // Silk counts whole silk in the character record, hundredths in the wallet.
+    p.silk_units = json::to_int(json::get(*self, k(wire::kSelfSilk)), 0) * 100;
+    p.gift_silk = json::to_int(json::first_present(*self, wire::kSelfGiftSilk), 0);
+    p.stat_points = int(json::to_int(json::first_present(*self, wire::kSelfStatPoints), 0));
+    p.str_stat = int(json::to_int(json::get(*self, k(wire::kSelfStr)), 20));
+    p.int_stat = int(json::to_int(json::get(*self, k(wire::kSelfInt)), 20));
     if (const bj::object* pos = json::as_object(json::get(*self, k(wire::kSelfPos)))) {
         p.x = json::to_float(json::get(*pos, "x"), 0.0);
         p.z = json::to_float(json::get(*pos, "z"), 0.0);
@@ -192,7 +245,7 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         if (left > 0) p.bag[*slot].as_object()["count"] = left;
         else p.bag[*slot] = nullptr;
         send_vitals(p, send);
-        send_bag(p, send);
+        SimPlayerRules::send_bag(p, send);
         return std::nullopt;
     }
     if (type == QLatin1String("taction.teleport")) {
@@ -228,7 +281,8 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
                       dist(p.x, p.z, p.keeper_x, p.keeper_z) <= p.keeper_range + 1.0;
     if (!p.exchange_open || !near) {
         ++p.requests_refused;
-        send("error", bj::object{{"code", "err.bank.not_near"}, {"message", "Depo görevlisi yakında değil"}});
+        sim_refuse(send, "ERR_NOT_NEAR", "err.bank.not_near",
+                   bj::object{{"npcId", to_json_string(qtext_of(json::get(d, "npcId")))}});
         return std::nullopt;
     }
     bj::array& store = guild ? p.guild_storage : p.storage;
@@ -253,7 +307,7 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         return std::nullopt;
     }
     send_storage(p, send, guild);
-    send_bag(p, send);
+    SimPlayerRules::send_bag(p, send);
     return std::nullopt;
 }
 

@@ -7,8 +7,10 @@
 // "guild.bank", "exch.close"). Runs on the simulator's thread.
 
 #include <QString>
+#include <QStringList>
 #include <boost/json.hpp>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -44,6 +46,63 @@ struct SimPlayer {
     double walk_tz = 0.0;
     int walk_serial = 0;
     int requests_refused = 0;  // storage requests that were not allowed
+
+    // The character as the world names it, and the zone it stands in.
+    QString char_id;
+    QString name;
+    QString zone_id;
+    // Wallet: silk in hundredths, gift silk; mall and premium purchase ids
+    // already taken; the premium tier bought last.
+    qint64 silk_units = 0;
+    qint64 gift_silk = 0;
+    QStringList purchase_ids;
+    QString premium_tier;
+    // Nonces of instant sales already taken.
+    QStringList sale_nonces;
+    // Free stat points, strength and intelligence.
+    int stat_points = 0;
+    int str_stat = 20;
+    int int_stat = 20;
+    // Job: its word ("trader", "hunter", "thief"; empty: none), alias,
+    // level, the suit, the registration (server seconds) and the serial of
+    // the suit cast under way.
+    QString job_type;
+    QString job_name;
+    int job_level = 1;
+    bool job_active = false;
+    double job_registered_at = 0.0;
+    int job_cast_serial = 0;
+    // Quests by id text: "active", "done" or "claimed".
+    std::map<QString, QString> quests;
+    // Party: its id (0: none), its leader's character id and the member
+    // character ids (the character's own among them); whether it is on the
+    // match board.
+    qint64 party_id = 0;
+    QString party_leader;
+    QStringList party_members;
+    bool match_registered = false;
+    // A party invitation waiting for the character's answer (its party and
+    // inviter), and the applicant of the match board waiting for one.
+    qint64 party_invite_id = 0;
+    QString party_invited_by;
+    QString match_applicant;
+    // The guild whose invitation waits for the character's answer (0: none).
+    qint64 guild_invite_id = 0;
+    // Caravan: the trade pet, whether the character rides it, the cargo
+    // ({"name", "id", "qty", "price"} per cell), what the cargo cost, the
+    // trips of the day, the walk under way (a newer walk bumps the serial)
+    // and the caravan pot.
+    bool transport_out = false;
+    bool riding = false;
+    qint64 transport_id = 0;
+    boost::json::array cargo;
+    qint64 cargo_cost = 0;
+    int trips_used = 0;
+    int trips_limit = 15;
+    int trade_walk_serial = 0;
+    qint64 caravan_pot = 0;
+    // The event the character is registered for or inside.
+    QString event_id;
 };
 
 class SimPlayerRules {
@@ -66,6 +125,19 @@ public:
 
     // Puts a walking character where its walk has brought it by now.
     void settle(SimPlayer& p) const;
+
+    // The bag as a list whose position is the slot (records carry their
+    // "slot" too; an empty slot is null).
+    static boost::json::array bag_records(const SimPlayer& p);
+    // The bag and gold as "inv.update".
+    static void send_bag(const SimPlayer& p, const Send& send);
+    // Puts `qty` of an item into the bag: onto a stack of the same id, else
+    // into the first free slot.
+    static void add_items(SimPlayer& p, const QString& item_id, qint64 qty);
+    // The lower-case item id of a bag record ("itemId", else "id").
+    static QString item_id_of(const boost::json::value& rec);
+    // The count of a bag record (1 when it has none).
+    static qint64 count_of(const boost::json::value& rec);
 
     // Arrival points of the quick teleports (preset id -> x, z).
     static std::optional<std::pair<double, double>> preset_point(const QString& preset_id);

@@ -1,5 +1,6 @@
 #include "tools/vavuvo_sim/sim_server.h"
 
+#include <QDateTime>
 #include <QTimer>
 #include <QUrl>
 
@@ -7,6 +8,10 @@
 #include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
 #include "core/world/qjson.h"
+#include "core/world/wire_keys.h"
+#include "tools/vavuvo_sim/sim_commerce.h"
+#include "tools/vavuvo_sim/sim_job_rules.h"
+#include "tools/vavuvo_sim/sim_social.h"
 
 namespace orvex::sim {
 
@@ -30,6 +35,8 @@ QString text_member(const bj::object* obj, std::string_view key) {
     if (!obj) return {};
     return to_qstring(json::text_of(json::get(*obj, key)));
 }
+
+double wall_seconds() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
 
 }  // namespace
 
@@ -310,11 +317,18 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         }
         c.in_world = true;
         send(c, net::msg::AUTH_OK, bj::object{});
-        const bj::object zone = world_.zone_init_for(c.character);
+        bj::object zone = world_.zone_init_for(c.character);
         SimPlayerRules::enter(c.player, zone);
+        const double now = wall_seconds();
+        SimJobRules::enter(world_.town, c.player, now);
+        // The job record and the server's clock, as the zone entry carries them.
+        const double server_now = now + world_.town.job_clock_offset;
+        if (!c.player.job_type.isEmpty())
+            zone[bj::string_view(wire::kSelf)].as_object()[bj::string_view(wire::kSelfJob)] =
+                SimJobRules::job_record(world_.town, c.player, server_now);
+        zone["serverNow"] = std::int64_t(std::llround(server_now * 1000.0));
         publish_player(c);
-        send(c, net::msg::ZONE_INIT, zone);
-        send(c, net::msg::WORLD_READY, world_.world_ready_for(c.character));
+        send_zone(c, zone);
         return;
     }
     if (type == to_qstring(net::msg::WORLD_READY) && c.in_world) {
@@ -324,11 +338,65 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
     if (c.in_world) on_player_request(c, type, d);
 }
 
-void SimServer::on_player_request(Connection& c, const QString& type, const bj::value* d) {
+void SimServer::send_zone(Connection& c, const bj::object& zone) {
+    send(c, net::msg::ZONE_INIT, zone);
+    bj::object ready = world_.world_ready_for(c.character);
+    ready["pos"] = bj::object{{"x", c.player.x}, {"y", 0.0}, {"z", c.player.z}};
+    send(c, net::msg::WORLD_READY, ready);
+}
+
+SimContext SimServer::context_for(const Connection& c) {
     const int id = c.id;
-    const auto sender = [this, id](std::string_view t, const bj::value& data) {
+    SimContext ctx;
+    ctx.send = [this, id](std::string_view t, const bj::value& data) {
         if (auto it = connections_.find(id); it != connections_.end()) send(it->second, t, data);
     };
+    ctx.later = [this, id](double seconds, std::function<void(SimPlayer&, const SimPlayerRules::Send&)> fn) {
+        auto it = connections_.find(id);
+        if (it == connections_.end() || !it->second.socket) return;
+        QTimer::singleShot(int(std::lround(std::max(0.0, seconds) * 1000.0)), it->second.socket.data(),
+                           [this, id, fn = std::move(fn)] {
+                               auto at = connections_.find(id);
+                               if (at == connections_.end() || !at->second.in_world) return;
+                               fn(at->second.player, context_for(at->second).send);
+                               publish_player(at->second);
+                           });
+    };
+    ctx.enter_zone = [this, id](SimPlayer& p, const QString& zone_id, double x, double z) {
+        auto it = connections_.find(id);
+        if (it == connections_.end()) return;
+        ++p.walk_serial;  // a walk under way ends with the zone
+        p.walking = false;
+        p.x = x;
+        p.z = z;
+        p.zone_id = zone_id;
+        send_zone(it->second, world_.zone_init_for(it->second.character, p, zone_id, x, z));
+    };
+    ctx.now = wall_seconds();
+    ctx.account = c.account;
+    ctx.char_name = c.player.name;
+    ctx.char_id = c.player.char_id;
+    return ctx;
+}
+
+void SimServer::for_each_player(const std::function<void(SimPlayer&, const SimContext&)>& fn) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        fn(c.player, context_for(c));
+        publish_player(c);
+    }
+}
+
+void SimServer::on_player_request(Connection& c, const QString& type, const bj::value* d) {
+    const int id = c.id;
+    const SimContext ctx = context_for(c);
+    SimTown& town = world_.town;
+    if (SimSocialRules::handle(town, c.player, type, d, ctx) || SimCommerceRules::handle(town, c.player, type, d, ctx) ||
+        SimJobRules::handle(town, c.player, type, d, ctx)) {
+        publish_player(c);
+        return;
+    }
+    const auto sender = ctx.send;
     if (const auto secs = rules_.handle(c.player, type, d, sender)) {
         const int serial = c.player.walk_serial;
         QTimer::singleShot(int(std::lround(*secs * 1000.0)), c.socket.data(), [this, id, serial, sender] {

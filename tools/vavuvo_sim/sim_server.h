@@ -45,6 +45,10 @@ public:
     void set_auto_world(bool on) { config_.auto_world = on; }
     void set_move_speed(double speed) { rules_.move_speed = speed; }
     void set_vitals(qint64 hp, qint64 mp);
+    // The town's life (sim_town.h), changed or read by tests.
+    SimTown& town() { return world_.town; }
+    // Runs `fn` for every character in the world with its context.
+    void for_each_player(const std::function<void(SimPlayer&, const SimContext&)>& fn);
     // Copies of the in-world characters' states, by connection (guarded by
     // records_mutex; refreshed after each request they answer).
     std::map<int, SimPlayer> players;
@@ -82,6 +86,10 @@ private:
     std::vector<QPointer<QWebSocket>> open_sockets() const;
     // The world's answer to a character's request (walks, items, storage).
     void on_player_request(Connection& c, const QString& type, const boost::json::value* d);
+    // What the rule families need of the server for connection `c`.
+    SimContext context_for(const Connection& c);
+    // Sends `c`'s character into a zone: "zone.init", then "world.ready".
+    void send_zone(Connection& c, const boost::json::object& zone);
     void publish_player(const Connection& c);
     // Drops the published state of a connection that left the world.
     void forget_player(int connection_id);

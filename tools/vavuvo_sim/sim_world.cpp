@@ -1,6 +1,7 @@
 #include "tools/vavuvo_sim/sim_world.h"
 
 #include "core/json/json_read.h"
+#include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
 
 namespace orvex::sim {
@@ -40,6 +41,7 @@ SimWorld SimWorld::demo() {
     demo.characters.push_back(character(11, "Ayla", 42, "Blader", "chinese", "female"));
     demo.characters.push_back(character(12, "Kaan", 17, "Archer", "european", "male"));
     w.accounts.push_back(std::move(demo));
+    w.town = SimTown::demo();
     w.channels = bj::array{
         bj::object{{"id", 1}, {"name", "CH 1"}, {"role", "activity"}, {"population", 12}, {"softCap", 170},
                    {"hardCap", 400}, {"monsters", false}, {"full", false}},
@@ -71,13 +73,20 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     self[k(wire::kSelfMp[0])] = 800;
     self[k(wire::kSelfMaxMp[0])] = 800;
     self[k(wire::kSelfGold)] = 125000;
+    self[k(wire::kSelfSilk)] = 2500;
+    self[k(wire::kSelfGiftSilk[0])] = 120;
+    self[k(wire::kSelfStatPoints[0])] = 5;
+    self[k(wire::kSelfStr)] = 20;
+    self[k(wire::kSelfInt)] = 20;
     self[k(wire::kSelfSp)] = 340;
     self[k(wire::kSelfPos)] = bj::object{{"x", 6434.5}, {"y", 0.0}, {"z", 1082.4}};
     // Items and NPCs of the demo game data, so the interface can show them.
     self[k(wire::kSelfInventory)] = bj::object{
         {k(wire::kInvBag), bj::array{bj::object{{"slot", 0}, {"itemId", "hp_potion_05"}, {"count", 30}},
                                      bj::object{{"slot", 1}, {"itemId", "mp_potion_05"}, {"count", 20}},
-                                     bj::object{{"slot", 2}, {"itemId", "ring_01"}, {"count", 1}}}},
+                                     bj::object{{"slot", 2}, {"itemId", "ring_01"}, {"count", 1}},
+                                     // Sealed by its id's ending: never sold.
+                                     bj::object{{"slot", 3}, {"itemId", "glavie_10_sun"}, {"count", 1}}}},
         {k(wire::kInvEquip), bj::object{{"weapon", bj::object{{"itemId", "sword01"}, {"plus", 3}}},
                                         {"chest", bj::object{{"itemId", "armor_chest_01"}}}}},
         {k(wire::kInvGold), 125000},
@@ -91,10 +100,25 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
         entity(7001, "Mangyang", "monster", 6450.0, 1090.0, 320),
         entity(7002, "Mangyang", "monster", 6462.5, 1101.0, 320),
         entity(7003, "Tiger Girl", "unique", 6520.0, 1150.0, 52000),
-        entity(7100, "Potion Merchant Yu", "npc", 6440.0, 1070.0, 1, "npc_ch_potion"),
-        entity(7101, "Blacksmith Jin", "npc", 6428.0, 1066.0, 1, "npc_ch_smith"),
     };
-    for (const auto& e : extra_entities) d[k(wire::kZoneEntities[0])].as_array().push_back(e);
+    bj::array& ents = d[k(wire::kZoneEntities[0])].as_array();
+    for (auto& e : town.entities()) ents.push_back(std::move(e));
+    for (const auto& e : extra_entities) ents.push_back(e);
+    return d;
+}
+
+bj::object SimWorld::zone_init_for(const bj::object& character, const SimPlayer& state, const QString& zone_id,
+                                   double x, double z) const {
+    bj::object d = zone_init_for(character);
+    d["zoneId"] = to_json_string(zone_id);
+    d["zoneName"] = to_json_string(zone_id);
+    bj::object& self = d[k(wire::kSelf)].as_object();
+    self[k(wire::kSelfPos)] = bj::object{{"x", x}, {"y", 0.0}, {"z", z}};
+    self[k(wire::kSelfGold)] = state.gold;
+    bj::object& inv = self[k(wire::kSelfInventory)].as_object();
+    inv[k(wire::kInvBag)] = SimPlayerRules::bag_records(state);
+    inv[k(wire::kInvGold)] = state.gold;
+    if (zone_id != QLatin1String("jangan")) d[k(wire::kZoneEntities[0])] = bj::array();
     return d;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 // The simulator's game content: the demo account, its characters, the
-// channel list and the zone the characters enter.
+// channel list, the zone the characters enter and the life of its town
+// (sim_town.h).
 
 #include <QString>
 #include <boost/json.hpp>
 #include <vector>
+
+#include "tools/vavuvo_sim/sim_town.h"
 
 namespace orvex::sim {
 
@@ -23,12 +26,20 @@ public:
 
     std::vector<SimAccount> accounts;
     boost::json::array channels;
-    // Further objects of the zone (zone.init entity records), after the demo's.
+    // Further objects of the zone (zone.init entity records), after the
+    // demo's and the town's.
     boost::json::array extra_entities;
+    // Other players, shop NPCs, guilds, quests and events of the town.
+    SimTown town;
 
     SimAccount* find_account(const QString& user_id);
-    // The "zone.init" data for a character entering the world.
+    // The "zone.init" data for a character entering the world: the town
+    // "jangan" with its objects.
     boost::json::object zone_init_for(const boost::json::object& character) const;
+    // The same for another zone (an event's): the character at (x, z)
+    // with `state`'s bag and gold, and none of the town's objects.
+    boost::json::object zone_init_for(const boost::json::object& character, const SimPlayer& state,
+                                      const QString& zone_id, double x, double z) const;
     // The "world.ready" data (vitals and position of the character).
     boost::json::object world_ready_for(const boost::json::object& character) const;
 };

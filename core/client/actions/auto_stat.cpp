@@ -1,9 +1,14 @@
-// Automatic stat distribution: spends the unspent stat points by the
-// chosen split with one "stats.allocate".
+// Stat points: the character panel's allocation and the automatic
+// distribution, which spends the unspent points by the chosen split. Both
+// are one "stats.allocate".
 
-#include "core/client/vavuvo_ws_client.h"
+#include <algorithm>
+
+#include "core/client/actions/request_support.h"
 
 namespace orvex {
+
+namespace bj = boost::json;
 
 namespace {
 
@@ -46,6 +51,25 @@ void VavUvoWsClient::_check_auto_stat() {
     auto_stat_sent_ = AutoStatSent{p, s.str, s.intl, t};
     log(QStringLiteral("[*] Otomatik Stat Dağıtılıyor (") + mode + QStringLiteral("): +") + QString::number(s.str) +
         QStringLiteral(" STR, +") + QString::number(s.intl) + QStringLiteral(" INT"));
+}
+
+namespace {
+
+int clamped_int(qint64 v) { return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())); }
+
+}  // namespace
+
+void VavUvoWsClient::allocate_stat(qint64 str_val, qint64 int_val) {
+    // Amounts go out as given, zero and negative ones included; the server
+    // decides and its stats update sets the values that count.
+    if (!requests::send(*this, "stats.allocate", bj::object{{"str", str_val}, {"int", int_val}})) return;
+    const qint64 total = str_val + int_val;
+    if (total <= 0) return;
+    // The panel shows the allocation at once, ahead of the server.
+    stats.stat_points = clamped_int(std::max<qint64>(0, qint64(stats.stat_points) - total));
+    if (str_val > 0) stats.str_stat = clamped_int(qint64(stats.str_stat) + str_val);
+    if (int_val > 0) stats.int_stat = clamped_int(qint64(stats.int_stat) + int_val);
+    if (on_stats_update) on_stats_update(stats);
 }
 
 }  // namespace orvex

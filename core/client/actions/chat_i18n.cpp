@@ -8,6 +8,43 @@ namespace orvex {
 
 namespace bj = boost::json;
 
+namespace {
+
+// A rendered text ends here (UTF-8 bytes), cut with an ellipsis: each
+// parameter value may carry the next parameter's placeholder many times,
+// so one server record could otherwise grow the text without bound.
+constexpr qsizetype MAX_RENDERED_BYTES = 8 * 1024;
+
+// `text` cut to at most `max` bytes on a character boundary, with "…".
+void cut_rendered(QByteArray& text, qsizetype max) {
+    qsizetype end = max;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.truncate(end);
+    text.append("\xE2\x80\xA6");
+}
+
+// Replaces every `placeholder` in `text` by `value`, literally. False (with
+// `text` cut) as soon as the result passes `max` bytes.
+bool replace_capped(QByteArray& text, const QByteArray& placeholder, const QByteArray& value, qsizetype max) {
+    qsizetype at = text.indexOf(placeholder);
+    if (at < 0) return true;
+    QByteArray out;
+    qsizetype from = 0;
+    for (; at >= 0; at = text.indexOf(placeholder, from)) {
+        out.append(text.constData() + from, at - from);
+        out.append(value);
+        from = at + placeholder.size();
+        if (out.size() > max) break;
+    }
+    if (out.size() <= max) out.append(text.constData() + from, text.size() - from);
+    text = std::move(out);
+    if (text.size() <= max) return true;
+    cut_rendered(text, max);
+    return false;
+}
+
+}  // namespace
+
 void VavUvoWsClient::send_chat(const QString& channel, const QString& text, const QString& target) {
     if (!requests_reach_server()) return;
     // An empty channel means "local"; one of only blanks stays a (blank) channel.
@@ -37,19 +74,22 @@ QString VavUvoWsClient::_resolve_chat_i18n(const QString& key, const Json* param
             _chat_i18n_map->clear();
         }
     }
-    QString out = key;
     const QByteArray k = key.toUtf8();
+    QByteArray out = k;
     if (const Json* tpl = json::get(*_chat_i18n_map, std::string_view(k.constData(), std::size_t(k.size()))))
-        out = qtext_of(tpl);
+        out = qtext_of(tpl).toUtf8();
+    if (out.size() > MAX_RENDERED_BYTES) {
+        cut_rendered(out, MAX_RENDERED_BYTES);
+        return QString::fromUtf8(out);
+    }
     if (const bj::object* p = json::as_object(params)) {
         // Literal replacement, one parameter after the other on the growing text.
         for (const auto& kv : *p) {
-            const QString placeholder =
-                QLatin1Char('{') + to_qstring(std::string_view(kv.key().data(), kv.key().size())) + QLatin1Char('}');
-            out.replace(placeholder, qtext_of(&kv.value()));
+            const QByteArray placeholder = '{' + QByteArray(kv.key().data(), qsizetype(kv.key().size())) + '}';
+            if (!replace_capped(out, placeholder, qtext_of(&kv.value()).toUtf8(), MAX_RENDERED_BYTES)) break;
         }
     }
-    return out;
+    return QString::fromUtf8(out);
 }
 
 }  // namespace orvex

@@ -9,10 +9,9 @@ namespace orvex {
 
 namespace bj = boost::json;
 
-namespace {
-
-// Zone key -> event id of the event zones the game names.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kEventZoneToId = {{
+// Zone key -> event id of the event zones the game names; the event AI
+// reads it from the client.
+const std::array<std::pair<std::string_view, std::string_view>, 10> VavUvoWsClient::EVENT_ZONE_TO_ID = {{
     {"sook_ctf", "ctf"},
     {"ctf_arena", "ctf_arena"},
     {"arena_score_8", "battle_arena_score"},
@@ -24,6 +23,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kEventZo
     {"zealot_hideout", "job_unique"},
     {"kalia_hideout", "kalia_hideout"},
 }};
+
+namespace {
 
 // A zone id holding one of these is an event zone even when unlisted.
 constexpr std::array<std::string_view, 8> kEventZoneWords = {"ctf",        "arena",   "survival", "styria",
@@ -39,7 +40,7 @@ void VavUvoWsClient::_sync_event_state_from_zone(const QString& zone) {
     es["zone_id"] = to_json_string(z);
     es["last_update"] = now();
     const bool id_set = json::truthy(json::get(es, "event_id"));
-    for (const auto& [key, id] : kEventZoneToId) {
+    for (const auto& [key, id] : EVENT_ZONE_TO_ID) {
         if (zv != key) continue;
         es["active"] = true;
         if (!id_set) es["event_id"] = id;

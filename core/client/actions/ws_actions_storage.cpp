@@ -97,62 +97,40 @@ VavUvoWsClient::StorageDistance VavUvoWsClient::check_storage_npc_distance() con
 void VavUvoWsClient::deposit_to_storage(int bag_slot, qint64 qty, std::optional<int>, bool is_guild, bool allow_walk) {
     if (refuse_off_owner("deposit_to_storage")) return;
     if (!requests_reach_server()) return;
-    enqueue_storage_op({QStringLiteral("depositItem"),
-                        bj::object{{"bagSlot", bag_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild, allow_walk});
+    enqueue_npc_walk(StorageOp{QStringLiteral("depositItem"),
+                               bj::object{{"bagSlot", bag_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild,
+                               allow_walk});
 }
 
 void VavUvoWsClient::withdraw_from_storage(int bank_slot, qint64 qty, bool is_guild, bool allow_walk) {
     if (refuse_off_owner("withdraw_from_storage")) return;
     if (!requests_reach_server()) return;
-    enqueue_storage_op({QStringLiteral("withdrawItem"),
-                        bj::object{{"bankSlot", bank_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild, allow_walk});
+    enqueue_npc_walk(StorageOp{QStringLiteral("withdrawItem"),
+                               bj::object{{"bankSlot", bank_slot}, {"qty", std::max<qint64>(1, qty)}}, is_guild,
+                               allow_walk});
 }
 
 void VavUvoWsClient::deposit_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
     if (refuse_off_owner("deposit_storage_gold")) return;
     if (!requests_reach_server()) return;
-    enqueue_storage_op(
-        {QStringLiteral("depositGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
+    enqueue_npc_walk(StorageOp{
+        QStringLiteral("depositGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
 }
 
 void VavUvoWsClient::withdraw_storage_gold(qint64 amount, bool is_guild, bool allow_walk) {
     if (refuse_off_owner("withdraw_storage_gold")) return;
     if (!requests_reach_server()) return;
-    enqueue_storage_op(
-        {QStringLiteral("withdrawGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
+    enqueue_npc_walk(StorageOp{
+        QStringLiteral("withdrawGold"), bj::object{{"amount", std::max<qint64>(1, amount)}}, is_guild, allow_walk});
 }
 
 void VavUvoWsClient::open_storage(bool is_guild) {
     if (refuse_off_owner("open_storage")) return;
     if (!requests_reach_server()) return;
-    enqueue_storage_op({QString(), bj::object(), is_guild, false});
+    enqueue_npc_walk(StorageOp{QString(), bj::object(), is_guild, false});
 }
 
-// ---- The operations, one at a time ---------------------------------------------------------
-
-void VavUvoWsClient::enqueue_storage_op(StorageOp op) {
-    if (storage_runner_.is_active()) {
-        storage_queue_.push_back(std::move(op));
-        return;
-    }
-    // No runner: whatever is left was cut short with a session that ended.
-    storage_queue_.clear();
-    storage_queue_.push_back(std::move(op));
-    storage_runner_ = session_tasks().spawn(run_storage_queue(), QStringLiteral("storage"));
-}
-
-Task<> VavUvoWsClient::run_storage_queue() {
-    while (!storage_queue_.empty()) {
-        StorageOp op = std::move(storage_queue_.front());
-        storage_queue_.pop_front();
-        // An operation whose frame was refused lost the server: the ones
-        // asked after it would walk and send into the same void.
-        if (!co_await _execute_storage_op(std::move(op))) {
-            storage_queue_.clear();
-            co_return;
-        }
-    }
-}
+// ---- One operation --------------------------------------------------------------------------
 
 Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
     if (op.op_name.isEmpty()) {
@@ -166,7 +144,6 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
     }
     const StorageDistance k = check_storage_npc_distance();
     op.payload["npcId"] = to_json_string(k.npc_id);
-    const auto keeper_dist = [&] { return ground_distance(stats.position.x, stats.position.z, k.wx, k.wz); };
 
     if (!k.is_in_range) {
         if (!op.allow_walk) {
@@ -174,39 +151,25 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
                 metres(k.dist) + QStringLiteral("m)."));
             co_return true;
         }
-        std::vector<std::pair<double, double>> route;
-        if (path_finder) route = path_finder(stats.position.x, stats.position.z, k.wx, k.wz, stats.position.y);
-        std::erase_if(route, [](const auto& p) { return !actions::finite(p.first, p.second); });
-        // A walk is announced only once its first step left.
+        auto route = plan_npc_route(k.wx, k.wz);
+        NpcWalk walk{k.wx, k.wz, k.rng};
+        walk.waypoint_check_s = WALK_CHECK_S;
+        walk.waypoint_checks = WAYPOINT_CHECKS;
+        walk.waypoint_radius = WAYPOINT_REACHED;
+        walk.straight_check_s = WALK_CHECK_S;
+        QString announce;
         if (route.size() > 1) {
-            bool announced = false;
-            for (const auto& [x, z] : route) {
-                if (!_send_msg("move.click", Json(bj::object{{"x", actions::round2(x)}, {"z", actions::round2(z)}})))
-                    co_return false;
-                if (!std::exchange(announced, true))
-                    log(QStringLiteral("[*] NavMesh güvenli rota devrede (%1 adım): ").arg(route.size()) + k.npc_name +
-                        QStringLiteral(" yanına yürünüyor (Mesafe: ") + metres(k.dist) + QStringLiteral("m)..."));
-                for (int i = 0; i < WAYPOINT_CHECKS; ++i) {
-                    co_await pause_for(WALK_CHECK_S);
-                    if (keeper_dist() <= k.rng ||
-                        ground_distance(stats.position.x, stats.position.z, x, z) <= WAYPOINT_REACHED)
-                        break;
-                }
-                if (keeper_dist() <= k.rng) break;
-            }
+            announce = QStringLiteral("[*] NavMesh güvenli rota devrede (%1 adım): ").arg(route.size()) + k.npc_name +
+                       QStringLiteral(" yanına yürünüyor (Mesafe: ") + metres(k.dist) + QStringLiteral("m)...");
         } else {
-            if (!_send_msg("move.click", Json(bj::object{{"x", k.wx}, {"z", k.wz}}))) co_return false;
-            log(QStringLiteral("[*] Doğrudan rotada yürünülüyor: ") + k.npc_name + QStringLiteral(" (Mesafe: ") +
-                metres(k.dist) + QStringLiteral("m)..."));
+            announce = QStringLiteral("[*] Doğrudan rotada yürünülüyor: ") + k.npc_name + QStringLiteral(" (Mesafe: ") +
+                       metres(k.dist) + QStringLiteral("m)...");
             const double wait =
                 std::max(STRAIGHT_MIN_WAIT_S, k.dist / STRAIGHT_SPEED * STRAIGHT_WAIT_MARGIN) / WALK_CHECK_S;
-            const int checks = int(std::min<double>(STRAIGHT_MAX_CHECKS, std::floor(wait)));
-            for (int i = 0; i < checks; ++i) {
-                co_await pause_for(WALK_CHECK_S);
-                if (keeper_dist() <= k.rng) break;
-            }
+            walk.straight_checks = int(std::min<double>(STRAIGHT_MAX_CHECKS, std::floor(wait)));
         }
-        const double left = keeper_dist();
+        if (!co_await walk_to_npc(std::move(route), walk, std::move(announce))) co_return false;
+        const double left = ground_distance(stats.position.x, stats.position.z, k.wx, k.wz);
         if (!(left <= k.rng)) {
             log(QStringLiteral("[!] Depo işlemi durduruldu: ") + k.npc_name +
                 QStringLiteral(" yanına henüz ulaşılamadı (Kalan mesafe: ") +

@@ -12,20 +12,25 @@ namespace {
 // Whether a berserk or devil's spirit message is about the player: no object
 // id, the own object id (a number of the same value; a text never matches),
 // or "self". Unlike the other owner tests, a bool stands for 0 or 1 here.
+// While the own object id is not known yet (0), no number or bool names
+// the player.
 bool names_player(const bj::object& d, qint64 own_id) {
     const bj::value* v = json::first_present_not_null(d, {"entityId", "id"});
     if (!v) return true;
     if (v->is_string()) return v->get_string() == "self";
+    if (own_id == 0) return false;
     if (v->is_bool()) return qint64(v->get_bool()) == own_id;
     return json::equals_id(v, own_id);
 }
 
-// The number of entries of a "tabs" value; a value without entries throws.
+// The number of entries of a "tabs" value: a list's or a record's entries,
+// a text's characters; any other value counts none (the catalogue still
+// reaches the shop page).
 std::size_t entry_count(const bj::value& v) {
     if (v.is_array()) return v.get_array().size();
     if (v.is_object()) return v.get_object().size();
     if (v.is_string()) return std::size_t(to_qstring(v.get_string()).toUcs4().size());
-    throw ConversionError("shop.info: \"tabs\" has no entries to count");
+    return 0;
 }
 
 }  // namespace

@@ -45,8 +45,9 @@ void clear_transport(CharacterStats& s) {
 
 // The cargo list of a "cos.cargo": entries that are records, each with a
 // quantity of at least 1 (an empty quantity counts 1, a negative one drops
-// the entry).
-std::vector<CargoSlot> cargo_of(const bj::object& d) {
+// the entry). A cell whose quantity is no whole number is left out and
+// reported once per session; the other cells still count.
+std::vector<CargoSlot> cargo_of(VavUvoWsClient& c, const bj::object& d) {
     const bj::value* cells = json::get(d, "cells");
     if (!cells || !cells->is_array() || cells->get_array().empty()) cells = json::get(d, "slots");
     std::vector<CargoSlot> cargo;
@@ -58,7 +59,16 @@ std::vector<CargoSlot> cargo_of(const bj::object& d) {
         if (!e) continue;
         const bj::value* name = json::first_non_empty(*e, {"name", "id", "itemId"});
         const bj::value* qty = json::first_present(*e, {"qty", "count", "amount"});
-        const qint64 count = json::is_empty(qty) ? 1 : dispatch::int_of<qint64>(*qty);
+        qint64 count = 1;
+        if (!json::is_empty(qty)) {
+            const auto n = json::try_int(qty);
+            if (!n) {
+                c.report_fault(QStringLiteral("cos.cargo.count"),
+                               QStringLiteral("Kervan yükünde okunamayan miktar atlandı: ") + log_value(qty));
+                continue;
+            }
+            count = *n;
+        }
         if (count < 1) continue;
         CargoSlot slot;
         if (const bj::value* at = json::first_present(*e, {"slot", "cell"}))
@@ -120,7 +130,7 @@ void VavUvoWsClient::dispatch_caravan(std::string_view t, const Json& d_value) {
         } else {
             clear_transport(s);
         }
-        std::vector<CargoSlot> cargo = cargo_of(d);
+        std::vector<CargoSlot> cargo = cargo_of(*this, d);
         qint64 size = 5;
         if (const bj::value* v = json::get(d, "size"); json::truthy(v))
             size = dispatch::int_of<qint64>(*v);

@@ -32,6 +32,7 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         guild_state["myPerms"] = 0;
         guild_state["applications"] = bj::array();
         if (json::truthy(penalty)) guild_state["penaltyUntil"] = *penalty;
+        stats.guild.clear();
         if (reason == QLatin1String("kicked"))
             log(QStringLiteral("[!] Loncadan atıldınız."));
         else if (reason == QLatin1String("disbanded"))
@@ -45,11 +46,17 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
     if (!data) return;
 
     if (t == "guild.bankState") {
+        // One entry whose slot is no whole number is skipped (reported once
+        // per session); the rest of the guild storage still applies.
+        const auto skip_bad = [this](const Json& slot) {
+            report_fault(QStringLiteral("guild.bankState.slot"),
+                         QStringLiteral("Lonca deposunda okunamayan bölme atlandı: ") + log_value(&slot));
+        };
         bj::object storage;
         if (const bj::array* items = json::as_array(json::get(*data, "items")))
-            storage = dispatch::storage_from_slot_list(*items);
+            storage = dispatch::storage_from_slot_list(*items, skip_bad);
         else if (const bj::array* slots = json::as_array(json::get(*data, "slots")))
-            storage = dispatch::storage_from_slot_list(*slots);
+            storage = dispatch::storage_from_slot_list(*slots, skip_bad);
         std::optional<std::int64_t> stated;
         if (const Json* cap = json::first_non_empty(*data, {"capacity", "maxSlots", "guildCapacity"}))
             stated = json::try_int(cap);
@@ -95,6 +102,13 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         guild_state["applications"] = list_or_empty(json::get(*data, "applications"));
         if (const Json* pen = json::get(*data, "penaltyUntil"); pen && !pen->is_null())
             guild_state["penaltyUntil"] = json::truthy(pen) ? *pen : Json(0);
+        // The guild's name on the character record; a record without a name
+        // leaves the one known.
+        if (const bj::object* g = json::as_object(&guild_state["guild"])) {
+            if (const Json* name = json::get(*g, "name"); json::truthy(name)) stats.guild = qtext_of(name);
+        } else {
+            stats.guild.clear();
+        }
         if (on_guild_state) on_guild_state(guild_state);
         return;
     }

@@ -65,8 +65,9 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
     CharacterStats& s = stats;
 
     if (t == "entity.job") {
-        // Only the player's own job is kept.
-        if (!dispatch::names_id(json::get(d, "id"), s.entity_id)) return;
+        // Only the player's own job is kept. While the own object id is not
+        // known yet (0), no id names the player.
+        if (s.entity_id == 0 || !dispatch::names_id(json::get(d, "id"), s.entity_id)) return;
         const QString word = lower_text(json::first_non_empty(d, {"job", "jobType"})).trimmed();
         if (!word.isEmpty()) {
             s.job_type = job_type_label(word);
@@ -125,7 +126,8 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
             const QString text = cancel_reason_text(word);
             s.job_cast_active = false;
             s.job_cast_cancel_reason = text;
-            const bool wear_label = action.isEmpty() || action == u"activate" || action == u"on";
+            // The same words as a start's direction: "wear" puts the suit on too.
+            const bool wear_label = action.isEmpty() || is_wear_word(action);
             log(QStringLiteral("[!] ") +
                 (wear_label ? QStringLiteral("Kıyafet giyme") : QStringLiteral("Kıyafet çıkarma")) +
                 QStringLiteral(" durduruldu: ") + text + QStringLiteral("."));

@@ -14,7 +14,7 @@ namespace bj = boost::json;
 
 namespace dispatch {
 
-bj::object storage_from_slot_list(const bj::array& entries) {
+bj::object storage_from_slot_list(const bj::array& entries, const std::function<void(const bj::value&)>& skip_bad) {
     bj::object out;
     std::int64_t pos = 0;
     for (const bj::value& e : entries) {
@@ -22,7 +22,17 @@ bj::object storage_from_slot_list(const bj::array& entries) {
         const bj::object* entry = json::as_object(&e);
         if (!entry) continue;
         const bj::value* slot_v = json::get(*entry, "slot");
-        const std::int64_t slot = slot_v ? json::to_int(*slot_v) : p;
+        std::int64_t slot = p;
+        if (slot_v && skip_bad) {
+            const auto n = json::try_int(slot_v);
+            if (!n) {
+                skip_bad(*slot_v);
+                continue;
+            }
+            slot = *n;
+        } else if (slot_v) {
+            slot = json::to_int(*slot_v);
+        }
         const bj::object* stack = json::as_object(json::get(*entry, "stack"));
         const bj::object& item = stack ? *stack : *entry;
         if (item.empty() || !json::truthy(json::first_non_empty(item, {"itemId", "id"}))) continue;

@@ -35,6 +35,18 @@ bool is_delivery(const QString& outcome) {
     return outcome == u"delivered" || outcome == u"sold" || outcome == u"stolen_sold" || outcome == u"success";
 }
 
+// The daily cap after a trip report: reached when the trips used meet a
+// limit above 0; cleared when a report of the trips used shows room under
+// such a limit again (the server's day has turned). A report without a
+// limit, or one that did not state the trips used, clears nothing.
+void take_daily_cap(CharacterStats& s, bool used_reported) {
+    if (s.trade_trip_max <= 0) return;
+    if (s.trade_trip_used >= s.trade_trip_max)
+        s.trade_daily_capped = true;
+    else if (used_reported)
+        s.trade_daily_capped = false;
+}
+
 }  // namespace
 
 void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value) {
@@ -47,7 +59,8 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
         const bj::value* transport = json::get(d, "transport");
         const bj::value* rider = json::get(d, "rider");
         const bool has_transport = transport && !transport->is_null();
-        if (world::matches_text(rider, s.entity_id)) {
+        // An own object id of 0 is not known yet and names nobody.
+        if (s.entity_id != 0 && world::matches_text(rider, s.entity_id)) {
             // The player got on.
             s.mount_active = true;
             s.mount_riding = true;
@@ -64,8 +77,10 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
     }
 
     if (t == "mount.update") {
+        // About the player unless it names another object; while the own
+        // object id is not known yet (0), every mount update is the player's.
         const bj::value* owner = json::get(d, "id");
-        if (owner && !owner->is_null() && !dispatch::names_id(owner, s.entity_id)) return;
+        if (s.entity_id != 0 && owner && !owner->is_null() && !dispatch::names_id(owner, s.entity_id)) return;
         const bj::value* mount = json::get(d, "mount");
         WorldContext ctx = world_context();
         // Without "mount" the data itself is the mount record; a value of
@@ -84,11 +99,13 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
         }
         last_trade_shop = d;
         if (const bj::object* trips = json::as_object(json::get(d, "trips"))) {
-            if (const bj::value* used = json::get(*trips, "used"); used && !used->is_null())
+            const bj::value* used = json::get(*trips, "used");
+            const bool used_reported = used && !used->is_null();
+            if (used_reported)
                 s.trade_trip_used = dispatch::clamp_int<int>(json::is_empty(used) ? 0 : dispatch::int_of<qint64>(*used));
             const int max = dispatch::clamp_int<int>(dispatch::int_or(*trips, {"max", "limit"}, 15));
             s.trade_trip_max = max;
-            if (max > 0 && s.trade_trip_used >= max) s.trade_daily_capped = true;
+            take_daily_cap(s, used_reported);
         }
         dispatch::fire_stats(*this);
         return;
@@ -116,7 +133,7 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
         const int max = dispatch::clamp_int<int>(dispatch::int_or(d, {"max", "limit", "cap"}, 0));
         s.trade_trip_used = used;
         s.trade_trip_max = max;
-        if (max > 0 && used >= max) s.trade_daily_capped = true;
+        take_daily_cap(s, /*used_reported=*/true);
         dispatch::fire_stats(*this);
         return;
     }

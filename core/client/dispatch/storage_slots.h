@@ -4,6 +4,7 @@
 
 #include <boost/json.hpp>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -14,8 +15,12 @@ namespace orvex::dispatch {
 // an optional "slot"; without "slot" the entry's position is its slot.
 // Entries that are not records, empty items and items without a truthy
 // "itemId" or "id" are skipped; a later entry replaces an earlier one of the
-// same slot. A "slot" that is not a whole number throws ConversionError.
-boost::json::object storage_from_slot_list(const boost::json::array& entries);
+// same slot. A "slot" that is not a whole number throws ConversionError,
+// unless `skip_bad` is given: then that entry is left out and `skip_bad`
+// hears of its slot value.
+boost::json::object storage_from_slot_list(
+    const boost::json::array& entries,
+    const std::function<void(const boost::json::value& slot)>& skip_bad = {});
 
 // Puts a rebuilt storage map under `storage_key` of `inventory`, stores a
 // stated capacity above 0 under `capacity_key`, and returns the capacity to

@@ -62,19 +62,22 @@ TEST_F(WsSessionTest, WorldEntrySendsTheExactFramesAndWalksTheStates) {
         QStringLiteral("[+] Karakter Oyunda! (world.activate, sunucu yüklenme: 120ms)"),
         QStringLiteral(R"([TX] Giden paket [inv.autostack]: {"t": "inv.autostack", "d": {}})"),
     };
-    ASSERT_TRUE(wait_until([&] { return p.logs.size() >= expected.size(); }));
+    // Other lines come in between (the job record of the zone entry logs its
+    // wait): wait for the last expected one.
+    ASSERT_TRUE(wait_until([&] { return p.logs.contains(expected.back()); }));
     for (const auto& line : expected) EXPECT_TRUE(p.logs.contains(line)) << line.toStdString();
 
     EXPECT_EQ(p.ws->zone_id, QStringLiteral("jangan"));
     EXPECT_EQ(p.ws->stats.current_hp, 1200);
     EXPECT_DOUBLE_EQ(p.ws->stats.position.z, 1082.4);
     EXPECT_EQ(p.zones, QStringList{QStringLiteral("Jangan")});
-    // The zone's objects and the character's bag came through the world model.
-    EXPECT_EQ(p.ws->entities.size(), 5u);
+    // The zone's objects (three monsters, four other players, five shop
+    // NPCs) and the character's bag came through the world model.
+    EXPECT_EQ(p.ws->entities.size(), 12u);
     EXPECT_EQ(p.ws->stats.name, QStringLiteral("Ayla"));
     const bj::value* bag = json::get(p.ws->inventory, "bag");
     ASSERT_TRUE(bag && bag->is_array());
-    EXPECT_EQ(bag->get_array().size(), 3u);
+    EXPECT_EQ(bag->get_array().size(), 4u);
     EXPECT_EQ(p.arrivals, 1);
     EXPECT_TRUE(p.ws->_teleported_flag);
     EXPECT_TRUE(p.ws->has_ws());

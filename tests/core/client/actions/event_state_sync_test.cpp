@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/world/qjson.h"
 #include "tests/core/client/dispatch_fixture.h"
 
 namespace orvex {
@@ -42,6 +43,30 @@ TEST(EventStateSync, ZoneLoads) {
         EXPECT_EQ(es(f, "respawn_sec"), "7.0");
         EXPECT_EQ(es(f, "last_update"), json::dump_compact(bj::value(f.clock)));
         EXPECT_EQ(f.ws.event_state.size(), 19u);
+    }
+}
+
+TEST(EventStateSync, TheZoneTableIsTheClientsConstant) {
+    // The event AI reads the table from the client: every listed zone loads
+    // into its event id, in the game's order.
+    const std::pair<std::string_view, std::string_view> expected[] = {
+        {"sook_ctf", "ctf"},
+        {"ctf_arena", "ctf_arena"},
+        {"arena_score_8", "battle_arena_score"},
+        {"battle_arena_random", "battle_arena_random"},
+        {"arena_1v1", "arena_1v1"},
+        {"survival_colosseum", "survival"},
+        {"styria_clash", "styria_clash"},
+        {"guild_boss_room", "guild_boss"},
+        {"zealot_hideout", "job_unique"},
+        {"kalia_hideout", "kalia_hideout"},
+    };
+    ASSERT_EQ(VavUvoWsClient::EVENT_ZONE_TO_ID.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(VavUvoWsClient::EVENT_ZONE_TO_ID[i], expected[i]) << i;
+        DispatchFixture f;
+        f.ws._sync_event_state_from_zone(to_qstring(expected[i].first));
+        EXPECT_EQ(f.ws.event_state.at("event_id").as_string(), expected[i].second);
     }
 }
 

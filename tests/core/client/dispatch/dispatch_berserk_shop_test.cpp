@@ -103,14 +103,17 @@ TEST(DispatchShop, InfoIsLoggedAndPassedOn) {
     }
 }
 
-TEST(DispatchShop, TabsWithoutEntriesSkipTheMessage) {
-    DispatchFixture f;
-    int shops = 0;
-    f.ws.on_shop_info = [&](const bj::object&) { ++shops; };
-    f.feed("shop.info", R"({"tabs": 3})");
-    EXPECT_EQ(shops, 0);
-    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[🏪")), 0);
-    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-] Paket işlenemedi [shop.info]")), 1);
+TEST(DispatchShop, TabsWithoutEntriesCountNoneAndStillReachTheShop) {
+    for (const char* tabs : {"3", "true", "1.5"}) {
+        DispatchFixture f;
+        int shops = 0;
+        f.ws.on_shop_info = [&](const bj::object&) { ++shops; };
+        const std::string data = std::string(R"({"npcId": "npc_gift_shop", "tabs": )") + tabs + "}";
+        f.feed("shop.info", data.c_str());
+        EXPECT_EQ(shops, 1) << tabs;
+        EXPECT_EQ(f.logs, QStringList{QStringLiteral("[🏪 Shop Info] npc_gift_shop canlı kataloğu yüklendi (0 sekme).")})
+            << tabs;
+    }
 }
 
 TEST(DispatchBalances, AmountKeysAreGiftSilk) {

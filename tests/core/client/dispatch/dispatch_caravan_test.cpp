@@ -195,13 +195,18 @@ TEST(DispatchCaravan, FirstPositionMakesTheFieldsPresent) {
     EXPECT_EQ(f.ws.stats.mount_pos_z, 2.0);
 }
 
-TEST(DispatchCaravan, AnUnreadableCargoQuantityStopsTheMessage) {
+TEST(DispatchCaravan, AnUnreadableCargoQuantitySkipsThatCellOnly) {
     TransportFixture f;
-    f.feed("cos.cargo", R"({"transport": {"id": 5}, "cells": [{"qty": "many"}]})");
-    EXPECT_EQ(f.ws.stats.mount_entity_id, 5);  // applied before the failure
-    EXPECT_EQ(f.ws.stats.mount_bag.size(), 1u);  // the old cargo stays
-    EXPECT_EQ(f.stats_updates, 0);
-    EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-] Paket işlenemedi [cos.cargo]")), 1);
+    f.feed("cos.cargo", R"({"transport": {"id": 5}, "cells": [{"name": "a", "qty": "many"}, {"name": "b", "qty": 2}]})");
+    f.feed("cos.cargo", R"({"transport": {"id": 5}, "cells": [{"name": "c", "count": [1]}, {"name": "d"}]})");
+    const auto& s = f.ws.stats;
+    EXPECT_EQ(s.mount_entity_id, 5);
+    ASSERT_EQ(s.mount_bag.size(), 1u);
+    EXPECT_EQ(s.mount_bag[0].name, QStringLiteral("d"));
+    EXPECT_EQ(s.trade_goods_count, 1);
+    EXPECT_EQ(f.stats_updates, 2);  // both messages applied
+    // Reported once for the session, never as a failed message.
+    EXPECT_EQ(f.logs, QStringList{QStringLiteral("[!] Kervan yükünde okunamayan miktar atlandı: \"many\"")});
 }
 
 TEST(DispatchCaravan, Leash) {

@@ -44,6 +44,43 @@ TEST(DispatchGuild, BankStateItemsWinOverSlotsAndCapacityAndGoldConvert) {
     EXPECT_EQ(f.gs("guild"), R"({"id": 7, "gold": 1500})");
 }
 
+TEST(DispatchGuild, BankStateSkipsOneUnreadableSlotAndReportsItOnce) {
+    GuildFixture f;
+    f.ws.guild_state["guild"] = bj::parse(R"({"id": 7})");
+    f.feed("guild.bankState", R"({"items": [{"slot": "x", "itemId": "a"}, {"slot": 3, "itemId": "b"}, {"slot": [1], "itemId": "c"}], "gold": 5})");
+    f.feed("guild.bankState", R"({"items": [{"slot": null, "itemId": "d"}, {"slot": "2", "itemId": "e"}]})");
+    EXPECT_EQ(json::dump_compact(f.ws.inventory["guild_storage"]), R"({"2": {"slot": "2", "itemId": "e"}})");
+    EXPECT_EQ(f.logs, (QStringList{QStringLiteral("[!] Lonca deposunda okunamayan bölme atlandı: \"x\""),
+                                   QStringLiteral("[+] Guild Depo Güncellendi (1/50 bölme dolu)."),
+                                   QStringLiteral("[+] Guild Depo Güncellendi (1/50 bölme dolu).")}));
+    ASSERT_EQ(f.inv_records.size(), 2u);
+    EXPECT_EQ(f.inv_records[0], R"({"guild_storage": {"3": {"slot": 3, "itemId": "b"}}, "guild_storage_full": true, "guild_gold": 5})");
+    EXPECT_EQ(f.guild_states.size(), 2u);
+}
+
+TEST(DispatchGuild, TheGuildNameOnTheCharacterRecord) {
+    struct Step {
+        const char* type;
+        const char* data;
+        const char* guild;
+    };
+    const Step steps[] = {
+        {"guild.state", R"({"guild": {"id": 7, "name": "Ejder"}})", "Ejder"},
+        {"guild.state", R"({"guild": {"id": 7, "name": ""}})", "Ejder"},  // a record without a name keeps it
+        {"guild.state", R"({"name": "Kurt", "id": 8, "masterId": 1})", "Kurt"},
+        {"guild.state", R"({"guild": {"id": 9, "name": 42}})", "42"},
+        {"guild.state", "{}", ""},
+        {"guild.state", R"({"guild": {"id": 7, "name": "Ejder"}})", "Ejder"},
+        {"guild.left", "null", ""},
+    };
+    GuildFixture f;
+    for (const Step& st : steps) {
+        f.feed(st.type, st.data);
+        EXPECT_EQ(f.ws.stats.guild, QString::fromUtf8(st.guild)) << st.type << " " << st.data;
+    }
+    EXPECT_EQ(f.guild_states.size(), std::size(steps));
+}
+
 TEST(DispatchGuild, BankStateOutsideAGuildAndWithNullData) {
     GuildFixture f;
     f.feed("guild.bankState", "null");

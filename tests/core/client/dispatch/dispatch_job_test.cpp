@@ -321,8 +321,9 @@ TEST(DispatchJob, CastCancelReasonsAndLabels) {
         {R"({"state": "cancel", "reason": ""})", "iptal edildi", nullptr},
         {R"({"state": "cancel", "reason": "Lag Spike"})", "lag spike", nullptr},
         {R"({"state": "cancel", "reason": " move"})", " move", nullptr},  // not trimmed
+        // "wear" puts the suit on, as a start's direction says.
         {R"({"state": "cancel", "reason": "move", "action": "wear"})", "hareket ettiniz",
-         "[!] Kıyafet çıkarma durduruldu: hareket ettiniz."},
+         "[!] Kıyafet giyme durduruldu: hareket ettiniz."},
         {R"({"state": "cancel", "action": "remove"})", "iptal edildi", "[!] Kıyafet çıkarma durduruldu: iptal edildi."},
     };
     for (const Case& c : cases) {

@@ -96,6 +96,23 @@ TEST(DispatchParty, DeltaChangesTheSharedMemberRecord) {
     EXPECT_EQ(f.party_updates.size(), 3u) << "distances recomputed and the slot still fires";
 }
 
+TEST(DispatchParty, TheIndexFollowsTheListThroughDeltasAndNewLineUps) {
+    // Deltas update the kept index in place; a new line-up (another order,
+    // a duplicate key, a key of another kind) rebuilds it as the list says.
+    PartyFixture f;
+    const auto index = [&] { return json::dump_compact(bj::value(f.ws.party_members)); };
+    f.feed("party.update", R"({"members": [{"charId": "a", "hp": 1}, {"charId": 2, "hp": 2}, {"id": true}]})");
+    f.feed("party.delta", R"({"charId": 2, "hp": 20, "name": "İki"})");
+    f.feed("party.delta", R"({"charId": "a", "hp": 10})");
+    EXPECT_EQ(index(), R"({"a": {"charId": "a", "hp": 10, "distance": null}, )"
+                       R"("2": {"charId": 2, "hp": 20, "distance": null, "name": "\u0130ki"}, "True": {"id": true, "distance": null}})");
+    f.feed("party.update", R"({"members": [{"charId": 2, "hp": 5}, {"charId": "a"}, {"charId": 2, "hp": 6}]})");
+    EXPECT_EQ(index(), R"({"2": {"charId": 2, "hp": 6, "distance": null}, "a": {"charId": "a", "distance": null}})");
+    f.feed("party.delta", R"({"charId": 2, "hp": 7})");  // the last member of the key
+    EXPECT_EQ(index(), R"({"2": {"charId": 2, "hp": 7, "distance": null}, "a": {"charId": "a", "distance": null}})");
+    EXPECT_EQ(json::dump_compact(f.ws.party_data["members"].get_array()[0]), R"({"charId": 2, "hp": 5, "distance": null})");
+}
+
 TEST(DispatchParty, DeltaOutsideAPartyDoesNothing) {
     PartyFixture f;
     f.feed("party.delta", R"({"charId": 11, "hp": 50})");

@@ -221,11 +221,35 @@ TEST(DispatchTradeRun, TripCounters) {
         EXPECT_EQ(f.ws.stats.trade_daily_capped, c.capped) << c.data;
         EXPECT_EQ(f.stats_updates, 1) << c.data;
     }
-    // Once capped, the flag stays.
-    RunFixture f;
-    f.ws.stats.trade_daily_capped = true;
-    f.feed("trade.trip_limit", R"({"used": 1, "max": 10})");
-    EXPECT_TRUE(f.ws.stats.trade_daily_capped);
+}
+
+TEST(DispatchTradeRun, TheDailyCapClearsOnlyOnAReportWithRoom) {
+    // A new day: a report of the trips used under a limit above 0 clears
+    // the cap; reports that state no trips used, or no limit, leave it.
+    struct Case {
+        const char* type;
+        const char* data;
+        bool capped;
+    };
+    const Case cases[] = {
+        {"trade.trip_limit", R"({"used": 1, "max": 10})", false},
+        {"trade.shop", R"({"trips": {"used": 0, "limit": 15}})", false},
+        {"trade.shop", R"({"trips": {"used": 3}})", false},  // the limit defaults to 15
+        {"trade.trip_limit", R"({"used": 10, "max": 10})", true},
+        {"trade.trip_limit", "{}", true},
+        {"trade.trip_limit", R"({"used": 2, "max": 0})", true},
+        {"trade.shop", R"({"trips": {"limit": 20}})", true},  // trips used not stated
+        {"trade.shop", R"({"npc": "npc_trader"})", true},
+        {"trade.result", R"({"outcome": "delivered", "payout": 10, "trips": {"used": 1, "max": 10}})", true},
+    };
+    for (const Case& c : cases) {
+        RunFixture f;
+        f.ws.stats.trade_trip_used = 15;
+        f.ws.stats.trade_trip_max = 15;
+        f.ws.stats.trade_daily_capped = true;
+        f.feed(c.type, c.data);
+        EXPECT_EQ(f.ws.stats.trade_daily_capped, c.capped) << c.type << " " << c.data;
+    }
 }
 
 // ---- trade.walk.state, trade.kit_cooldown ---------------------------------------------

@@ -1,0 +1,107 @@
+// Requests of the game's events, world uniques and the PvP cape.
+
+#include "core/client/actions/request_support.h"
+#include "core/world/qjson.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+QString event_line(const QString& body) { return QStringLiteral("[🏆 Etkinlik] ") + body; }
+
+}  // namespace
+
+void VavUvoWsClient::request_event_list() { requests::request(*this, "event.list", bj::object()); }
+
+void VavUvoWsClient::request_unique_status() { requests::request(*this, "unique.status", bj::object()); }
+
+void VavUvoWsClient::go_unique_activity(const QString& monster_id) {
+    const QString id = monster_id.trimmed();
+    bj::object data;
+    if (!id.isEmpty()) data["monsterId"] = to_json_string(id);
+    requests::request(*this, "unique.goActivity", std::move(data),
+                      QStringLiteral("[👑 Unique] Unique etkinliğine gidiliyor (") +
+                          (id.isEmpty() ? QStringLiteral("genel") : id) +
+                          QStringLiteral(") — unique.goActivity gönderildi."));
+}
+
+void VavUvoWsClient::register_event(const QString& event_name, bool cancel) {
+    // An empty name is the default; one of blanks is sent as the empty name.
+    const QString name = (event_name.isEmpty() ? QStringLiteral("ctf") : event_name).trimmed();
+    bj::object data;
+    data["event"] = to_json_string(name);
+    data["id"] = to_json_string(name);
+    if (cancel) data["cancel"] = true;
+    requests::request(*this, "event.register", std::move(data),
+                      event_line(QLatin1Char('\'') + name + QStringLiteral("' için ") +
+                                 (cancel ? QStringLiteral("kaydı iptal ediliyor") : QStringLiteral("kayıt gönderiliyor")) +
+                                 QStringLiteral("...")));
+}
+
+void VavUvoWsClient::leave_event() {
+    requests::request(*this, "event.leave", bj::object(),
+                      event_line(QStringLiteral("Etkinlikten çıkış isteği gönderildi (event.leave).")));
+}
+
+void VavUvoWsClient::join_guild_boss() {
+    requests::request(*this, "guildboss.join", bj::object(),
+                      event_line(QStringLiteral("Lonca Boss odasına katılım gönderildi (guildboss.join).")));
+}
+
+void VavUvoWsClient::choose_solo_unique_room(const QString& room) {
+    const QString r = room.trimmed().toLower() == QLatin1String("int") ? QStringLiteral("int") : QStringLiteral("str");
+    requests::request(*this, "solo.choose_room", bj::object{{"room", to_json_string(r)}},
+                      event_line(QStringLiteral("Solo Unique oda seçimi gönderildi: ") + r.toUpper()));
+}
+
+void VavUvoWsClient::enter_event(const QString& event_id) {
+    const QString id = (event_id.isEmpty() ? QStringLiteral("zealot_hideout") : event_id).trimmed();
+    const bj::string v = to_json_string(id);
+    requests::request(*this, "event.enter", bj::object{{"event", v}, {"id", v}, {"eventId", v}},
+                      event_line(QLatin1Char('\'') + id + QStringLiteral("' alanına giriş gönderildi (event.enter).")));
+}
+
+void VavUvoWsClient::revive_in_event() {
+    requests::request(*this, "event.revive", bj::object(),
+                      event_line(QStringLiteral("Etkinlik içi dirilme isteği gönderildi (event.revive).")));
+}
+
+void VavUvoWsClient::interact_event_flag(const QString& action, const QString& flag_id) {
+    bj::object data;
+    data["action"] = to_json_string(action.isEmpty() ? QStringLiteral("take") : action);
+    if (!flag_id.isEmpty()) {
+        data["flagId"] = to_json_string(flag_id);
+        data["id"] = to_json_string(flag_id);
+    }
+    requests::request(*this, "event.flag", std::move(data));
+}
+
+void VavUvoWsClient::set_pvp_cape(bool enable, const QString& colour) {
+    if (!enable) {
+        requests::request(*this, "pvp.cape.off", bj::object(),
+                          QStringLiteral("[🧣 PvP Mode] Pelerin kapatılıyor — pvp.cape.off gönderildi."));
+        return;
+    }
+    const QString c = (colour.isEmpty() ? QStringLiteral("white") : colour).trimmed().toLower();
+    const bj::string v = to_json_string(c);
+    requests::request(*this, "pvp.cape.on", bj::object{{"colour", v}, {"color", v}},
+                      QStringLiteral("[🧣 PvP Mode] Pelerin açılıyor (Renk: ") + c +
+                          QStringLiteral(") — pvp.cape.on gönderildi."));
+}
+
+void VavUvoWsClient::cancel_pvp_cape_bar() { requests::request(*this, "pvp.cape.bar", bj::object{{"action", "cancel"}}); }
+
+void VavUvoWsClient::revive_pvp_cape(const QString& mode) {
+    requests::request(*this, "pvp.cape.revive",
+                      bj::object{{"mode", to_json_string(mode.isEmpty() ? QStringLiteral("here") : mode)}});
+}
+
+void VavUvoWsClient::claim_chest(const Json& chest_id) {
+    // Only a null id asks for every chest; 0 is a chest id like any other.
+    requests::request(*this, "chest.claim",
+                      chest_id.is_null() ? bj::object{{"all", true}} : bj::object{{"id", chest_id}});
+}
+
+}  // namespace orvex

@@ -1,0 +1,83 @@
+// Walks to a town NPC, shared by the storage operations and the shop sale,
+// and the queue that runs them one at a time per session.
+
+#include <algorithm>
+#include <utility>
+
+#include "core/client/actions/action_support.h"
+#include "core/client/actions/request_support.h"
+#include "core/world/qjson.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+void VavUvoWsClient::enqueue_npc_walk(NpcWalkJob job) {
+    if (npc_walk_runner_.is_active()) {
+        npc_walk_queue_.push_back(std::move(job));
+        return;
+    }
+    // No runner: whatever is left was cut short with a session that ended.
+    npc_walk_queue_.clear();
+    npc_walk_queue_.push_back(std::move(job));
+    npc_walk_runner_ = session_tasks().spawn(run_npc_walk_queue(), QStringLiteral("npc walk"));
+}
+
+Task<> VavUvoWsClient::run_npc_walk_queue() {
+    while (!npc_walk_queue_.empty()) {
+        NpcWalkJob job = std::move(npc_walk_queue_.front());
+        npc_walk_queue_.pop_front();
+        bool reached = false;
+        if (auto* storage = std::get_if<StorageOp>(&job))
+            reached = co_await _execute_storage_op(std::move(*storage));
+        else
+            reached = co_await _execute_shop_sell(std::move(std::get<ShopSaleOp>(job)));
+        // A job whose frame was refused lost the server: the ones asked
+        // after it would walk and send into the same void.
+        if (!reached) {
+            npc_walk_queue_.clear();
+            co_return;
+        }
+    }
+}
+
+std::vector<std::pair<double, double>> VavUvoWsClient::plan_npc_route(double x, double z) const {
+    std::vector<std::pair<double, double>> route;
+    if (path_finder) route = path_finder(stats.position.x, stats.position.z, x, z, stats.position.y);
+    std::erase_if(route, [](const auto& p) { return !actions::finite(p.first, p.second); });
+    return route;
+}
+
+Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> route, NpcWalk w, QString announce) {
+    // Positions are read again after every pause: the dispatcher moves the
+    // character in between.
+    const auto npc_dist = [this, &w] { return ground_distance(stats.position.x, stats.position.z, w.x, w.z); };
+    // A walk is announced only once its first step left.
+    const auto click = [this, &announce](double x, double z) {
+        if (!requests::send(*this, "move.click", bj::object{{"x", x}, {"z", z}})) return false;
+        if (!announce.isEmpty()) log(std::exchange(announce, QString()));
+        return true;
+    };
+    if (route.size() > 1) {
+        for (const auto& [x, z] : route) {
+            if (!click(actions::round2(x), actions::round2(z))) co_return false;
+            for (int i = 0; i < w.waypoint_checks; ++i) {
+                co_await pause_for(w.waypoint_check_s);
+                if (npc_dist() <= w.range ||
+                    ground_distance(stats.position.x, stats.position.z, x, z) <= w.waypoint_radius)
+                    break;
+            }
+            if (npc_dist() <= w.range) break;
+        }
+        co_return true;
+    }
+    if (!actions::finite(w.x, w.z)) co_return true;
+    if (!click(w.x, w.z)) co_return false;
+    for (int i = 0; i < w.straight_checks; ++i) {
+        co_await pause_for(w.straight_check_s);
+        if (npc_dist() <= w.range) break;
+    }
+    co_return true;
+}
+
+}  // namespace orvex

@@ -1,0 +1,179 @@
+// Party requests: create, leave, kick, hand over the lead, invite (by
+// character id or by the name of a player around the character) and
+// answer invitations; and the four player-trade replies of the party taxi.
+
+#include "core/client/actions/action_support.h"
+#include "core/client/actions/request_support.h"
+#include "core/text.h"
+#include "core/world/qjson.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+// A party of our own is asked for this long before the invitation goes out.
+constexpr double AUTO_PARTY_PAUSE_S = 0.35;
+
+QString party_line(const QString& body) { return QStringLiteral("[👥 Parti] ") + body; }
+
+QString share_label(bool shared) { return shared ? QStringLiteral("Paylaşımlı") : QStringLiteral("Serbest"); }
+
+QString skip_line(const QString& target) {
+    return party_line(QLatin1Char('\'') + target +
+                      QStringLiteral("' yakın çevrede görünmediği ve karakter ID'si bilinmediği için davet atlandı."));
+}
+
+// The member id of a kick or lead request: its text, untrimmed; null is none.
+QString member_text(const VavUvoWsClient::Json& id) { return id.is_null() ? QString() : qtext_of(&id); }
+
+// Only a player, or an object of unknown kind, is invited by name:
+// monsters, uniques, NPCs, pets and drops never are.
+bool may_be_player(const Entity& e) { return actions::of_kind_or_unknown(e, QLatin1String("player")); }
+
+// The object a name stands for: first the one whose trimmed name is the
+// target (letter case aside), else the first whose name contains the
+// target or is contained in it. Store order decides between equals.
+const Entity* find_by_name(const EntityTable& entities, const QString& target) {
+    const QString want = target.toLower();
+    for (const auto& [id, e] : entities)
+        if (may_be_player(e) && !e.name.isEmpty() && e.name.trimmed().toLower() == want) return &e;
+    for (const auto& [id, e] : entities) {
+        if (!may_be_player(e) || e.name.isEmpty()) continue;
+        const QString name = e.name.toLower();
+        if (name.contains(want) || want.contains(name)) return &e;
+    }
+    return nullptr;
+}
+
+// The number a target made only of digits stands for; a value beyond 64
+// bits stays its text (never narrowed).
+bj::value digits_id(const QString& digits) {
+    bool ok = false;
+    const qulonglong u = digits.toULongLong(&ok);
+    if (!ok) return bj::value(to_json_string(digits));
+    if (u <= qulonglong(std::numeric_limits<qint64>::max())) return bj::value(qint64(u));
+    return bj::value(std::uint64_t(u));
+}
+
+}  // namespace
+
+void VavUvoWsClient::create_party(bool exp_share, bool item_share, const QString& /*title*/,
+                                  bool members_can_invite) {
+    bj::object data;
+    data["expShare"] = exp_share;
+    data["itemShare"] = item_share;
+    data["membersCanInvite"] = members_can_invite;
+    requests::request(*this, "party.create", std::move(data),
+                      party_line(QStringLiteral("Parti oluşturma isteği gönderildi (EXP: ") + share_label(exp_share) +
+                                 QStringLiteral(", Eşya: ") + share_label(item_share) + QLatin1Char(')')));
+}
+
+void VavUvoWsClient::leave_party() {
+    // Out of the party at once, also offline (the party state keeps its
+    // member index in line).
+    clear_party();
+    requests::request(*this, "party.leave", bj::object(),
+                      party_line(QStringLiteral("Partiden ayrılma isteği gönderildi.")));
+}
+
+void VavUvoWsClient::kick_party_member(const Json& member_id) {
+    const QString id = member_text(member_id);
+    if (id.isEmpty()) return;
+    requests::request(*this, "party.kick", bj::object{{"charId", to_json_string(id)}},
+                      party_line(QStringLiteral("Üye atma isteği gönderildi (charId=") + id + QLatin1Char(')')));
+}
+
+void VavUvoWsClient::promote_party_leader(const Json& member_id) {
+    const QString id = member_text(member_id);
+    if (id.isEmpty()) return;
+    requests::request(*this, "party.lead", bj::object{{"charId", to_json_string(id)}},
+                      QStringLiteral("[👑 Parti] Liderlik devretme isteği gönderildi (charId=") + id + QLatin1Char(')'));
+}
+
+void VavUvoWsClient::invite_party(const Json& target_name_or_id) {
+    if (!requests::reachable(*this, QStringLiteral("[-] Oyuna bağlı olunmadığı için parti daveti gönderilemedi.")))
+        return;
+    // Nobody to look up: skipped before a party is created for it.
+    if (qtext_of(&target_name_or_id).trimmed().isEmpty()) {
+        log(skip_line(QString()));
+        return;
+    }
+    session_tasks().spawn(_do_invite(target_name_or_id), QStringLiteral("party invite"));
+}
+
+Task<> VavUvoWsClient::_do_invite(Json target_raw) {
+    const QString target = qtext_of(&target_raw).trimmed();
+    if (!in_party) {
+        if (!requests::send(*this, "party.create",
+                            bj::object{{"expShare", true}, {"itemShare", true}, {"title", "Parti"}}))
+            co_return;
+        log(party_line(QStringLiteral("Aktif parti bulunamadı. Önce parti kuruluyor...")));
+        // Further invitations must not create another party; the server's
+        // "party.update" sets the real state later.
+        in_party = true;
+        co_await pause_for(AUTO_PARTY_PAUSE_S);
+    }
+    bj::object data;
+    data["target"] = target_raw;
+    const bj::string t = to_json_string(target);
+    for (const char* key : {"name", "charName", "targetName", "targetChar"}) data[key] = t;
+    if (text::is_digits(QStringView(target))) {
+        const bj::value n = digits_id(target);
+        for (const char* key : {"id", "targetId", "memberId", "charId"}) data[key] = n;
+    } else {
+        // Read after the pause: the objects around may have changed.
+        const Entity* e = find_by_name(entities, target);
+        if (!e) {
+            log(skip_line(target));
+            co_return;
+        }
+        for (const char* key : {"id", "targetId", "memberId"}) data[key] = e->entity_id;
+        if (const QString cid = e->char_id_text(); !cid.isEmpty()) data["charId"] = to_json_string(cid);
+        log(party_line(QLatin1Char('\'') + e->name + QStringLiteral("' yakınlarda tespit edildi (Entity ID: ") +
+                       QString::number(e->entity_id) + QStringLiteral(").")));
+    }
+    if (!requests::send(*this, "party.invite", std::move(data))) co_return;
+    log(party_line(QLatin1Char('\'') + target + QStringLiteral("' oyuncusuna parti davet paketi sunucuya iletildi.")));
+}
+
+void VavUvoWsClient::respond_party_invite(const Json& party_id, bool accept) {
+    bj::object data;
+    data["partyId"] = party_id;
+    data["accept"] = accept;
+    requests::request(*this, "party.respond", std::move(data),
+                      party_line(QStringLiteral("Davet ") +
+                                 (accept ? QStringLiteral("kabul edildi") : QStringLiteral("reddedildi")) +
+                                 QStringLiteral(" (Parti ID: ") + qtext_of(&party_id, "None") + QLatin1Char(')')));
+}
+
+// ---- Player-trade replies of the party taxi -----------------------------------------------
+
+namespace {
+
+// The approval and confirmation name the window revision the caller
+// checked, when it knows one, so a window changed since is refused.
+bj::object revision_record(qint64 revision) {
+    bj::object data;
+    if (revision != 0) data["rev"] = revision;
+    return data;
+}
+
+}  // namespace
+
+void VavUvoWsClient::respond_p2p_trade(bool accept) {
+    requests::request(*this, "trade.respond", bj::object{{"accept", accept}});
+}
+
+void VavUvoWsClient::approve_p2p_trade(qint64 revision) {
+    requests::request(*this, "trade.approve", revision_record(revision));
+}
+
+void VavUvoWsClient::confirm_p2p_trade(qint64 revision) {
+    requests::request(*this, "trade.confirm", revision_record(revision));
+}
+
+void VavUvoWsClient::cancel_p2p_trade() { requests::request(*this, "trade.cancel", bj::object()); }
+
+}  // namespace orvex

@@ -1,0 +1,138 @@
+// Selling a bag stack at the nearest city shop NPC: at once within its
+// range, else after a walk there (along a planned route or straight). The
+// walk runs in the session's NPC-walk queue with the storage operations.
+
+#include <cmath>
+
+#include "core/client/actions/action_support.h"
+#include "core/client/actions/request_support.h"
+#include "core/client/dispatch/dispatch_support.h"
+#include "core/world/qjson.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr double WAYPOINT_CHECK_S = 0.2;
+constexpr int WAYPOINT_CHECKS = 50;
+constexpr double WAYPOINT_RADIUS = 3.5;
+constexpr double STRAIGHT_CHECK_S = 0.25;
+constexpr int STRAIGHT_CHECKS = 60;
+
+QLatin1String latin(std::string_view s) { return QLatin1String(s.data(), qsizetype(s.size())); }
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The shop rows' names in lower case, made once.
+const std::array<QString, 25>& lower_names() {
+    static const std::array<QString, 25> names = [] {
+        std::array<QString, 25> out;
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = text(VavUvoWsClient::SHOP_NPCS[i].name).toLower();
+        return out;
+    }();
+    return names;
+}
+
+// The first row an object matches: by its code name, its model key or its name.
+const VavUvoWsClient::ShopNpcInfo* matching_row(const Entity& e) {
+    const QString code = e.code_name_text().toLower();
+    const QString model = e.model_key.toLower();
+    const QString name = e.name.toLower();
+    const auto& names = lower_names();
+    for (std::size_t i = 0; i < VavUvoWsClient::SHOP_NPCS.size(); ++i) {
+        const auto& row = VavUvoWsClient::SHOP_NPCS[i];
+        if (code == latin(row.npc_id) || model.contains(latin(row.npc_id)) || name.contains(names[i])) return &row;
+    }
+    return nullptr;
+}
+
+QString metres(double d) { return dispatch::fixed(std::isfinite(d) ? d : 0.0, 0); }
+
+}  // namespace
+
+VavUvoWsClient::ShopNpcInfo VavUvoWsClient::get_nearest_shop_npc() const {
+    const double px = stats.position.x;
+    const double pz = stats.position.z;
+    std::optional<ShopNpcInfo> best;
+    double best_d = 1e18;
+    for (const auto& [id, e] : entities) {
+        if (!actions::of_kind_or_unknown(e, QLatin1String("npc")) || !std::isfinite(e.position.x) || !std::isfinite(e.position.z)) continue;
+        const ShopNpcInfo* row = matching_row(e);
+        if (!row) continue;
+        const double d = ground_distance(px, pz, e.position.x, e.position.z);
+        if (d < best_d) {  // of equally near ones the first in store order
+            best_d = d;
+            best = ShopNpcInfo{row->npc_id, row->name, e.position.x, e.position.z, row->range};
+        }
+    }
+    if (best) return *best;
+    // No shop NPC in view: the nearest city's potion seller by the table.
+    const ShopNpcInfo* fallback = &SHOP_NPCS[0];
+    double fallback_d = 1e18;
+    for (std::size_t i = 0; i < SHOP_NPCS.size(); i += 5) {
+        const double d = ground_distance(px, pz, SHOP_NPCS[i].x, SHOP_NPCS[i].z);
+        if (d < fallback_d) {
+            fallback_d = d;
+            fallback = &SHOP_NPCS[i];
+        }
+    }
+    return *fallback;
+}
+
+VavUvoWsClient::StorageDistance VavUvoWsClient::check_shop_npc_distance() const {
+    const ShopNpcInfo n = get_nearest_shop_npc();
+    const double dist = ground_distance(stats.position.x, stats.position.z, n.x, n.z);
+    return {dist <= n.range, text(n.npc_id), text(n.name), n.x, n.z, n.range, dist};
+}
+
+void VavUvoWsClient::sell_at_shop_npc(int bag_slot, qint64 qty, const QString& npc_id, bool allow_walk) {
+    if (refuse_off_owner("sell_at_shop_npc")) return;
+    if (!requests::reachable(*this, QStringLiteral("[-] Oyuna bağlı olmadan eşya satılamaz."))) return;
+    if (refuse_sealed_sale(bag_slot, {}, bag_record_at(bag_slot))) return;
+    enqueue_npc_walk(ShopSaleOp{bag_slot, qty, npc_id, allow_walk});
+}
+
+Task<bool> VavUvoWsClient::_execute_shop_sell(ShopSaleOp op) {
+    const StorageDistance k = check_shop_npc_distance();
+    QString target = op.npc_id.isEmpty() ? k.npc_id : op.npc_id;
+    QString name = k.npc_name;
+    if (!k.is_in_range && op.npc_id.isEmpty()) {
+        if (!op.allow_walk) {
+            log(QStringLiteral("[!] Satış iptal edildi: En yakın dükkan NPC'si (") + name + QStringLiteral(") ") +
+                metres(k.dist) + QStringLiteral("m uzakta."));
+            co_return true;
+        }
+        if (!requests_reach_server()) co_return false;
+        auto route = plan_npc_route(k.wx, k.wz);
+        const QString announce =
+            route.size() > 1
+                ? QStringLiteral("[*] Dükkan NPC'sine yürünüyor (") + name + QStringLiteral(", ") + metres(k.dist) +
+                      QStringLiteral("m, ") + QString::number(route.size()) + QStringLiteral(" adım)...")
+                : QStringLiteral("[*] Doğrudan dükkan NPC'sine yürünüyor (") + name + QStringLiteral(", ") +
+                      metres(k.dist) + QStringLiteral("m)...");
+        NpcWalk walk{k.wx, k.wz, k.rng};
+        walk.waypoint_check_s = WAYPOINT_CHECK_S;
+        walk.waypoint_checks = WAYPOINT_CHECKS;
+        walk.waypoint_radius = WAYPOINT_RADIUS;
+        walk.straight_check_s = STRAIGHT_CHECK_S;
+        walk.straight_checks = STRAIGHT_CHECKS;
+        if (!co_await walk_to_npc(std::move(route), walk, announce)) co_return false;
+        // Sold where the walk ended, arrived or not: the server decides.
+        const StorageDistance after = check_shop_npc_distance();
+        if (!after.npc_id.isEmpty()) target = after.npc_id;
+        if (!after.npc_name.isEmpty()) name = after.npc_name;
+        // The bag may have changed during the walk.
+        if (refuse_sealed_sale(op.bag_slot, {}, bag_record_at(op.bag_slot))) co_return true;
+    }
+    bj::object data;
+    data["npcId"] = to_json_string(target);
+    data["bagSlot"] = op.bag_slot;
+    data["qty"] = std::max<qint64>(1, op.qty);
+    co_return requests::request(*this, "shop.sell", std::move(data),
+                                QStringLiteral("[💰 Satış] Slot ") + QString::number(op.bag_slot) +
+                                    QStringLiteral(" (x") + QString::number(op.qty) + QStringLiteral(") -> ") + name +
+                                    QStringLiteral(" (") + target + QStringLiteral(") satışı gönderildi (shop.sell)."));
+}
+
+}  // namespace orvex

@@ -1,0 +1,56 @@
+#include "tests/core/client/actions/request_cases.h"
+
+#include <gtest/gtest.h>
+
+#include "core/json/json_writer.h"
+
+namespace orvex::test {
+
+std::string ordered(const boost::json::value& v) { return json::dump_compact_utf8(v); }
+
+namespace {
+
+void expect_frames(const std::vector<SentFrame>& got, const std::vector<ExpectedFrame>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].type, QString::fromUtf8(want[i].type)) << i;
+        EXPECT_EQ(got[i].has_data, want[i].data != nullptr) << i;
+        if (want[i].data) {
+            EXPECT_EQ(ordered(got[i].data), ordered(js(want[i].data))) << i;
+        }
+    }
+}
+
+}  // namespace
+
+void check_requests(ActionHarness& h, const std::vector<RequestCase>& cases) {
+    ActionHarness offline(false);
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.take_logs();
+        c.call(*h.ws);
+        EXPECT_TRUE(h.tasks_done());
+        expect_frames(h.sent(), c.frames);
+        EXPECT_EQ(h.take_logs(), c.lines);
+
+        offline.take_logs();
+        c.call(*offline.ws);
+        EXPECT_TRUE(offline.tasks_done());
+        EXPECT_TRUE(offline.sent().empty());
+        EXPECT_EQ(offline.take_logs(), c.offline_lines);
+    }
+}
+
+Timeline::Timeline(ActionHarness& h) : h_(h) {
+    h.ws->send_tap = [this](std::string_view type, const std::optional<boost::json::value>&) {
+        if (type != "test.mark") events.push_back(QString::fromUtf8(type.data(), qsizetype(type.size())));
+    };
+    h.on_pause = [this](double s) { events.push_back(QStringLiteral("pause ") + QString::number(s)); };
+}
+
+Timeline::~Timeline() {
+    h_.ws->send_tap = nullptr;
+    h_.on_pause = nullptr;
+}
+
+}  // namespace orvex::test

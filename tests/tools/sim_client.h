@@ -1,0 +1,28 @@
+#pragma once
+
+// The demo character "Ayla" entering the simulator's world with the real
+// client, as the end-to-end tests begin.
+
+#include <QString>
+#include <boost/json.hpp>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/world/qjson.h"
+#include "tests/test_support.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+
+namespace orvex::sim {
+
+// Logs in to the demo account over REST and starts `ws` into the world as
+// Ayla (slots set before are kept); true once the client stands idle there.
+inline bool enter_as_ayla(GameSimulator& sim, VavUvoWsClient& ws) {
+    VavUvoApiClient api(sim.endpoints());
+    api.login(QStringLiteral("demo"), QStringLiteral("demo"));
+    const boost::json::object t = api.enter_character(QStringLiteral("11"), 1);
+    ws.start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
+    return test::wait_until([&] { return ws.state.load() == BotState::IDLE; }, 10000);
+}
+
+}  // namespace orvex::sim

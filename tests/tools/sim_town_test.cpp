@@ -1,0 +1,366 @@
+// The simulated town's rules, one request at a time: what each family
+// answers, what the other players do after their delay, and the refusals in
+// the client's "err" form.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
+#include "core/world/qjson.h"
+#include "tools/vavuvo_sim/sim_commerce.h"
+#include "tools/vavuvo_sim/sim_job_rules.h"
+#include "tools/vavuvo_sim/sim_social.h"
+#include "tools/vavuvo_sim/sim_world.h"
+
+namespace orvex::sim {
+namespace {
+
+namespace bj = boost::json;
+
+constexpr double kNow = 1'700'000'000.0;
+
+// The character "Ayla" entered into the demo world, with a recording
+// context: answers are kept as (type, compact data); delayed steps wait in
+// a queue until `run_later`.
+struct TownState {
+    SimWorld world = SimWorld::demo();
+    SimTown& town = world.town;
+    SimPlayer p;
+    std::vector<std::pair<std::string, std::string>> sent;
+    std::deque<std::pair<double, std::function<void(SimPlayer&, const SimPlayerRules::Send&)>>> pending;
+    std::vector<std::string> zones;
+
+    TownState() {
+        const bj::object character = world.accounts.front().characters.front().as_object();
+        SimPlayerRules::enter(p, world.zone_init_for(character));
+        SimJobRules::enter(town, p, kNow);
+    }
+    SimContext ctx() {
+        SimContext c;
+        c.send = [this](std::string_view t, const bj::value& d) { sent.emplace_back(std::string(t), json::dump_compact_utf8(d)); };
+        c.later = [this](double s, std::function<void(SimPlayer&, const SimPlayerRules::Send&)> fn) {
+            pending.emplace_back(s, std::move(fn));
+        };
+        c.enter_zone = [this](SimPlayer& q, const QString& zone, double x, double z) {
+            q.zone_id = zone;
+            q.x = x;
+            q.z = z;
+            zones.push_back(zone.toStdString());
+        };
+        c.now = kNow;
+        c.account = QStringLiteral("demo");
+        c.char_name = p.name;
+        c.char_id = p.char_id;
+        return c;
+    }
+    // One request through the three families; false when none answered it.
+    bool request(const char* type, const char* data = "{}") {
+        const bj::value d = bj::parse(data);
+        const QString t = QString::fromLatin1(type);
+        const SimContext c = ctx();
+        return SimSocialRules::handle(town, p, t, &d, c) || SimCommerceRules::handle(town, p, t, &d, c) ||
+               SimJobRules::handle(town, p, t, &d, c);
+    }
+    // Runs the delayed steps waiting now (and those they add), in order.
+    void run_later() {
+        while (!pending.empty()) {
+            auto fn = std::move(pending.front().second);
+            pending.pop_front();
+            fn(p, ctx().send);
+        }
+    }
+    // The answers since the last call, "type data" each.
+    std::vector<std::string> take() {
+        std::vector<std::string> out;
+        for (const auto& [t, d] : sent) out.push_back(t + " " + d);
+        sent.clear();
+        return out;
+    }
+    std::string last(const char* type) const {
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+            if (it->first == type) return it->second;
+        return "<none>";
+    }
+};
+
+struct SimTownRules : ::testing::Test, TownState {};
+
+TEST_F(SimTownRules, RefusalsComeInTheClientsErrorForm) {
+    struct Case {
+        const char* type;
+        const char* data;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"chat.whisper", R"({"to": "Nobody", "text": "hi"})",
+         R"(err {"code": "ERR_CHAT_TARGET", "msg": "", "key": "err.chat.no_such_player", "params": {"name": "Nobody"}})"},
+        {"party.invite", R"({"target": "Ghost", "name": "Ghost"})",
+         R"(err {"code": "ERR_PARTY_TARGET", "msg": "", "key": "err.party.no_such_player", "params": {"name": "Ghost"}})"},
+        {"shop.buy", R"({"npcId": "npc_gift_shop", "itemId": "gift_lucky_box", "qty": 5})",
+         R"(err {"code": "ERR_GIFT_SILK", "msg": "", "key": "err.shop.not_enough_gift_silk", "params": {"need": 150, "have": 120}})"},
+        {"shop.sell", R"({"npcId": "npc_ch_smith", "bagSlot": 2, "qty": 1})",
+         R"(err {"code": "ERR_RANGE", "msg": "", "key": "err.shop.too_far", "params": {"npcId": "npc_ch_smith"}})"},
+        {"inv.sell", R"({"bagSlot": 2, "itemId": "hp_potion_05", "qty": 1, "plus": 0, "nonce": "n1"})",
+         R"(err {"code": "ERR_SELL", "msg": "", "key": "err.sell.item_mismatch", "params": {"bagSlot": 2}})"},
+        {"job.leave", "{}", ""},  // checked below: the leave wait
+        {"guild.manage", R"({"op": "respond", "guildId": 3001, "accept": true})",
+         R"(err {"code": "ERR_GUILD", "msg": "", "key": "err.guild.no_invitation", "params": {"op": "respond"}})"},
+        {"quest.claim", R"({"questId": "q_wolf_hunt"})",
+         R"(err {"code": "ERR_QUEST", "msg": "", "key": "err.quest.not_done", "params": {"questId": "q_wolf_hunt"}})"},
+        {"friend.add", R"({"name": "Nobody"})",
+         R"(err {"code": "ERR_SOCIAL", "msg": "", "key": "err.friend.cannot_add", "params": {"name": "Nobody"}})"},
+        {"trade.buy", R"({"id": "silk_bolt", "qty": 1})",
+         R"(err {"code": "ERR_TRADE", "msg": "", "key": "err.trade.no_transport", "params": {}})"},
+    };
+    for (const Case& c : cases) {
+        TownState f;
+        ASSERT_TRUE(f.request(c.type, c.data)) << c.type;
+        const auto answers = f.take();
+        ASSERT_EQ(answers.size(), 1u) << c.type;
+        if (*c.answer) {
+            EXPECT_EQ(answers[0], c.answer) << c.type;
+        }
+    }
+    // Two hours after the registration the job cannot be left.
+    request("job.leave");
+    EXPECT_EQ(take(), std::vector<std::string>{
+                          R"(err {"code": "ERR_JOB", "msg": "", "key": "job.leave_wait", "params": {"hours": 22.0, "canLeaveAt": 1700079200000}})"});
+}
+
+TEST_F(SimTownRules, ChatAndWhispersAnsweredByRule) {
+    request("chat.send", R"({"ch": "global", "text": "selam"})");
+    request("chat.whisper", R"({"to": " bora ", "text": "nasılsın"})");
+    EXPECT_EQ(take(), (std::vector<std::string>{R"(chat.recv {"channel": "global", "from": "Ayla", "msg": "selam"})",
+                                                R"(chat.pm {"peer": "Bora", "text": "nasılsın", "out": true})"}));
+    run_later();
+    EXPECT_EQ(take(), std::vector<std::string>{R"(chat.pm {"from": "Bora", "text": "Selam Ayla!"})"});
+    town.find_by_name(QStringLiteral("Bora"))->answers.whisper = SimAnswer::Ignore;
+    request("chat.whisper", R"({"to": "Bora", "text": "?"})");
+    run_later();
+    EXPECT_EQ(take().size(), 1u);  // only the echo
+}
+
+TEST_F(SimTownRules, WalletMallAndGiftShop) {
+    request("exch.open");
+    EXPECT_EQ(last("exch.wallet"), R"({"jadeUnits": 250000, "jadeLockedUnits": 0, "giftSilk": 120, "gold": 0})");
+    for (const char* id : {"a1", "a2", "a1"}) {
+        const std::string data = std::string(R"({"itemId": "beta_mall_hp_potion", "purchaseId": ")") + id + "\"}";
+        request("mall.buy", data.c_str());
+    }
+    request("premium.buy", R"({"tier": "gold", "purchaseId": "p1"})");
+    request("mall.buy", R"({"itemId": "speed_elixir_box", "purchaseId": "p2"})");
+    request("shop.buy", R"({"npcId": "npc_gift_shop", "itemId": "gift_lucky_box", "qty": 2})");
+    EXPECT_EQ(p.silk_units, 250000 - 2 * 150 - 5000 - 500);
+    EXPECT_EQ(p.gift_silk, 60);
+    EXPECT_EQ(p.premium_tier, QStringLiteral("gold"));
+    EXPECT_EQ(p.purchase_ids, (QStringList{"a1", "a2", "p1", "p2"}));
+    int refusals = 0;
+    for (const auto& a : take()) refusals += a.starts_with("err ") ? 1 : 0;
+    EXPECT_EQ(refusals, 1);  // the repeated purchase id
+    EXPECT_EQ(SimPlayerRules::count_of(p.bag[4]), 2);  // beta_mall_hp_potion, into the free slot
+    EXPECT_EQ(SimPlayerRules::item_id_of(p.bag[6]), QStringLiteral("gift_lucky_box"));
+    p.silk_units = 100;
+    request("mall.buy", R"({"itemId": "beta_mall_hp_potion", "purchaseId": "p3"})");
+    EXPECT_EQ(last("err"), R"({"code": "ERR_SILK", "msg": "", "key": "err.mall.not_enough_silk", "params": {"need": 150, "have": 100}})");
+}
+
+TEST_F(SimTownRules, BagSalesAndSplits) {
+    const qint64 gold = p.gold;
+    request("inv.sell", R"({"bagSlot": 0, "itemId": "HP_POTION_05", "qty": 4, "plus": 0, "nonce": "n1"})");
+    EXPECT_EQ(p.gold, gold + 4 * 50);
+    EXPECT_EQ(SimPlayerRules::count_of(p.bag[0]), 26);
+    request("inv.sell", R"({"bagSlot": 0, "itemId": "hp_potion_05", "qty": 1, "plus": 0, "nonce": "n1"})");
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.sell.repeated");
+    request("inv.split", R"({"bagSlot": 1, "itemId": "mp_potion_05", "qty": 5})");
+    EXPECT_EQ(SimPlayerRules::count_of(p.bag[1]), 15);
+    ASSERT_EQ(p.bag.size(), 5u);
+    EXPECT_EQ(SimPlayerRules::count_of(p.bag[4]), 5);
+    request("inv.split", R"({"bagSlot": 2, "itemId": "ring_01", "qty": 1})");  // a stack of one
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.split.not_allowed");
+    // At the smith's side the NPC sale pays.
+    const SimShopNpc* smith = town.shop_npc(QStringLiteral("npc_ch_smith"));
+    ASSERT_TRUE(smith);
+    EXPECT_EQ(smith->name, QStringLiteral("Blacksmith Chulsan"));
+    p.x = smith->x + 10.0;
+    p.z = smith->z;
+    request("shop.sell", R"({"npcId": "npc_ch_smith", "bagSlot": 2, "qty": 1})");
+    EXPECT_FALSE(p.bag[2].is_object());
+    EXPECT_EQ(p.gold, gold + 4 * 50 + 40);
+}
+
+TEST_F(SimTownRules, PartyInvitationsJoinKickAndTheMatchBoard) {
+    request("party.create", R"({"expShare": true, "itemShare": true, "title": "Parti"})");
+    request("party.invite", R"({"target": "bora", "name": "bora", "id": 10021})");
+    EXPECT_EQ(take().size(), 1u);  // the new party, Bora not yet in it
+    run_later();
+    const std::string update = last("party.update");
+    EXPECT_EQ(update, R"({"partyId": 8001, "leader": "11", "expShare": true, "itemShare": true, "capacity": 8, )"
+                      R"("members": [{"charId": "11", "name": "Ayla", "level": 42, "leader": true, "hp": 1200, "maxHp": 1200, )"
+                      R"("x": 6434.5, "z": 1082.4}, {"charId": "21", "name": "Bora", "level": 40, "leader": false, )"
+                      R"("hp": 900, "maxHp": 900}]})");
+    town.find_by_name(QStringLiteral("Boran"))->answers.party = SimAnswer::Refuse;
+    request("party.invite", R"({"target": "Boran", "charId": 22})");
+    run_later();
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.party.invite_declined");
+    request("party.kick", R"({"charId": "21"})");
+    EXPECT_EQ(p.party_members, QStringList{"11"});
+    // The board: Boran applies once the party is registered (Accept again).
+    town.find_by_name(QStringLiteral("Boran"))->answers.party = SimAnswer::Accept;
+    request("party.match", R"({"op": "register", "title": "av", "raceReq": "both", "minLevel": 1, "maxLevel": 80})");
+    run_later();
+    EXPECT_EQ(last("party.matchApplication"),
+              R"({"applicant": {"charId": "22", "name": "Boran", "level": 38, "race": "chinese"}})");
+    request("party.match", R"({"op": "applyRespond", "applicantCharId": "22", "accept": true})");
+    EXPECT_EQ(p.party_members, (QStringList{"11", "22"}));
+    request("party.leave");
+    EXPECT_EQ(last("party.left"), R"({"partyId": 8001})");
+    EXPECT_EQ(p.party_id, 0);
+}
+
+TEST_F(SimTownRules, GuildInvitationLogAndManagement) {
+    SimSocialRules::invite_to_guild(town, p, ctx());
+    EXPECT_EQ(last("guild.invited"),
+              R"({"guildId": 3001, "guildName": "Ejderha", "fromName": "Cem", "expiresAt": 1700000300000})");
+    request("guild.manage", R"({"op": "respond", "guildId": 3001, "accept": true})");
+    const bj::value state = bj::parse(last("guild.state"));
+    EXPECT_EQ(json::get(json::get(state, "guild"), "name")->as_string(), "Ejderha");
+    EXPECT_EQ(json::get(state, "members")->as_array().size(), 3u);
+    EXPECT_EQ(json::to_int(json::get(state, "myPerms"), -1), 0);
+    request("guild.query", R"({"op": "log", "page": 0})");
+    const bj::value log = bj::parse(last("guild.log"));
+    EXPECT_EQ(json::dump_compact(json::get(log, "entries")->as_array().at(0)),
+              R"({"ts": 1700000000000, "kind": "join", "name": "Ayla"})");
+    EXPECT_EQ(json::to_int(json::get(log, "total"), 0), 3);
+    // A recruit may not kick; leaving answers "guild.left".
+    request("guild.manage", R"({"op": "kick", "targetId": "23"})");
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.guild.not_allowed");
+    request("guild.manage", R"({"op": "leave"})");
+    EXPECT_EQ(last("guild.left"), R"({"reason": "", "penaltyUntil": 1700003600000})");
+    EXPECT_EQ(town.guild_of(QStringLiteral("11")), nullptr);
+    // A guild of its own: the founder is its master.
+    request("guild.create", R"({"name": "Kartal"})");
+    EXPECT_EQ(json::to_int(json::get(bj::parse(last("guild.state")), "myPerms"), 0), 31);
+    request("guild.manage", R"({"op": "invite", "name": "Boran"})");
+    run_later();
+    EXPECT_EQ(town.guild_of(QStringLiteral("22")), town.guild_of(QStringLiteral("11")));
+    request("guild.manage", R"({"op": "disband"})");  // a member remains
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.guild.disband_members");
+}
+
+TEST_F(SimTownRules, QuestsChangeWhatTheStateReports) {
+    request("quest.accept", R"({"questId": "1001"})");
+    request("quest.accept", R"({"questId": "q_wolf_hunt"})");
+    const qint64 gold = p.gold;
+    request("quest.claim", R"({"questId": "1001"})");
+    request("quest.abandon", R"({"questId": "q_wolf_hunt"})");
+    EXPECT_EQ(p.gold, gold + 5000);
+    request("quest.state");
+    EXPECT_EQ(last("quest.state"), R"({"quests": [{"id": 1001, "name": "Letter to the Guard", "status": "claimed"}]})");
+    request("quest.claim", R"({"questId": "1001"})");
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.quest.not_done");
+}
+
+TEST_F(SimTownRules, JobLeaveWaitsADayOnTheServersClock) {
+    request("job.info");
+    EXPECT_EQ(last("job.info"), R"({"jobType": "trader", "jobName": "AylaTüccar", "jobActive": false, "level": 3, )"
+                                R"("rank": 1, "xp": 0, "xpToNext": 1000, "registeredAt": 1699992800000, "server_now": 1700000000000})");
+    town.job_clock_offset = 21 * 3600.0;  // 23 h after the registration
+    request("job.leave");
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "job.leave_wait");
+    town.job_clock_offset = 25 * 3600.0;
+    request("job.leave");
+    EXPECT_EQ(last("entity.job"), R"({"id": 500011, "job": "", "name": "", "level": 1, "on": false})");
+    request("job.register", R"({"job": "hunter", "name": "Avcı"})");
+    EXPECT_EQ(p.job_type, QStringLiteral("hunter"));
+    EXPECT_DOUBLE_EQ(p.job_registered_at, kNow + 25 * 3600.0);
+    take();
+    request("job.activate", R"({"on": true})");
+    EXPECT_EQ(take(), std::vector<std::string>{R"(job.cast {"state": "start", "action": "wear", "durationMs": 400})"});
+    run_later();
+    EXPECT_EQ(take(), (std::vector<std::string>{R"(job.cast {"state": "end", "action": "wear"})",
+                                                R"(entity.job {"id": 500011, "job": "hunter", "name": "Avcı", "level": 1, "on": true})"}));
+    request("stats.allocate", R"({"str": 3, "int": 1})");
+    request("stats.allocate", R"({"str": 3, "int": 0})");  // only 1 point left: nothing changes
+    EXPECT_EQ(last("stats.update"), R"({"unspent": 1, "base": {"str": 23, "int": 21}})");
+}
+
+TEST_F(SimTownRules, ACaravanRunWithItsTotals) {
+    request("trade.transport", R"({"op": "summon"})");
+    request("trade.transport", R"({"op": "mount"})");
+    request("trade.shop", R"({"npc": "npc_ch_specialty"})");
+    EXPECT_EQ(last("trade.mount"), R"({"transport": 600011, "rider": 500011})");
+    EXPECT_EQ(json::dump_compact(*json::get(bj::parse(last("trade.shop")), "trips")), R"({"used": 0, "limit": 15})");
+    const qint64 gold = p.gold;
+    request("trade.buy", R"({"id": "silk_bolt", "qty": 2})");
+    request("trade.buy", R"({"id": "tea_chest", "qty": 4})");  // 6 units: more than 5 cells
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.trade.cargo_full");
+    request("trade.transport", R"({"op": "dismiss"})");  // goods aboard
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "trade.cargo_aboard");
+    request("trade.deliver", R"({"npc": "npc_wc_specialty"})");
+    EXPECT_EQ(last("trade.result"),
+              R"({"outcome": "delivered", "payout": 3200, "profit": 1200, "trips": {"used": 1, "limit": 15}})");
+    EXPECT_EQ(p.gold, gold + 1200);
+    take();
+    request("trade.walk", R"({"op": "start"})");
+    run_later();
+    const auto walk = take();
+    ASSERT_EQ(walk.size(), 5u);
+    EXPECT_EQ(walk.back(), R"(trade.walk.state {"phase": "arrived", "progress": 1.0})");
+}
+
+TEST_F(SimTownRules, FriendAndBlockListsPerAccount) {
+    request("friend.add", R"({"name": "bora"})");
+    request("friend.add", R"({"name": "Bora"})");  // already listed
+    request("block.add", R"({"name": "Spammer"})");
+    EXPECT_EQ(take(), (std::vector<std::string>{
+                          R"(friend.add {"name": "Bora", "online": true, "level": 40, "channel": 1, "zone": "jangan"})",
+                          R"(err {"code": "ERR_SOCIAL", "msg": "", "key": "err.friend.cannot_add", "params": {"name": "Bora"}})",
+                          R"(block.add {"name": "Spammer"})"}));
+    request("friend.list");
+    request("block.remove", R"({"name": "spammer"})");
+    request("friend.remove", R"({"name": "BORA"})");
+    EXPECT_EQ(take(), (std::vector<std::string>{
+                          R"(friend.list {"friends": [{"name": "Bora", "online": true, "level": 40, "channel": 1, "zone": "jangan"}]})",
+                          R"(block.remove {"name": "Spammer"})", R"(friend.remove {"name": "Bora"})"}));
+    EXPECT_TRUE(town.friends[QStringLiteral("demo")].isEmpty());
+}
+
+TEST_F(SimTownRules, EventsLeadIntoTheirZoneAndBack) {
+    request("event.register", R"({"event": "ctf", "id": "ctf"})");
+    EXPECT_EQ(take(), std::vector<std::string>{R"(event.queue {"event": "ctf", "queued": true})"});
+    run_later();
+    EXPECT_EQ(take(), std::vector<std::string>{R"(event.transfer {"eventId": "ctf", "myTeam": "red", "gates": "open"})"});
+    EXPECT_EQ(zones, std::vector<std::string>{"sook_ctf"});
+    request("event.leave");
+    EXPECT_EQ(take(), std::vector<std::string>{R"(event.end {"eventId": "ctf"})"});
+    EXPECT_EQ(zones.back(), "jangan");
+    request("event.enter", R"({"event": "zealot_hideout", "id": "zealot_hideout", "eventId": "zealot_hideout"})");
+    EXPECT_EQ(zones.back(), "zealot_hideout");
+    request("unique.status");
+    EXPECT_EQ(take().size(), 3u);  // transfer, timers, damage board
+}
+
+TEST(SimWorldZone, TheTownCarriesPlayersAndTheClientsShopNpcs) {
+    const SimWorld w = SimWorld::demo();
+    const bj::object zone = w.zone_init_for(w.accounts.front().characters.front().as_object());
+    QStringList players, npcs;
+    for (const auto& e : zone.at("ents").as_array()) {
+        const QString kind = qtext_of(json::get(e, "kind"));
+        if (kind == u"player") players << qtext_of(json::get(e, "name")) + QLatin1Char('/') + qtext_of(json::get(e, "charId"));
+        if (kind == u"npc") npcs << qtext_of(json::get(e, "name"));
+    }
+    EXPECT_EQ(players, (QStringList{"Bora/21", "Boran/22", "Akbora/23", "Cem/24"}));
+    EXPECT_EQ(npcs, (QStringList{"Herbalist Yangyun", "Protector Trader Mrs Jang", "Blacksmith Chulsan",
+                                 "Grocery Trader Jinjin", "Stable-Keeper Machun"}));
+    // The demo bag holds a sealed item.
+    EXPECT_EQ(json::dump_compact(zone.at("self").at("inventory").at("bag").as_array().at(3)),
+              R"({"slot": 3, "itemId": "glavie_10_sun", "count": 1})");
+}
+
+}  // namespace
+}  // namespace orvex::sim

@@ -1,0 +1,368 @@
+#include "tools/vavuvo_sim/sim_commerce.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "core/json/json_read.h"
+#include "core/world/qjson.h"
+
+namespace orvex::sim {
+
+namespace bj = boost::json;
+
+namespace {
+
+using Send = SimPlayerRules::Send;
+
+constexpr double kTownX = 6434.5;  // the demo town's spawn point
+constexpr double kTownZ = 1082.4;
+constexpr double kEventX = 100.0;  // where an event zone is entered
+constexpr double kEventZ = 100.0;
+constexpr double kReachSlack = 1.0;  // metres beyond a shop NPC's range still served
+
+QString text(const bj::value* d, std::string_view key) { return qtext_of(json::get(d, key)).trimmed(); }
+bj::string js(const QString& s) { return to_json_string(s); }
+// A request's value as sent, null when absent.
+bj::value field(const bj::value* d, std::string_view key) {
+    const bj::value* v = json::get(d, key);
+    return v ? *v : bj::value(nullptr);
+}
+
+qint64 price_in(std::initializer_list<std::pair<std::string_view, qint64>> table, const QString& key) {
+    const QByteArray k = key.toLower().toUtf8();
+    for (const auto& [id, price] : table)
+        if (std::string_view(k.constData(), std::size_t(k.size())) == id) return price;
+    return 0;
+}
+
+// The bag record at a slot, or null.
+bj::object* bag_record(SimPlayer& p, const bj::value* slot_v) {
+    const auto slot = json::try_int(slot_v);
+    if (!slot || *slot < 0 || std::size_t(*slot) >= p.bag.size()) return nullptr;
+    return p.bag[std::size_t(*slot)].if_object();
+}
+
+// Takes `qty` (at least 1, at most the stack) from the slot; the number taken.
+qint64 take_from_slot(SimPlayer& p, std::size_t slot, qint64 qty) {
+    bj::value& rec = p.bag[slot];
+    const qint64 have = SimPlayerRules::count_of(rec);
+    const qint64 n = std::clamp<qint64>(qty, 1, have);
+    if (have > n)
+        rec.as_object()["count"] = have - n;
+    else
+        rec = nullptr;
+    return n;
+}
+
+// ---- wallet, shops, mall ----------------------------------------------------------
+
+void send_wallet(const SimPlayer& p, const Send& send) {
+    send("exch.wallet", bj::object{{"jadeUnits", p.silk_units}, {"jadeLockedUnits", 0}, {"giftSilk", p.gift_silk},
+                                   {"gold", p.storage_gold}});
+}
+
+bool handle_shop(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
+    if (type == QLatin1String("exch.open")) {
+        // Opened without an NPC the window reports the wallet; the exchange
+        // itself (the storage keeper's, sim_player.h) opens either way.
+        if (text(d, "npcId").isEmpty()) send_wallet(p, ctx.send);
+        return false;
+    }
+    if (type == QLatin1String("shop.info")) {
+        const QString npc = text(d, "npcId");
+        bj::array items;
+        if (npc == QLatin1String("npc_gift_shop")) {
+            items = bj::array{bj::object{{"id", "gift_lucky_box"}, {"price", SimCommerceRules::gift_price("gift_lucky_box")}},
+                              bj::object{{"id", "hp_potion_05"}, {"price", SimCommerceRules::gift_price("hp_potion_05")}}};
+        } else {
+            for (const char* id : {"hp_potion_05", "mp_potion_05", "return_scroll"})
+                items.push_back(bj::object{{"id", id}, {"price", SimCommerceRules::npc_price(QString::fromLatin1(id))}});
+        }
+        const SimShopNpc* row = town.shop_npc(npc);
+        ctx.send("shop.info", bj::object{{"npcId", js(npc)},
+                                         {"name", js(row ? row->name : npc == u"npc_gift_shop" ? QStringLiteral("Gift Shop") : npc)},
+                                         {"tabs", bj::array{bj::object{{"name", "Shop"}, {"items", std::move(items)}}}}});
+        return true;
+    }
+    if (type == QLatin1String("shop.buy")) {
+        const QString npc = text(d, "npcId");
+        const QString item = text(d, "itemId");
+        const qint64 qty = std::max<qint64>(1, json::to_int(json::first_present(d->as_object(), {"qty", "count"}), 1));
+        if (npc == QLatin1String("npc_gift_shop")) {
+            const qint64 price = SimCommerceRules::gift_price(item);
+            if (price <= 0) {
+                sim_refuse(ctx.send, "ERR_SHOP", "err.shop.not_sold", bj::object{{"itemId", js(item)}});
+                return true;
+            }
+            const qint64 cost = price * qty;
+            if (cost > p.gift_silk) {
+                sim_refuse(ctx.send, "ERR_GIFT_SILK", "err.shop.not_enough_gift_silk",
+                           bj::object{{"need", cost}, {"have", p.gift_silk}});
+                return true;
+            }
+            p.gift_silk -= cost;
+            SimPlayerRules::add_items(p, item, qty);
+            ctx.send("giftsilk.balance", bj::object{{"giftSilk", p.gift_silk}});
+            SimPlayerRules::send_bag(p, ctx.send);
+            return true;
+        }
+        const qint64 price = SimCommerceRules::npc_price(item);
+        if (price <= 0 || price * qty > p.gold) {
+            sim_refuse(ctx.send, "ERR_SHOP", price <= 0 ? "err.shop.not_sold" : "err.shop.not_enough_gold",
+                       bj::object{{"itemId", js(item)}});
+            return true;
+        }
+        p.gold -= price * qty;
+        SimPlayerRules::add_items(p, item, qty);
+        SimPlayerRules::send_bag(p, ctx.send);
+        return true;
+    }
+    const bool mall = type == QLatin1String("mall.buy");
+    if (!mall && type != QLatin1String("premium.buy")) return false;
+    const QString purchase = text(d, "purchaseId");
+    if (purchase.isEmpty() || p.purchase_ids.contains(purchase)) {
+        sim_refuse(ctx.send, "ERR_MALL", "err.mall.repeated_purchase", bj::object{{"purchaseId", js(purchase)}});
+        return true;
+    }
+    const QString what = text(d, mall ? "itemId" : "tier");
+    const qint64 price = mall ? SimCommerceRules::mall_price(what) : SimCommerceRules::premium_price(what);
+    if (price <= 0) {
+        sim_refuse(ctx.send, "ERR_MALL", "err.mall.unknown_item", bj::object{{"item", js(what)}});
+        return true;
+    }
+    if (price > p.silk_units) {
+        sim_refuse(ctx.send, "ERR_SILK", "err.mall.not_enough_silk", bj::object{{"need", price}, {"have", p.silk_units}});
+        return true;
+    }
+    p.purchase_ids << purchase;
+    p.silk_units -= price;
+    if (mall) {
+        SimPlayerRules::add_items(p, what, 1);
+        SimPlayerRules::send_bag(p, ctx.send);
+    } else {
+        p.premium_tier = what;
+    }
+    return true;
+}
+
+// ---- bag sales and splits ----------------------------------------------------------------
+
+// Sells the stack at the request's "bagSlot" (up to its "qty"); with
+// `check_id` the request's "itemId" must name what lies there.
+void sell_slot(SimPlayer& p, const bj::value* d, bool check_id, const SimContext& ctx) {
+    bj::object* rec = bag_record(p, json::get(d, "bagSlot"));
+    const QString id = rec ? SimPlayerRules::item_id_of(bj::value(*rec)) : QString();
+    if (!rec || (check_id && id != text(d, "itemId").toLower())) {
+        sim_refuse(ctx.send, "ERR_SELL", "err.sell.item_mismatch", bj::object{{"bagSlot", field(d, "bagSlot")}});
+        return;
+    }
+    const qint64 sold =
+        take_from_slot(p, std::size_t(json::to_int(json::get(d, "bagSlot"), 0)), json::to_int(json::get(d, "qty"), 1));
+    p.gold += sold * SimCommerceRules::sell_price(id);
+    SimPlayerRules::send_bag(p, ctx.send);
+}
+
+bool handle_bag(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
+    if (type == QLatin1String("inv.sell")) {
+        const QString nonce = text(d, "nonce");
+        if (nonce.isEmpty() || p.sale_nonces.contains(nonce)) {
+            sim_refuse(ctx.send, "ERR_SELL", "err.sell.repeated", bj::object{{"nonce", js(nonce)}});
+            return true;
+        }
+        p.sale_nonces << nonce;
+        sell_slot(p, d, /*check_id=*/true, ctx);
+        return true;
+    }
+    if (type == QLatin1String("shop.sell")) {
+        const SimShopNpc* npc = town.shop_npc(text(d, "npcId"));
+        if (!npc || std::hypot(p.x - npc->x, p.z - npc->z) > npc->range + kReachSlack) {
+            sim_refuse(ctx.send, "ERR_RANGE", "err.shop.too_far", bj::object{{"npcId", js(text(d, "npcId"))}});
+            return true;
+        }
+        sell_slot(p, d, /*check_id=*/false, ctx);
+        return true;
+    }
+    if (type != QLatin1String("inv.split")) return false;
+    bj::object* rec = bag_record(p, json::get(d, "bagSlot"));
+    const qint64 qty = json::to_int(json::get(d, "qty"), 0);
+    const qint64 have = rec ? SimPlayerRules::count_of(bj::value(*rec)) : 0;
+    const auto free_slot = std::find_if(p.bag.begin(), p.bag.end(), [](const bj::value& v) { return !v.is_object(); });
+    if (!rec || qty < 1 || qty >= have ||
+        (!text(d, "itemId").isEmpty() && SimPlayerRules::item_id_of(bj::value(*rec)) != text(d, "itemId").toLower())) {
+        sim_refuse(ctx.send, "ERR_SPLIT", "err.split.not_allowed", bj::object{{"bagSlot", field(d, "bagSlot")}});
+        return true;
+    }
+    bj::object part = *rec;
+    (*rec)["count"] = have - qty;
+    part["count"] = qty;
+    if (free_slot != p.bag.end())
+        *free_slot = std::move(part);
+    else
+        p.bag.push_back(std::move(part));
+    SimPlayerRules::send_bag(p, ctx.send);
+    return true;
+}
+
+// ---- quests ------------------------------------------------------------------------
+
+const bj::object* quest_of(const SimTown& town, const QString& id) {
+    for (const auto& q : town.quests)
+        if (qtext_of(json::get(q, "id")) == id) return &q.as_object();
+    return nullptr;
+}
+
+bool handle_quest(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
+    if (!type.startsWith(QLatin1String("quest."))) return false;
+    if (type == QLatin1String("quest.catalog")) {
+        ctx.send("quest.catalog", bj::object{{"quests", town.quests}});
+        return true;
+    }
+    if (type == QLatin1String("quest.state")) {
+        bj::array list;
+        for (const auto& q : town.quests) {
+            const auto it = p.quests.find(qtext_of(json::get(q, "id")));
+            if (it == p.quests.end()) continue;
+            list.push_back(bj::object{{"id", q.at("id")}, {"name", q.at("name")}, {"status", js(it->second)}});
+        }
+        ctx.send("quest.state", bj::object{{"quests", std::move(list)}});
+        return true;
+    }
+    const QString id = text(d, "questId");
+    const bj::object* q = quest_of(town, id);
+    const auto it = p.quests.find(id);
+    const QString status = it == p.quests.end() ? QString() : it->second;
+    const auto refuse = [&](const char* key) {
+        sim_refuse(ctx.send, "ERR_QUEST", key, bj::object{{"questId", js(id)}});
+        return true;
+    };
+    if (!q) return refuse("err.quest.unknown");
+    QString now_status;
+    if (type == QLatin1String("quest.accept")) {
+        if (!status.isEmpty()) return refuse("err.quest.already_taken");
+        now_status = json::truthy(json::get(*q, "autoComplete")) ? QStringLiteral("done") : QStringLiteral("active");
+    } else if (type == QLatin1String("quest.claim")) {
+        if (status != QLatin1String("done")) return refuse("err.quest.not_done");
+        now_status = QStringLiteral("claimed");
+        p.gold += json::to_int(json::get(*q, "reward"), 0);
+        SimPlayerRules::send_bag(p, ctx.send);
+    } else if (type == QLatin1String("quest.abandon")) {
+        if (status != QLatin1String("active") && status != QLatin1String("done")) return refuse("err.quest.not_taken");
+        p.quests.erase(id);
+        ctx.send("quest.progress", bj::object{{"questId", q->at("id")}, {"status", "abandoned"}});
+        return true;
+    } else {
+        return false;
+    }
+    p.quests[id] = now_status;
+    ctx.send("quest.progress", bj::object{{"questId", q->at("id")}, {"status", js(now_status)}});
+    return true;
+}
+
+// ---- events, uniques, PvP cape -------------------------------------------------------------
+
+const bj::object* event_of(const SimTown& town, const QString& id) {
+    for (const auto& e : town.events)
+        if (qtext_of(json::get(e, "id")) == id) return &e.as_object();
+    return nullptr;
+}
+
+// The event begins for the character: its transfer, then the zone entry.
+void start_event(SimPlayer& p, const bj::object& event, const SimContext& ctx, const Send& send) {
+    p.event_id = qtext_of(json::get(event, "id"));
+    send("event.transfer", bj::object{{"eventId", event.at("id")}, {"myTeam", "red"}, {"gates", "open"}});
+    ctx.enter_zone(p, qtext_of(json::get(event, "zone")), kEventX, kEventZ);
+}
+
+bool handle_event(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
+    if (type == QLatin1String("event.list")) {
+        bj::array list;
+        for (const auto& e : town.events) {
+            bj::object row = e.as_object();
+            row["open"] = true;
+            row["registered"] = qtext_of(json::get(e, "id")) == p.event_id;
+            list.push_back(std::move(row));
+        }
+        ctx.send("event.list", bj::object{{"events", std::move(list)}});
+        return true;
+    }
+    if (type == QLatin1String("event.register") || type == QLatin1String("event.enter")) {
+        const QString id = text(d, "id").isEmpty() ? text(d, "event") : text(d, "id");
+        const bj::object* e = event_of(town, id);
+        if (!e) {
+            sim_refuse(ctx.send, "ERR_EVENT", "err.event.unknown", bj::object{{"event", js(id)}});
+            return true;
+        }
+        if (type == QLatin1String("event.enter")) {
+            start_event(p, *e, ctx, ctx.send);
+            return true;
+        }
+        const bool cancel = json::truthy(json::get(d, "cancel"));
+        p.event_id = cancel ? QString() : id;
+        ctx.send("event.queue", bj::object{{"event", js(id)}, {"queued", !cancel}});
+        if (cancel) return true;
+        const bj::object event = *e;
+        ctx.later(town.answer_delay, [event, ctx](SimPlayer& q, const Send& send) {
+            if (q.event_id == qtext_of(json::get(event, "id"))) start_event(q, event, ctx, send);
+        });
+        return true;
+    }
+    if (type == QLatin1String("event.leave")) {
+        if (p.event_id.isEmpty()) return true;
+        const QString id = p.event_id;
+        p.event_id.clear();
+        ctx.send("event.end", bj::object{{"eventId", js(id)}});
+        ctx.enter_zone(p, QStringLiteral("jangan"), kTownX, kTownZ);
+        return true;
+    }
+    if (type == QLatin1String("unique.status")) {
+        ctx.send("unique.timers", bj::object{{"uniques", bj::array{bj::object{{"id", "tiger_girl"}, {"name", "Tiger Girl"},
+                                                                              {"alive", true}, {"respawnAt", 0}}}}});
+        ctx.send("unique.damage", bj::object{{"monsterId", "tiger_girl"},
+                                             {"rows", bj::array{bj::object{{"name", "Cem"}, {"damage", 1800}},
+                                                                bj::object{{"name", js(p.name)}, {"damage", 0}}}}});
+        return true;
+    }
+    if (type == QLatin1String("rank.list")) {
+        if (text(d, "type") != QLatin1String("unique")) return false;
+        ctx.send("unique.board", bj::object{{"kind", "unique"},
+                                            {"rows", bj::array{bj::object{{"rank", 1}, {"name", "Cem"}, {"kills", 4}}}}});
+        return true;
+    }
+    if (type == QLatin1String("pvp.cape.on") || type == QLatin1String("pvp.cape.off")) {
+        const bool on = type.endsWith(QLatin1String(".on"));
+        ctx.send("pvp.cape.state", bj::object{{"on", on}, {"colour", on ? js(text(d, "colour")) : bj::string("")},
+                                              {"channelOk", true}});
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SimCommerceRules::handle(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
+    static const bj::value empty = bj::object();
+    if (!d || !d->is_object()) d = &empty;
+    return handle_shop(town, p, type, d, ctx) || handle_bag(town, p, type, d, ctx) || handle_quest(town, p, type, d, ctx) ||
+           handle_event(town, p, type, d, ctx);
+}
+
+qint64 SimCommerceRules::gift_price(const QString& item_id) {
+    return price_in({{"gift_lucky_box", 30}, {"hp_potion_05", 5}}, item_id);
+}
+qint64 SimCommerceRules::mall_price(const QString& item_id) {
+    return price_in({{"beta_mall_hp_potion", 150}, {"speed_elixir_box", 500}}, item_id);
+}
+qint64 SimCommerceRules::premium_price(const QString& tier) { return price_in({{"silver", 2000}, {"gold", 5000}}, tier); }
+qint64 SimCommerceRules::npc_price(const QString& item_id) {
+    return price_in({{"hp_potion_05", 200}, {"mp_potion_05", 220}, {"return_scroll", 150}, {"cos_cure_all_01", 90}},
+                    item_id);
+}
+qint64 SimCommerceRules::sell_price(const QString& item_id) {
+    const qint64 p = price_in({{"hp_potion_05", 50}, {"mp_potion_05", 55}, {"ring_01", 40}, {"glavie_10_sun", 9000},
+                               {"gift_lucky_box", 10}},
+                              item_id);
+    return p > 0 ? p : 10;
+}
+
+}  // namespace orvex::sim

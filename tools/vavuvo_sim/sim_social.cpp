@@ -1,0 +1,590 @@
+#include "tools/vavuvo_sim/sim_social.h"
+
+#include <cmath>
+
+#include "core/json/json_read.h"
+#include "core/world/qjson.h"
+
+namespace orvex::sim {
+
+namespace bj = boost::json;
+
+namespace {
+
+using Send = SimPlayerRules::Send;
+
+constexpr double kOtherSpeed = 6.0;    // metres per second of the other players' walks
+constexpr qint64 kBoardPartyId = 9001;  // Bora's party on the match board
+constexpr int kGuildLogPage = 10;
+
+QString text(const bj::value* d, std::string_view key) { return qtext_of(json::get(d, key)).trimmed(); }
+bj::string js(const QString& s) { return to_json_string(s); }
+
+// Guild permission bits.
+constexpr qint64 kPermInvite = 1, kPermKick = 2, kPermNotice = 8, kPermPromote = 16;
+
+// ---- chat ------------------------------------------------------------------------
+
+bool handle_chat(SimTown& town, const QString& type, const bj::value* d, const SimContext& ctx) {
+    if (type == QLatin1String("chat.send")) {
+        ctx.send("chat.recv", bj::object{{"channel", js(qtext_of(json::get(d, "ch")))},
+                                         {"from", js(ctx.char_name)},
+                                         {"msg", js(qtext_of(json::get(d, "text")))}});
+        return true;
+    }
+    if (type != QLatin1String("chat.whisper")) return false;
+    const QString to = text(d, "to");
+    const SimOtherPlayer* other = town.find_by_name(to);
+    if (!other) {
+        sim_refuse(ctx.send, "ERR_CHAT_TARGET", "err.chat.no_such_player", bj::object{{"name", js(to)}});
+        return true;
+    }
+    const QString said = qtext_of(json::get(d, "text"));
+    ctx.send("chat.pm", bj::object{{"peer", js(other->name)}, {"text", js(said)}, {"out", true}});
+    const QString name = other->name;
+    switch (other->answers.whisper) {
+    case SimAnswer::Accept:
+        ctx.later(town.answer_delay, [name, me = ctx.char_name](SimPlayer&, const Send& send) {
+            send("chat.pm", bj::object{{"from", js(name)}, {"text", js(QStringLiteral("Selam %1!").arg(me))}});
+        });
+        break;
+    case SimAnswer::Refuse:
+        ctx.later(town.answer_delay, [name](SimPlayer&, const Send& send) {
+            sim_refuse(send, "ERR_CHAT_BLOCKED", "err.chat.whisper_refused", bj::object{{"name", js(name)}});
+        });
+        break;
+    case SimAnswer::Ignore: break;
+    }
+    return true;
+}
+
+// ---- party -----------------------------------------------------------------------
+
+void send_party(SimTown& town, const SimPlayer& p, const Send& send) {
+    send("party.update", SimSocialRules::party_record(town, p));
+}
+
+// The other player a "party.invite" names: by a number id (character or
+// object), else by name.
+SimOtherPlayer* invite_target(SimTown& town, const bj::value* d) {
+    for (std::string_view key : {"charId", "id", "targetId", "memberId"}) {
+        const bj::value* v = json::get(d, key);
+        if (!v || v->is_null()) continue;
+        if (SimOtherPlayer* o = town.find_by_char_id(qtext_of(v))) return o;
+        if (const auto n = json::try_int(v))
+            if (SimOtherPlayer* o = town.find_by_entity_id(*n)) return o;
+    }
+    for (std::string_view key : {"name", "charName", "targetName", "target"})
+        if (SimOtherPlayer* o = town.find_by_name(text(d, key))) return o;
+    return nullptr;
+}
+
+void join_party(SimTown& town, SimPlayer& p, const QString& char_id, const Send& send) {
+    if (p.party_id == 0 || p.party_members.contains(char_id)) return;
+    p.party_members << char_id;
+    send_party(town, p, send);
+}
+
+bool handle_party(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
+    const bool leader = p.party_id != 0 && p.party_leader == p.char_id;
+    if (type == QLatin1String("party.create")) {
+        if (p.party_id != 0) {
+            sim_refuse(ctx.send, "ERR_PARTY", "err.party.already_in_party");
+            return true;
+        }
+        p.party_id = town.next_id++;
+        p.party_leader = p.char_id;
+        p.party_members = QStringList{p.char_id};
+        send_party(town, p, ctx.send);
+        return true;
+    }
+    if (type == QLatin1String("party.invite")) {
+        SimOtherPlayer* o = invite_target(town, d);
+        if (!o) {
+            sim_refuse(ctx.send, "ERR_PARTY_TARGET", "err.party.no_such_player",
+                       bj::object{{"name", js(text(d, "target"))}});
+            return true;
+        }
+        if (!leader) {
+            sim_refuse(ctx.send, "ERR_PARTY", "err.party.not_leader");
+            return true;
+        }
+        const QString cid = o->char_id;
+        const QString name = o->name;
+        switch (o->answers.party) {
+        case SimAnswer::Accept:
+            ctx.later(town.answer_delay, [&town, cid](SimPlayer& q, const Send& send) { join_party(town, q, cid, send); });
+            break;
+        case SimAnswer::Refuse:
+            ctx.later(town.answer_delay, [name](SimPlayer&, const Send& send) {
+                sim_refuse(send, "ERR_PARTY_DECLINED", "err.party.invite_declined", bj::object{{"name", js(name)}});
+            });
+            break;
+        case SimAnswer::Ignore: break;
+        }
+        return true;
+    }
+    if (type == QLatin1String("party.kick") || type == QLatin1String("party.lead")) {
+        const QString cid = text(d, "charId");
+        if (!leader || cid == p.char_id || !p.party_members.contains(cid)) {
+            sim_refuse(ctx.send, "ERR_PARTY", "err.party.not_allowed", bj::object{{"charId", js(cid)}});
+            return true;
+        }
+        if (type == QLatin1String("party.kick"))
+            p.party_members.removeAll(cid);
+        else
+            p.party_leader = cid;
+        send_party(town, p, ctx.send);
+        return true;
+    }
+    if (type == QLatin1String("party.leave")) {
+        if (p.party_id == 0) return true;
+        const qint64 id = p.party_id;
+        p.party_id = 0;
+        p.party_leader.clear();
+        p.party_members.clear();
+        p.match_registered = false;
+        ctx.send("party.left", bj::object{{"partyId", id}});
+        return true;
+    }
+    if (type == QLatin1String("party.respond")) {
+        const bool accept = json::truthy(json::get(d, "accept"));
+        if (p.party_invite_id == 0 || json::to_int(json::get(d, "partyId"), -1) != p.party_invite_id) {
+            sim_refuse(ctx.send, "ERR_PARTY", "err.party.no_invitation");
+            return true;
+        }
+        const qint64 id = p.party_invite_id;
+        const QString from = p.party_invited_by;
+        p.party_invite_id = 0;
+        p.party_invited_by.clear();
+        if (!accept || p.party_id != 0) return true;
+        p.party_id = id;
+        p.party_leader = from;
+        p.party_members = QStringList{from, p.char_id};
+        send_party(town, p, ctx.send);
+        return true;
+    }
+    if (type != QLatin1String("party.match")) return false;
+    const QString op = text(d, "op");
+    if (op == QLatin1String("sub")) {
+        ctx.send("party.matchBoard",
+                 bj::object{{"rows", bj::array{bj::object{{"matchId", kBoardPartyId}, {"partyId", kBoardPartyId},
+                                                          {"title", "Bora'nın avı"}, {"leader", "Bora"},
+                                                          {"minLevel", 30}, {"maxLevel", 60}, {"members", 1},
+                                                          {"raceReq", "both"}}}},
+                            {"page", json::to_int(json::get(d, "page"), 1)}});
+    } else if (op == QLatin1String("register")) {
+        if (!leader) {
+            sim_refuse(ctx.send, "ERR_PARTY", "err.party.not_leader");
+            return true;
+        }
+        p.match_registered = true;
+        // Boran sees the board and applies.
+        if (const SimOtherPlayer* o = town.find_by_name(QStringLiteral("Boran")); o && o->answers.party == SimAnswer::Accept) {
+            const bj::object applicant{{"charId", js(o->char_id)}, {"name", js(o->name)}, {"level", o->level},
+                                       {"race", js(o->race)}};
+            const QString cid = o->char_id;
+            ctx.later(town.answer_delay, [applicant, cid](SimPlayer& q, const Send& send) {
+                if (!q.match_registered) return;
+                q.match_applicant = cid;
+                send("party.matchApplication", bj::object{{"applicant", applicant}});
+            });
+        }
+    } else if (op == QLatin1String("unregister")) {
+        p.match_registered = false;
+    } else if (op == QLatin1String("applyRespond")) {
+        const QString cid = text(d, "applicantCharId");
+        if (cid.isEmpty() || cid != p.match_applicant) {
+            sim_refuse(ctx.send, "ERR_PARTY", "err.party.no_application");
+            return true;
+        }
+        p.match_applicant.clear();
+        if (json::truthy(json::get(d, "accept"))) join_party(town, p, cid, ctx.send);
+    } else if (op == QLatin1String("apply")) {
+        const SimOtherPlayer* bora = town.find_by_name(QStringLiteral("Bora"));
+        if (p.party_id != 0 || json::to_int(json::get(d, "matchId"), 0) != kBoardPartyId || !bora) {
+            sim_refuse(ctx.send, "ERR_PARTY", "err.party.cannot_join");
+            return true;
+        }
+        if (bora->answers.party != SimAnswer::Accept) return true;
+        const QString leader_id = bora->char_id;
+        ctx.later(town.answer_delay, [&town, leader_id](SimPlayer& q, const Send& send) {
+            if (q.party_id != 0) return;
+            q.party_id = kBoardPartyId;
+            q.party_leader = leader_id;
+            q.party_members = QStringList{leader_id, q.char_id};
+            send_party(town, q, send);
+        });
+    }
+    // "unsub": nothing to answer.
+    return true;
+}
+
+// ---- guild -----------------------------------------------------------------------
+
+qint64 perms_of(const bj::object* member) { return member ? json::to_int(json::get(*member, "perms"), 0) : 0; }
+bool is_master(const SimGuild& g, const QString& char_id) { return qtext_of(json::get(g.record, "masterId")) == char_id; }
+
+bj::object member_of_player(const SimPlayer& p, const char* rank, int perms) {
+    return bj::object{{"charId", js(p.char_id)}, {"name", js(p.name)}, {"level", 42}, {"race", "chinese"},
+                      {"rank", rank},            {"perms", perms},     {"online", true}};
+}
+
+void send_guild(SimTown& town, const SimPlayer& p, const Send& send) {
+    send("guild.state", SimSocialRules::guild_state(town, p));
+}
+
+// The character joins `g` as a recruit.
+void join_guild(SimTown& town, SimGuild& g, SimPlayer& p, double now, const Send& send) {
+    if (town.guild_of(p.char_id)) return;
+    g.members.push_back(member_of_player(p, "recruit", 0));
+    g.add_log(now, "join", p.name);
+    send_guild(town, p, send);
+}
+
+void send_applications(SimTown& town, const SimPlayer& p, const Send& send) {
+    bj::array mine;
+    for (const auto& g : town.guilds)
+        for (const auto& a : g.applications)
+            if (qtext_of(json::get(a, "charId")) == p.char_id) mine.push_back(a);
+    const SimGuild* own = town.guild_of(p.char_id);
+    send("guild.applications",
+         bj::object{{"mine", std::move(mine)}, {"applications", own ? own->applications : bj::array()}, {"maxPending", 3}});
+}
+
+bool handle_guild(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
+    SimGuild* own = town.guild_of(p.char_id);
+    if (type == QLatin1String("rank.list")) {
+        if (text(d, "type") != QLatin1String("guild")) return false;
+        bj::array rows;
+        int rank = 0;
+        for (const auto& g : town.guilds)
+            rows.push_back(bj::object{{"rank", ++rank}, {"id", g.id()}, {"name", g.record.at("name")},
+                                      {"level", g.record.at("level")}, {"rating", json::to_int(json::get(g.record, "rating"), 0)}});
+        ctx.send("rank.list", bj::object{{"type", "guild"}, {"rows", std::move(rows)}});
+        return true;
+    }
+    if (type == QLatin1String("guild.create")) {
+        const QString name = text(d, "name");
+        bool taken = false;
+        for (const auto& g : town.guilds)
+            taken = taken || qtext_of(json::get(g.record, "name")).compare(name, Qt::CaseInsensitive) == 0;
+        if (own || name.isEmpty() || taken) {
+            sim_refuse(ctx.send, "ERR_GUILD", own ? "err.guild.already_member" : "err.guild.name_taken",
+                       bj::object{{"name", js(name)}});
+            return true;
+        }
+        SimGuild g;
+        g.record = bj::object{{"id", town.next_id++}, {"name", js(name)},     {"masterId", js(p.char_id)},
+                              {"level", 1},           {"rating", 0},          {"memberCap", 15},
+                              {"gold", 0},            {"notice", ""},         {"applicationsOpen", false},
+                              {"intro", ""}};
+        g.members.push_back(member_of_player(p, "master", 31));
+        g.add_log(ctx.now, "create", p.name);
+        town.guilds.push_back(std::move(g));
+        send_guild(town, p, ctx.send);
+        return true;
+    }
+    if (type == QLatin1String("guild.query")) {
+        const QString op = text(d, "op");
+        if (op == QLatin1String("log")) {
+            if (!own) {
+                sim_refuse(ctx.send, "ERR_GUILD", "err.guild.not_member");
+                return true;
+            }
+            const qint64 page = std::max<qint64>(0, json::to_int(json::get(d, "page"), 0));
+            bj::array entries;
+            for (std::size_t i = std::size_t(page) * kGuildLogPage; i < own->log.size() && entries.size() < kGuildLogPage; ++i)
+                entries.push_back(own->log[i]);
+            ctx.send("guild.log", bj::object{{"entries", std::move(entries)}, {"page", page},
+                                             {"total", std::int64_t(own->log.size())}});
+        } else if (op == QLatin1String("directory")) {
+            const QString search = text(d, "search");
+            bj::array rows;
+            for (const auto& g : town.guilds) {
+                const QString name = qtext_of(json::get(g.record, "name"));
+                if (!search.isEmpty() && !name.contains(search, Qt::CaseInsensitive)) continue;
+                rows.push_back(bj::object{{"id", g.id()}, {"name", js(name)}, {"level", g.record.at("level")},
+                                          {"members", std::int64_t(g.members.size())}, {"memberCap", g.record.at("memberCap")},
+                                          {"applicationsOpen", g.record.at("applicationsOpen")}});
+            }
+            const std::int64_t total = std::int64_t(rows.size());
+            ctx.send("guild.directory", bj::object{{"guilds", std::move(rows)}, {"page", json::to_int(json::get(d, "page"), 0)},
+                                                   {"total", total}, {"maxPending", 3}});
+        } else if (op == QLatin1String("apps")) {
+            send_applications(town, p, ctx.send);
+        } else {
+            sim_refuse(ctx.send, "ERR_GUILD", "err.guild.bad_request", bj::object{{"op", js(op)}});
+        }
+        return true;
+    }
+    if (type != QLatin1String("guild.manage")) return false;
+
+    const QString op = text(d, "op");
+    bj::object* me = own ? own->member(p.char_id) : nullptr;
+    const bool master = own && is_master(*own, p.char_id);
+    const auto allowed = [&](qint64 bit) { return own && (master || (perms_of(me) & bit)); };
+    // Refuses the operation; true, as the request was answered.
+    const auto refuse = [&](const char* key) {
+        sim_refuse(ctx.send, "ERR_GUILD", key, bj::object{{"op", js(op)}});
+        return true;
+    };
+    const QString target = text(d, "targetId");
+    bj::object* target_member = own ? own->member(target) : nullptr;
+
+    if (op == QLatin1String("apply") || op == QLatin1String("applyCancel")) {
+        SimGuild* g = town.guild_by_id(json::to_int(json::get(d, "guildId"), 0));
+        if (!g || own) return refuse("err.guild.cannot_apply");
+        bj::array kept;
+        for (const auto& a : g->applications)
+            if (qtext_of(json::get(a, "charId")) != p.char_id) kept.push_back(a);
+        g->applications = std::move(kept);
+        if (op == QLatin1String("apply")) {
+            g->applications.push_back(bj::object{{"charId", js(p.char_id)}, {"name", js(p.name)}, {"level", 42},
+                                                 {"message", js(text(d, "message"))}});
+            // The master decides by its guild answer rule.
+            const SimOtherPlayer* m = town.find_by_char_id(qtext_of(json::get(g->record, "masterId")));
+            const SimAnswer answer = m ? m->answers.guild : SimAnswer::Ignore;
+            const qint64 gid = g->id();
+            if (answer != SimAnswer::Ignore)
+                ctx.later(town.answer_delay, [&town, gid, answer, now = ctx.now](SimPlayer& q, const Send& send) {
+                    SimGuild* gg = town.guild_by_id(gid);
+                    if (!gg) return;
+                    bj::array rest;
+                    for (const auto& a : gg->applications)
+                        if (qtext_of(json::get(a, "charId")) != q.char_id) rest.push_back(a);
+                    gg->applications = std::move(rest);
+                    if (answer == SimAnswer::Accept)
+                        join_guild(town, *gg, q, now, send);
+                    else
+                        send_applications(town, q, send);
+                });
+        }
+        send_applications(town, p, ctx.send);
+        return true;
+    }
+    if (op == QLatin1String("respond")) {
+        const qint64 gid = json::to_int(json::get(d, "guildId"), 0);
+        SimGuild* g = town.guild_by_id(gid);
+        if (p.guild_invite_id == 0 || gid != p.guild_invite_id || !g) return refuse("err.guild.no_invitation");
+        p.guild_invite_id = 0;
+        if (json::truthy(json::get(d, "accept"))) join_guild(town, *g, p, ctx.now, ctx.send);
+        return true;
+    }
+    if (!own) return refuse("err.guild.not_member");
+    if (op == QLatin1String("invite")) {
+        SimOtherPlayer* o = town.find_by_name(text(d, "name"));
+        if (!allowed(kPermInvite) || !o || town.guild_of(o->char_id))
+            return refuse(o ? "err.guild.not_allowed" : "err.guild.no_such_player");
+        const qint64 gid = own->id();
+        const SimOtherPlayer who = *o;
+        if (who.answers.guild == SimAnswer::Ignore) return true;
+        ctx.later(town.answer_delay, [&town, gid, who, now = ctx.now](SimPlayer& q, const Send& send) {
+            SimGuild* g = town.guild_by_id(gid);
+            if (!g) return;
+            if (who.answers.guild == SimAnswer::Refuse) {
+                sim_refuse(send, "ERR_GUILD", "err.guild.invite_declined", bj::object{{"name", js(who.name)}});
+                return;
+            }
+            g->members.push_back(bj::object{{"charId", js(who.char_id)}, {"name", js(who.name)}, {"level", who.level},
+                                            {"race", js(who.race)},      {"rank", "recruit"},   {"perms", 0},
+                                            {"online", true}});
+            g->add_log(now, "join", who.name);
+            send_guild(town, q, send);
+        });
+        return true;
+    }
+    if (op == QLatin1String("applyRespond")) {
+        bj::array kept;
+        bj::object found;
+        for (const auto& a : own->applications)
+            if (qtext_of(json::get(a, "charId")) == target) found = a.as_object();
+            else kept.push_back(a);
+        if (!allowed(kPermInvite) || found.empty()) return refuse("err.guild.no_application");
+        own->applications = std::move(kept);
+        if (json::truthy(json::get(d, "accept"))) {
+            found["rank"] = "recruit";
+            found["perms"] = 0;
+            own->members.push_back(found);
+            own->add_log(ctx.now, "join", qtext_of(json::get(found, "name")));
+        }
+        send_guild(town, p, ctx.send);
+        return true;
+    }
+    if (op == QLatin1String("recruit")) {
+        if (!master) return refuse("err.guild.not_allowed");
+        own->record["applicationsOpen"] = json::truthy(json::get(d, "applicationsOpen"));
+        own->record["intro"] = js(text(d, "intro"));
+    } else if (op == QLatin1String("leave")) {
+        if (master && own->members.size() > 1) return refuse("err.guild.master_cannot_leave");
+        own->remove_member(p.char_id);
+        own->add_log(ctx.now, "leave", p.name);
+        if (own->members.empty()) std::erase_if(town.guilds, [&](const SimGuild& g) { return &g == own; });
+        ctx.send("guild.left", bj::object{{"reason", ""}, {"penaltyUntil", std::int64_t((ctx.now + 3600.0) * 1000.0)}});
+        return true;
+    } else if (op == QLatin1String("disband")) {
+        if (!master || own->members.size() > 1) return refuse("err.guild.disband_members");
+        std::erase_if(town.guilds, [&](const SimGuild& g) { return &g == own; });
+        ctx.send("guild.left", bj::object{{"reason", "disbanded"}});
+        return true;
+    } else if (op == QLatin1String("kick")) {
+        if (!allowed(kPermKick) || !target_member || target == p.char_id) return refuse("err.guild.not_allowed");
+        const QString name = qtext_of(json::get(*target_member, "name"));
+        own->remove_member(target);
+        own->add_log(ctx.now, "kick", name);
+    } else if (op == QLatin1String("setRank")) {
+        const QString rank = text(d, "rank");
+        const bool known = rank == u"officer" || rank == u"member" || rank == u"recruit";
+        if (!allowed(kPermPromote) || !target_member || !known) return refuse("err.guild.not_allowed");
+        (*target_member)["rank"] = js(rank);
+    } else if (op == QLatin1String("transfer")) {
+        if (!master || !target_member) return refuse("err.guild.not_allowed");
+        (*target_member)["rank"] = "master";
+        (*target_member)["perms"] = 31;
+        if (me) (*me)["rank"] = "officer";
+        own->record["masterId"] = js(target);
+    } else if (op == QLatin1String("setPerms")) {
+        if (!master || !target_member) return refuse("err.guild.not_allowed");
+        (*target_member)["perms"] = json::to_int(json::get(d, "perms"), 0);
+    } else if (op == QLatin1String("notice")) {
+        if (!allowed(kPermNotice)) return refuse("err.guild.not_allowed");
+        own->record["notice"] = js(qtext_of(json::get(d, "text")));
+    } else {
+        return refuse("err.guild.bad_request");
+    }
+    send_guild(town, p, ctx.send);
+    return true;
+}
+
+// ---- friends and blocks ----------------------------------------------------------------
+
+bj::object friend_entry(SimTown& town, const QString& name) {
+    const SimOtherPlayer* o = town.find_by_name(name);
+    if (!o) return bj::object{{"name", js(name)}, {"online", false}, {"level", nullptr}, {"channel", nullptr}, {"zone", ""}};
+    return bj::object{{"name", js(o->name)}, {"online", true}, {"level", o->level}, {"channel", 1}, {"zone", "jangan"}};
+}
+
+bool handle_friends(SimTown& town, const QString& type, const bj::value* d, const SimContext& ctx) {
+    const bool friends = type.startsWith(QLatin1String("friend."));
+    if (!friends && !type.startsWith(QLatin1String("block."))) return false;
+    QStringList& list = friends ? town.friends[ctx.account] : town.blocks[ctx.account];
+    const QString op = type.mid(type.indexOf(QLatin1Char('.')) + 1);
+    if (op == QLatin1String("list")) {
+        bj::array out;
+        for (const QString& n : list) out.push_back(friends ? bj::value(friend_entry(town, n)) : bj::value(js(n)));
+        ctx.send(type.toStdString(), friends ? bj::object{{"friends", std::move(out)}} : bj::object{{"names", std::move(out)}});
+        return true;
+    }
+    const QString name = text(d, "name");
+    const auto index = [&] {
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (list[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+        return qsizetype(-1);
+    }();
+    if (op == QLatin1String("add")) {
+        const SimOtherPlayer* o = town.find_by_name(name);
+        if (name.isEmpty() || name.compare(ctx.char_name, Qt::CaseInsensitive) == 0 || index >= 0 || (friends && !o)) {
+            sim_refuse(ctx.send, "ERR_SOCIAL", friends ? "err.friend.cannot_add" : "err.block.cannot_add",
+                       bj::object{{"name", js(name)}});
+            return true;
+        }
+        list << (o ? o->name : name);
+        ctx.send(type.toStdString(), friends ? friend_entry(town, name) : bj::object{{"name", js(list.last())}});
+        return true;
+    }
+    if (op == QLatin1String("remove")) {
+        if (index < 0) {
+            sim_refuse(ctx.send, "ERR_SOCIAL", "err.friend.not_listed", bj::object{{"name", js(name)}});
+            return true;
+        }
+        const QString removed = list.takeAt(index);
+        ctx.send(type.toStdString(), bj::object{{"name", js(removed)}});
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SimSocialRules::handle(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
+    if (type.startsWith(QLatin1String("chat."))) return handle_chat(town, type, d, ctx);
+    if (type.startsWith(QLatin1String("party."))) return handle_party(town, p, type, d, ctx);
+    if (type.startsWith(QLatin1String("guild.")) || type == QLatin1String("rank.list"))
+        return handle_guild(town, p, type, d, ctx);
+    return handle_friends(town, type, d, ctx);
+}
+
+bj::object SimSocialRules::party_record(SimTown& town, const SimPlayer& p) {
+    bj::array members;
+    for (const QString& cid : p.party_members) {
+        const bool leader = cid == p.party_leader;
+        if (cid == p.char_id) {
+            members.push_back(bj::object{{"charId", js(cid)}, {"name", js(p.name)}, {"level", 42}, {"leader", leader},
+                                         {"hp", p.hp}, {"maxHp", p.max_hp}, {"x", p.x}, {"z", p.z}});
+        } else if (const SimOtherPlayer* o = town.find_by_char_id(cid)) {
+            members.push_back(bj::object{{"charId", js(cid)}, {"name", js(o->name)}, {"level", o->level},
+                                         {"leader", leader}, {"hp", 900}, {"maxHp", 900}});
+        }
+    }
+    return bj::object{{"partyId", p.party_id}, {"leader", js(p.party_leader)}, {"expShare", true},
+                      {"itemShare", true},     {"capacity", 8},                {"members", std::move(members)}};
+}
+
+bj::object SimSocialRules::guild_state(SimTown& town, const SimPlayer& p) {
+    SimGuild* g = town.guild_of(p.char_id);
+    if (!g) return bj::object{{"guild", nullptr}, {"members", bj::array()}, {"myPerms", 0}, {"applications", bj::array()}};
+    const bool master = is_master(*g, p.char_id);
+    const qint64 perms = master ? 31 : perms_of(g->member(p.char_id));
+    return bj::object{{"guild", g->record},
+                      {"members", g->members},
+                      {"myPerms", perms},
+                      {"applications", (perms & kPermInvite) ? g->applications : bj::array()}};
+}
+
+void SimSocialRules::invite_to_guild(SimTown& town, SimPlayer& p, const SimContext& ctx) {
+    if (town.guilds.empty()) return;
+    const SimGuild& g = town.guilds.front();
+    const SimOtherPlayer* master = town.find_by_char_id(qtext_of(json::get(g.record, "masterId")));
+    p.guild_invite_id = g.id();
+    ctx.send("guild.invited", bj::object{{"guildId", g.id()},
+                                         {"guildName", g.record.at("name")},
+                                         {"fromName", js(master ? master->name : QStringLiteral("?"))},
+                                         {"expiresAt", std::int64_t((ctx.now + 300.0) * 1000.0)}});
+}
+
+bool SimSocialRules::invite_to_party(SimTown& town, SimPlayer& p, const QString& from, const SimContext& ctx) {
+    const SimOtherPlayer* o = town.find_by_name(from);
+    if (!o) return false;
+    p.party_invite_id = town.next_id++;
+    p.party_invited_by = o->char_id;
+    ctx.send("party.invite", bj::object{{"inviter", js(o->name)}, {"partyId", p.party_invite_id}, {"charId", js(o->char_id)}});
+    return true;
+}
+
+bool SimSocialRules::walk_other(SimTown& town, SimPlayer& p, const QString& name, double x, double z, const SimContext& ctx) {
+    SimOtherPlayer* o = town.find_by_name(name);
+    if (!o) return false;
+    ctx.send("entity.move", bj::object{{"id", o->entity_id}, {"fx", o->x}, {"fz", o->z}, {"tx", x}, {"tz", z},
+                                       {"speed", kOtherSpeed}});
+    const double secs = std::hypot(x - o->x, z - o->z) / kOtherSpeed;
+    const qint64 eid = o->entity_id;
+    const QString cid = o->char_id;
+    ctx.later(secs, [eid, cid, x, z](SimPlayer& q, const Send& send) {
+        send("entity.stop", bj::object{{"id", eid}, {"x", x}, {"z", z}});
+        if (q.party_members.contains(cid))
+            send("party.delta", bj::object{{"charId", js(cid)}, {"x", x}, {"z", z}, {"hp", 900}});
+    });
+    (void)p;
+    return true;
+}
+
+bool SimSocialRules::other_leaves_party(SimTown& town, SimPlayer& p, const QString& name, const SimContext& ctx) {
+    const SimOtherPlayer* o = town.find_by_name(name);
+    if (!o || !p.party_members.contains(o->char_id)) return false;
+    p.party_members.removeAll(o->char_id);
+    if (p.party_leader == o->char_id) p.party_leader = p.char_id;
+    send_party(town, p, ctx.send);
+    return true;
+}
+
+}  // namespace orvex::sim

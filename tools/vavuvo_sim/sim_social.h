@@ -1,0 +1,49 @@
+#pragma once
+
+// How the simulated world answers a character's chat, party, guild and
+// friend-list requests, and what the other players of the town do on
+// their own (join, walk, leave, invite). Runs on the simulator's thread.
+//
+// Chat: "chat.send" comes back as "chat.recv" on its channel; a whisper to
+// another player comes back as "chat.pm" with "out" and is answered by that
+// player; a whisper to an unknown name is refused. Party: "party.create",
+// "party.invite" (the player joins after a short delay by its answer rule),
+// "party.kick", "party.leave", "party.lead", "party.respond" and the match
+// board ("party.match" ops). Guild: "guild.create", "guild.query" (log,
+// directory, apps), every "guild.manage" op, "rank.list" of guilds.
+// Friends and blocks: lists per account, answered by the same types.
+
+#include <QString>
+#include <boost/json.hpp>
+
+#include "tools/vavuvo_sim/sim_town.h"
+
+namespace orvex::sim {
+
+class SimSocialRules {
+public:
+    // Answers one request; false when `type` is none of these families.
+    static bool handle(SimTown& town, SimPlayer& p, const QString& type, const boost::json::value* d,
+                       const SimContext& ctx);
+
+    // The demo guild's master invites the character ("guild.invited").
+    static void invite_to_guild(SimTown& town, SimPlayer& p, const SimContext& ctx);
+    // Another player invites the character into its party ("party.invite").
+    static bool invite_to_party(SimTown& town, SimPlayer& p, const QString& from, const SimContext& ctx);
+    // Another player walks to (x, z) as the character sees it:
+    // "entity.move", on arrival "entity.stop" and, while in the
+    // character's party, "party.delta" with its coordinates. The caller
+    // moves the player in the town once every character was told.
+    static bool walk_other(SimTown& town, SimPlayer& p, const QString& name, double x, double z,
+                           const SimContext& ctx);
+    // Another player leaves the character's party ("party.update").
+    static bool other_leaves_party(SimTown& town, SimPlayer& p, const QString& name, const SimContext& ctx);
+
+    // The "party.update" data of the character's party; the character's
+    // own record carries coordinates, the other players' do not.
+    static boost::json::object party_record(SimTown& town, const SimPlayer& p);
+    // The "guild.state" data as the character sees its guild.
+    static boost::json::object guild_state(SimTown& town, const SimPlayer& p);
+};
+
+}  // namespace orvex::sim

@@ -1,0 +1,177 @@
+#include "tools/vavuvo_sim/sim_town.h"
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/world/qjson.h"
+#include "core/world/wire_keys.h"
+
+namespace orvex::sim {
+
+namespace bj = boost::json;
+
+namespace {
+
+bj::string_view k(std::string_view key) { return bj::string_view(key.data(), key.size()); }
+
+SimOtherPlayer other(qint64 eid, const char* cid, const char* name, int level, const char* race, double x, double z) {
+    SimOtherPlayer p;
+    p.entity_id = eid;
+    p.char_id = QString::fromLatin1(cid);
+    p.name = QString::fromUtf8(name);
+    p.level = level;
+    p.race = QString::fromLatin1(race);
+    p.x = x;
+    p.z = z;
+    return p;
+}
+
+bj::object member_record(const SimOtherPlayer& p, const char* rank, int perms) {
+    return bj::object{{"charId", to_json_string(p.char_id)}, {"name", to_json_string(p.name)}, {"level", p.level},
+                      {"race", to_json_string(p.race)},      {"rank", rank},
+                      {"perms", perms},                      {"online", true}};
+}
+
+}  // namespace
+
+SimTown SimTown::demo() {
+    SimTown t;
+    // Around the demo zone's spawn point (6434.5, 1082.4): Bora 10 m away.
+    t.others.push_back(other(10021, "21", "Bora", 40, "chinese", 6440.5, 1090.4));
+    t.others.push_back(other(10022, "22", "Boran", 38, "chinese", 6462.5, 1103.4));
+    t.others.push_back(other(10023, "23", "Akbora", 44, "european", 6404.5, 1042.4));
+    t.others.push_back(other(10024, "24", "Cem", 52, "chinese", 6480.5, 1120.4));
+
+    // The first city block of the client's shop table, each NPC with its
+    // id and name as the client matches them; the smith nearest, 17.6 m
+    // from the spawn point (out of a shop's 14.5 m reach).
+    static constexpr std::pair<double, double> kShopSpots[] = {
+        {6445.5, 1060.4}, {6425.5, 1062.4}, {6428.0, 1066.0}, {6452.5, 1066.4}, {6415.5, 1070.4}};
+    for (std::size_t i = 0; i < std::size(kShopSpots); ++i) {
+        const auto& row = VavUvoWsClient::SHOP_NPCS[i];
+        SimShopNpc n;
+        n.entity_id = 7100 + qint64(i);
+        n.npc_id = to_qstring(row.npc_id);
+        n.name = to_qstring(row.name);
+        // The potion seller's model is named after its city; the others
+        // after their shop.
+        n.model_key = i == 0 ? QStringLiteral("npc_ch_potion") : n.npc_id;
+        n.x = kShopSpots[i].first;
+        n.z = kShopSpots[i].second;
+        n.range = row.range;
+        t.shop_npcs.push_back(n);
+    }
+    // Ayla registered as a trader two hours ago: a day's wait before leaving.
+    t.jobs[QStringLiteral("11")] = SimJobStart{QStringLiteral("trader"), QStringLiteral("AylaTüccar"), 3, 2.0};
+
+    SimGuild g;
+    g.record = bj::object{{"id", 3001},         {"name", "Ejderha"},      {"masterId", "24"},
+                          {"level", 3},         {"rating", 1250},         {"memberCap", 20},
+                          {"gold", 50000},      {"notice", "Hoş geldiniz!"}, {"applicationsOpen", true},
+                          {"intro", "Birlikte avlanırız."}};
+    g.members.push_back(member_record(t.others[3], "master", 31));
+    g.members.push_back(member_record(t.others[2], "member", 0));
+    g.add_log(1'700'000'000.0, "create", QStringLiteral("Cem"));
+    g.add_log(1'700'000'600.0, "join", QStringLiteral("Akbora"));
+    t.guilds.push_back(std::move(g));
+
+    // A quest with a number id that is done once taken, one with a text id
+    // that needs hunting first.
+    t.quests.push_back(bj::object{{"id", 1001}, {"name", "Letter to the Guard"}, {"autoComplete", true}, {"reward", 5000}});
+    t.quests.push_back(
+        bj::object{{"id", "q_wolf_hunt"}, {"name", "Wolf Hunt"}, {"autoComplete", false}, {"reward", 12000}});
+    t.events.push_back(bj::object{{"id", "ctf"}, {"name", "Capture the Flag"}, {"zone", "sook_ctf"}});
+    t.events.push_back(bj::object{{"id", "zealot_hideout"}, {"name", "Zealot Hideout"}, {"zone", "zealot_hideout"}});
+    t.events.push_back(bj::object{{"id", "arena"}, {"name", "Battle Arena"}, {"zone", "arena_1v1"}});
+    return t;
+}
+
+SimOtherPlayer* SimTown::find_by_name(const QString& name) {
+    const QString n = name.trimmed();
+    for (auto& p : others)
+        if (!n.isEmpty() && p.name.compare(n, Qt::CaseInsensitive) == 0) return &p;
+    return nullptr;
+}
+
+SimOtherPlayer* SimTown::find_by_char_id(const QString& char_id) {
+    for (auto& p : others)
+        if (!char_id.isEmpty() && p.char_id == char_id) return &p;
+    return nullptr;
+}
+
+SimOtherPlayer* SimTown::find_by_entity_id(qint64 id) {
+    for (auto& p : others)
+        if (p.entity_id == id) return &p;
+    return nullptr;
+}
+
+SimGuild* SimTown::guild_of(const QString& char_id) {
+    for (auto& g : guilds)
+        if (g.member(char_id)) return &g;
+    return nullptr;
+}
+
+SimGuild* SimTown::guild_by_id(qint64 id) {
+    for (auto& g : guilds)
+        if (g.id() == id) return &g;
+    return nullptr;
+}
+
+const SimShopNpc* SimTown::shop_npc(const QString& npc_id) const {
+    for (const auto& n : shop_npcs)
+        if (n.npc_id == npc_id) return &n;
+    return nullptr;
+}
+
+bj::array SimTown::entities() const {
+    // A zone object record as "zone.init" lists it.
+    const auto object = [](qint64 id, const QString& name, const char* kind, double x, double z, int hp) {
+        bj::object e;
+        e[k(wire::kEntityId[0])] = id;
+        e[k(wire::kEntityName[0])] = to_json_string(name);
+        e[k(wire::kEntityKind[0])] = kind;
+        e[k(wire::kX)] = x;
+        e[k(wire::kY)] = 0.0;
+        e[k(wire::kZ)] = z;
+        e[k(wire::kEntityHp)] = hp;
+        e[k(wire::kEntityMaxHp)] = hp;
+        return e;
+    };
+    bj::array out;
+    for (const auto& p : others) {
+        bj::object e = object(p.entity_id, p.name, "player", p.x, p.z, 900);
+        e[k(wire::kEntityCharId)] = to_json_string(p.char_id);
+        out.push_back(std::move(e));
+    }
+    for (const auto& n : shop_npcs) {
+        bj::object e = object(n.entity_id, n.name, "npc", n.x, n.z, 1);
+        e[k(wire::kEntityModel[0])] = to_json_string(n.model_key);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+qint64 SimGuild::id() const { return json::to_int(json::get(record, "id"), 0); }
+
+bj::object* SimGuild::member(const QString& char_id) {
+    if (char_id.isEmpty()) return nullptr;
+    for (auto& m : members)
+        if (m.is_object() && qtext_of(json::get(m, "charId")) == char_id) return &m.as_object();
+    return nullptr;
+}
+
+void SimGuild::remove_member(const QString& char_id) {
+    bj::array kept;
+    for (auto& m : members)
+        if (qtext_of(json::get(m, "charId")) != char_id) kept.push_back(m);
+    members = std::move(kept);
+}
+
+void SimGuild::add_log(double now, std::string_view kind, const QString& name) {
+    log.insert(log.begin(), bj::object{{"ts", std::int64_t(now * 1000.0)}, {"kind", k(kind)}, {"name", to_json_string(name)}});
+}
+
+void sim_refuse(const SimPlayerRules::Send& send, std::string_view code, std::string_view key, bj::object params) {
+    send("err", bj::object{{"code", k(code)}, {"msg", ""}, {"key", k(key)}, {"params", std::move(params)}});
+}
+
+}  // namespace orvex::sim

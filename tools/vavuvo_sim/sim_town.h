@@ -1,0 +1,152 @@
+#pragma once
+
+// The life of the simulated zone beyond the one character of a connection:
+// other players standing in it (with the answers they give to invitations,
+// whispers and guild actions), the simulated guild, the friend and block
+// lists of each account, the quest catalogue and the event list. The rule
+// families (sim_social.h, sim_commerce.h, sim_job_rules.h) read and change
+// it. Lives on the simulator's thread; tests change it through
+// GameSimulator.
+
+#include <QString>
+#include <boost/json.hpp>
+#include <functional>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "tools/vavuvo_sim/sim_player.h"
+
+namespace orvex::sim {
+
+// How a simulated player answers what the character asks of it.
+enum class SimAnswer { Accept, Refuse, Ignore };
+
+struct SimAnswers {
+    SimAnswer party = SimAnswer::Accept;    // party invitations
+    SimAnswer whisper = SimAnswer::Accept;  // whispers (Accept: it answers one)
+    SimAnswer guild = SimAnswer::Accept;    // guild invitations and applications
+};
+
+// Another player standing in the zone.
+struct SimOtherPlayer {
+    qint64 entity_id = 0;
+    QString char_id;
+    QString name;
+    int level = 1;
+    QString race;
+    double x = 0.0;
+    double z = 0.0;
+    SimAnswers answers;
+};
+
+// A shop NPC of the town: the client's own table row (id and name) and
+// where it stands here.
+struct SimShopNpc {
+    qint64 entity_id = 0;
+    QString npc_id;
+    QString name;
+    QString model_key;
+    double x = 0.0;
+    double z = 0.0;
+    double range = 0.0;
+};
+
+// A job a character holds when it enters the world.
+struct SimJobStart {
+    QString type;  // "trader", "hunter", "thief"
+    QString alias;
+    int level = 1;
+    double hours_ago = 0.0;  // since the registration
+};
+
+// A guild: its record ("id", "name", "masterId", "level", "memberCap",
+// "gold", "notice", "applicationsOpen", "intro"), its member records
+// ({"charId", "name", "level", "rank", "perms", "online"}), its log, newest
+// entry first, and the applications waiting for a decision.
+struct SimGuild {
+    boost::json::object record;
+    boost::json::array members;
+    boost::json::array log;
+    boost::json::array applications;
+
+    qint64 id() const;
+    // The member record of a character id; null when it is no member.
+    boost::json::object* member(const QString& char_id);
+    void remove_member(const QString& char_id);
+    // A new log entry {"ts", "kind", "name"} at the front.
+    void add_log(double now, std::string_view kind, const QString& name);
+};
+
+// What a rule family needs of the server for one request.
+struct SimContext {
+    // To the requesting character's client.
+    SimPlayerRules::Send send;
+    // Runs `fn` on the simulator's thread after `seconds` with the
+    // character, as long as its connection is still in the world.
+    std::function<void(double seconds, std::function<void(SimPlayer&, const SimPlayerRules::Send&)> fn)> later;
+    // Moves the character into another zone at (x, z): a new "zone.init"
+    // carrying its bag, then the world entry as usual.
+    std::function<void(SimPlayer& p, const QString& zone_id, double x, double z)> enter_zone;
+    // Wall-clock seconds of the server.
+    double now = 0.0;
+    QString account;
+    QString char_name;
+    QString char_id;
+};
+
+class SimTown {
+public:
+    // The demo town: four other players (names that begin with or contain
+    // one another: "Bora", "Boran", "Akbora"; and "Cem", master of the guild
+    // "Ejderha" with Akbora as member), two quests, three events.
+    static SimTown demo();
+
+    std::vector<SimOtherPlayer> others;
+    // The shop NPCs of the town: the first city block of the client's
+    // shop table, standing around the spawn point.
+    std::vector<SimShopNpc> shop_npcs;
+    // Jobs by character id at world entry.
+    std::map<QString, SimJobStart> jobs;
+    // Seconds before a simulated player answers.
+    double answer_delay = 0.15;
+    // Added to the server's clock where the job rules read it ("server_now",
+    // the leave wait), so a test can let a day pass.
+    double job_clock_offset = 0.0;
+    // Length of a job suit cast, seconds.
+    double job_cast_seconds = 0.4;
+    // Seconds between two reports of the server-side caravan walk.
+    double trade_walk_step = 0.1;
+    // The next party or guild id the world hands out.
+    qint64 next_id = 8001;
+
+    // The guilds: the demo's one, then those the characters found.
+    std::vector<SimGuild> guilds;
+    // Friends and blocked names of each account.
+    std::map<QString, QStringList> friends;
+    std::map<QString, QStringList> blocks;
+    // Quest catalogue entries {"id", "name", "autoComplete", "reward"}.
+    boost::json::array quests;
+    // Event list entries {"id", "name", "zone"}.
+    boost::json::array events;
+
+    // The other player by name (any letter case, exact), by character id
+    // or by object id; null when none.
+    SimOtherPlayer* find_by_name(const QString& name);
+    SimOtherPlayer* find_by_char_id(const QString& char_id);
+    SimOtherPlayer* find_by_entity_id(qint64 id);
+    // The guild a character belongs to, the guild of an id; null when none.
+    SimGuild* guild_of(const QString& char_id);
+    SimGuild* guild_by_id(qint64 id);
+    const SimShopNpc* shop_npc(const QString& npc_id) const;
+    // The zone objects of the town: the other players, then the shop NPCs
+    // (zone.init entity records).
+    boost::json::array entities() const;
+};
+
+// A refusal as the client reads it: "err" with {"code", "msg", "key",
+// "params"}; "msg" is empty so the client shows the key's template.
+void sim_refuse(const SimPlayerRules::Send& send, std::string_view code, std::string_view key,
+                boost::json::object params = {});
+
+}  // namespace orvex::sim
