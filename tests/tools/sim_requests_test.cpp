@@ -272,5 +272,58 @@ TEST_F(SimRequests, AnEventTakesTheCharacterToItsZoneAndBack) {
     EXPECT_FALSE(ws->event_state.at("active").as_bool());
 }
 
+// The lists the server grows stay bounded with the town's own messages and
+// the requests that answer them: the newest 50 guild invitations (answering
+// one forgets it), 200 traders' price lists (the one stored longest ago
+// goes), 500 trade drops (a picked one goes).
+TEST_F(SimRequests, ListsTheServerGrowsStayBounded) {
+    int invites = 0;
+    ws->on_guild_invite = [&](const bj::object&) { ++invites; };
+    for (int id = 1; id <= 60; ++id)
+        sim->push(bj::object{{"t", "guild.invited"},
+                             {"d", bj::object{{"guildId", id}, {"guildName", "Lonca " + std::to_string(id)}}}});
+    ASSERT_TRUE(wait_until([&] { return invites == 60; }, 5000));
+    const auto guild_ids = [&] {
+        std::vector<qint64> ids;
+        for (const bj::value& inv : ws->guild_invites) ids.push_back(json::to_int(json::get(inv, "guildId"), -1));
+        return ids;
+    };
+    ASSERT_EQ(ws->guild_invites.size(), 50u);
+    EXPECT_EQ(guild_ids().front(), 11);
+    EXPECT_EQ(guild_ids().back(), 60);
+    ws->guild_respond_invite(bj::value(11), false);
+    ws->guild_respond_invite(bj::value(5), false);  // dropped long ago: nothing to forget
+    EXPECT_EQ(ws->guild_invites.size(), 49u);
+    EXPECT_EQ(guild_ids().front(), 12);
+    sim->push(bj::object{{"t", "guild.invited"}, {"d", bj::object{{"guildId", 61}}}});
+    sim->push(bj::object{{"t", "guild.invited"}, {"d", bj::object{{"guildId", 62}}}});
+    ASSERT_TRUE(wait_until([&] { return invites == 62; }, 5000));
+    ASSERT_EQ(ws->guild_invites.size(), 50u);
+    EXPECT_EQ(guild_ids().front(), 13);
+    EXPECT_EQ(count("guild.manage"), 2);
+
+    const auto trader = [](int i) { return QStringLiteral("npc_trader_%1").arg(i); };
+    for (int i = 0; i < 250; ++i) ws->trade_open_shop(trader(i));
+    ASSERT_TRUE(wait_until([&] { return ws->last_trade_shop && qtext_of(json::get(*ws->last_trade_shop, "npc")) == trader(249); },
+                           10000));
+    EXPECT_EQ(ws->trade_shop_data.size(), 200u);
+    EXPECT_FALSE(ws->trade_shop_data.contains("npc_trader_49"));
+    EXPECT_TRUE(ws->trade_shop_data.contains("npc_trader_50"));
+    ws->trade_open_shop(trader(50));  // stored again: now the newest
+    ws->trade_open_shop(trader(250));
+    ASSERT_TRUE(wait_until([&] { return ws->trade_shop_data.contains("npc_trader_250"); }, 5000));
+    EXPECT_EQ(ws->trade_shop_data.size(), 200u);
+    EXPECT_TRUE(ws->trade_shop_data.contains("npc_trader_50"));
+    EXPECT_FALSE(ws->trade_shop_data.contains("npc_trader_51"));
+
+    for (int id = 1; id <= 600; ++id)
+        sim->push(bj::object{{"t", "trade.drop"}, {"d", bj::object{{"id", id}, {"goods", bj::array{1}}}}});
+    ASSERT_TRUE(wait_until([&] { return ws->stats.trade_drops.contains(QStringLiteral("600")); }, 10000));
+    EXPECT_EQ(ws->stats.trade_drops.size(), 500u);
+    ws->trade_pick(QStringLiteral("600"));
+    ASSERT_TRUE(wait_until([&] { return !ws->stats.trade_drops.contains(QStringLiteral("600")); }, 5000));
+    EXPECT_EQ(ws->stats.trade_drops.size(), 499u);
+}
+
 }  // namespace
 }  // namespace orvex::sim

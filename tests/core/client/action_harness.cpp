@@ -1,6 +1,7 @@
 #include "tests/core/client/action_harness.h"
 
 #include <QHostAddress>
+#include <QTcpSocket>
 #include <QWebSocket>
 
 #include "core/json/json_read.h"
@@ -47,6 +48,15 @@ void ActionPeer::close_all() {
     for (QWebSocket* s : server_.findChildren<QWebSocket*>()) s->close();
 }
 
+HeldHandshakePeer::HeldHandshakePeer() { server_.listen(QHostAddress::LocalHost, 0); }
+
+QString HeldHandshakePeer::url() const { return QStringLiteral("ws://127.0.0.1:%1/ws").arg(server_.serverPort()); }
+
+bool HeldHandshakePeer::holding() {
+    while (QTcpSocket* s = server_.nextPendingConnection()) s->setParent(&server_);
+    return !server_.findChildren<QTcpSocket*>().isEmpty();
+}
+
 ActionHarness::ActionHarness(bool do_connect) {
     net::WsSessionOptions opts;
     // Both sources follow `clock`, so the automation clock reads `clock`;
@@ -71,6 +81,14 @@ ActionHarness::~ActionHarness() {
 bool ActionHarness::connect() {
     ws->start(QStringLiteral("ticket"), peer.url());
     return wait_until([this] { return ws->has_ws(); }, 10000);
+}
+
+bool ActionHarness::start_held(HeldHandshakePeer& held) {
+    ws->start(QStringLiteral("ticket"), held.url());
+    if (!wait_until([&] { return held.holding() && ws->state.load() == BotState::CONNECTING; }, 10000)) return false;
+    if (!wait_until([this] { return !logs.empty(); })) return false;  // the connecting line
+    logs.clear();
+    return ws->connected_for_requests() && !ws->has_ws();
 }
 
 std::vector<SentFrame> ActionHarness::sent() {
@@ -116,6 +134,18 @@ ScopedItemDefinitions::ScopedItemDefinitions(const char* table_json)
 }
 
 ScopedItemDefinitions::~ScopedItemDefinitions() { set_item_definition_source({}); }
+
+Entity zone_object(qint64 id, const char* type, const char* name, const char* model, double x, double z,
+                   const char* code) {
+    Entity e;
+    e.entity_id = id;
+    e.entity_type = QString::fromUtf8(type);
+    e.name = QString::fromUtf8(name);
+    e.model_key = QString::fromUtf8(model);
+    if (code) e.code_name = QString::fromUtf8(code);
+    e.position = Vector3{x, 0, z};
+    return e;
+}
 
 bj::value js(const char* text) { return json::parse(text); }
 

@@ -5,6 +5,7 @@
 // log sink: the bench on which the character actions are tested.
 
 #include <QString>
+#include <QTcpServer>
 #include <QWebSocketServer>
 #include <boost/json.hpp>
 #include <functional>
@@ -39,6 +40,20 @@ private:
     std::vector<std::unique_ptr<QObject>> keep_;
 };
 
+// Accepts the TCP connection on 127.0.0.1 and never answers the WebSocket
+// upgrade: a client started against it stays between `start()` and the
+// socket opening for as long as the test needs.
+class HeldHandshakePeer {
+public:
+    HeldHandshakePeer();
+    QString url() const;
+    // A connection has come in and is being held.
+    bool holding();
+
+private:
+    QTcpServer server_;
+};
+
 class ActionHarness {
 public:
     explicit ActionHarness(bool connect = true);
@@ -46,6 +61,10 @@ public:
 
     // Starts the session and waits until the socket is open.
     bool connect();
+    // Starts the session against `held` and waits until it is connecting
+    // (started, the socket not open: the window the send gate closes); the
+    // connecting line is taken from `logs`.
+    bool start_held(HeldHandshakePeer& held);
     // Everything the client sent since the last call, in order: a marker
     // frame is sent and waited for, so nothing posted earlier is missed.
     std::vector<SentFrame> sent();
@@ -74,6 +93,11 @@ public:
 private:
     std::shared_ptr<boost::json::object> table_;
 };
+
+// An object of the zone for the NPC and player look-ups: its kind, names
+// and ground position (`code`: the code name, when given).
+Entity zone_object(qint64 id, const char* type, const char* name, const char* model, double x, double z,
+                   const char* code = nullptr);
 
 // The parsed form of a JSON text, for comparing frames.
 boost::json::value js(const char* text);

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -21,24 +18,8 @@ namespace {
 
 namespace bj = boost::json;
 using test::js;
-using test::wait_until;
 
-// Accepts the TCP connection on 127.0.0.1 and never answers the WebSocket
-// upgrade: a client started against it stays between `start()` and the
-// socket opening for as long as the test needs.
-class HeldHandshakePeer {
-public:
-    HeldHandshakePeer() { server_.listen(QHostAddress::LocalHost, 0); }
-    QString url() const { return QStringLiteral("ws://127.0.0.1:%1/ws").arg(server_.serverPort()); }
-    // A connection has come in and is being held.
-    bool holding() {
-        while (QTcpSocket* s = server_.nextPendingConnection()) s->setParent(&server_);
-        return !server_.findChildren<QTcpSocket*>().isEmpty();
-    }
-
-private:
-    QTcpServer server_;
-};
+using test::HeldHandshakePeer;
 
 // Everything a request may record about itself.
 struct RequestState {
@@ -177,13 +158,8 @@ const std::vector<Request>& every_request() {
 class HeldSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.ws->start(QStringLiteral("ticket"), held.url());
-        ASSERT_TRUE(wait_until([&] { return held.holding() && h.ws->state.load() == BotState::CONNECTING; }, 10000));
-        ASSERT_TRUE(wait_until([&] { return !h.logs.empty(); }));  // the connecting line
-        h.take_logs();
         // The window the gate closes: the session counts as started.
-        ASSERT_TRUE(h.ws->connected_for_requests());
-        ASSERT_FALSE(h.ws->has_ws());
+        ASSERT_TRUE(h.start_held(held));
     }
     HeldHandshakePeer held;
     test::ActionHarness h{false};

@@ -25,6 +25,16 @@ void expect_frames(const std::vector<SentFrame>& got, const std::vector<Expected
 
 void check_requests(ActionHarness& h, const std::vector<RequestCase>& cases) {
     ActionHarness offline(false);
+    // Started, the socket not open yet: the gate takes no frame, so the
+    // requests act as without a connection. Every frame handed to the send
+    // path is seen here, taken or not.
+    HeldHandshakePeer held_peer;
+    ActionHarness held(false);
+    ASSERT_TRUE(held.start_held(held_peer));
+    std::vector<std::string> handed;
+    held.ws->send_tap = [&handed](std::string_view type, const std::optional<boost::json::value>&) {
+        handed.emplace_back(type);
+    };
     for (const RequestCase& c : cases) {
         SCOPED_TRACE(c.name);
         h.take_logs();
@@ -38,7 +48,14 @@ void check_requests(ActionHarness& h, const std::vector<RequestCase>& cases) {
         EXPECT_TRUE(offline.tasks_done());
         EXPECT_TRUE(offline.sent().empty());
         EXPECT_EQ(offline.take_logs(), c.offline_lines);
+
+        handed.clear();
+        c.call(*held.ws);
+        EXPECT_EQ(held.ws->session_tasks().active_count(), 0) << "a task started before the socket opened";
+        EXPECT_TRUE(handed.empty()) << handed.front();
+        EXPECT_EQ(held.take_logs(), c.offline_lines);
     }
+    held.ws->send_tap = nullptr;
 }
 
 Timeline::Timeline(ActionHarness& h) : h_(h) {

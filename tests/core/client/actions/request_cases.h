@@ -2,7 +2,8 @@
 
 // Table-driven checks of the request families: a call goes in, the frames
 // come out (type and "d", compared as text so that key order counts) and
-// the log lines, once connected and once without a connection.
+// the log lines, once connected and without a connection: on a client never
+// started and on one started whose socket is not open yet.
 
 #include <QString>
 #include <functional>
@@ -31,7 +32,8 @@ struct RequestCase {
 std::string ordered(const boost::json::value& v);
 
 // Runs each case on the connected harness `h` (tasks awaited), then on a
-// client that never connected.
+// client that never connected and on one between `start()` and the socket
+// opening (no frame handed over, no task started, the offline lines).
 void check_requests(ActionHarness& h, const std::vector<RequestCase>& cases);
 
 // The order of sends and pauses: "type" for each frame handed to the send

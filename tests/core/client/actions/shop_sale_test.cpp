@@ -10,6 +10,7 @@ namespace {
 
 namespace bj = boost::json;
 using test::js;
+using test::zone_object;
 using Row = VavUvoWsClient::ShopNpcInfo;
 
 TEST(ShopNpcs, TheTableRows) {
@@ -43,18 +44,6 @@ TEST(ShopNpcs, TheTableRows) {
     EXPECT_EQ(VavUvoWsClient::SHOP_NPCS, want);
 }
 
-Entity npc(qint64 id, const char* type, const char* name, const char* model, double x, double z,
-           const char* code = nullptr) {
-    Entity e;
-    e.entity_id = id;
-    e.entity_type = QString::fromUtf8(type);
-    e.name = QString::fromUtf8(name);
-    e.model_key = QString::fromUtf8(model);
-    if (code) e.code_name = QString::fromUtf8(code);
-    e.position = Vector3{x, 0, z};
-    return e;
-}
-
 TEST(ShopNpcs, NearestLiveShopElseTheNearestPotionSeller) {
     test::ActionHarness h(false);
     auto& ws = *h.ws;
@@ -69,15 +58,15 @@ TEST(ShopNpcs, NearestLiveShopElseTheNearestPotionSeller) {
     }
 
     ws.stats.position = Vector3{0, 0, 0};
-    ws.entities.insert_or_assign(npc(1, "player", "Herbalist Bori", "", 1, 0));  // a player is no merchant
-    ws.entities.insert_or_assign(npc(2, "monster", "Blacksmith Agol", "npc_wc_smith", 1, 1));
-    ws.entities.insert_or_assign(npc(3, "npc", "Smithy", "npc_ch_smith_01", 30, 40));
-    ws.entities.insert_or_assign(npc(4, "unknown", "old BLACKSMITH AGOL", "", 50, 0));
-    ws.entities.insert_or_assign(npc(5, "npc", "Merchant", "", NAN, 0, "npc_kt_armor"));  // nowhere
+    ws.entities.insert_or_assign(zone_object(1, "player", "Herbalist Bori", "", 1, 0));  // a player is no merchant
+    ws.entities.insert_or_assign(zone_object(2, "monster", "Blacksmith Agol", "npc_wc_smith", 1, 1));
+    ws.entities.insert_or_assign(zone_object(3, "npc", "Smithy", "npc_ch_smith_01", 30, 40));
+    ws.entities.insert_or_assign(zone_object(4, "unknown", "old BLACKSMITH AGOL", "", 50, 0));
+    ws.entities.insert_or_assign(zone_object(5, "npc", "Merchant", "", NAN, 0, "npc_kt_armor"));  // nowhere
     EXPECT_EQ(ws.get_nearest_shop_npc(), (Row{"npc_ch_smith", "Blacksmith Chulsan", 30, 40, 14.5}));
-    ws.entities.insert_or_assign(npc(6, "", "x", "", -40, 30, "npc_eu_horse"));  // as near: the first stays
+    ws.entities.insert_or_assign(zone_object(6, "", "x", "", -40, 30, "npc_eu_horse"));  // as near: the first stays
     EXPECT_EQ(ws.get_nearest_shop_npc().npc_id, "npc_ch_smith");
-    ws.entities.insert_or_assign(npc(7, "npc", "y", "", 10, 0, "npc_eu_horse"));
+    ws.entities.insert_or_assign(zone_object(7, "npc", "y", "", 10, 0, "npc_eu_horse"));
     EXPECT_EQ(ws.get_nearest_shop_npc(), (Row{"npc_eu_horse", "Stable-Keeper Treno", 10, 0, 14.5}));
 
     auto d = ws.check_shop_npc_distance();
@@ -101,7 +90,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(h.ws->has_ws());
         h.fake_pauses();
-        h.ws->entities.insert_or_assign(npc(1, "npc", "Blacksmith Soboi", "npc_kt_smith", 100, 100));
+        h.ws->entities.insert_or_assign(zone_object(1, "npc", "Blacksmith Soboi", "npc_kt_smith", 100, 100));
         h.ws->inventory["bag"] = js(R"({"3": {"itemId": "wolf_pelt"}, "4": {"itemId": "blade_sun"}})");
         h.ws->stats.position = Vector3{110, 0, 100};
     }
@@ -176,7 +165,7 @@ TEST_F(ShopSale, StraightWhenThereIsNoRouteAndSellsEvenShortOfIt) {
         return std::vector<std::pair<double, double>>{{150.0, 100.0}};  // one point is no route
     };
     h.ws->entities.clear();
-    h.ws->entities.insert_or_assign(npc(1, "npc", "Blacksmith Soboi", "npc_kt_smith", 100.123, 100.456));
+    h.ws->entities.insert_or_assign(zone_object(1, "npc", "Blacksmith Soboi", "npc_kt_smith", 100.123, 100.456));
     h.ws->sell_at_shop_npc(3);
     const auto f = run();
     ASSERT_EQ(f.size(), 2u);
@@ -214,7 +203,7 @@ TEST_F(ShopSale, ASealedItemThatCameIntoTheSlotDuringTheWalkIsNotSold) {
 }
 
 TEST_F(ShopSale, OneWalkAtATimeWithTheStorageAndEndedWithTheSession) {
-    h.ws->entities.insert_or_assign(npc(2, "npc", "Storage-Keeper Auisan", "npc_kt_warehouse", 115, 100));
+    h.ws->entities.insert_or_assign(zone_object(2, "npc", "Storage-Keeper Auisan", "npc_kt_warehouse", 115, 100));
     h.ws->stats.position = Vector3{200, 0, 100};
     test::Timeline tl(h);
     int pauses = 0;

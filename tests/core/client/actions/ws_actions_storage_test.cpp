@@ -11,16 +11,7 @@ namespace {
 
 namespace bj = boost::json;
 using test::js;
-
-Entity keeper(qint64 id, const char* type, const char* name, const char* model, double x, double z) {
-    Entity e;
-    e.entity_id = id;
-    e.entity_type = QString::fromUtf8(type);
-    e.name = QString::fromUtf8(name);
-    e.model_key = QString::fromUtf8(model);
-    e.position = Vector3{x, 0, z};
-    return e;
-}
+using test::zone_object;
 
 std::vector<QString> types(const std::vector<test::SentFrame>& f) {
     std::vector<QString> out;
@@ -37,14 +28,14 @@ TEST(StorageNpc, LookUp) {
     EXPECT_FALSE(d.is_in_range);
 
     auto& ents = h.ws->entities;
-    ents.insert_or_assign(keeper(1, "monster", "Gravekeeper", "mob_gravekeeper", 1, 1));
-    ents.insert_or_assign(keeper(2, "player", "Storage-Keeper Wangu", "", 2, 2));  // a player never stands for one
-    ents.insert_or_assign(keeper(3, "unknown", "Inn Master Sikeulro", "mdl_x", 30, 40));
+    ents.insert_or_assign(zone_object(1, "monster", "Gravekeeper", "mob_gravekeeper", 1, 1));
+    ents.insert_or_assign(zone_object(2, "player", "Storage-Keeper Wangu", "", 2, 2));  // a player never stands for one
+    ents.insert_or_assign(zone_object(3, "unknown", "Inn Master Sikeulro", "mdl_x", 30, 40));
     n = h.ws->get_nearest_storage_npc();
     EXPECT_EQ(n, (VavUvoWsClient::StorageNpc{QStringLiteral("npc_eu_warehouse"), QStringLiteral("Inn Master Sikeulro"),
                                              30, 40, 14.5}));
-    ents.insert_or_assign(keeper(4, "npc", "Paedo", "npc_wc_warehouse_01", 5383.0, 2955.0));
-    ents.insert_or_assign(keeper(5, "npc", "Wangu", "npc_ch_warehouse", 10, 10));
+    ents.insert_or_assign(zone_object(4, "npc", "Paedo", "npc_wc_warehouse_01", 5383.0, 2955.0));
+    ents.insert_or_assign(zone_object(5, "npc", "Wangu", "npc_ch_warehouse", 10, 10));
     n = h.ws->get_nearest_storage_npc();  // an NPC first, then table order of the entities
     EXPECT_EQ(n.npc_id, QStringLiteral("npc_wc_warehouse"));
     EXPECT_EQ(n.name, QStringLiteral("Storage-Keeper Paedo"));
@@ -68,7 +59,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(h.ws->has_ws());
         h.fake_pauses();
-        h.ws->entities.insert_or_assign(keeper(1, "npc", "Storage-Keeper Wangu", "npc_ch_warehouse", 100, 100));
+        h.ws->entities.insert_or_assign(zone_object(1, "npc", "Storage-Keeper Wangu", "npc_ch_warehouse", 100, 100));
         h.ws->stats.position = Vector3{105, 0, 100};
     }
     std::vector<test::SentFrame> run() {
@@ -128,7 +119,7 @@ TEST_F(Storage, StraightWalkWaitsByDistanceThenGivesUp) {
         std::size_t checks;
     };
     h.ws->entities.clear();  // a keeper with the short range
-    h.ws->entities.insert_or_assign(keeper(2, "npc", "Storage-Keeper Auisan", "npc_kt_warehouse", 100, 100));
+    h.ws->entities.insert_or_assign(zone_object(2, "npc", "Storage-Keeper Auisan", "npc_kt_warehouse", 100, 100));
     for (const auto& c : {Case{16, 30}, Case{100, 187}, Case{300, 250}}) {
         h.ws->stats.position = Vector3{100 + c.dist, 0, 100};
         h.pauses.clear();

@@ -13,17 +13,7 @@ namespace {
 namespace bj = boost::json;
 using json::parse;
 using test::js;
-
-Entity npc(qint64 id, const char* name, const char* model, double x, double z, const char* code = nullptr) {
-    Entity e;
-    e.entity_id = id;
-    e.entity_type = QStringLiteral("npc");
-    e.name = QString::fromUtf8(name);
-    e.model_key = QString::fromUtf8(model);
-    if (code) e.code_name = QString::fromUtf8(code);
-    e.position = Vector3{x, 0, z};
-    return e;
-}
+using test::zone_object;
 
 class TownReturn : public ::testing::Test {
 protected:
@@ -170,11 +160,11 @@ TEST(TownQueries, InTownByRectangleOrNearATownNpc) {
     s.position = Vector3{1000.0, 0, 1000.0};
     EXPECT_FALSE(h.ws->is_in_town());
     h.ws->zone_id = QStringLiteral("donwhang_field");
-    h.ws->entities.insert_or_assign(npc(1, "Herbalist Bori", "", 1074.9, 1000.0));
+    h.ws->entities.insert_or_assign(zone_object(1, "npc", "Herbalist Bori", "", 1074.9, 1000.0));
     EXPECT_TRUE(h.ws->is_in_town());
     h.ws->entities.find(1)->position.x = 1075.1;
     EXPECT_FALSE(h.ws->is_in_town());
-    h.ws->entities.insert_or_assign(npc(2, "Blacksmith Agol", "", 1000.0, 1050.0));
+    h.ws->entities.insert_or_assign(zone_object(2, "npc", "Blacksmith Agol", "", 1000.0, 1050.0));
     EXPECT_TRUE(h.ws->is_in_town());
     h.ws->zone_id = QStringLiteral("jangan");  // any smith of the role look-up counts
     EXPECT_TRUE(h.ws->is_in_town());
@@ -197,14 +187,14 @@ TEST(TownQueries, CityPrefixAndLiveNpcs) {
         EXPECT_EQ(h.ws->_detect_city_prefix(), QString::fromUtf8(c.city)) << c.zone;
     }
     auto& ents = h.ws->entities;
-    ents.insert_or_assign(npc(1, "Town Guide", "", 0, 0, "npc_ch_smith"));
-    ents.insert_or_assign(npc(2, "Some Herbalist", "", 0, 0));
-    ents.insert_or_assign(npc(3, "Blacksmith Chulsan", "", 0, 0));
-    ents.insert_or_assign(npc(4, "X", "", 0, 0, "npc_ch_smith"));
+    ents.insert_or_assign(zone_object(1, "npc", "Town Guide", "", 0, 0, "npc_ch_smith"));
+    ents.insert_or_assign(zone_object(2, "npc", "Some Herbalist", "", 0, 0));
+    ents.insert_or_assign(zone_object(3, "npc", "Blacksmith Chulsan", "", 0, 0));
+    ents.insert_or_assign(zone_object(4, "npc", "X", "", 0, 0, "npc_ch_smith"));
     EXPECT_EQ(h.ws->_find_live_npc_entity(QStringLiteral("npc_ch_smith"), QStringLiteral("smith"))->entity_id, 3);
     EXPECT_EQ(h.ws->_find_live_npc_entity(QString(), QStringLiteral("potion"))->entity_id, 2);
     EXPECT_FALSE(h.ws->_find_live_npc_entity(QString(), QStringLiteral("Potion")).has_value());
-    ents.insert_or_assign(npc(5, "Y", "mdl_npc_zz_thing", 0, 0));
+    ents.insert_or_assign(zone_object(5, "npc", "Y", "mdl_npc_zz_thing", 0, 0));
     EXPECT_EQ(h.ws->_find_live_npc_entity(QStringLiteral("npc_zz_thing"))->entity_id, 5);
     EXPECT_EQ(VavUvoWsClient::_strip_item_prefixes(QStringLiteral(" Gift_Item_Etc_Res ")), QStringLiteral("res"));
     EXPECT_EQ(VavUvoWsClient::_strip_item_prefixes(QStringLiteral("event_gift_x")), QStringLiteral("gift_x"));
