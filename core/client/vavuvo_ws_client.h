@@ -827,7 +827,8 @@ private:
     void enqueue_npc_walk(NpcWalkJob job);
     Task<> run_npc_walk_queue();
     std::deque<NpcWalkJob> npc_walk_queue_;
-    TaskHandle npc_walk_runner_;
+    // The queue's runner is under way (set by the runner itself).
+    bool npc_walk_running_ = false;
     // The town return under way, if any: one at a time.
     TaskHandle town_return_;
     // A walk to a town NPC: along `route` when it holds more than one

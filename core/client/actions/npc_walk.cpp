@@ -13,17 +13,25 @@ namespace orvex {
 namespace bj = boost::json;
 
 void VavUvoWsClient::enqueue_npc_walk(NpcWalkJob job) {
-    if (npc_walk_runner_.is_active()) {
+    if (npc_walk_running_) {
         npc_walk_queue_.push_back(std::move(job));
         return;
     }
     // No runner: whatever is left was cut short with a session that ended.
     npc_walk_queue_.clear();
     npc_walk_queue_.push_back(std::move(job));
-    npc_walk_runner_ = session_tasks().spawn(run_npc_walk_queue(), QStringLiteral("npc walk"));
+    session_tasks().spawn(run_npc_walk_queue(), QStringLiteral("npc walk"));
 }
 
 Task<> VavUvoWsClient::run_npc_walk_queue() {
+    // Running from the first step on, before `spawn` has returned: a job
+    // asked during that step waits its turn. Cleared however the runner
+    // ends, also when the session's end destroys it.
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(npc_walk_running_);
     while (!npc_walk_queue_.empty()) {
         NpcWalkJob job = std::move(npc_walk_queue_.front());
         npc_walk_queue_.pop_front();

@@ -1,0 +1,111 @@
+// The walk to a town NPC and its queue: a walk is announced only once its
+// first click was taken, and a frame the send gate refuses ends the job and
+// drops the jobs queued after it (the server is gone for them too).
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/json/json_read.h"
+#include "core/net/ws_loop.h"
+#include "tests/core/client/actions/request_cases.h"
+
+namespace orvex {
+namespace {
+
+namespace bj = boost::json;
+using test::js;
+using test::zone_object;
+
+class NpcWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(h.ws->has_ws());
+        h.fake_pauses();
+        h.ws->entities.insert_or_assign(zone_object(1, "npc", "Blacksmith Soboi", "npc_kt_smith", 100, 100));
+        h.ws->entities.insert_or_assign(zone_object(2, "npc", "Storage-Keeper Auisan", "npc_kt_warehouse", 100, 110));
+        h.ws->inventory["bag"] = js(R"({"3": {"itemId": "wolf_pelt"}})");
+        h.ws->stats.position = Vector3{200, 0, 100};
+        // The socket stops taking frames when the refused type is handed over.
+        h.ws->send_tap = [this](std::string_view type, const std::optional<bj::value>& d) {
+            handed.emplace_back(type);
+            if (type == "move.click" && d) clicked = {json::get(*d, "x")->to_number<double>(), 100.0};
+            if (refuse.count(std::string(type))) h.ws->loop()->set_socket_open(false);
+        };
+        h.on_pause = [this](double) {  // the character reaches each clicked point
+            if (clicked) h.ws->stats.position = Vector3{clicked->first, 0, clicked->second};
+        };
+    }
+    void TearDown() override { h.ws->send_tap = nullptr; }
+    void reopen() { h.ws->loop()->set_socket_open(true); }
+
+    test::ActionHarness h;
+    std::set<std::string> refuse;
+    std::vector<std::string> handed;
+    std::optional<std::pair<double, double>> clicked;
+};
+
+TEST_F(NpcWalk, AWalkWhoseFirstClickIsRefusedIsNeverAnnounced) {
+    struct Case {
+        const char* name;
+        bool route;
+        std::function<void(VavUvoWsClient&)> call;
+    };
+    for (const Case& c : {Case{"shop sale along a route", true, [](auto& ws) { ws.sell_at_shop_npc(3); }},
+                          Case{"shop sale straight", false, [](auto& ws) { ws.sell_at_shop_npc(3); }},
+                          Case{"storage along a route", true, [](auto& ws) { ws.deposit_to_storage(3); }},
+                          Case{"storage straight", false, [](auto& ws) { ws.deposit_to_storage(3); }}}) {
+        SCOPED_TRACE(c.name);
+        h.ws->stats.position = Vector3{200, 0, 100};
+        h.ws->path_finder = nullptr;
+        if (c.route)
+            h.ws->path_finder = [](double, double, double, double, double) {
+                return std::vector<std::pair<double, double>>{{160.0, 100.0}, {120.0, 100.0}};
+            };
+        handed.clear();
+        h.pauses.clear();
+        refuse = {"move.click"};
+        c.call(*h.ws);
+        EXPECT_TRUE(h.tasks_done());
+        EXPECT_EQ(handed, std::vector<std::string>{"move.click"});
+        EXPECT_TRUE(h.pauses.empty());
+        EXPECT_EQ(h.take_logs(), std::vector<QString>{});
+        reopen();
+        refuse.clear();
+        EXPECT_TRUE(h.sent().empty());
+    }
+}
+
+TEST_F(NpcWalk, ARefusedClickEndsTheJobAndDropsTheOnesQueuedAfterIt) {
+    h.ws->path_finder = [](double, double, double, double, double) {
+        return std::vector<std::pair<double, double>>{{160.0, 100.0}, {120.0, 100.0}};
+    };
+    int pauses = 0;
+    h.on_pause = [&](double) {
+        if (clicked) h.ws->stats.position = Vector3{clicked->first, 0, clicked->second};
+        if (++pauses > 1) return;
+        // Asked while the sale walks: queued behind it.
+        h.ws->deposit_to_storage(3);
+        h.ws->open_storage();
+        refuse = {"move.click"};  // the next click finds the socket closing
+    };
+    h.ws->sell_at_shop_npc(3);
+    ASSERT_TRUE(h.tasks_done());
+    EXPECT_EQ(handed, (std::vector<std::string>{"move.click", "move.click"}));
+    EXPECT_EQ(h.pauses, std::vector<double>{0.2});
+    EXPECT_EQ(h.take_logs(),
+              std::vector<QString>{QStringLiteral("[*] Dükkan NPC'sine yürünüyor (Blacksmith Soboi, 100m, 2 adım)...")});
+    reopen();
+    refuse.clear();
+    ASSERT_EQ(h.sent().size(), 1u);  // the first click only: no sale, no storage
+
+    // The queue is not stuck: the next job runs at once.
+    handed.clear();
+    h.ws->open_storage();
+    ASSERT_TRUE(h.tasks_done());
+    EXPECT_EQ(handed, std::vector<std::string>{"exch.open"});
+}
+
+}  // namespace
+}  // namespace orvex
