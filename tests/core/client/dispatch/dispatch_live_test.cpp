@@ -94,7 +94,9 @@ TEST_F(DispatchLive, PartyMatchRequests) {
     ws->respond_party_application(QStringLiteral("   "));
     ws->respond_party_application(QStringLiteral(" 42 "), false);
     ws->unregister_party_match();
-    ASSERT_TRUE(wait_sent("party.match", 6));
+    // The simulator answers the list request with a board, which the client
+    // always follows with an unsubscription (after the requests above).
+    ASSERT_TRUE(wait_sent("party.match", 7));
     EXPECT_EQ(sent("party.match"),
               (std::vector<std::string>{
                   R"({"op": "register", "title": "Hunt", "raceReq": "chinese", "minLevel": 1, "maxLevel": 80})",
@@ -102,7 +104,7 @@ TEST_F(DispatchLive, PartyMatchRequests) {
                   R"({"op": "sub", "action": "list", "page": 2})",
                   R"({"op": "apply", "action": "join", "matchId": "7", "id": "7", "partyId": "7"})",
                   R"({"op": "applyRespond", "applicantCharId": "42", "accept": false})",
-                  R"({"op": "unregister"})"}));
+                  R"({"op": "unregister"})", R"({"op": "unsub"})"}));
     EXPECT_TRUE(logs.contains(QStringLiteral("[🔍 Eşleşme] Parti kaydı gönderildi: ' Hunt ' (Lv. 1-80 | Irk: Çin)")));
     EXPECT_TRUE(logs.contains(QStringLiteral("[📩 Parti Başvurusu] Başvuru REDDEDİLDİ (charId=42).")));
 }
