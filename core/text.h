@@ -3,6 +3,8 @@
 // Small text tests shared by the readers of server data and stored files.
 
 #include <QStringView>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace orvex::text {
@@ -28,6 +30,18 @@ inline bool is_digits(QStringView s) {
     for (QChar c : s)
         if (c < u'0' || c > u'9') return false;
     return true;
+}
+
+// One diagnostic line (prefix + text) on standard output, flushed: the
+// data stores write their notices this way ("[GameData] ...",
+// "[NAV_MESH] ..."). One fputs per line, so lines of several threads do
+// not interleave.
+inline void print_line(std::string_view prefix, std::string_view text = {}) {
+    std::string line(prefix);
+    line += text;
+    line += '\n';
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace orvex::text
