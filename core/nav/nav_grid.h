@@ -27,8 +27,12 @@ inline constexpr double COORD_LIMIT = 1e7;
 inline double clamp_coord(double v) { return v < -COORD_LIMIT ? -COORD_LIMIT : (v > COORD_LIMIT ? COORD_LIMIT : v); }
 
 // floor(q) as an integer. `q` must be finite and well inside the 64-bit
-// range (the callers bound it through COORD_LIMIT).
-inline std::int64_t floor_index(double q) { return static_cast<std::int64_t>(std::floor(q)); }
+// range (the callers bound it through COORD_LIMIT). Written out: without
+// SSE4.1 std::floor is a library call, and this sits in every query.
+inline std::int64_t floor_index(double q) {
+    const auto i = static_cast<std::int64_t>(q);  // towards zero
+    return q < static_cast<double>(i) ? i - 1 : i;
+}
 
 struct SectorKey {
     int gx = 0;
@@ -59,8 +63,10 @@ inline double sector_centre(int g, int offset) { return (g - offset + 0.5) * SEC
 // The 16 m cell key: cx * 2^20 + the low 20 bits of cz (two's complement),
 // in signed 64-bit. (0, -1) gives 1048575, (-1, 0) gives -1048576.
 inline std::int64_t cell_key(std::int64_t cx, std::int64_t cz) { return cx * 1048576 + (cz & 0xFFFFF); }
+// (Multiplying by 1/16 is exact: the same quotient as dividing by 16.)
 inline std::int64_t cell_key_of(double x, double z) {
-    return cell_key(floor_index(clamp_coord(x) / CELL_SIZE), floor_index(clamp_coord(z) / CELL_SIZE));
+    static_assert(CELL_SIZE == 16.0);
+    return cell_key(floor_index(clamp_coord(x) * 0.0625), floor_index(clamp_coord(z) * 0.0625));
 }
 
 // The 2 m surface cell key: gx in the upper, gz in the lower 32 bits.

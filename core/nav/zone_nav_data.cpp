@@ -192,6 +192,9 @@ void ZoneNavData::_read_blockers(const nav::LeReader& raw, const QString& file, 
         filings.push_back(f);
     }
     blocker_count = std::int64_t(_bx.size());
+    _bq.reserve(_bx.size());
+    for (std::size_t i = 0; i < _bx.size(); ++i)
+        _bq.push_back({_bx[i], _bz[i], _bahx[i], _bahz[i], _bcos[i], _bsin[i], _bhx[i], _bkind[i] == 1 ? -1.0f : _bhz[i]});
     for (auto* col : {&_bx, &_bz, &_brot, &_bcos, &_bsin, &_bhx, &_bhz, &_bahx, &_bahz}) col->shrink_to_fit();
     _bkind.shrink_to_fit();
 
@@ -224,6 +227,8 @@ std::size_t ZoneNavData::memory_bytes() const {
     n += _bkind.capacity();
     n += _grid.memory_bytes() + _sector_blockers.memory_bytes() + _surf_grid.memory_bytes();
     n += _h_raw.memory_bytes();
+    n += _deep_tiles.capacity() * sizeof(std::uint64_t);
+    n += _bq.capacity() * sizeof(QueryBlocker);
     n += (_water_rects.capacity() + _deep_water_rects.capacity()) * sizeof(WaterRect);
     // Node-based maps: a node per entry plus the bucket array.
     for (const auto& [k, list] : _sector_shores) n += list.capacity() * sizeof(ShoreSegment) + 3 * sizeof(void*) + sizeof(k) + sizeof(list);

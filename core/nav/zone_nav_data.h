@@ -177,11 +177,23 @@ private:
     void _read_blockers(const nav::LeReader& raw, const QString& file, std::uint64_t nb);
 
     // Derived once at load for the queries: the row length of the height
-    // grid, the number of samples present, and the box around every deep
-    // rectangle.
+    // grid, the number of samples present, the box around every deep
+    // rectangle and a bitmap of the tiles of that box that a deep rectangle
+    // touches (most points are rejected by one bit).
     std::uint64_t _h_row_len = 0;
     std::uint64_t _h_samples = 0;
     double _deep_min_x = 0.0, _deep_max_x = -1.0, _deep_min_z = 0.0, _deep_max_z = -1.0;
+    double _deep_tile = 1.0;
+    double _deep_inv_tile = 1.0;
+    std::int64_t _deep_tiles_x = 0, _deep_tiles_z = 0;
+    std::vector<std::uint64_t> _deep_tiles;
+    // The columns is_blocked reads, side by side per blocker (one cache line
+    // instead of nine on the search's inner loop); the same 32-bit values as
+    // the public columns, and hz < 0 marks a circle.
+    struct QueryBlocker {
+        float x, z, ahx, ahz, c, s, hx, hz;
+    };
+    std::vector<QueryBlocker> _bq;
 };
 
 }  // namespace orvex

@@ -53,8 +53,9 @@ double ZoneNavData::sample_floor_y(double x, double z, std::optional<double> ref
     if (!finite2(x, z)) return 0.0;
     const double ty = terrain_at(x, z);
     if (_surf_grid.empty()) return ty;
-    const std::int64_t gx = nav::floor_index(nav::clamp_coord(x) / SURF_CELL_SIZE);
-    const std::int64_t gz = nav::floor_index(nav::clamp_coord(z) / SURF_CELL_SIZE);
+    static_assert(SURF_CELL_SIZE == 2.0);  // * 0.5 is the exact quotient
+    const std::int64_t gx = nav::floor_index(nav::clamp_coord(x) * 0.5);
+    const std::int64_t gz = nav::floor_index(nav::clamp_coord(z) * 0.5);
     if (const double* sy = _surf_grid.find(nav::surf_key(gx, gz))) return std::max(ty, *sy);
     if (!ref_y || std::abs(ty - *ref_y) <= STAND_SLACK) return ty;
     const double ry = *ref_y;
@@ -85,6 +86,9 @@ bool ZoneNavData::is_deep_water(double x, double z, std::optional<double>) const
     if (_deep_water_rects.empty() || !finite2(x, z)) return false;
     // The rectangles first: the floor is sampled only for a point inside one.
     if (x < _deep_min_x || x > _deep_max_x || z < _deep_min_z || z > _deep_max_z) return false;
+    const auto bit = std::size_t(std::int64_t((x - _deep_min_x) * _deep_inv_tile) * _deep_tiles_z +
+                                 std::int64_t((z - _deep_min_z) * _deep_inv_tile));
+    if (!(_deep_tiles[bit / 64] >> (bit % 64) & 1)) return false;
     bool have_fy = false;
     double fy = 0.0;
     for (const WaterRect& r : _deep_water_rects) {
@@ -106,20 +110,21 @@ bool ZoneNavData::is_blocked(double x, double z, std::optional<double> y, double
     if (list.empty()) return false;
     const double pad2 = pad * pad;
     for (const std::uint32_t i : list) {
-        const double dx = x - double(_bx[i]);
-        const double rx = double(_bahx[i]) + pad;
+        const QueryBlocker& b = _bq[i];
+        const double dx = x - double(b.x);
+        const double rx = double(b.ahx) + pad;
         if (dx > rx || dx < -rx) continue;
-        const double dz = z - double(_bz[i]);
-        const double rz = double(_bahz[i]) + pad;
+        const double dz = z - double(b.z);
+        const double rz = double(b.ahz) + pad;
         if (dz > rz || dz < -rz) continue;
-        if (_bkind[i] == 1) {
-            const double r = double(_bhx[i]) + pad;
+        if (b.hz < 0.0f) {  // a circle
+            const double r = double(b.hx) + pad;
             if (dx * dx + dz * dz < r * r) return true;
             continue;
         }
-        const double c = _bcos[i], s = _bsin[i];
+        const double c = b.c, s = b.s;
         const double lx = dx * c - dz * s, lz = dx * s + dz * c;
-        const double hx = _bhx[i], hz = _bhz[i];
+        const double hx = b.hx, hz = b.hz;
         if (pad > 0.0) {
             const double qx = lx < -hx ? -hx : (lx > hx ? hx : lx);
             const double qz = lz < -hz ? -hz : (lz > hz ? hz : lz);

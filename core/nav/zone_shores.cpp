@@ -87,6 +87,27 @@ void ZoneNavData::_build_water_shores() {
         _deep_min_z = first ? r.z0 : std::min(_deep_min_z, r.z0);
         _deep_max_z = first ? r.z1 : std::max(_deep_max_z, r.z1);
     }
+    if (_deep_water_rects.empty() || !(_deep_max_x >= _deep_min_x) || !(_deep_max_z >= _deep_min_z)) return;
+    // Tiles of 32 m times a power of two, at most 1024 along each side of
+    // the box (a power of two, so the query's multiply by the inverse is the
+    // exact quotient).
+    const double extent = std::max(_deep_max_x - _deep_min_x, _deep_max_z - _deep_min_z);
+    _deep_tile = 32.0;
+    while (extent / _deep_tile > 1024.0) _deep_tile *= 2.0;
+    _deep_inv_tile = 1.0 / _deep_tile;
+    _deep_tiles_x = std::int64_t((_deep_max_x - _deep_min_x) / _deep_tile) + 1;
+    _deep_tiles_z = std::int64_t((_deep_max_z - _deep_min_z) / _deep_tile) + 1;
+    _deep_tiles.assign(std::size_t((_deep_tiles_x * _deep_tiles_z + 63) / 64), 0);
+    for (const WaterRect& r : _deep_water_rects) {
+        if (!(r.x1 >= r.x0) || !(r.z1 >= r.z0)) continue;  // holds no point
+        const auto tx0 = std::int64_t((r.x0 - _deep_min_x) / _deep_tile), tx1 = std::int64_t((r.x1 - _deep_min_x) / _deep_tile);
+        const auto tz0 = std::int64_t((r.z0 - _deep_min_z) / _deep_tile), tz1 = std::int64_t((r.z1 - _deep_min_z) / _deep_tile);
+        for (std::int64_t tx = tx0; tx <= tx1; ++tx)
+            for (std::int64_t tz = tz0; tz <= tz1; ++tz) {
+                const auto bit = std::size_t(tx * _deep_tiles_z + tz);
+                _deep_tiles[bit / 64] |= std::uint64_t(1) << (bit % 64);
+            }
+    }
 }
 
 }  // namespace orvex

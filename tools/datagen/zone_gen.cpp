@@ -438,11 +438,12 @@ River make_river(const Region& r, const Window& w, const Window& straight) {
 }
 
 struct Cliff {
-    double x, z0, z1;  // a north-south line; the ground east of it is 12 m higher
+    double x, z0, z1;  // a north-south line; a mesa 400 m wide east of it stands 12 m higher
     double height(double px, double pz) const {
         const double t = pz < z0 ? std::max(0.0, 1.0 - (z0 - pz) / 200.0)
                                  : (pz > z1 ? std::max(0.0, 1.0 - (pz - z1) / 200.0) : 1.0);
-        return 12.0 * std::clamp((px - x) / 4.0, 0.0, 1.0) * t;
+        const double up = std::clamp((px - x) / 4.0, 0.0, 1.0) * std::clamp((x + 400.0 - px) / 40.0, 0.0, 1.0);
+        return 12.0 * up * t;
     }
 };
 
@@ -456,8 +457,9 @@ void full_region(ZoneBuilder& b, const Region& r, const Window& w, const demo::A
         const double bz = r.bridges[i];
         b.open_area({river.x - 45.0, bz - 30.0, river.x + 75.0, bz + 58.0});
         MeshBuilder deck;
-        const bool gap = i + 1 == r.bridges.size();
-        deck.grid(river.x - 12.0, bz, river.x + 42.0, bz + 28.0, 27, 14, [](double, double) { return 0.4; },
+        const bool gap = i == 0;  // the first bridge has a gap in its deck
+        const double y = std::max(b.ground(river.x - 12.0, bz + 14.0), b.ground(river.x + 42.0, bz + 14.0)) + 0.4;
+        deck.grid(river.x - 12.0, bz, river.x + 42.0, bz + 28.0, 27, 14, [y](double, double) { return y; },
                   [gap](int ix, int) { return gap && (ix == 13 || ix == 14); });
         b.surface(deck.mesh);
     }

@@ -6,32 +6,19 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "fuzz/nav_harness.h"
+#include "tests/test_support.h"
 #include "tools/datagen/nav_seeds.h"
 
 namespace orvex {
 namespace {
 
-QString source_dir() {
-    const QByteArray env = qgetenv("ORVEX_SOURCE_DIR");
-    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-    QDir d = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir();
-    d.cd(QStringLiteral("../../.."));
-    return d.absolutePath();
-}
-
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 int replay_dir(const QString& rel) {
-    QDir dir(source_dir() + QLatin1Char('/') + rel);
+    QDir dir(test::source_dir() + QLatin1Char('/') + rel);
     int n = 0;
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
-        const QByteArray bytes = read(dir.filePath(name));
+        const QByteArray bytes = test::read_all(dir.filePath(name));
         SCOPED_TRACE(name.toStdString());
         testing::internal::CaptureStdout();
         fuzz::run_nav_input(std::string_view(bytes.constData(), std::size_t(bytes.size())));
@@ -45,7 +32,7 @@ TEST(NavCorpus, EverySeedRunsAndMatchesTheGenerator) {
     const auto seeds = datagen::nav_fuzz_seeds();
     for (const auto& [name, bytes] : seeds) {
         EXPECT_LE(bytes.size(), 16 * 1024) << name.toStdString();
-        EXPECT_EQ(read(source_dir() + QStringLiteral("/fuzz/corpus/nav/") + name), bytes) << name.toStdString();
+        EXPECT_EQ(test::read_all(test::source_dir() + QStringLiteral("/fuzz/corpus/nav/") + name), bytes) << name.toStdString();
     }
     EXPECT_EQ(replay_dir(QStringLiteral("fuzz/corpus/nav")), int(seeds.size()));
 }
