@@ -377,6 +377,7 @@ struct Region {
     double river_x;               // west bank of the river band
     std::vector<double> bridges;  // z of each bridge's south edge (28 m wide)
     double lake_x, lake_z;
+    double stretch;  // the river bends every `stretch` metres or so
     std::uint64_t seed;
 };
 
@@ -424,7 +425,7 @@ River make_river(const Region& r, const Window& w, const Window& straight) {
         // Split long stretches so the river bends; the stretches next to a
         // bridge keep shift 0 so the bridges span the band.
         const double a = cuts[i], b = cuts[i + 1];
-        const int parts = std::max(1, int((b - a) / 350.0));
+        const int parts = std::max(1, int((b - a) / r.stretch));
         for (int k = 0; k < parts; ++k) {
             const double za = a + (b - a) * k / parts, zb = a + (b - a) * (k + 1) / parts;
             const bool by_bridge = (k == 0 && i > 0) || (k == parts - 1 && i + 2 < cuts.size());
@@ -474,11 +475,11 @@ void full_region(ZoneBuilder& b, const Region& r, const Window& w, const demo::A
             const double hx = rng.uniform(3.0, 8.0), hz = rng.uniform(3.0, 7.0), rot = rng.uniform(-PI, PI);
             if (!b.is_open(cx, cz, std::hypot(hx, hz) + 3.0)) continue;
             b.ground_box(cx, cz, hx, hz, rot);
-            if (roofs < 360 && rng.uniform(0.0, 1.0) < 0.2) {
+            if (roofs < 360 && rng.uniform(0.0, 1.0) < 0.25) {
                 ++roofs;
                 const double g = b.ground(cx, cz) + 9.0;
                 MeshBuilder roof;
-                roof.grid(cx - hx, cz - hz, cx + hx, cz + hz, 5, 6, [&](double px, double) {
+                roof.grid(cx - hx, cz - hz, cx + hx, cz + hz, 6, 8, [&](double px, double) {
                     return g + 2.0 * (1.0 - std::abs(px - cx) / hx);
                 });
                 b.surface(roof.mesh);
@@ -556,7 +557,7 @@ void full_region(ZoneBuilder& b, const Region& r, const Window& w, const demo::A
     });
     place_ring(1, 760.0, 20.0, [&](double cx, double cz) { b.wall(cx - 750.0, cz - 40.0, cx + 750.0, cz + 40.0, 1.0); });
     place_ring(4, 260.0, 20.0, [&](double fx, double fz) {
-        for (int i = 0; i < 640; ++i) {
+        for (int i = 0; i < 900; ++i) {
             const double a = rng.uniform(0.0, 2.0 * PI), d = 250.0 * std::sqrt(rng.uniform(0.0, 1.0));
             b.ground_circle(fx + d * std::cos(a), fz + d * std::sin(a), rng.uniform(0.5, 1.3));
         }
@@ -631,8 +632,8 @@ std::vector<ZoneFiles> demo_zones(const ZoneScale& scale) {
 
 std::vector<ZoneFiles> full_zones() {
     std::vector<ZoneFiles> out;
-    out.push_back(full_zone({QStringLiteral("jangan"), 155, 174, 89, 102, 9905.0, {400.0, 1596.0}, 7600.0, 2600.0, 9653}));
-    out.push_back(full_zone({QStringLiteral("donwhang"), 142, 161, 88, 106, 3500.0, {1000.0, 2200.0}, 2600.0, 3800.0, 5329}));
+    out.push_back(full_zone({QStringLiteral("jangan"), 155, 174, 89, 102, 9905.0, {400.0, 1596.0}, 7600.0, 2600.0, 350.0, 9653}));
+    out.push_back(full_zone({QStringLiteral("donwhang"), 142, 161, 88, 106, 3500.0, {1000.0, 2200.0}, 2600.0, 3800.0, 500.0, 5329}));
     return out;
 }
 
