@@ -7,9 +7,11 @@
 // thread.
 
 #include <QString>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace orvex::nav {
 
@@ -75,13 +77,19 @@ inline std::int64_t surf_key(std::int64_t gx, std::int64_t gz) {
 }
 
 // The region of a ground position by x alone (the regions run west to
-// east); the client's fallback when no zone store answers.
+// east): its index in REGION_KEYS. A NaN falls to the last. -4320 and
+// -13536 are sector edges, 6800 and 2160 are not.
+inline constexpr std::array<std::string_view, 5> REGION_KEYS = {"jangan", "donwhang", "hotan", "samarkand", "europe"};
+inline constexpr std::array<double, 4> REGION_WEST_EDGES = {6800.0, 2160.0, -4320.0, -13536.0};
+inline int region_by_x(double x) {
+    for (int i = 0; i < int(REGION_WEST_EDGES.size()); ++i)
+        if (x >= REGION_WEST_EDGES[std::size_t(i)]) return i;
+    return int(REGION_WEST_EDGES.size());
+}
+// The same as a zone key; the client's fallback when no zone store answers.
 inline QString zone_by_x(double x) {
-    if (x >= 6800.0) return QStringLiteral("jangan");
-    if (x >= 2160.0) return QStringLiteral("donwhang");
-    if (x >= -4320.0) return QStringLiteral("hotan");
-    if (x >= -13536.0) return QStringLiteral("samarkand");
-    return QStringLiteral("europe");
+    const std::string_view k = REGION_KEYS[std::size_t(region_by_x(x))];
+    return QString::fromLatin1(k.data(), qsizetype(k.size()));
 }
 
 }  // namespace orvex::nav
