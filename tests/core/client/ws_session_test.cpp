@@ -18,6 +18,7 @@
 #include "core/net/ws_loop.h"
 #include "tests/core/client/sim_player_fixture.h"
 #include "tests/test_support.h"
+#include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
 namespace orvex {
@@ -473,7 +474,7 @@ TEST_F(WsSessionTest, ThePositionIsKnownFromTheZoneEntry) {
     p.start();
     ASSERT_TRUE(p.in_world());
     ASSERT_TRUE(at_zone_entry.has_value());
-    EXPECT_EQ(*at_zone_entry, (Vector3{6434.5, 0.0, 1082.4}));
+    EXPECT_EQ(*at_zone_entry, (Vector3{demo::SPAWN.x, 0.0, demo::SPAWN.z}));
 }
 
 // A world-entry step that cannot complete ends the session as a drop, so
