@@ -206,6 +206,8 @@ void ZuvNavMesh::publish(std::shared_ptr<const NavSnapshot> next) const {
     snap_.store(std::move(next), std::memory_order_release);
 }
 
+NavView ZuvNavMesh::pin(std::stop_token stop) const { return NavView(*this, snapshot(), std::move(stop)); }
+
 QString ZuvNavMesh::current_zone() const { return snapshot()->current; }
 
 QString ZuvNavMesh::normalize_zone_key(const QString& zone_name) const {

@@ -181,6 +181,10 @@ public:
     // and then calls load_zone, which finds the zone built.
     Task<std::shared_ptr<const ZoneNavData>> prepare_zone(QString zone_name) const;
 
+    // A view pinned to the snapshot of now: every probing operation runs
+    // on one (core/nav/nav_view.h); tests read its probe count.
+    NavView pin(std::stop_token stop = {}) const;
+
     // Serialises building, dropping and publishing zones; readers never
     // take it.
     mutable std::recursive_mutex _zone_lock;
