@@ -111,12 +111,12 @@ bool ZoneNavData::is_blocked(double x, double z, std::optional<double> y, double
     const double pad2 = pad * pad;
     for (const std::uint32_t i : list) {
         const QueryBlocker& b = _bq[i];
-        const double dx = x - double(b.x);
-        const double rx = double(b.ahx) + pad;
-        if (dx > rx || dx < -rx) continue;
-        const double dz = z - double(b.z);
-        const double rz = double(b.ahz) + pad;
-        if (dz > rz || dz < -rz) continue;
+        const double dx = x - double(b.x), dz = z - double(b.z);
+        const double rx = double(b.ahx) + pad, rz = double(b.ahz) + pad;
+        // One branch for the four rejections (bitwise or: most points
+        // miss most boxes, and unpredictable branches cost more than the
+        // comparisons).
+        if ((dx > rx) | (dx < -rx) | (dz > rz) | (dz < -rz)) continue;
         if (b.hz < 0.0f) {  // a circle
             const double r = double(b.hx) + pad;
             if (dx * dx + dz * dz < r * r) return true;
