@@ -6,7 +6,8 @@
 //   bool ok = co_await until(pred, 5s);               // pred polled (every 50 ms by default)
 //   bool ok = co_await until(obj, &Obj::changed, pred, 5s);   // pred re-checked on each emission
 //   std::optional<Msg> m = co_await next_signal(hub, &Hub::message, 3s, filter);
-//   Route r = co_await on_worker(pool, [copies](std::stop_token stop) { return work(copies, stop); });
+//   auto job = on_worker(pool, [copies](std::stop_token stop) { return work(copies, stop); });
+//   Route r = co_await job;
 //
 // `until` checks its predicate at once (no suspension when it already holds)
 // and one last time at the time-out; it yields whether the predicate held.
@@ -291,6 +292,12 @@ QRunnable* make_runnable(F&& f) {
 // the result of work still running then is dropped on the worker. `fn` runs
 // on another thread: give it copies (and immutable shared data), never
 // references into the task's frame or to interface-thread state.
+//
+// Keep the awaiter in a local and await that (as above), never
+// `co_await on_worker(pool, [...] {...})` in one expression: GCC 12 copies
+// the temporaries of a co_await operand bitwise into the coroutine frame,
+// so a callable owning anything (a shared_ptr, a unique_ptr) would be
+// destroyed twice.
 template <class F>
 class OnWorker : public detail::Wait {
     static constexpr bool takes_stop = std::is_invocable_v<F&, std::stop_token>;

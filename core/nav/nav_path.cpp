@@ -137,14 +137,16 @@ NavRoute ZuvNavMesh::find_path(NavPoint start, NavPoint end, std::optional<doubl
 
 Task<NavRoute> ZuvNavMesh::find_path_async(NavPoint start, NavPoint end, std::optional<double> py) const {
     auto snap = snapshot();
-    co_return co_await on_worker(pool(), [this, snap = std::move(snap), start, end, py](std::stop_token stop) {
+    auto job = on_worker(pool(), [this, snap = std::move(snap), start, end, py](std::stop_token stop) {
         NavView view(*this, snap, std::move(stop));
         return find_path_in(view, start, end, py, nullptr);
     });
+    co_return co_await job;
 }
 
 Task<std::shared_ptr<const ZoneNavData>> ZuvNavMesh::prepare_zone(QString zone_name) const {
-    co_return co_await on_worker(pool(), [this, zone_name = std::move(zone_name)] { return ensure_zone(zone_name); });
+    auto job = on_worker(pool(), [this, zone_name = std::move(zone_name)] { return ensure_zone(zone_name); });
+    co_return co_await job;
 }
 
 }  // namespace orvex

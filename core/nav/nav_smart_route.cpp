@@ -93,10 +93,11 @@ SmartRoute ZuvNavMesh::plan_smart_route(NavPoint start, NavPoint end, std::optio
 Task<SmartRoute> ZuvNavMesh::plan_smart_route_async(NavPoint start, NavPoint end, std::optional<double> py,
                                                     bool allow_teleport) const {
     auto snap = snapshot();
-    co_return co_await on_worker(pool(), [this, snap = std::move(snap), start, end, py, allow_teleport](std::stop_token stop) {
+    auto job = on_worker(pool(), [this, snap = std::move(snap), start, end, py, allow_teleport](std::stop_token stop) {
         NavView view(*this, snap, std::move(stop));
         return plan_smart_route_in(view, start, end, py, allow_teleport);
     });
+    co_return co_await job;
 }
 
 }  // namespace orvex

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,74 @@ struct StoreFixture {
     std::unique_ptr<ZuvNavMesh> store(NavTuning t = NavTuning::unbounded()) const {
         return std::make_unique<ZuvNavMesh>(src, std::move(t));
     }
+};
+
+// Counts what the store asks of its source.
+class CountingSource final : public ZoneFileSource {
+public:
+    explicit CountingSource(const ZoneFileSource& inner) : inner_(inner) {}
+    std::optional<QByteArray> read_bytes(const QString& p) const override {
+        ++reads;
+        return inner_.read_bytes(p);
+    }
+    std::optional<boost::json::value> read_json(const QString& p) const override {
+        ++reads;
+        return inner_.read_json(p);
+    }
+    bool exists(const QString& p) const override {
+        ++exists_calls;
+        return inner_.exists(p);
+    }
+    mutable std::atomic<int> reads{0};
+    mutable std::atomic<int> exists_calls{0};
+
+private:
+    const ZoneFileSource& inner_;
+};
+
+// Holds every read of one zone's files until released.
+class GatedSource final : public ZoneFileSource {
+public:
+    GatedSource(const ZoneFileSource& inner, QString gated_key) : inner_(inner), gate_(zone_folder(gated_key) + '/') {}
+    std::optional<QByteArray> read_bytes(const QString& p) const override {
+        wait(p);
+        return inner_.read_bytes(p);
+    }
+    std::optional<boost::json::value> read_json(const QString& p) const override {
+        wait(p);
+        return inner_.read_json(p);
+    }
+    bool exists(const QString& p) const override { return inner_.exists(p); }
+
+    // Blocks until a read of the gated zone has begun.
+    void await_build() {
+        std::unique_lock<std::mutex> lk(m_);
+        cv_.wait(lk, [&] { return building_; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lk(m_);
+        open_ = true;
+        cv_.notify_all();
+    }
+    bool released() const {
+        std::lock_guard<std::mutex> lk(m_);
+        return open_;
+    }
+
+private:
+    void wait(const QString& p) const {
+        if (!p.startsWith(gate_)) return;
+        std::unique_lock<std::mutex> lk(m_);
+        building_ = true;
+        cv_.notify_all();
+        cv_.wait(lk, [&] { return open_; });
+    }
+    const ZoneFileSource& inner_;
+    QString gate_;
+    mutable std::mutex m_;
+    mutable std::condition_variable cv_;
+    mutable bool building_ = false;
+    mutable bool open_ = false;
 };
 
 // Runs `f` with standard output captured; returns what it printed.
