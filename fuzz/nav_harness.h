@@ -3,7 +3,8 @@
 // One run of the zone loader on an input of the navigation fuzz target: the
 // input is cut into heights.bin, move.json and the navigation file (see
 // frame_nav_fuzz_input in tools/datagen/nav_files.h), a zone is built from
-// them in memory, and when it loads a fixed set of queries runs over it.
+// them in memory, and when it loads a fixed set of queries runs over it; on
+// one input in eight a store holding the zone also finds a short path.
 // Shared by the fuzz target and the test that replays the corpus.
 
 #include <QByteArray>
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "core/errors.h"
+#include "core/nav/nav_mesh.h"
 #include "core/nav/zone_nav_data.h"
 
 namespace orvex::fuzz {
@@ -51,14 +53,20 @@ inline NavFiles split_nav_input(std::string_view in) {
     return f;
 }
 
-inline std::unique_ptr<ZoneNavData> load_nav_files(const NavFiles& f) {
+// The files as a zone folder of `key`.
+inline MemoryZoneSource nav_source(const NavFiles& f, const QString& key) {
     MemoryZoneSource src;
-    const QString key = QStringLiteral("fz");
     if (f.heights) src.put(key, QStringLiteral("heights.bin"), *f.heights);
     if (f.move) src.put(key, QStringLiteral("move.json"), *f.move);
     if (f.choice == 0) src.put(key, QStringLiteral("nav_p8.bin"), f.nav);
     if (f.choice == 1 || f.choice == 2) src.put(key, QStringLiteral("nav.bin"), f.nav);
     if (f.choice == 2) src.put(key, QStringLiteral("nav_p8.bin"), QByteArray());
+    return src;
+}
+
+inline std::unique_ptr<ZoneNavData> load_nav_files(const NavFiles& f) {
+    const QString key = QStringLiteral("fz");
+    const MemoryZoneSource src = nav_source(f, key);
     try {
         return std::make_unique<ZoneNavData>(key, QString(), src);
     } catch (const DataError&) {
@@ -119,9 +127,39 @@ inline double query_zone(const ZoneNavData& z) {
     return sink;
 }
 
+// One short path search by a store that holds the zone (under the region
+// key of its first blocker, so that the store's look-ups pick it), from one
+// side of that blocker to the other. Every search is cut after 256 passes:
+// its clock moves a second per reading and the budget is 1.5 s.
+inline double search_zone(const NavFiles& f, const ZoneNavData& z) {
+    if (z.blocker_count == 0) return 0.0;
+    const BlockerOBB b = z.get_blocker_obb(0);
+    const QString key = nav::zone_by_x(b.x);
+    const MemoryZoneSource src = nav_source(f, key);
+    NavTuning t;
+    t.find_path_budget_s = 1.5;
+    t.astar_budget_s = 1.5;
+    t.clock = [n = 0.0]() mutable { return n += 1.0; };
+    ZuvNavMesh store(src, std::move(t));
+    store.load_zone(key);
+    const double r = std::max(b.aabb_hx, b.aabb_hz) + 2.0;
+    const NavRoute route = store.find_path({b.x - r, b.z + 0.5}, {b.x + r, b.z - 0.5});
+    double sink = double(route.size());
+    for (const auto& [x, zz] : route) sink += x + zz;
+    return sink;
+}
+
+// Whether this input also runs the search (one in eight, by bits the file
+// choice does not use).
+inline bool searches(std::string_view in) { return !in.empty() && ((static_cast<unsigned char>(in[0]) >> 2) & 7) == 0; }
+
 inline double run_nav_input(std::string_view in) {
-    const auto z = load_nav_files(split_nav_input(in));
-    return z ? query_zone(*z) : 0.0;
+    const NavFiles f = split_nav_input(in);
+    const auto z = load_nav_files(f);
+    if (!z) return 0.0;
+    double sink = query_zone(*z);
+    if (searches(in)) sink += search_zone(f, *z);
+    return sink;
 }
 
 }  // namespace orvex::fuzz

@@ -53,6 +53,11 @@ constexpr double PARTIAL_MIN_PROGRESS = 20.0;
 constexpr std::uint32_t NONE = 0xFFFFFFFFu;
 constexpr std::int64_t CLOCK_EVERY = 128;  // passes between two clock reads
 
+// The straight-line length of a grid offset, in cells: the square root of
+// the exact sum of squares (whole numbers far below 2^53), so correctly
+// rounded.
+double cells_apart(std::int64_t dx, std::int64_t dz) { return std::sqrt(double(dx * dx + dz * dz)); }
+
 // One grid node's search data.
 struct Node {
     std::int32_t gx = 0;
@@ -66,33 +71,46 @@ struct Node {
     bool closed = false;
 };
 
-// The node table of one search, reused by the searches of one thread.
+// The node table of one search, reused by the searches of one thread and
+// reset by a generation stamp. Nodes within 256 cells of the start are
+// found in a direct-mapped window (neighbours sit next to each other in
+// memory); the rest in an open-addressing table keyed by the packed
+// (gx, gz).
 class NodeTable {
 public:
     void reset() {
         nodes_.clear();
+        outside_ = 0;
         if (++stamp_ == 0) {  // after 2^32 searches: wipe once
             for (Slot& s : slots_) s.stamp = 0;
+            for (WinSlot& w : window_) w.stamp = 0;
             stamp_ = 1;
         }
         if (slots_.empty()) rehash(1u << 12);
+        if (window_.empty()) window_.assign(std::size_t(WIN) * WIN, WinSlot{});
     }
     // The index of (gx, gz), created when new.
     std::uint32_t get(std::int32_t gx, std::int32_t gz) {
+        const auto wx = std::uint32_t(gx + WIN / 2), wz = std::uint32_t(gz + WIN / 2);
+        if (wx < std::uint32_t(WIN) && wz < std::uint32_t(WIN)) {
+            WinSlot& w = window_[std::size_t(wz) * WIN + wx];
+            if (w.stamp == stamp_) return w.idx;
+            w.stamp = stamp_;
+            w.idx = add(gx, gz);
+            return w.idx;
+        }
         const std::uint64_t key = pack(gx, gz);
         for (std::size_t i = home(key);; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
             if (s.stamp != stamp_) {
-                if ((nodes_.size() + 1) * 2 > slots_.size()) {
+                if ((outside_ + 1) * 2 > slots_.size()) {
                     rehash(slots_.size() * 2);
                     return get(gx, gz);
                 }
                 s.stamp = stamp_;
                 s.key = key;
-                s.idx = std::uint32_t(nodes_.size());
-                Node& n = nodes_.emplace_back();
-                n.gx = gx;
-                n.gz = gz;
+                s.idx = add(gx, gz);
+                ++outside_;
                 return s.idx;
             }
             if (s.key == key) return s.idx;
@@ -102,13 +120,27 @@ public:
     std::size_t size() const { return nodes_.size(); }
 
 private:
+    static constexpr std::int32_t WIN = 512;
     struct Slot {
         std::uint64_t key = 0;
         std::uint32_t stamp = 0;
         std::uint32_t idx = 0;
     };
+    struct WinSlot {
+        std::uint32_t stamp = 0;
+        std::uint32_t idx = 0;
+    };
     static std::uint64_t pack(std::int32_t gx, std::int32_t gz) {
         return std::uint64_t(std::uint32_t(gx)) << 32 | std::uint32_t(gz);
+    }
+    static bool in_window(const Node& n) {
+        return std::uint32_t(n.gx + WIN / 2) < std::uint32_t(WIN) && std::uint32_t(n.gz + WIN / 2) < std::uint32_t(WIN);
+    }
+    std::uint32_t add(std::int32_t gx, std::int32_t gz) {
+        Node& n = nodes_.emplace_back();
+        n.gx = gx;
+        n.gz = gz;
+        return std::uint32_t(nodes_.size() - 1);
     }
     std::size_t home(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> shift_) & mask_; }
     void rehash(std::size_t n) {
@@ -117,16 +149,21 @@ private:
         shift_ = 64;
         for (std::size_t m = n; m > 1; m >>= 1) --shift_;
         // Stamp 0 marks a free slot; the live stamp is never 0.
+        outside_ = 0;
         for (std::uint32_t i = 0; i < nodes_.size(); ++i) {
+            if (in_window(nodes_[i])) continue;
             const std::uint64_t key = pack(nodes_[i].gx, nodes_[i].gz);
             std::size_t j = home(key);
             while (slots_[j].stamp == stamp_) j = (j + 1) & mask_;
             slots_[j] = {key, stamp_, i};
+            ++outside_;
         }
     }
 
+    std::vector<WinSlot> window_;
     std::vector<Slot> slots_;
     std::vector<Node> nodes_;
+    std::size_t outside_ = 0;  // nodes in the open-addressing table
     std::size_t mask_ = 0;
     unsigned shift_ = 64;
     std::uint32_t stamp_ = 0;
@@ -166,8 +203,8 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
     const std::int64_t probes_before = probes;
     std::int64_t clock_reads = 1;
     const double t0 = tuning().now();
-    const auto [sx, sz] = start;
-    const auto [ex, ez] = end;
+    const double sx = start.first, sz = start.second;
+    const double ex = end.first, ez = end.second;
     const double start_y = floor(sx, sz, std::nullopt);
     const Tier tier = tier_of(dist_total);
     const double step = tier.step;
@@ -175,7 +212,7 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
     // Bounded points: these fit 32 bits by far.
     const auto goal_gx = std::int32_t(std::nearbyint((ex - sx) / step));
     const auto goal_gz = std::int32_t(std::nearbyint((ez - sz) / step));
-    const double init_h = std::hypot(double(goal_gx), double(goal_gz)) * step;
+    const double init_h = cells_apart(goal_gx, goal_gz) * step;
 
     SearchData& sd = thread_search_data();
     NodeTable& nodes = sd.nodes;
@@ -276,7 +313,7 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
                 Node& n = nodes[ni];
                 n.parent = cur.idx;
                 n.g = tentative_g;
-                const double h = std::hypot(double(goal_gx - ngx), double(goal_gz - ngz)) * step;
+                const double h = cells_apart(goal_gx - ngx, goal_gz - ngz) * step;
                 if (h < best_h) {
                     best_h = h;
                     best = ni;
@@ -309,6 +346,7 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
         stats->probes += probes - probes_before;
         stats->clock_reads += clock_reads;
         ++stats->searches;
+        stats->capped += found == NONE && iters >= tier.max_iter;
     }
     return out;
 }

@@ -61,6 +61,16 @@ std::string describe(const std::exception_ptr& e) {
 
 std::shared_ptr<NavSnapshot> copy_of(const NavSnapshot& s) { return std::make_shared<NavSnapshot>(s); }
 
+std::atomic<std::uint64_t> g_store_ids{0};
+
+// Each thread's copy of the snapshot its last point query read.
+struct ReaderCopy {
+    std::uint64_t store = 0;
+    std::uint64_t generation = 0;
+    std::shared_ptr<const NavSnapshot> snap;
+};
+thread_local ReaderCopy t_reader;
+
 }  // namespace
 
 // ---- Tuning -------------------------------------------------------------------------------
@@ -150,10 +160,17 @@ bool NavSnapshot::sector_uniform(nav::SectorKey sk) const {
 NavView::NavView(const ZuvNavMesh& mesh, std::shared_ptr<const NavSnapshot> snap, std::stop_token stop)
     : mesh_(mesh), snap_(std::move(snap)), slots_(snap_->slots), stop_(std::move(stop)) {}
 
-const ZoneNavData* NavView::zone_at_slow(double x, double z, std::int64_t sector) {
+const ZoneNavData* NavView::zone_at_slow(double x, double z) {
+    if (!nav_point_ok(x, z)) return nullptr;
     const ZoneNavData* zd = zone_of_pick(snap_->pick(x, z));
-    if (snap_->sector_uniform(nav::unpack_sector(sector))) {
-        last_sector_ = sector;
+    const nav::SectorKey sk = nav::sector_of(x, z);
+    if (snap_->sector_uniform(sk)) {
+        constexpr double EDGE = 1e-6;
+        const double x0 = double(sk.gx - nav::SEC_X) * nav::SECTOR_U, z0 = double(sk.gz - nav::SEC_Z) * nav::SECTOR_U;
+        in_x0_ = x0 + EDGE;
+        in_x1_ = x0 + nav::SECTOR_U - EDGE;
+        in_z0_ = z0 + EDGE;
+        in_z1_ = z0 + nav::SECTOR_U - EDGE;
         last_zone_ = zd;
     }
     return zd;
@@ -189,7 +206,8 @@ const ZoneNavData* NavView::learn(const QString& key) {
 ZuvNavMesh::ZuvNavMesh(const ZoneFileSource& source, NavTuning tuning)
     : _zones_root(join_path(get_bundle_dir(), {QStringLiteral("data"), QStringLiteral("vavuvo_extracted"),
                                                QStringLiteral("assets"), QStringLiteral("zones")})),
-      source_(source) {
+      source_(source),
+      id_(++g_store_ids) {
     auto s = std::make_shared<NavSnapshot>();
     s->tuning = std::make_shared<const NavTuning>(std::move(tuning));
     s->finish();
@@ -204,6 +222,18 @@ std::shared_ptr<const NavSnapshot> ZuvNavMesh::snapshot() const { return snap_.l
 
 void ZuvNavMesh::publish(std::shared_ptr<const NavSnapshot> next) const {
     snap_.store(std::move(next), std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_release);
+}
+
+const NavSnapshot& ZuvNavMesh::reader_snapshot() const {
+    const std::uint64_t g = generation_.load(std::memory_order_acquire);
+    ReaderCopy& c = t_reader;
+    if (c.store != id_ || c.generation != g || !c.snap) {
+        c.snap = snapshot();
+        c.store = id_;
+        c.generation = g;
+    }
+    return *c.snap;
 }
 
 NavView ZuvNavMesh::pin(std::stop_token stop) const { return NavView(*this, snapshot(), std::move(stop)); }
@@ -221,7 +251,7 @@ QString ZuvNavMesh::normalize_zone_key(const QString& zone_name) const {
     return QStringLiteral("jangan");
 }
 
-QString ZuvNavMesh::zone_for_coords(double x, double z) const { return snapshot()->zone_for_coords(x, z); }
+QString ZuvNavMesh::zone_for_coords(double x, double z) const { return reader_snapshot().zone_for_coords(x, z); }
 
 QString ZuvNavMesh::zone_for_sector(int gx, int gz) const { return snapshot()->zone_for_sector(gx, gz); }
 

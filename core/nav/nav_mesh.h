@@ -95,6 +95,7 @@ struct NavSearchStats {
     std::int64_t clock_reads = 0;
     double smooth_s = 0.0;     // time in reconstruction and smoothing
     int searches = 0;
+    int capped = 0;            // searches that ended at their pass limit
 };
 
 class NavSnapshot;
@@ -196,6 +197,15 @@ private:
     friend class NavView;
 
     std::shared_ptr<const NavSnapshot> snapshot() const;
+    // The snapshot for one point query on this thread: a per-thread copy,
+    // taken again only when the store published since (one relaxed-cost
+    // load of a counter, no shared write). Valid until this thread's next
+    // call; a thread's copy keeps a dropped zone until that call.
+    const NavSnapshot& reader_snapshot() const;
+    // A point query on the zone of (x, z): `on_zone` with the zone, or
+    // `none` without data there.
+    template <class OnZone, class None>
+    auto point_query(double x, double z, OnZone&& on_zone, None&& none) const;
     // ensure_zone of a key already normalised.
     std::shared_ptr<const ZoneNavData> ensure_key(const QString& key) const;
     void publish(std::shared_ptr<const NavSnapshot> next) const;
@@ -207,7 +217,9 @@ private:
                                    bool allow_teleport) const;
 
     const ZoneFileSource& source_;
+    const std::uint64_t id_;  // tells this store's per-thread copies from another's
     mutable std::atomic<std::shared_ptr<const NavSnapshot>> snap_;
+    mutable std::atomic<std::uint64_t> generation_{0};  // bumped by every publish
     mutable std::once_flag pool_once_;
     // Declared last: destroyed first, it waits for running work while the
     // rest of the store is still there.

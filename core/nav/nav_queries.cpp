@@ -149,18 +149,15 @@ std::vector<BlockerOBB> ZuvNavMesh::blockers() const {
 }
 
 double ZuvNavMesh::terrain_at(double x, double z) const {
-    NavView view(*this, snapshot());
-    return view.terrain(x, z);
+    return point_query(x, z, [&](const ZoneNavData& zd) { return zd.terrain_at(x, z); }, [] { return 0.0; });
 }
 
 double ZuvNavMesh::sample_floor_y(double x, double z, std::optional<double> ref_y) const {
-    NavView view(*this, snapshot());
-    return view.floor(x, z, ref_y);
+    return point_query(x, z, [&](const ZoneNavData& zd) { return zd.sample_floor_y(x, z, ref_y); }, [] { return 0.0; });
 }
 
 bool ZuvNavMesh::is_blocked(double x, double z, std::optional<double> y, double pad) const {
-    NavView view(*this, snapshot());
-    return view.blocked(x, z, y, pad);
+    return point_query(x, z, [&](const ZoneNavData& zd) { return zd.is_blocked(x, z, y, pad); }, [] { return false; });
 }
 
 // ---- Obstacle queries ------------------------------------------------------------------------

@@ -100,10 +100,11 @@ public:
     // refused point). A zone the snapshot does not know is asked of the
     // store once and held by the view.
     const ZoneNavData* zone_at(double x, double z) {
-        if (!nav_point_ok(x, z)) return nullptr;
-        const std::int64_t sector = nav::pack_sector(nav::sector_of(x, z));
-        if (sector == last_sector_) return last_zone_;
-        return zone_at_slow(x, z, sector);
+        // Inside the last uniform sector (less a micrometre at its edges,
+        // where a rounded quotient could name the neighbour): its zone. A
+        // refused point (NaN, far away) always fails this test.
+        if (x >= in_x0_ && x < in_x1_ && z >= in_z0_ && z < in_z1_) return last_zone_;
+        return zone_at_slow(x, z);
     }
     // The zone of a key, with the same rules.
     const ZoneNavData* zone_named(const QString& key);
@@ -137,7 +138,7 @@ public:
     std::int64_t probes = 0;
 
 private:
-    const ZoneNavData* zone_at_slow(double x, double z, std::int64_t sector);
+    const ZoneNavData* zone_at_slow(double x, double z);
     const ZoneNavData* learn(const QString& key);
 
     const ZuvNavMesh& mesh_;
@@ -146,10 +147,24 @@ private:
     // Zones this view asked the store for (key, zone or null).
     std::vector<std::pair<QString, std::shared_ptr<const ZoneNavData>>> learned_;
     std::stop_token stop_;
-    // The last uniform sector seen and its zone. No packed sector key
-    // equals the sentinel (sectors of bounded coordinates are small).
-    std::int64_t last_sector_ = std::numeric_limits<std::int64_t>::min();
+    // The inside of the last uniform sector seen (empty at first) and its zone.
+    double in_x0_ = 1.0, in_x1_ = 0.0, in_z0_ = 1.0, in_z1_ = 0.0;
     const ZoneNavData* last_zone_ = nullptr;
 };
+
+template <class OnZone, class None>
+auto ZuvNavMesh::point_query(double x, double z, OnZone&& on_zone, None&& none) const {
+    if (!nav_point_ok(x, z)) return none();
+    {
+        const NavSnapshot& s = reader_snapshot();
+        const NavSnapshot::Slot& slot = s.slots[std::size_t(s.pick(x, z))];
+        if (slot.state == NavSnapshot::State::loaded) return on_zone(*slot.zone);
+        if (slot.state == NavSnapshot::State::none) return none();
+    }
+    // A zone not known yet: built (or found missing) through the store.
+    NavView view(*this, snapshot());
+    const ZoneNavData* zd = view.zone_at(x, z);
+    return zd ? on_zone(*zd) : none();
+}
 
 }  // namespace orvex

@@ -48,7 +48,9 @@ public:
         }
         const auto to_world = [&](Node n) { return NavPoint{sx + n.first * step, sz + n.second * step}; };
         const Node goal{int(std::nearbyint((ex - sx) / step)), int(std::nearbyint((ez - sz) / step))};
-        const double init_h = std::hypot(double(goal.first), double(goal.second)) * step;
+        // Lengths of grid offsets: the root of the exact sum of squares.
+        const auto cells = [](long dx, long dz) { return std::sqrt(double(dx) * double(dx) + double(dz) * double(dz)); };
+        const double init_h = cells(goal.first, goal.second) * step;
         using Entry = std::tuple<double, double, Node>;
         std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
         std::map<Node, double> g_score{{{0, 0}, 0.0}};
@@ -117,7 +119,7 @@ public:
                 if (tentative < known) {
                     came_from[nxt] = cur;
                     g_score[nxt] = tentative;
-                    const double h = std::hypot(double(goal.first - nxt.first), double(goal.second - nxt.second)) * step;
+                    const double h = cells(goal.first - nxt.first, goal.second - nxt.second) * step;
                     if (h < best_h) {
                         best_h = h;
                         best = nxt;
