@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/nav_bench_support.h"
 #include "core/async/task_scope.h"
 #include "core/nav/nav_mesh.h"
 #include "core/nav/nav_view.h"
@@ -31,47 +32,11 @@
 namespace {
 
 using namespace orvex;
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-void target(const char* name, double figure, double bound, const char* unit, bool met) {
-    std::printf("target %s: %.3f %s (%.3f %s) %s\n", name, figure, unit, bound, unit, met ? "met" : "missed");
-}
-
-double quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
-}
-
-struct Rng {
-    std::uint64_t s;
-    double next() {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return double(s >> 11) * (1.0 / 9007199254740992.0);
-    }
-    double in(double a, double b) { return a + (b - a) * next(); }
-};
+using namespace orvex::bench;
 
 struct Trip {
     NavPoint a, b;
 };
-
-// Nanoseconds per call: the median over rounds of the mean over all points.
-template <class F>
-double per_call_ns(const std::vector<NavPoint>& pts, F&& f) {
-    volatile double sink = 0.0;
-    std::vector<double> rounds;
-    for (int r = 0; r < 15; ++r) {
-        double acc = 0.0;
-        const auto t0 = Clock::now();
-        for (const auto& [x, z] : pts) acc += f(x, z);
-        rounds.push_back(ms_since(t0) * 1e6 / double(pts.size()));
-        sink = sink + acc;
-    }
-    return quantile(rounds, 0.5);
-}
 
 // One timed route: the best of three runs, with the stats of the last.
 struct Timed {

@@ -24,6 +24,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/nav_bench_support.h"
 #include "core/assets/asset_pack.h"
 #include "core/nav/zone_nav_data.h"
 #include "tools/datagen/datagen.h"
@@ -86,47 +87,13 @@ int posix_memalign(void** out, std::size_t a, std::size_t n) {
 namespace {
 
 using namespace orvex;
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+using namespace orvex::bench;
 
 double resident_bytes() {
     QFile f(QStringLiteral("/proc/self/statm"));
     if (!f.open(QIODevice::ReadOnly)) return 0.0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
-}
-
-void target(const char* name, double figure, double bound, const char* unit, bool met) {
-    std::printf("target %s: %.3f %s (%.3f %s) %s\n", name, figure, unit, bound, unit, met ? "met" : "missed");
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Rng {
-    std::uint64_t s;
-    double next() {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return double(s >> 11) * (1.0 / 9007199254740992.0);
-    }
-};
-
-// Nanoseconds per call: the median over rounds of the mean over all points.
-template <class F>
-double per_call_ns(const std::vector<std::pair<double, double>>& pts, F&& f) {
-    volatile double sink = 0.0;
-    std::vector<double> rounds;
-    for (int r = 0; r < 21; ++r) {
-        double acc = 0.0;
-        const auto t0 = Clock::now();
-        for (const auto& [x, z] : pts) acc += f(x, z);
-        rounds.push_back(ms_since(t0) * 1e6 / double(pts.size()));
-        sink = sink + acc;
-    }
-    return median(rounds);
 }
 
 }  // namespace

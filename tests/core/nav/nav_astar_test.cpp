@@ -21,25 +21,9 @@ namespace {
 using datagen::box;
 using datagen::circle;
 using test::captured;
-using test::StoreFixture;
 
-struct Store {
-    std::unique_ptr<StoreFixture> files = std::make_unique<StoreFixture>();
-    std::unique_ptr<ZuvNavMesh> store;
-    ZuvNavMesh* operator->() const { return store.get(); }
-};
-
-Store hotan(std::vector<datagen::BlockerRecord> blockers, std::vector<datagen::SurfaceMesh> surfaces = {},
-            std::optional<datagen::HeightGrid> heights = std::nullopt, NavTuning t = NavTuning::unbounded()) {
-    Store s;
-    datagen::NavFile f;
-    f.blockers = std::move(blockers);
-    f.surfaces = std::move(surfaces);
-    s.files->zone(QStringLiteral("hotan"), heights, f);
-    s.store = s.files->store(std::move(t));
-    captured([&] { s.store->load_zone(QStringLiteral("hotan")); });
-    return s;
-}
+using Store = test::OwnedStore;
+using test::hotan_store;
 
 // A flat quad at height y as one surface record.
 datagen::SurfaceMesh quad(float x0, float z0, float x1, float z1, float y) { return datagen::flat_quad(x0, z0, x1, z1, y); }
@@ -50,7 +34,7 @@ datagen::SurfaceMesh quad(float x0, float z0, float x1, float z1, float y) { ret
 // high too).
 Store corridor(float h) {
     const auto ground = [h](double x, double) { return x >= 100.0 ? double(h) : 0.0; };
-    return hotan({box(58, 1.7f, 60, 0.5f), box(58, -1.7f, 60, 0.5f), box(0.25f, 0, 0.75f, 2.5f), box(115.5f, 0, 0.5f, 2.5f)},
+    return hotan_store({box(58, 1.7f, 60, 0.5f), box(58, -1.7f, 60, 0.5f), box(0.25f, 0, 0.75f, 2.5f), box(115.5f, 0, 0.5f, 2.5f)},
                  {quad(30, -1, 112, 1, h)}, datagen::make_height_grid(-64, -64, 4, 48, 32, ground));
 }
 
@@ -84,7 +68,7 @@ TEST(NavAstar, TiersAndTheirHeightLimits) {
 }
 
 TEST(NavAstar, GoalBlockAndHalfEvenGoalCells) {
-    StoreFixture none;
+    test::StoreFixture none;
     const auto open = none.store();
     // The goal's cell next to the start: the first pop ends the search.
     AstarResult r = open->_run_astar({0, 0}, {1, -1}, 1.4, 0.7);
@@ -102,7 +86,7 @@ TEST(NavAstar, GoalBlockAndHalfEvenGoalCells) {
         EXPECT_EQ(open->_run_astar({0, 0}, {c.x, 0}, std::abs(c.x), 0.7).closed, c.closed) << c.x;
     // A blocked goal: a node next to its cell ends the search; the route
     // still ends at the exact end.
-    const Store s = hotan({circle(30, 0, 0.3f)});
+    const Store s = hotan_store({circle(30, 0, 0.3f)});
     ASSERT_TRUE(s->is_blocked(30.6, 0, std::nullopt, 0.7));   // the goal's cell
     ASSERT_FALSE(s->is_blocked(28.8, 0, std::nullopt, 0.7));  // the one before it
     r = s->_run_astar({0, 0}, {30, 0}, 30, 0.7);
@@ -124,7 +108,7 @@ struct FakeClock {
 
 TEST(NavAstar, TheBudgetIsReadEvery128Passes) {
     FakeClock clock;
-    StoreFixture none;
+    test::StoreFixture none;
     auto s = none.store(clock.tuning(0.0));
     NavSearchStats st;
     AstarResult r = s->_run_astar({0, 0}, {400, 0}, 400, 0.7, std::nullopt, &st);
@@ -161,7 +145,7 @@ TEST(NavAstar, TheBudgetIsReadEvery128Passes) {
 
 // A concave trap in front of the start makes nodes improve after they were
 // pushed, so stale entries pop (and count as passes).
-Store trap() { return hotan({box(16, 0, 0.5f, 12), box(8, 12, 8, 0.5f), box(8, -12, 8, 0.5f)}); }
+Store trap() { return hotan_store({box(16, 0, 0.5f, 12), box(8, 12, 8, 0.5f), box(8, -12, 8, 0.5f)}); }
 
 TEST(NavAstar, SkippedPopsCountAsPasses) {
     NavSearchStats full;
@@ -182,11 +166,11 @@ TEST(NavAstar, EqualEntriesPopBySmallerGThenGxThenGz) {
     // A wall straight across the way, symmetric about the line: mirrored
     // nodes have equal f and g, the smaller gz (then gx) goes first, and the
     // route passes on that side.
-    Store s = hotan({box(15, 0, 0.5f, 8)});
+    Store s = hotan_store({box(15, 0, 0.5f, 8)});
     AstarResult r = s->_run_astar({0, 0}, {30, 0}, 30, 0.7);
     ASSERT_GE(r.path.size(), 2u);
     EXPECT_LT(r.path.front().second, -7.0) << test::route_text(r.path);
-    s = hotan({box(0, 15, 8, 0.5f)});
+    s = hotan_store({box(0, 15, 8, 0.5f)});
     r = s->_run_astar({0, 0}, {0, 30}, 30, 0.7);
     ASSERT_GE(r.path.size(), 2u);
     EXPECT_LT(r.path.front().first, -7.0) << test::route_text(r.path);
@@ -194,7 +178,7 @@ TEST(NavAstar, EqualEntriesPopBySmallerGThenGxThenGz) {
 
 // A dead-end corridor of nodes (0..12, 0) from the origin.
 Store dead_end() {
-    return hotan({box(10.85f, 1.7f, 12.85f, 0.5f), box(10.85f, -1.7f, 12.85f, 0.5f), box(-1.5f, 0, 0.5f, 2.5f),
+    return hotan_store({box(10.85f, 1.7f, 12.85f, 0.5f), box(10.85f, -1.7f, 12.85f, 0.5f), box(-1.5f, 0, 0.5f, 2.5f),
                   box(23.2f, 0, 0.5f, 2.5f)});
 }
 
@@ -238,7 +222,7 @@ Store l_walkway() {
     t.quad(20.2f, 20.2f, 26.2f, 35.8f, 6, 6);  // platform
     t.quad(26.2f, 20.2f, 27.8f, 35.8f, 6, 6);
     t.quad(27.8f, 20.2f, 35.8f, 35.8f, 6, 6);
-    return hotan({box(19, -12, 32, 0.5f), box(19, 50, 32, 0.5f), box(-12, 19, 0.5f, 32), box(50, 19, 0.5f, 32)}, {t.m});
+    return hotan_store({box(19, -12, 32, 0.5f), box(19, 50, 32, 0.5f), box(-12, 19, 0.5f, 32), box(50, 19, 0.5f, 32)}, {t.m});
 }
 
 TEST(NavAstar, ACornerOutOfReachIsRefusedOnlyForThatStep) {
@@ -263,7 +247,7 @@ TEST(NavAstar, ACornerOutOfReachIsRefusedOnlyForThatStep) {
 // ---- The store against the reference search ---------------------------------------------------
 
 TEST(NavAstarReference, SameRoutesAndClosedCountsInTheDemoZones) {
-    StoreFixture f;
+    test::StoreFixture f;
     f.demo();
     const auto s = f.store();
     captured([&] {

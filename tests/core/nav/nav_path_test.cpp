@@ -17,30 +17,18 @@ namespace orvex {
 namespace {
 
 using datagen::box;
-using datagen::circle;
-using test::captured;
 using test::StoreFixture;
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Store {
-    std::unique_ptr<StoreFixture> files = std::make_unique<StoreFixture>();
-    std::unique_ptr<ZuvNavMesh> store;
-    ZuvNavMesh* operator->() const { return store.get(); }
-};
-
-// Stores whose zones hold just these blockers (no heights: flat ground).
+using Store = test::OwnedStore;
+// Zones of blockers only (flat ground), the first current.
 Store zones(const std::vector<std::pair<QString, std::vector<datagen::BlockerRecord>>>& z) {
-    Store s;
-    for (const auto& [key, blockers] : z) {
-        datagen::NavFile f;
-        f.blockers = blockers;
-        s.files->zone(key, std::nullopt, f);
-    }
-    s.store = s.files->store();
-    return s;
+    std::vector<test::ZoneSpec> specs;
+    for (const auto& [key, blockers] : z) specs.push_back({key, blockers});
+    return test::store_of(specs);
 }
-Store hotan(std::vector<datagen::BlockerRecord> b) { return zones({{QStringLiteral("hotan"), std::move(b)}}); }
+Store hotan(std::vector<datagen::BlockerRecord> b) { return test::hotan_store(std::move(b)); }
 
 // A closed rectangular yard of walls 0.5 m thick around [x0, x1] x [z0, z1].
 std::vector<datagen::BlockerRecord> yard(double x0, double z0, double x1, double z1) {
@@ -75,7 +63,7 @@ TEST(NavWaypoints, WorkedOutputs) {
     expected.erase(expected.begin());
     EXPECT_EQ(v.reconstruct_and_smooth(chain, std::nullopt), expected);
     // No sight line beyond the next raw point: every raw point is a waypoint.
-    const Store s = hotan({circle(2, 0, 0.2f), circle(4, 2, 0.2f), circle(6, 0, 0.2f)});
+    const Store s = hotan({datagen::circle(2, 0, 0.2f), datagen::circle(4, 2, 0.2f), datagen::circle(6, 0, 0.2f)});
     NavView w = s->pin();
     const AstarChain zigzag{0, 0, 0, 0.7, {{2, 2}, {4, 0}, {6, 2}, {8, 0}}};
     EXPECT_EQ(w.reconstruct_and_smooth(zigzag, std::nullopt), (NavRoute{{2, 2}, {4, 0}, {6, 2}, {8, 0}}));
@@ -225,7 +213,6 @@ TEST(NavSmartRoute, DecisionTable) {
     const NavPoint shut{9300, 1200};
     const Store s = zones({{QStringLiteral("jangan"), yard(shut.first - 15, shut.second - 15, shut.first + 15, shut.second + 15)},
                            {QStringLiteral("hotan"), yard(ht.x - 15, ht.z - 15, ht.x + 15, ht.z + 15)}});
-    captured([&] { s->load_zone(QStringLiteral("jangan")); });
     const struct {
         const char* what;
         NavPoint start, end;

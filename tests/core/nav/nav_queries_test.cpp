@@ -29,20 +29,7 @@ datagen::NavFile nav_of(std::vector<datagen::BlockerRecord> b) {
     return f;
 }
 
-// A store whose "hotan" (the zone of the origin) holds just these
-// blockers, with its files.
-struct HotanStore {
-    std::unique_ptr<StoreFixture> files = std::make_unique<StoreFixture>();
-    std::unique_ptr<ZuvNavMesh> store;
-    ZuvNavMesh* operator->() const { return store.get(); }
-};
-HotanStore hotan_with(std::vector<datagen::BlockerRecord> b) {
-    HotanStore h;
-    h.files->zone(QStringLiteral("hotan"), std::nullopt, nav_of(std::move(b)));
-    h.store = h.files->store();
-    captured([&] { h.store->load_zone(QStringLiteral("hotan")); });
-    return h;
-}
+test::OwnedStore hotan_with(std::vector<datagen::BlockerRecord> b) { return test::hotan_store(std::move(b)); }
 
 // ---- Sector data and forwarded queries -------------------------------------------------------
 

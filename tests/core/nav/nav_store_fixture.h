@@ -130,6 +130,40 @@ std::string captured(F&& f) {
     return testing::internal::GetCapturedStdout();
 }
 
+// A store together with the files it reads (it refers to them).
+struct OwnedStore {
+    std::unique_ptr<StoreFixture> files = std::make_unique<StoreFixture>();
+    std::unique_ptr<ZuvNavMesh> store;
+    ZuvNavMesh* operator->() const { return store.get(); }
+};
+
+// A store whose zones hold just these records (flat ground at 0 unless
+// heights are given), the first of them current.
+struct ZoneSpec {
+    QString key;
+    std::vector<datagen::BlockerRecord> blockers;
+    std::vector<datagen::SurfaceMesh> surfaces = {};
+    std::optional<datagen::HeightGrid> heights = std::nullopt;
+};
+inline OwnedStore store_of(const std::vector<ZoneSpec>& zones, NavTuning t = NavTuning::unbounded()) {
+    OwnedStore s;
+    for (const ZoneSpec& z : zones) {
+        datagen::NavFile f;
+        f.blockers = z.blockers;
+        f.surfaces = z.surfaces;
+        s.files->zone(z.key, z.heights, f);
+    }
+    s.store = s.files->store(std::move(t));
+    if (!zones.empty()) captured([&] { s.store->load_zone(zones.front().key); });
+    return s;
+}
+// "hotan", the zone of the origin, with these records.
+inline OwnedStore hotan_store(std::vector<datagen::BlockerRecord> blockers, std::vector<datagen::SurfaceMesh> surfaces = {},
+                              std::optional<datagen::HeightGrid> heights = std::nullopt,
+                              NavTuning t = NavTuning::unbounded()) {
+    return store_of({{QStringLiteral("hotan"), std::move(blockers), std::move(surfaces), std::move(heights)}}, std::move(t));
+}
+
 // A route as text, for messages.
 inline std::string route_text(const NavRoute& r) {
     std::string s;
