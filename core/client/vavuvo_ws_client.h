@@ -475,10 +475,13 @@ public:
     void withdraw_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
     void open_storage(bool is_guild = false);
 
-    // Navigation used by the actions; the navigation store plugs in here.
-    // Route of (x, z) waypoints from a start to an end (`py`: start height);
-    // unset or empty: no route (walks go straight).
-    std::function<std::vector<std::pair<double, double>>(double sx, double sz, double ex, double ez, double py)>
+    // Navigation used by the actions; the navigation store plugs in here
+    // (attach_navigation, core/nav/attach_navigation.h).
+    // Route of (x, z) waypoints from a start to an end (`py`: start height),
+    // awaited by the NPC walks (storage, shop sale); unset or empty: no route (walks go
+    // straight). Tests give a function that returns a coroutine function's
+    // task (never a lambda coroutine).
+    std::function<Task<std::vector<std::pair<double, double>>>(double sx, double sz, double ex, double ez, double py)>
         path_finder;
     // Navigation zone key of a ground position; unset: by x alone.
     std::function<QString(double x, double z)> zone_for_coords;
@@ -849,7 +852,7 @@ private:
     };
     // The route from the character to (x, z) by `path_finder`, non-finite
     // points dropped; empty when there is none.
-    std::vector<std::pair<double, double>> plan_npc_route(double x, double z) const;
+    Task<std::vector<std::pair<double, double>>> plan_npc_route(double x, double z);
     Task<bool> walk_to_npc(std::vector<std::pair<double, double>> route, NpcWalk walk, QString announce);
     // The seal refusal of a sale of `slot`: true (after its line) when the
     // id given with the record is sealed or the record there is on its own.

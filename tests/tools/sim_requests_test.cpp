@@ -143,9 +143,9 @@ TEST_F(SimRequests, InvitationByNameWithItsPartyThenDistanceThenKick) {
     EXPECT_EQ(json::dump_compact(*json::get(*member("11"), "distance")), "0.0");
 
     // Bora walks; the delta carries coordinates.
-    sim->walk_other(QStringLiteral("Bora"), 6434.5, 1094.4);
+    sim->walk_other(QStringLiteral("Bora"), 9653.25, 1640.0);
     ASSERT_TRUE(wait_until([&] { return json::dump_compact(*json::get(*member("21"), "distance")) == "12.0"; }, 8000));
-    EXPECT_EQ(json::dump_compact(*json::get(*member("21"), "x")), "6434.5");
+    EXPECT_EQ(json::dump_compact(*json::get(*member("21"), "x")), "9653.25");
 
     ws->kick_party_member(bj::value("21"));
     ASSERT_TRUE(wait_until([&] { return member("21") == nullptr; }, 5000));

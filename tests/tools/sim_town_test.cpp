@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/world/qjson.h"
+#include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/sim_commerce.h"
 #include "tools/vavuvo_sim/sim_job_rules.h"
 #include "tools/vavuvo_sim/sim_social.h"
@@ -47,7 +49,7 @@ struct TownState {
             pending.emplace_back(s, std::move(fn));
         };
         c.enter_zone = [this](SimPlayer& q, const QString& zone, double x, double z) {
-            q.zone_id = zone;
+            q.zone = zone.toLower();
             q.x = x;
             q.z = z;
             zones.push_back(zone.toStdString());
@@ -201,7 +203,7 @@ TEST_F(SimTownRules, PartyInvitationsJoinKickAndTheMatchBoard) {
     const std::string update = last("party.update");
     EXPECT_EQ(update, R"({"partyId": 8001, "leader": "11", "expShare": true, "itemShare": true, "capacity": 8, )"
                       R"("members": [{"charId": "11", "name": "Ayla", "level": 42, "leader": true, "hp": 1200, "maxHp": 1200, )"
-                      R"("x": 6434.5, "z": 1082.4}, {"charId": "21", "name": "Bora", "level": 40, "leader": false, )"
+                      R"("x": 9653.25, "z": 1628.0}, {"charId": "21", "name": "Bora", "level": 40, "leader": false, )"
                       R"("hp": 900, "maxHp": 900}]})");
     town.find_by_name(QStringLiteral("Boran"))->answers.party = SimAnswer::Refuse;
     request("party.invite", R"({"target": "Boran", "charId": 22})");
@@ -352,10 +354,17 @@ TEST(SimWorldZone, TheTownCarriesPlayersAndTheClientsShopNpcs) {
     for (const auto& e : zone.at("ents").as_array()) {
         const QString kind = qtext_of(json::get(e, "kind"));
         if (kind == u"player") players << qtext_of(json::get(e, "name")) + QLatin1Char('/') + qtext_of(json::get(e, "charId"));
-        if (kind == u"npc") npcs << qtext_of(json::get(e, "name"));
+        if (kind != u"npc") continue;
+        npcs << qtext_of(json::get(e, "name"));
+        // Every NPC stands in the town by the spawn, on the spawn's side of
+        // the keeper wall except the keeper itself.
+        const double x = json::get(e, "x")->to_number<double>();
+        const double z = json::get(e, "z")->to_number<double>();
+        EXPECT_LE(std::hypot(x - demo::SPAWN.x, z - demo::SPAWN.z), 45.0) << npcs.back().toStdString();
+        EXPECT_EQ(z > demo::JANGAN_KEEPER_WALL.z1, npcs.back() != u"Storage-Keeper Wangu") << npcs.back().toStdString();
     }
     EXPECT_EQ(players, (QStringList{"Bora/21", "Boran/22", "Akbora/23", "Cem/24"}));
-    EXPECT_EQ(npcs, (QStringList{"Herbalist Yangyun", "Protector Trader Mrs Jang", "Blacksmith Chulsan",
+    EXPECT_EQ(npcs, (QStringList{"Storage-Keeper Wangu", "Herbalist Yangyun", "Protector Trader Mrs Jang", "Blacksmith Chulsan",
                                  "Grocery Trader Jinjin", "Stable-Keeper Machun"}));
     // The demo bag holds a sealed item.
     EXPECT_EQ(json::dump_compact(zone.at("self").at("inventory").at("bag").as_array().at(3)),

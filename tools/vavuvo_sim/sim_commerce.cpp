@@ -6,6 +6,7 @@
 
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
+#include "tools/datagen/demo_places.h"
 
 namespace orvex::sim {
 
@@ -15,8 +16,8 @@ namespace {
 
 using Send = SimPlayerRules::Send;
 
-constexpr double kTownX = 6434.5;  // the demo town's spawn point
-constexpr double kTownZ = 1082.4;
+constexpr double kTownX = demo::SPAWN.x;  // the demo town's spawn point
+constexpr double kTownZ = demo::SPAWN.z;
 constexpr double kEventX = 100.0;  // where an event zone is entered
 constexpr double kEventZ = 100.0;
 constexpr double kReachSlack = 1.0;  // metres beyond a shop NPC's range still served

@@ -11,13 +11,18 @@
 #include <boost/json.hpp>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
+
+#include "core/nav/nav_tables.h"
+#include "tools/vavuvo_sim/sim_zones.h"
 
 namespace orvex::sim {
 
 struct SimPlayer {
     qint64 entity_id = 0;
+    QString zone;  // the zone the character is in (its walls and water stop walks)
     double x = 0.0;
     double z = 0.0;
     qint64 hp = 0;
@@ -47,10 +52,9 @@ struct SimPlayer {
     int walk_serial = 0;
     int requests_refused = 0;  // storage requests that were not allowed
 
-    // The character as the world names it, and the zone it stands in.
+    // The character as the world names it.
     QString char_id;
     QString name;
-    QString zone_id;
     // Wallet: silk in hundredths, gift silk; mall and premium purchase ids
     // already taken; the premium tier bought last.
     qint64 silk_units = 0;
@@ -103,6 +107,8 @@ struct SimPlayer {
     qint64 caravan_pot = 0;
     // The event the character is registered for or inside.
     QString event_id;
+    int walks_stopped = 0;     // walks that ended before their target
+    int walks_refused = 0;     // walks blocked from the first step
 };
 
 class SimPlayerRules {
@@ -113,13 +119,21 @@ public:
     double move_speed = 7.5;
     // Seconds on a steady clock (tests set their own).
     std::function<double()> clock;
+    // The zones whose blockers and deep water stop walks; without them (or
+    // in a zone they do not hold) walks are free.
+    std::shared_ptr<const SimZones> zones;
 
     // The character as it enters: from the "zone.init" data.
     static void enter(SimPlayer& p, const boost::json::object& zone_init);
     // Answers one request. A walk returns the seconds until arrival; the
-    // server then calls `arrive` with the walk's serial.
+    // server then calls `arrive` with the walk's serial. A walk ends at the
+    // last free point before a solid blocker or deep water; one blocked
+    // from its first step is refused ("entity.stop" where the character
+    // stands, no "entity.move").
     std::optional<double> handle(SimPlayer& p, const QString& type, const boost::json::value* d, const Send& send) const;
-    static void arrive(SimPlayer& p, int serial, const Send& send);
+    void arrive(SimPlayer& p, int serial, const Send& send) const;
+    // Ground height under the character's position in its zone (0 without data).
+    double ground(const SimPlayer& p, double x, double z) const;
     // New vitals from outside (a test hurting the character).
     static void set_vitals(SimPlayer& p, qint64 hp, qint64 mp, const Send& send);
 
@@ -139,8 +153,8 @@ public:
     // The count of a bag record (1 when it has none).
     static qint64 count_of(const boost::json::value& rec);
 
-    // Arrival points of the quick teleports (preset id -> x, z).
-    static std::optional<std::pair<double, double>> preset_point(const QString& preset_id);
+    // The teleport row of a preset id (its zone and arrival point).
+    static const nav::TeleportPreset* preset(const QString& preset_id);
 };
 
 }  // namespace orvex::sim

@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
+#include "tools/datagen/demo_places.h"
 
 namespace orvex::sim {
 
@@ -35,17 +36,20 @@ bj::object member_record(const SimOtherPlayer& p, const char* rank, int perms) {
 
 SimTown SimTown::demo() {
     SimTown t;
-    // Around the demo zone's spawn point (6434.5, 1082.4): Bora 10 m away.
-    t.others.push_back(other(10021, "21", "Bora", 40, "chinese", 6440.5, 1090.4));
-    t.others.push_back(other(10022, "22", "Boran", 38, "chinese", 6462.5, 1103.4));
-    t.others.push_back(other(10023, "23", "Akbora", 44, "european", 6404.5, 1042.4));
-    t.others.push_back(other(10024, "24", "Cem", 52, "chinese", 6480.5, 1120.4));
+    // Around the demo spawn point, north of the keeper wall: Bora 10 m away.
+    const double sx = demo::SPAWN.x;
+    const double sz = demo::SPAWN.z;
+    t.others.push_back(other(10021, "21", "Bora", 40, "chinese", sx + 6.0, sz + 8.0));
+    t.others.push_back(other(10022, "22", "Boran", 38, "chinese", sx + 28.0, sz + 21.0));
+    t.others.push_back(other(10023, "23", "Akbora", 44, "european", sx - 30.0, sz - 40.0));
+    t.others.push_back(other(10024, "24", "Cem", 52, "chinese", sx + 46.0, sz + 38.0));
 
     // The first city block of the client's shop table, each NPC with its
     // id and name as the client matches them; the smith nearest, 17.6 m
     // from the spawn point (out of a shop's 14.5 m reach).
+    // Offsets from the spawn point, all between it and the keeper wall.
     static constexpr std::pair<double, double> kShopSpots[] = {
-        {6445.5, 1060.4}, {6425.5, 1062.4}, {6428.0, 1066.0}, {6452.5, 1066.4}, {6415.5, 1070.4}};
+        {11.0, -22.0}, {-9.0, -20.0}, {-6.5, -16.4}, {18.0, -16.0}, {-19.0, -12.0}};
     for (std::size_t i = 0; i < std::size(kShopSpots); ++i) {
         const auto& row = VavUvoWsClient::SHOP_NPCS[i];
         SimShopNpc n;
@@ -55,8 +59,8 @@ SimTown SimTown::demo() {
         // The potion seller's model is named after its city; the others
         // after their shop.
         n.model_key = i == 0 ? QStringLiteral("npc_ch_potion") : n.npc_id;
-        n.x = kShopSpots[i].first;
-        n.z = kShopSpots[i].second;
+        n.x = sx + kShopSpots[i].first;
+        n.z = sz + kShopSpots[i].second;
         n.range = row.range;
         t.shop_npcs.push_back(n);
     }

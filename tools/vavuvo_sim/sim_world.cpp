@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
+#include "tools/datagen/demo_places.h"
 
 namespace orvex::sim {
 
@@ -79,7 +80,7 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     self[k(wire::kSelfStr)] = 20;
     self[k(wire::kSelfInt)] = 20;
     self[k(wire::kSelfSp)] = 340;
-    self[k(wire::kSelfPos)] = bj::object{{"x", 6434.5}, {"y", 0.0}, {"z", 1082.4}};
+    self[k(wire::kSelfPos)] = bj::object{{"x", demo::SPAWN.x}, {"y", 0.0}, {"z", demo::SPAWN.z}};
     // Items and NPCs of the demo game data, so the interface can show them.
     self[k(wire::kSelfInventory)] = bj::object{
         {k(wire::kInvBag), bj::array{bj::object{{"slot", 0}, {"itemId", "hp_potion_05"}, {"count", 30}},
@@ -96,10 +97,17 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     d["zoneId"] = "jangan";
     d["zoneName"] = "Jangan";
     d[k(wire::kSelf)] = std::move(self);
+    // The monsters on the training field beyond the river and the storage
+    // keeper where the demo zone keeps them open; the town's shop NPCs (the
+    // potion seller and smith among them) and other players come from the
+    // town.
+    const auto& m = demo::JANGAN_MONSTERS;
+    const auto& npc = demo::TOWN_NPCS;
     d[k(wire::kZoneEntities[0])] = bj::array{
-        entity(7001, "Mangyang", "monster", 6450.0, 1090.0, 320),
-        entity(7002, "Mangyang", "monster", 6462.5, 1101.0, 320),
-        entity(7003, "Tiger Girl", "unique", 6520.0, 1150.0, 52000),
+        entity(7001, "Mangyang", "monster", m[0].x, m[0].z, 320),
+        entity(7002, "Mangyang", "monster", m[1].x, m[1].z, 320),
+        entity(7003, "Tiger Girl", "unique", m[2].x, m[2].z, 52000),
+        entity(7200, "Storage-Keeper Wangu", "npc", npc[2].x, npc[2].z, 1, "npc_ch_warehouse"),
     };
     bj::array& ents = d[k(wire::kZoneEntities[0])].as_array();
     for (auto& e : town.entities()) ents.push_back(std::move(e));
@@ -123,7 +131,7 @@ bj::object SimWorld::zone_init_for(const bj::object& character, const SimPlayer&
 }
 
 bj::object SimWorld::world_ready_for(const bj::object&) const {
-    return bj::object{{"hp", 1200}, {"mp", 800}, {"pos", bj::object{{"x", 6434.5}, {"y", 0.0}, {"z", 1082.4}}},
+    return bj::object{{"hp", 1200}, {"mp", 800}, {"pos", bj::object{{"x", demo::SPAWN.x}, {"y", 0.0}, {"z", demo::SPAWN.z}}},
                       {"resumed", false}};
 }
 

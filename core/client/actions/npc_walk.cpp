@@ -49,11 +49,11 @@ Task<> VavUvoWsClient::run_npc_walk_queue() {
     }
 }
 
-std::vector<std::pair<double, double>> VavUvoWsClient::plan_npc_route(double x, double z) const {
+Task<std::vector<std::pair<double, double>>> VavUvoWsClient::plan_npc_route(double x, double z) {
     std::vector<std::pair<double, double>> route;
-    if (path_finder) route = path_finder(stats.position.x, stats.position.z, x, z, stats.position.y);
+    if (path_finder) route = co_await path_finder(stats.position.x, stats.position.z, x, z, stats.position.y);
     std::erase_if(route, [](const auto& p) { return !actions::finite(p.first, p.second); });
-    return route;
+    co_return route;
 }
 
 Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> route, NpcWalk w, QString announce) {

@@ -22,13 +22,12 @@ constexpr double STRAIGHT_CHECK_S = 0.25;
 constexpr int STRAIGHT_CHECKS = 60;
 
 QLatin1String latin(std::string_view s) { return QLatin1String(s.data(), qsizetype(s.size())); }
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // The shop rows' names in lower case, made once.
 const std::array<QString, 25>& lower_names() {
     static const std::array<QString, 25> names = [] {
         std::array<QString, 25> out;
-        for (std::size_t i = 0; i < out.size(); ++i) out[i] = text(VavUvoWsClient::SHOP_NPCS[i].name).toLower();
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = to_qstring(VavUvoWsClient::SHOP_NPCS[i].name).toLower();
         return out;
     }();
     return names;
@@ -83,7 +82,7 @@ VavUvoWsClient::ShopNpcInfo VavUvoWsClient::get_nearest_shop_npc() const {
 VavUvoWsClient::StorageDistance VavUvoWsClient::check_shop_npc_distance() const {
     const ShopNpcInfo n = get_nearest_shop_npc();
     const double dist = ground_distance(stats.position.x, stats.position.z, n.x, n.z);
-    return {dist <= n.range, text(n.npc_id), text(n.name), n.x, n.z, n.range, dist};
+    return {dist <= n.range, to_qstring(n.npc_id), to_qstring(n.name), n.x, n.z, n.range, dist};
 }
 
 void VavUvoWsClient::sell_at_shop_npc(int bag_slot, qint64 qty, const QString& npc_id, bool allow_walk) {
@@ -104,7 +103,7 @@ Task<bool> VavUvoWsClient::_execute_shop_sell(ShopSaleOp op) {
             co_return true;
         }
         if (!requests_reach_server()) co_return false;
-        auto route = plan_npc_route(k.wx, k.wz);
+        auto route = co_await plan_npc_route(k.wx, k.wz);
         const QString announce =
             route.size() > 1
                 ? QStringLiteral("[*] Dükkan NPC'sine yürünüyor (") + name + QStringLiteral(", ") + metres(k.dist) +

@@ -151,7 +151,7 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
                 metres(k.dist) + QStringLiteral("m)."));
             co_return true;
         }
-        auto route = plan_npc_route(k.wx, k.wz);
+        auto route = co_await plan_npc_route(k.wx, k.wz);
         NpcWalk walk{k.wx, k.wz, k.rng};
         walk.waypoint_check_s = WALK_CHECK_S;
         walk.waypoint_checks = WAYPOINT_CHECKS;

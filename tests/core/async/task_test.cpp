@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QThreadPool>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -530,6 +532,83 @@ TEST(Task, ASpawnFromAnotherThreadIsRefusedAndReported) {
     s.tasks.spawn(mark_started(&s), "here");
     EXPECT_EQ(s.log, std::vector<std::string>{"started"});
     EXPECT_EQ(s.tasks.active_count(), 1);
+}
+
+
+// ---- Work on a thread pool ------------------------------------------------------------------
+
+Task<> use_workers(Session* s, QThreadPool* pool, std::thread::id* ran_on, QThread** resumed_on) {
+    FrameGuard g(s);
+    auto answer = on_worker(*pool, [ran_on] {
+        *ran_on = std::this_thread::get_id();
+        return 42;
+    });
+    const int v = co_await answer;
+    *resumed_on = QThread::currentThread();
+    s->log.push_back("value " + std::to_string(v));
+    auto failing = on_worker(*pool, []() -> int { throw std::runtime_error("worker failed"); });
+    try {
+        co_await failing;
+    } catch (const std::exception& e) {
+        s->log.push_back(e.what());
+    }
+    auto owning = on_worker(*pool, [p = std::make_unique<int>(7)] { (void)*p; });  // a move-only job
+    co_await owning;
+    s->log.push_back("done");
+}
+
+TEST(Task, OnWorkerRunsOnThePoolAndResumesOnTheTasksThread) {
+    Session s;
+    QThreadPool pool;
+    std::thread::id ran_on;
+    QThread* resumed_on = nullptr;
+    s.tasks.spawn(use_workers(&s, &pool, &ran_on, &resumed_on), "workers");
+    EXPECT_TRUE(s.log.empty());  // suspended until the worker reports
+    ASSERT_TRUE(spin_until([&] { return s.log.size() == 3; }));
+    EXPECT_EQ(s.log, (std::vector<std::string>{"value 42", "worker failed", "done"}));
+    EXPECT_NE(ran_on, std::this_thread::get_id());
+    EXPECT_EQ(resumed_on, QThread::currentThread());
+    EXPECT_EQ(s.frames_alive, 0);
+}
+
+Task<> await_long_work(Session* s, QThreadPool* pool, std::atomic<int>* phase) {
+    FrameGuard g(s);
+    auto work = on_worker(*pool, [phase](std::stop_token stop) {
+        *phase = 1;
+        while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
+        *phase = 2;
+        return 5;
+    });
+    const int v = co_await work;
+    s->log.push_back("resumed with " + std::to_string(v));
+}
+
+Task<> await_quick_work(Session* s, QThreadPool* pool, std::atomic<bool>* ran) {
+    FrameGuard g(s);
+    auto work = on_worker(*pool, [ran] { *ran = true; });
+    co_await work;
+    s->log.push_back("resumed");
+}
+
+TEST(Task, ACancelledTaskStopsItsWorkAndNeverResumes) {
+    Session s;
+    QThreadPool pool;
+    std::atomic<int> phase{0};
+    s.tasks.spawn(await_long_work(&s, &pool, &phase), "long");
+    ASSERT_TRUE(spin_until([&] { return phase == 1; }));
+    s.tasks.cancel_all();  // the frame goes, the work is told to stop
+    EXPECT_EQ(s.frames_alive, 0);
+    pool.waitForDone();
+    EXPECT_EQ(phase, 2);
+    // The result was posted before the cancellation was handled: dropped.
+    std::atomic<bool> ran{false};
+    s.tasks.spawn(await_quick_work(&s, &pool, &ran), "quick");
+    pool.waitForDone();
+    ASSERT_TRUE(ran);
+    s.tasks.cancel_all();
+    spin_for(50);
+    EXPECT_TRUE(s.log.empty());
+    EXPECT_EQ(s.frames_alive, 0);
 }
 
 }  // namespace

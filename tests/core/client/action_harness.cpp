@@ -149,4 +149,8 @@ Entity zone_object(qint64 id, const char* type, const char* name, const char* mo
 
 bj::value js(const char* text) { return json::parse(text); }
 
+Task<std::vector<std::pair<double, double>>> fixed_route(std::vector<std::pair<double, double>> route) {
+    co_return route;
+}
+
 }  // namespace orvex::test

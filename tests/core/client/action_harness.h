@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/client/vavuvo_ws_client.h"
@@ -101,5 +102,8 @@ Entity zone_object(qint64 id, const char* type, const char* name, const char* mo
 
 // The parsed form of a JSON text, for comparing frames.
 boost::json::value js(const char* text);
+
+// A route finder's answer as the awaitable `path_finder` hook gives it.
+Task<std::vector<std::pair<double, double>>> fixed_route(std::vector<std::pair<double, double>> route);
 
 }  // namespace orvex::test

@@ -61,7 +61,7 @@ TEST_F(NpcWalk, AWalkWhoseFirstClickIsRefusedIsNeverAnnounced) {
         h.ws->path_finder = nullptr;
         if (c.route)
             h.ws->path_finder = [](double, double, double, double, double) {
-                return std::vector<std::pair<double, double>>{{160.0, 100.0}, {120.0, 100.0}};
+                return test::fixed_route({{160.0, 100.0}, {120.0, 100.0}});
             };
         handed.clear();
         h.pauses.clear();
@@ -79,7 +79,7 @@ TEST_F(NpcWalk, AWalkWhoseFirstClickIsRefusedIsNeverAnnounced) {
 
 TEST_F(NpcWalk, ARefusedClickEndsTheJobAndDropsTheOnesQueuedAfterIt) {
     h.ws->path_finder = [](double, double, double, double, double) {
-        return std::vector<std::pair<double, double>>{{160.0, 100.0}, {120.0, 100.0}};
+        return test::fixed_route({{160.0, 100.0}, {120.0, 100.0}});
     };
     int pauses = 0;
     h.on_pause = [&](double) {

@@ -138,7 +138,7 @@ TEST_F(ShopSale, RefusedWithoutLeaveToWalk) {
 TEST_F(ShopSale, AlongARouteThenSells) {
     h.ws->stats.position = Vector3{160, 0, 100};
     h.ws->path_finder = [](double, double, double, double, double) {
-        return std::vector<std::pair<double, double>>{{140.123, 100.0}, {NAN, 1.0}, {112.456, 100.0}, {101.0, 100.0}};
+        return test::fixed_route({{140.123, 100.0}, {NAN, 1.0}, {112.456, 100.0}, {101.0, 100.0}});
     };
     std::optional<std::pair<double, double>> clicked;
     h.ws->send_tap = [&](std::string_view type, const std::optional<bj::value>& d) {
@@ -162,7 +162,7 @@ TEST_F(ShopSale, AlongARouteThenSells) {
 TEST_F(ShopSale, StraightWhenThereIsNoRouteAndSellsEvenShortOfIt) {
     h.ws->stats.position = Vector3{200, 0, 100};
     h.ws->path_finder = [](double, double, double, double, double) {
-        return std::vector<std::pair<double, double>>{{150.0, 100.0}};  // one point is no route
+        return test::fixed_route({{150.0, 100.0}});  // one point is no route
     };
     h.ws->entities.clear();
     h.ws->entities.insert_or_assign(zone_object(1, "npc", "Blacksmith Soboi", "npc_kt_smith", 100.123, 100.456));

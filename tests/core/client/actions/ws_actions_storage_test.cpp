@@ -161,7 +161,7 @@ TEST_F(Storage, StraightWalkArrives) {
 TEST_F(Storage, RouteWalkLeavesTheRouteOnceInRange) {
     h.ws->stats.position = Vector3{200, 0, 100};
     const std::vector<std::pair<double, double>> route = {{150.004, 100}, {110, 100}, {105, 100}, {102, 100}, {100, 100}};
-    h.ws->path_finder = [&](double, double, double, double, double) { return route; };
+    h.ws->path_finder = [&](double, double, double, double, double) { return test::fixed_route(route); };
     int step = 0;
     h.on_pause = [&](double) {
         const auto& [x, z] = route[std::size_t(std::min(step++, 4))];

@@ -1,0 +1,58 @@
+#pragma once
+
+// What the navigation benchmarks share: a millisecond clock, the
+// "target NAME: FIGURE (BOUND) met|missed" line, medians and quantiles, a
+// fixed-seed generator, and the cost of one call over a set of points.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace orvex::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double ms_since(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+inline void target(const char* name, double figure, double bound, const char* unit, bool met) {
+    std::printf("target %s: %.3f %s (%.3f %s) %s\n", name, figure, unit, bound, unit, met ? "met" : "missed");
+}
+
+// The value at quantile q (0 the least, 1 the greatest).
+inline double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
+}
+inline double median(std::vector<double> v) { return quantile(std::move(v), 0.5); }
+
+struct Rng {
+    std::uint64_t s;
+    double next() {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return double(s >> 11) * (1.0 / 9007199254740992.0);
+    }
+    double in(double a, double b) { return a + (b - a) * next(); }
+};
+
+// Nanoseconds per call: the median over rounds of the mean over all points.
+template <class F>
+double per_call_ns(const std::vector<std::pair<double, double>>& pts, F&& f) {
+    volatile double sink = 0.0;
+    std::vector<double> rounds;
+    for (int r = 0; r < 21; ++r) {
+        double acc = 0.0;
+        const auto t0 = Clock::now();
+        for (const auto& [x, z] : pts) acc += f(x, z);
+        rounds.push_back(ms_since(t0) * 1e6 / double(pts.size()));
+        sink = sink + acc;
+    }
+    return median(rounds);
+}
+
+}  // namespace orvex::bench
