@@ -6,6 +6,8 @@
 // (interface) thread.
 
 #include <QHash>
+
+#include "core/client/expiry_table.h"
 #include <QString>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
@@ -15,7 +17,7 @@ namespace orvex {
 
 struct RecoveryState {
     bool _revived_flag = false;
-    QHash<QString, double> _potion_ready_at;  // potion group -> ready again at
+    ExpiryTable _potion_ready_at;  // potion group (server text) -> ready again at
     bool _gear_broken_flag = false;
     QString _res_scroll_blocked_reason;
     double _last_hp_pot_time = 0.0;

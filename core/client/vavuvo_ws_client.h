@@ -412,7 +412,7 @@ public:
     void return_to_town(const QString& method = {});
     void respawn_in_town();
     // `offer_id` unset: the last offer received.
-    void respond_revive(bool accept = true, const std::optional<Json>& offer_id = std::nullopt);
+    bool respond_revive(bool accept = true, const std::optional<Json>& offer_id = std::nullopt);  // true: the answer left
     // (slot of the first resurrection scroll, total count of them).
     std::pair<std::optional<int>, int> find_res_scroll_slot() const;
     bool use_res_scroll();

@@ -244,12 +244,12 @@ void VavUvoWsClient::respawn_in_town() {
     log(QStringLiteral("[💀 Yeniden Doğ] Şehirde canlanma isteği gönderiliyor (respawn.request)..."));
 }
 
-void VavUvoWsClient::respond_revive(bool accept, const std::optional<Json>& offer_id) {
-    if (!requests_reach_server()) return;
+bool VavUvoWsClient::respond_revive(bool accept, const std::optional<Json>& offer_id) {
+    if (!requests_reach_server()) return false;
     const std::optional<Json>& oid = offer_id ? offer_id : _last_revive_offer_id;
     bj::object data{{"accept", accept}};
     if (oid && !qtext_of(&*oid).trimmed().isEmpty()) data["offerId"] = *oid;
-    _send_msg("revive.respond", Json(std::move(data)));
+    return _send_msg("revive.respond", Json(std::move(data)));
 }
 
 std::pair<std::optional<int>, int> VavUvoWsClient::find_res_scroll_slot() const {

@@ -66,9 +66,10 @@ void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
             offer = *alt;
         _last_revive_offer_id = offer;
         if (auto_accept_revive) {
-            log(QStringLiteral("[🙏 Diriltme] ") + caster +
-                QStringLiteral(" tarafından diriltme teklifi geldi — otomatik kabul ediliyor (revive.respond)..."));
-            respond_revive(true, offer);
+            // Announced only once the answer was taken by the socket.
+            if (respond_revive(true, offer))
+                log(QStringLiteral("[🙏 Diriltme] ") + caster +
+                    QStringLiteral(" tarafından diriltme teklifi geldi — otomatik kabul ediliyor (revive.respond)..."));
         } else {
             log(QStringLiteral("[🙏 Diriltme] ") + caster +
                 QStringLiteral(" tarafından diriltme teklifi geldi (otomatik kabul kapalı)."));

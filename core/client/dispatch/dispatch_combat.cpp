@@ -51,7 +51,7 @@ void potion_cooldown(VavUvoWsClient& c, const bj::object& d) {
     const bj::value* g = json::get(d, "group");
     const QString group = json::truthy(g) ? qtext_of(g).toLower().trimmed() : QStringLiteral("hp");
     const double dur_ms = dispatch::float_or(d, {"durationMs"}, 0.0);
-    if (dur_ms > 0) c._potion_ready_at[group] = c.now() + dur_ms / 1000.0;
+    if (dur_ms > 0) c._potion_ready_at.set(group, c.now() + dur_ms / 1000.0, c.now());
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ TEST_F(AutoPot, CooldownsAndServerReadyTimes) {
     h.clock += 0.9;
     EXPECT_TRUE(run().empty());
     h.clock += 0.1;
-    h.ws->_potion_ready_at[QStringLiteral("hp")] = h.clock + 10;
+    h.ws->_potion_ready_at.set(QStringLiteral("hp"), h.clock + 10, h.clock);
     mp(10);
     EXPECT_EQ(run(), std::vector<int>{2});  // MP still served
     h.clock += 10;

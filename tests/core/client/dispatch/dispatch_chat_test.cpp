@@ -137,8 +137,12 @@ TEST_P(ReviveOffers, StoreTheIdAndLogTheCaster) {
     f.ws.auto_accept_revive = c.auto_accept;
     f.ws._last_revive_offer_id = boost::json::value("old");
     f.feed("revive.offer", c.data);
-    ASSERT_EQ(f.logs.size(), 1) << c.name;
-    EXPECT_EQ(f.logs[0], QString::fromUtf8(c.log)) << c.name;
+    if (*c.log) {
+        ASSERT_EQ(f.logs.size(), 1) << c.name;
+        EXPECT_EQ(f.logs[0], QString::fromUtf8(c.log)) << c.name;
+    } else {
+        EXPECT_TRUE(f.logs.isEmpty()) << c.name << ": an answer that cannot leave is not announced";
+    }
     if (*c.stored) {
         ASSERT_TRUE(f.ws._last_revive_offer_id.has_value()) << c.name;
         EXPECT_EQ(json::dump_compact(*f.ws._last_revive_offer_id), c.stored) << c.name;
@@ -151,13 +155,11 @@ TEST_P(ReviveOffers, StoreTheIdAndLogTheCaster) {
 INSTANTIATE_TEST_SUITE_P(
     Dispatch, ReviveOffers,
     ::testing::Values(
-        ReviveCase{"falsy offerId gives id", R"({"casterName": "", "from": "C", "offerId": 0, "id": "R"})", true,
-                   "[🙏 Diriltme] C tarafından diriltme teklifi geldi — otomatik kabul ediliyor (revive.respond)...",
+        // Automatic acceptance without a connection: the answer cannot
+        // leave, so nothing is announced; the offer is still remembered.
+        ReviveCase{"falsy offerId gives id", R"({"casterName": "", "from": "C", "offerId": 0, "id": "R"})", true, "",
                    "\"R\""},
-        ReviveCase{"no names", R"({"offerId": 12})", true,
-                   "[🙏 Diriltme] Parti Üyesi tarafından diriltme teklifi geldi — otomatik kabul ediliyor "
-                   "(revive.respond)...",
-                   "12"},
+        ReviveCase{"no names", R"({"offerId": 12})", true, "", "12"},
         ReviveCase{"auto accept off", R"({"name": "D", "id": 3})", false,
                    "[🙏 Diriltme] D tarafından diriltme teklifi geldi (otomatik kabul kapalı).", "3"},
         ReviveCase{"no id at all", R"({"caster": "E"})", false,

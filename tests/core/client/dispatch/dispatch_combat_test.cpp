@@ -136,6 +136,18 @@ TEST(DispatchCombat, PotionCooldown) {
     EXPECT_EQ(f.ws._potion_ready_at.size(), 2);
 }
 
+// Potion groups are server texts: groups whose time has passed are swept
+// once a minute, so a stream of new group names cannot grow the table.
+TEST(DispatchCombat, PastPotionGroupsAreSwept) {
+    CombatFixture f;
+    for (int i = 0; i < 500; ++i) {
+        f.feed("potion.cooldown", QStringLiteral(R"({"group": "g%1", "durationMs": 1000})").arg(i).toStdString().c_str());
+        f.clock += 1.0;
+    }
+    EXPECT_LE(f.ws._potion_ready_at.size(), 62);
+    EXPECT_EQ(f.ws._potion_ready_at.value(QStringLiteral("g499")), f.clock);
+}
+
 TEST(DispatchCombat, CombatEventGoesToTheWorldModel) {
     CombatFixture f;
     f.put(9).hp = 30;

@@ -63,6 +63,9 @@ TEST_F(DispatchLive, ReviveOfferIsAnsweredWithItsId) {
     sim.push(bj::parse(R"({"t": "revive.offer", "d": {"casterName": "Cleric", "offerId": 0, "id": "o-7"}})"));
     ASSERT_TRUE(wait_sent("revive.respond", 1));
     EXPECT_EQ(sent("revive.respond"), std::vector<std::string>{R"({"accept": true, "offerId": "o-7"})"});
+    // The acceptance is announced once its answer left.
+    EXPECT_TRUE(wait_until([&] { return logs.contains(QStringLiteral(
+                                     "[🙏 Diriltme] Cleric tarafından diriltme teklifi geldi — otomatik kabul ediliyor (revive.respond)...")); }));
 
     ws->auto_accept_revive = false;
     sim.push(bj::parse(R"({"t": "revive.offer", "d": {"id": "  "}})"));
