@@ -78,7 +78,11 @@ protected:
         const SimPlayer p = player();
         EXPECT_NEAR(p.x, x, tol);
         EXPECT_NEAR(p.z, z, tol);
-        // The client's position agrees with the simulator's.
+        // The client's position agrees with the simulator's once the last
+        // walk's frames have arrived (the simulator's state changes first).
+        wait_until([&] {
+            return std::abs(ws->stats.position.x - p.x) < 0.01 && std::abs(ws->stats.position.z - p.z) < 0.01;
+        }, 5000);
         EXPECT_NEAR(ws->stats.position.x, p.x, 0.01);
         EXPECT_NEAR(ws->stats.position.z, p.z, 0.01);
     }
