@@ -126,28 +126,30 @@ const SimShopNpc* SimTown::shop_npc(const QString& npc_id) const {
     return nullptr;
 }
 
+bj::object zone_object_record(qint64 id, const QString& name, const char* kind, double x, double z, int hp,
+                              const char* model) {
+    bj::object e;
+    if (*model) e[k(wire::kEntityModel[0])] = model;
+    e[k(wire::kEntityId[0])] = id;
+    e[k(wire::kEntityName[0])] = to_json_string(name);
+    e[k(wire::kEntityKind[0])] = kind;
+    e[k(wire::kX)] = x;
+    e[k(wire::kY)] = 0.0;
+    e[k(wire::kZ)] = z;
+    e[k(wire::kEntityHp)] = hp;
+    e[k(wire::kEntityMaxHp)] = hp;
+    return e;
+}
+
 bj::array SimTown::entities() const {
-    // A zone object record as "zone.init" lists it.
-    const auto object = [](qint64 id, const QString& name, const char* kind, double x, double z, int hp) {
-        bj::object e;
-        e[k(wire::kEntityId[0])] = id;
-        e[k(wire::kEntityName[0])] = to_json_string(name);
-        e[k(wire::kEntityKind[0])] = kind;
-        e[k(wire::kX)] = x;
-        e[k(wire::kY)] = 0.0;
-        e[k(wire::kZ)] = z;
-        e[k(wire::kEntityHp)] = hp;
-        e[k(wire::kEntityMaxHp)] = hp;
-        return e;
-    };
     bj::array out;
     for (const auto& p : others) {
-        bj::object e = object(p.entity_id, p.name, "player", p.x, p.z, 900);
+        bj::object e = zone_object_record(p.entity_id, p.name, "player", p.x, p.z, 900);
         e[k(wire::kEntityCharId)] = to_json_string(p.char_id);
         out.push_back(std::move(e));
     }
     for (const auto& n : shop_npcs) {
-        bj::object e = object(n.entity_id, n.name, "npc", n.x, n.z, 1);
+        bj::object e = zone_object_record(n.entity_id, n.name, "npc", n.x, n.z, 1);
         e[k(wire::kEntityModel[0])] = to_json_string(n.model_key);
         out.push_back(std::move(e));
     }

@@ -95,6 +95,11 @@ struct SimContext {
     QString char_id;
 };
 
+// A zone object record as "zone.init" lists it (the model key only when
+// given); the town's and the demo zone's objects are built with it.
+boost::json::object zone_object_record(qint64 id, const QString& name, const char* kind, double x, double z, int hp,
+                                       const char* model = "");
+
 class SimTown {
 public:
     // The demo town: four other players (names that begin with or contain

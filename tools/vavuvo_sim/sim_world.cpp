@@ -18,19 +18,6 @@ bj::object character(int id, const char* name, int level, const char* cls, const
                       {"race", race},    {"gender", gender},  {"style", "default"}, {"refObjId", 1900 + id}};
 }
 
-bj::object entity(int id, const char* name, const char* kind, double x, double z, int hp, const char* model = "") {
-    bj::object e;
-    if (*model) e[k(wire::kEntityModel[0])] = model;
-    e[k(wire::kEntityId[0])] = id;
-    e[k(wire::kEntityName[0])] = name;
-    e[k(wire::kEntityKind[0])] = kind;
-    e[k(wire::kX)] = x;
-    e[k(wire::kY)] = 0.0;
-    e[k(wire::kZ)] = z;
-    e[k(wire::kEntityHp)] = hp;
-    e[k(wire::kEntityMaxHp)] = hp;
-    return e;
-}
 
 }  // namespace
 
@@ -104,10 +91,10 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     const auto& m = demo::JANGAN_MONSTERS;
     const auto& npc = demo::TOWN_NPCS;
     d[k(wire::kZoneEntities[0])] = bj::array{
-        entity(7001, "Mangyang", "monster", m[0].x, m[0].z, 320),
-        entity(7002, "Mangyang", "monster", m[1].x, m[1].z, 320),
-        entity(7003, "Tiger Girl", "unique", m[2].x, m[2].z, 52000),
-        entity(7200, "Storage-Keeper Wangu", "npc", npc[2].x, npc[2].z, 1, "npc_ch_warehouse"),
+        zone_object_record(7001, "Mangyang", "monster", m[0].x, m[0].z, 320),
+        zone_object_record(7002, "Mangyang", "monster", m[1].x, m[1].z, 320),
+        zone_object_record(7003, "Tiger Girl", "unique", m[2].x, m[2].z, 52000),
+        zone_object_record(7200, "Storage-Keeper Wangu", "npc", npc[2].x, npc[2].z, 1, "npc_ch_warehouse"),
     };
     bj::array& ents = d[k(wire::kZoneEntities[0])].as_array();
     for (auto& e : town.entities()) ents.push_back(std::move(e));
