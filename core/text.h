@@ -2,6 +2,7 @@
 
 // Small text tests shared by the readers of server data and stored files.
 
+#include <QString>
 #include <QStringView>
 #include <string_view>
 
@@ -28,6 +29,15 @@ inline bool is_digits(QStringView s) {
     for (QChar c : s)
         if (c < u'0' || c > u'9') return false;
     return true;
+}
+
+// The first `n` characters of `s`, counted in code points: a character
+// outside the basic plane is never cut in half.
+inline QString first_code_points(const QString& s, qsizetype n) {
+    qsizetype i = 0;
+    for (qsizetype taken = 0; i < s.size() && taken < n; ++taken)
+        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+    return s.left(i);
 }
 
 }  // namespace orvex::text

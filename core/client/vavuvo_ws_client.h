@@ -708,7 +708,8 @@ public:
     // Sent as written (not trimmed; an empty notice clears it).
     void guild_set_notice(const QString& text);
 
-    // Party requests and the taxi's trade replies (party_requests.cpp).
+    // Party requests (party_requests.cpp) and the taxi's trade replies
+    // (player_trade.cpp, sharing the trade page's senders; no line, no result).
     // `title` is accepted and not sent.
     void create_party(bool exp_share = true, bool item_share = true, const QString& title = {},
                       bool members_can_invite = true);
@@ -840,6 +841,75 @@ public:
     std::optional<int> find_mount_scroll_slot(const QString& preferred = {}) const;
 
     // ==== End of chat, shop, guild, party, event, quest, bag, job and caravan requests ==
+
+    // ==== Rankings, buffs, market, stall and player trade requests ======================
+    // One source file per family in core/client/actions/: ranking_requests.cpp,
+    // market_requests.cpp, stall_requests.cpp, player_trade.cpp (with the
+    // taxi's trade replies). Owner thread; through the one send point like
+    // every request: nothing is sent and nothing logged unless the frame can
+    // go out, and the results say whether it went out. The client keeps no
+    // state of its own for any of these: the replies go to `on_rankings_update`,
+    // `on_guild_rankings`, `on_market_event`, `on_stall_event` and
+    // `on_p2p_trade_event`. Ids the server gave (listings, box entries, stall
+    // owners) are sent back as received; slots, quantities, prices and gold
+    // are integers.
+
+    // One ranking board: "unique.op" {"op": "board", "kind": "rank"} for
+    // "unique", else "rank.list" {"type"} (with "jobType" for the job
+    // boards). The rank type is trimmed and lower-cased, empty is "player";
+    // "job" with a job kind asks for that kind's board.
+    void request_rankings(const QString& rank_type = QStringLiteral("player"), const QString& job_type = {});
+    // "buff.cancel" {"groupId": the id as trimmed text}; an id that is not
+    // set (empty, null, 0) or blank sends nothing.
+    bool cancel_buff(const Json& group_id, const QString& buff_name = {});
+
+    // Market (market_requests.cpp).
+    void market_open();
+    // A copy of the caller's record goes out (an empty one without filters).
+    void market_list(const JsonObject& filters = {});
+    void market_mine();
+    void market_box();
+    // Quantity at least 1; currency lower-cased, "gold" when empty. A price
+    // below 1 is refused with a line: a listing at 0 would give the item away.
+    bool market_sell(qint64 bag_slot, qint64 price, const QString& currency = QStringLiteral("gold"), qint64 qty = 1);
+    bool market_buy(const Json& listing_id);
+    bool market_cancel(const Json& listing_id);
+    // {"all": true} when `claim_all`, else {"boxId": the id as received}.
+    bool market_claim(const Json& box_id = nullptr, bool claim_all = false);
+
+    // Stall (stall_requests.cpp): one offered item of the own stall.
+    struct StallItem {
+        qint64 bag_slot = 0;
+        qint64 qty = 1;
+        qint64 price = 0;
+        bool operator==(const StallItem&) const = default;
+    };
+    // The title ("ORVEX Stall" when empty) and the notice are trimmed and
+    // cut to 48 and 120 characters (code points). An item priced below 1
+    // refuses the whole stall with a line.
+    bool stall_open(const QString& title, const std::vector<StallItem>& items, const QString& notice = {},
+                    qint64 color = 0);
+    bool stall_modify(const QString& title, const std::vector<StallItem>& items, const QString& notice = {},
+                      qint64 color = 0);
+    bool stall_close();
+    bool stall_view(const Json& owner_id);
+    // Quantity at least 1.
+    bool stall_buy(const Json& owner_id, qint64 slot, qint64 qty = 1);
+
+    // Player trade, the trade page's set (player_trade.cpp; the taxi's four
+    // replies above share its senders). Quantities at least 1, gold at
+    // least 0; `rev` 0 leaves the revision out.
+    bool trade_request(qint64 target_id);
+    bool trade_respond(bool accept);
+    bool trade_offer_item(qint64 bag_slot, qint64 qty = 1);
+    bool trade_retract_item(qint64 slot);
+    bool trade_set_gold(qint64 gold);
+    bool trade_approve(qint64 rev = 0);
+    bool trade_unapprove();
+    bool trade_confirm(qint64 rev = 0);
+    bool trade_cancel();
+
+    // ==== End of rankings, buffs, market, stall and player trade requests ===============
 
     // ---- Callback slots (all empty after construction; owner thread) ---------------
 

@@ -1,6 +1,7 @@
 // Berserk and devil's spirit: the devil's spirit record of a server message,
 // the activation requests and the automatic rules that fire them.
 
+#include "core/client/actions/request_support.h"
 #include "core/client/dispatch/dispatch_support.h"
 
 namespace orvex {
@@ -48,13 +49,27 @@ constexpr std::string_view kTierKeys[] = {"champion", "giant", "party_normal", "
 
 bool cfg_flag(const bj::object& cfg, std::string_view key) { return json::truthy(json::get(cfg, key)); }
 
+// Whether an object may be a monster for the crowd count: the kinds the
+// entity model stores for monsters ("monster", "unique"), for a record
+// without a kind ("unknown", or none at all), and the server's own words.
+bool may_be_monster(const QString& kind) {
+    static constexpr std::string_view kKinds[] = {"monster", "unique", "unknown", "mob", "enemy", "npc_mob"};
+    if (kind.isEmpty()) return true;
+    for (std::string_view k : kKinds)
+        if (kind.compare(QLatin1String(k.data(), qsizetype(k.size())), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 // The tier a counted monster adds, or empty for an ordinary one.
 QString tier_of(const Entity& e) {
     const QString rarity = e.rarity.toLower();
     const QString name = e.name.toLower();
     const auto r = [&](const char* w) { return rarity.contains(QString::fromUtf8(w)); };
     const bool party = r("party") || r("parti");
-    if (r("unique") || r("boss") || name.contains(QLatin1String("unique"))) return QStringLiteral("unique");
+    // The entity model already folded the server's unique, boss and titan
+    // kinds into "unique": such a monster is of the unique tier too.
+    if (r("unique") || r("boss") || name.contains(QLatin1String("unique")) || e.entity_type == QLatin1String("unique"))
+        return QStringLiteral("unique");
     if (r("event") || name.contains(QLatin1String("event"))) return QStringLiteral("event");
     if (r("elite") || r("seçkin")) return QStringLiteral("elite");
     if (r("strong") || r("güçlü")) return QStringLiteral("strong");
@@ -67,11 +82,13 @@ QString tier_of(const Entity& e) {
 }  // namespace
 
 bool VavUvoWsClient::post_activation(double& last_request, std::string_view type, const QString& line) {
-    if (!connected_for_requests()) return false;
+    if (!requests_reach_server()) return false;
     const double ts = now();
     if (ts - last_request < kActivationThrottle) return false;
+    // The throttle is armed only by a request that left: a refused one
+    // must not hold back the next attempt.
+    if (!requests::send(*this, type, bj::object())) return false;
     last_request = ts;
-    _send_msg(type, Json(bj::object()));
     log(line);
     return true;
 }
@@ -87,10 +104,8 @@ bool VavUvoWsClient::activate_devil() {
 }
 
 bool VavUvoWsClient::activate_devil_ignore() {
-    if (!connected_for_requests()) return false;
-    _send_msg("devil.ignore", Json(bj::object()));
-    log(QStringLiteral("[😈 Devil's Spirit] Ignore Monster Defense aktifleştirildi (devil.ignore)."));
-    return true;
+    return requests::request(*this, "devil.ignore", bj::object(),
+                             QStringLiteral("[😈 Devil's Spirit] Ignore Monster Defense aktifleştirildi (devil.ignore)."));
 }
 
 VavUvoWsClient::MobScan VavUvoWsClient::_classify_nearby_combat_mobs() const {
@@ -99,10 +114,7 @@ VavUvoWsClient::MobScan VavUvoWsClient::_classify_nearby_combat_mobs() const {
     const double pz = stats.position.z;
     const std::optional<qint64> target = stats.target_id;
     for (const auto& [id, e] : entities) {
-        const QString type = e.entity_type.toLower();
-        if (!type.isEmpty() && type != QLatin1String("mob") && type != QLatin1String("monster") &&
-            type != QLatin1String("enemy") && type != QLatin1String("npc_mob"))
-            continue;
+        if (!may_be_monster(e.entity_type)) continue;
         if (e.hp <= 0) continue;  // dead, or no HP reported yet
         const bool near = ground_distance(e.position.x, e.position.z, px, pz) <= kCrowdRadius;
         if (!near && !(target && *target == id)) continue;
@@ -127,7 +139,7 @@ bool VavUvoWsClient::_matches_rules(const JsonObject& cfg, const MobScan& scan) 
 }
 
 void VavUvoWsClient::evaluate_berserk_and_devil(const JsonObject& zerk_cfg, const JsonObject& devil_cfg) {
-    if (!connected_for_requests()) return;
+    if (!requests_reach_server()) return;
     const double ts = now();
     const MobScan scan = _classify_nearby_combat_mobs();
     if (!zerk_cfg.empty() && cfg_flag(zerk_cfg, "enabled")) {

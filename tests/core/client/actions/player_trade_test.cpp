@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "tests/core/client/actions/request_cases.h"
+
+namespace orvex {
+namespace {
+
+QString takas(const char* body) { return QStringLiteral("[🤝 Takas] ") + QString::fromUtf8(body); }
+
+TEST(PlayerTrade, TradePageFramesAndLines) {
+    test::ActionHarness h;
+    test::check_requests(
+        h,
+        {
+            {"request", [](auto& ws) { ws.trade_request(4411); }, {{"trade.request", R"({"targetId": 4411})"}},
+             {takas("Oyuncu #4411 için takas isteği gönderildi (trade.request).")}},
+            {"accept", [](auto& ws) { ws.trade_respond(true); }, {{"trade.respond", R"({"accept": true})"}},
+             {takas("Takas isteği KABUL edildi.")}},
+            {"decline", [](auto& ws) { ws.trade_respond(false); }, {{"trade.respond", R"({"accept": false})"}},
+             {takas("Takas isteği REDDEDİLDİ.")}},
+            {"offer one", [](auto& ws) { ws.trade_offer_item(6); }, {{"trade.offerItem", R"({"bagSlot": 6, "qty": 1})"}},
+             {}},
+            {"offer 0 is one", [](auto& ws) { ws.trade_offer_item(6, 0); },
+             {{"trade.offerItem", R"({"bagSlot": 6, "qty": 1})"}}, {}},
+            {"offer a stack", [](auto& ws) { ws.trade_offer_item(6, 40); },
+             {{"trade.offerItem", R"({"bagSlot": 6, "qty": 40})"}}, {}},
+            {"retract", [](auto& ws) { ws.trade_retract_item(2); }, {{"trade.retract", R"({"slot": 2})"}}, {}},
+            {"gold", [](auto& ws) { ws.trade_set_gold(9'000'000'000); },
+             {{"trade.setGold", R"({"gold": 9000000000})"}}, {}},
+            {"negative gold is 0", [](auto& ws) { ws.trade_set_gold(-5); }, {{"trade.setGold", R"({"gold": 0})"}}, {}},
+            {"approve without a revision", [](auto& ws) { ws.trade_approve(); }, {{"trade.approve", "{}"}}, {}},
+            {"approve revision 0", [](auto& ws) { ws.trade_approve(0); }, {{"trade.approve", "{}"}}, {}},
+            {"approve revision 7", [](auto& ws) { ws.trade_approve(7); }, {{"trade.approve", R"({"rev": 7})"}}, {}},
+            {"unapprove", [](auto& ws) { ws.trade_unapprove(); }, {{"trade.unapprove", "{}"}}, {}},
+            {"confirm", [](auto& ws) { ws.trade_confirm(); }, {{"trade.confirm", "{}"}}, {}},
+            {"confirm revision 7", [](auto& ws) { ws.trade_confirm(7); }, {{"trade.confirm", R"({"rev": 7})"}}, {}},
+            {"cancel", [](auto& ws) { ws.trade_cancel(); }, {{"trade.cancel", "{}"}}, {}},
+        });
+}
+
+TEST(PlayerTrade, TheTaxiPutsTheSameFramesOnTheWireWithoutLines) {
+    struct Pair {
+        const char* name;
+        std::function<void(VavUvoWsClient&)> page, taxi;
+    } pairs[] = {
+        {"respond", [](auto& ws) { ws.trade_respond(true); }, [](auto& ws) { ws.respond_p2p_trade(true); }},
+        {"approve", [](auto& ws) { ws.trade_approve(3); }, [](auto& ws) { ws.approve_p2p_trade(3); }},
+        {"approve", [](auto& ws) { ws.trade_approve(); }, [](auto& ws) { ws.approve_p2p_trade(); }},
+        {"confirm", [](auto& ws) { ws.trade_confirm(4); }, [](auto& ws) { ws.confirm_p2p_trade(4); }},
+        {"cancel", [](auto& ws) { ws.trade_cancel(); }, [](auto& ws) { ws.cancel_p2p_trade(); }},
+    };
+    test::ActionHarness h;
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        p.page(*h.ws);
+        const auto page = h.sent();
+        h.take_logs();
+        p.taxi(*h.ws);
+        const auto taxi = h.sent();
+        EXPECT_TRUE(h.take_logs().empty());
+        ASSERT_EQ(page.size(), 1u);
+        ASSERT_EQ(taxi.size(), 1u);
+        EXPECT_EQ(taxi[0].type, page[0].type);
+        EXPECT_EQ(test::ordered(taxi[0].data), test::ordered(page[0].data));
+    }
+}
+
+TEST(PlayerTrade, ResultsTellWhetherTheFrameWentOut) {
+    test::ActionHarness h;
+    test::check_results(h, {
+                               {"request", [](auto& ws) { return ws.trade_request(1); }},
+                               {"respond", [](auto& ws) { return ws.trade_respond(true); }},
+                               {"offer", [](auto& ws) { return ws.trade_offer_item(1); }},
+                               {"retract", [](auto& ws) { return ws.trade_retract_item(1); }},
+                               {"gold", [](auto& ws) { return ws.trade_set_gold(1); }},
+                               {"approve", [](auto& ws) { return ws.trade_approve(2); }},
+                               {"unapprove", [](auto& ws) { return ws.trade_unapprove(); }},
+                               {"confirm", [](auto& ws) { return ws.trade_confirm(2); }},
+                               {"cancel", [](auto& ws) { return ws.trade_cancel(); }},
+                           });
+}
+
+}  // namespace
+}  // namespace orvex
