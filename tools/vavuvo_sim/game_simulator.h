@@ -13,6 +13,7 @@
 #include <QString>
 #include <QThread>
 #include <boost/json.hpp>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,19 @@ public:
     void other_leaves_party(const QString& name);
     // Added to the server's clock in the job rules (a day: leave allowed).
     void set_job_clock_offset(double seconds);
+    // Runs `change` on the town on the simulator's thread and waits for it
+    // (the market's buyers, the trade partners' rules, ...).
+    void change_town(const std::function<void(SimTown&)>& change);
+
+    // ---- Market, stalls, trade, berserk and buffs (sim_market.h, sim_trade.h, sim_power.h) ----
+    // The other player `name` asks every character to trade
+    // ("trade.incoming"); false when no such player stands in the zone.
+    bool trade_from(const QString& name);
+    // Every character's berserk bar, devil's spirit (worn, cooldown end in
+    // server seconds) and buffs, sent to its client.
+    void set_berserk(int points, int max);
+    void set_devil(bool worn, double cooldown_until = 0.0);
+    void set_buffs(const boost::json::array& buffs);
 
 private:
     QThread thread_;

@@ -149,6 +149,22 @@ void SimPlayerRules::add_items(SimPlayer& p, const QString& item_id, qint64 qty)
     p.bag.push_back(std::move(rec));
 }
 
+bj::object* SimPlayerRules::bag_record(SimPlayer& p, qint64 slot) {
+    if (slot < 0 || std::size_t(slot) >= p.bag.size()) return nullptr;
+    return p.bag[std::size_t(slot)].if_object();
+}
+
+qint64 SimPlayerRules::take_items(SimPlayer& p, std::size_t slot, qint64 qty) {
+    bj::value& rec = p.bag[slot];
+    const qint64 have = count_of(rec);
+    const qint64 n = std::clamp<qint64>(qty, 1, have);
+    if (have > n)
+        rec.as_object()["count"] = have - n;
+    else
+        rec = nullptr;
+    return n;
+}
+
 std::optional<std::pair<double, double>> SimPlayerRules::preset_point(const QString& preset_id) {
     static const std::pair<const char*, std::pair<double, double>> table[] = {
         {"jangan", {9640.0, 1600.0}},     {"donwhang", {5330.0, 3000.0}},        {"hotan", {150.0, 100.0}},

@@ -134,6 +134,11 @@ public:
     // Puts `qty` of an item into the bag: onto a stack of the same id, else
     // into the first free slot.
     static void add_items(SimPlayer& p, const QString& item_id, qint64 qty);
+    // The record in a bag slot; null for an empty or unknown slot.
+    static boost::json::object* bag_record(SimPlayer& p, qint64 slot);
+    // Takes `qty` (at least 1, at most the stack) from a bag slot holding a
+    // record; the slot empties with its last piece. The number taken.
+    static qint64 take_items(SimPlayer& p, std::size_t slot, qint64 qty);
     // The lower-case item id of a bag record ("itemId", else "id").
     static QString item_id_of(const boost::json::value& rec);
     // The count of a bag record (1 when it has none).

@@ -11,6 +11,7 @@
 #include "core/world/wire_keys.h"
 #include "tools/vavuvo_sim/sim_commerce.h"
 #include "tools/vavuvo_sim/sim_job_rules.h"
+#include "tools/vavuvo_sim/sim_rankings.h"
 #include "tools/vavuvo_sim/sim_social.h"
 
 namespace orvex::sim {
@@ -391,7 +392,10 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
     const int id = c.id;
     const SimContext ctx = context_for(c);
     SimTown& town = world_.town;
+    // The trade window's types go before the caravan's "trade.*" family.
     if (SimSocialRules::handle(town, c.player, type, d, ctx) || SimCommerceRules::handle(town, c.player, type, d, ctx) ||
+        SimMarketRules::handle(town, c.player, type, d, ctx) || SimTradeRules::handle(town, c.player, type, d, ctx) ||
+        SimPowerRules::handle(town, c.player, type, d, ctx) || SimRankingRules::handle(town, c.player, type, d, ctx) ||
         SimJobRules::handle(town, c.player, type, d, ctx)) {
         publish_player(c);
         return;
