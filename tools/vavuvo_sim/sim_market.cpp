@@ -72,6 +72,17 @@ void add_box(SimMarket& m, SimBoxEntry e) {
     m.box.push_back(std::move(e));
 }
 
+// The listing's item into a character's box.
+void item_to_box(SimMarket& m, const QString& owner, const char* reason, const SimListing& l) {
+    SimBoxEntry e;
+    e.owner_char = owner;
+    e.reason = QString::fromLatin1(reason);
+    e.item_id = l.item_id;
+    e.amount = l.qty;
+    e.currency = l.currency;
+    add_box(m, std::move(e));
+}
+
 // Money is paid in the listing's currency; the wallet's silk in hundredths.
 bool pay(SimPlayer& p, const QString& currency, qint64 amount) {
     if (currency == QLatin1String("silk")) {
@@ -178,13 +189,7 @@ bool handle_market(SimTown& town, SimPlayer& p, const QString& type, const bj::v
         if (l->seller_char == p.char_id) return refuse(ctx, "err.market.own_listing");
         if (!pay(p, l->currency, l->price)) return refuse(ctx, "err.market.not_enough", bj::object{{"price", l->price}});
         l->status = QStringLiteral("sold");
-        SimBoxEntry e;
-        e.owner_char = p.char_id;
-        e.reason = QStringLiteral("bought");
-        e.item_id = l->item_id;
-        e.amount = l->qty;
-        e.currency = l->currency;
-        add_box(m, std::move(e));
+        item_to_box(m, p.char_id, "bought", *l);
         ctx.send("market.result", bj::object{{"ok", true}, {"op", "buy"}, {"id", l->id}});
         ctx.send("market.balance", balance(p));
         SimPlayerRules::send_bag(p, ctx.send);
@@ -196,12 +201,7 @@ bool handle_market(SimTown& town, SimPlayer& p, const QString& type, const bj::v
         if (!l || l->seller_char != p.char_id || l->status != QLatin1String("active"))
             return refuse(ctx, "err.market.no_listing");
         l->status = QStringLiteral("cancelled");
-        SimBoxEntry e;
-        e.owner_char = p.char_id;
-        e.reason = QStringLiteral("cancelled");
-        e.item_id = l->item_id;
-        e.amount = l->qty;
-        add_box(m, std::move(e));
+        item_to_box(m, p.char_id, "cancelled", *l);
         ctx.send("market.result", bj::object{{"ok", true}, {"op", "cancel"}, {"id", l->id}});
         return true;
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/json/json_writer.h"
+#include "core/world/qjson.h"
 #include "tests/core/client/actions/request_cases.h"
+#include "tests/core/client/dispatch_fixture.h"
 
 namespace orvex {
 namespace {
@@ -78,6 +81,40 @@ TEST(PlayerTrade, ResultsTellWhetherTheFrameWentOut) {
                                {"confirm", [](auto& ws) { return ws.trade_confirm(2); }},
                                {"cancel", [](auto& ws) { return ws.trade_cancel(); }},
                            });
+}
+
+// The trade, market and stall replies reach their slots as they came: data
+// that is not a record is dropped without a line, a message without data
+// arrives as an empty record.
+TEST(PlayerTrade, RepliesReachTheirSlotsAsTheyCame) {
+    struct Reply {
+        const char* type;
+        const char* data;  // nullptr: no "d"
+        const char* seen;  // "" when dropped
+    } replies[] = {
+        {"trade.update", R"({"rev": 3, "other": {"gold": 5}})", R"(trade.update {"rev": 3, "other": {"gold": 5}})"},
+        {"trade.update", "null", ""},
+        {"trade.update", nullptr, "trade.update {}"},
+        {"trade.close", R"([{"reason": "completed"}])", ""},
+        {"trade.incoming", R"({"fromName": "Bora"})", R"(trade.incoming {"fromName": "Bora"})"},
+        {"market.box", nullptr, "market.box {}"},
+        {"market.result", "\"ok\"", ""},
+        {"stall.update", R"({"earned": 1500})", R"(stall.update {"earned": 1500})"},
+        {"stall.viewClosed", "[]", ""},
+    };
+    for (const Reply& r : replies) {
+        test::DispatchFixture f;
+        QStringList seen;
+        const auto record = [&](const QString& t, const VavUvoWsClient::Json& d) {
+            seen << t + QLatin1Char(' ') + to_qstring(json::dump_compact(d));
+        };
+        f.ws.on_p2p_trade_event = record;
+        f.ws.on_market_event = record;
+        f.ws.on_stall_event = record;
+        f.feed(r.type, r.data);
+        EXPECT_EQ(seen.join(QLatin1Char(';')), QString::fromUtf8(r.seen)) << r.type << " " << (r.data ? r.data : "-");
+        EXPECT_TRUE(f.logs.isEmpty()) << r.type;
+    }
 }
 
 }  // namespace
