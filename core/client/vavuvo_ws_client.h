@@ -36,6 +36,7 @@
 #include "core/net/api_routes.h"
 #include "core/client/actions/potion_class_cache.h"
 #include "core/client/potion_types.h"
+#include "core/client/town_supply_state.h"
 #include "core/net/ws_session_options.h"
 #include "core/async/task.h"
 #include "core/async/task_scope.h"
@@ -67,7 +68,9 @@ struct PbErrorFeedback {
     double ts = 0.0;
 };
 
-class VavUvoWsClient {
+// The town supply trip's state lives in its own struct, so its names stay
+// `ws.<name>` (core/client/town_supply_state.h).
+class VavUvoWsClient : public TownSupplyState {
 public:
     using Json = boost::json::value;
     using JsonObject = boost::json::object;
@@ -397,11 +400,8 @@ public:
     std::optional<JsonObject> _last_equipped_shield_info;
     QHash<qint64, double> _pickup_cd;
     std::optional<JsonObject> _chat_i18n_map;
-    std::optional<JsonObject> _orig_map_npc_cache;
-    bool _town_loop_running = false;
     double _last_berserk_req_ts = 0.0;
     double _last_devil_req_ts = 0.0;
-    std::optional<bool> _pre_walk_buff_pending;
 
     // ==== Character actions ===========================================================
     // Movement, combat, consumables, skills, items, town return and storage.
@@ -433,6 +433,9 @@ public:
     // with a slot and a quantity above 0, in ascending slot order.
     template <class F>
     void scan_bag_consumables(F&& each) const;
+    // The same scan for callers in other files.
+    using ConsumableVisitor = std::function<void(int slot, std::int64_t qty, const PotionClass& c)>;
+    void visit_bag_consumables(const ConsumableVisitor& each) const;
     static int _potion_tier_rank(const QString& item_id);
     // The bag slot of the best item of `pot_type`: `preferred_slot` when a
     // candidate lies there, else the highest tier, then the lowest slot.
@@ -532,18 +535,8 @@ public:
     int get_bag_free_slots() const;
     // (lowest durability percent of the worn pieces, that piece's name).
     std::pair<double, std::optional<QString>> get_min_equip_durability_pct() const;
-    // Town NPCs of the supply cities (role -> npc id, in the order potion,
-    // stable, smith) and the city of the current zone.
-    struct CityNpcs {
-        std::string_view city;
-        std::array<std::pair<std::string_view, std::string_view>, 3> roles;
-    };
-    static const std::array<CityNpcs, 5> CITY_SHOP_NPCS;
-    QString _detect_city_prefix() const;
-    // The live entity standing for a town NPC, or none.
-    std::optional<Entity> _find_live_npc_entity(const QString& npc_id, const QString& role = {}) const;
-    // Lower-case id without the shop and event prefixes.
-    static QString _strip_item_prefixes(const QString& item_id);
+    // The same from the worn pieces alone, the broken-gear flag left aside.
+    std::pair<double, std::optional<QString>> equip_durability_pct() const;
 
     // Storage keeper look-up and storage operations (ws_actions_storage.cpp).
     struct StorageNpc {
@@ -842,6 +835,129 @@ public:
 
     // ==== End of chat, shop, guild, party, event, quest, bag, job and caravan requests ==
 
+    // ==== Town supply trip, town NPCs, mounts and pets ==================================
+    // core/client/actions/town_npcs.cpp (tables and look-ups), town_supply.cpp
+    // (bag counts), town_loop.cpp (the trip and its return walk), mount_pet.cpp.
+    // Owner thread. Requests go through the one send point
+    // (actions/request_support.h): nothing is sent, changed or reported as
+    // done unless the frame went out.
+
+    // Town NPCs of the supply cities (role -> npc id, in the order potion,
+    // stable, smith); a city is named by its two-letter prefix.
+    struct CityNpcs {
+        std::string_view city;
+        std::array<std::pair<std::string_view, std::string_view>, 3> roles;
+    };
+    static const std::array<CityNpcs, 5> CITY_SHOP_NPCS;
+    // Other texts (codes, full and short display names, lower case) by which
+    // each NPC of CITY_SHOP_NPCS shows up among the objects; unused places
+    // of `alt` are empty. The NPC shop tab matches live NPCs with them.
+    struct NpcAliasRow {
+        std::string_view npc_id;
+        std::array<std::string_view, 4> alt;
+    };
+    static const std::array<NpcAliasRow, 15> NPC_MATCH_ALIASES;
+    // The alias row of an id (lower case), or null.
+    static const NpcAliasRow* npc_aliases_of(std::string_view npc_id);
+    // Words that betray an NPC of a role in any of its texts.
+    struct RoleKeywords {
+        std::string_view role;
+        std::array<std::string_view, 3> words;
+    };
+    static const std::array<RoleKeywords, 3> NPC_ROLE_KEYWORDS;
+    // The map file's shop label of each role, and the town name (as the map
+    // file spells it, lower case) of each city prefix.
+    struct RoleLabel {
+        std::string_view role;
+        std::string_view label;
+    };
+    static const std::array<RoleLabel, 3> SHOP_LABEL_BY_ROLE;
+    struct CityTown {
+        std::string_view city;
+        std::string_view town;
+    };
+    static const std::array<CityTown, 5> CITY_TOWN_NAMES;
+    // The city of the current zone by the words of its id; "wc" when none.
+    QString _detect_city_prefix() const;
+    // The object standing for a town NPC: by id or alias (exact), then by
+    // model key or alias anywhere in its texts, then by the words of `role`
+    // (exactly as CITY_SHOP_NPCS spells it); the earliest object wins
+    // within a rule. Players, monsters, uniques and pets never stand for
+    // one, nor does a drop by its role words; a name holding "guide" or
+    // "magic pop" never does. No allocation once warm.
+    std::optional<Entity> _find_live_npc_entity(const QString& npc_id, const QString& role = {}) const;
+    // The map label position of a city's shop of `role` (both compared in
+    // lower case), or none. The labels are read once per client from
+    // "orig_map.json": a missing file gives none silently, a damaged one
+    // one "[!]" line; a label whose coordinates are no finite numbers is
+    // left out alone.
+    std::optional<std::pair<double, double>> _get_known_town_npc_coords(const QString& city_pfx, const QString& role);
+
+    // Supply keys (town_supply.cpp): the NPC role that sells each, with the
+    // item id and target the protection settings fall back to.
+    struct TownSupplyKey {
+        std::string_view key;
+        std::string_view role;
+        std::string_view default_item;
+        int default_target = 0;
+    };
+    static const std::array<TownSupplyKey, 10> TOWN_BUY_NPC_ROLE;
+    // Lower-case id without the shop and event prefixes ("gift_", "event_",
+    // "mall_", "beta_mall_", "item_etc_", "item_mall_", one pass in order).
+    static QString _strip_item_prefixes(const QString& item_id);
+    // The quantity of an item in the bag, gift, event and mall variants
+    // included; 0 for an empty id. A quantity that does not read as a
+    // whole number counts 0.
+    std::int64_t count_item_in_bag(const QString& item_id) const;
+    // The stock of a supply key (trimmed, any case): the potion kinds from
+    // one bag scan ("hp", "mp", "vigor" without grains; universal and
+    // purification pills; pet HP, cure and food), any other key by
+    // `item_id` in the bag.
+    std::int64_t count_town_supply(const QString& key, const QString& item_id = {}) const;
+
+    // The town supply trip (town_loop.cpp). `buy_cfg`: supply key ->
+    // [enabled, item id, target] (`auto_buy_cfg` when not given). The trip
+    // buys what falls short at the city's potion seller, stable keeper and
+    // blacksmith (repairing there when `auto_repair_in_town` asks for it),
+    // then walks back to `return_spot` and calls `on_return_spot_arrived`.
+    // It is one task of the session; the hooks are called on this thread
+    // and may stop it. Refused with a line when not connected or when a
+    // trip runs.
+    void start_town_loop(std::optional<JsonObject> buy_cfg = std::nullopt,
+                         std::function<void(double x, double z)> nav_callback = {},
+                         std::function<void(const QString& status)> status_callback = {},
+                         std::optional<std::pair<double, double>> return_spot = std::nullopt,
+                         std::function<void()> on_return_spot_arrived = {});
+    // Ends the running trip at once: the stop line, then "⏹️ Durduruldu"
+    // through the trip's status hook. Nothing when none runs.
+    void stop_town_loop();
+
+    // Mounts and pets (mount_pet.cpp). The pickers read the bag only.
+    struct PetItemPick {
+        std::optional<int> slot;     // the chosen item; none when nothing qualified
+        QString name;                // its name, else the picker's "none" text
+        std::int64_t total_qty = 0;  // every qualifying item's quantity
+        bool operator==(const PetItemPick&) const = default;
+    };
+    // "mount.use" from `bag_slot` (0 or more: as given), else from the
+    // mount scroll `find_mount_scroll_slot(preferred)` finds.
+    void summon_mount(int bag_slot = -1, const QString& preferred = {});
+    void dismount_mount();
+    // The best pet recovery kit (X-Large, Large, then the rest; `large_only`
+    // leaves out ids ending in "_01") and the best abnormal-state pill.
+    PetItemPick find_pet_hp_pot(bool large_only = true) const;
+    PetItemPick find_abnormal_pill() const;
+    // Uses the best large kit on the mount unless the kit cooldown
+    // (`stats.trade_kit_cd_until`, on `ws.now()`) runs; the cooldown moves
+    // 1.15 s ahead once the frame went out. True when it went out.
+    bool heal_mount();
+    // Uses the best pill ("petTarget": "mount" when `for_mount`).
+    bool cure_abnormal_status(bool for_mount = true);
+    // The grab pet's pick-up settings, sent unchanged ("pet.settings").
+    void send_pet_settings(const JsonObject& settings);
+
+    // ==== End of town supply trip, town NPCs, mounts and pets ===========================
+
     // ==== Rankings, buffs, market, stall and player trade requests ======================
     // One source file per family in core/client/actions/: ranking_requests.cpp,
     // market_requests.cpp, stall_requests.cpp, player_trade.cpp (with the
@@ -1093,6 +1209,21 @@ private:
     Task<> _do_quest_refresh();
     Task<> _do_job_toggle(bool active);
     Task<> _do_change(QString job_type, QString alias);
+
+    // Town NPC look-ups over folded (lower-case UTF-8) texts: `target` the
+    // folded id, `role` a keyword row or null (town_npcs.cpp).
+    std::optional<Entity> find_town_npc(std::string_view target, const RoleKeywords* role) const;
+    static const RoleKeywords* role_keywords_of(std::string_view role);
+    TownLabelCache load_town_labels() const;
+    // The town supply trip (town_loop.cpp): one run with its settings, hooks
+    // and steps. `_run_town_loop_async` owns it and holds its clean-up; the
+    // trip that runs now is the one of `town_trip_serial_` (its handle and
+    // status hook kept for the stop).
+    struct TownTrip;
+    Task<> _run_town_loop_async(std::unique_ptr<TownTrip> trip);
+    TaskHandle town_trip_;
+    std::uint64_t town_trip_serial_ = 0;
+    std::function<void(const QString&)> town_trip_status_;
 
     // Cancels the session's tasks (on the owner thread; queued from others).
     void end_session_tasks();

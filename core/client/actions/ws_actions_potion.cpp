@@ -264,6 +264,8 @@ void VavUvoWsClient::scan_bag_consumables(F&& each) const {
     }
 }
 
+void VavUvoWsClient::visit_bag_consumables(const ConsumableVisitor& each) const { scan_bag_consumables(each); }
+
 PotionTable VavUvoWsClient::get_potions_in_bag() const {
     PotionTable table;
     scan_bag_consumables([&table](int slot, std::int64_t qty, const PotionClass& c) {
