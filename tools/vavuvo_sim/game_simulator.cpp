@@ -7,6 +7,7 @@
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/sim_server.h"
 #include "tools/vavuvo_sim/sim_social.h"
+#include "tools/vavuvo_sim/sim_supply.h"
 
 namespace orvex::sim {
 
@@ -258,6 +259,26 @@ void GameSimulator::set_devil(bool worn, double cooldown_until) {
             server_->for_each_player([&](SimPlayer& p, const SimContext& ctx) {
                 SimPowerRules::set_devil(server_->town(), p, worn, cooldown_until, ctx);
             });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_blocked(const std::vector<SimArea>& strips) {
+    QMetaObject::invokeMethod(
+        server_, [&] { server_->set_blocked(strips); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::hit_characters() {
+    QMetaObject::invokeMethod(
+        server_, [&] { server_->for_each_player([](SimPlayer& p, const SimContext& ctx) { SimSupplyRules::hit(p, ctx); }); },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::wear_gear(int percent) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->for_each_player([percent](SimPlayer& p, const SimContext& ctx) { SimSupplyRules::wear(p, percent, ctx); });
         },
         Qt::BlockingQueuedConnection);
 }

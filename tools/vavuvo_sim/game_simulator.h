@@ -128,6 +128,16 @@ public:
     void set_devil(bool worn, double cooldown_until = 0.0);
     void set_buffs(const boost::json::array& buffs);
 
+    // ---- The supply town and the mount (sim_supply.h) ----
+    // Where characters enter from now on is `town.supply.start` (see
+    // change_town). Walks stop half a metre before these strips.
+    void set_blocked(const std::vector<SimArea>& strips);
+    // Every character was hit now (its shop and repair requests are then
+    // refused as in combat for a few seconds) / its worn pieces wear down
+    // to `percent` of their durability (sent as "inv.update").
+    void hit_characters();
+    void wear_gear(int percent);
+
 private:
     QThread thread_;
     SimServer* server_ = nullptr;  // lives on thread_

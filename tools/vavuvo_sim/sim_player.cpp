@@ -93,6 +93,25 @@ double steady_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The part of the segment from (fx, fz) to (tx, tz) before it first enters
+// `a` (0..1), or none when it never does; the slab test.
+std::optional<double> entry_of(const SimArea& a, double fx, double fz, double tx, double tz) {
+    double lo = 0.0;
+    double hi = 1.0;
+    const auto slab = [&](double from, double to, double min, double max) {
+        const double d = to - from;
+        if (d == 0.0) return min <= from && from <= max;
+        double t0 = (min - from) / d;
+        double t1 = (max - from) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+        return lo <= hi;
+    };
+    if (!slab(fx, tx, a.x0, a.x1) || !slab(fz, tz, a.z0, a.z1)) return std::nullopt;
+    return lo;
+}
+
 void place(SimPlayer& p, double x, double z, const SimPlayerRules::Send& send) {
     ++p.walk_serial;  // a walk under way ends here
     p.walking = false;
@@ -217,10 +236,19 @@ void SimPlayerRules::enter(SimPlayer& p, const bj::object& zone_init) {
 std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, const bj::value* d,
                                              const Send& send) const {
     if (type == QLatin1String("move.click")) {
-        const auto tx = json::try_float(json::get(d, "x"));
-        const auto tz = json::try_float(json::get(d, "z"));
+        auto tx = json::try_float(json::get(d, "x"));
+        auto tz = json::try_float(json::get(d, "z"));
         if (!tx || !tz || p.hp <= 0) return std::nullopt;
         settle(p);  // a new walk starts where the last one has got to
+        // A blocked strip ends the walk half a metre before it.
+        for (const SimArea& a : blocked) {
+            const auto t = entry_of(a, p.x, p.z, *tx, *tz);
+            if (!t) continue;
+            const double length = dist(p.x, p.z, *tx, *tz);
+            const double keep = length > 0.0 ? std::max(0.0, *t - 0.5 / length) : 0.0;
+            *tx = p.x + (*tx - p.x) * keep;
+            *tz = p.z + (*tz - p.z) * keep;
+        }
         p.walking = true;
         p.walk_fx = p.x;
         p.walk_fz = p.z;

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace orvex::sim {
 
@@ -103,6 +104,28 @@ struct SimPlayer {
     qint64 caravan_pot = 0;
     // The event the character is registered for or inside.
     QString event_id;
+    // Supply town and mount (sim_supply.h): the worn pieces by equipment
+    // slot ({"itemId", "durability", "maxDurability"}), when the character
+    // was last hit (server seconds), the mount that is out (its object id,
+    // HP and abnormal states; 0: none), when the next recovery kit may be
+    // used, and the grab pet's last settings.
+    boost::json::object gear;
+    double last_hit_at = -1e9;
+    qint64 mount_id = 0;
+    qint64 mount_hp = 0;
+    qint64 mount_max_hp = 0;
+    QStringList mount_statuses;
+    double kit_ready_at = 0.0;
+    boost::json::object pet_settings;
+};
+
+// A rectangle of the ground plane.
+struct SimArea {
+    double x0 = 0.0;
+    double z0 = 0.0;
+    double x1 = 0.0;
+    double z1 = 0.0;
+    bool contains(double x, double z) const { return x0 <= x && x <= x1 && z0 <= z && z <= z1; }
 };
 
 class SimPlayerRules {
@@ -113,6 +136,9 @@ public:
     double move_speed = 7.5;
     // Seconds on a steady clock (tests set their own).
     std::function<double()> clock;
+    // Strips no walk passes: a click beyond one walks only up to half a
+    // metre before it (the stuck recovery of a walk meets them).
+    std::vector<SimArea> blocked;
 
     // The character as it enters: from the "zone.init" data.
     static void enter(SimPlayer& p, const boost::json::object& zone_init);

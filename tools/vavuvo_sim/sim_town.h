@@ -20,6 +20,7 @@
 #include "tools/vavuvo_sim/sim_market.h"
 #include "tools/vavuvo_sim/sim_player.h"
 #include "tools/vavuvo_sim/sim_power.h"
+#include "tools/vavuvo_sim/sim_supply.h"
 #include "tools/vavuvo_sim/sim_trade.h"
 
 namespace orvex::sim {
@@ -133,6 +134,9 @@ public:
     SimMarket market = SimMarket::demo();
     SimTradeDesk trades;
     SimPower power;
+    // Jangan's supply NPCs, decoys and training field, and where characters
+    // enter (sim_supply.h).
+    SimSupplyTown supply = SimSupplyTown::demo();
     // Friends and blocked names of each account.
     std::map<QString, QStringList> friends;
     std::map<QString, QStringList> blocks;
