@@ -35,6 +35,7 @@
 
 #include "core/net/api_routes.h"
 #include "core/client/actions/potion_class_cache.h"
+#include "core/client/actions/town_npc_cache.h"
 #include "core/client/potion_types.h"
 #include "core/client/town_supply_state.h"
 #include "core/net/ws_session_options.h"
@@ -1213,6 +1214,7 @@ private:
     // Town NPC look-ups over folded (lower-case UTF-8) texts: `target` the
     // folded id, `role` a keyword row or null (town_npcs.cpp).
     std::optional<Entity> find_town_npc(std::string_view target, const RoleKeywords* role) const;
+    mutable TownNpcMatchCache town_npc_cache_;
     static const RoleKeywords* role_keywords_of(std::string_view role);
     TownLabelCache load_town_labels() const;
     // The town supply trip (town_loop.cpp): one run with its settings, hooks

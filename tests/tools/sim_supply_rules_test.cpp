@@ -103,6 +103,25 @@ TEST_F(SimSupplyRulesTest, TheTownInsideItsRectangleWithDecoysFirst) {
     EXPECT_FALSE(inside(p.x, p.z));
 }
 
+TEST_F(SimSupplyRulesTest, TheDemoMapLabelsAgreeWithTheTownTables) {
+    // The client reads the generated map file: Jangan's labels where the
+    // simulator's NPCs stand, one label without "z", one with text
+    // coordinates, a town name with blanks around it.
+    VavUvoWsClient ws;
+    using P = std::optional<std::pair<double, double>>;
+    for (const auto& n : world.town.supply.npcs) {
+        if (n.role == QLatin1String("storage")) continue;
+        EXPECT_EQ(ws._get_known_town_npc_coords(QStringLiteral("ch"), n.role), P({n.x, n.z})) << n.role.toStdString();
+    }
+    EXPECT_EQ(ws._get_known_town_npc_coords(QStringLiteral("wc"), QStringLiteral("potion")), std::nullopt);
+    EXPECT_TRUE(ws._get_known_town_npc_coords(QStringLiteral("wc"), QStringLiteral("smith")));
+    EXPECT_EQ(ws._get_known_town_npc_coords(QStringLiteral("kt"), QStringLiteral("potion")), P({108.2, 158.8}));
+    const auto ca = ws._get_known_town_npc_coords(QStringLiteral("ca"), QStringLiteral("smith"));
+    ASSERT_TRUE(ca);
+    EXPECT_NEAR(ca->second, 4247.0, 1e-9);
+    EXPECT_TRUE(ws._get_known_town_npc_coords(QStringLiteral("eu"), QStringLiteral("stable")));
+}
+
 TEST_F(SimSupplyRulesTest, ShopSalesAndRefusals) {
     const qint64 gold = p.gold;
     stand_at("npc_merchant_wang");

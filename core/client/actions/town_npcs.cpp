@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/assets/asset_pack.h"
+#include "core/client/actions/town_npc_cache.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
@@ -106,57 +107,7 @@ constexpr const char* kMapFile = "data/vavuvo_extracted/assets/data/orig_map.jso
 
 QLatin1String latin(std::string_view s) { return QLatin1String(s.data(), qsizetype(s.size())); }
 
-void append_utf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
-// Appends the lower-case form of `s` as UTF-8. Matching folded texts with
-// plain byte searches is the same as matching lower-cased texts, and once
-// `out` has grown it costs no allocation. "İ" becomes "i" + U+0307, as a
-// full lower-casing makes it (the one letter whose lower case is longer).
-void fold_append(QStringView s, std::string& out) {
-    const char16_t* p = s.utf16();
-    const qsizetype n = s.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = p[i];
-        if (c < 0x80) {
-            out.push_back(char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-            c = QChar::surrogateToUcs4(char16_t(c), p[i + 1]);
-            ++i;
-        }
-        if (c == 0x130) {
-            out += "i\xCC\x87";
-            continue;
-        }
-        append_utf8(QChar::toLower(c), out);
-    }
-}
-
 bool has(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-
-// Objects of these kinds are never town NPCs, whatever their names say.
-bool never_an_npc(const QString& kind) {
-    for (const char* k : {"player", "monster", "unique", "pet"})
-        if (kind.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
 
 QString folded_key(const bj::value* v) { return qtext_of(v).trimmed().toLower(); }
 
@@ -167,7 +118,7 @@ QString folded_key(const bj::value* v) { return qtext_of(v).trimmed().toLower();
 QString VavUvoWsClient::_detect_city_prefix() const {
     thread_local std::string zone;
     zone.clear();
-    fold_append(zone_id, zone);
+    TownNpcMatchCache::fold_append(zone_id, zone);
     const std::string_view z = zone;
     const bool west_china = has(z, "west_china");
     if (has(z, "jangan") || (has(z, "china") && !west_china)) return QStringLiteral("ch");
@@ -183,7 +134,7 @@ QString VavUvoWsClient::_detect_city_prefix() const {
 std::optional<Entity> VavUvoWsClient::_find_live_npc_entity(const QString& npc_id, const QString& role) const {
     thread_local std::string target;
     target.clear();
-    fold_append(npc_id, target);
+    TownNpcMatchCache::fold_append(npc_id, target);
     const RoleKeywords* words = nullptr;
     for (const auto& row : NPC_ROLE_KEYWORDS)
         if (role == latin(row.role)) words = &row;
@@ -200,48 +151,44 @@ std::optional<Entity> VavUvoWsClient::find_town_npc(std::string_view target, con
     const NpcAliasRow* aliases = npc_aliases_of(target);
     // One pass over the objects decides all three rules: an exact match
     // returns at once, the first loose and the first role match are kept
-    // for when no exact one comes. Each object's texts are folded once,
-    // into "code model name".
-    thread_local std::string text;
+    // for when no exact one comes. Each object's verdict for this look-up
+    // is remembered until its texts change (town_npc_cache.h).
+    using Verdict = TownNpcMatchCache::Verdict;
+    const int column = town_npc_cache_.column(target, role);
+    const auto judge = [&](const TownNpcMatchCache::Slot& s) {
+        if (s.never || s.skipped) return Verdict::None;
+        const std::string_view all = s.all();
+        const std::string_view code = s.code_text();
+        const std::string_view name = s.name_text();
+        if (!target.empty() && (code == target || has(name, target))) return Verdict::Exact;
+        if (aliases)
+            for (std::string_view a : aliases->alt)
+                if (!a.empty() && (has(name, a) || code == a)) return Verdict::Exact;
+        if (!target.empty() && has(s.model_text(), target)) return Verdict::Loose;
+        if (aliases)
+            for (std::string_view a : aliases->alt)
+                if (!a.empty() && has(all, a)) return Verdict::Loose;
+        // A drop is never a shop by its role words: a potion on the ground
+        // sells nothing.
+        if (role && !s.drop)
+            for (std::string_view w : role->words)
+                if (!w.empty() && has(all, w)) return Verdict::Role;
+        return Verdict::None;
+    };
     const Entity* loose = nullptr;
     const Entity* by_role = nullptr;
     for (const auto& [id, e] : entities) {
-        if (never_an_npc(e.entity_type)) continue;
-        text.clear();
-        if (e.code_name) fold_append(*e.code_name, text);
-        const std::size_t code_end = text.size();
-        text.push_back(' ');
-        const std::size_t model_at = text.size();
-        fold_append(e.model_key, text);
-        const std::size_t model_end = text.size();
-        text.push_back(' ');
-        const std::size_t name_at = text.size();
-        fold_append(e.name, text);
-        const std::string_view all = text;
-        const std::string_view code = all.substr(0, code_end);
-        const std::string_view model = all.substr(model_at, model_end - model_at);
-        const std::string_view name = all.substr(name_at);
-        if (has(name, "magic pop") || has(name, "guide")) continue;
-
-        if (!target.empty() && (code == target || has(name, target))) return e;
-        if (aliases)
-            for (std::string_view a : aliases->alt)
-                if (!a.empty() && (has(name, a) || code == a)) return e;
-        if (!loose) {
-            bool hit = !target.empty() && has(model, target);
-            if (aliases)
-                for (std::string_view a : aliases->alt) hit = hit || (!a.empty() && has(all, a));
-            if (hit) loose = &e;
+        TownNpcMatchCache::Slot& s = town_npc_cache_.slot(e);
+        Verdict v = town_npc_cache_.verdict(s, column);
+        if (v == Verdict::Unknown) {
+            v = judge(s);
+            town_npc_cache_.remember(s, column, v);
         }
-        // A drop is never a shop by its role words: a potion on the ground
-        // sells nothing.
-        if (!by_role && role && e.entity_type.compare(QLatin1String("drop"), Qt::CaseInsensitive) != 0)
-            for (std::string_view w : role->words)
-                if (!w.empty() && has(all, w)) {
-                    by_role = &e;
-                    break;
-                }
+        if (v == Verdict::Exact) return e;
+        if (v == Verdict::Loose && !loose) loose = &e;
+        if (v == Verdict::Role && !by_role) by_role = &e;
     }
+    town_npc_cache_.prune(entities);
     if (loose) return *loose;
     if (by_role) return *by_role;
     return std::nullopt;

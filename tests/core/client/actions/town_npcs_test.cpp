@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <tuple>
 
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
@@ -87,6 +88,41 @@ TEST(TownNpcLookup, RulesKindsAndOrder) {
             EXPECT_FALSE(found.has_value()) << c.what;
         else
             EXPECT_EQ(found ? found->entity_id : 0, c.expected) << c.what;
+    }
+}
+
+TEST(TownNpcLookup, RemembersOnlyUntilTheTextsChange) {
+    test::ActionHarness h(false);
+    auto& ents = h.ws->entities;
+    ents.insert_or_assign(*entity_from_record(js(R"({"id": 1, "kind": "npc", "name": "Old Man"})"), 0));
+    const auto smith = [&] { return h.ws->_find_live_npc_entity(QStringLiteral("npc_ch_smith"), QStringLiteral("smith")); };
+    EXPECT_FALSE(smith());
+    ents.find(1)->name = QStringLiteral("Blacksmith Chulsan");  // a new text
+    ASSERT_TRUE(smith());
+    ents.find(1)->name.replace(QStringLiteral("Chulsan"), QStringLiteral("Jin"));  // changed in place
+    EXPECT_EQ(smith()->name, QStringLiteral("Blacksmith Jin"));  // by its role word now
+    ents.find(1)->name.replace(0, 10, QStringLiteral("Goldworker"));
+    EXPECT_FALSE(smith());
+    ents.find(1)->name = QStringLiteral("Blacksmith Chulsan");
+    ents.find(1)->entity_type = QStringLiteral("player");
+    EXPECT_FALSE(smith());
+    ents.find(1)->entity_type = QStringLiteral("npc");
+    // More look-ups in turn than are remembered: each still right.
+    ents.insert_or_assign(*entity_from_record(js(R"({"id": 2, "kind": "npc", "name": "Herbalist Bori"})"), 0));
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [id, role, want] : {std::tuple{"npc_ch_smith", "smith", 1}, std::tuple{"npc_wc_potion", "potion", 2},
+                                             std::tuple{"npc_kt_horse", "stable", 0}, std::tuple{"npc_eu_smith", "smith", 1},
+                                             std::tuple{"", "potion", 2}, std::tuple{"npc_wc_horse", "", 0}}) {
+            const auto e = h.ws->_find_live_npc_entity(QString::fromLatin1(id), QString::fromLatin1(role));
+            EXPECT_EQ(e ? e->entity_id : 0, want) << id << " " << role;
+        }
+    // Objects that went are forgotten; those that came are judged.
+    for (qint64 i = 0; i < 200; ++i) {
+        ents.erase(100 + i - 1);
+        auto e = entity_from_record(js(R"({"id": 0, "kind": "npc", "name": "Passer-by"})"), 0);
+        e->entity_id = 100 + i;
+        ents.insert_or_assign(*e);
+        EXPECT_EQ(smith()->entity_id, 1);
     }
 }
 
