@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     Figures reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::printf("\n");  // the console reporter may end its table inside a colour code
     const auto us = [](const char* name) { return g_us.count(name) ? g_us[name] : -1.0; };
     if (us("BM_FindLiveNpcNoMatch/1") >= 0) print_target("find_live_npc_no_match_300_npcs", us("BM_FindLiveNpcNoMatch/1"), " us", 20.0);
     if (us("BM_FindLiveNpcNoMatch/0") >= 0) print_target("find_live_npc_no_match_300_mixed", us("BM_FindLiveNpcNoMatch/0"), " us", 20.0);

@@ -16,7 +16,9 @@ QString item_id(const bj::object& rec) {
     return v ? qtext_of(v) : QString();
 }
 
-bool has_item_id(const bj::object& rec) { return json::first_non_empty(rec, ITEM_ID_KEYS) != nullptr; }
+bool has_item_id(const bj::object& rec) { return item_id_value(rec) != nullptr; }
+
+const bj::value* item_id_value(const bj::object& rec) { return json::first_non_empty(rec, ITEM_ID_KEYS); }
 
 std::optional<std::int64_t> whole_number(const bj::value* v) { return json::try_int(v); }
 

@@ -35,6 +35,8 @@ inline constexpr std::array<std::string_view, 4> POTION_QTY_KEYS = {"count", "am
 QString item_id(const bj::object& rec);
 // Whether item_id would be non-empty (every non-empty value has a text).
 bool has_item_id(const bj::object& rec);
+// The value item_id reads; null when none.
+const bj::value* item_id_value(const bj::object& rec);
 
 // The quantity read by presence over `keys` (see above); `if_absent` when
 // none of them is present.

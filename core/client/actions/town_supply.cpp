@@ -3,12 +3,18 @@
 // variants included) and how much of a key's stock the character carries.
 // Read-only; owner thread.
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 #include "core/client/item_records.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/world/qjson.h"
 
 namespace orvex {
+
+namespace bj = boost::json;
 
 namespace {
 
@@ -37,6 +43,31 @@ constexpr StockRule STOCK_RULES[] = {
     {"pet_cure", "pet_cure", Pick::All},
     {"pet_hgp", "pet_feed", Pick::All},
 };
+
+bool ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The item id of a bag record as `_strip_item_prefixes` makes it, as UTF-8
+// in `buf`. An id of plain ASCII text is stripped in place, without
+// allocating; any other goes the long way.
+std::string_view stripped_id(const bj::object& rec, std::string& buf) {
+    buf.clear();
+    const bj::value* v = items::item_id_value(rec);
+    if (!v) return {};
+    if (const bj::string* str = v->if_string()) {
+        std::string_view t(str->data(), str->size());
+        if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            while (!t.empty() && ascii_space(t.front())) t.remove_prefix(1);
+            while (!t.empty() && ascii_space(t.back())) t.remove_suffix(1);
+            for (char c : t) buf.push_back(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
+            std::string_view rest = buf;
+            for (std::string_view p : ITEM_PREFIXES)
+                if (rest.starts_with(p)) rest.remove_prefix(p.size());
+            return rest;
+        }
+    }
+    buf = VavUvoWsClient::_strip_item_prefixes(qtext_of(v)).toStdString();
+    return buf;
+}
 
 bool counts(Pick pick, const PotionClass& c) {
     const auto in_id_or_name = [&](const char* w) {
@@ -81,11 +112,12 @@ QString VavUvoWsClient::_strip_item_prefixes(const QString& item_id) {
 }
 
 std::int64_t VavUvoWsClient::count_item_in_bag(const QString& item_id) const {
-    const QString want = _strip_item_prefixes(item_id);
-    if (want.isEmpty()) return 0;
+    const std::string want = _strip_item_prefixes(item_id).toStdString();
+    if (want.empty()) return 0;
+    thread_local std::string buf;
     std::int64_t total = 0;
     for (const auto& [slot, rec] : _iter_bag_items()) {
-        if (_strip_item_prefixes(items::item_id(*rec)) != want) continue;
+        if (stripped_id(*rec, buf) != want) continue;
         // No quantity key means none; an unreadable one counts 0.
         const std::int64_t q = items::quantity(*rec, items::QTY_KEYS, 0);
         if (q > 0) total = saturating_add(total, q);
