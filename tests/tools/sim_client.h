@@ -4,16 +4,42 @@
 // client, as the end-to-end tests begin.
 
 #include <QString>
+#include <QTemporaryDir>
 #include <boost/json.hpp>
 
+#include "core/app_paths.h"
+#include "core/assets/asset_pack.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/world/qjson.h"
 #include "tests/test_support.h"
+#include "tools/datagen/datagen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
 namespace orvex::sim {
+
+// The demo data as the programs' bundle while it lives: the client's
+// templates and map labels and the simulator's shop stock come from it.
+class ScopedDemoBundle {
+public:
+    ScopedDemoBundle() {
+        if (!dir_.isValid()) return;
+        datagen::write_asset_tree(dir_.path());
+        set_user_dir_override(dir_.path());
+        reload_assets();
+    }
+    ~ScopedDemoBundle() {
+        set_user_dir_override({});
+        reload_assets();
+    }
+    ScopedDemoBundle(const ScopedDemoBundle&) = delete;
+    ScopedDemoBundle& operator=(const ScopedDemoBundle&) = delete;
+    bool valid() const { return dir_.isValid(); }
+
+private:
+    QTemporaryDir dir_;
+};
 
 // Logs in to the demo account over REST and starts `ws` into the world as
 // Ayla (slots set before are kept); true once the client stands idle there.

@@ -37,10 +37,7 @@ void PrintTo(const ChatLine& l, std::ostream* os) {
 class SimRequests : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(bundle.isValid());
-        datagen::write_asset_tree(bundle.path());
-        set_user_dir_override(bundle.path());
-        reload_assets();
+        ASSERT_TRUE(bundle.valid());
         sim = std::make_unique<GameSimulator>();
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(60.0);
@@ -55,8 +52,6 @@ protected:
     void TearDown() override {
         ws.reset();
         sim.reset();
-        set_user_dir_override({});
-        reload_assets();
     }
     int count(const char* type) const { return int(sim->frames(QString::fromLatin1(type)).size()); }
     SimPlayer player() const {
@@ -80,7 +75,7 @@ protected:
         return json::as_object(json::get(ws->party_members, char_id));
     }
 
-    QTemporaryDir bundle;
+    ScopedDemoBundle bundle;
     std::unique_ptr<GameSimulator> sim;
     std::unique_ptr<VavUvoWsClient> ws;
     QStringList logs;

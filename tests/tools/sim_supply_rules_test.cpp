@@ -20,6 +20,7 @@
 #include "tools/datagen/demo_town.h"
 #include "tools/vavuvo_sim/sim_supply.h"
 #include "tools/vavuvo_sim/sim_world.h"
+#include "tests/tools/sim_client.h"
 
 namespace orvex::sim {
 namespace {
@@ -31,15 +32,8 @@ constexpr double kNow = 1'700'000'000.0;
 class SimSupplyRulesTest : public ::testing::Test {
 public:
     void SetUp() override {
-        ASSERT_TRUE(bundle.isValid());
-        datagen::write_asset_tree(bundle.path());
-        set_user_dir_override(bundle.path());
-        reload_assets();
+        ASSERT_TRUE(bundle.valid());
         enter(SimStart::Town);
-    }
-    void TearDown() override {
-        set_user_dir_override({});
-        reload_assets();
     }
     void enter(SimStart start) {
         world.town.supply.start = start;
@@ -66,7 +60,7 @@ public:
         p.z = n->z;
     }
 
-    QTemporaryDir bundle;
+    ScopedDemoBundle bundle;
     SimWorld world = SimWorld::demo();
     bj::object zone;
     SimPlayer p;

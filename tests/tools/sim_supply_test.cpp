@@ -39,10 +39,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 class SimSupply : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(bundle.isValid());
-        datagen::write_asset_tree(bundle.path());
-        set_user_dir_override(bundle.path());
-        reload_assets();
+        ASSERT_TRUE(bundle.valid());
         sim = std::make_unique<GameSimulator>();
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(60.0);
@@ -56,8 +53,6 @@ protected:
     void TearDown() override {
         ws.reset();
         sim.reset();
-        set_user_dir_override({});
-        reload_assets();
     }
     int count(const char* type) const { return int(sim->frames(QString::fromLatin1(type)).size()); }
     SimPlayer player() const {
@@ -73,7 +68,7 @@ protected:
         ASSERT_TRUE(wait_until([this] { return !ws->_town_loop_running; }, 60000)) << logs.join(u("\n")).toStdString();
     }
 
-    QTemporaryDir bundle;
+    ScopedDemoBundle bundle;
     std::unique_ptr<GameSimulator> sim;
     std::unique_ptr<VavUvoWsClient> ws;
     QStringList logs;

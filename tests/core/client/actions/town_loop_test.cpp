@@ -378,6 +378,21 @@ TEST_F(TownTrip, ErrorsBeforeTheSendAreNotItsAnswer) {
     EXPECT_TRUE(logged(u("[✅ Şehir Döngüsü] Tüm şehir tedarikleri başarıyla tamamlandı!")));
 }
 
+TEST_F(TownTrip, EveryRefusalIsStamped) {
+    h.clock = 1.8e9;
+    h.ws->_dispatch_msg(js(R"({"t": "err", "d": {"code": "ERR_SHOP", "key": "err.shop.not_enough_gold", "msg": "no gold"}})"));
+    EXPECT_EQ(h.ws->_last_err_ts, 1.8e9);
+    EXPECT_EQ(h.ws->_last_err_code, u("ERR_SHOP"));
+    EXPECT_EQ(h.ws->_last_err_key, u("err.shop.not_enough_gold"));
+    EXPECT_EQ(h.ws->_last_range_err_ts, 0.0);  // the other stamps only for their own refusals
+    EXPECT_EQ(h.ws->_last_in_combat_err_ts, 0.0);
+    h.clock += 1.0;
+    h.ws->_dispatch_msg(js(R"({"t": "err", "d": {"msg": "plain"}})"));
+    EXPECT_EQ(h.ws->_last_err_ts, 1.8e9 + 1.0);
+    EXPECT_EQ(h.ws->_last_err_code, u("?"));
+    EXPECT_TRUE(h.ws->_last_err_key.isEmpty());
+}
+
 TEST_F(TownTrip, MapCoordinatesUntilTheNpcComesIntoSight) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data/vavuvo_extracted/assets/data/orig_map.json"));
