@@ -3,6 +3,7 @@
 // Small text and number functions shared by the readers of server data,
 // stored files and the route builders.
 
+#include <QString>
 #include <QStringView>
 #include <charconv>
 #include <cmath>
@@ -60,6 +61,15 @@ inline double round2(double v) {
     double out = v;
     std::from_chars(buf, r.ptr, out, std::chars_format::fixed);
     return out;
+}
+
+// The first `n` characters of `s`, counted in code points: a character
+// outside the basic plane is never cut in half.
+inline QString first_code_points(const QString& s, qsizetype n) {
+    qsizetype i = 0;
+    for (qsizetype taken = 0; i < s.size() && taken < n; ++taken)
+        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+    return s.left(i);
 }
 
 }  // namespace orvex::text

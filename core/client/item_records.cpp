@@ -16,13 +16,15 @@ QString item_id(const bj::object& rec) {
     return v ? qtext_of(v) : QString();
 }
 
-bool has_item_id(const bj::object& rec) { return json::first_non_empty(rec, ITEM_ID_KEYS) != nullptr; }
+bool has_item_id(const bj::object& rec) { return item_id_value(rec) != nullptr; }
+
+const bj::value* item_id_value(const bj::object& rec) { return json::first_non_empty(rec, ITEM_ID_KEYS); }
 
 std::optional<std::int64_t> whole_number(const bj::value* v) { return json::try_int(v); }
 
-std::int64_t quantity(const bj::object& rec, std::span<const std::string_view> keys) {
+std::int64_t quantity(const bj::object& rec, std::span<const std::string_view> keys, std::int64_t if_absent) {
     const bj::value* v = json::first_present(rec, keys);
-    if (!v) return 1;
+    if (!v) return if_absent;
     if (json::is_empty(v)) return 0;
     return json::try_int(v).value_or(0);
 }

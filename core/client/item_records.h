@@ -4,7 +4,8 @@
 // tests the dispatcher applies to them. Records are read tolerantly:
 //  - the item id is the first non-empty of "itemId", "id", "item_id";
 //  - a quantity is read *by presence* over a chain of keys: the first key
-//    that is present decides, whatever it holds; none present means 1.
+//    that is present decides, whatever it holds; none present means 1 (or
+//    the reader's own default).
 //    An empty value (null, 0, "", ...) and a value that is not a whole
 //    number (a list, a record, "abc") count as 0, so one bad record is
 //    skipped instead of failing the whole scan.
@@ -34,9 +35,13 @@ inline constexpr std::array<std::string_view, 4> POTION_QTY_KEYS = {"count", "am
 QString item_id(const bj::object& rec);
 // Whether item_id would be non-empty (every non-empty value has a text).
 bool has_item_id(const bj::object& rec);
+// The value item_id reads; null when none.
+const bj::value* item_id_value(const bj::object& rec);
 
-// The quantity read by presence over `keys` (see above).
-std::int64_t quantity(const bj::object& rec, std::span<const std::string_view> keys = QTY_KEYS);
+// The quantity read by presence over `keys` (see above); `if_absent` when
+// none of them is present.
+std::int64_t quantity(const bj::object& rec, std::span<const std::string_view> keys = QTY_KEYS,
+                      std::int64_t if_absent = 1);
 
 // A whole number read leniently: nullopt when the value is not one.
 std::optional<std::int64_t> whole_number(const bj::value* v);

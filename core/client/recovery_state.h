@@ -1,6 +1,6 @@
 #pragma once
 
-// What potions, pills, revives and the town return remember between calls
+// What potions, pills and revives remember between calls
 // (`ws._potion_ready_at`, `ws._last_revive_offer_id`, ...). Written by the
 // potion and town requests and the combat, chat and error families; owner
 // (interface) thread.
@@ -26,9 +26,6 @@ struct RecoveryState {
     double _last_no_pot_warn = 0.0;
     double _last_char_pill_time = 0.0;
     std::optional<boost::json::value> _last_revive_offer_id;
-    bool _town_loop_running = false;
-    std::optional<bool> _pre_walk_buff_pending;
-    std::optional<boost::json::object> _orig_map_npc_cache;
 };
 
 }  // namespace orvex

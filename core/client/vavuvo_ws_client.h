@@ -58,7 +58,9 @@
 #include "core/client/social_lists.h"
 #include "core/net/api_routes.h"
 #include "core/client/actions/potion_class_cache.h"
+#include "core/client/actions/town_npc_cache.h"
 #include "core/client/potion_types.h"
+#include "core/client/town_supply_state.h"
 #include "core/net/ws_session_options.h"
 #include "core/async/task.h"
 #include "core/async/task_scope.h"
@@ -84,6 +86,7 @@ class VavUvoWsClient : public ClientSlots,
                        public EventState,
                        public CombatState,
                        public RecoveryState,
+                       public TownSupplyState,
                        public JobTradeState,
                        public ProtectionSettings {
 public:
@@ -323,6 +326,9 @@ public:
     // with a slot and a quantity above 0, in ascending slot order.
     template <class F>
     void scan_bag_consumables(F&& each) const;
+    // The same scan for callers in other files.
+    using ConsumableVisitor = std::function<void(int slot, std::int64_t qty, const PotionClass& c)>;
+    void visit_bag_consumables(const ConsumableVisitor& each) const;
     static int _potion_tier_rank(const QString& item_id);
     // The bag slot of the best item of `pot_type`: `preferred_slot` when a
     // candidate lies there, else the highest tier, then the lowest slot.
@@ -428,18 +434,8 @@ public:
     int get_bag_free_slots() const;
     // (lowest durability percent of the worn pieces, that piece's name).
     std::pair<double, std::optional<QString>> get_min_equip_durability_pct() const;
-    // Town NPCs of the supply cities (role -> npc id, in the order potion,
-    // stable, smith) and the city of the current zone.
-    struct CityNpcs {
-        std::string_view city;
-        std::array<std::pair<std::string_view, std::string_view>, 3> roles;
-    };
-    static const std::array<CityNpcs, 5> CITY_SHOP_NPCS;
-    QString _detect_city_prefix() const;
-    // The live entity standing for a town NPC, or none.
-    std::optional<Entity> _find_live_npc_entity(const QString& npc_id, const QString& role = {}) const;
-    // Lower-case id without the shop and event prefixes.
-    static QString _strip_item_prefixes(const QString& item_id);
+    // The same from the worn pieces alone, the broken-gear flag left aside.
+    std::pair<double, std::optional<QString>> equip_durability_pct() const;
 
     // Storage keeper look-up and storage operations (ws_actions_storage.cpp).
     struct StorageNpc {
@@ -604,7 +600,8 @@ public:
     // Sent as written (not trimmed; an empty notice clears it).
     void guild_set_notice(const QString& text);
 
-    // Party requests and the taxi's trade replies (party_requests.cpp).
+    // Party requests (party_requests.cpp) and the taxi's trade replies
+    // (player_trade.cpp, sharing the trade page's senders; no line, no result).
     // `title` is accepted and not sent.
     void create_party(bool exp_share = true, bool item_share = true, const QString& title = {},
                       bool members_can_invite = true);
@@ -727,6 +724,198 @@ public:
     void buy_supply_item(const QString& npc_id, const QString& item_id, qint64 qty = 20);
 
     // ==== End of chat, shop, guild, party, event, quest, bag, job and caravan requests ==
+
+    // ==== Town supply trip, town NPCs, mounts and pets ==================================
+    // core/client/actions/town_npcs.cpp (tables and look-ups), town_supply.cpp
+    // (bag counts), town_loop.cpp (the trip and its return walk), mount_pet.cpp.
+    // Owner thread. Requests go through the one send point
+    // (actions/request_support.h): nothing is sent, changed or reported as
+    // done unless the frame went out.
+
+    // Town NPCs of the supply cities (role -> npc id, in the order potion,
+    // stable, smith); a city is named by its two-letter prefix.
+    struct CityNpcs {
+        std::string_view city;
+        std::array<std::pair<std::string_view, std::string_view>, 3> roles;
+    };
+    static const std::array<CityNpcs, 5> CITY_SHOP_NPCS;
+    // Other texts (codes, full and short display names, lower case) by which
+    // each NPC of CITY_SHOP_NPCS shows up among the objects; unused places
+    // of `alt` are empty. The NPC shop tab matches live NPCs with them.
+    struct NpcAliasRow {
+        std::string_view npc_id;
+        std::array<std::string_view, 4> alt;
+    };
+    static const std::array<NpcAliasRow, 15> NPC_MATCH_ALIASES;
+    // The alias row of an id (lower case), or null.
+    static const NpcAliasRow* npc_aliases_of(std::string_view npc_id);
+    // Words that betray an NPC of a role in any of its texts.
+    struct RoleKeywords {
+        std::string_view role;
+        std::array<std::string_view, 3> words;
+    };
+    static const std::array<RoleKeywords, 3> NPC_ROLE_KEYWORDS;
+    // The map file's shop label of each role, and the town name (as the map
+    // file spells it, lower case) of each city prefix.
+    struct RoleLabel {
+        std::string_view role;
+        std::string_view label;
+    };
+    static const std::array<RoleLabel, 3> SHOP_LABEL_BY_ROLE;
+    struct CityTown {
+        std::string_view city;
+        std::string_view town;
+    };
+    static const std::array<CityTown, 5> CITY_TOWN_NAMES;
+    // The city of the current zone by the words of its id; "wc" when none.
+    QString _detect_city_prefix() const;
+    // The object standing for a town NPC: by id or alias (exact), then by
+    // model key or alias anywhere in its texts, then by the words of `role`
+    // (exactly as CITY_SHOP_NPCS spells it); the earliest object wins
+    // within a rule. Players, monsters, uniques and pets never stand for
+    // one, nor does a drop by its role words; a name holding "guide" or
+    // "magic pop" never does. No allocation once warm.
+    std::optional<Entity> _find_live_npc_entity(const QString& npc_id, const QString& role = {}) const;
+    // The map label position of a city's shop of `role` (both compared in
+    // lower case), or none. The labels are read once per client from
+    // "orig_map.json": a missing file gives none silently, a damaged one
+    // one "[!]" line; a label whose coordinates are no finite numbers is
+    // left out alone.
+    std::optional<std::pair<double, double>> _get_known_town_npc_coords(const QString& city_pfx, const QString& role);
+
+    // Supply keys (town_supply.cpp): the NPC role that sells each, with the
+    // item id and target the protection settings fall back to.
+    struct TownSupplyKey {
+        std::string_view key;
+        std::string_view role;
+        std::string_view default_item;
+        int default_target = 0;
+    };
+    static const std::array<TownSupplyKey, 10> TOWN_BUY_NPC_ROLE;
+    // Lower-case id without the shop and event prefixes ("gift_", "event_",
+    // "mall_", "beta_mall_", "item_etc_", "item_mall_", one pass in order).
+    static QString _strip_item_prefixes(const QString& item_id);
+    // The quantity of an item in the bag, gift, event and mall variants
+    // included; 0 for an empty id. A quantity that does not read as a
+    // whole number counts 0.
+    std::int64_t count_item_in_bag(const QString& item_id) const;
+    // The stock of a supply key (trimmed, any case): the potion kinds from
+    // one bag scan ("hp", "mp", "vigor" without grains; universal and
+    // purification pills; pet HP, cure and food), any other key by
+    // `item_id` in the bag.
+    std::int64_t count_town_supply(const QString& key, const QString& item_id = {}) const;
+
+    // The town supply trip (town_loop.cpp). `buy_cfg`: supply key ->
+    // [enabled, item id, target] (`auto_buy_cfg` when not given). The trip
+    // buys what falls short at the city's potion seller, stable keeper and
+    // blacksmith (repairing there when `auto_repair_in_town` asks for it),
+    // then walks back to `return_spot` and calls `on_return_spot_arrived`.
+    // It is one task of the session; the hooks are called on this thread
+    // and may stop it. Refused with a line when not connected or when a
+    // trip runs.
+    void start_town_loop(std::optional<JsonObject> buy_cfg = std::nullopt,
+                         std::function<void(double x, double z)> nav_callback = {},
+                         std::function<void(const QString& status)> status_callback = {},
+                         std::optional<std::pair<double, double>> return_spot = std::nullopt,
+                         std::function<void()> on_return_spot_arrived = {});
+    // Ends the running trip at once: the stop line, then "⏹️ Durduruldu"
+    // through the trip's status hook. Nothing when none runs.
+    void stop_town_loop();
+
+    // Mounts and pets (mount_pet.cpp). The pickers read the bag only.
+    struct PetItemPick {
+        std::optional<int> slot;     // the chosen item; none when nothing qualified
+        QString name;                // its name, else the picker's "none" text
+        std::int64_t total_qty = 0;  // every qualifying item's quantity
+        bool operator==(const PetItemPick&) const = default;
+    };
+    // "mount.use" from `bag_slot` (0 or more: as given), else from the
+    // mount scroll `find_mount_scroll_slot(preferred)` finds.
+    void summon_mount(int bag_slot = -1, const QString& preferred = {});
+    void dismount_mount();
+    // The best pet recovery kit (X-Large, Large, then the rest; `large_only`
+    // leaves out ids ending in "_01") and the best abnormal-state pill.
+    PetItemPick find_pet_hp_pot(bool large_only = true) const;
+    PetItemPick find_abnormal_pill() const;
+    // Uses the best large kit on the mount unless the kit cooldown
+    // (`stats.trade_kit_cd_until`, on `ws.now()`) runs; the cooldown moves
+    // 1.15 s ahead once the frame went out. True when it went out.
+    bool heal_mount();
+    // Uses the best pill ("petTarget": "mount" when `for_mount`).
+    bool cure_abnormal_status(bool for_mount = true);
+    // The grab pet's pick-up settings, sent unchanged ("pet.settings").
+    void send_pet_settings(const JsonObject& settings);
+
+    // ==== End of town supply trip, town NPCs, mounts and pets ===========================
+
+    // ==== Rankings, buffs, market, stall and player trade requests ======================
+    // One source file per family in core/client/actions/: ranking_requests.cpp,
+    // market_requests.cpp, stall_requests.cpp, player_trade.cpp (with the
+    // taxi's trade replies). Owner thread; through the one send point like
+    // every request: nothing is sent and nothing logged unless the frame can
+    // go out, and the results say whether it went out. The client keeps no
+    // state of its own for any of these: the replies go to `on_rankings_update`,
+    // `on_guild_rankings`, `on_market_event`, `on_stall_event` and
+    // `on_p2p_trade_event`. Ids the server gave (listings, box entries, stall
+    // owners) are sent back as received; slots, quantities, prices and gold
+    // are integers.
+
+    // One ranking board: "unique.op" {"op": "board", "kind": "rank"} for
+    // "unique", else "rank.list" {"type"} (with "jobType" for the job
+    // boards). The rank type is trimmed and lower-cased, empty is "player";
+    // "job" with a job kind asks for that kind's board.
+    void request_rankings(const QString& rank_type = QStringLiteral("player"), const QString& job_type = {});
+    // "buff.cancel" {"groupId": the id as trimmed text}; an id that is not
+    // set (empty, null, 0) or blank sends nothing.
+    bool cancel_buff(const Json& group_id, const QString& buff_name = {});
+
+    // Market (market_requests.cpp).
+    void market_open();
+    // A copy of the caller's record goes out (an empty one without filters).
+    void market_list(const JsonObject& filters = {});
+    void market_mine();
+    void market_box();
+    // Quantity at least 1; currency lower-cased, "gold" when empty. A price
+    // below 1 is refused with a line: a listing at 0 would give the item away.
+    bool market_sell(qint64 bag_slot, qint64 price, const QString& currency = QStringLiteral("gold"), qint64 qty = 1);
+    bool market_buy(const Json& listing_id);
+    bool market_cancel(const Json& listing_id);
+    // {"all": true} when `claim_all`, else {"boxId": the id as received}.
+    bool market_claim(const Json& box_id = nullptr, bool claim_all = false);
+
+    // Stall (stall_requests.cpp): one offered item of the own stall.
+    struct StallItem {
+        qint64 bag_slot = 0;
+        qint64 qty = 1;
+        qint64 price = 0;
+        bool operator==(const StallItem&) const = default;
+    };
+    // The title ("ORVEX Stall" when empty) and the notice are trimmed and
+    // cut to 48 and 120 characters (code points). An item priced below 1
+    // refuses the whole stall with a line.
+    bool stall_open(const QString& title, const std::vector<StallItem>& items, const QString& notice = {},
+                    qint64 color = 0);
+    bool stall_modify(const QString& title, const std::vector<StallItem>& items, const QString& notice = {},
+                      qint64 color = 0);
+    bool stall_close();
+    bool stall_view(const Json& owner_id);
+    // Quantity at least 1.
+    bool stall_buy(const Json& owner_id, qint64 slot, qint64 qty = 1);
+
+    // Player trade, the trade page's set (player_trade.cpp; the taxi's four
+    // replies above share its senders). Quantities at least 1, gold at
+    // least 0; `rev` 0 leaves the revision out.
+    bool trade_request(qint64 target_id);
+    bool trade_respond(bool accept);
+    bool trade_offer_item(qint64 bag_slot, qint64 qty = 1);
+    bool trade_retract_item(qint64 slot);
+    bool trade_set_gold(qint64 gold);
+    bool trade_approve(qint64 rev = 0);
+    bool trade_unapprove();
+    bool trade_confirm(qint64 rev = 0);
+    bool trade_cancel();
+
+    // ==== End of rankings, buffs, market, stall and player trade requests ===============
 
 protected:
     // One family of server messages: handles message `t` with data `d`.
@@ -866,6 +1055,22 @@ private:
     Task<> _do_change(QString job_type, QString alias);
 
     // The loop, generation, send gate and task scope of the sessions.
+    // Town NPC look-ups over folded (lower-case UTF-8) texts: `target` the
+    // folded id, `role` a keyword row or null (town_npcs.cpp).
+    std::optional<Entity> find_town_npc(std::string_view target, const RoleKeywords* role) const;
+    mutable TownNpcMatchCache town_npc_cache_;
+    static const RoleKeywords* role_keywords_of(std::string_view role);
+    TownLabelCache load_town_labels() const;
+    // The town supply trip (town_loop.cpp): one run with its settings, hooks
+    // and steps. `_run_town_loop_async` owns it and holds its clean-up; the
+    // trip that runs now is the one of `town_trip_serial_` (its handle and
+    // status hook kept for the stop).
+    struct TownTrip;
+    Task<> _run_town_loop_async(std::unique_ptr<TownTrip> trip);
+    TaskHandle town_trip_;
+    std::uint64_t town_trip_serial_ = 0;
+    std::function<void(const QString&)> town_trip_status_;
+
     // Declared last: destroyed first (its task scope with it), while
     // everything the tasks use lives.
     ClientSession session_;

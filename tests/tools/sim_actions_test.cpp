@@ -22,7 +22,7 @@ namespace {
 namespace bj = boost::json;
 using test::wait_until;
 
-class SimActions : public ::testing::Test {
+class SimActions : public SimSessionTest {
 protected:
     void SetUp() override {
         // No zone data: walks go straight (through the keeper wall).
@@ -36,23 +36,11 @@ protected:
         arrivals = 0;
         sim->clear_records();
     }
-    void TearDown() override {
-        ws.reset();
-        sim.reset();
-    }
-    int count(const char* type) const { return int(sim->frames(QString::fromLatin1(type)).size()); }
-    SimPlayer player() const {
-        const auto ps = sim->players();
-        return ps.empty() ? SimPlayer{} : ps.back();
-    }
     static qint64 stack(const bj::array& list, std::size_t slot) {
         if (slot >= list.size() || !list[slot].is_object()) return 0;
         return json::to_int(json::get(list[slot], "count"), 1);
     }
 
-    std::unique_ptr<GameSimulator> sim;
-    std::unique_ptr<VavUvoWsClient> ws;
-    QStringList logs;
     int arrivals = 0;
 };
 

@@ -3,17 +3,47 @@
 // The demo character "Ayla" entering the simulator's world with the real
 // client, as the end-to-end tests begin.
 
+#include <gtest/gtest.h>
+
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <QTemporaryDir>
 #include <boost/json.hpp>
 
+#include "core/app_paths.h"
+#include "core/assets/asset_pack.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/world/qjson.h"
 #include "tests/test_support.h"
+#include "tools/datagen/datagen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
 namespace orvex::sim {
+
+// The demo data as the programs' bundle while it lives: the client's
+// templates and map labels and the simulator's shop stock come from it.
+class ScopedDemoBundle {
+public:
+    ScopedDemoBundle() {
+        if (!dir_.isValid()) return;
+        datagen::write_asset_tree(dir_.path());
+        set_user_dir_override(dir_.path());
+        reload_assets();
+    }
+    ~ScopedDemoBundle() {
+        set_user_dir_override({});
+        reload_assets();
+    }
+    ScopedDemoBundle(const ScopedDemoBundle&) = delete;
+    ScopedDemoBundle& operator=(const ScopedDemoBundle&) = delete;
+    bool valid() const { return dir_.isValid(); }
+
+private:
+    QTemporaryDir dir_;
+};
 
 // Logs in to the demo account over REST and starts `ws` into the world as
 // Ayla (slots set before are kept); true once the client stands idle there.
@@ -24,5 +54,27 @@ inline bool enter_as_ayla(GameSimulator& sim, VavUvoWsClient& ws) {
     ws.start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
     return test::wait_until([&] { return ws.state.load() == BotState::IDLE; }, 10000);
 }
+
+// The base of the end-to-end fixtures: a simulator, a client on it (the
+// fixture's SetUp makes both and enters) and the client's log lines; the
+// client goes first at the end.
+class SimSessionTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ws.reset();
+        sim.reset();
+    }
+    // How many frames of a type the simulator received.
+    int count(const char* type) const { return int(sim->frames(QString::fromLatin1(type)).size()); }
+    // The simulator's record of the last character that entered.
+    SimPlayer player() const {
+        const auto ps = sim->players();
+        return ps.empty() ? SimPlayer{} : ps.back();
+    }
+
+    std::unique_ptr<GameSimulator> sim;
+    std::unique_ptr<VavUvoWsClient> ws;
+    QStringList logs;
+};
 
 }  // namespace orvex::sim

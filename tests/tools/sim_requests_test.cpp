@@ -34,13 +34,10 @@ void PrintTo(const ChatLine& l, std::ostream* os) {
     *os << '(' << l.channel.toStdString() << ", " << l.sender.toStdString() << ", " << l.text.toStdString() << ')';
 }
 
-class SimRequests : public ::testing::Test {
+class SimRequests : public SimSessionTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(bundle.isValid());
-        datagen::write_asset_tree(bundle.path());
-        set_user_dir_override(bundle.path());
-        reload_assets();
+        ASSERT_TRUE(bundle.valid());
         sim = std::make_unique<GameSimulator>();
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(60.0);
@@ -51,17 +48,6 @@ protected:
         ws->on_quests_update = [this](const bj::object& q) { quests.push_back(q); };
         ASSERT_TRUE(enter_as_ayla(*sim, *ws));
         sim->clear_records();
-    }
-    void TearDown() override {
-        ws.reset();
-        sim.reset();
-        set_user_dir_override({});
-        reload_assets();
-    }
-    int count(const char* type) const { return int(sim->frames(QString::fromLatin1(type)).size()); }
-    SimPlayer player() const {
-        const auto ps = sim->players();
-        return ps.empty() ? SimPlayer{} : ps.back();
     }
     bool has_chat(const ChatLine& line) const { return std::find(chat.begin(), chat.end(), line) != chat.end(); }
     // The bag entry the client holds at a slot, or null.
@@ -80,10 +66,7 @@ protected:
         return json::as_object(json::get(ws->party_members, char_id));
     }
 
-    QTemporaryDir bundle;
-    std::unique_ptr<GameSimulator> sim;
-    std::unique_ptr<VavUvoWsClient> ws;
-    QStringList logs;
+    ScopedDemoBundle bundle;
     std::vector<ChatLine> chat;
     std::vector<bj::object> guild_pages;
     std::vector<bj::object> quests;

@@ -47,6 +47,16 @@ inline constexpr std::array<Place, 8> TOWN_NPCS = {{
     {"npc_ch_horse", "Stable Keeper Bao", "jangan", 9690.0, 1650.0},
 }};
 
+// Jangan's supply NPC of a role ("potion", "stable", "smith", "storage"):
+// where the supply town of the simulator puts it and the world map's shop
+// label points.
+constexpr const Place& jangan_supply(std::string_view role) {
+    if (role == "potion") return TOWN_NPCS[0];
+    if (role == "smith") return TOWN_NPCS[1];
+    if (role == "stable") return TOWN_NPCS[7];
+    return TOWN_NPCS[2];
+}
+
 inline constexpr std::array<Place, 2> TELEPORTERS = {{
     {"tp_jangan", "Jangan", "jangan", 9672.0, 1660.0},
     {"tp_donwhang", "Donwhang", "donwhang", 5345.0, 3120.0},

@@ -13,6 +13,7 @@
 #include "core/json/json_writer.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/datagen/images.h"
+#include "tools/datagen/supply_data.h"
 
 namespace orvex::datagen {
 
@@ -369,6 +370,7 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
             if (i % 5 == 0) icons[key] = bj::object{{"icon", "gen_icon_" + num3(i % 400)}};
         }
     }
+    add_supply_items(items);
     s.items = static_cast<int>(items.size());
     w.json("item_defs.json", bj::object{{"version", 7}, {"items", std::move(items)}, {"magic", std::move(magic)}});
     w.json("item_icons.json", icons);
@@ -437,11 +439,12 @@ void write_tables(TreeWriter& w) {
           {"shop", {{"tabs", bj::array{bj::object{{"name", "Cures"}, {"items", strs({"cos_cure_all_01"})}},
                                        bj::object{{"name", "Mounts"}, {"items", strs({"mount_horse_scroll"})}}}}}}}},
     };
-    w.json("shop_data.json",
-           bj::object{{"npcs", npcs},
-                      {"prices", {{"hp_potion_05", bj::array{200, 50, 60}}, {"mp_potion_05", bj::array{220, 55, 66}},
-                                  {"return_scroll", bj::array{150}}, {"mount_horse_scroll", bj::array{800}},
-                                  {"sword01", bj::array{1200}}, {"blade_seal_08", bj::array{250000}}}}});
+    bj::object prices{{"hp_potion_05", bj::array{200, 50, 60}}, {"mp_potion_05", bj::array{220, 55, 66}},
+                      {"return_scroll", bj::array{150}}, {"mount_horse_scroll", bj::array{800}},
+                      {"sword01", bj::array{1200}}, {"blade_seal_08", bj::array{250000}}};
+    add_supply_shops(npcs, prices);
+    w.json("shop_data.json", bj::object{{"npcs", npcs}, {"prices", prices}});
+    w.json("orig_map.json", town_map());
     w.json("alchemy_data.json",
            bj::object{{"enhance", {{"maxPlus", 12},
                                    {"rates", bj::array{100, 100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 5}},

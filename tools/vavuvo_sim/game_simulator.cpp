@@ -7,6 +7,7 @@
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/sim_server.h"
 #include "tools/vavuvo_sim/sim_social.h"
+#include "tools/vavuvo_sim/sim_supply.h"
 
 namespace orvex::sim {
 
@@ -221,6 +222,75 @@ void GameSimulator::other_leaves_party(const QString& name) {
 void GameSimulator::set_job_clock_offset(double seconds) {
     QMetaObject::invokeMethod(
         server_, [this, seconds] { server_->town().job_clock_offset = seconds; }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::change_town(const std::function<void(SimTown&)>& change) {
+    QMetaObject::invokeMethod(
+        server_, [this, &change] { change(server_->town()); }, Qt::BlockingQueuedConnection);
+}
+
+bool GameSimulator::trade_from(const QString& name) {
+    bool asked = false;
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->for_each_player([&](SimPlayer& p, const SimContext& ctx) {
+                asked = SimTradeRules::ask(server_->town(), p, name, ctx) || asked;
+            });
+        },
+        Qt::BlockingQueuedConnection);
+    return asked;
+}
+
+void GameSimulator::set_berserk(int points, int max) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->for_each_player(
+                [&](SimPlayer& p, const SimContext& ctx) { SimPowerRules::set_berserk(server_->town(), p, points, max, ctx); });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_devil(bool worn, double cooldown_until) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->for_each_player([&](SimPlayer& p, const SimContext& ctx) {
+                SimPowerRules::set_devil(server_->town(), p, worn, cooldown_until, ctx);
+            });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_blocked(const std::vector<SimArea>& strips) {
+    QMetaObject::invokeMethod(
+        server_, [&] { server_->set_blocked(strips); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::hit_characters() {
+    QMetaObject::invokeMethod(
+        server_, [&] { server_->for_each_player([](SimPlayer& p, const SimContext& ctx) { SimSupplyRules::hit(p, ctx); }); },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::wear_gear(int percent) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->for_each_player([percent](SimPlayer& p, const SimContext& ctx) { SimSupplyRules::wear(p, percent, ctx); });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_buffs(const boost::json::array& buffs) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->for_each_player(
+                [&](SimPlayer& p, const SimContext& ctx) { SimPowerRules::set_buffs(server_->town(), p, buffs, ctx); });
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 }  // namespace orvex::sim

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QThread>
 #include <boost/json.hpp>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,29 @@ public:
     void other_leaves_party(const QString& name);
     // Added to the server's clock in the job rules (a day: leave allowed).
     void set_job_clock_offset(double seconds);
+    // Runs `change` on the town on the simulator's thread and waits for it
+    // (the market's buyers, the trade partners' rules, ...).
+    void change_town(const std::function<void(SimTown&)>& change);
+
+    // ---- Market, stalls, trade, berserk and buffs (sim_market.h, sim_trade.h, sim_power.h) ----
+    // The other player `name` asks every character to trade
+    // ("trade.incoming"); false when no such player stands in the zone.
+    bool trade_from(const QString& name);
+    // Every character's berserk bar, devil's spirit (worn, cooldown end in
+    // server seconds) and buffs, sent to its client.
+    void set_berserk(int points, int max);
+    void set_devil(bool worn, double cooldown_until = 0.0);
+    void set_buffs(const boost::json::array& buffs);
+
+    // ---- The supply town and the mount (sim_supply.h) ----
+    // Where characters enter from now on is `town.supply.start` (see
+    // change_town). Walks stop half a metre before these strips.
+    void set_blocked(const std::vector<SimArea>& strips);
+    // Every character was hit now (its shop and repair requests are then
+    // refused as in combat for a few seconds) / its worn pieces wear down
+    // to `percent` of their durability (sent as "inv.update").
+    void hit_characters();
+    void wear_gear(int percent);
 
 private:
     QThread thread_;

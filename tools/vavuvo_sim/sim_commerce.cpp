@@ -40,20 +40,7 @@ qint64 price_in(std::initializer_list<std::pair<std::string_view, qint64>> table
 // The bag record at a slot, or null.
 bj::object* bag_record(SimPlayer& p, const bj::value* slot_v) {
     const auto slot = json::try_int(slot_v);
-    if (!slot || *slot < 0 || std::size_t(*slot) >= p.bag.size()) return nullptr;
-    return p.bag[std::size_t(*slot)].if_object();
-}
-
-// Takes `qty` (at least 1, at most the stack) from the slot; the number taken.
-qint64 take_from_slot(SimPlayer& p, std::size_t slot, qint64 qty) {
-    bj::value& rec = p.bag[slot];
-    const qint64 have = SimPlayerRules::count_of(rec);
-    const qint64 n = std::clamp<qint64>(qty, 1, have);
-    if (have > n)
-        rec.as_object()["count"] = have - n;
-    else
-        rec = nullptr;
-    return n;
+    return slot ? SimPlayerRules::bag_record(p, *slot) : nullptr;
 }
 
 // ---- wallet, shops, mall ----------------------------------------------------------
@@ -159,7 +146,7 @@ void sell_slot(SimPlayer& p, const bj::value* d, bool check_id, const SimContext
         return;
     }
     const qint64 sold =
-        take_from_slot(p, std::size_t(json::to_int(json::get(d, "bagSlot"), 0)), json::to_int(json::get(d, "qty"), 1));
+        SimPlayerRules::take_items(p, std::size_t(json::to_int(json::get(d, "bagSlot"), 0)), json::to_int(json::get(d, "qty"), 1));
     p.gold += sold * SimCommerceRules::sell_price(id);
     SimPlayerRules::send_bag(p, ctx.send);
 }

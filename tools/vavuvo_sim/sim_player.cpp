@@ -98,6 +98,25 @@ QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetyp
 // The town a return scroll and a respawn lead to.
 constexpr std::string_view HOME_PRESET = "jangan";
 
+// The part of the segment from (fx, fz) to (tx, tz) before it first enters
+// `a` (0..1), or none when it never does; the slab test.
+std::optional<double> entry_of(const SimArea& a, double fx, double fz, double tx, double tz) {
+    double lo = 0.0;
+    double hi = 1.0;
+    const auto slab = [&](double from, double to, double min, double max) {
+        const double d = to - from;
+        if (d == 0.0) return min <= from && from <= max;
+        double t0 = (min - from) / d;
+        double t1 = (max - from) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+        return lo <= hi;
+    };
+    if (!slab(fx, tx, a.x0, a.x1) || !slab(fz, tz, a.z0, a.z1)) return std::nullopt;
+    return lo;
+}
+
 }  // namespace
 
 QString SimPlayerRules::item_id_of(const bj::value& rec) {
@@ -149,6 +168,22 @@ void SimPlayerRules::add_items(SimPlayer& p, const QString& item_id, qint64 qty)
 const nav::TeleportPreset* SimPlayerRules::preset(const QString& preset_id) {
     const QByteArray id = preset_id.toLatin1();
     return nav::find_teleport_preset(std::string_view(id.constData(), std::size_t(id.size())));
+}
+
+bj::object* SimPlayerRules::bag_record(SimPlayer& p, qint64 slot) {
+    if (slot < 0 || std::size_t(slot) >= p.bag.size()) return nullptr;
+    return p.bag[std::size_t(slot)].if_object();
+}
+
+qint64 SimPlayerRules::take_items(SimPlayer& p, std::size_t slot, qint64 qty) {
+    bj::value& rec = p.bag[slot];
+    const qint64 have = count_of(rec);
+    const qint64 n = std::clamp<qint64>(qty, 1, have);
+    if (have > n)
+        rec.as_object()["count"] = have - n;
+    else
+        rec = nullptr;
+    return n;
 }
 
 double SimPlayerRules::ground(const SimPlayer& p, double x, double z) const {
@@ -233,6 +268,15 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
                 ex = sx;
                 ez = sz;
             }
+        }
+        // A blocked strip ends the walk half a metre before it.
+        for (const SimArea& a : blocked) {
+            const auto t = entry_of(a, p.x, p.z, ex, ez);
+            if (!t) continue;
+            const double length = dist(p.x, p.z, ex, ez);
+            const double keep = length > 0.0 ? std::max(0.0, *t - 0.5 / length) : 0.0;
+            ex = p.x + (ex - p.x) * keep;
+            ez = p.z + (ez - p.z) * keep;
         }
         p.walking = true;
         p.walk_fx = p.x;

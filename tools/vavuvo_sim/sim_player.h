@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/nav/nav_tables.h"
 #include "tools/vavuvo_sim/sim_zones.h"
@@ -109,6 +110,28 @@ struct SimPlayer {
     QString event_id;
     int walks_stopped = 0;     // walks that ended before their target
     int walks_refused = 0;     // walks blocked from the first step
+    // Supply town and mount (sim_supply.h): the worn pieces by equipment
+    // slot ({"itemId", "durability", "maxDurability"}), when the character
+    // was last hit (server seconds), the mount that is out (its object id,
+    // HP and abnormal states; 0: none), when the next recovery kit may be
+    // used, and the grab pet's last settings.
+    boost::json::object gear;
+    double last_hit_at = -1e9;
+    qint64 mount_id = 0;
+    qint64 mount_hp = 0;
+    qint64 mount_max_hp = 0;
+    QStringList mount_statuses;
+    double kit_ready_at = 0.0;
+    boost::json::object pet_settings;
+};
+
+// A rectangle of the ground plane.
+struct SimArea {
+    double x0 = 0.0;
+    double z0 = 0.0;
+    double x1 = 0.0;
+    double z1 = 0.0;
+    bool contains(double x, double z) const { return x0 <= x && x <= x1 && z0 <= z && z <= z1; }
 };
 
 class SimPlayerRules {
@@ -122,6 +145,9 @@ public:
     // The zones whose blockers and deep water stop walks; without them (or
     // in a zone they do not hold) walks are free.
     std::shared_ptr<const SimZones> zones;
+    // Strips no walk passes: a click beyond one walks only up to half a
+    // metre before it (the stuck recovery of a walk meets them).
+    std::vector<SimArea> blocked;
 
     // The character as it enters: from the "zone.init" data.
     static void enter(SimPlayer& p, const boost::json::object& zone_init);
@@ -148,6 +174,11 @@ public:
     // Puts `qty` of an item into the bag: onto a stack of the same id, else
     // into the first free slot.
     static void add_items(SimPlayer& p, const QString& item_id, qint64 qty);
+    // The record in a bag slot; null for an empty or unknown slot.
+    static boost::json::object* bag_record(SimPlayer& p, qint64 slot);
+    // Takes `qty` (at least 1, at most the stack) from a bag slot holding a
+    // record; the slot empties with its last piece. The number taken.
+    static qint64 take_items(SimPlayer& p, std::size_t slot, qint64 qty);
     // The lower-case item id of a bag record ("itemId", else "id").
     static QString item_id_of(const boost::json::value& rec);
     // The count of a bag record (1 when it has none).

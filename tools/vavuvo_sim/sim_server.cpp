@@ -11,7 +11,9 @@
 #include "core/world/wire_keys.h"
 #include "tools/vavuvo_sim/sim_commerce.h"
 #include "tools/vavuvo_sim/sim_job_rules.h"
+#include "tools/vavuvo_sim/sim_rankings.h"
 #include "tools/vavuvo_sim/sim_social.h"
+#include "tools/vavuvo_sim/sim_supply.h"
 
 namespace orvex::sim {
 
@@ -320,6 +322,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         send(c, net::msg::AUTH_OK, bj::object{});
         bj::object zone = world_.zone_init_for(c.character);
         SimPlayerRules::enter(c.player, zone);
+        SimSupplyRules::enter(c.player, zone);
         const double now = wall_seconds();
         SimJobRules::enter(world_.town, c.player, now);
         // The job record and the server's clock, as the zone entry carries them.
@@ -392,7 +395,13 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
     const int id = c.id;
     const SimContext ctx = context_for(c);
     SimTown& town = world_.town;
-    if (SimSocialRules::handle(town, c.player, type, d, ctx) || SimCommerceRules::handle(town, c.player, type, d, ctx) ||
+    // The trade window's types go before the caravan's "trade.*" family.
+    // The supply town's shops and the mount go before the other shops and
+    // the character's own item use.
+    if (SimSocialRules::handle(town, c.player, type, d, ctx) || SimSupplyRules::handle(town, c.player, type, d, ctx) ||
+        SimCommerceRules::handle(town, c.player, type, d, ctx) ||
+        SimMarketRules::handle(town, c.player, type, d, ctx) || SimTradeRules::handle(town, c.player, type, d, ctx) ||
+        SimPowerRules::handle(town, c.player, type, d, ctx) || SimRankingRules::handle(town, c.player, type, d, ctx) ||
         SimJobRules::handle(town, c.player, type, d, ctx)) {
         publish_player(c);
         return;

@@ -44,6 +44,7 @@ public:
     void set_answer_pings(bool answer) { config_.answer_pings = answer; }
     void set_auto_world(bool on) { config_.auto_world = on; }
     void set_move_speed(double speed) { rules_.move_speed = speed; }
+    void set_blocked(std::vector<SimArea> strips) { rules_.blocked = std::move(strips); }
     void set_vitals(qint64 hp, qint64 mp);
     // The town's life (sim_town.h), changed or read by tests.
     SimTown& town() { return world_.town; }

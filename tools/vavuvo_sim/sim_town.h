@@ -3,8 +3,10 @@
 // The life of the simulated zone beyond the one character of a connection:
 // other players standing in it (with the answers they give to invitations,
 // whispers and guild actions), the simulated guild, the friend and block
-// lists of each account, the quest catalogue and the event list. The rule
-// families (sim_social.h, sim_commerce.h, sim_job_rules.h) read and change
+// lists of each account, the quest catalogue and the event list, the
+// market, stalls and trade windows. The rule families (sim_social.h,
+// sim_commerce.h, sim_job_rules.h, sim_market.h, sim_trade.h,
+// sim_power.h, sim_rankings.h) read and change
 // it. Lives on the simulator's thread; tests change it through
 // GameSimulator.
 
@@ -15,7 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/vavuvo_sim/sim_market.h"
 #include "tools/vavuvo_sim/sim_player.h"
+#include "tools/vavuvo_sim/sim_power.h"
+#include "tools/vavuvo_sim/sim_supply.h"
+#include "tools/vavuvo_sim/sim_trade.h"
 
 namespace orvex::sim {
 
@@ -127,6 +133,15 @@ public:
 
     // The guilds: the demo's one, then those the characters found.
     std::vector<SimGuild> guilds;
+    // The market and the stalls (sim_market.h), the trade windows with the
+    // simulated players (sim_trade.h), berserk, devil's spirit and buffs of
+    // the characters (sim_power.h).
+    SimMarket market = SimMarket::demo();
+    SimTradeDesk trades;
+    SimPower power;
+    // Jangan's supply NPCs, decoys and training field, and where characters
+    // enter (sim_supply.h).
+    SimSupplyTown supply = SimSupplyTown::demo();
     // Friends and blocked names of each account.
     std::map<QString, QStringList> friends;
     std::map<QString, QStringList> blocks;

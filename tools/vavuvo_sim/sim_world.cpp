@@ -97,7 +97,22 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
         zone_object_record(7200, "Storage-Keeper Wangu", "npc", npc[2].x, npc[2].z, 1, "npc_ch_warehouse"),
     };
     bj::array& ents = d[k(wire::kZoneEntities[0])].as_array();
-    for (auto& e : town.entities()) ents.push_back(std::move(e));
+    if (town.supply.active()) {
+        // The supply town in place of the demo's: the character in town or
+        // on the training field, the town's NPCs and decoys, the field's
+        // monsters, worn pieces that wear down.
+        const bool in_town = town.supply.start == SimStart::Town;
+        bj::object& me = d[k(wire::kSelf)].as_object();
+        me[k(wire::kSelfPos)] = bj::object{{"x", in_town ? town.supply.town_x : town.supply.field_x},
+                                           {"y", 0.0},
+                                           {"z", in_town ? town.supply.town_z : town.supply.field_z}};
+        bj::object& inv = me[k(wire::kSelfInventory)].as_object();
+        inv[k(wire::kInvEquip)] = SimSupplyTown::gear();
+        for (auto& rec : SimSupplyTown::bag_extras()) inv[k(wire::kInvBag)].as_array().push_back(std::move(rec));
+        ents = town.supply.entities();
+    } else {
+        for (auto& e : town.entities()) ents.push_back(std::move(e));
+    }
     for (const auto& e : extra_entities) ents.push_back(e);
     return d;
 }

@@ -1,6 +1,7 @@
 // Berserk and devil's spirit: the devil's spirit record of a server message,
 // the activation requests and the automatic rules that fire them.
 
+#include "core/client/actions/request_support.h"
 #include "core/client/dispatch/dispatch_support.h"
 
 namespace orvex {
@@ -45,13 +46,27 @@ constexpr std::string_view kTierKeys[] = {"champion", "giant", "party_normal", "
 
 bool cfg_flag(const bj::object& cfg, std::string_view key) { return json::truthy(json::get(cfg, key)); }
 
+// Whether an object may be a monster for the crowd count: the kinds the
+// entity model stores for monsters ("monster", "unique"), for a record
+// without a kind ("unknown", or none at all), and the server's own words.
+bool may_be_monster(const QString& kind) {
+    static constexpr std::string_view kKinds[] = {"monster", "unique", "unknown", "mob", "enemy", "npc_mob"};
+    if (kind.isEmpty()) return true;
+    for (std::string_view k : kKinds)
+        if (kind.compare(QLatin1String(k.data(), qsizetype(k.size())), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 // The tier a counted monster adds, or empty for an ordinary one.
 QString tier_of(const Entity& e) {
     const QString rarity = e.rarity.toLower();
     const QString name = e.name.toLower();
     const auto r = [&](const char* w) { return rarity.contains(QString::fromUtf8(w)); };
     const bool party = r("party") || r("parti");
-    if (r("unique") || r("boss") || name.contains(QLatin1String("unique"))) return QStringLiteral("unique");
+    // The entity model already folded the server's unique, boss and titan
+    // kinds into "unique": such a monster is of the unique tier too.
+    if (r("unique") || r("boss") || name.contains(QLatin1String("unique")) || e.entity_type == QLatin1String("unique"))
+        return QStringLiteral("unique");
     if (r("event") || name.contains(QLatin1String("event"))) return QStringLiteral("event");
     if (r("elite") || r("seçkin")) return QStringLiteral("elite");
     if (r("strong") || r("güçlü")) return QStringLiteral("strong");
@@ -69,7 +84,7 @@ bool VavUvoWsClient::post_activation(double& last_request, std::string_view type
     if (ts - last_request < kActivationThrottle) return false;
     // The throttle is armed only by a request that left: a refused one
     // must not hold back the next attempt.
-    if (!_send_msg(type, Json(bj::object()))) return false;
+    if (!requests::send(*this, type, bj::object())) return false;
     last_request = ts;
     log(line);
     return true;
@@ -86,9 +101,8 @@ bool VavUvoWsClient::activate_devil() {
 }
 
 bool VavUvoWsClient::activate_devil_ignore() {
-    if (!requests_reach_server() || !_send_msg("devil.ignore", Json(bj::object()))) return false;
-    log(QStringLiteral("[😈 Devil's Spirit] Ignore Monster Defense aktifleştirildi (devil.ignore)."));
-    return true;
+    return requests::request(*this, "devil.ignore", bj::object(),
+                             QStringLiteral("[😈 Devil's Spirit] Ignore Monster Defense aktifleştirildi (devil.ignore)."));
 }
 
 VavUvoWsClient::MobScan VavUvoWsClient::_classify_nearby_combat_mobs() const {
@@ -97,10 +111,7 @@ VavUvoWsClient::MobScan VavUvoWsClient::_classify_nearby_combat_mobs() const {
     const double pz = stats.position.z;
     const std::optional<qint64> target = stats.target_id;
     for (const auto& [id, e] : entities) {
-        const QString type = e.entity_type.toLower();
-        if (!type.isEmpty() && type != QLatin1String("mob") && type != QLatin1String("monster") &&
-            type != QLatin1String("enemy") && type != QLatin1String("npc_mob"))
-            continue;
+        if (!may_be_monster(e.entity_type)) continue;
         if (e.hp <= 0) continue;  // dead, or no HP reported yet
         const bool near = ground_distance(e.position.x, e.position.z, px, pz) <= kCrowdRadius;
         if (!near && !(target && *target == id)) continue;

@@ -53,7 +53,8 @@ void VavUvoWsClient::guild_query_log(int page) {
     requests::request(*this, kQuery, std::move(data));
 }
 
-void VavUvoWsClient::guild_query_rankings() { requests::request(*this, "rank.list", bj::object{{"type", "guild"}}); }
+// The guild board of the rankings (ranking_requests.cpp).
+void VavUvoWsClient::guild_query_rankings() { request_rankings(QStringLiteral("guild")); }
 
 void VavUvoWsClient::guild_query_directory(const QString& search, int page) {
     bj::object data = op_record("directory");

@@ -1,6 +1,6 @@
 // Party requests: create, leave, kick, hand over the lead, invite (by
 // character id or by the name of a player around the character) and
-// answer invitations; and the four player-trade replies of the party taxi.
+// answer invitations. The party taxi's trade replies are in player_trade.cpp.
 
 #include "core/client/actions/action_support.h"
 #include "core/client/actions/request_support.h"
@@ -147,33 +147,5 @@ void VavUvoWsClient::respond_party_invite(const Json& party_id, bool accept) {
                                  (accept ? QStringLiteral("kabul edildi") : QStringLiteral("reddedildi")) +
                                  QStringLiteral(" (Parti ID: ") + qtext_of(&party_id, "None") + QLatin1Char(')')));
 }
-
-// ---- Player-trade replies of the party taxi -----------------------------------------------
-
-namespace {
-
-// The approval and confirmation name the window revision the caller
-// checked, when it knows one, so a window changed since is refused.
-bj::object revision_record(qint64 revision) {
-    bj::object data;
-    if (revision != 0) data["rev"] = revision;
-    return data;
-}
-
-}  // namespace
-
-void VavUvoWsClient::respond_p2p_trade(bool accept) {
-    requests::request(*this, "trade.respond", bj::object{{"accept", accept}});
-}
-
-void VavUvoWsClient::approve_p2p_trade(qint64 revision) {
-    requests::request(*this, "trade.approve", revision_record(revision));
-}
-
-void VavUvoWsClient::confirm_p2p_trade(qint64 revision) {
-    requests::request(*this, "trade.confirm", revision_record(revision));
-}
-
-void VavUvoWsClient::cancel_p2p_trade() { requests::request(*this, "trade.cancel", bj::object()); }
 
 }  // namespace orvex

@@ -38,8 +38,9 @@ void append_raw(std::string& out, T v) {
 
 bool PotionClassCache::is_class_field(std::string_view key) {
     if (key.size() >= std::size(CLASS_FIELDS_BY_LENGTH)) return false;
+    // Same length by the table; the first letter settles most before a compare.
     for (std::string_view f : CLASS_FIELDS_BY_LENGTH[key.size()])
-        if (f == key) return true;
+        if (!f.empty() && f[0] == key[0] && f == key) return true;
     return false;
 }
 

@@ -244,7 +244,9 @@ void VavUvoWsClient::scan_bag_consumables(F&& each) const {
             pairs.emplace_back(slot_from(slot_field(rec), int(i)), &rec);
         }
     }
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A bag list is in slot order already.
+    const auto by_slot = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(pairs.begin(), pairs.end(), by_slot)) std::stable_sort(pairs.begin(), pairs.end(), by_slot);
 
     for (const auto& [slot, rec] : pairs) {
         if (slot < 0) continue;
@@ -263,6 +265,8 @@ void VavUvoWsClient::scan_bag_consumables(F&& each) const {
         if (c.kind >= 0) each(slot, qty, c);
     }
 }
+
+void VavUvoWsClient::visit_bag_consumables(const ConsumableVisitor& each) const { scan_bag_consumables(each); }
 
 PotionTable VavUvoWsClient::get_potions_in_bag() const {
     PotionTable table;

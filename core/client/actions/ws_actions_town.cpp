@@ -1,5 +1,5 @@
-// Town return, respawn and revive; gear, bag and town condition queries;
-// the supply cities' town NPCs.
+// Town return, respawn and revive; gear, bag and town condition queries
+// (the town NPC tables and look-ups are in town_npcs.cpp).
 
 #include <chrono>
 #include <cmath>
@@ -32,42 +32,6 @@ constexpr double RETURN_STOP_PAUSE_S = 0.08;
 constexpr double TOWN_NPC_RADIUS = 75.0;
 constexpr int DEFAULT_FREE_SLOT_CAPACITY = 32;
 
-constexpr std::string_view ITEM_PREFIXES[] = {"gift_", "event_", "mall_", "beta_mall_", "item_etc_", "item_mall_"};
-
-// Other texts by which a town NPC shows up among the entities.
-struct NpcAliases {
-    std::string_view id;
-    std::array<std::string_view, 4> alt;
-};
-constexpr NpcAliases NPC_MATCH_ALIASES[] = {
-    {"npc_merchant_wang", {"npc_ch_potion", "herbalist yangyun", "yangyun"}},
-    {"npc_ch_horse", {"stable-keeper machun", "machun", "chinashop_stableman"}},
-    {"npc_ch_smith", {"npc_ch_smith", "blacksmith chulsan", "chulsan"}},
-    {"npc_wc_potion", {"npc_wc_potion", "herbalist bori", "bori"}},
-    {"npc_wc_horse", {"stable-keeper makgo", "makgo", "westchinashop_stableman"}},
-    {"npc_wc_smith", {"npc_wc_smith", "blacksmith agol", "agol"}},
-    {"npc_kt_potion", {"npc_kt_potion", "potion merchant manina", "manina"}},
-    {"npc_kt_horse", {"stable-keeper salihap", "salihap", "khotanshop_stableman"}},
-    {"npc_kt_smith", {"blacksmith soboi", "soboi", "khotanshop_smith"}},
-    {"npc_eu_potion", {"npc_eu_potion", "nun retaldi", "retaldi", "easteuropeshop_potion"}},
-    {"npc_eu_horse", {"stable-keeper treno", "treno", "easteuropeshop_stable"}},
-    {"npc_eu_smith", {"weapon trader balbardo", "balbardo", "easteuropeshop_smith"}},
-    {"npc_ca_potion", {"npc_ca_potion", "nun martel", "martel", "centralasiashop_potion"}},
-    {"npc_ca_horse", {"stable-keeper hoyun", "hoyun", "centralasiashop_horse"}},
-    {"npc_ca_smith", {"weapon trader tricia", "tricia", "centralasiashop_weapon"}},
-};
-
-// Words that betray an NPC of a role in any of its texts.
-struct RoleWords {
-    std::string_view role;
-    std::array<std::string_view, 3> words;
-};
-constexpr RoleWords ROLE_KEYWORDS[] = {
-    {"potion", {"herbalist", "potion"}},
-    {"stable", {"stable", "stableman", "horse"}},
-    {"smith", {"blacksmith", "weapon trader", "smith"}},
-};
-
 const QString& return_not_sent() {
     static const QString line =
         QStringLiteral("[-] Oyuna bağlı olmadığınız için şehre dönülemedi (önce dünyaya giriş tamamlanmalı).");
@@ -78,14 +42,6 @@ const QString& return_not_sent() {
 
 // ---- Supply cities -----------------------------------------------------------------------
 
-const std::array<VavUvoWsClient::CityNpcs, 5> VavUvoWsClient::CITY_SHOP_NPCS = {{
-    {"ch", {{{"potion", "npc_merchant_wang"}, {"stable", "npc_ch_horse"}, {"smith", "npc_ch_smith"}}}},
-    {"wc", {{{"potion", "npc_wc_potion"}, {"stable", "npc_wc_horse"}, {"smith", "npc_wc_smith"}}}},
-    {"kt", {{{"potion", "npc_kt_potion"}, {"stable", "npc_kt_horse"}, {"smith", "npc_kt_smith"}}}},
-    {"eu", {{{"potion", "npc_eu_potion"}, {"stable", "npc_eu_horse"}, {"smith", "npc_eu_smith"}}}},
-    {"ca", {{{"potion", "npc_ca_potion"}, {"stable", "npc_ca_horse"}, {"smith", "npc_ca_smith"}}}},
-}};
-
 const std::array<VavUvoWsClient::TownRect, 5> VavUvoWsClient::TOWN_SAFE_RECTS = {{
     {"ch", 9450.0, 9870.0, 1420.0, 1790.0},
     {"wc", 5160.0, 5510.0, 2920.0, 3270.0},
@@ -93,69 +49,6 @@ const std::array<VavUvoWsClient::TownRect, 5> VavUvoWsClient::TOWN_SAFE_RECTS = 
     {"ca", -7970.0, -7500.0, 4050.0, 4460.0},
     {"eu", -16320.0, -15650.0, 3620.0, 4120.0},
 }};
-
-QString VavUvoWsClient::_detect_city_prefix() const {
-    const QString z = zone_id.toLower();
-    const auto has = [&](const char* w) { return z.contains(QLatin1String(w)); };
-    if (has("jangan") || (has("china") && !has("west_china"))) return QStringLiteral("ch");
-    if (has("donwhang") || has("west_china")) return QStringLiteral("wc");
-    if (has("hotan") || has("karakoram") || has("takla")) return QStringLiteral("kt");
-    if (has("europe") || has("const")) return QStringLiteral("eu");
-    if (has("samarkand") || has("central")) return QStringLiteral("ca");
-    return QStringLiteral("wc");
-}
-
-std::optional<Entity> VavUvoWsClient::_find_live_npc_entity(const QString& npc_id, const QString& role) const {
-    const QString target = npc_id.toLower();
-    std::vector<QLatin1String> aliases;
-    for (const auto& row : NPC_MATCH_ALIASES)
-        if (target == latin(row.id))
-            for (std::string_view a : row.alt)
-                if (!a.empty()) aliases.push_back(latin(a));
-    std::vector<QLatin1String> role_words;
-    for (const auto& row : ROLE_KEYWORDS)
-        if (role == latin(row.role))
-            for (std::string_view w : row.words)
-                if (!w.empty()) role_words.push_back(latin(w));
-
-    struct Texts {
-        const Entity* e;
-        QString code, model, name, joined;
-    };
-    std::vector<Texts> cands;
-    cands.reserve(entities.size());
-    for (const auto& [id, e] : entities) {
-        Texts t{&e, e.code_name_text().toLower(), e.model_key.toLower(), e.name.toLower(), {}};
-        if (t.name.contains(QLatin1String("magic pop")) || t.name.contains(QLatin1String("guide"))) continue;
-        t.joined = t.code + QLatin1Char(' ') + t.model + QLatin1Char(' ') + t.name;
-        cands.push_back(std::move(t));
-    }
-    const auto any_in = [](const std::vector<QLatin1String>& words, const QString& text) {
-        for (const auto& w : words)
-            if (text.contains(w)) return true;
-        return false;
-    };
-    for (const auto& t : cands) {
-        if (!target.isEmpty() && (t.code == target || t.name.contains(target))) return *t.e;
-        for (const auto& a : aliases)
-            if (t.name.contains(a) || t.code == a) return *t.e;
-    }
-    for (const auto& t : cands) {
-        if (!target.isEmpty() && t.model.contains(target)) return *t.e;
-        if (any_in(aliases, t.joined)) return *t.e;
-    }
-    if (!role_words.empty())
-        for (const auto& t : cands)
-            if (any_in(role_words, t.joined)) return *t.e;
-    return std::nullopt;
-}
-
-QString VavUvoWsClient::_strip_item_prefixes(const QString& item_id) {
-    QString s = item_id.toLower().trimmed();
-    for (std::string_view p : ITEM_PREFIXES)
-        if (s.startsWith(latin(p))) s.remove(0, qsizetype(p.size()));
-    return s;
-}
 
 // ---- Town return, respawn and revive -------------------------------------------------------
 
@@ -296,7 +189,7 @@ bool VavUvoWsClient::is_in_town() const {
     for (const auto& row : CITY_SHOP_NPCS) {
         if (city != latin(row.city)) continue;
         for (const auto& [role, npc] : row.roles) {
-            const auto e = _find_live_npc_entity(latin(npc), latin(role));
+            const auto e = find_town_npc(npc, role_keywords_of(role));
             if (!e) continue;
             if (ground_distance(px, pz, e->position.x, e->position.z) <= TOWN_NPC_RADIUS) return true;
         }
@@ -323,6 +216,10 @@ int VavUvoWsClient::get_bag_free_slots() const {
 
 std::pair<double, std::optional<QString>> VavUvoWsClient::get_min_equip_durability_pct() const {
     if (_gear_broken_flag) return {0.0, QStringLiteral("Kırık Ekipman")};
+    return equip_durability_pct();
+}
+
+std::pair<double, std::optional<QString>> VavUvoWsClient::equip_durability_pct() const {
     double min_pct = 100.0;
     std::optional<QString> min_name;
     const auto visit = [&](const bj::value& v) {

@@ -74,6 +74,11 @@ void VavUvoWsClient::on_server_error(const JsonObject& data, const Json& raw) {
     }
     if (key == QLatin1String("err.busy.in_combat") || low_has("in_combat")) _last_in_combat_err_ts = ts;
     if (code == QLatin1String("ERR_RANGE")) _last_range_err_ts = ts;
+    // Every refusal is stamped, so a request that waits for its answer can
+    // tell a refusal of another kind from a success.
+    _last_err_ts = ts;
+    _last_err_code = code;
+    _last_err_key = key;
 
     // A refusal shortly after a cast is taken as the answer to that cast.
     if (_last_cast_info && ts - _last_cast_info->ts <= kCastAttributionWindow) {

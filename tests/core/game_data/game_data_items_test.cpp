@@ -180,10 +180,10 @@ TEST_F(GameDataItems, DisplayNameFallsBackOnTextsThenTheKey) {
 
 TEST_F(GameDataItems, ShopAndAlchemyTables) {
     const bj::array potions = gd().get_npc_inventory("npc_ch_potion");
-    ASSERT_EQ(potions.size(), 5u);
+    ASSERT_EQ(potions.size(), 11u);  // its own five, then the town supplies
     EXPECT_EQ(potions[0], "hp_potion_05");
     EXPECT_TRUE(potions[4].is_object());
-    EXPECT_EQ(gd().get_npc_inventory("npc_ch_smith").size(), 3u);
+    EXPECT_EQ(gd().get_npc_inventory("npc_ch_smith").size(), 5u);
     EXPECT_TRUE(gd().get_npc_inventory("npc_nobody").empty());
     EXPECT_EQ(gd().get_enhance_rules().at("maxPlus"), 12);
     EXPECT_EQ(gd().get_alchemy_stones().as_array().size(), 1u);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
+#include <QTcpServer>
+
 #include "core/json/json_writer.h"
+#include "tests/test_support.h"
 
 namespace orvex::test {
 
@@ -56,6 +60,45 @@ void check_requests(ActionHarness& h, const std::vector<RequestCase>& cases) {
         EXPECT_EQ(held.take_logs(), c.offline_lines);
     }
     held.ws->send_tap = nullptr;
+}
+
+ConnectingClient::ConnectingClient() {
+    auto* silent = new QTcpServer();
+    silent_.reset(silent);
+    silent->listen(QHostAddress::LocalHost, 0);
+    ws = std::make_unique<VavUvoWsClient>();
+    ws->on_log = [this](const QString& line) { logs.push_back(line); };
+    ws->send_tap = [this](std::string_view type, const std::optional<boost::json::value>&) {
+        sent.push_back(QString::fromUtf8(type.data(), qsizetype(type.size())));
+    };
+    ws->start(QStringLiteral("ticket"), QStringLiteral("ws://127.0.0.1:%1/ws").arg(silent->serverPort()));
+    wait_until([this] { return ws->state.load() == BotState::CONNECTING; });
+    logs.clear();
+}
+
+ConnectingClient::~ConnectingClient() {
+    ws->on_log = nullptr;
+    ws->send_tap = nullptr;
+    ws.reset();
+}
+
+void check_results(ActionHarness& h, const std::vector<ResultCase>& cases) {
+    ActionHarness offline(false);
+    ConnectingClient connecting;
+    ASSERT_TRUE(connecting.ws->connected_for_requests());
+    ASSERT_FALSE(connecting.ws->requests_reach_server());
+    for (const ResultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(*h.ws), c.connected);
+        EXPECT_FALSE(c.call(*offline.ws));
+        EXPECT_TRUE(offline.sent().empty());
+        EXPECT_TRUE(offline.take_logs().empty());
+        EXPECT_FALSE(c.call(*connecting.ws));
+        EXPECT_TRUE(connecting.sent.empty());
+        EXPECT_TRUE(connecting.logs.empty());
+    }
+    h.sent();
+    h.take_logs();
 }
 
 Timeline::Timeline(ActionHarness& h) : h_(h) {
