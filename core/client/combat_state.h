@@ -16,6 +16,7 @@
 
 #include "core/client/bounded_queue.h"
 #include "core/client/expiry_table.h"
+#include "core/client/kill_book.h"
 
 namespace orvex {
 
@@ -56,6 +57,12 @@ struct CombatState {
     std::optional<std::tuple<double, double, double>> _last_move_click;  // (x, z, time)
     double _last_berserk_req_ts = 0.0;
     double _last_devil_req_ts = 0.0;
+    // Monster deaths already counted (see KillBook).
+    KillBook killed_ids;
+
+    // Books the kill of `id`: true only the first time.
+    bool book_kill(qint64 id) { return killed_ids.book(id); }
+    bool was_kill_booked(qint64 id) const { return killed_ids.contains(id); }
 };
 
 }  // namespace orvex

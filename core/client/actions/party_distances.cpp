@@ -11,7 +11,7 @@ namespace {
 
 // Metres on the ground plane, to one decimal (an exact half to the even digit).
 double member_distance(double ax, double az, double bx, double bz) {
-    return dispatch::fixed(ground_distance(ax, az, bx, bz), 1).toDouble();
+    return text::fixed(ground_distance(ax, az, bx, bz), 1).toDouble();
 }
 
 // Writes "distance" (and "entityId" when found through a live object) into

@@ -34,13 +34,6 @@ double guarded_float(const bj::value* v) {
     return f ? *f : 0.0;
 }
 
-QString fixed(double v, int decimals) {
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    if (res.ec != std::errc()) return QString::number(v, 'f', decimals);
-    return QString::fromLatin1(buf, res.ptr - buf);
-}
-
 bool is_minus_one(const bj::value* v) {
     if (!v) return false;
     if (v->is_int64()) return v->get_int64() == -1;
