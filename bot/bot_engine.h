@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "bot/engine_inputs.h"
@@ -171,6 +172,9 @@ public:
     bool _is_basic_attack(const QString& skill_id) const;
     // The attack rotation as shown, role 100 else the row text.
     QStringList _get_attack_rotation() const;
+    // The skill ids of list rows in row order: role 100, else the row text;
+    // rows with neither left out. Ids as stored (no trimming, no case change).
+    static QStringList skill_row_ids(const std::vector<SkillRow>& rows);
     // The worn weapon is a ranged one (no engine step asks).
     bool _is_ranged_character() const;
 
@@ -201,6 +205,11 @@ public:
     // Required weapon type, "|"-joined alternatives; empty: none known.
     static QString _infer_skill_weapon_type(const QString& gid, const boost::json::object& sk_info);
     static std::optional<QString> _resolve_imbue_group(const QString& text);
+    // A number of a skill record ("durationMs", "lv", "cd", ...): none when
+    // absent or empty; a value that is not a finite number counts as absent
+    // and is reported once per skill and field in a session.
+    std::optional<double> _skill_number(const QString& gid, const boost::json::object& sk_info,
+                                        std::string_view field) const;
 
     // ==== Buffer-only mode (bot_engine_targeting.cpp) =========================
 
@@ -303,6 +312,16 @@ private:
     // first time only.
     void count_kill(qint64 id);
 
+    // The skill may be cast at `now`: the engine's and the server's ready
+    // times have passed and the server knows it (bot_engine_combat.cpp).
+    bool skill_ready(const QString& id, double now) const;
+    // The centre return of the combat step (bot_engine_targeting.cpp).
+    void return_to_centre(double now, const CharacterStats& st, const TrainingBounds& b);
+    // Quest matching of target choice: the monster's name trimmed and
+    // lower-cased, kept per entity until the name changes.
+    const QString& quest_name_key(const Entity& e);
+    bool matches_quest(const Entity& e, const QuestMobHints& hints);
+
     // Protection rules (bot_engine_protection.cpp).
     void protect_potions(double now, const CharacterStats& st);
     void protect_purification_pill(double now, const CharacterStats& st);
@@ -314,6 +333,8 @@ private:
     std::deque<std::optional<qint64>> pending_target_losses_;
     bool target_loss_drain_queued_ = false;
     std::unique_ptr<TickErrorLog> tick_errors_;
+    // entity id -> (name, name trimmed and lower-cased), see quest_name_key.
+    QHash<qint64, std::pair<QString, QString>> quest_names_;
 };
 
 }  // namespace orvex

@@ -40,6 +40,9 @@ struct CombatState {
     static constexpr std::size_t MAX_BUFF_ENDED_QUEUE = 200;
 
     boost::json::array active_buffs;
+    // When `active_buffs` was last stored (automation clock): an entry's
+    // end given as milliseconds still to run counts from here.
+    double active_buffs_at = 0.0;
     boost::json::array active_statuses;
     ExpiryTable skill_cooldowns;  // skill group -> ready again (swept once a minute)
     double cast_lock_until = 0.0;

@@ -45,6 +45,7 @@ void buffs_update(VavUvoWsClient& c, const bj::value& d) {
     if (dispatch::names_other_owner(c, in.owner)) return;
     const bj::array* list = json::as_array(in.list);
     c.active_buffs = list ? *list : bj::array();
+    c.active_buffs_at = c.now();
     if (c.on_buffs_update) c.on_buffs_update(c.active_buffs);
 }
 

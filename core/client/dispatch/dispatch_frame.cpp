@@ -94,9 +94,9 @@ WorldContext VavUvoWsClient::world_context() {
         h->wall_now = [this] { return clock_.wall_now(); };
         world_hooks_ = std::move(h);
     }
-    return WorldContext{stats,         entities,         inventory,    guild_state,  active_buffs,
-                        _last_attacker, _last_player_death_ts, _seen_drop_ids, reported_faults_, ws_url,
-                        *world_hooks_,  *this};
+    return WorldContext{stats,          entities,          inventory,       guild_state,      active_buffs,
+                        active_buffs_at, _last_attacker,   _last_player_death_ts, _seen_drop_ids, reported_faults_,
+                        ws_url,         *world_hooks_,     *this};
 }
 
 void VavUvoWsClient::report_fault(const QString& key, const QString& text) {
