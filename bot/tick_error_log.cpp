@@ -11,8 +11,17 @@
 namespace orvex {
 
 TickErrorLog::TickErrorLog(LineSink line, Clock clock, QString path)
-    : line_(std::move(line)), clock_(std::move(clock)), path_(std::move(path)) {
-    if (path_.isEmpty()) path_ = get_user_data_path(QStringLiteral("bot_tick_error.log"));
+    : line_(std::move(line)), clock_(std::move(clock)), path_(std::move(path)) {}
+
+QString TickErrorLog::file_path() const {
+    if (!path_.isEmpty()) return path_;
+    // The data directory is made on first use; one that cannot be made
+    // costs the entry.
+    try {
+        return get_user_data_path(QStringLiteral("bot_tick_error.log"));
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 bool TickErrorLog::report(QStringView step, const QString& kind, const QString& message) {
@@ -57,16 +66,18 @@ void TickErrorLog::append_entry(QStringView step, const QString& kind, const QSt
     entry += QChar(u'\n') + text::plain_line(kind) + QStringLiteral(": ") + message + QStringLiteral("\n\n");
     const QByteArray bytes = entry.toUtf8();
 
+    const QString path = file_path();
+    if (path.isEmpty()) return;
     // Other bot processes of this installation write the same file.
-    FileLock lock(path_, 500);
+    FileLock lock(path, 250);
     if (!lock.locked()) return;
-    const QFileInfo info(path_);
+    const QFileInfo info(path);
     if (info.exists() && info.size() + bytes.size() > MAX_FILE_BYTES) {
-        const QString old = path_ + QStringLiteral(".1");
+        const QString old = path + QStringLiteral(".1");
         QFile::remove(old);
-        QFile::rename(path_, old);
+        QFile::rename(path, old);
     }
-    QFile f(path_);
+    QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     f.write(bytes);
 }

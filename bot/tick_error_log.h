@@ -32,14 +32,15 @@ public:
     // `line`: receives "[-] Bot motoru tick hatası: <message>". `clock`:
     // the automation clock, for the rate limit only (the entry's date is
     // the real local time). `path` empty: `bot_tick_error.log` in the data
-    // directory.
+    // directory, found when an entry is written.
     TickErrorLog(LineSink line, Clock clock, QString path = {});
 
     // One failure of `step`. `kind` names the failure's type. Returns
     // whether it was written (false while the same error is held back).
     bool report(QStringView step, const QString& kind, const QString& message);
 
-    const QString& path() const { return path_; }
+    // The file written to ("" when the data directory cannot be made).
+    QString file_path() const;
 
 private:
     struct Seen {
