@@ -1,11 +1,14 @@
 #pragma once
 
 // Small text and number functions shared by the readers of server data,
-// stored files and log lines.
+// stored files, log lines and the route builders.
 
 #include <QString>
 #include <QStringView>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -51,6 +54,33 @@ inline QString plain_line(QStringView s) {
     QString out = s.toString();
     for (QChar& c : out)
         if (c.category() == QChar::Other_Control) c = u' ';
+    return out;
+}
+
+// One diagnostic line (prefix + text) on standard output, flushed: the
+// data stores write their notices this way ("[GameData] ...",
+// "[NAV_MESH] ..."). One fputs per line, so lines of several threads do
+// not interleave.
+inline void print_line(std::string_view prefix, std::string_view text = {}) {
+    std::string line(prefix);
+    line += text;
+    line += '\n';
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// `v` rounded to 2 decimals the way the game's own client does it: from the
+// exact binary value, an exact half going to the even neighbour (2.675 is
+// 2.67499... in binary and gives 2.67; 0.125 gives 0.12). Locale-free.
+// Every route point and click target goes through here. A value that is
+// not finite comes back unchanged.
+inline double round2(double v) {
+    if (!std::isfinite(v)) return v;
+    char buf[400];  // the widest fixed form of a double with 2 decimals fits
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    if (r.ec != std::errc()) return v;
+    double out = v;
+    std::from_chars(buf, r.ptr, out, std::chars_format::fixed);
     return out;
 }
 

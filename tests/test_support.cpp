@@ -22,6 +22,15 @@ QByteArray read_all(const QString& path) {
     return f.readAll();
 }
 
+QString source_dir() {
+    const QByteArray env = qgetenv("ORVEX_SOURCE_DIR");
+    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+    // This file lies in tests/ below the source root.
+    QDir d = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir();
+    d.cd(QStringLiteral(".."));
+    return d.absolutePath();
+}
+
 void write_all(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);

@@ -22,6 +22,10 @@ private:
 QByteArray read_all(const QString& path);
 void write_all(const QString& path, const QByteArray& data);
 
+// The source tree's root (ORVEX_SOURCE_DIR, which CTest sets, else found
+// from this file's place), for tests that read checked-in inputs.
+QString source_dir();
+
 // Runs the Qt event loop until `pred` holds or `timeout_ms` passes.
 bool wait_until(const std::function<bool()>& pred, int timeout_ms = 5000);
 

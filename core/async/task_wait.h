@@ -6,6 +6,7 @@
 //   bool ok = co_await until(pred, 5s);               // pred polled (every 50 ms by default)
 //   bool ok = co_await until(obj, &Obj::changed, pred, 5s);   // pred re-checked on each emission
 //   std::optional<Msg> m = co_await next_signal(hub, &Hub::message, 3s, filter);
+//   Route r = co_await on_worker(pool, [copies](std::stop_token stop) { return work(copies, stop); });
 //
 // `until` checks its predicate at once (no suspension when it already holds)
 // and one last time at the time-out; it yields whether the predicate held.
@@ -25,12 +26,16 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QRunnable>
+#include <QThreadPool>
 #include <chrono>
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -257,6 +262,104 @@ template <class Sender, class Signal>
 NextSignal<Signal> next_signal(const Sender* sender, Signal signal, std::chrono::milliseconds timeout,
                                typename NextSignal<Signal>::Filter filter = {}) {
     return NextSignal<Signal>(sender, signal, timeout, std::move(filter));
+}
+
+namespace detail {
+
+// A pool job owning a move-only callable (QThreadPool's std::function
+// overload needs a copyable one).
+template <class F>
+class CallableRunnable final : public QRunnable {
+public:
+    explicit CallableRunnable(F f) : f_(std::move(f)) {}
+    void run() override { f_(); }
+
+private:
+    F f_;
+};
+template <class F>
+QRunnable* make_runnable(F&& f) {
+    return new CallableRunnable<std::decay_t<F>>(std::forward<F>(f));
+}
+
+}  // namespace detail
+
+// co_await on_worker(pool, fn): runs `fn` on a thread of `pool` and resumes
+// the task on its own thread with what `fn` returned, or rethrows there what
+// `fn` threw. `fn` may take a std::stop_token: it is stopped when the task
+// is cancelled, so long work can end early. A cancelled task never resumes;
+// the result of work still running then is dropped on the worker. `fn` runs
+// on another thread: give it copies (and immutable shared data), never
+// references into the task's frame or to interface-thread state.
+template <class F>
+class OnWorker : public detail::Wait {
+    static constexpr bool takes_stop = std::is_invocable_v<F&, std::stop_token>;
+    using Raw = std::conditional_t<takes_stop, std::invoke_result<F&, std::stop_token>, std::invoke_result<F&>>;
+
+public:
+    using Value = typename Raw::type;
+
+    OnWorker(QThreadPool& pool, F fn) : pool_(&pool), fn_(std::move(fn)), shared_(std::make_shared<Shared>()) {}
+    ~OnWorker() override {
+        // The context object (the only way back into the task) goes with the
+        // base class, right after this; the worker must not post to it.
+        std::lock_guard<std::mutex> lk(shared_->m);
+        shared_->target = nullptr;
+        shared_->stop.request_stop();
+    }
+
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        if (!attach(h)) return;
+        arm(WAIT_FOREVER);
+        shared_->target = context();
+        pool_->start(detail::make_runnable([shared = shared_, fn = std::move(fn_), self = this]() mutable {
+            try {
+                if constexpr (std::is_void_v<Value>) {
+                    call(fn, shared->stop.get_token());
+                } else {
+                    shared->value.emplace(call(fn, shared->stop.get_token()));
+                }
+            } catch (...) {
+                shared->error = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lk(shared->m);
+            // Runs only while the context object lives, that is while the
+            // awaiter (self) does.
+            if (shared->target) QMetaObject::invokeMethod(shared->target, [self] { self->complete(); }, Qt::QueuedConnection);
+        }));
+    }
+    Value await_resume() {
+        std::lock_guard<std::mutex> lk(shared_->m);
+        if (shared_->error) std::rethrow_exception(shared_->error);
+        if constexpr (!std::is_void_v<Value>) return std::move(*shared_->value);
+    }
+
+private:
+    using Stored = std::conditional_t<std::is_void_v<Value>, bool, Value>;
+    struct Shared {
+        std::mutex m;
+        QObject* target = nullptr;
+        std::stop_source stop;
+        std::optional<Stored> value;
+        std::exception_ptr error;
+    };
+    static decltype(auto) call(F& fn, std::stop_token stop) {
+        if constexpr (takes_stop)
+            return fn(std::move(stop));
+        else
+            return fn();
+    }
+
+    QThreadPool* pool_;
+    F fn_;
+    std::shared_ptr<Shared> shared_;
+};
+
+template <class F>
+OnWorker<std::decay_t<F>> on_worker(QThreadPool& pool, F&& fn) {
+    return OnWorker<std::decay_t<F>>(pool, std::forward<F>(fn));
 }
 
 }  // namespace orvex

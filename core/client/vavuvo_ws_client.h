@@ -471,10 +471,13 @@ public:
     void withdraw_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
     void open_storage(bool is_guild = false);
 
-    // Navigation used by the actions; the navigation store plugs in here.
-    // Route of (x, z) waypoints from a start to an end (`py`: start height);
-    // unset or empty: no route (walks go straight).
-    std::function<std::vector<std::pair<double, double>>(double sx, double sz, double ex, double ez, double py)>
+    // Navigation used by the actions; the navigation store plugs in here
+    // (attach_navigation, core/nav/attach_navigation.h).
+    // Route of (x, z) waypoints from a start to an end (`py`: start height),
+    // awaited by the storage walk; unset or empty: no route (walks go
+    // straight). Tests give a function that returns a coroutine function's
+    // task (never a lambda coroutine).
+    std::function<Task<std::vector<std::pair<double, double>>>(double sx, double sz, double ex, double ez, double py)>
         path_finder;
     // Navigation zone key of a ground position; unset: by x alone.
     std::function<QString(double x, double z)> zone_for_coords;

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <algorithm>
-#include <cstdio>
 
 namespace orvex::gamedata {
 
@@ -36,14 +35,6 @@ bool is_safe_asset_key(std::string_view key) {
     return std::all_of(key.begin(), key.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     });
-}
-
-void print_line(std::string_view prefix, std::string_view text) {
-    std::string line(prefix);
-    line += text;
-    line += '\n';
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
 }
 
 }  // namespace orvex::gamedata

@@ -27,7 +27,6 @@ struct StringHash {
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
-// One diagnostic line (prefix + text) on standard output, flushed.
-void print_line(std::string_view prefix, std::string_view text = {});
+using text::print_line;
 
 }  // namespace orvex::gamedata

@@ -24,11 +24,8 @@ using test::wait_until;
 class SimActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        SimWorld world = SimWorld::demo();
-        world.extra_entities.push_back(bj::object{{"modelKey", "npc_ch_warehouse"}, {"id", 7102},
-                                                  {"name", "Storage-Keeper Wangu"}, {"kind", "npc"}, {"x", 6470.0},
-                                                  {"y", 0.0}, {"z", 1082.4}, {"hp", 1}, {"maxHp", 1}});
-        sim = std::make_unique<GameSimulator>(SimConfig{}, std::move(world));
+        // No zone data: walks go straight (through the keeper wall).
+        sim = std::make_unique<GameSimulator>(SimConfig{}, SimWorld::demo());
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(60.0);
         VavUvoApiClient api(sim->endpoints());
@@ -63,7 +60,7 @@ protected:
 };
 
 TEST_F(SimActions, WalkToTheStorageKeeperThenDepositAndWithdraw) {
-    EXPECT_FALSE(ws->check_storage_npc_distance().is_in_range);  // 35.5 m away
+    EXPECT_FALSE(ws->check_storage_npc_distance().is_in_range);  // 39.7 m away
     ws->deposit_to_storage(0, 5);
     ASSERT_TRUE(wait_until([&] { return count("exch.close") == 1; }, 15000));
     EXPECT_EQ(count("move.click"), 1);
@@ -99,7 +96,8 @@ TEST_F(SimActions, ReturnToTownAndRespawn) {
     for (const auto& f : sim->frames())
         if (f.type == QLatin1String("move.stop") || f.type == QLatin1String("taction.teleport")) order << f.type;
     EXPECT_EQ(order, (QStringList{"move.stop", "taction.teleport"}));
-    EXPECT_DOUBLE_EQ(ws->stats.position.x, 9640.0);
+    EXPECT_DOUBLE_EQ(ws->stats.position.x, 9653.25);  // the "jangan" row
+    EXPECT_DOUBLE_EQ(ws->stats.position.z, 1609.8);
     EXPECT_TRUE(ws->is_in_town());
 
     sim->set_vitals(0, 0);

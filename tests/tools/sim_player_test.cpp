@@ -55,7 +55,7 @@ TEST(SimWalk, StopAndNewClicksStartWhereTheWalkHasGot) {
     w.ask("move.stop");
     EXPECT_DOUBLE_EQ(w.p.x, 0.0);
     EXPECT_DOUBLE_EQ(w.p.z, 0.0);
-    SimPlayerRules::arrive(w.p, replaced, w.send);
+    w.rules.arrive(w.p, replaced, w.send);
     EXPECT_EQ(w.sent.back().first, "entity.stop");
     EXPECT_DOUBLE_EQ(w.p.x, 0.0);
 }

@@ -11,6 +11,7 @@
 #include "core/atomic_file.h"
 #include "core/errors.h"
 #include "core/json/json_writer.h"
+#include "tools/datagen/demo_places.h"
 #include "tools/datagen/images.h"
 
 namespace orvex::datagen {
@@ -441,10 +442,11 @@ void write_tables(TreeWriter& w) {
                                          bj::object{{"id", "pet_pack_ox"}, {"name", "Pack Ox"}, {"type", "transport"}}}},
                       {"foods", strs({"pet_hp_potion_01"})}});
     w.json("teleporters.json",
-           bj::array{bj::object{{"id", "tp_jangan"}, {"name", "Jangan"}, {"zone", "jangan"}, {"x", 6435.0}, {"z", 1055.0},
-                                {"targets", strs({"tp_donwhang"})}},
-                     bj::object{{"id", "tp_donwhang"}, {"name", "Donwhang"}, {"zone", "donwhang"}, {"x", 3550.0},
-                                {"z", 2070.0}, {"targets", strs({"tp_jangan"})}}});
+           bj::array{bj::object{{"id", "tp_jangan"}, {"name", "Jangan"}, {"zone", "jangan"}, {"x", demo::TELEPORTERS[0].x},
+                                {"z", demo::TELEPORTERS[0].z}, {"targets", strs({"tp_donwhang"})}},
+                     bj::object{{"id", "tp_donwhang"}, {"name", "Donwhang"}, {"zone", "donwhang"},
+                                {"x", demo::TELEPORTERS[1].x}, {"z", demo::TELEPORTERS[1].z},
+                                {"targets", strs({"tp_jangan"})}}});
     w.json("char_presets.json",
            bj::object{{"presets",
                        bj::array{

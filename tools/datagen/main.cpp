@@ -1,16 +1,36 @@
 // orvex-datagen OUT_DIR [--full] [--pack PACK_FILE]
 //   Writes the demo asset tree below OUT_DIR; --full writes the full-size
 //   set; --pack also packs the tree into PACK_FILE.
+// orvex-datagen --nav-seeds DIR
+//   Writes the seeds of the navigation fuzz target into DIR.
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 #include <exception>
 
+#include <QDir>
+#include <QFile>
+
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/nav_seeds.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--nav-seeds")) {
+        QDir().mkpath(args[1]);
+        int n = 0;
+        for (const auto& [name, bytes] : orvex::datagen::nav_fuzz_seeds()) {
+            QFile f(QDir(args[1]).filePath(name));
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+                std::fprintf(stderr, "orvex-datagen: cannot write %s\n", qPrintable(f.fileName()));
+                return 1;
+            }
+            ++n;
+        }
+        std::printf("%d seeds\n", n);
+        return 0;
+    }
     orvex::datagen::Options opts;
     QString out, pack;
     for (int i = 0; i < args.size(); ++i) {

@@ -1,5 +1,6 @@
 // vavuvo-sim: the loopback game simulator as a program.
 //   vavuvo-sim --port N      (0 or no option: any free port)
+//              --assets PACK (an asset pack or loose tree: its zones stop walks)
 // Prints "vavuvo-sim listening on 127.0.0.1:<port>" once it listens, then
 // serves until it is ended. Demo account: user "demo", password "demo".
 #include <QCommandLineParser>
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     QCommandLineOption port_opt(QStringLiteral("port"), QStringLiteral("TCP port on 127.0.0.1 (0: any)."),
                                 QStringLiteral("N"), QStringLiteral("0"));
     parser.addOption(port_opt);
+    QCommandLineOption assets_opt(QStringLiteral("assets"),
+                                  QStringLiteral("Asset pack (or loose tree) whose zones stop walks at walls and water."),
+                                  QStringLiteral("PACK"));
+    parser.addOption(assets_opt);
     parser.process(app);
     bool ok = false;
     const uint port = parser.value(port_opt).toUInt(&ok);
@@ -24,7 +29,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vavuvo-sim: bad port: %s\n", qPrintable(parser.value(port_opt)));
         return 2;
     }
-    orvex::sim::GameSimulator sim;
+    orvex::sim::SimConfig config;
+    config.assets = parser.value(assets_opt);
+    orvex::sim::GameSimulator sim(config);
     if (!sim.listen(quint16(port))) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

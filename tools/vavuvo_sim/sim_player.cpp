@@ -95,30 +95,43 @@ double steady_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void place(SimPlayer& p, double x, double z, const SimPlayerRules::Send& send) {
-    ++p.walk_serial;  // a walk under way ends here
-    p.walking = false;
-    p.x = x;
-    p.z = z;
-    send("entity.teleport", bj::object{{"id", p.entity_id}, {"x", x}, {"y", 0.0}, {"z", z}});
-}
+QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// The town a return scroll and a respawn lead to.
+constexpr std::string_view HOME_PRESET = "jangan";
 
 }  // namespace
 
-std::optional<std::pair<double, double>> SimPlayerRules::preset_point(const QString& preset_id) {
-    static const std::pair<const char*, std::pair<double, double>> table[] = {
-        {"jangan", {9640.0, 1600.0}},     {"donwhang", {5330.0, 3000.0}},        {"hotan", {150.0, 100.0}},
-        {"samarkand", {-7700.0, 4200.0}}, {"constantinople", {-15950.0, 3850.0}},
-    };
-    for (const auto& [id, pt] : table)
-        if (preset_id == QLatin1String(id)) return pt;
-    return std::nullopt;
+const nav::TeleportPreset* SimPlayerRules::preset(const QString& preset_id) {
+    const QByteArray id = preset_id.toLatin1();
+    return nav::find_teleport_preset(std::string_view(id.constData(), std::size_t(id.size())));
 }
+
+double SimPlayerRules::ground(const SimPlayer& p, double x, double z) const {
+    const SimZone* zone = zones ? zones->zone(p.zone) : nullptr;
+    return zone ? zone->terrain(x, z) : 0.0;
+}
+
+namespace {
+
+// Puts the character on a teleport row's arrival point.
+void place(const SimPlayerRules& rules, SimPlayer& p, const nav::TeleportPreset& to,
+                  const SimPlayerRules::Send& send) {
+    ++p.walk_serial;  // a walk under way ends here
+    p.walking = false;
+    p.zone = text(to.zone);
+    p.x = to.x;
+    p.z = to.z;
+    send("entity.teleport", bj::object{{"id", p.entity_id}, {"x", p.x}, {"y", rules.ground(p, p.x, p.z)}, {"z", p.z}});
+}
+
+}  // namespace
 
 void SimPlayerRules::enter(SimPlayer& p, const bj::object& zone_init) {
     const bj::object* self = json::as_object(json::get(zone_init, k(wire::kSelf)));
     if (!self) return;
     p.entity_id = json::to_int(json::first_present(*self, wire::kSelfEntityId), 0);
+    p.zone = qtext_of(json::get(zone_init, "zoneId")).toLower();
     p.hp = json::to_int(json::first_present(*self, wire::kSelfHp), 1);
     p.max_hp = json::to_int(json::first_present(*self, wire::kSelfMaxHp), 1);
     p.mp = json::to_int(json::first_present(*self, wire::kSelfMp), 1);
@@ -150,25 +163,42 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
     if (type == QLatin1String("move.click")) {
         const auto tx = json::try_float(json::get(d, "x"));
         const auto tz = json::try_float(json::get(d, "z"));
-        if (!tx || !tz || p.hp <= 0) return std::nullopt;
+        if (!tx || !tz || p.hp <= 0 || !std::isfinite(*tx) || !std::isfinite(*tz)) return std::nullopt;
         settle(p);  // a new walk starts where the last one has got to
+        double ex = *tx, ez = *tz;
+        if (const SimZone* zone = zones ? zones->zone(p.zone) : nullptr) {
+            double sx = 0.0, sz = 0.0;
+            bool first = false;
+            if (zone->walk(p.x, p.z, ex, ez, sx, sz, first)) {
+                if (first) {
+                    ++p.walks_refused;
+                    p.walking = false;
+                    ++p.walk_serial;
+                    send("entity.stop", bj::object{{"id", p.entity_id}, {"x", p.x}, {"y", ground(p, p.x, p.z)}, {"z", p.z}});
+                    return std::nullopt;
+                }
+                ++p.walks_stopped;
+                ex = sx;
+                ez = sz;
+            }
+        }
         p.walking = true;
         p.walk_fx = p.x;
         p.walk_fz = p.z;
         p.walk_t0 = clock ? clock() : steady_seconds();
         p.walk_speed = move_speed;
-        p.walk_tx = *tx;
-        p.walk_tz = *tz;
+        p.walk_tx = ex;
+        p.walk_tz = ez;
         ++p.walk_serial;
-        send("entity.move", bj::object{{"id", p.entity_id}, {"fx", p.x}, {"fz", p.z}, {"tx", *tx}, {"tz", *tz},
+        send("entity.move", bj::object{{"id", p.entity_id}, {"fx", p.x}, {"fz", p.z}, {"tx", ex}, {"tz", ez},
                                        {"speed", move_speed}});
-        return dist(p.x, p.z, *tx, *tz) / move_speed;
+        return dist(p.x, p.z, ex, ez) / move_speed;
     }
     if (type == QLatin1String("move.stop")) {
         settle(p);
         p.walking = false;
         ++p.walk_serial;
-        send("entity.stop", bj::object{{"id", p.entity_id}, {"x", p.x}, {"z", p.z}});
+        send("entity.stop", bj::object{{"id", p.entity_id}, {"x", p.x}, {"y", ground(p, p.x, p.z)}, {"z", p.z}});
         return std::nullopt;
     }
     if (type == QLatin1String("inv.use")) {
@@ -183,8 +213,7 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
             if (p.mp >= p.max_mp) return std::nullopt;
             p.mp = std::min(p.max_mp, p.mp + MP_POTION);
         } else if (id.contains(QLatin1String("return"))) {
-            const auto pt = preset_point(QStringLiteral("jangan"));
-            place(p, pt->first, pt->second, send);
+            place(*this, p, *nav::find_teleport_preset(HOME_PRESET), send);
         } else {
             return std::nullopt;
         }
@@ -196,15 +225,14 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         return std::nullopt;
     }
     if (type == QLatin1String("taction.teleport")) {
-        if (const auto pt = preset_point(qtext_of(json::get(d, "presetId")))) place(p, pt->first, pt->second, send);
+        if (const auto* to = preset(qtext_of(json::get(d, "presetId")))) place(*this, p, *to, send);
         return std::nullopt;
     }
     if (type == QLatin1String("respawn.request")) {
         if (p.hp > 0) return std::nullopt;
         p.hp = p.max_hp;
         p.mp = p.max_mp;
-        const auto pt = preset_point(QStringLiteral("jangan"));
-        place(p, pt->first, pt->second, send);
+        place(*this, p, *nav::find_teleport_preset(HOME_PRESET), send);
         send_vitals(p, send);
         return std::nullopt;
     }
@@ -257,12 +285,12 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
     return std::nullopt;
 }
 
-void SimPlayerRules::arrive(SimPlayer& p, int serial, const Send& send) {
+void SimPlayerRules::arrive(SimPlayer& p, int serial, const Send& send) const {
     if (serial != p.walk_serial) return;  // a newer walk or a teleport replaced it
     p.walking = false;
     p.x = p.walk_tx;
     p.z = p.walk_tz;
-    send("entity.stop", bj::object{{"id", p.entity_id}, {"x", p.x}, {"z", p.z}});
+    send("entity.stop", bj::object{{"id", p.entity_id}, {"x", p.x}, {"y", ground(p, p.x, p.z)}, {"z", p.z}});
 }
 
 void SimPlayerRules::settle(SimPlayer& p) const {

@@ -9,13 +9,18 @@
 #include <QString>
 #include <boost/json.hpp>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
+
+#include "core/nav/nav_tables.h"
+#include "tools/vavuvo_sim/sim_zones.h"
 
 namespace orvex::sim {
 
 struct SimPlayer {
     qint64 entity_id = 0;
+    QString zone;  // the zone the character is in (its walls and water stop walks)
     double x = 0.0;
     double z = 0.0;
     qint64 hp = 0;
@@ -44,6 +49,8 @@ struct SimPlayer {
     double walk_tz = 0.0;
     int walk_serial = 0;
     int requests_refused = 0;  // storage requests that were not allowed
+    int walks_stopped = 0;     // walks that ended before their target
+    int walks_refused = 0;     // walks blocked from the first step
 };
 
 class SimPlayerRules {
@@ -54,21 +61,29 @@ public:
     double move_speed = 7.5;
     // Seconds on a steady clock (tests set their own).
     std::function<double()> clock;
+    // The zones whose blockers and deep water stop walks; without them (or
+    // in a zone they do not hold) walks are free.
+    std::shared_ptr<const SimZones> zones;
 
     // The character as it enters: from the "zone.init" data.
     static void enter(SimPlayer& p, const boost::json::object& zone_init);
     // Answers one request. A walk returns the seconds until arrival; the
-    // server then calls `arrive` with the walk's serial.
+    // server then calls `arrive` with the walk's serial. A walk ends at the
+    // last free point before a solid blocker or deep water; one blocked
+    // from its first step is refused ("entity.stop" where the character
+    // stands, no "entity.move").
     std::optional<double> handle(SimPlayer& p, const QString& type, const boost::json::value* d, const Send& send) const;
-    static void arrive(SimPlayer& p, int serial, const Send& send);
+    void arrive(SimPlayer& p, int serial, const Send& send) const;
+    // Ground height under the character's position in its zone (0 without data).
+    double ground(const SimPlayer& p, double x, double z) const;
     // New vitals from outside (a test hurting the character).
     static void set_vitals(SimPlayer& p, qint64 hp, qint64 mp, const Send& send);
 
     // Puts a walking character where its walk has brought it by now.
     void settle(SimPlayer& p) const;
 
-    // Arrival points of the quick teleports (preset id -> x, z).
-    static std::optional<std::pair<double, double>> preset_point(const QString& preset_id);
+    // The teleport row of a preset id (its zone and arrival point).
+    static const nav::TeleportPreset* preset(const QString& preset_id);
 };
 
 }  // namespace orvex::sim

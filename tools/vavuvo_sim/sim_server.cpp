@@ -38,6 +38,7 @@ SimServer::SimServer(SimConfig config, SimWorld world)
       world_(std::move(world)),
       ws_server_(QStringLiteral("vavuvo-sim"), QWebSocketServer::NonSecureMode) {
     if (config_.server_build.isEmpty()) config_.server_build = to_qstring(net::BUILD_VERSION);
+    rules_.zones = SimZones::load(config_.assets);
     connect(&tcp_, &QTcpServer::newConnection, this, &SimServer::on_tcp_connection);
     connect(&ws_server_, &QWebSocketServer::newConnection, this, &SimServer::on_ws_connection);
 }
@@ -334,7 +335,7 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
         QTimer::singleShot(int(std::lround(*secs * 1000.0)), c.socket.data(), [this, id, serial, sender] {
             auto it = connections_.find(id);
             if (it == connections_.end()) return;
-            SimPlayerRules::arrive(it->second.player, serial, sender);
+            rules_.arrive(it->second.player, serial, sender);
             publish_player(it->second);
         });
     }

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/world/wire_keys.h"
+#include "tools/datagen/demo_places.h"
 
 namespace orvex::sim {
 
@@ -72,7 +73,7 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     self[k(wire::kSelfMaxMp[0])] = 800;
     self[k(wire::kSelfGold)] = 125000;
     self[k(wire::kSelfSp)] = 340;
-    self[k(wire::kSelfPos)] = bj::object{{"x", 6434.5}, {"y", 0.0}, {"z", 1082.4}};
+    self[k(wire::kSelfPos)] = bj::object{{"x", demo::SPAWN.x}, {"y", 0.0}, {"z", demo::SPAWN.z}};
     // Items and NPCs of the demo game data, so the interface can show them.
     self[k(wire::kSelfInventory)] = bj::object{
         {k(wire::kInvBag), bj::array{bj::object{{"slot", 0}, {"itemId", "hp_potion_05"}, {"count", 30}},
@@ -87,19 +88,24 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     d["zoneId"] = "jangan";
     d["zoneName"] = "Jangan";
     d[k(wire::kSelf)] = std::move(self);
+    // The monsters on the training field beyond the river, the town NPCs
+    // and the storage keeper where the demo zone keeps them open.
+    const auto& m = demo::JANGAN_MONSTERS;
+    const auto& npc = demo::TOWN_NPCS;
     d[k(wire::kZoneEntities[0])] = bj::array{
-        entity(7001, "Mangyang", "monster", 6450.0, 1090.0, 320),
-        entity(7002, "Mangyang", "monster", 6462.5, 1101.0, 320),
-        entity(7003, "Tiger Girl", "unique", 6520.0, 1150.0, 52000),
-        entity(7100, "Potion Merchant Yu", "npc", 6440.0, 1070.0, 1, "npc_ch_potion"),
-        entity(7101, "Blacksmith Jin", "npc", 6428.0, 1066.0, 1, "npc_ch_smith"),
+        entity(7001, "Mangyang", "monster", m[0].x, m[0].z, 320),
+        entity(7002, "Mangyang", "monster", m[1].x, m[1].z, 320),
+        entity(7003, "Tiger Girl", "unique", m[2].x, m[2].z, 52000),
+        entity(7100, "Potion Merchant Yu", "npc", npc[0].x, npc[0].z, 1, "npc_ch_potion"),
+        entity(7101, "Blacksmith Jin", "npc", npc[1].x, npc[1].z, 1, "npc_ch_smith"),
+        entity(7102, "Storage-Keeper Wangu", "npc", npc[2].x, npc[2].z, 1, "npc_ch_warehouse"),
     };
     for (const auto& e : extra_entities) d[k(wire::kZoneEntities[0])].as_array().push_back(e);
     return d;
 }
 
 bj::object SimWorld::world_ready_for(const bj::object&) const {
-    return bj::object{{"hp", 1200}, {"mp", 800}, {"pos", bj::object{{"x", 6434.5}, {"y", 0.0}, {"z", 1082.4}}},
+    return bj::object{{"hp", 1200}, {"mp", 800}, {"pos", bj::object{{"x", demo::SPAWN.x}, {"y", 0.0}, {"z", demo::SPAWN.z}}},
                       {"resumed", false}};
 }
 

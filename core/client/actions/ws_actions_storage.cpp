@@ -175,7 +175,7 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
             co_return true;
         }
         std::vector<std::pair<double, double>> route;
-        if (path_finder) route = path_finder(stats.position.x, stats.position.z, k.wx, k.wz, stats.position.y);
+        if (path_finder) route = co_await path_finder(stats.position.x, stats.position.z, k.wx, k.wz, stats.position.y);
         std::erase_if(route, [](const auto& p) { return !actions::finite(p.first, p.second); });
         // A walk is announced only once its first step left.
         if (route.size() > 1) {

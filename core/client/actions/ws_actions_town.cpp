@@ -8,6 +8,7 @@
 #include "core/json/json_read.h"
 #include "core/client/item_records.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/nav/nav_grid.h"
 #include "core/async/task_wait.h"
 #include "core/world/qjson.h"
 
@@ -66,16 +67,6 @@ constexpr RoleWords ROLE_KEYWORDS[] = {
     {"stable", {"stable", "stableman", "horse"}},
     {"smith", {"blacksmith", "weapon trader", "smith"}},
 };
-
-// The navigation zone of a ground position by x alone (the world's regions
-// run west to east).
-QString zone_by_x(double x) {
-    if (x >= 6800.0) return QStringLiteral("jangan");
-    if (x >= 2160.0) return QStringLiteral("donwhang");
-    if (x >= -4320.0) return QStringLiteral("hotan");
-    if (x >= -13536.0) return QStringLiteral("samarkand");
-    return QStringLiteral("europe");
-}
 
 const QString& return_not_sent() {
     static const QString line =
@@ -207,7 +198,7 @@ void VavUvoWsClient::return_to_town(const QString& method) {
         const double pz = stats.position.z;
         try {
             if (std::isfinite(px) && std::isfinite(pz)) {
-                const QString key = zone_for_coords ? zone_for_coords(px, pz) : zone_by_x(px);
+                const QString key = zone_for_coords ? zone_for_coords(px, pz) : nav::zone_by_x(px);
                 for (const auto& [word, preset] : TOWN_MAP)
                     if (key == latin(word)) town_id = latin(preset);
             }

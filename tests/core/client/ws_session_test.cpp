@@ -18,6 +18,7 @@
 #include "core/net/ws_loop.h"
 #include "tests/core/client/sim_player_fixture.h"
 #include "tests/test_support.h"
+#include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
 namespace orvex {
@@ -57,7 +58,7 @@ TEST_F(WsSessionTest, WorldEntrySendsTheExactFramesAndWalksTheStates) {
         QStringLiteral(R"([TX] Giden paket [auth]: {"t": "auth", "d": {"ticket": "***", "proto": 10, "client": "godot", "build": "2026.10.29-p9h364"}})"),
         QStringLiteral("[+] Oturum Doğrulandı (auth.ok)! Oyun dünyası yükleniyor..."),
         QStringLiteral("[+] Harita Yüklendi: Jangan [jangan] (zone.init). Dünya yükleniyor..."),
-        QStringLiteral("[+] Karakter Dünyada! (İlk giriş) HP:1200 MP:800 Konum: x=6434.5 z=1082.4"),
+        QStringLiteral("[+] Karakter Dünyada! (İlk giriş) HP:1200 MP:800 Konum: x=9653.2 z=1628.0"),
         QStringLiteral(R"([TX] Giden paket [world.ready]: {"t": "world.ready", "d": {"zone": "jangan", "loadMs": 500}})"),
         QStringLiteral("[+] Karakter Oyunda! (world.activate, sunucu yüklenme: 120ms)"),
         QStringLiteral(R"([TX] Giden paket [inv.autostack]: {"t": "inv.autostack", "d": {}})"),
@@ -67,10 +68,10 @@ TEST_F(WsSessionTest, WorldEntrySendsTheExactFramesAndWalksTheStates) {
 
     EXPECT_EQ(p.ws->zone_id, QStringLiteral("jangan"));
     EXPECT_EQ(p.ws->stats.current_hp, 1200);
-    EXPECT_DOUBLE_EQ(p.ws->stats.position.z, 1082.4);
+    EXPECT_DOUBLE_EQ(p.ws->stats.position.z, 1628.0);
     EXPECT_EQ(p.zones, QStringList{QStringLiteral("Jangan")});
     // The zone's objects and the character's bag came through the world model.
-    EXPECT_EQ(p.ws->entities.size(), 5u);
+    EXPECT_EQ(p.ws->entities.size(), 6u);
     EXPECT_EQ(p.ws->stats.name, QStringLiteral("Ayla"));
     const bj::value* bag = json::get(p.ws->inventory, "bag");
     ASSERT_TRUE(bag && bag->is_array());
@@ -473,7 +474,7 @@ TEST_F(WsSessionTest, ThePositionIsKnownFromTheZoneEntry) {
     p.start();
     ASSERT_TRUE(p.in_world());
     ASSERT_TRUE(at_zone_entry.has_value());
-    EXPECT_EQ(*at_zone_entry, (Vector3{6434.5, 0.0, 1082.4}));
+    EXPECT_EQ(*at_zone_entry, (Vector3{demo::SPAWN.x, 0.0, demo::SPAWN.z}));
 }
 
 // A world-entry step that cannot complete ends the session as a drop, so

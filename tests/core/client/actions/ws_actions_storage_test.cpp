@@ -22,6 +22,11 @@ Entity keeper(qint64 id, const char* type, const char* name, const char* model, 
     return e;
 }
 
+// A route finder's answer, as the awaitable hook gives it.
+Task<std::vector<std::pair<double, double>>> fixed_route(std::vector<std::pair<double, double>> route) {
+    co_return route;
+}
+
 std::vector<QString> types(const std::vector<test::SentFrame>& f) {
     std::vector<QString> out;
     for (const auto& x : f) out.push_back(x.type);
@@ -170,7 +175,7 @@ TEST_F(Storage, StraightWalkArrives) {
 TEST_F(Storage, RouteWalkLeavesTheRouteOnceInRange) {
     h.ws->stats.position = Vector3{200, 0, 100};
     const std::vector<std::pair<double, double>> route = {{150.004, 100}, {110, 100}, {105, 100}, {102, 100}, {100, 100}};
-    h.ws->path_finder = [&](double, double, double, double, double) { return route; };
+    h.ws->path_finder = [&](double, double, double, double, double) { return fixed_route(route); };
     int step = 0;
     h.on_pause = [&](double) {
         const auto& [x, z] = route[std::size_t(std::min(step++, 4))];

@@ -8,24 +8,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "fuzz/dispatcher_harness.h"
+#include "tests/test_support.h"
 
 namespace orvex {
 namespace {
 
-QString source_dir() {
-    const QByteArray env = qgetenv("ORVEX_SOURCE_DIR");
-    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-    // This file lies in tests/core/client/dispatch below the source root.
-    QDir d = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir();
-    d.cd(QStringLiteral("../../../.."));
-    return d.absolutePath();
-}
-
 int replay_dir(const QString& rel) {
-    QDir dir(source_dir() + QLatin1Char('/') + rel);
+    QDir dir(test::source_dir() + QLatin1Char('/') + rel);
     int n = 0;
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));

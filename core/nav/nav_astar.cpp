@@ -1,0 +1,324 @@
+// The weighted grid A* search: a square grid anchored at the start, eight
+// neighbours per node, steps checked for height and blockers at the node
+// and at two points between, diagonals also at both corner cells.
+//
+// The search data live per call: one open-addressing table of nodes keyed
+// by the packed (gx, gz), kept per thread and reset by a generation stamp,
+// and a binary heap ordered by (f, g, gx, gz), so the order of pops is a
+// property of the entries and not of the heap. Floors and blocker answers
+// of nodes are sampled once per search; a corner cell's blocker answer is
+// cached, but its height is judged for each step on its own.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/nav/nav_mesh.h"
+#include "core/nav/nav_view.h"
+
+namespace orvex {
+
+namespace {
+
+struct Tier {
+    double step;
+    double h_weight;
+    std::int64_t max_iter;
+};
+Tier tier_of(double dist_total) {
+    if (dist_total <= 500.0) return {1.8, 1.25, 25000};
+    if (dist_total <= 1600.0) return {2.4, 1.5, 35000};
+    return {3.6, 1.75, 45000};
+}
+
+struct Neighbour {
+    int dx, dz;
+    double cost_mult;
+};
+constexpr std::array<Neighbour, 8> NEIGHBOURS = {{
+    {1, 0, 1.0},
+    {-1, 0, 1.0},
+    {0, 1, 1.0},
+    {0, -1, 1.0},
+    {1, 1, 1.4142},
+    {1, -1, 1.4142},
+    {-1, 1, 1.4142},
+    {-1, -1, 1.4142},
+}};
+
+constexpr double NO_G = 1e18;
+constexpr double PARTIAL_MIN_PROGRESS = 20.0;
+constexpr std::uint32_t NONE = 0xFFFFFFFFu;
+constexpr std::int64_t CLOCK_EVERY = 128;  // passes between two clock reads
+
+// One grid node's search data.
+struct Node {
+    std::int32_t gx = 0;
+    std::int32_t gz = 0;
+    double g = NO_G;
+    double floor_y = 0.0;
+    std::uint32_t parent = NONE;
+    bool has_floor = false;
+    bool blocked_known = false;
+    bool blocked = false;
+    bool closed = false;
+};
+
+// The node table of one search, reused by the searches of one thread.
+class NodeTable {
+public:
+    void reset() {
+        nodes_.clear();
+        if (++stamp_ == 0) {  // after 2^32 searches: wipe once
+            for (Slot& s : slots_) s.stamp = 0;
+            stamp_ = 1;
+        }
+        if (slots_.empty()) rehash(1u << 12);
+    }
+    // The index of (gx, gz), created when new.
+    std::uint32_t get(std::int32_t gx, std::int32_t gz) {
+        const std::uint64_t key = pack(gx, gz);
+        for (std::size_t i = home(key);; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (s.stamp != stamp_) {
+                if ((nodes_.size() + 1) * 2 > slots_.size()) {
+                    rehash(slots_.size() * 2);
+                    return get(gx, gz);
+                }
+                s.stamp = stamp_;
+                s.key = key;
+                s.idx = std::uint32_t(nodes_.size());
+                Node& n = nodes_.emplace_back();
+                n.gx = gx;
+                n.gz = gz;
+                return s.idx;
+            }
+            if (s.key == key) return s.idx;
+        }
+    }
+    Node& operator[](std::uint32_t i) { return nodes_[i]; }
+    std::size_t size() const { return nodes_.size(); }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t stamp = 0;
+        std::uint32_t idx = 0;
+    };
+    static std::uint64_t pack(std::int32_t gx, std::int32_t gz) {
+        return std::uint64_t(std::uint32_t(gx)) << 32 | std::uint32_t(gz);
+    }
+    std::size_t home(std::uint64_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> shift_) & mask_; }
+    void rehash(std::size_t n) {
+        slots_.assign(n, Slot{});
+        mask_ = n - 1;
+        shift_ = 64;
+        for (std::size_t m = n; m > 1; m >>= 1) --shift_;
+        // Stamp 0 marks a free slot; the live stamp is never 0.
+        for (std::uint32_t i = 0; i < nodes_.size(); ++i) {
+            const std::uint64_t key = pack(nodes_[i].gx, nodes_[i].gz);
+            std::size_t j = home(key);
+            while (slots_[j].stamp == stamp_) j = (j + 1) & mask_;
+            slots_[j] = {key, stamp_, i};
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<Node> nodes_;
+    std::size_t mask_ = 0;
+    unsigned shift_ = 64;
+    std::uint32_t stamp_ = 0;
+};
+
+struct Entry {
+    double f;
+    double g;
+    std::int32_t gx;
+    std::int32_t gz;
+    std::uint32_t idx;
+};
+// std::push_heap keeps the largest on top: "later" entries compare less.
+struct PopsLater {
+    bool operator()(const Entry& a, const Entry& b) const {
+        if (a.f != b.f) return a.f > b.f;
+        if (a.g != b.g) return a.g > b.g;
+        if (a.gx != b.gx) return a.gx > b.gx;
+        return a.gz > b.gz;
+    }
+};
+
+struct SearchData {
+    NodeTable nodes;
+    std::vector<Entry> heap;
+};
+
+SearchData& thread_search_data() {
+    thread_local SearchData data;
+    return data;
+}
+
+}  // namespace
+
+AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, double pad, double budget_s,
+                           NavSearchStats* stats) {
+    const std::int64_t probes_before = probes;
+    std::int64_t clock_reads = 1;
+    const double t0 = tuning().now();
+    const auto [sx, sz] = start;
+    const auto [ex, ez] = end;
+    const double start_y = floor(sx, sz, std::nullopt);
+    const Tier tier = tier_of(dist_total);
+    const double step = tier.step;
+    const auto to_world = [&](std::int32_t gx, std::int32_t gz) { return NavPoint{sx + gx * step, sz + gz * step}; };
+    // Bounded points: these fit 32 bits by far.
+    const auto goal_gx = std::int32_t(std::nearbyint((ex - sx) / step));
+    const auto goal_gz = std::int32_t(std::nearbyint((ez - sz) / step));
+    const double init_h = std::hypot(double(goal_gx), double(goal_gz)) * step;
+
+    SearchData& sd = thread_search_data();
+    NodeTable& nodes = sd.nodes;
+    std::vector<Entry>& heap = sd.heap;
+    nodes.reset();
+    heap.clear();
+    const std::uint32_t start_idx = nodes.get(0, 0);
+    nodes[start_idx].g = 0.0;
+    nodes[start_idx].floor_y = start_y;
+    nodes[start_idx].has_floor = true;
+    heap.push_back({init_h, 0.0, 0, 0, start_idx});
+
+    std::int64_t iters = 0, skipped = 0, closed_count = 0;
+    std::uint32_t found = NONE;
+    std::uint32_t best = start_idx;
+    double best_h = init_h;
+
+    // The floor of a node, sampled once (with the first reference that asks).
+    const auto node_floor = [&](std::uint32_t i, double ref) {
+        Node& n = nodes[i];
+        if (!n.has_floor) {
+            const auto [wx, wz] = to_world(n.gx, n.gz);
+            const double y = floor(wx, wz, ref);
+            Node& m = nodes[i];
+            m.floor_y = y;
+            m.has_floor = true;
+        }
+        return nodes[i].floor_y;
+    };
+    // The blocker answer of a node, asked once.
+    const auto node_blocked = [&](std::uint32_t i, double y) {
+        Node& n = nodes[i];
+        if (!n.blocked_known) {
+            const auto [wx, wz] = to_world(n.gx, n.gz);
+            const bool b = blocked(wx, wz, y, pad);
+            Node& m = nodes[i];
+            m.blocked = b;
+            m.blocked_known = true;
+        }
+        return nodes[i].blocked;
+    };
+
+    while (!heap.empty() && iters < tier.max_iter) {
+        ++iters;
+        if ((iters & (CLOCK_EVERY - 1)) == 0) {
+            ++clock_reads;
+            if (tuning().now() - t0 > budget_s || stop_requested()) break;
+        }
+        std::pop_heap(heap.begin(), heap.end(), PopsLater{});
+        const Entry cur = heap.back();
+        heap.pop_back();
+        if (nodes[cur.idx].closed) {
+            ++skipped;
+            continue;
+        }
+        if (std::abs(cur.gx - goal_gx) <= 1 && std::abs(cur.gz - goal_gz) <= 1) {
+            found = cur.idx;
+            break;
+        }
+        nodes[cur.idx].closed = true;
+        ++closed_count;
+        const auto [cur_wx, cur_wz] = to_world(cur.gx, cur.gz);
+        const double cur_y = nodes[cur.idx].has_floor ? nodes[cur.idx].floor_y : start_y;
+
+        for (const Neighbour& nb : NEIGHBOURS) {
+            const std::int32_t ngx = cur.gx + nb.dx, ngz = cur.gz + nb.dz;
+            const std::uint32_t ni = nodes.get(ngx, ngz);
+            if (nodes[ni].closed) continue;
+            const auto [wx, wz] = to_world(ngx, ngz);
+            const double nxt_y = node_floor(ni, cur_y);
+            const double seg_dist = step * nb.cost_mult;
+            const double max_step_dy = std::max(2.6, seg_dist * 1.45);
+            if (std::abs(nxt_y - cur_y) > max_step_dy) continue;
+            if (node_blocked(ni, nxt_y)) continue;
+            const double mx1 = cur_wx + (wx - cur_wx) * 0.333, mz1 = cur_wz + (wz - cur_wz) * 0.333;
+            const double my1 = floor(mx1, mz1, cur_y);
+            if (std::abs(my1 - cur_y) > max_step_dy || blocked(mx1, mz1, my1, pad)) continue;
+            const double mx2 = cur_wx + (wx - cur_wx) * 0.667, mz2 = cur_wz + (wz - cur_wz) * 0.667;
+            const double my2 = floor(mx2, mz2, my1);
+            if (std::abs(my2 - my1) > max_step_dy || std::abs(nxt_y - my2) > max_step_dy ||
+                blocked(mx2, mz2, my2, pad))
+                continue;
+            if (nb.dx != 0 && nb.dz != 0) {
+                // Both corners are looked at before either refuses the step.
+                bool refused = false;
+                for (const auto& [cgx, cgz] : {std::pair{cur.gx + nb.dx, cur.gz}, std::pair{cur.gx, cur.gz + nb.dz}}) {
+                    const std::uint32_t ci = nodes.get(cgx, cgz);
+                    const double cy = node_floor(ci, cur_y);
+                    if (std::abs(cy - cur_y) > max_step_dy)
+                        refused = true;  // out of reach from this node only
+                    else if (node_blocked(ci, cy))
+                        refused = true;
+                }
+                if (refused) continue;
+            }
+            const double tentative_g = cur.g + step * nb.cost_mult;
+            if (tentative_g < nodes[ni].g) {
+                Node& n = nodes[ni];
+                n.parent = cur.idx;
+                n.g = tentative_g;
+                const double h = std::hypot(double(goal_gx - ngx), double(goal_gz - ngz)) * step;
+                if (h < best_h) {
+                    best_h = h;
+                    best = ni;
+                }
+                heap.push_back({tentative_g + h * tier.h_weight, tentative_g, ngx, ngz, ni});
+                std::push_heap(heap.begin(), heap.end(), PopsLater{});
+            }
+        }
+    }
+
+    AstarResult out;
+    out.closed = closed_count;
+    const auto chain_to = [&](std::uint32_t target) {
+        AstarChain c{sx, sz, start_y, pad, {}};
+        for (std::uint32_t i = target; nodes[i].parent != NONE; i = nodes[i].parent)
+            c.nodes.push_back(to_world(nodes[i].gx, nodes[i].gz));
+        std::reverse(c.nodes.begin(), c.nodes.end());
+        return c;
+    };
+    const auto t_smooth = std::chrono::steady_clock::now();
+    if (found != NONE)
+        out.path = reconstruct_and_smooth(chain_to(found), NavPoint{ex, ez});
+    else if (best != start_idx && init_h - best_h >= PARTIAL_MIN_PROGRESS)
+        out.partial = reconstruct_and_smooth(chain_to(best), std::nullopt);
+    if (stats) {
+        stats->smooth_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t_smooth).count();
+        stats->passes += iters;
+        stats->skipped += skipped;
+        stats->closed += closed_count;
+        stats->probes += probes - probes_before;
+        stats->clock_reads += clock_reads;
+        ++stats->searches;
+    }
+    return out;
+}
+
+AstarResult ZuvNavMesh::_run_astar(NavPoint start, NavPoint end, double dist_total, double pad,
+                                   std::optional<double> time_budget_s, NavSearchStats* stats) const {
+    NavView view(*this, snapshot());
+    if (!nav_point_ok(start.first, start.second) || !nav_point_ok(end.first, end.second) || !std::isfinite(dist_total))
+        return {};
+    return view.astar(start, end, dist_total, pad, time_budget_s ? *time_budget_s : view.tuning().astar_budget_s, stats);
+}
+
+}  // namespace orvex

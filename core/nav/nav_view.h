@@ -1,0 +1,155 @@
+#pragma once
+
+// Inside the navigation store: the snapshot it publishes and the pinned
+// view through which every probing operation reads the zones.
+//
+// A snapshot never changes once published; any number of threads read it.
+// A view belongs to one operation on one thread: it holds its snapshot
+// (and any zone it had to load) until the operation ends, caches the zone
+// of the last probe's sector, and counts its probes. Nothing in it is
+// shared, so concurrent searches do not meet.
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <utility>
+#include <vector>
+
+#include "core/nav/nav_grid.h"
+#include "core/nav/nav_mesh.h"
+#include "core/nav/nav_tables.h"
+#include "core/nav/zone_nav_data.h"
+
+namespace orvex {
+
+// Positions farther out than this (or not finite) are refused where they
+// enter the store: no zone there, and never an integer conversion.
+inline constexpr double NAV_COORD_LIMIT = 1'000'000.0;
+inline bool nav_point_ok(double x, double z) { return std::abs(x) <= NAV_COORD_LIMIT && std::abs(z) <= NAV_COORD_LIMIT; }
+
+class NavSnapshot {
+public:
+    // What the zone look-up of a position answers: the current zone, or
+    // a region by the x rule (1 + its index in nav::REGION_KEYS).
+    enum Pick : int { CURRENT = 0, PICKS = 1 + int(nav::REGION_KEYS.size()) };
+    enum class State : std::uint8_t { unknown, none, loaded };
+    struct Slot {
+        State state = State::unknown;
+        const ZoneNavData* zone = nullptr;
+    };
+    struct Entry {
+        QString key;
+        std::shared_ptr<const ZoneNavData> zone;
+    };
+
+    QString current;
+    std::vector<Entry> zones;     // loaded, at most two
+    std::vector<QString> no_data; // no folder, or the build failed
+    std::shared_ptr<const NavTuning> tuning;
+
+    // Derived by finish(), read by the look-ups.
+    const nav::ZoneSectorBounds* current_bounds = nullptr;
+    bool current_instance = false;
+    std::array<Slot, PICKS> slots{};
+
+    // Recomputes the derived fields; call after every change.
+    void finish();
+
+    std::shared_ptr<const ZoneNavData> loaded(QStringView key) const;
+    bool known_none(QStringView key) const;
+    Slot slot_of(QStringView key) const;
+    QString key_of(int pick) const;
+
+    // The zone look-up of a position. Coordinates that are not finite or
+    // lie beyond NAV_COORD_LIMIT skip the sector test.
+    int pick(double x, double z) const;
+    QString zone_for_coords(double x, double z) const { return key_of(pick(x, z)); }
+    QString zone_for_sector(int gx, int gz) const;
+    // Whether every point of the sector gets the same pick (a border of the
+    // x rule or of the instance square inside it, with a metre of slack
+    // against rounding at sector edges, makes it mixed).
+    bool sector_uniform(nav::SectorKey sk) const;
+};
+
+// A search's node chain as its waypoints are built from it.
+struct AstarChain {
+    double sx = 0.0;  // the start point
+    double sz = 0.0;
+    double start_y = 0.0;  // the floor at the start
+    double pad = 0.0;      // the search's clearance
+    // World points of the nodes from the first step after the start up to
+    // the target, in walking order.
+    std::vector<NavPoint> nodes;
+};
+
+class NavView {
+public:
+    NavView(const ZuvNavMesh& mesh, std::shared_ptr<const NavSnapshot> snap, std::stop_token stop = {});
+
+    const NavSnapshot& snap() const noexcept { return *snap_; }
+    const NavTuning& tuning() const noexcept { return *snap_->tuning; }
+    bool stop_requested() const noexcept { return stop_.stop_requested(); }
+
+    // The zone holding a point; null where there are no data (also for a
+    // refused point). A zone the snapshot does not know is asked of the
+    // store once and held by the view.
+    const ZoneNavData* zone_at(double x, double z) {
+        if (!nav_point_ok(x, z)) return nullptr;
+        const std::int64_t sector = nav::pack_sector(nav::sector_of(x, z));
+        if (sector == last_sector_) return last_zone_;
+        return zone_at_slow(x, z, sector);
+    }
+    // The zone of a key, with the same rules.
+    const ZoneNavData* zone_named(const QString& key);
+    const ZoneNavData* zone_of_pick(int pick);
+
+    double floor(double x, double z, std::optional<double> ref) {
+        ++probes;
+        const ZoneNavData* zd = zone_at(x, z);
+        return zd ? zd->sample_floor_y(x, z, ref) : 0.0;
+    }
+    bool blocked(double x, double z, std::optional<double> y, double pad) {
+        ++probes;
+        const ZoneNavData* zd = zone_at(x, z);
+        return zd && zd->is_blocked(x, z, y, pad);
+    }
+    double terrain(double x, double z) {
+        const ZoneNavData* zd = zone_at(x, z);
+        return zd ? zd->terrain_at(x, z) : 0.0;
+    }
+
+    // ---- The probing operations (nav_queries.cpp)
+    bool is_point_open(double x, double z, std::optional<double> y, double pad);
+    NavPoint nearest_free(double x, double z, std::optional<double> y, double pad, double max_r);
+    bool line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y, double pad);
+    NavPoint escape_enclosure(NavPoint pt, NavPoint towards, std::optional<double> y, double pad);
+    // ---- The search (nav_astar.cpp) and its waypoints (nav_path.cpp)
+    AstarResult astar(NavPoint start, NavPoint end, double dist_total, double pad, double budget_s,
+                      NavSearchStats* stats);
+    NavRoute reconstruct_and_smooth(const AstarChain& chain, std::optional<NavPoint> exact_end);
+
+    std::int64_t probes = 0;
+
+private:
+    const ZoneNavData* zone_at_slow(double x, double z, std::int64_t sector);
+    const ZoneNavData* learn(const QString& key);
+
+    const ZuvNavMesh& mesh_;
+    std::shared_ptr<const NavSnapshot> snap_;
+    std::array<NavSnapshot::Slot, NavSnapshot::PICKS> slots_;
+    // Zones this view asked the store for (key, zone or null).
+    std::vector<std::pair<QString, std::shared_ptr<const ZoneNavData>>> learned_;
+    std::stop_token stop_;
+    // The last uniform sector seen and its zone. No packed sector key
+    // equals the sentinel (sectors of bounded coordinates are small).
+    std::int64_t last_sector_ = std::numeric_limits<std::int64_t>::min();
+    const ZoneNavData* last_zone_ = nullptr;
+};
+
+}  // namespace orvex

@@ -1,0 +1,239 @@
+// Loading a zone: heights, water, then the navigation file (surfaces,
+// shores, blockers with their cell and sector indexes).
+
+#include "core/nav/zone_nav_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "core/errors.h"
+#include "core/json/json_read.h"
+#include "core/nav/le_reader.h"
+#include "core/text.h"
+
+namespace orvex {
+
+namespace {
+
+namespace bj = boost::json;
+
+constexpr std::uint32_t HEIGHTS_MAGIC = 1179143501;  // "MMHF"
+constexpr std::uint32_t NAV_MAGIC = 1447972173;      // "MMNV"
+constexpr std::uint64_t NAV_HEADER = 16;
+constexpr std::uint64_t BLOCKER_RECORD = 40;
+constexpr std::uint64_t HEIGHTS_HEADER = 32;
+
+// A blocker band bound that the file marks as not given.
+constexpr double BAND_OPEN = 1000000000.0;
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+// One kept blocker's filing ranges, computed once from its double-precision
+// extents.
+struct Filing {
+    std::int64_t cx0, cx1, cz0, cz1;
+    std::int64_t gx0, gx1, gz0, gz1;
+};
+
+}  // namespace
+
+ZoneNavData::ZoneNavData(QString key, QString dir, const ZoneFileSource& source)
+    : zone_key(std::move(key)), zone_dir(std::move(dir)) {
+    _load(source);
+    if (skipped_blockers > 0 || skipped_triangles > 0 || skipped_water > 0)
+        text::print_line("[NAV_MESH] '" + utf8(zone_key) + "': bozuk kayıtlar atlandı (" +
+                         std::to_string(skipped_blockers) + " engel, " + std::to_string(skipped_triangles) +
+                         " yüzey üçgeni, " + std::to_string(skipped_water) + " su alanı).");
+}
+
+void ZoneNavData::_load(const ZoneFileSource& source) {
+    _load_heights(source);
+    _load_water(source);
+    _load_navigation(source);
+}
+
+void ZoneNavData::_load_heights(const ZoneFileSource& source) {
+    try {
+        auto bytes = source.read_bytes(zone_folder(zone_key) + QStringLiteral("/heights.bin"));
+        if (!bytes || std::uint64_t(bytes->size()) < HEIGHTS_HEADER) return;
+        const nav::LeReader r(bytes->constData(), std::uint64_t(bytes->size()));
+        if (r.u32_at(0) != HEIGHTS_MAGIC) return;
+        const std::uint32_t cell = r.u32_at(16), cols = r.u32_at(20), rows = r.u32_at(24);
+        if (cols == 0 || rows == 0) return;
+        _h_ox = double(r.i32_at(8));
+        _h_oz = double(r.i32_at(12));
+        _h_cell = double(std::max<std::uint32_t>(1, cell));
+        _h_cols = cols;
+        _h_rows = rows;
+        _h_raw = HeightSamples(std::move(*bytes), HEIGHTS_HEADER);
+        _h_row_len = std::uint64_t(cols) + 1;
+        _h_samples = _h_raw.size() / 4;
+    } catch (const std::exception& e) {
+        text::print_line("[NAV_MESH] heights.bin okuma hatası (" + utf8(zone_key) + "): ", e.what());
+    }
+}
+
+void ZoneNavData::_load_water(const ZoneFileSource& source) {
+    try {
+        const auto v = source.read_json(zone_folder(zone_key) + QStringLiteral("/move.json"));
+        if (!v || !v->is_object()) return;
+        const bj::value* water = v->get_object().if_contains("water");
+        if (!water) return;
+        // A text or an object walks as texts: nothing of the right shape.
+        if (water->is_string() || water->is_object()) return;
+        if (!water->is_array()) throw ConversionError("\"water\" is not a list");
+        for (const bj::value& el : water->get_array()) {
+            if (!el.is_array() || el.get_array().size() < 5) continue;
+            const bj::array& a = el.get_array();
+            double f[5];
+            for (int i = 0; i < 5; ++i) {
+                f[i] = json::to_float(a[std::size_t(i)]);
+                if (!std::isfinite(f[i])) throw ConversionError("could not convert to float: " + json::text_of(&a[std::size_t(i)]));
+            }
+            _water_rects.push_back({f[0], f[1], f[2], f[3], f[4]});
+        }
+    } catch (const std::exception& e) {
+        text::print_line("[NAV_MESH] move.json okuma hatası (" + utf8(zone_key) + "): ", e.what());
+    }
+}
+
+void ZoneNavData::_load_navigation(const ZoneFileSource& source) {
+    const auto read = [&](const QString& name) -> std::optional<QByteArray> {
+        try {
+            return source.read_bytes(zone_folder(zone_key) + QLatin1Char('/') + name);
+        } catch (const std::exception& e) {
+            throw DataError(utf8(name) + ": " + e.what());
+        }
+    };
+    QString name = QStringLiteral("nav_p8.bin");
+    std::optional<QByteArray> content = read(name);
+    if (!content) {
+        name = QStringLiteral("nav.bin");
+        content = read(name);
+    }
+    if (!content || std::uint64_t(content->size()) < NAV_HEADER) return;
+    const nav::LeReader raw(content->constData(), std::uint64_t(content->size()));
+    if (raw.u32_at(0) != NAV_MAGIC) return;
+    const std::uint64_t nb = raw.u32_at(8), ns = raw.u32_at(12);
+    const std::uint64_t surf_off = NAV_HEADER + BLOCKER_RECORD * nb;
+    if (ns > 0 && surf_off < raw.size()) _parse_reachable_surfaces(raw, surf_off, ns);
+    if (!_water_rects.empty() && !_h_raw.empty()) _build_water_shores();
+    _read_blockers(raw, name, nb);
+}
+
+void ZoneNavData::_read_blockers(const nav::LeReader& raw, const QString& file, std::uint64_t nb) {
+    const std::uint64_t end = std::min<std::uint64_t>(raw.size(), NAV_HEADER + BLOCKER_RECORD * nb);
+    const std::uint64_t whole = (end - NAV_HEADER) / BLOCKER_RECORD;
+    if ((end - NAV_HEADER) % BLOCKER_RECORD != 0)
+        throw DataError(utf8(file) + ": blocker table ends inside record " + std::to_string(whole) + " (byte " +
+                        std::to_string(NAV_HEADER + BLOCKER_RECORD * whole) + ")");
+    const bool has_h = !_h_raw.empty();
+    std::vector<Filing> filings;
+    std::uint64_t index_entries = 0;
+    for (std::uint64_t i = 0; i < whole; ++i) {
+        const std::uint64_t off = NAV_HEADER + BLOCKER_RECORD * i;
+        const double x = raw.f32_at(off), z = raw.f32_at(off + 4), rot = raw.f32_at(off + 8);
+        const std::int32_t word = raw.i32_at(off + 12);
+        const double hx = raw.f32_at(off + 16), hz = raw.f32_at(off + 20);
+        double min_y = raw.f32_at(off + 32), max_y = raw.f32_at(off + 36);
+
+        // Damaged: values that no floor or clamp can take.
+        if (!std::isfinite(x) || !std::isfinite(z) || !std::isfinite(rot) || !std::isfinite(hx) || !std::isfinite(hz) ||
+            hx < 0.0 || hz < 0.0 || std::abs(x) > nav::COORD_LIMIT || std::abs(z) > nav::COORD_LIMIT) {
+            ++skipped_blockers;
+            continue;
+        }
+        if ((hx <= 0.01 && hz <= 0.01) || hx > 2500.0 || hz > 2500.0) continue;
+        const int kind = word & 255;
+        const int flag = (word >> 8) & 255;
+        if (!(flag & 1)) min_y = -BAND_OPEN;
+        if (!(flag & 2)) max_y = BAND_OPEN;
+        if (has_h && flag != 0) {
+            const double ty = terrain_at(x, z);
+            const double* sy = _surf_grid.find(
+                nav::surf_key(nav::floor_index(x / SURF_CELL_SIZE), nav::floor_index(z / SURF_CELL_SIZE)));
+            bool on_ground = min_y <= ty + 2.2 && max_y >= ty - 0.55;
+            const bool on_surf = sy && min_y <= *sy + 2.0 && max_y >= *sy - 0.05;
+            if (sy && max_y < *sy - 0.1) {
+                const bool is_curtain = std::min(hx, hz) <= 0.25 && max_y < ty - 0.1;
+                const bool is_canyon_pier = min_y < ty - 2.5 || *sy - ty > 15.0;
+                if (is_curtain || is_canyon_pier) on_ground = false;
+            }
+            if (!on_ground && !on_surf) continue;
+        }
+        const double c = std::cos(rot), s = std::sin(rot);
+        double ahx = hx, ahz = hx;
+        if (kind != 1) {
+            ahx = std::abs(hx * c) + std::abs(hz * s);
+            ahz = std::abs(hx * s) + std::abs(hz * c);
+        }
+        Filing f{nav::floor_index((x - ahx) / CELL_SIZE),          nav::floor_index((x + ahx) / CELL_SIZE),
+                 nav::floor_index((z - ahz) / CELL_SIZE),          nav::floor_index((z + ahz) / CELL_SIZE),
+                 nav::floor_index((x - ahx) / SECTOR_U) + SEC_X, nav::floor_index((x + ahx) / SECTOR_U) + SEC_X,
+                 nav::floor_index((z - ahz) / SECTOR_U) + SEC_Z, nav::floor_index((z + ahz) / SECTOR_U) + SEC_Z};
+        const std::uint64_t cells = std::uint64_t(f.cx1 - f.cx0 + 1) * std::uint64_t(f.cz1 - f.cz0 + 1);
+        if (index_entries + cells > MAX_INDEX_ENTRIES) {
+            ++skipped_blockers;
+            continue;
+        }
+        index_entries += cells;
+        _bx.push_back(float(x));
+        _bz.push_back(float(z));
+        _brot.push_back(float(rot));
+        _bcos.push_back(float(c));
+        _bsin.push_back(float(s));
+        _bhx.push_back(float(hx));
+        _bhz.push_back(float(hz));
+        _bahx.push_back(float(ahx));
+        _bahz.push_back(float(ahz));
+        _bkind.push_back(std::uint8_t(kind));
+        filings.push_back(f);
+    }
+    blocker_count = std::int64_t(_bx.size());
+    _bq.reserve(_bx.size());
+    for (std::size_t i = 0; i < _bx.size(); ++i)
+        _bq.push_back({_bx[i], _bz[i], _bahx[i], _bahz[i], _bcos[i], _bsin[i], _bhx[i], _bkind[i] == 1 ? -1.0f : _bhz[i]});
+    for (auto* col : {&_bx, &_bz, &_brot, &_bcos, &_bsin, &_bhx, &_bhz, &_bahx, &_bahz}) col->shrink_to_fit();
+    _bkind.shrink_to_fit();
+
+    // Both indexes: count every filing, then place it, blocker by blocker
+    // (cx / gx outermost), so each list runs in increasing index order.
+    nav::BlockerIndexBuilder grid, sectors;
+    const auto file_all = [&](auto&& cell, auto&& sector) {
+        for (std::size_t i = 0; i < filings.size(); ++i) {
+            const Filing& f = filings[i];
+            for (std::int64_t cx = f.cx0; cx <= f.cx1; ++cx)
+                for (std::int64_t cz = f.cz0; cz <= f.cz1; ++cz) cell(nav::cell_key(cx, cz), std::uint32_t(i));
+            for (std::int64_t gx = f.gx0; gx <= f.gx1; ++gx)
+                for (std::int64_t gz = f.gz0; gz <= f.gz1; ++gz)
+                    sector(nav::pack_sector({int(gx), int(gz)}), std::uint32_t(i));
+        }
+    };
+    file_all([&](std::int64_t k, std::uint32_t) { grid.count(k); }, [&](std::int64_t k, std::uint32_t) { sectors.count(k); });
+    grid.start_placing();
+    sectors.start_placing();
+    file_all([&](std::int64_t k, std::uint32_t i) { grid.place(k, i); },
+             [&](std::int64_t k, std::uint32_t i) { sectors.place(k, i); });
+    _grid = grid.finish();
+    _sector_blockers = sectors.finish();
+}
+
+std::size_t ZoneNavData::memory_bytes() const {
+    std::size_t n = sizeof(*this);
+    for (const auto* col : {&_bx, &_bz, &_brot, &_bcos, &_bsin, &_bhx, &_bhz, &_bahx, &_bahz})
+        n += col->capacity() * sizeof(float);
+    n += _bkind.capacity();
+    n += _grid.memory_bytes() + _sector_blockers.memory_bytes() + _surf_grid.memory_bytes();
+    n += _h_raw.memory_bytes();
+    n += _deep_tiles.capacity() * sizeof(std::uint64_t);
+    n += _bq.capacity() * sizeof(QueryBlocker);
+    n += (_water_rects.capacity() + _deep_water_rects.capacity()) * sizeof(WaterRect);
+    // Node-based maps: a node per entry plus the bucket array.
+    for (const auto& [k, list] : _sector_shores) n += list.capacity() * sizeof(ShoreSegment) + 3 * sizeof(void*) + sizeof(k) + sizeof(list);
+    n += _sector_shores.bucket_count() * sizeof(void*);
+    return n;
+}
+
+}  // namespace orvex

@@ -1,0 +1,199 @@
+#pragma once
+
+// The walkable world of one zone: its terrain height grid, water
+// rectangles, blockers (boxes and circles, held as packed columns with a
+// 16 m cell index and a per-sector index), the reachable raised surfaces
+// on a 2 m grid, and the deep water with its shore lines per sector.
+//
+// Built completely by the constructor from the zone's files ("heights.bin",
+// "move.json", "nav_p8.bin" or else "nav.bin") and never changed
+// afterwards. Handed around as std::shared_ptr<const ZoneNavData> and read
+// without a lock from any thread (interface thread, path searches, map
+// workers); it has no lock of its own: the zone store serialises building.
+// The fields keep their data names and are public, since the store and
+// the views read them directly. Notices go to standard output as
+// "[NAV_MESH] ..." lines.
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "core/nav/blocker_obb.h"
+#include "core/nav/flat_table.h"
+#include "core/nav/nav_grid.h"
+#include "core/nav/zone_source.h"
+
+namespace orvex {
+
+namespace nav {
+class LeReader;
+}
+
+// (x0, z0) the minimum corner, (x1, z1) the maximum corner, water_y the
+// level of the water surface.
+struct WaterRect {
+    double x0 = 0.0;
+    double z0 = 0.0;
+    double x1 = 0.0;
+    double z1 = 0.0;
+    double water_y = 0.0;
+    friend bool operator==(const WaterRect&, const WaterRect&) = default;
+};
+
+// One axis-parallel edge of a deep-water cell, from (xa, za) to (xb, zb).
+struct ShoreSegment {
+    double xa = 0.0;
+    double za = 0.0;
+    double xb = 0.0;
+    double zb = 0.0;
+    friend bool operator==(const ShoreSegment&, const ShoreSegment&) = default;
+};
+
+// A deep-water cell (x0, z0) to (x1, z1).
+struct WaterCell {
+    double x0 = 0.0;
+    double z0 = 0.0;
+    double x1 = 0.0;
+    double z1 = 0.0;
+    friend bool operator==(const WaterCell&, const WaterCell&) = default;
+};
+
+// The height samples: the bytes of heights.bin from offset 32 on, kept in
+// the file's own buffer (no second copy; it is most of a zone's memory).
+class HeightSamples {
+public:
+    HeightSamples() = default;
+    HeightSamples(QByteArray file, std::size_t offset) : file_(std::move(file)), offset_(offset) {}
+    const char* data() const noexcept { return file_.constData() + offset_; }
+    std::size_t size() const noexcept { return std::size_t(file_.size()) > offset_ ? std::size_t(file_.size()) - offset_ : 0; }
+    bool empty() const noexcept { return size() == 0; }
+    std::size_t memory_bytes() const noexcept { return std::size_t(file_.capacity()); }
+
+private:
+    QByteArray file_;
+    std::size_t offset_ = 0;
+};
+
+class ZoneNavData {
+public:
+    static constexpr double CELL_SIZE = nav::CELL_SIZE;
+    static constexpr double SECTOR_U = nav::SECTOR_U;
+    static constexpr int SEC_X = nav::SEC_X;
+    static constexpr int SEC_Z = nav::SEC_Z;
+    static constexpr double SURF_CELL_SIZE = nav::SURF_CELL_SIZE;
+
+    // Loads the zone `zone_key` from its folder
+    // "data/vavuvo_extracted/assets/zones/<zone_key>" of `source`.
+    // `zone_dir` is kept and never read. Unreadable heights.bin / move.json
+    // are reported and left empty; a navigation file that cannot be read
+    // or whose blocker table ends inside a record throws DataError naming
+    // the file, the byte offset and what is wrong. Damaged records are
+    // skipped and counted (one line after loading).
+    ZoneNavData(QString zone_key, QString zone_dir, const ZoneFileSource& source = asset_zone_source());
+    ZoneNavData(const ZoneNavData&) = delete;
+    ZoneNavData& operator=(const ZoneNavData&) = delete;
+
+    // ---- Views (new records on every call; the zone keeps nothing).
+    // Throws std::out_of_range outside 0 .. blocker_count - 1.
+    BlockerOBB get_blocker_obb(std::int64_t idx) const;
+    // The records of the blockers filed under the sector, in filed order;
+    // empty for a sector without an entry.
+    std::vector<BlockerOBB> get_sector_blockers(nav::SectorKey sk) const;
+
+    // ---- Queries. Any double is accepted: a non-finite coordinate gives
+    // the neutral answer (0.0, not deep, not blocked) and coordinates are
+    // clamped to +-COORD_LIMIT before any integer conversion.
+    // Terrain height, interpolated over the triangles of the height grid;
+    // 0.0 without heights or where a needed sample lies beyond the data.
+    double terrain_at(double x, double z) const noexcept;
+    // The walkable floor: the terrain or a reachable surface above it,
+    // with the bridge-gap fill for a caller well above or below the ground.
+    double sample_floor_y(double x, double z, std::optional<double> ref_y = std::nullopt) const noexcept;
+    // Inside a deep-water rectangle with the floor more than 1.5 m below
+    // its level. `y` has no effect.
+    bool is_deep_water(double x, double z, std::optional<double> y = std::nullopt) const noexcept;
+    // Deep water, or inside a blocker of the point's 16 m cell grown by
+    // `pad`. `y` only goes to is_deep_water.
+    bool is_blocked(double x, double z, std::optional<double> y = std::nullopt, double pad = 0.55) const noexcept;
+
+    // Bytes the zone holds: the capacities of its arrays and tables.
+    std::size_t memory_bytes() const;
+
+    QString zone_key;
+    QString zone_dir;
+    std::vector<float> _bx;
+    std::vector<float> _bz;
+    std::vector<float> _brot;
+    std::vector<float> _bcos;
+    std::vector<float> _bsin;
+    std::vector<float> _bhx;
+    std::vector<float> _bhz;
+    std::vector<float> _bahx;
+    std::vector<float> _bahz;
+    std::vector<std::uint8_t> _bkind;
+    std::int64_t blocker_count = 0;
+    // 16 m cell key (nav::cell_key) -> blocker indexes.
+    nav::BlockerIndex _grid;
+    // Packed sector key (nav::pack_sector) -> blocker indexes.
+    nav::BlockerIndex _sector_blockers;
+    std::unordered_map<nav::SectorKey, std::vector<ShoreSegment>, nav::SectorKeyHash> _sector_shores;
+    // Kept for the map's drawing data; the shore step does not fill it.
+    std::unordered_map<nav::SectorKey, std::vector<WaterCell>, nav::SectorKeyHash> _sector_water_cells;
+    HeightSamples _h_raw;
+    double _h_ox = 0.0;
+    double _h_oz = 0.0;
+    double _h_cell = 3.0;
+    std::int64_t _h_cols = 0;
+    std::int64_t _h_rows = 0;
+    // Surface key (nav::surf_key of the 2 m cell) -> floor height.
+    nav::FlatTable<double> _surf_grid;
+    std::vector<WaterRect> _water_rects;
+    std::vector<WaterRect> _deep_water_rects;
+
+    // Damaged input left out while loading (reported in one line).
+    int skipped_blockers = 0;
+    int skipped_triangles = 0;
+    int skipped_water = 0;
+
+    // Bounds on what one zone may make its loader do, far above any real
+    // zone: a damaged file must not run for minutes or exhaust memory.
+    static constexpr double MAX_TRIANGLE_CELLS = 1'000'000.0;  // 2 m cells filed by one triangle
+    static constexpr std::uint64_t MAX_SURFACE_FILINGS = 8'000'000;  // per zone
+    static constexpr double MAX_WATER_CELLS = 4'000'000.0;     // depth cells of one rectangle
+    static constexpr std::uint64_t MAX_WATER_WORK = 16'000'000;  // lattice points and cells per zone
+    static constexpr std::uint64_t MAX_INDEX_ENTRIES = 4'000'000;  // cell index entries per zone
+
+private:
+    void _load(const ZoneFileSource& source);
+    void _load_heights(const ZoneFileSource& source);
+    void _load_water(const ZoneFileSource& source);
+    void _load_navigation(const ZoneFileSource& source);
+    void _parse_reachable_surfaces(const nav::LeReader& raw, std::uint64_t off, std::uint64_t ns);
+    void _build_water_shores();
+    void _read_blockers(const nav::LeReader& raw, const QString& file, std::uint64_t nb);
+
+    // Derived once at load for the queries: the row length of the height
+    // grid, the number of samples present, the box around every deep
+    // rectangle and a bitmap of the tiles of that box that a deep rectangle
+    // touches (most points are rejected by one bit).
+    std::uint64_t _h_row_len = 0;
+    std::uint64_t _h_samples = 0;
+    double _deep_min_x = 0.0, _deep_max_x = -1.0, _deep_min_z = 0.0, _deep_max_z = -1.0;
+    double _deep_tile = 1.0;
+    double _deep_inv_tile = 1.0;
+    std::int64_t _deep_tiles_x = 0, _deep_tiles_z = 0;
+    std::vector<std::uint64_t> _deep_tiles;
+    // The columns is_blocked reads, side by side per blocker (one cache line
+    // instead of nine on the search's inner loop); the same 32-bit values as
+    // the public columns, and hz < 0 marks a circle.
+    struct QueryBlocker {
+        float x, z, ahx, ahz, c, s, hx, hz;
+    };
+    std::vector<QueryBlocker> _bq;
+};
+
+}  // namespace orvex

@@ -1,0 +1,157 @@
+// The queries of a loaded zone (terrain, floor, deep water, blocked) and
+// its two blocker views. Pure reads of fixed data: any thread, no lock.
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "core/nav/zone_nav_data.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr double STAND_SLACK = 2.5;  // a caller this close to the ground stands on it
+constexpr double GAP_REACH = 4.5;    // a bridge-gap neighbour within this of the caller counts
+constexpr int GAP_CELLS = 5;         // how far the bridge-gap fill looks on each side
+constexpr double DEEP = 1.5;         // floor this far below the water level: deep
+constexpr double BAND_OPEN = 1000000000.0;
+
+bool finite2(double x, double z) { return std::isfinite(x) && std::isfinite(z); }
+
+}  // namespace
+
+double ZoneNavData::terrain_at(double x, double z) const noexcept {
+    if (_h_raw.empty() || !finite2(x, z)) return 0.0;
+    double fx = (nav::clamp_coord(x) - _h_ox) / _h_cell;
+    double fz = (nav::clamp_coord(z) - _h_oz) / _h_cell;
+    const double cols = double(_h_cols), rows = double(_h_rows);
+    fx = fx < 0.0 ? 0.0 : (fx > cols ? cols : fx);
+    fz = fz < 0.0 ? 0.0 : (fz > rows ? rows : fz);
+    const std::uint64_t ci = std::min(std::uint64_t(fx), std::uint64_t(_h_cols) - 1);
+    const std::uint64_t ri = std::min(std::uint64_t(fz), std::uint64_t(_h_rows) - 1);
+    const double tx = fx - double(ci), tz = fz - double(ri);
+    // ri + 1 < 2^32 and the row length <= 2^32: no overflow below.
+    const std::uint64_t p = ri * _h_row_len + ci;
+    if (p + _h_row_len + 1 >= _h_samples) return 0.0;
+    const char* d = _h_raw.data();
+    std::int32_t s[4];
+    std::memcpy(&s[0], d + 4 * p, 8);                   // h00, h10
+    std::memcpy(&s[2], d + 4 * (p + _h_row_len), 8);    // h01, h11
+    if constexpr (std::endian::native == std::endian::big)
+        for (auto& v : s) v = std::int32_t(__builtin_bswap32(std::uint32_t(v)));
+    const double h00 = s[0], h10 = s[1], h01 = s[2], h11 = s[3];
+    const double h = tx + tz <= 1.0 ? h00 + (h10 - h00) * tx + (h01 - h00) * tz
+                                    : h11 + (h01 - h11) * (1.0 - tx) + (h10 - h11) * (1.0 - tz);
+    return h * 0.01;
+}
+
+double ZoneNavData::sample_floor_y(double x, double z, std::optional<double> ref_y) const noexcept {
+    if (!finite2(x, z)) return 0.0;
+    const double ty = terrain_at(x, z);
+    if (_surf_grid.empty()) return ty;
+    static_assert(SURF_CELL_SIZE == 2.0);  // * 0.5 is the exact quotient
+    const std::int64_t gx = nav::floor_index(nav::clamp_coord(x) * 0.5);
+    const std::int64_t gz = nav::floor_index(nav::clamp_coord(z) * 0.5);
+    if (const double* sy = _surf_grid.find(nav::surf_key(gx, gz))) return std::max(ty, *sy);
+    if (!ref_y || std::abs(ty - *ref_y) <= STAND_SLACK) return ty;
+    const double ry = *ref_y;
+    // The nearest acceptable surface value on each side, x pair first.
+    const auto pair_fill = [&](std::int64_t sx, std::int64_t sz, double& out) {
+        const double* lo = nullptr;
+        const double* hi = nullptr;
+        for (int d = 1; d <= GAP_CELLS; ++d) {
+            if (!lo)
+                if (const double* v = _surf_grid.find(nav::surf_key(gx - sx * d, gz - sz * d)); v && std::abs(*v - ry) <= GAP_REACH)
+                    lo = v;
+            if (!hi)
+                if (const double* v = _surf_grid.find(nav::surf_key(gx + sx * d, gz + sz * d)); v && std::abs(*v - ry) <= GAP_REACH)
+                    hi = v;
+            if (lo && hi) {
+                out = std::max(ty, (*lo + *hi) * 0.5);
+                return true;
+            }
+        }
+        return false;
+    };
+    double filled = ty;
+    if (pair_fill(1, 0, filled) || pair_fill(0, 1, filled)) return filled;
+    return ty;
+}
+
+bool ZoneNavData::is_deep_water(double x, double z, std::optional<double>) const noexcept {
+    if (_deep_water_rects.empty() || !finite2(x, z)) return false;
+    // The rectangles first: the floor is sampled only for a point inside one.
+    if (x < _deep_min_x || x > _deep_max_x || z < _deep_min_z || z > _deep_max_z) return false;
+    const auto bit = std::size_t(std::int64_t((x - _deep_min_x) * _deep_inv_tile) * _deep_tiles_z +
+                                 std::int64_t((z - _deep_min_z) * _deep_inv_tile));
+    if (!(_deep_tiles[bit / 64] >> (bit % 64) & 1)) return false;
+    bool have_fy = false;
+    double fy = 0.0;
+    for (const WaterRect& r : _deep_water_rects) {
+        if (!(r.x0 <= x && x <= r.x1 && r.z0 <= z && z <= r.z1)) continue;
+        if (!have_fy) {
+            fy = sample_floor_y(x, z);
+            have_fy = true;
+        }
+        if (fy < r.water_y - DEEP) return true;
+    }
+    return false;
+}
+
+bool ZoneNavData::is_blocked(double x, double z, std::optional<double> y, double pad) const noexcept {
+    if (!finite2(x, z)) return false;
+    if (is_deep_water(x, z, y)) return true;
+    if (_grid.empty()) return false;
+    const auto list = _grid.find(nav::cell_key_of(x, z));
+    if (list.empty()) return false;
+    const double pad2 = pad * pad;
+    for (const std::uint32_t i : list) {
+        const QueryBlocker& b = _bq[i];
+        const double dx = x - double(b.x);
+        const double rx = double(b.ahx) + pad;
+        if (dx > rx || dx < -rx) continue;
+        const double dz = z - double(b.z);
+        const double rz = double(b.ahz) + pad;
+        if (dz > rz || dz < -rz) continue;
+        if (b.hz < 0.0f) {  // a circle
+            const double r = double(b.hx) + pad;
+            if (dx * dx + dz * dz < r * r) return true;
+            continue;
+        }
+        const double c = b.c, s = b.s;
+        const double lx = dx * c - dz * s, lz = dx * s + dz * c;
+        const double hx = b.hx, hz = b.hz;
+        if (pad > 0.0) {
+            const double qx = lx < -hx ? -hx : (lx > hx ? hx : lx);
+            const double qz = lz < -hz ? -hz : (lz > hz ? hz : lz);
+            const double ex = lx - qx, ez = lz - qz;
+            if (ex * ex + ez * ez < pad2) return true;
+        } else if (-hx <= lx && lx <= hx && -hz <= lz && lz <= hz) {
+            return true;
+        }
+    }
+    return false;
+}
+
+BlockerOBB ZoneNavData::get_blocker_obb(std::int64_t idx) const {
+    if (idx < 0 || idx >= blocker_count)
+        throw std::out_of_range("blocker index " + std::to_string(idx) + " out of range (" +
+                                std::to_string(blocker_count) + " blockers)");
+    const auto i = std::size_t(idx);
+    return BlockerOBB(_bx[i], _bz[i], _brot[i], _bhx[i], _bhz[i], -BAND_OPEN, BAND_OPEN, _bkind[i]);
+}
+
+std::vector<BlockerOBB> ZoneNavData::get_sector_blockers(nav::SectorKey sk) const {
+    std::vector<BlockerOBB> out;
+    const auto list = _sector_blockers.find(nav::pack_sector(sk));
+    out.reserve(list.size());
+    for (const std::uint32_t i : list)
+        out.emplace_back(_bx[i], _bz[i], _brot[i], _bhx[i], _bhz[i], -BAND_OPEN, BAND_OPEN, _bkind[i]);
+    return out;
+}
+
+}  // namespace orvex

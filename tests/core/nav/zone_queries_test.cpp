@@ -1,0 +1,146 @@
+// The zone queries: terrain interpolation, clamping and short data; the
+// floor with its bridge-gap fill; deep-water edges; the blocked test's
+// circle and box bounds, its cell rule and negative cells.
+
+#include <gtest/gtest.h>
+
+#include "tests/core/nav/nav_fixture.h"
+
+namespace orvex {
+namespace {
+
+using datagen::SurfaceMesh;
+
+// 2 x 2 cells of 10 m from (0, 0): samples (c, r) as hundredths.
+datagen::HeightGrid small_grid() {
+    datagen::HeightGrid g;
+    g.cell = 10;
+    g.cols = 2;
+    g.rows = 2;
+    g.samples = {100, 200, 300,   // row 0
+                 400, 500, 600,   // row 1
+                 700, 800, 1000};  // row 2
+    return g;
+}
+
+TEST(ZoneQueries, TerrainInterpolation) {
+    auto z = test::ZoneFixture{}.heights(small_grid()).load();
+    struct Case {
+        double x, z, h;
+    } cases[] = {
+        {0, 0, 1.0},      {10, 10, 5.0},   {20, 20, 10.0},  // on sample points
+        {5, 5, 3.0},                                    // on the diagonal: the h00 triangle
+        {7, 7, 3.8},                                    // the h11 triangle: 5 - 0.3 * 1 - 0.3 * 3
+        {-50, 10, 4.0},                                 // left of the grid: column 0
+        {99, 0, 3.0},                                   // beyond the last column: tx = 1
+        {15, 15, 7.0},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(z->terrain_at(c.x, c.z), c.h, 1e-9) << c.x << "," << c.z;
+    // Both triangle formulas meet on the diagonal.
+    EXPECT_NEAR(z->terrain_at(4.0, 6.0), z->terrain_at(4.0 + 1e-12, 6.0 + 1e-12), 1e-9);
+}
+
+TEST(ZoneQueries, ShortHeightDataGivesZero) {
+    datagen::HeightGrid g = small_grid();
+    g.samples.resize(4);  // row 1 stops after its first sample
+    auto z = test::ZoneFixture{}.heights(g).load();
+    EXPECT_NEAR(z->terrain_at(0, 0), 0.0, 1e-12);    // needs sample 4 (row 1, column 1): beyond
+    EXPECT_NEAR(z->terrain_at(15, 15), 0.0, 1e-12);  // needs row 2
+    g.samples.resize(5);
+    EXPECT_NEAR(test::ZoneFixture{}.heights(g).load()->terrain_at(1, 1), 1.4, 1e-9);
+    EXPECT_DOUBLE_EQ(test::ZoneFixture{}.load()->terrain_at(3, 3), 0.0);  // no heights
+}
+
+// A surface value over the single 2 m cell (gx, gz) at height y.
+SurfaceMesh cell_surface(int gx, int gz, float y) {
+    SurfaceMesh m;
+    const float x = 2.0f * float(gx), zz = 2.0f * float(gz);
+    m.verts = {{x + 0.2f, y, zz + 0.2f}, {x + 1.8f, y, zz + 0.2f}, {x + 0.2f, y, zz + 1.8f}};
+    m.tris = {{0, 1, 2}};
+    return m;
+}
+
+std::unique_ptr<ZoneNavData> floor_zone(std::vector<SurfaceMesh> s, double ground) {
+    datagen::NavFile f;
+    f.surfaces = std::move(s);
+    test::ZoneFixture z;
+    z.heights(test::flat_grid(-64, -64, 4, 32, 32, ground)).nav(f);
+    return z.load();
+}
+
+TEST(ZoneQueries, FloorCases) {
+    // A surface under the ground: the ground wins.
+    EXPECT_DOUBLE_EQ(floor_zone({cell_surface(5, 5, 0.0f)}, 1.0)->sample_floor_y(11, 11), 1.0);
+    // x = -0.5 looks up column -1.
+    auto neg = floor_zone({cell_surface(-1, 0, 2.0f)}, 0.0);
+    EXPECT_DOUBLE_EQ(neg->sample_floor_y(-0.5, 1.0), 2.0);
+    EXPECT_DOUBLE_EQ(neg->sample_floor_y(0.5, 1.0), 0.0);
+    // The bridge-gap fill: the caller 3 m above the ground, no surface in its
+    // cell (10, 10), surfaces 2 cells left and 4 cells right.
+    auto gap = floor_zone({cell_surface(8, 10, 2.0f), cell_surface(14, 10, 2.6f)}, 0.0);
+    EXPECT_NEAR(gap->sample_floor_y(21, 21, 3.0), 2.3, 1e-6);
+    EXPECT_DOUBLE_EQ(gap->sample_floor_y(21, 21, 2.5), 0.0);  // not more than 2.5 above
+    EXPECT_DOUBLE_EQ(gap->sample_floor_y(21, 21), 0.0);       // no reference height
+    EXPECT_DOUBLE_EQ(gap->sample_floor_y(21, 21, 9.0), 0.0);  // both beyond 4.5 of the caller
+    // Only one side along x, both along z: the z pair's mean.
+    auto zpair = floor_zone({cell_surface(8, 10, 2.0f), cell_surface(10, 7, 2.4f), cell_surface(10, 12, 2.8f)}, 0.0);
+    EXPECT_NEAR(zpair->sample_floor_y(21, 21, 3.0), 2.6, 1e-6);
+    // The nearest acceptable value on each side: a far-off value nearer is passed over.
+    auto passed = floor_zone({cell_surface(9, 10, -2.5f), cell_surface(7, 10, 2.0f), cell_surface(11, 10, 2.0f)}, 0.0);
+    EXPECT_NEAR(passed->sample_floor_y(21, 21, 3.0), 2.0, 1e-6);
+}
+
+TEST(ZoneQueries, DeepWaterEdges) {
+    // Ground -6 for x < 20, -1.5 beyond x 24; water level 0 over 0..40.
+    test::ZoneFixture f;
+    f.heights(datagen::make_height_grid(-40, -40, 4, 30, 20, [](double x, double) { return x < 22 ? -6.0 : -1.5; }))
+        .water({{0, 0, 40, 20, 0.0}})
+        .nav({});
+    auto z = f.load();
+    ASSERT_EQ(z->_deep_water_rects.size(), 1u);
+    EXPECT_TRUE(z->is_deep_water(10, 10));
+    EXPECT_TRUE(z->is_deep_water(0, 10));     // on the edge x = x0
+    EXPECT_FALSE(z->is_deep_water(-0.1, 10));
+    EXPECT_FALSE(z->is_deep_water(36, 10));   // floor exactly 1.5 below: not deep
+    EXPECT_FALSE(z->is_deep_water(40, 10));
+    EXPECT_TRUE(z->is_blocked(10, 10));
+}
+
+datagen::NavFile one(const datagen::BlockerRecord& b) {
+    datagen::NavFile f;
+    f.blockers = {b};
+    return f;
+}
+
+TEST(ZoneQueries, BlockedBounds) {
+    auto circle = test::flat_zone(one(datagen::circle(100, 100, 2))).load();
+    auto square = test::flat_zone(one(datagen::box(100, 100, 1, 1))).load();
+    struct Case {
+        const ZoneNavData* z;
+        double x, zz, pad;
+        bool blocked;
+    } cases[] = {
+        {circle.get(), 102.5, 100, 0.5, false}, {circle.get(), 102.25, 100, 0.5, true},
+        {square.get(), 101.0, 100, 0.0, true},  {square.get(), 101.5, 100, 0.5, false},
+        {square.get(), 101.25, 100, 0.5, true}, {square.get(), 101.01, 100, 0.0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.z->is_blocked(c.x, c.zz, std::nullopt, c.pad), c.blocked) << c.x << " pad " << c.pad;
+        for (double y : {-100.0, 0.0, 55.0}) EXPECT_EQ(c.z->is_blocked(c.x, c.zz, y, c.pad), c.blocked);
+    }
+    EXPECT_TRUE(square->is_blocked(101.5, 100));  // default pad 0.55
+}
+
+TEST(ZoneQueries, OnlyThePointsOwnCellIsSearched) {
+    // The box spans 128.2 .. 133.2 (cell 8); the point 0.3 m left of it is in cell 7.
+    auto z = test::flat_zone(one(datagen::box(130.7f, 100, 2.5f, 1))).load();
+    EXPECT_FALSE(z->is_blocked(127.9, 100));
+    EXPECT_TRUE(z->is_blocked(128.0, 100));
+    // Negative cells find what the loader filed under the same key.
+    auto neg = test::flat_zone(one(datagen::box(-1, -1, 0.5f, 0.5f))).load();
+    EXPECT_TRUE(neg->is_blocked(-1, -1, std::nullopt, 0.0));
+    EXPECT_FALSE(neg->is_blocked(-3, -1, std::nullopt, 0.0));
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,89 @@
+#pragma once
+
+// The places of the demo world, shared by the data generator (which keeps
+// them open ground in its zone data) and the loopback simulator (which
+// puts its characters and NPCs there): the spawn, each town's NPCs,
+// storage keeper and teleporter, and in Jangan the keeper wall, the river
+// with its bridge and the training field beyond it. Every place lies in
+// the sector range of its own zone. Constant data.
+
+#include <array>
+#include <string_view>
+
+namespace orvex::demo {
+
+struct Place {
+    std::string_view id;    // NPC model key, teleporter id or a plain name
+    std::string_view name;  // display name
+    std::string_view zone;
+    double x = 0.0;
+    double z = 0.0;
+};
+
+struct Area {
+    double x0 = 0.0;
+    double z0 = 0.0;
+    double x1 = 0.0;
+    double z1 = 0.0;
+    constexpr double cx() const { return (x0 + x1) * 0.5; }
+    constexpr double cz() const { return (z0 + z1) * 0.5; }
+    constexpr bool contains(double x, double z) const { return x0 <= x && x <= x1 && z0 <= z && z <= z1; }
+};
+
+// Where a character enters the world: inside Jangan, north of the keeper
+// wall, 18 m from the town's teleport arrival point.
+inline constexpr Place SPAWN{"spawn", "Jangan", "jangan", 9653.25, 1628.0};
+
+// The town NPCs and storage keepers (the keepers stand where the client's
+// keeper table has them).
+inline constexpr std::array<Place, 8> TOWN_NPCS = {{
+    {"npc_ch_potion", "Potion Merchant Yu", "jangan", 9668.0, 1636.0},
+    {"npc_ch_smith", "Blacksmith Jin", "jangan", 9638.0, 1638.0},
+    {"npc_ch_warehouse", "Storage-Keeper Wangu", "jangan", 9651.1, 1588.4},
+    {"npc_wc_warehouse", "Storage-Keeper Paedo", "donwhang", 5383.1, 2955.4},
+    {"npc_kt_warehouse", "Storage-Keeper Auisan", "hotan", 139.2, 88.3},
+    {"npc_ca_warehouse", "Storage-Keeper Saesa", "samarkand", -7665.3, 4200.0},
+    {"npc_eu_warehouse", "Inn Master Sikeulro", "europe", -15925.7, 3870.9},
+    {"npc_ch_horse", "Stable Keeper Bao", "jangan", 9690.0, 1650.0},
+}};
+
+inline constexpr std::array<Place, 2> TELEPORTERS = {{
+    {"tp_jangan", "Jangan", "jangan", 9672.0, 1660.0},
+    {"tp_donwhang", "Donwhang", "donwhang", 5345.0, 3120.0},
+}};
+
+// The walled towns: the teleport row that lands in each, and its wall ring
+// (just inside the client's safe rectangle of the town), with a gate in the
+// middle of every side.
+struct Town {
+    std::string_view zone;
+    std::string_view preset;
+    Area walls;
+};
+inline constexpr std::array<Town, 5> TOWNS = {{
+    {"jangan", "jangan", {9470.0, 1440.0, 9850.0, 1770.0}},
+    {"donwhang", "donwhang", {5170.0, 2930.0, 5500.0, 3260.0}},
+    {"hotan", "hotan", {10.0, -80.0, 330.0, 250.0}},
+    {"samarkand", "samarkand", {-7960.0, 4060.0, -7510.0, 4450.0}},
+    {"europe", "constantinople", {-16310.0, 3630.0, -15660.0, 4110.0}},
+}};
+inline constexpr double TOWN_GATE_HALF = 20.0;
+
+// Jangan's demo landmarks.
+// A wall between the arrival area (north) and the storage keeper (south).
+inline constexpr Area JANGAN_KEEPER_WALL{9627.0, 1598.25, 9677.0, 1599.75};
+// The river trench east of the town; its water stops at the bridge.
+inline constexpr Area JANGAN_RIVER{9905.0, 1152.0, 9935.0, 2016.0};
+inline constexpr Area JANGAN_BRIDGE{9893.0, 1596.0, 9947.0, 1624.0};
+inline constexpr double JANGAN_BRIDGE_Y = 0.4;
+inline constexpr double JANGAN_RIVER_LEVEL = 0.0;
+// Beyond the river and the town's safe rectangle; the monsters live here.
+inline constexpr Area JANGAN_TRAINING_FIELD{9975.0, 1570.0, 10055.0, 1650.0};
+
+inline constexpr std::array<Place, 3> JANGAN_MONSTERS = {{
+    {"mangyang", "Mangyang", "jangan", 10010.0, 1600.0},
+    {"mangyang", "Mangyang", "jangan", 10022.5, 1611.0},
+    {"tiger_girl", "Tiger Girl", "jangan", 10040.0, 1630.0},
+}};
+
+}  // namespace orvex::demo
