@@ -12,10 +12,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
-#if __has_include("core/nav/nav_mesh.h")
 #include "core/nav/nav_mesh.h"
-#define ORVEX_HAVE_NAV 1
-#endif
 #include "core/text.h"
 #include "core/world/qjson.h"
 #include "core/world/vector3.h"
@@ -281,13 +278,9 @@ void BotEngine::_close_in(double now, const CharacterStats& st, const Entity& ta
     }
     if (now - _last_mob_approach_time < APPROACH_GAP_S) return;
     _last_mob_approach_time = now;
-#ifdef ORVEX_HAVE_NAV
-    const bool clear = dist <= STRAIGHT_MOVE_MAX_M && NAV_MESH()._has_line_of_sight({st.position.x, st.position.z}, {tx, tz},
-                                                                                     std::nullopt, LINE_OF_SIGHT_PAD_M);
-#else
-    const bool clear = dist <= STRAIGHT_MOVE_MAX_M && LINE_OF_SIGHT_PAD_M > 0.0;
-#endif
-    if (clear) {
+    // The sight line is asked only within a straight move's reach.
+    if (dist <= STRAIGHT_MOVE_MAX_M &&
+        NAV_MESH()._has_line_of_sight({st.position.x, st.position.z}, {tx, tz}, std::nullopt, LINE_OF_SIGHT_PAD_M)) {
         ws.move_to(tx, tz);
         return;
     }

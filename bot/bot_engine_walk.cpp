@@ -6,12 +6,9 @@
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/nav/nav_mesh.h"
 #include "core/text.h"
 #include "core/world/vector3.h"
-#if __has_include("core/nav/nav_mesh.h")
-#include "core/nav/nav_mesh.h"
-#define ORVEX_HAVE_NAV 1
-#endif
 
 namespace orvex {
 
@@ -48,9 +45,7 @@ void BotEngine::_walk_to(double target_x, double target_z) {
 
         GroundPoint start{cur_x, cur_z};
         if (_walk_stuck_count >= STUCK_CALLS) {
-#ifdef ORVEX_HAVE_NAV
             start = NAV_MESH().find_nearest_free(cur_x, cur_z, cur_y, FREE_POINT_PAD_M);
-#endif
             if (ground_distance(start.first, start.second, cur_x, cur_z) < SIDE_STEP_BELOW_M) {
                 // Successive escapes alternate between the left and the right.
                 const double turn = _walk_stuck_count % 2 == 0 ? std::numbers::pi / 2.0 : -std::numbers::pi / 2.0;
@@ -60,12 +55,7 @@ void BotEngine::_walk_to(double target_x, double target_z) {
             }
         }
 
-        std::vector<GroundPoint> path;
-#ifdef ORVEX_HAVE_NAV
-        path = NAV_MESH().find_path(start, {target_x, target_z}, cur_y);
-#else
-        (void)cur_y;
-#endif
+        const NavRoute path = NAV_MESH().find_path(start, {target_x, target_z}, cur_y);
         if (path.empty()) {
             // No way found: straight at the target (the client cuts a long move).
             ws.move_to(target_x, target_z);
