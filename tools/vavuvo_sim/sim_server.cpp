@@ -38,7 +38,23 @@ SimServer::SimServer(SimConfig config, SimWorld world)
       world_(std::move(world)),
       ws_server_(QStringLiteral("vavuvo-sim"), QWebSocketServer::NonSecureMode) {
     if (config_.server_build.isEmpty()) config_.server_build = to_qstring(net::BUILD_VERSION);
+    if (!(config_.time_scale > 0.0)) config_.time_scale = 1.0;
+    if (!config_.clock) config_.clock = ScaledClock(config_.time_scale);
     rules_.zones = SimZones::load(config_.assets);
+    rules_.clock = config_.clock;
+    rules_.potion_cooldown_ms = config_.potion_cooldown_ms;
+    rules_.return_cast_ms = config_.return_cast_ms;
+    rules_.later = [this](const SimPlayer& p, double seconds, std::function<void(SimPlayer&, const SimPlayerRules::Send&)> then) {
+        const int id = p.connection;
+        auto it = connections_.find(id);
+        if (it == connections_.end() || !it->second.socket) return;
+        after(seconds, it->second.socket.data(), [this, id, then = std::move(then)] {
+            auto c = connections_.find(id);
+            if (c == connections_.end() || !c->second.in_world) return;
+            then(c->second.player, sender_for(id));
+            publish_player(c->second);
+        });
+    };
     connect(&tcp_, &QTcpServer::newConnection, this, &SimServer::on_tcp_connection);
     connect(&ws_server_, &QWebSocketServer::newConnection, this, &SimServer::on_ws_connection);
 }
@@ -265,6 +281,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
     auto parsed = json::try_parse(std::string_view(utf8.constData(), size_t(utf8.size())));
     SimFrameRecord rec;
     rec.connection = c.id;
+    rec.received_at = now();
     rec.text = text;
     if (parsed) {
         rec.type = to_qstring(json::text_of(json::get(*parsed, "t")));
@@ -313,6 +330,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         send(c, net::msg::AUTH_OK, bj::object{});
         const bj::object zone = world_.zone_init_for(c.character);
         SimPlayerRules::enter(c.player, zone);
+        c.player.connection = c.id;
         publish_player(c);
         send(c, net::msg::ZONE_INIT, zone);
         send(c, net::msg::WORLD_READY, world_.world_ready_for(c.character));
@@ -325,14 +343,25 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
     if (c.in_world) on_player_request(c, type, d);
 }
 
+SimPlayerRules::Send SimServer::sender_for(int connection_id) {
+    return [this, connection_id](std::string_view t, const bj::value& data) {
+        if (auto it = connections_.find(connection_id); it != connections_.end()) send(it->second, t, data);
+    };
+}
+
+void SimServer::after(double game_seconds, QObject* context, std::function<void()> fn) {
+    const double ms = std::max(0.0, game_seconds) * 1000.0 / config_.time_scale;
+    QTimer::singleShot(int(std::lround(std::min(ms, 1e9))), context, std::move(fn));
+}
+
+double SimServer::now() const { return config_.clock(); }
+
 void SimServer::on_player_request(Connection& c, const QString& type, const bj::value* d) {
     const int id = c.id;
-    const auto sender = [this, id](std::string_view t, const bj::value& data) {
-        if (auto it = connections_.find(id); it != connections_.end()) send(it->second, t, data);
-    };
+    const SimPlayerRules::Send sender = sender_for(id);
     if (const auto secs = rules_.handle(c.player, type, d, sender)) {
         const int serial = c.player.walk_serial;
-        QTimer::singleShot(int(std::lround(*secs * 1000.0)), c.socket.data(), [this, id, serial, sender] {
+        after(*secs, c.socket.data(), [this, id, serial, sender] {
             auto it = connections_.find(id);
             if (it == connections_.end()) return;
             rules_.arrive(it->second.player, serial, sender);
@@ -359,6 +388,14 @@ void SimServer::set_vitals(qint64 hp, qint64 mp) {
         SimPlayerRules::set_vitals(c.player, hp, mp, [this, cid](std::string_view t, const bj::value& data) {
             if (auto it = connections_.find(cid); it != connections_.end()) send(it->second, t, data);
         });
+        publish_player(c);
+    }
+}
+
+void SimServer::set_statuses(const bj::array& statuses, qint64 pet_id) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        SimPlayerRules::set_statuses(c.player, statuses, pet_id, sender_for(id));
         publish_player(c);
     }
 }

@@ -45,6 +45,13 @@ public:
     void set_auto_world(bool on) { config_.auto_world = on; }
     void set_move_speed(double speed) { rules_.move_speed = speed; }
     void set_vitals(qint64 hp, qint64 mp);
+    void set_statuses(const boost::json::array& statuses, qint64 pet_id);
+    // The simulator's clock, game seconds (any thread: the clock is fixed
+    // at construction).
+    double now() const;
+    // Runs `fn` after `game_seconds` of game time (real time divided by the
+    // time scale), while `context` lives.
+    void after(double game_seconds, QObject* context, std::function<void()> fn);
     // Copies of the in-world characters' states, by connection (guarded by
     // records_mutex; refreshed after each request they answer).
     std::map<int, SimPlayer> players;
@@ -83,6 +90,8 @@ private:
     // The world's answer to a character's request (walks, items, storage).
     void on_player_request(Connection& c, const QString& type, const boost::json::value* d);
     void publish_player(const Connection& c);
+    // What the world sends to one connection (nothing once it is gone).
+    SimPlayerRules::Send sender_for(int connection_id);
     // Drops the published state of a connection that left the world.
     void forget_player(int connection_id);
     SimPlayerRules rules_;
