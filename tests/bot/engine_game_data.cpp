@@ -29,7 +29,11 @@ constexpr const char* kEngineSkills = R"({
     "t_bad_numbers": {"name": "Bad", "kind": "attack", "cd": "soon", "durationMs": "long", "du": 7},
     "t_weaken_5": {"name": "Weaken", "kind": "debuff", "du": 5, "range": 6},
     "t_weaken_30": {"name": "Weaken More", "kind": "debuff", "du": 30, "range": 6},
-    "t_weaken_none": {"name": "Weaken Briefly", "kind": "debuff", "range": 6}
+    "t_weaken_none": {"name": "Weaken Briefly", "kind": "debuff", "range": 6},
+    "t_r25": {"name": "Reach 2.5", "kind": "attack", "range": 2.5},
+    "t_r10": {"name": "Reach 1", "kind": "attack", "range": 1.0},
+    "t_r80": {"name": "Reach 8", "kind": "attack", "range": 8.0},
+    "t_r79": {"name": "Reach 7.9", "kind": "attack", "range": 7.9}
 })";
 
 // Tooltips with the effect-length phrase, in other letter cases and spread
