@@ -84,6 +84,9 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
         {k(wire::kInvGold), 125000},
     };
 
+    for (const auto& rec : extra_bag)
+        self[k(wire::kSelfInventory)].as_object()[k(wire::kInvBag)].as_array().push_back(rec);
+
     bj::object d;
     d["zoneId"] = "jangan";
     d["zoneName"] = "Jangan";

@@ -25,6 +25,8 @@ public:
     boost::json::array channels;
     // Further objects of the zone (zone.init entity records), after the demo's.
     boost::json::array extra_entities;
+    // Further bag records of every character (each with its "slot"), after the demo's.
+    boost::json::array extra_bag;
 
     SimAccount* find_account(const QString& user_id);
     // The "zone.init" data for a character entering the world.
