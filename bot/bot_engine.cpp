@@ -37,6 +37,9 @@ BotEngine::BotEngine(VavUvoWsClient& client, EngineInputs inputs, QObject* paren
     steps._check_combat_and_targeting = [this](double now, const CharacterStats& st) {
         _check_combat_and_targeting(now, st);
     };
+    steps._check_buffs_and_imbue = [this](double now) { _check_buffs_and_imbue(now); };
+    steps._is_buff_before_walk_enabled = [this] { return _is_buff_before_walk_enabled(); };
+    steps.has_pending_self_buffs = [this](double now) { return has_pending_self_buffs(now); };
     timer = new QTimer(this);
     timer->setInterval(tick_interval_ms_);
     connect(timer, &QTimer::timeout, this, &BotEngine::_bot_tick);
@@ -261,9 +264,5 @@ void BotEngine::count_kill(qint64 id) {
 }
 
 bool BotEngine::was_kill_counted(qint64 id) const { return ws.was_kill_booked(id); }
-
-void BotEngine::_check_buffs_and_imbue(double now) {
-    if (steps._check_buffs_and_imbue) steps._check_buffs_and_imbue(now);
-}
 
 }  // namespace orvex

@@ -17,7 +17,11 @@
 // loss reports), bot_engine_protection.cpp, bot_engine_targeting.cpp
 // (combat step, target loss, target choice), bot_engine_combat.cpp (attack,
 // closing in, rotation), bot_engine_debuffs.cpp, bot_engine_skills.cpp
-// (skill look-ups), bot_engine_walk.cpp.
+// (skill look-ups), bot_engine_walk.cpp, and the buff step over
+// bot_engine_buffs.cpp (frame, imbue, emergency heals, self buffs),
+// bot_engine_swaps.cpp (shield and weapon swaps, weapon returns),
+// bot_engine_buff_events.cpp, bot_engine_prewalk.cpp and
+// bot_engine_party_buffs.cpp.
 
 #include <QHash>
 #include <QObject>
@@ -90,6 +94,36 @@ struct PendingAttackCooldown {
     double full_ready_at = 0.0;
     double deadline = 0.0;
     bool operator==(const PendingAttackCooldown&) const = default;
+};
+
+// A buff cast waiting for the server's confirmation: the key its
+// provisional mark went under, the full expiry and the deadline of the wait.
+struct PendingBuffConfirm {
+    QString expiry_key;
+    double full_expiry = 0.0;
+    double deadline = 0.0;
+    bool operator==(const PendingBuffConfirm&) const = default;
+};
+
+// A main weapon being put back after a buff swap, followed until the
+// equipment shows it: when the return began, when it was last asked for and
+// whether that request went out.
+struct WeaponReturn {
+    QString item_id;
+    double began_at = 0.0;
+    double last_try_at = 0.0;
+    bool went_out = false;
+    bool operator==(const WeaponReturn&) const = default;
+};
+
+// The walk toward a party member: the task key, since when no progress of a
+// metre was made, the nearest distance reached so far and the last walking
+// tick.
+struct PartyWalkProgress {
+    QString key;
+    double since = 0.0;
+    double best_dist = 0.0;
+    double last_at = 0.0;
 };
 
 class BotEngine : public QObject, public EventAIHost {
@@ -215,18 +249,44 @@ public:
 
     bool _is_buffer_only_mode() const;
 
+    // ==== Buff step (bot_engine_buffs.cpp, bot_engine_swaps.cpp) =============
+
+    // One buff pass: the server's buff events, a weapon return under way,
+    // the swap time-out, the imbue, an emergency heal, one self buff (with
+    // the shield or weapon swap it needs and the main weapon's return) and
+    // the party buffs. A stage that sends something ends its stage or the
+    // whole pass; nothing waits for the server. Also the event AI's and
+    // follow mode's buff pass.
+    void _check_buffs_and_imbue(double now) override;
+
+    // ==== Server buff events (bot_engine_buff_events.cpp) =====================
+
+    // Takes in the client's confirmed casts, ended buffs, refused casts and
+    // the revive and teleport flags; empties the queues.
+    void _consume_macro_buff_events(double now);
+
+    // ==== Pre-walk buffs (bot_engine_prewalk.cpp) ============================
+
+    // A listed self buff is due now, or a buff swap is under way. `now` 0.0:
+    // the current time.
+    bool has_pending_self_buffs(double now = 0.0);
+    // The protection page's "buff before walking" box is there and checked.
+    bool _is_buff_before_walk_enabled() const;
+    // One buff pass before a walk; true while the walk must still wait.
+    bool run_pre_walk_buff_step();
+
+    // ==== Party buffs (bot_engine_party_buffs.cpp) ============================
+
+    // One party-buff step: at most one cast, weapon swap, walking step or
+    // weapon return.
+    void _tick_official_party_buffs(double now);
+
     // ==== Walking (bot_engine_walk.cpp) ========================================
 
     // One walking step toward a ground point; never throws.
     void _walk_to(double target_x, double target_z) override;
     // The training area: the training tab's values, else the fixed area.
     TrainingBounds _get_training_bounds() const;
-
-    // ==== EventAIHost ==========================================================
-
-    // Until the buff step is built into the engine, the host's buff pass
-    // runs the step table's entry.
-    void _check_buffs_and_imbue(double now) override;
 
     // ==== Fields ===============================================================
 
@@ -269,6 +329,21 @@ public:
     QString _sb_saved_primary_weapon;
     // The party-support busy mark: combat idles while `now` is below it.
     double _pb_approaching_until = 0.0;
+
+    // Buff step.
+    double _last_buff_eval_time = 0.0;
+    QHash<QString, PendingBuffConfirm> _pending_buff_confirms;  // level-free id -> pending cast
+    double _sb_swap_started_at = 0.0;
+    int _shield_swap_fail_count = 0;
+    double _last_shield_equip_at = 0.0;  // 0.0 once its refusal was counted
+    // When a swap last ran into its time-out: no new swap for a while, so a
+    // server that never answers an equipment move cannot hold combat off.
+    double _sb_timed_out_at = 0.0;
+    std::optional<WeaponReturn> _weapon_return;
+    // Party buffs.
+    double _last_pb_step_ts = 0.0;
+    QString _pb_saved_attack_weapon;
+    std::optional<PartyWalkProgress> _pb_walk;
 
     // Protection.
     double _last_vigor_time = 0.0;
@@ -321,6 +396,49 @@ private:
     // lower-cased, kept per entity until the name changes.
     const QString& quest_name_key(const Entity& e);
     bool matches_quest(const Entity& e, const QuestMobHints& hints);
+
+    // Buff step stages (bot_engine_buffs.cpp).
+    enum class SelfBuffOutcome { NotRun, Completed, Stopped, CallEnded };
+    void imbue_stage(double now, const QString& char_race);
+    // True: an emergency swap or cast went out and the pass ends.
+    bool emergency_stage(double now);
+    SelfBuffOutcome self_buff_stage(double now);
+    // The self-buff stage's combat gate: buffs may go out at this moment.
+    bool buffs_allowed_in_combat() const;
+    // The cast lock to at least `now` + `d`; never lowered.
+    void raise_cast_lock(double now, double d);
+    // The need test of a self buff: a cure while the character has a
+    // status, an instant heal below 75 % (with `party_heals`, also for a
+    // "quick" or "group" heal when a member is below 75 %), anything else
+    // always.
+    bool self_buff_needed(const QString& gid, const QString& kind, double raw_dur, bool party_heals) const;
+    // The weapon type a skill needs before it is cast; a shield need is the
+    // shield swap's business, never a weapon to wear.
+    static QString weapon_need(const QString& gid, const boost::json::object& sk_info);
+    // The server refused the skill as unknown.
+    bool is_unknown_skill(const QString& gid) const;
+
+    // Swaps and returns (bot_engine_swaps.cpp).
+    enum class SwapOutcome { PassOver, Continue, StopStage, EndCall };
+    SwapOutcome shield_check(double now, const QString& gid, const boost::json::object& sk_info);
+    SwapOutcome weapon_check(double now, const QString& gid, const boost::json::object& sk_info);
+    // True: a shield went into the bag and the pass ends.
+    bool list_completion_return(double now);
+    // The swap has been under way for more than 8 s: shield off, weapon back.
+    void timeout_return(double now);
+    // A swap ran into its time-out a short while ago: none is begun now.
+    bool swap_backing_off(double now) const;
+    // Asks for `item_id` to be worn again and follows it until it is; true
+    // when the request went out.
+    bool return_weapon(double now, const QString& item_id);
+    // Repeats a return that has not shown yet; gives up after 8 s.
+    void tick_weapon_return(double now);
+    // The shield the skills tab prefers ("" when none).
+    QString preferred_shield() const;
+
+    // Party buffs (bot_engine_party_buffs.cpp): the weapon worn before the
+    // first party-buff swap goes back on.
+    void return_fighting_weapon(double now);
 
     // Protection rules (bot_engine_protection.cpp).
     void protect_potions(double now, const CharacterStats& st);

@@ -11,6 +11,7 @@
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/nav/nav_mesh.h"
+#include "tests/bot/engine_buff_skills.h"
 #include "tests/test_support.h"
 #include "tools/datagen/datagen.h"
 
@@ -62,6 +63,7 @@ void use_engine_game_data() {
         static QTemporaryDir tree;
         datagen::write_asset_tree(tree.path());
         merge_into(tree.path(), "skill_groups.json", kEngineSkills);
+        merge_into(tree.path(), "skill_groups.json", kBuffSkills);
         merge_into(tree.path(), "skill_tooltips.json", kEngineTooltips, "groups");
         set_user_dir_override(tree.path());
         reload_assets();
