@@ -110,11 +110,9 @@ struct World {
     double clock = 1.7e9;
     sim::LoopbackPeer peer{false};
     std::unique_ptr<VavUvoWsClient> ws;
-    DefaultSkillsInputs skills;
-    DefaultProtectionInputs protect;
-    DefaultTrainingInputs training;
-    DefaultLootInputs loot;
-    DefaultEventsInputs events;
+    DefaultTabPages pages;
+    DefaultSkillsInputs& skills = pages.skills;
+    DefaultProtectionInputs& protect = pages.protect;
     QuestHints quests;
     std::unique_ptr<BotEngine> engine;
     Rng rng{12345};
@@ -198,12 +196,7 @@ struct World {
         for (int i = 0; i < drops; ++i) place(QStringLiteral("drop"), QStringLiteral("Drop"), {});
         ws->stats.mount_entity_id = 1000;  // a monster stands in for the pet
 
-        EngineInputs in;
-        in.page_skills = &skills;
-        in.page_protect = &protect;
-        in.page_training = &training;
-        in.page_loot = &loot;
-        in.page_events = &events;
+        EngineInputs in = pages.inputs();
         in.page_quests = &quests;
         engine = std::make_unique<BotEngine>(*ws, in);
         engine->start();

@@ -8,22 +8,10 @@ std::optional<SortKey> DefaultMonsterPrefInputs::evaluate_monster(const Entity& 
 }
 
 EngineInputs default_engine_inputs() {
-    // Stateless pages at their defaults, shared by every engine that takes
-    // them (interface thread only, like the engines).
-    static DefaultSkillsInputs skills;
-    static DefaultProtectionInputs protect;
-    static DefaultTrainingInputs training;
-    static DefaultLootInputs loot;
-    static DefaultEventsInputs events;
-    static DefaultQuestsInputs quests;
-    EngineInputs in;
-    in.page_skills = &skills;
-    in.page_protect = &protect;
-    in.page_training = &training;
-    in.page_loot = &loot;
-    in.page_events = &events;
-    in.page_quests = &quests;
-    return in;
+    // Pages at their defaults, shared by every engine that takes them and
+    // never changed (interface thread only, like the engines).
+    static DefaultTabPages pages;
+    return pages.inputs();
 }
 
 }  // namespace orvex

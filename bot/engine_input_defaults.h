@@ -196,4 +196,26 @@ public:
     void run_automation_tick() override {}
 };
 
+// One default implementation of every tab page, as a set.
+struct DefaultTabPages {
+    DefaultSkillsInputs skills;
+    DefaultProtectionInputs protect;
+    DefaultTrainingInputs training;
+    DefaultLootInputs loot;
+    DefaultEventsInputs events;
+    DefaultQuestsInputs quests;
+
+    // These pages; no map, no main window.
+    EngineInputs inputs() {
+        EngineInputs in;
+        in.page_skills = &skills;
+        in.page_protect = &protect;
+        in.page_training = &training;
+        in.page_loot = &loot;
+        in.page_events = &events;
+        in.page_quests = &quests;
+        return in;
+    }
+};
+
 }  // namespace orvex

@@ -37,16 +37,7 @@ protected:
     }
 
     // Every tab page of this fixture; no map, no main window.
-    EngineInputs inputs() {
-        EngineInputs in;
-        in.page_skills = &skills;
-        in.page_protect = &protect;
-        in.page_training = &training;
-        in.page_loot = &loot;
-        in.page_events = &events;
-        in.page_quests = &quests;
-        return in;
-    }
+    EngineInputs inputs() { return pages.inputs(); }
 
     VavUvoWsClient& ws() { return *h.ws; }
     double now() const { return h.clock; }
@@ -76,12 +67,13 @@ protected:
     // Error files of the engine go here.
     ScopedUserDir user_dir;
     ActionHarness h;
-    DefaultSkillsInputs skills;
-    DefaultProtectionInputs protect;
-    DefaultTrainingInputs training;
-    DefaultLootInputs loot;
-    DefaultEventsInputs events;
-    DefaultQuestsInputs quests;
+    DefaultTabPages pages;
+    DefaultSkillsInputs& skills = pages.skills;
+    DefaultProtectionInputs& protect = pages.protect;
+    DefaultTrainingInputs& training = pages.training;
+    DefaultLootInputs& loot = pages.loot;
+    DefaultEventsInputs& events = pages.events;
+    DefaultQuestsInputs& quests = pages.quests;
     std::unique_ptr<BotEngine> engine;
     std::vector<QString> lines;
     std::vector<qint64> targets;

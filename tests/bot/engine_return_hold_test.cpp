@@ -52,17 +52,11 @@ TEST(EngineEndToEnd, ReturnScrollHoldsAllButProtectionAndADroppedConnectionStops
              QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), api.build_version());
     ASSERT_TRUE(wait_until([&] { return ws.state.load() == BotState::IDLE; }, 10000));
 
-    DefaultSkillsInputs skills;
-    DefaultProtectionInputs protect;
-    DefaultTrainingInputs training;
-    training.values.spn_x = demo::SPAWN.x;
-    training.values.spn_z = demo::SPAWN.z;
-    training.values.spn_range = 30;
-    EngineInputs in;
-    in.page_skills = &skills;
-    in.page_protect = &protect;
-    in.page_training = &training;
-    BotEngine engine(ws, in);
+    DefaultTabPages pages;
+    pages.training.values.spn_x = demo::SPAWN.x;
+    pages.training.values.spn_z = demo::SPAWN.z;
+    pages.training.values.spn_range = 30;
+    BotEngine engine(ws, pages.inputs());
     std::vector<QString> lines;
     QObject::connect(&engine, &BotEngine::log_signal, [&](const QString& l) { lines.push_back(l); });
     ws.on_target_lost = [&](std::optional<qint64> id) { engine.report_target_lost(id); };
