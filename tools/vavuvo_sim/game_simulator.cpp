@@ -147,6 +147,18 @@ void GameSimulator::set_statuses(const boost::json::array& statuses, qint64 pet_
 
 double GameSimulator::now() const { return server_->now(); }
 
+void GameSimulator::add_monster(const SimMonsterSpec& spec) {
+    QMetaObject::invokeMethod(
+        server_, [this, spec] { server_->add_monster(spec); }, Qt::BlockingQueuedConnection);
+}
+
+std::vector<SimHunt> GameSimulator::hunts() const {
+    std::lock_guard lock(server_->records_mutex);
+    std::vector<SimHunt> out;
+    for (const auto& [id, h] : server_->hunts) out.push_back(h);
+    return out;
+}
+
 ScaledClock::ScaledClock(double scale_, double start_)
     : scale(scale_ > 0.0 ? scale_ : 1.0),
       start(start_),

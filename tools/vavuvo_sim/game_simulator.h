@@ -51,6 +51,11 @@ struct SimConfig {
     int potion_cooldown_ms = 1000;
     // How long a return scroll is cast before the character is in town.
     int return_cast_ms = 3000;
+    // Monster deaths: a lethal "combat.event" (false) or a "combat.death".
+    bool death_by_message = false;
+    // Damage of the character's basic attack and of its skills.
+    qint64 attack_damage = 80;
+    qint64 skill_damage = 160;
 };
 
 // A steady clock running `scale` times faster than real time, in epoch-sized
@@ -128,6 +133,12 @@ public:
     void set_statuses(const boost::json::array& statuses, qint64 pet_id = 0);
     // The simulator's clock (seconds).
     double now() const;
+    // A monster placed in the world of every character in it; it arrives
+    // as a new object ("state.delta" with "add").
+    void add_monster(const SimMonsterSpec& spec);
+    // The fights of the characters in the world (monsters, skills,
+    // progress), by connection.
+    std::vector<SimHunt> hunts() const;
     // The simulated states of the characters in the world, by connection.
     std::vector<SimPlayer> players() const;
 

@@ -55,6 +55,26 @@ SimServer::SimServer(SimConfig config, SimWorld world)
             publish_player(c->second);
         });
     };
+    hunt_rules_.clock = config_.clock;
+    hunt_rules_.players = &rules_;
+    hunt_rules_.death_by_message = config_.death_by_message;
+    hunt_rules_.attack_damage = config_.attack_damage;
+    hunt_rules_.skill_damage = config_.skill_damage;
+    hunt_rules_.later = [this](const SimPlayer& p, double seconds,
+                               std::function<void(SimPlayer&, SimHunt&, const SimHuntRules::Send&)> then) {
+        const int id = p.connection;
+        auto it = connections_.find(id);
+        if (it == connections_.end() || !it->second.socket) return;
+        after(seconds, it->second.socket.data(), [this, id, then = std::move(then)] {
+            auto c = connections_.find(id);
+            if (c == connections_.end() || !c->second.in_world) return;
+            then(c->second.player, c->second.hunt, sender_for(id));
+            publish_player(c->second);
+        });
+    };
+    world_tick_.setInterval(std::max(1, int(std::lround(100.0 / config_.time_scale))));
+    connect(&world_tick_, &QTimer::timeout, this, &SimServer::world_step);
+    world_tick_.start();
     connect(&tcp_, &QTcpServer::newConnection, this, &SimServer::on_tcp_connection);
     connect(&ws_server_, &QWebSocketServer::newConnection, this, &SimServer::on_ws_connection);
 }
@@ -331,6 +351,9 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         const bj::object zone = world_.zone_init_for(c.character);
         SimPlayerRules::enter(c.player, zone);
         c.player.connection = c.id;
+        c.hunt = SimHunt{};
+        for (const auto& spec : world_.monsters) c.hunt.monsters.push_back(SimHuntRules::make(spec));
+        c.hunt.known_skills = world_.known_skills;
         publish_player(c);
         send(c, net::msg::ZONE_INIT, zone);
         send(c, net::msg::WORLD_READY, world_.world_ready_for(c.character));
@@ -359,6 +382,10 @@ double SimServer::now() const { return config_.clock(); }
 void SimServer::on_player_request(Connection& c, const QString& type, const bj::value* d) {
     const int id = c.id;
     const SimPlayerRules::Send sender = sender_for(id);
+    if (hunt_rules_.handle(c.player, c.hunt, type, d, sender)) {
+        publish_player(c);
+        return;
+    }
     if (const auto secs = rules_.handle(c.player, type, d, sender)) {
         const int serial = c.player.walk_serial;
         after(*secs, c.socket.data(), [this, id, serial, sender] {
@@ -374,11 +401,32 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
 void SimServer::publish_player(const Connection& c) {
     std::lock_guard lock(records_mutex);
     players[c.id] = c.player;
+    hunts[c.id] = c.hunt;
 }
 
 void SimServer::forget_player(int connection_id) {
     std::lock_guard lock(records_mutex);
     players.erase(connection_id);
+    hunts.erase(connection_id);
+}
+
+void SimServer::world_step() {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        bool busy = false;
+        for (const auto& m : c.hunt.monsters) busy = busy || (m.alive && (m.chasing || m.spec.aggro_radius > 0.0));
+        if (!busy) continue;
+        hunt_rules_.tick(c.player, c.hunt, sender_for(id));
+        publish_player(c);
+    }
+}
+
+void SimServer::add_monster(const SimMonsterSpec& spec) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        hunt_rules_.add(c.hunt, spec, sender_for(id));
+        publish_player(c);
+    }
 }
 
 void SimServer::set_vitals(qint64 hp, qint64 mp) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <boost/json.hpp>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "tools/vavuvo_sim/sim_hunt.h"
 #include "tools/vavuvo_sim/sim_player.h"
 
 namespace orvex::sim {
@@ -55,6 +57,10 @@ public:
     // Copies of the in-world characters' states, by connection (guarded by
     // records_mutex; refreshed after each request they answer).
     std::map<int, SimPlayer> players;
+    // Their fights (monsters, skills, progress), likewise.
+    std::map<int, SimHunt> hunts;
+    // A monster placed in every in-world character's world.
+    void add_monster(const SimMonsterSpec& spec);
 
 private:
     struct Connection {
@@ -64,6 +70,7 @@ private:
         boost::json::object character;
         bool in_world = false;
         SimPlayer player;  // the character's simulated state (sim_player.h)
+        SimHunt hunt;      // its monsters and skills (sim_hunt.h)
     };
     struct Ticket {
         QString account;
@@ -95,6 +102,11 @@ private:
     // Drops the published state of a connection that left the world.
     void forget_player(int connection_id);
     SimPlayerRules rules_;
+    SimHuntRules hunt_rules_;
+    // The world's step: chasing monsters walk and hit (a tenth of a second
+    // of game time).
+    QTimer world_tick_;
+    void world_step();
 
     SimConfig config_;
     SimWorld world_;

@@ -49,6 +49,23 @@ SimWorld SimWorld::demo() {
         bj::object{{"id", 3}, {"name", "Mob"}, {"role", "hunt"}, {"population", 180}, {"softCap", 170},
                    {"hardCap", 400}, {"monsters", true}, {"full", false}},
     };
+    const auto& m = demo::JANGAN_MONSTERS;
+    const auto monster = [](qint64 id, const demo::Place& at, const char* kind, qint64 hp) {
+        SimMonsterSpec spec;
+        spec.id = id;
+        spec.name = QString::fromLatin1(at.name.data(), qsizetype(at.name.size()));
+        spec.kind = QString::fromLatin1(kind);
+        spec.x = at.x;
+        spec.z = at.z;
+        spec.hp = spec.max_hp = hp;
+        return spec;
+    };
+    w.monsters = {monster(7001, m[0], "monster", 320), monster(7002, m[1], "monster", 320),
+                  monster(7003, m[2], "unique", 52000)};
+    w.monsters[2].damage = 150;
+    w.monsters[2].respawn_s = 600.0;
+    w.known_skills = {{QStringLiteral("sword_slash"), 1}, {QStringLiteral("sword_blade_dance"), 1}};
+    w.spawn = {demo::SPAWN.x, demo::SPAWN.z};
     return w;
 }
 
@@ -73,7 +90,12 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     self[k(wire::kSelfMaxMp[0])] = 800;
     self[k(wire::kSelfGold)] = 125000;
     self[k(wire::kSelfSp)] = 340;
-    self[k(wire::kSelfPos)] = bj::object{{"x", demo::SPAWN.x}, {"y", 0.0}, {"z", demo::SPAWN.z}};
+    self[k(wire::kSelfPos)] = bj::object{{"x", spawn.first}, {"y", 0.0}, {"z", spawn.second}};
+    if (!known_skills.empty()) {
+        bj::object skills;
+        for (const auto& [group, level] : known_skills) skills[k(group.toStdString())] = level;
+        self[k(wire::kSelfSkills[0])] = std::move(skills);
+    }
     // Items and NPCs of the demo game data, so the interface can show them.
     self[k(wire::kSelfInventory)] = bj::object{
         {k(wire::kInvBag), bj::array{bj::object{{"slot", 0}, {"itemId", "hp_potion_05"}, {"count", 30}},
@@ -91,24 +113,24 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     d["zoneId"] = "jangan";
     d["zoneName"] = "Jangan";
     d[k(wire::kSelf)] = std::move(self);
-    // The monsters on the training field beyond the river, the town NPCs
-    // and the storage keeper where the demo zone keeps them open.
-    const auto& m = demo::JANGAN_MONSTERS;
+    // The monsters (the demo's on the training field beyond the river), the
+    // town NPCs and the storage keeper where the demo zone keeps them open.
     const auto& npc = demo::TOWN_NPCS;
-    d[k(wire::kZoneEntities[0])] = bj::array{
-        entity(7001, "Mangyang", "monster", m[0].x, m[0].z, 320),
-        entity(7002, "Mangyang", "monster", m[1].x, m[1].z, 320),
-        entity(7003, "Tiger Girl", "unique", m[2].x, m[2].z, 52000),
+    bj::array ents;
+    for (const auto& spec : monsters) ents.push_back(SimHuntRules::monster_record(SimHuntRules::make(spec)));
+    for (bj::object rec : {
         entity(7100, "Potion Merchant Yu", "npc", npc[0].x, npc[0].z, 1, "npc_ch_potion"),
         entity(7101, "Blacksmith Jin", "npc", npc[1].x, npc[1].z, 1, "npc_ch_smith"),
         entity(7102, "Storage-Keeper Wangu", "npc", npc[2].x, npc[2].z, 1, "npc_ch_warehouse"),
-    };
+         })
+        ents.push_back(std::move(rec));
+    d[k(wire::kZoneEntities[0])] = std::move(ents);
     for (const auto& e : extra_entities) d[k(wire::kZoneEntities[0])].as_array().push_back(e);
     return d;
 }
 
 bj::object SimWorld::world_ready_for(const bj::object&) const {
-    return bj::object{{"hp", 1200}, {"mp", 800}, {"pos", bj::object{{"x", demo::SPAWN.x}, {"y", 0.0}, {"z", demo::SPAWN.z}}},
+    return bj::object{{"hp", 1200}, {"mp", 800}, {"pos", bj::object{{"x", spawn.first}, {"y", 0.0}, {"z", spawn.second}}},
                       {"resumed", false}};
 }
 

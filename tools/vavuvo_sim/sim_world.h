@@ -5,7 +5,11 @@
 
 #include <QString>
 #include <boost/json.hpp>
+#include <map>
+#include <utility>
 #include <vector>
+
+#include "tools/vavuvo_sim/sim_hunt.h"
 
 namespace orvex::sim {
 
@@ -27,6 +31,14 @@ public:
     boost::json::array extra_entities;
     // Further bag records of every character (each with its "slot"), after the demo's.
     boost::json::array extra_bag;
+    // The zone's monsters (the demo's three on the training field); they
+    // fight back (sim_hunt.h).
+    std::vector<SimMonsterSpec> monsters;
+    // The skills every character knows (group -> level), sent with the
+    // character at world entry.
+    std::map<QString, int> known_skills;
+    // Where characters enter the world (x, z); the demo's spawn by default.
+    std::pair<double, double> spawn;
 
     SimAccount* find_account(const QString& user_id);
     // The "zone.init" data for a character entering the world.
