@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sched.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -328,6 +329,11 @@ void target(const char* name, double figure, double bound, const char* unit, boo
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One core for the whole process (the socket thread inherits it).
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::max(0, sched_getcpu()), &one);
+    sched_setaffinity(0, sizeof one, &one);
     QCoreApplication app(argc, argv);
     QTemporaryDir user_dir;  // error files, if any, go here
     set_user_dir_override(user_dir.path());

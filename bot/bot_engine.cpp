@@ -67,7 +67,7 @@ void BotEngine::start() {
     // The timer belongs to this thread; an assert alone would vanish in a
     // release build.
     if (QThread::currentThread() != thread()) {
-        Q_EMIT log_signal(off_owner_line(QStringLiteral("BotEngine.start")));
+        refuse_off_thread(QStringLiteral("BotEngine.start"));
         return;
     }
     is_active_ = true;
@@ -89,9 +89,15 @@ void BotEngine::start() {
     Q_EMIT log_signal(QStringLiteral("[+] Bot Motoru Başlatıldı! Otomatik avlanma ve koruma devrede."));
 }
 
+void BotEngine::refuse_off_thread(const QString& routine) {
+    // The line, like every signal of the engine, goes out on its own thread.
+    QMetaObject::invokeMethod(
+        this, [this, line = off_owner_line(routine)] { Q_EMIT log_signal(line); }, Qt::QueuedConnection);
+}
+
 void BotEngine::stop() {
     if (QThread::currentThread() != thread()) {
-        Q_EMIT log_signal(off_owner_line(QStringLiteral("BotEngine.stop")));
+        refuse_off_thread(QStringLiteral("BotEngine.stop"));
         return;
     }
     is_active_ = false;

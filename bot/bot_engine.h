@@ -383,6 +383,8 @@ private:
     bool guarded(const char* step, F&& f);
     // Handles the target-loss reports recorded so far, in order.
     void drain_target_losses();
+    // Logs that `routine` was called off the engine's thread.
+    void refuse_off_thread(const QString& routine);
     // Books the kill of `id` on the client and emits `kill_counted` the
     // first time only.
     void count_kill(qint64 id);
