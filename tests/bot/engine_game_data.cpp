@@ -55,17 +55,22 @@ void merge_into(const QString& root, const char* name, const char* extra, const 
     write_all(path, QByteArray(text.data(), qsizetype(text.size())));
 }
 
+QTemporaryDir& tree() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
 }  // namespace
 
 void use_engine_game_data() {
     static std::once_flag once;
     std::call_once(once, [] {
-        static QTemporaryDir tree;
-        datagen::write_asset_tree(tree.path());
-        merge_into(tree.path(), "skill_groups.json", kEngineSkills);
-        merge_into(tree.path(), "skill_groups.json", kBuffSkills);
-        merge_into(tree.path(), "skill_tooltips.json", kEngineTooltips, "groups");
-        set_user_dir_override(tree.path());
+        const QString root = tree().path();
+        datagen::write_asset_tree(root);
+        merge_into(root, "skill_groups.json", kEngineSkills);
+        merge_into(root, "skill_groups.json", kBuffSkills);
+        merge_into(root, "skill_tooltips.json", kEngineTooltips, "groups");
+        set_user_dir_override(root);
         reload_assets();
         (void)GAME_DATA();
         // The asset reader stays on the tree (the navigation store reads its
@@ -73,6 +78,11 @@ void use_engine_game_data() {
         set_user_dir_override({});
         NAV_MESH().set_tuning(NavTuning::unbounded());
     });
+}
+
+QString engine_asset_tree() {
+    use_engine_game_data();
+    return tree().path();
 }
 
 }  // namespace orvex::test

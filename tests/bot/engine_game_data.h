@@ -6,8 +6,12 @@
 // Loaded once per test process, on the first call; the tree stays the
 // asset reader's for the whole run, and searches have no time budget.
 
+#include <QString>
+
 namespace orvex::test {
 
 void use_engine_game_data();
+// The root of that tree (loose files; the simulator reads its zones there).
+QString engine_asset_tree();
 
 }  // namespace orvex::test

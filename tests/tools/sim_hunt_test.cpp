@@ -116,6 +116,12 @@ TEST(SimHunt, SkillCastsStartConfirmAndLandAfterTheirCastTime) {
     f.ask("skill.cast", R"({"groupId": "sword_slash", "targetId": 1})");
     EXPECT_EQ(f.err(), "ERR_COOLDOWN");
     f.h.skill_ready.clear();
+    f.h.casts_out_of_reach = 1;  // stepped away as the cast went out
+    f.ask("skill.cast", R"({"groupId": "sword_slash", "targetId": 1})");
+    EXPECT_EQ(f.err(), "ERR_RANGE");
+    EXPECT_EQ(f.ask("skill.cast", R"({"groupId": "sword_slash", "targetId": 1})"),
+              (std::vector<std::string>{"cast.start", "cast.ok"}));
+    f.h.skill_ready.clear();
     f.h.monsters[0].x = 10.0;
     f.ask("skill.cast", R"({"groupId": "sword_slash", "targetId": 1})");
     EXPECT_EQ(f.err(), "ERR_RANGE");

@@ -56,6 +56,9 @@ struct SimConfig {
     // Damage of the character's basic attack and of its skills.
     qint64 attack_damage = 80;
     qint64 skill_damage = 160;
+    // The first this many casts on a monster of each character find it just
+    // out of reach ("ERR_RANGE"), as when it steps away at that moment.
+    int first_casts_out_of_reach = 0;
 };
 
 // A steady clock running `scale` times faster than real time, in epoch-sized

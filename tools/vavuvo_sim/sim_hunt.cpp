@@ -133,6 +133,10 @@ bool SimHuntRules::handle(SimPlayer& p, SimHunt& h, const QString& type, const b
         if (!m->alive) return refuse(h, "ERR_TARGET_DEAD", send);
         settle(*m);
         if (dist(p.x, p.z, m->x, m->z) > reach_of_skill(group, h)) return refuse(h, "ERR_RANGE", send);
+        if (h.casts_out_of_reach > 0) {
+            --h.casts_out_of_reach;
+            return refuse(h, "ERR_RANGE", send);
+        }
     }
     const double ready = t + std::max(0.0, cd_ms) / 1000.0;
     h.skill_ready[group] = ready;

@@ -82,6 +82,9 @@ struct SimHunt {
     qint64 xp_to_next = 500;
     qint64 sp = 0;
     qint64 next_id = 900000;  // ids of respawned monsters and of drops
+    // The next this many casts on a monster find it just out of reach
+    // (it stepped away as the cast went out): answered "ERR_RANGE".
+    int casts_out_of_reach = 0;
     SimHuntStats stats;
 };
 

@@ -354,6 +354,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         c.hunt = SimHunt{};
         for (const auto& spec : world_.monsters) c.hunt.monsters.push_back(SimHuntRules::make(spec));
         c.hunt.known_skills = world_.known_skills;
+        c.hunt.casts_out_of_reach = config_.first_casts_out_of_reach;
         publish_player(c);
         send(c, net::msg::ZONE_INIT, zone);
         send(c, net::msg::WORLD_READY, world_.world_ready_for(c.character));
