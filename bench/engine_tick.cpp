@@ -6,8 +6,12 @@
 // Every protection rule is on over a bag with potions, grains, vigour
 // items, pills and two timed scrolls; a rotation of 6 skills and the basic
 // attack, 3 debuffs with target switching, quest hints of 2 names and one
-// level band, the monster preferences at their defaults. The fake clock
-// advances 0.08 s per pass; between passes hit points and positions change.
+// level band, the monster preferences at their defaults. The buff step has
+// 6 self buffs and 2 switch buffs (one needs a shield, one another weapon),
+// the imbue, 2 emergency skills, 4 party members (2 of them nearby) with 3
+// party-buff tasks (one for the whole party), and the character's buff
+// list holds 8 entries. The fake clock advances 0.08 s per pass; between
+// passes hit points and positions change.
 //
 // Reports p50 and p99 per pass and heap allocations per pass (the memory
 // manager) at 30 and 300 objects, then one "target NAME: FIGURE (BOUND)
@@ -31,6 +35,7 @@
 #include "core/app_paths.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "core/world/qjson.h"
 #include "tools/vavuvo_sim/loopback_peer.h"
 
 // ---- Allocation count of the benchmark thread. Qt's texts and lists come
@@ -196,6 +201,38 @@ struct World {
         for (int i = 0; i < players; ++i) place(QStringLiteral("player"), QStringLiteral("Player"), {});
         for (int i = 0; i < drops; ++i) place(QStringLiteral("drop"), QStringLiteral("Drop"), {});
         ws->stats.mount_entity_id = 1000;  // a monster stands in for the pet
+
+        // Buffs: the lists, the imbue, the emergency skills, the character's
+        // own buff list (half of the buffs on, half running out), the party.
+        for (const char* id : {"buff_a", "buff_b", "buff_c", "buff_d", "fire_shield_a", "buff_e"})
+            s.list_active_buffs.push_back({QString::fromLatin1(id), QString::fromLatin1(id)});
+        for (const char* id : {"cleric_buff_x", "buff_f"})
+            s.list_switch_buffs.push_back({QString::fromLatin1(id), QString::fromLatin1(id)});
+        s.cmb_imbue = {QStringLiteral("fire_gigongta_a"), 1, QStringLiteral("Ateş")};
+        s.chk_emergency_buff = true;
+        for (const char* id : {"heal_emg_a", "heal_emg_b"}) s.list_emergency_skills.push_back({QString::fromLatin1(id), {}});
+        bj::array own;
+        for (const char* id : {"buff_a", "buff_b", "buff_c", "buff_d", "other_a", "other_b", "other_c", "other_d"})
+            own.push_back(bj::object{{"groupId", id}, {"expiresAt", (clock + 1e6) * 1000.0}});
+        ws->active_buffs = own;
+        ws->active_buffs_at = clock;
+        ws->inventory["equip"] = json::parse(R"({"weapon": {"itemId": "sword_01"}})");
+        // Two of the four members stand within casting range.
+        bj::array members;
+        qint64 pid = 1000 + monsters;
+        for (int i = 0; i < 4; ++i, ++pid) {
+            const QString name = QStringLiteral("Member%1").arg(i);
+            members.push_back(bj::object{{"name", to_json_string(name)}, {"entityId", pid}, {"hp", 800}, {"maxHp", 1000},
+                                         {"buffs", bj::array{"party_buff_a"}}, {"statuses", bj::array{}}});
+            if (Entity* e = ws->entities.find(pid); e && i < 2) {
+                e->name = name;
+                e->position = {CX + 4.0 + i, 0.0, CZ};
+            }
+        }
+        s.live_party_members = members;
+        s.party_buff_tasks = {{QStringLiteral("party_buff_a"), QStringLiteral("★ Tüm Parti (Otomatik)")},
+                              {QStringLiteral("party_buff_b"), QStringLiteral("Member0")},
+                              {QStringLiteral("party_cure"), QStringLiteral("Member1")}};
 
         EngineInputs in = pages.inputs();
         in.page_quests = &quests;
