@@ -10,34 +10,16 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "tests/bot/engine_fakes.h"
-#include "tests/bot/engine_fixture.h"
-#include "tests/bot/engine_game_data.h"
+#include "tests/bot/field_fixture.h"
 
 namespace orvex::test {
 namespace {
 
 namespace bj = boost::json;
 
-// The demo world's training field (open ground).
-constexpr double CX = 10015.0;
-constexpr double CZ = 1610.0;
-
-class AttackStep : public EngineFixture {
+class AttackStep : public FieldFixture {
 protected:
-    static void SetUpTestSuite() { use_engine_game_data(); }
-    AttackStep() {
-        training.values.spn_x = CX;
-        training.values.spn_z = CZ;
-        training.values.spn_range = 40;
-        ws().stats.position = {CX, 0.0, CZ};
-        vitals(1000, 1000);
-        mob(1, 1.0);
-        h.sent();
-        take_lines();
-    }
-    Entity& mob(qint64 id, double dx, double dz = 0.0, const char* name = "Mob") {
-        return add_entity(id, CX + dx, CZ + dz, QStringLiteral("monster"), QString::fromLatin1(name));
-    }
+    AttackStep() : FieldFixture(40) { mob(1, 1.0); }
     void rotation(std::initializer_list<const char*> ids) {
         skills.values.list_active_rotation.clear();
         for (const char* id : ids) skills.values.list_active_rotation.push_back({QString::fromUtf8(id), QString()});
@@ -242,7 +224,7 @@ TEST_F(AttackStep, DebuffSwitchingMovesOnToALessDebuffedMonster) {
     engine->_mob_debuffs_applied[1] = {{"t_weaken_5", now() + 9.0}, {"t_weaken_30", now() + 9.0}};
     // The component ranks the debuffed monster first: it is offered again
     // and the target stays.
-    mob(2, 2.0, 0.0, "Other");
+    mob(2, 2.0).name = QStringLiteral("Other");
     EXPECT_EQ(action(engage()), QStringLiteral("attack"));
     EXPECT_EQ(engine->current_target_id, 1);
     // Offered a monster with one debuff: switch, and debuff it in this call.

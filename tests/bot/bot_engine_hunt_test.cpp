@@ -99,23 +99,16 @@ protected:
         };
         // The client's own potion rules as the window copies them from the
         // protection tab (its defaults).
-        ws->hp_pot_threshold = protect.values.spn_hp;
-        ws->mp_pot_threshold = protect.values.spn_mp;
+        ws->hp_pot_threshold = pages.protect.values.spn_hp;
+        ws->mp_pot_threshold = pages.protect.values.spn_mp;
 
-        skills.values.list_active_rotation = {{"sword_slash", "Sword Slash"},
-                                              {"sword_blade_dance", "Blade Dance"},
-                                              {"normal_attack", "Düz Vuruş"}};
-        training.values.spn_x = CX;
-        training.values.spn_z = CZ;
-        training.values.spn_range = RADIUS;
-        EngineInputs in;
-        in.page_skills = &skills;
-        in.page_protect = &protect;
-        in.page_training = &training;
-        in.page_loot = &loot;
-        in.page_events = &events;
-        in.page_quests = &quests;
-        engine = std::make_unique<BotEngine>(*ws, in);
+        pages.skills.values.list_active_rotation = {{"sword_slash", "Sword Slash"},
+                                                    {"sword_blade_dance", "Blade Dance"},
+                                                    {"normal_attack", "Düz Vuruş"}};
+        pages.training.values.spn_x = CX;
+        pages.training.values.spn_z = CZ;
+        pages.training.values.spn_range = RADIUS;
+        engine = std::make_unique<BotEngine>(*ws, pages.inputs());
         engine->set_tick_interval_ms(int(std::lround(80.0 / K)));
         QObject::connect(engine.get(), &BotEngine::log_signal, [this](const QString& l) { lines << l; });
         QObject::connect(engine.get(), &BotEngine::kill_counted, [this] { ++kills; });
@@ -157,12 +150,7 @@ protected:
     std::unique_ptr<GameSimulator> sim;
     std::unique_ptr<VavUvoWsClient> ws;
     std::unique_ptr<BotEngine> engine;
-    DefaultSkillsInputs skills;
-    DefaultProtectionInputs protect;
-    DefaultTrainingInputs training;
-    DefaultLootInputs loot;
-    DefaultEventsInputs events;
-    DefaultQuestsInputs quests;
+    DefaultTabPages pages;
     QTimer motions;
     QStringList lines;
     QStringList client_logs;

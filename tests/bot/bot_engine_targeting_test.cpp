@@ -9,41 +9,19 @@
 #include <functional>
 
 #include "tests/bot/engine_fakes.h"
-#include "tests/bot/engine_fixture.h"
-#include "tests/bot/engine_game_data.h"
+#include "tests/bot/field_fixture.h"
 
 namespace orvex::test {
 namespace {
 
-// The training field of the demo world: open ground, no walls.
-constexpr double CX = 10015.0;
-constexpr double CZ = 1610.0;
 constexpr int R = 30;
 
-class Targeting : public EngineFixture {
+class Targeting : public FieldFixture {
 protected:
-    static void SetUpTestSuite() { use_engine_game_data(); }
-    Targeting() {
-        training.values.spn_x = CX;
-        training.values.spn_z = CZ;
-        training.values.spn_range = R;
+    Targeting() : FieldFixture(R) {
         EngineInputs in = inputs();
         in.page_quests = &quests_fake;
         engine->attach_ui(in);
-        place(0, 0);
-        vitals(1000, 1000);
-        h.sent();
-    }
-    // The character at (dx, dz) from the centre, standing.
-    void place(double dx, double dz) {
-        ws().stats.position = {CX + dx, 0.0, CZ + dz};
-        ws().stats.motion.reset();
-    }
-    Entity& mob(qint64 id, double dx, double dz, const char* rarity = "", const char* type = "monster",
-                const char* name = "Mob") {
-        Entity& e = add_entity(id, CX + dx, CZ + dz, QString::fromLatin1(type), QString::fromUtf8(name));
-        e.rarity = QString::fromLatin1(rarity);
-        return e;
     }
     qint64 best() {
         const Entity* e = engine->_find_best_target(ws().stats, CX, CZ, R);

@@ -6,25 +6,19 @@
 
 #include "core/json/json_read.h"
 #include "tests/bot/engine_fakes.h"
-#include "tests/bot/engine_fixture.h"
-#include "tests/bot/engine_game_data.h"
+#include "tests/bot/field_fixture.h"
 
 namespace orvex::test {
 namespace {
 
-// The demo world's training field (open ground).
-constexpr double FX = 10015.0;
-constexpr double FZ = 1610.0;
-
-class Walking : public EngineFixture {
+class Walking : public FieldFixture {
 protected:
-    static void SetUpTestSuite() { use_engine_game_data(); }
+    static constexpr double FX = CX;
+    static constexpr double FZ = CZ;
     Walking() {
         EngineInputs in = inputs();
         in.page_radar = &radar;
         engine->attach_ui(in);
-        at(FX, FZ);
-        h.sent();
     }
     void at(double x, double z) { ws().stats.position = {x, 0.0, z}; }
     // One walking step; the points of the moves it sent.
@@ -92,6 +86,7 @@ TEST_F(Walking, WithoutAMapTheMoveStillGoesOut) {
 }
 
 TEST_F(Walking, TrainingBounds) {
+    training.values = TrainingDefaults{};
     EXPECT_EQ(engine->_get_training_bounds(), (TrainingBounds{9651.0, 1445.0, 45.0}));  // the tab at its defaults
     training.values.spn_x = 100.5;
     training.values.spn_z = -20.0;

@@ -45,15 +45,7 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     rules_.potion_cooldown_ms = config_.potion_cooldown_ms;
     rules_.return_cast_ms = config_.return_cast_ms;
     rules_.later = [this](const SimPlayer& p, double seconds, std::function<void(SimPlayer&, const SimPlayerRules::Send&)> then) {
-        const int id = p.connection;
-        auto it = connections_.find(id);
-        if (it == connections_.end() || !it->second.socket) return;
-        after(seconds, it->second.socket.data(), [this, id, then = std::move(then)] {
-            auto c = connections_.find(id);
-            if (c == connections_.end() || !c->second.in_world) return;
-            then(c->second.player, sender_for(id));
-            publish_player(c->second);
-        });
+        later_for(p.connection, seconds, [this, then = std::move(then)](Connection& c) { then(c.player, sender_for(c.id)); });
     };
     hunt_rules_.clock = config_.clock;
     hunt_rules_.players = &rules_;
@@ -62,15 +54,8 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     hunt_rules_.skill_damage = config_.skill_damage;
     hunt_rules_.later = [this](const SimPlayer& p, double seconds,
                                std::function<void(SimPlayer&, SimHunt&, const SimHuntRules::Send&)> then) {
-        const int id = p.connection;
-        auto it = connections_.find(id);
-        if (it == connections_.end() || !it->second.socket) return;
-        after(seconds, it->second.socket.data(), [this, id, then = std::move(then)] {
-            auto c = connections_.find(id);
-            if (c == connections_.end() || !c->second.in_world) return;
-            then(c->second.player, c->second.hunt, sender_for(id));
-            publish_player(c->second);
-        });
+        later_for(p.connection, seconds,
+                  [this, then = std::move(then)](Connection& c) { then(c.player, c.hunt, sender_for(c.id)); });
     };
     world_tick_.setInterval(std::max(1, int(std::lround(100.0 / config_.time_scale))));
     connect(&world_tick_, &QTimer::timeout, this, &SimServer::world_step);
@@ -379,6 +364,17 @@ void SimServer::after(double game_seconds, QObject* context, std::function<void(
 }
 
 double SimServer::now() const { return config_.clock(); }
+
+void SimServer::later_for(int connection_id, double game_seconds, std::function<void(Connection&)> then) {
+    auto it = connections_.find(connection_id);
+    if (it == connections_.end() || !it->second.socket) return;
+    after(game_seconds, it->second.socket.data(), [this, connection_id, then = std::move(then)] {
+        auto c = connections_.find(connection_id);
+        if (c == connections_.end() || !c->second.in_world) return;
+        then(c->second);
+        publish_player(c->second);
+    });
+}
 
 void SimServer::on_player_request(Connection& c, const QString& type, const bj::value* d) {
     const int id = c.id;

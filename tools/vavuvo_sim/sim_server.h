@@ -99,6 +99,9 @@ private:
     void publish_player(const Connection& c);
     // What the world sends to one connection (nothing once it is gone).
     SimPlayerRules::Send sender_for(int connection_id);
+    // Runs `then` on the connection `game_seconds` later while it is in the
+    // world, then publishes its state.
+    void later_for(int connection_id, double game_seconds, std::function<void(Connection&)> then);
     // Drops the published state of a connection that left the world.
     void forget_player(int connection_id);
     SimPlayerRules rules_;
