@@ -152,6 +152,13 @@ void GameSimulator::add_monster(const SimMonsterSpec& spec) {
         server_, [this, spec] { server_->add_monster(spec); }, Qt::BlockingQueuedConnection);
 }
 
+std::vector<SimGear> GameSimulator::gears() const {
+    std::lock_guard lock(server_->records_mutex);
+    std::vector<SimGear> out;
+    for (const auto& [id, g] : server_->gears) out.push_back(g);
+    return out;
+}
+
 std::vector<SimHunt> GameSimulator::hunts() const {
     std::lock_guard lock(server_->records_mutex);
     std::vector<SimHunt> out;

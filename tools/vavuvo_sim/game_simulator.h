@@ -142,6 +142,8 @@ public:
     // The fights of the characters in the world (monsters, skills,
     // progress), by connection.
     std::vector<SimHunt> hunts() const;
+    // Their buffs, equipment and party mates, by connection.
+    std::vector<SimGear> gears() const;
     // The simulated states of the characters in the world, by connection.
     std::vector<SimPlayer> players() const;
 

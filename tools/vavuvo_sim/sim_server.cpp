@@ -57,6 +57,13 @@ SimServer::SimServer(SimConfig config, SimWorld world)
         later_for(p.connection, seconds,
                   [this, then = std::move(then)](Connection& c) { then(c.player, c.hunt, sender_for(c.id)); });
     };
+    buff_rules_.clock = config_.clock;
+    buff_rules_.players = &rules_;
+    buff_rules_.later = [this](const SimPlayer& p, double seconds,
+                               std::function<void(SimPlayer&, SimGear&, const SimBuffRules::Send&)> then) {
+        later_for(p.connection, seconds,
+                  [this, then = std::move(then)](Connection& c) { then(c.player, c.gear, sender_for(c.id)); });
+    };
     world_tick_.setInterval(std::max(1, int(std::lround(100.0 / config_.time_scale))));
     connect(&world_tick_, &QTimer::timeout, this, &SimServer::world_step);
     world_tick_.start();
@@ -343,6 +350,8 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         publish_player(c);
         send(c, net::msg::ZONE_INIT, zone);
         send(c, net::msg::WORLD_READY, world_.world_ready_for(c.character));
+        buff_rules_.enter(c.player, c.gear, world_.buffs, zone, sender_for(c.id));
+        publish_player(c);
         return;
     }
     if (type == to_qstring(net::msg::WORLD_READY) && c.in_world) {
@@ -360,7 +369,9 @@ SimPlayerRules::Send SimServer::sender_for(int connection_id) {
 
 void SimServer::after(double game_seconds, QObject* context, std::function<void()> fn) {
     const double ms = std::max(0.0, game_seconds) * 1000.0 / config_.time_scale;
-    QTimer::singleShot(int(std::lround(std::min(ms, 1e9))), context, std::move(fn));
+    // Precise: a coarse timer may fire 5 % early or late, which on an
+    // accelerated clock is seconds of game time (a 30 s buff ending at 28.5).
+    QTimer::singleShot(int(std::lround(std::min(ms, 1e9))), Qt::PreciseTimer, context, std::move(fn));
 }
 
 double SimServer::now() const { return config_.clock(); }
@@ -379,6 +390,12 @@ void SimServer::later_for(int connection_id, double game_seconds, std::function<
 void SimServer::on_player_request(Connection& c, const QString& type, const bj::value* d) {
     const int id = c.id;
     const SimPlayerRules::Send sender = sender_for(id);
+    // Buffs, heals and cures on the character or its mate, and equipment
+    // moves, before the fight's casts.
+    if (buff_rules_.handle(c.player, c.hunt, c.gear, type, d, sender)) {
+        publish_player(c);
+        return;
+    }
     if (hunt_rules_.handle(c.player, c.hunt, type, d, sender)) {
         publish_player(c);
         return;
@@ -399,12 +416,14 @@ void SimServer::publish_player(const Connection& c) {
     std::lock_guard lock(records_mutex);
     players[c.id] = c.player;
     hunts[c.id] = c.hunt;
+    gears[c.id] = c.gear;
 }
 
 void SimServer::forget_player(int connection_id) {
     std::lock_guard lock(records_mutex);
     players.erase(connection_id);
     hunts.erase(connection_id);
+    gears.erase(connection_id);
 }
 
 void SimServer::world_step() {

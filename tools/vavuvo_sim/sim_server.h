@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "tools/vavuvo_sim/sim_buffs.h"
 #include "tools/vavuvo_sim/sim_hunt.h"
 #include "tools/vavuvo_sim/sim_player.h"
 
@@ -59,6 +60,8 @@ public:
     std::map<int, SimPlayer> players;
     // Their fights (monsters, skills, progress), likewise.
     std::map<int, SimHunt> hunts;
+    // Their buffs, equipment and party mates, likewise.
+    std::map<int, SimGear> gears;
     // A monster placed in every in-world character's world.
     void add_monster(const SimMonsterSpec& spec);
 
@@ -71,6 +74,7 @@ private:
         bool in_world = false;
         SimPlayer player;  // the character's simulated state (sim_player.h)
         SimHunt hunt;      // its monsters and skills (sim_hunt.h)
+        SimGear gear;      // its buffs, equipment and mate (sim_buffs.h)
     };
     struct Ticket {
         QString account;
@@ -106,6 +110,7 @@ private:
     void forget_player(int connection_id);
     SimPlayerRules rules_;
     SimHuntRules hunt_rules_;
+    SimBuffRules buff_rules_;
     // The world's step: chasing monsters walk and hit (a tenth of a second
     // of game time).
     QTimer world_tick_;

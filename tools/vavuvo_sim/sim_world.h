@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/vavuvo_sim/sim_buffs.h"
 #include "tools/vavuvo_sim/sim_hunt.h"
 
 namespace orvex::sim {
@@ -39,6 +40,8 @@ public:
     std::map<QString, int> known_skills;
     // Where characters enter the world (x, z); the demo's spawn by default.
     std::pair<double, double> spawn;
+    // Buffs, equipment and the party mate (sim_buffs.h).
+    SimBuffWorld buffs;
 
     SimAccount* find_account(const QString& user_id);
     // The "zone.init" data for a character entering the world.
