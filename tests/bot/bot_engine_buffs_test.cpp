@@ -58,6 +58,30 @@ TEST_F(BuffFrame, AnImbueCastTakesTheLockSoOnlyThePartyStepsIntakeFollows) {
     EXPECT_DOUBLE_EQ(engine->_last_buff_eval_time, 0.0);  // the self-buff stage did not run
 }
 
+TEST_F(BuffFrame, NothingIsDecidedWhileRequestsCannotReachTheServer) {
+    skills.values.cmb_imbue = {QStringLiteral("b_imbue"), 1, QStringLiteral("Imbue")};
+    skills.values.list_active_buffs = rows({"b_guard_30"});
+    skills.values.party_buff_tasks = {{QStringLiteral("b_pb_aoe_buff"), QStringLiteral("self")}};
+    protect.values.chk_buff_before_walk = true;
+    engine->_sb_saved_primary_weapon = QStringLiteral("sword_01");
+    engine->_sb_swap_started_at = now() - 20.0;  // the time-out is due
+    ws()._revived_flag = true;
+    h.peer.close_all();
+    ASSERT_TRUE(wait_until([&] { return !ws().requests_reach_server(); }, 10000));
+    pass();
+    engine->_tick_official_party_buffs(now());
+    EXPECT_FALSE(engine->run_pre_walk_buff_step());
+    EXPECT_DOUBLE_EQ(engine->last_imbue_time, 0.0);
+    EXPECT_DOUBLE_EQ(engine->_last_buff_eval_time, 0.0);
+    EXPECT_DOUBLE_EQ(engine->_last_pb_cast_time, 0.0);
+    EXPECT_TRUE(engine->_skill_cooldowns.isEmpty());
+    EXPECT_TRUE(engine->_active_buff_expires.isEmpty());
+    EXPECT_EQ(engine->_sb_saved_primary_weapon, QStringLiteral("sword_01"));
+    EXPECT_FALSE(engine->_weapon_return.has_value());
+    EXPECT_TRUE(ws()._revived_flag);
+    EXPECT_TRUE(lines.empty());
+}
+
 // ---- Imbue ---------------------------------------------------------------------------
 
 using Imbue = BuffFixture;
