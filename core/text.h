@@ -1,7 +1,7 @@
 #pragma once
 
 // Small text and number functions shared by the readers of server data,
-// stored files and the route builders.
+// stored files, log lines and the route builders.
 
 #include <QString>
 #include <QStringView>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace orvex::text {
 
@@ -34,6 +35,26 @@ inline bool is_digits(QStringView s) {
     for (QChar c : s)
         if (c < u'0' || c > u'9') return false;
     return true;
+}
+
+// `v` with `decimals` places, rounded as the exact value lies (an exact
+// half goes to the even neighbour): 10.25 -> "10.2", 2.5 -> "2" at 0.
+// Never locale-dependent.
+inline QString fixed(double v, int decimals) {
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) return QString::number(v, 'f', decimals);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+// Text from outside (a server name, an error message) made fit for one log
+// line: every control character (line breaks and tabs included) becomes a
+// blank.
+inline QString plain_line(QStringView s) {
+    QString out = s.toString();
+    for (QChar& c : out)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    return out;
 }
 
 // One diagnostic line (prefix + text) on standard output, flushed: the

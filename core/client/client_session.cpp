@@ -12,14 +12,10 @@
 
 namespace orvex {
 
-namespace {
-
 QString off_owner_line(const QString& routine) {
     return QStringLiteral("[-] İç hata: ") + routine +
            QStringLiteral(" arayüz iş parçacığı dışından çağrıldı; çalıştırılmadı.");
 }
-
-}  // namespace
 
 // One start: its socket thread and loop handle. A thread is never destroyed
 // while it runs: destruction waits for it to end.

@@ -32,6 +32,10 @@
 
 namespace orvex {
 
+// The line a routine logs when it is called off the thread it must run on:
+// "[-] İç hata: <routine> arayüz iş parçacığı dışından çağrıldı; çalıştırılmadı."
+QString off_owner_line(const QString& routine);
+
 class ClientSession {
 public:
     using Log = std::function<void(const QString& line)>;

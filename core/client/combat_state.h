@@ -16,6 +16,7 @@
 
 #include "core/client/bounded_queue.h"
 #include "core/client/expiry_table.h"
+#include "core/client/kill_book.h"
 
 namespace orvex {
 
@@ -39,6 +40,9 @@ struct CombatState {
     static constexpr std::size_t MAX_BUFF_ENDED_QUEUE = 200;
 
     boost::json::array active_buffs;
+    // When `active_buffs` was last stored (automation clock): an entry's
+    // end given as milliseconds still to run counts from here.
+    double active_buffs_at = 0.0;
     boost::json::array active_statuses;
     ExpiryTable skill_cooldowns;  // skill group -> ready again (swept once a minute)
     double cast_lock_until = 0.0;
@@ -56,6 +60,12 @@ struct CombatState {
     std::optional<std::tuple<double, double, double>> _last_move_click;  // (x, z, time)
     double _last_berserk_req_ts = 0.0;
     double _last_devil_req_ts = 0.0;
+    // Monster deaths already counted (see KillBook).
+    KillBook killed_ids;
+
+    // Books the kill of `id`: true only the first time.
+    bool book_kill(qint64 id) { return killed_ids.book(id); }
+    bool was_kill_booked(qint64 id) const { return killed_ids.contains(id); }
 };
 
 }  // namespace orvex

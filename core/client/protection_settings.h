@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <boost/json/object.hpp>
+#include <algorithm>
 #include <optional>
 
 namespace orvex {
@@ -75,6 +76,10 @@ struct ProtectionSettings {
     int gpet_hgp_threshold = 0;
     std::optional<boost::json::object> auto_buy_cfg;  // town supply purchases, absent until set
     QStringList auto_scroll_ids;
+
+    // Seconds between two items of one potion group as both potion rule
+    // sets apply it: 0 counts as 1.0, and never less than 0.5 s.
+    double effective_pot_cooldown() const { return std::max(0.5, pot_cooldown == 0.0 ? 1.0 : pot_cooldown); }
 };
 
 }  // namespace orvex

@@ -5,6 +5,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <boost/json/array.hpp>
 #include <optional>
 
 #include "core/world/motion.h"
@@ -31,6 +32,9 @@ struct Entity {
     std::optional<QString> item_id;     // same text as code_name
     std::optional<QString> event_team;  // "eventTeam" / "team" / "colour", lower case
     std::optional<QString> job_type;    // "jobType" / "job", lower case
+    // Abnormal statuses as last reported, kept only for the character's own
+    // pet or mount (the pet cure reads them); empty otherwise.
+    boost::json::array active_statuses;
 
     QString char_id_text() const { return char_id.value_or(QString()); }
     QString code_name_text() const { return code_name.value_or(QString()); }

@@ -65,6 +65,7 @@ struct WorldContext {
     boost::json::object& inventory;
     boost::json::object& guild_state;
     boost::json::array& active_buffs;
+    double& active_buffs_at;  // when `active_buffs` was last stored
     std::optional<LastAttacker>& last_attacker;
     double& last_player_death_ts;
     QSet<qint64>& seen_drop_ids;
@@ -90,6 +91,7 @@ struct WorldState {
     boost::json::object inventory;
     boost::json::object guild_state;
     boost::json::array active_buffs;
+    double active_buffs_at = 0.0;
     std::optional<LastAttacker> last_attacker;
     double last_player_death_ts = 0.0;
     QSet<qint64> seen_drop_ids;
@@ -97,7 +99,7 @@ struct WorldState {
     QString ws_url;
 
     WorldContext context(const WorldHooks& hooks) {
-        return WorldContext{stats, entities, inventory, guild_state, active_buffs, last_attacker,
+        return WorldContext{stats, entities, inventory, guild_state, active_buffs, active_buffs_at, last_attacker,
                             last_player_death_ts, seen_drop_ids, reported_faults, ws_url, hooks, hooks};
     }
 };

@@ -255,6 +255,7 @@ bool zone_buffs(WorldContext& c, const bj::object& d, const bj::object& self) {
     const bj::array* a = json::as_array(list);
     if (!a) return false;
     c.active_buffs = *a;
+    c.active_buffs_at = c.now();
     return true;
 }
 

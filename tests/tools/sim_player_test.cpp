@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,70 @@ TEST(SimWalk, StopAndNewClicksStartWhereTheWalkHasGot) {
     w.rules.arrive(w.p, replaced, w.send);
     EXPECT_EQ(w.sent.back().first, "entity.stop");
     EXPECT_DOUBLE_EQ(w.p.x, 0.0);
+}
+
+// Items as the world takes them: the group cooldown of potions and grains,
+// pills that clear the character's or the pet's statuses, scrolls used up,
+// and the return scroll's cast before the town.
+TEST(SimItems, PotionsPillsScrollsAndTheReturnScroll) {
+    Walker w;
+    std::vector<std::pair<double, std::function<void(SimPlayer&, const SimPlayerRules::Send&)>>> later;
+    w.rules.later = [&](const SimPlayer&, double s, std::function<void(SimPlayer&, const SimPlayerRules::Send&)> f) {
+        later.emplace_back(s, std::move(f));
+    };
+    w.rules.potion_cooldown_ms = 1500;
+    w.rules.return_cast_ms = 2500;
+    w.p.entity_id = 1;
+    w.p.hp = 50;
+    w.p.max_hp = 1000;
+    w.p.max_mp = 100;
+    w.p.mp = 100;
+    w.p.bag = bj::parse(R"([{"itemId": "hp_potion_01", "count": 2}, {"itemId": "hp_grain_01", "count": 1},
+                            {"itemId": "pill_purification_01", "count": 1}, {"itemId": "cos_cure_all_01", "count": 1},
+                            {"itemId": "scroll_speed_01", "count": 1}, {"itemId": "return_scroll_01", "count": 1}])")
+                  .as_array();
+    const auto types = [&] {
+        std::vector<std::string> out;
+        for (auto& [t, d] : w.sent) out.push_back(t);
+        w.sent.clear();
+        return out;
+    };
+
+    w.ask("inv.use", R"({"slot": 0})");
+    EXPECT_EQ(types(), (std::vector<std::string>{"vitals.update", "inv.update", "potion.cooldown"}));
+    w.clock += 1.0;
+    w.ask("inv.use", R"({"slot": 1})");
+    EXPECT_EQ(types(), std::vector<std::string>{}) << "the grain shares the HP group's cooldown";
+    w.clock += 0.5;
+    w.ask("inv.use", R"({"slot": 1})");
+    EXPECT_EQ(types().size(), 3u);
+    EXPECT_EQ(w.p.bag[1], nullptr) << "used up";
+
+    w.ask("inv.use", R"({"slot": 2})");
+    EXPECT_EQ(types(), std::vector<std::string>{}) << "no status to clear";
+    SimPlayerRules::set_statuses(w.p, bj::array{"poison"}, 0, w.send);
+    SimPlayerRules::set_statuses(w.p, bj::array{"stun"}, 900, w.send);
+    types();
+    w.ask("inv.use", R"({"slot": 2})");
+    EXPECT_TRUE(w.p.statuses.empty());
+    EXPECT_EQ(w.sent.front().second, bj::parse(R"({"id": 1, "statuses": []})"));
+    types();
+    w.ask("inv.use", R"({"slot": 3})");
+    EXPECT_TRUE(w.p.pet_statuses.empty());
+    EXPECT_EQ(w.sent.front().second, bj::parse(R"({"id": 900, "statuses": []})"));
+    types();
+
+    w.ask("inv.use", R"({"slot": 4})");
+    EXPECT_EQ(types(), std::vector<std::string>{"inv.update"});
+
+    w.ask("inv.use", R"({"slot": 5})");
+    EXPECT_EQ(types(), (std::vector<std::string>{"inv.update", "return.begin"}));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_DOUBLE_EQ(later[0].first, 2.5);
+    later[0].second(w.p, w.send);
+    EXPECT_EQ(types(), (std::vector<std::string>{"return.end", "entity.teleport"}));
+    EXPECT_FALSE(w.p.returning);
+    EXPECT_EQ(w.p.items_used, 6);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void write_skills(TreeWriter& w, const Options& opts, Summary& s) {
         {"sword_slash", {{"name", "Sword Slash"}, {"icon", "zuv_skill_sword_slash"}, {"kind", "attack"},
                          {"target", "enemy"}, {"lv", 1}, {"mp", 10}, {"cd", 1000}, {"weaponType", "sword"}}},
         {"sword_blade_dance", {{"name", "Blade Dance"}, {"icon", "skill_sword_blade_dance"}, {"kind", "attack"},
-                               {"target", "enemy"}, {"lv", 5}, {"mp", 40}, {"cd", 6000}}},
+                               {"target", "enemy"}, {"lv", 5}, {"mp", 40}, {"cd", 5000}}},
         {"sword_iron_guard", {{"name", "Iron Guard"}, {"icon", "zuv_skill_sword_iron_guard"}, {"kind", "buff"},
                               {"target", "self"}, {"lv", 3}, {"range", 0}, {"durationMs", 60000},
                               {"requireShield", true}}},

@@ -1,5 +1,7 @@
 #include "tools/vavuvo_sim/game_simulator.h"
 
+#include <chrono>
+
 #include <QMetaObject>
 
 #include "core/json/json_writer.h"
@@ -138,6 +140,42 @@ void GameSimulator::set_move_speed(double metres_per_second) {
 void GameSimulator::set_vitals(qint64 hp, qint64 mp) {
     QMetaObject::invokeMethod(
         server_, [this, hp, mp] { server_->set_vitals(hp, mp); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_statuses(const boost::json::array& statuses, qint64 pet_id) {
+    QMetaObject::invokeMethod(
+        server_, [this, statuses, pet_id] { server_->set_statuses(statuses, pet_id); }, Qt::BlockingQueuedConnection);
+}
+
+double GameSimulator::now() const { return server_->now(); }
+
+void GameSimulator::add_monster(const SimMonsterSpec& spec) {
+    QMetaObject::invokeMethod(
+        server_, [this, spec] { server_->add_monster(spec); }, Qt::BlockingQueuedConnection);
+}
+
+std::vector<SimGear> GameSimulator::gears() const {
+    std::lock_guard lock(server_->records_mutex);
+    std::vector<SimGear> out;
+    for (const auto& [id, g] : server_->gears) out.push_back(g);
+    return out;
+}
+
+std::vector<SimHunt> GameSimulator::hunts() const {
+    std::lock_guard lock(server_->records_mutex);
+    std::vector<SimHunt> out;
+    for (const auto& [id, h] : server_->hunts) out.push_back(h);
+    return out;
+}
+
+ScaledClock::ScaledClock(double scale_, double start_)
+    : scale(scale_ > 0.0 ? scale_ : 1.0),
+      start(start_),
+      origin(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()) {}
+
+double ScaledClock::operator()() const {
+    const double steady = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return start + (steady - origin) * scale;
 }
 
 std::vector<SimPlayer> GameSimulator::players() const {

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QThread>
+#include <functional>
 #include <boost/json.hpp>
 #include <functional>
 #include <memory>
@@ -36,6 +37,40 @@ struct SimConfig {
     // The asset pack file or loose tree whose zones stop walks at blockers
     // and deep water; empty: walks are free.
     QString assets;
+    // Accelerated time: the simulator's clock and every timer of its world
+    // (walks, hits, casts, cooldowns, respawns, potion cooldowns, the
+    // return scroll) run this many times faster than real time. The
+    // durations it sends stay in game time, so a client on the same scaled
+    // clock sees the game's own numbers.
+    double time_scale = 1.0;
+    // The simulator's clock in seconds (any thread); empty: a steady clock
+    // advanced `time_scale` times faster than real time. A test hands the
+    // same clock to the client (ScaledClock).
+    std::function<double()> clock;
+    // "potion.cooldown" after a potion or grain: its "durationMs" (game
+    // time); 0: no such message and no cooldown.
+    int potion_cooldown_ms = 1000;
+    // How long a return scroll is cast before the character is in town.
+    int return_cast_ms = 3000;
+    // Monster deaths: a lethal "combat.event" (false) or a "combat.death".
+    bool death_by_message = false;
+    // Damage of the character's basic attack and of its skills.
+    qint64 attack_damage = 80;
+    qint64 skill_damage = 160;
+    // The first this many casts on a monster of each character find it just
+    // out of reach ("ERR_RANGE"), as when it steps away at that moment.
+    int first_casts_out_of_reach = 0;
+};
+
+// A steady clock running `scale` times faster than real time, in epoch-sized
+// seconds (starting at `start`); copies share one origin. For the simulator
+// and the client of an accelerated test.
+struct ScaledClock {
+    ScaledClock(double scale = 1.0, double start = 1.7e9);
+    double operator()() const;
+    double scale;
+    double start;
+    double origin;  // steady seconds at construction
 };
 
 struct SimRequestRecord {
@@ -45,6 +80,7 @@ struct SimRequestRecord {
 
 struct SimFrameRecord {
     int connection = 0;
+    double received_at = 0.0;  // the simulator's clock when the frame came in
     QString type;  // the "t" of the message
     boost::json::value message;
     QString text;  // the frame as sent
@@ -95,6 +131,20 @@ public:
     // every character in the world (sent to its client as "vitals.update").
     void set_move_speed(double metres_per_second);
     void set_vitals(qint64 hp, qint64 mp);
+    // Statuses on every character in the world ("statuses.update"), or, with
+    // `pet_id`, on that character's pet (its mount entity); a purification
+    // pill or a pet cure pill clears them.
+    void set_statuses(const boost::json::array& statuses, qint64 pet_id = 0);
+    // The simulator's clock (seconds).
+    double now() const;
+    // A monster placed in the world of every character in it; it arrives
+    // as a new object ("state.delta" with "add").
+    void add_monster(const SimMonsterSpec& spec);
+    // The fights of the characters in the world (monsters, skills,
+    // progress), by connection.
+    std::vector<SimHunt> hunts() const;
+    // Their buffs, equipment and party mates, by connection.
+    std::vector<SimGear> gears() const;
     // The simulated states of the characters in the world, by connection.
     std::vector<SimPlayer> players() const;
 

@@ -298,26 +298,7 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         return std::nullopt;
     }
     if (type == QLatin1String("inv.use")) {
-        const auto slot = slot_arg(d, "slot");
-        if (!slot || *slot >= p.bag.size() || !p.bag[*slot].is_object() || p.hp <= 0) return std::nullopt;
-        const QString id = id_of(p.bag[*slot]);
-        // A potion with nothing to restore is not drunk (and nothing is said).
-        if (id.contains(QLatin1String("hp_potion"))) {
-            if (p.hp >= p.max_hp) return std::nullopt;
-            p.hp = std::min(p.max_hp, p.hp + HP_POTION);
-        } else if (id.contains(QLatin1String("mp_potion"))) {
-            if (p.mp >= p.max_mp) return std::nullopt;
-            p.mp = std::min(p.max_mp, p.mp + MP_POTION);
-        } else if (id.contains(QLatin1String("return"))) {
-            place(*this, p, *nav::find_teleport_preset(HOME_PRESET), send);
-        } else {
-            return std::nullopt;
-        }
-        const qint64 left = count_of(p.bag[*slot]) - 1;
-        if (left > 0) p.bag[*slot].as_object()["count"] = left;
-        else p.bag[*slot] = nullptr;
-        send_vitals(p, send);
-        SimPlayerRules::send_bag(p, send);
+        use_item(p, d, send);
         return std::nullopt;
     }
     if (type == QLatin1String("taction.teleport")) {
@@ -380,6 +361,88 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
     send_storage(p, send, guild);
     SimPlayerRules::send_bag(p, send);
     return std::nullopt;
+}
+
+void SimPlayerRules::use_item(SimPlayer& p, const bj::value* d, const Send& send) const {
+    const auto slot = slot_arg(d, "slot");
+    if (!slot || *slot >= p.bag.size() || !p.bag[*slot].is_object() || p.hp <= 0) return;
+    const QString id = id_of(p.bag[*slot]);
+    const auto use_up = [&] {
+        ++p.items_used;
+        const qint64 left = count_of(p.bag[*slot]) - 1;
+        if (left > 0)
+            p.bag[*slot].as_object()["count"] = left;
+        else
+            p.bag[*slot] = nullptr;
+        send_bag(p, send);
+    };
+    const auto has = [&](const char* word) { return id.contains(QLatin1String(word)); };
+
+    // Potions and grains: one group cooldown each; nothing to restore, or
+    // the group still cooling down, and the item is not taken (nothing is said).
+    QString group;
+    if (has("vigor"))
+        group = QStringLiteral("vigor");
+    else if (has("hp_potion") || has("hp_grain"))
+        group = QStringLiteral("hp");
+    else if (has("mp_potion") || has("mp_grain"))
+        group = QStringLiteral("mp");
+    if (!group.isEmpty()) {
+        const double now = clock ? clock() : steady_seconds();
+        if (auto it = p.potion_ready.find(group); it != p.potion_ready.end() && now < it->second) return;
+        const bool hp_side = group != QLatin1String("mp") && p.hp < p.max_hp;
+        const bool mp_side = group != QLatin1String("hp") && p.mp < p.max_mp;
+        if (!hp_side && !mp_side) return;
+        if (hp_side) p.hp = std::min(p.max_hp, p.hp + HP_POTION);
+        if (mp_side) p.mp = std::min(p.max_mp, p.mp + MP_POTION);
+        send_vitals(p, send);
+        use_up();
+        if (potion_cooldown_ms > 0) {
+            p.potion_ready[group] = now + potion_cooldown_ms / 1000.0;
+            send("potion.cooldown", bj::object{{"group", to_json_string(group)}, {"durationMs", potion_cooldown_ms}});
+        }
+        return;
+    }
+    if (id.startsWith(QLatin1String("pill_purification")) || id.startsWith(QLatin1String("pill_universal"))) {
+        if (p.statuses.empty()) return;
+        p.statuses.clear();
+        send("statuses.update", bj::object{{"id", p.entity_id}, {"statuses", bj::array{}}});
+        use_up();
+        return;
+    }
+    if (id.startsWith(QLatin1String("cos_cure_all"))) {
+        if (p.pet_id == 0 || p.pet_statuses.empty()) return;
+        p.pet_statuses.clear();
+        send("statuses.update", bj::object{{"id", p.pet_id}, {"statuses", bj::array{}}});
+        use_up();
+        return;
+    }
+    if (has("return")) {
+        // Cast first, in town at its end.
+        if (p.returning) return;
+        p.returning = true;
+        use_up();
+        send("return.begin", bj::object{{"durationMs", return_cast_ms}});
+        if (later)
+            later(p, return_cast_ms / 1000.0, [this](SimPlayer& q, const Send& s) {
+                if (!q.returning) return;
+                q.returning = false;
+                s("return.end", bj::object{});
+                place(*this, q, *nav::find_teleport_preset(HOME_PRESET), s);
+            });
+        return;
+    }
+    if (has("scroll")) use_up();
+}
+
+void SimPlayerRules::set_statuses(SimPlayer& p, const bj::array& statuses, qint64 pet_id, const Send& send) {
+    if (pet_id != 0) {
+        p.pet_id = pet_id;
+        p.pet_statuses = statuses;
+    } else {
+        p.statuses = statuses;
+    }
+    send("statuses.update", bj::object{{"id", pet_id != 0 ? pet_id : p.entity_id}, {"statuses", statuses}});
 }
 
 void SimPlayerRules::arrive(SimPlayer& p, int serial, const Send& send) const {

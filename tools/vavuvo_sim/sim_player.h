@@ -1,8 +1,10 @@
 #pragma once
 
 // The simulated character of one connection and how the world answers its
-// requests: walks that converge on the clicked point, potions that restore
-// HP and MP, quick teleports and the town return, respawn after death, and
+// requests: walks that converge on the clicked point, potions and grains
+// that restore HP and MP under a group cooldown, pills that clear the
+// character's or its pet's statuses, scrolls that are used up, the return
+// scroll's cast and the town return, quick teleports, respawn after death, and
 // the storage keeper with its exchange ("exch.open", "bank.*",
 // "guild.bank", "exch.close"). Runs on the simulator's thread.
 
@@ -22,6 +24,7 @@
 namespace orvex::sim {
 
 struct SimPlayer {
+    int connection = 0;  // the server's connection of this character
     qint64 entity_id = 0;
     QString zone;  // the zone the character is in (its walls and water stop walks)
     double x = 0.0;
@@ -51,6 +54,15 @@ struct SimPlayer {
     double walk_tx = 0.0;
     double walk_tz = 0.0;
     int walk_serial = 0;
+    // Abnormal statuses of the character and of its pet (the mount entity
+    // `pet_id`), as last sent; pills clear them.
+    boost::json::array statuses;
+    qint64 pet_id = 0;
+    boost::json::array pet_statuses;
+    // Potion group -> the game time from which its next item is taken.
+    std::map<QString, double> potion_ready;
+    bool returning = false;  // a return scroll is being cast
+    int items_used = 0;      // bag items the world took
     int requests_refused = 0;  // storage requests that were not allowed
 
     // The character as the world names it.
@@ -140,8 +152,17 @@ public:
 
     // Walking speed of every character, metres per second.
     double move_speed = 7.5;
-    // Seconds on a steady clock (tests set their own).
+    // Game-time seconds (the simulator's clock; tests set their own).
     std::function<double()> clock;
+    // Runs `then` on the character `seconds` of game time later, while its
+    // connection lives (the server sets it; unset: never).
+    using Later = std::function<void(const SimPlayer& p, double seconds,
+                                     std::function<void(SimPlayer& p, const Send& send)> then)>;
+    Later later;
+    // "potion.cooldown" of a potion or grain (game ms; 0: none).
+    int potion_cooldown_ms = 1000;
+    // Cast time of a return scroll (game ms).
+    int return_cast_ms = 3000;
     // The zones whose blockers and deep water stop walks; without them (or
     // in a zone they do not hold) walks are free.
     std::shared_ptr<const SimZones> zones;
@@ -162,6 +183,11 @@ public:
     double ground(const SimPlayer& p, double x, double z) const;
     // New vitals from outside (a test hurting the character).
     static void set_vitals(SimPlayer& p, qint64 hp, qint64 mp, const Send& send);
+    // Statuses from outside: on the character, or with `pet_id` on its pet.
+    static void set_statuses(SimPlayer& p, const boost::json::array& statuses, qint64 pet_id, const Send& send);
+
+    // "inv.use": potions, grains, pills, scrolls and the return scroll.
+    void use_item(SimPlayer& p, const boost::json::value* d, const Send& send) const;
 
     // Puts a walking character where its walk has brought it by now.
     void settle(SimPlayer& p) const;

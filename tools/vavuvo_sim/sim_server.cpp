@@ -47,7 +47,35 @@ SimServer::SimServer(SimConfig config, SimWorld world)
       world_(std::move(world)),
       ws_server_(QStringLiteral("vavuvo-sim"), QWebSocketServer::NonSecureMode) {
     if (config_.server_build.isEmpty()) config_.server_build = to_qstring(net::BUILD_VERSION);
+    if (!(config_.time_scale > 0.0)) config_.time_scale = 1.0;
+    if (!config_.clock) config_.clock = ScaledClock(config_.time_scale);
     rules_.zones = SimZones::load(config_.assets);
+    rules_.clock = config_.clock;
+    rules_.potion_cooldown_ms = config_.potion_cooldown_ms;
+    rules_.return_cast_ms = config_.return_cast_ms;
+    rules_.later = [this](const SimPlayer& p, double seconds, std::function<void(SimPlayer&, const SimPlayerRules::Send&)> then) {
+        later_for(p.connection, seconds, [this, then = std::move(then)](Connection& c) { then(c.player, sender_for(c.id)); });
+    };
+    hunt_rules_.clock = config_.clock;
+    hunt_rules_.players = &rules_;
+    hunt_rules_.death_by_message = config_.death_by_message;
+    hunt_rules_.attack_damage = config_.attack_damage;
+    hunt_rules_.skill_damage = config_.skill_damage;
+    hunt_rules_.later = [this](const SimPlayer& p, double seconds,
+                               std::function<void(SimPlayer&, SimHunt&, const SimHuntRules::Send&)> then) {
+        later_for(p.connection, seconds,
+                  [this, then = std::move(then)](Connection& c) { then(c.player, c.hunt, sender_for(c.id)); });
+    };
+    buff_rules_.clock = config_.clock;
+    buff_rules_.players = &rules_;
+    buff_rules_.later = [this](const SimPlayer& p, double seconds,
+                               std::function<void(SimPlayer&, SimGear&, const SimBuffRules::Send&)> then) {
+        later_for(p.connection, seconds,
+                  [this, then = std::move(then)](Connection& c) { then(c.player, c.gear, sender_for(c.id)); });
+    };
+    world_tick_.setInterval(std::max(1, int(std::lround(100.0 / config_.time_scale))));
+    connect(&world_tick_, &QTimer::timeout, this, &SimServer::world_step);
+    world_tick_.start();
     connect(&tcp_, &QTcpServer::newConnection, this, &SimServer::on_tcp_connection);
     connect(&ws_server_, &QWebSocketServer::newConnection, this, &SimServer::on_ws_connection);
 }
@@ -274,6 +302,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
     auto parsed = json::try_parse(std::string_view(utf8.constData(), size_t(utf8.size())));
     SimFrameRecord rec;
     rec.connection = c.id;
+    rec.received_at = now();
     rec.text = text;
     if (parsed) {
         rec.type = to_qstring(json::text_of(json::get(*parsed, "t")));
@@ -323,6 +352,11 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         bj::object zone = world_.zone_init_for(c.character);
         SimPlayerRules::enter(c.player, zone);
         SimSupplyRules::enter(c.player, zone);
+        c.player.connection = c.id;
+        c.hunt = SimHunt{};
+        for (const auto& spec : world_.monsters) c.hunt.monsters.push_back(SimHuntRules::make(spec));
+        c.hunt.known_skills = world_.known_skills;
+        c.hunt.casts_out_of_reach = config_.first_casts_out_of_reach;
         const double now = wall_seconds();
         SimJobRules::enter(world_.town, c.player, now);
         // The job record and the server's clock, as the zone entry carries them.
@@ -333,6 +367,8 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         zone["serverNow"] = std::int64_t(std::llround(server_now * 1000.0));
         publish_player(c);
         send_zone(c, zone);
+        buff_rules_.enter(c.player, c.gear, world_.buffs, zone, sender_for(c.id));
+        publish_player(c);
         return;
     }
     if (type == to_qstring(net::msg::WORLD_READY) && c.in_world) {
@@ -352,19 +388,16 @@ void SimServer::send_zone(Connection& c, const bj::object& zone) {
 SimContext SimServer::context_for(const Connection& c) {
     const int id = c.id;
     SimContext ctx;
-    ctx.send = [this, id](std::string_view t, const bj::value& data) {
-        if (auto it = connections_.find(id); it != connections_.end()) send(it->second, t, data);
-    };
+    ctx.send = sender_for(id);
     ctx.later = [this, id](double seconds, std::function<void(SimPlayer&, const SimPlayerRules::Send&)> fn) {
         auto it = connections_.find(id);
         if (it == connections_.end() || !it->second.socket) return;
-        QTimer::singleShot(int(std::lround(std::max(0.0, seconds) * 1000.0)), it->second.socket.data(),
-                           [this, id, fn = std::move(fn)] {
-                               auto at = connections_.find(id);
-                               if (at == connections_.end() || !at->second.in_world) return;
-                               fn(at->second.player, context_for(at->second).send);
-                               publish_player(at->second);
-                           });
+        after(seconds, it->second.socket.data(), [this, id, fn = std::move(fn)] {
+            auto at = connections_.find(id);
+            if (at == connections_.end() || !at->second.in_world) return;
+            fn(at->second.player, context_for(at->second).send);
+            publish_player(at->second);
+        });
     };
     ctx.enter_zone = [this, id](SimPlayer& p, const QString& zone_id, double x, double z) {
         auto it = connections_.find(id);
@@ -391,10 +424,46 @@ void SimServer::for_each_player(const std::function<void(SimPlayer&, const SimCo
     }
 }
 
+SimPlayerRules::Send SimServer::sender_for(int connection_id) {
+    return [this, connection_id](std::string_view t, const bj::value& data) {
+        if (auto it = connections_.find(connection_id); it != connections_.end()) send(it->second, t, data);
+    };
+}
+
+void SimServer::after(double game_seconds, QObject* context, std::function<void()> fn) {
+    const double ms = std::max(0.0, game_seconds) * 1000.0 / config_.time_scale;
+    // Precise: a coarse timer may fire 5 % early or late, which on an
+    // accelerated clock is seconds of game time (a 30 s buff ending at 28.5).
+    QTimer::singleShot(int(std::lround(std::min(ms, 1e9))), Qt::PreciseTimer, context, std::move(fn));
+}
+
+double SimServer::now() const { return config_.clock(); }
+
+void SimServer::later_for(int connection_id, double game_seconds, std::function<void(Connection&)> then) {
+    auto it = connections_.find(connection_id);
+    if (it == connections_.end() || !it->second.socket) return;
+    after(game_seconds, it->second.socket.data(), [this, connection_id, then = std::move(then)] {
+        auto c = connections_.find(connection_id);
+        if (c == connections_.end() || !c->second.in_world) return;
+        then(c->second);
+        publish_player(c->second);
+    });
+}
+
 void SimServer::on_player_request(Connection& c, const QString& type, const bj::value* d) {
     const int id = c.id;
     const SimContext ctx = context_for(c);
     SimTown& town = world_.town;
+    // Buffs, heals and cures on the character or its mate, and equipment
+    // moves, before the fight's casts; both before the town's answers.
+    if (buff_rules_.handle(c.player, c.hunt, c.gear, type, d, ctx.send)) {
+        publish_player(c);
+        return;
+    }
+    if (hunt_rules_.handle(c.player, c.hunt, type, d, ctx.send)) {
+        publish_player(c);
+        return;
+    }
     // The trade window's types go before the caravan's "trade.*" family.
     // The supply town's shops and the mount go before the other shops and
     // the character's own item use.
@@ -409,7 +478,7 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
     const auto sender = ctx.send;
     if (const auto secs = rules_.handle(c.player, type, d, sender)) {
         const int serial = c.player.walk_serial;
-        QTimer::singleShot(int(std::lround(*secs * 1000.0)), c.socket.data(), [this, id, serial, sender] {
+        after(*secs, c.socket.data(), [this, id, serial, sender] {
             auto it = connections_.find(id);
             if (it == connections_.end()) return;
             rules_.arrive(it->second.player, serial, sender);
@@ -422,11 +491,34 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
 void SimServer::publish_player(const Connection& c) {
     std::lock_guard lock(records_mutex);
     players[c.id] = c.player;
+    hunts[c.id] = c.hunt;
+    gears[c.id] = c.gear;
 }
 
 void SimServer::forget_player(int connection_id) {
     std::lock_guard lock(records_mutex);
     players.erase(connection_id);
+    hunts.erase(connection_id);
+    gears.erase(connection_id);
+}
+
+void SimServer::world_step() {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        bool busy = false;
+        for (const auto& m : c.hunt.monsters) busy = busy || (m.alive && (m.chasing || m.spec.aggro_radius > 0.0));
+        if (!busy) continue;
+        hunt_rules_.tick(c.player, c.hunt, sender_for(id));
+        publish_player(c);
+    }
+}
+
+void SimServer::add_monster(const SimMonsterSpec& spec) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        hunt_rules_.add(c.hunt, spec, sender_for(id));
+        publish_player(c);
+    }
 }
 
 void SimServer::set_vitals(qint64 hp, qint64 mp) {
@@ -436,6 +528,14 @@ void SimServer::set_vitals(qint64 hp, qint64 mp) {
         SimPlayerRules::set_vitals(c.player, hp, mp, [this, cid](std::string_view t, const bj::value& data) {
             if (auto it = connections_.find(cid); it != connections_.end()) send(it->second, t, data);
         });
+        publish_player(c);
+    }
+}
+
+void SimServer::set_statuses(const bj::array& statuses, qint64 pet_id) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        SimPlayerRules::set_statuses(c.player, statuses, pet_id, sender_for(id));
         publish_player(c);
     }
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <boost/json.hpp>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "tools/vavuvo_sim/sim_buffs.h"
+#include "tools/vavuvo_sim/sim_hunt.h"
 #include "tools/vavuvo_sim/sim_player.h"
 
 namespace orvex::sim {
@@ -50,9 +53,22 @@ public:
     SimTown& town() { return world_.town; }
     // Runs `fn` for every character in the world with its context.
     void for_each_player(const std::function<void(SimPlayer&, const SimContext&)>& fn);
+    void set_statuses(const boost::json::array& statuses, qint64 pet_id);
+    // The simulator's clock, game seconds (any thread: the clock is fixed
+    // at construction).
+    double now() const;
+    // Runs `fn` after `game_seconds` of game time (real time divided by the
+    // time scale), while `context` lives.
+    void after(double game_seconds, QObject* context, std::function<void()> fn);
     // Copies of the in-world characters' states, by connection (guarded by
     // records_mutex; refreshed after each request they answer).
     std::map<int, SimPlayer> players;
+    // Their fights (monsters, skills, progress), likewise.
+    std::map<int, SimHunt> hunts;
+    // Their buffs, equipment and party mates, likewise.
+    std::map<int, SimGear> gears;
+    // A monster placed in every in-world character's world.
+    void add_monster(const SimMonsterSpec& spec);
 
 private:
     struct Connection {
@@ -62,6 +78,8 @@ private:
         boost::json::object character;
         bool in_world = false;
         SimPlayer player;  // the character's simulated state (sim_player.h)
+        SimHunt hunt;      // its monsters and skills (sim_hunt.h)
+        SimGear gear;      // its buffs, equipment and mate (sim_buffs.h)
     };
     struct Ticket {
         QString account;
@@ -92,9 +110,20 @@ private:
     // Sends `c`'s character into a zone: "zone.init", then "world.ready".
     void send_zone(Connection& c, const boost::json::object& zone);
     void publish_player(const Connection& c);
+    // What the world sends to one connection (nothing once it is gone).
+    SimPlayerRules::Send sender_for(int connection_id);
+    // Runs `then` on the connection `game_seconds` later while it is in the
+    // world, then publishes its state.
+    void later_for(int connection_id, double game_seconds, std::function<void(Connection&)> then);
     // Drops the published state of a connection that left the world.
     void forget_player(int connection_id);
     SimPlayerRules rules_;
+    SimHuntRules hunt_rules_;
+    SimBuffRules buff_rules_;
+    // The world's step: chasing monsters walk and hit (a tenth of a second
+    // of game time).
+    QTimer world_tick_;
+    void world_step();
 
     SimConfig config_;
     SimWorld world_;

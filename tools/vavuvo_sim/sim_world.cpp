@@ -38,6 +38,23 @@ SimWorld SimWorld::demo() {
         bj::object{{"id", 3}, {"name", "Mob"}, {"role", "hunt"}, {"population", 180}, {"softCap", 170},
                    {"hardCap", 400}, {"monsters", true}, {"full", false}},
     };
+    const auto& m = demo::JANGAN_MONSTERS;
+    const auto monster = [](qint64 id, const demo::Place& at, const char* kind, qint64 hp) {
+        SimMonsterSpec spec;
+        spec.id = id;
+        spec.name = QString::fromLatin1(at.name.data(), qsizetype(at.name.size()));
+        spec.kind = QString::fromLatin1(kind);
+        spec.x = at.x;
+        spec.z = at.z;
+        spec.hp = spec.max_hp = hp;
+        return spec;
+    };
+    w.monsters = {monster(7001, m[0], "monster", 320), monster(7002, m[1], "monster", 320),
+                  monster(7003, m[2], "unique", 52000)};
+    w.monsters[2].damage = 150;
+    w.monsters[2].respawn_s = 600.0;
+    w.known_skills = {{QStringLiteral("sword_slash"), 1}, {QStringLiteral("sword_blade_dance"), 1}};
+    w.spawn = {demo::SPAWN.x, demo::SPAWN.z};
     return w;
 }
 
@@ -67,7 +84,12 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     self[k(wire::kSelfStr)] = 20;
     self[k(wire::kSelfInt)] = 20;
     self[k(wire::kSelfSp)] = 340;
-    self[k(wire::kSelfPos)] = bj::object{{"x", demo::SPAWN.x}, {"y", 0.0}, {"z", demo::SPAWN.z}};
+    self[k(wire::kSelfPos)] = bj::object{{"x", spawn.first}, {"y", 0.0}, {"z", spawn.second}};
+    if (!known_skills.empty()) {
+        bj::object skills;
+        for (const auto& [group, level] : known_skills) skills[k(group.toStdString())] = level;
+        self[k(wire::kSelfSkills[0])] = std::move(skills);
+    }
     // Items and NPCs of the demo game data, so the interface can show them.
     self[k(wire::kSelfInventory)] = bj::object{
         {k(wire::kInvBag), bj::array{bj::object{{"slot", 0}, {"itemId", "hp_potion_05"}, {"count", 30}},
@@ -80,23 +102,23 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
         {k(wire::kInvGold), 125000},
     };
 
+    for (const auto& rec : extra_bag)
+        self[k(wire::kSelfInventory)].as_object()[k(wire::kInvBag)].as_array().push_back(rec);
+
     bj::object d;
     d["zoneId"] = "jangan";
     d["zoneName"] = "Jangan";
     d[k(wire::kSelf)] = std::move(self);
-    // The monsters on the training field beyond the river and the storage
-    // keeper where the demo zone keeps them open; the town's shop NPCs (the
-    // potion seller and smith among them) and other players come from the
-    // town.
-    const auto& m = demo::JANGAN_MONSTERS;
+    // The monsters (the demo's on the training field beyond the river, they
+    // fight back) and the storage keeper where the demo zone keeps them
+    // open; the town's shop NPCs (the potion seller and smith among them)
+    // and other players come from the town.
     const auto& npc = demo::TOWN_NPCS;
-    d[k(wire::kZoneEntities[0])] = bj::array{
-        zone_object_record(7001, "Mangyang", "monster", m[0].x, m[0].z, 320),
-        zone_object_record(7002, "Mangyang", "monster", m[1].x, m[1].z, 320),
-        zone_object_record(7003, "Tiger Girl", "unique", m[2].x, m[2].z, 52000),
-        zone_object_record(7200, "Storage-Keeper Wangu", "npc", npc[2].x, npc[2].z, 1, "npc_ch_warehouse"),
-    };
+    bj::array monster_records;
+    for (const auto& spec : monsters) monster_records.push_back(SimHuntRules::monster_record(SimHuntRules::make(spec)));
+    d[k(wire::kZoneEntities[0])] = std::move(monster_records);
     bj::array& ents = d[k(wire::kZoneEntities[0])].as_array();
+    ents.push_back(zone_object_record(7200, "Storage-Keeper Wangu", "npc", npc[2].x, npc[2].z, 1, "npc_ch_warehouse"));
     if (town.supply.active()) {
         // The supply town in place of the demo's: the character in town or
         // on the training field, the town's NPCs and decoys, the field's
@@ -133,7 +155,7 @@ bj::object SimWorld::zone_init_for(const bj::object& character, const SimPlayer&
 }
 
 bj::object SimWorld::world_ready_for(const bj::object&) const {
-    return bj::object{{"hp", 1200}, {"mp", 800}, {"pos", bj::object{{"x", demo::SPAWN.x}, {"y", 0.0}, {"z", demo::SPAWN.z}}},
+    return bj::object{{"hp", 1200}, {"mp", 800}, {"pos", bj::object{{"x", spawn.first}, {"y", 0.0}, {"z", spawn.second}}},
                       {"resumed", false}};
 }
 

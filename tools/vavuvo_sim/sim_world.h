@@ -6,9 +6,13 @@
 
 #include <QString>
 #include <boost/json.hpp>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "tools/vavuvo_sim/sim_town.h"
+#include "tools/vavuvo_sim/sim_buffs.h"
+#include "tools/vavuvo_sim/sim_hunt.h"
 
 namespace orvex::sim {
 
@@ -31,6 +35,18 @@ public:
     boost::json::array extra_entities;
     // Other players, shop NPCs, guilds, quests and events of the town.
     SimTown town;
+    // Further bag records of every character (each with its "slot"), after the demo's.
+    boost::json::array extra_bag;
+    // The zone's monsters (the demo's three on the training field); they
+    // fight back (sim_hunt.h).
+    std::vector<SimMonsterSpec> monsters;
+    // The skills every character knows (group -> level), sent with the
+    // character at world entry.
+    std::map<QString, int> known_skills;
+    // Where characters enter the world (x, z); the demo's spawn by default.
+    std::pair<double, double> spawn;
+    // Buffs, equipment and the party mate (sim_buffs.h).
+    SimBuffWorld buffs;
 
     SimAccount* find_account(const QString& user_id);
     // The "zone.init" data for a character entering the world: the town

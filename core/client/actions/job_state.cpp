@@ -107,7 +107,7 @@ void VavUvoWsClient::_ingest_job_payload(const JsonObject& d, const Json* server
         s.job_switch_locked = *wait > 0;
         if (*wait > 0)
             log(QStringLiteral("[🛡️ Meslek] Meslek değiştirme bekleme süresi tespit edildi: ") +
-                dispatch::fixed(double(*wait) / 3'600'000.0, 1) + QStringLiteral(" saat kaldı."));
+                text::fixed(double(*wait) / 3'600'000.0, 1) + QStringLiteral(" saat kaldı."));
     }
     if (const Json* v = json::get(d, "switchLocked"); v && !v->is_null()) s.job_switch_locked = json::truthy(v);
 }

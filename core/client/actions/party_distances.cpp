@@ -23,12 +23,7 @@ namespace {
 // Metres on the ground plane, to one decimal as the exact value lies (an
 // exact half to the even digit), the way `dispatch::fixed` writes it.
 double member_distance(double ax, double az, double bx, double bz) {
-    const double d = ground_distance(ax, az, bx, bz);
-    char buf[400];
-    const auto w = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 1);
-    double out = d;
-    if (w.ec == std::errc()) std::from_chars(buf, w.ptr, out);
-    return out;
+    return text::fixed(ground_distance(ax, az, bx, bz), 1).toDouble();
 }
 
 // The one character whose lower case is two characters ("İ" -> "i̇"); it

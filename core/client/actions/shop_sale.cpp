@@ -46,7 +46,7 @@ const VavUvoWsClient::ShopNpcInfo* matching_row(const Entity& e) {
     return nullptr;
 }
 
-QString metres(double d) { return dispatch::fixed(std::isfinite(d) ? d : 0.0, 0); }
+QString metres(double d) { return text::fixed(std::isfinite(d) ? d : 0.0, 0); }
 
 }  // namespace
 

@@ -86,7 +86,7 @@ constexpr RoleInfo VISITS[] = {
 };
 
 QLatin1String latin(std::string_view s) { return QLatin1String(s.data(), qsizetype(s.size())); }
-QString f1(double v) { return dispatch::fixed(v, 1); }
+QString f1(double v) { return text::fixed(v, 1); }
 QString n(std::int64_t v) { return QString::number(v); }
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -470,7 +470,7 @@ struct VavUvoWsClient::TownTrip {
         }
 
         log(u("[🏰 Şehir Döngüsü] Kasma alanına geri dönülüyor (") + f1(sx) + u(", ") + f1(sz) + u(")..."));
-        report(u("🚶 Kasma alanına dönülüyor (") + dispatch::fixed(sx, 0) + u(", ") + dispatch::fixed(sz, 0) +
+        report(u("🚶 Kasma alanına dönülüyor (") + text::fixed(sx, 0) + u(", ") + text::fixed(sz, 0) +
                u(")..."));
         co_await speed_skill();
         if (!live()) co_return;

@@ -341,7 +341,7 @@ void VavUvoWsClient::_check_auto_pot() {
     // Nothing is used, stamped or reported as used when it could not be sent.
     if (!requests_reach_server()) return;
     const double now = this->now();
-    const double cd = std::max(0.5, pot_cooldown == 0.0 ? 1.0 : pot_cooldown);
+    const double cd = effective_pot_cooldown();
     const auto ready = [&](const char* group) { return _potion_ready_at.value(QString::fromLatin1(group), 0.0); };
     const double ready_hp = ready("hp");
     const double ready_mp = ready("mp");

@@ -45,18 +45,26 @@ void buffs_update(VavUvoWsClient& c, const bj::value& d) {
     if (dispatch::names_other_owner(c, in.owner)) return;
     const bj::array* list = json::as_array(in.list);
     c.active_buffs = list ? *list : bj::array();
+    c.active_buffs_at = c.now();
     if (c.on_buffs_update) c.on_buffs_update(c.active_buffs);
 }
 
 void statuses_update(VavUvoWsClient& c, const bj::value& d) {
     const OwnedList in = owned_list(d, "statuses", "debuffs");
-    if (dispatch::names_other_owner(c, in.owner)) return;
     bj::array statuses;
     if (const bj::object* flags = json::as_object(in.list)) {
         for (const auto& kv : *flags)
             if (json::truthy(&kv.value())) statuses.emplace_back(kv.key());
     } else if (const bj::array* list = json::as_array(in.list)) {
         statuses = *list;
+    }
+    if (dispatch::names_other_owner(c, in.owner)) {
+        // Of the other objects only the character's own pet or mount keeps
+        // its list: the engine's pet cure reads it.
+        const qint64 pet = c.stats.mount_entity_id;
+        if (pet == 0 || !dispatch::names_id(in.owner, pet)) return;
+        if (Entity* e = c.entities.find(pet)) e->active_statuses = std::move(statuses);
+        return;
     }
     c.active_statuses = statuses;
     c.stats.active_statuses = std::move(statuses);

@@ -34,13 +34,6 @@ double guarded_float(const bj::value* v) {
     return f ? *f : 0.0;
 }
 
-QString fixed(double v, int decimals) {
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    if (res.ec != std::errc()) return QString::number(v, 'f', decimals);
-    return QString::fromLatin1(buf, res.ptr - buf);
-}
-
 bool is_minus_one(const bj::value* v) {
     if (!v) return false;
     if (v->is_int64()) return v->get_int64() == -1;
@@ -101,9 +94,9 @@ WorldContext VavUvoWsClient::world_context() {
         h->wall_now = [this] { return clock_.wall_now(); };
         world_hooks_ = std::move(h);
     }
-    return WorldContext{stats,         entities,         inventory,    guild_state,  active_buffs,
-                        _last_attacker, _last_player_death_ts, _seen_drop_ids, reported_faults_, ws_url,
-                        *world_hooks_,  *this};
+    return WorldContext{stats,          entities,          inventory,       guild_state,      active_buffs,
+                        active_buffs_at, _last_attacker,   _last_player_death_ts, _seen_drop_ids, reported_faults_,
+                        ws_url,         *world_hooks_,     *this};
 }
 
 void VavUvoWsClient::report_fault(const QString& key, const QString& text) {

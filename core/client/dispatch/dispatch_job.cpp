@@ -119,7 +119,7 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
             s.job_cast_cancel_reason.clear();
             log(QStringLiteral("[🛡️ Meslek] Meslek kıyafeti ") +
                 (wear ? QStringLiteral("giyiliyor") : QStringLiteral("çıkarılıyor")) + QStringLiteral(" (") +
-                dispatch::fixed(duration / 1000.0, 1) + QStringLiteral("s)..."));
+                text::fixed(duration / 1000.0, 1) + QStringLiteral("s)..."));
         } else if (state == u"cancel") {
             const bj::value* reason = json::get(d, "reason");
             const QString word = json::is_empty(reason) ? QStringLiteral("cancel") : qtext_of(reason).toLower();
@@ -161,7 +161,7 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
             s.job_can_leave_until_ts = now() + double(ms) / 1000.0;
             s.job_switch_locked = true;
         }
-        const QString seconds = dispatch::fixed(double(ms) / 1000.0, 1);
+        const QString seconds = text::fixed(double(ms) / 1000.0, 1);
         s.job_cast_active = false;
         s.job_cast_cancel_reason = QStringLiteral("Bekleme süresi: ") + seconds + QStringLiteral("s");
         log(QStringLiteral("[!] Meslek bekleme süresi aktif (") + seconds + QStringLiteral("s)."));

@@ -145,7 +145,7 @@ void VavUvoWsClient::dispatch_motion(std::string_view t, const Json& d) {
         const bj::object* data = dispatch::as_obj(d);
         const double cast = data ? float_at(*data, {"durationMs"}, 5000.0) / 1000.0 : 5.0;
         _return_channel_until = now() + cast + 0.4;
-        log(QStringLiteral("[⚡] Işınlanma başladı (") + dispatch::fixed(cast, 0) + QStringLiteral(" sn)..."));
+        log(QStringLiteral("[⚡] Işınlanma başladı (") + text::fixed(cast, 0) + QStringLiteral(" sn)..."));
         return;
     }
     if (t == "return.end") {

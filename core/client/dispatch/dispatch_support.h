@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/json/json_read.h"
+#include "core/text.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/world/qjson.h"
 #include "core/world/world_ops.h"
@@ -28,10 +29,6 @@ const bj::object& empty_object();
 
 // A float for a log line: 0.0 when the value is missing or not numeric.
 double guarded_float(const bj::value* v);
-
-// `v` with `decimals` places, rounded as the exact value lies (an exact
-// half goes to the even neighbour): 10.25 -> "10.2", 2.5 -> "2" at 0.
-QString fixed(double v, int decimals);
 
 // A whole amount with a comma between groups of three digits, counted
 // from the right: 1234567 -> "1,234,567", -1200 -> "-1,200".

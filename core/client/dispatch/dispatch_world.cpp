@@ -88,7 +88,7 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
             log(QStringLiteral("[+] Karakter Dünyada! (") +
                 (resumed ? QStringLiteral("Yeniden bağlandı") : QStringLiteral("İlk giriş")) + QStringLiteral(") HP:") +
                 qtext_of(hp, "None") + QStringLiteral(" MP:") + qtext_of(mp, "None") + QStringLiteral(" Konum: x=") +
-                dispatch::fixed(x, 1) + QStringLiteral(" z=") + dispatch::fixed(z, 1));
+                text::fixed(x, 1) + QStringLiteral(" z=") + text::fixed(z, 1));
         }
         bj::object ready;
         ready["zone"] = to_json_string(zone_id);

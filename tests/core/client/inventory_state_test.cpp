@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/client/vavuvo_ws_client.h"
-#include "tests/core/client/action_harness.h"
+#include "tests/action_harness.h"
 
 namespace orvex {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/json/json_read.h"
 #include "core/client/vavuvo_ws_client.h"
-#include "tests/core/client/action_harness.h"
+#include "tests/action_harness.h"
 #include "tests/test_support.h"
 
 namespace orvex {

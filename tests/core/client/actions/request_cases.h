@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/client/vavuvo_ws_client.h"
-#include "tests/core/client/action_harness.h"
+#include "tests/action_harness.h"
 
 namespace orvex::test {
 

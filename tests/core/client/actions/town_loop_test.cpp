@@ -14,7 +14,7 @@
 #include "core/json/json_read.h"
 #include "core/world/entity_builder.h"
 #include "core/world/qjson.h"
-#include "tests/core/client/action_harness.h"
+#include "tests/action_harness.h"
 #include "tests/test_support.h"
 
 namespace orvex {

@@ -8,7 +8,7 @@
 #include "core/assets/asset_pack.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/world/entity_builder.h"
-#include "tests/core/client/action_harness.h"
+#include "tests/action_harness.h"
 #include "tests/test_support.h"
 
 namespace orvex {

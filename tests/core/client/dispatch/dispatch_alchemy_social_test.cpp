@@ -2,7 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
-#include "tests/core/client/action_harness.h"
+#include "tests/action_harness.h"
 #include "tests/core/client/dispatch_fixture.h"
 
 namespace orvex {

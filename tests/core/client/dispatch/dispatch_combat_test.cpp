@@ -244,6 +244,24 @@ TEST(DispatchBuffs, StatusesUpdate) {
     }
 }
 
+// The character's pet keeps its list (the pet cure reads it); other
+// objects keep none, and the character's own list stays.
+TEST(DispatchBuffs, StatusesOfThePet) {
+    CombatFixture f;
+    f.ws.stats.mount_entity_id = 900;
+    f.put(900, "pet");
+    f.put(901);
+    f.feed("statuses.update", R"({"id": 900, "statuses": ["stun"]})");
+    f.feed("statuses.update", R"({"id": "901", "statuses": ["stun"]})");
+    EXPECT_EQ(json::dump_compact(f.ws.entities.find(900)->active_statuses), R"(["stun"])");
+    EXPECT_TRUE(f.ws.entities.find(901)->active_statuses.empty());
+    EXPECT_TRUE(f.ws.stats.active_statuses.empty());
+    f.feed("statuses.update", R"({"id": "900", "statuses": {"freeze": true}})");
+    EXPECT_EQ(json::dump_compact(f.ws.entities.find(900)->active_statuses), R"(["freeze"])");
+    f.feed("statuses.update", R"({"id": 900, "statuses": []})");
+    EXPECT_TRUE(f.ws.entities.find(900)->active_statuses.empty());
+}
+
 TEST(DispatchBuffs, CombatDeath) {
     CombatFixture f;
     f.put(9001);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/json_writer.h"
-#include "tests/core/client/action_harness.h"
+#include "tests/action_harness.h"
 #include "tests/core/client/dispatch_fixture.h"
 #include "tests/test_support.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/client/action_harness.h"
+#include "tests/action_harness.h"
 #include "tests/core/client/dispatch_fixture.h"
 
 namespace orvex {

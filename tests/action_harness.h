@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QTcpServer>
-#include <QWebSocketServer>
 #include <boost/json.hpp>
 #include <functional>
 #include <memory>
@@ -14,32 +13,13 @@
 #include <vector>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "tools/vavuvo_sim/loopback_peer.h"
 
 namespace orvex::test {
 
-struct SentFrame {
-    QString type;
-    boost::json::value data;  // null when the frame had no "d"
-    bool has_data = false;
-};
-
-// Accepts WebSocket connections on 127.0.0.1 and records the text frames
-// (keep-alive pings and the logout left out).
-class ActionPeer {
-public:
-    ActionPeer();
-    ~ActionPeer();
-    QString url() const;
-    std::vector<SentFrame> frames;
-    // Sends a message to every connected client.
-    void push(const boost::json::value& msg);
-    // Closes every connection from the server side.
-    void close_all();
-
-private:
-    QWebSocketServer server_;
-    std::vector<std::unique_ptr<QObject>> keep_;
-};
+// The loopback peer that records what the client sends.
+using SentFrame = sim::SentFrame;
+using ActionPeer = sim::LoopbackPeer;
 
 // Accepts the TCP connection on 127.0.0.1 and never answers the WebSocket
 // upgrade: a client started against it stays between `start()` and the

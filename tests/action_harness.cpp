@@ -1,8 +1,7 @@
-#include "tests/core/client/action_harness.h"
+#include "tests/action_harness.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
-#include <QWebSocket>
 
 #include "core/json/json_read.h"
 #include "core/client/item_definitions.h"
@@ -13,40 +12,6 @@
 namespace orvex::test {
 
 namespace bj = boost::json;
-
-ActionPeer::ActionPeer() : server_(QStringLiteral("peer"), QWebSocketServer::NonSecureMode) {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QWebSocketServer::newConnection, &server_, [this] {
-        while (QWebSocket* s = server_.nextPendingConnection()) {
-            s->setParent(&server_);
-            QObject::connect(s, &QWebSocket::textMessageReceived, s, [this](const QString& text) {
-                const auto v = json::try_parse(text.toStdString());
-                if (!v || !v->is_object()) return;
-                SentFrame f;
-                f.type = qtext_of(json::get(*v, "t"));
-                if (f.type == QLatin1String("ping") || f.type == QLatin1String("world.logout")) return;
-                if (const bj::value* d = json::get(*v, "d")) {
-                    f.data = *d;
-                    f.has_data = true;
-                }
-                frames.push_back(std::move(f));
-            });
-        }
-    });
-}
-
-ActionPeer::~ActionPeer() { server_.close(); }
-
-QString ActionPeer::url() const { return QStringLiteral("ws://127.0.0.1:%1/ws").arg(server_.serverPort()); }
-
-void ActionPeer::push(const bj::value& msg) {
-    const QString text = to_qstring(json::dump_compact_utf8(msg));
-    for (QWebSocket* s : server_.findChildren<QWebSocket*>()) s->sendTextMessage(text);
-}
-
-void ActionPeer::close_all() {
-    for (QWebSocket* s : server_.findChildren<QWebSocket*>()) s->close();
-}
 
 HeldHandshakePeer::HeldHandshakePeer() { server_.listen(QHostAddress::LocalHost, 0); }
 

@@ -1,0 +1,397 @@
+// Whole passes of the engine's tick (`_do_bot_tick`) on one core, the
+// session up against a loopback peer that drops what it receives. The
+// character stands inside the training circle among 30 or 300 objects
+// (monsters of mixed rarities inside and outside the circle, players,
+// drops); the ground is open (no zone loaded), so route searches stay out.
+// Every protection rule is on over a bag with potions, grains, vigour
+// items, pills and two timed scrolls; a rotation of 6 skills and the basic
+// attack, 3 debuffs with target switching, quest hints of 2 names and one
+// level band, the monster preferences at their defaults. The buff step has
+// 6 self buffs and 2 switch buffs (one needs a shield, one another weapon),
+// the imbue, 2 emergency skills, 4 party members (2 of them nearby) with 3
+// party-buff tasks (one for the whole party), and the character's buff
+// list holds 8 entries. The fake clock advances 0.08 s per pass; between
+// passes hit points and positions change.
+//
+// Reports p50 and p99 per pass and heap allocations per pass (the memory
+// manager) at 30 and 300 objects, then one "target NAME: FIGURE (BOUND)
+// met|missed" line per target. Release build.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sched.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "bot/bot_engine.h"
+#include "bot/engine_input_defaults.h"
+#include "core/app_paths.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/world/qjson.h"
+#include "tools/vavuvo_sim/loopback_peer.h"
+
+// ---- Allocation count of the benchmark thread. Qt's texts and lists come
+// from malloc, not operator new, so the count is kept one level down (the
+// C++ library's operator new calls malloc too).
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+}
+
+namespace {
+thread_local bool t_counting = false;
+thread_local std::int64_t t_allocs = 0;
+inline void note() {
+    if (t_counting) ++t_allocs;
+}
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t n) {
+    note();
+    return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t m) {
+    note();
+    return __libc_calloc(n, m);
+}
+void* realloc(void* p, std::size_t n) {
+    note();
+    return __libc_realloc(p, n);
+}
+void free(void* p) { __libc_free(p); }
+void* memalign(std::size_t a, std::size_t n) {
+    note();
+    return __libc_memalign(a, n);
+}
+void* aligned_alloc(std::size_t a, std::size_t n) {
+    note();
+    return __libc_memalign(a, n);
+}
+int posix_memalign(void** out, std::size_t a, std::size_t n) {
+    note();
+    void* p = __libc_memalign(a, n);
+    if (!p) return 12;  // ENOMEM
+    *out = p;
+    return 0;
+}
+}
+
+namespace {
+
+using namespace orvex;
+namespace bj = boost::json;
+using Clock = std::chrono::steady_clock;
+
+struct Rng {
+    std::uint64_t s;
+    double next() {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return double(s >> 11) * (1.0 / 9007199254740992.0);
+    }
+};
+
+class QuestHints : public DefaultQuestsInputs {
+public:
+    QuestMobHints hints;
+    QuestMobHints get_active_quest_mob_hints() const override { return hints; }
+};
+
+constexpr double CX = 9651.0;
+constexpr double CZ = 1445.0;
+
+// One world: client, peer, pages and engine.
+struct World {
+    double clock = 1.7e9;
+    sim::LoopbackPeer peer{false};
+    std::unique_ptr<VavUvoWsClient> ws;
+    DefaultTabPages pages;
+    DefaultSkillsInputs& skills = pages.skills;
+    DefaultProtectionInputs& protect = pages.protect;
+    QuestHints quests;
+    std::unique_ptr<BotEngine> engine;
+    Rng rng{12345};
+    std::vector<qint64> mobs;
+    bool frozen = false;  // only the clock moves (the allocation count)
+
+    explicit World(int objects) {
+        net::WsSessionOptions opts;
+        opts.wall_now = [this] { return clock; };
+        opts.monotonic_now = [this] { return clock; };
+        opts.silence_timeout_s = 1e12;
+        opts.logout_pause_ms = 0;
+        ws = std::make_unique<VavUvoWsClient>(peer.url(), opts);
+        ws->on_log = [](const QString&) {};
+        ws->start(QStringLiteral("ticket"), peer.url());
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        while (!ws->has_ws() && Clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!ws->has_ws()) std::abort();
+
+        CharacterStats& st = ws->stats;
+        st.entity_id = 1;
+        st.max_hp = 1000;
+        st.report_hp(1000);
+        st.max_mp = 500;
+        st.current_mp = 500;
+        st.position = {CX, 0.0, CZ};
+        st.skills.insert_or_assign(QStringLiteral("lightning_gyeonggong_d"), 1);
+        ws->inventory["bag"] = json::parse(R"({
+            "0": {"itemId": "hp_potion_05", "count": 50}, "1": {"itemId": "mp_potion_05", "count": 50},
+            "2": {"itemId": "hp_grain_03", "count": 20}, "3": {"itemId": "mp_grain_03", "count": 20},
+            "4": {"itemId": "vigor_potion_03", "count": 20}, "5": {"itemId": "vigor_grain_03", "count": 20},
+            "6": {"itemId": "pill_purification_02", "count": 20}, "7": {"itemId": "cos_cure_all_02", "count": 20},
+            "8": {"itemId": "scroll_speed_01", "count": 5}, "9": {"itemId": "scroll_exp_01", "count": 5}})");
+        ws->auto_scroll_ids = {QStringLiteral("scroll_speed_01"), QStringLiteral("scroll_exp_01")};
+
+        ProtectionDefaults& p = protect.values;
+        p.chk_hp = p.chk_hp_grain = p.chk_mp = p.chk_mp_grain = true;
+        p.chk_vigor = p.chk_vigor_mp = p.chk_vigor_grain = true;
+        p.chk_purif_pill = p.chk_pet_cure = true;
+
+        SkillsDefaults& s = skills.values;
+        for (const char* id : {"blade_a", "blade_b", "blade_c", "normal_attack", "spear_a", "spear_b", "spear_c"})
+            s.list_active_rotation.push_back({QString::fromLatin1(id), QString::fromLatin1(id)});
+        for (const char* id : {"debuff_a", "debuff_b", "debuff_c"})
+            s.list_debuff_skills.push_back({QString::fromLatin1(id), QString::fromLatin1(id)});
+        s.chk_debuff_enable = true;
+        s.chk_debuff_switch_mob = true;
+        quests.hints.mob_names = {QStringLiteral("wolf"), QStringLiteral("bandit")};
+        quests.hints.bands = {{10, 20}};
+
+        // Monsters, players, drops in the ratio 250 : 30 : 20.
+        const int monsters = objects * 250 / 300;
+        const int players = objects * 30 / 300;
+        const int drops = objects - monsters - players;
+        const char* rarities[] = {"", "", "", "champion", "giant", "elite", "unique"};
+        const char* names[] = {"Gray Wolf", "Bandit Archer", "Tiger Woman", "Ghost", "Snake"};
+        qint64 id = 1000;
+        const auto place = [&](const QString& type, const QString& name, const QString& rarity) {
+            Entity e;
+            e.entity_id = id++;
+            e.entity_type = type;
+            e.name = name;
+            e.rarity = rarity;
+            // Inside and outside the 45 m circle.
+            const double r = 80.0 * rng.next();
+            const double a = 6.283185307179586 * rng.next();
+            e.position = {CX + r * std::cos(a), 0.0, CZ + r * std::sin(a)};
+            e.hp = e.max_hp = 500;
+            ws->entities.insert_or_assign(std::move(e));
+        };
+        for (int i = 0; i < monsters; ++i) {
+            place(QStringLiteral("monster"), QString::fromLatin1(names[i % 5]), QString::fromLatin1(rarities[i % 7]));
+            mobs.push_back(id - 1);
+        }
+        // One monster within reach in both worlds, so that the allocation
+        // count compares the same work.
+        Entity* near = ws->entities.find(mobs.front());
+        near->position = {CX + 1.0, 0.0, CZ};
+        near->name = QStringLiteral("Gray Wolf");
+        for (int i = 0; i < players; ++i) place(QStringLiteral("player"), QStringLiteral("Player"), {});
+        for (int i = 0; i < drops; ++i) place(QStringLiteral("drop"), QStringLiteral("Drop"), {});
+        ws->stats.mount_entity_id = 1000;  // a monster stands in for the pet
+
+        // Buffs: the lists, the imbue, the emergency skills, the character's
+        // own buff list (half of the buffs on, half running out), the party.
+        for (const char* id : {"buff_a", "buff_b", "buff_c", "buff_d", "fire_shield_a", "buff_e"})
+            s.list_active_buffs.push_back({QString::fromLatin1(id), QString::fromLatin1(id)});
+        for (const char* id : {"cleric_buff_x", "buff_f"})
+            s.list_switch_buffs.push_back({QString::fromLatin1(id), QString::fromLatin1(id)});
+        s.cmb_imbue = {QStringLiteral("fire_gigongta_a"), 1, QStringLiteral("Ateş")};
+        s.chk_emergency_buff = true;
+        for (const char* id : {"heal_emg_a", "heal_emg_b"}) s.list_emergency_skills.push_back({QString::fromLatin1(id), {}});
+        bj::array own;
+        for (const char* id : {"buff_a", "buff_b", "buff_c", "buff_d", "other_a", "other_b", "other_c", "other_d"})
+            own.push_back(bj::object{{"groupId", id}, {"expiresAt", (clock + 1e6) * 1000.0}});
+        ws->active_buffs = own;
+        ws->active_buffs_at = clock;
+        ws->inventory["equip"] = json::parse(R"({"weapon": {"itemId": "sword_01"}})");
+        // Two of the four members stand within casting range.
+        bj::array members;
+        qint64 pid = 1000 + monsters;
+        for (int i = 0; i < 4; ++i, ++pid) {
+            const QString name = QStringLiteral("Member%1").arg(i);
+            members.push_back(bj::object{{"name", to_json_string(name)}, {"entityId", pid}, {"hp", 800}, {"maxHp", 1000},
+                                         {"buffs", bj::array{"party_buff_a"}}, {"statuses", bj::array{}}});
+            if (Entity* e = ws->entities.find(pid); e && i < 2) {
+                e->name = name;
+                e->position = {CX + 4.0 + i, 0.0, CZ};
+            }
+        }
+        s.live_party_members = members;
+        s.party_buff_tasks = {{QStringLiteral("party_buff_a"), QStringLiteral("★ Tüm Parti (Otomatik)")},
+                              {QStringLiteral("party_buff_b"), QStringLiteral("Member0")},
+                              {QStringLiteral("party_cure"), QStringLiteral("Member1")}};
+
+        EngineInputs in = pages.inputs();
+        in.page_quests = &quests;
+        engine = std::make_unique<BotEngine>(*ws, in);
+        engine->start();
+        engine->timer->stop();  // passes are driven by hand
+    }
+
+    ~World() {
+        engine.reset();
+        ws->on_log = nullptr;
+        ws.reset();
+    }
+
+    // Between passes: the clock, hit points and positions move on.
+    void change() {
+        if (frozen) {
+            clock += 0.08;
+            return;
+        }
+        clock += 0.08;
+        CharacterStats& st = ws->stats;
+        st.report_hp(200 + qint64(rng.next() * 800));
+        st.current_mp = 100 + qint64(rng.next() * 400);
+        st.active_statuses = rng.next() < 0.1 ? bj::array{"poison"} : bj::array{};
+        for (int i = 0; i < 8; ++i) {
+            // The monster within reach keeps its place and health.
+            Entity* e = ws->entities.find(mobs[1 + std::size_t(rng.next() * double(mobs.size() - 1))]);
+            e->hp = rng.next() < 0.05 ? 0 : 50 + qint64(rng.next() * 450);
+            e->position.x += (rng.next() - 0.5) * 2.0;
+            e->position.z += (rng.next() - 0.5) * 2.0;
+        }
+    }
+
+    void pass() { engine->_do_bot_tick(); }
+
+    // Lets the socket thread's reports in, outside the timed pass.
+    static void settle() { QCoreApplication::processEvents(); }
+};
+
+struct Figures {
+    std::size_t samples = 0;
+    double p50_us = 0.0;
+    double p99_us = 0.0;
+    double mean_us = 0.0;
+    double allocs = 0.0;
+};
+std::map<int, Figures> g_figures;
+
+double percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
+}
+
+// Allocations per pass over the same objects (only the clock moves),
+// after a warm-up pass, with the monster within reach as the target.
+double allocations_per_pass(World& w, int passes) {
+    w.frozen = true;
+    w.ws->stats.report_hp(1000);
+    w.ws->stats.current_mp = 500;
+    w.ws->stats.active_statuses = {};
+    w.engine->current_target_id = w.mobs.front();
+    w.pass();
+    std::int64_t total = 0;
+    for (int i = 0; i < passes; ++i) {
+        w.change();
+        World::settle();
+        t_allocs = 0;
+        t_counting = true;
+        w.pass();
+        t_counting = false;
+        total += t_allocs;
+    }
+    return double(total) / double(passes);
+}
+
+void BM_EngineTick(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    World w(objects);
+    for (int i = 0; i < 50; ++i) {  // warm-up: caches, first choices
+        w.change();
+        w.pass();
+    }
+    std::vector<double> samples;
+    samples.reserve(100000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.change();
+        if (samples.size() % 64 == 0) World::settle();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        w.pass();
+        samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    Figures f;
+    f.samples = samples.size();
+    f.p50_us = percentile(samples, 0.50);
+    f.p99_us = percentile(samples, 0.99);
+    double sum = 0.0;
+    for (double s : samples) sum += s;
+    f.mean_us = sum / double(samples.size());
+    f.allocs = allocations_per_pass(w, 2000);
+    // The memory manager's extra run is short: the main run's figures stay.
+    if (f.samples >= g_figures[objects].samples) g_figures[objects] = f;
+    state.counters["p50_us"] = f.p50_us;
+    state.counters["p99_us"] = f.p99_us;
+    state.counters["allocs_per_pass"] = f.allocs;
+}
+BENCHMARK(BM_EngineTick)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The memory manager's view: allocations of the benchmark thread per run.
+class CountingMemoryManager : public benchmark::MemoryManager {
+public:
+    void Start() override {
+        t_allocs = 0;
+        t_counting = true;
+    }
+    void Stop(Result& result) override {
+        t_counting = false;
+        result.num_allocs = t_allocs;
+        result.max_bytes_used = 0;
+    }
+    // The older form this library version still requires.
+    void Stop(Result* result) override { Stop(*result); }
+};
+
+void target(const char* name, double figure, double bound, const char* unit, bool met) {
+    std::printf("target %s: %.3f %s (%.3f %s) %s\n", name, figure, unit, bound, unit, met ? "met" : "missed");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // One core for the whole process (the socket thread inherits it).
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::max(0, sched_getcpu()), &one);
+    sched_setaffinity(0, sizeof one, &one);
+    QCoreApplication app(argc, argv);
+    QTemporaryDir user_dir;  // error files, if any, go here
+    set_user_dir_override(user_dir.path());
+    CountingMemoryManager mm;
+    benchmark::RegisterMemoryManager(&mm);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RegisterMemoryManager(nullptr);
+    benchmark::Shutdown();
+
+    const auto small = g_figures.find(30);
+    const auto large = g_figures.find(300);
+    if (small == g_figures.end() || large == g_figures.end()) return 0;
+    for (const auto& [n, f] : g_figures)
+        std::printf("%d objects: p50 %.1f us, p99 %.1f us, mean %.1f us, %.1f allocations per pass\n", n, f.p50_us,
+                    f.p99_us, f.mean_us, f.allocs);
+    const Figures& s = small->second;
+    const Figures& l = large->second;
+    target("tick_p99_300", l.p99_us / 1000.0, 1.0, "ms", l.p99_us <= 1000.0);
+    target("tick_growth_300_vs_30", l.mean_us / s.mean_us, 12.0, "x", l.mean_us <= 12.0 * s.mean_us);
+    target("allocs_300_vs_30", s.allocs > 0 ? l.allocs / s.allocs : (l.allocs > 0 ? 1e9 : 1.0), 1.1, "x",
+           l.allocs <= 1.1 * s.allocs);
+    return 0;
+}

@@ -1,0 +1,274 @@
+// Life cycle, the tick and its step order, target-loss reports.
+
+#include "bot/bot_engine.h"
+
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
+#include <cxxabi.h>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+#include "core/client/client_session.h"
+#include "core/client/vavuvo_ws_client.h"
+
+namespace orvex {
+
+namespace {
+
+// The failure's type as a reader knows it ("std::runtime_error").
+QString type_name(const std::type_info& t) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+    return QString::fromUtf8(status == 0 && name ? name.get() : t.name());
+}
+
+}  // namespace
+
+BotEngine::BotEngine(VavUvoWsClient& client, EngineInputs inputs, QObject* parent)
+    : QObject(parent),
+      ws(client),
+      tick_errors_(std::make_unique<TickErrorLog>([this](const QString& line) { Q_EMIT log_signal(line); },
+                                                  [this] { return ws.now(); })) {
+    attach_ui(inputs);
+    steps._check_protection = [this](double now, const CharacterStats& st) { _check_protection(now, st); };
+    steps._is_buffer_only_mode = [this] { return _is_buffer_only_mode(); };
+    steps._check_combat_and_targeting = [this](double now, const CharacterStats& st) {
+        _check_combat_and_targeting(now, st);
+    };
+    steps._check_buffs_and_imbue = [this](double now) { _check_buffs_and_imbue(now); };
+    steps._is_buff_before_walk_enabled = [this] { return _is_buff_before_walk_enabled(); };
+    steps.has_pending_self_buffs = [this](double now) { return has_pending_self_buffs(now); };
+    timer = new QTimer(this);
+    timer->setInterval(tick_interval_ms_);
+    connect(timer, &QTimer::timeout, this, &BotEngine::_bot_tick);
+}
+
+BotEngine::~BotEngine() = default;
+
+void BotEngine::attach_ui(EngineInputs inputs) {
+    main_win = inputs.main_win;
+    page_skills = inputs.page_skills;
+    page_protect = inputs.page_protect;
+    page_training = inputs.page_training;
+    page_loot = inputs.page_loot;
+    page_radar = inputs.page_radar;
+    page_events = inputs.page_events;
+    page_quests = inputs.page_quests;
+}
+
+void BotEngine::set_tick_interval_ms(int ms) {
+    tick_interval_ms_ = std::max(1, ms);
+    timer->setInterval(tick_interval_ms_);
+}
+
+void BotEngine::start() {
+    // The timer belongs to this thread; an assert alone would vanish in a
+    // release build.
+    if (QThread::currentThread() != thread()) {
+        refuse_off_thread(QStringLiteral("BotEngine.start"));
+        return;
+    }
+    is_active_ = true;
+    attack_rotation_idx = 0;
+    current_target_id.reset();
+    _skill_cooldowns.clear();
+    _active_buff_expires.clear();
+    _last_pb_cast_time = 0.0;
+    _death_handled = false;
+    _death_detected_at = 0.0;
+    if (page_loot && ws.is_running.load()) {
+        try {
+            page_loot->_on_sync_pet_settings();
+        } catch (...) {
+            // The pet's settings are the loot tab's business; the start goes on.
+        }
+    }
+    timer->start(tick_interval_ms_);
+    Q_EMIT log_signal(QStringLiteral("[+] Bot Motoru Başlatıldı! Otomatik avlanma ve koruma devrede."));
+}
+
+void BotEngine::refuse_off_thread(const QString& routine) {
+    // The line, like every signal of the engine, goes out on its own thread.
+    QMetaObject::invokeMethod(
+        this, [this, line = off_owner_line(routine)] { Q_EMIT log_signal(line); }, Qt::QueuedConnection);
+}
+
+void BotEngine::stop() {
+    if (QThread::currentThread() != thread()) {
+        refuse_off_thread(QStringLiteral("BotEngine.stop"));
+        return;
+    }
+    is_active_ = false;
+    timer->stop();
+    current_target_id.reset();
+    if (ws.connected_for_requests()) {
+        try {
+            ws.stop_move();
+        } catch (...) {
+        }
+    }
+    Q_EMIT log_signal(QStringLiteral("[-] Bot Motoru Durduruldu."));
+}
+
+// ---- The tick ----------------------------------------------------------------
+
+template <class F>
+bool BotEngine::guarded(const char* step, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        tick_errors_->report(QString::fromLatin1(step), type_name(typeid(e)), QString::fromUtf8(e.what()));
+    } catch (...) {
+        tick_errors_->report(QString::fromLatin1(step), QStringLiteral("unknown"), QStringLiteral("unknown error"));
+    }
+    return false;
+}
+
+void BotEngine::_bot_tick() {
+    // Each step has its own guard; this one catches what the order itself
+    // might raise.
+    guarded("_do_bot_tick", [this] { _do_bot_tick(); });
+}
+
+void BotEngine::_do_bot_tick() {
+    // Reports that arrived before this tick come first, so a death is never
+    // missed because the timer fired before the queued call.
+    drain_target_losses();
+
+    // 1. Session.
+    if (!is_active_ || !ws.connected_for_requests()) {
+        stop();
+        return;
+    }
+    // Opening or closing: nothing could go out, so nothing is decided.
+    if (!ws.requests_reach_server()) return;
+
+    // 2. One moment and the live record for every step.
+    const double now = ws.now();
+    const CharacterStats& st = ws.stats;
+
+    // 3. Event-AI settings.
+    EventAIConfig ev_cfg;
+    if (page_events) guarded("get_event_ai_config", [&] { ev_cfg = page_events->get_event_ai_config(); });
+
+    // 4. Event take-over.
+    if (event_ai) {
+        bool took_over = false;
+        guarded("event_ai.tick", [&] {
+            if (event_ai->is_event_active() && ev_cfg.enabled) took_over = event_ai->tick(*this, ev_cfg);
+        });
+        if (took_over) return;
+    }
+    if (steps._tick_pvp_cape_revive) guarded("_tick_pvp_cape_revive", [&] { steps._tick_pvp_cape_revive(now); });
+
+    // 5. Death: ends the tick even without a death handler.
+    if (st.is_dead()) {
+        if (steps._handle_character_death)
+            guarded("_handle_character_death", [&] { steps._handle_character_death(now); });
+        return;
+    }
+
+    // 6. Back to life.
+    if (_death_handled) {
+        _death_handled = false;
+        _death_detected_at = 0.0;
+        _death_scroll_tried_at = 0.0;
+        if (page_protect)
+            guarded("set_revive_status", [&] {
+                page_protect->set_revive_status(QStringLiteral("Canlandı — Bot kaldığı yerden devam ediyor."),
+                                                QStringLiteral("#4ADE80"));
+            });
+    }
+
+    // 7. Protection.
+    if (steps._check_protection) guarded("_check_protection", [&] { steps._check_protection(now, st); });
+
+    // 8. Return-scroll hold: only protection runs while the scroll is cast.
+    if (now < ws._return_channel_until) return;
+
+    // 9. Town return.
+    if (steps._check_town_return_triggers) {
+        bool owned = false;
+        guarded("_check_town_return_triggers", [&] { owned = steps._check_town_return_triggers(now, st); });
+        if (owned) return;
+    }
+
+    // 10, 11.
+    if (steps._check_buffs_and_imbue) guarded("_check_buffs_and_imbue", [&] { steps._check_buffs_and_imbue(now); });
+    if (steps._check_party_resurrect)
+        guarded("_check_party_resurrect", [&] { steps._check_party_resurrect(now, st); });
+
+    // 12. Pre-walk buff hold.
+    {
+        bool hold = false;
+        guarded("pre_walk_buff_hold", [&] {
+            if (!steps._is_buff_before_walk_enabled || !steps._is_buff_before_walk_enabled()) return;
+            hold = !_sb_saved_primary_weapon.isEmpty() ||
+                   (steps.has_pending_self_buffs && steps.has_pending_self_buffs(now));
+            if (hold && st.motion) ws.stop_move();
+        });
+        if (hold) return;
+    }
+
+    // 13. A buff has a shield or another weapon out: no lure, no combat.
+    if (_sb_saved_primary_weapon.isEmpty()) {
+        // 14.
+        bool buffer_only = false;
+        if (steps._is_buffer_only_mode)
+            guarded("_is_buffer_only_mode", [&] { buffer_only = steps._is_buffer_only_mode(); });
+        // 15. Lure, else 16. event overlays or combat.
+        bool lured = false;
+        if (!buffer_only && page_skills) {
+            guarded("lure", [&] {
+                if (!page_skills->chk_lure_enable()) return;
+                lured = true;
+                if (!page_skills->_lure_running()) page_skills->start_lure_loop();
+                page_skills->tick_lure_engine();
+            });
+        }
+        if (!lured) {
+            bool overlay = false;
+            if (event_ai && ev_cfg.enabled)
+                guarded("event_ai.tick", [&] { overlay = event_ai->tick(*this, ev_cfg); });
+            if (!overlay && steps._check_combat_and_targeting)
+                guarded("_check_combat_and_targeting", [&] { steps._check_combat_and_targeting(now, st); });
+        }
+    }
+
+    // 17.
+    if (steps._check_looting) guarded("_check_looting", [&] { steps._check_looting(st); });
+    // 18.
+    if (page_quests) guarded("run_automation_tick", [&] { page_quests->run_automation_tick(); });
+    // 19.
+    if (steps._check_quest_slot_navigation)
+        guarded("_check_quest_slot_navigation", [&] { steps._check_quest_slot_navigation(now, st); });
+}
+
+// ---- Target-loss reports -----------------------------------------------------
+
+void BotEngine::report_target_lost(std::optional<qint64> lost_id) {
+    pending_target_losses_.push_back(lost_id);
+    if (target_loss_drain_queued_) return;
+    target_loss_drain_queued_ = true;
+    QMetaObject::invokeMethod(this, [this] { drain_target_losses(); }, Qt::QueuedConnection);
+}
+
+void BotEngine::drain_target_losses() {
+    target_loss_drain_queued_ = false;
+    while (!pending_target_losses_.empty()) {
+        const std::optional<qint64> id = pending_target_losses_.front();
+        pending_target_losses_.pop_front();
+        guarded("on_target_lost", [&] { on_target_lost(id); });
+    }
+}
+
+void BotEngine::count_kill(qint64 id) {
+    if (ws.book_kill(id)) Q_EMIT kill_counted();
+}
+
+bool BotEngine::was_kill_counted(qint64 id) const { return ws.was_kill_booked(id); }
+
+}  // namespace orvex

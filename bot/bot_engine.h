@@ -1,0 +1,460 @@
+#pragma once
+
+// The automation engine: one object per process that plays the character
+// from the client's live state and the tab pages' settings. A repeating
+// 80 ms timer runs one tick, a fixed order of steps (`TickSteps`), each a
+// timestamp state machine that compares its own stamps with the tick's
+// `now` and returns; nothing waits, sleeps or runs a nested event loop.
+//
+// Thread: the interface thread owns the engine. The constructor, `start`,
+// `stop`, `attach_ui`, every tick and every signal emission run there;
+// `start` and `stop` called from another thread are refused and logged.
+// The engine reads the client's state in place and sends only through the
+// client's request operations. It never sees a widget: the pages come in as
+// `EngineInputs`.
+//
+// Definitions are split by concern: bot_engine.cpp (life cycle, tick, target
+// loss reports), bot_engine_protection.cpp, bot_engine_targeting.cpp
+// (combat step, target loss, target choice), bot_engine_combat.cpp (attack,
+// closing in, rotation), bot_engine_debuffs.cpp, bot_engine_skills.cpp
+// (skill look-ups), bot_engine_walk.cpp, and the buff step over
+// bot_engine_buffs.cpp (frame, imbue, emergency heals, self buffs),
+// bot_engine_swaps.cpp (shield and weapon swaps, weapon returns),
+// bot_engine_buff_events.cpp, bot_engine_prewalk.cpp and
+// bot_engine_party_buffs.cpp.
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <boost/json/object.hpp>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "bot/engine_inputs.h"
+#include "bot/event_ai.h"
+#include "bot/tick_error_log.h"
+
+class QTimer;
+
+namespace orvex {
+
+class VavUvoWsClient;
+struct CharacterStats;
+
+// The steps of one tick that are callables, in tick order. An empty entry
+// is skipped; a skipped test that could end the tick answers "no". The
+// constructor fills the entries the engine builds itself; the steps of
+// buffs, looting, town return, death, resurrection, quest spots and the
+// event AI's cape revive fill theirs. Tests replace entries to see the
+// order, the arguments and the early ends.
+struct TickSteps {
+    // Step 4½: the event AI's PvP-cape revive, just before the death test;
+    // its result does not end the tick.
+    std::function<bool(double now)> _tick_pvp_cape_revive;
+    // Step 5: called on every tick while the character is dead.
+    std::function<void(double now)> _handle_character_death;
+    // Step 7.
+    std::function<void(double now, const CharacterStats& st)> _check_protection;
+    // Step 9: true = a town return (or the town supply loop) owns the tick.
+    std::function<bool(double now, const CharacterStats& st)> _check_town_return_triggers;
+    // Step 10.
+    std::function<void(double now)> _check_buffs_and_imbue;
+    // Step 11.
+    std::function<void(double now, const CharacterStats& st)> _check_party_resurrect;
+    // Step 12: the pre-walk buff hold.
+    std::function<bool()> _is_buff_before_walk_enabled;
+    std::function<bool(double now)> has_pending_self_buffs;
+    // Step 14.
+    std::function<bool()> _is_buffer_only_mode;
+    // Step 16.
+    std::function<void(double now, const CharacterStats& st)> _check_combat_and_targeting;
+    // Step 17.
+    std::function<void(const CharacterStats& st)> _check_looting;
+    // Step 19.
+    std::function<void(double now, const CharacterStats& st)> _check_quest_slot_navigation;
+};
+
+// Centre and radius of the training area on the ground, metres.
+struct TrainingBounds {
+    double cx = 0.0;
+    double cz = 0.0;
+    double r = 0.0;
+    bool operator==(const TrainingBounds&) const = default;
+};
+
+// An attack skill cast waiting for the server's confirmation: the id as
+// cast, the full ready time and the deadline of the wait.
+struct PendingAttackCooldown {
+    QString skill_id;
+    double full_ready_at = 0.0;
+    double deadline = 0.0;
+    bool operator==(const PendingAttackCooldown&) const = default;
+};
+
+// A buff cast waiting for the server's confirmation: the key its
+// provisional mark went under, the full expiry and the deadline of the wait.
+struct PendingBuffConfirm {
+    QString expiry_key;
+    double full_expiry = 0.0;
+    double deadline = 0.0;
+    bool operator==(const PendingBuffConfirm&) const = default;
+};
+
+// A main weapon being put back after a buff swap, followed until the
+// equipment shows it: when the return began, when it was last asked for and
+// whether that request went out.
+struct WeaponReturn {
+    QString item_id;
+    double began_at = 0.0;
+    double last_try_at = 0.0;
+    bool went_out = false;
+    bool operator==(const WeaponReturn&) const = default;
+};
+
+// The walk toward a party member: the task key, since when no progress of a
+// metre was made, the nearest distance reached so far and the last walking
+// tick.
+struct PartyWalkProgress {
+    QString key;
+    double since = 0.0;
+    double best_dist = 0.0;
+    double last_at = 0.0;
+};
+
+class BotEngine : public QObject, public EventAIHost {
+    Q_OBJECT
+
+public:
+    // `inputs` null members: those pages are absent (see EngineInputs).
+    explicit BotEngine(VavUvoWsClient& ws, EngineInputs inputs = default_engine_inputs(), QObject* parent = nullptr);
+    ~BotEngine() override;
+
+    BotEngine(const BotEngine&) = delete;
+    BotEngine& operator=(const BotEngine&) = delete;
+
+    // ==== Life cycle (bot_engine.cpp) =========================================
+
+    // Binds the pages (the main window's binding); replaces all of them.
+    void attach_ui(EngineInputs inputs);
+    // Switches the engine on: resets the per-run fields, syncs the pet's
+    // pick-up settings, starts the timer, logs the start line.
+    void start();
+    // Switches the engine off: timer stopped, target cleared, a move stop
+    // when the session runs, the stop line.
+    void stop();
+    // Running: `start` more recent than `stop`; the timer runs exactly then.
+    bool is_active() const { return is_active_; }
+    // The tick period (80 ms; the accelerated tests shorten it).
+    void set_tick_interval_ms(int ms);
+    int tick_interval_ms() const { return tick_interval_ms_; }
+
+    // ==== Tick (bot_engine.cpp) ================================================
+
+    // The timer slot: one guarded pass.
+    void _bot_tick();
+    // One pass of the steps; every step under its own guard.
+    void _do_bot_tick();
+    // The step table; see TickSteps.
+    TickSteps steps;
+    // Failures of the steps: log line, file entry, once a minute per kind.
+    TickErrorLog& tick_errors() { return *tick_errors_; }
+
+    // ==== Target loss (bot_engine.cpp, bot_engine_targeting.cpp) ==============
+
+    // The client's report that a target died, vanished or was refused
+    // (`ws.on_target_lost`, bridged by the main window). Records the report
+    // and queues its handling on the engine, so target loss never runs
+    // inside the dispatcher. A tick that starts while reports are pending
+    // handles them first, in order.
+    void report_target_lost(std::optional<qint64> lost_id);
+    // Handles one report: drops the target, counts the kill when it was the
+    // held target's death, and engages the next monster at once.
+    void on_target_lost(std::optional<qint64> lost_id);
+    // Whether the kill of `id` was booked (once per id).
+    bool was_kill_counted(qint64 id) const;
+
+    // ==== Protection (bot_engine_protection.cpp) ==============================
+
+    // Potions, grains, vigour, purification pill, pet cure, timed scrolls.
+    void _check_protection(double now, const CharacterStats& st) override;
+
+    // ==== Combat and targeting (bot_engine_targeting.cpp) =====================
+
+    // One combat step: keep or drop the target, choose one, engage it, or
+    // walk back to the training centre.
+    void _check_combat_and_targeting(double now, const CharacterStats& st);
+    // Makes `ent` the target (signal, log line) and engages it.
+    void _select_target(double now, const CharacterStats& st, const Entity& ent);
+    // The best living monster in the circle; the entry of `ws.entities`
+    // itself, or null.
+    const Entity* _find_best_target(const CharacterStats& st, double cx, double cz, double r);
+
+    // ==== Attack step (bot_engine_combat.cpp) ==================================
+
+    // One attack step on `target`: debuffs, rotation or basic attack,
+    // closing in when out of range.
+    void _engage_target(double now, const CharacterStats& st, const Entity& target) override;
+    // The out-of-range branch of the attack step: dash, straight move or
+    // path walk.
+    void _close_in(double now, const CharacterStats& st, const Entity& target, double dist, const QString& eq_wt);
+    // The id names the basic attack.
+    bool _is_basic_attack(const QString& skill_id) const;
+    // The attack rotation as shown, role 100 else the row text.
+    QStringList _get_attack_rotation() const;
+    // The skill ids of list rows in row order: role 100, else the row text;
+    // rows with neither left out. Ids as stored (no trimming, no case change).
+    static QStringList skill_row_ids(const std::vector<SkillRow>& rows);
+    // The worn weapon is a ranged one (no engine step asks).
+    bool _is_ranged_character() const;
+
+    // ==== Debuffs (bot_engine_debuffs.cpp) =====================================
+
+    bool _is_debuff_enabled() const;
+    bool _is_debuff_only_mode() const;
+    bool _is_debuff_switch_enabled() const;
+    int _get_debuff_switch_count() const;
+    QStringList _get_debuff_skills() const;
+    // The debuffs still active on a monster (lower-case id -> expiry);
+    // prunes the monster's expired entries.
+    QHash<QString, double> _get_active_mob_debuff_map(qint64 entity_id, double now);
+    // The number of entries the look-up would give, with the same pruning.
+    int _count_active_mob_debuffs(qint64 entity_id, double now);
+    // Once a minute: drops the monsters whose entries have all expired.
+    void _sweep_mob_debuffs(double now);
+
+    // ==== Skill look-ups (bot_engine_skills.cpp) ===============================
+
+    // Effect length in seconds (0.0: none known), cached per clean id.
+    double _get_skill_duration_s(const QString& gid, const boost::json::object& sk_info);
+    // The clean id without a last "_<digits>" level suffix.
+    static QString _norm_buff_gid(const QString& gid);
+    // The buff is on the character at `now` (server list, else own record).
+    bool _is_buff_active(const QString& skill_gid, double now) const;
+    static bool _skill_requires_shield(const QString& gid, const boost::json::object& sk_info);
+    // Required weapon type, "|"-joined alternatives; empty: none known.
+    static QString _infer_skill_weapon_type(const QString& gid, const boost::json::object& sk_info);
+    static std::optional<QString> _resolve_imbue_group(const QString& text);
+    // A number of a skill record ("durationMs", "lv", "cd", ...): none when
+    // absent or empty; a value that is not a finite number counts as absent
+    // and is reported once per skill and field in a session.
+    std::optional<double> _skill_number(const QString& gid, const boost::json::object& sk_info,
+                                        std::string_view field) const;
+
+    // ==== Buffer-only mode (bot_engine_targeting.cpp) =========================
+
+    bool _is_buffer_only_mode() const;
+
+    // ==== Buff step (bot_engine_buffs.cpp, bot_engine_swaps.cpp) =============
+
+    // One buff pass: the server's buff events, a weapon return under way,
+    // the swap time-out, the imbue, an emergency heal, one self buff (with
+    // the shield or weapon swap it needs and the main weapon's return) and
+    // the party buffs. A stage that sends something ends its stage or the
+    // whole pass; nothing waits for the server. Also the event AI's and
+    // follow mode's buff pass.
+    void _check_buffs_and_imbue(double now) override;
+
+    // ==== Server buff events (bot_engine_buff_events.cpp) =====================
+
+    // Takes in the client's confirmed casts, ended buffs, refused casts and
+    // the revive and teleport flags; empties the queues.
+    void _consume_macro_buff_events(double now);
+
+    // ==== Pre-walk buffs (bot_engine_prewalk.cpp) ============================
+
+    // A listed self buff is due now, or a buff swap is under way. `now` 0.0:
+    // the current time.
+    bool has_pending_self_buffs(double now = 0.0);
+    // The protection page's "buff before walking" box is there and checked.
+    bool _is_buff_before_walk_enabled() const;
+    // One buff pass before a walk; true while the walk must still wait.
+    bool run_pre_walk_buff_step();
+
+    // ==== Party buffs (bot_engine_party_buffs.cpp) ============================
+
+    // One party-buff step: at most one cast, weapon swap, walking step or
+    // weapon return.
+    void _tick_official_party_buffs(double now);
+
+    // ==== Walking (bot_engine_walk.cpp) ========================================
+
+    // One walking step toward a ground point; never throws.
+    void _walk_to(double target_x, double target_z) override;
+    // The training area: the training tab's values, else the fixed area.
+    TrainingBounds _get_training_bounds() const;
+
+    // ==== Fields ===============================================================
+
+    VavUvoWsClient& ws;
+
+    // The pages (see EngineInputs); null = absent.
+    MainWindowInputs* main_win = nullptr;
+    SkillsInputs* page_skills = nullptr;
+    ProtectionInputs* page_protect = nullptr;
+    TrainingInputs* page_training = nullptr;
+    LootInputs* page_loot = nullptr;
+    RadarInputs* page_radar = nullptr;
+    EventsInputs* page_events = nullptr;
+    QuestsInputs* page_quests = nullptr;
+
+    // The in-event controller; null: not present (combat runs).
+    std::unique_ptr<EventAI> event_ai;
+
+    // Combat.
+    std::optional<qint64> current_target_id;
+    int attack_rotation_idx = 0;
+    double last_attack_time = 0.0;
+    double last_imbue_time = 0.0;
+    double last_target_scan_time = 0.0;
+    double last_center_return_time = 0.0;
+
+    // Death, as far as the tick reads and writes it.
+    bool _death_handled = false;
+    double _death_detected_at = 0.0;
+    double _death_scroll_tried_at = 0.0;
+
+    // Skill and buff records. The attack step keys `_skill_cooldowns` by
+    // the id as cast (case kept); every other writer lower-cases.
+    QHash<QString, double> _skill_cooldowns;
+    QHash<QString, double> _active_buff_expires;
+    QHash<QString, double> _pb_hold_until;
+    double _last_pb_cast_time = 0.0;
+    QHash<QString, double> _skill_dur_cache;  // clean id -> seconds
+    // Non-empty while a buff has a shield or another weapon out.
+    QString _sb_saved_primary_weapon;
+    // The party-support busy mark: combat idles while `now` is below it.
+    double _pb_approaching_until = 0.0;
+
+    // Buff step.
+    double _last_buff_eval_time = 0.0;
+    QHash<QString, PendingBuffConfirm> _pending_buff_confirms;  // level-free id -> pending cast
+    double _sb_swap_started_at = 0.0;
+    int _shield_swap_fail_count = 0;
+    double _last_shield_equip_at = 0.0;  // 0.0 once its refusal was counted
+    // When a swap last ran into its time-out: no new swap for a while, so a
+    // server that never answers an equipment move cannot hold combat off.
+    double _sb_timed_out_at = 0.0;
+    std::optional<WeaponReturn> _weapon_return;
+    // Party buffs.
+    double _last_pb_step_ts = 0.0;
+    QString _pb_saved_attack_weapon;
+    std::optional<PartyWalkProgress> _pb_walk;
+
+    // Protection.
+    double _last_vigor_time = 0.0;
+    double _last_purif_pill_time = 0.0;
+    double _last_pet_cure_time = 0.0;
+    double _last_scroll_check_time = 0.0;
+    QHash<QString, double> _scroll_expires;  // scroll key -> due again at
+
+    // Attack step.
+    double _last_mob_approach_time = 0.0;
+    double _last_weap_recover_ts = 0.0;
+    QHash<QString, PendingAttackCooldown> _pending_attack_cd;  // lower-case id -> pending cast
+    // Debuffs per monster: entity id -> (lower-case skill id -> active until).
+    QHash<qint64, QHash<QString, double>> _mob_debuffs_applied;
+    double _last_mob_debuff_sweep = 0.0;
+    // The target and time of the last attack or targeted cast that went
+    // out: a target-loss report without an id counts only when it follows
+    // such a request to the held target within 2.2 s.
+    std::optional<std::pair<qint64, double>> _last_target_request;
+
+    // Walking.
+    int _walk_stuck_count = 0;
+    std::optional<GroundPoint> _last_walk_pos;
+
+    // The timer, a child of the engine.
+    QTimer* timer = nullptr;
+
+Q_SIGNALS:
+    void log_signal(QString line);
+    void target_changed(qint64 entity_id);
+    void drop_logged(QString name, QString item_type, QString rarity, QString picker);
+    void kill_counted();
+
+private:
+    // Runs one step under its guard: true when it returned normally.
+    template <class F>
+    bool guarded(const char* step, F&& f);
+    // Handles the target-loss reports recorded so far, in order.
+    void drain_target_losses();
+    // Logs that `routine` was called off the engine's thread.
+    void refuse_off_thread(const QString& routine);
+    // Books the kill of `id` on the client and emits `kill_counted` the
+    // first time only.
+    void count_kill(qint64 id);
+
+    // The skill may be cast at `now`: the engine's and the server's ready
+    // times have passed and the server knows it (bot_engine_combat.cpp).
+    bool skill_ready(const QString& id, double now) const;
+    // The centre return of the combat step (bot_engine_targeting.cpp).
+    void return_to_centre(double now, const CharacterStats& st, const TrainingBounds& b);
+    // Quest matching of target choice: the monster's name trimmed and
+    // lower-cased, kept per entity until the name changes.
+    const QString& quest_name_key(const Entity& e);
+    bool matches_quest(const Entity& e, const QuestMobHints& hints);
+
+    // Buff step stages (bot_engine_buffs.cpp).
+    enum class SelfBuffOutcome { NotRun, Completed, Stopped, CallEnded };
+    void imbue_stage(double now, const QString& char_race);
+    // True: an emergency swap or cast went out and the pass ends.
+    bool emergency_stage(double now);
+    SelfBuffOutcome self_buff_stage(double now);
+    // The self-buff stage's combat gate: buffs may go out at this moment.
+    bool buffs_allowed_in_combat() const;
+    // The cast lock to at least `now` + `d`; never lowered.
+    void raise_cast_lock(double now, double d);
+    // The need test of a self buff: a cure while the character has a
+    // status, an instant heal below 75 % (with `party_heals`, also for a
+    // "quick" or "group" heal when a member is below 75 %), anything else
+    // always.
+    bool self_buff_needed(const QString& gid, const QString& kind, double raw_dur, bool party_heals) const;
+    // The weapon type a skill needs before it is cast; a shield need is the
+    // shield swap's business, never a weapon to wear.
+    static QString weapon_need(const QString& gid, const boost::json::object& sk_info);
+    // The server refused the skill as unknown.
+    bool is_unknown_skill(const QString& gid) const;
+
+    // Swaps and returns (bot_engine_swaps.cpp).
+    enum class SwapOutcome { PassOver, Continue, StopStage, EndCall };
+    SwapOutcome shield_check(double now, const QString& gid, const boost::json::object& sk_info);
+    SwapOutcome weapon_check(double now, const QString& gid, const boost::json::object& sk_info);
+    // True: a shield went into the bag and the pass ends.
+    bool list_completion_return(double now);
+    // The swap has been under way for more than 8 s: shield off, weapon back.
+    void timeout_return(double now);
+    // A swap ran into its time-out a short while ago: none is begun now.
+    bool swap_backing_off(double now) const;
+    // Asks for `item_id` to be worn again and follows it until it is; true
+    // when the request went out.
+    bool return_weapon(double now, const QString& item_id);
+    // Repeats a return that has not shown yet; gives up after 8 s.
+    void tick_weapon_return(double now);
+    // The shield the skills tab prefers ("" when none).
+    QString preferred_shield() const;
+
+    // Party buffs (bot_engine_party_buffs.cpp): the weapon worn before the
+    // first party-buff swap goes back on.
+    void return_fighting_weapon(double now);
+
+    // Protection rules (bot_engine_protection.cpp).
+    void protect_potions(double now, const CharacterStats& st);
+    void protect_purification_pill(double now, const CharacterStats& st);
+    void protect_pet_cure(double now, const CharacterStats& st);
+    void protect_timed_scrolls(double now, const CharacterStats& st);
+
+    bool is_active_ = false;
+    int tick_interval_ms_ = 80;
+    std::deque<std::optional<qint64>> pending_target_losses_;
+    bool target_loss_drain_queued_ = false;
+    std::unique_ptr<TickErrorLog> tick_errors_;
+    // entity id -> (name, name trimmed and lower-cased), see quest_name_key.
+    QHash<qint64, std::pair<QString, QString>> quest_names_;
+};
+
+}  // namespace orvex

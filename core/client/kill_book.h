@@ -1,0 +1,39 @@
+#pragma once
+
+// The kills already counted: a bounded set of monster ids (the newest 512).
+// Every report of one death (the engine's target loss, the combat-death and
+// target-lost handlers of the window) books the id here, and only the first
+// booking counts, so each dead monster is counted once whichever report
+// comes first. Owner (interface) thread.
+
+#include <QSet>
+#include <QtGlobal>
+#include <deque>
+
+namespace orvex {
+
+class KillBook {
+public:
+    static constexpr int CAPACITY = 512;
+
+    // True only the first time `id` is booked (while it is among the newest
+    // CAPACITY ids).
+    bool book(qint64 id) {
+        if (ids_.contains(id)) return false;
+        ids_.insert(id);
+        order_.push_back(id);
+        if (int(order_.size()) > CAPACITY) {
+            ids_.remove(order_.front());
+            order_.pop_front();
+        }
+        return true;
+    }
+    bool contains(qint64 id) const { return ids_.contains(id); }
+    int size() const { return int(order_.size()); }
+
+private:
+    QSet<qint64> ids_;
+    std::deque<qint64> order_;
+};
+
+}  // namespace orvex

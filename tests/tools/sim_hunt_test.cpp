@@ -1,0 +1,213 @@
+// The simulator's fight, rule by rule on a fake clock: the basic attack and
+// skill casts with their refusals, monsters that walk up and hit, statuses
+// from hits, the death sequence in both forms, the respawn under a new id,
+// experience and the level-up.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/json/json_read.h"
+#include "tools/vavuvo_sim/sim_hunt.h"
+
+namespace orvex::sim {
+namespace {
+
+namespace bj = boost::json;
+
+// Without loaded game data every reach is the default 2.5 m (plus the
+// rules' tolerance) and no skill has a cooldown of its own.
+struct Fight {
+    SimPlayerRules players;
+    SimHuntRules rules;
+    SimPlayer p;
+    SimHunt h;
+    double clock = 100.0;
+    std::vector<std::pair<double, std::function<void(SimPlayer&, SimHunt&, const SimHuntRules::Send&)>>> later;
+    std::vector<std::pair<std::string, bj::value>> sent;
+    SimHuntRules::Send send = [this](std::string_view type, const bj::value& data) {
+        sent.emplace_back(std::string(type), data);
+    };
+    Fight() {
+        players.clock = rules.clock = [this] { return clock; };
+        rules.players = &players;
+        rules.later = [this](const SimPlayer&, double s, auto f) { later.emplace_back(clock + s, std::move(f)); };
+        p.entity_id = 500;
+        p.hp = p.max_hp = 1000;
+        p.mp = p.max_mp = 100;
+        h.known_skills = {{QStringLiteral("sword_slash"), 1}, {QStringLiteral("lightning_gyeonggong_d"), 1}};
+    }
+    SimMonster& add(qint64 id, double x, double z, qint64 hp = 200) {
+        SimMonsterSpec spec;
+        spec.id = id;
+        spec.x = x;
+        spec.z = z;
+        spec.hp = spec.max_hp = hp;
+        spec.aggro_radius = 0.0;
+        h.monsters.push_back(SimHuntRules::make(spec));
+        return h.monsters.back();
+    }
+    std::vector<std::string> ask(const char* type, const char* data) {
+        sent.clear();
+        const bj::value d = bj::parse(data);
+        rules.handle(p, h, QString::fromLatin1(type), &d, send);
+        return types();
+    }
+    std::vector<std::string> types() const {
+        std::vector<std::string> out;
+        for (const auto& [t, d] : sent) out.push_back(t);
+        return out;
+    }
+    // Runs the timers due by `clock`.
+    void run_due() {
+        for (std::size_t i = 0; i < later.size();) {
+            if (later[i].first > clock) {
+                ++i;
+                continue;
+            }
+            auto f = std::move(later[i].second);
+            later.erase(later.begin() + std::ptrdiff_t(i));
+            f(p, h, send);
+        }
+    }
+    std::string err() const {
+        for (const auto& [t, d] : sent)
+            if (t == "err") return json::text_of(json::get(d, "code"));
+        return {};
+    }
+};
+
+TEST(SimHunt, BasicAttackWithinReachAndItsRefusals) {
+    Fight f;
+    f.add(1, 2.0, 0.0);
+    EXPECT_EQ(f.ask("combat.attack", R"({"id": 1})"), (std::vector<std::string>{"auto.windup", "entity.hp"}));
+    EXPECT_EQ(json::to_int(json::get(f.sent[1].second, "hp"), 0), 120);
+    EXPECT_TRUE(f.h.monsters[0].chasing);  // an attacked monster fights back
+    f.ask("combat.attack", R"({"id": 9})");
+    EXPECT_EQ(f.err(), "ERR_NOT_FOUND");
+    f.h.monsters[0].x = 3.2;  // beyond 2.5 + 0.6
+    f.ask("combat.attack", R"({"id": 1})");
+    EXPECT_EQ(f.err(), "ERR_RANGE");
+    f.h.monsters[0].alive = false;
+    f.ask("combat.attack", R"({"id": 1})");
+    EXPECT_EQ(f.err(), "ERR_TARGET_DEAD");
+    EXPECT_EQ(f.h.stats.refusals, (std::vector<QString>{"ERR_NOT_FOUND", "ERR_RANGE", "ERR_TARGET_DEAD"}));
+}
+
+TEST(SimHunt, SkillCastsStartConfirmAndLandAfterTheirCastTime) {
+    Fight f;
+    f.add(1, 2.0, 0.0);
+    f.rules.default_cast_ms = 400;
+    EXPECT_EQ(f.ask("skill.cast", R"({"groupId": "sword_slash", "targetId": 1})"),
+              (std::vector<std::string>{"cast.start", "cast.ok"}));
+    EXPECT_EQ(json::to_int(json::get(f.sent[0].second, "castMs"), 0), 400);
+    EXPECT_EQ(json::to_int(json::get(f.sent[1].second, "readyAt"), 0), 100000);  // no cooldown in the data
+    f.clock += 0.4;
+    f.sent.clear();
+    f.run_due();
+    EXPECT_EQ(f.types(), std::vector<std::string>{"entity.hp"});
+    EXPECT_EQ(f.h.monsters[0].hp, 40);
+
+    f.ask("skill.cast", R"({"groupId": "cold_frost_nova", "targetId": 1})");
+    EXPECT_EQ(f.err(), "ERR_UNKNOWN_SKILL");
+    f.h.skill_ready[QStringLiteral("sword_slash")] = f.clock + 1.0;
+    f.ask("skill.cast", R"({"groupId": "sword_slash", "targetId": 1})");
+    EXPECT_EQ(f.err(), "ERR_COOLDOWN");
+    f.h.skill_ready.clear();
+    f.h.casts_out_of_reach = 1;  // stepped away as the cast went out
+    f.ask("skill.cast", R"({"groupId": "sword_slash", "targetId": 1})");
+    EXPECT_EQ(f.err(), "ERR_RANGE");
+    EXPECT_EQ(f.ask("skill.cast", R"({"groupId": "sword_slash", "targetId": 1})"),
+              (std::vector<std::string>{"cast.start", "cast.ok"}));
+    f.h.skill_ready.clear();
+    f.h.monsters[0].x = 10.0;
+    f.ask("skill.cast", R"({"groupId": "sword_slash", "targetId": 1})");
+    EXPECT_EQ(f.err(), "ERR_RANGE");
+}
+
+TEST(SimHunt, ADashCarriesTheCharacterToItsPoint) {
+    Fight f;
+    f.ask("skill.cast", R"({"groupId": "lightning_gyeonggong_d", "x": 12.5, "z": -3})");
+    ASSERT_EQ(f.types(), (std::vector<std::string>{"cast.start", "cast.ok", "entity.teleport"}));
+    EXPECT_TRUE(json::get(f.sent[2].second, "blink")->as_bool());
+    EXPECT_DOUBLE_EQ(f.p.x, 12.5);
+    EXPECT_DOUBLE_EQ(f.p.z, -3.0);
+}
+
+TEST(SimHunt, MonstersWalkUpHitAtTheirIntervalAndSpareTheDead) {
+    Fight f;
+    SimMonster& m = f.add(1, 20.0, 0.0);
+    m.spec.aggro_radius = 25.0;
+    m.spec.move_speed = 10.0;
+    m.spec.damage = 300;
+    m.spec.hit_interval = 1.5;
+    m.spec.status_on_hit = QStringLiteral("poison");
+    m.spec.status_every = 2;
+    f.rules.tick(f.p, f.h, f.send);
+    ASSERT_EQ(f.types(), std::vector<std::string>{"entity.move"});
+    EXPECT_DOUBLE_EQ(json::to_float(json::get(f.sent[0].second, "tx"), 0), 1.0);  // stops short of the character
+    f.sent.clear();
+    f.clock += 1.9;  // 19 m at 10 m/s: arrived
+    f.rules.tick(f.p, f.h, f.send);
+    EXPECT_EQ(f.types(), (std::vector<std::string>{"entity.stop", "combat.event", "vitals.update"}));
+    EXPECT_EQ(f.p.hp, 700);
+    f.sent.clear();
+    f.clock += 1.0;
+    f.rules.tick(f.p, f.h, f.send);
+    EXPECT_TRUE(f.sent.empty());  // not before its interval
+    f.clock += 0.5;
+    f.rules.tick(f.p, f.h, f.send);
+    EXPECT_EQ(f.types(), (std::vector<std::string>{"combat.event", "vitals.update", "statuses.update"}));
+    EXPECT_EQ(f.p.statuses, (bj::array{"poison"}));
+    // Hits down to 0, then no more.
+    f.clock += 1.5;
+    f.rules.tick(f.p, f.h, f.send);
+    f.clock += 1.5;
+    f.sent.clear();
+    f.rules.tick(f.p, f.h, f.send);
+    EXPECT_EQ(f.p.hp, 0);
+    EXPECT_TRUE(json::get(f.sent[0].second, "lethal")->as_bool());
+    f.sent.clear();
+    f.clock += 5.0;
+    f.rules.tick(f.p, f.h, f.send);
+    EXPECT_TRUE(f.sent.empty());
+    EXPECT_EQ(f.h.stats.hits_taken, 4);
+}
+
+TEST(SimHunt, DeathDropExperienceLevelUpAndRespawn) {
+    for (const bool by_message : {false, true}) {
+        Fight f;
+        f.rules.death_by_message = by_message;
+        f.h.xp_to_next = 200;
+        SimMonster& m = f.add(7, 1.0, 0.0, 80);
+        m.spec.xp = 250;
+        m.spec.respawn_s = 10.0;
+        f.ask("combat.attack", R"({"id": 7})");
+        EXPECT_EQ(f.types(), (std::vector<std::string>{"auto.windup", by_message ? "combat.death" : "combat.event",
+                                                       "progress.gainFx", "state.delta", "progress.levelUp",
+                                                       "progress.update"}))
+            << by_message;
+        if (!by_message) EXPECT_TRUE(json::get(f.sent[1].second, "lethal")->as_bool());
+        EXPECT_EQ(json::to_int(json::get(f.sent[2].second, "sourceId"), 0), 7);
+        const bj::value& drop = f.sent[3].second.at("add").at(0);
+        EXPECT_EQ(json::text_of(json::get(drop, "kind")), "drop");
+        EXPECT_EQ(f.h.level, 2);
+        EXPECT_EQ(f.h.xp, 50);
+        EXPECT_EQ(f.h.stats.kills, 1);
+        // Back after its delay under a new id, with full health.
+        f.clock += 10.0;
+        f.sent.clear();
+        f.run_due();
+        ASSERT_EQ(f.types(), std::vector<std::string>{"state.delta"});
+        const qint64 fresh = json::to_int(json::get(f.sent[0].second.at("add").at(0), "id"), 0);
+        EXPECT_NE(fresh, 7);
+        EXPECT_TRUE(f.h.monsters[0].alive);
+        EXPECT_EQ(f.h.monsters[0].hp, 80);
+        EXPECT_EQ(f.h.monsters[0].id, fresh);
+    }
+}
+
+}  // namespace
+}  // namespace orvex::sim

@@ -1,0 +1,322 @@
+#include "tools/vavuvo_sim/sim_buffs.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/client/item_definitions.h"
+#include "core/game_data/game_data_manager.h"
+#include "core/json/json_read.h"
+#include "core/world/qjson.h"
+
+namespace orvex::sim {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr std::array<std::string_view, 14> WEAPON_PREFIXES{
+    "eu_darkstaff", "eu_tstaff", "eu_staff", "eu_harp", "eu_crossbow", "eu_dagger", "eu_tsword",
+    "eu_sword",     "eu_axe",    "sword",    "blade",   "spear",       "glavie",    "bow"};
+constexpr std::array<std::string_view, 9> TWO_HANDED{"spear",     "glavie",   "bow",       "eu_tsword", "eu_axe",
+                                                     "eu_dagger", "eu_crossbow", "eu_tstaff", "eu_harp"};
+constexpr double DEFAULT_SKILL_RANGE_M = 20.0;
+
+QLatin1String latin(std::string_view s) { return QLatin1String(s.data(), qsizetype(s.size())); }
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+QString lower_text(const bj::object& rec, std::string_view key) { return qtext_of(json::get(rec, key)).trimmed().toLower(); }
+
+// The effect length of a skill in game seconds (the engine's unit rule:
+// above 1000 the value is milliseconds); 0: none stated.
+double duration_s(const bj::object& rec) {
+    for (std::string_view k : {std::string_view("durationMs"), std::string_view("du"), std::string_view("duration")}) {
+        const auto v = json::try_float(json::get(rec, k));
+        if (v && *v != 0.0) return *v > 1000.0 ? *v / 1000.0 : *v;
+    }
+    return json::try_float(json::get(rec, "du_s")).value_or(0.0);
+}
+
+bool needs_shield(const QString& group, const bj::object& rec) {
+    return group.toLower().startsWith(QLatin1String("fire_shield")) || json::truthy(json::get(rec, "requireShield")) ||
+           lower_text(rec, "weaponType") == QLatin1String("shield");
+}
+
+double dist(double ax, double az, double bx, double bz) { return std::hypot(bx - ax, bz - az); }
+
+QString item_id(const bj::value& v) {
+    const bj::object* rec = v.if_object();
+    return rec ? qtext_of(json::first_non_empty(*rec, {"itemId", "id"})) : QString();
+}
+
+// The equipment slot of a reference ({"c": "equip", "i": 0 | 1}).
+const char* equip_slot(std::int64_t i) { return i == 0 ? "weapon" : i == 1 ? "shield" : nullptr; }
+
+}  // namespace
+
+double SimBuffRules::now() const {
+    return clock ? clock() : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+const bj::object& SimBuffRules::skill_of(const QString& group) const {
+    static const bj::object none;
+    const bj::object* rec = skills ? skills(group) : GAME_DATA().get_skill(utf8(group));
+    return rec ? *rec : none;
+}
+
+QString SimBuffRules::weapon_type_of(const QString& item) {
+    const QByteArray id = item.toUtf8();
+    const bj::object def = item_definition_or_empty(std::string_view(id.constData(), std::size_t(id.size())));
+    QString type = qtext_of(json::first_non_empty(def, {"weaponType", "subType"})).trimmed().toLower();
+    if (!type.isEmpty()) return type;
+    const QString low = item.toLower();
+    for (std::string_view p : WEAPON_PREFIXES)
+        if (low.startsWith(latin(p))) return latin(p);
+    return {};
+}
+
+bool SimBuffRules::is_two_handed(const QString& item) {
+    const QString t = weapon_type_of(item);
+    return std::any_of(TWO_HANDED.begin(), TWO_HANDED.end(), [&t](std::string_view w) { return t == latin(w); });
+}
+
+bool SimBuffRules::refuse(SimGear& g, const char* code, const Send& send) const {
+    const QString c = QString::fromLatin1(code);
+    if (c.startsWith(QLatin1String("err."))) send("err", bj::object{{"key", code}, {"code", "ERR_BUFF_ACTIVE"}});
+    else send("err", bj::object{{"code", code}});
+    g.refusals.push_back(c);
+    return true;
+}
+
+// ---- What goes out ---------------------------------------------------------------------
+
+void SimBuffRules::send_buffs(const SimGear& g, const Send& send) const {
+    bj::array list;
+    for (const SimEffect& e : g.effects)
+        if (e.target == 0 && !e.hidden)
+            list.push_back(bj::object{{"groupId", to_json_string(e.group)}, {"expiresAt", std::llround(e.ends_at * 1000.0)}});
+    send("buffs.update", bj::object{{"buffs", std::move(list)}});
+}
+
+void SimBuffRules::send_party(const SimPlayer& p, const SimGear& g, const Send& send) const {
+    if (!g.mate) return;
+    const SimMate& m = *g.mate;
+    bj::array buffs;
+    for (const SimEffect& e : g.effects)
+        if (e.target == m.id) buffs.push_back(bj::object{{"groupId", to_json_string(e.group)}});
+    bj::array members{
+        bj::object{{"charId", "self"}, {"name", "self"}, {"entityId", p.entity_id}, {"hp", p.hp}, {"maxHp", p.max_hp},
+                   {"buffs", bj::array{}}, {"statuses", p.statuses}},
+        bj::object{{"charId", to_json_string(QStringLiteral("c") + QString::number(m.id))},
+                   {"name", to_json_string(m.name)},
+                   {"entityId", m.id},
+                   {"hp", m.hp},
+                   {"maxHp", m.max_hp},
+                   {"buffs", std::move(buffs)},
+                   {"statuses", m.statuses}}};
+    send("party.update", bj::object{{"members", std::move(members)}});
+}
+
+void SimBuffRules::send_inventory(const SimPlayer& p, const SimGear& g, const Send& send) const {
+    // The whole bag as slots (a list would read as positions), and both
+    // equipment slots (null: empty).
+    bj::object bag;
+    const std::size_t n = std::max<std::size_t>(p.bag.size(), 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        bj::value rec = i < p.bag.size() && p.bag[i].is_object() ? p.bag[i] : bj::value(nullptr);
+        if (rec.is_object()) rec.as_object().erase("slot");
+        bag[std::to_string(i)] = std::move(rec);
+    }
+    bj::object equip;
+    for (const char* slot : {"weapon", "shield"}) {
+        const bj::value* v = json::get(g.equip, slot);
+        equip[slot] = v && v->is_object() ? *v : bj::value(nullptr);
+    }
+    send("inv.update", bj::object{{"bag", std::move(bag)}, {"equip", std::move(equip)}, {"capacity", g.world.bag_capacity}});
+}
+
+// ---- Entry -----------------------------------------------------------------------------
+
+void SimBuffRules::enter(SimPlayer& p, SimGear& g, const SimBuffWorld& w, const bj::object& zone_init,
+                         const Send& send) const {
+    g = SimGear{};
+    g.world = w;
+    g.equip = bj::object{{"weapon", nullptr}, {"shield", nullptr}};
+    const bj::value* worn = json::get(json::get(json::get(zone_init, "self"), "inventory"), "equip");
+    for (const char* slot : {"weapon", "shield"})
+        if (const bj::value* v = json::get(worn, slot); v && v->is_object()) g.equip[slot] = *v;
+    for (const auto& kv : w.equip) g.equip[kv.key()] = kv.value();
+    g.mate = w.mate;
+    const double t = now();
+    for (const auto& [group, seconds] : w.hidden_effects) g.effects.push_back(SimEffect{group, 0, t + seconds, ++g.serial, true});
+    if (!w.equip.empty()) send_inventory(p, g, send);
+    send_party(p, g, send);
+}
+
+// ---- Requests --------------------------------------------------------------------------
+
+bool SimBuffRules::handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& type, const bj::value* d,
+                          const Send& send) const {
+    if (type == QLatin1String("skill.cast")) return cast(p, h, g, d, send);
+    if (type == QLatin1String("inv.move")) return move(p, g, d, send);
+    if (type == QLatin1String("respawn.request") && p.hp <= 0)
+        send("revive.result", bj::object{{"ok", true}, {"id", p.entity_id}});  // the player rules do the rest
+    return false;
+}
+
+bool SimBuffRules::cast(SimPlayer& p, SimHunt& h, SimGear& g, const bj::value* d, const Send& send) const {
+    const QString group = qtext_of(json::get(d, "groupId"));
+    const auto target = json::try_int(json::get(d, "targetId"));
+    const bool on_mate = target && g.mate && *target == g.mate->id;
+    const bool on_self = !target || *target == p.entity_id;
+    // A cast on a monster or a dash is the fight's.
+    if (!on_mate && !on_self) return false;
+    if (!target && json::get(d, "x") && json::get(d, "z")) return false;
+    const bj::object& rec = skill_of(group);
+    const QString kind = lower_text(rec, "kind");
+    const bool lasting = kind == QLatin1String("buff") || kind == QLatin1String("imbue");
+    if (!lasting && kind != QLatin1String("heal") && kind != QLatin1String("cure")) return false;
+
+    end_due(p, g, send);
+    if (auto it = h.known_skills.find(group); it == h.known_skills.end() || it->second <= 0)
+        return refuse(g, "ERR_UNKNOWN_SKILL", send);
+    const double t = now();
+    if (auto it = h.skill_ready.find(group); it != h.skill_ready.end() && t < it->second)
+        return refuse(g, "ERR_COOLDOWN", send);
+
+    // The equipment the skill needs.
+    const QString worn = item_id(g.equip["weapon"]);
+    if (needs_shield(group, rec) && item_id(g.equip["shield"]).isEmpty()) return refuse(g, "ERR_REQ_WEAPON", send);
+    if (const QString req = lower_text(rec, "weaponType"); !req.isEmpty() && req != QLatin1String("shield")) {
+        const QString wt = weapon_type_of(worn);
+        bool fits = false;
+        for (const QString& piece : req.split(QLatin1Char('|')))
+            fits = fits || (!wt.isEmpty() && piece.trimmed() == wt);
+        if (!fits) return refuse(g, "ERR_REQ_WEAPON", send);
+    }
+
+    const qint64 on = on_mate ? g.mate->id : 0;
+    if (on_mate) {
+        const double range = json::try_float(json::get(rec, "range")).value_or(0.0);
+        const double reach = (range > 0.0 ? range : DEFAULT_SKILL_RANGE_M) + g.world.range_tolerance;
+        if (players) players->settle(p);
+        if (dist(p.x, p.z, g.mate->x, g.mate->z) > reach) return refuse(g, "ERR_RANGE", send);
+    }
+    if (lasting && std::any_of(g.effects.begin(), g.effects.end(), [&](const SimEffect& e) {
+            return e.target == on && e.group.compare(group, Qt::CaseInsensitive) == 0;
+        }))
+        return refuse(g, g.world.active_as_key ? "err.skill.overlap_active" : "ERR_BUFF_ACTIVE", send);
+
+    const double cd_ms = json::try_float(json::get(rec, "cd")).value_or(0.0);
+    const double ready = t + std::max(0.0, cd_ms) / 1000.0;
+    h.skill_ready[group] = ready;
+    const std::int64_t cast_ms = json::try_int(json::get(rec, "castMs")).value_or(0);
+    send("cast.start", bj::object{{"id", p.entity_id}, {"groupId", to_json_string(group)}, {"castMs", cast_ms}});
+    send("cast.ok", bj::object{{"groupId", to_json_string(group)}, {"readyAt", std::llround(ready * 1000.0)}});
+    (on_mate ? g.mate_casts : g.self_casts).push_back(group);
+
+    if (kind == QLatin1String("heal")) {
+        if (on_mate) {
+            g.mate->hp = std::min(g.mate->max_hp, g.mate->hp + g.world.heal_amount);
+            send_party(p, g, send);
+        } else {
+            p.hp = std::min(p.max_hp, p.hp + g.world.heal_amount);
+            send("vitals.update", bj::object{{"hp", p.hp}, {"mp", p.mp}, {"maxHp", p.max_hp}, {"maxMp", p.max_mp}});
+        }
+        return true;
+    }
+    if (kind == QLatin1String("cure")) {
+        if (on_mate) {
+            g.mate->statuses.clear();
+            send_party(p, g, send);
+        } else {
+            p.statuses.clear();
+            send("statuses.update", bj::object{{"id", p.entity_id}, {"statuses", bj::array{}}});
+        }
+        return true;
+    }
+
+    // A lasting effect, until its time is up.
+    double dur = duration_s(rec);
+    if (dur <= 0.0) dur = g.world.default_duration_s;
+    const int serial = ++g.serial;
+    g.effects.push_back(SimEffect{group, on, t + dur, serial});
+    if (on_mate) send_party(p, g, send);
+    else send_buffs(g, send);
+    if (later) later(p, dur, [this, serial](SimPlayer& q, SimGear& gg, const Send& s) { end_effect(q, gg, serial, s); });
+    return true;
+}
+
+void SimBuffRules::end_effect(SimPlayer& p, SimGear& g, int serial, const Send& send) const {
+    const auto it = std::find_if(g.effects.begin(), g.effects.end(), [&](const SimEffect& e) { return e.serial == serial; });
+    if (it == g.effects.end()) return;
+    if (const double left = it->ends_at - now(); left > 0.0) {
+        if (later) later(p, left, [this, serial](SimPlayer& q, SimGear& gg, const Send& s) { end_effect(q, gg, serial, s); });
+        return;
+    }
+    const SimEffect e = *it;
+    g.effects.erase(it);
+    if (e.hidden) return;
+    g.ended.push_back(e.group);
+    send("buff.ended", bj::object{{"groupId", to_json_string(e.group)}, {"targetId", e.target != 0 ? e.target : p.entity_id}});
+    if (e.target != 0) send_party(p, g, send);
+    else send_buffs(g, send);
+}
+
+void SimBuffRules::end_due(SimPlayer& p, SimGear& g, const Send& send) const {
+    const double t = now();
+    std::vector<int> due;
+    for (const SimEffect& e : g.effects)
+        if (e.ends_at <= t) due.push_back(e.serial);
+    for (int serial : due) end_effect(p, g, serial, send);
+}
+
+bool SimBuffRules::move(SimPlayer& p, SimGear& g, const bj::value* d, const Send& send) const {
+    const bj::value* from = json::get(d, "from");
+    const bj::value* to = json::get(d, "to");
+    const QString from_c = qtext_of(json::get(from, "c"));
+    const QString to_c = qtext_of(json::get(to, "c"));
+    if (from_c != QLatin1String("equip") && to_c != QLatin1String("equip")) return false;
+    if (!g.world.answer_equipment) {
+        ++g.equipment_unanswered;
+        return true;
+    }
+    const auto from_i = json::try_int(json::get(from, "i"));
+    const auto to_i = json::try_int(json::get(to, "i"));
+    if (!from_i || !to_i || *from_i < 0 || *to_i < 0 || *from_i > 500 || *to_i > 500) return refuse(g, "ERR_VALIDATION", send);
+
+    if (from_c == QLatin1String("bag") && to_c == QLatin1String("equip")) {
+        const char* slot = equip_slot(*to_i);
+        const std::size_t bag_slot = std::size_t(*from_i);
+        if (!slot || bag_slot >= p.bag.size() || !p.bag[bag_slot].is_object()) return refuse(g, "ERR_VALIDATION", send);
+        const QString incoming = item_id(p.bag[bag_slot]);
+        const QString weapon = item_id(g.equip["weapon"]);
+        if (std::string_view(slot) == "shield") {
+            if (!weapon.isEmpty() && is_two_handed(weapon)) return refuse(g, "ERR_TWO_HANDED", send);
+            if (weapon.isEmpty() && g.world.shield_needs_weapon) return refuse(g, "ERR_REQ_WEAPON", send);
+        } else if (is_two_handed(incoming) && !item_id(g.equip["shield"]).isEmpty()) {
+            return refuse(g, "ERR_TWO_HANDED", send);
+        }
+        bj::value taken = p.bag[bag_slot];
+        p.bag[bag_slot] = g.equip[slot].is_object() ? g.equip[slot] : bj::value(nullptr);
+        g.equip[slot] = std::move(taken);
+    } else if (from_c == QLatin1String("equip") && to_c == QLatin1String("bag")) {
+        const char* slot = equip_slot(*from_i);
+        const std::size_t bag_slot = std::size_t(*to_i);
+        if (!slot || !g.equip[slot].is_object()) return refuse(g, "ERR_VALIDATION", send);
+        while (p.bag.size() <= bag_slot) p.bag.emplace_back(nullptr);
+        if (p.bag[bag_slot].is_object()) return refuse(g, "ERR_VALIDATION", send);
+        p.bag[bag_slot] = g.equip[slot];
+        g.equip[slot] = nullptr;
+    } else {
+        return refuse(g, "ERR_VALIDATION", send);
+    }
+    ++g.equipment_moves;
+    send_inventory(p, g, send);
+    return true;
+}
+
+}  // namespace orvex::sim

@@ -1,0 +1,133 @@
+#pragma once
+
+// Buffs, equipment and a party mate of one character: casts of buffs,
+// imbues, heals and cures on the character itself or on the mate, effects
+// that last their game-data duration ("buffs.update", "buff.ended", the
+// mate's "buffs" in "party.update"), the refusals of an effect already on,
+// of a target out of range and of a weapon or shield that is not worn; the
+// weapon and shield slots with "inv.move" and its "inv.update" (a shield
+// refused beside a two-handed weapon or without a weapon, or, configurably,
+// no answer at all); and "revive.result" when a dead character respawns.
+// Runs on the simulator's thread, on game time.
+
+#include <QString>
+#include <QStringList>
+#include <boost/json.hpp>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "tools/vavuvo_sim/sim_hunt.h"
+#include "tools/vavuvo_sim/sim_player.h"
+
+namespace orvex::sim {
+
+// A second character in a party with the test's character, standing still
+// as a nearby "player" object.
+struct SimMate {
+    qint64 id = 0;
+    QString name = QStringLiteral("Aria");
+    double x = 0.0;
+    double z = 0.0;
+    qint64 hp = 1000;
+    qint64 max_hp = 1000;
+    boost::json::array statuses;
+};
+
+// The buff and equipment settings of the world (every character gets them).
+struct SimBuffWorld {
+    // Worn at world entry: "weapon" and "shield" -> item record ({"itemId"});
+    // empty: the zone entry's equipment stands and no update is sent.
+    boost::json::object equip;
+    // Effects on the character at entry that the server keeps but never
+    // lists (a stronger one from elsewhere): skill group, game seconds.
+    std::vector<std::pair<QString, double>> hidden_effects;
+    // The party mate; none: no party.
+    std::optional<SimMate> mate;
+    // An effect already on answers {"key": "err.skill.overlap_active"}
+    // instead of {"code": "ERR_BUFF_ACTIVE"}.
+    bool active_as_key = false;
+    // A shield while no weapon is worn: "ERR_REQ_WEAPON".
+    bool shield_needs_weapon = true;
+    // False: equipment moves get no answer at all (and change nothing).
+    bool answer_equipment = true;
+    qint64 heal_amount = 400;
+    // Effect length of a buff whose record states none (game seconds).
+    double default_duration_s = 60.0;
+    int bag_capacity = 96;
+    // Added to a skill's range before a cast on the mate is too far.
+    double range_tolerance = 0.6;
+};
+
+// An effect on the character (target 0) or on the mate.
+struct SimEffect {
+    QString group;
+    qint64 target = 0;
+    double ends_at = 0.0;
+    int serial = 0;
+    bool hidden = false;  // kept, never listed
+};
+
+// One character's buffs, equipment and mate, and what happened to them.
+struct SimGear {
+    SimBuffWorld world;
+    boost::json::object equip;  // "weapon", "shield": record or null
+    std::vector<SimEffect> effects;
+    std::optional<SimMate> mate;
+    int serial = 0;
+    // Records for tests.
+    QStringList self_casts;  // buff, heal and cure casts that started on the character
+    QStringList mate_casts;  // ... on the mate
+    QStringList refusals;    // codes and keys, in order
+    QStringList ended;       // effects that ran out
+    int equipment_moves = 0;          // moves carried out
+    int equipment_unanswered = 0;     // moves left without an answer
+};
+
+class SimBuffRules {
+public:
+    using Send = SimPlayerRules::Send;
+
+    std::function<double()> clock;
+    // Runs `then` `seconds` of game time later while the connection lives.
+    using Later = std::function<void(const SimPlayer& p, double seconds,
+                                     std::function<void(SimPlayer& p, SimGear& g, const Send& send)> then)>;
+    Later later;
+    // Where the character stands now (the player rules settle walks).
+    const SimPlayerRules* players = nullptr;
+    // The skill records by group; empty: the game data's.
+    std::function<const boost::json::object*(const QString& group)> skills;
+
+    // The character enters (`zone_init`: what it was sent): the equipment
+    // and bag when the world sets equipment, and the party when there is a
+    // mate, go out.
+    void enter(SimPlayer& p, SimGear& g, const SimBuffWorld& w, const boost::json::object& zone_init,
+               const Send& send) const;
+    // Answers buff, heal and cure casts on the character or the mate,
+    // equipment moves, and notes a respawn; false for anything else (a
+    // cast on a monster, a dash, another request).
+    bool handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& type, const boost::json::value* d,
+                const Send& send) const;
+
+    // The weapon type of an item: the item table's, else the id's prefix.
+    static QString weapon_type_of(const QString& item_id);
+    static bool is_two_handed(const QString& item_id);
+
+private:
+    double now() const;
+    const boost::json::object& skill_of(const QString& group) const;
+    bool cast(SimPlayer& p, SimHunt& h, SimGear& g, const boost::json::value* d, const Send& send) const;
+    bool move(SimPlayer& p, SimGear& g, const boost::json::value* d, const Send& send) const;
+    bool refuse(SimGear& g, const char* code, const Send& send) const;
+    // Ends the effect `serial` ("buff.ended" and the updated list), or, when
+    // its time has not come yet, waits for it.
+    void end_effect(SimPlayer& p, SimGear& g, int serial, const Send& send) const;
+    // Ends every effect whose time has passed (a timer that is late).
+    void end_due(SimPlayer& p, SimGear& g, const Send& send) const;
+    void send_buffs(const SimGear& g, const Send& send) const;
+    void send_party(const SimPlayer& p, const SimGear& g, const Send& send) const;
+    void send_inventory(const SimPlayer& p, const SimGear& g, const Send& send) const;
+};
+
+}  // namespace orvex::sim

@@ -1,0 +1,144 @@
+#pragma once
+
+// The monsters of one character's world and the fight with them: monsters
+// that walk up to the character when attacked or when it comes within their
+// aggro radius and hit it at their interval (vitals, and now and then a
+// status); the basic attack and skill casts with the game data's ranges,
+// cooldowns and cast times and the server's refusals; deaths by a lethal
+// combat event or a "combat.death", the experience effect, a drop left on
+// the ground, experience and skill points with the level-up, and the
+// respawn under a new id. Runs on the simulator's thread, on game time.
+
+#include <QString>
+#include <boost/json.hpp>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "tools/vavuvo_sim/sim_player.h"
+
+namespace orvex::sim {
+
+// A monster as the zone or a test places it.
+struct SimMonsterSpec {
+    qint64 id = 0;
+    QString name = QStringLiteral("Mangyang");
+    QString kind = QStringLiteral("monster");  // "monster" or "unique"
+    QString rarity;                            // "" for ordinary monsters
+    double x = 0.0;
+    double z = 0.0;
+    qint64 hp = 320;
+    qint64 max_hp = 320;
+    double move_speed = 5.0;     // metres per second
+    qint64 damage = 40;          // one hit on the character
+    double hit_interval = 1.5;   // seconds between hits
+    double aggro_radius = 8.0;   // metres; 0: only when attacked
+    double respawn_s = 10.0;     // after its death, under a new id
+    // Every `status_every`-th hit also gives the character this status
+    // ("statuses.update"); 0: never.
+    QString status_on_hit;
+    int status_every = 0;
+    QString drop_item = QStringLiteral("hp_potion_01");
+    qint64 xp = 150;
+    qint64 sp = 20;
+};
+
+// A monster in the world now.
+struct SimMonster {
+    SimMonsterSpec spec;
+    qint64 id = 0;  // the current id (a respawn gets a new one)
+    double x = 0.0;
+    double z = 0.0;
+    qint64 hp = 0;
+    bool alive = true;
+    bool chasing = false;
+    double last_hit = -1e18;
+    int hits = 0;
+    // The walk under way toward the character.
+    bool moving = false;
+    double fx = 0.0, fz = 0.0, tx = 0.0, tz = 0.0, t0 = 0.0;
+};
+
+// What happened in the fight, for tests.
+struct SimHuntStats {
+    int attacks = 0;        // basic attacks that hit
+    int casts = 0;          // casts that started
+    int refused = 0;        // requests answered with an "err"
+    int kills = 0;
+    int hits_taken = 0;
+    std::vector<QString> refusals;  // the codes, in order
+};
+
+// One character's monsters, skills and progress.
+struct SimHunt {
+    std::vector<SimMonster> monsters;
+    std::vector<boost::json::object> drops;  // drop records left on the ground
+    std::map<QString, double> skill_ready;   // skill group -> game time it is ready again
+    std::map<QString, int> known_skills;     // skill group -> level
+    QString weapon_type = QStringLiteral("sword");
+    qint64 level = 1;
+    qint64 xp = 0;
+    qint64 xp_to_next = 500;
+    qint64 sp = 0;
+    qint64 next_id = 900000;  // ids of respawned monsters and of drops
+    // The next this many casts on a monster find it just out of reach
+    // (it stepped away as the cast went out): answered "ERR_RANGE".
+    int casts_out_of_reach = 0;
+    SimHuntStats stats;
+};
+
+class SimHuntRules {
+public:
+    using Send = SimPlayerRules::Send;
+
+    // Game-time seconds (the simulator's clock).
+    std::function<double()> clock;
+    // Runs `then` on the hunt `seconds` of game time later, while the
+    // character's connection lives (the server sets it; unset: at once).
+    using Later = std::function<void(const SimPlayer& p, double seconds,
+                                     std::function<void(SimPlayer& p, SimHunt& h, const Send& send)> then)>;
+    Later later;
+    // Where the character stands now (the player rules settle walks).
+    const SimPlayerRules* players = nullptr;
+
+    // Damage of the character's basic attack and of a skill.
+    qint64 attack_damage = 80;
+    qint64 skill_damage = 160;
+    // Added to the game data's reach before a request counts as too far.
+    double range_tolerance = 0.6;
+    // A monster stops this close to the character and hits from up to the
+    // second distance.
+    double melee_stop = 1.0;
+    double melee_reach = 2.5;
+    // Deaths end with a lethal "combat.event" (false) or a "combat.death".
+    bool death_by_message = false;
+    // Cast time when the game data gives none (milliseconds).
+    int default_cast_ms = 0;
+
+    // The monster records of "zone.init" (and of a respawn).
+    static boost::json::object monster_record(const SimMonster& m);
+    static SimMonster make(const SimMonsterSpec& spec);
+
+    // Answers "combat.attack" and "skill.cast"; false for any other type.
+    bool handle(SimPlayer& p, SimHunt& h, const QString& type, const boost::json::value* d, const Send& send) const;
+    // One step of the world (every tenth of a second of game time): walks
+    // of chasing monsters, their hits, aggro.
+    void tick(SimPlayer& p, SimHunt& h, const Send& send) const;
+    // A monster placed after world entry: it arrives as a new object.
+    void add(SimHunt& h, const SimMonsterSpec& spec, const Send& send) const;
+
+private:
+    double now() const;
+    SimMonster* find(SimHunt& h, qint64 id) const;
+    // Answers with an "err" of `code`; true (the request was handled).
+    bool refuse(SimHunt& h, const char* code, const Send& send) const;
+    // `dmg` to a monster from the character: its hp, or its death.
+    void damage(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, const QString& skill, const Send& send) const;
+    void die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, const QString& skill, const Send& send) const;
+    // Where a monster is now on its walk.
+    void settle(SimMonster& m) const;
+    double reach_of_skill(const QString& group, const SimHunt& h) const;
+};
+
+}  // namespace orvex::sim
