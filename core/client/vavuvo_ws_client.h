@@ -1054,7 +1054,6 @@ private:
     Task<> _do_job_toggle(bool active);
     Task<> _do_change(QString job_type, QString alias);
 
-    // The loop, generation, send gate and task scope of the sessions.
     // Town NPC look-ups over folded (lower-case UTF-8) texts: `target` the
     // folded id, `role` a keyword row or null (town_npcs.cpp).
     std::optional<Entity> find_town_npc(std::string_view target, const RoleKeywords* role) const;
@@ -1071,6 +1070,7 @@ private:
     std::uint64_t town_trip_serial_ = 0;
     std::function<void(const QString&)> town_trip_status_;
 
+    // The loop, generation, send gate and task scope of the sessions.
     // Declared last: destroyed first (its task scope with it), while
     // everything the tasks use lives.
     ClientSession session_;
