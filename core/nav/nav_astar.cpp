@@ -4,8 +4,8 @@
 //
 // The search data live per call: one open-addressing table of nodes keyed
 // by the packed (gx, gz), kept per thread and reset by a generation stamp,
-// and a 4-ary heap ordered by (f, g, gx, gz), so the order of pops is a
-// property of the entries and not of the heap. Floors and blocker answers
+// and an open list ordered by (f, g, gx, gz), so the order of pops is a
+// property of the entries and not of the list. Floors and blocker answers
 // of nodes are sampled once per search; a corner cell's blocker answer is
 // cached, but its height is judged for each step on its own.
 
@@ -56,6 +56,7 @@ constexpr double NO_G = 1e18;
 constexpr double PARTIAL_MIN_PROGRESS = 20.0;
 constexpr std::uint32_t NONE = 0xFFFFFFFFu;
 constexpr std::int64_t CLOCK_EVERY = 128;  // passes between two clock reads
+constexpr double OPEN_BAND_STEPS = 4.0;     // width of an open-list band, in grid steps
 
 // The straight-line length of a grid offset, in cells: the square root of
 // the exact sum of squares (whole numbers far below 2^53), so correctly
@@ -205,49 +206,99 @@ inline bool pops_before(const Entry& a, const Entry& b) {
     return a.gz < b.gz;
 }
 
-// A 4-ary min-heap of entries: half the levels of a binary heap, and the
-// four children of a slot side by side, so a pop (the search pops about
-// twice per closed node, stale entries included) touches fewer cache lines.
+// The open list: entries fall into bands of f (`band_width` wide, the
+// band index monotone in f). The bands up to the current one are one 4-ary
+// min-heap; every later band is a plain list, sorted into the heap only
+// when the search reaches it. All entries of later bands pop after all of
+// the heap (lower band, lower f), so the pop order is the full order, but a
+// pop works in a heap of the entries near the least f (small, in cache)
+// instead of one of every entry (hundreds of kilobytes for a long search).
 class OpenList {
 public:
-    void clear() { v_.clear(); }
-    bool empty() const { return v_.empty(); }
+    void reset(double band_width) {
+        for (std::size_t b = cur_; b <= hi_ && b < bands_.size(); ++b) bands_[b].clear();
+        heap_.clear();
+        inv_width_ = 1.0 / band_width;
+        cur_ = 0;
+        hi_ = 0;
+    }
+    bool empty() {
+        if (!heap_.empty()) return false;
+        return !next_band();
+    }
     void push(const Entry& e) {
-        std::size_t i = v_.size();
-        v_.push_back(e);
+        const std::size_t b = band_of(e.f);
+        if (b <= cur_) {
+            heap_push(e);
+            return;
+        }
+        if (b >= bands_.size()) bands_.resize(b + 1);
+        bands_[b].push_back(e);
+        hi_ = b > hi_ ? b : hi_;
+    }
+    // The least entry; the list must not be empty.
+    Entry pop() {
+        const Entry top = heap_.front();
+        const Entry last = heap_.back();
+        heap_.pop_back();
+        if (!heap_.empty()) sift_down(0, last);
+        return top;
+    }
+
+private:
+    static constexpr std::size_t ARITY = 4;
+    static constexpr std::size_t MAX_BAND = std::size_t(1) << 16;  // f beyond: all in the last band
+
+    std::size_t band_of(double f) const {
+        const double q = f * inv_width_;  // f >= 0; rounding keeps the order
+        return q < double(MAX_BAND) ? std::size_t(q) : MAX_BAND;
+    }
+    // Makes the next non-empty band the heap; false when there is none.
+    bool next_band() {
+        for (std::size_t b = cur_ + 1; b <= hi_; ++b) {
+            if (bands_[b].empty()) continue;
+            cur_ = b;
+            heap_.swap(bands_[b]);  // the band's list becomes the heap's storage
+            if (heap_.size() > 1)
+                for (std::size_t i = (heap_.size() - 2) / ARITY + 1; i-- > 0;) sift_down(i, heap_[i]);
+            return true;
+        }
+        cur_ = hi_;
+        return false;
+    }
+    void heap_push(const Entry& e) {
+        std::size_t i = heap_.size();
+        heap_.push_back(e);
         while (i > 0) {
             const std::size_t parent = (i - 1) / ARITY;
-            if (!pops_before(e, v_[parent])) break;
-            v_[i] = v_[parent];
+            if (!pops_before(e, heap_[parent])) break;
+            heap_[i] = heap_[parent];
             i = parent;
         }
-        v_[i] = e;
+        heap_[i] = e;
     }
-    Entry pop() {
-        const Entry top = v_.front();
-        const Entry last = v_.back();
-        v_.pop_back();
-        const std::size_t n = v_.size();
-        if (n == 0) return top;
-        std::size_t i = 0;
+    // Places `e` at slot `i` or below it.
+    void sift_down(std::size_t i, const Entry e) {
+        const std::size_t n = heap_.size();
         for (;;) {
             const std::size_t c0 = i * ARITY + 1;
             if (c0 >= n) break;
             const std::size_t c_end = std::min(c0 + ARITY, n);
             std::size_t best = c0;
             for (std::size_t c = c0 + 1; c < c_end; ++c)
-                if (pops_before(v_[c], v_[best])) best = c;
-            if (!pops_before(v_[best], last)) break;
-            v_[i] = v_[best];
+                if (pops_before(heap_[c], heap_[best])) best = c;
+            if (!pops_before(heap_[best], e)) break;
+            heap_[i] = heap_[best];
             i = best;
         }
-        v_[i] = last;
-        return top;
+        heap_[i] = e;
     }
 
-private:
-    static constexpr std::size_t ARITY = 4;
-    std::vector<Entry> v_;
+    std::vector<Entry> heap_;                 // every entry of the bands up to cur_
+    std::vector<std::vector<Entry>> bands_;   // later bands, unordered
+    double inv_width_ = 1.0;
+    std::size_t cur_ = 0;
+    std::size_t hi_ = 0;  // highest band with entries since the reset
 };
 
 struct SearchData {
@@ -282,7 +333,7 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
     NodeTable& nodes = sd.nodes;
     OpenList& heap = sd.heap;
     nodes.reset();
-    heap.clear();
+    heap.reset(step * OPEN_BAND_STEPS);
     const std::uint32_t start_idx = nodes.get(0, 0);
     nodes[start_idx].g = 0.0;
     nodes[start_idx].floor_y = start_y;
