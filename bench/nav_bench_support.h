@@ -2,7 +2,10 @@
 
 // What the navigation benchmarks share: a millisecond clock, the
 // "target NAME: FIGURE (BOUND) met|missed" line, medians and quantiles, a
-// fixed-seed generator, and the cost of one call over a set of points.
+// thread's CPU time and the machine's load, a fixed-seed generator, and the
+// cost of one call over a set of points.
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +20,23 @@ using Clock = std::chrono::steady_clock;
 
 inline double ms_since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// CPU time of the calling thread.
+inline double thread_cpu_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+// The one-minute load average of the machine (runnable threads), or -1.
+inline double load_average() {
+    double v = -1.0;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &v) != 1) v = -1.0;
+        std::fclose(f);
+    }
+    return v;
 }
 
 inline void target(const char* name, double figure, double bound, const char* unit, bool met) {

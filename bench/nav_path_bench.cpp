@@ -38,7 +38,8 @@ struct Trip {
     NavPoint a, b;
 };
 
-// One timed route: the best of three runs, with the stats of the last.
+// One timed route: the best of five runs (a loaded machine delays some),
+// with the stats of the last.
 struct Timed {
     double ms = 0.0;
     NavSearchStats st;
@@ -47,7 +48,7 @@ struct Timed {
 Timed timed_path(const ZuvNavMesh& s, const Trip& t) {
     Timed out;
     out.ms = 1e18;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         NavSearchStats st;
         const auto t0 = Clock::now();
         NavRoute r = s.find_path(t.a, t.b, std::nullopt, &st);
@@ -75,6 +76,12 @@ SetFigures run_set(const ZuvNavMesh& s, const char* name, const std::vector<Trip
     for (const Trip& t : trips) {
         const Timed r = timed_path(s, t);
         ms.push_back(r.ms);
+        if (std::getenv("NAV_BENCH_TRIPS"))
+            std::printf("  trip %s %.0f m: %.2f ms, smoothing %.2f ms, %lld closed, %lld passes, %lld probes, "
+                        "%d searches, capped %d, route of %zu points\n",
+                        name, std::hypot(t.b.first - t.a.first, t.b.second - t.a.second), r.ms, r.st.smooth_s * 1e3,
+                        static_cast<long long>(r.st.closed), static_cast<long long>(r.st.passes),
+                        static_cast<long long>(r.st.probes), r.st.searches, r.st.capped, r.route.size());
         if (r.st.capped) {
             ++capped;
             if (std::getenv("NAV_BENCH_CAPPED"))
@@ -284,23 +291,55 @@ int main(int argc, char** argv) {
     }
     target("find_path_unreachable_two_attempts_ms", std::abs(ring_ms), 60.0, "ms", ring_ms >= 0 && ring_ms <= 60.0);
 
-    // ---- Four threads searching the city set at once.
+    // ---- Four threads searching the city set at once. The machine may be
+    // shared: one-thread and four-thread rounds alternate and the best of
+    // each counts, and the figure comes with the cores that were free and
+    // the share of the wall time the four threads were on a core (well
+    // below 1: they waited for a core, and the figure reflects the load).
     const auto run_city = [&] {
         for (const Trip& t : city) store.find_path(t.a, t.b);
     };
-    auto t0 = Clock::now();
-    run_city();
-    const double one = ms_since(t0);
-    t0 = Clock::now();
-    {
-        std::vector<std::thread> th;
-        for (int i = 0; i < 4; ++i) th.emplace_back(run_city);
-        for (auto& t : th) t.join();
+    double one = 1e18, four = 1e18, four_on_core = 0.0, one_cpu = 1e18, four_cpu = 1e18;
+    for (int round = 0; round < 3; ++round) {
+        auto t0 = Clock::now();
+        const double c0 = thread_cpu_ms();
+        run_city();
+        one = std::min(one, ms_since(t0));
+        one_cpu = std::min(one_cpu, thread_cpu_ms() - c0);
+        std::vector<double> cpu_ms(4, 0.0);
+        t0 = Clock::now();
+        {
+            std::vector<std::thread> th;
+            for (int i = 0; i < 4; ++i)
+                th.emplace_back([&, i] {
+                    const double c0 = thread_cpu_ms();
+                    run_city();
+                    cpu_ms[std::size_t(i)] = thread_cpu_ms() - c0;
+                });
+            for (auto& t : th) t.join();
+        }
+        const double wall = ms_since(t0);
+        double sum = 0.0;
+        for (const double c : cpu_ms) sum += c;
+        four_cpu = std::min(four_cpu, sum / 4.0);
+        if (wall < four) {
+            four = wall;
+            four_on_core = sum / (4.0 * wall);
+        }
     }
-    const double four = ms_since(t0);
     const double scale = 4.0 * one / four;
-    std::printf("city set: one thread %.1f ms, four threads (four sets) %.1f ms\n", one, four);
+    const unsigned cores = std::thread::hardware_concurrency();
+    const double load = load_average();
+    std::printf("city set: one thread %.1f ms, four threads (four sets) %.1f ms, best of 3 rounds each; the four "
+                "threads were on a core %.0f%% of the time; %u cores, load average %.1f (about %.0f free)\n",
+                one, four, four_on_core * 100.0, cores, load, std::max(0.0, double(cores) - load));
+    // CPU time is not lost to waiting for a core: a set costing a thread
+    // no more CPU time among four than alone shows that the searches do
+    // not slow each other down (no shared lock, counter or allocator).
+    std::printf("city set CPU time per thread: alone %.1f ms, among four %.1f ms (%.2f x)\n", one_cpu, four_cpu,
+                four_cpu / one_cpu);
     target("four_threads_throughput_x", scale, 3.2, "x", scale >= 3.2);
+    Clock::time_point t0;
 
     // ---- Point queries.
     // Probes as a search makes them: walks of 1 m steps, half in the city.

@@ -4,12 +4,13 @@
 //
 // The search data live per call: one open-addressing table of nodes keyed
 // by the packed (gx, gz), kept per thread and reset by a generation stamp,
-// and a binary heap ordered by (f, g, gx, gz), so the order of pops is a
-// property of the entries and not of the heap. Floors and blocker answers
+// and an open list ordered by (f, g, gx, gz), so the order of pops is a
+// property of the entries and not of the list. Floors and blocker answers
 // of nodes are sampled once per search; a corner cell's blocker answer is
 // cached, but its height is judged for each step on its own.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -47,11 +48,15 @@ constexpr std::array<Neighbour, 8> NEIGHBOURS = {{
     {-1, 1, 1.4142},
     {-1, -1, 1.4142},
 }};
+// The search reads a diagonal's corner cells from the first four entries.
+static_assert(NEIGHBOURS[0].dx == 1 && NEIGHBOURS[1].dx == -1 && NEIGHBOURS[2].dz == 1 && NEIGHBOURS[3].dz == -1 &&
+              NEIGHBOURS[0].dz == 0 && NEIGHBOURS[1].dz == 0 && NEIGHBOURS[2].dx == 0 && NEIGHBOURS[3].dx == 0);
 
 constexpr double NO_G = 1e18;
 constexpr double PARTIAL_MIN_PROGRESS = 20.0;
 constexpr std::uint32_t NONE = 0xFFFFFFFFu;
 constexpr std::int64_t CLOCK_EVERY = 128;  // passes between two clock reads
+constexpr double OPEN_BAND_STEPS = 4.0;     // width of an open-list band, in grid steps
 
 // The straight-line length of a grid offset, in cells: the square root of
 // the exact sum of squares (whole numbers far below 2^53), so correctly
@@ -71,33 +76,38 @@ struct Node {
     bool closed = false;
 };
 
-// The node table of one search, reused by the searches of one thread and
-// reset by a generation stamp. Nodes within 256 cells of the start are
-// found in a direct-mapped window (neighbours sit next to each other in
-// memory); the rest in an open-addressing table keyed by the packed
-// (gx, gz).
+// The node table of one search, reused by the searches of one thread.
+// Nodes within 2,048 cells of the start (every node of a real search) are
+// found through a directory of 16 x 16 tiles of node indexes: a node's
+// neighbours share its tile, or one next to it, so a step touches a few
+// cache lines. Tiles are handed out as a search reaches them and taken back
+// by the next reset. Anything farther out goes to an open-addressing table
+// keyed by the packed (gx, gz) and reset by a generation stamp.
 class NodeTable {
 public:
     void reset() {
         nodes_.clear();
+        for (const std::uint32_t d : used_dirs_) dir_[d] = 0;
+        used_dirs_.clear();
+        tiles_used_ = 0;
         outside_ = 0;
         if (++stamp_ == 0) {  // after 2^32 searches: wipe once
             for (Slot& s : slots_) s.stamp = 0;
-            for (WinSlot& w : window_) w.stamp = 0;
             stamp_ = 1;
         }
         if (slots_.empty()) rehash(1u << 12);
-        if (window_.empty()) window_.assign(std::size_t(WIN) * WIN, WinSlot{});
+        if (dir_.empty()) dir_.assign(std::size_t(DIR) * DIR, 0);
     }
     // The index of (gx, gz), created when new.
     std::uint32_t get(std::int32_t gx, std::int32_t gz) {
-        const auto wx = std::uint32_t(gx + WIN / 2), wz = std::uint32_t(gz + WIN / 2);
-        if (wx < std::uint32_t(WIN) && wz < std::uint32_t(WIN)) {
-            WinSlot& w = window_[std::size_t(wz) * WIN + wx];
-            if (w.stamp == stamp_) return w.idx;
-            w.stamp = stamp_;
-            w.idx = add(gx, gz);
-            return w.idx;
+        const auto tx = std::uint32_t((gx >> TILE_SHIFT) + DIR / 2), tz = std::uint32_t((gz >> TILE_SHIFT) + DIR / 2);
+        if (tx < std::uint32_t(DIR) && tz < std::uint32_t(DIR)) {
+            const std::uint32_t d = tz * std::uint32_t(DIR) + tx;
+            if (dir_[d] == 0) dir_[d] = new_tile(d);
+            std::uint32_t& slot = tiles_[std::size_t(dir_[d] - 1) * TILE_CELLS +
+                                         std::size_t(gz & (TILE - 1)) * TILE + std::size_t(gx & (TILE - 1))];
+            if (slot == NONE) slot = add(gx, gz);
+            return slot;
         }
         const std::uint64_t key = pack(gx, gz);
         for (std::size_t i = home(key);; i = (i + 1) & mask_) {
@@ -120,21 +130,28 @@ public:
     std::size_t size() const { return nodes_.size(); }
 
 private:
-    static constexpr std::int32_t WIN = 512;
+    static constexpr std::int32_t TILE_SHIFT = 4;
+    static constexpr std::int32_t TILE = 1 << TILE_SHIFT;
+    static constexpr std::size_t TILE_CELLS = std::size_t(TILE) * TILE;
+    static constexpr std::int32_t DIR = 256;  // tiles a side: cells -2048 .. 2047
     struct Slot {
         std::uint64_t key = 0;
-        std::uint32_t stamp = 0;
-        std::uint32_t idx = 0;
-    };
-    struct WinSlot {
         std::uint32_t stamp = 0;
         std::uint32_t idx = 0;
     };
     static std::uint64_t pack(std::int32_t gx, std::int32_t gz) {
         return std::uint64_t(std::uint32_t(gx)) << 32 | std::uint32_t(gz);
     }
-    static bool in_window(const Node& n) {
-        return std::uint32_t(n.gx + WIN / 2) < std::uint32_t(WIN) && std::uint32_t(n.gz + WIN / 2) < std::uint32_t(WIN);
+    static bool in_dir(const Node& n) {
+        return std::uint32_t((n.gx >> TILE_SHIFT) + DIR / 2) < std::uint32_t(DIR) &&
+               std::uint32_t((n.gz >> TILE_SHIFT) + DIR / 2) < std::uint32_t(DIR);
+    }
+    // A tile of empty slots for directory entry `d`: its number plus one.
+    std::uint32_t new_tile(std::uint32_t d) {
+        if ((tiles_used_ + 1) * TILE_CELLS > tiles_.size()) tiles_.resize((tiles_used_ + 64) * TILE_CELLS);
+        std::fill_n(tiles_.begin() + std::ptrdiff_t(tiles_used_ * TILE_CELLS), TILE_CELLS, NONE);
+        used_dirs_.push_back(d);
+        return std::uint32_t(++tiles_used_);
     }
     std::uint32_t add(std::int32_t gx, std::int32_t gz) {
         Node& n = nodes_.emplace_back();
@@ -151,7 +168,7 @@ private:
         // Stamp 0 marks a free slot; the live stamp is never 0.
         outside_ = 0;
         for (std::uint32_t i = 0; i < nodes_.size(); ++i) {
-            if (in_window(nodes_[i])) continue;
+            if (in_dir(nodes_[i])) continue;
             const std::uint64_t key = pack(nodes_[i].gx, nodes_[i].gz);
             std::size_t j = home(key);
             while (slots_[j].stamp == stamp_) j = (j + 1) & mask_;
@@ -160,7 +177,10 @@ private:
         }
     }
 
-    std::vector<WinSlot> window_;
+    std::vector<std::uint32_t> dir_;        // tile number + 1, 0: none yet
+    std::vector<std::uint32_t> used_dirs_;  // entries to clear at the next reset
+    std::vector<std::uint32_t> tiles_;      // node indexes, NONE: not made yet
+    std::size_t tiles_used_ = 0;
     std::vector<Slot> slots_;
     std::vector<Node> nodes_;
     std::size_t outside_ = 0;  // nodes in the open-addressing table
@@ -176,19 +196,114 @@ struct Entry {
     std::int32_t gz;
     std::uint32_t idx;
 };
-// std::push_heap keeps the largest on top: "later" entries compare less.
-struct PopsLater {
-    bool operator()(const Entry& a, const Entry& b) const {
-        if (a.f != b.f) return a.f > b.f;
-        if (a.g != b.g) return a.g > b.g;
-        if (a.gx != b.gx) return a.gx > b.gx;
-        return a.gz > b.gz;
+// The order of pops: (f, g, gx, gz) ascending. No two live entries are
+// equal (a node is pushed again only with a lower g), so any correct
+// priority queue pops the same sequence.
+inline bool pops_before(const Entry& a, const Entry& b) {
+    if (a.f != b.f) return a.f < b.f;
+    if (a.g != b.g) return a.g < b.g;
+    if (a.gx != b.gx) return a.gx < b.gx;
+    return a.gz < b.gz;
+}
+
+// The open list: entries fall into bands of f (`band_width` wide, the
+// band index monotone in f). The bands up to the current one are one 4-ary
+// min-heap; every later band is a plain list, sorted into the heap only
+// when the search reaches it. All entries of later bands pop after all of
+// the heap (lower band, lower f), so the pop order is the full order, but a
+// pop works in a heap of the entries near the least f (small, in cache)
+// instead of one of every entry (hundreds of kilobytes for a long search).
+class OpenList {
+public:
+    void reset(double band_width) {
+        for (std::size_t b = cur_; b <= hi_ && b < bands_.size(); ++b) bands_[b].clear();
+        heap_.clear();
+        inv_width_ = 1.0 / band_width;
+        cur_ = 0;
+        hi_ = 0;
     }
+    bool empty() {
+        if (!heap_.empty()) return false;
+        return !next_band();
+    }
+    void push(const Entry& e) {
+        const std::size_t b = band_of(e.f);
+        if (b <= cur_) {
+            heap_push(e);
+            return;
+        }
+        if (b >= bands_.size()) bands_.resize(b + 1);
+        bands_[b].push_back(e);
+        hi_ = b > hi_ ? b : hi_;
+    }
+    // The least entry; the list must not be empty.
+    Entry pop() {
+        const Entry top = heap_.front();
+        const Entry last = heap_.back();
+        heap_.pop_back();
+        if (!heap_.empty()) sift_down(0, last);
+        return top;
+    }
+
+private:
+    static constexpr std::size_t ARITY = 4;
+    static constexpr std::size_t MAX_BAND = std::size_t(1) << 16;  // f beyond: all in the last band
+
+    std::size_t band_of(double f) const {
+        const double q = f * inv_width_;  // f >= 0; rounding keeps the order
+        return q < double(MAX_BAND) ? std::size_t(q) : MAX_BAND;
+    }
+    // Makes the next non-empty band the heap; false when there is none.
+    bool next_band() {
+        for (std::size_t b = cur_ + 1; b <= hi_; ++b) {
+            if (bands_[b].empty()) continue;
+            cur_ = b;
+            heap_.swap(bands_[b]);  // the band's list becomes the heap's storage
+            if (heap_.size() > 1)
+                for (std::size_t i = (heap_.size() - 2) / ARITY + 1; i-- > 0;) sift_down(i, heap_[i]);
+            return true;
+        }
+        cur_ = hi_;
+        return false;
+    }
+    void heap_push(const Entry& e) {
+        std::size_t i = heap_.size();
+        heap_.push_back(e);
+        while (i > 0) {
+            const std::size_t parent = (i - 1) / ARITY;
+            if (!pops_before(e, heap_[parent])) break;
+            heap_[i] = heap_[parent];
+            i = parent;
+        }
+        heap_[i] = e;
+    }
+    // Places `e` at slot `i` or below it.
+    void sift_down(std::size_t i, const Entry e) {
+        const std::size_t n = heap_.size();
+        for (;;) {
+            const std::size_t c0 = i * ARITY + 1;
+            if (c0 >= n) break;
+            const std::size_t c_end = std::min(c0 + ARITY, n);
+            std::size_t best = c0;
+            for (std::size_t c = c0 + 1; c < c_end; ++c)
+                if (pops_before(heap_[c], heap_[best])) best = c;
+            if (!pops_before(heap_[best], e)) break;
+            heap_[i] = heap_[best];
+            i = best;
+        }
+        heap_[i] = e;
+    }
+
+    std::vector<Entry> heap_;                 // every entry of the bands up to cur_
+    std::vector<std::vector<Entry>> bands_;   // later bands, unordered
+    double inv_width_ = 1.0;
+    std::size_t cur_ = 0;
+    std::size_t hi_ = 0;  // highest band with entries since the reset
 };
 
 struct SearchData {
     NodeTable nodes;
-    std::vector<Entry> heap;
+    OpenList heap;
 };
 
 SearchData& thread_search_data() {
@@ -216,14 +331,14 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
 
     SearchData& sd = thread_search_data();
     NodeTable& nodes = sd.nodes;
-    std::vector<Entry>& heap = sd.heap;
+    OpenList& heap = sd.heap;
     nodes.reset();
-    heap.clear();
+    heap.reset(step * OPEN_BAND_STEPS);
     const std::uint32_t start_idx = nodes.get(0, 0);
     nodes[start_idx].g = 0.0;
     nodes[start_idx].floor_y = start_y;
     nodes[start_idx].has_floor = true;
-    heap.push_back({init_h, 0.0, 0, 0, start_idx});
+    heap.push({init_h, 0.0, 0, 0, start_idx});
 
     std::int64_t iters = 0, skipped = 0, closed_count = 0;
     std::uint32_t found = NONE;
@@ -261,9 +376,7 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
             ++clock_reads;
             if (tuning().now() - t0 > budget_s || stop_requested()) break;
         }
-        std::pop_heap(heap.begin(), heap.end(), PopsLater{});
-        const Entry cur = heap.back();
-        heap.pop_back();
+        const Entry cur = heap.pop();
         if (nodes[cur.idx].closed) {
             ++skipped;
             continue;
@@ -277,12 +390,26 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
         const auto [cur_wx, cur_wz] = to_world(cur.gx, cur.gz);
         const double cur_y = nodes[cur.idx].has_floor ? nodes[cur.idx].floor_y : start_y;
 
-        for (const Neighbour& nb : NEIGHBOURS) {
+        // The straight neighbours come first; a diagonal's two corner cells
+        // are two of them, so their table indexes are kept for it.
+        std::array<std::uint32_t, 4> straight{};
+        for (std::size_t k = 0; k < NEIGHBOURS.size(); ++k) {
+            const Neighbour& nb = NEIGHBOURS[k];
             const std::int32_t ngx = cur.gx + nb.dx, ngz = cur.gz + nb.dz;
             const std::uint32_t ni = nodes.get(ngx, ngz);
+            if (k < 4) straight[k] = ni;
             if (nodes[ni].closed) continue;
-            const auto [wx, wz] = to_world(ngx, ngz);
+            // The floor is sampled with the first reference that asks, so this
+            // read stays ahead of every shortcut below.
             const double nxt_y = node_floor(ni, cur_y);
+            const double tentative_g = cur.g + step * nb.cost_mult;
+            // A step that would not lower g changes nothing whether or not it
+            // is walkable, and everything tested from here on is a pure
+            // answer (blocker answers do not depend on height, and both
+            // corner floors of a diagonal were sampled by the straight
+            // steps already): skip the probes.
+            if (!(tentative_g < nodes[ni].g)) continue;
+            const auto [wx, wz] = to_world(ngx, ngz);
             const double seg_dist = step * nb.cost_mult;
             const double max_step_dy = std::max(2.6, seg_dist * 1.45);
             if (std::abs(nxt_y - cur_y) > max_step_dy) continue;
@@ -298,8 +425,7 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
             if (nb.dx != 0 && nb.dz != 0) {
                 // Both corners are looked at before either refuses the step.
                 bool refused = false;
-                for (const auto& [cgx, cgz] : {std::pair{cur.gx + nb.dx, cur.gz}, std::pair{cur.gx, cur.gz + nb.dz}}) {
-                    const std::uint32_t ci = nodes.get(cgx, cgz);
+                for (const std::uint32_t ci : {straight[nb.dx > 0 ? 0 : 1], straight[nb.dz > 0 ? 2 : 3]}) {
                     const double cy = node_floor(ci, cur_y);
                     if (std::abs(cy - cur_y) > max_step_dy)
                         refused = true;  // out of reach from this node only
@@ -308,19 +434,15 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
                 }
                 if (refused) continue;
             }
-            const double tentative_g = cur.g + step * nb.cost_mult;
-            if (tentative_g < nodes[ni].g) {
-                Node& n = nodes[ni];
-                n.parent = cur.idx;
-                n.g = tentative_g;
-                const double h = cells_apart(goal_gx - ngx, goal_gz - ngz) * step;
-                if (h < best_h) {
-                    best_h = h;
-                    best = ni;
-                }
-                heap.push_back({tentative_g + h * tier.h_weight, tentative_g, ngx, ngz, ni});
-                std::push_heap(heap.begin(), heap.end(), PopsLater{});
+            Node& n = nodes[ni];
+            n.parent = cur.idx;
+            n.g = tentative_g;
+            const double h = cells_apart(goal_gx - ngx, goal_gz - ngz) * step;
+            if (h < best_h) {
+                best_h = h;
+                best = ni;
             }
+            heap.push({tentative_g + h * tier.h_weight, tentative_g, ngx, ngz, ni});
         }
     }
 

@@ -65,6 +65,13 @@ inline double sector_centre(int g, int offset) { return (g - offset + 0.5) * SEC
 // The 16 m cell key: cx * 2^20 + the low 20 bits of cz (two's complement),
 // in signed 64-bit. (0, -1) gives 1048575, (-1, 0) gives -1048576.
 inline std::int64_t cell_key(std::int64_t cx, std::int64_t cz) { return cx * 1048576 + (cz & 0xFFFFF); }
+// The (cx, cz) a cell key stands for, with cz as the signed 20-bit value
+// the key keeps: one pair per key, so a bitmap of pairs is a bitmap of keys.
+inline void unpack_cell_key(std::int64_t key, std::int64_t& cx, std::int64_t& cz) {
+    const std::int64_t low = key & 0xFFFFF;
+    cz = (low ^ 0x80000) - 0x80000;
+    cx = (key - low) >> 20;
+}
 // (Multiplying by 1/16 is exact: the same quotient as dividing by 16.)
 inline std::int64_t cell_key_of(double x, double z) {
     static_assert(CELL_SIZE == 16.0);

@@ -19,6 +19,10 @@ namespace {
 
 constexpr std::size_t LOOK_AHEAD = 85;      // raw points one sight line may skip
 constexpr double SMOOTH_MIN_PAD = 0.7;
+// The sight lines here mostly fail (smoothing looks for the farthest point
+// in sight from the far end; a trip that needs a search fails its straight
+// test): blocker tests every 2 m first.
+constexpr std::int64_t COARSE_SIGHT_STRIDE = 8;
 constexpr double SEARCHED_MAX_SEG = 42.0;   // pieces of a searched route
 constexpr double COINCIDENT = 1.0;          // start and end this close: the end alone
 constexpr double WIDE_PAD_RANGE = 800.0;    // up to here the wide clearance
@@ -58,7 +62,7 @@ NavRoute NavView::reconstruct_and_smooth(const AstarChain& chain, std::optional<
         const double cur_fy = floor(cur.first, cur.second, chain.start_y);
         const std::size_t max_look = std::min(n - 1, idx + LOOK_AHEAD);
         for (std::size_t t = max_look; t >= idx + 2; --t)
-            if (line_of_sight(cur, raw[t], cur_fy, los_pad)) {
+            if (line_of_sight(cur, raw[t], cur_fy, los_pad, COARSE_SIGHT_STRIDE)) {
                 furthest = t;
                 break;
             }
@@ -113,7 +117,7 @@ NavRoute ZuvNavMesh::find_path_in(NavView& view, NavPoint start, NavPoint end, s
     NavPoint e = view.nearest_free(ex, ez, end_y, pad, FREE_RADIUS);
     NavRoute best_fallback;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (view.line_of_sight(s, e, start_y, pad)) return without_first(_subdivide_path({s, e}));
+        if (view.line_of_sight(s, e, start_y, pad, COARSE_SIGHT_STRIDE)) return without_first(_subdivide_path({s, e}));
         AstarResult res = view.astar(s, e, dist_total, pad, view.tuning().find_path_budget_s, stats);
         if (!res.path.empty()) return std::move(res.path);
         if (res.partial.size() > best_fallback.size()) best_fallback = std::move(res.partial);

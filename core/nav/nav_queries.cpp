@@ -68,7 +68,7 @@ NavPoint NavView::nearest_free(double x, double z, std::optional<double> y, doub
     return {x, z};
 }
 
-bool NavView::line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y, double pad) {
+bool NavView::line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y, double pad, std::int64_t coarse_stride) {
     const auto [x1, z1] = p1;
     const auto [x2, z2] = p2;
     // A line into ground that is refused has no data along it: clear.
@@ -80,6 +80,17 @@ bool NavView::line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y, d
     const std::int64_t steps = std::max<std::int64_t>(3, std::int64_t(std::ceil(dist / SIGHT_SPACING)));
     const double step_d = dist / double(steps);
     const double max_dy = std::max(SIGHT_MAX_DY, step_d * SIGHT_DY_PER_SPACING);
+    if (coarse_stride > 0) {
+        // A blocked sample fails the line wherever it lies and whatever the
+        // heights before it, and blocker answers do not depend on height:
+        // every coarse_stride-th sample is tested first, so a line through a
+        // building costs a few tests instead of a floor and a test per
+        // 0.25 m up to it. Same points, same answer.
+        for (std::int64_t i = coarse_stride; i <= steps; i += coarse_stride) {
+            const double t = double(i) / double(steps);
+            if (blocked(x1 + dx * t, z1 + dz * t, std::nullopt, eff_pad)) return false;
+        }
+    }
     double prev_y = floor(x1, z1, y);
     for (std::int64_t i = 1; i <= steps; ++i) {
         const double t = double(i) / double(steps);

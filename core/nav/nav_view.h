@@ -128,7 +128,9 @@ public:
     // ---- The probing operations (nav_queries.cpp)
     bool is_point_open(double x, double z, std::optional<double> y, double pad);
     NavPoint nearest_free(double x, double z, std::optional<double> y, double pad, double max_r);
-    bool line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y, double pad);
+    // `coarse_stride` > 0: blocker tests at every that many samples first
+    // (for callers that expect most lines to fail); the answer is the same.
+    bool line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y, double pad, std::int64_t coarse_stride = 0);
     NavPoint escape_enclosure(NavPoint pt, NavPoint towards, std::optional<double> y, double pad);
     // ---- The search (nav_astar.cpp) and its waypoints (nav_path.cpp)
     AstarResult astar(NavPoint start, NavPoint end, double dist_total, double pad, double budget_s,

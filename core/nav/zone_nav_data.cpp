@@ -52,6 +52,27 @@ void ZoneNavData::_load(const ZoneFileSource& source) {
     _load_heights(source);
     _load_water(source);
     _load_navigation(source);
+    _build_masks();
+}
+
+void ZoneNavData::_build_masks() {
+    _surf_mask = nav::CellMask::build(
+        [&](auto&& f) {
+            _surf_grid.for_each([&](std::int64_t key, double) {
+                f(std::int64_t(std::int32_t(std::uint32_t(std::uint64_t(key) >> 32))),
+                  std::int64_t(std::int32_t(std::uint32_t(key))));
+            });
+        },
+        3);  // 8 x 8 surface cells: 16 m
+    _grid_mask = nav::CellMask::build(
+        [&](auto&& f) {
+            _grid.for_each([&](std::int64_t key, std::span<const std::uint32_t>) {
+                std::int64_t cx = 0, cz = 0;
+                nav::unpack_cell_key(key, cx, cz);
+                f(cx, cz);
+            });
+        },
+        0);
 }
 
 void ZoneNavData::_load_heights(const ZoneFileSource& source) {
@@ -229,6 +250,7 @@ std::size_t ZoneNavData::memory_bytes() const {
     n += _h_raw.memory_bytes();
     n += _deep_tiles.capacity() * sizeof(std::uint64_t);
     n += _bq.capacity() * sizeof(QueryBlocker);
+    n += _surf_mask.memory_bytes() + _grid_mask.memory_bytes();
     n += (_water_rects.capacity() + _deep_water_rects.capacity()) * sizeof(WaterRect);
     // Node-based maps: a node per entry plus the bucket array.
     for (const auto& [k, list] : _sector_shores) n += list.capacity() * sizeof(ShoreSegment) + 3 * sizeof(void*) + sizeof(k) + sizeof(list);

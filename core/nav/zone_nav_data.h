@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/nav/blocker_obb.h"
+#include "core/nav/cell_mask.h"
 #include "core/nav/flat_table.h"
 #include "core/nav/nav_grid.h"
 #include "core/nav/zone_source.h"
@@ -194,6 +195,14 @@ private:
         float x, z, ahx, ahz, c, s, hx, hz;
     };
     std::vector<QueryBlocker> _bq;
+    // Which 16 m blocks hold surface cells (`_surf_grid`) and which cells
+    // have blocker lists (`_grid`): most probes need neither table.
+    nav::CellMask _surf_mask;
+    nav::CellMask _grid_mask;
+    void _build_masks();
+    const double* _surface_at(std::int64_t gx, std::int64_t gz) const noexcept {
+        return _surf_mask.may_hold(gx, gz) ? _surf_grid.find(nav::surf_key(gx, gz)) : nullptr;
+    }
 };
 
 }  // namespace orvex

@@ -56,7 +56,7 @@ double ZoneNavData::sample_floor_y(double x, double z, std::optional<double> ref
     static_assert(SURF_CELL_SIZE == 2.0);  // * 0.5 is the exact quotient
     const std::int64_t gx = nav::floor_index(nav::clamp_coord(x) * 0.5);
     const std::int64_t gz = nav::floor_index(nav::clamp_coord(z) * 0.5);
-    if (const double* sy = _surf_grid.find(nav::surf_key(gx, gz))) return std::max(ty, *sy);
+    if (const double* sy = _surface_at(gx, gz)) return std::max(ty, *sy);
     if (!ref_y || std::abs(ty - *ref_y) <= STAND_SLACK) return ty;
     const double ry = *ref_y;
     // The nearest acceptable surface value on each side, x pair first.
@@ -65,10 +65,10 @@ double ZoneNavData::sample_floor_y(double x, double z, std::optional<double> ref
         const double* hi = nullptr;
         for (int d = 1; d <= GAP_CELLS; ++d) {
             if (!lo)
-                if (const double* v = _surf_grid.find(nav::surf_key(gx - sx * d, gz - sz * d)); v && std::abs(*v - ry) <= GAP_REACH)
+                if (const double* v = _surface_at(gx - sx * d, gz - sz * d); v && std::abs(*v - ry) <= GAP_REACH)
                     lo = v;
             if (!hi)
-                if (const double* v = _surf_grid.find(nav::surf_key(gx + sx * d, gz + sz * d)); v && std::abs(*v - ry) <= GAP_REACH)
+                if (const double* v = _surface_at(gx + sx * d, gz + sz * d); v && std::abs(*v - ry) <= GAP_REACH)
                     hi = v;
             if (lo && hi) {
                 out = std::max(ty, (*lo + *hi) * 0.5);
@@ -106,7 +106,11 @@ bool ZoneNavData::is_blocked(double x, double z, std::optional<double> y, double
     if (!finite2(x, z)) return false;
     if (is_deep_water(x, z, y)) return true;
     if (_grid.empty()) return false;
-    const auto list = _grid.find(nav::cell_key_of(x, z));
+    const std::int64_t key = nav::cell_key_of(x, z);
+    std::int64_t cx = 0, cz = 0;
+    nav::unpack_cell_key(key, cx, cz);
+    if (!_grid_mask.may_hold(cx, cz)) return false;
+    const auto list = _grid.find(key);
     if (list.empty()) return false;
     const double pad2 = pad * pad;
     for (const std::uint32_t i : list) {

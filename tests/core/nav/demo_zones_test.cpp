@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/assets/asset_pack.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -132,6 +135,29 @@ TEST_F(DemoZones, JanganLandmarks) {
     std::uint32_t nb = 0;
     std::memcpy(&nb, nav.constData() + 8, 4);
     EXPECT_EQ(std::int64_t(nb), z->blocker_count + 4);
+}
+
+// The zone queries skip their surface and blocker tables where a coarse
+// bitmap says a cell has nothing: every surface cell and every blocker of
+// the demo zones must still be found.
+TEST_F(DemoZones, QuickBitmapsHideNoSurfaceAndNoBlocker) {
+    const AssetPack loose(QString(), root_->path());
+    int surfaces = 0;
+    for (const auto& zs : summary_->zones) {
+        SCOPED_TRACE(zs.key.toStdString());
+        const auto z = load(loose, zs.key);
+        z->_surf_grid.for_each([&](std::int64_t key, double sy) {
+            const double x = (double(std::int32_t(std::uint32_t(std::uint64_t(key) >> 32))) + 0.5) * 2.0;
+            const double zz = (double(std::int32_t(std::uint32_t(key))) + 0.5) * 2.0;
+            EXPECT_DOUBLE_EQ(z->sample_floor_y(x, zz), std::max(z->terrain_at(x, zz), sy)) << x << ", " << zz;
+            ++surfaces;
+        });
+        for (std::int64_t i = 0; i < z->blocker_count; ++i) {
+            const auto k = std::size_t(i);
+            EXPECT_TRUE(z->is_blocked(z->_bx[k], z->_bz[k], std::nullopt, 0.0)) << "blocker " << i;
+        }
+    }
+    EXPECT_GT(surfaces, 0);
 }
 
 }  // namespace
