@@ -101,6 +101,8 @@ protected:
         // protection tab (its defaults).
         ws->hp_pot_threshold = pages.protect.values.spn_hp;
         ws->mp_pot_threshold = pages.protect.values.spn_mp;
+        // The picked-up drops fill the bag; this hunt stays on the field.
+        pages.protect.values.chk_ret_bag = false;
 
         pages.skills.values.list_active_rotation = {{"sword_slash", "Sword Slash"},
                                                     {"sword_blade_dance", "Blade Dance"},
