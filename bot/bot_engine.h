@@ -33,7 +33,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "bot/engine_inputs.h"
@@ -372,6 +374,17 @@ public:
     QString _last_quest_nav_qid;
     QSet<QString> _bad_quest_spot_ids;  // reported once each
 
+private:
+    // A bag record's item id as trimmed text, through the kept conversions.
+    QString bag_item_id(const boost::json::value* v);
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr std::size_t BAG_ID_TEXTS_MAX = 512;
+    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> bag_id_texts_;
+
+public:
     // ==== end of looting, town return, death, resurrection, follow, quest ====
 
     // ==== Fields ===============================================================

@@ -44,6 +44,17 @@ std::optional<qint64> bag_number(const bj::value* v, qint64 dflt) {
 
 }  // namespace
 
+QString BotEngine::bag_item_id(const boost::json::value* v) {
+    const bj::string* s = v ? v->if_string() : nullptr;
+    if (!s) return qtext_of(v).trimmed();
+    // The bag's ids repeat from pass to pass: their text forms are kept, so
+    // a pass over an unchanged bag converts nothing.
+    const std::string_view raw(s->data(), s->size());
+    if (const auto it = bag_id_texts_.find(raw); it != bag_id_texts_.end()) return it->second;
+    if (bag_id_texts_.size() >= BAG_ID_TEXTS_MAX) bag_id_texts_.clear();
+    return bag_id_texts_.emplace(std::string(raw), to_qstring(raw).trimmed()).first->second;
+}
+
 void BotEngine::_check_looting(const CharacterStats& st) {
     if (!page_loot) return;
     const double now = ws.now();
@@ -127,11 +138,15 @@ void BotEngine::_process_inventory_loot_rules(double now, const CharacterStats&)
             {&ProtectionInputs::spn_hp_slot, "hp"},
             {&ProtectionInputs::spn_mp_slot, "mp"},
             {&ProtectionInputs::spn_vigor_slot, "vigor"}};
+        // One scan of the bag's potions serves every automatic slot.
+        std::optional<PotionTable> potions;
         for (const auto& [getter, kind] : sources) {
             try {
                 int slot = (page_protect->*getter)();
                 if (slot < 0) {
-                    const std::optional<int> best = ws.find_best_potion_slot(QString::fromLatin1(kind));
+                    if (!potions) potions = ws.get_potions_in_bag();
+                    const std::optional<int> best =
+                        VavUvoWsClient::best_potion_slot(*potions, QString::fromLatin1(kind), -1, std::nullopt, {});
                     if (!best) continue;
                     slot = *best;
                 }
@@ -153,8 +168,9 @@ void BotEngine::_process_inventory_loot_rules(double now, const CharacterStats&)
         const bj::object& rec = *rec_p;
         if (is_protected(slot)) continue;
         if (now - _inv_slot_cooldown.value(slot, 0.0) < RULE_SLOT_GAP_S) continue;
-        const QString item_id = qtext_of(json::first_non_empty(rec, {"itemId", "id", "code"})).trimmed();
-        const QString name = qtext_of(json::get(rec, "name")).trimmed();
+        const QString item_id = bag_item_id(json::first_non_empty(rec, {"itemId", "id", "code"}));
+        // The name only matters for an item without an id.
+        const QString name = item_id.isEmpty() ? qtext_of(json::get(rec, "name")).trimmed() : QString();
         if (item_id.isEmpty() && name.isEmpty()) continue;
 
         const bj::value* qty_v = json::first_present(rec, {"qty", "count", "amount"});

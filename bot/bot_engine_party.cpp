@@ -77,9 +77,11 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
         collect_names(*live, own, names);
     }
     if (names.empty()) return false;
-    const auto in_party = [&](const QString& n) {
+    // Names compared trimmed and without regard to case, without building
+    // a lower-cased copy per entity.
+    const auto in_party = [&](QStringView n) {
         for (const QString& m : names)
-            if (m == n) return true;
+            if (n.compare(m, Qt::CaseInsensitive) == 0) return true;
         return false;
     };
 
@@ -87,7 +89,7 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
     double best = NO_MEMBER_DIST;
     for (const auto& [id, e] : ws.entities) {
         if (QStringView(e.entity_type).compare(u"player", Qt::CaseInsensitive) != 0) continue;
-        if (!in_party(e.name.trimmed().toLower())) continue;
+        if (!in_party(QStringView(e.name).trimmed())) continue;
         const bool dead = (e.max_hp > 0 && e.hp <= 0) || !e.is_alive;
         if (!dead) continue;
         const double d = ground_distance(e.position.x, e.position.z, st.position.x, st.position.z);

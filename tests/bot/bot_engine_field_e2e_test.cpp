@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "bot/bot_engine.h"
 #include "bot/engine_input_defaults.h"
@@ -29,6 +30,7 @@
 #include "core/world/qjson.h"
 #include "tests/bot/engine_fakes.h"
 #include "tests/bot/engine_game_data.h"
+#include "tests/bot/sim_entry.h"
 #include "tests/test_support.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -110,11 +112,7 @@ protected:
         motions.start();
         prot.on_town_loop = [this](bool) { handed_over_at = clock(); };
 
-        VavUvoApiClient api(sim->endpoints());
-        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
-        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
-        ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
-        ASSERT_TRUE(wait_until([&] { return ws->state.load() == BotState::IDLE && ws->stats.vitals_known; }, 15000));
+        ASSERT_TRUE(enter_demo_world(*sim, *ws));
         sim->clear_records();
     }
     void TearDown() override {
@@ -298,6 +296,97 @@ TEST_F(Field, ADeadPartyMemberIsApproachedAndResurrectedOnce) {
     ASSERT_FALSE(sent("move.click").empty());
     EXPECT_TRUE(logged("[🚶 Diriltme] Ölen 'Aria' atış menzili dışında (30.0m / Menzil 45m)"));
     EXPECT_TRUE(logged("[✨ Diriltme] Ölen parti üyesi 'Aria' diriltiliyor (t_res_25)..."));
+}
+
+// The follow tab's step in its order, as the tab will run it every 450 ms:
+// buffs, resurrection, the leash, then the attack on monsters of the
+// chosen type, else a walk toward the leader.
+class FollowStep {
+public:
+    FollowStep(BotEngine& e, VavUvoWsClient& c, QString leader, QString mob_type)
+        : engine(e), ws(c), leader_name(std::move(leader)), type(std::move(mob_type)) {}
+    void tick() {
+        if (!ws.is_running.load() || ws.stats.is_dead()) return;
+        engine.run_follow_buffs();
+        if (!engine._sb_saved_primary_weapon.isEmpty()) return;
+        if (engine.run_follow_resurrect()) return;
+        const Entity* leader = nullptr;
+        for (const auto& [id, e] : ws.entities)
+            if (e.entity_type == QLatin1String("player") && e.name == leader_name) leader = &e;
+        constexpr double keep = 3.5;
+        const double r = engine._get_training_bounds().r;
+        const double leash = std::max(keep + 15.0, std::min(40.0, r != 0.0 ? 0.85 * r : 30.0));
+        const double d = leader ? ground_distance(leader->position.x, leader->position.z, ws.stats.position.x,
+                                                  ws.stats.position.z)
+                                : 0.0;
+        if (leader && d > leash) {
+            engine.clear_follow_target();
+            ws.move_to(leader->position.x, leader->position.z);
+            return;
+        }
+        if (engine.has_active_follow_target(type) && engine.run_follow_attack(type)) {
+            ++attack_steps;
+            return;
+        }
+        if (leader && d > keep) ws.move_to(leader->position.x, leader->position.z);
+    }
+    BotEngine& engine;
+    VavUvoWsClient& ws;
+    QString leader_name;
+    QString type;
+    int attack_steps = 0;
+};
+
+TEST_F(Field, FollowingTheLeaderAttacksOnlyTheChosenTypeNearTheCharacter) {
+    // The leader walks from beside the character past two elite monsters and
+    // three ordinary ones; the follow mode fights elites only.
+    sim::SimOtherPlayer* leader = world.town.find_by_name(QStringLiteral("Bora"));
+    ASSERT_TRUE(leader);
+    leader->x = CX + 3.0;
+    leader->z = CZ;
+    auto mob = [](qint64 id, double dx, double dz, const char* rarity) {
+        SimMonsterSpec m = monster(id, dx, dz, "wolf_fang");
+        m.rarity = QString::fromLatin1(rarity);
+        m.aggro_radius = 0.0;  // only when attacked
+        return m;
+    };
+    world.monsters = {mob(8301, 12, 6, "elite"), mob(8302, 14, -6, ""), mob(8303, 30, 8, ""),
+                      mob(8304, 34, 20, "elite"), mob(8305, 26, 26, "")};
+    pages.training.values.spn_range = 15;
+    begin();
+    FollowStep step(*engine, *ws, QStringLiteral("Bora"), QStringLiteral("elite"));
+    QTimer follow;
+    follow.setInterval(int(std::lround(450.0 / K)));
+    QObject::connect(&follow, &QTimer::timeout, [&] { step.tick(); });
+    follow.start();
+    const std::pair<double, double> route[] = {{CX + 20.0, CZ}, {CX + 32.0, CZ + 14.0}, {CX + 30.0, CZ + 30.0}};
+    for (const auto& [x, z] : route) {
+        sim->walk_other(QStringLiteral("Bora"), x, z);
+        ASSERT_TRUE(wait_until(
+            [&] {
+                for (const auto& [id, e] : ws->entities)
+                    if (e.name == QLatin1String("Bora"))
+                        return std::hypot(e.position.x - x, e.position.z - z) < 0.5;
+                return false;
+            },
+            20000))
+            << dump();
+        const double t = clock();
+        ASSERT_TRUE(wait_until([&] { return clock() > t + 6.0; }, 5000));
+    }
+    follow.stop();
+    // Only the elites were fought, and both of them.
+    std::set<qint64> targets;
+    for (const char* type : {"combat.attack", "skill.cast"})
+        for (const auto& f : sent(type)) {
+            const bj::value* d = json::get(f.message, "d");
+            const auto id = json::try_int(json::first_non_empty(d->as_object(), {"id", "targetId"}));
+            if (id) targets.insert(*id);
+        }
+    EXPECT_GT(step.attack_steps, 0);
+    for (qint64 id : targets) EXPECT_TRUE(id == 8301 || id == 8304) << id;
+    EXPECT_TRUE(targets.count(8301)) << dump();
+    EXPECT_TRUE(targets.count(8304)) << dump();
 }
 
 }  // namespace

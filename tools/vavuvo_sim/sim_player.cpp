@@ -380,24 +380,6 @@ void SimPlayerRules::use_item(SimPlayer& p, const bj::value* d, const Send& send
     const auto slot = slot_arg(d, "slot");
     if (!slot || *slot >= p.bag.size() || !p.bag[*slot].is_object()) return;
     const QString id = id_of(p.bag[*slot]);
-    // The dead may use a resurrection scroll only: it revives in place, or
-    // the scripted refusal answers.
-    if (p.hp <= 0) {
-        if (!id.contains(QLatin1String("res_scroll"))) return;
-        if (!p.res_scroll_refusal.isEmpty()) {
-            send("err", bj::object{{"code", to_json_string(p.res_scroll_refusal)}, {"msg", "Diriliş engellendi"}});
-            return;
-        }
-        ++p.items_used;
-        const qint64 left = count_of(p.bag[*slot]) - 1;
-        if (left > 0)
-            p.bag[*slot].as_object()["count"] = left;
-        else
-            p.bag[*slot] = nullptr;
-        send_bag(p, send);
-        set_vitals(p, std::max<qint64>(1, p.max_hp / 2), p.mp, send);
-        return;
-    }
     const auto use_up = [&] {
         ++p.items_used;
         const qint64 left = count_of(p.bag[*slot]) - 1;
@@ -407,6 +389,18 @@ void SimPlayerRules::use_item(SimPlayer& p, const bj::value* d, const Send& send
             p.bag[*slot] = nullptr;
         send_bag(p, send);
     };
+    // The dead may use a resurrection scroll only: it revives in place, or
+    // the scripted refusal answers.
+    if (p.hp <= 0) {
+        if (!id.contains(QLatin1String("res_scroll"))) return;
+        if (!p.res_scroll_refusal.isEmpty()) {
+            send("err", bj::object{{"code", to_json_string(p.res_scroll_refusal)}, {"msg", "Diriliş engellendi"}});
+            return;
+        }
+        use_up();
+        set_vitals(p, std::max<qint64>(1, p.max_hp / 2), p.mp, send);
+        return;
+    }
     const auto has = [&](const char* word) { return id.contains(QLatin1String(word)); };
 
     // Potions and grains: one group cooldown each; nothing to restore, or
