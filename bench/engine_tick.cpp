@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/engine_bench_session.h"
 #include "bot/bot_engine.h"
 #include "bot/engine_input_defaults.h"
 #include "core/app_paths.h"
@@ -126,17 +127,7 @@ struct World {
     bool frozen = false;  // only the clock moves (the allocation count)
 
     explicit World(int objects) {
-        net::WsSessionOptions opts;
-        opts.wall_now = [this] { return clock; };
-        opts.monotonic_now = [this] { return clock; };
-        opts.silence_timeout_s = 1e12;
-        opts.logout_pause_ms = 0;
-        ws = std::make_unique<VavUvoWsClient>(peer.url(), opts);
-        ws->on_log = [](const QString&) {};
-        ws->start(QStringLiteral("ticket"), peer.url());
-        const auto until = Clock::now() + std::chrono::seconds(10);
-        while (!ws->has_ws() && Clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!ws->has_ws()) std::abort();
+        ws = bench::connected_client(peer, clock);
 
         CharacterStats& st = ws->stats;
         st.entity_id = 1;

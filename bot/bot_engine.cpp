@@ -40,6 +40,15 @@ BotEngine::BotEngine(VavUvoWsClient& client, EngineInputs inputs, QObject* paren
     steps._check_buffs_and_imbue = [this](double now) { _check_buffs_and_imbue(now); };
     steps._is_buff_before_walk_enabled = [this] { return _is_buff_before_walk_enabled(); };
     steps.has_pending_self_buffs = [this](double now) { return has_pending_self_buffs(now); };
+    steps._handle_character_death = [this](double now) { _handle_character_death(now); };
+    steps._check_town_return_triggers = [this](double now, const CharacterStats& st) {
+        return _check_town_return_triggers(now, st);
+    };
+    steps._check_party_resurrect = [this](double now, const CharacterStats& st) { _check_party_resurrect(now, st); };
+    steps._check_looting = [this](const CharacterStats& st) { _check_looting(st); };
+    steps._check_quest_slot_navigation = [this](double now, const CharacterStats& st) {
+        _check_quest_slot_navigation(now, st);
+    };
     timer = new QTimer(this);
     timer->setInterval(tick_interval_ms_);
     connect(timer, &QTimer::timeout, this, &BotEngine::_bot_tick);
@@ -78,6 +87,7 @@ void BotEngine::start() {
     _last_pb_cast_time = 0.0;
     _death_handled = false;
     _death_detected_at = 0.0;
+    _pending_town_return.reset();
     if (page_loot && ws.is_running.load()) {
         try {
             page_loot->_on_sync_pet_settings();

@@ -24,6 +24,7 @@
 // bot_engine_party_buffs.cpp.
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -32,7 +33,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "bot/engine_inputs.h"
@@ -125,6 +128,26 @@ struct PartyWalkProgress {
     double best_dist = 0.0;
     double last_at = 0.0;
 };
+
+// ---- Looting, town return, death, resurrection, follow, quest spots ------------
+
+// A return to town under way: why, whether it follows a death, when it
+// began, when its last request went out, how many went out (1 to 3), the
+// method, and for a death return the first tick that found the character
+// alive outside town (cleared when it is dead again).
+struct PendingTownReturn {
+    QString reason;
+    bool from_death = false;
+    double started_at = 0.0;
+    double last_send = 0.0;
+    int attempts = 1;
+    QString method;
+    std::optional<double> alive_outside_since;
+    // The unanswered respawn requests were reported.
+    bool unanswered_reported = false;
+};
+
+// ---- end of looting, town return, death, resurrection, follow, quest spots -----
 
 class BotEngine : public QObject, public EventAIHost {
     Q_OBJECT
@@ -287,6 +310,82 @@ public:
     void _walk_to(double target_x, double target_z) override;
     // The training area: the training tab's values, else the fixed area.
     TrainingBounds _get_training_bounds() const;
+
+    // ==== Looting, town return, death, resurrection, follow, quest spots =====
+    // (bot_engine_loot.cpp, bot_engine_town.cpp, bot_engine_death.cpp,
+    // bot_engine_party.cpp, bot_engine_follow.cpp, bot_engine_quest.cpp)
+
+    // Picks up wanted drops within reach, walks to the nearest farther one
+    // while not fighting, then runs the bag rules.
+    void _check_looting(const CharacterStats& st);
+    // Sells items ruled "sell" and stores items ruled "store" at a keeper;
+    // at most one request per call.
+    void _process_inventory_loot_rules(double now, const CharacterStats& st);
+
+    // The first return-to-town reason that holds, as its log text.
+    std::optional<QString> _evaluate_town_return_reason(const CharacterStats& st) const;
+    // Follows a return under way, or looks for a reason to start one; true
+    // while the return (or the town supply loop) owns the tick.
+    bool _check_town_return_triggers(double now, const CharacterStats& st);
+    // Starts a return: the return request, or after a death the respawn.
+    void _initiate_town_return(const QString& reason, double now, bool from_death = false);
+
+    // Another party member counts as alive.
+    bool _has_alive_party_member();
+    // One step of the revive sequence while the character is dead. `now`
+    // 0.0: the current time.
+    void _handle_character_death(double now = 0.0);
+
+    // Resurrects the nearest dead party member in range, walking up to it
+    // when allowed; true while casting or approaching.
+    bool _check_party_resurrect(double now, const CharacterStats& st);
+
+    // Follow mode's hooks (the follow tab's timer calls them).
+    void run_follow_buffs();
+    bool run_follow_resurrect();
+    static bool _matches_follow_mob_type(const Entity& ent, const QString& mob_type);
+    void clear_follow_target() { _follow_target_id.reset(); }
+    bool has_active_follow_target(const QString& mob_type = QStringLiteral("all"));
+    bool run_follow_attack(const QString& mob_type = QStringLiteral("all"));
+
+    // Moves the training area onto the active quest's spot and starts one
+    // route there per spot.
+    void _check_quest_slot_navigation(double now, const CharacterStats& st);
+
+    // Looting.
+    QHash<qint64, double> _loot_attempted;  // drop id -> last pick-up request
+    double _last_loot_walk_ts = 0.0;
+    QSet<qint64> _drop_logged_ids;  // drops already in the drop log
+    // Bag rules.
+    double _last_inv_rule_ts = 0.0;
+    QHash<int, double> _inv_slot_cooldown;  // bag slot -> last request
+    // Town return.
+    std::optional<PendingTownReturn> _pending_town_return;
+    double _last_town_trigger_check = 0.0;
+    // Death.
+    int _session_res_scrolls_used = 0;
+    // Party resurrection.
+    double _last_ress_ts = 0.0;
+    double _last_ress_step_ts = 0.0;
+    // Follow mode.
+    std::optional<qint64> _follow_target_id;
+    // Quest spots.
+    double _last_quest_nav_ts = 0.0;
+    QString _last_quest_nav_qid;
+    QSet<QString> _bad_quest_spot_ids;  // reported once each
+
+private:
+    // A bag record's item id as trimmed text, through the kept conversions.
+    QString bag_item_id(const boost::json::value* v);
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr std::size_t BAG_ID_TEXTS_MAX = 512;
+    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> bag_id_texts_;
+
+public:
+    // ==== end of looting, town return, death, resurrection, follow, quest ====
 
     // ==== Fields ===============================================================
 

@@ -10,6 +10,8 @@
 // Interface thread, like the engine that reads them.
 
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -46,6 +48,9 @@ struct SkillsDefaults {
     bool chk_pb_no_attack = false;
     bool chk_lure_enable = false;
     bool lure_running = false;
+    // Unchecked and disabled until a resurrection skill can be chosen.
+    bool chk_auto_ress = false;
+    QString cmb_ress_skill = QStringLiteral("none");
 };
 
 struct ProtectionDefaults {
@@ -72,6 +77,34 @@ struct ProtectionDefaults {
     bool chk_pet_cure = true;
     QString cmb_pet_cure = QStringLiteral("auto");
     bool chk_buff_before_walk = false;
+    // Return-to-town reasons (the durability pair is hidden on the page).
+    bool chk_ret_hp_pot = true;
+    int spn_ret_hp_pot = 10;
+    bool chk_ret_mp_pot = true;
+    int spn_ret_mp_pot = 10;
+    bool chk_ret_pill = false;
+    int spn_ret_pill = 5;
+    bool chk_ret_bag = true;
+    int spn_ret_bag_free = 2;
+    bool chk_ret_dur = false;
+    int spn_ret_dur_pct = 0;
+    bool chk_ret_arrow = false;
+    int spn_ret_arrow = 50;
+    bool chk_ret_pet_pot = false;
+    bool chk_pet_hp = true;
+    bool chk_pet_feed = true;
+    QString cmb_buy_ammo = QStringLiteral("arrow_01");
+    QString cmb_ret_method = QStringLiteral("auto");
+    bool chk_auto_town_loop = true;
+    bool chk_revive_return_spot = true;
+    // Death and revive.
+    bool chk_accept_revive = true;
+    bool chk_revive_use_scroll = false;
+    bool chk_revive_limit_scroll = false;
+    int spn_revive_scroll_limit = 1;
+    bool chk_ret_death = true;
+    bool chk_revive_wait = true;
+    double spn_revive_wait_sec = 60.0;
 };
 
 struct TrainingDefaults {
@@ -81,6 +114,16 @@ struct TrainingDefaults {
     bool chk_stay_in_area = true;
     bool chk_return_to_center = true;
     bool chk_prefer_near = true;
+};
+
+// The loot tab as created: every drop wanted (its switches on, equipment
+// aside, and no catalogue, so every drop falls to a switch that is on),
+// the fallback rule for every item, neither selling nor storing.
+struct LootDefaults {
+    bool pick_up_all = true;
+    LootRule rule;
+    bool chk_sell_junk = false;
+    bool chk_auto_bank = false;
 };
 
 // ---- Implementations ---------------------------------------------------------
@@ -129,6 +172,10 @@ public:
     // The lure box is off by default, so the tick never gets here.
     void start_lure_loop() override {}
     void tick_lure_engine() override {}
+    // No lure loop runs without the tab.
+    void stop_lure_loop() override {}
+    bool chk_auto_ress() const override { return values.chk_auto_ress; }
+    QString cmb_ress_skill() const override { return values.cmb_ress_skill; }
 
 private:
     DefaultMonsterPrefInputs default_monster_pref_;
@@ -161,6 +208,38 @@ public:
     bool chk_buff_before_walk() const override { return values.chk_buff_before_walk; }
     // There is no label to show it on.
     void set_revive_status(const QString&, const QString&) override {}
+    bool chk_ret_hp_pot() const override { return values.chk_ret_hp_pot; }
+    int spn_ret_hp_pot() const override { return values.spn_ret_hp_pot; }
+    bool chk_ret_mp_pot() const override { return values.chk_ret_mp_pot; }
+    int spn_ret_mp_pot() const override { return values.spn_ret_mp_pot; }
+    bool chk_ret_pill() const override { return values.chk_ret_pill; }
+    int spn_ret_pill() const override { return values.spn_ret_pill; }
+    bool chk_ret_bag() const override { return values.chk_ret_bag; }
+    int spn_ret_bag_free() const override { return values.spn_ret_bag_free; }
+    bool chk_ret_dur() const override { return values.chk_ret_dur; }
+    int spn_ret_dur_pct() const override { return values.spn_ret_dur_pct; }
+    bool chk_ret_arrow() const override { return values.chk_ret_arrow; }
+    int spn_ret_arrow() const override { return values.spn_ret_arrow; }
+    bool chk_ret_pet_pot() const override { return values.chk_ret_pet_pot; }
+    bool chk_pet_hp() const override { return values.chk_pet_hp; }
+    bool chk_pet_feed() const override { return values.chk_pet_feed; }
+    QString cmb_buy_ammo() const override { return values.cmb_buy_ammo; }
+    QString cmb_ret_method() const override { return values.cmb_ret_method; }
+    bool chk_auto_town_loop() const override { return values.chk_auto_town_loop; }
+    bool chk_revive_return_spot() const override { return values.chk_revive_return_spot; }
+    bool chk_accept_revive() const override { return values.chk_accept_revive; }
+    bool chk_revive_use_scroll() const override { return values.chk_revive_use_scroll; }
+    bool chk_revive_limit_scroll() const override { return values.chk_revive_limit_scroll; }
+    int spn_revive_scroll_limit() const override { return values.spn_revive_scroll_limit; }
+    bool chk_ret_death() const override { return values.chk_ret_death; }
+    bool chk_revive_wait() const override { return values.chk_revive_wait; }
+    double spn_revive_wait_sec() const override { return values.spn_revive_wait_sec; }
+    void update_revive_scroll_used(int) override {}
+    // The hand-over to the town supply loop belongs to the protection tab
+    // (it also transfers the settings and restarts the bot): without the
+    // tab the engine stops in town.
+    bool offers_start_town_loop() const override { return false; }
+    void _on_start_town_loop(bool) override {}
 };
 
 class DefaultTrainingInputs : public TrainingInputs {
@@ -173,13 +252,25 @@ public:
     bool chk_stay_in_area() const override { return values.chk_stay_in_area; }
     bool chk_return_to_center() const override { return values.chk_return_to_center; }
     bool chk_prefer_near() const override { return values.chk_prefer_near; }
+    // As the spin boxes keep them: one decimal within +-50000, 10 to 500 m.
+    void set_spn_x(double x) override { values.spn_x = spin_coordinate(x); }
+    void set_spn_z(double z) override { values.spn_z = spin_coordinate(z); }
+    void set_spn_range(int r) override { values.spn_range = std::clamp(r, 10, 500); }
+
+private:
+    static double spin_coordinate(double v) { return std::clamp(std::round(v * 10.0) / 10.0, -50000.0, 50000.0); }
 };
 
 // Without the tab there are no pet settings of the user's to send, and
 // sending defaults would overwrite the pet's settings on the server.
 class DefaultLootInputs : public LootInputs {
 public:
+    LootDefaults values;
     void _on_sync_pet_settings() override {}
+    bool should_char_pickup(const Entity&) const override { return values.pick_up_all; }
+    LootRule get_item_rule(const QString&) const override { return values.rule; }
+    bool chk_sell_junk() const override { return values.chk_sell_junk; }
+    bool chk_auto_bank() const override { return values.chk_auto_bank; }
 };
 
 class DefaultEventsInputs : public EventsInputs {
@@ -194,6 +285,8 @@ public:
     QuestMobHints get_active_quest_mob_hints() const override { return {}; }
     void record_seen_mob(QStringView, double, double) override {}
     void run_automation_tick() override {}
+    bool chk_auto_goto_slot() const override { return false; }
+    std::optional<QuestTargetSpot> get_active_quest_target_spot() const override { return std::nullopt; }
 };
 
 // One default implementation of every tab page, as a set.

@@ -93,6 +93,26 @@ struct SortKey {
 // A point on the ground: (x, z) in metres.
 using GroundPoint = std::pair<double, double>;
 
+// The loot tab's rule for one item: pick up by the character, by the pet,
+// move into storage, sell.
+struct LootRule {
+    bool char_ = true;
+    bool pet = true;
+    bool store = false;
+    bool sell = false;
+    bool operator==(const LootRule&) const = default;
+};
+
+// The hunting spot of an active quest: where, how wide, and its label.
+struct QuestTargetSpot {
+    QString quest_id;
+    double x = 0.0;
+    double z = 0.0;
+    double radius = 0.0;
+    QString label;
+    bool operator==(const QuestTargetSpot&) const = default;
+};
+
 // ---- The monster-preference component of the skills tab ----------------------
 
 class MonsterPrefInputs {
@@ -149,6 +169,12 @@ public:
     virtual bool _lure_running() const = 0;
     virtual void start_lure_loop() = 0;
     virtual void tick_lure_engine() = 0;
+    virtual void stop_lure_loop() = 0;
+
+    // Resurrection of dead party members: the switch and the chosen skill's
+    // group id ("none" for no skill).
+    virtual bool chk_auto_ress() const = 0;
+    virtual QString cmb_ress_skill() const = 0;
 };
 
 // ---- The protection tab ------------------------------------------------------
@@ -181,6 +207,46 @@ public:
     virtual bool chk_buff_before_walk() const = 0;
     // Shows the revive progress (text, colour such as "#4ADE80").
     virtual void set_revive_status(const QString& text, const QString& colour) = 0;
+
+    // Return-to-town reasons: a switch and a threshold each (inclusive).
+    virtual bool chk_ret_hp_pot() const = 0;
+    virtual int spn_ret_hp_pot() const = 0;
+    virtual bool chk_ret_mp_pot() const = 0;
+    virtual int spn_ret_mp_pot() const = 0;
+    virtual bool chk_ret_pill() const = 0;
+    virtual int spn_ret_pill() const = 0;
+    virtual bool chk_ret_bag() const = 0;
+    virtual int spn_ret_bag_free() const = 0;
+    virtual bool chk_ret_dur() const = 0;
+    virtual int spn_ret_dur_pct() const = 0;
+    virtual bool chk_ret_arrow() const = 0;
+    virtual int spn_ret_arrow() const = 0;
+    virtual bool chk_ret_pet_pot() const = 0;
+    // The potions page's attack-pet potion switches and ammunition choice.
+    virtual bool chk_pet_hp() const = 0;
+    virtual bool chk_pet_feed() const = 0;
+    virtual QString cmb_buy_ammo() const = 0;  // current data: "arrow_01", "bolt_01"
+
+    // The return itself.
+    virtual QString cmb_ret_method() const = 0;  // current data: "auto", "scroll", "teleport"
+    virtual bool chk_auto_town_loop() const = 0;
+    virtual bool chk_revive_return_spot() const = 0;
+
+    // Death and revive.
+    virtual bool chk_accept_revive() const = 0;
+    virtual bool chk_revive_use_scroll() const = 0;
+    virtual bool chk_revive_limit_scroll() const = 0;
+    virtual int spn_revive_scroll_limit() const = 0;
+    virtual bool chk_ret_death() const = 0;
+    virtual bool chk_revive_wait() const = 0;
+    virtual double spn_revive_wait_sec() const = 0;
+    // Shows the number of resurrection scrolls used in this session.
+    virtual void update_revive_scroll_used(int count) = 0;
+
+    // The hand-over to the town supply loop: whether the page can start it,
+    // and the start (`from_spot`: walk back to the farm spot afterwards).
+    virtual bool offers_start_town_loop() const = 0;
+    virtual void _on_start_town_loop(bool from_spot) = 0;
 };
 
 // ---- The training-area tab ---------------------------------------------------
@@ -194,6 +260,11 @@ public:
     virtual bool chk_stay_in_area() const = 0;
     virtual bool chk_return_to_center() const = 0;
     virtual bool chk_prefer_near() const = 0;
+    // Moves the training area (the widgets round and clamp as they do for
+    // the user).
+    virtual void set_spn_x(double x) = 0;
+    virtual void set_spn_z(double z) = 0;
+    virtual void set_spn_range(int r) = 0;
 };
 
 // ---- The loot tab ------------------------------------------------------------
@@ -203,6 +274,14 @@ public:
     virtual ~LootInputs() = default;
     // Sends the pet's pick-up settings to the server.
     virtual void _on_sync_pet_settings() = 0;
+    // The character is to pick up this drop.
+    virtual bool should_char_pickup(const Entity& drop) const = 0;
+    // The rule of the item with this id or name.
+    virtual LootRule get_item_rule(const QString& id_or_name) const = 0;
+    // Sell items ruled "sell" from anywhere; store items ruled "store" at a
+    // storage keeper.
+    virtual bool chk_sell_junk() const = 0;
+    virtual bool chk_auto_bank() const = 0;
 };
 
 // ---- The events panel --------------------------------------------------------
@@ -223,6 +302,10 @@ public:
     virtual void record_seen_mob(QStringView name, double x, double z) = 0;
     // Turns in and accepts quests (paced by the tab itself).
     virtual void run_automation_tick() = 0;
+    // Move the training area onto the active quest's hunting spot.
+    virtual bool chk_auto_goto_slot() const = 0;
+    // None: no active quest, or no spot known for it.
+    virtual std::optional<QuestTargetSpot> get_active_quest_target_spot() const = 0;
 };
 
 // ---- The tactical map --------------------------------------------------------
@@ -239,11 +322,27 @@ public:
     virtual void update() = 0;  // repaint
 };
 
+// ---- The job page --------------------------------------------------------------
+
+class JobInputs {
+public:
+    virtual ~JobInputs() = default;
+    // The automatic caravan run is on.
+    virtual bool _auto_caravan_running() const = 0;
+};
+
 // ---- The main window's walk control ------------------------------------------
 
 class MainWindowInputs {
 public:
     virtual ~MainWindowInputs() = default;
+    // Where the town supply loop leads back to after a town return, and
+    // whether it walks back and restarts the bot.
+    virtual void set_saved_spot_before_town(double x, double z) = 0;
+    virtual void set_returned_from_spot(bool on) = 0;
+    virtual void set_resume_bot_after_town(bool on) = 0;
+    // Null: no job page.
+    virtual const JobInputs* page_job() const = 0;
     // Plans a route (a teleport hop allowed) and starts walking it.
     virtual void _action_navigate_to(double x, double z) = 0;
     // A walk after a teleport is pending.

@@ -26,6 +26,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "core/world/qjson.h"
 #include "tests/bot/engine_game_data.h"
+#include "tests/bot/sim_entry.h"
 #include "tests/test_support.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
@@ -97,11 +98,7 @@ protected:
         QObject::connect(&motions, &QTimer::timeout, [this] { ws->tick_motions(); });
         motions.start();
 
-        VavUvoApiClient api(sim->endpoints());
-        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
-        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
-        ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
-        ASSERT_TRUE(wait_until([&] { return ws->state.load() == BotState::IDLE && ws->stats.vitals_known; }, 15000));
+        ASSERT_TRUE(enter_demo_world(*sim, *ws));
         if (world.buffs.mate) {
             ASSERT_TRUE(wait_until([&] { return ws->entities.contains(MATE) && ws->in_party; }, 5000));
         }

@@ -29,6 +29,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "core/world/qjson.h"
 #include "tests/bot/engine_game_data.h"
+#include "tests/bot/sim_entry.h"
 #include "tests/test_support.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -101,6 +102,8 @@ protected:
         // protection tab (its defaults).
         ws->hp_pot_threshold = pages.protect.values.spn_hp;
         ws->mp_pot_threshold = pages.protect.values.spn_mp;
+        // The picked-up drops fill the bag; this hunt stays on the field.
+        pages.protect.values.chk_ret_bag = false;
 
         pages.skills.values.list_active_rotation = {{"sword_slash", "Sword Slash"},
                                                     {"sword_blade_dance", "Blade Dance"},
@@ -117,11 +120,7 @@ protected:
         QObject::connect(&motions, &QTimer::timeout, [this] { ws->tick_motions(); });
         motions.start();
 
-        VavUvoApiClient api(sim->endpoints());
-        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
-        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
-        ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
-        ASSERT_TRUE(wait_until([&] { return ws->state.load() == BotState::IDLE && ws->stats.vitals_known; }, 15000));
+        ASSERT_TRUE(enter_demo_world(*sim, *ws));
         sim->clear_records();
     }
     void TearDown() override {

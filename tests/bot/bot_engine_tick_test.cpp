@@ -306,7 +306,7 @@ TEST_F(Tick, PendingTargetLossReportsComeFirst) {
 
 class LifeCycle : public EngineFixture {};
 
-class CountingLoot : public LootInputs {
+class CountingLoot : public DefaultLootInputs {
 public:
     int syncs = 0;
     bool fail = false;

@@ -11,6 +11,9 @@
 #include <optional>
 #include <vector>
 
+#include <QSet>
+
+#include "bot/engine_input_defaults.h"
 #include "bot/engine_inputs.h"
 
 namespace orvex::test {
@@ -38,6 +41,10 @@ public:
     QuestMobHints get_active_quest_mob_hints() const override { return hints; }
     void record_seen_mob(QStringView name, double x, double z) override { seen.push_back({name.toString(), x, z}); }
     void run_automation_tick() override {}
+    bool auto_goto_slot = false;
+    std::optional<QuestTargetSpot> spot;
+    bool chk_auto_goto_slot() const override { return auto_goto_slot; }
+    std::optional<QuestTargetSpot> get_active_quest_target_spot() const override { return spot; }
 };
 
 class FakeRadar : public RadarInputs {
@@ -58,14 +65,63 @@ public:
     void update() override { ++repaints; }
 };
 
+class FakeJob : public JobInputs {
+public:
+    bool caravan = false;
+    bool _auto_caravan_running() const override { return caravan; }
+};
+
 class FakeMainWindow : public MainWindowInputs {
 public:
     bool pending_teleport_walk = false;
     bool deferred_walk = false;
     std::vector<GroundPoint> navigations;
+    std::optional<GroundPoint> saved_spot;
+    std::optional<bool> returned_from_spot;
+    std::optional<bool> resume_bot;
+    const JobInputs* job = nullptr;
     void _action_navigate_to(double x, double z) override { navigations.emplace_back(x, z); }
     bool _pending_teleport_walk() const override { return pending_teleport_walk; }
     bool _deferred_walk_after_buff() const override { return deferred_walk; }
+    void set_saved_spot_before_town(double x, double z) override { saved_spot = GroundPoint{x, z}; }
+    void set_returned_from_spot(bool on) override { returned_from_spot = on; }
+    void set_resume_bot_after_town(bool on) override { resume_bot = on; }
+    const JobInputs* page_job() const override { return job; }
+};
+
+// The protection tab at its defaults that records its status line, its
+// scroll count and its town-loop starts, and offers the start when asked.
+class ReviveProtection : public DefaultProtectionInputs {
+public:
+    struct Status {
+        QString text, colour;
+        bool operator==(const Status&) const = default;
+    };
+    std::vector<Status> statuses;
+    std::vector<int> scroll_counts;
+    std::vector<bool> town_loop_starts;
+    bool offers = true;
+    std::function<void(bool)> on_town_loop;
+    void set_revive_status(const QString& text, const QString& colour) override { statuses.push_back({text, colour}); }
+    void update_revive_scroll_used(int count) override { scroll_counts.push_back(count); }
+    bool offers_start_town_loop() const override { return offers; }
+    void _on_start_town_loop(bool from_spot) override {
+        town_loop_starts.push_back(from_spot);
+        if (on_town_loop) on_town_loop(from_spot);
+    }
+};
+
+// The loot tab with a rule per item id or name and drops it refuses.
+class FakeLoot : public DefaultLootInputs {
+public:
+    QHash<QString, LootRule> rules;
+    QSet<qint64> refused;
+    mutable std::vector<QString> rule_asks;
+    bool should_char_pickup(const Entity& drop) const override { return !refused.contains(drop.entity_id); }
+    LootRule get_item_rule(const QString& key) const override {
+        rule_asks.push_back(key);
+        return rules.value(key, LootRule{});
+    }
 };
 
 }  // namespace orvex::test

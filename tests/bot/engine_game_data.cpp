@@ -34,7 +34,10 @@ constexpr const char* kEngineSkills = R"({
     "t_r25": {"name": "Reach 2.5", "kind": "attack", "range": 2.5},
     "t_r10": {"name": "Reach 1", "kind": "attack", "range": 1.0},
     "t_r80": {"name": "Reach 8", "kind": "attack", "range": 8.0},
-    "t_r79": {"name": "Reach 7.9", "kind": "attack", "range": 7.9}
+    "t_r79": {"name": "Reach 7.9", "kind": "attack", "range": 7.9},
+    "t_res_10": {"name": "Short Resurrection", "kind": "resurrect", "target": "party", "range": 10},
+    "t_res_0": {"name": "Resurrection Zero", "kind": "resurrect", "target": "party", "range": 0},
+    "t_res_25": {"name": "Resurrection", "kind": "resurrect", "target": "party", "range": 25}
 })";
 
 // Tooltips with the effect-length phrase, in other letter cases and spread

@@ -209,5 +209,42 @@ TEST(SimHunt, DeathDropExperienceLevelUpAndRespawn) {
     }
 }
 
+TEST(SimHunt, PickUpsByOwnerReachAndRoom) {
+    Fight f;
+    f.p.bag_capacity = 2;
+    f.p.bag = bj::array{bj::object{{"itemId", "hp_potion_01"}, {"count", 3}}};
+    const auto drop = [&](double x, qint64 owner) {
+        f.sent.clear();
+        f.rules.add_drop(f.h, QStringLiteral("wolf_fang"), x, 0.0, owner, f.send);
+        return json::to_int(json::get(f.sent.back().second.at("add").at(0), "id"), 0);
+    };
+    const auto pick = [&](qint64 id) { return f.ask("loot.pickup", ("{\"id\": " + std::to_string(id) + "}").c_str()); };
+    // Another character's drop is refused within its window, anyone's after.
+    const qint64 foreign = drop(1.0, 4242);
+    pick(foreign);
+    EXPECT_EQ(f.err(), "ERR_LOOT_OWNER");
+    f.clock += 30.0;
+    EXPECT_EQ(pick(foreign), (std::vector<std::string>{"state.delta", "inv.update"}));
+    EXPECT_EQ(f.sent[0].second.at("rem").at(0).as_int64(), foreign);
+    EXPECT_EQ(json::to_int(json::get(f.sent[1].second, "capacity"), 0), 2);
+    EXPECT_EQ(f.h.drops.size(), 0u);
+    // Out of reach (4 m + 0.6 m), then a full bag; a stack still takes one more.
+    const qint64 far = drop(4.7, f.p.entity_id);
+    pick(far);
+    EXPECT_EQ(f.err(), "ERR_RANGE");
+    const qint64 other = drop(1.0, f.p.entity_id);
+    f.sent.clear();
+    f.rules.add_drop(f.h, QStringLiteral("gem"), 1.0, 0.0, f.p.entity_id, f.send);
+    const qint64 gem = json::to_int(json::get(f.sent.back().second.at("add").at(0), "id"), 0);
+    pick(gem);
+    EXPECT_EQ(f.err(), "ERR_BAG_FULL");
+    EXPECT_EQ(pick(other), (std::vector<std::string>{"state.delta", "inv.update"}));
+    EXPECT_EQ(f.h.stats.pickups, 2);
+    // The dead pick nothing up.
+    f.p.hp = 0;
+    pick(far);
+    EXPECT_EQ(f.err(), "ERR_DEAD");
+}
+
 }  // namespace
 }  // namespace orvex::sim

@@ -125,5 +125,36 @@ TEST(SimItems, PotionsPillsScrollsAndTheReturnScroll) {
     EXPECT_EQ(w.p.items_used, 6);
 }
 
+TEST(SimItems, TheDeadUseOnlyAResurrectionScrollAndAnswerOffers) {
+    Walker w;
+    w.p.bag = bj::array{bj::object{{"itemId", "hp_potion_01"}, {"count", 2}},
+                        bj::object{{"itemId", "res_scroll_01"}, {"count", 2}}};
+    w.p.hp = 0;
+    w.sent.clear();
+    w.ask("inv.use", R"({"slot": 0})");
+    EXPECT_TRUE(w.sent.empty());  // refused while dead
+    // A scripted refusal, then a revival in place.
+    w.p.res_scroll_refusal = QStringLiteral("err.res_scroll.zone");
+    w.ask("inv.use", R"({"slot": 1})");
+    ASSERT_EQ(w.sent.size(), 1u);
+    EXPECT_EQ(json::text_of(json::get(w.sent[0].second, "code")), "err.res_scroll.zone");
+    w.p.res_scroll_refusal.clear();
+    w.sent.clear();
+    w.ask("inv.use", R"({"slot": 1})");
+    EXPECT_EQ(w.p.hp, 50);
+    EXPECT_EQ(w.sent.back().first, "vitals.update");
+    EXPECT_EQ(w.p.items_used, 1);
+    // An offer: only its own id with acceptance revives.
+    w.p.hp = 0;
+    w.p.revive_offer_id = QStringLiteral("rv-1");
+    w.ask("revive.respond", R"({"accept": true, "offerId": "rv-2"})");
+    EXPECT_EQ(w.p.hp, 0);
+    w.ask("revive.respond", R"({"accept": false, "offerId": "rv-1"})");
+    EXPECT_EQ(w.p.hp, 0);
+    w.ask("revive.respond", R"({"accept": true, "offerId": "rv-1"})");
+    EXPECT_EQ(w.p.hp, 50);
+    EXPECT_TRUE(w.p.revive_offer_id.isEmpty());
+}
+
 }  // namespace
 }  // namespace orvex::sim

@@ -154,6 +154,25 @@ void GameSimulator::add_monster(const SimMonsterSpec& spec) {
         server_, [this, spec] { server_->add_monster(spec); }, Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::add_drop(const QString& item_id, double x, double z, qint64 owner_id) {
+    QMetaObject::invokeMethod(
+        server_, [=, this] { server_->add_drop(item_id, x, z, owner_id); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::kill_mate() {
+    QMetaObject::invokeMethod(server_, [this] { server_->kill_mate(); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_res_scroll_refusal(const QString& code) {
+    QMetaObject::invokeMethod(
+        server_, [this, code] { server_->set_res_scroll_refusal(code); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::offer_revive(const QString& from, double after_s) {
+    QMetaObject::invokeMethod(
+        server_, [=, this] { server_->offer_revive(from, after_s); }, Qt::BlockingQueuedConnection);
+}
+
 std::vector<SimGear> GameSimulator::gears() const {
     std::lock_guard lock(server_->records_mutex);
     std::vector<SimGear> out;

@@ -140,6 +140,19 @@ public:
     // A monster placed in the world of every character in it; it arrives
     // as a new object ("state.delta" with "add").
     void add_monster(const SimMonsterSpec& spec);
+    // A drop on the ground owned by `owner_id` (another character's id: a
+    // foreign drop for its owner window).
+    void add_drop(const QString& item_id, double x, double z, qint64 owner_id);
+    // A resurrection scroll used while dead is refused with `code`
+    // ("err.res_scroll.*"); empty: it revives in place.
+    void set_res_scroll_refusal(const QString& code);
+    // The party mate dies and stays in view with HP 0; a resurrection skill
+    // cast on it within the skill's range revives it.
+    void kill_mate();
+    // A party member comes to the dead character and sends "revive.offer"
+    // after `after_s` game seconds; an accepting "revive.respond" revives
+    // in place.
+    void offer_revive(const QString& from, double after_s);
     // The fights of the characters in the world (monsters, skills,
     // progress), by connection.
     std::vector<SimHunt> hunts() const;

@@ -158,6 +158,14 @@ void SimBuffRules::enter(SimPlayer& p, SimGear& g, const SimBuffWorld& w, const 
 
 // ---- Requests --------------------------------------------------------------------------
 
+void SimBuffRules::kill_mate(SimPlayer& p, SimGear& g, const Send& send) const {
+    if (!g.mate) return;
+    // The dead mate stays in view as a player with HP 0.
+    g.mate->hp = 0;
+    send("entity.hp", bj::object{{"id", g.mate->id}, {"hp", 0}, {"maxHp", g.mate->max_hp}});
+    send_party(p, g, send);
+}
+
 bool SimBuffRules::handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& type, const bj::value* d,
                           const Send& send) const {
     if (type == QLatin1String("skill.cast")) return cast(p, h, g, d, send);
@@ -178,7 +186,9 @@ bool SimBuffRules::cast(SimPlayer& p, SimHunt& h, SimGear& g, const bj::value* d
     const bj::object& rec = skill_of(group);
     const QString kind = lower_text(rec, "kind");
     const bool lasting = kind == QLatin1String("buff") || kind == QLatin1String("imbue");
-    if (!lasting && kind != QLatin1String("heal") && kind != QLatin1String("cure")) return false;
+    const bool resurrect = kind == QLatin1String("resurrect");
+    if (resurrect && !on_mate) return false;
+    if (!lasting && !resurrect && kind != QLatin1String("heal") && kind != QLatin1String("cure")) return false;
 
     end_due(p, g, send);
     if (auto it = h.known_skills.find(group); it == h.known_skills.end() || it->second <= 0)
@@ -218,6 +228,15 @@ bool SimBuffRules::cast(SimPlayer& p, SimHunt& h, SimGear& g, const bj::value* d
     send("cast.ok", bj::object{{"groupId", to_json_string(group)}, {"readyAt", std::llround(ready * 1000.0)}});
     (on_mate ? g.mate_casts : g.self_casts).push_back(group);
 
+    if (resurrect) {
+        // Only the dead come back; the mate stands up with half its HP.
+        if (g.mate->hp > 0) return true;
+        g.mate->hp = std::max<qint64>(1, g.mate->max_hp / 2);
+        send("entity.hp", bj::object{{"id", g.mate->id}, {"hp", g.mate->hp}, {"maxHp", g.mate->max_hp}});
+        send("party.delta", bj::object{{"charId", to_json_string(QStringLiteral("c") + QString::number(g.mate->id))},
+                                       {"hp", g.mate->hp}});
+        return true;
+    }
     if (kind == QLatin1String("heal")) {
         if (on_mate) {
             g.mate->hp = std::min(g.mate->max_hp, g.mate->hp + g.world.heal_amount);

@@ -104,6 +104,8 @@ public:
     // mate, go out.
     void enter(SimPlayer& p, SimGear& g, const SimBuffWorld& w, const boost::json::object& zone_init,
                const Send& send) const;
+    // The mate dies where it stands ("entity.hp" 0 and the party record).
+    void kill_mate(SimPlayer& p, SimGear& g, const Send& send) const;
     // Answers buff, heal and cure casts on the character or the mate,
     // equipment moves, and notes a respawn; false for anything else (a
     // cast on a monster, a dash, another request).

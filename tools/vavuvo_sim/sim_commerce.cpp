@@ -145,6 +145,11 @@ void sell_slot(SimPlayer& p, const bj::value* d, bool check_id, const SimContext
         sim_refuse(ctx.send, "ERR_SELL", "err.sell.item_mismatch", bj::object{{"bagSlot", field(d, "bagSlot")}});
         return;
     }
+    // Sealed items are never bought.
+    if (const bj::value* seal = json::get(*rec, "seal"); seal && !json::is_empty(seal)) {
+        sim_refuse(ctx.send, "ERR_SELL", "err.sell.sealed", bj::object{{"bagSlot", field(d, "bagSlot")}});
+        return;
+    }
     const qint64 sold =
         SimPlayerRules::take_items(p, std::size_t(json::to_int(json::get(d, "bagSlot"), 0)), json::to_int(json::get(d, "qty"), 1));
     p.gold += sold * SimCommerceRules::sell_price(id);

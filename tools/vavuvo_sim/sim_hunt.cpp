@@ -90,7 +90,47 @@ void SimHuntRules::add(SimHunt& h, const SimMonsterSpec& spec, const Send& send)
 
 // ---- The character's requests ------------------------------------------------------
 
+void SimHuntRules::add_drop(SimHunt& h, const QString& item_id, double x, double z, qint64 owner_id,
+                            const Send& send) const {
+    bj::object drop{{"id", ++h.next_id}, {"kind", "drop"}, {"itemId", to_json_string(item_id)},
+                    {"x", x},            {"y", 0.0},       {"z", z},
+                    {"ownerId", owner_id}, {"ownerUntil", now() + loot_owner_window_s}};
+    h.drops.push_back(drop);
+    send("state.delta", bj::object{{"add", bj::array{drop}}});
+}
+
+bool SimHuntRules::pick_up(SimPlayer& p, SimHunt& h, const bj::value* d, const Send& send) const {
+    if (p.hp <= 0) return refuse(h, "ERR_DEAD", send);
+    if (players) players->settle(p);
+    const auto id = json::try_int(json::get(d, "id"));
+    auto it = std::find_if(h.drops.begin(), h.drops.end(),
+                           [&](const bj::object& r) { return id && json::equals_id(json::get(r, "id"), *id); });
+    if (it == h.drops.end()) return refuse(h, "ERR_NOT_FOUND", send);
+    const bj::object& drop = *it;
+    const qint64 owner = json::to_int(json::get(drop, "ownerId"), p.entity_id);
+    if (owner != p.entity_id && now() < json::to_float(json::get(drop, "ownerUntil"), 0.0))
+        return refuse(h, "ERR_LOOT_OWNER", send);
+    const double dx = json::to_float(json::get(drop, "x"), 0.0);
+    const double dz = json::to_float(json::get(drop, "z"), 0.0);
+    if (dist(p.x, p.z, dx, dz) > loot_reach + range_tolerance) return refuse(h, "ERR_RANGE", send);
+    const QString item = qtext_of(json::get(drop, "itemId"));
+    const bool stacks = std::any_of(p.bag.begin(), p.bag.end(), [&](const bj::value& v) {
+        return v.is_object() && SimPlayerRules::item_id_of(v) == item.toLower();
+    });
+    qsizetype used = 0;
+    for (const auto& v : p.bag) used += v.is_object() ? 1 : 0;
+    if (!stacks && p.bag_capacity > 0 && used >= p.bag_capacity) return refuse(h, "ERR_BAG_FULL", send);
+    const qint64 drop_id = *id;
+    h.drops.erase(it);
+    ++h.stats.pickups;
+    send("state.delta", bj::object{{"rem", bj::array{drop_id}}});
+    SimPlayerRules::add_items(p, item, 1);
+    SimPlayerRules::send_bag(p, send);
+    return true;
+}
+
 bool SimHuntRules::handle(SimPlayer& p, SimHunt& h, const QString& type, const bj::value* d, const Send& send) const {
+    if (type == QLatin1String("loot.pickup")) return pick_up(p, h, d, send);
     const bool attack = type == QLatin1String("combat.attack");
     const bool cast = type == QLatin1String("skill.cast");
     if (!attack && !cast) return false;
@@ -199,8 +239,9 @@ void SimHuntRules::die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, cons
 
     // The drop, a little beside the place of death.
     const qint64 drop_id = ++h.next_id;
-    bj::object drop{{"id", drop_id}, {"kind", "drop"}, {"itemId", to_json_string(m.spec.drop_item)},
-                    {"x", m.x + 0.5},    {"y", 0.0},     {"z", m.z + 0.5}};
+    bj::object drop{{"id", drop_id},       {"kind", "drop"}, {"itemId", to_json_string(m.spec.drop_item)},
+                    {"x", m.x + 0.5},      {"y", 0.0},       {"z", m.z + 0.5},
+                    {"ownerId", p.entity_id}, {"ownerUntil", now() + loot_owner_window_s}};
     h.drops.push_back(drop);
     send("state.delta", bj::object{{"add", bj::array{drop}}});
 

@@ -65,6 +65,7 @@ struct SimHuntStats {
     int attacks = 0;        // basic attacks that hit
     int casts = 0;          // casts that started
     int refused = 0;        // requests answered with an "err"
+    int pickups = 0;        // drops that went into the bag
     int kills = 0;
     int hits_taken = 0;
     std::vector<QString> refusals;  // the codes, in order
@@ -113,6 +114,10 @@ public:
     double melee_reach = 2.5;
     // Deaths end with a lethal "combat.event" (false) or a "combat.death".
     bool death_by_message = false;
+    // A drop belongs to its owner (the killer) this long; after that anyone
+    // may pick it up, within the reach.
+    double loot_owner_window_s = 30.0;
+    double loot_reach = 4.0;
     // Cast time when the game data gives none (milliseconds).
     int default_cast_ms = 0;
 
@@ -127,9 +132,14 @@ public:
     void tick(SimPlayer& p, SimHunt& h, const Send& send) const;
     // A monster placed after world entry: it arrives as a new object.
     void add(SimHunt& h, const SimMonsterSpec& spec, const Send& send) const;
+    // A drop of `item_id` owned by `owner_id` (another character's when it
+    // is not the character's own id) placed after world entry.
+    void add_drop(SimHunt& h, const QString& item_id, double x, double z, qint64 owner_id, const Send& send) const;
 
 private:
     double now() const;
+    // "loot.pickup": the drop into the bag, or a refusal.
+    bool pick_up(SimPlayer& p, SimHunt& h, const boost::json::value* d, const Send& send) const;
     SimMonster* find(SimHunt& h, qint64 id) const;
     // Answers with an "err" of `code`; true (the request was handled).
     bool refuse(SimHunt& h, const char* code, const Send& send) const;

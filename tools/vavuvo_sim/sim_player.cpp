@@ -146,7 +146,9 @@ bj::array SimPlayerRules::bag_records(const SimPlayer& p) {
 }
 
 void SimPlayerRules::send_bag(const SimPlayer& p, const Send& send) {
-    send("inv.update", bj::object{{"bag", bag_records(p)}, {"gold", p.gold}});
+    bj::object d{{"bag", bag_records(p)}, {"gold", p.gold}};
+    if (p.bag_capacity > 0) d["capacity"] = p.bag_capacity;
+    send("inv.update", std::move(d));
 }
 
 void SimPlayerRules::add_items(SimPlayer& p, const QString& item_id, qint64 qty) {
@@ -305,6 +307,17 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         if (const auto* to = preset(qtext_of(json::get(d, "presetId")))) place(*this, p, *to, send);
         return std::nullopt;
     }
+    if (type == QLatin1String("revive.respond")) {
+        // An accepted offer that is still open revives in place.
+        const bj::object* o = d ? d->if_object() : nullptr;
+        const QString offer = o ? qtext_of(json::first_non_empty(*o, {"offerId", "id"})) : QString();
+        if (p.hp > 0 || p.revive_offer_id.isEmpty() || offer != p.revive_offer_id ||
+            !json::truthy(json::get(d, "accept")))
+            return std::nullopt;
+        p.revive_offer_id.clear();
+        set_vitals(p, std::max<qint64>(1, p.max_hp / 2), p.mp, send);
+        return std::nullopt;
+    }
     if (type == QLatin1String("respawn.request")) {
         if (p.hp > 0) return std::nullopt;
         p.hp = p.max_hp;
@@ -365,7 +378,7 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
 
 void SimPlayerRules::use_item(SimPlayer& p, const bj::value* d, const Send& send) const {
     const auto slot = slot_arg(d, "slot");
-    if (!slot || *slot >= p.bag.size() || !p.bag[*slot].is_object() || p.hp <= 0) return;
+    if (!slot || *slot >= p.bag.size() || !p.bag[*slot].is_object()) return;
     const QString id = id_of(p.bag[*slot]);
     const auto use_up = [&] {
         ++p.items_used;
@@ -376,6 +389,18 @@ void SimPlayerRules::use_item(SimPlayer& p, const bj::value* d, const Send& send
             p.bag[*slot] = nullptr;
         send_bag(p, send);
     };
+    // The dead may use a resurrection scroll only: it revives in place, or
+    // the scripted refusal answers.
+    if (p.hp <= 0) {
+        if (!id.contains(QLatin1String("res_scroll"))) return;
+        if (!p.res_scroll_refusal.isEmpty()) {
+            send("err", bj::object{{"code", to_json_string(p.res_scroll_refusal)}, {"msg", "Diriliş engellendi"}});
+            return;
+        }
+        use_up();
+        set_vitals(p, std::max<qint64>(1, p.max_hp / 2), p.mp, send);
+        return;
+    }
     const auto has = [&](const char* word) { return id.contains(QLatin1String(word)); };
 
     // Potions and grains: one group cooldown each; nothing to restore, or

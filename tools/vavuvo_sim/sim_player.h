@@ -63,6 +63,13 @@ struct SimPlayer {
     std::map<QString, double> potion_ready;
     bool returning = false;  // a return scroll is being cast
     int items_used = 0;      // bag items the world took
+    // The bag's fixed capacity, sent with every bag update; 0: not sent.
+    int bag_capacity = 0;
+    // A resurrection scroll used while dead: empty revives in place, else
+    // the scroll is refused with this "err" code ("err.res_scroll.*").
+    QString res_scroll_refusal;
+    // The resurrection offer waiting for the character's answer.
+    QString revive_offer_id;
     int requests_refused = 0;  // storage requests that were not allowed
 
     // The character as the world names it.

@@ -353,6 +353,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         SimPlayerRules::enter(c.player, zone);
         SimSupplyRules::enter(c.player, zone);
         c.player.connection = c.id;
+        c.player.bag_capacity = world_.bag_capacity;
         c.hunt = SimHunt{};
         for (const auto& spec : world_.monsters) c.hunt.monsters.push_back(SimHuntRules::make(spec));
         c.hunt.known_skills = world_.known_skills;
@@ -518,6 +519,39 @@ void SimServer::add_monster(const SimMonsterSpec& spec) {
         if (!c.in_world) continue;
         hunt_rules_.add(c.hunt, spec, sender_for(id));
         publish_player(c);
+    }
+}
+
+void SimServer::add_drop(const QString& item_id, double x, double z, qint64 owner_id) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        hunt_rules_.add_drop(c.hunt, item_id, x, z, owner_id, sender_for(id));
+        publish_player(c);
+    }
+}
+
+void SimServer::kill_mate() {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        buff_rules_.kill_mate(c.player, c.gear, sender_for(id));
+        publish_player(c);
+    }
+}
+
+void SimServer::set_res_scroll_refusal(const QString& code) {
+    for (auto& [id, c] : connections_)
+        if (c.in_world) c.player.res_scroll_refusal = code;
+}
+
+void SimServer::offer_revive(const QString& from, double after_s) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        later_for(id, after_s, [this, from](Connection& conn) {
+            if (conn.player.hp > 0) return;
+            conn.player.revive_offer_id = QStringLiteral("rv-%1").arg(++revive_offers_);
+            send(conn, "revive.offer",
+                 bj::object{{"offerId", to_json_string(conn.player.revive_offer_id)}, {"from", to_json_string(from)}});
+        });
     }
 }
 

@@ -69,6 +69,12 @@ public:
     std::map<int, SimGear> gears;
     // A monster placed in every in-world character's world.
     void add_monster(const SimMonsterSpec& spec);
+    void add_drop(const QString& item_id, double x, double z, qint64 owner_id);
+    void set_res_scroll_refusal(const QString& code);
+    void kill_mate();
+    // A party member reaches the dead character and offers a resurrection
+    // `after_s` game seconds from now.
+    void offer_revive(const QString& from, double after_s);
 
 private:
     struct Connection {
@@ -136,6 +142,7 @@ private:
     QHash<QString, Ticket> tickets_;          // unused world-entry tickets
     std::map<int, Connection> connections_;
     int next_connection_ = 1;
+    int revive_offers_ = 0;
     int serial_ = 0;
     qint64 next_char_id_ = 100;
 };

@@ -569,7 +569,14 @@ bool SimSocialRules::walk_other(SimTown& town, SimPlayer& p, const QString& name
     const double secs = std::hypot(x - o->x, z - o->z) / kOtherSpeed;
     const qint64 eid = o->entity_id;
     const QString cid = o->char_id;
-    ctx.later(secs, [eid, cid, x, z](SimPlayer& q, const Send& send) {
+    // The walk's end is where the player stands from then on (the next
+    // walk starts there).
+    ctx.later(secs, [&town, eid, cid, x, z](SimPlayer& q, const Send& send) {
+        for (SimOtherPlayer& w : town.others)
+            if (w.entity_id == eid) {
+                w.x = x;
+                w.z = z;
+            }
         send("entity.stop", bj::object{{"id", eid}, {"x", x}, {"z", z}});
         if (q.party_members.contains(cid))
             send("party.delta", bj::object{{"charId", js(cid)}, {"x", x}, {"z", z}, {"hp", 900}});

@@ -47,6 +47,9 @@ public:
     std::pair<double, double> spawn;
     // Buffs, equipment and the party mate (sim_buffs.h).
     SimBuffWorld buffs;
+    // Every character's fixed bag capacity, carried by its bag updates;
+    // 0: the updates carry none.
+    int bag_capacity = 0;
 
     SimAccount* find_account(const QString& user_id);
     // The "zone.init" data for a character entering the world: the town

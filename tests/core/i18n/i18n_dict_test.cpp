@@ -57,9 +57,9 @@ QStringList tags_of(const QString& s) {
 }  // namespace
 
 TEST(I18nDict, SizesAndShape) {
-    // The interface texts plus the client's log lines (exact: 896 + 6,
-    // phrase: 110 + 5).
-    EXPECT_EQ(EXACT_DICT().size(), 902);
+    // The interface texts plus the client's and the engine's log lines
+    // (exact: 896 + 6 + 3, phrase: 110 + 5).
+    EXPECT_EQ(EXACT_DICT().size(), 905);
     EXPECT_EQ(PHRASE_DICT().size(), 115);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -1,0 +1,149 @@
+// Death and revive: the wait for a resurrection by the party, a
+// resurrection scroll within the session's limit, then the respawn in town
+// that the town return follows up. One step per tick while the character
+// is dead. Interface thread.
+
+#include <cmath>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "core/world/qjson.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr double MIN_WAIT_S = 2.0;
+constexpr double PARTY_WAIT_S = 30.0;
+constexpr double SCROLL_EFFECT_S = 6.0;
+constexpr double RESPAWN_GAP_S = 10.0;
+constexpr int MAX_RESPAWN_REQUESTS = 3;
+
+const QString DEATH_REASON = QStringLiteral("Karakter öldü");
+
+}  // namespace
+
+bool BotEngine::_has_alive_party_member() {
+    const QString own = ws.stats.name.toLower();
+    for (const auto& kv : ws.party_members) {
+        const bj::object* rec = kv.value().if_object();
+        if (!rec) continue;
+        const QString name = qtext_of(json::first_non_empty(*rec, {"name", "charName"})).toLower();
+        if (!name.isEmpty() && name == own) continue;
+        const bj::value* hp = json::get(*rec, "hp");
+        if (!hp) hp = json::get(*rec, "currentHp");
+        if (!hp || hp->is_null()) return true;
+        const auto n = json::try_int(hp);
+        if (!n) {
+            // Read like a member without HP: alive. The sequence never stalls on it.
+            ws.report_fault(QStringLiteral("death.party_hp"),
+                            QStringLiteral("Parti üyesi HP değeri sayı değil — üye canlı sayıldı"));
+            return true;
+        }
+        if (*n > 0) return true;
+    }
+    return false;
+}
+
+void BotEngine::_handle_character_death(double now) {
+    if (now == 0.0) now = ws.now();
+
+    if (!_death_handled) {
+        _death_handled = true;
+        _death_detected_at = now;
+        _death_scroll_tried_at = 0.0;
+        current_target_id.reset();
+        ws._res_scroll_blocked_reason.clear();
+        Q_EMIT log_signal(QStringLiteral("[💀 Ölüm] Karakter öldü! Dirilme kuralları devreye alındı..."));
+    }
+    // Dead again: a death return's "alive outside town" time starts anew.
+    if (_pending_town_return) _pending_town_return->alive_outside_since.reset();
+
+    if (!page_protect) return;
+    ProtectionInputs& p = *page_protect;
+
+    // The wait.
+    const double base = p.chk_revive_wait() ? p.spn_revive_wait_sec() : MIN_WAIT_S;
+    const double wait = p.chk_accept_revive() && _has_alive_party_member() ? std::max(PARTY_WAIT_S, base)
+                                                                           : std::max(MIN_WAIT_S, base);
+    const double elapsed = now - _death_detected_at;
+    if (elapsed < wait) {
+        const double remaining = std::ceil(wait - elapsed);
+        p.set_revive_status(QStringLiteral("💀 Karakter öldü — Dirilme / bekleme süresi (") +
+                                QString::number(qint64(remaining)) + QStringLiteral(" sn kaldı)..."),
+                            QStringLiteral("#FBBF24"));
+        return;
+    }
+
+    // The scroll.
+    if (p.chk_revive_use_scroll()) {
+        const bool limit_on = p.chk_revive_limit_scroll();
+        const int limit = p.spn_revive_scroll_limit();
+        const QString refusal = text::plain_line(ws._res_scroll_blocked_reason);
+        if (_death_scroll_tried_at == 0.0) {
+            if (limit_on && _session_res_scrolls_used >= limit) {
+                Q_EMIT log_signal(QStringLiteral("[✨ Dirilme] Oturum parşömen sınırı doldu (") +
+                                  QString::number(_session_res_scrolls_used) + u'/' + QString::number(limit) +
+                                  QStringLiteral(") — şehirde dirilmeye geçiliyor."));
+                _death_scroll_tried_at = -1.0;
+            } else if (!refusal.isEmpty()) {
+                Q_EMIT log_signal(QStringLiteral("[✨ Dirilme] Parşömen engellendi (") + refusal +
+                                  QStringLiteral(") — şehirde dirilmeye geçiliyor."));
+                _death_scroll_tried_at = -1.0;
+            } else if (ws.use_res_scroll()) {
+                _death_scroll_tried_at = now;
+                ++_session_res_scrolls_used;
+                p.update_revive_scroll_used(_session_res_scrolls_used);
+                p.set_revive_status(QStringLiteral("📜 Diriliş Parşömeni (res_scroll) kullanıldı, canlanma bekleniyor..."),
+                                    QStringLiteral("#38BDF8"));
+                return;
+            } else {
+                Q_EMIT log_signal(QStringLiteral(
+                    "[✨ Dirilme] Çantada Diriliş Parşömeni (res_scroll) yok — şehirde dirilmeye geçiliyor."));
+                _death_scroll_tried_at = -1.0;
+            }
+        } else if (_death_scroll_tried_at > 0.0) {
+            if (refusal.isEmpty() && now - _death_scroll_tried_at < SCROLL_EFFECT_S) return;
+            if (!refusal.isEmpty())
+                Q_EMIT log_signal(QStringLiteral("[✨ Dirilme] Parşömen kullanılamadı (") + refusal +
+                                  QStringLiteral(") — şehirde dirilmeye geçiliyor."));
+            _death_scroll_tried_at = -1.0;
+        }
+    }
+
+    // The respawn in town.
+    if (!p.chk_ret_death()) {
+        p.set_revive_status(QStringLiteral("💀 Karakter öldü — Otomatik şehirde dirilme kapalı."),
+                            QStringLiteral("#EF4444"));
+        return;
+    }
+    // A return started by a trigger before this death does not carry the
+    // respawn: a fresh death return replaces it.
+    if (!_pending_town_return || !_pending_town_return->from_death) {
+        p.set_revive_status(QStringLiteral("🏰 Şehirde yeniden doğuluyor (respawn.request)..."),
+                            QStringLiteral("#F97316"));
+        _initiate_town_return(DEATH_REASON, now, true);
+        return;
+    }
+    PendingTownReturn& pend = *_pending_town_return;
+    if (now - pend.last_send < RESPAWN_GAP_S) return;
+    if (pend.attempts < MAX_RESPAWN_REQUESTS) {
+        ++pend.attempts;
+        pend.last_send = now;
+        ws.respawn_in_town();
+        return;
+    }
+    // Three requests went unanswered: say so instead of showing progress.
+    if (!pend.unanswered_reported) {
+        pend.unanswered_reported = true;
+        Q_EMIT log_signal(QStringLiteral("[!] Şehirde yeniden doğma: 3 istek yanıtsız kaldı — kullanıcı bekleniyor."));
+        p.set_revive_status(QStringLiteral("💀 Şehirde yeniden doğma yanıtsız (3/3) — kullanıcı bekleniyor."),
+                            QStringLiteral("#EF4444"));
+    }
+}
+
+}  // namespace orvex

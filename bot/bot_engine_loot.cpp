@@ -1,0 +1,204 @@
+// Loot pick-up and the bag rules. Interface thread; the entity table and
+// the bag are read in place (nothing a pass calls changes either), and
+// nothing is copied per entity or per bag slot.
+
+#include <QStringView>
+#include <cmath>
+#include <optional>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "core/world/qjson.h"
+#include "core/world/vector3.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+// Drops farther than the training radius plus this from the centre are
+// left alone, wherever the character stands.
+constexpr double AREA_MARGIN_M = 5.0;
+constexpr double PICKUP_REACH_M = 4.0;
+constexpr double WALK_REACH_M = 22.0;
+constexpr double NO_DROP_DIST = 999.0;
+constexpr double PICKUP_REPEAT_S = 1.5;
+constexpr double LOOT_WALK_GAP_S = 1.0;
+// The bookkeeping tables are pruned only past this size.
+constexpr qsizetype PRUNE_ABOVE = 256;
+
+constexpr double RULE_PASS_GAP_S = 1.3;
+constexpr double RULE_SLOT_GAP_S = 6.0;
+
+// A quantity or plus value of a bag record: absent, null or empty reads as
+// `dflt`; none when the value does not read as a whole number.
+std::optional<qint64> bag_number(const bj::value* v, qint64 dflt) {
+    if (!v || json::is_empty(v)) return dflt;
+    const auto n = json::try_int(v);
+    if (!n) return std::nullopt;
+    return qint64(*n);
+}
+
+}  // namespace
+
+QString BotEngine::bag_item_id(const boost::json::value* v) {
+    const bj::string* s = v ? v->if_string() : nullptr;
+    if (!s) return qtext_of(v).trimmed();
+    // The bag's ids repeat from pass to pass: their text forms are kept, so
+    // a pass over an unchanged bag converts nothing.
+    const std::string_view raw(s->data(), s->size());
+    if (const auto it = bag_id_texts_.find(raw); it != bag_id_texts_.end()) return it->second;
+    if (bag_id_texts_.size() >= BAG_ID_TEXTS_MAX) bag_id_texts_.clear();
+    return bag_id_texts_.emplace(std::string(raw), to_qstring(raw).trimmed()).first->second;
+}
+
+void BotEngine::_check_looting(const CharacterStats& st) {
+    if (!page_loot) return;
+    const double now = ws.now();
+    const TrainingBounds b = _get_training_bounds();
+    const double area = b.r + AREA_MARGIN_M;
+    const double px = st.position.x;
+    const double pz = st.position.z;
+
+    if (_loot_attempted.size() > PRUNE_ABOVE) {
+        for (auto it = _loot_attempted.begin(); it != _loot_attempted.end();)
+            it = now - it.value() > PICKUP_REPEAT_S ? _loot_attempted.erase(it) : std::next(it);
+    }
+    if (_drop_logged_ids.size() > PRUNE_ABOVE) {
+        for (auto it = _drop_logged_ids.begin(); it != _drop_logged_ids.end();)
+            it = ws.entities.contains(*it) ? std::next(it) : _drop_logged_ids.erase(it);
+    }
+
+    const Entity* nearest = nullptr;
+    double nearest_d = NO_DROP_DIST;
+    for (const auto& [id, e] : ws.entities) {
+        if (e.entity_type != QLatin1String("drop")) continue;
+        if (!page_loot->should_char_pickup(e)) continue;
+        if (ground_distance(e.position.x, e.position.z, b.cx, b.cz) > area) continue;
+        const double d = ground_distance(e.position.x, e.position.z, px, pz);
+        if (d <= PICKUP_REACH_M) {
+            const double last = _loot_attempted.value(e.entity_id, 0.0);
+            if (now - last < PICKUP_REPEAT_S) continue;
+            _loot_attempted.insert(e.entity_id, now);
+            ws.pickup_item(e.entity_id);
+            // One drop-log entry per drop, not per repeated request.
+            if (!_drop_logged_ids.contains(e.entity_id)) {
+                _drop_logged_ids.insert(e.entity_id);
+                Q_EMIT drop_logged(e.name.isEmpty() ? QStringLiteral("Eşya") : text::plain_line(e.name),
+                                   QStringLiteral("Yere Düşen"),
+                                   e.rarity.isEmpty() ? QStringLiteral("Normal") : text::plain_line(e.rarity),
+                                   QStringLiteral("Karakter"));
+            }
+        } else if (d <= WALK_REACH_M && d < nearest_d) {
+            nearest = &e;
+            nearest_d = d;
+        }
+    }
+
+    if (nearest && !current_target_id.value_or(0) && now - _last_loot_walk_ts >= LOOT_WALK_GAP_S) {
+        _last_loot_walk_ts = now;
+        const double tx = nearest->position.x;
+        const double tz = nearest->position.z;
+        _walk_to(tx, tz);
+    }
+    _process_inventory_loot_rules(now, st);
+}
+
+void BotEngine::_process_inventory_loot_rules(double now, const CharacterStats&) {
+    if (!page_loot) return;
+    if (now - _last_inv_rule_ts < RULE_PASS_GAP_S) return;
+
+    // Without a switch that could act, nothing below sends or changes
+    // anything: end before the scan.
+    const bool sell = page_loot->chk_sell_junk();
+    const bool store = page_loot->chk_auto_bank();
+    bool in_storage_range = false;
+    if (store) {
+        try {
+            in_storage_range = ws.check_storage_npc_distance().is_in_range;
+        } catch (...) {
+            in_storage_range = false;
+        }
+    }
+    if (!sell && !in_storage_range) return;
+
+    const bj::value* bag_v = json::get(ws.inventory, "bag");
+    if (!bag_v) return;
+    if (const bj::object* o = bag_v->if_object(); o && o->empty()) return;
+    if (const bj::array* a = bag_v->if_array(); a && a->empty()) return;
+
+    // Slots of the protection tab's potions; a negative value is automatic.
+    int protected_slots[3];
+    int n_protected = 0;
+    if (page_protect) {
+        const std::pair<int (ProtectionInputs::*)() const, const char*> sources[] = {
+            {&ProtectionInputs::spn_hp_slot, "hp"},
+            {&ProtectionInputs::spn_mp_slot, "mp"},
+            {&ProtectionInputs::spn_vigor_slot, "vigor"}};
+        // One scan of the bag's potions serves every automatic slot.
+        std::optional<PotionTable> potions;
+        for (const auto& [getter, kind] : sources) {
+            try {
+                int slot = (page_protect->*getter)();
+                if (slot < 0) {
+                    if (!potions) potions = ws.get_potions_in_bag();
+                    const std::optional<int> best =
+                        VavUvoWsClient::best_potion_slot(*potions, QString::fromLatin1(kind), -1, std::nullopt, {});
+                    if (!best) continue;
+                    slot = *best;
+                }
+                protected_slots[n_protected++] = slot;
+            } catch (...) {
+                // An unreadable slot protects nothing; the others still count.
+            }
+        }
+    }
+    const auto is_protected = [&](int slot) {
+        for (int i = 0; i < n_protected; ++i)
+            if (protected_slots[i] == slot) return true;
+        return false;
+    };
+
+    // Both shapes of the bag (a list by position, a record by its integer
+    // keys); entries that are not records are left out.
+    for (const auto& [slot, rec_p] : ws._iter_bag_items()) {
+        const bj::object& rec = *rec_p;
+        if (is_protected(slot)) continue;
+        if (now - _inv_slot_cooldown.value(slot, 0.0) < RULE_SLOT_GAP_S) continue;
+        const QString item_id = bag_item_id(json::first_non_empty(rec, {"itemId", "id", "code"}));
+        // The name only matters for an item without an id.
+        const QString name = item_id.isEmpty() ? qtext_of(json::get(rec, "name")).trimmed() : QString();
+        if (item_id.isEmpty() && name.isEmpty()) continue;
+
+        const bj::value* qty_v = json::first_present(rec, {"qty", "count", "amount"});
+        const std::optional<qint64> qty = bag_number(qty_v, 1);
+        const std::optional<qint64> plus = bag_number(json::get(rec, "plus"), 0);
+        if (!qty || !plus) {
+            ws.report_fault(QStringLiteral("loot_rules.bag_number"),
+                            QStringLiteral("Çanta eşyası atlandı: miktar veya artı değeri sayı değil (slot %1)")
+                                .arg(slot));
+            continue;
+        }
+
+        const LootRule rule = page_loot->get_item_rule(item_id.isEmpty() ? name : item_id);
+        if (sell && rule.sell) {
+            // A sealed item is neither sold nor stored.
+            if (VavUvoWsClient::is_seal_item(item_id, &rec)) continue;
+            _last_inv_rule_ts = now;
+            _inv_slot_cooldown.insert(slot, now);
+            ws.sell_inventory_item(slot, std::max<qint64>(1, *qty), item_id, *plus);
+            return;
+        }
+        if (in_storage_range && rule.store) {
+            _last_inv_rule_ts = now;
+            _inv_slot_cooldown.insert(slot, now);
+            ws.deposit_to_storage(slot, std::max<qint64>(1, *qty), std::nullopt, false, false);
+            return;
+        }
+    }
+}
+
+}  // namespace orvex

@@ -1,0 +1,224 @@
+// Return to town: the reasons, starting a return, following it to town and
+// the hand-over to the protection tab's town supply loop. Interface thread;
+// the hand-over timers run there too, with the engine as their context.
+
+#include <QTimer>
+#include <cmath>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr double TRIGGER_GAP_S = 1.5;
+// After a zone load the bag is not fully known until its whole update.
+constexpr double UNSYNCED_BAG_WAIT_S = 3.5;
+constexpr double RESEND_AFTER_S = 12.0;
+constexpr int MAX_REQUESTS = 3;
+// Hand-over delays at the normal 80 ms tick.
+constexpr int ARRIVAL_HANDOVER_MS = 900;
+constexpr int IN_TOWN_HANDOVER_MS = 500;
+constexpr int NORMAL_TICK_MS = 80;
+// A death return whose character is alive again outside town is dropped
+// after this long.
+constexpr double ALIVE_OUTSIDE_DROP_S = 10.0;
+
+QString num(qint64 v) { return QString::number(v); }
+
+}  // namespace
+
+std::optional<QString> BotEngine::_evaluate_town_return_reason(const CharacterStats&) const {
+    if (!page_protect) return std::nullopt;
+    const ProtectionInputs& p = *page_protect;
+
+    // The triggers in order; the first that holds wins.
+    if (p.chk_ret_hp_pot()) {
+        const qint64 n = ws.count_town_supply(QStringLiteral("hp"));
+        const int t = p.spn_ret_hp_pot();
+        if (n <= t) return QStringLiteral("HP İksiri azaldı (") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')';
+    }
+    if (p.chk_ret_mp_pot()) {
+        const qint64 n = ws.count_town_supply(QStringLiteral("mp"));
+        const int t = p.spn_ret_mp_pot();
+        if (n <= t) return QStringLiteral("MP İksiri azaldı (") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')';
+    }
+    if (p.chk_ret_pill()) {
+        const qint64 n = ws.count_town_supply(QStringLiteral("pill")) + ws.count_town_supply(QStringLiteral("purif_pill"));
+        const int t = p.spn_ret_pill();
+        if (n <= t) return QStringLiteral("Pill (Hap) azaldı (") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')';
+    }
+    if (p.chk_ret_bag()) {
+        const int n = ws.get_bag_free_slots();
+        const int t = p.spn_ret_bag_free();
+        if (n <= t)
+            return QStringLiteral("Çanta doldu (boş slot: ") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')';
+    }
+    if (p.chk_ret_dur()) {
+        const int t = p.spn_ret_dur_pct();
+        const auto [pct, name] = ws.get_min_equip_durability_pct();
+        if (pct <= double(t)) {
+            const QString shown = name && !name->isEmpty() ? text::plain_line(*name) : QStringLiteral("Ekipman");
+            // The percent rounded half to even.
+            return QStringLiteral("Ekipman dayanıklılığı düştü (") + shown + QStringLiteral(": %") +
+                   text::fixed(pct, 0) + QStringLiteral(" ≤ %") + num(t) + u')';
+        }
+    }
+    if (p.chk_ret_arrow()) {
+        QString ammo = p.cmb_buy_ammo();
+        if (ammo.isEmpty()) ammo = QStringLiteral("arrow_01");
+        const qint64 n = ws.count_town_supply(QStringLiteral("ammo"), ammo);
+        const int t = p.spn_ret_arrow();
+        if (n <= t) return QStringLiteral("Ok / Bolt azaldı (") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')';
+    }
+    if (p.chk_ret_pet_pot()) {
+        // An attack pet is out: its last state says active and not dead.
+        const bool pet_out = ws.gpet_state && json::truthy(json::get(*ws.gpet_state, "active")) &&
+                             !json::truthy(json::get(*ws.gpet_state, "dead"));
+        if (pet_out) {
+            if (p.chk_pet_hp() && ws.count_town_supply(QStringLiteral("pet_hp")) <= 0)
+                return QStringLiteral("Atak Peti HP İksiri bitti");
+            if (p.chk_pet_feed() && ws.count_town_supply(QStringLiteral("pet_hgp")) <= 0)
+                return QStringLiteral("Atak Peti HGP (Açlık) iksiri bitti");
+        }
+    }
+    return std::nullopt;
+}
+
+void BotEngine::_initiate_town_return(const QString& reason, double now, bool from_death) {
+    current_target_id.reset();
+    if (page_skills) {
+        try {
+            if (page_skills->_lure_running()) page_skills->stop_lure_loop();
+        } catch (...) {
+            // The lure loop's own failure does not hold the return.
+        }
+    }
+    if (main_win) {
+        const TrainingBounds b = _get_training_bounds();
+        main_win->set_saved_spot_before_town(b.cx, b.cz);
+        bool wish = true;
+        if (from_death && page_protect) wish = page_protect->chk_revive_return_spot();
+        main_win->set_returned_from_spot(wish);
+        main_win->set_resume_bot_after_town(wish);
+    }
+    QString method = QStringLiteral("auto");
+    if (page_protect) {
+        method = page_protect->cmb_ret_method();
+        if (method.isEmpty()) method = QStringLiteral("auto");
+    }
+    PendingTownReturn rec;
+    rec.reason = reason;
+    rec.from_death = from_death;
+    rec.started_at = now;
+    rec.last_send = now;
+    rec.attempts = 1;
+    rec.method = method;
+    _pending_town_return = rec;
+
+    // The map would otherwise keep leading the character along its last
+    // walk during the cast and after arrival.
+    if (page_radar) page_radar->clear_waypoints();
+
+    if (from_death) {
+        Q_EMIT log_signal(QStringLiteral("[💀 Şehir Dönüşü] ") + reason +
+                          QStringLiteral(" — şehirde yeniden doğuluyor..."));
+        ws.respawn_in_town();
+    } else {
+        Q_EMIT log_signal(QStringLiteral("[🏰 Şehir Dönüşü] Tetikleyici aktif: ") + reason +
+                          QStringLiteral(". Şehre dönülüyor..."));
+        ws.return_to_town(method);
+    }
+}
+
+bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st) {
+    if (!page_protect) return false;
+    if (ws._town_loop_running) return true;
+
+    // The hand-over delays shrink with the tick in accelerated runs.
+    const auto scaled = [this](int ms) { return std::max(1, ms * tick_interval_ms() / NORMAL_TICK_MS); };
+    const auto hand_over_later = [this](int ms) {
+        QTimer::singleShot(ms, this, [this] {
+            if (page_protect) page_protect->_on_start_town_loop(true);
+        });
+    };
+
+    if (_pending_town_return) {
+        PendingTownReturn& pend = *_pending_town_return;
+        const bool in_town = ws.is_in_town();
+        if (in_town && st.current_hp > 0) {
+            const QString reason = pend.reason;
+            _pending_town_return.reset();
+            Q_EMIT log_signal(QStringLiteral("[✅ Şehir Dönüşü] Şehre ulaşıldı (") + reason + QStringLiteral(")."));
+            const bool want_loop = page_protect->chk_auto_town_loop();
+            const bool offers = page_protect->offers_start_town_loop();
+            stop();
+            if (want_loop && offers)
+                hand_over_later(scaled(ARRIVAL_HANDOVER_MS));
+            else
+                Q_EMIT log_signal(QStringLiteral(
+                    "[🏰 Şehir Dönüşü] Otomatik şehir döngüsü kapalı — bot şehirde güvenle durduruldu."));
+            return true;
+        }
+        if (pend.from_death) {
+            // Revived outside town (a resurrection after the respawn request):
+            // give the arrival a short while, then go on hunting.
+            if (!in_town) {
+                if (!pend.alive_outside_since) pend.alive_outside_since = now;
+                if (now - *pend.alive_outside_since >= ALIVE_OUTSIDE_DROP_S) {
+                    _pending_town_return.reset();
+                    Q_EMIT log_signal(QStringLiteral(
+                        "[🏰 Şehir Dönüşü] Karakter şehir dışında dirildi — şehir dönüşü bırakıldı, normal "
+                        "kontrole dönülüyor."));
+                    return false;
+                }
+            }
+            return true;
+        }
+        if (now - pend.last_send >= RESEND_AFTER_S) {
+            if (pend.attempts < MAX_REQUESTS) {
+                ++pend.attempts;
+                pend.last_send = now;
+                Q_EMIT log_signal(QStringLiteral("[🔄 Şehir Dönüşü] Şehre dönüş tekrar deneniyor (") +
+                                  num(pend.attempts) + QStringLiteral("/3)..."));
+                ws.return_to_town(pend.method);
+            } else {
+                Q_EMIT log_signal(
+                    QStringLiteral("[!] Şehir Dönüşü: 3 denemede şehre ulaşılamadı, normal kontrole dönülüyor."));
+                _pending_town_return.reset();
+            }
+        }
+        return true;
+    }
+
+    if (now - _last_town_trigger_check < TRIGGER_GAP_S) return false;
+    _last_town_trigger_check = now;
+
+    if (main_win) {
+        const JobInputs* job = main_win->page_job();
+        if (job && job->_auto_caravan_running()) return false;
+    }
+    if (!ws._inv_full_synced && now - ws._zone_loaded_at < UNSYNCED_BAG_WAIT_S) return false;
+
+    const bool in_town = ws.is_in_town();
+    const std::optional<QString> reason = _evaluate_town_return_reason(st);
+    if (!reason) return false;
+
+    if (in_town) {
+        if (page_protect->chk_auto_town_loop() && page_protect->offers_start_town_loop()) {
+            Q_EMIT log_signal(QStringLiteral("[🏰 Şehir Döngüsü] Şehirdeyken eksik tespit edildi (") + *reason +
+                              QStringLiteral(") — doğrudan tedarik döngüsü başlatılıyor..."));
+            stop();
+            hand_over_later(scaled(IN_TOWN_HANDOVER_MS));
+            return true;
+        }
+        return false;
+    }
+    _initiate_town_return(*reason, now, false);
+    return true;
+}
+
+}  // namespace orvex

@@ -1,0 +1,264 @@
+// Loot pick-up and the bag rules: reach, walk reach, area margin, the
+// repeat and walk intervals, one drop-log entry per drop; the pass and slot
+// gaps, protected slots, the seal skip, quantities and both bag shapes.
+
+#include <gtest/gtest.h>
+
+#include "core/json/json_read.h"
+#include "core/world/qjson.h"
+#include "tests/bot/engine_fakes.h"
+#include "tests/bot/field_fixture.h"
+
+namespace orvex::test {
+namespace {
+
+namespace bj = boost::json;
+
+class Looting : public FieldFixture {
+protected:
+    Looting() {
+        EngineInputs in = inputs();
+        in.page_loot = &loot_fake;
+        engine->attach_ui(in);
+        QObject::connect(engine.get(), &BotEngine::drop_logged,
+                         [this](QString n, QString t, QString r, QString p) { drops.push_back({n, t, r, p}); });
+    }
+    Entity& drop(qint64 id, double dx, double dz = 0.0, const char* name = "", const char* rarity = "") {
+        Entity& e = mob(id, dx, dz, rarity, "drop", name);
+        return e;
+    }
+    void pass() { engine->_check_looting(ws().stats); }
+    // Ids of the pick-up requests sent since the last call.
+    std::vector<qint64> pickups() {
+        std::vector<qint64> ids;
+        for (const auto& f : frames_of_type(h.sent(), "loot.pickup")) ids.push_back(json::to_int(*json::get(f.data, "id")));
+        return ids;
+    }
+    FakeLoot loot_fake;
+    std::vector<std::vector<QString>> drops;
+};
+
+TEST_F(Looting, ReachWalkReachAndAreaMargin) {
+    // (offset of the drop from the character at the centre, picked up, walk target)
+    struct Case {
+        double dx;
+        bool picked;
+        bool walked;
+    } cases[] = {{4.0, true, false}, {4.1, false, true}, {22.0, false, true}, {22.1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        ws().entities.clear();
+        engine->_last_loot_walk_ts = 0.0;
+        drop(500, c.dx);
+        pass();
+        const auto sent = h.sent();
+        EXPECT_EQ(frames_of_type(sent, "loot.pickup").size(), c.picked ? 1u : 0u);
+        EXPECT_EQ(!frames_of_type(sent, "move.click").empty(), c.walked);
+        engine->_loot_attempted.clear();
+        ws()._pickup_cd.clear();
+    }
+    // Radius 30 + 5: a drop at 35 m from the centre counts, one at 35.1 m
+    // does not, even at the character's feet.
+    ws().entities.clear();
+    place(35.0, 0.0);
+    drop(501, 35.0);
+    pass();
+    EXPECT_EQ(pickups(), std::vector<qint64>{501});
+    ws().entities.clear();
+    place(35.1, 0.0);
+    drop(502, 35.1);
+    pass();
+    EXPECT_TRUE(pickups().empty());
+}
+
+TEST_F(Looting, RepeatIntervalAndOneLogEntryPerDrop) {
+    drop(600, 2.0, 0.0, "", "");
+    drop(601, 0.0, 3.0, "Kılıç", "rare");
+    pass();
+    EXPECT_EQ(pickups(), (std::vector<qint64>{600, 601}));
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(drops[0], (std::vector<QString>{"Eşya", "Yere Düşen", "Normal", "Karakter"}));
+    EXPECT_EQ(drops[1], (std::vector<QString>{"Kılıç", "Yere Düşen", "rare", "Karakter"}));
+    advance(1.0);
+    pass();
+    EXPECT_TRUE(pickups().empty());
+    advance(0.6);
+    pass();
+    // Asked again, but the drop log keeps one entry per drop.
+    EXPECT_EQ(pickups(), (std::vector<qint64>{600, 601}));
+    EXPECT_EQ(drops.size(), 2u);
+}
+
+TEST_F(Looting, WalksToTheNearestAtMostOncePerSecondAndNotWhileFighting) {
+    drop(700, 8.0);
+    drop(701, -8.0);  // same distance, later in the table
+    pass();
+    auto moves = frames_of_type(h.sent(), "move.click");
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_GT(json::to_float(*json::get(moves[0].data, "x")), CX);
+    advance(0.5);
+    pass();
+    EXPECT_TRUE(frames_of_type(h.sent(), "move.click").empty());
+    advance(0.6);
+    engine->current_target_id = 42;
+    drop(702, 1.0);
+    pass();
+    const auto sent = h.sent();
+    EXPECT_TRUE(frames_of_type(sent, "move.click").empty());
+    EXPECT_EQ(frames_of_type(sent, "loot.pickup").size(), 1u);  // within reach still asked
+}
+
+TEST_F(Looting, RefusedDropsOtherKindsAndNoLootTab) {
+    drop(800, 1.0);
+    loot_fake.refused.insert(800);
+    mob(801, 1.0);  // a monster
+    pass();
+    EXPECT_TRUE(h.sent().empty());
+    EXPECT_TRUE(drops.empty());
+    EngineInputs in = inputs();
+    in.page_loot = nullptr;
+    engine->attach_ui(in);
+    loot_fake.refused.clear();
+    loot_fake.values.chk_sell_junk = true;
+    bag(R"({"20":{"itemId":"junk","qty":1}})");
+    pass();
+    EXPECT_TRUE(h.sent().empty());
+}
+
+TEST_F(Looting, BookkeepingIsPrunedPastItsBound) {
+    for (qint64 id = 1; id <= 300; ++id) {
+        engine->_loot_attempted.insert(id, now() - 5.0);
+        engine->_drop_logged_ids.insert(id);
+    }
+    drop(5, 1.0);  // still in the table
+    pass();
+    EXPECT_EQ(engine->_loot_attempted.size(), 1);
+    EXPECT_TRUE(engine->_drop_logged_ids.contains(5));
+    EXPECT_EQ(engine->_drop_logged_ids.size(), 1);
+}
+
+// ---- Bag rules ------------------------------------------------------------------
+
+class BagRules : public Looting {
+protected:
+    BagRules() {
+        loot_fake.values.chk_sell_junk = true;
+        loot_fake.rules.insert(QStringLiteral("junk"), LootRule{true, true, false, true});
+        loot_fake.rules.insert(QStringLiteral("gem"), LootRule{true, true, true, false});
+        loot_fake.rules.insert(QStringLiteral("both"), LootRule{true, true, true, true});
+        protect.values.spn_hp_slot = 3;
+    }
+    void rules() { engine->_process_inventory_loot_rules(now(), ws().stats); }
+    // (slot, qty, item id, plus) of the sales sent since the last call.
+    std::vector<std::tuple<qint64, qint64, QString, qint64>> sales() {
+        std::vector<std::tuple<qint64, qint64, QString, qint64>> out;
+        for (const auto& f : frames_of_type(h.sent(), "inv.sell")) {
+            const bj::value& d = f.data;
+            out.emplace_back(json::to_int(*json::get(d, "bagSlot")), json::to_int(*json::get(d, "qty")),
+                             qtext_of(json::get(d, "itemId")), json::to_int(json::get(d, "plus"), 0));
+        }
+        return out;
+    }
+};
+
+TEST_F(BagRules, PassGapAndSlotGapInBagOrder) {
+    bag(R"({"20":{"itemId":"junk","qty":2},"21":{"itemId":"junk","count":5}})");
+    rules();
+    ASSERT_EQ(sales().size(), 1u);
+    EXPECT_EQ(engine->_inv_slot_cooldown.value(20), now());
+    advance(1.2);
+    rules();
+    EXPECT_TRUE(sales().empty());
+    advance(0.2);
+    rules();
+    const auto s = sales();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(std::get<0>(s[0]), 21);
+    EXPECT_EQ(std::get<1>(s[0]), 5);
+    // Slot 20 still holds its item, but waits out its 6 s.
+    advance(1.4);
+    rules();
+    EXPECT_TRUE(sales().empty());
+    advance(3.5);
+    rules();
+    EXPECT_EQ(sales().size(), 1u);
+}
+
+TEST_F(BagRules, QuantitiesNamesAndKeys) {
+    struct Case {
+        const char* bag;
+        qint64 slot, qty;
+        const char* id;
+    } cases[] = {
+        {R"({"12":{"itemId":"junk","qty":0}})", 12, 1, "junk"},
+        {R"({"12":{"itemId":"junk"}})", 12, 1, "junk"},
+        {R"({"12":{"itemId":"junk","count":5}})", 12, 5, "junk"},
+        {R"({"x":{"itemId":"junk"},"13":{"itemId":"junk","amount":"4"}})", 13, 4, "junk"},
+        // List shape: by position.
+        {R"([{"itemId":"gem"},{"id":"junk","qty":7}])", 1, 7, "junk"},
+        // Only a name: the rule by the name, the sale without an id.
+        {R"({"14":{"name":"junk"}})", 14, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bag);
+        engine->_last_inv_rule_ts = 0.0;
+        engine->_inv_slot_cooldown.clear();
+        bag(c.bag);
+        rules();
+        const auto s = sales();
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_EQ(std::get<0>(s[0]), c.slot);
+        EXPECT_EQ(std::get<1>(s[0]), c.qty);
+        EXPECT_EQ(std::get<2>(s[0]), QString::fromLatin1(c.id));
+    }
+}
+
+TEST_F(BagRules, ProtectedSealedUnreadableAndSwitches) {
+    // The HP slot is never sold; a sealed item is neither sold nor stored;
+    // an unreadable quantity skips its item (reported once) and the pass
+    // goes on to the next.
+    bag(R"({"3":{"itemId":"junk"},"4":{"itemId":"junk","seal":"sun"},"5":{"itemId":"junk","qty":"lots"},
+            "6":{"itemId":"junk","plus":"x"},"7":{"itemId":"junk","plus":2}})");
+    rules();
+    const auto s = sales();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(std::get<0>(s[0]), 7);
+    EXPECT_EQ(std::get<3>(s[0]), 2);
+    EXPECT_EQ(std::count_if(h.logs.begin(), h.logs.end(), [](const QString& l) { return l.contains("sayı değil"); }),
+              1);
+    // Both switches off: nothing, and no rule is even asked.
+    loot_fake.values.chk_sell_junk = false;
+    loot_fake.rule_asks.clear();
+    advance(10.0);
+    rules();
+    EXPECT_TRUE(h.sent().empty());
+    EXPECT_TRUE(loot_fake.rule_asks.empty());
+}
+
+TEST_F(BagRules, StoresOnlyAtAKeeperAndSellingWins) {
+    loot_fake.values.chk_sell_junk = false;
+    loot_fake.values.chk_auto_bank = true;
+    bag(R"({"30":{"itemId":"gem","qty":3}})");
+    rules();  // far from every storage keeper
+    EXPECT_TRUE(h.sent().empty());
+    const auto keeper = ws().get_nearest_storage_npc();
+    ws().stats.position = {keeper.x, 0.0, keeper.z};
+    h.fake_pauses();
+    rules();
+    ASSERT_TRUE(h.tasks_done());
+    const auto sent = h.sent();
+    EXPECT_FALSE(frames_of_type(sent, "exch.open").empty());
+    EXPECT_TRUE(frames_of_type(sent, "move.click").empty());  // never walks
+    EXPECT_TRUE(engine->_inv_slot_cooldown.contains(30));
+    // Ruled both ways with both switches on: sold, not stored.
+    loot_fake.values.chk_sell_junk = true;
+    engine->_last_inv_rule_ts = 0.0;
+    bag(R"({"31":{"itemId":"both"}})");
+    rules();
+    const auto sent2 = h.sent();
+    EXPECT_EQ(frames_of_type(sent2, "inv.sell").size(), 1u);
+    EXPECT_TRUE(frames_of_type(sent2, "exch.open").empty());
+}
+
+}  // namespace
+}  // namespace orvex::test
