@@ -17,6 +17,7 @@
 // event_ai_ctf.cpp, event_ai_overlays.cpp, event_ai_arena.cpp,
 // event_ai_survival.cpp.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringView>
@@ -191,6 +192,15 @@ private:
     // in table order.
     template <class Visit>
     void scan_monsters(double my_x, double my_z, bool boss_only, double max_dist, Visit&& visit) const;
+
+    // `_is_boss_or_unique`, kept per entity id while its texts stay.
+    bool boss_memo(const Entity& ent) const;
+    struct BossMemo {
+        QString name, rarity, type;
+        bool boss = false;
+        bool known = false;
+    };
+    mutable QHash<qint64, BossMemo> boss_memo_;
 
     // The moment of the current call (the engine's clock).
     double now_ = 0.0;

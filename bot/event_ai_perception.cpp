@@ -24,10 +24,12 @@ constexpr std::array<std::string_view, 13> kBossNames = {
     "unique", "boss",        "flame cow",     "tiger girl", "cerberus", "captain ivy", "uruchi",
     "isyutaru", "lord yarkan", "demon shaitan", "medusa",     "kalia",    "zealot"};
 
+// Kinds arrive lower-cased, so the exact compare usually decides; the
+// size test keeps the case-blind compare for the rare other spelling.
 template <std::size_t N>
 bool equals_any(QStringView s, const std::array<std::string_view, N>& words) {
     for (std::string_view w : words)
-        if (equals_ci(s, w)) return true;
+        if (s.size() == qsizetype(w.size()) && (s == latin1(w) || equals_ci(s, w))) return true;
     return false;
 }
 template <std::size_t N>
@@ -54,7 +56,14 @@ void add_name(QSet<QString>& set, const boost::json::object& rec, bool with_char
 
 }  // namespace
 
-double EventAIController::_dist(double x1, double z1, double x2, double z2) { return std::hypot(x1 - x2, z1 - z2); }
+double EventAIController::_dist(double x1, double z1, double x2, double z2) {
+    const double dx = x1 - x2;
+    const double dz = z1 - z2;
+    // World coordinates are far below the range where squaring overflows;
+    // hypot (several times slower) only guards the absurd case.
+    if (std::fabs(dx) < 1e150 && std::fabs(dz) < 1e150) return std::sqrt(dx * dx + dz * dz);
+    return std::hypot(dx, dz);
+}
 
 std::pair<double, double> EventAIController::_entity_pos(const Entity& ent) {
     return {ent.position.x, ent.position.z};
@@ -130,11 +139,29 @@ const std::vector<EventAIController::EnemyEntry>& EventAIController::_find_enemy
     return enemies_;
 }
 
+bool EventAIController::boss_memo(const Entity& ent) const {
+    // The word tests over name and rarity cost far more than the rest of a
+    // scan; a monster's texts rarely change, so the answer is kept per id
+    // until they do (comparing shared texts is a pointer test).
+    BossMemo& m = boss_memo_[ent.entity_id];
+    if (m.known && m.name == ent.name && m.rarity == ent.rarity && m.type == ent.entity_type) return m.boss;
+    const bool boss = _is_boss_or_unique(ent);
+    m = {ent.name, ent.rarity, ent.entity_type, boss, true};
+    // Ids of objects long gone are dropped now and then, so the memo stays
+    // near the size of the table (erasing moves entries: `m` is not used
+    // after this).
+    if (std::size_t(boss_memo_.size()) > 2 * ws.entities.size() + 64) {
+        for (auto it = boss_memo_.begin(); it != boss_memo_.end();)
+            it = ws.entities.contains(it.key()) ? std::next(it) : boss_memo_.erase(it);
+    }
+    return boss;
+}
+
 template <class Visit>
 void EventAIController::scan_monsters(double my_x, double my_z, bool boss_only, double max_dist, Visit&& visit) const {
     for (const auto& [id, ent] : ws.entities) {
         if (!_is_monster(ent) || !_is_alive_entity(ent)) continue;
-        const bool boss = _is_boss_or_unique(ent);
+        const bool boss = boss_memo(ent);
         if (boss_only && !boss) continue;
         const double d = _dist(my_x, my_z, ent.position.x, ent.position.z);
         if (!(d <= max_dist)) continue;
