@@ -87,6 +87,7 @@ QString EventAIController::_detect_mode() const {
 bool EventAIController::tick(EventAIHost& host, const EventAIConfig& cfg) {
     if (!cfg.enabled) return false;
     now_ = ws.now();
+    prune_facts();
 
     if (!is_event_active()) {
         if (_was_in_event) {

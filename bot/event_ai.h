@@ -25,6 +25,7 @@
 #include <boost/json/object.hpp>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -193,14 +194,27 @@ private:
     template <class Visit>
     void scan_monsters(double my_x, double my_z, bool boss_only, double max_dist, Visit&& visit) const;
 
-    // `_is_boss_or_unique`, kept per entity id while its texts stay.
-    bool boss_memo(const Entity& ent) const;
-    struct BossMemo {
-        QString name, rarity, type;
+    // The word tests of an entity's texts (boss or unique, and the object
+    // names the handlers look for), kept per entity id while its kind,
+    // name and rarity stay: they cost far more than the rest of a scan.
+    struct NameFacts {
+        QString type, name, rarity;  // held, so an unchanged text is the same buffer
         bool boss = false;
-        bool known = false;
+        bool tower = false;  // the name holds "tower"
+        bool box = false;    // "box", "storage" or "styria"
+        bool flag = false;   // "flag"
     };
-    mutable QHash<qint64, BossMemo> boss_memo_;
+    const NameFacts& facts(const Entity& ent) const;
+    // Drops the facts of ids no longer in the table, when they pile up.
+    void prune_facts();
+    mutable QHash<qint64, NameFacts> facts_;
+    // The ally names as built, and the raw names they were built from.
+    std::vector<std::string> ally_sources_;
+    std::vector<std::string> ally_scratch_;
+    bool allies_built_ = false;
+    // The ally set, rebuilt only when the own name, party or guild names
+    // changed since the last build.
+    const QSet<QString>& allies();
 
     // The moment of the current call (the engine's clock).
     double now_ = 0.0;

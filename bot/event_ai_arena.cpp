@@ -51,7 +51,7 @@ void EventAIController::_tick_tdefend(EventAIHost& host, const EventAIConfig& cf
     // team; one without a team only while the own team is unknown.
     const Entity* tower = nullptr;
     for (const auto& [id, ent] : ws.entities) {
-        if (!_is_alive_entity(ent) || _is_player(ent) || !contains_ci(ent.name, "tower")) continue;
+        if (!_is_alive_entity(ent) || _is_player(ent) || !facts(ent).tower) continue;
         const QStringView team = _get_entity_team(ent);
         if (my_team.isEmpty() || (!team.isEmpty() && !equals_ci(team, my_team))) {
             tower = &ent;

@@ -90,7 +90,7 @@ void EventAIController::_tick_ctf(EventAIHost& host, const EventAIConfig& cfg, c
         std::optional<Point> flag = pair_point(json::get(st, "flag_pos"));
         if (!flag)
             for (const auto& [id, ent] : ws.entities)
-                if (!_is_player(ent) && contains_ci(ent.name, "flag")) {
+                if (!_is_player(ent) && facts(ent).flag) {
                     flag = _entity_pos(ent);
                     break;
                 }

@@ -47,11 +47,18 @@ void fold_into(QString& buf, QStringView s) {
     for (qsizetype i = 0; i < s.size(); ++i) out[i] = s[i].toLower();
 }
 
-void add_name(QSet<QString>& set, const boost::json::object& rec, bool with_char_name) {
-    const boost::json::value* v = json::get(rec, "name");
-    if (json::is_empty(v) && with_char_name) v = json::get(rec, "charName");
-    const QString name = lower_text(v);
-    if (!name.isEmpty()) set.insert(name);
+// Calls `f` with the name value of each party member and each guild
+// member ("name", else "charName"); null when a record has none.
+template <class F>
+void for_each_member_name(const VavUvoWsClient& ws, F&& f) {
+    for (const auto& kv : ws.party_members)
+        if (const auto* rec = json::as_object(&kv.value())) f(json::get(*rec, "name"));
+    if (const auto* members = list_of(ws.guild_state, "members"))
+        for (const auto& m : *members)
+            if (const auto* rec = json::as_object(&m)) {
+                const boost::json::value* v = json::get(*rec, "name");
+                f(json::is_empty(v) ? json::get(*rec, "charName") : v);
+            }
 }
 
 }  // namespace
@@ -94,11 +101,9 @@ QStringView EventAIController::_get_entity_team(const Entity& ent) {
 QSet<QString> EventAIController::_my_guild_and_party_names() const {
     QSet<QString> names;
     if (const QString own = ws.char_name().trimmed().toLower(); !own.isEmpty()) names.insert(own);
-    for (const auto& kv : ws.party_members)
-        if (const auto* rec = json::as_object(&kv.value())) add_name(names, *rec, false);
-    if (const auto* members = list_of(ws.guild_state, "members"))
-        for (const auto& m : *members)
-            if (const auto* rec = json::as_object(&m)) add_name(names, *rec, true);
+    for_each_member_name(ws, [&names](const boost::json::value* v) {
+        if (QString name = lower_text(v); !name.isEmpty()) names.insert(std::move(name));
+    });
     return names;
 }
 
@@ -112,20 +117,23 @@ bool EventAIController::is_own_character(const Entity& ent) const {
 const std::vector<EventAIController::EnemyEntry>& EventAIController::_find_enemy_players(
     double my_x, double my_z, QStringView my_team, bool ignore_allies, double max_dist) {
     enemies_.clear();
-    if (ignore_allies) allies_ = _my_guild_and_party_names();
+    const QSet<QString>* allies = ignore_allies ? &this->allies() : nullptr;
+    if (allies && allies->isEmpty()) allies = nullptr;
     for (const auto& [id, ent] : ws.entities) {
         if (!_is_player(ent) || !_is_alive_entity(ent)) continue;
+        // The cheap tests first; each only passes players over, so the
+        // order does not change the result.
+        const double d = _dist(my_x, my_z, ent.position.x, ent.position.z);
+        if (!(d <= max_dist)) continue;
         if (is_own_character(ent)) continue;
-        if (ignore_allies && !allies_.isEmpty()) {
-            fold_into(name_buf_, ent.name);
-            if (!name_buf_.isEmpty() && allies_.contains(name_buf_)) continue;
-        }
         if (!my_team.isEmpty()) {
             const QStringView team = _get_entity_team(ent);
             if (!team.isEmpty() && equals_ci(team, my_team)) continue;
         }
-        const double d = _dist(my_x, my_z, ent.position.x, ent.position.z);
-        if (!(d <= max_dist)) continue;
+        if (allies) {
+            fold_into(name_buf_, ent.name);
+            if (!name_buf_.isEmpty() && allies->contains(name_buf_)) continue;
+        }
         // HP never reported reads as full, so the low-HP focus does not
         // pick an unknown first; a missing maximum reads as 100.
         double hp_pct = 100.0;
@@ -139,32 +147,58 @@ const std::vector<EventAIController::EnemyEntry>& EventAIController::_find_enemy
     return enemies_;
 }
 
-bool EventAIController::boss_memo(const Entity& ent) const {
-    // The word tests over name and rarity cost far more than the rest of a
-    // scan; a monster's texts rarely change, so the answer is kept per id
-    // until they do (comparing shared texts is a pointer test).
-    BossMemo& m = boss_memo_[ent.entity_id];
-    if (m.known && m.name == ent.name && m.rarity == ent.rarity && m.type == ent.entity_type) return m.boss;
-    const bool boss = _is_boss_or_unique(ent);
-    m = {ent.name, ent.rarity, ent.entity_type, boss, true};
-    // Ids of objects long gone are dropped now and then, so the memo stays
-    // near the size of the table (erasing moves entries: `m` is not used
-    // after this).
-    if (std::size_t(boss_memo_.size()) > 2 * ws.entities.size() + 64) {
-        for (auto it = boss_memo_.begin(); it != boss_memo_.end();)
-            it = ws.entities.contains(it.key()) ? std::next(it) : boss_memo_.erase(it);
+const EventAIController::NameFacts& EventAIController::facts(const Entity& ent) const {
+    NameFacts& f = facts_[ent.entity_id];
+    const auto same = [](const QString& kept, const QString& now) {
+        return kept.constData() == now.constData() ? kept.size() == now.size() : kept == now;
+    };
+    if (same(f.type, ent.entity_type) && same(f.name, ent.name) && same(f.rarity, ent.rarity) &&
+        !(f.type.isNull() && f.name.isNull()))
+        return f;
+    f.type = ent.entity_type;
+    f.name = ent.name;
+    f.rarity = ent.rarity;
+    f.boss = _is_boss_or_unique(ent);
+    f.tower = contains_ci(ent.name, "tower");
+    f.box = contains_ci(ent.name, "box") || contains_ci(ent.name, "storage") || contains_ci(ent.name, "styria");
+    f.flag = contains_ci(ent.name, "flag");
+    return f;
+}
+
+void EventAIController::prune_facts() {
+    if (std::size_t(facts_.size()) <= 2 * ws.entities.size() + 64) return;
+    for (auto it = facts_.begin(); it != facts_.end();)
+        it = ws.entities.contains(it.key()) ? std::next(it) : facts_.erase(it);
+}
+
+const QSet<QString>& EventAIController::allies() {
+    // The raw names, read without converting: most ticks find them as
+    // they were and keep the set.
+    ally_scratch_.clear();
+    const auto raw = [this](const boost::json::value* v) {
+        if (v && v->is_string()) ally_scratch_.emplace_back(v->get_string().data(), v->get_string().size());
+        else if (!json::is_empty(v)) ally_scratch_.push_back(json::text_of(v));
+        else ally_scratch_.emplace_back();
+    };
+    ally_scratch_.push_back(ws.stats.name.toStdString());
+    for_each_member_name(ws, raw);
+    if (!allies_built_ || ally_scratch_ != ally_sources_) {
+        allies_ = _my_guild_and_party_names();
+        std::swap(ally_sources_, ally_scratch_);
+        allies_built_ = true;
     }
-    return boss;
+    return allies_;
 }
 
 template <class Visit>
 void EventAIController::scan_monsters(double my_x, double my_z, bool boss_only, double max_dist, Visit&& visit) const {
+    // Distance before the word tests: those are the dearer part.
     for (const auto& [id, ent] : ws.entities) {
         if (!_is_monster(ent) || !_is_alive_entity(ent)) continue;
-        const bool boss = boss_memo(ent);
-        if (boss_only && !boss) continue;
         const double d = _dist(my_x, my_z, ent.position.x, ent.position.z);
         if (!(d <= max_dist)) continue;
+        const bool boss = facts(ent).boss;
+        if (boss_only && !boss) continue;
         visit(boss ? 0 : 1, d, ent);
     }
 }

@@ -18,10 +18,6 @@ constexpr double kSurvivalPlayerFloor = 50.0;
 constexpr double kSurvivalClose = 26.0;
 constexpr double kStyriaPlayerRadius = 70.0;
 
-bool is_box_name(QStringView name) {
-    return contains_ci(name, "box") || contains_ci(name, "storage") || contains_ci(name, "styria");
-}
-
 }  // namespace
 
 void EventAIController::_tick_survival(EventAIHost& host, const EventAIConfig& cfg, double my_x, double my_z) {
@@ -41,7 +37,7 @@ void EventAIController::_tick_styria_clash(EventAIHost& host, const EventAIConfi
                                            const QString& my_team) {
     if (cfg.styria_boxes) {
         for (const auto& [id, ent] : ws.entities)
-            if (_is_alive_entity(ent) && !_is_player(ent) && is_box_name(ent.name)) return _engage(host, ent);
+            if (_is_alive_entity(ent) && !_is_player(ent) && facts(ent).box) return _engage(host, ent);
         if (const auto* boxes = list_of(st, "styria_boxes"))
             for (const auto& b : *boxes)
                 if (const auto p = record_point(b)) return _walk_step(host, p->first, p->second);

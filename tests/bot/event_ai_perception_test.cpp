@@ -79,6 +79,12 @@ TEST_F(EventAIPerception, AlliesAreOwnNamePartyAndGuild) {
     player(3, 5, 0, nullptr, 100, "Stranger");
     EXPECT_EQ(enemy_ids({}), Ids{3});
     EXPECT_EQ(enemy_ids({}, false), (Ids{1, 2, 3}));
+    // The set follows the party and the roster from one search to the next.
+    ws().set_party(js(R"({"members": [{"charId": "p3", "name": "Stranger"}]})").as_object());
+    EXPECT_EQ(enemy_ids({}), Ids{1});
+    ws().guild_state["members"] = js("[]");
+    ws().stats.name = QStringLiteral("Mate");
+    EXPECT_EQ(enemy_ids({}), (Ids{2}));
 }
 
 TEST_F(EventAIPerception, EnemySearchOwnCharacterTeamAndRange) {
