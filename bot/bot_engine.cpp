@@ -32,6 +32,12 @@ BotEngine::BotEngine(VavUvoWsClient& client, EngineInputs inputs, QObject* paren
       tick_errors_(std::make_unique<TickErrorLog>([this](const QString& line) { Q_EMIT log_signal(line); },
                                                   [this] { return ws.now(); })) {
     attach_ui(inputs);
+    // ---- Event AI: the controller and its cape revive ----
+    event_ai = std::make_unique<EventAIController>(ws);
+    steps._tick_pvp_cape_revive = [this](double, const EventAIConfig& cfg) {
+        return event_ai && event_ai->_tick_pvp_cape_revive(cfg);
+    };
+    // ---- end of the event AI block ----
     steps._check_protection = [this](double now, const CharacterStats& st) { _check_protection(now, st); };
     steps._is_buffer_only_mode = [this] { return _is_buffer_only_mode(); };
     steps._check_combat_and_targeting = [this](double now, const CharacterStats& st) {
@@ -172,7 +178,8 @@ void BotEngine::_do_bot_tick() {
         });
         if (took_over) return;
     }
-    if (steps._tick_pvp_cape_revive) guarded("_tick_pvp_cape_revive", [&] { steps._tick_pvp_cape_revive(now); });
+    if (steps._tick_pvp_cape_revive)
+        guarded("_tick_pvp_cape_revive", [&] { steps._tick_pvp_cape_revive(now, ev_cfg); });
 
     // 5. Death: ends the tick even without a death handler.
     if (st.is_dead()) {

@@ -58,7 +58,7 @@ struct CharacterStats;
 struct TickSteps {
     // Step 4½: the event AI's PvP-cape revive, just before the death test;
     // its result does not end the tick.
-    std::function<bool(double now)> _tick_pvp_cape_revive;
+    std::function<bool(double now, const EventAIConfig& cfg)> _tick_pvp_cape_revive;
     // Step 5: called on every tick while the character is dead.
     std::function<void(double now)> _handle_character_death;
     // Step 7.

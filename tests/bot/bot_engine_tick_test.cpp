@@ -75,7 +75,7 @@ protected:
         engine->event_ai = std::move(ai);
         vitals(100, 100);
         TickSteps& s = engine->steps;
-        s._tick_pvp_cape_revive = [this](double t) { return note("_tick_pvp_cape_revive", t), true; };
+        s._tick_pvp_cape_revive = [this](double t, const EventAIConfig&) { return note("_tick_pvp_cape_revive", t), true; };
         s._handle_character_death = [this](double t) { note("_handle_character_death", t); };
         s._check_protection = [this](double t, const CharacterStats& st) { note("_check_protection", t, &st); };
         s._check_town_return_triggers = [this](double t, const CharacterStats& st) {

@@ -180,6 +180,33 @@ std::vector<SimGear> GameSimulator::gears() const {
     return out;
 }
 
+void GameSimulator::start_event(const SimEventSpec& spec) {
+    QMetaObject::invokeMethod(
+        server_, [this, spec] { server_->start_event(spec); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::open_event_gates() {
+    QMetaObject::invokeMethod(server_, [this] { server_->open_event_gates(); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::end_event() {
+    QMetaObject::invokeMethod(server_, [this] { server_->end_event(); }, Qt::BlockingQueuedConnection);
+}
+
+std::vector<SimEventArena> GameSimulator::arenas() const {
+    std::lock_guard lock(server_->records_mutex);
+    std::vector<SimEventArena> out;
+    for (const auto& [id, a] : server_->arenas) out.push_back(a);
+    return out;
+}
+
+std::vector<SimGear> GameSimulator::gears() const {
+    std::lock_guard lock(server_->records_mutex);
+    std::vector<SimGear> out;
+    for (const auto& [id, g] : server_->gears) out.push_back(g);
+    return out;
+}
+
 std::vector<SimHunt> GameSimulator::hunts() const {
     std::lock_guard lock(server_->records_mutex);
     std::vector<SimHunt> out;

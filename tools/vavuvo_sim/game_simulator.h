@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/net/game_endpoints.h"
+#include "tools/vavuvo_sim/sim_events.h"
 #include "tools/vavuvo_sim/sim_http.h"
 #include "tools/vavuvo_sim/sim_player.h"
 #include "tools/vavuvo_sim/sim_world.h"
@@ -153,6 +154,16 @@ public:
     // after `after_s` game seconds; an accepting "revive.respond" revives
     // in place.
     void offer_revive(const QString& from, double after_s);
+    // ---- Event areas (sim_events.h) ----
+    // Every character in the world enters the event: "zone.init" into its
+    // zone with its opponents, "event.transfer", a free flag.
+    void start_event(const SimEventSpec& spec);
+    // "event.transfer" with the gates open.
+    void open_event_gates();
+    // "event.end", then "zone.init" back into the town with its monsters.
+    void end_event();
+    // The characters' events (flag, captures, revives), by connection.
+    std::vector<SimEventArena> arenas() const;
     // The fights of the characters in the world (monsters, skills,
     // progress), by connection.
     std::vector<SimHunt> hunts() const;

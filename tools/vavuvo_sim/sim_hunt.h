@@ -24,8 +24,10 @@ namespace orvex::sim {
 struct SimMonsterSpec {
     qint64 id = 0;
     QString name = QStringLiteral("Mangyang");
-    QString kind = QStringLiteral("monster");  // "monster" or "unique"
+    QString kind = QStringLiteral("monster");  // "monster", "unique", or "player" for an opponent
     QString rarity;                            // "" for ordinary monsters
+    QString team;                              // an opponent's team or cape colour ("" none)
+    QString job;                               // an opponent's job word ("" none)
     double x = 0.0;
     double z = 0.0;
     qint64 hp = 320;

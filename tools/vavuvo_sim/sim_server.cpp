@@ -455,6 +455,11 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
     const int id = c.id;
     const SimContext ctx = context_for(c);
     SimTown& town = world_.town;
+    // The event's flag, revives and the cape revive.
+    if (SimEventRules::handle(c.arena, c.player, type, d, now(), ctx.send)) {
+        publish_player(c);
+        return;
+    }
     // Buffs, heals and cures on the character or its mate, and equipment
     // moves, before the fight's casts; both before the town's answers.
     if (buff_rules_.handle(c.player, c.hunt, c.gear, type, d, ctx.send)) {
@@ -494,6 +499,7 @@ void SimServer::publish_player(const Connection& c) {
     players[c.id] = c.player;
     hunts[c.id] = c.hunt;
     gears[c.id] = c.gear;
+    arenas[c.id] = c.arena;
 }
 
 void SimServer::forget_player(int connection_id) {
@@ -501,11 +507,17 @@ void SimServer::forget_player(int connection_id) {
     players.erase(connection_id);
     hunts.erase(connection_id);
     gears.erase(connection_id);
+    arenas.erase(connection_id);
 }
 
 void SimServer::world_step() {
     for (auto& [id, c] : connections_) {
         if (!c.in_world) continue;
+        if (c.arena.active) {
+            rules_.settle(c.player);
+            SimEventRules::tick(c.arena, c.player, now(), sender_for(id));
+            publish_player(c);
+        }
         bool busy = false;
         for (const auto& m : c.hunt.monsters) busy = busy || (m.alive && (m.chasing || m.spec.aggro_radius > 0.0));
         if (!busy) continue;
@@ -526,6 +538,30 @@ void SimServer::add_drop(const QString& item_id, double x, double z, qint64 owne
     for (auto& [id, c] : connections_) {
         if (!c.in_world) continue;
         hunt_rules_.add_drop(c.hunt, item_id, x, z, owner_id, sender_for(id));
+        publish_player(c);
+    }
+}
+
+void SimServer::start_event(const SimEventSpec& spec) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        c.arena = SimEventArena{};
+        c.arena.active = true;
+        c.arena.spec = spec;
+        c.arena.spec.my_team = spec.my_team.toLower();
+        c.hunt.monsters.clear();
+        for (const auto& o : spec.opponents) c.hunt.monsters.push_back(SimHuntRules::make(o));
+        ++c.player.walk_serial;
+        c.player.walking = false;
+        c.player.x = spec.x;
+        c.player.z = spec.z;
+        c.player.zone = spec.zone.toLower();
+        bj::object zone = world_.zone_init_for(c.character, c.player, spec.zone, spec.x, spec.z);
+        zone[bj::string_view(wire::kZoneEntities[0])] = SimEventRules::zone_entities(c.arena, c.hunt);
+        send_zone(c, zone);
+        const auto s = sender_for(id);
+        SimPlayerRules::set_vitals(c.player, c.player.hp, c.player.mp, s);
+        SimEventRules::announce(c.arena, s);
         publish_player(c);
     }
 }
@@ -552,6 +588,30 @@ void SimServer::offer_revive(const QString& from, double after_s) {
             send(conn, "revive.offer",
                  bj::object{{"offerId", to_json_string(conn.player.revive_offer_id)}, {"from", to_json_string(from)}});
         });
+    }
+}
+
+void SimServer::open_event_gates() {
+    for (auto& [id, c] : connections_)
+        if (c.in_world && c.arena.active) SimEventRules::open_gates(c.arena, sender_for(id));
+}
+
+void SimServer::end_event() {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world || !c.arena.active) continue;
+        send(c, "event.end", bj::object{{"eventId", to_json_string(c.arena.spec.event_id)}});
+        c.arena.active = false;
+        c.arena.carrying = false;
+        c.hunt.monsters.clear();
+        for (const auto& spec : world_.monsters) c.hunt.monsters.push_back(SimHuntRules::make(spec));
+        ++c.player.walk_serial;
+        c.player.walking = false;
+        c.player.x = world_.spawn.first;
+        c.player.z = world_.spawn.second;
+        c.player.zone = QStringLiteral("jangan");
+        send_zone(c, world_.zone_init_for(c.character, c.player, QStringLiteral("jangan"), c.player.x, c.player.z));
+        SimPlayerRules::set_vitals(c.player, c.player.hp, c.player.mp, sender_for(id));
+        publish_player(c);
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "tools/vavuvo_sim/sim_buffs.h"
+#include "tools/vavuvo_sim/sim_events.h"
 #include "tools/vavuvo_sim/sim_hunt.h"
 #include "tools/vavuvo_sim/sim_player.h"
 
@@ -75,6 +76,13 @@ public:
     // A party member reaches the dead character and offers a resurrection
     // `after_s` game seconds from now.
     void offer_revive(const QString& from, double after_s);
+    // Event areas (sim_events.h): every in-world character sent into the
+    // event, its gates opened, the event ended back into the town.
+    void start_event(const SimEventSpec& spec);
+    void open_event_gates();
+    void end_event();
+    // The characters' events, likewise.
+    std::map<int, SimEventArena> arenas;
 
 private:
     struct Connection {
@@ -86,6 +94,7 @@ private:
         SimPlayer player;  // the character's simulated state (sim_player.h)
         SimHunt hunt;      // its monsters and skills (sim_hunt.h)
         SimGear gear;      // its buffs, equipment and mate (sim_buffs.h)
+        SimEventArena arena;  // the event it is in (sim_events.h)
     };
     struct Ticket {
         QString account;

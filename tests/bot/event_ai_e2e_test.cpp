@@ -1,0 +1,272 @@
+// The engine with its event AI over the real socket against the loopback
+// simulator, on an accelerated clock shared by both: a capture-the-flag
+// event with locked gates, then a free flag taken and carried home; a
+// battle arena with a low-HP enemy, a team mate, a death and the in-event
+// revive after the respawn time; an event that ends and the hunt of the
+// training area again; a world unique before a nearer ordinary monster;
+// and a PvP-cape death revived in place.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "bot/bot_engine.h"
+#include "bot/engine_input_defaults.h"
+#include "core/async/task_wait.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/world/qjson.h"
+#include "tests/bot/engine_game_data.h"
+#include "tests/test_support.h"
+#include "tools/datagen/demo_places.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+
+namespace orvex::test {
+namespace {
+
+namespace bj = boost::json;
+using sim::GameSimulator;
+using sim::ScaledClock;
+using sim::SimConfig;
+using sim::SimEventSpec;
+using sim::SimFrameRecord;
+using sim::SimMonsterSpec;
+using sim::SimWorld;
+
+constexpr double K = 8.0;
+constexpr double CX = demo::JANGAN_TRAINING_FIELD.cx();
+constexpr double CZ = demo::JANGAN_TRAINING_FIELD.cz();
+
+Task<> scaled_pause(double seconds) { co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / K))); }
+
+SimMonsterSpec opponent(qint64 id, const char* kind, const char* name, double dx, double dz, qint64 hp,
+                        qint64 max_hp, const char* team = "") {
+    SimMonsterSpec m;
+    m.id = id;
+    m.kind = QString::fromUtf8(kind);
+    m.name = QString::fromUtf8(name);
+    m.team = QString::fromUtf8(team);
+    m.x = CX + dx;
+    m.z = CZ + dz;
+    m.hp = hp;
+    m.max_hp = max_hp;
+    m.damage = 10;
+    m.aggro_radius = 0.0;  // fights only when attacked
+    m.respawn_s = 1e6;
+    return m;
+}
+
+class EventAIFlow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { use_engine_game_data(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(QFileInfo(engine_asset_tree()).isDir());
+        SimWorld world = SimWorld::demo();
+        world.spawn = {CX, CZ};
+        // The training field: an ordinary monster close by, a world unique
+        // farther away.
+        world.monsters = {opponent(8101, "monster", "Mangyang", 5, 0, 320, 320),
+                          opponent(8102, "unique", "Tiger Girl", 40, 0, 50000, 50000)};
+        SimConfig config;
+        config.time_scale = K;
+        config.clock = clock;
+        config.assets = engine_asset_tree();
+        sim = std::make_unique<GameSimulator>(config, std::move(world));
+        ASSERT_TRUE(sim->listen());
+
+        net::WsSessionOptions opts;
+        opts.wall_now = clock;
+        opts.monotonic_now = clock;
+        ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default, opts);
+        ws->action_pause = &scaled_pause;
+        ws->on_log = [this](const QString& l) { client_logs << l; };
+        pages.skills.values.list_active_rotation = {{"normal_attack", "Düz Vuruş"}};
+        pages.training.values.spn_x = CX;
+        pages.training.values.spn_z = CZ;
+        pages.training.values.spn_range = 30;
+        engine = std::make_unique<BotEngine>(*ws, pages.inputs());
+        engine->set_tick_interval_ms(int(std::lround(80.0 / K)));
+        QObject::connect(engine.get(), &BotEngine::log_signal, [this](const QString& l) { lines << l; });
+        ws->on_target_lost = [this](std::optional<qint64> id) { engine->report_target_lost(id); };
+        motions.setInterval(int(std::lround(50.0 / K)));
+        QObject::connect(&motions, &QTimer::timeout, [this] { ws->tick_motions(); });
+        motions.start();
+
+        VavUvoApiClient api(sim->endpoints());
+        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
+        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
+        ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
+        ASSERT_TRUE(wait_until([&] { return ws->state.load() == BotState::IDLE && ws->stats.vitals_known; }, 15000));
+        sim->clear_records();
+    }
+    void TearDown() override {
+        motions.stop();
+        engine.reset();
+        ws.reset();
+        sim.reset();
+    }
+
+    // Lets `game_seconds` of game time pass with the event loop running.
+    void pass(double game_seconds) {
+        const double until = clock() + game_seconds;
+        wait_until([&] { return clock() >= until; }, int(game_seconds * 1000.0 / K) + 5000);
+    }
+    std::vector<SimFrameRecord> sent(const char* type) const { return sim->frames(QString::fromLatin1(type)); }
+    static qint64 target_of(const SimFrameRecord& f) { return json::to_int(json::get(json::get(f.message, "d"), "id"), 0); }
+    std::vector<qint64> attacked() const {
+        std::vector<qint64> out;
+        for (const auto& f : sent("combat.attack")) out.push_back(target_of(f));
+        return out;
+    }
+    sim::SimEventArena arena() const {
+        const auto a = sim->arenas();
+        return a.empty() ? sim::SimEventArena{} : a.back();
+    }
+    int client_lines_with(const char* text) const {
+        int n = 0;
+        for (const auto& l : client_logs) n += l.contains(QString::fromUtf8(text));
+        return n;
+    }
+    std::string dump() const { return (lines + client_logs).join('\n').toStdString(); }
+
+    ScaledClock clock{K};
+    std::unique_ptr<GameSimulator> sim;
+    std::unique_ptr<VavUvoWsClient> ws;
+    std::unique_ptr<BotEngine> engine;
+    DefaultTabPages pages;
+    QTimer motions;
+    QStringList lines;
+    QStringList client_logs;
+};
+
+TEST_F(EventAIFlow, CaptureTheFlagWaitsAtLockedGatesThenCarriesTheFlagHome) {
+    SimEventSpec spec;
+    spec.event_id = QStringLiteral("ctf");
+    spec.zone = QStringLiteral("sook_ctf");
+    spec.my_team = QStringLiteral("red");
+    spec.x = CX;
+    spec.z = CZ;
+    spec.gates_locked = true;
+    spec.bases = bj::array{bj::object{{"team", "blue"}, {"x", CX + 60}, {"z", CZ}},
+                           bj::object{{"team", "RED"}, {"x", CX - 20}, {"z", CZ + 5}}};
+    spec.flag = std::pair{CX + 25, CZ + 3};
+    spec.opponents = {opponent(9001, "player", "Bluebird", 8, 0, 900, 1000, "blue")};
+    engine->start();
+    sim->start_event(spec);
+    ASSERT_TRUE(wait_until([&] { return ws->zone_id == QLatin1String("sook_ctf"); }, 5000));
+    pass(10.0);
+    EXPECT_TRUE(attacked().empty()) << "no attack while the gates are locked";
+    EXPECT_TRUE(sent("move.click").empty());
+    const int gate_lines = client_lines_with("Kapılar kilitli");
+    EXPECT_GE(gate_lines, 1);
+    EXPECT_LE(gate_lines, 2) << "at most one line every 8 s";
+    EXPECT_EQ(client_lines_with("Etkinlik modu aktif (ctf)"), 1);
+
+    sim->open_event_gates();
+    ASSERT_TRUE(wait_until([&] { return arena().captures == 1; }, 30000)) << dump();
+    const auto a = arena();
+    EXPECT_EQ(a.flag_takes, 1);
+    EXPECT_FALSE(a.carrying);
+    EXPECT_GE(client_lines_with("Bayrak bizde"), 1);
+    // The take went out within reach of the flag and no sooner than 2 s
+    // after another.
+    const auto takes = sent("event.flag");
+    ASSERT_FALSE(takes.empty());
+    for (std::size_t i = 1; i < takes.size(); ++i) EXPECT_GE(takes[i].received_at - takes[i - 1].received_at, 2.0 - 0.05);
+    EXPECT_TRUE(wait_until([&] { return !json::truthy(json::get(ws->event_state, "my_carrying_flag")); }, 5000));
+}
+
+TEST_F(EventAIFlow, BattleArenaFocusesTheLowHpEnemyDiesAndRevivesAfterTheRespawnTime) {
+    SimEventSpec spec;
+    spec.event_id = QStringLiteral("battle_arena_score");
+    spec.zone = QStringLiteral("arena_score_8");
+    spec.my_team = QStringLiteral("red");
+    spec.x = CX;
+    spec.z = CZ;
+    spec.spawn_x = CX - 6;
+    spec.spawn_z = CZ - 6;
+    spec.respawn_sec = 6.0;
+    SimMonsterSpec weak = opponent(9102, "player", "Weakling", 12, 0, 300, 1000, "blue");
+    weak.damage = 5000;  // fights back hard: one hit kills the character
+    weak.hit_interval = 1.0;
+    spec.opponents = {opponent(9101, "player", "Healthy", 4, 0, 1000, 1000, "blue"), weak,
+                      opponent(9103, "player", "Mate", 2, 0, 100, 1000, "red")};
+    engine->start();
+    sim->start_event(spec);
+    ASSERT_TRUE(wait_until([&] { return arena().revives >= 1; }, 40000))
+        << dump() << "\nattacks " << attacked().size() << " refused " << arena().revives_refused << " hp "
+        << ws->stats.current_hp << " revive requests " << sent("event.revive").size();
+    const double revived_at = clock();
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const auto& f : sent("combat.attack"))
+                if (f.received_at > revived_at) return true;
+            return false;
+        },
+        20000))
+        << "the character fights again after its revive";
+
+    const auto targets = attacked();
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets.front(), 9102) << "the low-HP enemy within 28 m first";
+    for (qint64 t : targets) EXPECT_NE(t, 9103) << "never a team mate";
+    const auto a = arena();
+    EXPECT_GE(a.revives_refused, 1) << "a revive before the respawn time is refused";
+    const auto revives = sent("event.revive");
+    ASSERT_GE(revives.size(), 2u);
+    for (std::size_t i = 1; i < revives.size(); ++i)
+        EXPECT_GE(revives[i].received_at - revives[i - 1].received_at, 6.0 - 0.05);
+}
+
+TEST_F(EventAIFlow, TheEventEndsWithOneLineAndTheTrainingAreaIsHuntedAgain) {
+    pages.events.values.world_unique_focus = false;
+    SimEventSpec spec;
+    spec.event_id = QStringLiteral("odd_fair");
+    spec.zone = QStringLiteral("fair_ground");
+    spec.x = CX;
+    spec.z = CZ;
+    engine->start();
+    sim->start_event(spec);
+    ASSERT_TRUE(wait_until([&] { return client_lines_with("Etkinlik modu aktif (generic)") == 1; }, 5000)) << dump();
+    pass(2.0);
+    EXPECT_TRUE(attacked().empty());
+    sim->end_event();
+    ASSERT_TRUE(wait_until([&] { return !attacked().empty(); }, 20000)) << dump();
+    EXPECT_EQ(attacked().front(), 8101);
+    EXPECT_EQ(client_lines_with("Etkinlik sona erdi"), 1);
+}
+
+TEST_F(EventAIFlow, AWorldUniqueIsAttackedBeforeANearerMonster) {
+    engine->start();
+    ASSERT_TRUE(wait_until([&] { return !attacked().empty(); }, 20000)) << dump();
+    EXPECT_EQ(attacked().front(), 8102);
+}
+
+TEST_F(EventAIFlow, APvpCapeDeathIsRevivedInPlace) {
+    pages.events.values.world_unique_focus = false;
+    pages.events.values.pvp_auto_revive = true;
+    ws->set_pvp_cape(true, QStringLiteral("red"));
+    ASSERT_TRUE(wait_until([&] { return json::truthy(json::get(ws->event_state, "pvp_cape_on")); }, 5000));
+    engine->start();
+    pass(1.0);
+    const auto before = sim->players().back();
+    sim->set_vitals(0, 100);
+    ASSERT_TRUE(wait_until([&] { return arena().cape_revives == 1; }, 10000)) << dump();
+    ASSERT_TRUE(wait_until([&] { return ws->stats.current_hp > 0; }, 5000));
+    const auto after = sim->players().back();
+    EXPECT_NEAR(after.x, before.x, 3.0) << "in place, not in town";
+    EXPECT_NEAR(after.z, before.z, 3.0);
+    for (const auto& f : sent("pvp.cape.revive"))
+        EXPECT_EQ(qtext_of(json::get(json::get(f.message, "d"), "mode")), QStringLiteral("here"));
+}
+
+}  // namespace
+}  // namespace orvex::test
