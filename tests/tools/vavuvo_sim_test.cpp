@@ -111,6 +111,8 @@ TEST_F(SimGameTest, CharacterCreationFollowsTheGamesRules) {
     fresh.login(QStringLiteral("yeni"), QStringLiteral("yeni"));
     EXPECT_TRUE(fresh.get_characters().empty());
     CharacterCreateRequest req;
+    req.name = QStringLiteral("KAAN");  // another account's character
+    EXPECT_THROW(fresh.create_character(req), net::ApiError);
     req.name = QStringLiteral("Yeni1");
     const bj::object created = fresh.create_character(req);
     ASSERT_EQ(fresh.get_characters().size(), 1u);

@@ -254,9 +254,11 @@ SimHttpReply SimServer::on_create(const SimHttpRequest& req) {
     if (name.size() < 3 || name.size() > 16 || !letters_digits || all_digits)
         return json_reply(400, bj::object{{k(keys::ERR), "bad_name"}});
     SimAccount* acc = world_.find_account(account);
-    for (const auto& c : acc->characters)
-        if (to_qstring(json::text_of(json::get(c, "name"))).compare(name, Qt::CaseInsensitive) == 0)
-            return json_reply(409, bj::object{{k(keys::ERR), "name_taken"}});
+    // Names are unique in the whole world, not per account.
+    for (const SimAccount& other : world_.accounts)
+        for (const auto& c : other.characters)
+            if (to_qstring(json::text_of(json::get(c, "name"))).compare(name, Qt::CaseInsensitive) == 0)
+                return json_reply(409, bj::object{{k(keys::ERR), "name_taken"}});
     if (acc->characters.size() >= std::size_t(SimAccount::MAX_CHARACTERS))
         return json_reply(400, bj::object{{k(keys::ERR), "max_characters"}});
     bj::object rec{{"id", ++next_char_id_},

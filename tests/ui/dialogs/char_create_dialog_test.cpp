@@ -388,3 +388,31 @@ TEST_F(CharCreateDialogTest, DestroyedWhileBusyDropsTheAnswer) {
     QCoreApplication::processEvents();
     EXPECT_EQ(creates().size(), 1u);  // the worker ran to its end; nothing reached a dialog
 }
+
+// A new account's way to its first character: a taken name, an inactive
+// look, then a character that is listed and can enter the world.
+TEST_F(CharCreateDialogTest, ANewAccountsFirstCharacter) {
+    auto fresh = std::make_shared<VavUvoApiClient>(sim.endpoints());
+    fresh->login(QStringLiteral("yeni"), QStringLiteral("yeni"));
+    ASSERT_TRUE(fresh->get_characters().empty());
+    CharacterCreateDialog d(fresh, 0);
+    d._on_next();
+    d._on_next();
+    const auto attempt = [&](const char* name) {
+        d.txt_char_name->setText(QString::fromUtf8(name));
+        d._on_create_clicked();
+        EXPECT_TRUE(wait_until([&] { return !d._busy; })) << name;
+    };
+    attempt("ayla");  // the demo account's character
+    EXPECT_EQ(d.lbl_status->text(), "❌ name_taken: 'ayla' ismi zaten kullanılıyor.");
+    sim.script(sim::GameSimulator::route_create(), sim_reply(400, R"({"error": "bad_style"})"));
+    attempt("Ilk1");
+    EXPECT_TRUE(d.lbl_status->text().startsWith("❌ bad_style: "));
+    attempt("Ilk1");
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    const QString id = QString::fromStdString(json::text_of(json::get(*d.created_character, "id")));
+    ASSERT_EQ(fresh->get_characters().size(), 1u);
+    EXPECT_EQ(json::text_of(json::get(fresh->get_characters()[0].as_object(), "id")), id.toStdString());
+    EXPECT_FALSE(json::is_empty(json::get(fresh->enter_character(id, 3), "ticket")));
+    EXPECT_EQ(creates().size(), 3u);
+}
