@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QListWidgetItem>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalBlocker>
@@ -230,11 +231,17 @@ void CharacterSelectDialog::_on_enter_clicked() {
 
 void CharacterSelectDialog::_on_open_create_wizard() {
     if (_busy) return;
-    CharacterCreateDialog wizard(api, int(characters.size()), this);
-    wizard.set_worker_pool(pool_);
-    const int result = wizard.exec();
-    if (result == QDialog::Accepted && wizard.created_character && !wizard.created_character->empty()) {
-        selected_character = *wizard.created_character;
+    // On the heap and watched: the modal run spins the event loop, and a
+    // parent closing meanwhile deletes the wizard (or this dialog) with it.
+    QPointer<CharacterSelectDialog> self(this);
+    QPointer<CharacterCreateDialog> wizard = new CharacterCreateDialog(api, int(characters.size()), this);
+    wizard->set_worker_pool(pool_);
+    const int result = wizard->exec();
+    if (!self || !wizard) return;
+    std::optional<bj::object> created = wizard->created_character;
+    delete wizard.data();
+    if (result == QDialog::Accepted && created && !created->empty()) {
+        selected_character = std::move(*created);
         accept();
     }
 }
