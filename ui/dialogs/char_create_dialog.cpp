@@ -15,11 +15,10 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <exception>
 
-#include "core/async/task_wait.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
+#include "core/session/character_creation_call.h"
 #include "ui/dialogs/char_dialog_style.h"
 #include "ui/dialogs/char_select_dialog.h"
 
@@ -75,11 +74,6 @@ void fill_factor_combo(QComboBox* box, const CharCreateCatalog& catalog, const c
     for (std::size_t i = 0; i < values.size(); ++i)
         box->addItem(factor_item_text(int(i), values[i], labels), QVariant(values[i]));
     box->setCurrentIndex(std::min(2, box->count() - 1));
-}
-
-QString data_text(const QComboBox* box, const char* dflt) {
-    const QString t = box->currentData().toString();
-    return t.isEmpty() ? QString::fromLatin1(dflt) : t;
 }
 
 double data_factor(const QComboBox* box) {
@@ -312,7 +306,7 @@ void CharacterCreateDialog::_refresh_step3_portraits() {
     }
     _preset_buttons.clear();
     _selected_preset.reset();
-    const QString gender = data_text(cmb_gender, "male");
+    const QString gender = combo_data_text(cmb_gender, "male");
     const std::vector<CharPreset> presets = get_shipped_presets(catalog, _selected_race, gender);
     // The previous group holds no button any more; one group at a time.
     delete _portrait_group;
@@ -419,8 +413,8 @@ void CharacterCreateDialog::_on_create_clicked() {
     req.name = name;
     req.style = catalog_text(json::get(*_selected_preset, "key"));
     req.weapon = weapon_pair.size() == 2 && !weapon_pair[0].isEmpty() ? weapon_pair[0] : QStringLiteral("sword");
-    req.armor_class = data_text(cmb_armor, "heavy");
-    req.gender = data_text(cmb_gender, "male");
+    req.armor_class = combo_data_text(cmb_armor, "heavy");
+    req.gender = combo_data_text(cmb_gender, "male");
     req.height = data_factor(cmb_height);
     req.body = data_factor(cmb_body);
     req.race = _selected_race;
@@ -440,18 +434,8 @@ void CharacterCreateDialog::_on_create_clicked() {
 
 Task<> CharacterCreateDialog::create_task(CharacterCreateRequest request) {
     QThreadPool* pool = pool_ ? pool_ : QThreadPool::globalInstance();
-    // The worker holds copies only: the shared client and the request.
-    auto job = on_worker(*pool, [client = api, request] { return client->create_character(request); });
-    bool ok = false;
-    bj::object created;
-    QString err;
-    try {
-        created = creation_result_record(co_await job, request.name);
-        ok = true;
-    } catch (const std::exception& e) {
-        err = QString::fromUtf8(e.what());
-    }
-    _on_create_finished(ok, created, err);
+    const CreationOutcome r = co_await create_character_on_worker(pool, api, std::move(request));
+    _on_create_finished(r.ok, r.created, r.err);
 }
 
 void CharacterCreateDialog::_on_create_finished(bool ok, const bj::object& created, const QString& err) {

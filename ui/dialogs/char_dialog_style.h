@@ -1,9 +1,13 @@
 #pragma once
 
-// The style sheet both character dialogs apply to themselves. Its rules are
-// keyed by object names the dialogs' layout code sets: frames `card` and
-// `subPanel`, labels `title` and `caption`, buttons `primaryBtn` and
-// `accentBtn` (their disabled looks included).
+// What both character dialogs share: the style sheet they apply to
+// themselves (its rules are keyed by object names the layout code sets:
+// frames `card` and `subPanel`, labels `title` and `caption`, buttons
+// `primaryBtn` and `accentBtn`, their disabled looks included), the busy
+// close text, and how a choice box is read.
+
+#include <QComboBox>
+#include <QString>
 
 namespace orvex {
 
@@ -33,5 +37,12 @@ inline constexpr const char* DIALOG_BASE_QSS =
 // The text a character dialog shows while a close waits for the answer of
 // the request in flight.
 inline constexpr const char* DIALOG_BUSY_CLOSE_TEXT = "⏳ İşlem sürüyor, lütfen bekleyin...";
+
+// A choice box's current item data as text; `dflt` when the box has no
+// current item or its data is empty.
+inline QString combo_data_text(const QComboBox* box, const char* dflt) {
+    const QString t = box->currentData().toString();
+    return t.isEmpty() ? QString::fromLatin1(dflt) : t;
+}
 
 }  // namespace orvex

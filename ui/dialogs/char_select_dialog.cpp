@@ -14,12 +14,11 @@
 #include <QSignalBlocker>
 #include <QThreadPool>
 #include <QVBoxLayout>
-#include <exception>
 
-#include "core/async/task_wait.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_metatype.h"
 #include "core/json/json_read.h"
+#include "core/session/character_creation_call.h"
 #include "core/text.h"
 #include "ui/dialogs/char_create_dialog.h"
 #include "ui/dialogs/char_dialog_style.h"
@@ -247,8 +246,7 @@ void CharacterSelectDialog::_on_open_create_wizard() {
 }
 
 void CharacterSelectDialog::_refresh_ac_weapons() {
-    QString race = cmb_ac_race->currentData().toString();
-    if (race.isEmpty()) race = QStringLiteral("chinese");
+    const QString race = combo_data_text(cmb_ac_race, "chinese");
     {
         const QSignalBlocker block(cmb_ac_weapon);
         cmb_ac_weapon->clear();
@@ -258,8 +256,7 @@ void CharacterSelectDialog::_refresh_ac_weapons() {
 }
 
 void CharacterSelectDialog::_refresh_ac_armors() {
-    QString race = cmb_ac_race->currentData().toString();
-    if (race.isEmpty()) race = QStringLiteral("chinese");
+    const QString race = combo_data_text(cmb_ac_race, "chinese");
     const QString weapon = cmb_ac_weapon->currentData().toString();
     cmb_ac_armor->clear();
     for (const auto& [cls, label] : get_compatible_armors(catalog, race, weapon)) cmb_ac_armor->addItem(label, cls);
@@ -276,14 +273,10 @@ void CharacterSelectDialog::reject() {
 
 void CharacterSelectDialog::_on_auto_create() {
     if (_busy || characters.size() >= std::size_t(MAX_CHAR_SLOTS)) return;
-    const auto pick = [](const QComboBox* box, const char* dflt) {
-        const QString t = box->currentData().toString();
-        return t.isEmpty() ? QString::fromLatin1(dflt) : t;
-    };
-    const QString race = pick(cmb_ac_race, "chinese");
-    const QString gender = pick(cmb_ac_gender, "male");
-    const QString weapon = pick(cmb_ac_weapon, "sword");
-    const QString armor = pick(cmb_ac_armor, "heavy");
+    const QString race = combo_data_text(cmb_ac_race, "chinese");
+    const QString gender = combo_data_text(cmb_ac_gender, "male");
+    const QString weapon = combo_data_text(cmb_ac_weapon, "sword");
+    const QString armor = combo_data_text(cmb_ac_armor, "heavy");
     std::vector<CharPreset> presets = get_shipped_presets(catalog, race, gender);
     if (presets.empty()) {
         lbl_auto_status->setText(QStringLiteral("❌ Bu ırk/cinsiyet için aktif model bulunamadı."));
@@ -325,14 +318,12 @@ Task<> CharacterSelectDialog::auto_create_task(QString race, QString gender, QSt
         req.body = 1.0;
         req.race = race;
         req.gender = gender;
-        auto job = on_worker(*pool, [client = api, req] { return client->create_character(req); });
-        try {
-            const bj::object created = creation_result_record(co_await job, cand_name);
-            _on_auto_done(true, created, {});
+        const CreationOutcome r = co_await create_character_on_worker(pool, api, std::move(req));
+        if (r.ok) {
+            _on_auto_done(true, r.created, {});
             co_return;
-        } catch (const std::exception& e) {
-            last_err = QString::fromUtf8(e.what());
         }
+        last_err = r.err;
         if (!last_err.contains(u"name_taken") && !last_err.contains(u"bad_name")) {
             _on_auto_done(false, {}, last_err);
             co_return;
