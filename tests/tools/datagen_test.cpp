@@ -8,10 +8,15 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <boost/json.hpp>
+#include <algorithm>
 #include <map>
 
+#include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
+#include "core/json/json_read.h"
+#include "core/session/char_create_catalog.h"
 #include "tests/test_support.h"
+#include "tools/datagen/char_looks.h"
 #include "tools/datagen/datagen.h"
 
 using namespace orvex;
@@ -97,4 +102,42 @@ TEST(DataGenerator, ChatTemplatesAndTheItemsTheRulesAreTestedWith) {
     EXPECT_TRUE(items.contains("scroll_camel01"));                                 // mount by keyword
     for (const char* id : {"gift_lucky_box", "gold_amount_pouch", "bullet_pack_01"})
         EXPECT_NE(items.at(id).at("type").as_string(), "mount") << id;
+}
+
+TEST(DataGenerator, CharacterCatalogueOffersEveryRaceAndGender) {
+    QTemporaryDir root;
+    datagen::write_asset_tree(root.path());
+    set_user_dir_override(root.path());
+    reload_assets();
+    const CharCreateCatalog c = load_char_create_catalog();
+    ASSERT_TRUE(c.contains("weapons"));  // the file, not the fallback
+    int shipped = 0;
+    for (const char* race : {"chinese", "european"}) {
+        for (const char* gender : {"male", "female"}) {
+            const auto looks = get_shipped_presets(c, race, gender);
+            ASSERT_FALSE(looks.empty()) << race << "/" << gender;
+            for (const auto& look : looks) {
+                EXPECT_TRUE(look.at("shipped").as_bool());
+                const std::string key = json::text_of(json::get(look, "key"));
+                EXPECT_TRUE(datagen::is_shipped_look(key, race, gender)) << key;
+                EXPECT_TRUE(QFile::exists(root.filePath(QString::fromStdString("data/portraits/" + key + ".png"))));
+                ++shipped;
+            }
+        }
+        EXPECT_FALSE(get_compatible_armors(c, race, "").empty());
+        const auto weapons = catalog_weapons(c, race);
+        EXPECT_GE(weapons.size(), 5u);
+        EXPECT_TRUE(std::any_of(weapons.begin(), weapons.end(), [](const CatalogWeapon& w) {
+            return w.description.count(u'\n') == 1;
+        })) << race;
+    }
+    EXPECT_EQ(shipped, int(std::size(datagen::SHIPPED_LOOKS)));
+    int unshipped = 0;
+    for (const auto& p : c.at("presets").as_array())
+        if (p.is_object() && json::get(p.as_object(), "shipped") && !p.as_object().at("shipped").as_bool()) ++unshipped;
+    EXPECT_GE(unshipped, 1);
+    EXPECT_EQ(catalog_factors(c, "heights", {}).size(), 5u);
+    EXPECT_EQ(catalog_factors(c, "bodies", {}).size(), 5u);
+    set_user_dir_override({});
+    reload_assets();
 }

@@ -79,6 +79,47 @@ TEST_F(SimGameTest, AccountsTokensAndCharacters) {
     EXPECT_THROW(api->enter_character(QStringLiteral("999"), 2), net::ApiError);
 }
 
+TEST_F(SimGameTest, CharacterCreationFollowsTheGamesRules) {
+    api->login(QStringLiteral("demo"), QStringLiteral("demo"));
+    const auto refusal = [&](const char* name) -> std::string {
+        CharacterCreateRequest req;
+        req.name = QString::fromUtf8(name);
+        try {
+            api->create_character(req);
+        } catch (const net::ApiError& e) {
+            return std::string(e.what()).substr(0, std::string(e.what()).find(':'));
+        }
+        return {};
+    };
+    struct Case {
+        const char* name;
+        const char* want;  // the refusal's code word, "" when created
+    };
+    const Case cases[] = {
+        {"Ab", "bad_name"},    {"ab_cd", "bad_name"}, {"ab cd", "bad_name"}, {"Çelik", "bad_name"},
+        {"12345", "bad_name"}, {"abcdefghijklmnopq", "bad_name"},
+        {"aYLA", "name_taken"},  // taken, whatever the case
+        {"Deniz7", ""},        {"abcdefghijklmno6", ""}, {"Cem", ""},
+        {"Ekin", "max_characters"},  // the sixth character of an account
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.name), c.want) << c.name;
+    EXPECT_EQ(api->get_characters().size(), 5u);
+
+    // The second demo account starts without characters; what it creates
+    // is listed and can enter the world.
+    VavUvoApiClient fresh(sim.endpoints());
+    fresh.login(QStringLiteral("yeni"), QStringLiteral("yeni"));
+    EXPECT_TRUE(fresh.get_characters().empty());
+    CharacterCreateRequest req;
+    req.name = QStringLiteral("KAAN");  // another account's character
+    EXPECT_THROW(fresh.create_character(req), net::ApiError);
+    req.name = QStringLiteral("Yeni1");
+    const bj::object created = fresh.create_character(req);
+    ASSERT_EQ(fresh.get_characters().size(), 1u);
+    const bj::object ticket = fresh.enter_character(QString::fromStdString(json::text_of(json::get(created, "id"))), 3);
+    EXPECT_FALSE(json::is_empty(json::get(ticket, "ticket")));
+}
+
 TEST_F(SimGameTest, MinimumBuildIsEnforced) {
     SimConfig cfg;
     cfg.min_build = QStringLiteral("2027.01.01");

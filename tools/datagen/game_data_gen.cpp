@@ -11,6 +11,7 @@
 #include "core/atomic_file.h"
 #include "core/errors.h"
 #include "core/json/json_writer.h"
+#include "tools/datagen/char_looks.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/datagen/images.h"
 #include "tools/datagen/supply_data.h"
@@ -463,24 +464,69 @@ void write_tables(TreeWriter& w) {
                      bj::object{{"id", "tp_donwhang"}, {"name", "Donwhang"}, {"zone", "donwhang"},
                                 {"x", demo::TELEPORTERS[1].x}, {"z", demo::TELEPORTERS[1].z},
                                 {"targets", strs({"tp_jangan"})}}});
+    // The creation catalogue: looks per race and gender (the active ones
+    // from SHIPPED_LOOKS, one inactive), starting armours and weapons per
+    // race, height and body steps. The odd records (a key with blanks and a
+    // word for its object id, a text and a null object id, a look without
+    // key, an element that is no look) stay for the readers' tests.
+    const auto look = [](bj::object rec, const char* race, const char* gender) {
+        rec["race"] = race;
+        rec["gender"] = gender;
+        const std::string key(rec.contains("key") ? std::string_view(rec.at("key").as_string()) : std::string_view());
+        rec["shipped"] = is_shipped_look(key, race, gender);
+        return rec;
+    };
+    const auto entry = [](const char* id, const char* label, const char* description = nullptr) {
+        bj::array e{id, label, ""};
+        if (description) e.push_back(description);
+        return e;
+    };
     w.json("char_presets.json",
-           bj::object{{"presets",
-                       bj::array{
-                           bj::object{{"key", "chinaman_adventurer"}, {"code", "CH_MAN_ADV"}, {"icon", "char_ch_man1"},
-                                      {"refObjId", 1907}, {"name", "Adventurer"}, {"kind", "chinese"}},
-                           bj::object{{"key", "chinawoman_adventurer"}, {"code", "CH_WOMAN_ADV"}, {"icon", "char_ch_woman1"},
-                                      {"refObjId", "1920"}, {"name", "Adventurer"}, {"kind", "chinese"}},
-                           bj::object{{"key", "europeman_knight"}, {"code", "EU_MAN_KNIGHT"}, {"icon", "char_eu_man6"},
-                                      {"refObjId", 14875}, {"name", "Knight"}, {"kind", "european"}},
-                           bj::object{{"key", "europewoman_adventurer"}, {"code", "EU_WOMAN_ADV"},
-                                      {"icon", "char_eu_woman9"}, {"refObjId", 14888}, {"name", "Adventurer"},
-                                      {"kind", "european"}},
-                           bj::object{{"key", "  ChinaMan_Warrior  "}, {"code", "ch_man_war"}, {"icon", "char_ch_man3"},
-                                      {"refObjId", "abc"}, {"name", "Warrior"}, {"kind", "chinese"}},
-                           bj::object{{"icon", "char_eu_man7"}, {"name", "Keyless look"}, {"kind", "european"}},
-                           bj::object{{"key", "europeman_warrior"}, {"code", "char_eu_man7"}, {"icon", "char_eu_man8"},
-                                      {"refObjId", nullptr}, {"name", "Warrior"}, {"kind", "european"}},
-                           "not a preset"}}});
+           bj::object{
+               {"presets",
+                bj::array{
+                    look({{"key", "chinaman_adventurer"}, {"code", "CH_MAN_ADV"}, {"icon", "char_ch_man1"},
+                          {"refObjId", 1907}, {"name", "Adventurer"}, {"kind", "chinese"}},
+                         "chinese", "male"),
+                    look({{"key", "chinawoman_adventurer"}, {"code", "CH_WOMAN_ADV"}, {"icon", "char_ch_woman1"},
+                          {"refObjId", "1920"}, {"name", "Adventurer"}, {"kind", "chinese"}},
+                         "chinese", "female"),
+                    look({{"key", "europeman_knight"}, {"code", "EU_MAN_KNIGHT"}, {"icon", "char_eu_man6"},
+                          {"refObjId", 14875}, {"name", "Knight"}, {"kind", "european"}},
+                         "european", "male"),
+                    look({{"key", "europewoman_adventurer"}, {"code", "EU_WOMAN_ADV"}, {"icon", "char_eu_woman9"},
+                          {"refObjId", 14888}, {"name", "Adventurer"}, {"kind", "european"}},
+                         "european", "female"),
+                    look({{"key", "  ChinaMan_Warrior  "}, {"code", "ch_man_war"}, {"icon", "char_ch_man3"},
+                          {"refObjId", "abc"}, {"name", "Warrior"}, {"kind", "chinese"}},
+                         "chinese", "male"),
+                    bj::object{{"icon", "char_eu_man7"}, {"name", "Keyless look"}, {"kind", "european"}},
+                    look({{"key", "europeman_warrior"}, {"code", "char_eu_man7"}, {"icon", "char_eu_man8"},
+                          {"refObjId", nullptr}, {"name", "Warrior"}, {"kind", "european"}},
+                         "european", "male"),
+                    "not a preset"}},
+               {"armors",
+                bj::object{{"chinese", bj::array{entry("heavy", "Armor"), entry("light", "Protector"),
+                                                 entry("clothes", "Garment")}},
+                           {"european", bj::array{entry("heavy", "Heavy Armor"), entry("light", "Light Armor"),
+                                                  entry("clothes", "Robe")}}}},
+               {"weapons",
+                bj::object{
+                    {"chinese",
+                     bj::array{entry("sword", "Sword", "One-handed blade with a shield.\nBalanced attack and defence."),
+                               entry("blade", "Blade", "Wide strikes against groups."),
+                               entry("spear", "Spear", "Long reach, heavy blows.\nTwo-handed."),
+                               entry("glavie", "Glaive"), entry("bow", "Bow", "Attacks from afar.")}},
+                    {"european",
+                     bj::array{entry("eu_sword", "One-handed Sword", "Warrior weapon with a shield."),
+                               entry("eu_tsword", "Two-handed Sword", "Slow and strong.\nWarrior weapon."),
+                               entry("eu_axe", "Dual Axe"), entry("eu_dagger", "Dagger", "Rogue weapon."),
+                               entry("eu_crossbow", "Crossbow", "Rogue weapon from range."),
+                               entry("eu_staff", "Cleric Rod", "Heals the party.\nCleric weapon."),
+                               entry("eu_darkstaff", "Warlock Rod", "Curses and damage over time."),
+                               entry("eu_tstaff", "Staff", "Wizard weapon."), entry("eu_harp", "Harp", "Bard songs.")}}}},
+               {"heights", bj::array{0.92, 0.96, 1.0, 1.04, 1.08}},
+               {"bodies", bj::array{0.9, 0.95, 1.0, 1.05, 1.1}}});
     w.json("portraits.json", bj::object{{"Warrior", "char_eu_man5"}, {"ninja", "char_ch_man2"},
                                         {"monk", 7}, {"warrior", "char_eu_man6"}});
 

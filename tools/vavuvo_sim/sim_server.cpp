@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
@@ -245,13 +246,21 @@ SimHttpReply SimServer::on_create(const SimHttpRequest& req) {
     const auto parsed = json::try_parse(req.body.toStdString());
     const bj::object* body = json::as_object(parsed ? &*parsed : nullptr);
     const QString name = text_member(body, keys::NAME);
-    if (name.size() < 3 || name.size() > 16)
-        return json_reply(400, bj::object{{k(keys::CODE), "invalid_name"}, {k(keys::MESSAGE), "length"}});
+    // The game's name rule: 3–16 ASCII letters and digits, not all digits.
+    const bool letters_digits = std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 128 && c.isLetterOrNumber();
+    });
+    const bool all_digits = std::all_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
+    if (name.size() < 3 || name.size() > 16 || !letters_digits || all_digits)
+        return json_reply(400, bj::object{{k(keys::ERR), "bad_name"}});
     SimAccount* acc = world_.find_account(account);
-    for (const auto& c : acc->characters)
-        if (to_qstring(json::text_of(json::get(c, "name"))).compare(name, Qt::CaseInsensitive) == 0)
-            return json_reply(409, bj::object{{k(keys::ERR), "name_taken"}});
-    if (acc->characters.size() >= 4) return json_reply(400, bj::object{{k(keys::ERR), "max_chars"}});
+    // Names are unique in the whole world, not per account.
+    for (const SimAccount& other : world_.accounts)
+        for (const auto& c : other.characters)
+            if (to_qstring(json::text_of(json::get(c, "name"))).compare(name, Qt::CaseInsensitive) == 0)
+                return json_reply(409, bj::object{{k(keys::ERR), "name_taken"}});
+    if (acc->characters.size() >= std::size_t(SimAccount::MAX_CHARACTERS))
+        return json_reply(400, bj::object{{k(keys::ERR), "max_characters"}});
     bj::object rec{{"id", ++next_char_id_},
                    {"name", to_json_string(name)},
                    {"level", 1},

@@ -29,6 +29,10 @@ SimWorld SimWorld::demo() {
     demo.characters.push_back(character(11, "Ayla", 42, "Blader", "chinese", "female"));
     demo.characters.push_back(character(12, "Kaan", 17, "Archer", "european", "male"));
     w.accounts.push_back(std::move(demo));
+    SimAccount fresh;
+    fresh.user_id = QStringLiteral("yeni");
+    fresh.password = QStringLiteral("yeni");
+    w.accounts.push_back(std::move(fresh));
     w.town = SimTown::demo();
     w.channels = bj::array{
         bj::object{{"id", 1}, {"name", "CH 1"}, {"role", "activity"}, {"population", 12}, {"softCap", 170},

@@ -17,6 +17,7 @@
 namespace orvex::sim {
 
 struct SimAccount {
+    static constexpr int MAX_CHARACTERS = 5;  // character slots of one account
     QString user_id;
     QString password;
     int channel = 1;                  // channel of the login reply
@@ -25,7 +26,9 @@ struct SimAccount {
 
 class SimWorld {
 public:
-    // One account "demo" (password "demo") with two characters, three channels.
+    // Account "demo" (password "demo") with two characters, account "yeni"
+    // (password "yeni") with none, for trying character creation; three
+    // channels.
     static SimWorld demo();
 
     std::vector<SimAccount> accounts;

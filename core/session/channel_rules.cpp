@@ -1,0 +1,206 @@
+#include "core/session/channel_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
+#include "core/text.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+std::optional<qint64> whole(double d) {
+    if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) >= 9.2e18) return std::nullopt;
+    return qint64(d);
+}
+
+std::optional<qint64> integer_text(std::string_view s) {
+    const bj::value t(text::trim(s));
+    if (t.get_string().empty()) return std::nullopt;
+    // try_int reads a text as a whole decimal number only ("3", "+3").
+    return json::try_int(&t);
+}
+
+bool is_trader(const QString& role, const QString& name_lower) {
+    return role == u"trader" || name_lower.contains(u"trader");
+}
+bool is_activity(const QString& role, const QString& name_lower) {
+    return role == u"activity" || name_lower.contains(u"activity");
+}
+bool has_monsters(const bj::object& rec) {
+    const bj::value* v = json::get(rec, "monsters");
+    return v && v->is_bool() && v->get_bool();
+}
+
+}  // namespace
+
+std::optional<qint64> channel_id_of(const bj::value* id) {
+    if (!id) return std::nullopt;
+    switch (id->kind()) {
+    case bj::kind::int64: return id->get_int64();
+    case bj::kind::uint64:
+        if (id->get_uint64() > std::uint64_t(INT64_MAX)) return std::nullopt;
+        return qint64(id->get_uint64());
+    case bj::kind::double_: return whole(id->get_double());
+    case bj::kind::string: return integer_text(id->get_string());
+    default: return std::nullopt;
+    }
+}
+
+qint64 channel_int_member(const bj::object& rec, const char* key, qint64 dflt) {
+    const bj::value* v = json::get(rec, key);
+    if (!v) return dflt;
+    switch (v->kind()) {
+    case bj::kind::int64:
+    case bj::kind::uint64:
+    case bj::kind::double_:
+        if (auto n = json::try_int(v)) return *n;  // a fraction is cut toward zero
+        return dflt;
+    case bj::kind::string:
+        if (auto n = integer_text(v->get_string())) return *n;
+        return dflt;
+    default: return dflt;
+    }
+}
+
+QString channel_text_member(const bj::object& rec, const char* key, const QString& dflt) {
+    const bj::value* v = json::get(rec, key);
+    if (!v || !v->is_string()) return dflt;
+    return QString::fromStdString(std::string(v->get_string()));
+}
+
+QString channel_role(const bj::object& rec) { return channel_text_member(rec, "role").trimmed().toLower(); }
+
+QString channel_item_text(const bj::object& rec, qint64 cid) {
+    const QString name = channel_text_member(rec, "name", QStringLiteral("Kanal"));
+    const QString load = QStringLiteral(" (%1/%2) ")
+                             .arg(channel_int_member(rec, "population", 0))
+                             .arg(channel_int_member(rec, "hardCap", 400));
+    const QString role = channel_role(rec);
+    const QString lower = name.toLower();
+    const QString head = QStringLiteral("CH %1: ").arg(cid);
+    if (is_trader(role, lower)) return head + QStringLiteral("Kervan") + load + QStringLiteral("🐪");
+    if (is_activity(role, lower)) return head + QStringLiteral("Activity") + load + QStringLiteral("🏆");
+    if (has_monsters(rec)) return head + QStringLiteral("Mob") + load + QStringLiteral("👾");
+    QString clean = QString(name).remove(QStringLiteral("Spot")).trimmed();
+    if (clean.isEmpty()) clean = QStringLiteral("Şehir");
+    return head + clean + load + QStringLiteral("🏰");
+}
+
+ChannelItems channel_items(const bj::array& channels) {
+    ChannelItems out;
+    qint64 idx = 0;
+    for (const bj::value& e : channels) {
+        const qint64 position = ++idx;
+        const bj::object* rec = e.if_object();
+        if (!rec) continue;
+        const bj::value* id = json::get(*rec, "id");
+        qint64 cid = position;
+        if (id) {
+            const auto n = channel_id_of(id);
+            if (!n) {
+                out.skipped_ids.push_back(text::plain_line(QString::fromStdString(
+                    id->is_string() ? std::string(id->get_string()) : json::dump_compact(*id))));
+                continue;
+            }
+            cid = *n;
+        }
+        out.items.push_back({cid, channel_item_text(*rec, cid)});
+    }
+    return out;
+}
+
+QString skipped_channels_line(const QStringList& skipped_ids) {
+    if (skipped_ids.isEmpty()) return {};
+    return QStringLiteral("[!] Kanal kaydı atlandı (geçersiz kimlik): ") + skipped_ids.join(QStringLiteral(", "));
+}
+
+qint64 trader_channel_id(const bj::array& channels) {
+    for (const bj::value& e : channels) {
+        const bj::object* rec = e.if_object();
+        if (!rec) continue;
+        const QString role = channel_role(*rec);
+        const QString name = channel_text_member(*rec, "name").trimmed().toLower();
+        if (!(role == u"trader" || name.contains(u"trader") || name.contains(u"trade") || name.contains(u"kervan")))
+            continue;
+        const bj::value* id = json::get(*rec, "id");
+        if (!id) return 2;
+        if (auto n = channel_id_of(id)) return *n;
+    }
+    return 2;
+}
+
+QString channel_role_label(const bj::array& channels, qint64 cid) {
+    for (const bj::value& e : channels) {
+        const bj::object* rec = e.if_object();
+        if (!rec) continue;
+        // A missing, null, empty or unreadable id counts as 0.
+        if (channel_id_of(json::get(*rec, "id")).value_or(0) != cid) continue;
+        const QString role = channel_role(*rec);
+        const QString name = channel_text_member(*rec, "name").trimmed();
+        const QString lower = name.toLower();
+        if (is_trader(role, lower)) return QStringLiteral("Trader / Kervan");
+        if (is_activity(role, lower)) return QStringLiteral("Activity");
+        if (has_monsters(*rec)) return QStringLiteral("Mob");
+        return name.isEmpty() ? QStringLiteral("Şehir") : name;
+    }
+    if (cid == 2) return QStringLiteral("Trader / Kervan");
+    if (cid == 1) return QStringLiteral("Activity");
+    return QStringLiteral("Mob");
+}
+
+QString channel_status_text(const bj::array& channels, qint64 cid) {
+    return QStringLiteral("CH %1 (%2)").arg(cid).arg(text::plain_line(channel_role_label(channels, cid)));
+}
+
+std::optional<qint64> switch_target_channel(const QVariant& target) {
+    std::optional<qint64> n;
+    switch (target.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::UShort: n = target.toLongLong(); break;
+    case QMetaType::ULongLong:
+        if (target.toULongLong() <= quint64(INT64_MAX)) n = qint64(target.toULongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float: n = whole(target.toDouble()); break;
+    case QMetaType::QString: n = integer_text(target.toString().toStdString()); break;
+    default: break;  // a flag, a list, nothing
+    }
+    if (!n || *n <= 0) return std::nullopt;
+    return n;
+}
+
+QString character_record_id(const bj::value& record) {
+    const bj::object* rec = record.if_object();
+    if (!rec) return {};
+    for (const char* key : {"id", "charId"}) {
+        const bj::value* v = json::get(*rec, key);
+        if (json::is_empty(v)) continue;
+        return QString::fromStdString(v->is_string() ? std::string(v->get_string()) : json::dump_compact(*v));
+    }
+    return {};
+}
+
+int ReconnectTimings::delay_ms(int attempts_so_far) const {
+    if (delays_ms.empty()) return 0;
+    const int i = std::clamp(attempts_so_far, 0, int(delays_ms.size()) - 1);
+    return delays_ms[std::size_t(i)];
+}
+
+QString reconnect_wait_line(const QString& reason, int delay_ms, int attempt) {
+    const QString prefix = reason.isEmpty() ? QString() : reason + QStringLiteral(" — ");
+    return QStringLiteral("[🔄 Oto Bağlan] ") + prefix +
+           QStringLiteral("%1 saniye içinde otomatik yeniden bağlanılıyor (Deneme #%2)...").arg(delay_ms / 1000).arg(attempt);
+}
+
+}  // namespace orvex
