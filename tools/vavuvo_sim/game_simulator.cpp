@@ -173,13 +173,6 @@ void GameSimulator::offer_revive(const QString& from, double after_s) {
         server_, [=, this] { server_->offer_revive(from, after_s); }, Qt::BlockingQueuedConnection);
 }
 
-std::vector<SimGear> GameSimulator::gears() const {
-    std::lock_guard lock(server_->records_mutex);
-    std::vector<SimGear> out;
-    for (const auto& [id, g] : server_->gears) out.push_back(g);
-    return out;
-}
-
 void GameSimulator::start_event(const SimEventSpec& spec) {
     QMetaObject::invokeMethod(
         server_, [this, spec] { server_->start_event(spec); }, Qt::BlockingQueuedConnection);
