@@ -19,12 +19,7 @@ namespace {
 
 namespace bj = boost::json;
 
-SimHttpReply reply(int status, const QByteArray& body) {
-    SimHttpReply r;
-    r.status = status;
-    r.body = body;
-    return r;
-}
+SimHttpReply reply(int status, const QByteArray& body) { return SimHttpReply::of(status, body); }
 
 class SimSessionFlow : public ::testing::Test {
 protected:

@@ -15,12 +15,7 @@ namespace {
 
 using sim::GameSimulator;
 
-sim::SimHttpReply reply(int status, const char* body) {
-    sim::SimHttpReply r;
-    r.status = status;
-    r.body = body;
-    return r;
-}
+sim::SimHttpReply reply(int status, const char* body) { return sim::SimHttpReply::of(status, body); }
 
 class LoginWorkerTest : public ::testing::Test {
 protected:

@@ -22,11 +22,7 @@ using sim::GameSimulator;
 using sim::SimHttpReply;
 
 SimHttpReply reply(int status, const char* body, const char* type = "application/json") {
-    SimHttpReply r;
-    r.status = status;
-    r.body = body;
-    r.content_type = type;
-    return r;
+    return SimHttpReply::of(status, body, type);
 }
 
 // What one entry reported (hooks may run on worker threads).
