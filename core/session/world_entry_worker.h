@@ -59,6 +59,10 @@ struct WorldEntryHooks {
     std::function<void(const QString&)> failed;
 };
 
+// The reason an automatic reconnect retries with when its world entry
+// failed on every channel.
+inline constexpr const char* WORLD_ENTRY_RETRY_REASON = "Dünyaya girilemedi";
+
 // Runs one world entry to its end: a ticket granted, superseded, or every
 // channel refused (then the final "[-] Dünya Giriş Hatası: " line).
 void run_world_entry(const WorldEntryJob& job, const WorldEntryHooks& hooks);

@@ -16,6 +16,7 @@
 #include "core/platform/protected_storage.h"
 #include "core/session/char_prepare.h"
 #include "core/session/launch_env.h"
+#include "core/session/login_request.h"
 #include "core/session/login_rules.h"
 #include "core/session/login_worker.h"
 #include "core/session/world_entry_rules.h"
@@ -156,6 +157,37 @@ TEST_F(SessionFlow, AJobCharacterEntersTheTraderChannelAndABadRefObjIdDoesNotSto
     ASSERT_TRUE(enter(o.characters[2].as_object(), o.channels, 3));
     EXPECT_EQ(entered_channels(), (std::vector<int>{3}));
     EXPECT_TRUE(lines.contains(QStringLiteral("[!] Karakter kaydındaki refObjId okunamadı; 0 kullanılıyor.")));
+}
+
+TEST_F(SessionFlow, TwoQuickPressesStartOneLogin) {
+    sim->set_latency(GameSimulator::route_login(), 300);
+    bool in_flight = false;
+    std::optional<LoginOutcome> outcome;
+    std::vector<std::thread> workers;
+    LoginRequestHooks hooks;
+    hooks.log = [this](const QString& l) { lines << l; };
+    hooks.start_worker = [&](const QString& user, const QString& password) {
+        workers.emplace_back([&, user, password] {
+            LoginOutcome o = run_login(api, user, password, {});
+            // The end is a posted report: the interface thread clears the flag.
+            QMetaObject::invokeMethod(qApp, [&, o] {
+                finish_login(in_flight, o, false, {});
+                outcome = o;
+            }, Qt::QueuedConnection);
+        });
+    };
+    EXPECT_EQ(request_login(in_flight, QStringLiteral("demo"), QStringLiteral("demo"), hooks),
+              LoginRequestResult::Started);
+    ASSERT_TRUE(test::wait_until([&] { return !sim->requests(GameSimulator::route_login()).empty(); }));
+    EXPECT_TRUE(in_flight);  // the reply is still on its way
+    EXPECT_EQ(request_login(in_flight, QStringLiteral("demo"), QStringLiteral("demo"), hooks),
+              LoginRequestResult::AlreadyRunning);
+    ASSERT_TRUE(test::wait_until([&] { return outcome.has_value(); }, 10000));
+    for (auto& w : workers) w.join();
+    EXPECT_FALSE(in_flight);
+    EXPECT_EQ(outcome->kind, LoginOutcome::Kind::SignedIn);
+    EXPECT_EQ(sim->requests(GameSimulator::route_login()).size(), 1u);
+    EXPECT_EQ(workers.size(), 1u);
 }
 
 }  // namespace
