@@ -9,7 +9,8 @@ namespace orvex::session {
 EnvSource process_environment() {
     return [](const char* name) -> std::optional<QByteArray> {
         if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
-        return qgetenv(name);
+        // The Unicode form (on Windows qgetenv would give the ANSI code page).
+        return qEnvironmentVariable(name).toUtf8();
     };
 }
 

@@ -63,6 +63,15 @@ TEST_F(LaunchEnvTest, ReadsTrimmedUtf8ValuesAndExactFlags) {
     EXPECT_TRUE(none.user.isEmpty() && none.raw_password.isEmpty() && none.char_name.isEmpty());
 }
 
+TEST_F(LaunchEnvTest, TheProcessEnvironmentIsReadAsUtf8) {
+    qputenv("ORVEX_AUTO_CHAR", QString::fromUtf8(" Çağrı ").toUtf8());
+    qunsetenv("ORVEX_AUTO_USER");
+    const LaunchEnv e = read_launch_env();
+    qunsetenv("ORVEX_AUTO_CHAR");
+    EXPECT_EQ(e.char_name, QString::fromUtf8("Çağrı"));
+    EXPECT_TRUE(e.user.isEmpty());
+}
+
 TEST_F(LaunchEnvTest, PasswordDecoding) {
     const QString mine = QString::fromLatin1(protected_b64(QString::fromUtf8(" şifre 1 ")));
     use_data_home("someone-else");
