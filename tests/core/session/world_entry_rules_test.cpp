@@ -2,6 +2,8 @@
 
 #include <boost/json.hpp>
 
+#include "core/session/char_record.h"
+#include "core/session/login_rules.h"
 #include "core/session/world_entry_rules.h"
 #include "tests/test_support.h"
 
@@ -221,6 +223,51 @@ TEST(WorldEntryRules, LoggedAddressKeepsOnlyTheChannel) {
               QStringLiteral("[*] Karakter: Kaan (Lv. 17) | Hedef Kanal: CH 3 (Mob). Dünyaya giriliyor..."));
     EXPECT_EQ(final_failure_line(QString(400, QLatin1Char('z'))),
               QStringLiteral("[-] Dünya Giriş Hatası: ") + QString(300, QLatin1Char('z')));
+}
+
+}  // namespace
+}  // namespace orvex::session
+
+namespace orvex::session {
+namespace {
+
+// Whatever kind of value the server puts under any key the session flow
+// reads, nothing throws and every result stays in its range.
+TEST(WorldEntryRules, OddServerValuesNeverThrow) {
+    const char* odd[] = {"null", "true", "false", "0", "-1", "2.5", "-2.5", "1e300", "-1e300",
+                         "18446744073709551615", "-9223372036854775808", "\"\"", "\"  \"", "\"abc\"",
+                         "\"99999999999999999999\"", "[]", "[1,2]", "{}", "{\"active\": true}"};
+    const char* char_keys[] = {"id", "charId", "name", "level", "className", "class", "race", "country", "gender",
+                               "sex", "style", "preset", "model", "refObjId", "ref_obj_id", "knownSkills", "skills",
+                               "masteries", "jobActive", "jobOn", "job"};
+    for (const char* v : odd) {
+        SCOPED_TRACE(v);
+        const bj::value value = bj::parse(v);
+        bj::object rec;
+        for (const char* k : char_keys) rec[k] = value;
+        EXPECT_NO_THROW({
+            const auto r = read_character_record(rec);
+            (void)race_from_words(r.race_words);
+            (void)gender_from_words(r.gender_words, QStringLiteral("Erkek"));
+            (void)character_combo(bj::array{rec, value}, QStringLiteral("x"));
+            (void)plan_auth_success({bj::array{rec}, true, QStringLiteral("x"), false, QString()});
+            (void)no_token_failure_text(rec);
+        });
+        bj::object channel;
+        for (const char* k : {"id", "monsters", "population", "softCap", "full", "role", "name"}) channel[k] = value;
+        const bj::array channels{channel, value};
+        int chosen = 0;
+        EXPECT_NO_THROW(chosen = choose_entry_channel(false, 2, std::nullopt, channels));
+        EXPECT_NE(chosen, 0);
+        EXPECT_NO_THROW(chosen = choose_entry_channel(false, 2, 3, channels));
+        EXPECT_NE(chosen, 0);
+        bj::object ticket{{"ticket", value}, {"wsUrl", value}};
+        EXPECT_NO_THROW({
+            (void)ticket_of(ticket);
+            (void)missing_ticket_error(ticket);
+            (void)world_ws_address(ticket, 3, QStringLiteral("wss://game.example/ws"));
+        });
+    }
 }
 
 }  // namespace
