@@ -15,19 +15,8 @@ namespace {
 // scratch data home (each test runs in its own process under ctest).
 class LaunchEnvTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        had_xdg_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        old_xdg_ = qgetenv("XDG_DATA_HOME");
-        use_data_home("me");
-    }
-    void TearDown() override {
-        if (had_xdg_)
-            qputenv("XDG_DATA_HOME", old_xdg_);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
-    void use_data_home(const char* who) { qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(who))); }
+    void SetUp() override { ASSERT_TRUE(home_.valid()); }
+    void use_data_home(const char* who) { home_.use(QString::fromLatin1(who)); }
     static EnvSource table(std::map<std::string, QByteArray> vars) {
         return [vars = std::move(vars)](const char* name) -> std::optional<QByteArray> {
             const auto it = vars.find(name);
@@ -37,9 +26,7 @@ protected:
     }
     static QByteArray protected_b64(const QString& password) { return _dpapi_protect(password.toUtf8()).toBase64(); }
 
-    QTemporaryDir dir_;
-    QByteArray old_xdg_;
-    bool had_xdg_ = false;
+    test::ScopedDataHome home_;
 };
 
 TEST_F(LaunchEnvTest, ReadsTrimmedUtf8ValuesAndExactFlags) {

@@ -1,4 +1,4 @@
-// The session flow's headless pieces played in the order the window plays
+// The session flow's headless steps played in the order the window plays
 // them, against the simulator with the real clients: login, character box,
 // automatic choice, preparation, channel choice, world entry.
 #include <gtest/gtest.h>
@@ -34,10 +34,7 @@ using sim::GameSimulator;
 class SessionFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        had_xdg_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        old_xdg_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home_.path()));
+        ASSERT_TRUE(home_.valid());
         sim = std::make_unique<GameSimulator>(sim::SimConfig{}, sim::session_world());
         ASSERT_TRUE(sim->listen());
         api = std::make_shared<VavUvoApiClient>(sim->endpoints());
@@ -47,10 +44,6 @@ protected:
     void TearDown() override {
         ws.reset();
         sim.reset();
-        if (had_xdg_)
-            qputenv("XDG_DATA_HOME", old_xdg_);
-        else
-            qunsetenv("XDG_DATA_HOME");
     }
 
     LoginOutcome login(const QString& user, const QString& pass) {
@@ -92,9 +85,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir home_;
-    QByteArray old_xdg_;
-    bool had_xdg_ = false;
+    test::ScopedDataHome home_;
     std::unique_ptr<GameSimulator> sim;
     std::shared_ptr<VavUvoApiClient> api;
     std::unique_ptr<VavUvoWsClient> ws;
