@@ -16,6 +16,19 @@ namespace orvex::test {
 ScopedUserDir::ScopedUserDir() { set_user_dir_override(dir_.path()); }
 ScopedUserDir::~ScopedUserDir() { set_user_dir_override({}); }
 
+ScopedDataHome::ScopedDataHome() : previous_(qgetenv("XDG_DATA_HOME")), had_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+    use(QStringLiteral("me"));
+}
+
+ScopedDataHome::~ScopedDataHome() {
+    if (had_)
+        qputenv("XDG_DATA_HOME", previous_);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
+void ScopedDataHome::use(const QString& name) { qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(name))); }
+
 QByteArray read_all(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};

@@ -47,6 +47,24 @@ private:
     bool active_ = false;
 };
 
+// Points the per-user data home (XDG_DATA_HOME, where the protected-storage
+// key lives) at a scratch folder while it lives; `use(name)` switches to
+// another user's folder below it.
+class ScopedDataHome {
+public:
+    ScopedDataHome();
+    ~ScopedDataHome();
+    ScopedDataHome(const ScopedDataHome&) = delete;
+    ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+    bool valid() const { return dir_.isValid(); }
+    void use(const QString& name);
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool had_ = false;
+};
+
 }  // namespace orvex::test
 
 #include <ostream>

@@ -67,6 +67,16 @@ void GameSimulator::script(const QString& r, const SimHttpReply& reply, int time
         server_, [&] { server_->script(r, reply, times); }, Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::script_enter(int channel, const SimHttpReply& reply, int times) {
+    QMetaObject::invokeMethod(
+        server_, [&] { server_->script_enter(channel, reply, times); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_latency(const QString& r, int ms) {
+    QMetaObject::invokeMethod(
+        server_, [&] { server_->set_latency(r, ms); }, Qt::BlockingQueuedConnection);
+}
+
 std::vector<SimRequestRecord> GameSimulator::requests() const {
     std::lock_guard lock(server_->records_mutex);
     return server_->requests;

@@ -61,7 +61,14 @@ struct SimConfig {
     // The first this many casts on a monster of each character find it just
     // out of reach ("ERR_RANGE"), as when it steps away at that moment.
     int first_casts_out_of_reach = 0;
+    // A character whose world connection ended without "world.logout"
+    // stays "being saved" this long: the account's world entries meanwhile
+    // get 409 {"code": "ERR_BUSY", "retryMs": ...}. 0: never.
+    int unsaved_exit_busy_ms = 3000;
 };
+
+// The most characters one account may hold (as the game allows).
+inline constexpr int SIM_MAX_CHARACTERS = 5;
 
 // A steady clock running `scale` times faster than real time, in epoch-sized
 // seconds (starting at `start`); copies share one origin. For the simulator
@@ -77,6 +84,7 @@ struct ScaledClock {
 struct SimRequestRecord {
     QString route;  // "METHOD /path" with the character id as "{id}"
     SimHttpRequest request;
+    double received_at = 0.0;  // the simulator's clock when the request came in
 };
 
 struct SimFrameRecord {
@@ -111,6 +119,12 @@ public:
 
     // The next `times` requests on `route` get `reply` instead of the game's answer.
     void script(const QString& route, const SimHttpReply& reply, int times = 1);
+    // The next `times` world-entry (ticket) requests for channel `channel`
+    // get `reply`; they come before the route's own script.
+    void script_enter(int channel, const SimHttpReply& reply, int times = 1);
+    // Every later reply on `route` leaves `ms` milliseconds after its
+    // request came in (the request is recorded at once); 0: no delay.
+    void set_latency(const QString& route, int ms);
     std::vector<SimRequestRecord> requests() const;
     std::vector<SimRequestRecord> requests(const QString& route) const;
 

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace orvex::sim {
 
@@ -33,6 +34,15 @@ struct SimHttpReply {
     QByteArray body;
     QByteArray content_type = "application/json";
     QList<QPair<QByteArray, QByteArray>> headers;
+
+    // A reply with this status and body (scripts in tests).
+    static SimHttpReply of(int status, QByteArray body, QByteArray content_type = "application/json") {
+        SimHttpReply r;
+        r.status = status;
+        r.body = std::move(body);
+        r.content_type = std::move(content_type);
+        return r;
+    }
 };
 
 class SimHttp {

@@ -1,6 +1,7 @@
 #include "tools/vavuvo_sim/sim_server.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -100,6 +101,10 @@ void SimServer::script(const QString& route, const SimHttpReply& reply, int time
     for (int i = 0; i < times; ++i) scripted_[route].push_back(reply);
 }
 
+void SimServer::script_enter(int channel, const SimHttpReply& reply, int times) {
+    for (int i = 0; i < times; ++i) scripted_enter_[channel].push_back(reply);
+}
+
 // ---- HTTP ----------------------------------------------------------------------
 
 void SimServer::on_tcp_connection() {
@@ -140,17 +145,32 @@ void SimServer::on_tcp_ready(QTcpSocket* socket) {
     }
     {
         std::lock_guard lock(records_mutex);
-        requests.push_back({route, *req});
+        requests.push_back({route, *req, now()});
     }
     SimHttpReply reply;
-    if (auto it = scripted_.find(route); it != scripted_.end() && !it->empty()) {
+    bool ok_channel = false;
+    const int channel = req->query_item(to_qstring(routes::CHANNEL_QUERY)).toInt(&ok_channel);
+    auto by_channel = route == GameSimulator::route_enter() && ok_channel ? scripted_enter_.find(channel)
+                                                                            : scripted_enter_.end();
+    if (by_channel != scripted_enter_.end() && !by_channel->second.empty()) {
+        reply = by_channel->second.front();
+        by_channel->second.pop_front();
+    } else if (auto it = scripted_.find(route); it != scripted_.end() && !it->empty()) {
         reply = it->front();
         it->pop_front();
     } else {
         reply = handle_http(*req, route);
     }
-    socket->write(SimHttp::format(reply));
-    socket->disconnectFromHost();
+    const int delay = latency_ms_.value(route, 0);
+    if (delay <= 0) {
+        socket->write(SimHttp::format(reply));
+        socket->disconnectFromHost();
+        return;
+    }
+    QTimer::singleShot(delay, socket, [socket, bytes = SimHttp::format(reply)] {
+        socket->write(bytes);
+        socket->disconnectFromHost();
+    });
 }
 
 SimHttpReply SimServer::handle_http(const SimHttpRequest& req, const QString& route) {
@@ -220,6 +240,14 @@ SimHttpReply SimServer::on_enter(const SimHttpRequest& req) {
     const bj::object* body = json::as_object(parsed ? &*parsed : nullptr);
     if (build_outdated(body))
         return json_reply(426, bj::object{{k(keys::MIN_BUILD), to_json_string(config_.min_build)}});
+    if (auto saving = saving_until_.find(account); saving != saving_until_.end()) {
+        const double left = saving.value() - wall_seconds();
+        if (left > 0.0)
+            return json_reply(409, bj::object{{k(keys::CODE), "ERR_BUSY"},
+                                              {"retryMs", std::int64_t(std::ceil(left * 1000.0))},
+                                              {k(keys::MESSAGE), "character is being saved"}});
+        saving_until_.erase(saving);
+    }
     // ".../characters/<id>/enter"
     const QString prefix = to_qstring(routes::CHARACTERS) + QLatin1Char('/');
     QString id = req.path.mid(prefix.size());
@@ -259,7 +287,7 @@ SimHttpReply SimServer::on_create(const SimHttpRequest& req) {
         for (const auto& c : other.characters)
             if (to_qstring(json::text_of(json::get(c, "name"))).compare(name, Qt::CaseInsensitive) == 0)
                 return json_reply(409, bj::object{{k(keys::ERR), "name_taken"}});
-    if (acc->characters.size() >= std::size_t(SimAccount::MAX_CHARACTERS))
+    if (acc->characters.size() >= std::size_t(SIM_MAX_CHARACTERS))
         return json_reply(400, bj::object{{k(keys::ERR), "max_characters"}});
     bj::object rec{{"id", ++next_char_id_},
                    {"name", to_json_string(name)},
@@ -295,6 +323,13 @@ void SimServer::on_ws_connection() {
             if (auto it = connections_.find(id); it != connections_.end()) on_ws_text(it->second, text);
         });
         connect(socket, &QWebSocket::disconnected, this, [this, id, socket] {
+            if (auto it = connections_.find(id); it != connections_.end()) {
+                const Connection& gone = it->second;
+                // A character that vanished without logging out is still
+                // being saved for a while, as on the game's servers.
+                if (gone.in_world && !gone.left_cleanly && config_.unsaved_exit_busy_ms > 0 && !gone.account.isEmpty())
+                    saving_until_[gone.account] = wall_seconds() + config_.unsaved_exit_busy_ms / 1000.0;
+            }
             connections_.erase(id);
             forget_player(id);
             --open_count;
@@ -331,6 +366,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         return;
     }
     if (type == to_qstring(net::msg::WORLD_LOGOUT)) {
+        c.left_cleanly = true;
         c.socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("logout"));
         return;
     }
@@ -351,6 +387,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
             if (id == c.id || !other.in_world || other.character.if_contains("id") == nullptr) continue;
             if (json::text_of(json::get(other.character, "id")) != json::text_of(json::get(c.character, "id"))) continue;
             other.in_world = false;
+            other.left_cleanly = true;  // handed over to the new connection
             forget_player(id);
             send(other, net::msg::KICK, bj::object{{"reason", "login_elsewhere"}});
             if (config_.close_after_kick && other.socket)
@@ -656,6 +693,7 @@ void SimServer::push_text(const QString& text) {
 }
 
 void SimServer::close_all(int code, const QString& reason) {
+    for (auto& [id, c] : connections_) c.left_cleanly = true;  // the server ended them
     for (const auto& s : open_sockets())
         if (s) s->close(QWebSocketProtocol::CloseCode(code), reason);
 }

@@ -42,6 +42,8 @@ public:
 
     // Simulator-thread operations (GameSimulator invokes them there).
     void script(const QString& route, const SimHttpReply& reply, int times);
+    void script_enter(int channel, const SimHttpReply& reply, int times);
+    void set_latency(const QString& route, int ms) { latency_ms_[route] = std::max(0, ms); }
     void push_text(const QString& text);
     void close_all(int code, const QString& reason);
     void drop_all();
@@ -91,6 +93,7 @@ private:
         QString account;
         boost::json::object character;
         bool in_world = false;
+        bool left_cleanly = false;  // "world.logout" came, or the server closed it
         SimPlayer player;  // the character's simulated state (sim_player.h)
         SimHunt hunt;      // its monsters and skills (sim_hunt.h)
         SimGear gear;      // its buffs, equipment and mate (sim_buffs.h)
@@ -146,6 +149,10 @@ private:
     QWebSocketServer ws_server_;
     quint16 port_ = 0;
     QHash<QString, std::deque<SimHttpReply>> scripted_;
+    std::map<int, std::deque<SimHttpReply>> scripted_enter_;  // by channel
+    QHash<QString, int> latency_ms_;                          // by route
+    // Accounts whose character is still being saved, until (wall seconds).
+    QHash<QString, double> saving_until_;
     QHash<QString, QString> session_tokens_;  // session token -> account
     QHash<QString, QString> game_tokens_;     // account -> its one valid game token
     QHash<QString, Ticket> tickets_;          // unused world-entry tickets

@@ -17,7 +17,6 @@
 namespace orvex::sim {
 
 struct SimAccount {
-    static constexpr int MAX_CHARACTERS = 5;  // character slots of one account
     QString user_id;
     QString password;
     int channel = 1;                  // channel of the login reply

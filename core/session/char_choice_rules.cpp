@@ -1,0 +1,54 @@
+#include "core/session/char_choice_rules.h"
+
+#include <boost/json.hpp>
+
+#include "core/json/json_read.h"
+#include "core/session/char_record.h"
+#include "core/text.h"
+#include "core/world/qjson.h"
+
+namespace orvex::session {
+
+namespace bj = boost::json;
+
+QString chosen_name(const std::optional<bj::value>& chosen) {
+    if (!chosen || !chosen->is_object()) return {};
+    return to_qstring(json::text_of(json::get(chosen->get_object(), "name")));
+}
+
+AfterCreation after_creation(const std::optional<bj::array>& refreshed, const bj::array& previous,
+                             const bj::object& created) {
+    AfterCreation out;
+    out.name = to_qstring(json::text_of(json::get(created, "name"))).trimmed();
+    if (refreshed && !refreshed->empty()) {
+        out.list = object_records(*refreshed);
+    }
+    if (out.list.empty()) {
+        out.list = previous;
+        out.list.push_back(created);
+    }
+    out.enter = created;
+    const QString key = out.name.toLower();
+    for (const bj::value& v : out.list) {
+        if (!v.is_object()) continue;
+        if (to_qstring(json::text_of(json::get(v.get_object(), "name"))).trimmed().toLower() == key) {
+            out.enter = v.get_object();
+            break;
+        }
+    }
+    out.line = QStringLiteral("[+] Yeni karakter oluşturuldu: '") + text::plain_line(out.name) +
+               QStringLiteral("' (Toplam: %1/%2)").arg(out.list.size()).arg(MAX_CHAR_SLOTS);
+    return out;
+}
+
+bool account_full(std::size_t characters) { return characters >= std::size_t(MAX_CHAR_SLOTS); }
+
+QString account_full_text() {
+    return QStringLiteral("Bu hesapta maksimum karakter sayısına (%1/%1) ulaşıldı.").arg(MAX_CHAR_SLOTS);
+}
+
+QString created_while_connected_text(const QString& name) {
+    return QStringLiteral("'") + name + QStringLiteral("' karakteri başarıyla oluşturuldu ve karakter listenize eklendi.");
+}
+
+}  // namespace orvex::session

@@ -1,0 +1,41 @@
+#pragma once
+
+// The decisions of the character choice hand-offs that need no dialog: the
+// account limit, the list after a creation (the server's record preferred
+// to the creation reply) and the texts of their lines and boxes. Pure
+// functions, any thread.
+
+#include <QString>
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <optional>
+
+namespace orvex::session {
+
+// Characters one game account may hold.
+inline constexpr int MAX_CHAR_SLOTS = 5;
+
+// The name the selection dialog's chosen record carries ("name" as text;
+// empty when missing or when the choice is not a record).
+QString chosen_name(const std::optional<boost::json::value>& chosen);
+
+struct AfterCreation {
+    boost::json::array list;    // the account's list as it now stands
+    boost::json::object enter;  // the record to enter
+    QString name;               // the new name, trimmed
+    QString line;               // "[+] Yeni karakter oluşturuldu: ..."
+};
+// `refreshed`: what the list request after the creation gave (nothing when
+// it failed or was not a list). An empty or missing list falls back to
+// `previous` plus the new record.
+AfterCreation after_creation(const std::optional<boost::json::array>& refreshed, const boost::json::array& previous,
+                             const boost::json::object& created);
+
+bool account_full(std::size_t characters);
+QString account_full_text();
+QString created_while_connected_text(const QString& name);
+inline constexpr const char* SELECTION_CANCELLED_LINE =
+    "[*] Karakter seçimi iptal edildi. Listeden seçip 'Karaktere Gir' veya 'Karakter Oluştur' butonlarını "
+    "kullanabilirsiniz.";
+
+}  // namespace orvex::session

@@ -1,0 +1,36 @@
+#pragma once
+
+// The login worker: signs in over REST, then lists the characters and the
+// channels. It runs on a worker thread with copies of the trimmed account
+// texts and the shared REST client, logs through its hook as it goes, and
+// returns its outcome, which the window posts to the interface thread:
+// there the in-flight flag is cleared and, during an automatic reconnect,
+// the retry reason is emitted (the worker reads and writes no window
+// field).
+
+#include <QString>
+#include <boost/json/array.hpp>
+#include <functional>
+#include <memory>
+
+namespace orvex::net {
+class VavUvoApiClient;
+}
+
+namespace orvex::session {
+
+struct LoginOutcome {
+    enum class Kind { SignedIn, NoToken, Failed };
+    Kind kind = Kind::Failed;
+    boost::json::array characters;  // records only (SignedIn)
+    boost::json::array channels;
+    int skipped_records = 0;        // character list elements that were not records
+
+    // The reason an automatic reconnect retries with; empty after a login.
+    QString retry_reason() const;
+};
+
+LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const QString& user, const QString& password,
+                       const std::function<void(const QString&)>& log);
+
+}  // namespace orvex::session

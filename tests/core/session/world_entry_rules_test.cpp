@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include "core/session/char_record.h"
+#include "core/session/login_rules.h"
+#include "core/session/world_entry_rules.h"
+#include "tests/test_support.h"
+
+namespace orvex::session {
+namespace {
+
+namespace bj = boost::json;
+
+bj::array list(const char* json) { return bj::parse(json).as_array(); }
+
+TEST(WorldEntryRules, ChannelChoice) {
+    const bj::array mixed = list(R"([
+        {"id": 1, "name": "CH 1", "monsters": false},
+        {"id": 3, "monsters": true, "population": 180, "softCap": 170},
+        {"id": 4, "monsters": true, "full": true},
+        {"id": 5, "monsters": true, "population": 100, "softCap": 0}])");
+    const bj::array busy = list(R"([
+        {"id": 1, "monsters": false},
+        {"id": 6, "monsters": true, "full": true, "population": 0},
+        {"id": 7, "monsters": true, "population": 300}])");
+    const struct {
+        const char* what;
+        bool job;
+        int trade;
+        std::optional<std::int64_t> candidate;
+        bj::array channels;
+        int expected;
+    } cases[] = {
+        {"active job enters the trader channel", true, 2, 5, mixed, 2},
+        {"active job, trader channel from the list", true, 8, 3, mixed, 8},
+        {"hunting candidate kept though above its soft cap", false, 2, 3, mixed, 3},
+        {"hunting candidate kept though full", false, 2, 4, mixed, 4},
+        {"town candidate: automatic", false, 2, 1, mixed, 5},
+        {"candidate not in the list: automatic", false, 2, 42, mixed, 5},
+        {"candidate 0: automatic", false, 2, 0, mixed, 5},
+        {"no candidate: automatic", false, 2, std::nullopt, mixed, 5},
+        {"every hunting channel busy or full: the first", false, 2, std::nullopt, busy, 6},
+        {"no hunting channel", false, 2, std::nullopt, list(R"([{"id": 1}, {"id": 2, "monsters": false}])"), 3},
+        {"empty list", false, 2, std::nullopt, {}, 3},
+        {"hunting record without id counts as 3", false, 2, std::nullopt, list(R"([{"monsters": true}])"), 3},
+        {"digit texts are numbers", false, 2, std::nullopt,
+         list(R"([{"id": 3, "monsters": true, "population": "200", "softCap": "170"},
+                  {"id": 5, "monsters": true, "population": "10", "softCap": "x"}])"),
+         5},
+        {"unreadable population counts as 0", false, 2, std::nullopt,
+         list(R"([{"id": 9, "monsters": true, "population": {"n": 900}}])"), 9},
+        {"non-objects and fractional ids left out", false, 2, std::nullopt,
+         list(R"([7, "x", {"id": 2.5, "monsters": true}, {"id": "abc", "monsters": true}, {"id": 8, "monsters": true}])"),
+         8},
+        {"a job with trader channel 0 enters 1", true, 0, std::nullopt, {}, 1},
+        {"a hunting channel 0 counts as none", false, 2, std::nullopt, list(R"([{"id": 0, "monsters": true}])"), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(choose_entry_channel(c.job, c.trade, c.candidate, c.channels), c.expected);
+    }
+}
+
+TEST(WorldEntryRules, RedirectDigits) {
+    const struct {
+        const char* text;
+        int channel;
+    } cases[] = {
+        {R"(HTTP 503: {"redirect": 5})", 5},
+        {R"({"redirect":12})", 12},
+        {R"({"redirect" :  9999})", 9999},
+        {R"({"redirect": 10000})", 0},
+        {R"({"redirect": 0})", 0},
+        {R"({"redirect": 99999999999999999999999})", 0},
+        {R"({"redirect": "5"})", 0},
+        {R"(redirect: 5)", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(redirect_channel_in(QString::fromUtf8(c.text)), c.channel) << c.text;
+}
+
+// Plays refusals through the attempt list and records the channels tried,
+// their budgets and the lines.
+struct Played {
+    std::vector<int> tried;
+    std::vector<int> budgets;
+    QStringList lines;
+};
+Played play(int chosen, int trade, const std::vector<QString>& errors) {
+    WorldEntryAttempts a(chosen, trade);
+    Played p;
+    for (std::size_t i = 0; a.has_current(); ++i) {
+        p.tried.push_back(a.current());
+        p.budgets.push_back(a.retry_budget());
+        const QString line = a.on_failure(i < errors.size() ? errors[i] : QStringLiteral("HTTP 500"), {}, true);
+        if (!line.isEmpty()) p.lines << line;
+        a.advance();
+    }
+    return p;
+}
+
+TEST(WorldEntryRules, AttemptListsBudgetsAndClassification) {
+    const QString busy = QStringLiteral("Dünyaya giriş zaman aşımına uğradı (409 ERR_BUSY).");
+    const QString redirect5 = QStringLiteral(R"(HTTP 503: {"redirect": 5})");
+    const QString redirect3 = QStringLiteral(R"(HTTP 503: {"redirect": 3})");
+    const QString trade = QStringLiteral("409 ERR_TRADE_MODE");
+
+    // Chosen 3: [3, 1] with budgets 3 then 6; the generic line before 1
+    // and none after the last.
+    Played p = play(3, 2, {busy, busy});
+    EXPECT_EQ(p.tried, (std::vector<int>{3, 1}));
+    EXPECT_EQ(p.budgets, (std::vector<int>{3, 6}));
+    ASSERT_EQ(p.lines.size(), 1);
+    EXPECT_EQ(p.lines[0], QStringLiteral("[!] CH 3 girişi başarısız (") + busy +
+                              QStringLiteral("). Otomatik olarak CH 1'e bağlanılıyor..."));
+
+    // Chosen 1: [1], budget 6, no line.
+    p = play(1, 2, {busy});
+    EXPECT_EQ(p.tried, (std::vector<int>{1}));
+    EXPECT_EQ(p.budgets, (std::vector<int>{6}));
+    EXPECT_TRUE(p.lines.isEmpty());
+
+    // A redirect to 5 comes next with the full budget.
+    p = play(3, 2, {redirect5, busy, busy});
+    EXPECT_EQ(p.tried, (std::vector<int>{3, 5, 1}));
+    EXPECT_EQ(p.budgets, (std::vector<int>{3, 6, 6}));
+    EXPECT_EQ(p.lines[0], QStringLiteral("[!] CH 3 dolu — sunucu yönlendirmesiyle CH 5 kanalına bağlanılıyor..."));
+
+    // A redirect to the channel just tried is not inserted: the generic line.
+    p = play(3, 2, {redirect3, busy});
+    EXPECT_EQ(p.tried, (std::vector<int>{3, 1}));
+    EXPECT_TRUE(p.lines[0].startsWith(QStringLiteral("[!] CH 3 girişi başarısız (")));
+
+    // A redirect to a channel still waiting further down comes next (and again later).
+    p = play(3, 2, {QStringLiteral(R"({"redirect": 1})"), busy, busy});
+    EXPECT_EQ(p.tried, (std::vector<int>{3, 1, 1}));
+
+    // "err_trade" in any case inserts the trader channel once.
+    p = play(3, 2, {trade, trade, busy});
+    EXPECT_EQ(p.tried, (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(p.lines[0], QStringLiteral("[!] Karakter kervan/job modunda (409 ERR_TRADE_MODE). Otomatik olarak "
+                                         "Kervan Kanalına (CH 2 - Trader) bağlanılıyor..."));
+    EXPECT_TRUE(p.lines[1].startsWith(QStringLiteral("[!] CH 2 girişi başarısız")));
+
+    // The trader channel already tried: no insertion.
+    p = play(2, 2, {trade, trade});
+    EXPECT_EQ(p.tried, (std::vector<int>{2, 1}));
+}
+
+TEST(WorldEntryRules, ClassificationReadsTheRawBodyAndTheLineIsCut) {
+    WorldEntryAttempts a(3, 2);
+    // The error text was cut and masked; the raw body still names the redirect.
+    const QString line = a.on_failure(QString(500, QLatin1Char('x')), R"({"redirect": 7})", true);
+    EXPECT_EQ(a.channels(), (std::vector<int>{3, 7, 1}));
+    EXPECT_TRUE(line.contains(QStringLiteral("CH 7")));
+
+    WorldEntryAttempts b(3, 2);
+    const QString generic = b.on_failure(QString(500, QLatin1Char('e')), {}, true);
+    EXPECT_EQ(generic, QStringLiteral("[!] CH 3 girişi başarısız (") + QString(300, QLatin1Char('e')) +
+                           QStringLiteral("). Otomatik olarak CH 1'e bağlanılıyor..."));
+
+    WorldEntryAttempts c(3, 2);
+    EXPECT_TRUE(c.on_failure(QStringLiteral("not json, but err_trade inside"), {}, false).isEmpty());
+    EXPECT_EQ(c.channels(), (std::vector<int>{3, 2, 1}));  // scheduled even when not announced
+}
+
+TEST(WorldEntryRules, AtMostTenChannelsPerEntry) {
+    // Every refusal redirects to a fresh channel.
+    WorldEntryAttempts a(3, 2);
+    int attempts = 0;
+    QStringList lines;
+    while (a.has_current()) {
+        ++attempts;
+        const QString line =
+            a.on_failure(QStringLiteral(R"({"redirect": %1})").arg(100 + attempts), {}, true);
+        if (!line.isEmpty()) lines << line;
+        a.advance();
+    }
+    EXPECT_EQ(attempts, MAX_CHANNELS_PER_ENTRY);
+    EXPECT_EQ(lines.size(), MAX_CHANNELS_PER_ENTRY - 1);  // nothing announced that will not run
+}
+
+TEST(WorldEntryRules, TicketChecksAndAddress) {
+    EXPECT_EQ(ticket_of(bj::parse(R"({"ticket": "T-1"})")), QStringLiteral("T-1"));
+    for (const char* bad : {R"({})", R"({"ticket": ""})", R"({"ticket": 5})", R"([1])", R"("T")", "null"})
+        EXPECT_FALSE(ticket_of(bj::parse(bad)).has_value()) << bad;
+
+    const QString err = missing_ticket_error(bj::parse(R"({"wsUrl": "ws://h/ws", "refreshToken": "R-1"})"));
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Bilet alınamadı: ")));
+    EXPECT_FALSE(err.contains(QStringLiteral("R-1")));
+    bj::object big{{"blob", std::string(900, 'b')}};
+    EXPECT_EQ(missing_ticket_error(big).size(), 300);
+
+    const QString dflt = QStringLiteral("wss://game.example/ws");
+    const struct {
+        const char* reply;
+        int channel;
+        const char* address;
+    } cases[] = {
+        {R"({})", 3, "wss://game.example/ws?ch=3"},
+        {R"({"wsUrl": "ws://127.0.0.1:9/ws?ch=5"})", 3, "ws://127.0.0.1:9/ws?ch=5"},
+        {R"({"wsUrl": "wss://w.example/ws?x=1&ch=5"})", 3, "wss://w.example/ws?x=1&ch=5"},
+        {R"({"wsUrl": "wss://w.example/ws"})", 4, "wss://w.example/ws?ch=4"},
+        {R"({"wsUrl": "wss://w.example/ws?x=1"})", 4, "wss://w.example/ws?x=1&ch=4"},
+        {R"({"wsUrl": 5})", 2, "wss://game.example/ws?ch=2"},
+        {R"({"wsUrl": "https://w.example/ws"})", 2, "wss://game.example/ws?ch=2"},
+        {R"({"wsUrl": "file:///etc/passwd"})", 2, "wss://game.example/ws?ch=2"},
+        {R"({})", 0, "wss://game.example/ws"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(world_ws_address(bj::parse(c.reply), c.channel, dflt), QString::fromUtf8(c.address)) << c.reply;
+}
+
+TEST(WorldEntryRules, LoggedAddressKeepsOnlyTheChannel) {
+    const QString line = ticket_line(5, QStringLiteral("wss://w.example/ws?auth=SECRET&ch=5"));
+    EXPECT_FALSE(line.contains(QStringLiteral("SECRET")));
+    EXPECT_TRUE(line.startsWith(QStringLiteral("[+] Dünya bileti alındı (CH 5). Bağlanılıyor: wss://w.example/ws")));
+    EXPECT_TRUE(line.contains(QStringLiteral("ch=5")));
+    EXPECT_TRUE(line.endsWith(QStringLiteral("...")));
+
+    EXPECT_EQ(entry_start_line(QStringLiteral("Kaan"), QStringLiteral("17"), 3, QStringLiteral("Mob")),
+              QStringLiteral("[*] Karakter: Kaan (Lv. 17) | Hedef Kanal: CH 3 (Mob). Dünyaya giriliyor..."));
+    EXPECT_EQ(final_failure_line(QString(400, QLatin1Char('z'))),
+              QStringLiteral("[-] Dünya Giriş Hatası: ") + QString(300, QLatin1Char('z')));
+}
+
+}  // namespace
+}  // namespace orvex::session
+
+namespace orvex::session {
+namespace {
+
+// Whatever kind of value the server puts under any key the session flow
+// reads, nothing throws and every result stays in its range.
+TEST(WorldEntryRules, OddServerValuesNeverThrow) {
+    const char* odd[] = {"null", "true", "false", "0", "-1", "2.5", "-2.5", "1e300", "-1e300",
+                         "18446744073709551615", "-9223372036854775808", "\"\"", "\"  \"", "\"abc\"",
+                         "\"99999999999999999999\"", "[]", "[1,2]", "{}", "{\"active\": true}"};
+    const char* char_keys[] = {"id", "charId", "name", "level", "className", "class", "race", "country", "gender",
+                               "sex", "style", "preset", "model", "refObjId", "ref_obj_id", "knownSkills", "skills",
+                               "masteries", "jobActive", "jobOn", "job"};
+    for (const char* v : odd) {
+        SCOPED_TRACE(v);
+        const bj::value value = bj::parse(v);
+        bj::object rec;
+        for (const char* k : char_keys) rec[k] = value;
+        EXPECT_NO_THROW({
+            const auto r = read_character_record(rec);
+            (void)race_from_words(r.race_words);
+            (void)gender_from_words(r.gender_words, QStringLiteral("Erkek"));
+            (void)character_combo(bj::array{rec, value}, QStringLiteral("x"));
+            (void)plan_auth_success({bj::array{rec}, true, QStringLiteral("x"), false, QString()});
+            (void)no_token_failure_text(rec);
+        });
+        bj::object channel;
+        for (const char* k : {"id", "monsters", "population", "softCap", "full", "role", "name"}) channel[k] = value;
+        const bj::array channels{channel, value};
+        int chosen = 0;
+        EXPECT_NO_THROW(chosen = choose_entry_channel(false, 2, std::nullopt, channels));
+        EXPECT_NE(chosen, 0);
+        EXPECT_NO_THROW(chosen = choose_entry_channel(false, 2, 3, channels));
+        EXPECT_NE(chosen, 0);
+        bj::object ticket{{"ticket", value}, {"wsUrl", value}};
+        EXPECT_NO_THROW({
+            (void)ticket_of(ticket);
+            (void)missing_ticket_error(ticket);
+            (void)world_ws_address(ticket, 3, QStringLiteral("wss://game.example/ws"));
+        });
+    }
+}
+
+}  // namespace
+}  // namespace orvex::session

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <boost/json.hpp>
+
+#include "core/session/login_rules.h"
+#include "tests/test_support.h"
+#include "ui/login_page.h"
+
+namespace orvex {
+namespace {
+
+namespace bj = boost::json;
+
+TEST(LoginPage, FreshStateOfEveryWidget) {
+    LoginPage page;
+    EXPECT_EQ(page.cmb_server->count(), 1);
+    EXPECT_EQ(page.cmb_server->currentText(), QStringLiteral("VavUVO"));
+    EXPECT_EQ(page.btn_clientless_login->text(), QStringLiteral("Giriş (Clientless)"));
+    EXPECT_EQ(page.btn_clientless_login->property("class").toString(), QStringLiteral("green-btn"));
+    EXPECT_EQ(page.btn_clientless_login->maximumHeight(), 30);
+    EXPECT_TRUE(page.btn_clientless_login->isEnabled());
+
+    EXPECT_TRUE(page.txt_username->text().isEmpty());
+    EXPECT_EQ(page.txt_username->placeholderText(), QStringLiteral("ornek-hesap"));
+    EXPECT_TRUE(page.txt_password->text().isEmpty());
+    EXPECT_EQ(page.txt_password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(page.txt_password->placeholderText(), QString::fromUtf8("••••••••"));
+
+    const struct {
+        QCheckBox* box;
+        const char* text;
+        bool ticked;
+    } boxes[] = {
+        {page.chk_remember, "Beni hatırla", true},
+        {page.chk_auto_start_bot, "İlk girişte botu başlat", false},
+        {page.chk_auto_char, "Karakteri otomatik seç:", true},
+        {page.chk_reconnect, "Bağlantı koptuğunda otomatik yeniden bağlan (gerekirse yeniden giriş yap)", true},
+    };
+    for (const auto& b : boxes) {
+        EXPECT_EQ(b.box->text(), QString::fromUtf8(b.text));
+        EXPECT_EQ(b.box->isChecked(), b.ticked) << b.text;
+    }
+    EXPECT_TRUE(page.txt_auto_char->text().isEmpty());
+    EXPECT_EQ(page.txt_auto_char->placeholderText(), QStringLiteral("Karakter adı"));
+
+    ASSERT_EQ(page.cmb_characters->count(), 1);
+    EXPECT_EQ(page.cmb_characters->itemText(0), QStringLiteral("Giriş yapıldıktan sonra karakterler listelenecek..."));
+    EXPECT_FALSE(page.cmb_characters->itemData(0).isValid());
+    EXPECT_FALSE(page.current_character().has_value());  // the enter button then warns
+    EXPECT_TRUE(page.cmb_characters->styleSheet().contains(QStringLiteral("background-color: #1E293B")));
+
+    EXPECT_EQ(page.btn_enter_char->text(), QStringLiteral("Karaktere Gir"));
+    EXPECT_EQ(page.btn_enter_char->maximumHeight(), 28);
+    EXPECT_EQ(page.btn_create_char->text(), QStringLiteral("✨ Karakter Oluştur"));
+    EXPECT_EQ(page.btn_create_char->property("class").toString(), QStringLiteral("action-btn"));
+    // Until the character dialogs exist the create button says so.
+    EXPECT_FALSE(page.btn_create_char->isEnabled());
+    EXPECT_EQ(page.btn_create_char->toolTip(), QStringLiteral("Karakter oluşturma henüz hazır değil."));
+    page.set_creation_available(true);
+    EXPECT_TRUE(page.btn_create_char->isEnabled());
+    EXPECT_EQ(page.btn_create_char->toolTip(),
+              QStringLiteral("Yeni karakter oluştur (3 adımlı VavUVO karakter sihirbazı)"));
+
+    const struct {
+        QLabel* label;
+        const char* text;
+        const char* colour;
+    } tiles[] = {
+        {page.lbl_login_state, "Bağlantı Kesildi", "#EF4444"},
+        {page.lbl_login_activity, "💤 Beklemede", "#94A3B8"},
+        {page.lbl_login_hp_mp, "HP: 0/0   │   MP: 0/0", "#E2E8F0"},
+        {page.lbl_login_pos, "(0.0, 0.0)", "#38BDF8"},
+    };
+    for (const auto& t : tiles) {
+        EXPECT_EQ(t.label->text(), QString::fromUtf8(t.text));
+        EXPECT_EQ(t.label->styleSheet(), LoginPage::tile_value_style(QString::fromLatin1(t.colour)));
+    }
+    QStringList groups;
+    for (const QGroupBox* g : page.findChildren<QGroupBox*>()) groups << g->title();
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("Hesap"), QStringLiteral("📊 Canlı Durum Özeti")}));
+    QStringList labels;
+    for (const QLabel* l : page.findChildren<QLabel*>()) labels << l->text();
+    for (const char* t : {"ORVEX — Giriş", "Sadece Clientless", "Server:", "Account:", "Password:", "Karakter Seç:",
+                          "Clientless mod aktif. Alanları doldurup Giriş (Clientless) düğmesine basın.",
+                          "BAĞLANTI DURUMU", "MEVCUT AKTİVİTE", "HP / MP", "KONUM"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(LoginPage::start_lines(),
+              (QStringList{QStringLiteral("[*] ORVEX Clientless Motoru Hazır."),
+                           QStringLiteral("[*] Hesap bilgilerinizi girip 'Giriş (Clientless)' butonuna tıklayın.")}));
+}
+
+TEST(LoginPage, EnterInThePasswordFieldActsAsTheLoginButton) {
+    LoginPage page;
+    QSignalSpy login(&page, &LoginPage::login_requested);
+    QSignalSpy enter(&page, &LoginPage::enter_requested);
+    page.btn_clientless_login->click();
+    QTest::keyClick(page.txt_password, Qt::Key_Return);
+    QTest::keyClick(page.txt_username, Qt::Key_Return);  // only the password field
+    EXPECT_EQ(login.count(), 2);
+    page.btn_enter_char->click();
+    EXPECT_EQ(enter.count(), 1);
+}
+
+TEST(LoginPage, CharacterBoxCarriesTheRecordsWithoutChangeSignals) {
+    LoginPage page;
+    QSignalSpy changed(page.cmb_characters, &QComboBox::currentIndexChanged);
+    const bj::array chars = bj::parse(R"([{"id": 11, "name": "Ayla", "level": 42, "className": "Blader"},
+                                           {"id": 12, "name": "Kaan", "level": 17, "className": "Archer"}])")
+                                .as_array();
+    page.show_characters(session::character_combo(chars, QStringLiteral("kaan")));
+    EXPECT_EQ(changed.count(), 0);
+    ASSERT_EQ(page.cmb_characters->count(), 2);
+    EXPECT_EQ(page.cmb_characters->itemText(0), QStringLiteral("Ayla (Lv. 42 - Blader)"));
+    EXPECT_EQ(page.cmb_characters->currentText(), QStringLiteral("Kaan (Lv. 17 - Archer)"));
+    ASSERT_TRUE(page.current_character().has_value());
+    EXPECT_EQ(*page.current_character(), chars[1].as_object());
+
+    page.show_characters(session::character_combo({}));
+    EXPECT_FALSE(page.current_character().has_value());
+}
+
+}  // namespace
+}  // namespace orvex
