@@ -530,6 +530,11 @@ void SimServer::add_drop(const QString& item_id, double x, double z, qint64 owne
     }
 }
 
+void SimServer::set_ignore_returns(bool on) {
+    for (auto& [id, c] : connections_)
+        if (c.in_world) c.player.ignore_returns = on;
+}
+
 void SimServer::kill_mate() {
     for (auto& [id, c] : connections_) {
         if (!c.in_world) continue;
