@@ -210,6 +210,24 @@ TEST_F(Field, AFullBagSendsTheCharacterHomeAndHandsOverToTheTownLoop) {
     EXPECT_EQ(win.saved_spot, GroundPoint(CX, CZ));
 }
 
+TEST_F(Field, AnUnansweredReturnIsSentThreeTimesThenGivenUp) {
+    begin();
+    sim->set_ignore_returns(true);
+    prot.values.cmb_ret_method = QStringLiteral("teleport");
+    prot.values.spn_ret_bag_free = ws->get_bag_free_slots();  // the need holds from the start
+    engine->start();
+    ASSERT_TRUE(wait_until([&] { return logged("[!] Şehir Dönüşü: 3 denemede şehre ulaşılamadı"); }, 15000)) << dump();
+    engine->stop();
+    const auto sends = sent("taction.teleport");
+    ASSERT_GE(sends.size(), 3u);
+    // About 12 s apart (the tick adds its spacing).
+    EXPECT_NEAR(sends[1].received_at - sends[0].received_at, 12.0, 0.5);
+    EXPECT_NEAR(sends[2].received_at - sends[1].received_at, 12.0, 0.5);
+    EXPECT_TRUE(logged("[🔄 Şehir Dönüşü] Şehre dönüş tekrar deneniyor (2/3)..."));
+    EXPECT_TRUE(logged("[🔄 Şehir Dönüşü] Şehre dönüş tekrar deneniyor (3/3)..."));
+    EXPECT_FALSE(ws->is_in_town());
+}
+
 TEST_F(Field, ADeathRevivedByAScrollThenADeathRespawnedInTown) {
     world.extra_bag.push_back(bj::object{{"slot", 4}, {"itemId", "res_scroll_01"}, {"count", 1}});
     prot.values.spn_revive_wait_sec = 2.0;

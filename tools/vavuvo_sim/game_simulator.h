@@ -164,6 +164,8 @@ public:
     // The party mate dies and stays in view with HP 0; a resurrection skill
     // cast on it within the skill's range revives it.
     void kill_mate();
+    // Return scrolls and quick teleports to town are ignored (no answer).
+    void set_ignore_returns(bool on);
     // A party member comes to the dead character and sends "revive.offer"
     // after `after_s` game seconds; an accepting "revive.respond" revives
     // in place.

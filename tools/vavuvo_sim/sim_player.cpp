@@ -304,6 +304,7 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         return std::nullopt;
     }
     if (type == QLatin1String("taction.teleport")) {
+        if (p.ignore_returns) return std::nullopt;
         if (const auto* to = preset(qtext_of(json::get(d, "presetId")))) place(*this, p, *to, send);
         return std::nullopt;
     }
@@ -444,7 +445,7 @@ void SimPlayerRules::use_item(SimPlayer& p, const bj::value* d, const Send& send
     }
     if (has("return")) {
         // Cast first, in town at its end.
-        if (p.returning) return;
+        if (p.returning || p.ignore_returns) return;
         p.returning = true;
         use_up();
         send("return.begin", bj::object{{"durationMs", return_cast_ms}});

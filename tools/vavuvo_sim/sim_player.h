@@ -70,6 +70,8 @@ struct SimPlayer {
     QString res_scroll_refusal;
     // The resurrection offer waiting for the character's answer.
     QString revive_offer_id;
+    // Return scrolls and quick teleports to town get no answer at all.
+    bool ignore_returns = false;
     int requests_refused = 0;  // storage requests that were not allowed
 
     // The character as the world names it.

@@ -612,6 +612,11 @@ void SimServer::start_event(const SimEventSpec& spec) {
     }
 }
 
+void SimServer::set_ignore_returns(bool on) {
+    for (auto& [id, c] : connections_)
+        if (c.in_world) c.player.ignore_returns = on;
+}
+
 void SimServer::kill_mate() {
     for (auto& [id, c] : connections_) {
         if (!c.in_world) continue;

@@ -75,6 +75,7 @@ public:
     void add_drop(const QString& item_id, double x, double z, qint64 owner_id);
     void set_res_scroll_refusal(const QString& code);
     void kill_mate();
+    void set_ignore_returns(bool on);
     // A party member reaches the dead character and offers a resurrection
     // `after_s` game seconds from now.
     void offer_revive(const QString& from, double after_s);
