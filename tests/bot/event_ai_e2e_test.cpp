@@ -55,6 +55,18 @@ SimMonsterSpec opponent(qint64 id, const char* kind, const char* name, double dx
     return m;
 }
 
+// An event whose area lies on the demo training field (open ground for the
+// path finder); the character of the red team enters at its centre.
+SimEventSpec event_on_the_field(const char* event_id, const char* zone) {
+    SimEventSpec spec;
+    spec.event_id = QString::fromLatin1(event_id);
+    spec.zone = QString::fromLatin1(zone);
+    spec.my_team = QStringLiteral("red");
+    spec.x = CX;
+    spec.z = CZ;
+    return spec;
+}
+
 class EventAIFlow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { use_engine_game_data(); }
@@ -126,12 +138,7 @@ protected:
 };
 
 TEST_F(EventAIFlow, CaptureTheFlagWaitsAtLockedGatesThenCarriesTheFlagHome) {
-    SimEventSpec spec;
-    spec.event_id = QStringLiteral("ctf");
-    spec.zone = QStringLiteral("sook_ctf");
-    spec.my_team = QStringLiteral("red");
-    spec.x = CX;
-    spec.z = CZ;
+    SimEventSpec spec = event_on_the_field("ctf", "sook_ctf");
     spec.gates_locked = true;
     spec.bases = bj::array{bj::object{{"team", "blue"}, {"x", CX + 60}, {"z", CZ}},
                            bj::object{{"team", "RED"}, {"x", CX - 20}, {"z", CZ + 5}}};
@@ -163,12 +170,7 @@ TEST_F(EventAIFlow, CaptureTheFlagWaitsAtLockedGatesThenCarriesTheFlagHome) {
 }
 
 TEST_F(EventAIFlow, BattleArenaFocusesTheLowHpEnemyDiesAndRevivesAfterTheRespawnTime) {
-    SimEventSpec spec;
-    spec.event_id = QStringLiteral("battle_arena_score");
-    spec.zone = QStringLiteral("arena_score_8");
-    spec.my_team = QStringLiteral("red");
-    spec.x = CX;
-    spec.z = CZ;
+    SimEventSpec spec = event_on_the_field("battle_arena_score", "arena_score_8");
     spec.spawn_x = CX - 6;
     spec.spawn_z = CZ - 6;
     spec.respawn_sec = 6.0;
@@ -206,11 +208,7 @@ TEST_F(EventAIFlow, BattleArenaFocusesTheLowHpEnemyDiesAndRevivesAfterTheRespawn
 
 TEST_F(EventAIFlow, TheEventEndsWithOneLineAndTheTrainingAreaIsHuntedAgain) {
     pages.events.values.world_unique_focus = false;
-    SimEventSpec spec;
-    spec.event_id = QStringLiteral("odd_fair");
-    spec.zone = QStringLiteral("fair_ground");
-    spec.x = CX;
-    spec.z = CZ;
+    const SimEventSpec spec = event_on_the_field("odd_fair", "fair_ground");
     engine->start();
     sim->start_event(spec);
     ASSERT_TRUE(wait_until([&] { return client_lines_with("Etkinlik modu aktif (generic)") == 1; }, 5000)) << dump();
