@@ -26,7 +26,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "core/world/qjson.h"
 #include "tests/bot/engine_game_data.h"
-#include "tests/bot/sim_entry.h"
+#include "tests/bot/sim_engine_session.h"
 #include "tests/test_support.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
@@ -44,12 +44,6 @@ using sim::SimWorld;
 constexpr double CX = 10015.0;
 constexpr double CZ = 1610.0;
 constexpr qint64 MATE = 5001;
-
-// The client's own pauses keep pace with the game clock of the running case.
-double g_scale = 8.0;
-Task<> scaled_pause(double seconds) {
-    co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / g_scale)));
-}
 
 class BuffsEndToEnd : public ::testing::Test {
 protected:
@@ -74,12 +68,7 @@ protected:
         config.clock = clock;
         sim = std::make_unique<GameSimulator>(config, world);
         ASSERT_TRUE(sim->listen());
-        net::WsSessionOptions opts;
-        opts.wall_now = clock;
-        opts.monotonic_now = clock;
-        ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default, opts);
-        g_scale = k_;
-        ws->action_pause = &scaled_pause;
+        ws = sim_client(*sim, clock);
         ws->on_log = [](const QString&) {};
         ws->hp_pot_enabled = false;  // only the engine acts on hit points
         ws->on_stats_update = [this](const CharacterStats& s) {
@@ -91,13 +80,7 @@ protected:
         pages.protect.values.chk_hp = false;
         pages.skills.values.chk_emergency_buff = false;
         engine = std::make_unique<BotEngine>(*ws, pages.inputs());
-        engine->set_tick_interval_ms(std::max(1, int(std::lround(80.0 / k_))));
-        QObject::connect(engine.get(), &BotEngine::log_signal, [this](const QString& l) { lines << l; });
-        ws->on_target_lost = [this](std::optional<qint64> id) { engine->report_target_lost(id); };
-        motions.setInterval(std::max(1, int(std::lround(50.0 / k_))));
-        QObject::connect(&motions, &QTimer::timeout, [this] { ws->tick_motions(); });
-        motions.start();
-
+        bind_engine(*engine, *ws, motions, k_, lines);
         ASSERT_TRUE(enter_demo_world(*sim, *ws));
         if (world.buffs.mate) {
             ASSERT_TRUE(wait_until([&] { return ws->entities.contains(MATE) && ws->in_party; }, 5000));

@@ -30,7 +30,7 @@
 #include "core/world/qjson.h"
 #include "tests/bot/engine_fakes.h"
 #include "tests/bot/engine_game_data.h"
-#include "tests/bot/sim_entry.h"
+#include "tests/bot/sim_engine_session.h"
 #include "tests/test_support.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -101,15 +101,10 @@ protected:
         in.page_loot = &loot;
         in.main_win = &win;
         engine = std::make_unique<BotEngine>(*ws, in);
-        engine->set_tick_interval_ms(int(std::lround(80.0 / K)));
-        QObject::connect(engine.get(), &BotEngine::log_signal, [this](const QString& l) { lines << l; });
+        bind_engine(*engine, *ws, motions, K, lines);
         QObject::connect(engine.get(), &BotEngine::kill_counted, [this] { ++kills; });
         QObject::connect(engine.get(), &BotEngine::drop_logged,
                          [this](QString n, QString, QString, QString) { drop_log << n; });
-        ws->on_target_lost = [this](std::optional<qint64> id) { engine->report_target_lost(id); };
-        motions.setInterval(int(std::lround(50.0 / K)));
-        QObject::connect(&motions, &QTimer::timeout, [this] { ws->tick_motions(); });
-        motions.start();
         prot.on_town_loop = [this](bool) { handed_over_at = clock(); };
 
         ASSERT_TRUE(enter_demo_world(*sim, *ws));

@@ -29,7 +29,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "core/world/qjson.h"
 #include "tests/bot/engine_game_data.h"
-#include "tests/bot/sim_entry.h"
+#include "tests/bot/sim_engine_session.h"
 #include "tests/test_support.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -52,8 +52,6 @@ constexpr double CX = demo::JANGAN_TRAINING_FIELD.cx();
 constexpr double CZ = demo::JANGAN_TRAINING_FIELD.cz();
 constexpr int RADIUS = 30;
 constexpr int RETURN_SCROLL_SLOT = 5;
-
-Task<> scaled_pause(double seconds) { co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / K))); }
 
 SimMonsterSpec monster(qint64 id, double dx, double dz) {
     SimMonsterSpec m;
@@ -89,11 +87,7 @@ protected:
         sim = std::make_unique<GameSimulator>(config, std::move(world));
         ASSERT_TRUE(sim->listen());
 
-        net::WsSessionOptions opts;
-        opts.wall_now = clock;
-        opts.monotonic_now = clock;
-        ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default, opts);
-        ws->action_pause = &scaled_pause;
+        ws = sim_client(*sim, clock);
         ws->on_log = [this](const QString& l) { client_logs << l; };
         ws->on_stats_update = [this](const CharacterStats& s) {
             if (s.vitals_known) hp_seen.emplace_back(clock(), s.current_hp);
@@ -112,14 +106,8 @@ protected:
         pages.training.values.spn_z = CZ;
         pages.training.values.spn_range = RADIUS;
         engine = std::make_unique<BotEngine>(*ws, pages.inputs());
-        engine->set_tick_interval_ms(int(std::lround(80.0 / K)));
-        QObject::connect(engine.get(), &BotEngine::log_signal, [this](const QString& l) { lines << l; });
+        bind_engine(*engine, *ws, motions, K, lines);
         QObject::connect(engine.get(), &BotEngine::kill_counted, [this] { ++kills; });
-        ws->on_target_lost = [this](std::optional<qint64> id) { engine->report_target_lost(id); };
-        motions.setInterval(int(std::lround(50.0 / K)));
-        QObject::connect(&motions, &QTimer::timeout, [this] { ws->tick_motions(); });
-        motions.start();
-
         ASSERT_TRUE(enter_demo_world(*sim, *ws));
         sim->clear_records();
     }

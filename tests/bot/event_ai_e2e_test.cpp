@@ -16,15 +16,9 @@
 #include <memory>
 #include <optional>
 
-#include "bot/bot_engine.h"
 #include "bot/engine_input_defaults.h"
-#include "core/async/task_wait.h"
-#include "core/client/vavuvo_ws_client.h"
-#include "core/json/json_read.h"
-#include "core/net/vavuvo_api_client.h"
-#include "core/world/qjson.h"
 #include "tests/bot/engine_game_data.h"
-#include "tests/test_support.h"
+#include "tests/bot/sim_engine_session.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
@@ -44,8 +38,6 @@ constexpr double K = 8.0;
 constexpr double CX = demo::JANGAN_TRAINING_FIELD.cx();
 constexpr double CZ = demo::JANGAN_TRAINING_FIELD.cz();
 
-Task<> scaled_pause(double seconds) { co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / K))); }
-
 SimMonsterSpec opponent(qint64 id, const char* kind, const char* name, double dx, double dz, qint64 hp,
                         qint64 max_hp, const char* team = "") {
     SimMonsterSpec m;
@@ -61,6 +53,18 @@ SimMonsterSpec opponent(qint64 id, const char* kind, const char* name, double dx
     m.aggro_radius = 0.0;  // fights only when attacked
     m.respawn_s = 1e6;
     return m;
+}
+
+// An event whose area lies on the demo training field (open ground for the
+// path finder); the character of the red team enters at its centre.
+SimEventSpec event_on_the_field(const char* event_id, const char* zone) {
+    SimEventSpec spec;
+    spec.event_id = QString::fromLatin1(event_id);
+    spec.zone = QString::fromLatin1(zone);
+    spec.my_team = QStringLiteral("red");
+    spec.x = CX;
+    spec.z = CZ;
+    return spec;
 }
 
 class EventAIFlow : public ::testing::Test {
@@ -82,29 +86,15 @@ protected:
         sim = std::make_unique<GameSimulator>(config, std::move(world));
         ASSERT_TRUE(sim->listen());
 
-        net::WsSessionOptions opts;
-        opts.wall_now = clock;
-        opts.monotonic_now = clock;
-        ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default, opts);
-        ws->action_pause = &scaled_pause;
+        ws = sim_client(*sim, clock);
         ws->on_log = [this](const QString& l) { client_logs << l; };
         pages.skills.values.list_active_rotation = {{"normal_attack", "Düz Vuruş"}};
         pages.training.values.spn_x = CX;
         pages.training.values.spn_z = CZ;
         pages.training.values.spn_range = 30;
         engine = std::make_unique<BotEngine>(*ws, pages.inputs());
-        engine->set_tick_interval_ms(int(std::lround(80.0 / K)));
-        QObject::connect(engine.get(), &BotEngine::log_signal, [this](const QString& l) { lines << l; });
-        ws->on_target_lost = [this](std::optional<qint64> id) { engine->report_target_lost(id); };
-        motions.setInterval(int(std::lround(50.0 / K)));
-        QObject::connect(&motions, &QTimer::timeout, [this] { ws->tick_motions(); });
-        motions.start();
-
-        VavUvoApiClient api(sim->endpoints());
-        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
-        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
-        ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
-        ASSERT_TRUE(wait_until([&] { return ws->state.load() == BotState::IDLE && ws->stats.vitals_known; }, 15000));
+        bind_engine(*engine, *ws, motions, K, lines);
+        ASSERT_TRUE(enter_demo_world(*sim, *ws));
         sim->clear_records();
     }
     void TearDown() override {
@@ -148,12 +138,7 @@ protected:
 };
 
 TEST_F(EventAIFlow, CaptureTheFlagWaitsAtLockedGatesThenCarriesTheFlagHome) {
-    SimEventSpec spec;
-    spec.event_id = QStringLiteral("ctf");
-    spec.zone = QStringLiteral("sook_ctf");
-    spec.my_team = QStringLiteral("red");
-    spec.x = CX;
-    spec.z = CZ;
+    SimEventSpec spec = event_on_the_field("ctf", "sook_ctf");
     spec.gates_locked = true;
     spec.bases = bj::array{bj::object{{"team", "blue"}, {"x", CX + 60}, {"z", CZ}},
                            bj::object{{"team", "RED"}, {"x", CX - 20}, {"z", CZ + 5}}};
@@ -185,12 +170,7 @@ TEST_F(EventAIFlow, CaptureTheFlagWaitsAtLockedGatesThenCarriesTheFlagHome) {
 }
 
 TEST_F(EventAIFlow, BattleArenaFocusesTheLowHpEnemyDiesAndRevivesAfterTheRespawnTime) {
-    SimEventSpec spec;
-    spec.event_id = QStringLiteral("battle_arena_score");
-    spec.zone = QStringLiteral("arena_score_8");
-    spec.my_team = QStringLiteral("red");
-    spec.x = CX;
-    spec.z = CZ;
+    SimEventSpec spec = event_on_the_field("battle_arena_score", "arena_score_8");
     spec.spawn_x = CX - 6;
     spec.spawn_z = CZ - 6;
     spec.respawn_sec = 6.0;
@@ -228,11 +208,7 @@ TEST_F(EventAIFlow, BattleArenaFocusesTheLowHpEnemyDiesAndRevivesAfterTheRespawn
 
 TEST_F(EventAIFlow, TheEventEndsWithOneLineAndTheTrainingAreaIsHuntedAgain) {
     pages.events.values.world_unique_focus = false;
-    SimEventSpec spec;
-    spec.event_id = QStringLiteral("odd_fair");
-    spec.zone = QStringLiteral("fair_ground");
-    spec.x = CX;
-    spec.z = CZ;
+    const SimEventSpec spec = event_on_the_field("odd_fair", "fair_ground");
     engine->start();
     sim->start_event(spec);
     ASSERT_TRUE(wait_until([&] { return client_lines_with("Etkinlik modu aktif (generic)") == 1; }, 5000)) << dump();

@@ -133,6 +133,26 @@ TEST_F(EventAIPerception, MonsterSearchBossesFirstThenNearestInTableOrder) {
     EXPECT_EQ(monster_ids(false, 80.5), (Ids{3, 4, 5, 1, 2})) << "the radius is inclusive";
 }
 
+TEST_F(EventAIPerception, TextsThatChangeAreJudgedAgain) {
+    Entity& m = monster(1, 5, 0, "Mob");
+    EXPECT_EQ(monster_ids(true), Ids{});
+    m.name = QStringLiteral("Medusa");
+    EXPECT_EQ(monster_ids(true), Ids{1}) << "renamed in place";
+    ws().entities.erase(1);
+    add(1, "monster", "Mob", 5, 0).rarity = QStringLiteral("elite_boss");
+    EXPECT_EQ(monster_ids(true), Ids{1}) << "the same id with other texts";
+    ws().entities.insert_or_assign(1, Entity{}).entity_type = QStringLiteral("monster");
+    EXPECT_EQ(monster_ids(true), Ids{});
+    // Many objects come and go under new ids: answers stay right.
+    for (qint64 id = 100; id < 400; ++id) {
+        monster(id, 1, 0, id % 2 ? "Boss" : "Mob");
+        EXPECT_EQ(monster_ids(true).size(), id % 2 ? 1u : 0u) << id;
+        ws().entities.erase(id);
+        enter("odd_zone");
+        tick();  // prunes now and then
+    }
+}
+
 TEST_F(EventAIPerception, OwnDeathNeedsReportedVitals) {
     CharacterStats s;
     EXPECT_FALSE(EventAIController::_is_player_dead(s)) << "fresh record, 0 of 1";
