@@ -389,6 +389,13 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
         ++closed_count;
         const auto [cur_wx, cur_wz] = to_world(cur.gx, cur.gz);
         const double cur_y = nodes[cur.idx].has_floor ? nodes[cur.idx].floor_y : start_y;
+        // On flat ground (every floor within reach is the terrain, all within
+        // less than any step limit) no height test of this node's steps can
+        // fail: the floors between are not sampled. Only when one zone
+        // answers every probe of the steps.
+        const ZoneNavData* box_zone =
+            zone_of_box(cur_wx - 1.5 * step, cur_wz - 1.5 * step, cur_wx + 1.5 * step, cur_wz + 1.5 * step);
+        const bool flat = box_zone && box_zone->is_flat_ground(cur_wx, cur_wz);
 
         // The straight neighbours come first; a diagonal's two corner cells
         // are two of them, so their table indexes are kept for it.
@@ -415,13 +422,18 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
             if (std::abs(nxt_y - cur_y) > max_step_dy) continue;
             if (node_blocked(ni, nxt_y)) continue;
             const double mx1 = cur_wx + (wx - cur_wx) * 0.333, mz1 = cur_wz + (wz - cur_wz) * 0.333;
-            const double my1 = floor(mx1, mz1, cur_y);
-            if (std::abs(my1 - cur_y) > max_step_dy || blocked(mx1, mz1, my1, pad)) continue;
             const double mx2 = cur_wx + (wx - cur_wx) * 0.667, mz2 = cur_wz + (wz - cur_wz) * 0.667;
-            const double my2 = floor(mx2, mz2, my1);
-            if (std::abs(my2 - my1) > max_step_dy || std::abs(nxt_y - my2) > max_step_dy ||
-                blocked(mx2, mz2, my2, pad))
-                continue;
+            if (flat) {
+                // Blocker answers do not depend on height.
+                if (blocked(mx1, mz1, std::nullopt, pad) || blocked(mx2, mz2, std::nullopt, pad)) continue;
+            } else {
+                const double my1 = floor(mx1, mz1, cur_y);
+                if (std::abs(my1 - cur_y) > max_step_dy || blocked(mx1, mz1, my1, pad)) continue;
+                const double my2 = floor(mx2, mz2, my1);
+                if (std::abs(my2 - my1) > max_step_dy || std::abs(nxt_y - my2) > max_step_dy ||
+                    blocked(mx2, mz2, my2, pad))
+                    continue;
+            }
             if (nb.dx != 0 && nb.dz != 0) {
                 // Both corners are looked at before either refuses the step.
                 bool refused = false;

@@ -92,9 +92,27 @@ bool NavView::line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y, d
         }
     }
     double prev_y = floor(x1, z1, y);
+    // On flat ground a sample's floor is the terrain and within 0.35 m of
+    // the sample before (0.25 m away at most): the height test cannot fail
+    // and the floor is left unsampled. The last such sample's floor is
+    // sampled only if a sample off flat ground needs it as its reference;
+    // any reference gives the same floor there.
+    bool prev_unsampled = false;
+    double px = x1, pz = z1;
     for (std::int64_t i = 1; i <= steps; ++i) {
         const double t = double(i) / double(steps);
         const double sx = x1 + dx * t, sz = z1 + dz * t;
+        if (const ZoneNavData* fz = zone_of_box(sx, sz, sx, sz); fz && fz->is_flat_ground(sx, sz)) {
+            if (blocked(sx, sz, std::nullopt, eff_pad)) return false;
+            prev_unsampled = true;
+            px = sx;
+            pz = sz;
+            continue;
+        }
+        if (prev_unsampled) {
+            prev_y = floor(px, pz, std::nullopt);
+            prev_unsampled = false;
+        }
         const double cur_y = floor(sx, sz, prev_y);
         if (std::abs(cur_y - prev_y) > max_dy) return false;
         if (blocked(sx, sz, cur_y, eff_pad)) return false;

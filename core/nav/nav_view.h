@@ -106,6 +106,12 @@ public:
         if (x >= in_x0_ && x < in_x1_ && z >= in_z0_ && z < in_z1_) return last_zone_;
         return zone_at_slow(x, z);
     }
+    // The zone every point of the box [x0, x1] x [z0, z1] is answered from,
+    // when the box lies inside the last uniform sector seen; else null
+    // (nothing is looked up).
+    const ZoneNavData* zone_of_box(double x0, double z0, double x1, double z1) const {
+        return x0 >= in_x0_ && x1 < in_x1_ && z0 >= in_z0_ && z1 < in_z1_ ? last_zone_ : nullptr;
+    }
     // The zone of a key, with the same rules.
     const ZoneNavData* zone_named(const QString& key);
     const ZoneNavData* zone_of_pick(int pick);

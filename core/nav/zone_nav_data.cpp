@@ -4,8 +4,11 @@
 #include "core/nav/zone_nav_data.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "core/errors.h"
@@ -73,6 +76,85 @@ void ZoneNavData::_build_masks() {
             });
         },
         0);
+    _build_flat_blocks();
+}
+
+void ZoneNavData::_build_flat_blocks() {
+    // Needs every sample of the grid (terrain_at answers 0.0 past the data).
+    if (_h_cols <= 0 || _h_rows <= 0 || _h_samples < _h_row_len * std::uint64_t(_h_rows + 1)) return;
+    const double x_lo = _h_ox, x_hi = _h_ox + double(_h_cols) * _h_cell;
+    const double z_lo = _h_oz, z_hi = _h_oz + double(_h_rows) * _h_cell;
+    if (!(std::abs(x_lo) < nav::COORD_LIMIT && std::abs(x_hi) < nav::COORD_LIMIT && std::abs(z_lo) < nav::COORD_LIMIT &&
+          std::abs(z_hi) < nav::COORD_LIMIT))
+        return;
+    const std::int64_t bx0 = nav::floor_index(x_lo / 16.0), bx1 = nav::floor_index(x_hi / 16.0);
+    const std::int64_t bz0 = nav::floor_index(z_lo / 16.0), bz1 = nav::floor_index(z_hi / 16.0);
+    const std::int64_t w = bx1 - bx0 + 1, h = bz1 - bz0 + 1;
+    if (w * h > std::int64_t(1) << 24) return;  // far beyond any zone: no shortcut
+    // Each block's steepest triangle of the height grid (cells filed by
+    // their first corner), as the squared rise over one cell. The terrain is
+    // linear on each triangle and continuous, so its slope anywhere is at
+    // most the steepest gradient.
+    std::vector<double> steep(std::size_t(w * h), 0.0);
+    std::vector<char> surf(std::size_t(w * h), 0);
+    const char* d = _h_raw.data();
+    const auto sample = [&](std::int64_t r, std::int64_t c) {
+        std::int32_t v = 0;
+        std::memcpy(&v, d + 4 * (std::uint64_t(r) * _h_row_len + std::uint64_t(c)), 4);
+        if constexpr (std::endian::native == std::endian::big) v = std::int32_t(__builtin_bswap32(std::uint32_t(v)));
+        return double(v) * 0.01;
+    };
+    std::vector<std::int64_t> col_block(static_cast<std::size_t>(_h_cols));
+    for (std::int64_t c = 0; c < _h_cols; ++c)
+        col_block[std::size_t(c)] = nav::floor_index((_h_ox + double(c) * _h_cell) / 16.0) - bx0;
+    for (std::int64_t r = 0; r < _h_rows; ++r) {
+        const std::int64_t bz = nav::floor_index((_h_oz + double(r) * _h_cell) / 16.0) - bz0;
+        double h00 = sample(r, 0), h01 = sample(r + 1, 0);
+        for (std::int64_t c = 0; c < _h_cols; ++c) {
+            const std::int64_t bx = col_block[std::size_t(c)];
+            const double h10 = sample(r, c + 1), h11 = sample(r + 1, c + 1);
+            const double ax = h10 - h00, az = h01 - h00, bx_ = h11 - h01, bz_ = h11 - h10;
+            double& m = steep[std::size_t(bz * w + bx)];
+            m = std::max({m, ax * ax + az * az, bx_ * bx_ + bz_ * bz_});
+            h00 = h10;
+            h01 = h11;
+        }
+    }
+    _surf_grid.for_each([&](std::int64_t key, double) {
+        const auto gx = std::int64_t(std::int32_t(std::uint32_t(std::uint64_t(key) >> 32)));
+        const auto gz = std::int64_t(std::int32_t(std::uint32_t(key)));
+        const std::int64_t bx = (gx >> 3) - bx0, bz = (gz >> 3) - bz0;  // 8 surface cells a block
+        if (bx >= 0 && bx < w && bz >= 0 && bz < h) surf[std::size_t(bz * w + bx)] = 1;
+    });
+    // Points within FLAT_REACH of a block lie on cells filed up to one cell
+    // farther: that many blocks around it. A surface cell reaches the
+    // floors within 2 m plus the bridge-gap fill's 10 m: two blocks around.
+    const auto k = std::int64_t(std::ceil((FLAT_REACH + 2.0 * _h_cell) / 16.0));
+    constexpr std::int64_t KS = 2;
+    const std::int64_t edge = std::max(k, KS);  // every sample and surface cell that counts lies in the grid
+    const double max_rise2 = (FLAT_SLOPE * _h_cell) * (FLAT_SLOPE * _h_cell);
+    _flat_bx0 = bx0;
+    _flat_bz0 = bz0;
+    _flat_w = w;
+    _flat_h = h;
+    _flat_bits.assign(std::size_t((w * h + 63) / 64), 0);
+    for (std::int64_t bz = 0; bz < h; ++bz)
+        for (std::int64_t bx = 0; bx < w; ++bx) {
+            // The terrain beyond the grid is not flat ground: blocks whose
+            // reach leaves the grid stay unmarked.
+            if (bx - edge < 0 || bx + edge >= w || bz - edge < 0 || bz + edge >= h) continue;
+            double slope = 0.0;
+            for (std::int64_t z = bz - k; z <= bz + k; ++z)
+                for (std::int64_t x = bx - k; x <= bx + k; ++x) slope = std::max(slope, steep[std::size_t(z * w + x)]);
+            if (!(slope <= max_rise2)) continue;
+            bool near_surface = false;
+            for (std::int64_t z = bz - KS; z <= bz + KS; ++z)
+                for (std::int64_t x = bx - KS; x <= bx + KS; ++x)
+                    near_surface = near_surface || surf[std::size_t(z * w + x)];
+            if (near_surface) continue;
+            const auto bit = std::uint64_t(bz * w + bx);
+            _flat_bits[std::size_t(bit / 64)] |= std::uint64_t(1) << (bit % 64);
+        }
 }
 
 void ZoneNavData::_load_heights(const ZoneFileSource& source) {
@@ -250,7 +332,7 @@ std::size_t ZoneNavData::memory_bytes() const {
     n += _h_raw.memory_bytes();
     n += _deep_tiles.capacity() * sizeof(std::uint64_t);
     n += _bq.capacity() * sizeof(QueryBlocker);
-    n += _surf_mask.memory_bytes() + _grid_mask.memory_bytes();
+    n += _surf_mask.memory_bytes() + _grid_mask.memory_bytes() + _flat_bits.capacity() * sizeof(std::uint64_t);
     n += (_water_rects.capacity() + _deep_water_rects.capacity()) * sizeof(WaterRect);
     // Node-based maps: a node per entry plus the bucket array.
     for (const auto& [k, list] : _sector_shores) n += list.capacity() * sizeof(ShoreSegment) + 3 * sizeof(void*) + sizeof(k) + sizeof(list);

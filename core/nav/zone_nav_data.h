@@ -121,6 +121,25 @@ public:
     // `pad`. `y` only goes to is_deep_water.
     bool is_blocked(double x, double z, std::optional<double> y = std::nullopt, double pad = 0.55) const noexcept;
 
+    // Whether every floor within FLAT_REACH of the 16 m block of (x, z) is
+    // the bare terrain (no raised surface near enough to count, whatever
+    // the reference height) and the terrain there is nowhere steeper than
+    // FLAT_SLOPE. Two floors there d apart then differ by at most
+    // FLAT_SLOPE * d, less than any height step a search (1.45 per metre,
+    // at least 2.6 m) or a sight line (1.65 per metre, at least 2.4 m)
+    // refuses: such tests cannot fail, and the floors need not be sampled.
+    // (x, z) must be finite.
+    bool is_flat_ground(double x, double z) const noexcept {
+        const std::int64_t bx = nav::floor_index(nav::clamp_coord(x) * 0.0625) - _flat_bx0;
+        const std::int64_t bz = nav::floor_index(nav::clamp_coord(z) * 0.0625) - _flat_bz0;
+        if (std::uint64_t(bx) >= std::uint64_t(_flat_w) || std::uint64_t(bz) >= std::uint64_t(_flat_h)) return false;
+        const auto bit = std::uint64_t(bz * _flat_w + bx);
+        return (_flat_bits[std::size_t(bit / 64)] >> (bit % 64)) & 1u;
+    }
+    static constexpr double FLAT_REACH = 8.0;
+    // Below 1.45 with room for rounding in the interpolation.
+    static constexpr double FLAT_SLOPE = 1.4;
+
     // Bytes the zone holds: the capacities of its arrays and tables.
     std::size_t memory_bytes() const;
 
@@ -200,6 +219,10 @@ private:
     nav::CellMask _surf_mask;
     nav::CellMask _grid_mask;
     void _build_masks();
+    void _build_flat_blocks();
+    // The flat 16 m blocks: one bit per block of the height grid's extent.
+    std::int64_t _flat_bx0 = 0, _flat_bz0 = 0, _flat_w = 0, _flat_h = 0;
+    std::vector<std::uint64_t> _flat_bits;
     const double* _surface_at(std::int64_t gx, std::int64_t gz) const noexcept {
         return _surf_mask.may_hold(gx, gz) ? _surf_grid.find(nav::surf_key(gx, gz)) : nullptr;
     }

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -158,6 +159,47 @@ TEST_F(DemoZones, QuickBitmapsHideNoSurfaceAndNoBlocker) {
         }
     }
     EXPECT_GT(surfaces, 0);
+}
+
+// Flat ground lets a search step or a sight-line sample skip its floors:
+// there every floor is the terrain whatever the reference height, and two
+// floors d apart differ by at most the flat slope times d. Checked on a
+// lattice over the demo zones, with each point's neighbours up to a search
+// step away; ground next to a raised surface is never flat.
+TEST_F(DemoZones, FlatGroundIsBareTerrainWithAGentleSlope) {
+    const AssetPack loose(QString(), root_->path());
+    int flat = 0, steep_or_near = 0;
+    for (const auto& zs : summary_->zones) {
+        SCOPED_TRACE(zs.key.toStdString());
+        const auto z = load(loose, zs.key);
+        z->_surf_grid.for_each([&](std::int64_t key, double) {
+            const double x = (double(std::int32_t(std::uint32_t(std::uint64_t(key) >> 32))) + 0.5) * 2.0;
+            const double zz = (double(std::int32_t(std::uint32_t(key))) + 0.5) * 2.0;
+            EXPECT_FALSE(z->is_flat_ground(x, zz)) << x << ", " << zz;
+        });
+        const double x1 = z->_h_ox + double(z->_h_cols) * z->_h_cell, z1 = z->_h_oz + double(z->_h_rows) * z->_h_cell;
+        const double dx_step = (x1 - z->_h_ox) / 151.0, dz_step = (z1 - z->_h_oz) / 151.0;
+        for (double px = z->_h_ox + 0.37; px < x1; px += dx_step)
+            for (double pz = z->_h_oz + 0.61; pz < z1; pz += dz_step) {
+                if (!z->is_flat_ground(px, pz)) {
+                    ++steep_or_near;
+                    continue;
+                }
+                ++flat;
+                const double ty = z->terrain_at(px, pz);
+                for (const std::optional<double> ref : {std::optional<double>{}, std::optional<double>{ty + 6.0},
+                                                        std::optional<double>{ty - 6.0}})
+                    ASSERT_DOUBLE_EQ(z->sample_floor_y(px, pz, ref), ty) << px << ", " << pz;
+                for (const auto& [dx, dz] : {std::pair{3.6, 3.6}, std::pair{-3.6, 3.6}, std::pair{2.4, 0.0},
+                                             std::pair{0.0, -1.8}, std::pair{0.25, 0.0}}) {
+                    const double qy = z->sample_floor_y(px + dx, pz + dz, ty + 6.0);
+                    ASSERT_LE(std::abs(qy - ty), ZoneNavData::FLAT_SLOPE * std::hypot(dx, dz) + 1e-9)
+                        << px << ", " << pz << " to " << dx << ", " << dz;
+                }
+            }
+    }
+    EXPECT_GT(flat, 1000);
+    EXPECT_GT(steep_or_near, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/core/nav/nav_fixture.h"
 
 namespace orvex {
@@ -140,6 +142,46 @@ TEST(ZoneQueries, OnlyThePointsOwnCellIsSearched) {
     auto neg = test::flat_zone(one(datagen::box(-1, -1, 0.5f, 0.5f))).load();
     EXPECT_TRUE(neg->is_blocked(-1, -1, std::nullopt, 0.0));
     EXPECT_FALSE(neg->is_blocked(-3, -1, std::nullopt, 0.0));
+}
+
+// Flat ground (floors that are the bare terrain, nowhere steeper than the
+// flat slope) on a 400 m grid of 4 m cells: level, then a ramp rising
+// 1.3 m per metre from x = 0 to 16, then a cliff of 8 m in one cell at
+// x = 100, and a raised surface at x = -100. Blocks within reach of the
+// cliff or the surface, and those near the grid's edge, are not flat.
+TEST(ZoneQueries, FlatGround) {
+    const auto ground = [](double x, double) {
+        double h = x <= 0 ? 0.0 : (x < 16 ? 1.3 * x : 20.8);
+        if (x >= 100) h += 8.0;
+        return h;
+    };
+    datagen::NavFile f;
+    f.surfaces.push_back(SurfaceMesh{{{-100, 1, -100}, {-96, 1, -100}, {-100, 1, -96}}, {{0, 1, 2}}, {}, {}});
+    auto z = test::ZoneFixture{}.heights(datagen::make_height_grid(-200, -200, 4, 100, 100, ground)).nav(f).load();
+    struct Case {
+        const char* name;
+        double x, z;
+        bool flat;
+    } cases[] = {
+        {"level ground", -40, 0, true},
+        {"the ramp, gentler than the flat slope", 8, 0, true},
+        {"beyond the ramp", 50, 30, true},
+        {"within reach of the cliff", 90, 0, false},
+        {"on the cliff", 101, 0, false},
+        {"beyond the cliff", 150, 0, true},
+        {"next to the raised surface", -110, -100, false},
+        {"near the grid's edge", -195, 0, false},
+        {"outside the grid", 300, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(z->is_flat_ground(c.x, c.z), c.flat);
+        if (!c.flat) continue;
+        const double ty = z->terrain_at(c.x, c.z);
+        EXPECT_DOUBLE_EQ(z->sample_floor_y(c.x, c.z, ty + 6.0), ty);
+        for (const double d : {0.25, 1.8, 3.6})
+            EXPECT_LE(std::abs(z->sample_floor_y(c.x + d, c.z, ty) - ty), ZoneNavData::FLAT_SLOPE * d + 1e-9);
+    }
 }
 
 }  // namespace
