@@ -34,6 +34,7 @@ struct SimConfig {
     bool auto_world = true;  // answer "auth" and "world.ready" with the rest of the world entry
     bool answer_pings = true;
     bool close_after_kick = true;  // a login elsewhere closes the old connection with 4009
+    bool close_on_logout = true;   // false: "world.logout" is recorded and ignored
     // The asset pack file or loose tree whose zones stop walks at blockers
     // and deep water; empty: walks are free.
     QString assets;

@@ -322,6 +322,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         return;
     }
     if (type == to_qstring(net::msg::WORLD_LOGOUT)) {
+        if (!config_.close_on_logout) return;
         c.socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("logout"));
         return;
     }
