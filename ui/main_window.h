@@ -290,6 +290,10 @@ private:
         BoundMethod guild_append_chat;
         BoundMethod radar_update_stats, radar_update_entities;
         BoundMethod teleport_arrived_walk;  // the map page's walk after a teleport
+        // The window's own steps that land with their pages (resolved on the
+        // window by name, so those issues only add the invokable).
+        BoundMethod map_party_panel, profile_card_status, apply_protection_settings;
+        BoundMethod training_sync_radar;
     };
     PageContracts pages_;
 };

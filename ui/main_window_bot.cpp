@@ -51,8 +51,10 @@ std::optional<qint64> combat_death_id(const boost::json::object& d) {
 
 void OrvexMainWindow::_action_start_bot() {
     is_bot_running = true;
-    // The protection settings and the training area reach their consumers
-    // once their pages exist.
+    // The protection settings reach the client before the engine reads
+    // them, and the training page hands its area to the map.
+    call_bound(pages_.apply_protection_settings);
+    call_bound(pages_.training_sync_radar);
     bot_engine->start();
     btn_bot_start->setStyleSheet(QStringLiteral("background-color: #22C55E;"));
     btn_bot_stop->setStyleSheet(QStringLiteral("background-color: #9F1239; color: white;"));
@@ -83,8 +85,8 @@ void OrvexMainWindow::_action_stop_bot() {
 
 void OrvexMainWindow::_action_save_settings() {
     const bool saved = _save_account();
-    // The protection settings are applied once the protection page exists,
-    // saved or not.
+    // Changed protection settings take effect at once, saved or not.
+    call_bound(pages_.apply_protection_settings);
     if (!saved) {
         MsgBox::critical(this, QStringLiteral("Kaydedilemedi"),
                          QStringLiteral("Ayarlar kaydedilemedi. Ayrıntılar log konsolunda."));

@@ -191,6 +191,10 @@ void OrvexMainWindow::resolve_page_contracts() {
     p.radar_update_stats = resolve_method<CharacterStats>(radar_widget, "update_stats");
     p.radar_update_entities = resolve_method<EntityTable>(radar_widget, "update_entities");
     p.teleport_arrived_walk = resolve_method<>(this, "_on_teleport_arrived_walk");
+    p.map_party_panel = resolve_method<>(this, "_update_map_party_panel");
+    p.profile_card_status = resolve_method<>(this, "_update_profile_card_status");
+    p.apply_protection_settings = resolve_method<>(this, "_apply_protection_settings");
+    p.training_sync_radar = resolve_method<>(page_training, "_sync_radar_training_area");
 }
 
 void OrvexMainWindow::attach_engine() {

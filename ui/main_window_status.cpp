@@ -167,8 +167,9 @@ void OrvexMainWindow::_tick_status_bar() {
     if (pages_.char_update_position)
         guarded_step([&] { call_bound(pages_.char_update_position, st.position.x, st.position.z); });
     if (pages_.logs_update_tick) guarded_step([&] { call_bound(pages_.logs_update_tick); });
+    if (pages_.map_party_panel) guarded_step([&] { call_bound(pages_.map_party_panel); });
+    if (pages_.profile_card_status) guarded_step([&] { call_bound(pages_.profile_card_status); });
     if (status_step_hook) guarded_step([&] { status_step_hook(); });
-    // The map party panel and the profile card join with their pages.
     guarded_step([&] { _write_manager_telemetry(act.text); });
 }
 

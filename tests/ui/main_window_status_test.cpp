@@ -34,6 +34,21 @@ MainWindowOptions clocked(std::shared_ptr<Clock> clock) {
     return o;
 }
 
+// A window whose telemetry goes to a file of a temporary folder, with the
+// client's automation clock in the test's hand.
+struct TelemetryWindow {
+    explicit TelemetryWindow(const char* rel) : path(dir.filePath(rel)) {
+        qputenv("ORVEX_MANAGER_TELEMETRY_FILE", path.toUtf8());
+        w = std::make_unique<OrvexMainWindow>(clocked(clock));
+    }
+    ~TelemetryWindow() { qunsetenv("ORVEX_MANAGER_TELEMETRY_FILE"); }
+    ScopedUserDir home;
+    QTemporaryDir dir;
+    QString path;
+    std::shared_ptr<Clock> clock = std::make_shared<Clock>();
+    std::unique_ptr<OrvexMainWindow> w;
+};
+
 QString console(OrvexMainWindow& w) { return w.log_console ? w.log_console->toPlainText() : QString(); }
 
 }  // namespace
@@ -63,18 +78,14 @@ TEST(MainWindowStatus, ActivityLabelsAreWrittenOnlyWhenTheKeyChanges) {
 }
 
 TEST(MainWindowStatus, AFailingStepDoesNotStopTheTelemetry) {
-    ScopedUserDir home;
-    QTemporaryDir dir;
-    const QString path = dir.filePath("tele/bot.json");
-    qputenv("ORVEX_MANAGER_TELEMETRY_FILE", path.toUtf8());
-    auto clock = std::make_shared<Clock>();
-    OrvexMainWindow w(clocked(clock));
+    TelemetryWindow t("tele/bot.json");
+    OrvexMainWindow& w = *t.w;
+    const QString& path = t.path;
     int boxes = 0;
     set_crash_box_shower([&](const QString&, const QString&) { ++boxes; });
     w.status_step_hook = [] { throw std::runtime_error("page refresh broke"); };
     w._tick_status_bar();
     set_crash_box_shower({});
-    qunsetenv("ORVEX_MANAGER_TELEMETRY_FILE");
     EXPECT_EQ(boxes, 1);
     auto v = json::read_file(path.toStdString());
     ASSERT_TRUE(v && v->is_object()) << path.toStdString();
@@ -87,12 +98,10 @@ TEST(MainWindowStatus, AFailingStepDoesNotStopTheTelemetry) {
 }
 
 TEST(MainWindowStatus, TelemetryShowsTheCharacterAndFollowsTheAutomationClock) {
-    ScopedUserDir home;
-    QTemporaryDir dir;
-    const QString path = dir.filePath("bot.json");
-    qputenv("ORVEX_MANAGER_TELEMETRY_FILE", path.toUtf8());
-    auto clock = std::make_shared<Clock>();
-    OrvexMainWindow w(clocked(clock));
+    TelemetryWindow t("bot.json");
+    OrvexMainWindow& w = *t.w;
+    const QString& path = t.path;
+    const std::shared_ptr<Clock>& clock = t.clock;
     auto* logs = qobject_cast<FakeItemLogsPage*>(w.page_item_logs);
     CharacterStats& st = w.ws->stats;
     st.name = QStringLiteral("Gölge");
@@ -121,7 +130,6 @@ TEST(MainWindowStatus, TelemetryShowsTheCharacterAndFollowsTheAutomationClock) {
     clock->t += 1.0;
     w._write_manager_telemetry("x");
     EXPECT_EQ(read().at("level").as_int64(), 13);
-    qunsetenv("ORVEX_MANAGER_TELEMETRY_FILE");
 }
 
 TEST(MainWindowStatus, AMotionTickInWhichNothingMovedTouchesNothing) {

@@ -148,7 +148,15 @@ void SimServer::on_tcp_ready(QTcpSocket* socket) {
     } else {
         reply = handle_http(*req, route);
     }
-    socket->write(SimHttp::format(reply));
+    const QByteArray bytes = SimHttp::format(reply);
+    if (const int hold = config_.route_latency_ms.value(route, 0); hold > 0) {
+        QTimer::singleShot(hold, socket, [socket, bytes] {
+            socket->write(bytes);
+            socket->disconnectFromHost();
+        });
+        return;
+    }
+    socket->write(bytes);
     socket->disconnectFromHost();
 }
 
