@@ -343,3 +343,22 @@ TEST(MainWindowShell, TerminationSignalClosesAModalBoxAndTheWindowAndRaiseBrings
     w.request_close_from_signal();
     set_termination_handler({});
 }
+
+TEST(MainWindowShell, ClosingFromTheTrayTakesTheClosePath) {
+    ScopedUserDir home;
+    MainWindowOptions o = fake_window_options();
+    o.tray_available = [] { return true; };
+    OrvexMainWindow w(std::move(o));
+    w.show();
+    w.showMinimized();
+    drain();
+    ASSERT_FALSE(w.isVisible());
+    w._action_start_bot();
+    w.act_tray_exit->trigger();  // "Çıkış" of the tray menu
+    EXPECT_TRUE(w.closing());
+    EXPECT_FALSE(w.is_bot_running);
+    EXPECT_FALSE(w.bot_engine->is_active());
+    EXPECT_FALSE(w._main_tray_icon->isVisible());
+    EXPECT_EQ(w.act_tray_exit->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(w.act_file_exit->shortcut(), QKeySequence(QKeySequence::Quit));
+}

@@ -98,3 +98,29 @@ TEST(MainWindowSimFlows, CloseLogsOutStopsTheEngineAndStaysBoundedWhenTheLogoutI
         EXPECT_TRUE(wait_until([&] { return !sim.frames("world.logout").empty(); }, 2000));
     }
 }
+
+TEST(MainWindowSimFlows, BagPartyAndDeathsFromTheServerReachTheirHandlersAndCountOneKillPerMonster) {
+    ScopedUserDir home;
+    sim::GameSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    OrvexMainWindow w(fake_window_options());
+    ASSERT_TRUE(enter_world(w, sim));
+    drain();
+    auto* logs = qobject_cast<FakeItemLogsPage*>(w.page_item_logs);
+    page_calls().clear();
+    sim.push(bj::object{{"t", "inv.update"}, {"d", {{"bag", bj::object{}}, {"gold", 5}}}});
+    ASSERT_TRUE(wait_until([&] { return page_calls().contains("commerce.refresh_bag_tables"); }, 3000));
+    EXPECT_EQ(page_calls().mid(page_calls().indexOf("inv.update_inventory"), 6),
+              (QStringList{"inv.update_inventory", "skills.on_inventory_updated", "char.on_inventory_updated",
+                           "protect.update_inventory", "alchemy.on_inventory_update", "commerce.refresh_bag_tables"}));
+
+    const int before = logs->total_kills;
+    sim.push(bj::object{{"t", "combat.death"}, {"d", {{"id", 9001}}}});
+    sim.push(bj::object{{"t", "combat.death"}, {"d", {{"targetId", 9001}}}});
+    ASSERT_TRUE(wait_until([&] { return logs->total_kills == before + 1; }, 3000));
+    const qint64 me = w.ws->stats.entity_id;
+    ASSERT_NE(me, 0);
+    sim.push(bj::object{{"t", "combat.death"}, {"d", {{"id", me}}}});
+    wait_until([] { return false; }, 300);
+    EXPECT_EQ(logs->total_kills, before + 1);  // the player's own death is no kill
+}
