@@ -197,7 +197,6 @@ public:
 
     // ---- Pages and navigation ---------------------------------------------------
     void _on_nav_clicked(int page_idx, QAbstractButton* btn);
-    QWidget* page_at(int index) const;
     QWidget** page_field(const char* attribute);
 
     // ---- Tray ---------------------------------------------------------------------

@@ -44,15 +44,6 @@ QWidget** OrvexMainWindow::page_field(const char* a) {
     return nullptr;
 }
 
-QWidget* OrvexMainWindow::page_at(int index) const {
-    for (const PageRow& r : page_rows())
-        if (r.index == index) {
-            QWidget** f = const_cast<OrvexMainWindow*>(this)->page_field(r.attribute);
-            return f ? *f : nullptr;
-        }
-    return nullptr;
-}
-
 void OrvexMainWindow::_init_ui() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
