@@ -6,6 +6,8 @@
 // Target: the bridge adds at most as much time again ("bridge_ratio", parse
 // + dispatch over the whole, at least 0.5). A batch of 50 entity moves
 // delivers the entity table once ("entities_deliveries_per_batch").
+// BENCH_NO_CONSOLE=1 leaves the log console out, to tell the bridge's own
+// cost from the console's line insertion (the mix logs about 30 lines).
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +42,7 @@ void BM_BridgeDelivery(benchmark::State& state) {
     test::ScopedUserDir home;
     MainWindowOptions o = test::fake_window_options();
     o.ws_options = bench::fixed_clock();
+    if (qEnvironmentVariableIsSet("BENCH_NO_CONSOLE")) o.page_factories["page_settings"] = nullptr;
     OrvexMainWindow w(std::move(o));
     set_up(*w.ws);
     VavUvoWsClient plain(QStringLiteral("wss://game.example/ws"), bench::fixed_clock());

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 
 #include "core/crash_log.h"
@@ -18,7 +19,11 @@ using P = BridgePhase;
 // how to connect it.
 struct SignalEntry {
     std::function<BoundMethod(QObject*, const char*, bool ignore)> resolve;
-    std::function<void(BridgeSignals*, const BoundMethod&, Qt::ConnectionType)> connect;
+    // Direct: one connection straight to the handler (the log line).
+    std::function<void(BridgeSignals*, const BoundMethod&)> connect_direct;
+    // Queued: one connection that posts each handler of the list as its own
+    // event, in list order, sharing one copy of the arguments.
+    std::function<void(BridgeSignals*, std::shared_ptr<std::vector<BridgeHandler>>)> connect_queued;
 };
 
 template <class... A>
@@ -27,19 +32,34 @@ SignalEntry make_entry(void (BridgeSignals::*sig)(A...)) {
     e.resolve = [](QObject* obj, const char* name, bool ignore) {
         return ignore ? resolve_method<>(obj, name) : resolve_method<std::decay_t<A>...>(obj, name);
     };
-    e.connect = [sig](BridgeSignals* s, const BoundMethod& h, Qt::ConnectionType type) {
-        const int arity = h.obj->metaObject()->method(h.index).parameterCount();
+    e.connect_direct = [sig](BridgeSignals* s, const BoundMethod& h) {
+        QObject::connect(s, sig, h.obj.data(),
+                         [h](const std::decay_t<A>&... args) { run_guarded([&] { call_bound(h, args...); }); });
+    };
+    e.connect_queued = [sig](BridgeSignals* s, std::shared_ptr<std::vector<BridgeHandler>> list) {
         QObject::connect(
-            s, sig, h.obj.data(),
-            [h, arity](const std::decay_t<A>&... args) {
-                run_guarded([&] {
-                    if (arity == 0)
-                        call_bound(h);
-                    else
-                        call_bound(h, args...);
-                });
+            s, sig, s,
+            [list](const std::decay_t<A>&... args) {
+                if (list->empty()) return;
+                // Emitted on any thread; the list no longer changes once the
+                // window is built, and posting is thread-safe.
+                auto shared = std::make_shared<const std::tuple<std::decay_t<A>...>>(args...);
+                for (const BridgeHandler& bh : *list) {
+                    if (!bh.method) continue;
+                    QMetaObject::invokeMethod(
+                        bh.method.obj.data(),
+                        [bh, shared] {
+                            run_guarded([&] {
+                                if (bh.no_args)
+                                    call_bound(bh.method);
+                                else
+                                    std::apply([&](const auto&... a) { call_bound(bh.method, a...); }, *shared);
+                            });
+                        },
+                        Qt::QueuedConnection);
+                }
             },
-            type);
+            Qt::DirectConnection);
     };
     return e;
 }
@@ -163,7 +183,7 @@ bool bridge_row_offered(const BridgeRow& row, QObject* target) {
 }
 
 int connect_bridge_rows(BridgeSignals* signals, BridgePhase phase, const BridgeTargetLookup& target,
-                        CoalescedHandlers& coalesced) {
+                        BridgeHandlers& handlers) {
     int n = 0;
     for (const BridgeRow& row : bridge_rows()) {
         if (row.phase != phase) continue;
@@ -173,11 +193,18 @@ int connect_bridge_rows(BridgeSignals* signals, BridgePhase phase, const BridgeT
         const BoundMethod h = entry.resolve(obj, row.method, row.ignore_args);
         if (!h) continue;
         if (is(row.signal, "stats_signal")) {
-            coalesced.stats.push_back(h);
+            handlers.stats.push_back(h);
         } else if (is(row.signal, "entities_signal")) {
-            coalesced.entities.push_back(h);
+            handlers.entities.push_back(h);
+        } else if (is(row.signal, "log_signal")) {
+            entry.connect_direct(signals, h);
         } else {
-            entry.connect(signals, h, is(row.signal, "log_signal") ? Qt::AutoConnection : Qt::QueuedConnection);
+            auto& list = handlers.queued[row.signal];
+            if (!list) {
+                list = std::make_shared<std::vector<BridgeHandler>>();
+                entry.connect_queued(signals, list);
+            }
+            list->push_back({h, row.ignore_args});
         }
         ++n;
     }

@@ -17,6 +17,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/bound_method.h"
@@ -53,8 +56,17 @@ const std::vector<BridgeRow>& bridge_rows();
 // named child); null while the page is a placeholder.
 using BridgeTargetLookup = std::function<QObject*(const BridgeRow&)>;
 
-// Collects the handlers of the coalesced signals.
-struct CoalescedHandlers {
+// One connected handler; `no_args` for a handler that ignores the record.
+struct BridgeHandler {
+    BoundMethod method;
+    bool no_args = false;
+};
+
+// The handlers the wiring collected: per queued signal the list its one
+// relay connection posts to (one copy of the arguments per emission, shared
+// by the handlers' events), and the handlers of the coalesced signals.
+struct BridgeHandlers {
+    std::map<std::string, std::shared_ptr<std::vector<BridgeHandler>>> queued;
     std::vector<BoundMethod> stats;
     std::vector<BoundMethod> entities;
 };
@@ -62,7 +74,7 @@ struct CoalescedHandlers {
 // Connects the rows of one phase whose target offers the handler. Returns
 // the number of handlers connected or collected.
 int connect_bridge_rows(BridgeSignals* signals, BridgePhase phase, const BridgeTargetLookup& target,
-                        CoalescedHandlers& coalesced);
+                        BridgeHandlers& handlers);
 
 // Whether `target` offers the row's handler with the bridge's argument types.
 bool bridge_row_offered(const BridgeRow& row, QObject* target);

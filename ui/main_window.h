@@ -265,7 +265,7 @@ private:
     QString position_text() const;
 
     MainWindowOptions options_;
-    CoalescedHandlers coalesced_;
+    BridgeHandlers bridge_handlers_;
     bool stats_pending_ = false;
     bool entities_pending_ = false;
     int stats_deliveries_ = 0;

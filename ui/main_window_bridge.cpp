@@ -31,12 +31,12 @@ QObject* OrvexMainWindow::bridge_target(const BridgeRow& row) const {
 
 void OrvexMainWindow::wire_window_bridge() {
     connect_bridge_rows(signals.get(), BridgePhase::Window, [this](const BridgeRow& r) { return bridge_target(r); },
-                        coalesced_);
+                        bridge_handlers_);
 }
 
 void OrvexMainWindow::wire_page_bridge() {
     connect_bridge_rows(signals.get(), BridgePhase::Pages, [this](const BridgeRow& r) { return bridge_target(r); },
-                        coalesced_);
+                        bridge_handlers_);
 }
 
 void OrvexMainWindow::set_client_relays() {
@@ -105,14 +105,14 @@ void OrvexMainWindow::deliver_stats() {
     ++stats_deliveries_;
     // The live record, no copy; each handler on its own guard.
     const CharacterStats& st = ws->stats;
-    for (const BoundMethod& h : coalesced_.stats) run_guarded([&] { call_bound(h, st); });
+    for (const BoundMethod& h : bridge_handlers_.stats) run_guarded([&] { call_bound(h, st); });
 }
 
 void OrvexMainWindow::deliver_entities() {
     entities_pending_ = false;
     ++entities_deliveries_;
     const EntityTable& ents = ws->entities;
-    for (const BoundMethod& h : coalesced_.entities) run_guarded([&] { call_bound(h, ents); });
+    for (const BoundMethod& h : bridge_handlers_.entities) run_guarded([&] { call_bound(h, ents); });
 }
 
 void OrvexMainWindow::_guild_chat_filter(const QString& channel, const QString& sender, const QString& text) {
