@@ -32,9 +32,23 @@ bool enter_world(OrvexMainWindow& w, sim::GameSimulator& sim) {
     return wait_until([&] { return w.ws->state.load() == BotState::IDLE; }, 5000);
 }
 
+// A window of fake pages in the simulator's world.
+class MainWindowInWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.listen());
+        ASSERT_TRUE(enter_world(w, sim));
+        drain();
+        page_calls().clear();
+    }
+    ScopedUserDir home;
+    sim::GameSimulator sim;
+    OrvexMainWindow w{fake_window_options()};
+};
+
 }  // namespace
 
-TEST(MainWindowSimFlows, ServerFramesReachThePagesInOrderAndTheStatusShowsTheServer) {
+TEST_F(MainWindowInWorld, ServerFramesReachThePagesInOrderAndTheStatusShowsTheServer) {
     ScopedUserDir home;
     sim::GameSimulator sim;
     ASSERT_TRUE(sim.listen());
@@ -99,15 +113,8 @@ TEST(MainWindowSimFlows, CloseLogsOutStopsTheEngineAndStaysBoundedWhenTheLogoutI
     }
 }
 
-TEST(MainWindowSimFlows, BagPartyAndDeathsFromTheServerReachTheirHandlersAndCountOneKillPerMonster) {
-    ScopedUserDir home;
-    sim::GameSimulator sim;
-    ASSERT_TRUE(sim.listen());
-    OrvexMainWindow w(fake_window_options());
-    ASSERT_TRUE(enter_world(w, sim));
-    drain();
+TEST_F(MainWindowInWorld, BagPartyAndDeathsFromTheServerReachTheirHandlersAndCountOneKillPerMonster) {
     auto* logs = qobject_cast<FakeItemLogsPage*>(w.page_item_logs);
-    page_calls().clear();
     sim.push(bj::object{{"t", "inv.update"}, {"d", {{"bag", bj::object{}}, {"gold", 5}}}});
     ASSERT_TRUE(wait_until([&] { return page_calls().contains("commerce.refresh_bag_tables"); }, 3000));
     EXPECT_EQ(page_calls().mid(page_calls().indexOf("inv.update_inventory"), 6),
