@@ -3,6 +3,11 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 
 namespace orvex {
@@ -41,6 +46,32 @@ FileLock::FileLock(const QString& target_path, int timeout_ms)
 
 FileLock::~FileLock() {
     if (locked_) lock_->unlock();
+}
+
+bool merge_json_members(const QString& path, const boost::json::object& members, QString* error) {
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (path.isEmpty()) return fail(QStringLiteral("no path"));
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) return fail(QStringLiteral("cannot create ") + info.absolutePath());
+    FileLock lock(info.absoluteFilePath());
+    if (!lock.locked()) return fail(QStringLiteral("file is locked: ") + info.absoluteFilePath());
+
+    boost::json::object obj;
+    if (info.exists()) {
+        auto parsed = json::read_file(QFile::encodeName(info.absoluteFilePath()).toStdString());
+        // A file we cannot make sense of keeps the settings it may hold.
+        if (!parsed) return fail(QStringLiteral("cannot read ") + info.absoluteFilePath());
+        if (parsed->is_object()) {
+            obj = std::move(parsed->get_object());
+        } else if (!json::is_empty(*parsed)) {
+            return fail(QStringLiteral("not an object: ") + info.absoluteFilePath());
+        }
+    }
+    for (const auto& m : members) obj[m.key()] = m.value();
+    return write_json_atomic(info.absoluteFilePath(), obj, error);
 }
 
 }  // namespace orvex

@@ -18,6 +18,12 @@ bool write_file_atomic(const QString& path, const QByteArray& data, QString* err
 // The file layout of our JSON files: indent 2, non-ASCII kept, final newline.
 bool write_json_atomic(const QString& path, const boost::json::value& v, QString* error = nullptr);
 
+// Locked read-modify-write of a JSON object file shared by several
+// processes (account_config.json): sets `members`, keeps every other member
+// in its place, creates missing folders. A file that cannot be read as an
+// object (damaged, another JSON kind) is left alone. True when written.
+bool merge_json_members(const QString& path, const boost::json::object& members, QString* error = nullptr);
+
 // A lock file beside a file that several processes rewrite
 // (read-modify-write of account_config.json). Held for the object's life.
 class FileLock {

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cxxabi.h>
 #include <memory>
@@ -28,6 +29,11 @@ std::string demangle(const char* name) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     return status == 0 && out ? std::string(out.get()) : std::string(name);
+}
+
+double monotonic_seconds() {
+    static const auto t0 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 QString crash_log_path() { return join_path(get_user_dir(), {QStringLiteral("crash.log")}); }
@@ -102,8 +108,47 @@ void set_crash_box_shower(CrashBoxShower shower) {
     g_shower = std::move(shower);
 }
 
+bool RepeatLimiter::admit(const std::string& report, double now, int* held_back) {
+    std::lock_guard<std::mutex> lk(mutex_);
+    for (auto it = seen_.begin(); it != seen_.end(); ++it) {
+        if (it->report != report) continue;
+        if (now - it->written_at < window_s_) {
+            ++it->held_back;
+            return false;
+        }
+        if (held_back) *held_back = it->held_back;
+        it->held_back = 0;
+        it->written_at = now;
+        return true;
+    }
+    if (seen_.size() >= max_reports_) seen_.erase(seen_.begin());
+    seen_.push_back({report, now, 0});
+    if (held_back) *held_back = 0;
+    return true;
+}
+
+void RepeatLimiter::clear() {
+    std::lock_guard<std::mutex> lk(mutex_);
+    seen_.clear();
+}
+
+namespace {
+RepeatLimiter& hook_limiter() {
+    static RepeatLimiter limiter;
+    return limiter;
+}
+}  // namespace
+
+void _reset_exception_hook_repeats_for_tests() { hook_limiter().clear(); }
+
 void exception_hook(const ErrorInfo& info) {
-    const std::string report = format_error_report(info);
+    // A failing step of a fast timer must not flood crash.log.
+    RepeatLimiter& limiter = hook_limiter();
+    std::string report = format_error_report(info);
+    int held_back = 0;
+    if (!limiter.admit(report, monotonic_seconds(), &held_back)) return;
+    if (held_back > 0)
+        report += "(the same error occurred " + std::to_string(held_back) + " more times in the last minute)\n";
     std::fputs(report.c_str(), stderr);
     std::fputs("\n", stderr);
     std::fflush(stderr);

@@ -3,7 +3,9 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -47,6 +49,34 @@ QString crash_box_text(const QString& message);
 // the user closed it.
 using CrashBoxShower = std::function<void(const QString& title, const QString& text)>;
 void set_crash_box_shower(CrashBoxShower shower);
+
+// Holds back identical reports: the first is written, repeats within
+// `window_s` are only counted and their number goes with the next report
+// written. Bounded to `max_reports` distinct texts (the oldest forgotten).
+// Thread-safe.
+class RepeatLimiter {
+public:
+    explicit RepeatLimiter(double window_s = 60.0, std::size_t max_reports = 64)
+        : window_s_(window_s), max_reports_(max_reports) {}
+    // Whether to write `report` at monotonic time `now`; when it is written,
+    // `held_back` receives the number of repeats held back since the last.
+    bool admit(const std::string& report, double now, int* held_back);
+    void clear();
+
+private:
+    struct Seen {
+        std::string report;
+        double written_at;
+        int held_back;
+    };
+    double window_s_;
+    std::size_t max_reports_;
+    std::mutex mutex_;
+    std::vector<Seen> seen_;
+};
+
+// Forgets the repeats exception_hook held back (tests).
+void _reset_exception_hook_repeats_for_tests();
 
 // The handler of unhandled errors.
 void exception_hook(const ErrorInfo& info);

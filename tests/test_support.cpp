@@ -10,10 +10,15 @@
 #include <clocale>
 
 #include "core/app_paths.h"
+#include "core/crash_log.h"
 
 namespace orvex::test {
 
-ScopedUserDir::ScopedUserDir() { set_user_dir_override(dir_.path()); }
+ScopedUserDir::ScopedUserDir() {
+    set_user_dir_override(dir_.path());
+    // A fresh crash.log starts without held-back repeats.
+    _reset_exception_hook_repeats_for_tests();
+}
 ScopedUserDir::~ScopedUserDir() { set_user_dir_override({}); }
 
 ScopedDataHome::ScopedDataHome() : previous_(qgetenv("XDG_DATA_HOME")), had_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {

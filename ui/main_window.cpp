@@ -1,44 +1,149 @@
 #include "ui/main_window.h"
 
-#include <QLabel>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 
-#include "core/app_paths.h"
-#include "core/errors.h"
-#include "core/i18n/i18n.h"
-#include "ui/window_translator.h"
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/crash_log.h"
+#include "core/platform/termination_signals.h"
+#include "core/nav/attach_navigation.h"
+#include "core/net/vavuvo_api_client.h"
+#include "ui/bridge_signals.h"
 
 namespace orvex {
 
-OrvexMainWindow::OrvexMainWindow() {
-    setWindowTitle(QStringLiteral("ORVEX"));
-    auto* label = new QLabel(QStringLiteral("ORVEX"), this);
-    label->setAlignment(Qt::AlignCenter);
-    setCentralWidget(label);
-    resize(1100, 720);
+OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullptr), options_(std::move(options)) {
+    register_bridge_metatypes();
+
+    // 2-3. Title and geometry (fixed opening place, not remembered).
+    _update_auth_window_title();
+    resize(1220, 650);
+    setMinimumSize(960, 560);
+    setGeometry(73, 35, 1220, 650);
+
+    // 4. Tray, before the clients and the pages.
+    _setup_main_tray();
+
+    // 5. Clients and the bridge object. The navigation store is attached
+    // before the client's first start.
+    api = std::make_shared<net::VavUvoApiClient>();
+    ws = options_.ws_options ? std::make_unique<VavUvoWsClient>(QString(), *options_.ws_options)
+                             : std::make_unique<VavUvoWsClient>();
+    attach_navigation(*ws);
+    signals = std::make_unique<BridgeSignals>();
+
+    // 6. Session fields start at their declared defaults.
+
+    // 7. The first half of the bridge: the window's handlers and every relay.
+    wire_window_bridge();
+    set_client_relays();
+
+    // 8-10. Timers.
+    _deferred_walk_timer = new QTimer(this);
+    _deferred_walk_timer->setInterval(250);
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] { run_guarded([this] { _tick_status_bar(); }); });
+    timer->start(1000);
+    _motion_timer = new QTimer(this);
+    connect(_motion_timer, &QTimer::timeout, this, [this] { run_guarded([this] { _tick_motions(); }); });
+    _motion_timer->start(50);
+
+    // 11-12. Menu bar, central area, pages, status bar.
+    _init_menu_bar();
+    _init_ui();
+
+    // 13. The pages' half of the bridge.
+    resolve_page_contracts();
+    wire_page_bridge();
+
+    // 14-16. The engine, its inputs and its signals.
+    bot_engine = new BotEngine(*ws, default_engine_inputs(), this);
+    attach_engine();
+    connect(bot_engine, &BotEngine::log_signal, this, &OrvexMainWindow::_append_log);
+    connect(bot_engine, &BotEngine::kill_counted, this, &OrvexMainWindow::_on_kill_counted, Qt::QueuedConnection);
+    connect(bot_engine, &BotEngine::drop_logged, this, &OrvexMainWindow::_on_drop_logged, Qt::QueuedConnection);
+    if (page_follow) {
+        const BoundMethod set_engine = resolve_method<BotEngine*>(page_follow, "set_bot_engine");
+        BotEngine* engine = bot_engine;
+        if (set_engine) call_bound(set_engine, engine);
+    }
+    // The channel-list refresh joins with the channel list handlers.
 }
 
-void OrvexMainWindow::_apply_language_mode(const QString& lang, bool persist) {
-    language_ = set_language_code(lang);
-    // The settings page's language picker is set here, with its signals
-    // blocked, once that page exists.
-    apply_language(this, language_);
-    refresh_status_bar();
-    if (persist) save_settings();
-}
-
-void OrvexMainWindow::refresh_status_bar() {}
-
-bool OrvexMainWindow::save_settings() {
-    // Until the settings page writes the whole file, keep at least the
-    // language choice; a failed save is ignored by the callers.
-    try {
-        save_language_choice(get_user_data_path("account_config.json"), language_);
-        return true;
-    } catch (const OrvexError&) {
-        return false;
+OrvexMainWindow::~OrvexMainWindow() {
+    // The engine, the timers and the pages use `ws`; Qt deletes children only
+    // after the members are gone, so they go first.
+    run_close_path();
+    delete bot_engine;
+    bot_engine = nullptr;
+    for (QTimer* t : {timer, _motion_timer, _deferred_walk_timer})
+        if (t) t->stop();
+    delete takeCentralWidget();
+    for (QWidget** slot : {&page_login, &page_char, &page_inv, &page_skills, &page_protect, &page_party,
+                           &page_training, &page_map, &page_loot, &page_events, &page_quests, &page_alchemy,
+                           &page_pets, &page_chat, &page_follow, &page_shop, &page_item_logs, &page_settings,
+                           &page_job, &page_rankings, &page_commerce})
+        *slot = nullptr;
+    page_taxi = nullptr;
+    log_console = nullptr;
+    if (ws) {
+        // The relays refer to the window.
+        static_cast<ClientSlots&>(*ws) = ClientSlots{};
     }
 }
 
-void OrvexMainWindow::_apply_manager_launch_env() {}
+void OrvexMainWindow::run_close_path() {
+    if (closed_) return;
+    closed_ = true;
+    // Stop the bot first, so nothing sends during the teardown.
+    if (bot_engine && (is_bot_running || bot_engine->is_active())) {
+        is_bot_running = false;
+        run_guarded([this] { bot_engine->stop(); });
+    }
+    // "world.logout" and the close, with short waits: a server that ignores
+    // the logout cannot hold the close.
+    if (ws) run_guarded([this] { ws->stop(options_.close_stop_timeout_s); });
+    if (_main_tray_icon) run_guarded([this] { _main_tray_icon->hide(); });
+}
+
+void OrvexMainWindow::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    run_close_path();
+    QMainWindow::closeEvent(event);
+    event->accept();
+    // A window hidden in the tray may not end the loop by itself.
+    if (options_.end_loop_on_close) QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+}
+
+void OrvexMainWindow::request_close_from_signal() {
+    if (closing_) return;
+    closing_ = true;
+    // Modal boxes first: their own loops would otherwise hold the close.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dlg = qobject_cast<QDialog*>(w);
+        if (dlg && dlg->isVisible() && dlg->isModal()) dlg->reject();
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dlg = qobject_cast<QDialog*>(modal)) dlg->reject();
+    }
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void OrvexMainWindow::route_termination_requests() {
+    QPointer<OrvexMainWindow> self(this);
+    set_termination_handler([self](TerminationRequest r) {
+        if (!self) return;  // the window is gone: dropped
+        if (r == TerminationRequest::Close)
+            self->request_close_from_signal();
+        else
+            self->_restore_from_tray();
+    });
+}
 
 }  // namespace orvex

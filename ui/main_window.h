@@ -1,36 +1,300 @@
 #pragma once
 
+// The bot program's main window: the one long-lived object that owns the
+// REST client, the game client, the event bridge, the timers, the page
+// stack with every tab page and the engine.
+//
+// Thread: everything here runs on the interface thread: construction, the
+// three timers, every bridge handler, the tray and the menus. Workers never
+// touch a widget; they report through the bridge's signals.
+//
+// Definitions are split by concern: main_window.cpp (construction, close
+// path), main_window_bridge.cpp (relays and wiring), main_window_pages.cpp
+// (pages, sidebar, navigation, engine inputs), main_window_menu.cpp (menu,
+// theme, language, title, launch settings, the account save),
+// main_window_tray.cpp, main_window_status.cpp (status bar, ticks,
+// telemetry), main_window_bot.cpp (bot controls and engine event handlers),
+// log_console.cpp (the log console).
+
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <QSystemTrayIcon>
+#include <array>
+#include <atomic>
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <functional>
+#include <map>
+#include <string>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "core/net/ws_session_options.h"
+#include "core/telemetry/manager_telemetry.h"
+#include "ui/bound_method.h"
+#include "ui/bridge_wiring.h"
+#include "ui/current_activity.h"
+
+class QAbstractButton;
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
 
 namespace orvex {
 
-// The bot program's main window. For now a plain shell; the pages, the
-// bridge and the session flow are added around it.
+class BotEngine;
+class BridgeSignals;
+namespace net {
+class VavUvoApiClient;
+}
+class VavUvoWsClient;
+struct PageRow;
+class OrvexMainWindow;
+
+// Seams for tests; the program uses the defaults.
+struct MainWindowOptions {
+    std::optional<net::WsSessionOptions> ws_options;  // clocks of the game client
+    std::function<bool()> tray_available;             // empty: ask the desktop
+    // Each wait of the client's stop on close; the whole close stays
+    // within 1.5 s even when the server ignores the logout.
+    double close_stop_timeout_s = 0.3;
+    // Closing ends the application's event loop (tests of several windows
+    // turn it off).
+    bool end_loop_on_close = true;
+    // Page factories by attribute name, in place of the registry's (tests
+    // build fake pages this way).
+    std::map<std::string, std::function<QWidget*(OrvexMainWindow&)>> page_factories;
+};
+
 class OrvexMainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    OrvexMainWindow();
+    explicit OrvexMainWindow(MainWindowOptions options = {});
+    ~OrvexMainWindow() override;
 
-    // Makes `lang` current (set_language_code), remembers the resulting
-    // code as the window's language, translates the whole window
-    // (apply_language), refreshes the status bar and, when `persist`,
-    // saves the settings (a failed save is ignored). Start-up passes
-    // `persist` false.
+    // ---- Owned objects ------------------------------------------------------
+    std::shared_ptr<net::VavUvoApiClient> api;  // shared with the window's workers
+    std::unique_ptr<VavUvoWsClient> ws;
+    std::unique_ptr<BridgeSignals> signals;
+
+    bool is_bot_running = false;
+    boost::json::array characters_data;
+    boost::json::array channels_data;
+    QString selected_char_id;
+    std::optional<boost::json::object> _pending_teleport_walk;
+    std::optional<boost::json::object> _deferred_walk_after_buff;
+    QTimer* _deferred_walk_timer = nullptr;
+    QTimer* timer = nullptr;          // status tick, 1000 ms
+    QTimer* _motion_timer = nullptr;  // motion tick, 50 ms
+    BotEngine* bot_engine = nullptr;
+    bool _login_in_flight = false;
+    std::atomic<int> _enter_seq{0};
+
+    // Tray (null without a system tray).
+    QSystemTrayIcon* _main_tray_icon = nullptr;
+    QSystemTrayIcon* _death_tray_icon = nullptr;
+
+    // Menu, theme and language.
+    QActionGroup* _theme_action_group = nullptr;
+    QAction* act_theme_dark = nullptr;
+    QAction* act_theme_light = nullptr;
+    QAction* act_file_exit = nullptr;
+    QAction* act_tray_exit = nullptr;
+    QString _current_theme;  // empty = dark
+    std::optional<QString> _current_language;
+
+    // Pages: null while a page is the placeholder.
+    QStackedWidget* stacked_pages = nullptr;
+    QWidget* page_login = nullptr;
+    QWidget* page_char = nullptr;
+    QWidget* page_inv = nullptr;
+    QWidget* page_skills = nullptr;
+    QWidget* page_protect = nullptr;
+    QWidget* page_party = nullptr;
+    QWidget* page_training = nullptr;
+    QWidget* page_map = nullptr;
+    QWidget* page_loot = nullptr;
+    QWidget* page_events = nullptr;
+    QWidget* page_quests = nullptr;
+    QWidget* page_alchemy = nullptr;
+    QWidget* page_pets = nullptr;
+    QWidget* page_chat = nullptr;
+    QWidget* page_follow = nullptr;
+    QWidget* page_shop = nullptr;
+    QWidget* page_item_logs = nullptr;
+    QWidget* page_settings = nullptr;
+    QWidget* page_job = nullptr;
+    QWidget* page_rankings = nullptr;
+    QWidget* page_commerce = nullptr;
+    QObject* page_taxi = nullptr;  // the party page's child "taxi_tab"
+    QWidget* radar_widget = nullptr;  // the tactical map, once the map page exists
+
+    // Sidebar.
+    QPushButton* btn_bot_start = nullptr;
+    QPushButton* btn_bot_stop = nullptr;
+    QPushButton* btn_save_cfg = nullptr;
+    QButtonGroup* nav_group = nullptr;
+
+    // Login page tiles (built by the login page).
+    QLabel* lbl_login_activity = nullptr;
+    QLabel* lbl_login_hp_mp = nullptr;
+    QLabel* lbl_login_pos = nullptr;
+
+    // Settings page: the log sub-tab.
+    QTabWidget* settings_subtabs = nullptr;
+    QComboBox* cmb_language = nullptr;
+    QCheckBox* chk_show_logs = nullptr;
+    QPushButton* btn_log_copy = nullptr;
+    QPushButton* btn_log_clear = nullptr;
+    QLabel* lbl_logs_hidden = nullptr;
+    QPlainTextEdit* log_console = nullptr;
+    std::optional<QStringList> _pending_boot_logs;  // lines while no console exists (at most 4000)
+    boost::json::array _death_logs;
+
+    // Status bar.
+    QStatusBar* status_bar = nullptr;
+    QLabel* lbl_st_hp_mp = nullptr;
+    QLabel* lbl_st_pos = nullptr;
+    QLabel* lbl_st_zone = nullptr;
+    QLabel* lbl_st_channel = nullptr;
+    QLabel* lbl_st_state = nullptr;
+    QLabel* lbl_st_activity = nullptr;
+    std::optional<std::pair<QString, QString>> _last_act_key;
+
+    static constexpr int LOG_CONSOLE_MAX_BLOCKS = 4000;
+
+    // ---- Construction steps ---------------------------------------------------
+    void _update_auth_window_title();
+    void _setup_main_tray();
+    void _init_menu_bar();
+    void _init_ui();
+    QWidget* _create_left_sidebar();
+    void _init_status_bar();
+
+    // ---- Menu, theme, language --------------------------------------------------
+    void _apply_theme_mode(const QString& mode, bool persist = true);
+    void _set_theme_dark();
+    void _set_theme_light();
     void _apply_language_mode(const QString& lang, bool persist = true);
+    // The account save until the settings page writes the whole file: a
+    // locked read-modify-write of account_config.json merging "theme" and
+    // "language". False when nothing was written.
+    bool _save_account();
     // Takes over the launch settings the manager passes in the environment.
     void _apply_manager_launch_env();
+    QString language() const;
 
-    QString language() const { return language_; }
+    // ---- Pages and navigation ---------------------------------------------------
+    void _on_nav_clicked(int page_idx, QAbstractButton* btn);
+    QWidget** page_field(const char* attribute);
 
-    // Writes the settings file; false when that failed.
-    bool save_settings();
+    // ---- Tray ---------------------------------------------------------------------
+    void _restore_from_tray();
+    void _on_main_tray_activated(QSystemTrayIcon::ActivationReason reason);
+    bool tray_available() const;
+    // The close path's request from outside (termination signal): rejects
+    // open modal dialogs, then closes; repeated while closing: ignored.
+    void request_close_from_signal();
+    bool closing() const { return closing_; }
+    // Routes the termination layer's requests to this window: a close
+    // request takes the close path, a raise request brings it back.
+    void route_termination_requests();
+
+    // ---- Status and ticks ---------------------------------------------------------
+    void _tick_motions();
+    void _tick_status_bar();
+    Activity _compute_current_activity() const;
+    ActivityFacts activity_facts() const;
+    void _write_manager_telemetry(const QString& act_txt);
+    ManagerTelemetry manager_telemetry_record(const QString& act_txt) const;
+    const ManagerTelemetryWriter& telemetry_writer() const { return telemetry_writer_; }
+    // Steps of the ticks as callables (tests replace one to see that a
+    // failing step skips only itself).
+    std::function<void()> status_step_hook;
+
+    // ---- Bot controls ---------------------------------------------------------------
+    void _action_start_bot();
+    void _action_stop_bot();
+    void _action_save_settings();
+
+    // ---- Log console ----------------------------------------------------------------
+    Q_INVOKABLE void _append_log(const QString& text);
+    void _copy_all_logs();
+    void _clear_logs();
+
+    // ---- Bridge handlers of the window ------------------------------------------
+    Q_INVOKABLE void _on_kill_counted();
+    Q_INVOKABLE void _on_drop_logged(const QString& name, const QString& item_type, const QString& rarity,
+                                     const QString& picker);
+    Q_INVOKABLE void _on_combat_death(const boost::json::object& d);
+    Q_INVOKABLE void _on_target_lost(const std::optional<qint64>& tid);
+    Q_INVOKABLE void _guild_chat_filter(const QString& channel, const QString& sender, const QString& text);
+
+    // Deliveries of the coalesced snapshots so far (tests, benchmarks).
+    int stats_deliveries() const { return stats_deliveries_; }
+    int entities_deliveries() const { return entities_deliveries_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Re-texts the status bar's run-time texts in the current language.
-    void refresh_status_bar();
+    void wire_window_bridge();
+    void wire_page_bridge();
+    void set_client_relays();
+    QObject* bridge_target(const BridgeRow& row) const;
+    void post_stats_delivery();
+    void post_entities_delivery();
+    void deliver_stats();
+    void deliver_entities();
+    void resolve_page_contracts();
+    void attach_engine();
+    void run_close_path();
+    void set_status_text(QLabel* label, const QString& text);
+    QString position_text() const;
 
-    QString language_ = QStringLiteral("tr");
+    MainWindowOptions options_;
+    BridgeHandlers bridge_handlers_;
+    bool stats_pending_ = false;
+    bool entities_pending_ = false;
+    int stats_deliveries_ = 0;
+    int entities_deliveries_ = 0;
+    bool closing_ = false;
+    bool closed_ = false;
+    ManagerTelemetryWriter telemetry_writer_;
+
+    // Page operations, properties and widgets, resolved once when the pages
+    // are registered.
+    struct PageContracts {
+        BoundMethod party_enter, party_leave, inv_update, rankings_refresh, commerce_enter;
+        BoundMethod char_update_position, char_record_kill, char_record_drop;
+        BoundMethod logs_update_tick, logs_add_drop;
+        BoundProperty logs_total_kills;
+        BoundProperty job_caravan, alchemy_mode, commerce_stall, commerce_trade, follow_following, taxi_active;
+        QAbstractButton* chk_follow_attack = nullptr;
+        QAbstractButton* chk_follow_buffs = nullptr;
+        QAbstractButton* chk_follow_ress = nullptr;
+        QAbstractButton* chk_auto_ltp_join = nullptr;
+        BoundMethod guild_append_chat;
+        BoundMethod radar_update_stats, radar_update_entities;
+        BoundMethod teleport_arrived_walk;  // the map page's walk after a teleport
+        // The window's own steps that land with their pages (resolved on the
+        // window by name, so those issues only add the invokable).
+        BoundMethod map_party_panel, profile_card_status, apply_protection_settings;
+        BoundMethod training_sync_radar;
+    };
+    PageContracts pages_;
 };
 
 }  // namespace orvex

@@ -13,6 +13,7 @@
 #include "core/client/item_definitions.h"
 #include "core/async/task_scope.h"
 #include "core/updater/restart_script.h"
+#include "core/platform/termination_signals.h"
 #include "ui/main_window.h"
 #include "ui/orvex_application.h"
 #include "ui/theme.h"
@@ -116,6 +117,10 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
         if (!app) throw OrvexError("no application object");
 
+        // Termination signals become calls on this thread; until the window
+        // exists their requests are dropped.
+        install_termination_signals();
+
         // 4. Window icon.
         const QIcon icon = load_window_icon();
         if (!icon.isNull()) app->setWindowIcon(icon);
@@ -144,8 +149,17 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         std::unique_ptr<OrvexMainWindow> window = deps.make_window();
         if (!lang.isEmpty() && lang != QStringLiteral("tr")) window->_apply_language_mode(lang, false);
         if (!icon.isNull()) window->setWindowIcon(icon);
+        window->route_termination_requests();
+        struct HandlerReset {
+            ~HandlerReset() { set_termination_handler({}); }
+        } handler_reset;
         if (env_text("ORVEX_START_MINIMIZED") == QStringLiteral("1")) {
-            window->showMinimized();
+            // Not every desktop delivers the minimise event of a first show,
+            // so with a tray the window goes straight there.
+            if (window->_main_tray_icon && window->tray_available())
+                window->hide();
+            else
+                window->showMinimized();
         } else {
             window->show();
             window->raise();

@@ -266,26 +266,7 @@ QString load_saved_language(const QString& config_path) {
 void save_language_choice(const QString& config_path, const QString& lang) {
     const QString code = set_language_code(lang);
     if (config_path.isEmpty()) return;
-    const QFileInfo info(config_path);
-    if (!QDir().mkpath(info.absolutePath())) return;
-
-    // Other processes (bots, the manager) rewrite this file too.
-    FileLock lock(info.absoluteFilePath());
-    if (!lock.locked()) return;
-
-    boost::json::object obj;
-    if (info.exists()) {
-        auto parsed = json::read_file(QFile::encodeName(info.absoluteFilePath()).toStdString());
-        // A file we cannot make sense of keeps the settings it may hold.
-        if (!parsed) return;
-        if (parsed->is_object()) {
-            obj = std::move(parsed->get_object());
-        } else if (!json::is_empty(*parsed)) {
-            return;
-        }
-    }
-    obj["language"] = code.toStdString();
-    write_json_atomic(info.absoluteFilePath(), obj);
+    merge_json_members(config_path, boost::json::object{{"language", code.toStdString()}});
 }
 
 void _reset_i18n_for_tests() { state() = I18nState{}; }

@@ -141,6 +141,9 @@ public:
     std::vector<BlockerOBB> blockers() const;
     double terrain_at(double x, double z) const;
     double sample_floor_y(double x, double z, std::optional<double> ref_y = std::nullopt) const;
+    // The floor height where the point has navigation data; none elsewhere
+    // (callers keep the height they have instead of taking 0.0).
+    std::optional<double> sample_floor_y_known(double x, double z, std::optional<double> ref_y = std::nullopt) const;
     // `y` has no effect on the answer.
     bool is_blocked(double x, double z, std::optional<double> y = std::nullopt, double pad = 0.55) const;
 

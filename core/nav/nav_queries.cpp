@@ -185,6 +185,12 @@ double ZuvNavMesh::sample_floor_y(double x, double z, std::optional<double> ref_
     return point_query(x, z, [&](const ZoneNavData& zd) { return zd.sample_floor_y(x, z, ref_y); }, [] { return 0.0; });
 }
 
+std::optional<double> ZuvNavMesh::sample_floor_y_known(double x, double z, std::optional<double> ref_y) const {
+    return point_query(
+        x, z, [&](const ZoneNavData& zd) -> std::optional<double> { return zd.sample_floor_y(x, z, ref_y); },
+        [] { return std::optional<double>(); });
+}
+
 bool ZuvNavMesh::is_blocked(double x, double z, std::optional<double> y, double pad) const {
     return point_query(x, z, [&](const ZoneNavData& zd) { return zd.is_blocked(x, z, y, pad); }, [] { return false; });
 }

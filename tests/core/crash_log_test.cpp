@@ -131,3 +131,28 @@ TEST(CrashLogDeathTest, FatalSignalDumpsIntoTheLog) {
     EXPECT_TRUE(QRegularExpression("Threads of the process:( [0-9]+)+\r\n").match(QString::fromUtf8(log)).hasMatch())
         << log.constData();
 }
+
+// A failing step of a 50 ms timer must not write crash.log 20 times a
+// second: identical reports within a minute are counted and go with the
+// next one written.
+TEST(CrashLog, RepeatLimiterHoldsBackIdenticalReportsForAMinute) {
+    RepeatLimiter lim(60.0, 2);
+    int held = -1;
+    EXPECT_TRUE(lim.admit("A", 0.0, &held));
+    EXPECT_EQ(held, 0);
+    for (int i = 1; i <= 20; ++i) EXPECT_FALSE(lim.admit("A", i * 0.05, &held));
+    EXPECT_TRUE(lim.admit("B", 1.0, &held));  // another report is written at once
+    EXPECT_TRUE(lim.admit("A", 60.0, &held));
+    EXPECT_EQ(held, 20);
+    EXPECT_FALSE(lim.admit("A", 61.0, &held));
+    // Bounded: a third text forgets the oldest.
+    EXPECT_TRUE(lim.admit("C", 62.0, &held));
+    EXPECT_TRUE(lim.admit("B", 62.5, &held));
+}
+
+TEST(CrashLog, HookWritesARepeatedErrorOnceAMinute) {
+    test::ScopedUserDir home;
+    for (int i = 0; i < 30; ++i) exception_hook({"Loop", "tick failed", {}});
+    const QString log = QString::fromUtf8(test::read_all(home.file("crash.log")));
+    EXPECT_EQ(log.count("Loop: tick failed"), 1);
+}

@@ -69,7 +69,7 @@ struct StartupRun {
         d.exec = [this](QApplication& app) {
             for (auto* w : app.topLevelWidgets())
                 if (auto* mw = qobject_cast<OrvexMainWindow*>(w)) {
-                    window_lang = mw->language();
+                    window_lang = mw->_current_language.value_or(QStringLiteral("(none)"));
                     window_state = mw->windowState();
                 }
             return exec_result;
@@ -109,7 +109,7 @@ TEST(Startup, TurkishLeavesTheWindowUntranslated) {
     StartupRun r;
     r.go();
     EXPECT_EQ(r.set_codes, QStringList{"tr"});
-    EXPECT_EQ(r.window_lang, "tr");  // the stand-in's source language: never switched
+    EXPECT_EQ(r.window_lang, "(none)");  // built in Turkish: never switched
 }
 
 TEST(Startup, OnlyExactlyOneMinimises) {

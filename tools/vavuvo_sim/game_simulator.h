@@ -10,6 +10,7 @@
 // push messages, close codes, kicks or a dropped connection to the clients.
 // All methods may be called from any thread.
 
+#include <QMap>
 #include <QString>
 #include <QThread>
 #include <functional>
@@ -35,6 +36,10 @@ struct SimConfig {
     bool auto_world = true;  // answer "auth" and "world.ready" with the rest of the world entry
     bool answer_pings = true;
     bool close_after_kick = true;  // a login elsewhere closes the old connection with 4009
+    bool close_on_logout = true;   // false: "world.logout" is recorded and ignored
+    // Per-route latency: the reply of a route key (see `route_channels()`,
+    // ...) is held this many milliseconds before it is written.
+    QMap<QString, int> route_latency_ms;
     // The asset pack file or loose tree whose zones stop walks at blockers
     // and deep water; empty: walks are free.
     QString assets;

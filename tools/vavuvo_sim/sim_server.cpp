@@ -161,7 +161,7 @@ void SimServer::on_tcp_ready(QTcpSocket* socket) {
     } else {
         reply = handle_http(*req, route);
     }
-    const int delay = latency_ms_.value(route, 0);
+    const int delay = latency_ms_.value(route, config_.route_latency_ms.value(route, 0));
     if (delay <= 0) {
         socket->write(SimHttp::format(reply));
         socket->disconnectFromHost();
@@ -367,6 +367,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
     }
     if (type == to_qstring(net::msg::WORLD_LOGOUT)) {
         c.left_cleanly = true;
+        if (!config_.close_on_logout) return;
         c.socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("logout"));
         return;
     }

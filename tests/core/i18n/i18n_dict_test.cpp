@@ -57,10 +57,10 @@ QStringList tags_of(const QString& s) {
 }  // namespace
 
 TEST(I18nDict, SizesAndShape) {
-    // The interface texts plus the client's and the engine's log lines
-    // (exact: 896 + 6 + 3, phrase: 110 + 5).
-    EXPECT_EQ(EXACT_DICT().size(), 905);
-    EXPECT_EQ(PHRASE_DICT().size(), 115);
+    // The interface texts plus the client's, the engine's and the main
+    // window's (exact: 896 + 6 + 3 + 7, phrase: 110 + 5 + 2).
+    EXPECT_EQ(EXACT_DICT().size(), 912);
+    EXPECT_EQ(PHRASE_DICT().size(), 117);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -229,7 +229,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     EXPECT_EQ(colons[0], 80);
-    EXPECT_EQ(colons[1], 72);  // 71 + "İç hata:"
+    EXPECT_EQ(colons[1], 74);  // 71 + "İç hata:" and the two failure lines of the window
     EXPECT_EQ(ellipses[0], 32);
     EXPECT_EQ(ellipses[1], 1);
 }

@@ -1,0 +1,93 @@
+#include "core/telemetry/manager_telemetry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtGlobal>
+#include <algorithm>
+#include <boost/json.hpp>
+#include <exception>
+
+#include "core/atomic_file.h"
+#include "core/json/json_writer.h"
+#include "core/text.h"
+
+namespace orvex {
+
+namespace {
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+}  // namespace
+
+QByteArray manager_telemetry_bytes(const ManagerTelemetry& r) {
+    boost::json::object o;
+    o["name"] = utf8(r.name);
+    o["portrait_icon"] = utf8(r.portrait_icon);
+    o["online"] = r.online;
+    o["bot_running"] = r.bot_running;
+    o["activity"] = utf8(r.activity);
+    o["zone"] = utf8(r.zone);
+    o["level"] = r.level;
+    o["deaths"] = r.deaths;
+    o["gold"] = r.gold;
+    o["silk"] = r.silk;
+    o["gift_silk"] = r.gift_silk;
+    o["sp"] = r.sp;
+    o["hp"] = r.hp;
+    o["max_hp"] = r.max_hp;
+    o["mp"] = r.mp;
+    o["max_mp"] = r.max_mp;
+    o["exp_pct"] = r.exp_pct;
+    o["kills"] = r.kills;
+    o["pid"] = r.pid;
+    o["updated_at"] = r.updated_at;
+    const std::string text = json::dump_compact_utf8(o);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+double telemetry_exp_pct(qint64 exp, qint64 exp_to_next) {
+    const double den = static_cast<double>(std::max<qint64>(1, exp_to_next));
+    return text::round2(static_cast<double>(exp) / den * 100.0);
+}
+
+QString telemetry_zone_title(const QString& key) {
+    const QString k = key.trimmed();
+    if (k.isEmpty()) return QStringLiteral("—");
+    return k.left(1).toUpper() + k.mid(1).toLower();
+}
+
+QString telemetry_path_from_env() { return qEnvironmentVariable("ORVEX_MANAGER_TELEMETRY_FILE").trimmed(); }
+
+ManagerTelemetryWriter::Result ManagerTelemetryWriter::write_if_due(const QString& path, double auto_now,
+                                                                    const Builder& build, const LogFn& log) {
+    if (path.isEmpty()) return Result::Disabled;
+    if (attempted_ && auto_now - last_attempt_ < MIN_INTERVAL_S) return Result::NotDue;
+    attempted_ = true;
+    last_attempt_ = auto_now;
+
+    QString error;
+    bool ok = false;
+    try {
+        const QByteArray bytes = manager_telemetry_bytes(build());
+        const QString target = QFileInfo(path).absoluteFilePath();
+        const QString dir = QFileInfo(target).absolutePath();
+        if (!QDir().mkpath(dir)) {
+            error = QStringLiteral("klasör oluşturulamadı: ") + dir;
+        } else {
+            ok = write_file_atomic(target, bytes, &error);
+        }
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    } catch (...) {
+        error = QStringLiteral("bilinmeyen hata");
+    }
+    if (ok) {
+        failing_ = false;
+        return Result::Written;
+    }
+    if (!failing_ && log) log(QStringLiteral("[!] Yönetici durum dosyası yazılamadı: ") + text::plain_line(error));
+    failing_ = true;
+    return Result::Failed;
+}
+
+}  // namespace orvex

@@ -1,0 +1,134 @@
+#include "ui/current_activity.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tests/test_support.h"
+
+using namespace orvex;
+
+namespace {
+
+ActivityFacts online() {
+    ActivityFacts f;
+    f.client_running = true;
+    f.vitals_known = true;
+    f.current_hp = 100;
+    f.max_hp = 200;
+    return f;
+}
+
+struct Case {
+    const char* what;
+    std::function<void(ActivityFacts&)> set;
+    QString text;
+    QString colour;
+};
+
+}  // namespace
+
+TEST(CurrentActivity, RulesInOrder) {
+    const Case cases[] = {
+        {"offline wins over everything",
+         [](ActivityFacts& f) {
+             f.client_running = false;
+             f.current_hp = 0;
+             f.bot_running = true;
+             f.auto_caravan_running = true;
+         },
+         "⚪ Çevrimdışı", "#94A3B8"},
+        {"dead wins over caravan, event and alchemy",
+         [](ActivityFacts& f) {
+             f.current_hp = 0;
+             f.auto_caravan_running = true;
+             f.event_active = [] { return true; };
+             f.alchemy_mode = "enhance";
+         },
+         "💀 Ölü (Dirilme Bekliyor)", "#EF4444"},
+        {"no death before the first vitals",
+         [](ActivityFacts& f) {
+             f.vitals_known = false;
+             f.current_hp = 0;
+             f.max_hp = 1;
+         },
+         "💤 Beklemede", "#94A3B8"},
+        {"max hp 0 is never dead",
+         [](ActivityFacts& f) {
+             f.current_hp = 0;
+             f.max_hp = 0;
+         },
+         "💤 Beklemede", "#94A3B8"},
+        {"caravan", [](ActivityFacts& f) { f.auto_caravan_running = true; }, "🐪 Kervan", "#F59E0B"},
+        {"event", [](ActivityFacts& f) { f.event_active = [] { return true; }; }, "🏆 Etkinlik", "#FACC15"},
+        {"a throwing event check is no event",
+         [](ActivityFacts& f) {
+             f.event_active = []() -> bool { throw std::runtime_error("x"); };
+             f.alchemy_mode = "stone";
+         },
+         "⚗️ Simya (Taş Basma)", "#C084FC"},
+        {"alchemy enhance", [](ActivityFacts& f) { f.alchemy_mode = "enhance"; }, "⚗️ Simya (+Basma)", "#C084FC"},
+        {"stall", [](ActivityFacts& f) { f.stall_active = f.trade_active = true; }, "⛺ Tezgâh (Stall)", "#38BDF8"},
+        {"trade", [](ActivityFacts& f) { f.trade_active = true; }, "🤝 Takas", "#38BDF8"},
+        {"town loop", [](ActivityFacts& f) { f.town_loop_running = f.pending_town_return = true; }, "🏰 Şehir Döngüsü",
+         "#60A5FA"},
+        {"town return", [](ActivityFacts& f) { f.pending_town_return = true; }, "🏠 Şehre Dönüyor", "#60A5FA"},
+        {"follow without options", [](ActivityFacts& f) { f.following = true; }, "🧭 Takip", "#2DD4BF"},
+        {"follow attack and ress",
+         [](ActivityFacts& f) { f.following = f.follow_attack = f.follow_ress = true; }, "🧭 Takip (Atak+Ress)",
+         "#2DD4BF"},
+        {"follow all three",
+         [](ActivityFacts& f) { f.following = f.follow_attack = f.follow_buffs = f.follow_ress = true; },
+         "🧭 Takip (Atak+Buff+Ress)", "#2DD4BF"},
+        {"taxi", [](ActivityFacts& f) { f.taxi_active = true; }, "🚕 Taksi", "#FACC15"},
+        {"taxi wins over the running rules",
+         [](ActivityFacts& f) {
+             f.taxi_active = f.bot_running = true;
+             f.buffer_only = true;
+         },
+         "🚕 Taksi + Farm", "#FACC15"},
+        {"running, buffer only even with a target",
+         [](ActivityFacts& f) {
+             f.bot_running = f.buffer_only = true;
+             f.target_name = "Wolf";
+         },
+         "🛡️ Parti Buff", "#38BDF8"},
+        {"running, approaching a party member",
+         [](ActivityFacts& f) {
+             f.bot_running = true;
+             f.now = 10.0;
+             f.pb_approaching_until = 10.5;
+         },
+         "🛡️ Parti Buff", "#38BDF8"},
+        {"running, approach time passed",
+         [](ActivityFacts& f) {
+             f.bot_running = true;
+             f.now = 10.5;
+             f.pb_approaching_until = 10.5;
+         },
+         "⚔️ Farm", "#4ADE80"},
+        {"running, long target name cut at 18 code points",
+         [](ActivityFacts& f) {
+             f.bot_running = true;
+             f.target_name = "  Çok Uzun İsimli Kızıl Kurt  ";
+         },
+         "⚔️ Farm (Çok Uzun İsimli Kı)", "#4ADE80"},
+        {"running, blank target name",
+         [](ActivityFacts& f) {
+             f.bot_running = true;
+             f.target_name = "   ";
+         },
+         "⚔️ Farm", "#4ADE80"},
+        {"auto LTP outside a party", [](ActivityFacts& f) { f.auto_ltp_join = true; }, "🎯 Oto LTP", "#38BDF8"},
+        {"auto LTP inside a party goes on to walking",
+         [](ActivityFacts& f) { f.auto_ltp_join = f.in_party = f.has_waypoints = true; }, "🚶 Yürüyüş", "#A78BFA"},
+        {"idle", [](ActivityFacts&) {}, "💤 Beklemede", "#94A3B8"},
+    };
+    for (const Case& c : cases) {
+        ActivityFacts f = online();
+        c.set(f);
+        const Activity a = compute_current_activity(f);
+        EXPECT_EQ(a.text, c.text) << c.what;
+        EXPECT_EQ(a.colour, c.colour) << c.what;
+    }
+}

@@ -1,0 +1,227 @@
+// The event bridge: handler order per signal, optional handlers, the guild
+// chat filter, queued delivery (never inside a dispatch, also for modal
+// handlers), failing handlers, the automatic log line and the coalesced
+// snapshots.
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/crash_log.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/bridge_signals.h"
+
+using namespace orvex;
+using namespace orvex::test;
+
+namespace {
+
+boost::json::object obj() { return boost::json::object{{"k", 1}}; }
+
+struct Fixture {
+    explicit Fixture(FakePageChoice c = {}) : w(fake_window_options(c)) {
+        drain();
+        page_calls().clear();
+        page_hook() = {};
+    }
+    ~Fixture() { page_hook() = {}; }
+    ScopedUserDir home;
+    OrvexMainWindow w;
+};
+
+QStringList only(const QStringList& calls, const QString& prefix_filter) {
+    QStringList out;
+    for (const QString& c : calls)
+        if (prefix_filter.isEmpty() || c.contains(prefix_filter)) out << c;
+    return out;
+}
+
+}  // namespace
+
+TEST(MainWindowBridge, HandlersRunInOrderPerSignalWithOptionalOnesPresentAndAbsent) {
+    struct Case {
+        FakePageChoice choice;
+        std::function<void(VavUvoWsClient&)> fire;
+        QStringList want;
+    };
+    FakePageChoice none;
+    none.protect = false;
+    none.skills_party = false;
+    none.party_applications = false;
+    none.guild = false;
+    const Case cases[] = {
+        {{}, [](VavUvoWsClient& c) { c.on_inventory_update(obj()); },
+         {"inv.update_inventory", "skills.on_inventory_updated", "char.on_inventory_updated", "protect.update_inventory",
+          "alchemy.on_inventory_update", "commerce.refresh_bag_tables"}},
+        {none, [](VavUvoWsClient& c) { c.on_inventory_update(obj()); },
+         {"inv.update_inventory", "skills.on_inventory_updated", "char.on_inventory_updated",
+          "alchemy.on_inventory_update", "commerce.refresh_bag_tables"}},
+        {{}, [](VavUvoWsClient& c) { c.on_party_update(obj()); },
+         {"party.update_party", "taxi.update_party_members", "skills.update_party"}},
+        {none, [](VavUvoWsClient& c) { c.on_party_update(obj()); }, {"party.update_party", "taxi.update_party_members"}},
+        {{}, [](VavUvoWsClient& c) { c.on_p2p_trade_event("trade.request", obj()); },
+         {"taxi.on_trade_event(trade.request)", "commerce.on_p2p_trade_event(trade.request)"}},
+        {{}, [](VavUvoWsClient& c) { c.on_party_application(obj()); }, {"party.on_party_application_received"}},
+        {none, [](VavUvoWsClient& c) { c.on_party_application(obj()); }, {}},
+        {{}, [](VavUvoWsClient& c) { c.on_guild_state(obj()); }, {"guild.update_guild_state"}},
+        {none, [](VavUvoWsClient& c) { c.on_guild_state(obj()); }, {}},
+        {{},
+         [](VavUvoWsClient& c) {
+             c.on_guild_log(obj());
+             c.on_guild_invite(obj());
+             c.on_guild_rankings(obj());
+             c.on_guild_directory(obj());
+             c.on_guild_applications(obj());
+         },
+         {"guild.update_guild_log", "guild.on_guild_invite_received", "guild.update_guild_rankings",
+          "guild.update_guild_directory", "guild.update_my_applications"}},
+        {{},
+         [](VavUvoWsClient& c) {
+             c.on_market_event("market.list", obj());
+             c.on_stall_event("stall.open", obj());
+             c.on_event_packet("event.start", obj());
+             c.on_alchemy_event("alchemy.result", obj());
+             c.on_social_event("friends.list", obj());
+             c.on_unique_timers(obj());
+             c.on_unique_damage(obj());
+             c.on_rankings_update(obj());
+             c.on_quests_update(obj());
+             c.on_shop_info(obj());
+             c.on_party_match_board(boost::json::value(boost::json::array{}));
+             c.on_party_invite(obj());
+             c.on_buffs_update(boost::json::array{1, 2});
+         },
+         {"commerce.on_market_event(market.list)", "commerce.on_stall_event(stall.open)",
+          "events.on_event_packet(event.start)", "alchemy.on_alchemy_event(alchemy.result)",
+          "char.on_social_event(friends.list)", "events.update_unique_timers", "events.update_unique_damage",
+          "rankings.update_rankings", "quests.update_quests", "shop.on_shop_info", "party.update_party_match",
+          "party.on_party_invite_received", "char.update_active_buffs(2)"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Fixture f(c.choice);
+        c.fire(*f.w.ws);
+        EXPECT_TRUE(page_calls().isEmpty()) << "case " << n << ": a handler ran inside the dispatch";
+        drain();
+        EXPECT_EQ(page_calls(), c.want) << "case " << n;
+        ++n;
+    }
+}
+
+TEST(MainWindowBridge, GuildChatFilterPassesOnlyTheGuildChannelInAnyCase) {
+    struct Case {
+        QString channel;
+        bool guild;
+    } cases[] = {{"guild", true}, {"Guild", true}, {"GUILD", true}, {QString(), false},
+                 {"", false},     {"local", false}, {"guild ", false}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.w.ws->on_chat(c.channel, "Ali", "selam");
+        drain();
+        QStringList want{"chat.append_chat(" + c.channel + ",Ali,selam)"};
+        if (c.guild) want << "guild.append_guild_chat(Ali,selam)";
+        EXPECT_EQ(page_calls(), want) << c.channel.toStdString();
+    }
+    FakePageChoice no_guild;
+    no_guild.guild = false;
+    Fixture f(no_guild);
+    f.w.ws->on_chat("guild", "Ali", "selam");
+    drain();
+    EXPECT_EQ(page_calls(), QStringList{"chat.append_chat(guild,Ali,selam)"});
+}
+
+TEST(MainWindowBridge, RelayedStateCarriesItsDisplayText) {
+    QStringList states;  // outlives the window, whose close reports a state too
+    Fixture f;
+    QObject::connect(f.w.signals.get(), &BridgeSignals::state_signal, [&](const QString& s) { states << s; });
+    f.w.ws->on_state_change(BotState::IDLE);
+    f.w.ws->on_state_change(BotState::DISCONNECTED);
+    EXPECT_EQ(states, (QStringList{"Bağlı", "Bağlantı Kesildi"}));
+}
+
+TEST(MainWindowBridge, TargetLostComesBeforeCombatDeath) {
+    QStringList order;
+    Fixture f;
+    QObject::connect(f.w.signals.get(), &BridgeSignals::target_lost_signal, &f.w, [&] { order << "lost"; },
+                     Qt::QueuedConnection);
+    QObject::connect(f.w.signals.get(), &BridgeSignals::combat_death_signal, &f.w, [&] { order << "death"; },
+                     Qt::QueuedConnection);
+    f.w.ws->on_target_lost(77);
+    f.w.ws->on_combat_death(boost::json::object{{"id", 77}});
+    drain();
+    EXPECT_EQ(order, (QStringList{"lost", "death"}));
+}
+
+TEST(MainWindowBridge, AThrowingHandlerGoesOnceToTheErrorHandlerAndTheNextStillRuns) {
+    Fixture f;
+    int boxes = 0;
+    set_crash_box_shower([&](const QString&, const QString&) { ++boxes; });
+    page_hook() = [](const QString& s) {
+        if (s == "skills.on_inventory_updated") throw std::runtime_error("skills page broke");
+    };
+    f.w.ws->on_inventory_update(obj());
+    drain();
+    set_crash_box_shower({});
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(only(page_calls(), "inventory").size() + only(page_calls(), "refresh_bag").size(), 6);
+    EXPECT_TRUE(page_calls().contains("char.on_inventory_updated"));
+}
+
+TEST(MainWindowBridge, AModalHandlerNeverRunsInsideADispatch) {
+    Fixture f;
+    int depth = 0;  // > 0 while a "dispatch" runs
+    QList<int> depth_at_handler;
+    int dialogs = 0;
+    auto dispatch = [&](const boost::json::object& d) {
+        ++depth;
+        f.w.ws->on_party_invite(d);
+        f.w.ws->log("[👥 Parti] davet");
+        --depth;
+    };
+    page_hook() = [&](const QString& s) {
+        if (s != "party.on_party_invite_received") return;
+        depth_at_handler << depth;
+        if (dialogs++ > 0) return;
+        QDialog dlg(&f.w);
+        // The next frame arrives while the box is open: it is dispatched in
+        // the box's loop, and its handler runs after that dispatch.
+        QTimer::singleShot(0, [&] { dispatch(obj()); });
+        QTimer::singleShot(30, &dlg, &QDialog::accept);
+        dlg.exec();
+    };
+    dispatch(obj());
+    EXPECT_TRUE(depth_at_handler.isEmpty());
+    drain();
+    wait_until([&] { return depth_at_handler.size() == 2; }, 2000);
+    EXPECT_EQ(depth_at_handler, (QList<int>{0, 0}));
+    EXPECT_EQ(dialogs, 2);
+}
+
+TEST(MainWindowBridge, LogLinesOnTheInterfaceThreadAreShownBeforeTheCallReturns) {
+    Fixture f;
+    ASSERT_NE(f.w.log_console, nullptr);
+    f.w.ws->log("[+] hemen");
+    EXPECT_TRUE(f.w.log_console->toPlainText().contains("] [+] hemen"));
+}
+
+TEST(MainWindowBridge, SnapshotsAreCoalescedAndHandedOverLiveWithoutACopy) {
+    Fixture f;
+    auto* shop = qobject_cast<FakeShopPage*>(f.w.page_shop);
+    ASSERT_NE(shop, nullptr);
+    for (int i = 0; i < 50; ++i) {
+        f.w.ws->on_entities_update(f.w.ws->entities);
+        f.w.ws->on_stats_update(f.w.ws->stats);
+    }
+    EXPECT_EQ(f.w.entities_deliveries(), 0);
+    drain();
+    EXPECT_EQ(f.w.entities_deliveries(), 1);
+    EXPECT_EQ(f.w.stats_deliveries(), 1);
+    EXPECT_EQ(shop->balances, 1);
+    EXPECT_EQ(shop->last_stats, &f.w.ws->stats);
+    f.w.ws->on_stats_update(f.w.ws->stats);
+    drain();
+    EXPECT_EQ(shop->balances, 2);
+}

@@ -1,0 +1,364 @@
+// Construction, page registry, sidebar, navigation hooks, menu, theme,
+// language and tray of the main window.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "bot/bot_engine.h"
+#include "core/app_paths.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/page_registry.h"
+#include "ui/theme.h"
+#include "ui/unavailable_page.h"
+#include "core/platform/termination_signals.h"
+#include <QDialog>
+#include <csignal>
+
+using namespace orvex;
+using namespace orvex::test;
+
+namespace {
+
+QString config_member(const QString& path, const char* key) {
+    auto v = json::read_file(path.toStdString());
+    if (!v || !v->is_object()) return {};
+    const auto* m = v->get_object().if_contains(key);
+    return m && m->is_string() ? QString::fromStdString(std::string(m->get_string())) : QString();
+}
+
+QList<QAbstractButton*> nav_buttons(OrvexMainWindow& w) { return w.nav_group->buttons(); }
+
+}  // namespace
+
+TEST(MainWindowShell, ConstructionFieldsTimersAndGeometry) {
+    ScopedUserDir home;
+    qunsetenv("ORVEX_AUTO_CHAR");
+    OrvexMainWindow w(fake_window_options());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ORVEX v1.0 — Clientless [VavUVO]"));
+    EXPECT_EQ(w.geometry(), QRect(73, 35, 1220, 650));
+    EXPECT_EQ(w.minimumSize(), QSize(960, 560));
+    ASSERT_TRUE(w.api && w.ws && w.signals);
+    EXPECT_EQ(w.api->current_channel(), 1);
+    EXPECT_FALSE(w.ws->is_running.load());
+    EXPECT_FALSE(w.is_bot_running);
+    EXPECT_TRUE(w.characters_data.empty());
+    EXPECT_TRUE(w.channels_data.empty());
+    EXPECT_TRUE(w.selected_char_id.isEmpty());
+    EXPECT_FALSE(w._pending_teleport_walk || w._deferred_walk_after_buff);
+    EXPECT_FALSE(w._login_in_flight);
+    EXPECT_EQ(w._enter_seq.load(), 0);
+    EXPECT_TRUE(w._current_theme.isEmpty());
+    EXPECT_FALSE(w._current_language.has_value());
+    EXPECT_FALSE(w._last_act_key.has_value());
+    EXPECT_EQ(w.timer->interval(), 1000);
+    EXPECT_TRUE(w.timer->isActive());
+    EXPECT_EQ(w._motion_timer->interval(), 50);
+    EXPECT_TRUE(w._motion_timer->isActive());
+    EXPECT_EQ(w._deferred_walk_timer->interval(), 250);
+    EXPECT_FALSE(w._deferred_walk_timer->isActive());
+    ASSERT_NE(w.bot_engine, nullptr);
+    EXPECT_EQ(w.bot_engine->parent(), &w);
+    EXPECT_FALSE(w.bot_engine->is_active());
+    EXPECT_TRUE(w.btn_bot_start->isEnabled());
+    EXPECT_EQ(w._main_tray_icon, nullptr);  // no tray: nothing created
+    EXPECT_EQ(w._death_tray_icon, nullptr);
+}
+
+TEST(MainWindowShell, TitleTakesTheLaunchCharacterThenTheServerName) {
+    ScopedUserDir home;
+    qputenv("ORVEX_AUTO_CHAR", "  Kılıç  ");
+    OrvexMainWindow w(fake_window_options());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ORVEX v1.0 — Clientless [VavUVO]  |  Kılıç"));
+    w.ws->stats.name = QStringLiteral("Sunucu");
+    w._update_auth_window_title();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ORVEX v1.0 — Clientless [VavUVO]  |  Sunucu"));
+    qunsetenv("ORVEX_AUTO_CHAR");
+}
+
+TEST(MainWindowShell, RegistrySidebarAndPlaceholders) {
+    ScopedUserDir home;
+    OrvexMainWindow w;  // the real registry: only the settings page is built
+    ASSERT_EQ(page_rows().size(), 21u);
+    for (int i = 0; i < 21; ++i) EXPECT_EQ(page_rows()[std::size_t(i)].index, i);
+    const QStringList order = {"🔍 Giriş",   "👤 Karakter",  "⚖️ Meslek",   "🎒 Envanter",     "⚡ Beceriler",
+                               "🛡️ Koruma",  "👥 Parti",     "🎯 Eğitim",   "📍 Harita",       "📦 Toplama Filtresi",
+                               "🏆 Etkinlikler", "🥇 Sıralamalar", "📜 Görevler", "🧪 Simya",      "🐾 Pets",
+                               "💬 Sohbet",  "🏃 Otomatik Takip", "🛒 Mağaza", "🛍️ Pazar",        "📋 Eşya Kayıtları",
+                               "⚙️ Ayarlar"};
+    QStringList texts, checked;
+    for (QAbstractButton* b : nav_buttons(w)) {
+        texts << b->text();
+        if (b->isChecked()) checked << b->text();
+        EXPECT_EQ(b->height() > 0 ? b->maximumHeight() : 27, 27);
+        EXPECT_EQ(b->property("class").toString(), "nav-btn");
+    }
+    EXPECT_EQ(texts, order);
+    EXPECT_EQ(checked, QStringList{"🔍 Giriş"});
+    EXPECT_EQ(w.stacked_pages->count(), 21);
+    EXPECT_EQ(w.stacked_pages->currentIndex(), 0);
+    EXPECT_EQ(w.page_login, nullptr);
+    EXPECT_EQ(w.page_commerce, nullptr);
+    EXPECT_EQ(w.page_taxi, nullptr);
+    EXPECT_NE(w.page_settings, nullptr);
+    EXPECT_EQ(w.stacked_pages->widget(17), w.page_settings);
+    auto* ph = qobject_cast<UnavailablePage*>(w.stacked_pages->widget(20));
+    ASSERT_NE(ph, nullptr);
+    EXPECT_EQ(ph->findChild<QLabel*>("lbl_unavailable_title")->text(), "🛍️ Pazar");
+    EXPECT_EQ(ph->findChild<QLabel*>("lbl_unavailable_note")->text(), "Bu sayfa henüz hazır değil.");
+    EXPECT_EQ(w.btn_bot_start->text(), "Botu Başlat");
+    EXPECT_EQ(w.btn_bot_start->property("class").toString(), "green-btn");
+    EXPECT_EQ(w.btn_bot_stop->property("class").toString(), "red-btn");
+    EXPECT_EQ(w.btn_save_cfg->property("class").toString(), "action-btn");
+    // Every page index has exactly one button, bound at creation: a click
+    // on each shows its page, also after a language switch.
+    w._apply_language_mode("en", false);
+    for (int pos = 0; pos < 21; ++pos) {
+        nav_buttons(w)[pos]->click();
+        EXPECT_EQ(w.stacked_pages->currentIndex(), sidebar_rows()[std::size_t(pos)]->index);
+    }
+    w._apply_language_mode("tr", false);
+}
+
+TEST(MainWindowShell, NavigationHooksRunOnlyTheFirstMatchingRow) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    auto button_of = [&](int page) -> QAbstractButton* {
+        const auto rows = sidebar_rows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i]->index == page) return nav_buttons(w)[int(i)];
+        return nullptr;
+    };
+    struct Step {
+        int page;            // -1: direct switch to the item log page
+        QStringList want;
+    } steps[] = {
+        {9, {}},                                  // events: no hook
+        {5, {"party.on_enter_tab"}},
+        {5, {"party.on_enter_tab"}},              // a repeat click runs the enter row again
+        {2, {"party.on_leave_tab"}},              // leaving the party page wins over the inventory row
+        {2, {"inv.update_inventory"}},            // a repeat click redraws the inventory
+        {19, {"rankings.refresh_current"}},
+        {20, {"commerce.on_enter_tab"}},
+        {1, {}},
+        {-1, {}},
+        {5, {"party.on_enter_tab"}},              // previous index 16 after the direct switch
+        {20, {"party.on_leave_tab"}},
+    };
+    for (const Step& s : steps) {
+        page_calls().clear();
+        if (s.page < 0) {
+            QAbstractButton* before = w.nav_group->checkedButton();
+            w.stacked_pages->setCurrentWidget(w.page_item_logs);
+            EXPECT_EQ(w.nav_group->checkedButton(), before);
+        } else {
+            QAbstractButton* b = button_of(s.page);
+            b->click();
+            EXPECT_TRUE(b->isChecked());
+            EXPECT_EQ(w.stacked_pages->currentIndex(), s.page);
+        }
+        EXPECT_EQ(page_calls(), s.want) << "page " << s.page;
+    }
+}
+
+TEST(MainWindowShell, EveryBuiltPageOffersItsAlwaysHandlers) {
+    ScopedUserDir home;
+    const auto lookup_in = [](OrvexMainWindow& w) {
+        return [&w](const BridgeRow& row) -> QObject* {
+            if (!row.page[0]) return &w;
+            QWidget* page = *w.page_field(row.page);
+            if (!page || !row.child[0]) return page;
+            return page->findChild<QObject*>(QString::fromLatin1(row.child));
+        };
+    };
+    OrvexMainWindow w(fake_window_options());
+    EXPECT_EQ(missing_always_handlers(lookup_in(w)), QStringList());
+
+    FakePageChoice bad;
+    bad.chat_misnamed = true;
+    OrvexMainWindow w2(fake_window_options(bad));
+    EXPECT_EQ(missing_always_handlers(lookup_in(w2)), QStringList{"page_chat.append_chat"});
+}
+
+TEST(MainWindowShell, ThemeModesChecksAndPersistence) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    const QString config = home.file("data/account_config.json");
+    struct Case {
+        QString mode;
+        QString want;
+    } cases[] = {{"LIGHT", "light"}, {"", "dark"}, {"silver", "dark"}, {" light", "dark"}, {"Dark", "dark"}, {"light", "light"}};
+    for (const Case& c : cases) {
+        w._apply_theme_mode(c.mode, false);
+        EXPECT_EQ(w._current_theme, c.want) << c.mode.toStdString();
+        EXPECT_EQ(w.act_theme_light->isChecked(), c.want == "light");
+        EXPECT_EQ(w.act_theme_dark->isChecked(), c.want == "dark");
+        EXPECT_EQ(is_light_theme(), c.want == "light");
+    }
+    EXPECT_FALSE(QFileInfo::exists(config));  // nothing persisted when not asked
+    w.act_theme_dark->trigger();
+    EXPECT_EQ(config_member(config, "theme"), "dark");
+    w.act_theme_light->trigger();
+    EXPECT_EQ(config_member(config, "theme"), "light");
+    EXPECT_TRUE(w.act_theme_light->isChecked());
+    w._apply_theme_mode("dark", false);
+    EXPECT_EQ(config_member(config, "theme"), "light");
+}
+
+TEST(MainWindowShell, LanguageSwitchSyncsTheBoxWithoutCallingBack) {
+    _reset_i18n_for_tests();
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    auto* box = new QComboBox(&w);
+    for (const char* code : {"tr", "en", "ar", "vi", "es"}) box->addItem(code, QString::fromLatin1(code));
+    int callbacks = 0;
+    QObject::connect(box, &QComboBox::currentIndexChanged, [&] { ++callbacks; });
+    w.cmb_language = box;
+    const QString config = home.file("data/account_config.json");
+
+    w._apply_language_mode("xx", false);
+    EXPECT_EQ(w._current_language, "en");
+    EXPECT_EQ(box->currentData().toString(), "en");
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(w.btn_bot_start->text(), orvex::tr("Botu Başlat", "en"));
+    EXPECT_FALSE(QFileInfo::exists(config));
+
+    w._apply_language_mode("es");  // persisted
+    EXPECT_EQ(config_member(config, "language"), "es");
+    EXPECT_EQ(config_member(config, "theme"), "dark");
+    w._apply_language_mode("tr", false);
+    EXPECT_EQ(w.btn_bot_start->text(), "Botu Başlat");
+    EXPECT_EQ(config_member(config, "language"), "es");
+    _reset_i18n_for_tests();
+}
+
+TEST(MainWindowShell, AccountSaveKeepsOtherMembersAndReportsFailure) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    const QString config = home.file("data/account_config.json");
+    write_all(config, "{\"user\": \"ali\", \"theme\": \"dark\"}");
+    w._current_theme = "light";
+    EXPECT_TRUE(w._save_account());
+    EXPECT_EQ(config_member(config, "user"), "ali");
+    EXPECT_EQ(config_member(config, "theme"), "light");
+    write_all(config, "{damaged");
+    EXPECT_FALSE(w._save_account());
+    EXPECT_EQ(read_all(config), QByteArray("{damaged"));
+}
+
+TEST(MainWindowShell, TrayTooltipActivationMinimiseAndRestore) {
+    ScopedUserDir home;
+    bool tray = true;
+    MainWindowOptions o = fake_window_options();
+    o.tray_available = [&tray] { return tray; };
+    OrvexMainWindow w(std::move(o));
+    ASSERT_NE(w._main_tray_icon, nullptr);
+    EXPECT_EQ(w._death_tray_icon, w._main_tray_icon);
+    EXPECT_EQ(w._main_tray_icon->toolTip(), w.windowTitle());
+    EXPECT_FALSE(w._main_tray_icon->icon().isNull());
+    w.ws->stats.name = "Yeni";
+    w._update_auth_window_title();
+    EXPECT_EQ(w._main_tray_icon->toolTip(), w.windowTitle());
+
+    w.showMaximized();
+    drain();
+    w.showMinimized();
+    EXPECT_TRUE(w.isVisible());  // hidden on the next turn, not inside the event
+    drain();
+    EXPECT_FALSE(w.isVisible());
+
+    w._on_main_tray_activated(QSystemTrayIcon::Context);
+    EXPECT_FALSE(w.isVisible());
+    w._on_main_tray_activated(QSystemTrayIcon::MiddleClick);
+    EXPECT_FALSE(w.isVisible());
+    w._on_main_tray_activated(QSystemTrayIcon::Trigger);
+    drain();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+
+    // The tray host went away: a plain minimise.
+    tray = false;
+    w.showMinimized();
+    drain();
+    EXPECT_TRUE(w.isVisible());
+    tray = true;
+    w._on_main_tray_activated(QSystemTrayIcon::DoubleClick);
+    drain();
+    EXPECT_TRUE(w.isVisible());
+    w.close();
+    EXPECT_FALSE(w._main_tray_icon->isVisible());
+}
+
+TEST(MainWindowShell, NoTrayMeansAPlainMinimise) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    w.show();
+    w.showMinimized();
+    drain();
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(MainWindowShell, TerminationSignalClosesAModalBoxAndTheWindowAndRaiseBringsItBack) {
+    ScopedUserDir home;
+    ASSERT_TRUE(install_termination_signals());
+    MainWindowOptions o = fake_window_options();
+    o.tray_available = [] { return true; };
+    OrvexMainWindow w(std::move(o));
+    w.route_termination_requests();
+    w.show();
+    w.showMinimized();
+    drain();
+    ASSERT_FALSE(w.isVisible());  // hidden in the tray
+    std::raise(SIGUSR1);
+    EXPECT_TRUE(wait_until([&] { return w.isVisible(); }, 2000));
+
+    bool box_ended = false;
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(3000, [&] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    {
+        QDialog box(&w);
+        box.setModal(true);
+        box.exec();
+        box_ended = true;
+    }
+    EXPECT_TRUE(box_ended);
+    EXPECT_TRUE(wait_until([&] { return !w.isVisible(); }, 2000));
+    EXPECT_TRUE(w.closing());
+    // A second close request while closing is ignored.
+    w.request_close_from_signal();
+    set_termination_handler({});
+}
+
+TEST(MainWindowShell, ClosingFromTheTrayTakesTheClosePath) {
+    ScopedUserDir home;
+    MainWindowOptions o = fake_window_options();
+    o.tray_available = [] { return true; };
+    OrvexMainWindow w(std::move(o));
+    w.show();
+    w.showMinimized();
+    drain();
+    ASSERT_FALSE(w.isVisible());
+    w._action_start_bot();
+    w.act_tray_exit->trigger();  // "Çıkış" of the tray menu
+    EXPECT_TRUE(w.closing());
+    EXPECT_FALSE(w.is_bot_running);
+    EXPECT_FALSE(w.bot_engine->is_active());
+    EXPECT_FALSE(w._main_tray_icon->isVisible());
+    EXPECT_EQ(w.act_tray_exit->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(w.act_file_exit->shortcut(), QKeySequence(QKeySequence::Quit));
+}

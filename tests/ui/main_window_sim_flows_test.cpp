@@ -1,0 +1,133 @@
+// The window against the in-process simulator through the real socket:
+// frames pushed by the server reach the pages, bot stop sends "move.stop"
+// only when connected, the status bar and the telemetry show what the
+// server reports, and closing logs out within its bound.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+// Enters the world with the window's own client, as the session flow will.
+bool enter_world(OrvexMainWindow& w, sim::GameSimulator& sim) {
+    net::VavUvoApiClient api(sim.endpoints());
+    api.login(QStringLiteral("demo"), QStringLiteral("demo"));
+    const bj::object t = api.enter_character(QStringLiteral("11"), 1);
+    w.ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
+                QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), api.build_version());
+    return wait_until([&] { return w.ws->state.load() == BotState::IDLE; }, 5000);
+}
+
+// A window of fake pages in the simulator's world.
+class MainWindowInWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.listen());
+        ASSERT_TRUE(enter_world(w, sim));
+        drain();
+        page_calls().clear();
+    }
+    ScopedUserDir home;
+    sim::GameSimulator sim;
+    OrvexMainWindow w{fake_window_options()};
+};
+
+}  // namespace
+
+TEST_F(MainWindowInWorld, ServerFramesReachThePagesInOrderAndTheStatusShowsTheServer) {
+    ScopedUserDir home;
+    sim::GameSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    OrvexMainWindow w(fake_window_options());
+    ASSERT_TRUE(enter_world(w, sim));
+    drain();
+    page_calls().clear();
+    for (const char* ch : {"guild", "Guild", "local", "guild "})
+        sim.push(bj::object{{"t", "chat.recv"}, {"d", {{"channel", ch}, {"from", "Ali"}, {"msg", "selam"}}}});
+    ASSERT_TRUE(wait_until([&] { return page_calls().filter("chat.append_chat").size() == 4; }, 3000));
+    drain();
+    // The dispatcher hands the channel on trimmed and in lower case, so of
+    // these only "local" is no guild line.
+    EXPECT_EQ(page_calls().filter("append_guild_chat").size(), 3);
+    EXPECT_EQ(page_calls().filter("chat.append_chat(local,Ali,selam)").size(), 1);
+    EXPECT_LT(page_calls().indexOf("chat.append_chat(guild,Ali,selam)"),
+              page_calls().indexOf("guild.append_guild_chat(Ali,selam)"));
+
+    page_calls().clear();
+    sim.push(bj::object{{"t", "vitals.update"}, {"d", {{"hp", 150}, {"mp", 90}}}});
+    ASSERT_TRUE(wait_until([&] { return w.ws->stats.current_hp == 150; }, 3000));
+    drain();
+    w._tick_status_bar();
+    EXPECT_TRUE(w.lbl_st_hp_mp->text().startsWith("HP: 150/" + QString::number(w.ws->stats.max_hp) + "   MP: 90/"))
+        << w.lbl_st_hp_mp->text().toStdString();
+    EXPECT_FALSE(w.lbl_st_activity->text().contains("Çevrimdışı"));
+    EXPECT_FALSE(w.lbl_st_activity->text().contains("Ölü"));
+}
+
+TEST(MainWindowSimFlows, BotStopSendsMoveStopOnlyWhenConnected) {
+    ScopedUserDir home;
+    sim::GameSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    OrvexMainWindow w(fake_window_options());
+    w._action_start_bot();
+    w._action_stop_bot();  // never connected: nothing to send
+    ASSERT_TRUE(enter_world(w, sim));
+    w._action_start_bot();
+    w._action_stop_bot();
+    EXPECT_TRUE(wait_until([&] { return !sim.frames("move.stop").empty(); }, 3000));
+}
+
+TEST(MainWindowSimFlows, CloseLogsOutStopsTheEngineAndStaysBoundedWhenTheLogoutIsIgnored) {
+    for (bool close_on_logout : {true, false}) {
+        ScopedUserDir home;
+        sim::SimConfig cfg;
+        cfg.close_on_logout = close_on_logout;
+        sim::GameSimulator sim(cfg);
+        ASSERT_TRUE(sim.listen());
+        OrvexMainWindow w(fake_window_options());
+        ASSERT_TRUE(enter_world(w, sim));
+        w._action_start_bot();
+        w.show();
+        QElapsedTimer t;
+        t.start();
+        w.close();
+        const qint64 ms = t.elapsed();
+        EXPECT_LT(ms, 2500) << "close_on_logout " << close_on_logout;
+        EXPECT_FALSE(w.bot_engine->is_active());
+        EXPECT_FALSE(w.ws->is_running.load());
+        EXPECT_TRUE(wait_until([&] { return !sim.frames("world.logout").empty(); }, 2000));
+    }
+}
+
+TEST_F(MainWindowInWorld, BagPartyAndDeathsFromTheServerReachTheirHandlersAndCountOneKillPerMonster) {
+    auto* logs = qobject_cast<FakeItemLogsPage*>(w.page_item_logs);
+    sim.push(bj::object{{"t", "inv.update"}, {"d", {{"bag", bj::object{}}, {"gold", 5}}}});
+    ASSERT_TRUE(wait_until([&] { return page_calls().contains("commerce.refresh_bag_tables"); }, 3000));
+    EXPECT_EQ(page_calls().mid(page_calls().indexOf("inv.update_inventory"), 6),
+              (QStringList{"inv.update_inventory", "skills.on_inventory_updated", "char.on_inventory_updated",
+                           "protect.update_inventory", "alchemy.on_inventory_update", "commerce.refresh_bag_tables"}));
+
+    const int before = logs->total_kills;
+    sim.push(bj::object{{"t", "combat.death"}, {"d", {{"id", 9001}}}});
+    sim.push(bj::object{{"t", "combat.death"}, {"d", {{"targetId", 9001}}}});
+    ASSERT_TRUE(wait_until([&] { return logs->total_kills == before + 1; }, 3000));
+    const qint64 me = w.ws->stats.entity_id;
+    ASSERT_NE(me, 0);
+    sim.push(bj::object{{"t", "combat.death"}, {"d", {{"id", me}}}});
+    wait_until([] { return false; }, 300);
+    EXPECT_EQ(logs->total_kills, before + 1);  // the player's own death is no kill
+}

@@ -1,0 +1,264 @@
+// Status and motion ticks, the telemetry record of the window, bot start
+// and stop, the sidebar save, and the kill, drop and death handlers.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/crash_log.h"
+#include "core/i18n/i18n.h"
+#include "core/json/json_read.h"
+#include "tests/ui/window_fixture.h"
+
+using namespace orvex;
+using namespace orvex::test;
+
+namespace {
+
+struct Clock {
+    double t = 1000.0;
+};
+
+MainWindowOptions clocked(std::shared_ptr<Clock> clock) {
+    MainWindowOptions o = fake_window_options();
+    net::WsSessionOptions ws;
+    ws.monotonic_now = [clock] { return clock->t; };
+    ws.wall_now = [] { return 1700000000.0; };
+    o.ws_options = ws;
+    return o;
+}
+
+// A window whose telemetry goes to a file of a temporary folder, with the
+// client's automation clock in the test's hand.
+struct TelemetryWindow {
+    explicit TelemetryWindow(const char* rel) : path(dir.filePath(rel)) {
+        qputenv("ORVEX_MANAGER_TELEMETRY_FILE", path.toUtf8());
+        w = std::make_unique<OrvexMainWindow>(clocked(clock));
+    }
+    ~TelemetryWindow() { qunsetenv("ORVEX_MANAGER_TELEMETRY_FILE"); }
+    ScopedUserDir home;
+    QTemporaryDir dir;
+    QString path;
+    std::shared_ptr<Clock> clock = std::make_shared<Clock>();
+    std::unique_ptr<OrvexMainWindow> w;
+};
+
+QString console(OrvexMainWindow& w) { return w.log_console ? w.log_console->toPlainText() : QString(); }
+
+}  // namespace
+
+TEST(MainWindowStatus, ActivityLabelsAreWrittenOnlyWhenTheKeyChanges) {
+    _reset_i18n_for_tests();
+    set_language_code("tr");
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    w._tick_status_bar();
+    EXPECT_EQ(w.lbl_st_activity->text(), QStringLiteral("   │   ⚪ Çevrimdışı"));
+    EXPECT_EQ(w.lbl_st_activity->styleSheet(), "color: #94A3B8; font-weight: bold;");
+    EXPECT_EQ(w.lbl_st_hp_mp->text(), "HP: 0/1   MP: 0/1");
+    EXPECT_EQ(w.lbl_st_pos->text(), "   Konum: (0.0, 0.0)");
+    // Unchanged key: the label is not written again.
+    w.lbl_st_activity->setText("marker");
+    w._tick_status_bar();
+    EXPECT_EQ(w.lbl_st_activity->text(), "marker");
+    // A language switch writes it once more, translated.
+    w._apply_language_mode("en", false);
+    EXPECT_EQ(w.lbl_st_activity->text(), QStringLiteral("   │   ") + orvex::tr(QStringLiteral("⚪ Çevrimdışı"), "en"));
+    w.lbl_st_activity->setText("marker");
+    w._tick_status_bar();
+    EXPECT_EQ(w.lbl_st_activity->text(), "marker");
+    w._apply_language_mode("tr", false);
+    _reset_i18n_for_tests();
+}
+
+TEST(MainWindowStatus, AFailingStepDoesNotStopTheTelemetry) {
+    TelemetryWindow t("tele/bot.json");
+    OrvexMainWindow& w = *t.w;
+    const QString& path = t.path;
+    int boxes = 0;
+    set_crash_box_shower([&](const QString&, const QString&) { ++boxes; });
+    w.status_step_hook = [] { throw std::runtime_error("page refresh broke"); };
+    w._tick_status_bar();
+    set_crash_box_shower({});
+    EXPECT_EQ(boxes, 1);
+    auto v = json::read_file(path.toStdString());
+    ASSERT_TRUE(v && v->is_object()) << path.toStdString();
+    const auto& o = v->get_object();
+    EXPECT_EQ(o.size(), 20u);
+    EXPECT_EQ(o.at("activity").as_string(), "⚪ Çevrimdışı");
+    EXPECT_EQ(o.at("online").as_bool(), false);
+    EXPECT_EQ(o.at("zone").as_string(), "—");
+    EXPECT_EQ(o.at("pid").as_int64(), QCoreApplication::applicationPid());
+}
+
+TEST(MainWindowStatus, TelemetryShowsTheCharacterAndFollowsTheAutomationClock) {
+    TelemetryWindow t("bot.json");
+    OrvexMainWindow& w = *t.w;
+    const QString& path = t.path;
+    const std::shared_ptr<Clock>& clock = t.clock;
+    auto* logs = qobject_cast<FakeItemLogsPage*>(w.page_item_logs);
+    CharacterStats& st = w.ws->stats;
+    st.name = QStringLiteral("Gölge");
+    st.level = 12;
+    st.exp = 1234;
+    st.exp_to_next = 5000;
+    st.gold = 99;
+    w.ws->zone_id = "jangan";
+    logs->total_kills = 7;
+    w._death_logs.push_back(boost::json::object{});
+    w._write_manager_telemetry("💤 Beklemede");
+    auto read = [&] { return json::read_file(path.toStdString())->get_object(); };
+    auto o = read();
+    EXPECT_EQ(o.at("name").as_string(), "Gölge");
+    EXPECT_EQ(o.at("level").as_int64(), 12);
+    EXPECT_EQ(o.at("exp_pct").as_double(), 24.68);
+    EXPECT_EQ(o.at("zone").as_string(), "Jangan");
+    EXPECT_EQ(o.at("kills").as_int64(), 7);
+    EXPECT_EQ(o.at("deaths").as_int64(), 1);
+    EXPECT_EQ(o.at("gold").as_int64(), 99);
+    // Not due 1 s later on the automation clock; due 2 s later.
+    st.level = 13;
+    clock->t += 1.0;
+    w._write_manager_telemetry("x");
+    EXPECT_EQ(read().at("level").as_int64(), 12);
+    clock->t += 1.0;
+    w._write_manager_telemetry("x");
+    EXPECT_EQ(read().at("level").as_int64(), 13);
+}
+
+TEST(MainWindowStatus, AMotionTickInWhichNothingMovedTouchesNothing) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    w.lbl_st_pos->setText("marker");
+    page_calls().clear();
+    w._tick_motions();
+    EXPECT_EQ(w.lbl_st_pos->text(), "marker");
+    EXPECT_TRUE(page_calls().isEmpty());
+}
+
+TEST(MainWindowBot, StartAndStopSetTheFlagStylesAndLines) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    std::vector<std::string> sent;
+    w._action_start_bot();
+    w._action_start_bot();  // a second start repeats every step
+    EXPECT_TRUE(w.is_bot_running);
+    EXPECT_TRUE(w.bot_engine->is_active());
+    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #22C55E;");
+    EXPECT_EQ(w.btn_bot_stop->styleSheet(), "background-color: #9F1239; color: white;");
+    EXPECT_EQ(console(w).count("[+] Bot başlatıldı! Otomatik avlanma, koruma ve rotasyon devrede."), 2);
+    w._pending_teleport_walk = boost::json::object{{"px", 1.0}};
+    w._action_stop_bot();
+    EXPECT_FALSE(w.is_bot_running);
+    EXPECT_FALSE(w.bot_engine->is_active());
+    EXPECT_FALSE(w._pending_teleport_walk.has_value());
+    EXPECT_TRUE(w.btn_bot_start->styleSheet().isEmpty());
+    EXPECT_TRUE(w.btn_bot_stop->styleSheet().isEmpty());
+    EXPECT_TRUE(console(w).contains("[-] Bot durduruldu."));
+}
+
+TEST(MainWindowBot, SaveShowsItsLineAndBoxOrACriticalBoxOnFailure) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    {
+        BoxCloser boxes;
+        w._action_save_settings();
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_TRUE(boxes.seen[0].startsWith("Kaydedildi|Bot ayarları kaydedildi.|")) << boxes.seen[0].toStdString();
+        EXPECT_TRUE(console(w).contains("[+] Ayarlar başarıyla kaydedildi."));
+    }
+    write_all(home.file("data/account_config.json"), "[1, 2");
+    w._clear_logs();
+    {
+        BoxCloser boxes;
+        w._action_save_settings();
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_EQ(boxes.seen[0], QStringLiteral("Kaydedilemedi|Ayarlar kaydedilemedi. Ayrıntılar log konsolunda.|") +
+                                     QString::number(int(QMessageBox::Critical)));
+        EXPECT_FALSE(console(w).contains("[+] Ayarlar başarıyla kaydedildi."));
+        EXPECT_TRUE(console(w).contains("[-] Ayarlar kaydedilirken hata: "));
+    }
+}
+
+TEST(MainWindowBot, DeathsDropsAndKillsAreCountedOncePerMonster) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    auto* logs = qobject_cast<FakeItemLogsPage*>(w.page_item_logs);
+    w.ws->stats.entity_id = 500;
+    w.ws->stats.char_id = "600";
+    auto add = [&](qint64 id) {
+        Entity e;
+        e.entity_id = id;
+        e.name = "Kurt";
+        w.ws->entities.insert_or_assign(e);
+    };
+    for (qint64 id : {1234, 55, 66, 77}) add(id);
+    struct Case {
+        const char* what;
+        std::function<void()> fire;
+        int kills;
+        bool removed_1234;
+    } cases[] = {
+        {"id as digits", [&] { w._on_combat_death(boost::json::object{{"id", "1234"}}); }, 1, true},
+        {"same monster again", [&] { w._on_combat_death(boost::json::object{{"id", 1234}}); }, 1, true},
+        {"id 0 falls to targetId", [&] { w._on_combat_death(boost::json::object{{"id", 0}, {"targetId", 55}}); }, 2, true},
+        {"lost target after the death", [&] { w._on_target_lost(55); }, 2, true},
+        {"lost target first", [&] { w._on_target_lost(66); }, 3, true},
+        {"then its death", [&] { w._on_combat_death(boost::json::object{{"entityId", 66}}); }, 3, true},
+        {"no id", [&] { w._on_combat_death(boost::json::object{{"x", 1}}); }, 3, true},
+        {"not a number", [&] { w._on_combat_death(boost::json::object{{"id", "abc"}}); }, 3, true},
+        {"lost target without id", [&] { w._on_target_lost(std::nullopt); }, 3, true},
+        {"the player's entity", [&] { w._on_combat_death(boost::json::object{{"id", 500}}); }, 3, true},
+        {"the player's character id", [&] { w._on_target_lost(600); }, 3, true},
+    };
+    for (const Case& c : cases) {
+        c.fire();
+        drain();
+        EXPECT_EQ(logs->total_kills, c.kills) << c.what;
+    }
+    EXPECT_EQ(w.ws->entities.find(1234), nullptr);
+    EXPECT_EQ(w.ws->entities.find(55), nullptr);
+    EXPECT_NE(w.ws->entities.find(77), nullptr);
+
+    page_calls().clear();
+    w.ws->on_drop_event("", "", "", "Yere Düştü");
+    drain();
+    EXPECT_EQ(page_calls(), (QStringList{"logs.add_drop(,,,Yere Düştü)", "char.record_drop"}));
+    page_calls().clear();
+    Q_EMIT w.bot_engine->drop_logged("Kılıç", "Yere Düşen", "Normal", "Karakter");
+    EXPECT_TRUE(page_calls().isEmpty());  // queued, never inside an engine tick
+    drain();
+    EXPECT_EQ(page_calls(), (QStringList{"logs.add_drop(Kılıç,Yere Düşen,Normal,Karakter)", "char.record_drop"}));
+}
+
+TEST(MainWindowBot, BootLinesAreBoundedWhileNoConsoleExists) {
+    ScopedUserDir home;
+    MainWindowOptions o = fake_window_options();
+    o.page_factories["page_settings"] = nullptr;  // no console
+    OrvexMainWindow w(std::move(o));
+    ASSERT_EQ(w.log_console, nullptr);
+    for (int i = 0; i < 4100; ++i) w._append_log(QString::number(i));
+    ASSERT_TRUE(w._pending_boot_logs.has_value());
+    EXPECT_EQ(w._pending_boot_logs->size(), 4000);
+    EXPECT_TRUE(w._pending_boot_logs->last().endsWith("] 4099"));
+    EXPECT_TRUE(w._pending_boot_logs->first().endsWith("] 100"));
+}
+
+TEST(MainWindowClose, CloseWithoutAConnectionIsQuickAndStopsTheBot) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    w._action_start_bot();
+    w.show();
+    QElapsedTimer t;
+    t.start();
+    w.close();
+    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_FALSE(w.bot_engine->is_active());
+    EXPECT_FALSE(w.is_bot_running);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// A main window built over the recording fake pages (tests/ui/fake_pages.h),
+// without a tray, that does not end the event loop when closed.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <memory>
+
+#include "tests/test_support.h"
+#include "tests/ui/fake_pages.h"
+#include "ui/main_window.h"
+
+namespace orvex::test {
+
+struct FakePageChoice {
+    bool guild = true;
+    bool protect = true;
+    bool skills_party = true;
+    bool party_applications = true;
+    bool chat_misnamed = false;
+};
+
+inline MainWindowOptions fake_window_options(FakePageChoice c = {}) {
+    MainWindowOptions o;
+    o.end_loop_on_close = false;
+    o.tray_available = [] { return false; };
+    auto& f = o.page_factories;
+    f["page_char"] = [c](OrvexMainWindow& w) { return new FakeCharPage(&w, c.guild); };
+    f["page_inv"] = [](OrvexMainWindow& w) { return new FakeInvPage(&w); };
+    f["page_skills"] = [c](OrvexMainWindow& w) -> QWidget* {
+        if (c.skills_party) return new FakeSkillsPageWithParty(&w);
+        return new FakeSkillsPage(&w);
+    };
+    if (c.protect) f["page_protect"] = [](OrvexMainWindow& w) { return new FakeProtectPage(&w); };
+    f["page_party"] = [c](OrvexMainWindow& w) -> QWidget* {
+        if (c.party_applications) return new FakePartyPageWithApplications(&w);
+        return new FakePartyPage(&w, false);
+    };
+    f["page_chat"] = [c](OrvexMainWindow& w) -> QWidget* {
+        if (c.chat_misnamed) return new MisnamedChatPage(&w);
+        return new FakeChatPage(&w);
+    };
+    f["page_shop"] = [](OrvexMainWindow& w) { return new FakeShopPage(&w); };
+    f["page_events"] = [](OrvexMainWindow& w) { return new FakeEventsPage(&w); };
+    f["page_rankings"] = [](OrvexMainWindow& w) { return new FakeRankingsPage(&w); };
+    f["page_commerce"] = [](OrvexMainWindow& w) { return new FakeCommercePage(&w); };
+    f["page_quests"] = [](OrvexMainWindow& w) { return new FakeQuestsPage(&w); };
+    f["page_alchemy"] = [](OrvexMainWindow& w) { return new FakeAlchemyPage(&w); };
+    f["page_item_logs"] = [](OrvexMainWindow& w) { return new FakeItemLogsPage(&w); };
+    f["page_job"] = [](OrvexMainWindow& w) { return new FakeJobPage(&w); };
+    f["page_follow"] = [](OrvexMainWindow& w) { return new FakeFollowPage(&w); };
+    return o;
+}
+
+// Runs the event loop's pending work.
+inline void drain() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Closes every message box as it opens and records "title|text".
+class BoxCloser {
+public:
+    BoxCloser() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                seen << box->windowTitle() + "|" + box->text() + "|" + QString::number(int(box->icon()));
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer_.start();
+    }
+    QStringList seen;
+
+private:
+    QTimer timer_;
+};
+
+}  // namespace orvex::test

@@ -1,0 +1,66 @@
+#include "ui/current_activity.h"
+
+#include <QStringList>
+
+#include "core/text.h"
+
+namespace orvex {
+
+namespace {
+
+bool event_running(const ActivityFacts& f) {
+    if (!f.event_active) return false;
+    try {
+        return f.event_active();
+    } catch (...) {
+        return false;
+    }
+}
+
+Activity running_activity(const ActivityFacts& f) {
+    if (f.buffer_only || f.now < f.pb_approaching_until)
+        return {QStringLiteral("🛡️ Parti Buff"), QStringLiteral("#38BDF8")};
+    const QString name = f.target_name.trimmed();
+    if (!name.isEmpty())
+        return {QStringLiteral("⚔️ Farm (") + text::first_code_points(name, 18) + QStringLiteral(")"),
+                QStringLiteral("#4ADE80")};
+    return {QStringLiteral("⚔️ Farm"), QStringLiteral("#4ADE80")};
+}
+
+}  // namespace
+
+Activity compute_current_activity(const ActivityFacts& f) {
+    if (!f.client_running) return {QStringLiteral("⚪ Çevrimdışı"), QStringLiteral("#94A3B8")};
+    if (f.vitals_known && f.max_hp > 0 && f.current_hp <= 0)
+        return {QStringLiteral("💀 Ölü (Dirilme Bekliyor)"), QStringLiteral("#EF4444")};
+    if (f.auto_caravan_running) return {QStringLiteral("🐪 Kervan"), QStringLiteral("#F59E0B")};
+    if (event_running(f)) return {QStringLiteral("🏆 Etkinlik"), QStringLiteral("#FACC15")};
+    if (!f.alchemy_mode.isEmpty())
+        return {QStringLiteral("⚗️ Simya (") +
+                    (f.alchemy_mode == QStringLiteral("enhance") ? QStringLiteral("+Basma")
+                                                                 : QStringLiteral("Taş Basma")) +
+                    QStringLiteral(")"),
+                QStringLiteral("#C084FC")};
+    if (f.stall_active) return {QStringLiteral("⛺ Tezgâh (Stall)"), QStringLiteral("#38BDF8")};
+    if (f.trade_active) return {QStringLiteral("🤝 Takas"), QStringLiteral("#38BDF8")};
+    if (f.town_loop_running) return {QStringLiteral("🏰 Şehir Döngüsü"), QStringLiteral("#60A5FA")};
+    if (f.pending_town_return) return {QStringLiteral("🏠 Şehre Dönüyor"), QStringLiteral("#60A5FA")};
+    if (f.following) {
+        QStringList opts;
+        if (f.follow_attack) opts << QStringLiteral("Atak");
+        if (f.follow_buffs) opts << QStringLiteral("Buff");
+        if (f.follow_ress) opts << QStringLiteral("Ress");
+        QString text = QStringLiteral("🧭 Takip");
+        if (!opts.isEmpty()) text += QStringLiteral(" (") + opts.join(QLatin1Char('+')) + QStringLiteral(")");
+        return {text, QStringLiteral("#2DD4BF")};
+    }
+    if (f.taxi_active)
+        return {f.bot_running ? QStringLiteral("🚕 Taksi + Farm") : QStringLiteral("🚕 Taksi"),
+                QStringLiteral("#FACC15")};
+    if (f.bot_running) return running_activity(f);
+    if (f.auto_ltp_join && !f.in_party) return {QStringLiteral("🎯 Oto LTP"), QStringLiteral("#38BDF8")};
+    if (f.has_waypoints) return {QStringLiteral("🚶 Yürüyüş"), QStringLiteral("#A78BFA")};
+    return {QStringLiteral("💤 Beklemede"), QStringLiteral("#94A3B8")};
+}
+
+}  // namespace orvex

@@ -1,0 +1,54 @@
+#pragma once
+
+// What the bot is doing, as one (text, colour) pair: a Turkish source text
+// beginning with a pictogram and a "#RRGGBB" colour. The window gathers the
+// facts once per status tick (interface thread); the rules are a pure
+// function over them, tried in order, the first that holds deciding.
+
+#include <QString>
+#include <functional>
+
+namespace orvex {
+
+struct ActivityFacts {
+    bool client_running = false;
+    // Dead only once the server has reported HP: a fresh record (0 of 1)
+    // while connecting is no death.
+    bool vitals_known = false;
+    qint64 current_hp = 0;
+    qint64 max_hp = 1;
+    bool auto_caravan_running = false;
+    // The event AI's check; empty when there is no controller. May throw: a
+    // throwing check counts as "no event".
+    std::function<bool()> event_active;
+    QString alchemy_mode;  // empty: no alchemy run
+    bool stall_active = false;
+    bool trade_active = false;
+    bool town_loop_running = false;
+    bool pending_town_return = false;
+    bool following = false;
+    bool follow_attack = false;
+    bool follow_buffs = false;
+    bool follow_ress = false;
+    bool taxi_active = false;
+    bool bot_running = false;
+    // The running rules.
+    bool buffer_only = false;
+    double now = 0.0;                   // automation clock
+    double pb_approaching_until = 0.0;  // same clock
+    QString target_name;                // the held target's name as stored; empty: none or unknown
+    // Idle rules.
+    bool auto_ltp_join = false;
+    bool in_party = false;
+    bool has_waypoints = false;
+};
+
+struct Activity {
+    QString text;
+    QString colour;
+    bool operator==(const Activity&) const = default;
+};
+
+Activity compute_current_activity(const ActivityFacts& f);
+
+}  // namespace orvex

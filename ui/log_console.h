@@ -1,0 +1,18 @@
+#pragma once
+
+// The log console: a read-only text view on the settings page's "📋 Loglar"
+// sub-tab, hidden until "chk_show_logs" is ticked. The window's
+// `_append_log` is the one entry for lines. Interface thread only.
+
+class QWidget;
+
+namespace orvex {
+
+class OrvexMainWindow;
+
+// Builds the settings page as far as it exists: the sub-tab widget with the
+// log sub-tab. Sets the window's console widgets and moves the lines kept
+// while no console existed into it.
+QWidget* create_log_settings_page(OrvexMainWindow& w);
+
+}  // namespace orvex

@@ -1,0 +1,144 @@
+// Bot start and stop, the sidebar save, and the engine's and the bridge's
+// kill, drop, death and target handlers.
+
+#include <QPushButton>
+#include <QVariant>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/crash_log.h"
+#include "core/json/json_read.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+
+namespace orvex {
+
+namespace {
+
+// The dead entity's id of a combat death: "id", else "targetId", else
+// "entityId"; 0 and "" count as empty. Digits given as text are taken; any
+// other value names nothing.
+std::optional<qint64> combat_death_id(const boost::json::object& d) {
+    const boost::json::value* v = nullptr;
+    for (const char* key : {"id", "targetId", "entityId"}) {
+        const auto* cur = d.if_contains(key);
+        if (!cur) continue;
+        v = cur;
+        const bool empty = cur->is_null() || (cur->is_string() && cur->get_string().empty()) ||
+                           (cur->is_int64() && cur->get_int64() == 0) ||
+                           (cur->is_uint64() && cur->get_uint64() == 0) ||
+                           (cur->is_double() && cur->get_double() == 0.0);
+        if (!empty) break;
+    }
+    if (!v) return std::nullopt;
+    if (v->is_int64()) return v->get_int64() != 0 ? std::optional<qint64>(v->get_int64()) : std::nullopt;
+    if (v->is_uint64()) {
+        const auto u = v->get_uint64();
+        if (u == 0 || u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return static_cast<qint64>(u);
+    }
+    if (v->is_string()) {
+        bool ok = false;
+        const qint64 n = QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()))
+                             .trimmed()
+                             .toLongLong(&ok);
+        if (ok && n != 0) return n;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void OrvexMainWindow::_action_start_bot() {
+    is_bot_running = true;
+    // The protection settings reach the client before the engine reads
+    // them, and the training page hands its area to the map.
+    call_bound(pages_.apply_protection_settings);
+    call_bound(pages_.training_sync_radar);
+    bot_engine->start();
+    btn_bot_start->setStyleSheet(QStringLiteral("background-color: #22C55E;"));
+    btn_bot_stop->setStyleSheet(QStringLiteral("background-color: #9F1239; color: white;"));
+    _append_log(QStringLiteral("[+] Bot başlatıldı! Otomatik avlanma, koruma ve rotasyon devrede."));
+}
+
+void OrvexMainWindow::_action_stop_bot() {
+    is_bot_running = false;
+    if (bot_engine) bot_engine->stop();
+    _pending_teleport_walk.reset();
+    if (auto* radar = dynamic_cast<RadarInputs*>(radar_widget)) {
+        try {
+            radar->clear_waypoints();
+            radar->update();
+        } catch (...) {
+        }
+    }
+    btn_bot_start->setStyleSheet(QString());
+    btn_bot_stop->setStyleSheet(QString());
+    if (ws && ws->connected_for_requests()) {
+        try {
+            ws->stop_move();
+        } catch (...) {
+        }
+    }
+    _append_log(QStringLiteral("[-] Bot durduruldu."));
+}
+
+void OrvexMainWindow::_action_save_settings() {
+    const bool saved = _save_account();
+    // Changed protection settings take effect at once, saved or not.
+    call_bound(pages_.apply_protection_settings);
+    if (!saved) {
+        MsgBox::critical(this, QStringLiteral("Kaydedilemedi"),
+                         QStringLiteral("Ayarlar kaydedilemedi. Ayrıntılar log konsolunda."));
+        return;
+    }
+    _append_log(QStringLiteral("[+] Ayarlar başarıyla kaydedildi."));
+    MsgBox::information(this, QStringLiteral("Kaydedildi"), QStringLiteral("Bot ayarları kaydedildi."));
+}
+
+void OrvexMainWindow::_on_kill_counted() {
+    if (pages_.logs_total_kills) {
+        pages_.logs_total_kills.write(pages_.logs_total_kills.read().toLongLong() + 1);
+        call_bound(pages_.logs_update_tick);
+    }
+    call_bound(pages_.char_record_kill);
+}
+
+void OrvexMainWindow::_on_drop_logged(const QString& name, const QString& item_type, const QString& rarity,
+                                      const QString& picker) {
+    call_bound(pages_.logs_add_drop, name, item_type, rarity, picker);
+    call_bound(pages_.char_record_drop);
+}
+
+namespace {
+
+// A report about the player's own character is never a kill.
+bool is_own_id(const CharacterStats& st, qint64 id) {
+    if (st.entity_id != 0 && id == st.entity_id) return true;
+    bool ok = false;
+    const qint64 cid = st.char_id.toLongLong(&ok);
+    return ok && cid != 0 && cid == id;
+}
+
+}  // namespace
+
+void OrvexMainWindow::_on_combat_death(const boost::json::object& d) {
+    const std::optional<qint64> id = combat_death_id(d);
+    if (id) {
+        try {
+            if (ws->entities.erase(*id) && ws->on_entities_update) ws->on_entities_update(ws->entities);
+            if (bot_engine && bot_engine->current_target_id == id) bot_engine->on_target_lost(id);
+        } catch (...) {
+        }
+    }
+    // One kill per distinct dead monster, whichever report books it first.
+    if (id && !is_own_id(ws->stats, *id) && ws->book_kill(*id)) _on_kill_counted();
+}
+
+void OrvexMainWindow::_on_target_lost(const std::optional<qint64>& tid) {
+    // The engine already took the report from the client's slot (inside
+    // the dispatch, recorded and queued); here the death is booked.
+    if (tid && !is_own_id(ws->stats, *tid) && ws->book_kill(*tid)) _on_kill_counted();
+}
+
+}  // namespace orvex

@@ -1,0 +1,133 @@
+// Menu bar, theme and language switching, the window title and the account
+// save of the interface choices.
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <boost/json/object.hpp>
+
+#include "core/app_paths.h"
+#include "core/atomic_file.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/text.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/theme.h"
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+namespace {
+
+const QString BARE_TITLE = QStringLiteral("ORVEX v1.0 — Clientless [VavUVO]");
+
+QString normalised_theme(const QString& mode) {
+    return mode.compare(QStringLiteral("light"), Qt::CaseInsensitive) == 0 ? QStringLiteral("light")
+                                                                            : QStringLiteral("dark");
+}
+
+}  // namespace
+
+void OrvexMainWindow::_init_menu_bar() {
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("Dosya"));
+    act_file_exit = new QAction(QStringLiteral("Çıkış"), this);
+    act_file_exit->setShortcut(QKeySequence::Quit);
+    connect(act_file_exit, &QAction::triggered, this, [this] { close(); });
+    file->addAction(act_file_exit);
+
+    QMenu* view = bar->addMenu(QStringLiteral("Görünüm"));
+    _theme_action_group = new QActionGroup(this);
+    _theme_action_group->setExclusive(true);
+    act_theme_dark = new QAction(QStringLiteral("🌑 Koyu Arduvaz Tema (Dark Mode)"), this);
+    act_theme_dark->setCheckable(true);
+    act_theme_dark->setChecked(true);
+    // `triggered` fires only for the user's activation, so checking an
+    // action from code never re-enters the switch.
+    connect(act_theme_dark, &QAction::triggered, this, [this] { _set_theme_dark(); });
+    _theme_action_group->addAction(act_theme_dark);
+    view->addAction(act_theme_dark);
+    act_theme_light = new QAction(QStringLiteral("☀️ Açık Beyaz Tema (Light Mode)"), this);
+    act_theme_light->setCheckable(true);
+    connect(act_theme_light, &QAction::triggered, this, [this] { _set_theme_light(); });
+    _theme_action_group->addAction(act_theme_light);
+    view->addAction(act_theme_light);
+    view->addSeparator();
+    auto* about = new QAction(QStringLiteral("Hakkında (ORVEX)"), this);
+    connect(about, &QAction::triggered, this, [this] {
+        MsgBox::information(this, QStringLiteral("Hakkında"), QStringLiteral("ORVEX — Private VavUVO Clientless Engine"));
+    });
+    view->addAction(about);
+}
+
+void OrvexMainWindow::_apply_theme_mode(const QString& mode, bool persist) {
+    const QString m = normalised_theme(mode);
+    _current_theme = m;
+    if (act_theme_dark) act_theme_dark->setChecked(m == QStringLiteral("dark"));
+    if (act_theme_light) act_theme_light->setChecked(m == QStringLiteral("light"));
+    apply_app_theme(qobject_cast<QApplication*>(QCoreApplication::instance()), this, m);
+    if (persist) {
+        try {
+            _save_account();
+        } catch (...) {
+        }
+    }
+}
+
+void OrvexMainWindow::_set_theme_dark() { _apply_theme_mode(QStringLiteral("dark"), true); }
+void OrvexMainWindow::_set_theme_light() { _apply_theme_mode(QStringLiteral("light"), true); }
+
+void OrvexMainWindow::_apply_language_mode(const QString& lang, bool persist) {
+    const QString code = set_language_code(lang);
+    _current_language = code;
+    if (cmb_language) {
+        const int idx = cmb_language->findData(code);
+        if (idx >= 0 && idx != cmb_language->currentIndex()) {
+            const bool was = cmb_language->blockSignals(true);
+            cmb_language->setCurrentIndex(idx);
+            cmb_language->blockSignals(was);
+        }
+    }
+    apply_language(this, code);
+    _tick_status_bar();
+    if (persist) {
+        try {
+            _save_account();
+        } catch (...) {
+        }
+    }
+}
+
+QString OrvexMainWindow::language() const { return _current_language.value_or(get_language()); }
+
+bool OrvexMainWindow::_save_account() {
+    const QString theme = _current_theme.isEmpty() ? QStringLiteral("dark") : _current_theme;
+    QString lang = _current_language.value_or(get_language());
+    if (lang.isEmpty()) lang = QStringLiteral("tr");
+    QString error;
+    const bool ok = merge_json_members(get_user_data_path("account_config.json"),
+                                       boost::json::object{{"theme", theme.toStdString()},
+                                                           {"language", lang.toStdString()}},
+                                       &error);
+    if (!ok) _append_log(QStringLiteral("[-] Ayarlar kaydedilirken hata: ") + text::plain_line(error));
+    return ok;
+}
+
+void OrvexMainWindow::_update_auth_window_title() {
+    QString name;
+    if (ws) name = ws->stats.name.trimmed();
+    if (name.isEmpty()) name = qEnvironmentVariable("ORVEX_AUTO_CHAR").trimmed();
+    const QString title = name.isEmpty() ? BARE_TITLE : BARE_TITLE + QStringLiteral("  |  ") + name;
+    if (windowTitle() == title) return;
+    setWindowTitle(title);
+    if (_main_tray_icon) _main_tray_icon->setToolTip(title);
+}
+
+// The session flow fills the login page from the launch environment.
+void OrvexMainWindow::_apply_manager_launch_env() {}
+
+}  // namespace orvex

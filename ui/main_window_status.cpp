@@ -1,0 +1,210 @@
+// The status bar, the 50 ms motion tick, the one-second status tick, the
+// current activity and the manager telemetry record.
+//
+// Both ticks guard each step on its own: a failing step is reported (at most
+// once a minute for a repeating one, see exception_hook) and skips only
+// itself, so the telemetry is still written when a page refresh fails.
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QStatusBar>
+#include <QAbstractButton>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/crash_log.h"
+#include "core/i18n/i18n.h"
+#include "core/nav/nav_mesh.h"
+#include "core/text.h"
+#include "ui/main_window.h"
+
+namespace orvex {
+
+namespace {
+
+QLabel* status_label(QStatusBar* bar, const char* text, const char* sheet, bool written_by_ticks) {
+    auto* l = new QLabel(QString::fromUtf8(text), bar);
+    l->setStyleSheet(QString::fromLatin1(sheet));
+    // The ticks write these in the current language themselves.
+    if (written_by_ticks) l->setProperty("_orvex_no_i18n", true);
+    bar->addWidget(l);
+    return l;
+}
+
+QString hp_mp_text(const CharacterStats& st, const QString& sep) {
+    return QStringLiteral("HP: ") + QString::number(st.current_hp) + QLatin1Char('/') + QString::number(st.max_hp) +
+           sep + QStringLiteral("MP: ") + QString::number(st.current_mp) + QLatin1Char('/') +
+           QString::number(st.max_mp);
+}
+
+template <class Fn>
+void guarded_step(Fn&& fn) {
+    run_guarded(std::forward<Fn>(fn));
+}
+
+}  // namespace
+
+void OrvexMainWindow::_init_status_bar() {
+    status_bar = new QStatusBar(this);
+    setStatusBar(status_bar);
+    lbl_st_hp_mp = status_label(status_bar, "HP: 210/210   MP: 200/200", "font-weight: bold; color: #F8FAFC;", true);
+    lbl_st_pos = status_label(status_bar, "   Konum: (248.1, 445.1)", "color: #94A3B8;", true);
+    lbl_st_zone = status_label(status_bar, "   Bölge: Hotan", "color: #38BDF8; font-weight: bold;", false);
+    lbl_st_channel = status_label(status_bar, "   Kanal: CH 2", "color: #C084FC; font-weight: bold;", false);
+    lbl_st_state = status_label(status_bar, "   Durum: Hazır", "color: #22C55E; font-weight: bold;", false);
+    lbl_st_activity =
+        status_label(status_bar, "   Görev: ⚪ Çevrimdışı", "color: #94A3B8; font-weight: bold;", true);
+}
+
+QString OrvexMainWindow::position_text() const {
+    const Vector3& p = ws->stats.position;
+    return QStringLiteral("   ") + orvex::tr(QStringLiteral("Konum:")) + QStringLiteral(" (") + text::fixed(p.x, 1) +
+           QStringLiteral(", ") + text::fixed(p.z, 1) + QLatin1Char(')');
+}
+
+void OrvexMainWindow::_tick_motions() {
+    const auto [self_moved, others_moved] = ws->tick_motions();
+    if (self_moved) {
+        CharacterStats& st = ws->stats;
+        guarded_step([&] {
+            // Without navigation data for the point the server's height stays.
+            if (auto y = NAV_MESH().sample_floor_y_known(st.position.x, st.position.z, st.position.y))
+                st.position.y = *y;
+        });
+        if (pages_.radar_update_stats) guarded_step([&] { call_bound(pages_.radar_update_stats, st); });
+        if (lbl_st_pos) guarded_step([&] { lbl_st_pos->setText(position_text()); });
+        if (pages_.char_update_position)
+            guarded_step([&] { call_bound(pages_.char_update_position, st.position.x, st.position.z); });
+        if (_pending_teleport_walk) {
+            guarded_step([&] {
+                const boost::json::object& w = *_pending_teleport_walk;
+                const auto num = [&](const char* k) {
+                    const auto* v = w.if_contains(k);
+                    return v && v->is_number() ? v->to_number<double>() : 0.0;
+                };
+                const double dx = st.position.x - num("px");
+                const double dz = st.position.z - num("pz");
+                if (dx * dx + dz * dz <= 6400.0) call_bound(pages_.teleport_arrived_walk);
+            });
+        }
+    }
+    if (others_moved && pages_.radar_update_entities)
+        guarded_step([&] { call_bound(pages_.radar_update_entities, ws->entities); });
+}
+
+ActivityFacts OrvexMainWindow::activity_facts() const {
+    ActivityFacts f;
+    const CharacterStats& st = ws->stats;
+    f.client_running = ws->is_running.load();
+    f.vitals_known = st.vitals_known;
+    f.current_hp = st.current_hp;
+    f.max_hp = st.max_hp;
+    f.auto_caravan_running = pages_.job_caravan.read().toBool();
+    if (bot_engine && bot_engine->event_ai) {
+        const EventAI* ai = bot_engine->event_ai.get();
+        f.event_active = [ai] { return ai->is_event_active(); };
+    }
+    f.alchemy_mode = pages_.alchemy_mode.read().toString();
+    f.stall_active = pages_.commerce_stall.read().toBool();
+    f.trade_active = pages_.commerce_trade.read().toBool();
+    f.town_loop_running = ws->_town_loop_running;
+    // The engine's pending town return joins with the town return steps.
+    f.following = pages_.follow_following.read().toBool();
+    f.follow_attack = pages_.chk_follow_attack && pages_.chk_follow_attack->isChecked();
+    f.follow_buffs = pages_.chk_follow_buffs && pages_.chk_follow_buffs->isChecked();
+    f.follow_ress = pages_.chk_follow_ress && pages_.chk_follow_ress->isChecked();
+    f.taxi_active = pages_.taxi_active.read().toBool();
+    f.bot_running = is_bot_running;
+    if (bot_engine && is_bot_running) {
+        f.buffer_only = bot_engine->_is_buffer_only_mode();
+        f.now = ws->now();
+        f.pb_approaching_until = bot_engine->_pb_approaching_until;
+        const std::optional<qint64> tid = bot_engine->current_target_id;
+        if (tid && *tid != 0) {
+            if (const Entity* e = ws->entities.find(*tid)) f.target_name = e->name;
+        }
+    }
+    f.auto_ltp_join = pages_.chk_auto_ltp_join && pages_.chk_auto_ltp_join->isChecked();
+    f.in_party = ws->in_party;
+    if (auto* radar = dynamic_cast<const RadarInputs*>(radar_widget)) f.has_waypoints = !radar->waypoints().empty();
+    return f;
+}
+
+Activity OrvexMainWindow::_compute_current_activity() const { return compute_current_activity(activity_facts()); }
+
+void OrvexMainWindow::_tick_status_bar() {
+    const CharacterStats& st = ws->stats;
+    Activity act;
+    if (lbl_st_hp_mp) guarded_step([&] { lbl_st_hp_mp->setText(hp_mp_text(st, QStringLiteral("   "))); });
+    if (lbl_st_pos) guarded_step([&] { lbl_st_pos->setText(position_text()); });
+    guarded_step([&] {
+        act = _compute_current_activity();
+        const QString shown = orvex::tr(act.text);
+        std::pair<QString, QString> key{shown, act.colour};
+        if (_last_act_key == key) return;
+        _last_act_key = key;
+        if (lbl_st_activity) {
+            lbl_st_activity->setText(QStringLiteral("   │   ") + shown);
+            lbl_st_activity->setStyleSheet(QStringLiteral("color: ") + act.colour + QStringLiteral("; font-weight: bold;"));
+        }
+        if (lbl_login_activity) {
+            lbl_login_activity->setText(shown);
+            lbl_login_activity->setStyleSheet(QStringLiteral("color: ") + act.colour +
+                                              QStringLiteral("; font-size: 13px; font-weight: 700; border: none; "
+                                                             "background: transparent;"));
+        }
+    });
+    if (lbl_login_hp_mp) guarded_step([&] {
+            const QString t = hp_mp_text(st, QStringLiteral("   │   "));
+            if (lbl_login_hp_mp->text() != t) lbl_login_hp_mp->setText(t);
+        });
+    if (lbl_login_pos) guarded_step([&] {
+            const QString t = QLatin1Char('(') + text::fixed(st.position.x, 1) + QStringLiteral(", ") +
+                              text::fixed(st.position.z, 1) + QLatin1Char(')');
+            if (lbl_login_pos->text() != t) lbl_login_pos->setText(t);
+        });
+    if (pages_.char_update_position)
+        guarded_step([&] { call_bound(pages_.char_update_position, st.position.x, st.position.z); });
+    if (pages_.logs_update_tick) guarded_step([&] { call_bound(pages_.logs_update_tick); });
+    if (pages_.map_party_panel) guarded_step([&] { call_bound(pages_.map_party_panel); });
+    if (pages_.profile_card_status) guarded_step([&] { call_bound(pages_.profile_card_status); });
+    if (status_step_hook) guarded_step([&] { status_step_hook(); });
+    guarded_step([&] { _write_manager_telemetry(act.text); });
+}
+
+ManagerTelemetry OrvexMainWindow::manager_telemetry_record(const QString& act_txt) const {
+    const CharacterStats& st = ws->stats;
+    ManagerTelemetry r;
+    r.name = st.name;
+    r.portrait_icon = st.portrait_icon;
+    r.online = ws->is_running.load() && !st.name.isEmpty();
+    r.bot_running = is_bot_running;
+    r.activity = act_txt;
+    QString zone = NAV_MESH().current_zone();
+    if (zone.trimmed().isEmpty()) zone = ws->zone_id;
+    r.zone = telemetry_zone_title(zone);
+    r.level = st.level;
+    r.deaths = static_cast<qint64>(_death_logs.size());
+    r.gold = st.gold;
+    r.silk = st.silk;
+    r.gift_silk = st.gift_silk;
+    r.sp = st.sp;
+    r.hp = st.current_hp;
+    r.max_hp = st.max_hp;
+    r.mp = st.current_mp;
+    r.max_mp = st.max_mp;
+    r.exp_pct = telemetry_exp_pct(st.exp, st.exp_to_next);
+    r.kills = pages_.logs_total_kills.read().toLongLong();
+    r.pid = QCoreApplication::applicationPid();
+    r.updated_at = QDateTime::currentSecsSinceEpoch();
+    return r;
+}
+
+void OrvexMainWindow::_write_manager_telemetry(const QString& act_txt) {
+    telemetry_writer_.write_if_due(
+        telemetry_path_from_env(), ws->now(), [&] { return manager_telemetry_record(act_txt); },
+        [this](const QString& line) { _append_log(line); });
+}
+
+}  // namespace orvex
