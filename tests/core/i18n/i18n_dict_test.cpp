@@ -59,8 +59,8 @@ QStringList tags_of(const QString& s) {
 TEST(I18nDict, SizesAndShape) {
     // The interface texts plus the client's log lines (exact: 896 + 6,
     // phrase: 110 + 5).
-    EXPECT_EQ(EXACT_DICT().size(), 902);
-    EXPECT_EQ(PHRASE_DICT().size(), 115);
+    EXPECT_EQ(EXACT_DICT().size(), 918);
+    EXPECT_EQ(PHRASE_DICT().size(), 125);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -229,7 +229,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     EXPECT_EQ(colons[0], 80);
-    EXPECT_EQ(colons[1], 72);  // 71 + "İç hata:"
+    EXPECT_EQ(colons[1], 82);  // 71 + "İç hata:" + the ten settings phrases
     EXPECT_EQ(ellipses[0], 32);
     EXPECT_EQ(ellipses[1], 1);
 }
