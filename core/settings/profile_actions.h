@@ -32,7 +32,7 @@ QString profile_card_source(const QString& active_name);
 QString profile_card_style(bool active);
 
 struct ActionOutcome {
-    enum class Box { information, critical };
+    enum class Box { information, warning, critical };
     Box box = Box::information;
     QString title;
     QString text;

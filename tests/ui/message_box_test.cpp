@@ -106,3 +106,28 @@ TEST_F(MessageBoxes, TranslatedInTheCurrentLanguageOnceInstalled) {
     EXPECT_EQ(seen.title, "");
     EXPECT_EQ(seen.text, orvex::tr("Ayarlar", "es"));
 }
+
+TEST_F(MessageBoxes, PlainBoxNeverReadsMarkupAndAnswersLikeTheOthers) {
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        timer.stop();
+        format = box->textFormat();
+        box->button(QMessageBox::Yes)->click();
+    });
+    timer.start();
+    EXPECT_EQ(MsgBox::plain(QMessageBox::Question, nullptr, "Sil", "'<b>Kim</b>' silinsin mi?",
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No),
+              QMessageBox::Yes);
+    EXPECT_EQ(format, Qt::PlainText);
+
+    Seen seen;
+    EXPECT_EQ(answer([] { return MsgBox::plain(QMessageBox::Question, nullptr, "Sil", "?", QMessageBox::Yes | QMessageBox::No,
+                                               QMessageBox::No); },
+                     QMessageBox::No, seen),
+              QMessageBox::No);
+    EXPECT_EQ(seen.default_button, QMessageBox::No);
+}

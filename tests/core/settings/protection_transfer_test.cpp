@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/client/vavuvo_ws_client.h"
+
 #include "tests/core/settings/settings_fixture.h"
 
 namespace orvex::settings::test {
@@ -120,6 +122,15 @@ TEST_F(ProtectionTransferTest, RecordComesFromTheRegistrysProtectionEntry) {
     registry.apply("protection", bj::parse(R"({"hp_threshold": 20})"));
     t.apply_from(registry, ps);
     EXPECT_EQ(ps.hp_pot_threshold, 20);
+    // The fields the client's readers use.
+    VavUvoWsClient ws;
+    ws.auto_stat_mode = "Full STR";
+    t.apply_from(registry, ws);
+    EXPECT_EQ(ws.hp_pot_threshold, 20);
+    EXPECT_EQ(ws.mp_pot_threshold, 30);
+    ASSERT_TRUE(ws.auto_buy_cfg);
+    EXPECT_EQ(ws.auto_buy_cfg->size(), VavUvoWsClient::TOWN_BUY_NPC_ROLE.size());
+    EXPECT_EQ(ws.auto_stat_mode, "Full STR");  // not a transferred field
     const bj::object first = *ps.auto_buy_cfg;
 
     // A supply trip keeps the plan it copied; the next transfer replaces
