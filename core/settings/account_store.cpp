@@ -1,6 +1,5 @@
 #include "core/settings/account_store.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -62,8 +61,7 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
         else if (in.login.auto_char && !in.login.auto_char->trimmed().isEmpty())
             active = in.login.auto_char->trimmed();
 
-        const QString path = config_path();
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QString path = config_path();  // creates the data folder
         FileLock lock(path);
         if (!lock.locked()) return fail(QStringLiteral("%1: lock not obtained in time").arg(path));
 
