@@ -1,6 +1,8 @@
 #include "core/settings/account_store.h"
 
 #include <QFileInfo>
+#include <atomic>
+#include <thread>
 
 #include "core/atomic_file.h"
 #include "tests/core/settings/settings_fixture.h"
@@ -247,6 +249,30 @@ TEST_F(AccountStoreTest, TwoWritersKeepBothCharactersEntries) {
     EXPECT_EQ(v.at("profiles").at("A").at("pets"), bj::parse(R"({"who": "A", "round": 4})"));
     EXPECT_EQ(v.at("profiles").at("B").at("pets"), bj::parse(R"({"who": "B"})"));
     EXPECT_EQ(v.at("auto_char"), bj::value("B"));
+}
+
+TEST_F(AccountStoreTest, TwoWritersOnTwoThreadsKeepEverySave) {
+    // Like two bot processes: each with its own tabs, saving at the same time.
+    (void)config_path();  // the data folder exists before the threads start
+    const auto writer = [this](const QString& name, std::atomic<int>* saved) {
+        SettingsRegistry own;
+        AccountStore s(own, LogSink{});
+        s.set_profile_owner(name);
+        for (int i = 0; i < 15; ++i) {
+            own.apply("pets", bj::object{{"round", i}});
+            if (s.save_account(input(name))) ++*saved;
+        }
+    };
+    std::atomic<int> a{0}, b{0};
+    std::thread ta(writer, QStringLiteral("A"), &a), tb(writer, QStringLiteral("B"), &b);
+    ta.join();
+    tb.join();
+    EXPECT_EQ(a.load(), 15);
+    EXPECT_EQ(b.load(), 15);
+    const bj::value v = json("account_config.json");
+    EXPECT_EQ(v.at("profiles").at("A").at("pets"), bj::parse(R"({"round": 14})"));
+    EXPECT_EQ(v.at("profiles").at("B").at("pets"), bj::parse(R"({"round": 14})"));
+    EXPECT_TRUE(bad_copies("account_config.json").isEmpty());
 }
 
 TEST_F(AccountStoreTest, SectionWithoutATabPassesThroughByteForByte) {
