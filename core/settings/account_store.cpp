@@ -119,7 +119,9 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
             const bj::object* profiles = json::as_object(json::get(rec, "profiles"));
             const bool stored = (profiles && profiles->contains(key_of(active))) ||
                                 (!profile_path.isEmpty() && QFileInfo::exists(profile_path));
-            if (profile_owner_ == active || !stored) {
+            // The owner is named by the world entry or the import (trimmed),
+            // the save by the live record (untrimmed): compare trimmed.
+            if (profile_owner_.trimmed() == active.trimmed() || !stored) {
                 write_profile = true;
                 bj::value& pv = rec["profiles"];
                 if (!pv.is_object()) pv.emplace_object();

@@ -170,6 +170,11 @@ TEST_F(AccountStoreTest, ProfileIsWrittenOnlyByItsOwnerOrWhenNoneIsStored) {
     EXPECT_EQ(tab("pets").record, bj::parse(R"({"who": "B"})"));
     EXPECT_EQ(store.profile_owner(), "B");
 
+    // The live record may carry blanks around the name the owner was set by.
+    tab("pets").record = bj::object{{"who", "B2"}};
+    ASSERT_TRUE(store.save_account(input(" B ")));
+    EXPECT_EQ(json("profiles/B.json").at("pets"), bj::parse(R"({"who": "B2"})"));
+
     // The first save of a new character writes its profile whoever owns.
     ASSERT_TRUE(store.save_account(input("C")));
     EXPECT_TRUE(QFileInfo::exists(data("profiles/C.json")));
