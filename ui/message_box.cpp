@@ -37,4 +37,15 @@ MsgBox::Button MsgBox::question(QWidget* parent, const QString& title, const QSt
     return show(&QMessageBox::question, parent, title, text, buttons, default_button);
 }
 
+MsgBox::Button MsgBox::plain(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
+                             Buttons buttons, Button default_button) {
+    QMessageBox box(icon, shown_text(title), shown_text(text), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (default_button != QMessageBox::NoButton) box.setDefaultButton(default_button);
+    const int r = box.exec();
+    // Closing the box without a button (Escape on a Yes/No box) counts as
+    // the escape button's answer, as with the static functions.
+    return box.clickedButton() ? box.standardButton(box.clickedButton()) : Button(r);
+}
+
 }  // namespace orvex

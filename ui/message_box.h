@@ -27,6 +27,11 @@ public:
                            Buttons buttons = Buttons(QMessageBox::Yes | QMessageBox::No),
                            Button default_button = QMessageBox::NoButton);
 
+    // A box whose text is never read as markup, for texts that carry names
+    // from a file or from the server (translated like the others).
+    static Button plain(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
+                        Buttons buttons = QMessageBox::Ok, Button default_button = QMessageBox::NoButton);
+
     // What a box shows for `s`: tr(s) once the translation is installed.
     static QString shown_text(const QString& s);
 };

@@ -20,6 +20,7 @@ struct Seen {
     QString text;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton default_button = QMessageBox::NoButton;
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 // Runs `show` while a timer reads the box it opens and clicks `click`.
@@ -34,6 +35,7 @@ MsgBox::Button answer(const std::function<MsgBox::Button()>& show, QMessageBox::
         seen.text = box->text();
         seen.buttons = box->standardButtons();
         seen.default_button = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        seen.format = box->textFormat();
         box->button(click)->click();
     });
     timer.start();
@@ -105,4 +107,17 @@ TEST_F(MessageBoxes, TranslatedInTheCurrentLanguageOnceInstalled) {
     answer([] { return MsgBox::information(nullptr, "", "Ayarlar"); }, QMessageBox::Ok, seen);
     EXPECT_EQ(seen.title, "");
     EXPECT_EQ(seen.text, orvex::tr("Ayarlar", "es"));
+}
+
+TEST_F(MessageBoxes, PlainBoxNeverReadsMarkupAndAnswersLikeTheOthers) {
+    const auto ask = [] {
+        return MsgBox::plain(QMessageBox::Question, nullptr, "Sil", "'<b>Kim</b>' silinsin mi?",
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    };
+    Seen seen;
+    EXPECT_EQ(answer(ask, QMessageBox::Yes, seen), QMessageBox::Yes);
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.text, "'<b>Kim</b>' silinsin mi?");
+    EXPECT_EQ(seen.default_button, QMessageBox::No);
+    EXPECT_EQ(answer(ask, QMessageBox::No, seen), QMessageBox::No);
 }

@@ -57,10 +57,11 @@ QStringList tags_of(const QString& s) {
 }  // namespace
 
 TEST(I18nDict, SizesAndShape) {
-    // The interface texts plus the client's, the engine's and the main
-    // window's (exact: 896 + 6 + 3 + 7, phrase: 110 + 5 + 2).
-    EXPECT_EQ(EXACT_DICT().size(), 912);
-    EXPECT_EQ(PHRASE_DICT().size(), 117);
+    // The interface texts plus the client's, the engine's, the main
+    // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
+    // 110 + 5 + 2 + 9).
+    EXPECT_EQ(EXACT_DICT().size(), 926);
+    EXPECT_EQ(PHRASE_DICT().size(), 126);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -229,7 +230,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     EXPECT_EQ(colons[0], 80);
-    EXPECT_EQ(colons[1], 74);  // 71 + "İç hata:" and the two failure lines of the window
+    EXPECT_EQ(colons[1], 83);  // 71 + "İç hata:", the window's two failure lines and nine settings phrases
     EXPECT_EQ(ellipses[0], 32);
     EXPECT_EQ(ellipses[1], 1);
 }

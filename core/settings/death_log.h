@@ -1,0 +1,55 @@
+#pragma once
+
+// The death log "death_logs.json": one list of the deaths of every
+// character played from this folder, oldest first, at most the newest 500.
+// Several bot processes share the file: each save takes the file's lock,
+// reads it again, adds this process's records that are not in it yet,
+// keeps the newest 500, writes it atomically and takes the result as its
+// list. Records whose write failed stay pending for the next save. Stored
+// records are kept as they were read, never normalised.
+// Interface thread only.
+
+#include <QString>
+#include <boost/json/array.hpp>
+#include <boost/json/value.hpp>
+
+#include "core/settings/settings_files.h"
+
+namespace orvex::settings {
+
+class DeathLog {
+public:
+    static constexpr std::size_t CAP = 500;
+
+    explicit DeathLog(LogSink log) : log_(std::move(log)) {}
+
+    // "death_logs.json" in the data directory.
+    static QString path();
+
+    // Reads the file: its newest 500 objects (other elements dropped); a
+    // missing or damaged file gives an empty list (a damaged one is logged
+    // and set aside at the next save).
+    void load();
+    // Appends one death and saves. False (nothing kept) when `record` is
+    // not an object.
+    bool record(const boost::json::value& record);
+    // Merges the pending records into the file under its lock. False when
+    // the file was not written (one line per path and run).
+    bool save();
+    // Writes an empty list under the lock and forgets the pending records.
+    bool clear();
+
+    const boost::json::array& records() const { return records_; }
+    std::size_t pending() const { return pending_.size(); }
+
+private:
+    bool write_locked(bool clearing);
+    void warn_write(const QString& path, const QString& error);
+
+    LogSink log_;
+    OnceLog once_;
+    boost::json::array records_;
+    boost::json::array pending_;
+};
+
+}  // namespace orvex::settings

@@ -1,0 +1,146 @@
+#include "core/settings/settings_files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <boost/json/parse.hpp>
+
+#include "core/app_paths.h"
+#include "core/json/json_writer.h"
+#include "core/platform/protected_storage.h"
+#include "core/text.h"
+
+namespace orvex::settings {
+
+namespace bj = boost::json;
+
+QString config_path() { return get_user_data_path("account_config.json"); }
+
+QString profiles_dir() {
+    const QString dir = get_user_data_path("profiles");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString char_profile_path(const QString& char_name) {
+    return QDir(profiles_dir()).filePath(safe_profile_name(char_name) + QStringLiteral(".json"));
+}
+
+QString safe_file_stem(const QString& name, const QString& fallback) {
+    QString out;
+    out.reserve(name.size());
+    for (const char32_t cp : name.toUcs4()) {
+        if (QChar::isLetterOrNumber(cp) || cp == U'_' || cp == U'-') out += QString::fromUcs4(&cp, 1);
+    }
+    return out.isEmpty() ? fallback : out;
+}
+
+std::optional<bj::value> parse_strict(const QByteArray& bytes, QString* error) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        if (error) *error = QStringLiteral("UTF-8 byte-order mark");
+        return std::nullopt;
+    }
+    boost::system::error_code ec;
+    bj::parse_options opt;  // strict JSON, UTF-8 checked, depth 32
+    bj::value v = bj::parse(bj::string_view(bytes.constData(), std::size_t(bytes.size())), ec, {}, opt);
+    if (ec) {
+        if (error) *error = QString::fromStdString(ec.message());
+        return std::nullopt;
+    }
+    return v;
+}
+
+namespace {
+
+QString kind_error(bj::kind expected) {
+    return expected == bj::kind::array ? QStringLiteral("not a JSON array") : QStringLiteral("not a JSON object");
+}
+
+}  // namespace
+
+JsonFileRead read_json_file(const QString& path, bj::kind expected, const LogSink& log) {
+    JsonFileRead r;
+    const QFileInfo info(path);
+    if (!info.exists()) return r;
+    r.state = JsonFileRead::State::damaged;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error = f.errorString();
+    } else {
+        const QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            r.error = f.errorString();
+        } else if (auto v = parse_strict(bytes, &r.error)) {
+            if (v->kind() == expected) {
+                r.state = JsonFileRead::State::ok;
+                r.value = std::move(*v);
+                r.error.clear();
+            } else {
+                r.error = kind_error(expected);
+            }
+        }
+    }
+    if (r.damaged() && log) log(QStringLiteral("[!] Dosya okunamadı: %1 (%2)").arg(path, text::plain_line(r.error)));
+    return r;
+}
+
+bool set_aside_damaged(const QString& path, const LogSink& log, QString* error) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = path + QStringLiteral(".bad-") + stamp;
+    // Two damaged files set aside within one second keep both copies.
+    for (int n = 2; QFileInfo::exists(copy); ++n) copy = path + QStringLiteral(".bad-") + stamp + u'-' + QString::number(n);
+    if (!QFile::copy(path, copy)) {
+        if (error) *error = QStringLiteral("%1: copy failed").arg(copy);
+        return false;
+    }
+    if (log) log(QStringLiteral("[!] Bozuk dosya yedeklendi: %1").arg(copy));
+    return true;
+}
+
+std::optional<QString> protect_password(const QString& password) {
+    if (password.isEmpty()) return QString();
+    const QByteArray raw = password.toUtf8();
+    try {
+        const QByteArray blob = _dpapi_protect(raw);
+        if (blob == raw) return std::nullopt;
+        return QString::fromLatin1(blob.toBase64());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> unprotect_password(const QString& stored) {
+    if (stored.isEmpty()) return QString();
+    // Base64 is ASCII; anything else would be mangled by the Latin-1 step.
+    for (const QChar c : stored)
+        if (c.unicode() > 0x7F) return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty()) return std::nullopt;
+    const QByteArray raw = _dpapi_unprotect(decoded.decoded);
+    if (raw == decoded.decoded) return std::nullopt;
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString out = dec.decode(raw);
+    if (dec.hasError()) return std::nullopt;
+    return out;
+}
+
+std::optional<QString> text_form(const bj::value& v) {
+    switch (v.kind()) {
+    case bj::kind::string: return QString::fromUtf8(v.get_string().data(), qsizetype(v.get_string().size()));
+    case bj::kind::bool_:
+    case bj::kind::int64:
+    case bj::kind::uint64:
+    case bj::kind::double_: return QString::fromStdString(json::dump_compact(v));
+    default: return std::nullopt;
+    }
+}
+
+QString text_member(const bj::object& o, std::string_view key, const QString& dflt) {
+    auto it = o.find(key);
+    if (it == o.end()) return dflt;
+    return text_form(it->value()).value_or(dflt);
+}
+
+}  // namespace orvex::settings

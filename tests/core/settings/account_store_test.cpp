@@ -1,0 +1,439 @@
+#include "core/settings/account_store.h"
+
+#include <QFileInfo>
+#include <atomic>
+#include <thread>
+
+#include "core/atomic_file.h"
+#include "tests/core/settings/settings_fixture.h"
+
+namespace orvex::settings::test {
+namespace {
+
+class AccountStoreTest : public SettingsTest {
+protected:
+    std::vector<std::string> keys_of(const bj::value& v) {
+        std::vector<std::string> out;
+        for (const auto& kv : v.get_object()) out.emplace_back(kv.key());
+        return out;
+    }
+    AccountSaveInput input(const QString& live = {}, const QString& auto_char = {}) {
+        AccountSaveInput in;
+        in.login.remember = false;
+        in.login.username = QStringLiteral(" user ");
+        in.login.password = QStringLiteral("pw");
+        in.login.auto_char = auto_char;
+        in.login.auto_start_bot = true;
+        in.theme = "dark";
+        in.language = "tr";
+        in.live_char_name = live;
+        return in;
+    }
+    std::vector<std::string> all_sections() {
+        std::vector<std::string> v;
+        for (const auto& s : SETTINGS_SECTIONS) v.emplace_back(s.key);
+        return v;
+    }
+    // An empty data folder and fresh tabs, the training tab unable to apply.
+    void restart_with_failing_training() {
+        QDir(data("")).removeRecursively();
+        tabs.clear();
+        plug_all();
+        lines.clear();
+        tab("training").fail_apply = true;
+    }
+    AccountStore store{registry, sink()};
+};
+
+TEST_F(AccountStoreTest, FreshFileHasTheKeysInTableOrder) {
+    plug_all();
+    ASSERT_TRUE(store.save_account(input()));
+    std::vector<std::string> want{"remember", "theme", "language", "auto_start_bot", "username", "password_protected"};
+    for (const auto& s : all_sections()) want.push_back(s);
+    EXPECT_EQ(keys_of(json("account_config.json")), want);
+    EXPECT_FALSE(QFileInfo::exists(data("profiles/default.json")));
+
+    QFile::remove(data("account_config.json"));
+    ASSERT_TRUE(store.save_account(input("Ayşe")));
+    want.insert(want.begin() + 6, "auto_char");
+    want.push_back("profiles");
+    EXPECT_EQ(keys_of(json("account_config.json")), want);
+    EXPECT_EQ(json("profiles/Ayşe.json"), json("account_config.json").at("profiles").at("Ayşe"));
+    EXPECT_EQ(keys_of(json("profiles/Ayşe.json")), all_sections());
+    EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+}
+
+TEST_F(AccountStoreTest, ExistingFileKeepsForeignKeysKindsAndOrderAndLosesThePlainPassword) {
+    write("account_config.json",
+          R"({"zeta": 1, "password": "plain", "ratio": 2.0, "nested": {"b": 1, "a": [1.5, 3]}, "language": "en",)"
+          R"( "profiles": {"Other": {"pets": {"x": 1}}}})");
+    plug_all();
+    ASSERT_TRUE(store.save_account(input("Me")));
+    const QByteArray text = bytes("account_config.json");
+    const bj::value v = json("account_config.json");
+    const auto keys = keys_of(v);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 5),
+              (std::vector<std::string>{"zeta", "ratio", "nested", "language", "profiles"}));
+    EXPECT_FALSE(v.as_object().contains("password"));
+    EXPECT_TRUE(v.at("zeta").is_int64());
+    EXPECT_TRUE(v.at("ratio").is_double());
+    EXPECT_TRUE(text.contains("\"ratio\": 2.0,\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"nested\": {\n    \"b\": 1,\n    \"a\": [\n      1.5,\n      3\n    ]\n  }"));
+    EXPECT_EQ(v.at("profiles").at("Other"), bj::parse(R"({"pets": {"x": 1}})"));
+    EXPECT_TRUE(v.at("profiles").as_object().contains("Me"));
+}
+
+TEST_F(AccountStoreTest, RememberOnAndOff) {
+    const struct {
+        bool remember;
+        QString password;
+        const char* want_user;
+        bool want_pw;
+    } cases[] = {
+        {true, " pw ", "user", true},
+        {true, "", "user", false},
+        {false, "pw", "user", false},
+    };
+    for (const auto& c : cases) {
+        write("account_config.json", R"({"password": "old", "password_protected": "keep"})");
+        auto in = input();
+        in.login.remember = c.remember;
+        in.login.password = c.password;
+        ASSERT_TRUE(store.save_account(in));
+        const bj::value v = json("account_config.json");
+        EXPECT_EQ(v.at("username"), bj::value(c.want_user));
+        EXPECT_FALSE(v.as_object().contains("password"));
+        const QString stored = QString::fromStdString(std::string(v.at("password_protected").as_string()));
+        EXPECT_EQ(!stored.isEmpty(), c.want_pw);
+        if (c.want_pw) {
+            EXPECT_EQ(unprotect_password(stored), "pw");
+            EXPECT_FALSE(bytes("account_config.json").contains("\"pw\""));
+        }
+    }
+    // Remember on without the password widget keeps the stored value.
+    write("account_config.json", R"({"password_protected": "keep"})");
+    auto in = input();
+    in.login.remember = true;
+    in.login.password.reset();
+    ASSERT_TRUE(store.save_account(in));
+    EXPECT_EQ(json("account_config.json").at("password_protected"), bj::value("keep"));
+}
+
+TEST_F(AccountStoreTest, WhichActiveNameWins) {
+    const struct {
+        QString live, field, want_key, want_file;
+    } cases[] = {
+        {"Alpha", "Beta", "Alpha", "Alpha.json"},
+        {"Bilinmeyen", " Beta ", "Beta", "Beta.json"},
+        {"", " Beta ", "Beta", "Beta.json"},
+        {" Alpha ", "", " Alpha ", "Alpha.json"},
+    };
+    plug_all();
+    for (const auto& c : cases) {
+        QDir(data("")).removeRecursively();
+        ASSERT_TRUE(store.save_account(input(c.live, c.field)));
+        const bj::value v = json("account_config.json");
+        EXPECT_EQ(v.at("auto_char"), bj::value(c.want_key.toStdString()));
+        EXPECT_TRUE(v.at("profiles").as_object().contains(c.want_key.toStdString()));
+        EXPECT_TRUE(QFileInfo::exists(data("profiles/" + c.want_file))) << c.want_file.toStdString();
+    }
+    // No active name: auto_char and profiles keep what the file held.
+    write("account_config.json", R"({"auto_char": "Old", "profiles": {"Old": {"a": 1}}})");
+    ASSERT_TRUE(store.save_account(input("", "  ")));
+    const bj::value v = json("account_config.json");
+    EXPECT_EQ(v.at("auto_char"), bj::value("Old"));
+    EXPECT_EQ(v.at("profiles"), bj::parse(R"({"Old": {"a": 1}})"));
+}
+
+TEST_F(AccountStoreTest, ProfileIsWrittenOnlyByItsOwnerOrWhenNoneIsStored) {
+    plug_all();
+    tab("pets").record = bj::object{{"who", "A"}};
+    ASSERT_TRUE(store.save_account(input("A")));
+    tab("pets").record = bj::object{{"who", "B"}};
+    store.set_profile_owner("B");
+    ASSERT_TRUE(store.save_account(input("B")));
+    const QByteArray b_file = bytes("profiles/B.json");
+
+    // A manager hand-over: the tabs still hold A's settings (A owns them),
+    // and the login before B's world entry saves with B in the field.
+    tab("pets").record = bj::object{{"who", "A"}};
+    store.set_profile_owner("A");
+    ASSERT_TRUE(store.save_account(input("", "B")));
+    bj::value v = json("account_config.json");
+    EXPECT_EQ(v.at("auto_char"), bj::value("B"));
+    EXPECT_EQ(v.at("profiles").at("B").at("pets"), bj::parse(R"({"who": "B"})"));
+    EXPECT_EQ(bytes("profiles/B.json"), b_file);
+    EXPECT_EQ(v.at("pets"), bj::parse(R"({"who": "A"})"));  // the top level as before
+
+    // The world entry then applies B's own profile and B owns the tabs.
+    store.load_character_profile("B");
+    EXPECT_EQ(tab("pets").record, bj::parse(R"({"who": "B"})"));
+    EXPECT_EQ(store.profile_owner(), "B");
+
+    // The live record may carry blanks around the name the owner was set by.
+    tab("pets").record = bj::object{{"who", "B2"}};
+    ASSERT_TRUE(store.save_account(input(" B ")));
+    EXPECT_EQ(json("profiles/B.json").at("pets"), bj::parse(R"({"who": "B2"})"));
+
+    // The first save of a new character writes its profile whoever owns.
+    ASSERT_TRUE(store.save_account(input("C")));
+    EXPECT_TRUE(QFileInfo::exists(data("profiles/C.json")));
+    EXPECT_TRUE(json("account_config.json").at("profiles").as_object().contains("C"));
+}
+
+TEST_F(AccountStoreTest, FailuresWriteNothingAndGiveOneLine) {
+    plug_all();
+    write("account_config.json", R"({"keep": true})");
+    tab("skills").fail_get = true;
+    EXPECT_FALSE(store.save_account(input("A")));
+    EXPECT_EQ(bytes("account_config.json"), R"({"keep": true})");
+    EXPECT_FALSE(QFileInfo::exists(data("profiles/A.json")));
+    EXPECT_EQ(lines, QStringList{"[-] Ayarlar kaydedilirken hata: get failed"});
+
+    tab("skills").fail_get = false;
+    lines.clear();
+    {
+        FileLock other(data("account_config.json"));  // another process saving
+        ASSERT_TRUE(other.locked());
+        EXPECT_FALSE(store.save_account(input("A")));
+    }
+    EXPECT_EQ(bytes("account_config.json"), R"({"keep": true})");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("[-] Ayarlar kaydedilirken hata: ")) << lines[0].toStdString();
+    EXPECT_TRUE(store.save_account(input("A")));
+}
+
+TEST_F(AccountStoreTest, DamagedFilesAreSetAsideAndReplaced) {
+    const struct {
+        const char* label;
+        QByteArray bytes;
+        bool keeps_foreign;
+    } cases[] = {
+        {"truncated", R"({"foreign": 1, "remember": tr)", false},
+        {"byte-order mark", "\xEF\xBB\xBF{\"foreign\": 1}", false},
+        {"list", R"([{"foreign": 1}])", false},
+        {"profiles as a list", R"({"foreign": 1, "profiles": [1, 2]})", true},
+    };
+    plug_all();
+    for (const auto& c : cases) {
+        QDir(data("")).removeRecursively();
+        lines.clear();
+        write("account_config.json", c.bytes);
+        ASSERT_TRUE(store.save_account(input("A"))) << c.label;
+        const QStringList copies = bad_copies("account_config.json");
+        ASSERT_EQ(copies.size(), 1) << c.label;
+        EXPECT_EQ(bytes(copies[0]), c.bytes) << c.label;
+        EXPECT_EQ(count_lines("[!] Dosya okunamadı: "), 1) << c.label;
+        EXPECT_EQ(count_lines("[!] Bozuk dosya yedeklendi: "), 1) << c.label;
+        const bj::value v = json("account_config.json");
+        EXPECT_EQ(v.as_object().contains("foreign"), c.keeps_foreign) << c.label;
+        EXPECT_TRUE(v.at("profiles").as_object().contains("A")) << c.label;
+    }
+    // A damaged profile file is kept aside too before it is replaced.
+    lines.clear();
+    store.set_profile_owner("A");
+    write("profiles/A.json", "{oops");
+    ASSERT_TRUE(store.save_account(input("A")));
+    EXPECT_EQ(bad_copies("profiles/A.json").size(), 1);
+    EXPECT_TRUE(json("profiles/A.json").is_object());
+}
+
+TEST_F(AccountStoreTest, TwoWritersKeepBothCharactersEntries) {
+    SettingsRegistry other_registry;
+    AccountStore other(other_registry, sink());
+    plug_all();
+    other_registry.apply("pets", bj::object{{"who", "B"}});
+    store.set_profile_owner("A");
+    other.set_profile_owner("B");
+    for (int i = 0; i < 5; ++i) {
+        tab("pets").record = bj::object{{"who", "A"}, {"round", i}};
+        ASSERT_TRUE(store.save_account(input("A")));
+        ASSERT_TRUE(other.save_account(input("B")));
+    }
+    const bj::value v = json("account_config.json");
+    EXPECT_EQ(v.at("profiles").at("A").at("pets"), bj::parse(R"({"who": "A", "round": 4})"));
+    EXPECT_EQ(v.at("profiles").at("B").at("pets"), bj::parse(R"({"who": "B"})"));
+    EXPECT_EQ(v.at("auto_char"), bj::value("B"));
+}
+
+TEST_F(AccountStoreTest, TwoWritersOnTwoThreadsKeepEverySave) {
+    // Like two bot processes: each with its own tabs, saving at the same time.
+    (void)config_path();  // the data folder exists before the threads start
+    const auto writer = [this](const QString& name, std::atomic<int>* saved) {
+        SettingsRegistry own;
+        AccountStore s(own, LogSink{});
+        s.set_profile_owner(name);
+        for (int i = 0; i < 15; ++i) {
+            own.apply("pets", bj::object{{"round", i}});
+            if (s.save_account(input(name))) ++*saved;
+        }
+    };
+    std::atomic<int> a{0}, b{0};
+    std::thread ta(writer, QStringLiteral("A"), &a), tb(writer, QStringLiteral("B"), &b);
+    ta.join();
+    tb.join();
+    EXPECT_EQ(a.load(), 15);
+    EXPECT_EQ(b.load(), 15);
+    const bj::value v = json("account_config.json");
+    EXPECT_EQ(v.at("profiles").at("A").at("pets"), bj::parse(R"({"round": 14})"));
+    EXPECT_EQ(v.at("profiles").at("B").at("pets"), bj::parse(R"({"round": 14})"));
+    EXPECT_TRUE(bad_copies("account_config.json").isEmpty());
+}
+
+TEST_F(AccountStoreTest, SectionWithoutATabPassesThroughByteForByte) {
+    const char* file =
+        R"({"remember": false, "auto_char": "Zed", "skills": {"z": [1, 2.50, {"k": "ü"}], "a": null, "n": 12345678901234567},)"
+        R"( "loot": "a text", "profiles": {"Zed": {"skills": {"only": 1e3}, "commerce": []}}})";
+    write("account_config.json", file);
+    store.load_saved_settings();  // Zed's profile from `profiles`
+    ASSERT_TRUE(store.save_account(input("Zed")));
+    const QByteArray first = bytes("account_config.json");
+    const QByteArray first_profile = bytes("profiles/Zed.json");
+    SettingsRegistry fresh;
+    AccountStore again(fresh, sink());
+    again.load_saved_settings();  // now from the profile file
+    ASSERT_TRUE(again.save_account(input("Zed")));
+    EXPECT_EQ(bytes("account_config.json"), first);
+    EXPECT_EQ(bytes("profiles/Zed.json"), first_profile);
+    EXPECT_EQ(json("profiles/Zed.json"), bj::parse(R"({"skills": {"only": 1e3}, "commerce": []})"));
+    // The top-level sections of the old file are kept where no entry gave one.
+    EXPECT_EQ(json("account_config.json").at("loot"), bj::value("a text"));
+}
+
+TEST_F(AccountStoreTest, StartLoadChoosesOneSourceAndOneBadSectionCostsOnlyItself) {
+    const bj::value top = bj::parse(R"({"char": {"s": "top"}, "training": {"s": "top"}, "pets": {"s": "top"}, "commerce": {"s": "top"}})");
+    const bj::value prof = bj::parse(R"({"char": {"s": "prof"}, "training": {"s": "prof"}, "pets": {"s": "prof"}})");
+    const struct {
+        const char* label;
+        QByteArray profile_file;  // empty: none
+        bool entry;
+        const char* want;
+        bool owner;
+    } cases[] = {
+        {"file", QByteArray::fromStdString(bj::serialize(prof)), false, "prof", true},
+        {"empty file, entry", "{}", true, "prof", true},
+        {"entry", "", true, "prof", true},
+        {"none", "", false, "top", false},
+    };
+    for (const auto& c : cases) {
+        restart_with_failing_training();
+        bj::object rec = top.as_object();
+        rec["auto_char"] = "Kim";
+        if (c.entry) rec["profiles"] = bj::object{{"Kim", prof}};
+        write_json("account_config.json", rec);
+        if (!c.profile_file.isEmpty()) write("profiles/Kim.json", c.profile_file);
+        AccountStore s(registry, sink());
+        s.load_saved_settings();
+        EXPECT_EQ(tab("char").record.at("s"), bj::value(c.want)) << c.label;
+        EXPECT_EQ(tab("pets").record.at("s"), bj::value(c.want)) << c.label;
+        EXPECT_EQ(tab("training").applied, 1) << c.label;
+        EXPECT_EQ(tab("commerce").applied, std::string(c.want) == "top" ? 1 : 0) << c.label;
+        EXPECT_EQ(lines, QStringList{"[!] 'training' ayarları uygulanamadı: cannot take value"}) << c.label;
+        EXPECT_EQ(s.profile_owner(), c.owner ? "Kim" : "") << c.label;
+    }
+}
+
+TEST_F(AccountStoreTest, WorldEntryLoadAppliesTheCharactersProfileOnly) {
+    const bj::value prof = bj::parse(R"({"training": {"s": "prof"}, "pets": {"s": "prof"}})");
+    const struct {
+        const char* label;
+        QByteArray profile_file;
+        bool entry;
+        bool found;
+    } cases[] = {
+        {"file", QByteArray::fromStdString(bj::serialize(prof)), false, true},
+        {"empty file, entry", "{}", true, true},
+        {"entry", "", true, true},
+        {"none", "", false, false},
+    };
+    for (const auto& c : cases) {
+        restart_with_failing_training();
+        bj::object rec{{"pets", bj::object{{"s", "top"}}}, {"commerce", bj::object{}}};
+        if (c.entry) rec["profiles"] = bj::object{{"Kim", prof}};
+        write_json("account_config.json", rec);
+        if (!c.profile_file.isEmpty()) write("profiles/Kim.json", c.profile_file);
+        AccountStore s(registry, sink());
+        s.load_character_profile("Kim");
+        EXPECT_EQ(s.profile_owner(), "Kim");
+        EXPECT_EQ(tab("char").resets, 1) << c.label;  // no char section
+        EXPECT_EQ(tab("commerce").applied, 0) << c.label;  // never the top level
+        EXPECT_EQ(tab("pets").applied, c.found ? 1 : 0) << c.label;
+        QStringList want;
+        if (c.found)
+            want = QStringList{"[!] 'training' ayarları uygulanamadı: cannot take value",
+                               "[+] 'Kim' karakterine ait özel bot ayarları yüklendi."};
+        EXPECT_EQ(lines, want) << c.label;
+    }
+    for (const QString name : {QString(), QStringLiteral("Bilinmeyen")}) {
+        tab("char").resets = 0;
+        AccountStore s(registry, sink());
+        s.load_character_profile(name);
+        EXPECT_EQ(tab("char").resets, 0);
+        EXPECT_EQ(s.profile_owner(), "");
+    }
+}
+
+TEST_F(AccountStoreTest, AccountRestoreAndThePasswordTable) {
+    EXPECT_FALSE(store.load_saved_account());
+    const QString good = *protect_password("s3cret");
+    const QString foreign = QString::fromLatin1(QByteArray("not a block").toBase64());
+    const struct {
+        const char* label;
+        bj::object rec;
+        std::optional<QString> want_pw;
+        bool line;
+    } cases[] = {
+        {"protected", {{"remember", true}, {"password_protected", good.toStdString()}}, "s3cret", false},
+        {"foreign block", {{"remember", true}, {"password_protected", foreign.toStdString()}}, "", true},
+        {"not base64", {{"remember", true}, {"password_protected", "%%%"}}, "", true},
+        {"empty", {{"remember", true}, {"password_protected", ""}}, "", false},
+        {"legacy only", {{"remember", 1}, {"password", "old"}}, "old", false},
+        {"both", {{"remember", true}, {"password", "old"}, {"password_protected", good.toStdString()}}, "s3cret", false},
+        {"remember off", {{"remember", false}, {"password", "old"}}, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        lines.clear();
+        bj::object rec = c.rec;
+        rec["username"] = 42;
+        write_json("account_config.json", rec);
+        AccountStore s(registry, sink());
+        const auto r = s.load_saved_account();
+        ASSERT_TRUE(r) << c.label;
+        EXPECT_EQ(r->password, c.want_pw) << c.label;
+        EXPECT_EQ(r->username.has_value(), c.want_pw.has_value()) << c.label;
+        if (r->username) EXPECT_EQ(*r->username, "42");
+        EXPECT_EQ(lines.size(), c.line ? 1 : 0) << c.label;
+        if (c.line) EXPECT_EQ(lines[0], "[!] Kayıtlı şifre çözülemedi; şifreyi yeniden girin.");
+        for (const auto& l : lines) EXPECT_FALSE(l.contains("s3cret"));
+    }
+    write("account_config.json", R"({"theme": "Light", "auto_char": "", "auto_start_bot": "yes"})");
+    auto r = store.load_saved_account();
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->light_theme);
+    EXPECT_EQ(r->auto_char, QString());
+    EXPECT_TRUE(r->auto_start_bot);
+    EXPECT_FALSE(r->remember);
+    write("account_config.json", R"({"theme": ["light"]})");
+    r = store.load_saved_account();
+    EXPECT_FALSE(r->light_theme);
+    EXPECT_FALSE(r->auto_char);
+    EXPECT_FALSE(r->auto_start_bot);
+}
+
+TEST_F(AccountStoreTest, DeleteRemovesTheFileAndEveryEntryOfTheName) {
+    write("profiles/Kim.json", "{}");
+    write("account_config.json", R"({"pets": {}, "profiles": {"Kim": {}, " Kim ": {}, "Kimo": {}}})");
+    QString err;
+    ASSERT_TRUE(store.delete_profile("Kim", &err)) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data("profiles/Kim.json")));
+    EXPECT_EQ(json("account_config.json"), bj::parse(R"({"pets": {}, "profiles": {"Kimo": {}}})"));
+
+    for (const char* untouched : {R"({"profiles": [1]})", "[1]", "{bad"}) {
+        write("account_config.json", untouched);
+        ASSERT_TRUE(store.delete_profile("Kim", &err));
+        EXPECT_EQ(bytes("account_config.json"), untouched);
+    }
+}
+
+}  // namespace
+}  // namespace orvex::settings::test

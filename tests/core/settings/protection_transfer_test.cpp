@@ -1,0 +1,156 @@
+#include "core/settings/protection_transfer.h"
+
+#include <cmath>
+
+#include "core/client/vavuvo_ws_client.h"
+
+#include "tests/core/settings/settings_fixture.h"
+
+namespace orvex::settings::test {
+namespace {
+
+using ProtectionTransferTest = SettingsTest;
+
+bj::value v(const char* text) { return bj::parse(text); }
+
+TEST_F(ProtectionTransferTest, ConversionTable) {
+    for (const char* f : {"false", "0", "0.0", "\"\"", "[]", "{}", "null"}) EXPECT_FALSE(to_truth(v(f))) << f;
+    for (const char* t : {"true", "1", "-0.5", "\"0\"", "[0]", "{\"a\":0}"}) EXPECT_TRUE(to_truth(v(t))) << t;
+
+    const struct {
+        const char* in;
+        std::optional<std::int64_t> want;
+    } whole[] = {
+        {"55", 55}, {"55.9", 55}, {"-55.9", -55}, {"true", 1}, {"false", 0}, {"\" 42 \"", 42},
+        {"\"4.5\"", std::nullopt}, {"\"abc\"", std::nullopt}, {"1e300", std::nullopt},
+        {"null", std::nullopt}, {"[1]", std::nullopt}, {"{}", std::nullopt},
+    };
+    for (const auto& c : whole) EXPECT_EQ(to_whole(v(c.in)), c.want) << c.in;
+    EXPECT_FALSE(to_whole(bj::value(std::nan(""))));
+    EXPECT_FALSE(to_whole(bj::value(INFINITY)));
+
+    const struct {
+        const char* in;
+        std::optional<double> want;
+    } real[] = {
+        {"1.5", 1.5}, {"2", 2.0}, {"\"1.5\"", 1.5}, {"\" 2.25 \"", 2.25}, {"\"1,5\"", std::nullopt},
+        {"\"nan\"", std::nullopt}, {"\"inf\"", std::nullopt}, {"\"0x10\"", std::nullopt}, {"true", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const auto& c : real) EXPECT_EQ(to_real(v(c.in)), c.want) << c.in;
+    {
+        orvex::test::ScopedCommaNumericLocale comma;
+        EXPECT_EQ(to_real(v("\"1.5\"")), 1.5);
+    }
+    EXPECT_EQ(to_text(v("\"scroll\"")), "scroll");
+    EXPECT_EQ(to_text(v("true")), "true");
+    EXPECT_EQ(to_text(v("3")), "3");
+    EXPECT_FALSE(to_text(v("null")));
+    EXPECT_EQ(to_text_list(v(R"(["a", 1, true])")), (QStringList{"a", "1", "true"}));
+    EXPECT_FALSE(to_text_list(v("\"a\"")));
+}
+
+TEST_F(ProtectionTransferTest, EmptyRecordGivesEveryDefaultAndTenDisabledSupplyRows) {
+    ProtectionSettings ps;
+    ps.auto_scroll_ids = {"old"};
+    ProtectionTransfer t(sink());
+    t.apply(bj::object{}, ps);
+    EXPECT_TRUE(ps.hp_pot_enabled);
+    EXPECT_EQ(ps.hp_pot_threshold, 50);
+    EXPECT_EQ(ps.mp_pot_threshold, 30);
+    EXPECT_FALSE(ps.vigor_pot_enabled);
+    EXPECT_EQ(ps.vigor_pot_threshold, 60);
+    EXPECT_EQ(ps.vigor_mp_threshold, 50);
+    EXPECT_EQ(ps.vigor_grain_threshold, 40);
+    EXPECT_EQ(ps.hp_grain_threshold, 50);
+    EXPECT_EQ(ps.mp_grain_threshold, 30);
+    EXPECT_TRUE(ps.cure_pill_enabled);
+    EXPECT_TRUE(ps.purif_pill_enabled);
+    EXPECT_EQ(ps.pot_cooldown, 1.0);
+    EXPECT_TRUE(ps.auto_scroll_ids.isEmpty());
+    EXPECT_TRUE(ps.auto_accept_revive);
+    EXPECT_TRUE(ps.return_on_no_pot);
+    EXPECT_EQ(ps.return_method, "auto");
+    EXPECT_FALSE(ps.auto_repair_in_town);
+    ASSERT_TRUE(ps.auto_buy_cfg);
+    EXPECT_EQ(bj::value(*ps.auto_buy_cfg), bj::parse(R"({
+        "hp": [false, "hp_potion_05", 200], "mp": [false, "mp_potion_05", 200],
+        "vigor": [false, "vigor_potion_05", 100], "pill": [false, "pill_universal_03", 100],
+        "purif_pill": [false, "pill_purification_04", 100], "pet_hp": [false, "cos_hp_potion_03", 200],
+        "pet_cure": [false, "cos_cure_all_02", 100], "pet_hgp": [false, "pet_hgp_potion_01", 50],
+        "pet_revive": [false, "pet_revival_grass", 10], "ammo": [false, "arrow_01", 1000]})"));
+    std::vector<std::string> order;
+    for (const auto& kv : *ps.auto_buy_cfg) order.emplace_back(kv.key());
+    EXPECT_EQ(order.front(), "hp");
+    EXPECT_EQ(order.back(), "ammo");
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(ProtectionTransfer::keys().size(), 17 + 30 + 5);
+}
+
+TEST_F(ProtectionTransferTest, ValuesConvertAndBadOnesTakeTheirDefaultWithOneLine) {
+    ProtectionSettings ps;
+    ProtectionTransfer t(sink());
+    const bj::object cfg = bj::parse(R"({
+        "hp_threshold": 55.9, "pot_cd": "1.5", "mp_threshold": "oops", "vigor_enabled": 1,
+        "buy_mp_enabled": true, "buy_hp_qty": "x", "buy_hp_item": "hp_big", "auto_scrolls": ["s1", 2],
+        "ret_method": "teleport", "accept_revive": 0, "auto_repair": "yes", "vigor_threshold": 1e20})").as_object();
+    t.apply(cfg, ps);
+    t.apply(cfg, ps);
+    EXPECT_EQ(ps.hp_pot_threshold, 55);
+    EXPECT_EQ(ps.pot_cooldown, 1.5);
+    EXPECT_EQ(ps.mp_pot_threshold, 30);
+    EXPECT_EQ(ps.vigor_pot_threshold, 60);
+    EXPECT_TRUE(ps.vigor_pot_enabled);
+    EXPECT_EQ(ps.auto_scroll_ids, (QStringList{"s1", "2"}));
+    EXPECT_EQ(ps.return_method, "teleport");
+    EXPECT_FALSE(ps.auto_accept_revive);
+    EXPECT_TRUE(ps.auto_repair_in_town);
+    EXPECT_EQ(bj::value(ps.auto_buy_cfg->at("mp")), bj::parse(R"([true, "mp_potion_05", 200])"));
+    EXPECT_EQ(bj::value(ps.auto_buy_cfg->at("hp")), bj::parse(R"([false, "hp_big", 200])"));
+    EXPECT_EQ(lines, (QStringList{"[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: mp_threshold",
+                                  "[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: vigor_threshold",
+                                  "[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: buy_hp_qty"}));
+}
+
+TEST_F(ProtectionTransferTest, RecordComesFromTheRegistrysProtectionEntry) {
+    ProtectionSettings ps;
+    ProtectionTransfer t(sink());
+    t.apply_from(registry, ps);  // no entry: nothing changes
+    EXPECT_EQ(ps.hp_pot_threshold, 70);
+    EXPECT_FALSE(ps.auto_buy_cfg);
+
+    registry.apply("protection", bj::parse(R"({"hp_threshold": 20})"));
+    t.apply_from(registry, ps);
+    EXPECT_EQ(ps.hp_pot_threshold, 20);
+    // The fields the client's readers use.
+    VavUvoWsClient ws;
+    ws.auto_stat_mode = "Full STR";
+    t.apply_from(registry, ws);
+    EXPECT_EQ(ws.hp_pot_threshold, 20);
+    EXPECT_EQ(ws.mp_pot_threshold, 30);
+    ASSERT_TRUE(ws.auto_buy_cfg);
+    EXPECT_EQ(ws.auto_buy_cfg->size(), VavUvoWsClient::TOWN_BUY_NPC_ROLE.size());
+    EXPECT_EQ(ws.auto_stat_mode, "Full STR");  // not a transferred field
+    const bj::object first = *ps.auto_buy_cfg;
+
+    // A supply trip keeps the plan it copied; the next transfer replaces
+    // the client's whole plan with an equal new one.
+    const bj::object trip_copy = *ps.auto_buy_cfg;
+    t.apply_from(registry, ps);
+    EXPECT_EQ(*ps.auto_buy_cfg, first);
+    EXPECT_EQ(trip_copy, first);
+
+    FakeTab tab;
+    tab.record = bj::parse(R"({"hp_threshold": 33})");
+    registry.plug("protection", tab.tab());
+    t.apply_from(registry, ps);
+    EXPECT_EQ(ps.hp_pot_threshold, 33);
+    tab.fail_get = true;
+    ps.hp_pot_threshold = 99;
+    EXPECT_NO_THROW(t.apply_from(registry, ps));
+    EXPECT_EQ(ps.hp_pot_threshold, 99);
+    EXPECT_EQ(count_lines("[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: protection"), 1);
+}
+
+}  // namespace
+}  // namespace orvex::settings::test

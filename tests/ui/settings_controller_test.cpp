@@ -1,0 +1,98 @@
+#include "ui/settings_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <boost/json.hpp>
+
+#include "core/world/death_record.h"
+#include "tests/test_support.h"
+
+namespace orvex {
+namespace {
+
+namespace bj = boost::json;
+
+class SettingsControllerTest : public ::testing::Test {
+protected:
+    SettingsController::Hooks hooks() {
+        SettingsController::Hooks h;
+        h.log = [this](const QString& l) { lines << l; };
+        h.save_input = [this] {
+            settings::AccountSaveInput in;
+            in.login.remember = false;
+            in.live_char_name = active;
+            return in;
+        };
+        h.active_name = [this] { return active; };
+        h.live_char_name = [this] { return active; };
+        h.focus_map = [this](double x, double z) { focused.emplace_back(x, z); };
+        return h;
+    }
+    QByteArray file(const QString& rel) const { return orvex::test::read_all(dir.file("data/" + rel)); }
+
+    orvex::test::ScopedUserDir dir;
+    QWidget window;
+    ProtectionSettings client;
+    QString active;
+    QStringList lines;
+    std::vector<std::pair<double, double>> focused;
+};
+
+TEST_F(SettingsControllerTest, PageLoadsTheDeathLogAndDeathsAreStoredDrawnAndFocusable) {
+    DeathRecord old;
+    old.x = 10.5;
+    old.z = -2.0;
+    orvex::test::write_all(dir.file("data/death_logs.json"), QByteArray::fromStdString(bj::serialize(bj::array{old.to_json()})));
+    SettingsController c(&window, client, hooks());
+    SettingsPage* page = c.create_settings_page({});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->tbl_death_logs->rowCount(), 1);
+
+    c.on_player_death(bj::value("not a record"));
+    EXPECT_EQ(c.death_log().records().size(), 1u);
+    page->chk_death_sound->setChecked(false);
+    DeathRecord fresh;
+    fresh.killer = "Ork";
+    c.on_player_death(fresh.to_json());
+    EXPECT_EQ(page->tbl_death_logs->rowCount(), 2);
+    EXPECT_EQ(page->tbl_death_logs->item(0, 2)->text(), "Ork");
+    EXPECT_TRUE(file("death_logs.json").contains("Ork"));
+
+    // The test button records nothing.
+    const QByteArray before = file("death_logs.json");
+    page->btn_dl_test->click();
+    EXPECT_EQ(c.death_log().records().size(), 2u);
+    EXPECT_EQ(file("death_logs.json"), before);
+
+    Q_EMIT page->tbl_death_logs->cellDoubleClicked(1, 5);
+    ASSERT_EQ(focused.size(), 1u);
+    EXPECT_EQ(focused[0], std::make_pair(10.5, -2.0));
+
+    page->btn_dl_clear->click();
+    EXPECT_EQ(page->tbl_death_logs->rowCount(), 0);
+    EXPECT_EQ(file("death_logs.json"), "[]\n");
+    EXPECT_EQ(lines, QStringList{"[*] Ölüm kayıtları temizlendi."});
+}
+
+TEST_F(SettingsControllerTest, SaveTransferAndProfileCardGoThroughTheRegistry) {
+    SettingsController c(&window, client, hooks());
+    c.registry().apply("protection", bj::parse(R"({"hp_threshold": 42})"));
+    c.apply_protection_settings();
+    EXPECT_EQ(client.hp_pot_threshold, 42);
+
+    active = "Kim";
+    ASSERT_TRUE(c.save_account());
+    EXPECT_TRUE(file("profiles/Kim.json").contains("hp_threshold"));
+
+    c.update_profile_card_status();  // no page yet: nothing to do
+    SettingsPage* page = c.create_settings_page({"[00:00:01] early"});
+    c.update_profile_card_status();
+    EXPECT_TRUE(page->lbl_prof_status->text().contains("Kim"));
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,196 @@
+#include "ui/death_log_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
+#include "core/settings/settings_files.h"
+#include "core/text.h"
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+const bj::object EMPTY;
+
+const bj::object& object_of(const bj::value& v) { return v.is_object() ? v.get_object() : EMPTY; }
+
+// The table's text of a field: the default for a missing, null, empty,
+// false or zero value, else its text.
+QString shown(const bj::object& o, std::string_view key, const QString& dflt) {
+    const bj::value* v = json::get(o, key);
+    if (json::is_empty(v)) return dflt;
+    if (auto t = settings::text_form(*v)) return *t;
+    return QString::fromStdString(json::dump_compact_utf8(*v));
+}
+
+// The copy text of a field: only an absent key takes the default.
+QString stored(const bj::object& o, std::string_view key, const QString& dflt) {
+    const bj::value* v = json::get(o, key);
+    if (!v) return dflt;
+    if (auto t = settings::text_form(*v)) return *t;
+    return QString::fromStdString(json::dump_compact_utf8(*v));
+}
+
+qint64 whole(const bj::object& o, std::string_view key) { return json::try_int(json::get(o, key)).value_or(0); }
+double real(const bj::object& o, std::string_view key) {
+    const bj::value* v = json::get(o, key);
+    if (!v || v->is_bool()) return 0.0;
+    return json::try_float(v).value_or(0.0);
+}
+
+QString grouped(qint64 n) {
+    QString digits = QString::number(n < 0 ? -n : n);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
+    return n < 0 ? u'-' + digits : digits;
+}
+
+const char* colour_of(DeathLogView::KillerKind k) {
+    switch (k) {
+    case DeathLogView::KillerKind::player: return "#F87171";
+    case DeathLogView::KillerKind::unique: return "#FACC15";
+    case DeathLogView::KillerKind::strong_monster: return "#FB923C";
+    default: return "#CBD5E1";
+    }
+}
+
+}  // namespace
+
+void DeathLogView::setup_table(QTableWidget* t) {
+    t->setColumnCount(7);
+    t->setRowCount(0);
+    t->setHorizontalHeaderLabels({QStringLiteral("Tarih / Saat"), QStringLiteral("Karakter"), QStringLiteral("Öldüren"),
+                                  QStringLiteral("Tür"), QStringLiteral("Son Hasar / Beceri"), QStringLiteral("Bölge & Kanal"),
+                                  QStringLiteral("Konum (X, Z)")});
+    // Cells show records as stored; the window's language pass leaves them.
+    t->setProperty(NO_I18N_CELLS_PROP, true);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setAlternatingRowColors(true);
+    t->verticalHeader()->setVisible(false);
+    t->verticalHeader()->setDefaultSectionSize(26);
+    QHeaderView* h = t->horizontalHeader();
+    for (int c = 0; c < 7; ++c)
+        h->setSectionResizeMode(c, c == 2 || c == 4 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    t->setStyleSheet(QStringLiteral(
+        "QTableWidget { background-color: #0B1120; alternate-background-color: #111827; color: #E2E8F0; "
+        "gridline-color: #1E293B; border: 1px solid #1E293B; border-radius: 5px; font-size: 11px; } "
+        "QHeaderView::section { background-color: #1E293B; color: #94A3B8; font-weight: bold; padding: 5px; "
+        "border: none; border-right: 1px solid #334155; }"));
+}
+
+DeathLogView::KillerKind DeathLogView::killer_kind(const QString& t) {
+    if (t == u"Oyuncu") return KillerKind::player;
+    if (t == u"Unique") return KillerKind::unique;
+    if (t == u"Şampiyon" || t == u"Dev" || t == u"Elit") return KillerKind::strong_monster;
+    if (t.isEmpty() || t == u"Bilinmiyor") return KillerKind::none;
+    return KillerKind::monster;
+}
+
+QString DeathLogView::summary_text(int total, int player, int monster, int unique) {
+    return QStringLiteral("💀 Toplam Ölüm: %1   │   ⚔️ Oyuncu: %2   │   👾 Canavar: %3   │   👑 Unique: %4")
+        .arg(total)
+        .arg(player)
+        .arg(monster)
+        .arg(unique);
+}
+
+std::array<QString, 7> DeathLogView::cell_texts(const bj::value& record) {
+    const bj::object& o = object_of(record);
+    std::array<QString, 7> c;
+    c[0] = shown(o, "ts", QStringLiteral("-"));
+    c[1] = shown(o, "char_name", QStringLiteral("-"));
+    if (const qint64 lv = whole(o, "char_level"); lv > 0) c[1] += QStringLiteral(" (Lv.%1)").arg(lv);
+    c[2] = shown(o, "killer", QStringLiteral("Bilinmeyen"));
+    if (const qint64 lv = whole(o, "killer_level"); lv > 0) c[2] += QStringLiteral(" [Lv.%1]").arg(lv);
+    c[3] = shown(o, "killer_type", QStringLiteral("Bilinmiyor"));
+    const QString skill = shown(o, "skill", QStringLiteral("-"));
+    const qint64 dmg = whole(o, "dmg");
+    c[4] = dmg > 0 ? grouped(dmg) + QStringLiteral(" — ") + skill : skill;
+    const QString channel = shown(o, "channel", QStringLiteral("-"));
+    c[5] = shown(o, "zone", QStringLiteral("-"));
+    if (channel != u"-") c[5] += QStringLiteral(" (") + channel + u')';
+    c[6] = QStringLiteral("(%1, %2)").arg(text::fixed(real(o, "x"), 1), text::fixed(real(o, "z"), 1));
+    return c;
+}
+
+void DeathLogView::render(const bj::array& records) {
+    if (!table_) return;
+    const int n = int(records.size());
+    table_->setRowCount(n);
+    int player = 0, monster = 0, unique = 0;
+    for (int r = 0; r < n; ++r) {
+        const bj::value& rec = records[std::size_t(n - 1 - r)];
+        const bj::object& o = object_of(rec);
+        const KillerKind kind = killer_kind(shown(o, "killer_type", QString()));
+        player += kind == KillerKind::player;
+        unique += kind == KillerKind::unique;
+        monster += kind == KillerKind::strong_monster || kind == KillerKind::monster;
+        const bool bold = kind == KillerKind::player || kind == KillerKind::unique;
+        const auto texts = cell_texts(rec);
+        for (int c = 0; c < 7; ++c) {
+            auto* item = new QTableWidgetItem(texts[std::size_t(c)]);
+            if (c == 0 || c == 3 || c == 6) item->setTextAlignment(Qt::AlignCenter);
+            if (c == 2 || c == 3) {
+                item->setForeground(QBrush(QColor(QString::fromLatin1(colour_of(kind)))));
+                if (bold) {
+                    QFont f = item->font();
+                    f.setBold(true);
+                    item->setFont(f);
+                }
+            }
+            if (c == 0) item->setData(Qt::UserRole, QPointF(real(o, "x"), real(o, "z")));
+            table_->setItem(r, c, item);
+        }
+    }
+    if (summary_) {
+        // Shown as written, like the cells: the language pass leaves it.
+        summary_->setProperty(NO_I18N_PROP, true);
+        summary_->setText(summary_text(n, player, monster, unique));
+    }
+}
+
+std::optional<QPointF> DeathLogView::position_at(int row) const {
+    const QTableWidgetItem* item = table_ ? table_->item(row, 0) : nullptr;
+    if (!item) return std::nullopt;
+    const QVariant v = item->data(Qt::UserRole);
+    if (!v.canConvert<QPointF>() || !v.isValid()) return std::nullopt;
+    return v.toPointF();
+}
+
+QString DeathLogView::copy_text(const bj::array& records) {
+    QStringList out;
+    out.reserve(qsizetype(records.size()));
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const bj::object& o = object_of(*it);
+        out << QStringLiteral("[") + stored(o, "ts", "-") + QStringLiteral("] ") + stored(o, "char_name", "-") +
+                   QStringLiteral(" -> Öldüren: ") + stored(o, "killer", "?") + QStringLiteral(" (") +
+                   stored(o, "killer_type", "?") + QStringLiteral(") | Hasar: ") + stored(o, "dmg", "0") +
+                   QStringLiteral(" (") + stored(o, "skill", "-") + QStringLiteral(") | ") + stored(o, "zone", "-") +
+                   u' ' + stored(o, "channel", "") + QStringLiteral(" (") + stored(o, "x", "0") + QStringLiteral(", ") +
+                   stored(o, "z", "0") + u')';
+    }
+    return out.join(u'\n');
+}
+
+bool DeathLogView::copy_to_clipboard(const bj::array& records, const settings::LogSink& log) const {
+    if (records.empty()) return false;
+    QApplication::clipboard()->setText(copy_text(records));
+    if (log) log(QStringLiteral("[+] Ölüm kayıtları panoya kopyalandı!"));
+    return true;
+}
+
+void DeathLogView::clear(settings::DeathLog& death_log, const settings::LogSink& log) {
+    death_log.clear();
+    render(death_log.records());
+    if (log) log(QStringLiteral("[*] Ölüm kayıtları temizlendi."));
+}
+
+}  // namespace orvex
