@@ -220,6 +220,21 @@ private:
     nav::CellMask _grid_mask;
     void _build_masks();
     void _build_flat_blocks();
+    void _build_clear_squares();
+    // The 2 m squares no blocker grown by CLEAR_PAD and no deep-water
+    // rectangle comes near: a point there is not blocked for any clearance
+    // up to CLEAR_PAD (the search's and sight lines' own). One bit per
+    // square of the height grid's extent; none when the zone has no grid.
+    static constexpr double CLEAR_PAD = 0.7;
+    std::int64_t _clear_x0 = 0, _clear_z0 = 0, _clear_w = 0, _clear_h = 0;
+    std::vector<std::uint64_t> _clear_bits;
+    bool _clear_at(double x, double z) const noexcept {
+        const std::int64_t cx = nav::floor_index(nav::clamp_coord(x) * 0.5) - _clear_x0;
+        const std::int64_t cz = nav::floor_index(nav::clamp_coord(z) * 0.5) - _clear_z0;
+        if (std::uint64_t(cx) >= std::uint64_t(_clear_w) || std::uint64_t(cz) >= std::uint64_t(_clear_h)) return false;
+        const auto bit = std::uint64_t(cz * _clear_w + cx);
+        return (_clear_bits[std::size_t(bit / 64)] >> (bit % 64)) & 1u;
+    }
     // The flat 16 m blocks: one bit per block of the height grid's extent.
     std::int64_t _flat_bx0 = 0, _flat_bz0 = 0, _flat_w = 0, _flat_h = 0;
     std::vector<std::uint64_t> _flat_bits;
