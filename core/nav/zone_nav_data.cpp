@@ -120,11 +120,7 @@ void ZoneNavData::_build_clear_squares() {
     }
     for (const WaterRect& r : _deep_water_rects)
         if (!mark(r.x0 - 0.01, r.z0 - 0.01, r.x1 + 0.01, r.z1 + 0.01)) return;
-    _clear_x0 = x0;
-    _clear_z0 = z0;
-    _clear_w = w;
-    _clear_h = h;
-    _clear_bits = std::move(bits);
+    _clear = {x0, z0, w, h, std::move(bits)};
 }
 
 void ZoneNavData::_build_flat_blocks() {
@@ -181,11 +177,7 @@ void ZoneNavData::_build_flat_blocks() {
     constexpr std::int64_t KS = 2;
     const std::int64_t edge = std::max(k, KS);  // every sample and surface cell that counts lies in the grid
     const double max_rise2 = (FLAT_SLOPE * _h_cell) * (FLAT_SLOPE * _h_cell);
-    _flat_bx0 = bx0;
-    _flat_bz0 = bz0;
-    _flat_w = w;
-    _flat_h = h;
-    _flat_bits.assign(std::size_t((w * h + 63) / 64), 0);
+    _flat = {bx0, bz0, w, h, std::vector<std::uint64_t>(std::size_t((w * h + 63) / 64), 0)};
     for (std::int64_t bz = 0; bz < h; ++bz)
         for (std::int64_t bx = 0; bx < w; ++bx) {
             // The terrain beyond the grid is not flat ground: blocks whose
@@ -201,7 +193,7 @@ void ZoneNavData::_build_flat_blocks() {
                     near_surface = near_surface || surf[std::size_t(z * w + x)];
             if (near_surface) continue;
             const auto bit = std::uint64_t(bz * w + bx);
-            _flat_bits[std::size_t(bit / 64)] |= std::uint64_t(1) << (bit % 64);
+            _flat.bits[std::size_t(bit / 64)] |= std::uint64_t(1) << (bit % 64);
         }
 }
 
@@ -381,7 +373,7 @@ std::size_t ZoneNavData::memory_bytes() const {
     n += _deep_tiles.capacity() * sizeof(std::uint64_t);
     n += _bq.capacity() * sizeof(QueryBlocker);
     n += _surf_mask.memory_bytes() + _grid_mask.memory_bytes();
-    n += (_flat_bits.capacity() + _clear_bits.capacity()) * sizeof(std::uint64_t);
+    n += (_flat.bits.capacity() + _clear.bits.capacity()) * sizeof(std::uint64_t);
     n += (_water_rects.capacity() + _deep_water_rects.capacity()) * sizeof(WaterRect);
     // Node-based maps: a node per entry plus the bucket array.
     for (const auto& [k, list] : _sector_shores) n += list.capacity() * sizeof(ShoreSegment) + 3 * sizeof(void*) + sizeof(k) + sizeof(list);
