@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <barrier>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -291,11 +292,12 @@ int main(int argc, char** argv) {
     }
     target("find_path_unreachable_two_attempts_ms", std::abs(ring_ms), 60.0, "ms", ring_ms >= 0 && ring_ms <= 60.0);
 
-    // ---- Four threads searching the city set at once. The machine may be
-    // shared: one-thread and four-thread rounds alternate and the best of
-    // each counts, and the figure comes with the cores that were free and
-    // the share of the wall time the four threads were on a core (well
-    // below 1: they waited for a core, and the figure reflects the load).
+    // ---- Four threads searching the city set at once, each warmed up
+    // first like the one thread. The machine may be shared: one-thread and
+    // four-thread rounds alternate and the best of each counts, and the
+    // figure comes with the cores that were free and the share of the wall
+    // time the four threads were on a core (well below 1: they waited for
+    // a core, and the figure reflects the load).
     const auto run_city = [&] {
         for (const Trip& t : city) store.find_path(t.a, t.b);
     };
@@ -306,19 +308,29 @@ int main(int argc, char** argv) {
         run_city();
         one = std::min(one, ms_since(t0));
         one_cpu = std::min(one_cpu, thread_cpu_ms() - c0);
+        // Each thread searches the set once before the clock starts, as the
+        // store's own workers are long-lived: the figure is the steady
+        // throughput, not the first growth of four threads' search data
+        // (page faults and mappings that every thread of the process waits
+        // for in turn).
         std::vector<double> cpu_ms(4, 0.0);
-        t0 = Clock::now();
+        std::barrier ready(5);
+        double wall = 0.0;
         {
             std::vector<std::thread> th;
             for (int i = 0; i < 4; ++i)
                 th.emplace_back([&, i] {
+                    run_city();
+                    ready.arrive_and_wait();
                     const double c0 = thread_cpu_ms();
                     run_city();
                     cpu_ms[std::size_t(i)] = thread_cpu_ms() - c0;
                 });
+            ready.arrive_and_wait();
+            t0 = Clock::now();
             for (auto& t : th) t.join();
+            wall = ms_since(t0);
         }
-        const double wall = ms_since(t0);
         double sum = 0.0;
         for (const double c : cpu_ms) sum += c;
         four_cpu = std::min(four_cpu, sum / 4.0);

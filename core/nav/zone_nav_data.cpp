@@ -77,6 +77,50 @@ void ZoneNavData::_build_masks() {
         },
         0);
     _build_flat_blocks();
+    _build_clear_squares();
+}
+
+void ZoneNavData::_build_clear_squares() {
+    if (_h_cols <= 0 || _h_rows <= 0) return;
+    const double x_lo = _h_ox, x_hi = _h_ox + double(_h_cols) * _h_cell;
+    const double z_lo = _h_oz, z_hi = _h_oz + double(_h_rows) * _h_cell;
+    if (!(std::abs(x_lo) < nav::COORD_LIMIT && std::abs(x_hi) < nav::COORD_LIMIT && std::abs(z_lo) < nav::COORD_LIMIT &&
+          std::abs(z_hi) < nav::COORD_LIMIT))
+        return;
+    const std::int64_t x0 = nav::floor_index(x_lo * 0.5), z0 = nav::floor_index(z_lo * 0.5);
+    const std::int64_t w = nav::floor_index(x_hi * 0.5) - x0 + 1, h = nav::floor_index(z_hi * 0.5) - z0 + 1;
+    constexpr std::int64_t MAX_SQUARES = std::int64_t(1) << 26;  // 8 MB; far beyond any zone
+    if (w * h > MAX_SQUARES) return;
+    std::vector<std::uint64_t> bits(std::size_t((w * h + 63) / 64), ~std::uint64_t(0));
+    // Marks the squares a box [ax, bx] x [az, bz] touches as not clear;
+    // false when the marking would run past its bound (a damaged zone).
+    std::int64_t work = 0;
+    const auto mark = [&](double ax, double az, double bx, double bz) {
+        if (!(ax <= bx && az <= bz)) return true;
+        const std::int64_t i0 = std::max<std::int64_t>(0, nav::floor_index(nav::clamp_coord(ax) * 0.5) - x0);
+        const std::int64_t i1 = std::min<std::int64_t>(w - 1, nav::floor_index(nav::clamp_coord(bx) * 0.5) - x0);
+        const std::int64_t j0 = std::max<std::int64_t>(0, nav::floor_index(nav::clamp_coord(az) * 0.5) - z0);
+        const std::int64_t j1 = std::min<std::int64_t>(h - 1, nav::floor_index(nav::clamp_coord(bz) * 0.5) - z0);
+        if (i0 > i1 || j0 > j1) return true;
+        work += (i1 - i0 + 1) * (j1 - j0 + 1);
+        if (work > 4 * MAX_SQUARES) return false;
+        for (std::int64_t j = j0; j <= j1; ++j)
+            for (std::int64_t i = i0; i <= i1; ++i) {
+                const auto bit = std::uint64_t(j * w + i);
+                bits[std::size_t(bit / 64)] &= ~(std::uint64_t(1) << (bit % 64));
+            }
+        return true;
+    };
+    // A centimetre beyond the grown boxes: the blocked test's own
+    // comparisons (in double, of 32-bit values) reject every point left.
+    constexpr double GROW = CLEAR_PAD + 0.01;
+    for (const QueryBlocker& b : _bq) {
+        const double ex = double(b.ahx) + GROW, ez = double(b.ahz) + GROW;
+        if (!mark(double(b.x) - ex, double(b.z) - ez, double(b.x) + ex, double(b.z) + ez)) return;
+    }
+    for (const WaterRect& r : _deep_water_rects)
+        if (!mark(r.x0 - 0.01, r.z0 - 0.01, r.x1 + 0.01, r.z1 + 0.01)) return;
+    _clear = {x0, z0, w, h, std::move(bits)};
 }
 
 void ZoneNavData::_build_flat_blocks() {
@@ -133,11 +177,7 @@ void ZoneNavData::_build_flat_blocks() {
     constexpr std::int64_t KS = 2;
     const std::int64_t edge = std::max(k, KS);  // every sample and surface cell that counts lies in the grid
     const double max_rise2 = (FLAT_SLOPE * _h_cell) * (FLAT_SLOPE * _h_cell);
-    _flat_bx0 = bx0;
-    _flat_bz0 = bz0;
-    _flat_w = w;
-    _flat_h = h;
-    _flat_bits.assign(std::size_t((w * h + 63) / 64), 0);
+    _flat = {bx0, bz0, w, h, std::vector<std::uint64_t>(std::size_t((w * h + 63) / 64), 0)};
     for (std::int64_t bz = 0; bz < h; ++bz)
         for (std::int64_t bx = 0; bx < w; ++bx) {
             // The terrain beyond the grid is not flat ground: blocks whose
@@ -153,7 +193,7 @@ void ZoneNavData::_build_flat_blocks() {
                     near_surface = near_surface || surf[std::size_t(z * w + x)];
             if (near_surface) continue;
             const auto bit = std::uint64_t(bz * w + bx);
-            _flat_bits[std::size_t(bit / 64)] |= std::uint64_t(1) << (bit % 64);
+            _flat.bits[std::size_t(bit / 64)] |= std::uint64_t(1) << (bit % 64);
         }
 }
 
@@ -332,7 +372,8 @@ std::size_t ZoneNavData::memory_bytes() const {
     n += _h_raw.memory_bytes();
     n += _deep_tiles.capacity() * sizeof(std::uint64_t);
     n += _bq.capacity() * sizeof(QueryBlocker);
-    n += _surf_mask.memory_bytes() + _grid_mask.memory_bytes() + _flat_bits.capacity() * sizeof(std::uint64_t);
+    n += _surf_mask.memory_bytes() + _grid_mask.memory_bytes();
+    n += (_flat.bits.capacity() + _clear.bits.capacity()) * sizeof(std::uint64_t);
     n += (_water_rects.capacity() + _deep_water_rects.capacity()) * sizeof(WaterRect);
     // Node-based maps: a node per entry plus the bucket array.
     for (const auto& [k, list] : _sector_shores) n += list.capacity() * sizeof(ShoreSegment) + 3 * sizeof(void*) + sizeof(k) + sizeof(list);

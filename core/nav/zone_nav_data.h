@@ -130,11 +130,7 @@ public:
     // refuses: such tests cannot fail, and the floors need not be sampled.
     // (x, z) must be finite.
     bool is_flat_ground(double x, double z) const noexcept {
-        const std::int64_t bx = nav::floor_index(nav::clamp_coord(x) * 0.0625) - _flat_bx0;
-        const std::int64_t bz = nav::floor_index(nav::clamp_coord(z) * 0.0625) - _flat_bz0;
-        if (std::uint64_t(bx) >= std::uint64_t(_flat_w) || std::uint64_t(bz) >= std::uint64_t(_flat_h)) return false;
-        const auto bit = std::uint64_t(bz * _flat_w + bx);
-        return (_flat_bits[std::size_t(bit / 64)] >> (bit % 64)) & 1u;
+        return _flat.at(nav::floor_index(nav::clamp_coord(x) * 0.0625), nav::floor_index(nav::clamp_coord(z) * 0.0625));
     }
     static constexpr double FLAT_REACH = 8.0;
     // Below 1.45 with room for rounding in the interpolation.
@@ -219,10 +215,30 @@ private:
     nav::CellMask _surf_mask;
     nav::CellMask _grid_mask;
     void _build_masks();
+    // A bit per square of a rectangle of grid squares; "no" outside it.
+    struct SquareBits {
+        std::int64_t x0 = 0, z0 = 0, w = 0, h = 0;
+        std::vector<std::uint64_t> bits;
+        bool at(std::int64_t ix, std::int64_t iz) const noexcept {
+            const std::int64_t cx = ix - x0, cz = iz - z0;
+            if (std::uint64_t(cx) >= std::uint64_t(w) || std::uint64_t(cz) >= std::uint64_t(h)) return false;
+            const auto bit = std::uint64_t(cz * w + cx);
+            return (bits[std::size_t(bit / 64)] >> (bit % 64)) & 1u;
+        }
+    };
     void _build_flat_blocks();
-    // The flat 16 m blocks: one bit per block of the height grid's extent.
-    std::int64_t _flat_bx0 = 0, _flat_bz0 = 0, _flat_w = 0, _flat_h = 0;
-    std::vector<std::uint64_t> _flat_bits;
+    void _build_clear_squares();
+    // The 2 m squares no blocker grown by CLEAR_PAD and no deep-water
+    // rectangle comes near: a point there is not blocked for any clearance
+    // up to CLEAR_PAD (the search's and sight lines' own). One bit per
+    // square of the height grid's extent; none when the zone has no grid.
+    static constexpr double CLEAR_PAD = 0.7;
+    SquareBits _clear;
+    bool _clear_at(double x, double z) const noexcept {
+        return _clear.at(nav::floor_index(nav::clamp_coord(x) * 0.5), nav::floor_index(nav::clamp_coord(z) * 0.5));
+    }
+    // The flat 16 m blocks of the height grid's extent.
+    SquareBits _flat;
     const double* _surface_at(std::int64_t gx, std::int64_t gz) const noexcept {
         return _surf_mask.may_hold(gx, gz) ? _surf_grid.find(nav::surf_key(gx, gz)) : nullptr;
     }

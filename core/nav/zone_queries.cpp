@@ -104,6 +104,7 @@ bool ZoneNavData::is_deep_water(double x, double z, std::optional<double>) const
 
 bool ZoneNavData::is_blocked(double x, double z, std::optional<double> y, double pad) const noexcept {
     if (!finite2(x, z)) return false;
+    if (pad <= CLEAR_PAD && _clear_at(x, z)) return false;  // nothing near: the same answer at once
     if (is_deep_water(x, z, y)) return true;
     if (_grid.empty()) return false;
     const std::int64_t key = nav::cell_key_of(x, z);

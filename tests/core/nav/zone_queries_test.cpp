@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "tests/core/nav/nav_fixture.h"
 
@@ -131,6 +132,34 @@ TEST(ZoneQueries, BlockedBounds) {
         for (double y : {-100.0, 0.0, 55.0}) EXPECT_EQ(c.z->is_blocked(c.x, c.zz, y, c.pad), c.blocked);
     }
     EXPECT_TRUE(square->is_blocked(101.5, 100));  // default pad 0.55
+}
+
+// Points far from every blocker are answered from a bitmap of clear 2 m
+// squares before any blocker is looked at: on a dense lattice round a
+// rotated box, a circle and the 2 m square edges between them, every answer
+// for a clearance up to the bitmap's own (and one above it) is the shape's.
+TEST(ZoneQueries, ClearSquaresKeepEveryBlockedAnswer) {
+    datagen::NavFile f;
+    f.blockers = {datagen::box(10.3f, -4.1f, 3.0f, 0.6f, 0.7f), datagen::circle(-6.0f, 5.0f, 1.5f),
+                  datagen::box(0.0f, 0.0f, 0.25f, 0.25f)};
+    const auto z = test::flat_zone(f).load();
+    std::vector<BlockerOBB> shapes;
+    for (std::int64_t i = 0; i < z->blocker_count; ++i) shapes.push_back(z->get_blocker_obb(i));
+    int blocked = 0, open = 0;
+    for (const double pad : {0.0, 0.55, 0.7, 0.9})
+        for (double x = -20.0; x <= 20.0; x += 0.173)
+            for (double zz = -20.0; zz <= 20.0; zz += 0.191) {
+                bool inside = false, near_edge = false;
+                for (const BlockerOBB& b : shapes) {
+                    inside = inside || b.contains_point(x, zz, pad);
+                    near_edge = near_edge || b.contains_point(x, zz, pad + 1e-4) != b.contains_point(x, zz, pad - 1e-4);
+                }
+                if (near_edge) continue;  // the zone's 32-bit columns may round either way
+                ASSERT_EQ(z->is_blocked(x, zz, std::nullopt, pad), inside) << x << ", " << zz << " pad " << pad;
+                ++(inside ? blocked : open);
+            }
+    EXPECT_GT(blocked, 1000);
+    EXPECT_GT(open, 100000);
 }
 
 TEST(ZoneQueries, OnlyThePointsOwnCellIsSearched) {
