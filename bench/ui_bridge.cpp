@@ -8,6 +8,8 @@
 // delivers the entity table once ("entities_deliveries_per_batch").
 // BENCH_NO_CONSOLE=1 leaves the log console out, to tell the bridge's own
 // cost from the console's line insertion (the mix logs about 30 lines).
+// Also: the window's construction over the same pages takes at most 0.5 s
+// ("window_construction_s").
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +45,11 @@ void BM_BridgeDelivery(benchmark::State& state) {
     MainWindowOptions o = test::fake_window_options();
     o.ws_options = bench::fixed_clock();
     if (qEnvironmentVariableIsSet("BENCH_NO_CONSOLE")) o.page_factories["page_settings"] = nullptr;
+    // The window's construction runs on the interface thread before the
+    // first event is handled: it must not hold the start-up.
+    const auto c0 = std::chrono::steady_clock::now();
     OrvexMainWindow w(std::move(o));
+    const double construction_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count();
     set_up(*w.ws);
     VavUvoWsClient plain(QStringLiteral("wss://game.example/ws"), bench::fixed_clock());
     set_up(plain);
@@ -82,6 +88,7 @@ void BM_BridgeDelivery(benchmark::State& state) {
     state.counters["bridge_ratio"] = ratio;
     bench::at_least("ui_bridge_messages_per_s", bridged_s > 0.0 ? messages / bridged_s : 0.0, 0.0);
     bench::at_least("ui_bridge_ratio", ratio, 0.5);
+    bench::at_most("ui_window_construction_s", construction_s, 0.5);
 
     // 50 entity moves in one batch: one delivery of the table.
     std::string batch = R"({"t": "batch", "d": [)";

@@ -59,24 +59,30 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
     if (now - _last_ress_ts < CAST_GAP_S) return false;
 
     const auto [pb_range, walk_allowed] = page_skills->get_party_buff_range();
-    const double cast_range = res_casting_range(skill_id);
-    const QString own = st.name.trimmed().toLower();
 
-    // The first non-empty source of member records.
+    // One pass over the entity table. The member names are built only when
+    // a dead player lies within range, so a pass with nobody to raise (the
+    // usual case, every 80 ms) allocates nothing.
     std::vector<QString> names;
-    if (!ws.party_members.empty()) {
-        for (const auto& kv : ws.party_members) {
-            const bj::object* rec = kv.value().if_object();
-            if (!rec) continue;
-            const QString n = qtext_of(json::first_non_empty(*rec, {"name", "charName"})).trimmed().toLower();
-            if (!n.isEmpty() && n != own) names.push_back(n);
+    bool names_built = false;
+    const auto build_names = [&] {
+        names_built = true;
+        const QString own = st.name.trimmed().toLower();
+        // The first non-empty source of member records.
+        if (!ws.party_members.empty()) {
+            for (const auto& kv : ws.party_members) {
+                const bj::object* rec = kv.value().if_object();
+                if (!rec) continue;
+                const QString n = qtext_of(json::first_non_empty(*rec, {"name", "charName"})).trimmed().toLower();
+                if (!n.isEmpty() && n != own) names.push_back(n);
+            }
+        } else if (const bj::array* list = json::as_array(json::get(ws.party_data, "members"));
+                   list && !list->empty()) {
+            collect_names(*list, own, names);
+        } else if (const bj::array* live = page_skills->_live_party_members()) {
+            collect_names(*live, own, names);
         }
-    } else if (const bj::array* list = json::as_array(json::get(ws.party_data, "members")); list && !list->empty()) {
-        collect_names(*list, own, names);
-    } else if (const bj::array* live = page_skills->_live_party_members()) {
-        collect_names(*live, own, names);
-    }
-    if (names.empty()) return false;
+    };
     // Names compared trimmed and without regard to case, without building
     // a lower-cased copy per entity.
     const auto in_party = [&](QStringView n) {
@@ -88,18 +94,20 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
     const Entity* chosen = nullptr;
     double best = NO_MEMBER_DIST;
     for (const auto& [id, e] : ws.entities) {
-        if (QStringView(e.entity_type).compare(u"player", Qt::CaseInsensitive) != 0) continue;
-        if (!in_party(QStringView(e.name).trimmed())) continue;
         const bool dead = (e.max_hp > 0 && e.hp <= 0) || !e.is_alive;
         if (!dead) continue;
         const double d = ground_distance(e.position.x, e.position.z, st.position.x, st.position.z);
-        if (d <= pb_range && d < best) {
-            chosen = &e;
-            best = d;
-        }
+        if (!(d <= pb_range && d < best)) continue;
+        if (QStringView(e.entity_type).compare(u"player", Qt::CaseInsensitive) != 0) continue;
+        if (!names_built) build_names();
+        if (names.empty()) return false;  // no member to raise
+        if (!in_party(QStringView(e.name).trimmed())) continue;
+        chosen = &e;
+        best = d;
     }
     if (!chosen) return false;
     const Entity member = *chosen;
+    const double cast_range = res_casting_range(skill_id);
 
     if (best > cast_range) {
         if (!walk_allowed) return false;

@@ -4,6 +4,8 @@
 // sub-tab, hidden until "chk_show_logs" is ticked. The window's
 // `_append_log` is the one entry for lines. Interface thread only.
 
+class QPlainTextEdit;
+class QString;
 class QWidget;
 
 namespace orvex {
@@ -14,5 +16,10 @@ class OrvexMainWindow;
 // log sub-tab. Sets the window's console widgets and moves the lines kept
 // while no console existed into it.
 QWidget* create_log_settings_page(OrvexMainWindow& w);
+
+// Appends one line at the end of `console` (the document's maximum block
+// count kept, oldest lines dropped) without laying out any line while the
+// console is hidden; a visible console follows the end.
+void append_console_line(QPlainTextEdit& console, const QString& line);
 
 }  // namespace orvex

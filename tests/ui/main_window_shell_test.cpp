@@ -26,7 +26,10 @@
 #include "ui/unavailable_page.h"
 #include "core/platform/termination_signals.h"
 #include <QDialog>
+#include <QElapsedTimer>
 #include <csignal>
+
+#include "tools/vavuvo_sim/loopback_peer.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -361,4 +364,28 @@ TEST(MainWindowShell, ClosingFromTheTrayTakesTheClosePath) {
     EXPECT_FALSE(w._main_tray_icon->isVisible());
     EXPECT_EQ(w.act_tray_exit->shortcut(), QKeySequence(QKeySequence::Quit));
     EXPECT_EQ(w.act_file_exit->shortcut(), QKeySequence(QKeySequence::Quit));
+}
+
+// A socket thread that stays busy 2 s after "world.logout" (the peer answers
+// nothing): the close lasts as long as its own waits allow. With the
+// client's default 3 s waits it takes over 2 s; the window's short waits
+// keep it within 1.5 s.
+TEST(MainWindowShell, ClosingAgainstAPeerThatNeverAnswersStaysWithinItsBound) {
+    ScopedUserDir home;
+    sim::LoopbackPeer peer;
+    MainWindowOptions o = fake_window_options();
+    net::WsSessionOptions slow;
+    slow.logout_pause_ms = 2000;  // the socket thread stays busy past the close's waits
+    o.ws_options = slow;
+    OrvexMainWindow w(std::move(o));
+    EXPECT_LE(MainWindowOptions{}.close_stop_timeout_s, 0.3);
+    w.ws->start(QStringLiteral("ticket"), peer.url());
+    ASSERT_TRUE(wait_until([&] { return w.ws->has_ws(); }, 5000));
+    w.show();
+    QElapsedTimer t;
+    t.start();
+    w.close();
+    const qint64 ms = t.elapsed();
+    EXPECT_LT(ms, 1500);
+    EXPECT_FALSE(w.ws->is_running.load());
 }
