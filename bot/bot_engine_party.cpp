@@ -38,15 +38,19 @@ double res_casting_range(const QString& skill_id) {
     return range < SHORT_RANGE_M ? SHORT_RANGE_AS_M : range;
 }
 
-// Adds the trimmed, lower-cased names of `members` other than `own`.
+// Adds the trimmed names of `members` other than `own` (both compared
+// without regard to case). The names are kept as written: lower-casing
+// "İ" gives "i" plus a combining dot, which no longer matches the
+// entity's own spelling.
+void add_member_name(const bj::object& rec, const QString& own, std::vector<QString>& out) {
+    const QString n = qtext_of(json::first_non_empty(rec, {"name", "charName"})).trimmed();
+    if (!n.isEmpty() && n.compare(own, Qt::CaseInsensitive) != 0) out.push_back(n);
+}
+
 template <class Range>
 void collect_names(const Range& members, const QString& own, std::vector<QString>& out) {
-    for (const bj::value& v : members) {
-        const bj::object* rec = v.if_object();
-        if (!rec) continue;
-        const QString n = qtext_of(json::first_non_empty(*rec, {"name", "charName"})).trimmed().toLower();
-        if (!n.isEmpty() && n != own) out.push_back(n);
-    }
+    for (const bj::value& v : members)
+        if (const bj::object* rec = v.if_object()) add_member_name(*rec, own, out);
 }
 
 }  // namespace
@@ -67,15 +71,11 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
     bool names_built = false;
     const auto build_names = [&] {
         names_built = true;
-        const QString own = st.name.trimmed().toLower();
+        const QString own = st.name.trimmed();
         // The first non-empty source of member records.
         if (!ws.party_members.empty()) {
-            for (const auto& kv : ws.party_members) {
-                const bj::object* rec = kv.value().if_object();
-                if (!rec) continue;
-                const QString n = qtext_of(json::first_non_empty(*rec, {"name", "charName"})).trimmed().toLower();
-                if (!n.isEmpty() && n != own) names.push_back(n);
-            }
+            for (const auto& kv : ws.party_members)
+                if (const bj::object* rec = kv.value().if_object()) add_member_name(*rec, own, names);
         } else if (const bj::array* list = json::as_array(json::get(ws.party_data, "members"));
                    list && !list->empty()) {
             collect_names(*list, own, names);

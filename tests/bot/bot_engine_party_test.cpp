@@ -147,5 +147,14 @@ TEST_F(PartyRes, NameSourcesAndKinds) {
     EXPECT_EQ(casts(), (std::vector<std::pair<QString, qint64>>{{QStringLiteral("t_res_25"), 40}}));
 }
 
+// A Turkish capital İ lower-cases to "i" plus a combining dot; the member
+// list and the entity spell the name the same way and must still match.
+TEST_F(PartyRes, NamesWithADottedCapitalIMatch) {
+    ws().set_party(bj::object{{"members", js(R"([{"charId":"7","name":"İlkay"}])")}});
+    member(50, "İlkay", 4.0);
+    EXPECT_TRUE(res());
+    EXPECT_EQ(casts(), (std::vector<std::pair<QString, qint64>>{{QStringLiteral("t_res_25"), 50}}));
+}
+
 }  // namespace
 }  // namespace orvex::test
