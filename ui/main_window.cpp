@@ -73,7 +73,8 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
         BotEngine* engine = bot_engine;
         if (set_engine) call_bound(set_engine, engine);
     }
-    // The channel-list refresh joins with the channel list handlers.
+    // 17. The channel list, in the background.
+    if (options_.refresh_channels_at_start) _action_refresh_channels();
 }
 
 OrvexMainWindow::~OrvexMainWindow() {

@@ -82,6 +82,9 @@ struct MainWindowOptions {
     // Page factories by attribute name, in place of the registry's (tests
     // build fake pages this way).
     std::map<std::string, std::function<QWidget*(OrvexMainWindow&)>> page_factories;
+    // The construction's last step fetches the channel list (tests without
+    // a server turn it off).
+    bool refresh_channels_at_start = true;
 };
 
 class OrvexMainWindow : public QMainWindow {
@@ -264,6 +267,9 @@ public:
     Q_INVOKABLE int _get_trader_channel_id() const;
     // "Trader / Kervan", "Activity", "Mob", the channel's name or "Şehir".
     Q_INVOKABLE QString _get_channel_role_label(qint64 channel_id) const;
+    // Fetches the channel list on a worker and hands it to the fill; one
+    // refresh at a time (a request while one runs starts nothing).
+    Q_INVOKABLE void _action_refresh_channels();
     // Records `channel_id` as the entered channel: the REST client's
     // current channel, the status label and the combo's selection.
     Q_INVOKABLE void _update_channel_display(qint64 channel_id);
@@ -341,6 +347,8 @@ private:
     QTimer* auto_start_timer_ = nullptr;
     bool permanent_end_logged_ = false;
     TaskHandle zone_task_;
+    Task<> refresh_channels_task();
+    TaskHandle refresh_task_;
     QString position_text() const;
 
     MainWindowOptions options_;

@@ -8,9 +8,13 @@
 #include <QSignalBlocker>
 #include <QVariant>
 
+#include "core/async/task_wait.h"
 #include "core/i18n/i18n.h"
+#include "core/net/redact.h"
+#include "core/text.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/session/channel_rules.h"
+#include "ui/bridge_signals.h"
 #include "ui/main_window.h"
 #include "ui/window_translator.h"
 
@@ -97,6 +101,29 @@ void OrvexMainWindow::_populate_channels(const boost::json::array& channels) {
     // The label names the channel entered, not the pick: a pick that was
     // never switched to must not pass for the current channel.
     show_channel_label(api ? api->current_channel() : 3);
+}
+
+void OrvexMainWindow::_action_refresh_channels() {
+    if (refresh_task_.is_active()) return;
+    refresh_task_ = tasks_.spawn(refresh_channels_task(), QStringLiteral("channel refresh"));
+}
+
+Task<> OrvexMainWindow::refresh_channels_task() {
+    // The worker gets the shared client only, never the window.
+    std::shared_ptr<net::VavUvoApiClient> client = api;
+    auto job = on_worker(worker_pool_, [client] { return client->get_channels(); });
+    boost::json::array chans;
+    try {
+        chans = co_await job;
+    } catch (const std::exception& e) {
+        _append_log(QStringLiteral("[-] Kanal listesi alınamadı: ") +
+                    text::plain_line(net::redact_text(QString::fromUtf8(e.what()))));
+        co_return;
+    }
+    if (chans.empty()) co_return;
+    const auto n = chans.size();
+    signals->channels_signal(chans);
+    _append_log(QStringLiteral("[+] Kanal listesi güncellendi (%1 kanal).").arg(n));
 }
 
 }  // namespace orvex

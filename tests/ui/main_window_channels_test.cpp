@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
+#include "tests/loopback_http_server.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/bridge_signals.h"
 #include "ui/window_translator.h"
@@ -175,4 +177,71 @@ TEST(MainWindowChannels, TheBridgeDeliversChannelLists) {
     drain();
     EXPECT_EQ(f.w.cmb_map_channel->count(), 4);
     EXPECT_EQ(f.current(), 2);
+}
+
+// ---- the refresh, against a loopback server ----
+
+namespace {
+
+struct RefreshWindow : ChannelWindow {
+    RefreshWindow() {
+        w.api = std::make_shared<net::VavUvoApiClient>(net::GameEndpoints::loopback(server.port()));
+        w.api->set_current_channel(3);
+    }
+    void answer(int status, const char* body) {
+        test::HttpRoute r;
+        r.status = status;
+        r.body = body;
+        server.set_route("/api/v1/channels?ch=3", r);
+    }
+    bool settle() {
+        return QTest::qWaitFor([&] { return w.task_scope().active_count() == 0; }, 5000);
+    }
+    test::LoopbackHttpServer server;
+};
+
+}  // namespace
+
+TEST(MainWindowChannels, ARefreshFillsTheComboAndLogsTheCount) {
+    RefreshWindow f;
+    f.answer(200, R"({"channels": [{"id": 3, "monsters": true}, {"id": 2, "role": "trader"}]})");
+    f.w._action_refresh_channels();
+    f.w._action_refresh_channels();  // one at a time: starts nothing
+    ASSERT_TRUE(f.settle());
+    drain();
+    EXPECT_EQ(f.server.requests(), QStringList({"/api/v1/channels?ch=3"}));
+    EXPECT_EQ(f.w.cmb_map_channel->count(), 2);
+    EXPECT_EQ(f.console().count("[+] Kanal listesi güncellendi (2 kanal)."), 1);
+}
+
+TEST(MainWindowChannels, AnEmptyOrFailedRefreshChangesNothing) {
+    RefreshWindow f;
+    f.answer(503, R"({"channels": [{"id": 3}]})");
+    f.w._action_refresh_channels();
+    ASSERT_TRUE(f.settle());
+    drain();
+    EXPECT_EQ(f.w.cmb_map_channel->count(), 0);
+    EXPECT_FALSE(f.console().contains("Kanal listesi"));
+
+    f.answer(200, "not json");
+    f.w._action_refresh_channels();
+    ASSERT_TRUE(f.settle());
+    EXPECT_EQ(f.w.cmb_map_channel->count(), 0);
+    EXPECT_EQ(f.console().count("[-] Kanal listesi alınamadı: "), 1) << f.console().toStdString();
+}
+
+// Closing while the refresh waits on the network: the task goes with the
+// close path and its late answer reaches nothing.
+TEST(MainWindowChannels, CloseWhileARefreshRunsDropsIt) {
+    RefreshWindow f;
+    test::HttpRoute slow;
+    slow.body = R"([{"id": 3}])";
+    slow.chunk_size = 1;
+    slow.chunk_delay_ms = 20;
+    f.server.set_route("/api/v1/channels?ch=3", slow);
+    f.w._action_refresh_channels();
+    f.w.close();
+    EXPECT_EQ(f.w.task_scope().active_count(), 0);
+    drain();
+    EXPECT_EQ(f.w.cmb_map_channel->count(), 0);
 }
