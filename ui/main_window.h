@@ -302,6 +302,9 @@ public:
     QCheckBox* reconnect_box() const;
     QCheckBox* auto_start_box() const;
     bool login_fields_filled() const;
+    // The option is ticked (else the automatic mark is cleared), the client
+    // is stopped and not by hand, and both login fields are filled.
+    bool reconnect_allowed();
     // The timers of the reconnect and of the automatic start (owned by the
     // window, single-shot).
     QTimer* reconnect_timer() const { return reconnect_timer_; }

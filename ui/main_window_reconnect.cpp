@@ -102,16 +102,19 @@ void OrvexMainWindow::_on_disconnect_reported() {
                                        : QStringLiteral("Beklenmedik kopma"));
 }
 
-void OrvexMainWindow::_schedule_auto_reconnect(const QString& reason) {
+bool OrvexMainWindow::reconnect_allowed() {
     QCheckBox* box = reconnect_box();
     if (!box || !box->isChecked()) {
         _in_auto_reconnect = false;
-        return;
+        return false;
     }
-    if (ws && ws->is_running.load()) return;
-    if (ws && ws->_manual_stop.load()) return;
-    if (_reconnect_pending) return;
-    if (!login_fields_filled()) return;
+    if (ws && ws->is_running.load()) return false;
+    if (ws && ws->_manual_stop.load()) return false;
+    return login_fields_filled();
+}
+
+void OrvexMainWindow::_schedule_auto_reconnect(const QString& reason) {
+    if (!reconnect_allowed() || _reconnect_pending) return;
     _reconnect_pending = true;
     _in_auto_reconnect = true;
     const int attempts = _reconnect_attempt;
@@ -124,14 +127,7 @@ void OrvexMainWindow::_schedule_auto_reconnect(const QString& reason) {
 
 void OrvexMainWindow::_attempt_auto_reconnect() {
     _reconnect_pending = false;
-    QCheckBox* box = reconnect_box();
-    if (!box || !box->isChecked()) {
-        _in_auto_reconnect = false;
-        return;
-    }
-    if (ws && ws->is_running.load()) return;
-    if (ws && ws->_manual_stop.load()) return;
-    if (!login_fields_filled()) return;
+    if (!reconnect_allowed()) return;
     _append_log(QStringLiteral("[🔄 Oto Bağlan] Oturum yenileniyor ve dünyaya tekrar giriliyor..."));
     // The login flow offers `_action_login` as an invokable of the window.
     QMetaObject::invokeMethod(this, "_action_login", Qt::DirectConnection);
