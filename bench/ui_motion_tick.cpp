@@ -61,6 +61,7 @@ void BM_MotionTick(benchmark::State& state) {
     test::ScopedUserDir home;
     auto clock = std::make_shared<FakeClock>();
     MainWindowOptions o;
+    o.refresh_channels_at_start = false;  // no server here
     o.end_loop_on_close = false;
     o.tray_available = [] { return false; };
     net::WsSessionOptions ws_opts;

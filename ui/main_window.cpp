@@ -73,7 +73,8 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
         BotEngine* engine = bot_engine;
         if (set_engine) call_bound(set_engine, engine);
     }
-    // The channel-list refresh joins with the channel list handlers.
+    // 17. The channel list, in the background.
+    if (options_.refresh_channels_at_start) _action_refresh_channels();
 }
 
 OrvexMainWindow::~OrvexMainWindow() {
@@ -101,11 +102,15 @@ OrvexMainWindow::~OrvexMainWindow() {
 void OrvexMainWindow::run_close_path() {
     if (closed_) return;
     closed_ = true;
+    // The window's tasks end here, before anything they use goes; their
+    // blocking calls still running are waited for before the client stops.
+    tasks_.cancel_all();
     // Stop the bot first, so nothing sends during the teardown.
     if (bot_engine && (is_bot_running || bot_engine->is_active())) {
         is_bot_running = false;
         run_guarded([this] { bot_engine->stop(); });
     }
+    worker_pool_.waitForDone();
     // "world.logout" and the close, with short waits: a server that ignores
     // the logout cannot hold the close.
     if (ws) run_guarded([this] { ws->stop(options_.close_stop_timeout_s); });

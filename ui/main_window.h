@@ -14,7 +14,8 @@
 // theme, language, title, launch settings, the account save),
 // main_window_tray.cpp, main_window_status.cpp (status bar, ticks,
 // telemetry), main_window_bot.cpp (bot controls and engine event handlers),
-// log_console.cpp (the log console).
+// log_console.cpp (the log console), main_window_channels.cpp (the
+// channel list, its combo and the status bar's channel label).
 
 #include <QMainWindow>
 #include <QString>
@@ -31,7 +32,13 @@
 #include <optional>
 #include <utility>
 
+#include <QThreadPool>
+
+#include "core/async/task_scope.h"
 #include "core/net/ws_session_options.h"
+#include "core/session/channel_rules.h"
+#include "core/world/character_stats.h"
+#include "core/world/entity_table.h"
 #include "core/telemetry/manager_telemetry.h"
 #include "ui/bound_method.h"
 #include "ui/bridge_wiring.h"
@@ -75,6 +82,9 @@ struct MainWindowOptions {
     // Page factories by attribute name, in place of the registry's (tests
     // build fake pages this way).
     std::map<std::string, std::function<QWidget*(OrvexMainWindow&)>> page_factories;
+    // The construction's last step fetches the channel list (tests without
+    // a server turn it off).
+    bool refresh_channels_at_start = true;
 };
 
 class OrvexMainWindow : public QMainWindow {
@@ -245,6 +255,68 @@ public:
     int stats_deliveries() const { return stats_deliveries_; }
     int entities_deliveries() const { return entities_deliveries_; }
 
+    // ---- Session flow: channels ----------------------------------------------
+    // The map page's channel combo; null until that page exists. Its item
+    // data is always an integer channel id.
+    QComboBox* cmb_map_channel = nullptr;
+    // Takes a non-empty channel list as `channels_data` and rebuilds the
+    // combo. The combo keeps the user's pick; the status label shows the
+    // channel the client entered (`api->current_channel()`).
+    Q_INVOKABLE void _populate_channels(const boost::json::array& channels);
+    // The caravan channel's id (2 when the list names none).
+    Q_INVOKABLE int _get_trader_channel_id() const;
+    // "Trader / Kervan", "Activity", "Mob", the channel's name or "Şehir".
+    Q_INVOKABLE QString _get_channel_role_label(qint64 channel_id) const;
+    // Fetches the channel list on a worker and hands it to the fill; one
+    // refresh at a time (a request while one runs starts nothing).
+    Q_INVOKABLE void _action_refresh_channels();
+    // Records `channel_id` as the entered channel: the REST client's
+    // current channel, the status label and the combo's selection.
+    Q_INVOKABLE void _update_channel_display(qint64 channel_id);
+
+    // ---- Session flow: live status (main_window_status.cpp) -------------------
+    // Receivers of the bridge's state, statistics, entity and zone reports.
+    // Statistics and entities come coalesced, once per loop turn, as the
+    // client's live records; state and zone reports one call each. Labels
+    // are written only when their text changes.
+    Q_INVOKABLE void _update_state_label(const QString& state_str);
+    Q_INVOKABLE void _update_stats_ui(const orvex::CharacterStats& st);
+    Q_INVOKABLE void _update_entities_ui(const orvex::EntityTable& ents);
+    Q_INVOKABLE void _on_zone_changed(const QString& zone_name);
+
+    // ---- Session flow: automatic reconnect and start (main_window_reconnect.cpp)
+    // A = attempts since the last in-world report, P = an attempt waits
+    // for its timer, R = the login running or next is an automatic one
+    // (read by the login worker, hence atomic), S = the automatic start
+    // was triggered on this connection.
+    int _reconnect_attempt = 0;
+    bool _reconnect_pending = false;
+    std::atomic<bool> _in_auto_reconnect{false};
+    bool _auto_started_bot_once = false;
+    // The waits of the reconnect and of the automatic start (tests shorten them).
+    ReconnectTimings reconnect_timings;
+    Q_INVOKABLE void _schedule_auto_reconnect(const QString& reason);
+    void _attempt_auto_reconnect();
+    void _try_auto_start_bot_on_login();
+    // The login page's check boxes and account fields; null without that page.
+    QCheckBox* reconnect_box() const;
+    QCheckBox* auto_start_box() const;
+    bool login_fields_filled() const;
+    // The option is ticked (else the automatic mark is cleared), the client
+    // is stopped and not by hand, and both login fields are filled.
+    bool reconnect_allowed();
+    // The timers of the reconnect and of the automatic start (owned by the
+    // window, single-shot).
+    QTimer* reconnect_timer() const { return reconnect_timer_; }
+    QTimer* auto_start_timer() const { return auto_start_timer_; }
+
+    // The window's own tasks (channel switch and refresh, zone change): the
+    // close path cancels them before `ws` goes. Interface thread only.
+    TaskScope& task_scope() { return tasks_; }
+    // Threads for the blocking calls of those tasks and of the dialogs; the
+    // close path waits for the calls still running.
+    QThreadPool& worker_pool() { return worker_pool_; }
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -262,6 +334,24 @@ private:
     void attach_engine();
     void run_close_path();
     void set_status_text(QLabel* label, const QString& text);
+    // The status bar's channel label for `cid`, written only when it changes.
+    void show_channel_label(qint64 cid);
+    // Writes a translated label (Turkish `source` under the translation
+    // property, `shown` as its text) only when either changed.
+    static void write_label(QLabel* label, const QString& source, const QString& shown);
+    QLabel* login_state_label() const;
+    Task<> load_zone_task(QString key, QString zone_name);
+    // The reactions that follow the state labels: in the world, and after
+    // a disconnection (run twice for a kick: once while the socket is open,
+    // once at its end).
+    void _on_in_world_reported();
+    void _on_disconnect_reported();
+    QTimer* reconnect_timer_ = nullptr;
+    QTimer* auto_start_timer_ = nullptr;
+    bool permanent_end_logged_ = false;
+    TaskHandle zone_task_;
+    Task<> refresh_channels_task();
+    TaskHandle refresh_task_;
     QString position_text() const;
 
     MainWindowOptions options_;
@@ -293,8 +383,17 @@ private:
         // window by name, so those issues only add the invokable).
         BoundMethod map_party_panel, profile_card_status, apply_protection_settings;
         BoundMethod training_sync_radar;
+        // Receivers of the live status (pages that implement them).
+        BoundMethod char_update_stats, job_update_stats, skills_update_stats, training_update_stats;
+        BoundMethod training_update_entities, radar_clear_waypoints, radar_set_zone, paperdoll_update;
+        QLabel* inv_gold = nullptr;  // the inventory page's gold label
     };
     PageContracts pages_;
+
+    // Declared last: the scope goes first (its tasks use everything above),
+    // then the pool, which waits for the calls still running.
+    QThreadPool worker_pool_;
+    TaskScope tasks_;
 };
 
 }  // namespace orvex

@@ -2,6 +2,7 @@
 // page stack built from the page registry, page switches and their hooks,
 // and the page contracts the shell reads by name.
 
+#include <QLabel>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -186,6 +187,18 @@ void OrvexMainWindow::resolve_page_contracts() {
     p.profile_card_status = resolve_method<>(this, "_update_profile_card_status");
     p.apply_protection_settings = resolve_method<>(this, "_apply_protection_settings");
     p.training_sync_radar = resolve_method<>(page_training, "_sync_radar_training_area");
+    p.char_update_stats = resolve_method<CharacterStats>(page_char, "update_stats");
+    p.job_update_stats = resolve_method<CharacterStats>(page_job, "update_stats");
+    p.skills_update_stats = resolve_method<CharacterStats>(page_skills, "update_stats");
+    p.training_update_stats = resolve_method<CharacterStats>(page_training, "update_stats");
+    p.training_update_entities = resolve_method<EntityTable>(page_training, "update_entities");
+    p.radar_clear_waypoints = resolve_method<>(radar_widget, "clear_waypoints");
+    p.radar_set_zone = resolve_method<QString>(radar_widget, "set_zone");
+    p.inv_gold = page_inv ? page_inv->findChild<QLabel*>(QStringLiteral("lbl_bag_gold")) : nullptr;
+    QObject* paperdoll = page_inv ? page_inv->findChild<QObject*>(QStringLiteral("paperdoll")) : nullptr;
+    // name, level, race, gender, portrait icon, style, reference object id
+    p.paperdoll_update =
+        resolve_method<QString, int, QString, QString, QString, QString, int>(paperdoll, "update_character");
 }
 
 void OrvexMainWindow::attach_engine() {

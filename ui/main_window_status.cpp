@@ -16,8 +16,12 @@
 #include "core/crash_log.h"
 #include "core/i18n/i18n.h"
 #include "core/nav/nav_mesh.h"
+#include "core/client/dispatch/dispatch_support.h"
 #include "core/text.h"
+#include "core/world/bot_state.h"
+#include "ui/login_page.h"
 #include "ui/main_window.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -205,6 +209,126 @@ void OrvexMainWindow::_write_manager_telemetry(const QString& act_txt) {
     telemetry_writer_.write_if_due(
         telemetry_path_from_env(), ws->now(), [&] { return manager_telemetry_record(act_txt); },
         [this](const QString& line) { _append_log(line); });
+}
+
+// ---- Live status receivers -------------------------------------------------
+
+void OrvexMainWindow::write_label(QLabel* label, const QString& source, const QString& shown) {
+    if (!label) return;
+    if (!source.isNull() && label->property(I18N_TEXT_PROP).toString() != source)
+        label->setProperty(I18N_TEXT_PROP, source);
+    if (label->text() != shown) label->setText(shown);
+}
+
+QLabel* OrvexMainWindow::login_state_label() const {
+    auto* login = dynamic_cast<LoginPage*>(page_login);
+    return login ? login->lbl_login_state : nullptr;
+}
+
+namespace {
+
+QString caption(const char* turkish_caption, const QString& value) {
+    return QStringLiteral("   ") + orvex::tr(QString::fromUtf8(turkish_caption)) + QLatin1Char(' ') + value;
+}
+
+QString zone_title(const QString& key) {
+    if (key.isEmpty()) return key;
+    return key.left(1).toUpper() + key.mid(1).toLower();
+}
+
+}  // namespace
+
+void OrvexMainWindow::_update_state_label(const QString& state_str) {
+    const QString disp = orvex::tr(state_str);
+    const bool in_world = state_str == bot_state_text(BotState::IDLE);
+    const bool disconnected = state_str == bot_state_text(BotState::DISCONNECTED);
+    if (lbl_st_state) {
+        // Plain text: the value is ours, but a label that can show outside
+        // text never renders markup.
+        lbl_st_state->setTextFormat(Qt::PlainText);
+        write_label(lbl_st_state, QStringLiteral("   Durum: ") + state_str, caption("Durum:", disp));
+        const QString sheet = in_world       ? QStringLiteral("color: #22C55E; font-weight: bold;")
+                              : disconnected ? QStringLiteral("color: #EF4444; font-weight: bold;")
+                                             : QStringLiteral("color: #F59E0B; font-weight: bold;");
+        if (lbl_st_state->styleSheet() != sheet) lbl_st_state->setStyleSheet(sheet);
+    }
+    if (QLabel* login = login_state_label()) {
+        login->setTextFormat(Qt::PlainText);
+        write_label(login, state_str, disp);
+        const QString col = in_world ? QStringLiteral("#22C55E")
+                            : disconnected ? QStringLiteral("#EF4444")
+                                           : QStringLiteral("#F59E0B");
+        const QString sheet = QStringLiteral("color: ") + col +
+                              QStringLiteral("; font-size: 13px; font-weight: 700; border: none; background: transparent;");
+        if (login->styleSheet() != sheet) login->setStyleSheet(sheet);
+    }
+    if (in_world)
+        _on_in_world_reported();
+    else if (disconnected)
+        _on_disconnect_reported();
+}
+
+void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
+    if (!st.name.isEmpty()) guarded_step([&] { _update_auth_window_title(); });
+    if (pages_.radar_update_stats) guarded_step([&] { call_bound(pages_.radar_update_stats, st); });
+    for (const BoundMethod* m : {&pages_.char_update_stats, &pages_.job_update_stats, &pages_.skills_update_stats})
+        if (*m) guarded_step([&] { call_bound(*m, st); });
+    if (pages_.inv_gold) guarded_step([&] {
+            // Rich text on purpose: the markup is ours and the figure a number.
+            const QString gold = QStringLiteral("Altın: <b style='color:#F59E0B;'>") + dispatch::grouped(st.gold) +
+                                 QStringLiteral(" Gold</b>");
+            write_label(pages_.inv_gold, gold, orvex::tr(gold));
+        });
+    if (pages_.paperdoll_update) guarded_step([&] {
+            const QString name = st.name, race = st.race, gender = st.gender, icon = st.portrait_icon,
+                          style = st.style;
+            const int level = st.level, ref = st.ref_obj_id;
+            call_bound(pages_.paperdoll_update, name, level, race, gender, icon, style, ref);
+        });
+    if (lbl_st_zone) guarded_step([&] {
+            const QString z = zone_title(NAV_MESH().current_zone());
+            if (!z.isEmpty()) write_label(lbl_st_zone, QStringLiteral("   Bölge: ") + z, caption("Bölge:", z));
+        });
+    if (lbl_st_hp_mp) guarded_step([&] { write_label(lbl_st_hp_mp, QString(), hp_mp_text(st, QStringLiteral("   "))); });
+    if (lbl_st_pos) guarded_step([&] {
+            const QString xz = QStringLiteral("(") + text::fixed(st.position.x, 1) + QStringLiteral(", ") +
+                               text::fixed(st.position.z, 1) + QLatin1Char(')');
+            write_label(lbl_st_pos, QStringLiteral("   Konum: ") + xz, caption("Konum:", xz));
+        });
+    if (pages_.char_update_position)
+        guarded_step([&] { call_bound(pages_.char_update_position, st.position.x, st.position.z); });
+    if (pages_.training_update_stats) guarded_step([&] { call_bound(pages_.training_update_stats, st); });
+}
+
+void OrvexMainWindow::_update_entities_ui(const EntityTable& ents) {
+    if (pages_.radar_update_entities) guarded_step([&] { call_bound(pages_.radar_update_entities, ents); });
+    if (pages_.training_update_entities) guarded_step([&] { call_bound(pages_.training_update_entities, ents); });
+}
+
+void OrvexMainWindow::_on_zone_changed(const QString& zone_name) {
+    if (lbl_st_zone) {
+        lbl_st_zone->setTextFormat(Qt::PlainText);  // the server's name
+        write_label(lbl_st_zone, QStringLiteral("   Bölge: ") + zone_name, caption("Bölge:", zone_name));
+    }
+    // A newer zone wins: the load of an older one is dropped.
+    zone_task_.cancel();
+    const QString key = NAV_MESH().normalize_zone_key(zone_name);
+    zone_task_ = tasks_.spawn(load_zone_task(key, zone_name), QStringLiteral("zone change"));
+}
+
+Task<> OrvexMainWindow::load_zone_task(QString key, QString zone_name) {
+    if (!key.isEmpty()) {
+        // The zone is built on the store's workers; the switch itself is
+        // quick and runs here, on the interface thread.
+        try {
+            co_await NAV_MESH().prepare_zone(key);
+        } catch (const std::exception& e) {
+            _append_log(QStringLiteral("[!] Bölge navigasyon verisi hazırlanamadı: ") + text::plain_line(QString::fromUtf8(e.what())));
+        }
+        NAV_MESH().load_zone(key);
+    }
+    if (pages_.radar_clear_waypoints) guarded_step([&] { call_bound(pages_.radar_clear_waypoints); });
+    if (pages_.radar_set_zone) guarded_step([&] { call_bound(pages_.radar_set_zone, zone_name); });
 }
 
 }  // namespace orvex

@@ -14,6 +14,7 @@
 #include "core/crash_log.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
+#include "core/nav/nav_mesh.h"
 #include "tests/ui/window_fixture.h"
 
 using namespace orvex;
@@ -38,6 +39,9 @@ MainWindowOptions clocked(std::shared_ptr<Clock> clock) {
 // client's automation clock in the test's hand.
 struct TelemetryWindow {
     explicit TelemetryWindow(const char* rel) : path(dir.filePath(rel)) {
+        // Earlier windows' zone reports leave a zone current in the
+        // process-wide store; the record's zone starts from none.
+        NAV_MESH().clear();
         qputenv("ORVEX_MANAGER_TELEMETRY_FILE", path.toUtf8());
         w = std::make_unique<OrvexMainWindow>(clocked(clock));
     }

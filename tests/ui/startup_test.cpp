@@ -64,7 +64,9 @@ struct StartupRun {
         d.make_window = [this]() -> std::unique_ptr<OrvexMainWindow> {
             if (window_throws) throw std::runtime_error("window failed");
             window_made = true;
-            return std::make_unique<OrvexMainWindow>();
+            MainWindowOptions o;
+            o.refresh_channels_at_start = false;  // no server here
+            return std::make_unique<OrvexMainWindow>(std::move(o));
         };
         d.exec = [this](QApplication& app) {
             for (auto* w : app.topLevelWidgets())

@@ -26,6 +26,7 @@ inline MainWindowOptions fake_window_options(FakePageChoice c = {}) {
     MainWindowOptions o;
     o.end_loop_on_close = false;
     o.tray_available = [] { return false; };
+    o.refresh_channels_at_start = false;
     auto& f = o.page_factories;
     f["page_char"] = [c](OrvexMainWindow& w) { return new FakeCharPage(&w, c.guild); };
     f["page_inv"] = [](OrvexMainWindow& w) { return new FakeInvPage(&w); };

@@ -61,7 +61,7 @@ TEST(I18nDict, SizesAndShape) {
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9).
     EXPECT_EQ(EXACT_DICT().size(), 926);
-    EXPECT_EQ(PHRASE_DICT().size(), 126);
+    EXPECT_EQ(PHRASE_DICT().size(), 128);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {

@@ -1,0 +1,144 @@
+// The reactions to the connection state: the automatic start once the
+// character is in the world, and after a disconnection the engine and
+// caravan stop and the automatic reconnect (a new login, then world entry,
+// after waits that grow with each attempt).
+//
+// Interface thread only: the state reports arrive queued through the
+// bridge, the waits are single-shot timers the window owns. Every stop
+// condition is tested again when a timer fires.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QTimer>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/text.h"
+#include "ui/bound_method.h"
+#include "ui/login_page.h"
+#include "ui/main_window.h"
+
+namespace orvex {
+
+namespace {
+
+QTimer* single_shot(QObject* owner, std::function<void()> fire) {
+    auto* t = new QTimer(owner);
+    t->setSingleShot(true);
+    QObject::connect(t, &QTimer::timeout, owner, [fire = std::move(fire)] { fire(); });
+    return t;
+}
+
+}  // namespace
+
+QCheckBox* OrvexMainWindow::reconnect_box() const {
+    auto* login = dynamic_cast<LoginPage*>(page_login);
+    return login ? login->chk_reconnect : nullptr;
+}
+
+QCheckBox* OrvexMainWindow::auto_start_box() const {
+    auto* login = dynamic_cast<LoginPage*>(page_login);
+    return login ? login->chk_auto_start_bot : nullptr;
+}
+
+bool OrvexMainWindow::login_fields_filled() const {
+    auto* login = dynamic_cast<LoginPage*>(page_login);
+    if (!login || !login->txt_username || !login->txt_password) return false;
+    return !login->txt_username->text().trimmed().isEmpty() && !login->txt_password->text().trimmed().isEmpty();
+}
+
+void OrvexMainWindow::_on_in_world_reported() {
+    _reconnect_attempt = 0;
+    _reconnect_pending = false;
+    _in_auto_reconnect = false;
+    permanent_end_logged_ = false;
+    // A wait still running belongs to a cycle this connection ended.
+    if (reconnect_timer_) reconnect_timer_->stop();
+    QCheckBox* box = auto_start_box();
+    if (!box || !box->isChecked() || _auto_started_bot_once || is_bot_running) return;
+    _auto_started_bot_once = true;
+    _append_log(QStringLiteral("[⚡ Oto Başlat] İlk giriş tamamlandı, bot 1.2 saniye içinde otomatik başlatılıyor..."));
+    if (!auto_start_timer_) auto_start_timer_ = single_shot(this, [this] { _try_auto_start_bot_on_login(); });
+    auto_start_timer_->start(reconnect_timings.auto_start_ms);
+}
+
+void OrvexMainWindow::_on_disconnect_reported() {
+    _auto_started_bot_once = false;
+    // The automatic start belongs to the connection that just ended; left
+    // running it would start the engine during the next handshake.
+    if (auto_start_timer_) auto_start_timer_->stop();
+    if (is_bot_running) {
+        _action_stop_bot();
+        _append_log(QStringLiteral("[!] Sunucu bağlantısı koptuğu için bot motoru güvenle durduruldu."));
+    }
+    const BoundProperty switching_prop = resolve_property(page_job, "_switching_to_trade_ch");
+    const bool switching = switching_prop.read().toBool();
+    if (page_job) {
+        resolve_property(page_job, "_auto_resumed_this_conn").write(false);
+        resolve_property(page_job, "_user_stopped_caravan").write(false);
+        if (resolve_property(page_job, "_auto_caravan_running").read().toBool() && !switching) {
+            const BoundMethod stop = resolve_method<QString>(page_job, "_stop_auto_caravan");
+            const QString why = QStringLiteral("Sunucu bağlantısı koptuğu için oto kervan güvenle durduruldu.");
+            if (stop) call_bound(stop, why);
+        }
+    }
+    if (!ws) return;
+    // A kick reports twice: first with the socket still open. The reconnect
+    // is decided on the report that finds the client stopped.
+    if (ws->is_running.load()) return;
+    if (ws->last_end_permanent.load()) {
+        if (!permanent_end_logged_) {
+            permanent_end_logged_ = true;
+            _append_log(QStringLiteral("[-] Sunucu bağlantısı kalıcı olarak reddedildi (") +
+                        text::plain_line(ws->last_end_permanent_reason) +
+                        QStringLiteral("); otomatik yeniden bağlanma yapılmayacak."));
+        }
+        return;
+    }
+    const bool manual = ws->_manual_stop.load();
+    const int code = ws->last_close_code.load();
+    if (manual || switching || code == 1000 || code == 4009) return;
+    _schedule_auto_reconnect(code != 0 ? QStringLiteral("Beklenmedik kopma (Kod %1)").arg(code)
+                                       : QStringLiteral("Beklenmedik kopma"));
+}
+
+bool OrvexMainWindow::reconnect_allowed() {
+    QCheckBox* box = reconnect_box();
+    if (!box || !box->isChecked()) {
+        _in_auto_reconnect = false;
+        return false;
+    }
+    if (ws && ws->is_running.load()) return false;
+    if (ws && ws->_manual_stop.load()) return false;
+    return login_fields_filled();
+}
+
+void OrvexMainWindow::_schedule_auto_reconnect(const QString& reason) {
+    if (!reconnect_allowed() || _reconnect_pending) return;
+    _reconnect_pending = true;
+    _in_auto_reconnect = true;
+    const int attempts = _reconnect_attempt;
+    const int delay = reconnect_timings.delay_ms(attempts);
+    _reconnect_attempt = attempts + 1;
+    _append_log(reconnect_wait_line(reason, delay, _reconnect_attempt));
+    if (!reconnect_timer_) reconnect_timer_ = single_shot(this, [this] { _attempt_auto_reconnect(); });
+    reconnect_timer_->start(delay);
+}
+
+void OrvexMainWindow::_attempt_auto_reconnect() {
+    _reconnect_pending = false;
+    if (!reconnect_allowed()) return;
+    _append_log(QStringLiteral("[🔄 Oto Bağlan] Oturum yenileniyor ve dünyaya tekrar giriliyor..."));
+    // The login flow offers `_action_login` as an invokable of the window.
+    QMetaObject::invokeMethod(this, "_action_login", Qt::DirectConnection);
+}
+
+void OrvexMainWindow::_try_auto_start_bot_on_login() {
+    QCheckBox* box = auto_start_box();
+    if (!box || !box->isChecked()) return;
+    if (is_bot_running) return;
+    if (!ws || !ws->is_running.load()) return;
+    _action_start_bot();
+}
+
+}  // namespace orvex
