@@ -1,22 +1,19 @@
-#include "ui/log_console.h"
+// The log console's entry: `_append_log`, copy and clear. The console
+// widget is the settings page's log sub-tab; lines logged before it exists
+// wait in `_pending_boot_logs` (bounded like the console). Interface thread only.
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QDateTime>
 #include <QTime>
-#include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/log_console.h"
 #include "ui/main_window.h"
 
 namespace orvex {
@@ -52,56 +49,6 @@ void append_console_line(QPlainTextEdit& console, const QString& line) {
     c.endEditBlock();
     if (lay) lay->blockSignals(was_blocked);
     else console.setTextCursor(c);
-}
-
-QWidget* create_log_settings_page(OrvexMainWindow& w) {
-    auto* page = new QWidget(&w);
-    auto* lay = new QVBoxLayout(page);
-    w.settings_subtabs = new QTabWidget(page);
-    lay->addWidget(w.settings_subtabs);
-
-    auto* logs = new QWidget;
-    auto* ll = new QVBoxLayout(logs);
-    auto* row = new QHBoxLayout;
-    w.chk_show_logs = new QCheckBox(QStringLiteral("Logları Göster"), logs);
-    w.btn_log_copy = new QPushButton(QStringLiteral("Tümünü Kopyala"), logs);
-    w.btn_log_clear = new QPushButton(QStringLiteral("Temizle"), logs);
-    row->addWidget(w.chk_show_logs);
-    row->addStretch(1);
-    row->addWidget(w.btn_log_copy);
-    row->addWidget(w.btn_log_clear);
-    ll->addLayout(row);
-    w.lbl_logs_hidden = new QLabel(QStringLiteral("Loglar gizli; görmek için kutuyu işaretleyin."), logs);
-    ll->addWidget(w.lbl_logs_hidden);
-    auto* console = new QPlainTextEdit(logs);
-    console->setReadOnly(true);
-    console->setMaximumBlockCount(OrvexMainWindow::LOG_CONSOLE_MAX_BLOCKS);
-    console->setProperty("_orvex_no_i18n", true);
-    ll->addWidget(console, 1);
-    w.settings_subtabs->addTab(logs, QStringLiteral("📋 Loglar"));
-
-    console->hide();
-    w.btn_log_copy->hide();
-    w.btn_log_clear->hide();
-    OrvexMainWindow* win = &w;
-    QObject::connect(w.chk_show_logs, &QCheckBox::toggled, &w, [win](bool on) {
-        win->log_console->setVisible(on);
-        win->btn_log_copy->setVisible(on);
-        win->btn_log_clear->setVisible(on);
-        win->lbl_logs_hidden->setVisible(!on);
-        if (on) win->log_console->moveCursor(QTextCursor::End);
-    });
-    QObject::connect(w.btn_log_copy, &QPushButton::clicked, &w, [win] { win->_copy_all_logs(); });
-    QObject::connect(w.btn_log_clear, &QPushButton::clicked, &w, [win] { win->_clear_logs(); });
-
-    w.log_console = console;
-    if (w._pending_boot_logs && !w._pending_boot_logs->isEmpty()) {
-        QTextCursor c = console->textCursor();
-        c.movePosition(QTextCursor::End);
-        c.insertText(w._pending_boot_logs->join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    }
-    w._pending_boot_logs = QStringList();
-    return page;
 }
 
 namespace {

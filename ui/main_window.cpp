@@ -15,6 +15,7 @@
 #include "core/nav/attach_navigation.h"
 #include "core/net/vavuvo_api_client.h"
 #include "ui/bridge_signals.h"
+#include "ui/settings_controller.h"
 
 namespace orvex {
 
@@ -37,6 +38,7 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
                              : std::make_unique<VavUvoWsClient>();
     attach_navigation(*ws);
     signals = std::make_unique<BridgeSignals>();
+    create_settings_controller();
 
     // 6. Session fields start at their declared defaults.
 
@@ -73,6 +75,10 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
         BotEngine* engine = bot_engine;
         if (set_engine) call_bound(set_engine, engine);
     }
+    // The saved account and the settings sections, once every page exists.
+    _load_saved_account();
+    _load_saved_settings();
+
     // 17. The channel list, in the background.
     if (options_.refresh_channels_at_start) _action_refresh_channels();
 }
@@ -93,6 +99,7 @@ OrvexMainWindow::~OrvexMainWindow() {
         *slot = nullptr;
     page_taxi = nullptr;
     log_console = nullptr;
+    settings_ctl.reset();
     if (ws) {
         // The relays refer to the window.
         static_cast<ClientSlots&>(*ws) = ClientSlots{};

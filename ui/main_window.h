@@ -40,6 +40,7 @@
 #include "core/world/character_stats.h"
 #include "core/world/entity_table.h"
 #include "core/telemetry/manager_telemetry.h"
+#include "core/world/death_record.h"
 #include "ui/bound_method.h"
 #include "ui/bridge_wiring.h"
 #include "ui/current_activity.h"
@@ -62,6 +63,7 @@ namespace orvex {
 
 class BotEngine;
 class BridgeSignals;
+class SettingsController;
 namespace net {
 class VavUvoApiClient;
 }
@@ -97,6 +99,9 @@ public:
     std::shared_ptr<net::VavUvoApiClient> api;  // shared with the window's workers
     std::unique_ptr<VavUvoWsClient> ws;
     std::unique_ptr<BridgeSignals> signals;
+    // Settings sections, account store, death log and the settings page;
+    // made right after the clients, before the pages.
+    std::unique_ptr<SettingsController> settings_ctl;
 
     bool is_bot_running = false;
     boost::json::array characters_data;
@@ -170,7 +175,6 @@ public:
     QLabel* lbl_logs_hidden = nullptr;
     QPlainTextEdit* log_console = nullptr;
     std::optional<QStringList> _pending_boot_logs;  // lines while no console exists (at most 4000)
-    boost::json::array _death_logs;
 
     // Status bar.
     QStatusBar* status_bar = nullptr;
@@ -197,10 +201,21 @@ public:
     void _set_theme_dark();
     void _set_theme_light();
     void _apply_language_mode(const QString& lang, bool persist = true);
-    // The account save until the settings page writes the whole file: a
-    // locked read-modify-write of account_config.json merging "theme" and
-    // "language". False when nothing was written.
+    // ---- Settings, account, death log -------------------------------------------
+    // The account file (login options, theme, language) and the active
+    // character's profile; false when the account file was not written.
     bool _save_account();
+    // Fills the login widgets from the account file; a light theme is put
+    // on from a 0 ms timer without writing the file back.
+    void _load_saved_account();
+    void _load_saved_settings();
+    void _load_character_profile(const QString& name);
+    Q_INVOKABLE void _apply_protection_settings();
+    Q_INVOKABLE void _update_profile_card_status();
+    Q_INVOKABLE void _on_player_death(const orvex::DeathRecord& rec);
+    // The settings page at index 17; its log sub-tab is the window's console.
+    QWidget* _create_settings_page();
+    std::size_t death_count() const;
     // Takes over the launch settings the manager passes in the environment.
     void _apply_manager_launch_env();
     QString language() const;
@@ -322,6 +337,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void create_settings_controller();
     void wire_window_bridge();
     void wire_page_bridge();
     void set_client_relays();

@@ -7,13 +7,10 @@
 #include <QComboBox>
 #include <QKeySequence>
 #include <QMenuBar>
-#include <boost/json/object.hpp>
+#include <QSignalBlocker>
 
-#include "core/app_paths.h"
-#include "core/atomic_file.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
-#include "core/text.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/theme.h"
@@ -84,16 +81,15 @@ void OrvexMainWindow::_set_theme_light() { _apply_theme_mode(QStringLiteral("lig
 void OrvexMainWindow::_apply_language_mode(const QString& lang, bool persist) {
     const QString code = set_language_code(lang);
     _current_language = code;
+    // The settings page's language box (or a stand-in a test sets) follows
+    // without running its own handler.
     if (cmb_language) {
-        const int idx = cmb_language->findData(code);
-        if (idx >= 0 && idx != cmb_language->currentIndex()) {
-            const bool was = cmb_language->blockSignals(true);
-            cmb_language->setCurrentIndex(idx);
-            cmb_language->blockSignals(was);
-        }
+        const QSignalBlocker block(cmb_language);
+        if (const int i = cmb_language->findData(code); i >= 0) cmb_language->setCurrentIndex(i);
     }
     apply_language(this, code);
     _tick_status_bar();
+    _update_profile_card_status();
     if (persist) {
         try {
             _save_account();
@@ -103,19 +99,6 @@ void OrvexMainWindow::_apply_language_mode(const QString& lang, bool persist) {
 }
 
 QString OrvexMainWindow::language() const { return _current_language.value_or(get_language()); }
-
-bool OrvexMainWindow::_save_account() {
-    const QString theme = _current_theme.isEmpty() ? QStringLiteral("dark") : _current_theme;
-    QString lang = _current_language.value_or(get_language());
-    if (lang.isEmpty()) lang = QStringLiteral("tr");
-    QString error;
-    const bool ok = merge_json_members(get_user_data_path("account_config.json"),
-                                       boost::json::object{{"theme", theme.toStdString()},
-                                                           {"language", lang.toStdString()}},
-                                       &error);
-    if (!ok) _append_log(QStringLiteral("[-] Ayarlar kaydedilirken hata: ") + text::plain_line(error));
-    return ok;
-}
 
 void OrvexMainWindow::_update_auth_window_title() {
     QString name;

@@ -189,7 +189,7 @@ ManagerTelemetry OrvexMainWindow::manager_telemetry_record(const QString& act_tx
     if (zone.trimmed().isEmpty()) zone = ws->zone_id;
     r.zone = telemetry_zone_title(zone);
     r.level = st.level;
-    r.deaths = static_cast<qint64>(_death_logs.size());
+    r.deaths = static_cast<qint64>(death_count());
     r.gold = st.gold;
     r.silk = st.silk;
     r.gift_silk = st.gift_silk;

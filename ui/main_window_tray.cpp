@@ -11,6 +11,7 @@
 
 #include "core/assets/asset_pack.h"
 #include "ui/main_window.h"
+#include "ui/settings_controller.h"
 
 namespace orvex {
 
@@ -54,6 +55,7 @@ void OrvexMainWindow::_setup_main_tray() {
     tray->show();
     _main_tray_icon = tray;
     _death_tray_icon = tray;
+    if (settings_ctl) settings_ctl->set_death_tray_icon(tray);
 }
 
 void OrvexMainWindow::_on_main_tray_activated(QSystemTrayIcon::ActivationReason reason) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/log_console.h"
 #include "ui/main_window.h"
 
 namespace orvex {
@@ -28,9 +27,7 @@ const std::vector<PageRow>& page_rows() {
         {14, "page_follow", "🏃 Otomatik Takip", 17, {}, {}},
         {15, "page_shop", "🛒 Mağaza", 18, {}, {}},
         {16, "page_item_logs", "📋 Eşya Kayıtları", 20, {}, {}},
-        // Until the whole settings page lands it holds only the log console.
-        {17, "page_settings", "⚙️ Ayarlar", 21, [](OrvexMainWindow& w) { return create_log_settings_page(w); },
-         {}},
+        {17, "page_settings", "⚙️ Ayarlar", 21, [](OrvexMainWindow& w) { return w._create_settings_page(); }, {}},
         {18, "page_job", "⚖️ Meslek", 3, {}, {}},
         {19, "page_rankings", "🥇 Sıralamalar", 12, {}, {}},
         {20, "page_commerce", "🛍️ Pazar", 19, {}, {}},

@@ -2,6 +2,7 @@
 // language and tray of the main window.
 
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -257,9 +258,15 @@ TEST(MainWindowShell, AccountSaveKeepsOtherMembersAndReportsFailure) {
     EXPECT_TRUE(w._save_account());
     EXPECT_EQ(config_member(config, "user"), "ali");
     EXPECT_EQ(config_member(config, "theme"), "light");
+    // A damaged file is set aside and replaced.
     write_all(config, "{damaged");
+    EXPECT_TRUE(w._save_account());
+    EXPECT_EQ(config_member(config, "theme"), "light");
+    // A folder in the file's place: nothing can be written.
+    ASSERT_TRUE(QFile::remove(config));
+    ASSERT_TRUE(QDir().mkpath(config));
     EXPECT_FALSE(w._save_account());
-    EXPECT_EQ(read_all(config), QByteArray("{damaged"));
+    EXPECT_TRUE(QFileInfo(config).isDir());
 }
 
 TEST(MainWindowShell, TrayTooltipActivationMinimiseAndRestore) {

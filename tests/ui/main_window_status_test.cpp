@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include "core/json/json_read.h"
 #include "core/nav/nav_mesh.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/settings_controller.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -115,7 +117,7 @@ TEST(MainWindowStatus, TelemetryShowsTheCharacterAndFollowsTheAutomationClock) {
     st.gold = 99;
     w.ws->zone_id = "jangan";
     logs->total_kills = 7;
-    w._death_logs.push_back(boost::json::object{});
+    ASSERT_TRUE(w.settings_ctl->death_log().record(boost::json::object{{"zone", "jangan"}}));
     w._write_manager_telemetry("💤 Beklemede");
     auto read = [&] { return json::read_file(path.toStdString())->get_object(); };
     auto o = read();
@@ -170,14 +172,19 @@ TEST(MainWindowBot, StartAndStopSetTheFlagStylesAndLines) {
 TEST(MainWindowBot, SaveShowsItsLineAndBoxOrACriticalBoxOnFailure) {
     ScopedUserDir home;
     OrvexMainWindow w(fake_window_options());
+    // Work an earlier window left queued (a closed window's loop end) would
+    // end the box's own loop before it is seen.
+    drain();
     {
         BoxCloser boxes;
         w._action_save_settings();
-        ASSERT_EQ(boxes.seen.size(), 1);
+        ASSERT_EQ(boxes.seen.size(), 1) << console(w).toStdString();
         EXPECT_TRUE(boxes.seen[0].startsWith("Kaydedildi|Bot ayarları kaydedildi.|")) << boxes.seen[0].toStdString();
         EXPECT_TRUE(console(w).contains("[+] Ayarlar başarıyla kaydedildi."));
     }
-    write_all(home.file("data/account_config.json"), "[1, 2");
+    // A folder in the file's place: the save cannot write.
+    ASSERT_TRUE(QFile::remove(home.file("data/account_config.json")));
+    ASSERT_TRUE(QDir().mkpath(home.file("data/account_config.json")));
     w._clear_logs();
     {
         BoxCloser boxes;

@@ -1,0 +1,128 @@
+// The window's side of the settings: the settings controller's hooks, the
+// account save and load, the settings page with its log console, the
+// profile card and the death log.
+// Interface thread only.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/settings/profile_actions.h"
+#include "core/world/death_record.h"
+#include "ui/login_page.h"
+#include "ui/main_window.h"
+#include "ui/settings_controller.h"
+#include "ui/settings_page.h"
+
+namespace orvex {
+
+namespace {
+
+template <typename T>
+std::optional<bool> box_state(T* box) {
+    return box ? std::optional<bool>(box->isChecked()) : std::nullopt;
+}
+
+std::optional<QString> line_text(QLineEdit* edit) {
+    return edit ? std::optional<QString>(edit->text()) : std::nullopt;
+}
+
+}  // namespace
+
+void OrvexMainWindow::create_settings_controller() {
+    SettingsController::Hooks h;
+    h.log = [this](const QString& line) { _append_log(line); };
+    h.save_input = [this] {
+        settings::AccountSaveInput in;
+        if (auto* login = qobject_cast<LoginPage*>(page_login)) {
+            in.login.remember = box_state(login->chk_remember);
+            in.login.username = line_text(login->txt_username);
+            in.login.password = line_text(login->txt_password);
+            in.login.auto_char = line_text(login->txt_auto_char);
+            in.login.auto_start_bot = box_state(login->chk_auto_start_bot);
+        }
+        in.theme = _current_theme;
+        in.language = _current_language.value_or(get_language());
+        if (ws) in.live_char_name = ws->stats.name;
+        return in;
+    };
+    h.active_name = [this] {
+        if (!ws) return QString();
+        return settings::active_char_name(ws->stats.name, ws->state.load(), ws->stats.entity_id, ws->stats.char_id);
+    };
+    h.live_char_name = [this] { return ws ? ws->stats.name : QString(); };
+    h.apply_language = [this](const QString& code) { _apply_language_mode(code, true); };
+    h.copy_all_logs = [this] { _copy_all_logs(); };
+    h.clear_logs = [this] { _clear_logs(); };
+    // focus_map stays unset until the map page exists.
+    settings_ctl = std::make_unique<SettingsController>(this, *ws, std::move(h));
+    settings_ctl->set_death_tray_icon(_death_tray_icon);
+}
+
+QWidget* OrvexMainWindow::_create_settings_page() {
+    if (!settings_ctl) return nullptr;
+    SettingsPage* page = settings_ctl->create_settings_page(_pending_boot_logs.value_or(QStringList()));
+    // One console: the settings page's log sub-tab.
+    settings_subtabs = page->settings_subtabs;
+    cmb_language = page->cmb_language;
+    chk_show_logs = page->chk_show_logs;
+    btn_log_copy = page->btn_log_copy;
+    btn_log_clear = page->btn_log_clear;
+    lbl_logs_hidden = page->lbl_logs_hidden;
+    log_console = page->log_console;
+    _pending_boot_logs = QStringList();
+    page->select_language(language());
+    return page;
+}
+
+bool OrvexMainWindow::_save_account() { return settings_ctl && settings_ctl->save_account(); }
+
+void OrvexMainWindow::_load_saved_account() {
+    if (!settings_ctl) return;
+    const std::optional<settings::AccountRestore> r = settings_ctl->load_saved_account();
+    if (!r) return;
+    if (auto* login = qobject_cast<LoginPage*>(page_login)) {
+        if (r->remember && login->chk_remember) login->chk_remember->setChecked(*r->remember);
+        if (r->username && login->txt_username) login->txt_username->setText(*r->username);
+        if (r->password && login->txt_password) login->txt_password->setText(*r->password);
+        if (r->auto_char && login->txt_auto_char) login->txt_auto_char->setText(*r->auto_char);
+        if (login->chk_auto_start_bot) login->chk_auto_start_bot->setChecked(r->auto_start_bot);
+    }
+    if (r->light_theme) {
+        // After the constructor's own theme pass; loading is no reason to write.
+        QPointer<OrvexMainWindow> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self) self->_apply_theme_mode(QStringLiteral("light"), false);
+        });
+    }
+}
+
+void OrvexMainWindow::_load_saved_settings() {
+    if (settings_ctl) settings_ctl->load_saved_settings();
+}
+
+void OrvexMainWindow::_load_character_profile(const QString& name) {
+    if (settings_ctl) settings_ctl->load_character_profile(name);
+}
+
+void OrvexMainWindow::_apply_protection_settings() {
+    if (settings_ctl) settings_ctl->apply_protection_settings();
+}
+
+void OrvexMainWindow::_update_profile_card_status() {
+    if (settings_ctl) settings_ctl->update_profile_card_status();
+}
+
+void OrvexMainWindow::_on_player_death(const orvex::DeathRecord& rec) {
+    if (settings_ctl) settings_ctl->on_player_death(rec.to_json());
+}
+
+std::size_t OrvexMainWindow::death_count() const {
+    return settings_ctl ? settings_ctl->death_log().records().size() : 0;
+}
+
+}  // namespace orvex
