@@ -14,6 +14,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "tests/loopback_http_server.h"
 #include "tests/ui/window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/bridge_signals.h"
 #include "ui/window_translator.h"
 
@@ -244,4 +245,36 @@ TEST(MainWindowChannels, CloseWhileARefreshRunsDropsIt) {
     EXPECT_EQ(f.w.task_scope().active_count(), 0);
     drain();
     EXPECT_EQ(f.w.cmb_map_channel->count(), 0);
+}
+
+// The construction's own refresh against a server that holds the channel
+// list: the window is built and its event loop keeps turning while the
+// request waits on a worker; the list arrives afterwards.
+TEST(MainWindowChannels, TheWindowIsUsableWhileTheStartRefreshIsHeld) {
+    ScopedUserDir home;
+    sim::SimConfig cfg;
+    cfg.route_latency_ms[sim::GameSimulator::route_channels()] = 3000;
+    sim::GameSimulator sim(cfg);
+    ASSERT_TRUE(sim.listen());
+    const ScopedGameEndpoints at_sim(sim.endpoints());
+    MainWindowOptions o = fake_window_options();
+    o.refresh_channels_at_start = true;
+    OrvexMainWindow w(std::move(o));
+    const auto console = [&w] { return w.log_console ? w.log_console->toPlainText() : QString(); };
+
+    ASSERT_TRUE(wait_until([&] { return sim.requests(sim::GameSimulator::route_channels()).size() == 1; }, 2000));
+    int turns = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&turns] { ++turns; });
+    tick.start(10);
+    EXPECT_TRUE(wait_until([&] { return turns >= 5; }, 1000));
+    EXPECT_EQ(w.task_scope().active_count(), 1);
+    EXPECT_FALSE(console().contains("Kanal listesi")) << console().toStdString();
+    w._append_log(QStringLiteral("[+] still here"));
+    EXPECT_TRUE(console().contains("[+] still here"));
+
+    ASSERT_TRUE(wait_until([&] { return w.task_scope().active_count() == 0; }, 6000));
+    drain();
+    EXPECT_EQ(w.channels_data.size(), 3u);
+    EXPECT_EQ(console().count("[+] Kanal listesi güncellendi (3 kanal)."), 1) << console().toStdString();
 }

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <array>
 #include <memory>
+
+#include "core/net/game_endpoints.h"
 
 #include "tests/test_support.h"
 #include "tests/ui/fake_pages.h"
@@ -54,6 +57,33 @@ inline MainWindowOptions fake_window_options(FakePageChoice c = {}) {
     f["page_follow"] = [](OrvexMainWindow& w) { return new FakeFollowPage(&w); };
     return o;
 }
+
+// Points the game addresses a window reads at construction (its REST
+// client's) at `e` while it lives, then puts the previous ones back.
+class ScopedGameEndpoints {
+public:
+    explicit ScopedGameEndpoints(const net::GameEndpoints& e) {
+        const std::array<QString, 3> values{e.api_base, e.manifest_url, e.ws_default};
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            had_[i] = qEnvironmentVariableIsSet(names_[i]);
+            old_[i] = qgetenv(names_[i]);
+            qputenv(names_[i], values[i].toUtf8());
+        }
+    }
+    ~ScopedGameEndpoints() {
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            if (had_[i]) qputenv(names_[i], old_[i]);
+            else qunsetenv(names_[i]);
+        }
+    }
+    ScopedGameEndpoints(const ScopedGameEndpoints&) = delete;
+    ScopedGameEndpoints& operator=(const ScopedGameEndpoints&) = delete;
+
+private:
+    static constexpr std::array<const char*, 3> names_{"ORVEX_API_URL", "ORVEX_MANIFEST_URL", "ORVEX_WS_URL"};
+    std::array<bool, 3> had_{};
+    std::array<QByteArray, 3> old_;
+};
 
 // Runs the event loop's pending work.
 inline void drain() {

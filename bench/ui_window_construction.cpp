@@ -1,0 +1,75 @@
+// The window's construction with its channel refresh at the end, against
+// the simulator holding the channel-list reply for 3 s: construction must
+// not wait for the network.
+// Target: construction returns within 0.5 s ("ui_window_construction_held_
+// channels_s", the slowest of the rounds). While the reply is held the
+// interface thread keeps turning: the longest gap between two turns of a
+// 10 ms timer is reported ("ui_window_loop_gap_while_held_ms", at most
+// 100 ms: the refresh runs on a worker, never on the interface thread).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+
+#include "bench/bench_targets.h"
+#include "bench/ui_bench_main.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/main_window.h"
+
+using namespace orvex;
+
+namespace {
+
+constexpr int HOLD_MS = 3000;
+
+void BM_WindowConstructionHeldChannels(benchmark::State& state) {
+    sim::SimConfig cfg;
+    cfg.route_latency_ms[sim::GameSimulator::route_channels()] = HOLD_MS;
+    sim::GameSimulator sim(cfg);
+    if (!sim.listen()) {
+        state.SkipWithError("the simulator does not listen");
+        return;
+    }
+    const test::ScopedGameEndpoints at_sim(sim.endpoints());
+    double slowest_s = 0.0;
+    qint64 widest_gap_ms = 0;
+    bool refreshed = true;
+    for (auto _ : state) {
+        test::ScopedUserDir home;
+        MainWindowOptions o = test::fake_window_options();
+        o.refresh_channels_at_start = true;
+        const auto t0 = std::chrono::steady_clock::now();
+        auto w = std::make_unique<OrvexMainWindow>(std::move(o));
+        const double built_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(built_s);
+        slowest_s = std::max(slowest_s, built_s);
+
+        // Turn the loop until the held reply has come in and been shown.
+        QElapsedTimer since_turn;
+        since_turn.start();
+        qint64 gap = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { gap = std::max(gap, since_turn.restart()); });
+        tick.start(10);
+        refreshed = test::wait_until([&] { return w->task_scope().active_count() == 0; }, HOLD_MS + 3000) &&
+                    refreshed && w->channels_data.size() > 0;
+        tick.stop();
+        widest_gap_ms = std::max(widest_gap_ms, gap);
+        w.reset();
+    }
+    state.counters["construction_ms"] = slowest_s * 1000.0;
+    state.counters["loop_gap_ms"] = double(widest_gap_ms);
+    if (!refreshed) state.SkipWithError("the held channel list never arrived");
+    bench::at_most("ui_window_construction_held_channels_s", slowest_s, 0.5);
+    bench::at_most("ui_window_loop_gap_while_held_ms", double(widest_gap_ms), 100.0);
+}
+BENCHMARK(BM_WindowConstructionHeldChannels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_ui_benchmarks(argc, argv); }
