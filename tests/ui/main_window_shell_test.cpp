@@ -64,7 +64,7 @@ TEST(MainWindowShell, ConstructionFieldsTimersAndGeometry) {
     EXPECT_TRUE(w.selected_char_id.isEmpty());
     EXPECT_FALSE(w._pending_teleport_walk || w._deferred_walk_after_buff);
     EXPECT_FALSE(w._login_in_flight);
-    EXPECT_EQ(w._enter_seq.load(), 0);
+    EXPECT_EQ(w._enter_seq->load(), 0);
     EXPECT_TRUE(w._current_theme.isEmpty());
     EXPECT_FALSE(w._current_language.has_value());
     EXPECT_FALSE(w._last_act_key.has_value());
