@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/bridge_signals.h"
 #include "ui/login_page.h"
 
 using namespace orvex;
@@ -98,7 +100,12 @@ TEST_F(SessionFlow, TwoQuickPressesStartOneLogin) {
     // Enter in the password field takes the same guarded slot.
     QTest::keyClick(page->txt_password, Qt::Key_Return);
     EXPECT_TRUE(w._login_in_flight);
+    // The busy cursor shows while the worker runs; the window stays usable.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_TRUE(page->btn_clientless_login->isEnabled());
     ASSERT_TRUE(wait_until([&] { drain(); return !w._login_in_flight; }, 8000));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(sim.requests(sim::GameSimulator::route_login()).size(), 1u);
 }
 
@@ -139,4 +146,68 @@ TEST_F(SessionFlow, EntryWhileConnectedLogsOutBeforeTheNewTicket) {
     const auto enters = sim.requests(sim::GameSimulator::route_enter());
     EXPECT_LE(logouts.front().received_at, enters.front().received_at);
     EXPECT_TRUE(wait_until([&] { drain(); return in_world(); }, 8000));
+}
+
+TEST_F(SessionFlow, RefusedChannelsFallBackFollowRedirectsAndTheTraderChannel) {
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;
+        int times;
+        int entered;
+    };
+    const Case cases[] = {
+        {"busy", 409, R"({"code":"ERR_BUSY","retryMs":10})", 3, 1},
+        {"redirect", 503, R"({"redirect": 5})", 1, 5},
+        {"trader", 409, R"({"code":"ERR_TRADE_MODE"})", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::GameSimulator s;
+        ASSERT_TRUE(s.listen());
+        OrvexMainWindow win{fake_window_options()};
+        win.api = std::make_shared<net::VavUvoApiClient>(s.endpoints());
+        ASSERT_NO_THROW(win.api->login("demo", "demo"));
+        s.script_enter(3, sim::SimHttpReply::of(c.status, c.body), c.times);
+        win._enter_character_world(boost::json::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}});
+        ASSERT_TRUE(wait_until([&] {
+            drain();
+            return win.ws->state.load() == BotState::IDLE && win.session_workers_running() == 0;
+        }, 10000));
+        EXPECT_EQ(win.api->current_channel(), c.entered);
+        EXPECT_EQ(s.connections_accepted(), 1);
+        win.close();
+    }
+}
+
+TEST_F(SessionFlow, FailedEntryDuringAReconnectAsksForTheNextAttempt) {
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    QStringList reasons;
+    QObject::connect(w.signals.get(), &BridgeSignals::reconnect_retry_signal, &w,
+                     [&](const QString& r) { reasons << r; });
+    w._in_auto_reconnect = true;
+    // A record without an id: every channel refuses it.
+    w._enter_character_world(boost::json::object{{"name", "Ayla"}});
+    EXPECT_EQ(w.selected_char_id, "None");
+    ASSERT_TRUE(wait_until([&] { drain(); return w.session_workers_running() == 0; }, 10000));
+    drain();
+    EXPECT_EQ(reasons, QStringList{"Dünyaya girilemedi"});
+    EXPECT_TRUE(log_text().contains("[-] Dünya Giriş Hatası: "));
+    EXPECT_FALSE(in_world());
+    w._in_auto_reconnect = false;
+}
+
+TEST_F(SessionFlow, LaunchEnvironmentLogsInAndEntersItsCharacter) {
+    const std::pair<const char*, const char*> vars[] = {
+        {"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "demo"}, {"ORVEX_AUTO_CHAR", "Ayla"}, {"ORVEX_AUTO_LOGIN", "1"}};
+    for (const auto& [k, v] : vars) qputenv(k, v);
+    w._apply_manager_launch_env();
+    for (const auto& [k, v] : vars) qunsetenv(k);
+    EXPECT_EQ(page->txt_username->text(), "demo");
+    EXPECT_TRUE(page->chk_auto_char->isChecked());
+    // Nothing happens before the scheduled login.
+    EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
+    ASSERT_TRUE(wait_until([&] { drain(); return in_world(); }, 10000));
+    EXPECT_EQ(w.selected_char_id, "11");
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_login()).size(), 1u);
 }
