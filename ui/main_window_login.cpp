@@ -63,7 +63,6 @@ void OrvexMainWindow::_action_login() {
     hooks.start_worker = [this](const QString& user, const QString& password) {
         std::shared_ptr<net::VavUvoApiClient> client = api;
         BridgeSignals* bridge = signals.get();
-        begin_busy();
         worker_pool_.start([this, client, bridge, user, password] {
             session::LoginOutcome outcome =
                 session::run_login(client, user, password, [bridge](const QString& line) { bridge->log_signal(line); });
@@ -81,12 +80,13 @@ void OrvexMainWindow::_action_login() {
                 },
                 Qt::QueuedConnection);
         });
+        // After the start: its end is posted, so it runs after this line.
+        begin_busy();
     };
     try {
         session::request_login(_login_in_flight, page->txt_username->text(), page->txt_password->text(), hooks);
     } catch (const std::exception& e) {
         // The flag is already clear again; the login did not start.
-        end_busy();
         _append_log(QStringLiteral("[-] Giriş Hatası: ") + session::loggable_error(QString::fromUtf8(e.what())));
     }
 }

@@ -104,11 +104,12 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
             Qt::QueuedConnection);
     };
 
-    begin_busy();
     worker_pool_.start([this, job = std::move(job), hooks = std::move(hooks)] {
         session::run_world_entry(job, hooks);
         QMetaObject::invokeMethod(this, [this] { end_busy(); }, Qt::QueuedConnection);
     });
+    // After the start: its end is posted, so it runs after this line.
+    begin_busy();
 }
 
 }  // namespace orvex
