@@ -20,11 +20,11 @@
 #include <boost/json/value.hpp>
 #include <optional>
 
+#include "core/json/json_metatype.h"
 #include "core/world/character_stats.h"
 #include "core/world/death_record.h"
 #include "core/world/entity_table.h"
 
-Q_DECLARE_METATYPE(boost::json::object)
 Q_DECLARE_METATYPE(boost::json::array)
 Q_DECLARE_METATYPE(boost::json::value)
 Q_DECLARE_METATYPE(std::optional<qint64>)

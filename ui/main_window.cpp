@@ -112,6 +112,8 @@ void OrvexMainWindow::run_close_path() {
     // The window's tasks end here, before anything they use goes; their
     // blocking calls still running are waited for before the client stops.
     tasks_.cancel_all();
+    // The session workers give up at their next check.
+    session_cancel_.request_stop();
     // Stop the bot first, so nothing sends during the teardown.
     if (bot_engine && (is_bot_running || bot_engine->is_active())) {
         is_bot_running = false;

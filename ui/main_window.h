@@ -30,6 +30,7 @@
 #include <string>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <utility>
 
 #include <QThreadPool>
@@ -114,7 +115,10 @@ public:
     QTimer* _motion_timer = nullptr;  // motion tick, 50 ms
     BotEngine* bot_engine = nullptr;
     bool _login_in_flight = false;
-    std::atomic<int> _enter_seq{0};
+    // The world entry's number: a newer entry or a channel switch moves it
+    // on, and a worker whose number is gone gives up. Shared with the
+    // world-entry workers, which read it from their threads.
+    std::shared_ptr<std::atomic<int>> _enter_seq = std::make_shared<std::atomic<int>>(0);
 
     // Tray (null without a system tray).
     QSystemTrayIcon* _main_tray_icon = nullptr;
@@ -270,6 +274,31 @@ public:
     int stats_deliveries() const { return stats_deliveries_; }
     int entities_deliveries() const { return entities_deliveries_; }
 
+    // ---- Session flow: login and world entry ---------------------------------
+    // (main_window_login.cpp, main_window_world_entry.cpp). Interface thread;
+    // the blocking REST calls run on `worker_pool()` with copies of what
+    // they need and post their results back.
+    QString _last_entered_char_name;
+    // The login button, Enter in the password field, the launch settings and
+    // the reconnect (which calls it by name). One login at a time.
+    Q_INVOKABLE void _action_login();
+    // The login worker's lists: stores and shows them, then enters the
+    // automatic character or leaves the choice to the user.
+    Q_INVOKABLE void _on_auth_success(const boost::json::array& chars, const boost::json::array& channels);
+    // Refills the login page's character box from `chars` (stored as
+    // `characters_data`), selecting the last entry named `select_name`.
+    void _refresh_characters_combo(const boost::json::array& chars, const QString& select_name = {});
+    // Prepares the live record, chooses the channel and starts the
+    // world-entry worker for `rec`.
+    void _enter_character_world(const boost::json::object& rec);
+    // "Karaktere Gir": enters the record of the character box's entry.
+    Q_INVOKABLE void _action_enter_selected_char();
+    // The login page of row 0, wired to the login and enter slots.
+    QWidget* _create_login_page();
+    // Workers of the session flow still running (the busy cursor shows
+    // while it is above 0).
+    int session_workers_running() const { return busy_workers_; }
+
     // ---- Session flow: channels ----------------------------------------------
     // The map page's channel combo; null until that page exists. Its item
     // data is always an integer channel id.
@@ -352,6 +381,13 @@ private:
     void set_status_text(QLabel* label, const QString& text);
     // The status bar's channel label for `cid`, written only when it changes.
     void show_channel_label(qint64 cid);
+    // The busy cursor for a worker of the session flow (balanced pairs).
+    void begin_busy();
+    void end_busy();
+    int busy_workers_ = 0;
+    // Asked to stop by the close path: the session workers give up between
+    // their REST calls.
+    std::stop_source session_cancel_;
     // Writes a translated label (Turkish `source` under the translation
     // property, `shown` as its text) only when either changed.
     static void write_label(QLabel* label, const QString& source, const QString& shown);

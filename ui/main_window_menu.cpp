@@ -110,7 +110,4 @@ void OrvexMainWindow::_update_auth_window_title() {
     if (_main_tray_icon) _main_tray_icon->setToolTip(title);
 }
 
-// The session flow fills the login page from the launch environment.
-void OrvexMainWindow::_apply_manager_launch_env() {}
-
 }  // namespace orvex

@@ -10,7 +10,7 @@ namespace orvex {
 
 const std::vector<PageRow>& page_rows() {
     static const std::vector<PageRow> rows = {
-        {0, "page_login", "🔍 Giriş", 1, {}, {}},
+        {0, "page_login", "🔍 Giriş", 1, [](OrvexMainWindow& w) { return w._create_login_page(); }, {}},
         {1, "page_char", "👤 Karakter", 2, {}, {}},
         {2, "page_inv", "🎒 Envanter", 4, {}, {}},
         {3, "page_skills", "⚡ Beceriler", 5, {}, {}},

@@ -65,7 +65,6 @@ boost::json::array object_records(const boost::json::array& list, int* skipped =
 
 }  // namespace orvex::session
 
-#include <QMetaType>
 // Character records travel as item data of the character box and in queued
 // signals.
-Q_DECLARE_METATYPE(boost::json::object)
+#include "core/json/json_metatype.h"

@@ -22,6 +22,7 @@
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/login_page.h"
 #include "ui/page_registry.h"
 #include "ui/theme.h"
 #include "ui/unavailable_page.h"
@@ -64,7 +65,7 @@ TEST(MainWindowShell, ConstructionFieldsTimersAndGeometry) {
     EXPECT_TRUE(w.selected_char_id.isEmpty());
     EXPECT_FALSE(w._pending_teleport_walk || w._deferred_walk_after_buff);
     EXPECT_FALSE(w._login_in_flight);
-    EXPECT_EQ(w._enter_seq.load(), 0);
+    EXPECT_EQ(w._enter_seq->load(), 0);
     EXPECT_TRUE(w._current_theme.isEmpty());
     EXPECT_FALSE(w._current_language.has_value());
     EXPECT_FALSE(w._last_act_key.has_value());
@@ -114,7 +115,8 @@ TEST(MainWindowShell, RegistrySidebarAndPlaceholders) {
     EXPECT_EQ(checked, QStringList{"🔍 Giriş"});
     EXPECT_EQ(w.stacked_pages->count(), 21);
     EXPECT_EQ(w.stacked_pages->currentIndex(), 0);
-    EXPECT_EQ(w.page_login, nullptr);
+    ASSERT_NE(qobject_cast<LoginPage*>(w.page_login), nullptr);
+    EXPECT_EQ(w.stacked_pages->widget(0), w.page_login);
     EXPECT_EQ(w.page_commerce, nullptr);
     EXPECT_EQ(w.page_taxi, nullptr);
     EXPECT_NE(w.page_settings, nullptr);

@@ -1,0 +1,213 @@
+// The window's login and world entry against the in-process simulator:
+// the login page in its row, the login button's guard, the character box,
+// the automatic choice after a login, and world entries that are
+// superseded or made while a session runs.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/net/vavuvo_api_client.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/bridge_signals.h"
+#include "ui/login_page.h"
+
+using namespace orvex;
+using namespace orvex::test;
+
+namespace {
+
+class SessionFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.listen());
+        w.api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
+        page = qobject_cast<LoginPage*>(w.page_login);
+        ASSERT_NE(page, nullptr);
+    }
+    void TearDown() override { w.close(); }
+
+    void type_account(const QString& user = "demo", const QString& pass = "demo") {
+        page->txt_username->setText(user);
+        page->txt_password->setText(pass);
+    }
+    QString log_text() const { return w.log_console ? w.log_console->toPlainText() : QString(); }
+    bool in_world() const { return w.ws->state.load() == BotState::IDLE; }
+    int enter_requests() const { return int(sim.requests(sim::GameSimulator::route_enter()).size()); }
+
+    ScopedUserDir home;
+    sim::GameSimulator sim;
+    OrvexMainWindow w{fake_window_options()};
+    LoginPage* page = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SessionFlow, BlankFieldsWarnAndLeaveTheFlagClear) {
+    BoxCloser boxes;
+    for (const auto& [user, pass] : {std::pair{"   ", "demo"}, std::pair{"demo", "  "}}) {
+        type_account(user, pass);
+        page->btn_clientless_login->click();
+        ASSERT_TRUE(wait_until([&] { return !boxes.seen.isEmpty(); }, 2000));
+        EXPECT_TRUE(boxes.seen.last().startsWith("Hata|Lütfen Account ve Password alanlarını doldurun."));
+        EXPECT_FALSE(w._login_in_flight);
+        boxes.seen.clear();
+    }
+    EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
+}
+
+TEST_F(SessionFlow, ManualLoginFillsTheBoxAndEntersTheChosenCharacter) {
+    type_account(" demo", "demo ");
+    page->btn_clientless_login->click();
+    EXPECT_EQ(w.session_workers_running(), 1);
+    ASSERT_TRUE(wait_until([&] { drain(); return page->cmb_characters->count() == 2 && !w._login_in_flight; }, 8000));
+    EXPECT_EQ(page->cmb_characters->itemText(0), "Ayla (Lv. 42 - Blader)");
+    EXPECT_EQ(page->cmb_characters->itemText(1), "Kaan (Lv. 17 - Archer)");
+    EXPECT_EQ(w.characters_data.size(), 2u);
+    EXPECT_FALSE(w.channels_data.empty());
+    EXPECT_TRUE(log_text().contains("adet karakter,"));
+    // No dialog is offered yet, so its announcement stays out.
+    EXPECT_FALSE(log_text().contains("penceresi açılıyor"));
+    EXPECT_EQ(enter_requests(), 0);
+
+    page->cmb_characters->setCurrentIndex(1);
+    page->btn_enter_char->click();
+    ASSERT_TRUE(wait_until([&] { drain(); return in_world(); }, 8000));
+    EXPECT_EQ(w.selected_char_id, "12");
+    EXPECT_EQ(w._last_entered_char_name, "Kaan");
+    const auto enters = sim.requests(sim::GameSimulator::route_enter());
+    ASSERT_EQ(enters.size(), 1u);
+    EXPECT_TRUE(enters[0].request.query.contains("ch=3")) << enters[0].request.query.toStdString();
+    EXPECT_EQ(sim.connections_accepted(), 1);
+    EXPECT_EQ(w.api->current_channel(), 3);
+    EXPECT_TRUE(wait_until([&] { drain(); return w.session_workers_running() == 0; }, 2000));
+    EXPECT_TRUE(log_text().contains("[+] Dünya bileti alındı (CH 3)"));
+}
+
+TEST_F(SessionFlow, TwoQuickPressesStartOneLogin) {
+    sim.set_latency(sim::GameSimulator::route_login(), 400);
+    type_account();
+    page->btn_clientless_login->click();
+    page->btn_clientless_login->click();
+    // Enter in the password field takes the same guarded slot.
+    QTest::keyClick(page->txt_password, Qt::Key_Return);
+    EXPECT_TRUE(w._login_in_flight);
+    // The busy cursor shows while the worker runs; the window stays usable.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_TRUE(page->btn_clientless_login->isEnabled());
+    ASSERT_TRUE(wait_until([&] { drain(); return !w._login_in_flight; }, 8000));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_login()).size(), 1u);
+}
+
+TEST_F(SessionFlow, AutomaticCharacterIsEnteredAfterTheLogin) {
+    type_account();
+    page->chk_auto_char->setChecked(true);
+    page->txt_auto_char->setText("  ayla ");
+    page->btn_clientless_login->click();
+    ASSERT_TRUE(wait_until([&] { drain(); return in_world(); }, 8000));
+    EXPECT_EQ(w.selected_char_id, "11");
+    EXPECT_EQ(page->cmb_characters->currentIndex(), 0);
+    EXPECT_TRUE(log_text().contains("'Ayla' karakteri eşleşti!"));
+}
+
+TEST_F(SessionFlow, OnlyTheNewestEntryStartsTheClient) {
+    sim.set_latency(sim::GameSimulator::route_enter(), 400);
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    const boost::json::object ayla{{"id", 11}, {"name", "Ayla"}, {"level", 42}};
+    const boost::json::object kaan{{"id", 12}, {"name", "Kaan"}, {"level", 17}};
+    w._enter_character_world(ayla);
+    ASSERT_TRUE(wait_until([&] { return enter_requests() == 1; }, 3000));
+    w._enter_character_world(kaan);
+    ASSERT_TRUE(wait_until([&] { drain(); return in_world() && w.session_workers_running() == 0; }, 8000));
+    drain();
+    EXPECT_EQ(sim.connections_accepted(), 1);
+    EXPECT_EQ(w.selected_char_id, "12");
+}
+
+TEST_F(SessionFlow, EntryWhileConnectedLogsOutBeforeTheNewTicket) {
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    w._enter_character_world(boost::json::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}});
+    ASSERT_TRUE(wait_until([&] { drain(); return in_world() && w.session_workers_running() == 0; }, 8000));
+    sim.clear_records();
+    w._enter_character_world(boost::json::object{{"id", 12}, {"name", "Kaan"}, {"level", 17}});
+    ASSERT_TRUE(wait_until([&] { drain(); return enter_requests() == 1 && w.session_workers_running() == 0; }, 10000));
+    const auto logouts = sim.frames("world.logout");
+    ASSERT_FALSE(logouts.empty());
+    const auto enters = sim.requests(sim::GameSimulator::route_enter());
+    EXPECT_LE(logouts.front().received_at, enters.front().received_at);
+    EXPECT_TRUE(wait_until([&] { drain(); return in_world(); }, 8000));
+}
+
+TEST_F(SessionFlow, RefusedChannelsFallBackFollowRedirectsAndTheTraderChannel) {
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;
+        int times;
+        int entered;
+    };
+    const Case cases[] = {
+        {"busy", 409, R"({"code":"ERR_BUSY","retryMs":10})", 3, 1},
+        {"redirect", 503, R"({"redirect": 5})", 1, 5},
+        {"trader", 409, R"({"code":"ERR_TRADE_MODE"})", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::GameSimulator s;
+        ASSERT_TRUE(s.listen());
+        OrvexMainWindow win{fake_window_options()};
+        win.api = std::make_shared<net::VavUvoApiClient>(s.endpoints());
+        ASSERT_NO_THROW(win.api->login("demo", "demo"));
+        s.script_enter(3, sim::SimHttpReply::of(c.status, c.body), c.times);
+        win._enter_character_world(boost::json::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}});
+        ASSERT_TRUE(wait_until([&] {
+            drain();
+            return win.ws->state.load() == BotState::IDLE && win.session_workers_running() == 0;
+        }, 10000));
+        EXPECT_EQ(win.api->current_channel(), c.entered);
+        EXPECT_EQ(s.connections_accepted(), 1);
+        win.close();
+    }
+}
+
+TEST_F(SessionFlow, FailedEntryDuringAReconnectAsksForTheNextAttempt) {
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    QStringList reasons;
+    QObject::connect(w.signals.get(), &BridgeSignals::reconnect_retry_signal, &w,
+                     [&](const QString& r) { reasons << r; });
+    w._in_auto_reconnect = true;
+    // A record without an id: every channel refuses it.
+    w._enter_character_world(boost::json::object{{"name", "Ayla"}});
+    EXPECT_EQ(w.selected_char_id, "None");
+    ASSERT_TRUE(wait_until([&] { drain(); return w.session_workers_running() == 0; }, 10000));
+    drain();
+    EXPECT_EQ(reasons, QStringList{"Dünyaya girilemedi"});
+    EXPECT_TRUE(log_text().contains("[-] Dünya Giriş Hatası: "));
+    EXPECT_FALSE(in_world());
+    w._in_auto_reconnect = false;
+}
+
+TEST_F(SessionFlow, LaunchEnvironmentLogsInAndEntersItsCharacter) {
+    const std::pair<const char*, const char*> vars[] = {
+        {"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "demo"}, {"ORVEX_AUTO_CHAR", "Ayla"}, {"ORVEX_AUTO_LOGIN", "1"}};
+    for (const auto& [k, v] : vars) qputenv(k, v);
+    w._apply_manager_launch_env();
+    for (const auto& [k, v] : vars) qunsetenv(k);
+    EXPECT_EQ(page->txt_username->text(), "demo");
+    EXPECT_TRUE(page->chk_auto_char->isChecked());
+    // Nothing happens before the scheduled login.
+    EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
+    ASSERT_TRUE(wait_until([&] { drain(); return in_world(); }, 10000));
+    EXPECT_EQ(w.selected_char_id, "11");
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_login()).size(), 1u);
+}

@@ -1,0 +1,135 @@
+// The game login of the window: the login page of row 0, the login button
+// with its worker, the character box and the decision that follows a
+// successful login, and the manager's launch settings.
+//
+// Thread: interface thread, except the worker body, which runs on the
+// window's pool with copies of the trimmed texts and the shared REST
+// client. It logs through the bridge's log_signal and posts its outcome
+// back; `_login_in_flight` and `_in_auto_reconnect` are only touched here.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "core/session/char_record.h"
+#include "core/session/launch_env.h"
+#include "core/session/login_request.h"
+#include "core/session/login_rules.h"
+#include "core/session/login_worker.h"
+#include "ui/bridge_signals.h"
+#include "ui/launch_settings.h"
+#include "ui/login_page.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+
+namespace orvex {
+
+void OrvexMainWindow::begin_busy() {
+    if (busy_workers_++ == 0) QApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void OrvexMainWindow::end_busy() {
+    if (busy_workers_ <= 0) return;
+    if (--busy_workers_ == 0) QApplication::restoreOverrideCursor();
+}
+
+QWidget* OrvexMainWindow::_create_login_page() {
+    auto* page = new LoginPage(this);
+    lbl_login_activity = page->lbl_login_activity;
+    lbl_login_hp_mp = page->lbl_login_hp_mp;
+    lbl_login_pos = page->lbl_login_pos;
+    connect(page, &LoginPage::login_requested, this, [this] { _action_login(); });
+    connect(page, &LoginPage::enter_requested, this, [this] { _action_enter_selected_char(); });
+    // The page's two start lines wait in the log until the console exists.
+    for (const QString& line : LoginPage::start_lines()) _append_log(line);
+    return page;
+}
+
+void OrvexMainWindow::_action_login() {
+    auto* page = qobject_cast<LoginPage*>(page_login);
+    if (!page || !page->txt_username || !page->txt_password) return;
+    session::LoginRequestHooks hooks;
+    hooks.warn_blank_fields = [this] {
+        MsgBox::warning(this, QString::fromUtf8(session::BLANK_FIELDS_TITLE),
+                        QString::fromUtf8(session::BLANK_FIELDS_TEXT));
+    };
+    // A failed save is logged by the save itself and never blocks the login.
+    hooks.save_account = [this] { _save_account(); };
+    hooks.log = [this](const QString& line) { _append_log(line); };
+    hooks.start_worker = [this](const QString& user, const QString& password) {
+        std::shared_ptr<net::VavUvoApiClient> client = api;
+        BridgeSignals* bridge = signals.get();
+        worker_pool_.start([this, client, bridge, user, password] {
+            session::LoginOutcome outcome =
+                session::run_login(client, user, password, [bridge](const QString& line) { bridge->log_signal(line); });
+            // The window outlives the pool's threads (the pool is waited for
+            // before the window goes); the posted call is dropped once the
+            // window is gone.
+            QMetaObject::invokeMethod(
+                this,
+                [this, outcome = std::move(outcome)] {
+                    end_busy();
+                    session::finish_login(_login_in_flight, outcome, _in_auto_reconnect.load(),
+                                          [this](const QString& reason) { signals->reconnect_retry_signal(reason); });
+                    if (outcome.kind == session::LoginOutcome::Kind::SignedIn && !closing_)
+                        signals->auth_success_signal(outcome.characters, outcome.channels);
+                },
+                Qt::QueuedConnection);
+        });
+        // After the start: its end is posted, so it runs after this line.
+        begin_busy();
+    };
+    try {
+        session::request_login(_login_in_flight, page->txt_username->text(), page->txt_password->text(), hooks);
+    } catch (const std::exception& e) {
+        // The flag is already clear again; the login did not start.
+        _append_log(QStringLiteral("[-] Giriş Hatası: ") + session::loggable_error(QString::fromUtf8(e.what())));
+    }
+}
+
+void OrvexMainWindow::_refresh_characters_combo(const boost::json::array& chars, const QString& select_name) {
+    characters_data = session::object_records(chars);
+    if (auto* page = qobject_cast<LoginPage*>(page_login))
+        page->show_characters(session::character_combo(characters_data, select_name));
+}
+
+void OrvexMainWindow::_on_auth_success(const boost::json::array& chars, const boost::json::array& channels) {
+    _populate_channels(channels);
+    _append_log(session::login_lists_line(qsizetype(chars.size()), qsizetype(channels.size())));
+    _refresh_characters_combo(chars);
+
+    auto* page = qobject_cast<LoginPage*>(page_login);
+    session::AuthSuccessInput in;
+    in.characters = characters_data;
+    in.auto_char_ticked = page && page->chk_auto_char && page->chk_auto_char->isChecked();
+    in.auto_char_text = page && page->txt_auto_char ? page->txt_auto_char->text() : QString();
+    in.in_reconnect = _in_auto_reconnect.load();
+    in.last_entered_name = _last_entered_char_name;
+    session::AuthSuccessPlan plan = session::plan_auth_success(in);
+
+    // The selection dialog is not offered yet: the box is filled and the
+    // user enters with "Karaktere Gir", so its announcement stays out.
+    if (plan.open_dialog && !plan.lines.isEmpty()) plan.lines.removeLast();
+    for (const QString& line : plan.lines) _append_log(line);
+
+    if (plan.enter_index && *plan.enter_index < int(characters_data.size())) {
+        if (page && page->cmb_characters) {
+            const QSignalBlocker block(page->cmb_characters);
+            page->cmb_characters->setCurrentIndex(*plan.enter_index);
+        }
+        const boost::json::object rec = characters_data[std::size_t(*plan.enter_index)].as_object();
+        _enter_character_world(rec);
+    }
+}
+
+void OrvexMainWindow::_apply_manager_launch_env() {
+    auto* page = qobject_cast<LoginPage*>(page_login);
+    if (!page) return;
+    apply_launch_settings(*page, session::plan_launch(session::read_launch_env()), this, [this] { _action_login(); });
+}
+
+}  // namespace orvex

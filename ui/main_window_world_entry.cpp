@@ -1,0 +1,115 @@
+// World entry of the window: prepares the client's live record for the
+// chosen character, picks the channel and runs the world-entry worker on
+// the window's pool. The worker asks for the ticket; the start of the
+// client happens back on the interface thread, in the same step as the
+// last test of the entry number, so only the newest entry starts it.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMetaObject>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/session/char_prepare.h"
+#include "core/session/world_entry_rules.h"
+#include "core/session/world_entry_worker.h"
+#include "ui/bridge_signals.h"
+#include "ui/login_page.h"
+#include "ui/main_window.h"
+
+namespace orvex {
+
+void OrvexMainWindow::_action_enter_selected_char() {
+    auto* page = qobject_cast<LoginPage*>(page_login);
+    if (!page) return;
+    if (const std::optional<boost::json::object> rec = page->current_character()) _enter_character_world(*rec);
+}
+
+void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
+    // Preparing the live record: server data never throws here.
+    const session::PreparedCharacter prep = session::prepare_live_record(rec, ws->stats);
+    for (const QString& line : prep.lines) _append_log(line);
+    selected_char_id = prep.record.id;
+    _last_entered_char_name = prep.record.name;
+    if (prep.fill_auto_char)
+        if (auto* page = qobject_cast<LoginPage*>(page_login); page && page->txt_auto_char)
+            page->txt_auto_char->setText(prep.record.name);
+    if (const boost::json::value* skills = session::known_skills_of(rec)) ws->_ingest_skills(*skills);
+    if (const boost::json::value* masteries = session::masteries_of(rec)) ws->_ingest_masteries(*masteries);
+    call_bound(pages_.skills_update_stats, ws->stats);
+    QObject* guild = page_char ? page_char->findChild<QObject*>(QStringLiteral("guild_tab")) : nullptr;
+    call_bound(resolve_method<>(guild, "reset_guild_state"));
+    _load_character_profile(prep.record.name);
+
+    // The channel.
+    const int trade_ch = _get_trader_channel_id();
+    std::optional<std::int64_t> candidate;
+    if (cmb_map_channel && cmb_map_channel->currentIndex() >= 0) {
+        bool ok = false;
+        const qint64 v = cmb_map_channel->currentData().toLongLong(&ok);
+        if (ok) candidate = v;
+    }
+    const int channel = session::choose_entry_channel(prep.record.job_active, trade_ch, candidate, channels_data);
+    if (cmb_map_channel) {
+        const int idx = cmb_map_channel->findData(QVariant::fromValue<qint64>(channel));
+        if (idx >= 0) cmb_map_channel->setCurrentIndex(idx);
+    }
+
+    const int my_seq = ++*_enter_seq;
+    _append_log(session::entry_start_line(prep.record.name, prep.record.level_text, channel,
+                                          _get_channel_role_label(channel)));
+
+    session::WorldEntryJob job;
+    job.api = api;
+    job.char_id = selected_char_id;
+    job.channel = channel;
+    job.trade_channel = trade_ch;
+    job.my_seq = my_seq;
+    job.enter_seq = _enter_seq;
+    job.cancel = session_cancel_.get_token();
+
+    // The pool's threads end before the bridge and the client go (the close
+    // path and the pool's own end wait for them).
+    BridgeSignals* bridge = signals.get();
+    VavUvoWsClient* client = ws.get();
+    session::WorldEntryHooks hooks;
+    hooks.log = [bridge](const QString& line) { bridge->log_signal(line); };
+    // A running session is ended here, off the interface thread and before
+    // the first ticket request, so the server no longer holds the character.
+    hooks.end_running_session = [client] {
+        if (client->is_running.load()) client->stop();
+    };
+    hooks.granted = [this](const session::WorldTicket& ticket) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket] {
+                if (closing_) return;
+                session::WorldStartHooks start;
+                start.log = [this](const QString& line) { _append_log(line); };
+                start.start = [this](const QString& t, const QString& url, const QString& build) {
+                    ws->start(t, url, build);
+                };
+                start.show_channel = [this](int ch) { _update_channel_display(ch); };
+                session::start_world_session(ticket, *_enter_seq, start);
+            },
+            Qt::QueuedConnection);
+    };
+    hooks.failed = [this](const QString&) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (_in_auto_reconnect.load())
+                    signals->reconnect_retry_signal(QString::fromUtf8(session::WORLD_ENTRY_RETRY_REASON));
+            },
+            Qt::QueuedConnection);
+    };
+
+    worker_pool_.start([this, job = std::move(job), hooks = std::move(hooks)] {
+        session::run_world_entry(job, hooks);
+        QMetaObject::invokeMethod(this, [this] { end_busy(); }, Qt::QueuedConnection);
+    });
+    // After the start: its end is posted, so it runs after this line.
+    begin_busy();
+}
+
+}  // namespace orvex
