@@ -151,12 +151,18 @@ Task<> OrvexMainWindow::refresh_channels_task() {
 
 
 bool OrvexMainWindow::switch_to_channel(qint64 channel_id) {
+    if (channel_id <= 0) return false;
     const bool running = ws && ws->is_running.load();
     if (api && channel_id == api->current_channel() && running) return false;
     if (cmb_map_channel) {
         const QSignalBlocker block(cmb_map_channel);
-        const int idx = combo_index_of(*cmb_map_channel, channel_id);
-        if (idx >= 0) cmb_map_channel->setCurrentIndex(idx);
+        int idx = combo_index_of(*cmb_map_channel, channel_id);
+        // A channel the list does not name yet gets an item until the next list.
+        if (idx < 0) {
+            cmb_map_channel->addItem(QStringLiteral("CH %1").arg(channel_id), QVariant::fromValue<qint64>(channel_id));
+            idx = cmb_map_channel->count() - 1;
+        }
+        cmb_map_channel->setCurrentIndex(idx);
     }
     _action_change_channel();
     return true;

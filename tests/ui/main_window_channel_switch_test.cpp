@@ -104,6 +104,10 @@ TEST_F(ChannelSwitch, ASwitchLogsOutEntersTheTargetAndReportsSuccessOnlyInTheWor
     // The list is fetched again after the switch.
     EXPECT_TRUE(wait_until([&] { return !sim.requests(sim::GameSimulator::route_channels()).empty(); }, 3000));
 
+    // Not a channel: nothing happens.
+    EXPECT_FALSE(w.switch_to_channel(0));
+    EXPECT_FALSE(w.switch_to_channel(-2));
+
     // Now on channel 3 and connected: nothing to do, nothing sent.
     sim.clear_records();
     EXPECT_FALSE(w.switch_to_channel(3));
@@ -118,9 +122,13 @@ TEST_F(ChannelSwitch, ASecondRequestWhileOneRunsIsRefused) {
     w.switch_to_channel(3);
     w.switch_to_channel(4);
     EXPECT_TRUE(log().contains(QStringLiteral("[!] Kanal geçişi zaten sürüyor, lütfen bekleyin.")));
+    // The channel the list did not name got an item of its own (until the
+    // list that follows the switch).
+    EXPECT_EQ(w.cmb_map_channel->itemText(w.cmb_map_channel->count() - 1), QStringLiteral("CH 4"));
     ASSERT_TRUE(wait_switch_end());
     drain();
     EXPECT_FALSE(log().contains(QStringLiteral("Kanal 4'e geçiş başlatılıyor")));
+    EXPECT_TRUE(log().contains(QStringLiteral("[+] Başarıyla Kanal 3'e geçildi!")));
     EXPECT_EQ(sim.connections_accepted(), 2);
 }
 
@@ -223,4 +231,26 @@ TEST_F(ChannelSwitch, AFailureWithoutTheReconnectTickedStaysStopped) {
     EXPECT_TRUE(log().contains(QStringLiteral("zaman aşımına uğradı")));
     EXPECT_FALSE(w._reconnect_pending);
     EXPECT_FALSE(w._switch_reconnect_handover);
+}
+
+TEST_F(ChannelSwitch, ANewConnectionThatEndsBeforeTheWorldIsAFailureWithItsCode) {
+    tick_reconnect();
+    w.reconnect_timings.delays_ms = {60000};
+    w.switch_entry_timeout = 8000ms;
+    sim.set_auto_world(false);
+    w._action_start_bot();
+    w.switch_to_channel(3);
+    ASSERT_TRUE(wait_log(QStringLiteral("[+] Kanal 3 bileti alındı."))) << log().toStdString();
+    ASSERT_TRUE(wait_until([&] { return sim.open_connections() == 1; }, 5000));
+    sim.drop_all();
+    ASSERT_TRUE(wait_switch_end());
+    drain();
+    EXPECT_TRUE(log().contains(QStringLiteral("[-] Kanal geçiş hatası: Yeni kanala bağlanılamadı (Kod ")))
+        << log().toStdString();
+    EXPECT_FALSE(log().contains(QStringLiteral("Başarıyla")));
+    EXPECT_FALSE(w.is_bot_running);
+    // One wait, from the hand-over; the drop's own reaction decided nothing.
+    EXPECT_TRUE(w._reconnect_pending);
+    EXPECT_EQ(log().count(QStringLiteral("otomatik yeniden bağlanılıyor")), 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("Kanal geçişi başarısız")));
 }
