@@ -23,6 +23,7 @@
 #include <QSystemTrayIcon>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <functional>
@@ -317,6 +318,23 @@ public:
     // Records `channel_id` as the entered channel: the REST client's
     // current channel, the status label and the combo's selection.
     Q_INVOKABLE void _update_channel_display(qint64 channel_id);
+    // Moves the character to the channel picked in the combo: a task on the
+    // window's scope that logs out, takes a ticket for the target and
+    // enters again. One switch at a time; a later world entry supersedes it.
+    Q_INVOKABLE void _action_change_channel();
+    // Picks `channel_id` in the combo and switches. False only when it is
+    // the entered channel and the client runs (callers ignore the result).
+    Q_INVOKABLE bool switch_to_channel(qint64 channel_id);
+    // From the acceptance of a switch to its end: the disconnection
+    // reaction leaves the bot's flag alone and decides no reconnect.
+    bool _channel_switch_active = false;
+    // A failed switch handed over to the reconnect: its own logout does not
+    // count as a manual stop until the next world entry or a login by hand.
+    bool _switch_reconnect_handover = false;
+    // Waits of the switch (tests shorten them): for the new connection to
+    // reach the world or end, and before the engine starts again.
+    std::chrono::milliseconds switch_entry_timeout{30000};
+    std::chrono::milliseconds switch_restart_delay{1000};
 
     // ---- Session flow: live status (main_window_status.cpp) -------------------
     // Receivers of the bridge's state, statistics, entity and zone reports.
@@ -403,6 +421,11 @@ private:
     bool permanent_end_logged_ = false;
     TaskHandle zone_task_;
     Task<> refresh_channels_task();
+    Task<> channel_switch_task(int cur_ch, QString char_id, int target, int seq);
+    // The end of a failed switch: the bot's flag and engine agree again,
+    // and with the reconnect ticked the reconnect takes over.
+    void end_failed_switch(bool was_running, bool permanent);
+    TaskHandle switch_task_;
     TaskHandle refresh_task_;
     QString position_text() const;
 

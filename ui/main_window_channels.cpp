@@ -3,12 +3,20 @@
 // role label). Interface thread only; workers hand their lists in through
 // the bridge's queued channels_signal.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVariant>
 
 #include "core/async/task_wait.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
+#include "bot/bot_engine.h"
+#include "bot/engine_inputs.h"
+#include "ui/login_page.h"
+#include "ui/message_box.h"
 #include "core/i18n/i18n.h"
 #include "core/net/redact.h"
 #include "core/text.h"
@@ -30,6 +38,21 @@ int combo_index_of(const QComboBox& combo, qint64 cid) {
         if (ok && v == cid) return i;
     }
     return -1;
+}
+
+// The client has reached the world: past loading, and not ended.
+bool in_world_state(BotState s) {
+    switch (s) {
+        case BotState::DISCONNECTED:
+        case BotState::CONNECTING:
+        case BotState::HANDSHAKE:
+        case BotState::AUTH_GATEWAY:
+        case BotState::CHAR_SELECT:
+        case BotState::LOADING_WORLD:
+            return false;
+        default:
+            return true;
+    }
 }
 
 // The combo's current channel id; 0 when there is none.
@@ -124,6 +147,187 @@ Task<> OrvexMainWindow::refresh_channels_task() {
     const auto n = chans.size();
     signals->channels_signal(chans);
     _append_log(QStringLiteral("[+] Kanal listesi güncellendi (%1 kanal).").arg(n));
+}
+
+
+bool OrvexMainWindow::switch_to_channel(qint64 channel_id) {
+    if (channel_id <= 0) return false;
+    const bool running = ws && ws->is_running.load();
+    if (api && channel_id == api->current_channel() && running) return false;
+    if (cmb_map_channel) {
+        const QSignalBlocker block(cmb_map_channel);
+        int idx = combo_index_of(*cmb_map_channel, channel_id);
+        // A channel the list does not name yet gets an item until the next list.
+        if (idx < 0) {
+            cmb_map_channel->addItem(QStringLiteral("CH %1").arg(channel_id), QVariant::fromValue<qint64>(channel_id));
+            idx = cmb_map_channel->count() - 1;
+        }
+        cmb_map_channel->setCurrentIndex(idx);
+    }
+    _action_change_channel();
+    return true;
+}
+
+void OrvexMainWindow::_action_change_channel() {
+    const std::optional<qint64> target_ch =
+        cmb_map_channel && cmb_map_channel->currentIndex() >= 0
+            ? switch_target_channel(cmb_map_channel->currentData())
+            : std::nullopt;
+    if (!target_ch) {
+        MsgBox::warning(this, QStringLiteral("Uyarı"), QStringLiteral("Lütfen bir kanal seçin."));
+        return;
+    }
+    // Two switches would stop and start the same client at once.
+    if (_channel_switch_active) {
+        _append_log(QStringLiteral("[!] Kanal geçişi zaten sürüyor, lütfen bekleyin."));
+        return;
+    }
+    const int cur_ch = api ? api->current_channel() : 1;
+    if (*target_ch == cur_ch && ws && ws->is_running.load()) {
+        _append_log(QStringLiteral("[*] Zaten Kanal %1'desiniz.").arg(cur_ch));
+        return;
+    }
+    QString char_id = selected_char_id;
+    if (char_id.isEmpty() && ws) char_id = ws->stats.char_id;
+    if (char_id.isEmpty() || char_id == QLatin1String("None")) {
+        char_id.clear();
+        auto* login = dynamic_cast<LoginPage*>(page_login);
+        const QVariant cdata = login && login->cmb_characters ? login->cmb_characters->currentData() : QVariant();
+        if (cdata.metaType() == QMetaType::fromType<boost::json::object>())
+            char_id = character_record_id(cdata.value<boost::json::object>());
+        else if (!characters_data.empty())
+            char_id = character_record_id(characters_data.front());
+    }
+    if (char_id.isEmpty()) {
+        MsgBox::warning(this, QStringLiteral("Uyarı"),
+                        QStringLiteral("Karakter henüz oyunda değil veya kimliği bulunamadı. Lütfen önce Giriş "
+                                       "sekmesinden bir karaktere girin."));
+        return;
+    }
+    selected_char_id = char_id;
+    const int seq = _enter_seq.load() + 1;
+    _enter_seq.store(seq);
+    const int target = int(*target_ch);
+    _append_log(QStringLiteral("[*] Kanal %1'e geçiş başlatılıyor...").arg(target));
+    // Set before the task's first step: the disconnection its logout causes
+    // may be handled at any later turn and must see the switch.
+    _channel_switch_active = true;
+    switch_task_ = tasks_.spawn(channel_switch_task(cur_ch, char_id, target, seq), QStringLiteral("channel switch"));
+}
+
+void OrvexMainWindow::end_failed_switch(bool was_running, bool permanent) {
+    if (was_running && is_bot_running) _action_stop_bot();
+    if (permanent) return;
+    QCheckBox* box = reconnect_box();
+    if (!box || !box->isChecked()) return;
+    // The caravan retries its own trader-channel switch.
+    if (resolve_property(page_job, "_switching_to_trade_ch").read().toBool()) return;
+    _switch_reconnect_handover = true;
+    _schedule_auto_reconnect(QStringLiteral("Kanal geçişi başarısız"));
+}
+
+Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int target, int seq) {
+    // The mark ends with the task, also when it is cancelled or superseded.
+    struct Mark {
+        bool& flag;
+        ~Mark() { flag = false; }
+    } mark{_channel_switch_active};
+    const auto superseded = [this, seq] { return _enter_seq.load() != seq; };
+    std::shared_ptr<net::VavUvoApiClient> client = api;
+    VavUvoWsClient* game = ws.get();
+
+    // The flag stays as it is for the whole switch; only the engine stops.
+    const bool was_running = is_bot_running;
+    if (was_running && bot_engine) bot_engine->stop();
+
+    if (game->is_running.load()) {
+        _append_log(QStringLiteral("[*] Eski kanaldan (CH %1) nazikçe çıkılıyor (world.logout)...").arg(cur_ch));
+        auto stop_job = on_worker(worker_pool_, [game] { game->stop(3.0); });
+        co_await stop_job;
+        if (superseded()) co_return;
+    }
+
+    game->entities.clear();
+    game->stats.motion.reset();
+    if (auto* radar = dynamic_cast<RadarInputs*>(radar_widget)) {
+        radar->clear_waypoints();
+        radar->update();
+    }
+
+    _append_log(QStringLiteral("[*] Kanal %1 için oturum açılıyor ve bilet alınıyor...").arg(target));
+    boost::json::object reply;
+    try {
+        auto enter_job = on_worker(worker_pool_, [client, char_id, target] {
+            return client->enter_character(char_id, target, 10);
+        });
+        reply = co_await enter_job;
+    } catch (const std::exception& e) {
+        if (superseded()) co_return;
+        _append_log(QStringLiteral("[-] Kanal geçiş hatası: ") +
+                    text::plain_line(net::redact_text(QString::fromUtf8(e.what()))));
+        end_failed_switch(was_running, false);
+        co_return;
+    }
+    if (superseded()) co_return;
+
+    // The REST client always fills "wsUrl" with the channel as "ch".
+    const QString ws_url = QString::fromStdString(json::text_of(json::get(reply, "wsUrl")));
+    const QString ticket = QString::fromStdString(json::text_of(json::get(reply, "ticket")));
+    if (ticket.isEmpty()) {
+        _append_log(QStringLiteral("[-] Kanal bileti alınamadı: ") +
+                    QString::fromStdString(json::dump_compact_utf8(net::redacted(reply))));
+        end_failed_switch(was_running, false);
+        co_return;
+    }
+    _append_log(QStringLiteral("[+] Kanal %1 bileti alındı. Yeni kanala bağlanılıyor: ").arg(target) +
+                net::loggable_url(ws_url) + QStringLiteral("..."));
+    const QString build = client->build_version();
+    auto start_job = on_worker(worker_pool_, [game, ticket, ws_url, build] { game->start(ticket, ws_url, build); });
+    co_await start_job;
+    if (superseded()) co_return;
+
+    // Success only once the new connection is in the world; its end or the
+    // time-out is a failure.
+    const auto settled = [game] {
+        const BotState s = game->state.load();
+        return in_world_state(s) || (s == BotState::DISCONNECTED && !game->is_running.load());
+    };
+    const bool answered = co_await until(signals.get(), &BridgeSignals::state_signal, settled, switch_entry_timeout);
+    if (superseded()) co_return;
+    const bool entered = answered && in_world_state(game->state.load());
+    if (answered && !entered) {
+        _append_log(QStringLiteral("[-] Kanal geçiş hatası: Yeni kanala bağlanılamadı (Kod %1).")
+                        .arg(game->last_close_code.load()));
+        end_failed_switch(was_running, game->last_end_permanent.load());
+        co_return;
+    }
+    if (!entered) {
+        _append_log(QStringLiteral("[-] Kanal geçiş hatası: Yeni kanalda dünyaya giriş zaman aşımına uğradı."));
+        auto stop_new = on_worker(worker_pool_, [game] { game->stop(3.0); });
+        co_await stop_new;
+        if (superseded()) co_return;
+        end_failed_switch(was_running, false);
+    } else {
+        _append_log(QStringLiteral("[+] Başarıyla Kanal %1'e geçildi!").arg(target));
+        // The label names the channel the session opened on; the combo
+        // keeps the user's pick.
+        show_channel_label(client->current_channel());
+        if (was_running && bot_engine) {
+            co_await delay(switch_restart_delay);
+            if (superseded()) co_return;
+            // A stop by the user during the wait wins.
+            if (is_bot_running && bot_engine) bot_engine->start();
+        }
+    }
+
+    try {
+        auto list_job = on_worker(worker_pool_, [client] { return client->get_channels(); });
+        const boost::json::array chans = co_await list_job;
+        if (superseded()) co_return;
+        if (!chans.empty()) signals->channels_signal(chans);
+    } catch (const std::exception&) {
+        // The switch is done; the combo keeps its items.
+    }
 }
 
 }  // namespace orvex

@@ -52,6 +52,7 @@ void OrvexMainWindow::_on_in_world_reported() {
     _reconnect_pending = false;
     _in_auto_reconnect = false;
     permanent_end_logged_ = false;
+    _switch_reconnect_handover = false;
     // A wait still running belongs to a cycle this connection ended.
     if (reconnect_timer_) reconnect_timer_->stop();
     QCheckBox* box = auto_start_box();
@@ -67,7 +68,8 @@ void OrvexMainWindow::_on_disconnect_reported() {
     // The automatic start belongs to the connection that just ended; left
     // running it would start the engine during the next handshake.
     if (auto_start_timer_) auto_start_timer_->stop();
-    if (is_bot_running) {
+    // A switch stopped the engine itself and keeps the bot's flag.
+    if (is_bot_running && !_channel_switch_active) {
         _action_stop_bot();
         _append_log(QStringLiteral("[!] Sunucu bağlantısı koptuğu için bot motoru güvenle durduruldu."));
     }
@@ -95,7 +97,9 @@ void OrvexMainWindow::_on_disconnect_reported() {
         }
         return;
     }
-    const bool manual = ws->_manual_stop.load();
+    // A switch under way decides for itself what follows its connection.
+    if (_channel_switch_active) return;
+    const bool manual = ws->_manual_stop.load() && !_switch_reconnect_handover;
     const int code = ws->last_close_code.load();
     if (manual || switching || code == 1000 || code == 4009) return;
     _schedule_auto_reconnect(code != 0 ? QStringLiteral("Beklenmedik kopma (Kod %1)").arg(code)
@@ -109,7 +113,8 @@ bool OrvexMainWindow::reconnect_allowed() {
         return false;
     }
     if (ws && ws->is_running.load()) return false;
-    if (ws && ws->_manual_stop.load()) return false;
+    // A failed switch's own logout is no stop by hand.
+    if (ws && ws->_manual_stop.load() && !_switch_reconnect_handover) return false;
     return login_fields_filled();
 }
 

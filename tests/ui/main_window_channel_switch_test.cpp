@@ -1,0 +1,256 @@
+// The channel switch of the window against the in-process simulator: the
+// logout, the ticket for the target, the new connection and the success
+// line only once it is in the world; the refusals, one switch at a time, a
+// world entry that supersedes a switch, and the failures with the bot's
+// flag and the reconnect hand-over.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/login_page.h"
+
+using namespace orvex;
+using namespace orvex::test;
+using namespace std::chrono_literals;
+namespace bj = boost::json;
+
+namespace {
+
+class ChannelSwitch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.listen());
+        w.api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
+        w.cmb_map_channel = new QComboBox(&w);
+        w.api->login(QStringLiteral("demo"), QStringLiteral("demo"));
+        const bj::object t = w.api->enter_character(QStringLiteral("11"), 1);
+        w.ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
+                    QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), w.api->build_version());
+        ASSERT_TRUE(wait_until([&] { return w.ws->state.load() == BotState::IDLE; }, 5000));
+        w.selected_char_id = QStringLiteral("11");
+        w._populate_channels(w.api->get_channels());
+        w.switch_entry_timeout = 1500ms;
+        w.switch_restart_delay = 100ms;
+        drain();
+        sim.clear_records();
+    }
+    QString log() const { return w.log_console ? w.log_console->toPlainText() : QString(); }
+    bool wait_log(const QString& line, int ms = 8000) {
+        return wait_until([&] { return log().contains(line); }, ms);
+    }
+    bool wait_switch_end(int ms = 10000) {
+        return wait_until([&] { return !w._channel_switch_active; }, ms);
+    }
+    void tick_reconnect() {
+        // The fake pages hold no login page; the reconnect reads its boxes.
+        if (!w.page_login) w.page_login = new LoginPage(&w);
+        auto* login = dynamic_cast<LoginPage*>(w.page_login);
+        ASSERT_NE(login, nullptr);
+        login->chk_reconnect->setChecked(true);
+        login->txt_username->setText(QStringLiteral("demo"));
+        login->txt_password->setText(QStringLiteral("demo"));
+    }
+
+    ScopedUserDir home;
+    sim::GameSimulator sim;
+    OrvexMainWindow w{fake_window_options()};
+};
+
+}  // namespace
+
+TEST_F(ChannelSwitch, ASwitchLogsOutEntersTheTargetAndReportsSuccessOnlyInTheWorld) {
+    w._action_start_bot();
+    ASSERT_TRUE(w.bot_engine->is_active());
+    EXPECT_TRUE(w.switch_to_channel(3));
+    EXPECT_TRUE(w._channel_switch_active);
+    ASSERT_TRUE(wait_log(QStringLiteral("[+] Başarıyla Kanal 3'e geçildi!")));
+    ASSERT_TRUE(wait_switch_end());
+    drain();
+
+    const QString text = log();
+    const QStringList order{QStringLiteral("[*] Kanal 3'e geçiş başlatılıyor..."),
+                            QStringLiteral("[*] Eski kanaldan (CH 1) nazikçe çıkılıyor (world.logout)..."),
+                            QStringLiteral("[*] Kanal 3 için oturum açılıyor ve bilet alınıyor..."),
+                            QStringLiteral("[+] Kanal 3 bileti alındı. Yeni kanala bağlanılıyor: "),
+                            QStringLiteral("[+] Başarıyla Kanal 3'e geçildi!")};
+    qsizetype at = -1;
+    for (const QString& line : order) {
+        const qsizetype next = text.indexOf(line);
+        ASSERT_GT(next, at) << line.toStdString();
+        at = next;
+    }
+    EXPECT_EQ(sim.frames(QStringLiteral("world.logout")).size(), 1u);
+    EXPECT_EQ(w.ws->state.load() == BotState::DISCONNECTED, false);
+    EXPECT_EQ(w.api->current_channel(), 3);
+    EXPECT_TRUE(w.lbl_st_channel->text().contains(QStringLiteral("CH 3")));
+    // The ticket never reaches the log.
+    EXPECT_FALSE(text.contains(QStringLiteral("ticket=")));
+    // The flag held through the switch, and the engine runs again.
+    EXPECT_TRUE(w.is_bot_running);
+    EXPECT_FALSE(text.contains(QStringLiteral("bot motoru güvenle durduruldu")));
+    EXPECT_TRUE(wait_until([&] { return w.bot_engine->is_active(); }, 3000));
+    // The list is fetched again after the switch.
+    EXPECT_TRUE(wait_until([&] { return !sim.requests(sim::GameSimulator::route_channels()).empty(); }, 3000));
+
+    // Not a channel: nothing happens.
+    EXPECT_FALSE(w.switch_to_channel(0));
+    EXPECT_FALSE(w.switch_to_channel(-2));
+
+    // Now on channel 3 and connected: nothing to do, nothing sent.
+    sim.clear_records();
+    EXPECT_FALSE(w.switch_to_channel(3));
+    w._action_change_channel();
+    EXPECT_TRUE(log().contains(QStringLiteral("[*] Zaten Kanal 3'desiniz.")));
+    drain();
+    EXPECT_TRUE(sim.requests().empty());
+}
+
+TEST_F(ChannelSwitch, ASecondRequestWhileOneRunsIsRefused) {
+    sim.set_latency(sim::GameSimulator::route_enter(), 600);
+    w.switch_to_channel(3);
+    w.switch_to_channel(4);
+    EXPECT_TRUE(log().contains(QStringLiteral("[!] Kanal geçişi zaten sürüyor, lütfen bekleyin.")));
+    // The channel the list did not name got an item of its own (until the
+    // list that follows the switch).
+    EXPECT_EQ(w.cmb_map_channel->itemText(w.cmb_map_channel->count() - 1), QStringLiteral("CH 4"));
+    ASSERT_TRUE(wait_switch_end());
+    drain();
+    EXPECT_FALSE(log().contains(QStringLiteral("Kanal 4'e geçiş başlatılıyor")));
+    EXPECT_TRUE(log().contains(QStringLiteral("[+] Başarıyla Kanal 3'e geçildi!")));
+    EXPECT_EQ(sim.connections_accepted(), 2);
+}
+
+TEST_F(ChannelSwitch, ALaterWorldEntrySupersedesTheSwitch) {
+    sim.set_latency(sim::GameSimulator::route_enter(), 600);
+    w.switch_to_channel(3);
+    ASSERT_TRUE(wait_until([&] { return !sim.requests(sim::GameSimulator::route_enter()).empty(); }, 5000));
+    ++w._enter_seq;
+    ASSERT_TRUE(wait_switch_end());
+    QTest::qWait(300);
+    drain();
+    // No further step: the ticket is dropped, no connection is opened.
+    EXPECT_FALSE(log().contains(QStringLiteral("bileti alındı")));
+    EXPECT_FALSE(w.ws->is_running.load());
+}
+
+TEST_F(ChannelSwitch, RefusedWithoutAChannelOrACharacter) {
+    BoxCloser boxes;
+    w.cmb_map_channel->clear();
+    w._action_change_channel();
+    w.selected_char_id = QStringLiteral("None");
+    w.ws->stats.char_id.clear();
+    w.characters_data.clear();
+    w._populate_channels(w.api->get_channels());
+    w.cmb_map_channel->setCurrentIndex(2);
+    w._action_change_channel();
+    ASSERT_TRUE(wait_until([&] { return boxes.seen.size() == 2; }, 3000));
+    EXPECT_TRUE(boxes.seen[0].startsWith(QStringLiteral("Uyarı|Lütfen bir kanal seçin.")));
+    EXPECT_TRUE(boxes.seen[1].startsWith(QStringLiteral("Uyarı|Karakter henüz oyunda değil")));
+    EXPECT_FALSE(w._channel_switch_active);
+    EXPECT_EQ(w.ws->state.load(), BotState::IDLE);
+}
+
+// Each failure: its line, the bot stopped through its own stop (flag and
+// engine agree), and with the reconnect ticked a hand-over whose wait is
+// scheduled although the switch's logout was a stop by hand.
+struct FailureCase {
+    const char* name;
+    std::function<void(sim::GameSimulator&)> script;
+    const char* line;
+    const char* absent;  // a secret that must not be logged
+};
+
+TEST_F(ChannelSwitch, EveryFailureStopsTheBotAndHandsOverToTheReconnect) {
+    const std::vector<FailureCase> cases{
+        {"rest error",
+         [](sim::GameSimulator& s) {
+             s.script_enter(3, sim::SimHttpReply::of(500, R"({"error":"boom","token":"tok-SECRET"})"));
+         },
+         "[-] Kanal geçiş hatası: ", "tok-SECRET"},
+        {"missing ticket",
+         [](sim::GameSimulator& s) {
+             s.script_enter(3, sim::SimHttpReply::of(200, R"({"sessionToken":"tok-SECRET","note":"x"})"));
+         },
+         "[-] Kanal bileti alınamadı: ", "tok-SECRET"},
+        {"time-out", [](sim::GameSimulator& s) { s.set_auto_world(false); },
+         "[-] Kanal geçiş hatası: Yeni kanalda dünyaya giriş zaman aşımına uğradı.", nullptr},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tick_reconnect();
+        w.reconnect_timings.delays_ms = {60000};
+        w.log_console->clear();
+        if (!w.ws->is_running.load()) {
+            // Back in the world on channel 1 for the next case.
+            w.api->set_current_channel(1);
+            const bj::object t = w.api->enter_character(QStringLiteral("11"), 1);
+            w.ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
+                        QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), w.api->build_version());
+            ASSERT_TRUE(wait_until([&] { return w.ws->state.load() == BotState::IDLE; }, 5000));
+            drain();
+        }
+        if (!w.is_bot_running) w._action_start_bot();
+        c.script(sim);
+        w.switch_to_channel(3);
+        ASSERT_TRUE(wait_switch_end());
+        drain();
+        EXPECT_TRUE(log().contains(QString::fromUtf8(c.line))) << log().toStdString();
+        if (c.absent) EXPECT_FALSE(log().contains(QString::fromUtf8(c.absent)));
+        EXPECT_FALSE(log().contains(QStringLiteral("Başarıyla")));
+        EXPECT_FALSE(w.is_bot_running);
+        EXPECT_FALSE(w.bot_engine->is_active());
+        EXPECT_FALSE(w.ws->is_running.load());
+        EXPECT_TRUE(w._reconnect_pending);
+        EXPECT_TRUE(log().contains(QStringLiteral("Kanal geçişi başarısız")));
+        // Reset the reconnect for the next case.
+        w.reconnect_timer()->stop();
+        w._reconnect_pending = false;
+        w._reconnect_attempt = 0;
+        w._switch_reconnect_handover = false;
+        sim.set_auto_world(true);
+    }
+}
+
+TEST_F(ChannelSwitch, AFailureWithoutTheReconnectTickedStaysStopped) {
+    sim.set_auto_world(false);
+    w.switch_to_channel(3);
+    ASSERT_TRUE(wait_switch_end());
+    drain();
+    EXPECT_TRUE(log().contains(QStringLiteral("zaman aşımına uğradı")));
+    EXPECT_FALSE(w._reconnect_pending);
+    EXPECT_FALSE(w._switch_reconnect_handover);
+}
+
+TEST_F(ChannelSwitch, ANewConnectionThatEndsBeforeTheWorldIsAFailureWithItsCode) {
+    tick_reconnect();
+    w.reconnect_timings.delays_ms = {60000};
+    w.switch_entry_timeout = 8000ms;
+    sim.set_auto_world(false);
+    w._action_start_bot();
+    w.switch_to_channel(3);
+    ASSERT_TRUE(wait_log(QStringLiteral("[+] Kanal 3 bileti alındı."))) << log().toStdString();
+    ASSERT_TRUE(wait_until([&] { return sim.open_connections() == 1; }, 5000));
+    sim.drop_all();
+    ASSERT_TRUE(wait_switch_end());
+    drain();
+    EXPECT_TRUE(log().contains(QStringLiteral("[-] Kanal geçiş hatası: Yeni kanala bağlanılamadı (Kod ")))
+        << log().toStdString();
+    EXPECT_FALSE(log().contains(QStringLiteral("Başarıyla")));
+    EXPECT_FALSE(w.is_bot_running);
+    // One wait, from the hand-over; the drop's own reaction decided nothing.
+    EXPECT_TRUE(w._reconnect_pending);
+    EXPECT_EQ(log().count(QStringLiteral("otomatik yeniden bağlanılıyor")), 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("Kanal geçişi başarısız")));
+}
