@@ -205,8 +205,8 @@ void OrvexMainWindow::_action_change_channel() {
         return;
     }
     selected_char_id = char_id;
-    const int seq = _enter_seq.load() + 1;
-    _enter_seq.store(seq);
+    const int seq = _enter_seq->load() + 1;
+    _enter_seq->store(seq);
     const int target = int(*target_ch);
     _append_log(QStringLiteral("[*] Kanal %1'e geçiş başlatılıyor...").arg(target));
     // Set before the task's first step: the disconnection its logout causes
@@ -232,7 +232,7 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
         bool& flag;
         ~Mark() { flag = false; }
     } mark{_channel_switch_active};
-    const auto superseded = [this, seq] { return _enter_seq.load() != seq; };
+    const auto superseded = [this, seq] { return _enter_seq->load() != seq; };
     std::shared_ptr<net::VavUvoApiClient> client = api;
     VavUvoWsClient* game = ws.get();
 

@@ -52,6 +52,9 @@ QWidget* OrvexMainWindow::_create_login_page() {
 void OrvexMainWindow::_action_login() {
     auto* page = qobject_cast<LoginPage*>(page_login);
     if (!page || !page->txt_username || !page->txt_password) return;
+    // A login by hand ends a failed channel switch's hand-over to the
+    // reconnect: from here on the user's own stops count again.
+    if (!_in_auto_reconnect) _switch_reconnect_handover = false;
     session::LoginRequestHooks hooks;
     hooks.warn_blank_fields = [this] {
         MsgBox::warning(this, QString::fromUtf8(session::BLANK_FIELDS_TITLE),

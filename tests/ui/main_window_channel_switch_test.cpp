@@ -136,7 +136,7 @@ TEST_F(ChannelSwitch, ALaterWorldEntrySupersedesTheSwitch) {
     sim.set_latency(sim::GameSimulator::route_enter(), 600);
     w.switch_to_channel(3);
     ASSERT_TRUE(wait_until([&] { return !sim.requests(sim::GameSimulator::route_enter()).empty(); }, 5000));
-    ++w._enter_seq;
+    ++*w._enter_seq;
     ASSERT_TRUE(wait_switch_end());
     QTest::qWait(300);
     drain();
@@ -224,6 +224,8 @@ TEST_F(ChannelSwitch, EveryFailureStopsTheBotAndHandsOverToTheReconnect) {
 }
 
 TEST_F(ChannelSwitch, AFailureWithoutTheReconnectTickedStaysStopped) {
+    // The login page's reconnect box starts ticked; this case has it off.
+    if (auto* login = dynamic_cast<LoginPage*>(w.page_login)) login->chk_reconnect->setChecked(false);
     sim.set_auto_world(false);
     w.switch_to_channel(3);
     ASSERT_TRUE(wait_switch_end());
