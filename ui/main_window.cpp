@@ -5,8 +5,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -34,6 +36,9 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     // 5. Clients and the bridge object. The navigation store is attached
     // before the client's first start.
     api = std::make_shared<net::VavUvoApiClient>();
+    // The window's one cancellation token: every REST call of its workers
+    // (login, world entry, channel list, the dialogs) ends when it closes.
+    api->set_cancel_token(session_cancel_.get_token());
     ws = options_.ws_options ? std::make_unique<VavUvoWsClient>(QString(), *options_.ws_options)
                              : std::make_unique<VavUvoWsClient>();
     attach_navigation(*ws);
@@ -87,6 +92,10 @@ OrvexMainWindow::~OrvexMainWindow() {
     // The engine, the timers and the pages use `ws`; Qt deletes children only
     // after the members are gone, so they go first.
     run_close_path();
+    // No worker outlives what it reports to (the bridge, the client, this
+    // window's posts): the close path cancelled their calls, so this join
+    // is short even when the close path's own bounded wait ran out.
+    worker_pool_.waitForDone();
     delete bot_engine;
     bot_engine = nullptr;
     for (QTimer* t : {timer, _motion_timer, _deferred_walk_timer})
@@ -112,14 +121,19 @@ void OrvexMainWindow::run_close_path() {
     // The window's tasks end here, before anything they use goes; their
     // blocking calls still running are waited for before the client stops.
     tasks_.cancel_all();
-    // The session workers give up at their next check.
+    // Every REST call of the workers ends now, silently; the session
+    // workers also give up at their next check.
+    QElapsedTimer since_cancel;
+    since_cancel.start();
     session_cancel_.request_stop();
     // Stop the bot first, so nothing sends during the teardown.
     if (bot_engine && (is_bot_running || bot_engine->is_active())) {
         is_bot_running = false;
         run_guarded([this] { bot_engine->stop(); });
     }
-    worker_pool_.waitForDone();
+    // A worker held elsewhere (a socket stop's own waits) cannot hold the
+    // close for longer; the destructor joins what is left.
+    worker_pool_.waitForDone(int(std::max<qint64>(0, WORKER_JOIN_MS - since_cancel.elapsed())));
     // "world.logout" and the close, with short waits: a server that ignores
     // the logout cannot hold the close.
     if (ws) run_guarded([this] { ws->stop(options_.close_stop_timeout_s); });

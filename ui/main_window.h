@@ -192,6 +192,9 @@ public:
     std::optional<std::pair<QString, QString>> _last_act_key;
 
     static constexpr int LOG_CONSOLE_MAX_BLOCKS = 4000;
+    // The close path waits this long at most for the workers, counted from
+    // the cancellation.
+    static constexpr int WORKER_JOIN_MS = 500;
 
     // ---- Construction steps ---------------------------------------------------
     void _update_auth_window_title();
@@ -403,8 +406,9 @@ private:
     void begin_busy();
     void end_busy();
     int busy_workers_ = 0;
-    // Asked to stop by the close path: the session workers give up between
-    // their REST calls.
+    // The window's one cancellation token, stopped by the close path: the
+    // REST client's calls end at once (silently) and the session workers
+    // give up between their calls.
     std::stop_source session_cancel_;
     // Writes a translated label (Turkish `source` under the translation
     // property, `shown` as its text) only when either changed.

@@ -22,4 +22,12 @@ private:
     QByteArray body_;
 };
 
+// A call ended by its cancellation token (the owner is going away). Not a
+// failure to report: callers end silently, with no line, box or retry. It
+// is an ApiError only so that a caller that does not know it stays safe.
+class ApiCancelled : public ApiError {
+public:
+    ApiCancelled() : ApiError("İstek iptal edildi.") {}
+};
+
 }  // namespace orvex::net

@@ -18,6 +18,7 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
                         loggable_url(request.url))
                            .toStdString());
     }
+    if (request.cancel.stop_requested()) throw ApiCancelled();
     QNetworkAccessManager manager;
     manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     manager.setStrictTransportSecurityEnabled(true);
@@ -32,7 +33,18 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
     std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(req, request.method, request.body));
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    {
+        // The stop may come from any thread: it only posts the loop's end to
+        // this thread. Declared after the loop, so it is gone before it.
+        const std::stop_callback on_stop(request.cancel, [&loop] {
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        if (!reply->isFinished() && !request.cancel.stop_requested()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (request.cancel.stop_requested()) {
+        reply->abort();
+        throw ApiCancelled();
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // An HTTP status is an answer, whatever it says; a failure of the

@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
+#include <stop_token>
 
 namespace orvex::net {
 
@@ -22,6 +23,9 @@ struct HttpRequest {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;  // sent when not empty (or when the method is POST)
     int timeout_ms = 10000;
+    // Ends the exchange where it stands (before sending, or while waiting
+    // for the reply) when a stop is requested from any thread.
+    std::stop_token cancel;
 
     void add_header(const QByteArray& name, const QByteArray& value) { headers.append(qMakePair(name, value)); }
 };
@@ -35,7 +39,8 @@ class HttpExchange {
 public:
     // Sends the request and waits for the reply. Any HTTP status is a reply;
     // a transport failure (no connection, time-out, TLS failure, refused
-    // address) throws ApiError with the transport's own text.
+    // address) throws ApiError with the transport's own text; a cancelled
+    // exchange throws ApiCancelled, promptly.
     static HttpReply perform(const HttpRequest& request);
 };
 

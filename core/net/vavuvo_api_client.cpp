@@ -7,7 +7,7 @@
 #include <boost/json.hpp>
 #include <chrono>
 #include <cmath>
-#include <thread>
+#include <condition_variable>
 
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
@@ -123,12 +123,28 @@ QString VavUvoApiClient::format_wait(double retry_ms) {
     return QStringLiteral("%1 saniye").arg(s);
 }
 
+void VavUvoApiClient::set_cancel_token(std::stop_token token) {
+    std::lock_guard lock(fields_mutex_);
+    cancel_ = std::move(token);
+}
+
+std::stop_token VavUvoApiClient::cancel_token() const {
+    std::lock_guard lock(fields_mutex_);
+    return cancel_;
+}
+
 void VavUvoApiClient::sleep(double seconds) const {
+    const std::stop_token cancel = cancel_token();
     if (sleeper_) {
         sleeper_(seconds);
-        return;
+    } else {
+        // Wakes at once when the token is stopped.
+        std::mutex m;
+        std::condition_variable_any cv;
+        std::unique_lock lock(m);
+        cv.wait_for(lock, cancel, std::chrono::duration<double>(seconds), [] { return false; });
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    if (cancel.stop_requested()) throw ApiCancelled();
 }
 
 HttpReply VavUvoApiClient::send(const QByteArray& method, const QString& path_and_query, const QByteArray& body,
@@ -143,6 +159,7 @@ HttpReply VavUvoApiClient::send(const QByteArray& method, const QString& path_an
         req.body = body;
     }
     if (!bearer.isEmpty()) req.add_header("Authorization", "Bearer " + bearer.toUtf8());
+    req.cancel = cancel_token();
     return HttpExchange::perform(req);
 }
 
@@ -153,6 +170,7 @@ void VavUvoApiClient::fetch_manifest_build() {
         req.url = QUrl(endpoints_.manifest_url);
         req.timeout_ms = MANIFEST_TIMEOUT_MS;
         req.add_header("Accept", "application/json");
+        req.cancel = cancel_token();
         const HttpReply reply = HttpExchange::perform(req);
         if (reply.status != 200) return;
         const auto parsed = parse_body(reply.body);
@@ -160,6 +178,8 @@ void VavUvoApiClient::fetch_manifest_build() {
         if (!obj) return;
         const bj::value* build = json::get(*obj, keys::BUILD);
         if (build && build->is_string()) set_build_version(QString::fromStdString(std::string(build->get_string())));
+    } catch (const ApiCancelled&) {
+        throw;
     } catch (const std::exception&) {
         // The manifest is advisory: the login goes on with the current build,
         // and a "426" reply repairs an outdated one.

@@ -11,6 +11,11 @@
 // for the user; callers match substrings of it ("redirect", "err_trade",
 // "name_taken", ...). The password is only ever held for the duration of
 // the login call.
+//
+// Cancellation: the owner hands the client one token (`set_cancel_token`).
+// Once it is stopped every call, running or new, ends promptly: the HTTP
+// exchange in flight is abandoned, a retry wait is cut short, and the call
+// throws ApiCancelled, which callers take as "end silently".
 
 #include <QByteArray>
 #include <QString>
@@ -20,6 +25,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 #include "core/net/api_routes.h"
 #include "core/net/game_endpoints.h"
@@ -97,7 +103,13 @@ public:
     bool set_build_version(const QString& build);
 
     const GameEndpoints& endpoints() const { return endpoints_; }
+    // Replaces the retry waits; the token is still checked after each one.
     void set_sleeper(Sleeper sleeper) { sleeper_ = std::move(sleeper); }
+
+    // The token every call checks (any thread). Set it before handing the
+    // client to workers; a stopped token cancels every call from then on.
+    void set_cancel_token(std::stop_token token);
+    std::stop_token cancel_token() const;
 
     // The wait text of a rate-limited login: "1 dakika 30 saniye", "5 saniye".
     static QString format_wait(double retry_ms);
@@ -117,6 +129,7 @@ private:
     QString session_token_;
     QString build_version_;
     std::atomic<int> current_channel_{1};
+    std::stop_token cancel_;
 
     // One game-session renewal at a time.
     std::mutex session_mutex_;

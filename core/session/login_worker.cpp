@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 #include <exception>
 
+#include "core/net/api_error.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/session/char_record.h"
 #include "core/session/login_rules.h"
@@ -14,6 +15,7 @@ QString LoginOutcome::retry_reason() const {
         case Kind::SignedIn: return {};
         case Kind::NoToken: return QStringLiteral("Giriş başarısız");
         case Kind::Failed: return QStringLiteral("Sunucuya erişilemedi");
+        case Kind::Cancelled: return {};
     }
     return {};
 }
@@ -38,6 +40,9 @@ LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const Q
         out.channels = object_records(channels);
         out.kind = LoginOutcome::Kind::SignedIn;
         say(skipped_records_line(out.skipped_records));
+    } catch (const net::ApiCancelled&) {
+        out = LoginOutcome{};
+        out.kind = LoginOutcome::Kind::Cancelled;
     } catch (const std::exception& e) {
         out = LoginOutcome{};
         say(QStringLiteral("[-] Giriş Hatası: ") + loggable_error(QString::fromUtf8(e.what())));

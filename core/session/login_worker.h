@@ -20,7 +20,9 @@ class VavUvoApiClient;
 namespace orvex::session {
 
 struct LoginOutcome {
-    enum class Kind { SignedIn, NoToken, Failed };
+    // Cancelled: the REST client's token was stopped (the window closes);
+    // nothing was logged and nothing is retried.
+    enum class Kind { SignedIn, NoToken, Failed, Cancelled };
     Kind kind = Kind::Failed;
     boost::json::array characters;  // records only (SignedIn)
     boost::json::array channels;

@@ -45,6 +45,8 @@ void run_world_entry(const WorldEntryJob& job, const WorldEntryHooks& hooks) {
             last_err = missing_ticket_error(record);
             attempts.advance();
             continue;
+        } catch (const net::ApiCancelled&) {
+            return;  // the owner is going away: no line, no next channel
         } catch (const net::ApiError& e) {
             error = QString::fromUtf8(e.what());
             raw_body = e.body();

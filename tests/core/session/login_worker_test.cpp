@@ -2,6 +2,8 @@
 
 #include <boost/json.hpp>
 #include <memory>
+#include <stop_token>
+#include <thread>
 
 #include "core/net/game_endpoints.h"
 #include "core/net/vavuvo_api_client.h"
@@ -89,6 +91,22 @@ TEST_F(LoginWorkerTest, ANetworkThatIsDownIsAnErrorLine) {
     ASSERT_EQ(out.size(), 1);
     EXPECT_TRUE(out[0].startsWith(QStringLiteral("[-] Giriş Hatası: ")));
     EXPECT_LE(out[0].size(), 300 + 18);
+}
+
+TEST_F(LoginWorkerTest, ACancelledLoginEndsSilentlyAndGivesNoRetryReason) {
+    // Held in the character list, after the sign-in line.
+    sim->set_latency(GameSimulator::route_characters_list(), 5000);
+    std::stop_source stop;
+    api->set_cancel_token(stop.get_token());
+    LoginOutcome o;
+    std::thread worker([&] { o = login("demo", "demo"); });
+    EXPECT_TRUE(test::wait_until([&] { return !sim->requests(GameSimulator::route_characters_list()).empty(); }, 3000));
+    stop.request_stop();
+    worker.join();
+    EXPECT_EQ(o.kind, LoginOutcome::Kind::Cancelled);
+    EXPECT_TRUE(o.retry_reason().isEmpty());
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("[+] Giriş Başarılı! Aktif oyun oturumu açıldı. Karakterler getiriliyor...")}));
+    EXPECT_TRUE(sim->requests(GameSimulator::route_channels()).empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 #include "core/client/vavuvo_ws_client.h"
@@ -182,6 +183,28 @@ TEST_F(WorldEntryWorkerTest, ChannelCasesAgainstTheSimulator) {
             EXPECT_TRUE(out.lines[0].startsWith(c.first_line_starts)) << out.lines[0].toStdString();
         }
     }
+}
+
+TEST_F(WorldEntryWorkerTest, ACancelledTicketCallEndsTheEntrySilently) {
+    // The REST client's own token, not the job's: the entry must still end
+    // without a line, a failure or a next channel.
+    std::stop_source stop;
+    api->set_cancel_token(stop.get_token());
+    sim->set_latency(GameSimulator::route_enter(), 5000);
+    Outcome out;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        run_world_entry(job("11", 3), hooks(out));
+        done = true;
+    });
+    EXPECT_TRUE(test::wait_until([&] { return !sim->requests(GameSimulator::route_enter()).empty(); }, 3000));
+    stop.request_stop();
+    EXPECT_TRUE(test::wait_until([&] { return done.load(); }, 1000));
+    worker.join();
+    EXPECT_TRUE(out.snapshot().isEmpty());
+    EXPECT_TRUE(out.failures.isEmpty());
+    EXPECT_TRUE(out.tickets.empty());
+    EXPECT_EQ(entered_channels(), (std::vector<int>{3}));
 }
 
 TEST_F(WorldEntryWorkerTest, BusyWaitsGoThroughTheSleeperWithinTheBudget) {
