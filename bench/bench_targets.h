@@ -6,6 +6,11 @@
 //
 //   target NAME: FIGURE (BOUND) met|missed
 //
+// Figures that have no bound (a rate shown for comparison) are recorded with
+// `figure` and printed after the targets as plain lines:
+//
+//   figure NAME: FIGURE
+//
 // A benchmark function runs several times (the library grows the iteration
 // count), so a later record of a name replaces the earlier one: the line
 // shows the final, longest run. Benchmarks left out by a filter print nothing.
@@ -41,6 +46,26 @@ inline void record_target(const std::string& name, double figure, Bound kind, do
     recorded_targets().push_back({name, figure, kind, bound});
 }
 
+struct Figure {
+    std::string name;
+    double value;
+};
+
+inline std::vector<Figure>& recorded_figures() {
+    static std::vector<Figure> figures;
+    return figures;
+}
+
+// A measured figure without a bound; a later record of a name replaces it.
+inline void figure(const std::string& name, double value) {
+    for (Figure& f : recorded_figures())
+        if (f.name == name) {
+            f.value = value;
+            return;
+        }
+    recorded_figures().push_back({name, value});
+}
+
 inline void at_most(const std::string& name, double figure, double bound) {
     record_target(name, figure, Bound::at_most, bound);
 }
@@ -61,6 +86,7 @@ inline void print_targets() {
         std::printf("target %s: %s (%s %s) %s\n", t.name.c_str(), figure_text(t.figure).c_str(),
                     t.kind == Bound::at_most ? "<=" : ">=", figure_text(t.bound).c_str(), met ? "met" : "missed");
     }
+    for (const Figure& f : recorded_figures()) std::printf("figure %s: %s\n", f.name.c_str(), figure_text(f.value).c_str());
     std::fflush(stdout);
 }
 

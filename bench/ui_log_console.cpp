@@ -7,7 +7,8 @@
 // the event loop runs after every chunk, so the shown case includes its
 // repaints. (Shown means the "show logs" switch on, as the user sets it.)
 // Target: `_append_log` costs at most 1.2 x the bare insertion, hidden and
-// shown ("ui_log_console_ratio_hidden", "ui_log_console_ratio_shown").
+// shown ("ui_log_console_ratio_hidden", "ui_log_console_ratio_shown"). The
+// console's lines per second are plain figures, with no bound.
 
 #include <benchmark/benchmark.h>
 
@@ -113,7 +114,8 @@ void run_console(bool shown, const char* ratio_name, const char* rate_name, benc
     const double ratio = bare_s > 0.0 ? console_s / bare_s : 0.0;
     state.counters["ratio_to_bare"] = ratio;
     state.counters["blocks"] = w.log_console->document()->blockCount();
-    bench::at_least(rate_name, console_s > 0.0 ? lines_done / console_s : 0.0, 0.0);
+    // The rate has no bound of its own; it is printed for comparison.
+    bench::figure(rate_name, console_s > 0.0 ? lines_done / console_s : 0.0);
     bench::at_most(ratio_name, ratio, 1.2);
 }
 
