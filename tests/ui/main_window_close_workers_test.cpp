@@ -53,21 +53,35 @@ std::vector<HeldWorker> held_workers() {
 
 QString console_text(const OrvexMainWindow& w) { return w.log_console ? w.log_console->toPlainText() : QString(); }
 
+// A window pointed at a simulator that holds `c`'s request for `hold_ms`,
+// with that request in flight once `ready`. The window goes first.
+struct HeldWindow {
+    HeldWindow(const HeldWorker& c, int hold_ms) {
+        if (!sim.listen()) return;
+        sim.set_latency(c.route, hold_ms);
+        endpoints = std::make_unique<ScopedGameEndpoints>(sim.endpoints());
+        MainWindowOptions o = fake_window_options();
+        o.refresh_channels_at_start = c.refresh_at_start;
+        w = std::make_unique<OrvexMainWindow>(o);
+        if (c.start) c.start(*w);
+        ready = wait_until([&] { return !sim.requests(c.route).empty(); }, 3000);
+    }
+    ScopedUserDir home;
+    GameSimulator sim;
+    std::unique_ptr<ScopedGameEndpoints> endpoints;
+    std::unique_ptr<OrvexMainWindow> w;
+    bool ready = false;
+};
+
 }  // namespace
 
 TEST(MainWindowCloseWorkers, AHeldCallIsCancelledSilentlyAndTheCloseStaysBounded) {
     for (const HeldWorker& c : held_workers()) {
         SCOPED_TRACE(c.name);
-        ScopedUserDir home;
-        GameSimulator sim;
-        ASSERT_TRUE(sim.listen());
-        sim.set_latency(c.route, HOLD_MS);
-        ScopedGameEndpoints endpoints(sim.endpoints());
-        MainWindowOptions o = fake_window_options();
-        o.refresh_channels_at_start = c.refresh_at_start;
-        OrvexMainWindow w(o);
-        if (c.start) c.start(w);
-        ASSERT_TRUE(wait_until([&] { return !sim.requests(c.route).empty(); }, 3000));
+        HeldWindow held(c, HOLD_MS);
+        ASSERT_TRUE(held.ready);
+        OrvexMainWindow& w = *held.w;
+        const GameSimulator& sim = held.sim;
         drain();
         const QString before = console_text(w);
 
@@ -99,19 +113,12 @@ TEST(MainWindowCloseWorkers, AWindowDestroyedWithoutACloseLeavesNoWorkerToReport
     // would post into freed memory or emit on the freed bridge.
     for (const HeldWorker& c : held_workers()) {
         SCOPED_TRACE(c.name);
-        ScopedUserDir home;
-        GameSimulator sim;
-        ASSERT_TRUE(sim.listen());
-        sim.set_latency(c.route, 800);
-        ScopedGameEndpoints endpoints(sim.endpoints());
-        MainWindowOptions o = fake_window_options();
-        o.refresh_channels_at_start = c.refresh_at_start;
-        auto w = std::make_unique<OrvexMainWindow>(o);
-        if (c.start) c.start(*w);
-        ASSERT_TRUE(wait_until([&] { return !sim.requests(c.route).empty(); }, 3000));
+        HeldWindow held(c, 800);
+        ASSERT_TRUE(held.ready);
+        const GameSimulator& sim = held.sim;
         QElapsedTimer t;
         t.start();
-        w.reset();
+        held.w.reset();
         EXPECT_LT(t.elapsed(), 1000);
         // Past the hold: the held reply went nowhere and nothing followed it.
         wait_until([] { return false; }, 1000);
