@@ -86,7 +86,7 @@ void BM_BridgeDelivery(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(messages));
     const double ratio = bridged_s > 0.0 ? alone_s / bridged_s : 0.0;
     state.counters["bridge_ratio"] = ratio;
-    bench::at_least("ui_bridge_messages_per_s", bridged_s > 0.0 ? messages / bridged_s : 0.0, 0.0);
+    bench::figure("ui_bridge_messages_per_s", bridged_s > 0.0 ? messages / bridged_s : 0.0);
     bench::at_least("ui_bridge_ratio", ratio, 0.5);
     bench::at_most("ui_window_construction_s", construction_s, 0.5);
 
