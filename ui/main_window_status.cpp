@@ -21,6 +21,7 @@
 #include "core/world/bot_state.h"
 #include "ui/login_page.h"
 #include "ui/main_window.h"
+#include "ui/teleport_walk.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -82,14 +83,8 @@ void OrvexMainWindow::_tick_motions() {
             guarded_step([&] { call_bound(pages_.char_update_position, st.position.x, st.position.z); });
         if (_pending_teleport_walk) {
             guarded_step([&] {
-                const boost::json::object& w = *_pending_teleport_walk;
-                const auto num = [&](const char* k) {
-                    const auto* v = w.if_contains(k);
-                    return v && v->is_number() ? v->to_number<double>() : 0.0;
-                };
-                const double dx = st.position.x - num("px");
-                const double dz = st.position.z - num("pz");
-                if (dx * dx + dz * dz <= 6400.0) call_bound(pages_.teleport_arrived_walk);
+                if (teleport_walk_in_reach(st.position.x, st.position.z, *_pending_teleport_walk))
+                    call_bound(pages_.teleport_arrived_walk);
             });
         }
     }

@@ -15,9 +15,11 @@
 #include "core/crash_log.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
+#include "core/json/json_writer.h"
 #include "core/nav/nav_mesh.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/settings_controller.h"
+#include "ui/teleport_walk.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -146,6 +148,26 @@ TEST(MainWindowStatus, AMotionTickInWhichNothingMovedTouchesNothing) {
     w._tick_motions();
     EXPECT_EQ(w.lbl_st_pos->text(), "marker");
     EXPECT_TRUE(page_calls().isEmpty());
+}
+
+TEST(MainWindowStatus, TheWalkAfterATeleportStartsWithin80Metres) {
+    struct Case {
+        double x, z;
+        boost::json::object walk;
+        bool due;
+    };
+    const Case cases[] = {
+        {80.0, 0.0, {{"px", 0.0}, {"pz", 0.0}}, true},     // exactly 80 m
+        {0.0, -80.0, {{"px", 0}, {"pz", 0}}, true},        // whole-number fields, the other axis
+        {80.001, 0.0, {{"px", 0.0}, {"pz", 0.0}}, false},  // just beyond
+        {148.0, 236.0, {{"px", 100.0}, {"pz", 300.0}}, true},   // 48 by 64: 80 m on the diagonal
+        {148.1, 236.0, {{"px", 100.0}, {"pz", 300.0}}, false},
+        {1000.0, 1000.0, {{"px", 1000.0}, {"pz", 1000.0}, {"py", 9999.0}}, true},  // height ignored
+        {10.0, 10.0, {}, true},                             // no target point reads the origin
+        {10.0, 90.0, {{"px", "10"}, {"pz", 10.0}}, false},  // a text field reads 0
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(teleport_walk_in_reach(c.x, c.z, c.walk), c.due) << c.x << "," << c.z << " " << json::dump_compact(c.walk);
 }
 
 TEST(MainWindowBot, StartAndStopSetTheFlagStylesAndLines) {
