@@ -120,6 +120,9 @@ void OrvexMainWindow::run_close_path() {
         run_guarded([this] { bot_engine->stop(); });
     }
     worker_pool_.waitForDone();
+    // The workers' posted ends may never run now (the window may go before
+    // the loop turns again): the busy cursor goes with the close.
+    while (busy_workers_ > 0) end_busy();
     // "world.logout" and the close, with short waits: a server that ignores
     // the logout cannot hold the close.
     if (ws) run_guarded([this] { ws->stop(options_.close_stop_timeout_s); });

@@ -32,6 +32,11 @@ protected:
         w.api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
         page = qobject_cast<LoginPage*>(w.page_login);
         ASSERT_NE(page, nullptr);
+        // A login without an automatic character offers the selection; here
+        // it is closed without a choice (no real dialog runs in these tests).
+        w.select_dialog_factory = [](OrvexMainWindow&, const boost::json::array& chars) {
+            return CharSelectOutcome{false, chars, std::nullopt};
+        };
     }
     void TearDown() override { w.close(); }
 
@@ -65,6 +70,12 @@ TEST_F(SessionFlow, BlankFieldsWarnAndLeaveTheFlagClear) {
 }
 
 TEST_F(SessionFlow, ManualLoginFillsTheBoxAndEntersTheChosenCharacter) {
+    // The selection dialog is closed without a choice.
+    int dialogs = 0;
+    w.select_dialog_factory = [&](OrvexMainWindow&, const boost::json::array& chars) {
+        ++dialogs;
+        return CharSelectOutcome{false, chars, std::nullopt};
+    };
     type_account(" demo", "demo ");
     page->btn_clientless_login->click();
     EXPECT_EQ(w.session_workers_running(), 1);
@@ -74,8 +85,9 @@ TEST_F(SessionFlow, ManualLoginFillsTheBoxAndEntersTheChosenCharacter) {
     EXPECT_EQ(w.characters_data.size(), 2u);
     EXPECT_FALSE(w.channels_data.empty());
     EXPECT_TRUE(log_text().contains("adet karakter,"));
-    // No dialog is offered yet, so its announcement stays out.
-    EXPECT_FALSE(log_text().contains("penceresi açılıyor"));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(log_text().contains("[+] Karakterler yüklendi. Karakter Seç / Oluştur penceresi açılıyor..."));
+    EXPECT_TRUE(log_text().contains("[*] Karakter seçimi iptal edildi."));
     EXPECT_EQ(enter_requests(), 0);
 
     page->cmb_characters->setCurrentIndex(1);
