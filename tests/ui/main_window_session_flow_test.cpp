@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/client/vavuvo_ws_client.h"
@@ -102,6 +105,34 @@ TEST_F(SessionFlow, ManualLoginFillsTheBoxAndEntersTheChosenCharacter) {
     EXPECT_EQ(w.api->current_channel(), 3);
     EXPECT_TRUE(wait_until([&] { drain(); return w.session_workers_running() == 0; }, 2000));
     EXPECT_TRUE(log_text().contains("[+] Dünya bileti alındı (CH 3)"));
+
+    // In the world: the status bar, the login tiles and the title show what
+    // the server reports.
+    sim.push(boost::json::object{{"t", "vitals.update"}, {"d", {{"hp", 150}, {"mp", 90}}}});
+    ASSERT_TRUE(wait_until([&] { drain(); return w.ws->stats.current_hp == 150; }, 3000));
+    w._tick_status_bar();
+    // The label keeps its Turkish source beside the text shown.
+    EXPECT_EQ(w.lbl_st_state->property("_orvex_i18n_text").toString(), "   Durum: Bağlı");
+    EXPECT_TRUE(page->lbl_login_state->styleSheet().contains("#22C55E"));
+    EXPECT_TRUE(w.windowTitle().endsWith("  |  Kaan")) << w.windowTitle().toStdString();
+    EXPECT_TRUE(w.lbl_st_hp_mp->text().startsWith("HP: 150/")) << w.lbl_st_hp_mp->text().toStdString();
+    EXPECT_TRUE(w.lbl_login_hp_mp->text().contains("150")) << w.lbl_login_hp_mp->text().toStdString();
+
+    // The bot runs: buttons, activity and the manager's telemetry follow.
+    QTemporaryDir tele;
+    ASSERT_TRUE(tele.isValid());
+    qputenv("ORVEX_MANAGER_TELEMETRY_FILE", tele.filePath("bot.json").toUtf8());
+    w.btn_bot_start->click();
+    EXPECT_TRUE(w.is_bot_running);
+    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #22C55E;");
+    w._tick_status_bar();
+    EXPECT_TRUE(w.lbl_st_activity->text().contains("⚔️ Farm")) << w.lbl_st_activity->text().toStdString();
+    const bool written = wait_until([&] { return read_all(tele.filePath("bot.json")).contains("\"bot_running\": true"); }, 5000);
+    qunsetenv("ORVEX_MANAGER_TELEMETRY_FILE");
+    EXPECT_TRUE(written) << read_all(tele.filePath("bot.json")).toStdString();
+    sim.clear_records();
+    w.btn_bot_stop->click();
+    EXPECT_TRUE(wait_until([&] { return !sim.frames("move.stop").empty(); }, 3000));
 }
 
 TEST_F(SessionFlow, TwoQuickPressesStartOneLogin) {
@@ -211,15 +242,29 @@ TEST_F(SessionFlow, FailedEntryDuringAReconnectAsksForTheNextAttempt) {
 
 TEST_F(SessionFlow, LaunchEnvironmentLogsInAndEntersItsCharacter) {
     const std::pair<const char*, const char*> vars[] = {
-        {"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "demo"}, {"ORVEX_AUTO_CHAR", "Ayla"}, {"ORVEX_AUTO_LOGIN", "1"}};
+        {"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "demo"}, {"ORVEX_AUTO_CHAR", "Ayla"}, {"ORVEX_AUTO_LOGIN", "1"},
+        {"ORVEX_AUTO_START", "1"}};
+    int dialogs = 0;
+    w.select_dialog_factory = [&](OrvexMainWindow&, const boost::json::array&) {
+        ++dialogs;
+        return CharSelectOutcome{};
+    };
     for (const auto& [k, v] : vars) qputenv(k, v);
     w._apply_manager_launch_env();
     for (const auto& [k, v] : vars) qunsetenv(k);
     EXPECT_EQ(page->txt_username->text(), "demo");
     EXPECT_TRUE(page->chk_auto_char->isChecked());
+    EXPECT_TRUE(page->chk_auto_start_bot->isChecked());
     // Nothing happens before the scheduled login.
     EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
     ASSERT_TRUE(wait_until([&] { drain(); return in_world(); }, 10000));
+    QElapsedTimer since_in_world;
+    since_in_world.start();
     EXPECT_EQ(w.selected_char_id, "11");
     EXPECT_EQ(sim.requests(sim::GameSimulator::route_login()).size(), 1u);
+    EXPECT_EQ(dialogs, 0);
+    // The engine starts by itself 1.2 s after the client reports it is in.
+    EXPECT_FALSE(w.is_bot_running);
+    ASSERT_TRUE(wait_until([&] { drain(); return w.is_bot_running; }, 5000));
+    EXPECT_GE(since_in_world.elapsed(), 1000);
 }
