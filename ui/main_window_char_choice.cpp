@@ -28,31 +28,39 @@ namespace orvex {
 
 namespace bj = boost::json;
 
-CharSelectOutcome run_character_select_dialog(OrvexMainWindow& w, const bj::array& chars) {
-    // On the heap and watched: the modal run spins the event loop, and the
-    // close path rejects the dialog or its parent may take it down.
-    QPointer<CharacterSelectDialog> dlg = new CharacterSelectDialog(w.api, chars, &w);
+namespace {
+
+// Runs `dialog` modally on the window's pool and reads its result. On the
+// heap and watched: the modal run spins the event loop, and the close path
+// rejects the dialog or its parent may take it down meanwhile.
+template <class Outcome, class Dialog, class Read>
+Outcome run_modal(OrvexMainWindow& w, Dialog* dialog, Read read) {
+    QPointer<Dialog> dlg = dialog;
     dlg->set_worker_pool(&w.worker_pool());
     const int result = dlg->exec();
-    CharSelectOutcome out;
+    Outcome out;
     if (!dlg) return out;
     out.accepted = result == QDialog::Accepted;
-    out.characters = dlg->characters;
-    out.selected = dlg->selected_character;
+    read(*dlg, out);
     delete dlg.data();
     return out;
 }
 
+}  // namespace
+
+CharSelectOutcome run_character_select_dialog(OrvexMainWindow& w, const bj::array& chars) {
+    return run_modal<CharSelectOutcome>(w, new CharacterSelectDialog(w.api, chars, &w),
+                                        [](CharacterSelectDialog& d, CharSelectOutcome& out) {
+                                            out.characters = d.characters;
+                                            out.selected = d.selected_character;
+                                        });
+}
+
 CharCreateOutcome run_character_create_dialog(OrvexMainWindow& w, int existing_count) {
-    QPointer<CharacterCreateDialog> dlg = new CharacterCreateDialog(w.api, existing_count, &w);
-    dlg->set_worker_pool(&w.worker_pool());
-    const int result = dlg->exec();
-    CharCreateOutcome out;
-    if (!dlg) return out;
-    out.accepted = result == QDialog::Accepted;
-    out.created = dlg->created_character;
-    delete dlg.data();
-    return out;
+    return run_modal<CharCreateOutcome>(w, new CharacterCreateDialog(w.api, existing_count, &w),
+                                        [](CharacterCreateDialog& d, CharCreateOutcome& out) {
+                                            out.created = d.created_character;
+                                        });
 }
 
 void OrvexMainWindow::_open_char_select_dialog(const bj::array& chars) {

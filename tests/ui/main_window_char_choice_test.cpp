@@ -19,9 +19,12 @@
 #include "core/app_paths.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/login_window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/dialogs/char_create_dialog.h"
+#include "ui/dialogs/char_select_dialog.h"
 #include "ui/login_page.h"
+#include <QListWidget>
 
 using namespace orvex;
 using namespace orvex::test;
@@ -32,13 +35,10 @@ namespace {
 const bj::object kAyla{{"id", 11}, {"name", "Ayla"}, {"level", 42}, {"className", "Blader"}};
 const bj::object kKaan{{"id", 12}, {"name", "Kaan"}, {"level", 17}, {"className", "Archer"}};
 
-class CharChoice : public ::testing::Test {
+class CharChoice : public LoginWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(sim.listen());
-        w.api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
-        page = qobject_cast<LoginPage*>(w.page_login);
-        ASSERT_NE(page, nullptr);
+        LoginWindowTest::SetUp();
         // No real dialog may open in these tests.
         w.select_dialog_factory = [this](OrvexMainWindow&, const bj::array& chars) {
             select_calls.push_back(chars);
@@ -49,28 +49,12 @@ protected:
             return create_result;
         };
     }
-    void TearDown() override { w.close(); }
 
-    QString log_text() const { return w.log_console ? w.log_console->toPlainText() : QString(); }
-    int enter_requests() const { return int(sim.requests(sim::GameSimulator::route_enter()).size()); }
-    bool settled() {
-        drain();
-        return w.session_workers_running() == 0;
-    }
-    bool in_world() const { return w.ws->state.load() == BotState::IDLE; }
     // The stored account settings; empty when the file was never written.
     static bj::object account_file() {
-        QFile f(get_user_data_path(QStringLiteral("account_config.json")));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        bj::error_code ec;
-        const bj::value v = bj::parse(f.readAll().toStdString(), ec);
-        return !ec && v.is_object() ? v.get_object() : bj::object{};
+        return read_json_object(get_user_data_path(QStringLiteral("account_config.json")));
     }
 
-    ScopedUserDir home;
-    sim::GameSimulator sim;
-    OrvexMainWindow w{fake_window_options()};
-    LoginPage* page = nullptr;
     CharSelectOutcome select_result;
     CharCreateOutcome create_result;
     std::vector<bj::array> select_calls;
@@ -278,4 +262,30 @@ TEST_F(CharChoice, EnterButtonWithoutARecordWarns) {
     EXPECT_TRUE(boxes.seen[0].startsWith("Karakter Seçilmedi|Lütfen önce geçerli bir karakter seçin.|"));
     EXPECT_TRUE(settled());
     EXPECT_EQ(enter_requests(), 0);
+}
+
+TEST_F(CharChoice, DefaultFactoriesRunTheRealDialogsAndReadThemBack) {
+    // The selection dialog: a character chosen in it is handed back.
+    QTimer poke;
+    poke.setInterval(10);
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        if (auto* d = w.findChild<CharacterSelectDialog*>(); d && d->isVisible()) {
+            d->list_chars->setCurrentRow(1);
+            d->_on_enter_clicked();
+        } else if (auto* c = w.findChild<CharacterCreateDialog*>(); c && c->isVisible()) {
+            c->reject();
+        }
+    });
+    poke.start();
+    const CharSelectOutcome chosen = run_character_select_dialog(w, bj::array{kAyla, kKaan});
+    EXPECT_TRUE(chosen.accepted);
+    EXPECT_EQ(chosen.characters, (bj::array{kAyla, kKaan}));
+    ASSERT_TRUE(chosen.selected);
+    EXPECT_EQ(chosen.selected->at("name"), "Kaan");
+    // The wizard, closed: nothing created. Neither dialog outlives its run.
+    const CharCreateOutcome made = run_character_create_dialog(w, 2);
+    EXPECT_FALSE(made.accepted);
+    EXPECT_FALSE(made.created);
+    EXPECT_EQ(w.findChild<CharacterSelectDialog*>(), nullptr);
+    EXPECT_EQ(w.findChild<CharacterCreateDialog*>(), nullptr);
 }

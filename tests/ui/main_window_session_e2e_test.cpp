@@ -24,7 +24,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "core/platform/protected_storage.h"
 #include "core/settings/settings_files.h"
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/login_window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/login_page.h"
 #include "ui/settings_controller.h"
@@ -34,12 +34,6 @@ using namespace orvex::test;
 namespace bj = boost::json;
 
 namespace {
-
-bj::object read_object(const QString& path) {
-    bj::error_code ec;
-    const bj::value v = bj::parse(read_all(path).toStdString(), ec);
-    return !ec && v.is_object() ? v.get_object() : bj::object{};
-}
 
 std::vector<std::string> keys_of(const bj::object& o) {
     std::vector<std::string> out;
@@ -118,7 +112,7 @@ TEST(SessionEndToEnd, SigtermInTheWorldLogsOutQuicklyAndARestartEntersAtOnce) {
     }
     EXPECT_FALSE(sim.frames("world.logout").empty());
     // The last record stands whole, with no temporary file beside it.
-    EXPECT_TRUE(read_object(telemetry).contains("bot_running"));
+    EXPECT_TRUE(read_json_object(telemetry).contains("bot_running"));
     EXPECT_EQ(QDir(bundle.filePath("tele")).entryList(QDir::Files | QDir::Hidden), QStringList{"bot.json"});
 
     // The logout was clean: the next start is let in without a busy wait.
@@ -156,7 +150,7 @@ TEST(SessionEndToEnd, FirstLoginInAFreshDataFolderSavesBeforeTheRequestAndThePro
     // Written by the press itself, before the worker's request went out.
     ASSERT_TRUE(QFileInfo::exists(config));
     EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
-    const bj::object saved = read_object(config);
+    const bj::object saved = read_json_object(config);
     EXPECT_EQ(keys_of(saved), (std::vector<std::string>{"remember", "theme", "language", "auto_start_bot", "username",
                                                          "password_protected"}));
     EXPECT_FALSE(saved.contains("password"));
@@ -168,7 +162,7 @@ TEST(SessionEndToEnd, FirstLoginInAFreshDataFolderSavesBeforeTheRequestAndThePro
     // The choice made in the selection enters Ayla and stores her profile.
     ASSERT_TRUE(wait_until([&] { drain(); return w.ws->state.load() == BotState::IDLE; }, 10000));
     EXPECT_TRUE(QFileInfo::exists(profile));
-    EXPECT_EQ(json::text_of(json::get(read_object(config), "auto_char")), "Ayla");
+    EXPECT_EQ(json::text_of(json::get(read_json_object(config), "auto_char")), "Ayla");
     w.close();
 }
 

@@ -18,7 +18,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/login_window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/bridge_signals.h"
 #include "ui/login_page.h"
@@ -28,34 +28,9 @@ using namespace orvex::test;
 
 namespace {
 
-class SessionFlow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(sim.listen());
-        w.api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
-        page = qobject_cast<LoginPage*>(w.page_login);
-        ASSERT_NE(page, nullptr);
-        // A login without an automatic character offers the selection; here
-        // it is closed without a choice (no real dialog runs in these tests).
-        w.select_dialog_factory = [](OrvexMainWindow&, const boost::json::array& chars) {
-            return CharSelectOutcome{false, chars, std::nullopt};
-        };
-    }
-    void TearDown() override { w.close(); }
-
-    void type_account(const QString& user = "demo", const QString& pass = "demo") {
-        page->txt_username->setText(user);
-        page->txt_password->setText(pass);
-    }
-    QString log_text() const { return w.log_console ? w.log_console->toPlainText() : QString(); }
-    bool in_world() const { return w.ws->state.load() == BotState::IDLE; }
-    int enter_requests() const { return int(sim.requests(sim::GameSimulator::route_enter()).size()); }
-
-    ScopedUserDir home;
-    sim::GameSimulator sim;
-    OrvexMainWindow w{fake_window_options()};
-    LoginPage* page = nullptr;
-};
+// A login without an automatic character offers the selection; here it is
+// closed without a choice.
+class SessionFlow : public LoginWindowTest {};
 
 }  // namespace
 
