@@ -178,6 +178,7 @@ TEST_F(SessionFlow, RefusedChannelsFallBackFollowRedirectsAndTheTraderChannel) {
         {"busy", 409, R"({"code":"ERR_BUSY","retryMs":10})", 3, 1},
         {"redirect", 503, R"({"redirect": 5})", 1, 5},
         {"trader", 409, R"({"code":"ERR_TRADE_MODE"})", 1, 2},
+        {"trader, not JSON", 409, "character locked: err_trade (caravan)", 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
