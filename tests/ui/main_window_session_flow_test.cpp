@@ -244,3 +244,18 @@ TEST_F(SessionFlow, LaunchEnvironmentLogsInAndEntersItsCharacter) {
     ASSERT_TRUE(wait_until([&] { drain(); return w.is_bot_running; }, 5000));
     EXPECT_GE(since_in_world.elapsed(), 1000);
 }
+
+TEST_F(SessionFlow, AnEntryAfterAnUncleanEndWaitsWhileTheServerStillSavesTheCharacter) {
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    const boost::json::object ayla{{"id", 11}, {"name", "Ayla"}, {"level", 42}};
+    w._enter_character_world(ayla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000));
+    // The connection vanishes without "world.logout" (unlike a clean stop,
+    // after which the next entry is let in at once).
+    sim.drop_all();
+    ASSERT_TRUE(wait_until([&] { drain(); return w.ws->state.load() == BotState::DISCONNECTED; }, 5000));
+    sim.clear_records();
+    w._enter_character_world(ayla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 15000));
+    EXPECT_GE(enter_requests(), 2);  // refused as busy first, then let in
+}
