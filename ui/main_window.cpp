@@ -120,13 +120,14 @@ void OrvexMainWindow::run_close_path() {
         run_guarded([this] { bot_engine->stop(); });
     }
     worker_pool_.waitForDone();
-    // The workers' posted ends may never run now (the window may go before
-    // the loop turns again): the busy cursor goes with the close.
-    while (busy_workers_ > 0) end_busy();
     // "world.logout" and the close, with short waits: a server that ignores
     // the logout cannot hold the close.
     if (ws) run_guarded([this] { ws->stop(options_.close_stop_timeout_s); });
     if (_main_tray_icon) run_guarded([this] { _main_tray_icon->hide(); });
+    // The workers' posted ends may never run now (the window may go before
+    // the loop turns again): the busy cursor goes with the close, and a
+    // late end finds nothing left to release.
+    while (busy_workers_ > 0) end_busy();
 }
 
 void OrvexMainWindow::closeEvent(QCloseEvent* event) {
