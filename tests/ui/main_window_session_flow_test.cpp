@@ -259,3 +259,18 @@ TEST_F(SessionFlow, AnEntryAfterAnUncleanEndWaitsWhileTheServerStillSavesTheChar
     ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 15000));
     EXPECT_GE(enter_requests(), 2);  // refused as busy first, then let in
 }
+
+TEST_F(SessionFlow, ClosingWhileAWorkerRunsTakesTheBusyCursorAway) {
+    sim.set_latency(sim::GameSimulator::route_login(), 500);
+    auto win = std::make_unique<OrvexMainWindow>(fake_window_options());
+    win->api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
+    auto* p = qobject_cast<LoginPage*>(win->page_login);
+    ASSERT_NE(p, nullptr);
+    p->txt_username->setText("demo");
+    p->txt_password->setText("demo");
+    p->btn_clientless_login->click();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    // Gone before the worker's posted end could run.
+    win.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
