@@ -138,6 +138,10 @@ void OrvexMainWindow::run_close_path() {
     // the logout cannot hold the close.
     if (ws) run_guarded([this] { ws->stop(options_.close_stop_timeout_s); });
     if (_main_tray_icon) run_guarded([this] { _main_tray_icon->hide(); });
+    // The workers' posted ends may never run now (the window may go before
+    // the loop turns again): the busy cursor goes with the close, and a
+    // late end finds nothing left to release.
+    while (busy_workers_ > 0) end_busy();
 }
 
 void OrvexMainWindow::closeEvent(QCloseEvent* event) {

@@ -15,7 +15,9 @@
 // main_window_tray.cpp, main_window_status.cpp (status bar, ticks,
 // telemetry), main_window_bot.cpp (bot controls and engine event handlers),
 // log_console.cpp (the log console), main_window_channels.cpp (the
-// channel list, its combo and the status bar's channel label).
+// channel list, its combo and the status bar's channel label),
+// main_window_login.cpp, main_window_world_entry.cpp and
+// main_window_char_choice.cpp (login, world entry, character dialogs).
 
 #include <QMainWindow>
 #include <QString>
@@ -72,6 +74,27 @@ class VavUvoApiClient;
 class VavUvoWsClient;
 struct PageRow;
 class OrvexMainWindow;
+
+// What a character selection dialog held when its modal run ended: the
+// list it shows (with characters created inside it) and, when accepted,
+// the record chosen.
+struct CharSelectOutcome {
+    bool accepted = false;
+    boost::json::array characters;
+    std::optional<boost::json::object> selected;
+};
+// What the creation wizard held when its modal run ended.
+struct CharCreateOutcome {
+    bool accepted = false;
+    std::optional<boost::json::object> created;
+};
+// Run one dialog modally over the window and hand back its result (tests
+// replace them with scripted results).
+using CharSelectDialogFactory = std::function<CharSelectOutcome(OrvexMainWindow&, const boost::json::array&)>;
+using CharCreateDialogFactory = std::function<CharCreateOutcome(OrvexMainWindow&, int existing_count)>;
+// The real dialogs, on the window's worker pool.
+CharSelectOutcome run_character_select_dialog(OrvexMainWindow& w, const boost::json::array& chars);
+CharCreateOutcome run_character_create_dialog(OrvexMainWindow& w, int existing_count);
 
 // Seams for tests; the program uses the defaults.
 struct MainWindowOptions {
@@ -297,6 +320,19 @@ public:
     void _enter_character_world(const boost::json::object& rec);
     // "Karaktere Gir": enters the record of the character box's entry.
     Q_INVOKABLE void _action_enter_selected_char();
+
+    // ---- Session flow: character choice (main_window_char_choice.cpp) ---------
+    // The two dialogs; each runs modally from a queued handler or a button
+    // slot, never inside a dispatch.
+    CharSelectDialogFactory select_dialog_factory = run_character_select_dialog;
+    CharCreateDialogFactory create_dialog_factory = run_character_create_dialog;
+    // The selection after a login without an automatic character (also for
+    // an empty account). A chosen record without an id (a creation whose
+    // reply carried none) is looked up by name in a fresh list first.
+    void _open_char_select_dialog(const boost::json::array& chars);
+    // "✨ Karakter Oluştur": the wizard, then the list fetched again on a
+    // worker; the new character is entered when no connection exists.
+    Q_INVOKABLE void _action_open_char_create();
     // The login page of row 0, wired to the login and enter slots.
     QWidget* _create_login_page();
     // Workers of the session flow still running (the busy cursor shows
@@ -425,6 +461,13 @@ private:
     bool permanent_end_logged_ = false;
     TaskHandle zone_task_;
     Task<> refresh_channels_task();
+    // The account's character list fetched on a worker with the busy
+    // cursor; nothing when the request fails or gives no list.
+    Task<std::optional<boost::json::array>> fetch_characters_task();
+    Task<> after_creation_task(boost::json::object created);
+    Task<> enter_by_name_task(QString name);
+    // Enters `rec` and, with a name, makes it the automatic character.
+    void enter_and_remember(const boost::json::object& rec, const QString& name);
     Task<> channel_switch_task(int cur_ch, QString char_id, int target, int seq);
     // The end of a failed switch: the bot's flag and engine agree again,
     // and with the reconnect ticked the reconnect takes over.

@@ -44,6 +44,8 @@ QWidget* OrvexMainWindow::_create_login_page() {
     lbl_login_pos = page->lbl_login_pos;
     connect(page, &LoginPage::login_requested, this, [this] { _action_login(); });
     connect(page, &LoginPage::enter_requested, this, [this] { _action_enter_selected_char(); });
+    connect(page, &LoginPage::create_requested, this, [this] { _action_open_char_create(); });
+    page->set_creation_available(true);
     // The page's two start lines wait in the log until the console exists.
     for (const QString& line : LoginPage::start_lines()) _append_log(line);
     return page;
@@ -114,9 +116,6 @@ void OrvexMainWindow::_on_auth_success(const boost::json::array& chars, const bo
     in.last_entered_name = _last_entered_char_name;
     session::AuthSuccessPlan plan = session::plan_auth_success(in);
 
-    // The selection dialog is not offered yet: the box is filled and the
-    // user enters with "Karaktere Gir", so its announcement stays out.
-    if (plan.open_dialog && !plan.lines.isEmpty()) plan.lines.removeLast();
     for (const QString& line : plan.lines) _append_log(line);
 
     if (plan.enter_index && *plan.enter_index < int(characters_data.size())) {
@@ -126,7 +125,11 @@ void OrvexMainWindow::_on_auth_success(const boost::json::array& chars, const bo
         }
         const boost::json::object rec = characters_data[std::size_t(*plan.enter_index)].as_object();
         _enter_character_world(rec);
+        return;
     }
+    // This handler runs from the bridge's queued report, never inside a
+    // dispatch, so the modal dialog may open here.
+    if (plan.open_dialog && !closing_) _open_char_select_dialog(characters_data);
 }
 
 void OrvexMainWindow::_apply_manager_launch_env() {

@@ -10,19 +10,29 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
+#include "core/session/char_choice_rules.h"
 #include "core/session/char_prepare.h"
 #include "core/session/world_entry_rules.h"
 #include "core/session/world_entry_worker.h"
 #include "ui/bridge_signals.h"
 #include "ui/login_page.h"
 #include "ui/main_window.h"
+#include "ui/message_box.h"
 
 namespace orvex {
 
 void OrvexMainWindow::_action_enter_selected_char() {
     auto* page = qobject_cast<LoginPage*>(page_login);
     if (!page) return;
-    if (const std::optional<boost::json::object> rec = page->current_character()) _enter_character_world(*rec);
+    // The hint entry of an empty account carries no record.
+    const std::optional<boost::json::object> rec = page->current_character();
+    if (!rec) {
+        MsgBox::warning(this, QString::fromUtf8(session::NOTHING_SELECTED_TITLE),
+                        QString::fromUtf8(session::NOTHING_SELECTED_TEXT));
+        return;
+    }
+    // The automatic-character setting stays as it is; nothing is saved.
+    _enter_character_world(*rec);
 }
 
 void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {

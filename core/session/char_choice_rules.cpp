@@ -27,18 +27,26 @@ AfterCreation after_creation(const std::optional<bj::array>& refreshed, const bj
         out.list = previous;
         out.list.push_back(created);
     }
-    out.enter = created;
-    const QString key = out.name.toLower();
-    for (const bj::value& v : out.list) {
-        if (!v.is_object()) continue;
-        if (to_qstring(json::text_of(json::get(v.get_object(), "name"))).trimmed().toLower() == key) {
-            out.enter = v.get_object();
-            break;
-        }
-    }
+    // The server's record is preferred to the creation reply.
+    out.enter = find_by_name(out.list, out.name).value_or(created);
     out.line = QStringLiteral("[+] Yeni karakter oluşturuldu: '") + text::plain_line(out.name) +
                QStringLiteral("' (Toplam: %1/%2)").arg(out.list.size()).arg(MAX_CHAR_SLOTS);
     return out;
+}
+
+bool has_character_id(const bj::object& rec) { return json::first_non_empty(rec, {"id", "charId"}) != nullptr; }
+
+std::optional<bj::object> find_by_name(const bj::array& list, const QString& name) {
+    const QString key = name.trimmed().toLower();
+    if (key.isEmpty()) return std::nullopt;
+    for (const bj::value& v : list)
+        if (v.is_object() && match_key(v.get_object()) == key) return v.get_object();
+    return std::nullopt;
+}
+
+QString unmatched_choice_line(const QString& name) {
+    return QStringLiteral("[-] '") + text::plain_line(name) +
+           QStringLiteral("' karakteri hesabın listesinde bulunamadı; dünyaya girilmedi.");
 }
 
 bool account_full(std::size_t characters) { return characters >= std::size_t(MAX_CHAR_SLOTS); }

@@ -31,9 +31,28 @@ struct AfterCreation {
 AfterCreation after_creation(const std::optional<boost::json::array>& refreshed, const boost::json::array& previous,
                              const boost::json::object& created);
 
+// Whether a record carries a non-empty "id" or "charId" (as the world
+// entry reads them; it needs one).
+bool has_character_id(const boost::json::object& rec);
+// The first record of `list` whose "name", trimmed and in any letter case,
+// is `name` (trimmed); nothing for a blank name or no match.
+std::optional<boost::json::object> find_by_name(const boost::json::array& list, const QString& name);
+// The line of a chosen character without an id that the account's list
+// does not hold either (it is not entered).
+QString unmatched_choice_line(const QString& name);
+
 bool account_full(std::size_t characters);
 QString account_full_text();
 QString created_while_connected_text(const QString& name);
+// Titles and texts of the hand-offs' lines and boxes.
+inline constexpr const char* CHOSEN_ENTER_PREFIX = "[+] Seçilen karakterle oyuna giriliyor: ";
+inline constexpr const char* NOT_LOGGED_IN_TITLE = "Önce Giriş Yapın";
+inline constexpr const char* NOT_LOGGED_IN_TEXT =
+    "Karakter oluşturmak için önce hesap bilgilerinizle 'Giriş (Clientless)' yapmalısınız.";
+inline constexpr const char* ACCOUNT_FULL_TITLE = "Karakter Limiti Dolu";
+inline constexpr const char* CREATED_TITLE = "Karakter Oluşturuldu";
+inline constexpr const char* NOTHING_SELECTED_TITLE = "Karakter Seçilmedi";
+inline constexpr const char* NOTHING_SELECTED_TEXT = "Lütfen önce geçerli bir karakter seçin.";
 inline constexpr const char* SELECTION_CANCELLED_LINE =
     "[*] Karakter seçimi iptal edildi. Listeden seçip 'Karaktere Gir' veya 'Karakter Oluştur' butonlarını "
     "kullanabilirsiniz.";

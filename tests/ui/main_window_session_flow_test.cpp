@@ -8,14 +8,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/login_window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/bridge_signals.h"
 #include "ui/login_page.h"
@@ -25,29 +28,9 @@ using namespace orvex::test;
 
 namespace {
 
-class SessionFlow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(sim.listen());
-        w.api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
-        page = qobject_cast<LoginPage*>(w.page_login);
-        ASSERT_NE(page, nullptr);
-    }
-    void TearDown() override { w.close(); }
-
-    void type_account(const QString& user = "demo", const QString& pass = "demo") {
-        page->txt_username->setText(user);
-        page->txt_password->setText(pass);
-    }
-    QString log_text() const { return w.log_console ? w.log_console->toPlainText() : QString(); }
-    bool in_world() const { return w.ws->state.load() == BotState::IDLE; }
-    int enter_requests() const { return int(sim.requests(sim::GameSimulator::route_enter()).size()); }
-
-    ScopedUserDir home;
-    sim::GameSimulator sim;
-    OrvexMainWindow w{fake_window_options()};
-    LoginPage* page = nullptr;
-};
+// A login without an automatic character offers the selection; here it is
+// closed without a choice.
+class SessionFlow : public LoginWindowTest {};
 
 }  // namespace
 
@@ -65,6 +48,12 @@ TEST_F(SessionFlow, BlankFieldsWarnAndLeaveTheFlagClear) {
 }
 
 TEST_F(SessionFlow, ManualLoginFillsTheBoxAndEntersTheChosenCharacter) {
+    // The selection dialog is closed without a choice.
+    int dialogs = 0;
+    w.select_dialog_factory = [&](OrvexMainWindow&, const boost::json::array& chars) {
+        ++dialogs;
+        return CharSelectOutcome{false, chars, std::nullopt};
+    };
     type_account(" demo", "demo ");
     page->btn_clientless_login->click();
     EXPECT_EQ(w.session_workers_running(), 1);
@@ -74,8 +63,9 @@ TEST_F(SessionFlow, ManualLoginFillsTheBoxAndEntersTheChosenCharacter) {
     EXPECT_EQ(w.characters_data.size(), 2u);
     EXPECT_FALSE(w.channels_data.empty());
     EXPECT_TRUE(log_text().contains("adet karakter,"));
-    // No dialog is offered yet, so its announcement stays out.
-    EXPECT_FALSE(log_text().contains("penceresi açılıyor"));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(log_text().contains("[+] Karakterler yüklendi. Karakter Seç / Oluştur penceresi açılıyor..."));
+    EXPECT_TRUE(log_text().contains("[*] Karakter seçimi iptal edildi."));
     EXPECT_EQ(enter_requests(), 0);
 
     page->cmb_characters->setCurrentIndex(1);
@@ -90,6 +80,34 @@ TEST_F(SessionFlow, ManualLoginFillsTheBoxAndEntersTheChosenCharacter) {
     EXPECT_EQ(w.api->current_channel(), 3);
     EXPECT_TRUE(wait_until([&] { drain(); return w.session_workers_running() == 0; }, 2000));
     EXPECT_TRUE(log_text().contains("[+] Dünya bileti alındı (CH 3)"));
+
+    // In the world: the status bar, the login tiles and the title show what
+    // the server reports.
+    sim.push(boost::json::object{{"t", "vitals.update"}, {"d", {{"hp", 150}, {"mp", 90}}}});
+    ASSERT_TRUE(wait_until([&] { drain(); return w.ws->stats.current_hp == 150; }, 3000));
+    w._tick_status_bar();
+    // The label keeps its Turkish source beside the text shown.
+    EXPECT_EQ(w.lbl_st_state->property("_orvex_i18n_text").toString(), "   Durum: Bağlı");
+    EXPECT_TRUE(page->lbl_login_state->styleSheet().contains("#22C55E"));
+    EXPECT_TRUE(w.windowTitle().endsWith("  |  Kaan")) << w.windowTitle().toStdString();
+    EXPECT_TRUE(w.lbl_st_hp_mp->text().startsWith("HP: 150/")) << w.lbl_st_hp_mp->text().toStdString();
+    EXPECT_TRUE(w.lbl_login_hp_mp->text().contains("150")) << w.lbl_login_hp_mp->text().toStdString();
+
+    // The bot runs: buttons, activity and the manager's telemetry follow.
+    QTemporaryDir tele;
+    ASSERT_TRUE(tele.isValid());
+    qputenv("ORVEX_MANAGER_TELEMETRY_FILE", tele.filePath("bot.json").toUtf8());
+    w.btn_bot_start->click();
+    EXPECT_TRUE(w.is_bot_running);
+    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #22C55E;");
+    w._tick_status_bar();
+    EXPECT_TRUE(w.lbl_st_activity->text().contains("⚔️ Farm")) << w.lbl_st_activity->text().toStdString();
+    const bool written = wait_until([&] { return read_all(tele.filePath("bot.json")).contains("\"bot_running\": true"); }, 5000);
+    qunsetenv("ORVEX_MANAGER_TELEMETRY_FILE");
+    EXPECT_TRUE(written) << read_all(tele.filePath("bot.json")).toStdString();
+    sim.clear_records();
+    w.btn_bot_stop->click();
+    EXPECT_TRUE(wait_until([&] { return !sim.frames("move.stop").empty(); }, 3000));
 }
 
 TEST_F(SessionFlow, TwoQuickPressesStartOneLogin) {
@@ -160,6 +178,7 @@ TEST_F(SessionFlow, RefusedChannelsFallBackFollowRedirectsAndTheTraderChannel) {
         {"busy", 409, R"({"code":"ERR_BUSY","retryMs":10})", 3, 1},
         {"redirect", 503, R"({"redirect": 5})", 1, 5},
         {"trader", 409, R"({"code":"ERR_TRADE_MODE"})", 1, 2},
+        {"trader, not JSON", 409, "character locked: err_trade (caravan)", 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,15 +218,59 @@ TEST_F(SessionFlow, FailedEntryDuringAReconnectAsksForTheNextAttempt) {
 
 TEST_F(SessionFlow, LaunchEnvironmentLogsInAndEntersItsCharacter) {
     const std::pair<const char*, const char*> vars[] = {
-        {"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "demo"}, {"ORVEX_AUTO_CHAR", "Ayla"}, {"ORVEX_AUTO_LOGIN", "1"}};
+        {"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "demo"}, {"ORVEX_AUTO_CHAR", "Ayla"}, {"ORVEX_AUTO_LOGIN", "1"},
+        {"ORVEX_AUTO_START", "1"}};
+    int dialogs = 0;
+    w.select_dialog_factory = [&](OrvexMainWindow&, const boost::json::array&) {
+        ++dialogs;
+        return CharSelectOutcome{};
+    };
     for (const auto& [k, v] : vars) qputenv(k, v);
     w._apply_manager_launch_env();
     for (const auto& [k, v] : vars) qunsetenv(k);
     EXPECT_EQ(page->txt_username->text(), "demo");
     EXPECT_TRUE(page->chk_auto_char->isChecked());
+    EXPECT_TRUE(page->chk_auto_start_bot->isChecked());
     // Nothing happens before the scheduled login.
     EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
     ASSERT_TRUE(wait_until([&] { drain(); return in_world(); }, 10000));
+    QElapsedTimer since_in_world;
+    since_in_world.start();
     EXPECT_EQ(w.selected_char_id, "11");
     EXPECT_EQ(sim.requests(sim::GameSimulator::route_login()).size(), 1u);
+    EXPECT_EQ(dialogs, 0);
+    // The engine starts by itself 1.2 s after the client reports it is in.
+    EXPECT_FALSE(w.is_bot_running);
+    ASSERT_TRUE(wait_until([&] { drain(); return w.is_bot_running; }, 5000));
+    EXPECT_GE(since_in_world.elapsed(), 1000);
+}
+
+TEST_F(SessionFlow, AnEntryAfterAnUncleanEndWaitsWhileTheServerStillSavesTheCharacter) {
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    const boost::json::object ayla{{"id", 11}, {"name", "Ayla"}, {"level", 42}};
+    w._enter_character_world(ayla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000));
+    // The connection vanishes without "world.logout" (unlike a clean stop,
+    // after which the next entry is let in at once).
+    sim.drop_all();
+    ASSERT_TRUE(wait_until([&] { drain(); return w.ws->state.load() == BotState::DISCONNECTED; }, 5000));
+    sim.clear_records();
+    w._enter_character_world(ayla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 15000));
+    EXPECT_GE(enter_requests(), 2);  // refused as busy first, then let in
+}
+
+TEST_F(SessionFlow, ClosingWhileAWorkerRunsTakesTheBusyCursorAway) {
+    sim.set_latency(sim::GameSimulator::route_login(), 500);
+    auto win = std::make_unique<OrvexMainWindow>(fake_window_options());
+    win->api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
+    auto* p = qobject_cast<LoginPage*>(win->page_login);
+    ASSERT_NE(p, nullptr);
+    p->txt_username->setText("demo");
+    p->txt_password->setText("demo");
+    p->btn_clientless_login->click();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    // Gone before the worker's posted end could run.
+    win.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -100,12 +100,14 @@ public:
                 auto* box = qobject_cast<QMessageBox*>(w);
                 if (!box || !box->isVisible()) continue;
                 seen << box->windowTitle() + "|" + box->text() + "|" + QString::number(int(box->icon()));
+                formats << box->textFormat();
                 box->done(QMessageBox::Ok);
             }
         });
         timer_.start();
     }
     QStringList seen;
+    QList<Qt::TextFormat> formats;  // one per box seen
 
 private:
     QTimer timer_;

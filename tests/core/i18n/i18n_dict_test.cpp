@@ -60,8 +60,8 @@ TEST(I18nDict, SizesAndShape) {
     // The interface texts plus the client's, the engine's, the main
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9).
-    EXPECT_EQ(EXACT_DICT().size(), 926);
-    EXPECT_EQ(PHRASE_DICT().size(), 128);
+    EXPECT_EQ(EXACT_DICT().size(), 944);
+    EXPECT_EQ(PHRASE_DICT().size(), 148);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -230,9 +230,11 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     EXPECT_EQ(colons[0], 80);
-    EXPECT_EQ(colons[1], 83);  // 71 + "İç hata:", the window's two failure lines and nine settings phrases
-    EXPECT_EQ(ellipses[0], 32);
-    EXPECT_EQ(ellipses[1], 1);
+    // 71 + "İç hata:", the window's two failure lines, nine settings phrases
+    // and nine of the session flow's
+    EXPECT_EQ(colons[1], 92);
+    EXPECT_EQ(ellipses[0], 35);
+    EXPECT_EQ(ellipses[1], 4);
 }
 
 // Log lines are translated like every other text: a fixed line is one
@@ -273,6 +275,11 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[-] خطأ داخلي: return_to_town استُدعي من خارج خيط الواجهة؛ لم يُنفَّذ.",
          "[-] Lỗi nội bộ: return_to_town được gọi ngoài luồng giao diện; không được chạy.",
          "[-] Error interno: return_to_town se llamó fuera del hilo de la interfaz; no se ejecutó."},
+        {"[+] Yeni karakter oluşturuldu: 'Neo' (Toplam: 3/5)", "[+] New character created: 'Neo' (Total: 3/5)",
+         "[+] تم إنشاء شخصية جديدة: 'Neo' (الإجمالي: 3/5)", "[+] Đã tạo nhân vật mới: 'Neo' (Tổng: 3/5)",
+         "[+] Nuevo personaje creado: 'Neo' (Total: 3/5)"},
+        {"[+] 2 adet karakter, 3 adet kanal listelendi.", "[+] 2 characters, 3 channels listed.",
+         "[+] 2 شخصيات، 3 قنوات مدرجة.", "[+] 2 nhân vật, 3 kênh đã được liệt kê.", "[+] 2 personajes, 3 canales listados."},
         {"[!] Şehre dönüş zaten sürüyor; yeni istek yok sayıldı.",
          "[!] A return to town is already under way; the new request was ignored.",
          "[!] العودة إلى المدينة جارية بالفعل؛ تم تجاهل الطلب الجديد.",

@@ -94,5 +94,29 @@ TEST(CharChoiceRules, ListAfterACreation) {
     EXPECT_EQ(chosen_name(std::nullopt), QString());
 }
 
+TEST(CharChoiceRules, RecordsWithoutAnIdAreFoundByName) {
+    EXPECT_TRUE(has_character_id(rec(R"({"id": 12})")));
+    EXPECT_TRUE(has_character_id(rec(R"({"id": "", "charId": "a1"})")));
+    // As for the entry's id: an empty one (0 included) is none.
+    EXPECT_FALSE(has_character_id(rec(R"({"id": 0})")));
+    EXPECT_FALSE(has_character_id(rec(R"({"name": "Kaan"})")));
+    EXPECT_FALSE(has_character_id(rec(R"({"id": null, "charId": ""})")));
+
+    const bj::array list = bj::parse(R"([7, {"name": "Ayla", "id": 1}, {"id": 2}, {"name": " KAAN ", "id": 3},
+                                         {"name": "kaan", "id": 4}])").as_array();
+    const struct {
+        const char* name;
+        std::optional<int> id;
+    } cases[] = {{"kaan", 3}, {"  Kaan", 3}, {"ayla", 1}, {"Zed", std::nullopt}, {"  ", std::nullopt}, {"", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<bj::object> found = find_by_name(list, QString::fromUtf8(c.name));
+        ASSERT_EQ(found.has_value(), c.id.has_value());
+        if (found) EXPECT_EQ(found->at("id"), *c.id);
+    }
+    EXPECT_EQ(unmatched_choice_line(QStringLiteral("Z\ned")),
+              QStringLiteral("[-] 'Z ed' karakteri hesabın listesinde bulunamadı; dünyaya girilmedi."));
+}
+
 }  // namespace
 }  // namespace orvex::session

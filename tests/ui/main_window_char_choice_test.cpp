@@ -1,0 +1,291 @@
+// The window's character choice against the in-process simulator, with
+// scripted dialogs: what the selection after a login and the create button
+// do with the dialogs' results, the list fetched again after a creation,
+// the account limit, the boxes and the enter button's guard.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <boost/json.hpp>
+
+#include "core/app_paths.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/net/vavuvo_api_client.h"
+#include "tests/ui/login_window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/dialogs/char_create_dialog.h"
+#include "ui/dialogs/char_select_dialog.h"
+#include "ui/login_page.h"
+#include <QListWidget>
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+const bj::object kAyla{{"id", 11}, {"name", "Ayla"}, {"level", 42}, {"className", "Blader"}};
+const bj::object kKaan{{"id", 12}, {"name", "Kaan"}, {"level", 17}, {"className", "Archer"}};
+
+class CharChoice : public LoginWindowTest {
+protected:
+    void SetUp() override {
+        LoginWindowTest::SetUp();
+        // No real dialog may open in these tests.
+        w.select_dialog_factory = [this](OrvexMainWindow&, const bj::array& chars) {
+            select_calls.push_back(chars);
+            return select_result;
+        };
+        w.create_dialog_factory = [this](OrvexMainWindow&, int existing) {
+            create_calls.push_back(existing);
+            return create_result;
+        };
+    }
+
+    // The stored account settings; empty when the file was never written.
+    static bj::object account_file() {
+        return read_json_object(get_user_data_path(QStringLiteral("account_config.json")));
+    }
+
+    CharSelectOutcome select_result;
+    CharCreateOutcome create_result;
+    std::vector<bj::array> select_calls;
+    std::vector<int> create_calls;
+};
+
+}  // namespace
+
+TEST_F(CharChoice, LoginWithoutAutomaticCharacterOpensTheSelectionEvenForAnEmptyAccount) {
+    for (const char* account : {"demo", "yeni"}) {
+        SCOPED_TRACE(account);
+        select_calls.clear();
+        page->txt_username->setText(account);
+        page->txt_password->setText(account);
+        page->btn_clientless_login->click();
+        ASSERT_TRUE(wait_until([&] { drain(); return !select_calls.empty() && !w._login_in_flight; }, 8000));
+        EXPECT_EQ(select_calls.size(), 1u);
+        EXPECT_EQ(select_calls[0].size(), QString(account) == "demo" ? 2u : 0u);
+        EXPECT_TRUE(log_text().contains("penceresi açılıyor..."));
+    }
+    // Both were cancelled: the cancel line, no world entry.
+    EXPECT_EQ(log_text().count("[*] Karakter seçimi iptal edildi."), 2);
+    EXPECT_EQ(enter_requests(), 0);
+}
+
+TEST_F(CharChoice, SelectionCancelledAfterACreationInsideShowsTheNewListAndEntersNothing) {
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    select_result.accepted = false;
+    select_result.characters = bj::array{kAyla, kKaan, bj::object{{"id", 13}, {"name", "Neo"}, {"level", 1}}};
+    // Even a record left in the result does not count without the accept.
+    select_result.selected = kKaan;
+    w._open_char_select_dialog(bj::array{kAyla, kKaan});
+    drain();
+    ASSERT_EQ(page->cmb_characters->count(), 3);
+    EXPECT_EQ(page->cmb_characters->itemText(2), "Neo (Lv. 1)");
+    EXPECT_EQ(w.characters_data.size(), 3u);
+    EXPECT_TRUE(log_text().contains("[*] Karakter seçimi iptal edildi. Listeden seçip 'Karaktere Gir'"));
+    EXPECT_FALSE(log_text().contains("Seçilen karakterle oyuna giriliyor"));
+    EXPECT_TRUE(settled());
+    EXPECT_EQ(enter_requests(), 0);
+    EXPECT_TRUE(account_file().empty());
+}
+
+TEST_F(CharChoice, AcceptedChoiceEntersAndBecomesTheAutomaticCharacterOnlyWithAName) {
+    struct Case {
+        const char* name;
+        bj::object chosen;
+        const char* entered_id;
+        const char* auto_char;  // nullptr: unchanged and nothing saved
+    };
+    const Case cases[] = {
+        {"named", kKaan, "12", "Kaan"},
+        {"without a name", bj::object{{"id", 11}, {"level", 42}}, "11", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedUserDir dir;
+        sim::GameSimulator s;
+        ASSERT_TRUE(s.listen());
+        OrvexMainWindow win{fake_window_options()};
+        win.api = std::make_shared<net::VavUvoApiClient>(s.endpoints());
+        ASSERT_NO_THROW(win.api->login("demo", "demo"));
+        auto* p = qobject_cast<LoginPage*>(win.page_login);
+        p->txt_auto_char->setText("vorher");
+        p->chk_auto_char->setChecked(false);
+        win.select_dialog_factory = [&](OrvexMainWindow&, const bj::array& chars) {
+            return CharSelectOutcome{true, chars, c.chosen};
+        };
+        win._open_char_select_dialog(bj::array{kAyla, kKaan});
+        ASSERT_TRUE(wait_until([&] { drain(); return win.ws->state.load() == BotState::IDLE; }, 8000));
+        EXPECT_EQ(win.selected_char_id, c.entered_id);
+        EXPECT_TRUE(win.log_console->toPlainText().contains("[+] Seçilen karakterle oyuna giriliyor: "));
+        const bj::object stored = account_file();
+        if (c.auto_char) {
+            EXPECT_EQ(p->txt_auto_char->text(), c.auto_char);
+            EXPECT_TRUE(p->chk_auto_char->isChecked());
+            ASSERT_TRUE(stored.contains("auto_char"));
+            EXPECT_EQ(stored.at("auto_char"), c.auto_char);
+        } else {
+            EXPECT_EQ(p->txt_auto_char->text(), "vorher");
+            EXPECT_FALSE(p->chk_auto_char->isChecked());
+            EXPECT_TRUE(stored.empty()) << bj::serialize(stored);
+        }
+        win.close();
+    }
+}
+
+TEST_F(CharChoice, ChosenRecordWithoutAnIdIsLookedUpByNameInAFreshList) {
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    // A creation inside the dialog whose reply carried no id.
+    select_result = CharSelectOutcome{true, bj::array{kAyla}, bj::object{{"name", " kaan "}}};
+    w._open_char_select_dialog(bj::array{kAyla});
+    ASSERT_TRUE(wait_until([&] { drain(); return in_world(); }, 8000));
+    EXPECT_EQ(w.selected_char_id, "12");
+    EXPECT_EQ(w.characters_data.size(), 2u);
+    const auto enters = sim.requests(sim::GameSimulator::route_enter());
+    ASSERT_EQ(enters.size(), 1u);
+    EXPECT_TRUE(enters[0].request.path.endsWith("/12/enter")) << enters[0].request.path.toStdString();
+
+    // A name the account does not hold: a line, no entry.
+    sim.clear_records();
+    select_result = CharSelectOutcome{true, bj::array{kAyla}, bj::object{{"name", "Zed"}}};
+    w._open_char_select_dialog(bj::array{kAyla});
+    ASSERT_TRUE(wait_until([&] { return settled(); }, 8000));
+    EXPECT_TRUE(log_text().contains("[-] 'Zed' karakteri hesabın listesinde bulunamadı; dünyaya girilmedi."));
+    EXPECT_EQ(enter_requests(), 0);
+}
+
+TEST_F(CharChoice, CreateButtonGuardsLoginAndTheAccountLimit) {
+    BoxCloser boxes;
+    EXPECT_TRUE(page->btn_create_char->isEnabled());
+    page->btn_create_char->click();
+    ASSERT_TRUE(wait_until([&] { return boxes.seen.size() == 1; }, 2000));
+    EXPECT_TRUE(boxes.seen[0].startsWith("Önce Giriş Yapın|Karakter oluşturmak için önce hesap bilgilerinizle "
+                                         "'Giriş (Clientless)' yapmalısınız.|"));
+
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    bj::array five;
+    for (int i = 0; i < 5; ++i) five.push_back(bj::object{{"id", 20 + i}, {"name", "C" + std::to_string(i)}});
+    w._refresh_characters_combo(five);
+    page->btn_create_char->click();
+    ASSERT_TRUE(wait_until([&] { return boxes.seen.size() == 2; }, 2000));
+    EXPECT_TRUE(boxes.seen[1].startsWith(
+        "Karakter Limiti Dolu|Bu hesapta maksimum karakter sayısına (5/5) ulaşıldı.|"));
+    EXPECT_TRUE(create_calls.empty());
+
+    // Four: the wizard opens with the count; cancelled, nothing follows.
+    five.pop_back();
+    w._refresh_characters_combo(five);
+    page->btn_create_char->click();
+    ASSERT_EQ(create_calls, std::vector<int>{4});
+    EXPECT_TRUE(settled());
+    EXPECT_TRUE(sim.requests(sim::GameSimulator::route_characters_list()).empty());
+}
+
+TEST_F(CharChoice, CreationWhileDisconnectedEntersTheServerRecordAndRemembersIt) {
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    w._refresh_characters_combo(bj::array{kAyla, kKaan});
+    // The server lists the new character with other spacing and case.
+    sim.script(sim::GameSimulator::route_characters_list(),
+               sim::SimHttpReply::of(200, R"([{"id":11,"name":"Ayla"},{"id":12,"name":"Kaan"},)"
+                                          R"({"id":21,"name":" NEO ","level":1}])"));
+    create_result = CharCreateOutcome{true, bj::object{{"name", " Neo "}}};
+    page->btn_create_char->click();
+    ASSERT_TRUE(wait_until([&] { return settled() && enter_requests() > 0; }, 8000));
+    EXPECT_EQ(w.selected_char_id, "21");
+    EXPECT_TRUE(log_text().contains("[+] Yeni karakter oluşturuldu: 'Neo' (Toplam: 3/5)"));
+    EXPECT_EQ(page->txt_auto_char->text(), "Neo");
+    EXPECT_TRUE(page->chk_auto_char->isChecked());
+    // The save names the live character (the server's record).
+    EXPECT_EQ(QString::fromStdString(std::string(account_file().at("auto_char").as_string())).trimmed().toLower(), "neo");
+    EXPECT_EQ(page->cmb_characters->count(), 3);
+    EXPECT_EQ(page->cmb_characters->currentIndex(), 2);
+}
+
+TEST_F(CharChoice, CreationWhileConnectedOnlyAddsToTheListWithAPlainBox) {
+    BoxCloser boxes;
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    w._enter_character_world(kAyla);
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000));
+    w._refresh_characters_combo(bj::array{kAyla, kKaan});
+    sim.clear_records();
+    // The list request gives nothing: the local list plus the new record.
+    sim.script(sim::GameSimulator::route_characters_list(), sim::SimHttpReply::of(200, "[]"));
+    create_result = CharCreateOutcome{true, bj::object{{"id", 30}, {"name", "<b>Neo</b>"}}};
+    page->btn_create_char->click();
+    ASSERT_TRUE(wait_until([&] { return settled() && boxes.seen.size() == 1; }, 8000));
+    EXPECT_EQ(boxes.seen[0], "Karakter Oluşturuldu|'<b>Neo</b>' karakteri başarıyla oluşturuldu ve karakter "
+                             "listenize eklendi.|" + QString::number(int(QMessageBox::Information)));
+    EXPECT_EQ(boxes.formats[0], Qt::PlainText);
+    EXPECT_TRUE(log_text().contains("(Toplam: 3/5)"));
+    EXPECT_EQ(page->cmb_characters->count(), 3);
+    EXPECT_EQ(enter_requests(), 0);
+    EXPECT_EQ(w.selected_char_id, "11");
+    EXPECT_NE(page->txt_auto_char->text(), "<b>Neo</b>");
+}
+
+TEST_F(CharChoice, SlowListRefreshKeepsTheInterfaceResponsive) {
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    w._refresh_characters_combo(bj::array{kAyla, kKaan});
+    sim.set_latency(sim::GameSimulator::route_characters_list(), 700);
+    QTimer ticker;
+    int ticks = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    create_result = CharCreateOutcome{true, bj::object{{"id", 12}, {"name", "Kaan"}}};
+    QElapsedTimer t;
+    t.start();
+    page->btn_create_char->click();
+    // The click returned at once; the busy cursor shows meanwhile.
+    EXPECT_LT(t.elapsed(), 300);
+    EXPECT_EQ(w.session_workers_running(), 1);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    ASSERT_TRUE(wait_until([&] { drain(); return !sim.requests(sim::GameSimulator::route_enter()).empty(); }, 8000));
+    EXPECT_GT(ticks, 10);
+    ASSERT_TRUE(wait_until([&] { return settled(); }, 8000));
+}
+
+TEST_F(CharChoice, EnterButtonWithoutARecordWarns) {
+    BoxCloser boxes;
+    w._refresh_characters_combo(bj::array{});  // the hint entry of an empty account
+    page->btn_enter_char->click();
+    ASSERT_TRUE(wait_until([&] { return boxes.seen.size() == 1; }, 2000));
+    EXPECT_TRUE(boxes.seen[0].startsWith("Karakter Seçilmedi|Lütfen önce geçerli bir karakter seçin.|"));
+    EXPECT_TRUE(settled());
+    EXPECT_EQ(enter_requests(), 0);
+}
+
+TEST_F(CharChoice, DefaultFactoriesRunTheRealDialogsAndReadThemBack) {
+    // The selection dialog: a character chosen in it is handed back.
+    QTimer poke;
+    poke.setInterval(10);
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        if (auto* d = w.findChild<CharacterSelectDialog*>(); d && d->isVisible()) {
+            d->list_chars->setCurrentRow(1);
+            d->_on_enter_clicked();
+        } else if (auto* c = w.findChild<CharacterCreateDialog*>(); c && c->isVisible()) {
+            c->reject();
+        }
+    });
+    poke.start();
+    const CharSelectOutcome chosen = run_character_select_dialog(w, bj::array{kAyla, kKaan});
+    EXPECT_TRUE(chosen.accepted);
+    EXPECT_EQ(chosen.characters, (bj::array{kAyla, kKaan}));
+    ASSERT_TRUE(chosen.selected);
+    EXPECT_EQ(chosen.selected->at("name"), "Kaan");
+    // The wizard, closed: nothing created. Neither dialog outlives its run.
+    const CharCreateOutcome made = run_character_create_dialog(w, 2);
+    EXPECT_FALSE(made.accepted);
+    EXPECT_FALSE(made.created);
+    EXPECT_EQ(w.findChild<CharacterSelectDialog*>(), nullptr);
+    EXPECT_EQ(w.findChild<CharacterCreateDialog*>(), nullptr);
+}

@@ -1,0 +1,206 @@
+// The session flow end to end over the real socket: the program itself
+// stopped by SIGTERM in the world and started again, a first login in a
+// fresh data folder, and a manager's hand-over in a shared one.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <boost/json.hpp>
+#include <csignal>
+#include <unistd.h>
+
+#include "core/app_paths.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/platform/protected_storage.h"
+#include "core/settings/settings_files.h"
+#include "tests/ui/login_window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/login_page.h"
+#include "ui/settings_controller.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+std::vector<std::string> keys_of(const bj::object& o) {
+    std::vector<std::string> out;
+    for (const auto& kv : o) out.emplace_back(kv.key());
+    return out;
+}
+
+// The program, started from a folder of its own (its data folder is the
+// one beside the executable), logging in by the launch environment.
+class ProgramRun {
+public:
+    ProgramRun(const QString& exe, const sim::GameSimulator& sim, const QString& telemetry) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const net::GameEndpoints e = sim.endpoints();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        env.insert("ORVEX_API_URL", e.api_base);
+        env.insert("ORVEX_MANIFEST_URL", e.manifest_url);
+        env.insert("ORVEX_WS_URL", e.ws_default);
+        env.insert("ORVEX_LANG", "tr");
+        env.insert("ORVEX_AUTO_USER", "demo");
+        env.insert("ORVEX_AUTO_PASS", "demo");
+        env.insert("ORVEX_AUTO_CHAR", "Ayla");
+        env.insert("ORVEX_AUTO_LOGIN", "1");
+        env.insert("ORVEX_MANAGER_TELEMETRY_FILE", telemetry);
+        proc.setProcessEnvironment(env);
+        proc.setProcessChannelMode(QProcess::MergedChannels);
+        proc.start(exe, {});
+    }
+    ~ProgramRun() {
+        if (proc.state() != QProcess::NotRunning) {
+            proc.kill();
+            proc.waitForFinished(5000);
+        }
+    }
+    QProcess proc;
+};
+
+int in_world_connections(const sim::GameSimulator& sim) { return int(sim.frames("world.ready").size()); }
+
+}  // namespace
+
+TEST(SessionEndToEnd, SigtermInTheWorldLogsOutQuicklyAndARestartEntersAtOnce) {
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/ORVEX");
+    if (!QFileInfo::exists(built)) GTEST_SKIP() << "ORVEX not built";
+    // Beside the build (same file system): a hard link gives the program a
+    // folder, and so a data folder, of its own.
+    QTemporaryDir bundle(QCoreApplication::applicationDirPath() + QStringLiteral("/orvex-run-XXXXXX"));
+    ASSERT_TRUE(bundle.isValid());
+    const QString exe = bundle.filePath("ORVEX");
+    if (::link(QFile::encodeName(built).constData(), QFile::encodeName(exe).constData()) != 0)
+        ASSERT_TRUE(QFile::copy(built, exe));
+    ASSERT_TRUE(QDir().mkpath(bundle.filePath("tele")));
+    const QString telemetry = bundle.filePath("tele/bot.json");
+
+    // A server that ignores the logout: the stop then waits its full bound,
+    // so only the close path's short waits keep within the limit.
+    sim::SimConfig cfg;
+    cfg.close_on_logout = false;
+    sim::GameSimulator sim(cfg);
+    ASSERT_TRUE(sim.listen());
+
+    {
+        ProgramRun run(exe, sim, telemetry);
+        ASSERT_TRUE(run.proc.waitForStarted(10000));
+        ASSERT_TRUE(wait_until([&] { return in_world_connections(sim) == 1 && QFileInfo::exists(telemetry); }, 60000))
+            << run.proc.readAll().toStdString();
+        QElapsedTimer t;
+        t.start();
+        ASSERT_EQ(::kill(pid_t(run.proc.processId()), SIGTERM), 0);
+        ASSERT_TRUE(run.proc.waitForFinished(10000));
+        const qint64 ms = t.elapsed();
+        EXPECT_LT(ms, 2500) << run.proc.readAll().toStdString();
+        EXPECT_EQ(run.proc.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.proc.exitCode(), 0);
+    }
+    EXPECT_FALSE(sim.frames("world.logout").empty());
+    // The last record stands whole, with no temporary file beside it.
+    EXPECT_TRUE(read_json_object(telemetry).contains("bot_running"));
+    EXPECT_EQ(QDir(bundle.filePath("tele")).entryList(QDir::Files | QDir::Hidden), QStringList{"bot.json"});
+
+    // The logout was clean: the next start is let in without a busy wait.
+    sim.clear_records();
+    ProgramRun again(exe, sim, telemetry);
+    ASSERT_TRUE(again.proc.waitForStarted(10000));
+    ASSERT_TRUE(wait_until([&] { return in_world_connections(sim) == 1; }, 60000)) << again.proc.readAll().toStdString();
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 1u);
+    ::kill(pid_t(again.proc.processId()), SIGTERM);
+    EXPECT_TRUE(again.proc.waitForFinished(10000));
+}
+
+TEST(SessionEndToEnd, FirstLoginInAFreshDataFolderSavesBeforeTheRequestAndTheProfileAfterTheChoice) {
+    ScopedUserDir home;
+    ScopedDataHome keys;
+    sim::GameSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    sim.set_latency(sim::GameSimulator::route_login(), 300);
+    OrvexMainWindow w{fake_window_options()};
+    w.api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
+    w.select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {
+        return CharSelectOutcome{true, chars, chars.at(0).as_object()};
+    };
+    auto* page = qobject_cast<LoginPage*>(w.page_login);
+    ASSERT_NE(page, nullptr);
+    const QString config = get_user_data_path(QStringLiteral("account_config.json"));
+    const QString profile = settings::char_profile_path(QStringLiteral("Ayla"));
+    ASSERT_FALSE(QFileInfo::exists(config));
+
+    page->chk_auto_char->setChecked(false);
+    page->chk_remember->setChecked(true);
+    page->txt_username->setText("demo");
+    page->txt_password->setText("demo");
+    page->btn_clientless_login->click();
+    // Written by the press itself, before the worker's request went out.
+    ASSERT_TRUE(QFileInfo::exists(config));
+    EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
+    const bj::object saved = read_json_object(config);
+    EXPECT_EQ(keys_of(saved), (std::vector<std::string>{"remember", "theme", "language", "auto_start_bot", "username",
+                                                         "password_protected"}));
+    EXPECT_FALSE(saved.contains("password"));
+    const QString blob = QString::fromStdString(json::text_of(json::get(saved, "password_protected")));
+    ASSERT_FALSE(blob.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(_dpapi_unprotect(QByteArray::fromBase64(blob.toLatin1()))), "demo");
+    EXPECT_FALSE(QFileInfo::exists(profile));
+
+    // The choice made in the selection enters Ayla and stores her profile.
+    ASSERT_TRUE(wait_until([&] { drain(); return w.ws->state.load() == BotState::IDLE; }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(profile));
+    EXPECT_EQ(json::text_of(json::get(read_json_object(config), "auto_char")), "Ayla");
+    w.close();
+}
+
+TEST(SessionEndToEnd, ManagerHandOverInASharedFolderKeepsTheProfileAndAppliesItAtEntry) {
+    ScopedUserDir home;
+    ScopedDataHome keys;
+    const QString config = get_user_data_path(QStringLiteral("account_config.json"));
+    const QString ayla = settings::char_profile_path(QStringLiteral("Ayla"));
+    const QString kaan = settings::char_profile_path(QStringLiteral("Kaan"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(kaan).path()));
+    // Another bot of the manager last played Ayla in this folder.
+    write_all(config, R"({"remember": false, "auto_char": "Ayla", "pets": {"who": "Ayla"}})");
+    write_all(ayla, R"({"pets": {"who": "Ayla"}})");
+    write_all(kaan, R"({"pets": {"who": "Kaan"}})");
+    const QByteArray kaan_before = read_all(kaan);
+    const QByteArray ayla_before = read_all(ayla);
+
+    sim::GameSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    OrvexMainWindow w{fake_window_options()};
+    w.api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
+    settings::SettingsRegistry& tabs = w.settings_ctl->registry();
+    ASSERT_EQ(tabs.get("pets"), bj::value(bj::object{{"who", "Ayla"}}));
+
+    const std::pair<const char*, const char*> vars[] = {
+        {"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "demo"}, {"ORVEX_AUTO_CHAR", "Kaan"}, {"ORVEX_AUTO_LOGIN", "1"}};
+    for (const auto& [k, v] : vars) qputenv(k, v);
+    w._apply_manager_launch_env();
+    for (const auto& [k, v] : vars) qunsetenv(k);
+    // The login's save happens with Ayla's settings in the tabs: Kaan's
+    // profile is not his to overwrite yet.
+    ASSERT_TRUE(wait_until([&] { drain(); return !sim.requests(sim::GameSimulator::route_login()).empty(); }, 10000));
+    EXPECT_EQ(read_all(kaan), kaan_before);
+    ASSERT_TRUE(wait_until([&] { drain(); return w.ws->state.load() == BotState::IDLE; }, 10000));
+    EXPECT_EQ(w.selected_char_id, "12");
+    EXPECT_EQ(tabs.get("pets"), bj::value(bj::object{{"who", "Kaan"}}));
+    EXPECT_TRUE(w.log_console->toPlainText().contains("[+] 'Kaan' karakterine ait özel bot ayarları yüklendi."));
+    EXPECT_EQ(read_all(kaan), kaan_before);
+    EXPECT_EQ(read_all(ayla), ayla_before);
+    w.close();
+}
