@@ -396,7 +396,6 @@ private:
     void resolve_page_contracts();
     void attach_engine();
     void run_close_path();
-    void set_status_text(QLabel* label, const QString& text);
     // The status bar's channel label for `cid`, written only when it changes.
     void show_channel_label(qint64 cid);
     // The busy cursor for a worker of the session flow (balanced pairs).
