@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <atomic>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -27,6 +28,14 @@ using namespace std::chrono_literals;
 namespace bj = boost::json;
 
 namespace {
+
+// The demo world, its account also holding a character in job mode.
+sim::SimWorld switch_world() {
+    sim::SimWorld w = sim::SimWorld::demo();
+    w.find_account(QStringLiteral("demo"))
+        ->characters.push_back(bj::object{{"id", 13}, {"name", "Isci"}, {"level", 30}, {"jobActive", true}});
+    return w;
+}
 
 class ChannelSwitch : public ::testing::Test {
 protected:
@@ -64,7 +73,7 @@ protected:
     }
 
     ScopedUserDir home;
-    sim::GameSimulator sim;
+    sim::GameSimulator sim{sim::SimConfig{}, switch_world()};
     OrvexMainWindow w{fake_window_options()};
 };
 
@@ -300,4 +309,34 @@ TEST_F(ChannelSwitch, ANewSessionRefusedForGoodIsNotHandedOverToTheReconnect) {
     EXPECT_FALSE(text.contains(QStringLiteral("Oturum yenileniyor")));
     EXPECT_FALSE(text.contains(QStringLiteral("bot motoru güvenle durduruldu")));
     EXPECT_EQ(sim.connections_accepted(), 1);  // only the first session ever reached the server
+}
+
+// A character in job mode stands only on the trader channel, a rule of the
+// world: refused at once elsewhere, let in there. Busy answers are waited
+// out and the switch then succeeds.
+TEST_F(ChannelSwitch, AJobCharacterIsRefusedOutsideTheTraderChannelAndBusyAnswersAreWaitedOut) {
+    std::atomic<int> waits{0};
+    w.api->set_sleeper([&waits](double) { ++waits; });
+    w.selected_char_id = QStringLiteral("13");
+    w.switch_to_channel(3);
+    ASSERT_TRUE(wait_switch_end());
+    drain();
+    EXPECT_TRUE(log().contains(QStringLiteral("[-] Kanal geçiş hatası: 409 ERR_TRADE_MODE: "))) << log().toStdString();
+    EXPECT_FALSE(log().contains(QStringLiteral("Başarıyla")));
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 1u);
+    EXPECT_EQ(waits.load(), 0);
+    w.switch_to_channel(2);
+    ASSERT_TRUE(wait_log(QStringLiteral("[+] Başarıyla Kanal 2'e geçildi!"))) << log().toStdString();
+    ASSERT_TRUE(wait_switch_end());
+    drain();
+
+    sim.clear_records();
+    w.selected_char_id = QStringLiteral("11");
+    sim.script_enter(3, sim::SimHttpReply::of(409, R"({"code": "ERR_BUSY", "retryMs": 50})"), 2);
+    w.switch_to_channel(3);
+    ASSERT_TRUE(wait_log(QStringLiteral("[+] Başarıyla Kanal 3'e geçildi!"))) << log().toStdString();
+    ASSERT_TRUE(wait_switch_end());
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 3u);
+    EXPECT_EQ(waits.load(), 2);
+    EXPECT_EQ(w.api->current_channel(), 3);
 }
