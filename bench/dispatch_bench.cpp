@@ -42,14 +42,7 @@ using bench::count_messages;
 using bench::fixed_clock;
 using bench::parsed;
 using bench::recorded_mix;
-
-void set_up_player(VavUvoWsClient& ws, std::size_t& seen) {
-    ws.on_log = [&seen](const QString& l) { seen += std::size_t(l.size()); };
-    ws.on_stats_update = [&seen](const CharacterStats& s) { seen += std::size_t(s.level); };
-    ws.on_entities_update = [&seen](const EntityTable& t) { seen += t.size(); };
-    ws.stats.entity_id = 555;
-    ws.stats.max_hp = 1000;
-}
+using bench::set_up_player;
 
 void parse_all(const std::vector<std::string>& frames) {
     for (const auto& fr : frames) {

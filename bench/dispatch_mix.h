@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/client/vavuvo_ws_client.h"
 #include "core/net/ws_frame.h"
 #include "core/net/ws_session_options.h"
 
@@ -92,6 +93,26 @@ inline net::WsSessionOptions fixed_clock() {
     options.wall_now = [] { return 1'700'000'000.0; };
     options.monotonic_now = [] { return 0.0; };  // the automation clock stands still
     return options;
+}
+
+// The mix's player on `ws`: object 555 with 1000 HP.
+inline void set_up_mix_player(VavUvoWsClient& ws) {
+    ws.stats.entity_id = 555;
+    ws.stats.max_hp = 1000;
+}
+
+// The same on a client without a window: the slots the mix fires add what
+// they see into `seen`, so the work is not optimised away.
+inline void set_up_player(VavUvoWsClient& ws, std::size_t& seen) {
+    ws.on_log = [&seen](const QString& l) { seen += std::size_t(l.size()); };
+    ws.on_stats_update = [&seen](const CharacterStats& s) { seen += std::size_t(s.level); };
+    ws.on_entities_update = [&seen](const EntityTable& t) { seen += t.size(); };
+    set_up_mix_player(ws);
+}
+
+// Parses and dispatches the messages of one frame on `ws`.
+inline void dispatch_frame(VavUvoWsClient& ws, const std::string& frame) {
+    net::for_each_message(frame, [&ws](bj::value&& m) { ws.handle_message(m); });
 }
 
 }  // namespace orvex::bench

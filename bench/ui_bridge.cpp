@@ -34,11 +34,6 @@ void drain_events() {
     QCoreApplication::processEvents();
 }
 
-void set_up(VavUvoWsClient& ws) {
-    ws.stats.entity_id = 555;
-    ws.stats.max_hp = 1000;
-}
-
 void BM_BridgeDelivery(benchmark::State& state) {
     const auto frames = bench::recorded_mix();
     test::ScopedUserDir home;
@@ -50,16 +45,13 @@ void BM_BridgeDelivery(benchmark::State& state) {
     const auto c0 = std::chrono::steady_clock::now();
     OrvexMainWindow w(std::move(o));
     const double construction_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count();
-    set_up(*w.ws);
+    bench::set_up_mix_player(*w.ws);
     VavUvoWsClient plain(QStringLiteral("wss://game.example/ws"), bench::fixed_clock());
-    set_up(plain);
     std::size_t seen = 0;
-    plain.on_stats_update = [&seen](const CharacterStats& s) { seen += std::size_t(s.level); };
-    plain.on_entities_update = [&seen](const EntityTable& t) { seen += t.size(); };
-    plain.on_log = [&seen](const QString& l) { seen += std::size_t(l.size()); };
+    bench::set_up_player(plain, seen);
 
     auto run = [](VavUvoWsClient& ws, const std::vector<std::string>& fr) {
-        for (const auto& f : fr) net::for_each_message(f, [&ws](bj::value&& m) { ws.handle_message(m); });
+        for (const auto& f : fr) bench::dispatch_frame(ws, f);
     };
     run(plain, frames);
     run(*w.ws, frames);

@@ -435,7 +435,6 @@ private:
     void resolve_page_contracts();
     void attach_engine();
     void run_close_path();
-    void set_status_text(QLabel* label, const QString& text);
     // The status bar's channel label for `cid`, written only when it changes.
     void show_channel_label(qint64 cid);
     // The busy cursor for a worker of the session flow (balanced pairs).
@@ -450,6 +449,21 @@ private:
     // property, `shown` as its text) only when either changed.
     static void write_label(QLabel* label, const QString& source, const QString& shown);
     QLabel* login_state_label() const;
+    // What the statistics receiver last showed, with the values it was built
+    // from: an unchanged report builds no text. The ticks, the zone report
+    // and the language switch write these labels too, so a label whose text
+    // is no longer the one kept here is built and written again.
+    struct StatusShown {
+        std::array<qint64, 4> vitals{};
+        QString hp_mp;
+        std::optional<std::pair<double, double>> xz;
+        QString pos;
+        QString zone_key;
+        QString zone;
+        QString title_name;
+        QString title;
+    };
+    StatusShown status_shown_;
     Task<> load_zone_task(QString key, QString zone_name);
     // The reactions that follow the state labels: in the world, and after
     // a disconnection (run twice for a kick: once while the socket is open,

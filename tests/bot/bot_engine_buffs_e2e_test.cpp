@@ -164,8 +164,9 @@ TEST_F(BuffsEndToEndFast, AnAlreadyActiveRefusalHoldsTheBuffFor120Seconds) {
     const auto guard = casts_of("b_guard_30");
     EXPECT_GE(guard[1] - guard[0], 120.0 - 0.05);
     EXPECT_LE(guard[1] - guard[0], 122.0);
+    // The cast is recorded as it arrives, its refusal once it is answered.
+    ASSERT_TRUE(wait_until([&] { return gear().refusals.size() >= 2; }, 3000));
     const sim::SimGear g = gear();
-    ASSERT_GE(g.refusals.size(), 2u);
     EXPECT_EQ(g.refusals[0], QStringLiteral("ERR_BUFF_ACTIVE"));
 }
 

@@ -19,7 +19,7 @@ TEST(SimRouteLatency, HoldsOnlyTheConfiguredRoute) {
     net::VavUvoApiClient api(sim.endpoints());
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(api.get_channels().size(), 3u);
+    EXPECT_EQ(api.get_channels().size(), 5u);
     EXPECT_GE(t.elapsed(), 380);
     t.restart();
     api.login(QStringLiteral("demo"), QStringLiteral("demo"));

@@ -21,29 +21,9 @@ namespace bj = boost::json;
 
 SimHttpReply reply(int status, const QByteArray& body) { return SimHttpReply::of(status, body); }
 
-class SimSessionFlow : public ::testing::Test {
+class SimSessionFlow : public SimSessionFixture {
 protected:
-    void SetUp() override {
-        sim = std::make_unique<GameSimulator>(SimConfig{}, session_world());
-        ASSERT_TRUE(sim->listen());
-        api = std::make_unique<VavUvoApiClient>(sim->endpoints());
-        api->set_sleeper([](double) {});
-    }
-    void TearDown() override {
-        ws.reset();
-        sim.reset();
-    }
-    // Enters `char_id` with the real client; true once it stands idle.
-    bool enter(const char* char_id, int channel = 3) {
-        const bj::object t = api->enter_character(QString::fromLatin1(char_id), channel, 1);
-        if (!ws) ws = std::make_unique<VavUvoWsClient>();
-        ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
-        return test::wait_until([&] { return ws->state.load() == BotState::IDLE; }, 10000);
-    }
-
-    std::unique_ptr<GameSimulator> sim;
-    std::unique_ptr<VavUvoApiClient> api;
-    std::unique_ptr<VavUvoWsClient> ws;
+    void SetUp() override { start(); }
 };
 
 TEST_F(SimSessionFlow, TestWorldsCarryTheAwkwardRecords) {
@@ -66,11 +46,13 @@ TEST_F(SimSessionFlow, AnAccountHoldsUpToFiveCharacters) {
     for (int i = 1; i <= SIM_MAX_CHARACTERS; ++i) {
         CharacterCreateRequest req;
         req.name = QStringLiteral("Yeni%1").arg(i);
+        req.style = QStringLiteral("europeman_knight");
         EXPECT_NO_THROW(api->create_character(req)) << i;
     }
     EXPECT_EQ(api->get_characters().size(), 5u);
     CharacterCreateRequest sixth;
     sixth.name = QStringLiteral("Fazla");
+    sixth.style = QStringLiteral("europeman_knight");
     EXPECT_THROW(api->create_character(sixth), net::ApiError);
 }
 

@@ -1,10 +1,20 @@
 #pragma once
 
 // Worlds for the session-flow tests: the demo world plus accounts whose
-// characters carry the awkward records a server may send.
+// characters carry the awkward records a server may send; and their
+// fixture, a simulator with the real REST and game clients on it.
+
+#include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <memory>
 
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/world/qjson.h"
+#include "tests/test_support.h"
+#include "tools/vavuvo_sim/game_simulator.h"
 #include "tools/vavuvo_sim/sim_world.h"
 
 namespace orvex::sim {
@@ -37,5 +47,32 @@ inline SimWorld session_world() {
     w.accounts.push_back(std::move(full));
     return w;
 }
+
+// A simulator of a session world (`start`) with a REST client on it that
+// skips its waits between retries; `enter` adds the game client.
+class SimSessionFixture : public ::testing::Test {
+protected:
+    void start(SimConfig config = {}, SimWorld world = session_world()) {
+        sim = std::make_unique<GameSimulator>(std::move(config), std::move(world));
+        ASSERT_TRUE(sim->listen());
+        api = std::make_unique<VavUvoApiClient>(sim->endpoints());
+        api->set_sleeper([](double) {});
+    }
+    void TearDown() override {
+        ws.reset();
+        sim.reset();
+    }
+    // Enters `char_id` with the real client; true once it stands idle.
+    bool enter(const char* char_id, int channel = 3) {
+        const boost::json::object t = api->enter_character(QString::fromLatin1(char_id), channel, 1);
+        if (!ws) ws = std::make_unique<VavUvoWsClient>();
+        ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
+        return test::wait_until([&] { return ws->state.load() == BotState::IDLE; }, 10000);
+    }
+
+    std::unique_ptr<GameSimulator> sim;
+    std::unique_ptr<VavUvoApiClient> api;
+    std::unique_ptr<VavUvoWsClient> ws;
+};
 
 }  // namespace orvex::sim

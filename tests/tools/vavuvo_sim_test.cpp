@@ -65,6 +65,7 @@ TEST_F(SimGameTest, AccountsTokensAndCharacters) {
 
     CharacterCreateRequest req;
     req.name = QStringLiteral("Deniz");
+    req.style = QStringLiteral("chinaman_adventurer");
     const bj::object created = api->create_character(req);
     EXPECT_EQ(json::text_of(json::get(created, "name")), "Deniz");
     EXPECT_EQ(api->get_characters().size(), 3u);
@@ -81,9 +82,19 @@ TEST_F(SimGameTest, AccountsTokensAndCharacters) {
 
 TEST_F(SimGameTest, CharacterCreationFollowsTheGamesRules) {
     api->login(QStringLiteral("demo"), QStringLiteral("demo"));
-    const auto refusal = [&](const char* name) -> std::string {
+    struct Case {
+        const char* name;
+        const char* want;  // the refusal's code word, "" when created
+        const char* style = "chinaman_adventurer";
+        const char* race = "";
+        const char* gender = "";
+    };
+    const auto refusal = [&](const Case& c) -> std::string {
         CharacterCreateRequest req;
-        req.name = QString::fromUtf8(name);
+        req.name = QString::fromUtf8(c.name);
+        req.style = QString::fromUtf8(c.style);
+        req.race = QString::fromUtf8(c.race);
+        req.gender = QString::fromUtf8(c.gender);
         try {
             api->create_character(req);
         } catch (const net::ApiError& e) {
@@ -91,19 +102,27 @@ TEST_F(SimGameTest, CharacterCreationFollowsTheGamesRules) {
         }
         return {};
     };
-    struct Case {
-        const char* name;
-        const char* want;  // the refusal's code word, "" when created
-    };
     const Case cases[] = {
         {"Ab", "bad_name"},    {"ab_cd", "bad_name"}, {"ab cd", "bad_name"}, {"Çelik", "bad_name"},
         {"12345", "bad_name"}, {"abcdefghijklmnopq", "bad_name"},
         {"aYLA", "name_taken"},  // taken, whatever the case
-        {"Deniz7", ""},        {"abcdefghijklmno6", ""}, {"Cem", ""},
+        // Only a look the game has active, for the race and gender sent.
+        {"Stil1", "bad_style", ""},
+        {"Stil2", "bad_style", "chinaman_warrior", "chinese", "male"},
+        {"Stil3", "bad_style", "chinaman_adventurer", "chinese", "female"},
+        {"Stil4", "bad_style", "europeman_knight", "chinese"},
+        {"Deniz7", "", " ChinaWoman_Adventurer ", "Chinese", "FEMALE"},
+        {"abcdefghijklmno6", "", "europeman_warrior", "european", "male"},
+        {"Cem", ""},
         {"Ekin", "max_characters"},  // the sixth character of an account
     };
-    for (const auto& c : cases) EXPECT_EQ(refusal(c.name), c.want) << c.name;
-    EXPECT_EQ(api->get_characters().size(), 5u);
+    for (const auto& c : cases) EXPECT_EQ(refusal(c), c.want) << c.name;
+    const bj::array listed = api->get_characters();
+    ASSERT_EQ(listed.size(), 5u);
+    // A record takes the look's own key, race and gender.
+    EXPECT_EQ(json::text_of(json::get(listed[2], "style")), "chinawoman_adventurer");
+    EXPECT_EQ(json::text_of(json::get(listed[2], "gender")), "female");
+    EXPECT_EQ(json::text_of(json::get(listed[4], "race")), "chinese");  // none sent
 
     // The second demo account starts without characters; what it creates
     // is listed and can enter the world.
@@ -111,6 +130,7 @@ TEST_F(SimGameTest, CharacterCreationFollowsTheGamesRules) {
     fresh.login(QStringLiteral("yeni"), QStringLiteral("yeni"));
     EXPECT_TRUE(fresh.get_characters().empty());
     CharacterCreateRequest req;
+    req.style = QStringLiteral("europewoman_adventurer");
     req.name = QStringLiteral("KAAN");  // another account's character
     EXPECT_THROW(fresh.create_character(req), net::ApiError);
     req.name = QStringLiteral("Yeni1");

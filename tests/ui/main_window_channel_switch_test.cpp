@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <atomic>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -27,6 +28,14 @@ using namespace std::chrono_literals;
 namespace bj = boost::json;
 
 namespace {
+
+// The demo world, its account also holding a character in job mode.
+sim::SimWorld switch_world() {
+    sim::SimWorld w = sim::SimWorld::demo();
+    w.find_account(QStringLiteral("demo"))
+        ->characters.push_back(bj::object{{"id", 13}, {"name", "Isci"}, {"level", 30}, {"jobActive", true}});
+    return w;
+}
 
 class ChannelSwitch : public ::testing::Test {
 protected:
@@ -64,7 +73,7 @@ protected:
     }
 
     ScopedUserDir home;
-    sim::GameSimulator sim;
+    sim::GameSimulator sim{sim::SimConfig{}, switch_world()};
     OrvexMainWindow w{fake_window_options()};
 };
 
@@ -101,8 +110,16 @@ TEST_F(ChannelSwitch, ASwitchLogsOutEntersTheTargetAndReportsSuccessOnlyInTheWor
     EXPECT_TRUE(w.is_bot_running);
     EXPECT_FALSE(text.contains(QStringLiteral("bot motoru güvenle durduruldu")));
     EXPECT_TRUE(wait_until([&] { return w.bot_engine->is_active(); }, 3000));
-    // The list is fetched again after the switch.
+    // The list is fetched again after the switch and shows the character
+    // moved from channel 1 to channel 3.
+    const auto population = [&](qint64 id) {
+        for (const bj::value& v : w.channels_data)
+            if (json::to_int(json::get(v, "id"), 0) == id) return json::to_int(json::get(v, "population"), -1);
+        return std::int64_t(-1);
+    };
     EXPECT_TRUE(wait_until([&] { return !sim.requests(sim::GameSimulator::route_channels()).empty(); }, 3000));
+    ASSERT_TRUE(wait_until([&] { return population(3) == 121; }, 3000)) << population(3);
+    EXPECT_EQ(population(1), 12);
 
     // Not a channel: nothing happens.
     EXPECT_FALSE(w.switch_to_channel(0));
@@ -120,14 +137,14 @@ TEST_F(ChannelSwitch, ASwitchLogsOutEntersTheTargetAndReportsSuccessOnlyInTheWor
 TEST_F(ChannelSwitch, ASecondRequestWhileOneRunsIsRefused) {
     sim.set_latency(sim::GameSimulator::route_enter(), 600);
     w.switch_to_channel(3);
-    w.switch_to_channel(4);
+    w.switch_to_channel(9);
     EXPECT_TRUE(log().contains(QStringLiteral("[!] Kanal geçişi zaten sürüyor, lütfen bekleyin.")));
     // The channel the list did not name got an item of its own (until the
     // list that follows the switch).
-    EXPECT_EQ(w.cmb_map_channel->itemText(w.cmb_map_channel->count() - 1), QStringLiteral("CH 4"));
+    EXPECT_EQ(w.cmb_map_channel->itemText(w.cmb_map_channel->count() - 1), QStringLiteral("CH 9"));
     ASSERT_TRUE(wait_switch_end());
     drain();
-    EXPECT_FALSE(log().contains(QStringLiteral("Kanal 4'e geçiş başlatılıyor")));
+    EXPECT_FALSE(log().contains(QStringLiteral("Kanal 9'e geçiş başlatılıyor")));
     EXPECT_TRUE(log().contains(QStringLiteral("[+] Başarıyla Kanal 3'e geçildi!")));
     EXPECT_EQ(sim.connections_accepted(), 2);
 }
@@ -255,4 +272,71 @@ TEST_F(ChannelSwitch, ANewConnectionThatEndsBeforeTheWorldIsAFailureWithItsCode)
     EXPECT_TRUE(w._reconnect_pending);
     EXPECT_EQ(log().count(QStringLiteral("otomatik yeniden bağlanılıyor")), 1);
     EXPECT_TRUE(log().contains(QStringLiteral("Kanal geçişi başarısız")));
+}
+
+TEST_F(ChannelSwitch, ANewSessionRefusedForGoodIsNotHandedOverToTheReconnect) {
+    tick_reconnect();
+    w.reconnect_timings.delays_ms = {200};
+    w._action_start_bot();
+    // A plain ws:// address off loopback: the connection refuses it before
+    // it starts, an end that no retry can mend.
+    sim.script_enter(3, sim::SimHttpReply::of(200, R"({"ticket": "t-1", "wsUrl": "ws://game.example/ws?ch=3"})"));
+    w.switch_to_channel(3);
+    ASSERT_TRUE(wait_switch_end());
+    drain();
+    QTest::qWait(400);  // longer than a reconnect wait would be
+    drain();
+
+    const QString text = log();
+    const QString failed = QStringLiteral("[-] Kanal geçiş hatası: Yeni kanala bağlanılamadı (Kod ");
+    const QString permanent = QStringLiteral(
+        "[-] Sunucu bağlantısı kalıcı olarak reddedildi (Güvensiz WebSocket adresi reddedildi (wss:// gerekli): "
+        "ws://game.example/ws");
+    ASSERT_TRUE(text.contains(failed)) << text.toStdString();
+    EXPECT_EQ(text.count(permanent), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("); otomatik yeniden bağlanma yapılmayacak.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Başarıyla")));
+    // The switch ends as a failure: the bot's flag and engine agree, and
+    // nothing reconnects, neither through the hand-over nor the reaction.
+    EXPECT_FALSE(w.is_bot_running);
+    EXPECT_FALSE(w.bot_engine->is_active());
+    EXPECT_FALSE(w.ws->is_running.load());
+    EXPECT_TRUE(w.ws->last_end_permanent.load());
+    EXPECT_FALSE(w._reconnect_pending);
+    EXPECT_FALSE(w._switch_reconnect_handover);
+    EXPECT_FALSE(text.contains(QStringLiteral("Kanal geçişi başarısız")));
+    EXPECT_FALSE(text.contains(QStringLiteral("otomatik yeniden bağlanılıyor")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Oturum yenileniyor")));
+    EXPECT_FALSE(text.contains(QStringLiteral("bot motoru güvenle durduruldu")));
+    EXPECT_EQ(sim.connections_accepted(), 1);  // only the first session ever reached the server
+}
+
+// A character in job mode stands only on the trader channel, a rule of the
+// world: refused at once elsewhere, let in there. Busy answers are waited
+// out and the switch then succeeds.
+TEST_F(ChannelSwitch, AJobCharacterIsRefusedOutsideTheTraderChannelAndBusyAnswersAreWaitedOut) {
+    std::atomic<int> waits{0};
+    w.api->set_sleeper([&waits](double) { ++waits; });
+    w.selected_char_id = QStringLiteral("13");
+    w.switch_to_channel(3);
+    ASSERT_TRUE(wait_switch_end());
+    drain();
+    EXPECT_TRUE(log().contains(QStringLiteral("[-] Kanal geçiş hatası: 409 ERR_TRADE_MODE: "))) << log().toStdString();
+    EXPECT_FALSE(log().contains(QStringLiteral("Başarıyla")));
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 1u);
+    EXPECT_EQ(waits.load(), 0);
+    w.switch_to_channel(2);
+    ASSERT_TRUE(wait_log(QStringLiteral("[+] Başarıyla Kanal 2'e geçildi!"))) << log().toStdString();
+    ASSERT_TRUE(wait_switch_end());
+    drain();
+
+    sim.clear_records();
+    w.selected_char_id = QStringLiteral("11");
+    sim.script_enter(3, sim::SimHttpReply::of(409, R"({"code": "ERR_BUSY", "retryMs": 50})"), 2);
+    w.switch_to_channel(3);
+    ASSERT_TRUE(wait_log(QStringLiteral("[+] Başarıyla Kanal 3'e geçildi!"))) << log().toStdString();
+    ASSERT_TRUE(wait_switch_end());
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 3u);
+    EXPECT_EQ(waits.load(), 2);
+    EXPECT_EQ(w.api->current_channel(), 3);
 }

@@ -275,6 +275,6 @@ TEST(MainWindowChannels, TheWindowIsUsableWhileTheStartRefreshIsHeld) {
 
     ASSERT_TRUE(wait_until([&] { return w.task_scope().active_count() == 0; }, 6000));
     drain();
-    EXPECT_EQ(w.channels_data.size(), 3u);
-    EXPECT_EQ(console().count("[+] Kanal listesi güncellendi (3 kanal)."), 1) << console().toStdString();
+    EXPECT_EQ(w.channels_data.size(), 5u);
+    EXPECT_EQ(console().count("[+] Kanal listesi güncellendi (5 kanal)."), 1) << console().toStdString();
 }

@@ -122,6 +122,53 @@ TEST(MainWindowLiveStatus, AZoneReportSetsTheLabelAtOnce) {
     NAV_MESH().clear();
 }
 
+// A report that changes nothing builds no text, yet a label another writer
+// changed since (a tick, a zone report, a language switch, a title set
+// elsewhere) is written from the report again.
+TEST(MainWindowLiveStatus, AnUnchangedReportMendsWhatOthersWrote) {
+    LiveWindow f;
+    CharacterStats& st = f.w->ws->stats;
+    st.name = "Hero";
+    st.current_hp = 90;
+    st.max_hp = 100;
+    st.position.x = 4;
+    st.position.z = 5;
+    f.w->_on_zone_changed("x");  // an unknown name: the first zone becomes current
+    ASSERT_TRUE(QTest::qWaitFor([] { return NAV_MESH().current_zone() == "jangan"; }, 5000));
+    f.w->_update_stats_ui(st);
+    const QString hp = f.w->lbl_st_hp_mp->text();
+    const QString pos = f.w->lbl_st_pos->text();
+    const QString zone = f.w->lbl_st_zone->text();
+    const QString title = f.w->windowTitle();
+    ASSERT_TRUE(title.endsWith("Hero"));
+
+    f.w->lbl_st_hp_mp->setText("HP: 1/1");
+    f.w->lbl_st_pos->setText("   Konum: (0.0, 0.0)");
+    f.w->_on_zone_changed("Sunucunun Adı");
+    f.w->setWindowTitle("other");
+    f.w->_update_stats_ui(st);
+    EXPECT_EQ(f.w->lbl_st_hp_mp->text(), hp);
+    EXPECT_EQ(f.w->lbl_st_pos->text(), pos);
+    EXPECT_EQ(f.w->lbl_st_zone->text(), zone);
+    EXPECT_EQ(f.w->lbl_st_zone->property(I18N_TEXT_PROP).toString(), "   Bölge: Jangan");
+    EXPECT_EQ(f.w->windowTitle(), title);
+
+    // Another language, then a move: the new position in that language.
+    const QString language = get_language();
+    f.w->_apply_language_mode("es", false);
+    f.w->_update_stats_ui(st);
+    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:", "es") + " (4.0, 5.0)");
+    st.position.z = 6;
+    f.w->_update_stats_ui(st);
+    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:", "es") + " (4.0, 6.0)");
+    EXPECT_EQ(f.w->lbl_st_pos->property(I18N_TEXT_PROP).toString(), "   Konum: (4.0, 6.0)");
+    st.current_hp = 80;
+    f.w->_update_stats_ui(st);
+    EXPECT_EQ(f.w->lbl_st_hp_mp->text(), "HP: 80/100   MP: 0/1");
+    f.w->_apply_language_mode(language, false);
+    NAV_MESH().clear();
+}
+
 // ---- the automatic start ----
 
 TEST(MainWindowReconnect, TheAutomaticStartComesOncePerConnection) {

@@ -90,6 +90,7 @@ struct SimRequestRecord {
     QString route;  // "METHOD /path" with the character id as "{id}"
     SimHttpRequest request;
     double received_at = 0.0;  // the simulator's clock when the request came in
+    int channel = 0;           // its "ch" query as a number; 0 when absent or not a number
 };
 
 struct SimFrameRecord {

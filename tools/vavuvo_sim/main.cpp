@@ -2,7 +2,8 @@
 //   vavuvo-sim --port N      (0 or no option: any free port)
 //              --assets PACK (an asset pack or loose tree: its zones stop walks)
 // Prints "vavuvo-sim listening on 127.0.0.1:<port>" once it listens, then
-// serves until it is ended. Demo account: user "demo", password "demo".
+// serves until it is ended. Demo accounts: "demo" (password "demo") with two
+// characters, and "yeni" (password "yeni") without, for character creation.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>

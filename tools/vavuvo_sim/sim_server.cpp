@@ -143,13 +143,13 @@ void SimServer::on_tcp_ready(QTcpSocket* socket) {
             route = QString::fromLatin1(req->method) + QLatin1Char(' ') + chars_prefix + QStringLiteral("{id}") +
                     to_qstring(routes::ENTER_SUFFIX);
     }
-    {
-        std::lock_guard lock(records_mutex);
-        requests.push_back({route, *req, now()});
-    }
-    SimHttpReply reply;
     bool ok_channel = false;
     const int channel = req->query_item(to_qstring(routes::CHANNEL_QUERY)).toInt(&ok_channel);
+    {
+        std::lock_guard lock(records_mutex);
+        requests.push_back({route, *req, now(), ok_channel ? channel : 0});
+    }
+    SimHttpReply reply;
     auto by_channel = route == GameSimulator::route_enter() && ok_channel ? scripted_enter_.find(channel)
                                                                             : scripted_enter_.end();
     if (by_channel != scripted_enter_.end() && !by_channel->second.empty()) {
@@ -231,7 +231,34 @@ SimHttpReply SimServer::on_characters(const SimHttpRequest& req) {
     return json_reply(200, bj::object{{k(keys::CHARACTERS), world_.find_account(account)->characters}});
 }
 
-SimHttpReply SimServer::on_channels(const SimHttpRequest&) { return json_reply(200, world_.channels); }
+bool SimServer::on_channel(const Connection& c) {
+    // "world.logout" (or a hand-over to a newer connection) ends the presence.
+    return c.in_world && !c.left_cleanly;
+}
+
+int SimServer::trader_channel() const {
+    for (const bj::value& v : world_.channels) {
+        const bj::object* rec = v.if_object();
+        if (rec && text_member(rec, "role").trimmed().toLower() == QLatin1String("trader"))
+            return int(json::to_int(json::get(*rec, "id"), 0));
+    }
+    return 0;
+}
+
+SimHttpReply SimServer::on_channels(const SimHttpRequest&) {
+    bj::array list = world_.channels;
+    for (bj::value& v : list) {
+        bj::object* rec = v.if_object();
+        if (!rec) continue;
+        const std::int64_t id = json::to_int(json::get(*rec, "id"), 0);
+        std::int64_t population = json::to_int(json::get(*rec, "population"), 0);
+        for (const auto& [cid, c] : connections_)
+            if (on_channel(c) && c.channel == id) ++population;
+        (*rec)["population"] = population;
+        (*rec)["full"] = population >= json::to_int(json::get(*rec, "hardCap"), 400);
+    }
+    return json_reply(200, list);
+}
 
 SimHttpReply SimServer::on_enter(const SimHttpRequest& req) {
     const QString account = account_of_game_token(req.bearer());
@@ -257,6 +284,10 @@ SimHttpReply SimServer::on_enter(const SimHttpRequest& req) {
         if (to_qstring(json::text_of(json::get(c, "id"))) != id) continue;
         bool ok = false;
         const int channel = req.query_item(to_qstring(routes::CHANNEL_QUERY)).toInt(&ok);
+        // A character in job mode may stand only on the trader channel.
+        if (json::truthy(json::get(c, "jobActive")) && (ok ? channel : 1) != trader_channel())
+            return json_reply(409, bj::object{{k(keys::CODE), "ERR_TRADE_MODE"},
+                                              {k(keys::REASON), "a character in job mode enters the trader channel only"}});
         const QString ticket = QStringLiteral("t-%1").arg(++serial_);
         tickets_.insert(ticket, Ticket{account, c.get_object(), ok ? channel : 1});
         const QString ws = QStringLiteral("ws://127.0.0.1:%1%2?%3=%4")
@@ -289,13 +320,23 @@ SimHttpReply SimServer::on_create(const SimHttpRequest& req) {
                 return json_reply(409, bj::object{{k(keys::ERR), "name_taken"}});
     if (acc->characters.size() >= std::size_t(SIM_MAX_CHARACTERS))
         return json_reply(400, bj::object{{k(keys::ERR), "max_characters"}});
+    // The look must be one the game has active for that race and gender.
+    const QString style = text_member(body, keys::STYLE).trimmed().toLower();
+    const QString race = text_member(body, keys::RACE).trimmed().toLower();
+    const QString gender = text_member(body, keys::GENDER).trimmed().toLower();
+    const auto look = std::find_if(world_.shipped_looks.begin(), world_.shipped_looks.end(),
+                                   [&](const SimWorld::Look& l) {
+                                       return l.key == style && (race.isEmpty() || l.race == race) &&
+                                              (gender.isEmpty() || l.gender == gender);
+                                   });
+    if (look == world_.shipped_looks.end()) return json_reply(400, bj::object{{k(keys::ERR), "bad_style"}});
     bj::object rec{{"id", ++next_char_id_},
                    {"name", to_json_string(name)},
                    {"level", 1},
                    {"className", "Novice"},
-                   {"race", to_json_string(text_member(body, keys::RACE))},
-                   {"gender", to_json_string(text_member(body, keys::GENDER))},
-                   {"style", to_json_string(text_member(body, keys::STYLE))}};
+                   {"race", to_json_string(look->race)},
+                   {"gender", to_json_string(look->gender)},
+                   {"style", to_json_string(look->key)}};
     acc->characters.push_back(rec);
     return json_reply(201, bj::object{{k(keys::CHARACTER), rec}});
 }
@@ -383,6 +424,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         tickets_.erase(it);
         c.account = t.account;
         c.character = t.character;
+        c.channel = t.channel;
         // The same character in the world elsewhere is logged out there.
         for (auto& [id, other] : connections_) {
             if (id == c.id || !other.in_world || other.character.if_contains("id") == nullptr) continue;

@@ -95,6 +95,7 @@ private:
         boost::json::object character;
         bool in_world = false;
         bool left_cleanly = false;  // "world.logout" came, or the server closed it
+        int channel = 1;            // the channel of its ticket
         SimPlayer player;  // the character's simulated state (sim_player.h)
         SimHunt hunt;      // its monsters and skills (sim_hunt.h)
         SimGear gear;      // its buffs, equipment and mate (sim_buffs.h)
@@ -115,6 +116,10 @@ private:
     SimHttpReply on_channels(const SimHttpRequest& req);
     SimHttpReply on_enter(const SimHttpRequest& req);
     SimHttpReply on_create(const SimHttpRequest& req);
+    // Whether the connection's character counts on its channel's population.
+    static bool on_channel(const Connection& c);
+    // The id of the channel whose role is "trader"; 0 when the list has none.
+    int trader_channel() const;
     QString account_of_game_token(const QString& token) const;
     bool build_outdated(const boost::json::object* body) const;
 

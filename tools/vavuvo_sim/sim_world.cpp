@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
+#include "tools/datagen/char_looks.h"
 #include "tools/datagen/demo_places.h"
 
 namespace orvex::sim {
@@ -34,14 +35,24 @@ SimWorld SimWorld::demo() {
     fresh.password = QStringLiteral("yeni");
     w.accounts.push_back(std::move(fresh));
     w.town = SimTown::demo();
+    // Channel 3 is the first hunting channel below its soft cap, so the
+    // automatic world entry takes it.
     w.channels = bj::array{
         bj::object{{"id", 1}, {"name", "CH 1"}, {"role", "activity"}, {"population", 12}, {"softCap", 170},
                    {"hardCap", 400}, {"monsters", false}, {"full", false}},
         bj::object{{"id", 2}, {"name", "Trader"}, {"role", "trader"}, {"population", 40}, {"softCap", 170},
                    {"hardCap", 400}, {"monsters", false}, {"full", false}},
-        bj::object{{"id", 3}, {"name", "Mob"}, {"role", "hunt"}, {"population", 180}, {"softCap", 170},
+        bj::object{{"id", 3}, {"name", "Mob"}, {"role", "hunt"}, {"population", 120}, {"softCap", 170},
+                   {"hardCap", 400}, {"monsters", true}, {"full", false}},
+        bj::object{{"id", 4}, {"name", "Jangan Spot"}, {"population", 25}, {"softCap", 170}, {"hardCap", 400},
+                   {"monsters", false}, {"full", false}},
+        bj::object{{"id", 5}, {"name", "Mob 2"}, {"role", "hunt"}, {"population", 60}, {"softCap", 170},
                    {"hardCap", 400}, {"monsters", true}, {"full", false}},
     };
+    for (const datagen::ShippedLook& l : datagen::SHIPPED_LOOKS)
+        w.shipped_looks.push_back({QString::fromLatin1(l.key.data(), qsizetype(l.key.size())),
+                                   QString::fromLatin1(l.race.data(), qsizetype(l.race.size())),
+                                   QString::fromLatin1(l.gender.data(), qsizetype(l.gender.size()))});
     const auto& m = demo::JANGAN_MONSTERS;
     const auto monster = [](qint64 id, const demo::Place& at, const char* kind, qint64 hp) {
         SimMonsterSpec spec;

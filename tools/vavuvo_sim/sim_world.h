@@ -26,12 +26,23 @@ struct SimAccount {
 class SimWorld {
 public:
     // Account "demo" (password "demo") with two characters, account "yeni"
-    // (password "yeni") with none, for trying character creation; three
-    // channels.
+    // (password "yeni") with none, for trying character creation; five
+    // channels: activity (1), trader (2), hunting (3 and 5) and a town
+    // channel named "... Spot" (4).
     static SimWorld demo();
 
     std::vector<SimAccount> accounts;
+    // The channel records as listed. Their "population" is the base figure:
+    // the list adds the characters in the world on that channel and marks a
+    // channel "full" once that reaches its "hardCap" (400 when absent).
     boost::json::array channels;
+    // The looks a new character may take, by race and gender (the data
+    // generator's shipped looks by default). A request that names no race
+    // or gender is checked against the look key alone.
+    struct Look {
+        QString key, race, gender;
+    };
+    std::vector<Look> shipped_looks;
     // Further objects of the zone (zone.init entity records), after the
     // demo's and the town's.
     boost::json::array extra_entities;

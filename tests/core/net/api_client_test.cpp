@@ -251,7 +251,7 @@ TEST_F(ApiClientTest, CharacterListWaitsOutABusyServer) {
 }
 
 TEST_F(ApiClientTest, ChannelListWorksWithoutLoginAndAsksForTheCurrentChannel) {
-    EXPECT_EQ(api->get_channels().size(), 3u);
+    EXPECT_EQ(api->get_channels().size(), 5u);
     api->set_current_channel(4);
     api->get_channels();
     api->get_channels(2);
@@ -405,21 +405,23 @@ TEST_F(ApiClientTest, CreationNeedsATokenAndSendsTheBodyInOrder) {
     EXPECT_TRUE(sim.requests(GameSimulator::route_create()).empty());
     login_ok();
 
-    CharacterCreateRequest full{QStringLiteral("  Kerem "), QStringLiteral(" warrior_a "), QStringLiteral("sword"),
+    CharacterCreateRequest full{QStringLiteral("  Kerem "), QStringLiteral(" chinaman_adventurer "), QStringLiteral("sword"),
                                 QStringLiteral(" heavy "), 1907, 1.05, 0.9, QStringLiteral(" Chinese "),
                                 QStringLiteral(" Male ")};
     const bj::object rec = api->create_character(full);
     EXPECT_EQ(json::text_of(json::get(rec, "name")), "Kerem");
-    CharacterCreateRequest minimal{QStringLiteral("Deniz"), QStringLiteral("s1"), QStringLiteral("bow"),
+    CharacterCreateRequest minimal{QStringLiteral("Deniz"), QStringLiteral("europeman_knight"), QStringLiteral("bow"),
                                    QStringLiteral("light")};
     api->create_character(minimal);
     const auto creates = sim.requests(GameSimulator::route_create());
     ASSERT_EQ(creates.size(), 2u);
     EXPECT_EQ(json::dump_compact(body_of(creates[0])),
-              R"({"name": "Kerem", "style": "warrior_a", "presetId": "warrior_a", "weapon": "sword", "armorClass": "heavy", )"
+              R"({"name": "Kerem", "style": "chinaman_adventurer", "presetId": "chinaman_adventurer", "weapon": "sword", )"
+              R"("armorClass": "heavy", )"
               R"("height": 1.05, "body": 0.9, "refObjId": 1907, "race": "chinese", "gender": "male"})");
     EXPECT_EQ(json::dump_compact(body_of(creates[1])),
-              R"({"name": "Deniz", "style": "s1", "presetId": "s1", "weapon": "bow", "armorClass": "light", )"
+              R"({"name": "Deniz", "style": "europeman_knight", "presetId": "europeman_knight", "weapon": "bow", )"
+              R"("armorClass": "light", )"
               R"("height": 1.0, "body": 1.0})");
 }
 
@@ -464,7 +466,7 @@ TEST_F(ApiClientTest, CreationRenewsAStaleSessionOnce) {
     login_ok();
     const QString old_token = api->token();
     sim.script(GameSimulator::route_create(), reply(401, R"({"message": "stale"})"));
-    api->create_character({QStringLiteral("Deniz")});
+    api->create_character({QStringLiteral("Deniz"), QStringLiteral("europeman_knight")});
     const auto creates = sim.requests(GameSimulator::route_create());
     ASSERT_EQ(creates.size(), 2u);
     EXPECT_EQ(creates[0].request.body, creates[1].request.body);
@@ -490,7 +492,7 @@ TEST_F(ApiClientTest, CallsFromSeveralWorkerThreadsAtOnce) {
     }
     for (auto& w : workers) w.join();
     EXPECT_EQ(failures.load(), 0);
-    EXPECT_EQ(channels.load(), 4 * 3 * 3);
+    EXPECT_EQ(channels.load(), 4 * 3 * 5);
     EXPECT_EQ(lists.load(), 4 * 3 * 2);
 }
 

@@ -41,7 +41,7 @@ TEST_F(LoginWorkerTest, OutcomesAndTheirLines) {
     LoginOutcome ok = login("demo", "demo");
     EXPECT_EQ(ok.kind, LoginOutcome::Kind::SignedIn);
     EXPECT_EQ(ok.characters.size(), 2u);
-    EXPECT_EQ(ok.channels.size(), 3u);
+    EXPECT_EQ(ok.channels.size(), 5u);
     EXPECT_TRUE(ok.retry_reason().isEmpty());
     EXPECT_EQ(lines, (QStringList{QStringLiteral("[+] Giriş Başarılı! Aktif oyun oturumu açıldı. Karakterler getiriliyor...")}));
 

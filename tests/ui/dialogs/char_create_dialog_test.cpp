@@ -416,3 +416,27 @@ TEST_F(CharCreateDialogTest, ANewAccountsFirstCharacter) {
     EXPECT_FALSE(json::is_empty(json::get(fresh->enter_character(id, 3), "ticket")));
     EXPECT_EQ(creates().size(), 3u);
 }
+
+// A look the catalogue offers but the server has not activated: the
+// server's own refusal, then another look goes through.
+TEST_F(CharCreateDialogTest, TheServerRefusesALookItHasNotActivated) {
+    sim::SimWorld world = world_of_catalog();
+    std::erase_if(world.shipped_looks, [](const sim::SimWorld::Look& l) { return l.key == "ch_m1"; });
+    sim::GameSimulator server(sim::SimConfig{}, std::move(world));
+    ASSERT_TRUE(server.listen());
+    auto fresh = std::make_shared<VavUvoApiClient>(server.endpoints());
+    fresh->login(QStringLiteral("yeni"), QStringLiteral("yeni"));
+    CharacterCreateDialog d(fresh, 0);
+    d._set_step(2);
+    d.txt_char_name->setText("Ilk2");
+    d._on_create_clicked();  // the default look, ch_m1
+    ASSERT_TRUE(wait_until([&] { return !d._busy; }));
+    EXPECT_EQ(d.lbl_status->text(), "❌ bad_style: Bu karakter modeli sunucuda henüz aktif değil, başka bir görünüm seçin.");
+    EXPECT_TRUE(fresh->get_characters().empty());
+    d._preset_buttons[1].first->click();  // ch_m2
+    d._on_create_clicked();
+    ASSERT_TRUE(wait_until([&] { return d.result() == QDialog::Accepted; }));
+    EXPECT_EQ(json::text_of(json::get(*d.created_character, "style")), "ch_m2");
+    EXPECT_EQ(fresh->get_characters().size(), 1u);
+    EXPECT_EQ(server.requests(sim::GameSimulator::route_create()).size(), 2u);
+}

@@ -59,6 +59,22 @@ private:
     std::unique_ptr<ScopedUserDir> dir_;
 };
 
+// The demo world whose server has the catalogue's shipped looks active,
+// as the game's server agrees with the catalogue the client ships.
+inline sim::SimWorld world_of_catalog(const char* json = TEST_CATALOG) {
+    sim::SimWorld w = sim::SimWorld::demo();
+    w.shipped_looks.clear();
+    const auto parsed = json::try_parse(json);
+    const boost::json::value* presets = parsed ? json::get(*parsed, "presets") : nullptr;
+    if (!presets || !presets->is_array()) return w;
+    for (const boost::json::value& p : presets->get_array()) {
+        if (!p.is_object() || !json::truthy(json::get(p, "shipped"))) continue;
+        const auto text = [&](const char* key) { return QString::fromStdString(json::text_of(json::get(p, key))); };
+        w.shipped_looks.push_back({text("key"), text("race"), text("gender")});
+    }
+    return w;
+}
+
 inline sim::SimHttpReply sim_reply(int status, const QByteArray& body) {
     sim::SimHttpReply r;
     r.status = status;
@@ -105,7 +121,7 @@ protected:
     std::vector<sim::SimRequestRecord> creates() const { return sim.requests(sim::GameSimulator::route_create()); }
 
     CatalogAsset asset;
-    sim::GameSimulator sim;
+    sim::GameSimulator sim{sim::SimConfig{}, world_of_catalog()};
     std::shared_ptr<VavUvoApiClient> api;
 };
 
