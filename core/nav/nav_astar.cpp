@@ -98,8 +98,9 @@ public:
         if (slots_.empty()) rehash(1u << 12);
         if (dir_.empty()) dir_.assign(std::size_t(DIR) * DIR, 0);
     }
-    // The index of (gx, gz), created when new.
-    std::uint32_t get(std::int32_t gx, std::int32_t gz) {
+    // The index of (gx, gz), created when new. Inlined, as the push of the
+    // open list: eight calls for every closed node.
+    [[gnu::always_inline]] std::uint32_t get(std::int32_t gx, std::int32_t gz) {
         const auto tx = std::uint32_t((gx >> TILE_SHIFT) + DIR / 2), tz = std::uint32_t((gz >> TILE_SHIFT) + DIR / 2);
         if (tx < std::uint32_t(DIR) && tz < std::uint32_t(DIR)) {
             const std::uint32_t d = tz * std::uint32_t(DIR) + tx;
@@ -109,13 +110,21 @@ public:
             if (slot == NONE) slot = add(gx, gz);
             return slot;
         }
+        return get_outside(gx, gz);
+    }
+    Node& operator[](std::uint32_t i) { return nodes_[i]; }
+    std::size_t size() const { return nodes_.size(); }
+
+private:
+    // Out of line: the tiles hold every node of a real search.
+    [[gnu::noinline]] std::uint32_t get_outside(std::int32_t gx, std::int32_t gz) {
         const std::uint64_t key = pack(gx, gz);
         for (std::size_t i = home(key);; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
             if (s.stamp != stamp_) {
                 if ((outside_ + 1) * 2 > slots_.size()) {
                     rehash(slots_.size() * 2);
-                    return get(gx, gz);
+                    return get_outside(gx, gz);
                 }
                 s.stamp = stamp_;
                 s.key = key;
@@ -126,10 +135,6 @@ public:
             if (s.key == key) return s.idx;
         }
     }
-    Node& operator[](std::uint32_t i) { return nodes_[i]; }
-    std::size_t size() const { return nodes_.size(); }
-
-private:
     static constexpr std::int32_t TILE_SHIFT = 4;
     static constexpr std::int32_t TILE = 1 << TILE_SHIFT;
     static constexpr std::size_t TILE_CELLS = std::size_t(TILE) * TILE;
@@ -230,7 +235,7 @@ public:
         if (!heap_.empty()) return false;
         return !next_band();
     }
-    void push(const Entry& e) {
+    [[gnu::always_inline]] void push(const Entry& e) {
         const std::size_t b = band_of(e.f);
         if (b == cur_) {
             heap_push(e);
