@@ -1,6 +1,7 @@
 // Path finding over the full-size "jangan" and "donwhang" (orvex-datagen
 // --full), held in memory: fixed-seed sets of trips between open points
-// (city trips up to 500 m, 500 to 1,600 m, and across the zone), the named
+// (city trips up to 500 m, 500 to 1,600 m, and across the zone; the city
+// trips only where a character can walk from one point to the other), the named
 // hard cases (behind the long wall, the unreachable goal in the closed
 // ring, out of a courtyard, over the river, past a cliff), the search
 // alone, time per closed node, four threads at once, the store's point
@@ -136,9 +137,63 @@ SetFigures run_set(const ZuvNavMesh& s, const char* name, const std::vector<Trip
                 "probes mean %.0f; smoothing %.0f%% of the time\n",
                 name, trips.size(), f.p50, f.p95, f.max, f.closed_mean, static_cast<long long>(closed_max), f.probes_mean,
                 f.smooth_share * 100.0);
-    std::printf("%s: %d trips searched to the pass limit (goals not reachable); p95 of the others %.2f ms\n", name,
-                capped, f.reachable_p95);
+    std::printf("%s: %d trips searched to the pass limit without reaching the goal; p95 of the others %.2f ms\n",
+                name, capped, f.reachable_p95);
     return f;
+}
+
+// Whether a character can walk from the start of a trip to its end: a
+// breadth-first fill of the grid a search of this trip uses (anchored at
+// the start, the tier's step, four neighbours), with no limit of passes but
+// kept inside `box`. A step is walkable when the floors of the next point
+// and of the points a third and two thirds of the way (each sampled from
+// the floor before it) differ by at most 2.6 m and none of the three is
+// blocked at the trip's clearance; the end is reached with any point of its
+// 3 x 3 block. Plain and slow on purpose: it says which trips belong to a
+// set, and is never timed.
+bool walkable(const ZuvNavMesh& s, const Trip& t, const demo::Area& box) {
+    const double d = std::hypot(t.b.first - t.a.first, t.b.second - t.a.second);
+    const double step = d <= 500.0 ? 1.8 : (d <= 1600.0 ? 2.4 : 3.6);
+    const double pad = d <= 800.0 ? 0.7 : 0.55;
+    constexpr double max_dy = 2.6;
+    const double ax = t.a.first, az = t.a.second;
+    const int x0 = int(std::ceil((box.x0 - ax) / step)), x1 = int(std::floor((box.x1 - ax) / step));
+    const int z0 = int(std::ceil((box.z0 - az) / step)), z1 = int(std::floor((box.z1 - az) / step));
+    if (x0 > 0 || x1 < 0 || z0 > 0 || z1 < 0) return false;
+    const int goal_x = int(std::nearbyint((t.b.first - ax) / step));
+    const int goal_z = int(std::nearbyint((t.b.second - az) / step));
+    const int w = x1 - x0 + 1, h = z1 - z0 + 1;
+    std::vector<float> floor_y(std::size_t(w) * std::size_t(h), 0.0f);
+    std::vector<char> seen(floor_y.size(), 0);
+    const auto index = [&](int gx, int gz) { return std::size_t(gz - z0) * std::size_t(w) + std::size_t(gx - x0); };
+    std::vector<std::size_t> queue{index(0, 0)};
+    seen[index(0, 0)] = 1;
+    floor_y[index(0, 0)] = float(s.sample_floor_y(ax, az));
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        const int gx = int(queue[q] % std::size_t(w)) + x0, gz = int(queue[q] / std::size_t(w)) + z0;
+        if (std::abs(gx - goal_x) <= 1 && std::abs(gz - goal_z) <= 1) return true;
+        const double cx = ax + gx * step, cz = az + gz * step, cy = floor_y[queue[q]];
+        for (const auto& [dx, dz] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = gx + dx, nz = gz + dz;
+            if (nx < x0 || nx > x1 || nz < z0 || nz > z1 || seen[index(nx, nz)]) continue;
+            double y = cy;
+            bool ok = true;
+            for (const double f : {0.333, 0.667, 1.0}) {
+                const double px = cx + dx * step * f, pz = cz + dz * step * f;
+                const double py = s.sample_floor_y(px, pz, y);
+                if (std::abs(py - y) > max_dy || s.is_blocked(px, pz, py, pad)) {
+                    ok = false;
+                    break;
+                }
+                y = py;
+            }
+            if (!ok) continue;
+            seen[index(nx, nz)] = 1;
+            floor_y[index(nx, nz)] = float(y);
+            queue.push_back(index(nx, nz));
+        }
+    }
+    return false;
 }
 
 // A zone of nothing but these blockers, under the region key of the origin.
@@ -176,36 +231,62 @@ int main(int argc, char** argv) {
     const auto open = [&](double x, double z) { return store._is_point_open(x, z, store.sample_floor_y(x, z), 0.7); };
     const demo::Area& walls = demo::TOWNS[0].walls;
     Rng rng{1609};
-    const auto draw = [&](std::vector<Trip>& out, std::size_t n, double lo, double hi, auto&& place) {
+    const auto draw = [&](Rng& r, std::vector<Trip>& out, std::size_t n, double lo, double hi, auto&& place) {
         for (int tries = 0; out.size() < n && tries < 200000; ++tries) {
             const NavPoint a = place();
-            const double ang = rng.in(0, 2 * 3.141592653589793), d = rng.in(lo, hi);
+            const double ang = r.in(0, 2 * 3.141592653589793), d = r.in(lo, hi);
             const NavPoint b{a.first + std::cos(ang) * d, a.second + std::sin(ang) * d};
             if (b.first < 4000 || b.first > 11500 || b.second < -850 || b.second > 3150) continue;
             if (open(a.first, a.second) && open(b.first, b.second)) out.push_back({a, b});
         }
     };
-    std::vector<Trip> city, mid, across;
+    std::vector<Trip> city, city_drawn, mid, across;
     // The city: inside the wall 600 m round the town (its gates are in the
-    // middle of each side).
+    // middle of each side). Its set holds trips whose end a character can
+    // walk to from the start (the walk may leave the wall ring by a gate);
+    // the trips as drawn, whatever the walk, are kept for comparison. Both
+    // come from the same draws, and the draws of the other sets follow the
+    // unfiltered ones, so those sets do not depend on the filter.
     const demo::Area inner{walls.x0 - 595, walls.z0 - 595, walls.x1 + 595, walls.z1 + 595};
+    const demo::Area city_walks{inner.x0 - 50, inner.z0 - 50, inner.x1 + 50, inner.z1 + 50};
     const auto in_city = [&](const Trip& t) { return inner.contains(t.a.first, t.a.second) && inner.contains(t.b.first, t.b.second); };
-    for (int tries = 0; city.size() < 60 && tries < 100; ++tries) {
-        std::vector<Trip> some;
-        draw(some, 60, 20, 500, [&] { return NavPoint{rng.in(inner.x0, inner.x1), rng.in(inner.z0, inner.z1)}; });
-        for (const Trip& t : some)
-            if (in_city(t) && city.size() < 60) city.push_back(t);
-    }
-    draw(mid, 40, 500, 1600, [&] { return NavPoint{rng.in(5800, 11500), rng.in(-850, 3150)}; });
-    draw(across, 30, 1600, 5000, [&] { return NavPoint{rng.in(5800, 11500), rng.in(-850, 3150)}; });
+    const auto draw_city = [&](Rng& r, std::vector<Trip>& out, bool walks_only) {
+        for (int tries = 0; out.size() < 60 && tries < 100; ++tries) {
+            std::vector<Trip> some;
+            draw(r, some, 60, 20, 500, [&] { return NavPoint{r.in(inner.x0, inner.x1), r.in(inner.z0, inner.z1)}; });
+            for (const Trip& t : some)
+                if (in_city(t) && out.size() < 60 && (!walks_only || walkable(store, t, city_walks))) out.push_back(t);
+        }
+    };
+    Rng city_rng = rng;
+    draw_city(rng, city_drawn, false);
+    draw_city(city_rng, city, true);
+    draw(rng, mid, 40, 500, 1600, [&] { return NavPoint{rng.in(5800, 11500), rng.in(-850, 3150)}; });
+    draw(rng, across, 30, 1600, 5000, [&] { return NavPoint{rng.in(5800, 11500), rng.in(-850, 3150)}; });
     int border = 0;
     for (const Trip& t : across) border += (t.a.first < 5760) != (t.b.first < 5760);
     std::printf("trips: %zu city, %zu of 500-1600 m, %zu across the zone (%d into donwhang)\n", city.size(), mid.size(),
                 across.size(), border);
+    // The other sets are checked for ends a character cannot walk to, not
+    // filtered: where they have none, they are sets of walkable trips too.
+    int city_left_out = 0;
+    for (const Trip& t : city_drawn)
+        city_left_out += std::find_if(city.begin(), city.end(), [&](const Trip& c) { return c.a == t.a && c.b == t.b; }) ==
+                         city.end();
+    const demo::Area zone_walks{4000, -864, 11520, 3168};  // the draws' box within the two zones
+    int mid_unwalkable = 0, across_unwalkable = 0;
+    for (const Trip& t : mid) mid_unwalkable += !walkable(store, t, zone_walks);
+    for (const Trip& t : across) across_unwalkable += !walkable(store, t, zone_walks);
+    std::printf("ends a character cannot walk to: %d of the %zu city trips drawn (left out and replaced), %d of the "
+                "500-1600 m trips, %d of the trips across the zone\n",
+                city_left_out, city_drawn.size(), mid_unwalkable, across_unwalkable);
 
-    for (const auto* set : {&city, &mid, &across})  // warm-up
-        for (const Trip& t : *set) store.find_path(t.a, t.b);
+    for (const auto* set : {&city, &city_drawn, &mid, &across})  // warm-up
+        if (set != &city_drawn || city_left_out > 0)
+            for (const Trip& t : *set) store.find_path(t.a, t.b);
     const SetFigures fc = run_set(store, "city", city);
+    const double drawn_p95 = city_left_out == 0 ? fc.p95 : run_set(store, "city as drawn", city_drawn).p95;
+    std::printf("city trips including open but unreachable goals: p95 %.2f ms\n", drawn_p95);
     const SetFigures fm = run_set(store, "500-1600 m", mid);
     const SetFigures fa = run_set(store, "across the zone", across);
     target("find_path_city_p50_ms", fc.p50, 1.5, "ms", fc.p50 <= 1.5);
@@ -284,10 +365,11 @@ int main(int argc, char** argv) {
     for (const Hard& h : hard) {
         const Timed r = timed_path(store, h.trip);
         std::printf("hard case %s: %.2f ms, %d searches, %lld closed, %lld passes, %lld probes, smoothing %.0f%%, "
-                    "route of %zu points\n",
+                    "route of %zu points; a character can walk there: %s\n",
                     h.name.c_str(), r.ms, r.st.searches, static_cast<long long>(r.st.closed),
                     static_cast<long long>(r.st.passes), static_cast<long long>(r.st.probes),
-                    r.ms > 0 ? r.st.smooth_s * 1e3 / r.ms * 100 : 0.0, r.route.size());
+                    r.ms > 0 ? r.st.smooth_s * 1e3 / r.ms * 100 : 0.0, r.route.size(),
+                    walkable(store, h.trip, zone_walks) ? "yes" : "no");
         if (h.name.rfind("unreachable", 0) == 0) ring_ms = r.route.empty() && r.st.searches == 2 ? r.ms : -r.ms;
     }
     target("find_path_unreachable_two_attempts_ms", std::abs(ring_ms), 60.0, "ms", ring_ms >= 0 && ring_ms <= 60.0);

@@ -56,7 +56,7 @@ constexpr double NO_G = 1e18;
 constexpr double PARTIAL_MIN_PROGRESS = 20.0;
 constexpr std::uint32_t NONE = 0xFFFFFFFFu;
 constexpr std::int64_t CLOCK_EVERY = 128;  // passes between two clock reads
-constexpr double OPEN_BAND_STEPS = 4.0;     // width of an open-list band, in grid steps
+constexpr double OPEN_BAND_STEPS = 0.5;     // width of an open-list band, in grid steps
 
 // The straight-line length of a grid offset, in cells: the square root of
 // the exact sum of squares (whole numbers far below 2^53), so correctly
@@ -98,8 +98,9 @@ public:
         if (slots_.empty()) rehash(1u << 12);
         if (dir_.empty()) dir_.assign(std::size_t(DIR) * DIR, 0);
     }
-    // The index of (gx, gz), created when new.
-    std::uint32_t get(std::int32_t gx, std::int32_t gz) {
+    // The index of (gx, gz), created when new. Inlined, as the push of the
+    // open list: eight calls for every closed node.
+    [[gnu::always_inline]] std::uint32_t get(std::int32_t gx, std::int32_t gz) {
         const auto tx = std::uint32_t((gx >> TILE_SHIFT) + DIR / 2), tz = std::uint32_t((gz >> TILE_SHIFT) + DIR / 2);
         if (tx < std::uint32_t(DIR) && tz < std::uint32_t(DIR)) {
             const std::uint32_t d = tz * std::uint32_t(DIR) + tx;
@@ -109,13 +110,21 @@ public:
             if (slot == NONE) slot = add(gx, gz);
             return slot;
         }
+        return get_outside(gx, gz);
+    }
+    Node& operator[](std::uint32_t i) { return nodes_[i]; }
+    std::size_t size() const { return nodes_.size(); }
+
+private:
+    // Out of line: the tiles hold every node of a real search.
+    [[gnu::noinline]] std::uint32_t get_outside(std::int32_t gx, std::int32_t gz) {
         const std::uint64_t key = pack(gx, gz);
         for (std::size_t i = home(key);; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
             if (s.stamp != stamp_) {
                 if ((outside_ + 1) * 2 > slots_.size()) {
                     rehash(slots_.size() * 2);
-                    return get(gx, gz);
+                    return get_outside(gx, gz);
                 }
                 s.stamp = stamp_;
                 s.key = key;
@@ -126,10 +135,6 @@ public:
             if (s.key == key) return s.idx;
         }
     }
-    Node& operator[](std::uint32_t i) { return nodes_[i]; }
-    std::size_t size() const { return nodes_.size(); }
-
-private:
     static constexpr std::int32_t TILE_SHIFT = 4;
     static constexpr std::int32_t TILE = 1 << TILE_SHIFT;
     static constexpr std::size_t TILE_CELLS = std::size_t(TILE) * TILE;
@@ -207,12 +212,16 @@ inline bool pops_before(const Entry& a, const Entry& b) {
 }
 
 // The open list: entries fall into bands of f (`band_width` wide, the
-// band index monotone in f). The bands up to the current one are one 4-ary
-// min-heap; every later band is a plain list, sorted into the heap only
-// when the search reaches it. All entries of later bands pop after all of
-// the heap (lower band, lower f), so the pop order is the full order, but a
-// pop works in a heap of the entries near the least f (small, in cache)
+// band index monotone in f). The least band with entries is a 4-ary
+// min-heap; every other band is a plain list, made the heap only when the
+// search reaches it. All entries of other bands pop after all of the heap
+// (higher band, higher f), so the pop order is the full order, but a pop
+// works in a heap of the entries near the least f (small, in cache)
 // instead of one of every entry (hundreds of kilobytes for a long search).
+// The weighted heuristic lets f fall as a search closes in on its goal: an
+// entry below the heap's band hands the heap back to its band's list (a
+// swap of storage) and starts the heap of its own band, so the heap never
+// keeps the entries of a band the least f has left behind.
 class OpenList {
 public:
     void reset(double band_width) {
@@ -226,15 +235,19 @@ public:
         if (!heap_.empty()) return false;
         return !next_band();
     }
-    void push(const Entry& e) {
+    [[gnu::always_inline]] void push(const Entry& e) {
         const std::size_t b = band_of(e.f);
-        if (b <= cur_) {
+        if (b == cur_) {
             heap_push(e);
             return;
         }
-        if (b >= bands_.size()) bands_.resize(b + 1);
-        bands_[b].push_back(e);
-        hi_ = b > hi_ ? b : hi_;
+        if (b > cur_) {
+            if (b >= bands_.size()) bands_.resize(b + 1);
+            bands_[b].push_back(e);
+            hi_ = b > hi_ ? b : hi_;
+            return;
+        }
+        lower_band(b, e);
     }
     // The least entry; the list must not be empty.
     Entry pop() {
@@ -252,6 +265,16 @@ private:
     std::size_t band_of(double f) const {
         const double q = f * inv_width_;  // f >= 0; rounding keeps the order
         return q < double(MAX_BAND) ? std::size_t(q) : MAX_BAND;
+    }
+    // `e` lies below the heap's band, and so below every entry: the heap's
+    // entries go back to their band's list (emptied when it became the
+    // heap), and `e` alone is the heap of band `b`.
+    [[gnu::noinline]] void lower_band(std::size_t b, const Entry& e) {
+        if (cur_ >= bands_.size()) bands_.resize(cur_ + 1);
+        bands_[cur_].swap(heap_);
+        hi_ = cur_ > hi_ ? cur_ : hi_;
+        cur_ = b;
+        heap_.push_back(e);
     }
     // Makes the next non-empty band the heap; false when there is none.
     bool next_band() {
@@ -294,8 +317,8 @@ private:
         heap_[i] = e;
     }
 
-    std::vector<Entry> heap_;                 // every entry of the bands up to cur_
-    std::vector<std::vector<Entry>> bands_;   // later bands, unordered
+    std::vector<Entry> heap_;                 // every entry of band cur_, the least with entries
+    std::vector<std::vector<Entry>> bands_;   // the other bands, unordered
     double inv_width_ = 1.0;
     std::size_t cur_ = 0;
     std::size_t hi_ = 0;  // highest band with entries since the reset
