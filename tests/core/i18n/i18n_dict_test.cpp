@@ -61,7 +61,7 @@ TEST(I18nDict, SizesAndShape) {
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9, and the world entry's channel lines).
     EXPECT_EQ(EXACT_DICT().size(), 944);
-    EXPECT_EQ(PHRASE_DICT().size(), 154);
+    EXPECT_EQ(PHRASE_DICT().size(), 157);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -234,7 +234,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // and ten of the session flow's
     EXPECT_EQ(colons[1], 93);
     EXPECT_EQ(ellipses[0], 35);
-    EXPECT_EQ(ellipses[1], 6);
+    EXPECT_EQ(ellipses[1], 7);
 }
 
 // Log lines are translated like every other text: a fixed line is one
@@ -280,6 +280,12 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[+] Nuevo personaje creado: 'Neo' (Total: 3/5)"},
         {"[+] 2 adet karakter, 3 adet kanal listelendi.", "[+] 2 characters, 3 channels listed.",
          "[+] 2 شخصيات، 3 قنوات مدرجة.", "[+] 2 nhân vật, 3 kênh đã được liệt kê.", "[+] 2 personajes, 3 canales listados."},
+        // The case ending glued to the channel number goes with its phrase.
+        {"[!] CH 3 girişi başarısız (HTTP 500). Otomatik olarak CH 1'e bağlanılıyor...",
+         "[!] CH 3 entry failed (HTTP 500). Connecting automatically to CH 1...",
+         "[!] CH 3 فشل الدخول إلى (HTTP 500). جارٍ الاتصال تلقائياً بـ CH 1...",
+         "[!] CH 3 không vào được (HTTP 500). Đang tự động kết nối tới CH 1...",
+         "[!] CH 3 entrada fallida (HTTP 500). Conectando automáticamente a CH 1..."},
         {"[!] CH 3 dolu — sunucu yönlendirmesiyle CH 5 kanalına bağlanılıyor...",
          "[!] CH 3 is full — the server redirects to CH 5 — connecting...",
          "[!] CH 3 ممتلئة — الخادم يعيد التوجيه إلى CH 5 — جارٍ الاتصال...",
