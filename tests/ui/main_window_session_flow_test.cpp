@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
@@ -78,6 +79,9 @@ TEST_F(SessionFlow, ManualLoginFillsTheBoxAndEntersTheChosenCharacter) {
     ASSERT_EQ(enters.size(), 1u);
     EXPECT_TRUE(enters[0].request.query.contains("ch=3")) << enters[0].request.query.toStdString();
     EXPECT_EQ(sim.connections_accepted(), 1);
+    const auto urls = sim.connection_urls();
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(QUrlQuery(urls[0]).queryItemValue("ch"), "3") << urls[0].toString().toStdString();
     EXPECT_EQ(w.api->current_channel(), 3);
     EXPECT_TRUE(wait_until([&] { drain(); return w.session_workers_running() == 0; }, 2000));
     EXPECT_TRUE(log_text().contains("[+] Dünya bileti alındı (CH 3)"));
