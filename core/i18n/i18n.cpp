@@ -149,14 +149,17 @@ const QRegularExpression& _get_mega_phrase_re() {
     std::stable_sort(order.begin(), order.end(),
                      [&](qsizetype a, qsizetype b) { return code_points(keys[a]) > code_points(keys[b]); });
 
-    // Phrases never touch an ASCII or Turkish letter, a digit or "_".
+    // Phrases never touch an ASCII or Turkish letter, a digit or "_",
+    // except that a key opening with an apostrophe is a case ending written
+    // straight after a name or number ("CH 1'e"), so only its end is bounded.
     const QString boundary = QStringLiteral(u"[A-Za-zÇĞİÖŞÜçğıöşü0-9_]");
     const QString behind = QStringLiteral("(?<!") + boundary + QLatin1Char(')');
     const QString ahead = QStringLiteral("(?!") + boundary + QLatin1Char(')');
     QString pattern;
     for (qsizetype i : order) {
         if (!pattern.isEmpty()) pattern += QLatin1Char('|');
-        pattern += behind + QRegularExpression::escape(keys[i]);
+        if (!keys[i].startsWith(u'\'')) pattern += behind;
+        pattern += QRegularExpression::escape(keys[i]);
         if (last_is_letter_or_number(keys[i])) pattern += ahead;
     }
     // An empty table must match nothing rather than everywhere.

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
@@ -22,6 +23,7 @@
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/bridge_signals.h"
 #include "ui/login_page.h"
+#include "ui/settings_controller.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -77,6 +79,9 @@ TEST_F(SessionFlow, ManualLoginFillsTheBoxAndEntersTheChosenCharacter) {
     ASSERT_EQ(enters.size(), 1u);
     EXPECT_TRUE(enters[0].request.query.contains("ch=3")) << enters[0].request.query.toStdString();
     EXPECT_EQ(sim.connections_accepted(), 1);
+    const auto urls = sim.connection_urls();
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(QUrlQuery(urls[0]).queryItemValue("ch"), "3") << urls[0].toString().toStdString();
     EXPECT_EQ(w.api->current_channel(), 3);
     EXPECT_TRUE(wait_until([&] { drain(); return w.session_workers_running() == 0; }, 2000));
     EXPECT_TRUE(log_text().contains("[+] Dünya bileti alındı (CH 3)"));
@@ -272,5 +277,42 @@ TEST_F(SessionFlow, ClosingWhileAWorkerRunsTakesTheBusyCursorAway) {
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     // Gone before the worker's posted end could run.
     win.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SessionFlow, TheLoginPagesStartLinesReachTheConsoleOnceInOrder) {
+    // Logged while the page was built, before the console existed.
+    const QString text = log_text();
+    const QStringList lines = LoginPage::start_lines();
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines) EXPECT_EQ(text.count(line), 1) << line.toStdString();
+    EXPECT_LT(text.indexOf(lines[0]), text.indexOf(lines[1]));
+}
+
+TEST_F(SessionFlow, ASaveThatFailsIsLoggedAndTheLoginGoesOnWithTheFlagCleared) {
+    // A tab whose settings cannot be gathered makes the account save fail.
+    w.settings_ctl->registry().plug("pets", {[]() -> boost::json::value { throw std::runtime_error("tab broke"); },
+                                             [](const boost::json::value&) {}, {}});
+    page->chk_remember->setChecked(true);
+    type_account();
+    page->btn_clientless_login->click();
+    EXPECT_TRUE(log_text().contains("[-] Ayarlar kaydedilirken hata: ")) << log_text().toStdString();
+    ASSERT_TRUE(wait_until([&] { drain(); return page->cmb_characters->count() == 2 && !w._login_in_flight; }, 8000));
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_login()).size(), 1u);
+    // Not left set: the next press logs in again.
+    page->btn_clientless_login->click();
+    ASSERT_TRUE(wait_until([&] { drain(); return !w._login_in_flight && settled(); }, 8000));
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_login()).size(), 2u);
+}
+
+TEST_F(SessionFlow, AWorldEntryShowsTheBusyCursorWhileItsWorkerRuns) {
+    sim.set_latency(sim::GameSimulator::route_enter(), 400);
+    ASSERT_NO_THROW(w.api->login("demo", "demo"));
+    w._enter_character_world(boost::json::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}});
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    // The window stays usable meanwhile.
+    EXPECT_TRUE(page->btn_enter_char->isEnabled());
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

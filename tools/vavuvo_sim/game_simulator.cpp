@@ -96,6 +96,11 @@ int GameSimulator::connections_accepted() const {
     return server_->accepted;
 }
 
+std::vector<QUrl> GameSimulator::connection_urls() const {
+    std::lock_guard lock(server_->records_mutex);
+    return server_->accepted_urls;
+}
+
 std::vector<SimFrameRecord> GameSimulator::frames() const {
     std::lock_guard lock(server_->records_mutex);
     return server_->frames;

@@ -12,6 +12,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QUrl>
 #include <QThread>
 #include <functional>
 #include <boost/json.hpp>
@@ -136,6 +137,8 @@ public:
 
     int open_connections() const;
     int connections_accepted() const;
+    // The address each accepted WebSocket asked for, in order.
+    std::vector<QUrl> connection_urls() const;
     std::vector<SimFrameRecord> frames() const;
     std::vector<SimFrameRecord> frames(const QString& type) const;
     void clear_records();

@@ -358,6 +358,7 @@ void SimServer::on_ws_connection() {
         {
             std::lock_guard lock(records_mutex);
             ++accepted;
+            accepted_urls.push_back(socket->requestUrl());
         }
         ++open_count;
         connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) {

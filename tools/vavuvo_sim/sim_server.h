@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTimer>
+#include <QUrl>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <boost/json.hpp>
@@ -38,6 +39,8 @@ public:
     std::vector<SimRequestRecord> requests;
     std::vector<SimFrameRecord> frames;
     int accepted = 0;
+    // The address of every accepted WebSocket, in order (kept like `accepted`).
+    std::vector<QUrl> accepted_urls;
     std::atomic<int> open_count{0};
 
     // Simulator-thread operations (GameSimulator invokes them there).

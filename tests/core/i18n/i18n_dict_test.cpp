@@ -59,9 +59,9 @@ QStringList tags_of(const QString& s) {
 TEST(I18nDict, SizesAndShape) {
     // The interface texts plus the client's, the engine's, the main
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
-    // 110 + 5 + 2 + 9).
+    // 110 + 5 + 2 + 9, and the world entry's channel lines).
     EXPECT_EQ(EXACT_DICT().size(), 944);
-    EXPECT_EQ(PHRASE_DICT().size(), 148);
+    EXPECT_EQ(PHRASE_DICT().size(), 157);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -231,10 +231,10 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     }
     EXPECT_EQ(colons[0], 80);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases
-    // and nine of the session flow's
-    EXPECT_EQ(colons[1], 92);
+    // and ten of the session flow's
+    EXPECT_EQ(colons[1], 93);
     EXPECT_EQ(ellipses[0], 35);
-    EXPECT_EQ(ellipses[1], 4);
+    EXPECT_EQ(ellipses[1], 7);
 }
 
 // Log lines are translated like every other text: a fixed line is one
@@ -280,6 +280,31 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[+] Nuevo personaje creado: 'Neo' (Total: 3/5)"},
         {"[+] 2 adet karakter, 3 adet kanal listelendi.", "[+] 2 characters, 3 channels listed.",
          "[+] 2 شخصيات، 3 قنوات مدرجة.", "[+] 2 nhân vật, 3 kênh đã được liệt kê.", "[+] 2 personajes, 3 canales listados."},
+        // The case ending glued to the channel number goes with its phrase.
+        {"[!] CH 3 girişi başarısız (HTTP 500). Otomatik olarak CH 1'e bağlanılıyor...",
+         "[!] CH 3 entry failed (HTTP 500). Connecting automatically to CH 1...",
+         "[!] CH 3 فشل الدخول إلى (HTTP 500). جارٍ الاتصال تلقائياً بـ CH 1...",
+         "[!] CH 3 không vào được (HTTP 500). Đang tự động kết nối tới CH 1...",
+         "[!] CH 3 entrada fallida (HTTP 500). Conectando automáticamente a CH 1..."},
+        {"[!] CH 3 dolu — sunucu yönlendirmesiyle CH 5 kanalına bağlanılıyor...",
+         "[!] CH 3 is full — the server redirects to CH 5 — connecting...",
+         "[!] CH 3 ممتلئة — الخادم يعيد التوجيه إلى CH 5 — جارٍ الاتصال...",
+         "[!] CH 3 đã đầy — máy chủ chuyển hướng tới CH 5 — đang kết nối...",
+         "[!] CH 3 está lleno — el servidor redirige a CH 5 — conectando..."},
+        {"[!] Karakter kervan/job modunda (409 ERR_TRADE_MODE). Otomatik olarak Kervan Kanalına (CH 2 - Trader) "
+         "bağlanılıyor...",
+         "[!] The character is in caravan/job mode (409 ERR_TRADE_MODE). Connecting automatically to the Caravan "
+         "Channel (CH 2 - Trader)...",
+         "[!] الشخصية في وضع القافلة/المهنة (409 ERR_TRADE_MODE). جارٍ الاتصال تلقائياً بقناة القافلة (CH 2 - Trader)...",
+         "[!] Nhân vật đang ở chế độ đoàn buôn/nghề (409 ERR_TRADE_MODE). Đang tự động kết nối tới Kênh Đoàn buôn "
+         "(CH 2 - Trader)...",
+         "[!] El personaje está en modo caravana/oficio (409 ERR_TRADE_MODE). Conectando automáticamente al Canal de "
+         "Caravana (CH 2 - Trader)..."},
+        {"[+] Dünya bileti alındı (CH 3). Bağlanılıyor: ws://127.0.0.1:9/ws?ch=3...",
+         "[+] World ticket received (CH 3). Connecting: ws://127.0.0.1:9/ws?ch=3...",
+         "[+] تم استلام تذكرة العالم (CH 3). جارٍ الاتصال: ws://127.0.0.1:9/ws?ch=3...",
+         "[+] Đã nhận vé vào thế giới (CH 3). Đang kết nối: ws://127.0.0.1:9/ws?ch=3...",
+         "[+] Billete de mundo recibido (CH 3). Conectando: ws://127.0.0.1:9/ws?ch=3..."},
         {"[!] Şehre dönüş zaten sürüyor; yeni istek yok sayıldı.",
          "[!] A return to town is already under way; the new request was ignored.",
          "[!] العودة إلى المدينة جارية بالفعل؛ تم تجاهل الطلب الجديد.",
