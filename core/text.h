@@ -69,20 +69,24 @@ inline void print_line(std::string_view prefix, std::string_view text = {}) {
     std::fflush(stdout);
 }
 
-// `v` rounded to 2 decimals the way the game's own client does it: from the
-// exact binary value, an exact half going to the even neighbour (2.675 is
-// 2.67499... in binary and gives 2.67; 0.125 gives 0.12). Locale-free.
-// Every route point and click target goes through here. A value that is
-// not finite comes back unchanged.
-inline double round2(double v) {
+// `v` rounded to `decimals` places (0 to 60) from the exact binary value,
+// an exact half going to the even neighbour: the number `fixed` writes,
+// read back. Locale-free and without a heap allocation (hot look-ups call
+// it per record). A value that is not finite comes back unchanged.
+inline double round_to(double v, int decimals) {
     if (!std::isfinite(v)) return v;
-    char buf[400];  // the widest fixed form of a double with 2 decimals fits
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    char buf[400];  // the widest fixed form of a double with 60 decimals fits
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) return v;
     double out = v;
     std::from_chars(buf, r.ptr, out, std::chars_format::fixed);
     return out;
 }
+
+// `v` rounded to 2 decimals the way the game's own client does it (2.675
+// is 2.67499... in binary and gives 2.67; 0.125 gives 0.12). Every route
+// point and click target goes through here.
+inline double round2(double v) { return round_to(v, 2); }
 
 // The first `n` characters of `s`, counted in code points: a character
 // outside the basic plane is never cut in half.

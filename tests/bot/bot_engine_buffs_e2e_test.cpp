@@ -292,14 +292,22 @@ TEST_F(BuffsEndToEnd, APartyBuffWalksUpToTheSecondCharacterAndLandsOnIt) {
 TEST_F(BuffsEndToEnd, AfterATeleportTheCharacterWaitsForTheMissingBuff) {
     enter();
     pages.protect.values.chk_buff_before_walk = true;
+    // A buff is missing from the start, and a cast runs until after the
+    // teleport: the engine holds at the training centre. Were the buff
+    // missing only after the teleport, the engine could already have
+    // stepped off in town, and such a step still in flight would reach the
+    // server after the records were cleared below.
+    pages.skills.values.list_active_buffs = {{QStringLiteral("b_guard_30"), QStringLiteral("Guard")}};
+    ws->cast_lock_until = clock() + 1e6;
     engine->start();
     run_for(1.0);
     // To town, far from the training centre: the engine wants to walk back.
     ws->teleport_to_preset(QStringLiteral("jangan"));
     const auto far = [&] { return std::hypot(ws->stats.position.x - CX, ws->stats.position.z - CZ) > 100.0; };
     ASSERT_TRUE(wait_until(far, 10000));
-    // A buff is missing now, and a cast still runs for three seconds.
-    pages.skills.values.list_active_buffs = {{QStringLiteral("b_guard_30"), QStringLiteral("Guard")}};
+    EXPECT_TRUE(casts_of("b_guard_30").empty());
+    EXPECT_TRUE(sent("move.click").empty());
+    // The cast still runs for three seconds.
     ws->cast_lock_until = clock() + 3.0;
     sim->clear_records();
     const double held_from = clock();
@@ -307,8 +315,10 @@ TEST_F(BuffsEndToEnd, AfterATeleportTheCharacterWaitsForTheMissingBuff) {
     ASSERT_TRUE(wait_until([&] { return !sent("move.click").empty(); }, 20000));
     engine->stop();
     // No step before the buff went out, and it went out once the cast was done.
-    EXPECT_GE(casts_of("b_guard_30").front(), held_from + 2.9);
-    EXPECT_LT(casts_of("b_guard_30").front(), sent("move.click").front().received_at);
+    const double cast_at = casts_of("b_guard_30").front() - held_from;
+    const double step_at = sent("move.click").front().received_at - held_from;
+    EXPECT_GE(cast_at, 2.9);
+    EXPECT_LT(cast_at, step_at);
     EXPECT_TRUE(far());
     EXPECT_TRUE(lines.contains(
         QStringLiteral("[✨ Buff Senkron] Işınlanma tamamlandı — önce eksik bufflar basılacak, sonra yürünecek.")));

@@ -1,6 +1,6 @@
-// The shared number rounding of route points and click targets: two
-// decimals from the exact binary value, exact halves to even, whatever the
-// C library's number format.
+// The shared number rounding of route points, click targets and member
+// distances: decimals from the exact binary value, exact halves to even,
+// whatever the C library's number format.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,20 @@ TEST(TextRound2, TwoDecimalsHalvesToEven) {
     if (comma.active()) {
         EXPECT_EQ(text::round2(2.675), 2.67);
     }
+}
+
+// The allocation-free rounding gives the number the fixed text reads back
+// as, at every precision, halves and non-finite values included.
+TEST(TextRoundTo, IsTheFixedTextReadBack) {
+    const double values[] = {0.05, 0.15, 0.25, 2.5, 3.5, 14.95, 15.0, 15.049999, 1.005, -0.05, -2.45,
+                             123456.75, 1e17 + 0.5, 5e-324, std::numeric_limits<double>::max()};
+    for (int decimals : {0, 1, 2, 3})
+        for (double v : values)
+            EXPECT_EQ(text::round_to(v, decimals), text::fixed(v, decimals).toDouble()) << v << " at " << decimals;
+    EXPECT_EQ(text::round_to(0.25, 1), 0.2);
+    EXPECT_EQ(text::round_to(0.35, 1), 0.3);  // 0.34999... in binary
+    EXPECT_TRUE(std::isnan(text::round_to(std::numeric_limits<double>::quiet_NaN(), 1)));
+    EXPECT_EQ(text::round_to(std::numeric_limits<double>::infinity(), 1), std::numeric_limits<double>::infinity());
 }
 
 }  // namespace

@@ -21,9 +21,10 @@ namespace bj = boost::json;
 namespace {
 
 // Metres on the ground plane, to one decimal as the exact value lies (an
-// exact half to the even digit), the way `dispatch::fixed` writes it.
+// exact half to the even digit), the way `dispatch::fixed` writes it; no
+// text is made per member.
 double member_distance(double ax, double az, double bx, double bz) {
-    return text::fixed(ground_distance(ax, az, bx, bz), 1).toDouble();
+    return text::round_to(ground_distance(ax, az, bx, bz), 1);
 }
 
 // The one character whose lower case is two characters ("İ" -> "i̇"); it
