@@ -309,6 +309,35 @@ TEST(MainWindowReconnect, ADisconnectionStopsTheBotAndTheCaravan) {
     EXPECT_EQ(f.console().count("bot motoru güvenle durduruldu"), 1);
 }
 
+// The caravan is stopped with its line unless it is moving to the trader
+// channel: then it keeps running and the drop it caused is no reason to
+// reconnect. Either way the job page may resume once on the next connection.
+TEST(MainWindowReconnect, TheCaravanStopsUnlessItMovesToTheTraderChannel) {
+    for (const bool switching : {false, true}) {
+        SCOPED_TRACE(switching ? "trader-channel switch" : "caravan running");
+        LiveWindow f;
+        auto* job = dynamic_cast<FakeJobPage*>(f.w->page_job);
+        ASSERT_NE(job, nullptr);
+        job->caravan = true;
+        job->switching_to_trade_ch = switching;
+        job->auto_resumed_this_conn = true;
+        job->user_stopped_caravan = true;
+        page_calls().clear();
+        f.w->ws->last_close_code = 1006;
+        f.report(DISCONNECTED);
+        EXPECT_FALSE(job->auto_resumed_this_conn);
+        EXPECT_FALSE(job->user_stopped_caravan);
+        EXPECT_EQ(job->caravan, switching);
+        EXPECT_EQ(page_calls(),
+                  switching ? QStringList{}
+                            : QStringList{"job._stop_auto_caravan(Sunucu bağlantısı koptuğu için oto kervan güvenle "
+                                          "durduruldu.)"});
+        EXPECT_EQ(f.w->_reconnect_pending, !switching);
+        EXPECT_EQ(f.w->_reconnect_attempt, switching ? 0 : 1);
+        EXPECT_EQ(f.console().contains("[🔄 Oto Bağlan]"), !switching);
+    }
+}
+
 TEST(MainWindowReconnect, EmptyLoginFieldsScheduleNothing) {
     LiveWindow f;
     f.login->txt_password->setText("  ");

@@ -1,0 +1,191 @@
+// The channel list and the automatic reconnect end to end: the window logs
+// in to the in-process simulator over the real socket, fills the channel
+// combo, enters the world, and after a connection end either waits the real
+// first delay and comes back on its own, or stays offline for the ends that
+// a reconnect cannot mend.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/net/api_routes.h"
+#include "tests/ui/login_window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/login_page.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+// A window whose login offers the selection, answered with Kaan (id 12),
+// both options of the login page ticked.
+class ChannelEndToEnd : public LoginWindowTest {
+protected:
+    void SetUp() override {
+        LoginWindowTest::SetUp();
+        w.cmb_map_channel = new QComboBox(&w);
+        w.select_dialog_factory = [this](OrvexMainWindow&, const bj::array& chars) {
+            ++selections;
+            for (const bj::value& c : chars)
+                if (c.is_object() && c.as_object().contains("id") && c.as_object().at("id") == 12)
+                    return CharSelectOutcome{true, chars, c.as_object()};
+            return CharSelectOutcome{false, chars, std::nullopt};
+        };
+        page->chk_reconnect->setChecked(true);
+        page->chk_auto_start_bot->setChecked(true);
+        type_account();
+    }
+    QStringList combo_items() const {
+        QStringList out;
+        for (int i = 0; i < w.cmb_map_channel->count(); ++i) out << w.cmb_map_channel->itemText(i);
+        return out;
+    }
+    QString channel_source() const { return w.lbl_st_channel->property("_orvex_i18n_text").toString(); }
+    // Enter requests since the last clearing, as their paths.
+    QStringList enter_paths() const {
+        QStringList out;
+        for (const auto& r : sim.requests(sim::GameSimulator::route_enter())) out << r.request.path;
+        return out;
+    }
+    bool log_in_and_enter() {
+        page->btn_clientless_login->click();
+        return wait_until([&] { drain(); return in_world(); }, 10000);
+    }
+
+    int selections = 0;
+};
+
+}  // namespace
+
+TEST_F(ChannelEndToEnd, TheLoginListsTheChannelsWithRolesAndLoadAndTheStatusShowsTheOneEntered) {
+    w.reconnect_timings.auto_start_ms = 60000;  // no engine here
+    ASSERT_TRUE(log_in_and_enter());
+    EXPECT_EQ(combo_items(), (QStringList{"CH 1: Activity (12/400) 🏆", "CH 2: Kervan (40/400) 🐪",
+                                          "CH 3: Mob (120/400) 👾", "CH 4: Jangan (25/400) 🏰",
+                                          "CH 5: Mob (60/400) 👾"}));
+    // Every item carries its integer id.
+    for (int i = 0; i < w.cmb_map_channel->count(); ++i)
+        EXPECT_EQ(w.cmb_map_channel->itemData(i).toInt(), i + 1);
+    ASSERT_TRUE(wait_until([&] { drain(); return w.session_workers_running() == 0; }, 3000));
+    EXPECT_EQ(w.api->current_channel(), 3);
+    EXPECT_EQ(channel_source(), "   Kanal: CH 3 (Mob)");
+    EXPECT_EQ(enter_paths().size(), 1);
+    EXPECT_TRUE(enter_paths().value(0).contains("/12/")) << enter_paths().value(0).toStdString();
+}
+
+// An unexpected drop (no close frame): the engine stops, the first real
+// wait of 4 s, a new login, the same character entered again without the
+// selection, and the automatic start 1.2 s after that entry.
+TEST_F(ChannelEndToEnd, ADropLogsInAgainAfterFourSecondsAndStartsTheSameCharacter) {
+    ASSERT_TRUE(log_in_and_enter());
+    ASSERT_TRUE(wait_until([&] { drain(); return w.is_bot_running; }, 4000));
+    EXPECT_EQ(selections, 1);
+
+    sim.clear_records();
+    QElapsedTimer since_drop;
+    since_drop.start();
+    sim.drop_all();
+    ASSERT_TRUE(wait_until([&] { drain(); return w._reconnect_pending; }, 4000)) << log_text().toStdString();
+    EXPECT_FALSE(w.is_bot_running);
+    EXPECT_TRUE(log_text().contains("[!] Sunucu bağlantısı koptuğu için bot motoru güvenle durduruldu."));
+    EXPECT_TRUE(log_text().contains("[🔄 Oto Bağlan] Beklenmedik kopma (Kod 1006) — 4 saniye içinde otomatik yeniden "
+                                    "bağlanılıyor (Deneme #1)..."))
+        << log_text().toStdString();
+
+    ASSERT_TRUE(wait_until([&] { drain(); return !sim.requests(sim::GameSimulator::route_login()).empty(); }, 9000));
+    EXPECT_GE(since_drop.elapsed(), 3900);
+    EXPECT_LT(since_drop.elapsed(), 7000);
+    EXPECT_TRUE(log_text().contains("[🔄 Oto Bağlan] Oturum yenileniyor ve dünyaya tekrar giriliyor..."));
+
+    // The in-world report reaches the window after the client's state.
+    ASSERT_TRUE(wait_until([&] { drain(); return in_world() && !w._in_auto_reconnect; }, 10000));
+    QElapsedTimer since_entry;
+    since_entry.start();
+    EXPECT_EQ(selections, 1);  // nobody was asked
+    ASSERT_EQ(enter_paths().size(), 1);
+    EXPECT_TRUE(enter_paths()[0].contains("/12/")) << enter_paths()[0].toStdString();
+    EXPECT_EQ(w._reconnect_attempt, 0);
+    EXPECT_FALSE(w._in_auto_reconnect);
+    EXPECT_FALSE(w.is_bot_running);
+    ASSERT_TRUE(wait_until([&] { drain(); return w.is_bot_running; }, 4000));
+    EXPECT_GE(since_entry.elapsed(), 1000);
+    EXPECT_EQ(log_text().count("[⚡ Oto Başlat]"), 2);
+}
+
+// Ends a reconnect cannot mend: nothing is scheduled and no login follows,
+// even with a short wait. (A server's normal close seen while the client
+// waits for frames records no code, so it is reconnected after; the window's
+// rule for a recorded 1000 is in the reconnect state table.)
+TEST_F(ChannelEndToEnd, NoReconnectAfterALoginElsewhereOrARefusedAddress) {
+    struct Case {
+        const char* name;
+        std::function<void(sim::GameSimulator&)> before_login;  // may be empty
+        std::function<void(sim::GameSimulator&)> end;           // may be empty
+        const char* line;  // expected in the log, or nullptr
+    };
+    const Case cases[] = {
+        {"4009 close", {}, [](sim::GameSimulator& s) { s.close_all(4009, "login_elsewhere"); }, nullptr},
+        {"login elsewhere", {},
+         [](sim::GameSimulator& s) {
+             // The kick's own report with the socket still open, then the
+             // close that follows it.
+             s.push(bj::object{{"t", std::string(net::msg::KICK)}, {"d", {{"reason", "login_elsewhere"}}}});
+             QTest::qWait(100);
+             s.close_all(4009, "login_elsewhere");
+         },
+         nullptr},
+        {"insecure address",
+         [](sim::GameSimulator& s) {
+             s.script_enter(3, sim::SimHttpReply::of(200, R"({"ticket": "t-1", "wsUrl": "ws://game.example/ws?ch=3"})"));
+         },
+         {}, "otomatik yeniden bağlanma yapılmayacak."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedUserDir dir;
+        sim::GameSimulator s;
+        ASSERT_TRUE(s.listen());
+        OrvexMainWindow win{fake_window_options()};
+        win.api = std::make_shared<net::VavUvoApiClient>(s.endpoints());
+        win.reconnect_timings.delays_ms = {100};
+        win.reconnect_timings.auto_start_ms = 60000;
+        win.select_dialog_factory = w.select_dialog_factory;
+        auto* p = qobject_cast<LoginPage*>(win.page_login);
+        ASSERT_NE(p, nullptr);
+        p->chk_reconnect->setChecked(true);
+        p->txt_username->setText("demo");
+        p->txt_password->setText("demo");
+        if (c.before_login) c.before_login(s);
+        p->btn_clientless_login->click();
+        if (c.end) {
+            ASSERT_TRUE(wait_until([&] { drain(); return win.ws->state.load() == BotState::IDLE; }, 10000));
+            s.clear_records();
+            c.end(s);
+        } else {
+            ASSERT_TRUE(wait_until([&] { drain(); return !s.requests(sim::GameSimulator::route_enter()).empty(); },
+                                   10000));
+            s.clear_records();
+        }
+        ASSERT_TRUE(wait_until([&] { drain(); return !win.ws->is_running.load(); }, 5000));
+        QTest::qWait(600);
+        drain();
+        const QString log = win.log_console ? win.log_console->toPlainText() : QString();
+        EXPECT_FALSE(log.contains("[🔄 Oto Bağlan]")) << log.toStdString();
+        EXPECT_FALSE(win._reconnect_pending);
+        EXPECT_FALSE(win._in_auto_reconnect);
+        EXPECT_TRUE(s.requests(sim::GameSimulator::route_login()).empty());
+        if (c.line) {
+            EXPECT_EQ(log.count(c.line), 1) << log.toStdString();
+        }
+        win.close();
+    }
+}
