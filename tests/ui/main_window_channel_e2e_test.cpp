@@ -1,8 +1,9 @@
-// The channel list and the automatic reconnect end to end: the window logs
-// in to the in-process simulator over the real socket, fills the channel
-// combo, enters the world, and after a connection end either waits the real
-// first delay and comes back on its own, or stays offline for the ends that
-// a reconnect cannot mend.
+// The channel list, the automatic reconnect and the character dialogs end
+// to end: the window logs in to the in-process simulator over the real
+// socket, fills the channel combo, enters the world, and after a connection
+// end either waits the real first delay and comes back on its own, or stays
+// offline for the ends that a reconnect cannot mend. The real dialogs choose
+// or create the character a login enters.
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,18 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/api_routes.h"
+#include "tests/ui/dialogs/char_dialog_fixture.h"
 #include "tests/ui/login_window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/dialogs/char_create_dialog.h"
+#include "ui/dialogs/char_select_dialog.h"
 #include "ui/login_page.h"
 
 using namespace orvex;
@@ -188,4 +194,149 @@ TEST_F(ChannelEndToEnd, NoReconnectAfterALoginElsewhereOrARefusedAddress) {
         }
         win.close();
     }
+}
+
+// ---- the real character dialogs after a login ----
+
+namespace {
+
+// The catalogue a new user meets: one look the demo server has active.
+constexpr const char* DEMO_CATALOG = R"({
+  "presets": [{"key": "chinaman_adventurer", "kind": "Gezgin", "race": "chinese", "gender": "male",
+               "shipped": true, "refObjId": 1907}]
+})";
+
+// A window whose login runs the real dialogs; `on_wizard` or `on_select` is
+// called every few milliseconds with whichever dialog is showing and idle
+// (the wizard before the selection it was opened from).
+class DialogEndToEnd : public LoginWindowTest {
+protected:
+    void SetUp() override {
+        LoginWindowTest::SetUp();
+        w.select_dialog_factory = run_character_select_dialog;
+        w.create_dialog_factory = run_character_create_dialog;
+        w.reconnect_timings.auto_start_ms = 60000;
+        poke.setInterval(15);
+        QObject::connect(&poke, &QTimer::timeout, [this] {
+            // A script that stalls fails its test instead of holding the
+            // modal runs open for good.
+            const bool stalled = since_start.elapsed() > 15000;
+            auto* wizard = w.findChild<CharacterCreateDialog*>();
+            if (wizard && wizard->isVisible()) {
+                if (stalled) wizard->reject();
+                else if (!wizard->_busy) on_wizard(*wizard);
+                return;
+            }
+            auto* select = w.findChild<CharacterSelectDialog*>();
+            if (select && select->isVisible() && !select->_busy) {
+                if (stalled) select->reject();
+                else on_select(*select);
+            }
+        });
+        since_start.start();
+        poke.start();
+    }
+    void TearDown() override {
+        poke.stop();
+        LoginWindowTest::TearDown();
+    }
+    bool log_in_and_enter(const QString& user) {
+        type_account(user, user);
+        page->btn_clientless_login->click();
+        return wait_until([&] { drain(); return in_world(); }, 20000);
+    }
+    QStringList create_names() const {
+        QStringList out;
+        for (const auto& r : sim.requests(sim::GameSimulator::route_create())) {
+            const bj::value body = bj::parse(r.request.body.toStdString());
+            out << QString::fromStdString(std::string(body.at("name").as_string()));
+        }
+        return out;
+    }
+
+    CatalogAsset catalog{DEMO_CATALOG};
+    std::function<void(CharacterSelectDialog&)> on_select = [](CharacterSelectDialog&) {};
+    std::function<void(CharacterCreateDialog&)> on_wizard = [](CharacterCreateDialog&) {};
+    QTimer poke;
+    QElapsedTimer since_start;
+};
+
+}  // namespace
+
+TEST_F(DialogEndToEnd, AnAccountWithCharactersChoosesOneInTheSelectionAndEntersIt) {
+    int shown = 0;
+    on_select = [&](CharacterSelectDialog& d) {
+        if (shown++) return;
+        EXPECT_EQ(d.list_chars->count(), 2);
+        d.list_chars->setCurrentRow(1);
+        d._on_enter_clicked();
+    };
+    ASSERT_TRUE(log_in_and_enter("demo")) << log_text().toStdString();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 1u);
+    EXPECT_TRUE(sim.requests(sim::GameSimulator::route_enter())[0].request.path.contains("/12/"));
+    EXPECT_EQ(w._last_entered_char_name, "Kaan");
+    EXPECT_EQ(w.findChild<CharacterSelectDialog*>(), nullptr);
+}
+
+// A new account: the selection opens the wizard, which meets a taken name
+// and a look the server refuses before its character is created; that
+// character is then entered.
+TEST_F(DialogEndToEnd, ANewAccountCreatesItsFirstCharacterInTheWizardAndEntersIt) {
+    bool opened = false;
+    on_select = [&](CharacterSelectDialog& d) {
+        if (opened) return;
+        opened = true;
+        EXPECT_EQ(d.list_chars->count(), 1);  // the placeholder row
+        // Posted: the wizard runs modally, outside this poke.
+        QTimer::singleShot(0, d.btn_open_create, &QPushButton::click);
+    };
+    int step = 0;
+    on_wizard = [&](CharacterCreateDialog& c) {
+        const QString status = c.lbl_status->text();
+        if (step == 0) {
+            c._set_step(2);
+            c.txt_char_name->setText("ayla");  // the demo account's character
+        } else if (step == 1 && status.startsWith("❌ name_taken: ")) {
+            sim.script(sim::GameSimulator::route_create(),
+                       sim::SimHttpReply::of(400, R"({"error": "bad_style"})"));
+            c.txt_char_name->setText("Ilk1");
+        } else if (step == 2 && status.startsWith("❌ bad_style: ")) {
+        } else {
+            return;
+        }
+        ++step;
+        c._on_create_clicked();
+    };
+    ASSERT_TRUE(log_in_and_enter("yeni")) << log_text().toStdString();
+    EXPECT_EQ(step, 3);
+    EXPECT_EQ(create_names(), (QStringList{"ayla", "Ilk1", "Ilk1"}));
+    EXPECT_EQ(w._last_entered_char_name, "Ilk1");
+    const auto enters = sim.requests(sim::GameSimulator::route_enter());
+    ASSERT_EQ(enters.size(), 1u);
+    ASSERT_EQ(w.api->get_characters().size(), 1u);
+    const std::string id = bj::serialize(w.api->get_characters()[0].as_object().at("id"));
+    EXPECT_TRUE(enters[0].request.path.contains(QString::fromStdString("/" + id + "/")))
+        << enters[0].request.path.toStdString();
+}
+
+// Quick creation from the selection: refused names are retried with fresh
+// ones, and the character finally created is entered.
+TEST_F(DialogEndToEnd, QuickCreationRetriesRefusedNamesAndEntersTheNewCharacter) {
+    bool started = false;
+    on_select = [&](CharacterSelectDialog& d) {
+        if (started) return;
+        started = true;
+        for (int i = 0; i < 2; ++i)
+            sim.script(sim::GameSimulator::route_create(),
+                       sim::SimHttpReply::of(409, R"({"error": "name_taken"})"));
+        d._on_auto_create();
+    };
+    ASSERT_TRUE(log_in_and_enter("yeni")) << log_text().toStdString();
+    const QStringList names = create_names();
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 3);  // a fresh name each time
+    EXPECT_EQ(w._last_entered_char_name, names[2]);
+    ASSERT_EQ(w.api->get_characters().size(), 1u);
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 1u);
 }
