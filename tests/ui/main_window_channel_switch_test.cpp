@@ -101,6 +101,11 @@ TEST_F(ChannelSwitch, ASwitchLogsOutEntersTheTargetAndReportsSuccessOnlyInTheWor
         at = next;
     }
     EXPECT_EQ(sim.frames(QStringLiteral("world.logout")).size(), 1u);
+    // The ticket is asked for the target, and the new connection names it.
+    const auto enters = sim.requests(sim::GameSimulator::route_enter());
+    ASSERT_EQ(enters.size(), 1u);
+    EXPECT_EQ(enters[0].channel, 3);
+    EXPECT_TRUE(w.ws->ws_url.contains(QStringLiteral("ch=3"))) << w.ws->ws_url.toStdString();
     EXPECT_EQ(w.ws->state.load() == BotState::DISCONNECTED, false);
     EXPECT_EQ(w.api->current_channel(), 3);
     EXPECT_TRUE(w.lbl_st_channel->text().contains(QStringLiteral("CH 3")));
