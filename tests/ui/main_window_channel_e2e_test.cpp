@@ -131,70 +131,62 @@ TEST_F(ChannelEndToEnd, ADropLogsInAgainAfterFourSecondsAndStartsTheSameCharacte
 // even with a short wait. (A server's normal close seen while the client
 // waits for frames records no code, so it is reconnected after; the window's
 // rule for a recorded 1000 is in the reconnect state table.)
-TEST_F(ChannelEndToEnd, NoReconnectAfterALoginElsewhereOrARefusedAddress) {
-    struct Case {
-        const char* name;
-        std::function<void(sim::GameSimulator&)> before_login;  // may be empty
-        std::function<void(sim::GameSimulator&)> end;           // may be empty
-        const char* line;  // expected in the log, or nullptr
-    };
-    const Case cases[] = {
-        {"4009 close", {}, [](sim::GameSimulator& s) { s.close_all(4009, "login_elsewhere"); }, nullptr},
-        {"login elsewhere", {},
-         [](sim::GameSimulator& s) {
-             // The kick's own report with the socket still open, then the
-             // close that follows it.
-             s.push(bj::object{{"t", std::string(net::msg::KICK)}, {"d", {{"reason", "login_elsewhere"}}}});
-             QTest::qWait(100);
-             s.close_all(4009, "login_elsewhere");
-         },
-         nullptr},
-        {"insecure address",
-         [](sim::GameSimulator& s) {
-             s.script_enter(3, sim::SimHttpReply::of(200, R"({"ticket": "t-1", "wsUrl": "ws://game.example/ws?ch=3"})"));
-         },
-         {}, "otomatik yeniden bağlanma yapılmayacak."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScopedUserDir dir;
-        sim::GameSimulator s;
-        ASSERT_TRUE(s.listen());
-        OrvexMainWindow win{fake_window_options()};
-        win.api = std::make_shared<net::VavUvoApiClient>(s.endpoints());
-        win.reconnect_timings.delays_ms = {100};
-        win.reconnect_timings.auto_start_ms = 60000;
-        win.select_dialog_factory = w.select_dialog_factory;
-        auto* p = qobject_cast<LoginPage*>(win.page_login);
-        ASSERT_NE(p, nullptr);
-        p->chk_reconnect->setChecked(true);
-        p->txt_username->setText("demo");
-        p->txt_password->setText("demo");
-        if (c.before_login) c.before_login(s);
-        p->btn_clientless_login->click();
-        if (c.end) {
-            ASSERT_TRUE(wait_until([&] { drain(); return win.ws->state.load() == BotState::IDLE; }, 10000));
-            s.clear_records();
-            c.end(s);
-        } else {
-            ASSERT_TRUE(wait_until([&] { drain(); return !s.requests(sim::GameSimulator::route_enter()).empty(); },
-                                   10000));
-            s.clear_records();
-        }
-        ASSERT_TRUE(wait_until([&] { drain(); return !win.ws->is_running.load(); }, 5000));
-        QTest::qWait(600);
-        drain();
-        const QString log = win.log_console ? win.log_console->toPlainText() : QString();
-        EXPECT_FALSE(log.contains("[🔄 Oto Bağlan]")) << log.toStdString();
-        EXPECT_FALSE(win._reconnect_pending);
-        EXPECT_FALSE(win._in_auto_reconnect);
-        EXPECT_TRUE(s.requests(sim::GameSimulator::route_login()).empty());
-        if (c.line) {
-            EXPECT_EQ(log.count(c.line), 1) << log.toStdString();
-        }
-        win.close();
+struct FinalEnd {
+    const char* name;
+    std::function<void(sim::GameSimulator&)> before_login;  // may be empty
+    std::function<void(sim::GameSimulator&)> end;           // empty: the entry itself fails
+    const char* line;  // expected once in the log, or nullptr
+};
+
+class FinalEndToEnd : public ChannelEndToEnd, public ::testing::WithParamInterface<FinalEnd> {};
+
+TEST_P(FinalEndToEnd, NothingReconnects) {
+    const FinalEnd& c = GetParam();
+    w.reconnect_timings.delays_ms = {100};
+    w.reconnect_timings.auto_start_ms = 60000;
+    if (c.before_login) c.before_login(sim);
+    page->btn_clientless_login->click();
+    if (c.end) {
+        ASSERT_TRUE(wait_until([&] { drain(); return in_world(); }, 10000));
+        sim.clear_records();
+        c.end(sim);
+    } else {
+        ASSERT_TRUE(wait_until([&] { drain(); return !sim.requests(sim::GameSimulator::route_enter()).empty(); },
+                               10000));
+        sim.clear_records();
+    }
+    ASSERT_TRUE(wait_until([&] { drain(); return !w.ws->is_running.load(); }, 5000));
+    QTest::qWait(600);
+    drain();
+    EXPECT_FALSE(log_text().contains("[🔄 Oto Bağlan]")) << log_text().toStdString();
+    EXPECT_FALSE(w._reconnect_pending);
+    EXPECT_FALSE(w._in_auto_reconnect);
+    EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
+    if (c.line) {
+        EXPECT_EQ(log_text().count(c.line), 1) << log_text().toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, FinalEndToEnd,
+    ::testing::Values(
+        FinalEnd{"close_4009", {}, [](sim::GameSimulator& s) { s.close_all(4009, "login_elsewhere"); }, nullptr},
+        FinalEnd{"login_elsewhere", {},
+                 [](sim::GameSimulator& s) {
+                     // The kick's own report with the socket still open, then
+                     // the close that follows it.
+                     s.push(bj::object{{"t", std::string(net::msg::KICK)}, {"d", {{"reason", "login_elsewhere"}}}});
+                     QTest::qWait(100);
+                     s.close_all(4009, "login_elsewhere");
+                 },
+                 nullptr},
+        FinalEnd{"insecure_address",
+                 [](sim::GameSimulator& s) {
+                     s.script_enter(3, sim::SimHttpReply::of(
+                                           200, R"({"ticket": "t-1", "wsUrl": "ws://game.example/ws?ch=3"})"));
+                 },
+                 {}, "otomatik yeniden bağlanma yapılmayacak."}),
+    [](const ::testing::TestParamInfo<FinalEnd>& info) { return std::string(info.param.name); });
 
 // ---- the real character dialogs after a login ----
 
