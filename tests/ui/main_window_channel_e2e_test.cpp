@@ -108,8 +108,8 @@ TEST_F(ChannelEndToEnd, ADropLogsInAgainAfterFourSecondsAndStartsTheSameCharacte
         << log_text().toStdString();
 
     ASSERT_TRUE(wait_until([&] { drain(); return !sim.requests(sim::GameSimulator::route_login()).empty(); }, 9000));
-    EXPECT_GE(since_drop.elapsed(), 3900);
-    EXPECT_LT(since_drop.elapsed(), 7000);
+    EXPECT_GE(since_drop.elapsed(), 3700);  // a coarse timer may fire up to 5% early
+    EXPECT_LT(since_drop.elapsed(), 7900);  // not the second wait, 8 s
     EXPECT_TRUE(log_text().contains("[🔄 Oto Bağlan] Oturum yenileniyor ve dünyaya tekrar giriliyor..."));
 
     // The in-world report reaches the window after the client's state.
