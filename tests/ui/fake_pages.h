@@ -217,9 +217,19 @@ public:
 class FakeJobPage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool _auto_caravan_running MEMBER caravan)
+    Q_PROPERTY(bool _switching_to_trade_ch MEMBER switching_to_trade_ch)
+    Q_PROPERTY(bool _auto_resumed_this_conn MEMBER auto_resumed_this_conn)
+    Q_PROPERTY(bool _user_stopped_caravan MEMBER user_stopped_caravan)
 public:
     using QWidget::QWidget;
     bool caravan = false;
+    bool switching_to_trade_ch = false;
+    bool auto_resumed_this_conn = false;
+    bool user_stopped_caravan = false;
+    Q_INVOKABLE void _stop_auto_caravan(const QString& why) {
+        caravan = false;
+        rec("job._stop_auto_caravan(" + why + ")");
+    }
 };
 
 class FakeFollowPage : public QWidget {

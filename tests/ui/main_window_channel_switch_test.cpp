@@ -101,6 +101,11 @@ TEST_F(ChannelSwitch, ASwitchLogsOutEntersTheTargetAndReportsSuccessOnlyInTheWor
         at = next;
     }
     EXPECT_EQ(sim.frames(QStringLiteral("world.logout")).size(), 1u);
+    // The ticket is asked for the target, and the new connection names it.
+    const auto enters = sim.requests(sim::GameSimulator::route_enter());
+    ASSERT_EQ(enters.size(), 1u);
+    EXPECT_EQ(enters[0].channel, 3);
+    EXPECT_TRUE(w.ws->ws_url.contains(QStringLiteral("ch=3"))) << w.ws->ws_url.toStdString();
     EXPECT_EQ(w.ws->state.load() == BotState::DISCONNECTED, false);
     EXPECT_EQ(w.api->current_channel(), 3);
     EXPECT_TRUE(w.lbl_st_channel->text().contains(QStringLiteral("CH 3")));
@@ -339,4 +344,51 @@ TEST_F(ChannelSwitch, AJobCharacterIsRefusedOutsideTheTraderChannelAndBusyAnswer
     EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 3u);
     EXPECT_EQ(waits.load(), 2);
     EXPECT_EQ(w.api->current_channel(), 3);
+}
+
+// With the client stopped (after a failed switch, say) a request for the
+// channel already entered is a reconnection to it: no logout and no logout
+// line, straight to the ticket. With the bot stopped the engine is neither
+// stopped nor started.
+TEST_F(ChannelSwitch, WithTheClientStoppedTheSameChannelIsEnteredAgainWithoutALogout) {
+    w.ws->stop();
+    drain();
+    ASSERT_FALSE(w.ws->is_running.load());
+    ASSERT_EQ(w.api->current_channel(), 1);
+    w.log_console->clear();
+    sim.clear_records();
+    EXPECT_TRUE(w.switch_to_channel(1));
+    ASSERT_TRUE(wait_log(QStringLiteral("[+] Başarıyla Kanal 1'e geçildi!"))) << log().toStdString();
+    ASSERT_TRUE(wait_switch_end());
+    QTest::qWait(300);  // past the engine's restart delay
+    drain();
+    EXPECT_FALSE(log().contains(QStringLiteral("nazikçe çıkılıyor"))) << log().toStdString();
+    EXPECT_TRUE(sim.frames(QStringLiteral("world.logout")).empty());
+    EXPECT_TRUE(log().contains(QStringLiteral("[*] Kanal 1 için oturum açılıyor ve bilet alınıyor...")));
+    const auto enters = sim.requests(sim::GameSimulator::route_enter());
+    ASSERT_EQ(enters.size(), 1u);
+    EXPECT_EQ(enters[0].channel, 1);
+    EXPECT_EQ(w.ws->state.load(), BotState::IDLE);
+    EXPECT_FALSE(w.is_bot_running);
+    EXPECT_FALSE(w.bot_engine->is_active());
+}
+
+// A switch accepted while the login flow's world entry still waits for its
+// ticket: that entry gives up and the switch's ticket wins.
+TEST_F(ChannelSwitch, ASwitchMakesARunningWorldEntryGiveUp) {
+    sim.set_latency(sim::GameSimulator::route_enter(), 500);
+    w._enter_character_world(bj::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}});
+    ASSERT_TRUE(wait_until([&] { return !sim.requests(sim::GameSimulator::route_enter()).empty(); }, 5000));
+    w.switch_to_channel(5);
+    ASSERT_TRUE(wait_log(QStringLiteral("[+] Başarıyla Kanal 5'e geçildi!"))) << log().toStdString();
+    ASSERT_TRUE(wait_switch_end());
+    ASSERT_TRUE(wait_until([&] { drain(); return w.session_workers_running() == 0; }, 5000));
+    QTest::qWait(200);
+    drain();
+    EXPECT_FALSE(log().contains(QStringLiteral("[+] Dünya bileti alındı"))) << log().toStdString();
+    EXPECT_EQ(w.api->current_channel(), 5);
+    EXPECT_EQ(w.ws->state.load(), BotState::IDLE);
+    EXPECT_TRUE(w.ws->ws_url.contains(QStringLiteral("ch=5"))) << w.ws->ws_url.toStdString();
+    // The first session, then the switch's: the entry opened none.
+    EXPECT_EQ(sim.connections_accepted(), 2);
 }

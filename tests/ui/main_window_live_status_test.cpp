@@ -309,10 +309,74 @@ TEST(MainWindowReconnect, ADisconnectionStopsTheBotAndTheCaravan) {
     EXPECT_EQ(f.console().count("bot motoru güvenle durduruldu"), 1);
 }
 
+// The caravan is stopped with its line unless it is moving to the trader
+// channel: then it keeps running and the drop it caused is no reason to
+// reconnect. Either way the job page may resume once on the next connection.
+TEST(MainWindowReconnect, TheCaravanStopsUnlessItMovesToTheTraderChannel) {
+    for (const bool switching : {false, true}) {
+        SCOPED_TRACE(switching ? "trader-channel switch" : "caravan running");
+        LiveWindow f;
+        auto* job = dynamic_cast<FakeJobPage*>(f.w->page_job);
+        ASSERT_NE(job, nullptr);
+        job->caravan = true;
+        job->switching_to_trade_ch = switching;
+        job->auto_resumed_this_conn = true;
+        job->user_stopped_caravan = true;
+        page_calls().clear();
+        f.w->ws->last_close_code = 1006;
+        f.report(DISCONNECTED);
+        EXPECT_FALSE(job->auto_resumed_this_conn);
+        EXPECT_FALSE(job->user_stopped_caravan);
+        EXPECT_EQ(job->caravan, switching);
+        EXPECT_EQ(page_calls(),
+                  switching ? QStringList{}
+                            : QStringList{"job._stop_auto_caravan(Sunucu bağlantısı koptuğu için oto kervan güvenle "
+                                          "durduruldu.)"});
+        EXPECT_EQ(f.w->_reconnect_pending, !switching);
+        EXPECT_EQ(f.w->_reconnect_attempt, switching ? 0 : 1);
+        EXPECT_EQ(f.console().contains("[🔄 Oto Bağlan]"), !switching);
+    }
+}
+
 TEST(MainWindowReconnect, EmptyLoginFieldsScheduleNothing) {
     LiveWindow f;
     f.login->txt_password->setText("  ");
     f.report(DISCONNECTED);
     EXPECT_FALSE(f.w->_reconnect_pending);
     EXPECT_EQ(f.w->_reconnect_attempt, 0);
+}
+
+// Only the exact state values react: a text that merely resembles one shows
+// as itself and neither reconnects nor starts the engine.
+TEST(MainWindowLiveStatus, TextsThatAreNotStatesTriggerNothing) {
+    LiveWindow f;
+    f.login->chk_auto_start_bot->setChecked(true);
+    f.w->ws->last_close_code = 1006;
+    for (const QString& s : {DISCONNECTED + " ", " " + IDLE, QString("bağlantı kesildi")}) {
+        f.report(s);
+        EXPECT_EQ(f.login->lbl_login_state->property(I18N_TEXT_PROP).toString(), s);
+        EXPECT_TRUE(f.login->lbl_login_state->styleSheet().startsWith("color: #F59E0B;")) << s.toStdString();
+    }
+    QTest::qWait(80);  // longer than both short waits
+    EXPECT_FALSE(f.w->_reconnect_pending);
+    EXPECT_EQ(f.w->_reconnect_attempt, 0);
+    EXPECT_FALSE(f.w->_auto_started_bot_once);
+    EXPECT_FALSE(f.console().contains("[🔄 Oto Bağlan]"));
+    EXPECT_FALSE(f.console().contains("[⚡ Oto Başlat]"));
+}
+
+// A zone name without a key loads nothing; while no zone is current the
+// statistics leave the zone label as the zone report set it.
+TEST(MainWindowLiveStatus, WithoutACurrentZoneTheZoneReportsLabelStays) {
+    LiveWindow f;
+    NAV_MESH().clear();
+    f.w->_on_zone_changed("");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.w->task_scope().active_count() == 0; }, 5000));
+    EXPECT_TRUE(NAV_MESH().current_zone().isEmpty());
+    const QString zone = f.w->lbl_st_zone->property(I18N_TEXT_PROP).toString();
+    EXPECT_EQ(zone, "   Bölge: ");
+    f.w->ws->stats.position.x = 7;
+    f.w->_update_stats_ui(f.w->ws->stats);
+    EXPECT_EQ(f.w->lbl_st_zone->property(I18N_TEXT_PROP).toString(), zone);
+    EXPECT_TRUE(NAV_MESH().current_zone().isEmpty());
 }

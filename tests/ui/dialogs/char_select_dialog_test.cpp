@@ -145,6 +145,8 @@ TEST_F(CharSelectDialogTest, QuickCreationAttempts) {
         {"inactive look", 0, nullptr, R"({"error": "bad_style"})", 1, false,
          "❌ bad_style: Bu karakter modeli sunucuda henüz aktif değil, başka bir görünüm seçin."},
         {"full account", 0, nullptr, R"({"error": "max_characters"})", 1, false, "❌ max_characters: "},
+        // The server's text is shown as it came, never as markup.
+        {"markup in the reply", 0, nullptr, R"({"message": "<b>down</b>"})", 1, false, "❌ "},
     };
     for (const auto& c : cases) {
         sim.clear_records();
@@ -165,6 +167,10 @@ TEST_F(CharSelectDialogTest, QuickCreationAttempts) {
                 << c.label << ": " << d.lbl_auto_status->text().toStdString();
         }
         EXPECT_TRUE(d.btn_back->isEnabled());
+        EXPECT_EQ(d.lbl_auto_status->textFormat(), Qt::PlainText);
+        if (QString(c.label) == "markup in the reply") {
+            EXPECT_TRUE(d.lbl_auto_status->text().contains("<b>down</b>"));
+        }
         EXPECT_EQ(d.characters.size(), 1u);  // never extended
         if (c.accepted) {
             ASSERT_TRUE(d.selected_character);
