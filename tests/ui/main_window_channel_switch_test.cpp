@@ -229,7 +229,9 @@ TEST_F(ChannelSwitch, EveryFailureStopsTheBotAndHandsOverToTheReconnect) {
         ASSERT_TRUE(wait_switch_end());
         drain();
         EXPECT_TRUE(log().contains(QString::fromUtf8(c.line))) << log().toStdString();
-        if (c.absent) EXPECT_FALSE(log().contains(QString::fromUtf8(c.absent)));
+        if (c.absent) {
+            EXPECT_FALSE(log().contains(QString::fromUtf8(c.absent)));
+        }
         EXPECT_FALSE(log().contains(QStringLiteral("Başarıyla")));
         EXPECT_FALSE(w.is_bot_running);
         EXPECT_FALSE(w.bot_engine->is_active());

@@ -84,8 +84,9 @@ TEST(SessionEndToEnd, SigtermInTheWorldLogsOutQuicklyAndARestartEntersAtOnce) {
     QTemporaryDir bundle(QCoreApplication::applicationDirPath() + QStringLiteral("/orvex-run-XXXXXX"));
     ASSERT_TRUE(bundle.isValid());
     const QString exe = bundle.filePath("ORVEX");
-    if (::link(QFile::encodeName(built).constData(), QFile::encodeName(exe).constData()) != 0)
+    if (::link(QFile::encodeName(built).constData(), QFile::encodeName(exe).constData()) != 0) {
         ASSERT_TRUE(QFile::copy(built, exe));
+    }
     ASSERT_TRUE(QDir().mkpath(bundle.filePath("tele")));
     const QString telemetry = bundle.filePath("tele/bot.json");
 
