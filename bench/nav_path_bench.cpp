@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -331,45 +332,68 @@ int main(int argc, char** argv) {
         if (z._bkind[k] == 0 && z._bhx[k] == 2.0f && z._bhz[k] == 5.0f && z._brot[k] == 0.0f)
             cliff_rows[int(std::lround(z._bx[k]))].push_back(z._bz[k]);
     }
+    // Every named case is listed; one the zone does not hold is an error
+    // line (and the run fails), never a case left out.
     struct Hard {
         std::string name;
-        Trip trip;
+        std::optional<Trip> trip;
     };
+    const auto free_near = [&](double x, double zz) { return store.find_nearest_free(x, zz, std::nullopt, 0.7); };
     std::vector<Hard> hard;
-    if (long_wall >= 0) {
-        const BlockerOBB w = z.get_blocker_obb(long_wall);
-        // 60 m to either side of the wall's middle, across it.
-        const double nx = w.sin_r, nz = w.cos_r;
-        hard.push_back({"behind the long wall", {{w.x - nx * 60, w.z - nz * 60}, {w.x + nx * 60, w.z + nz * 60}}});
+    {
+        Hard h{"behind the long wall", std::nullopt};
+        if (long_wall >= 0) {
+            const BlockerOBB w = z.get_blocker_obb(long_wall);
+            // 60 m to either side of the wall's middle, across it.
+            const double nx = w.sin_r, nz = w.cos_r;
+            h.trip = Trip{free_near(w.x - nx * 60, w.z - nz * 60), free_near(w.x + nx * 60, w.z + nz * 60)};
+        }
+        hard.push_back(h);
     }
     NavPoint ring{0, 0};
-    if (ring_n > 0) {
-        ring = {ring_x / ring_n, ring_z / ring_n};
-        hard.push_back({"unreachable inside the closed ring", {{ring.first + 52, ring.second}, ring}});
-    }
-    if (!yard_walls.empty()) {
-        const BlockerOBB n = z.get_blocker_obb(yard_walls.front());
-        const NavPoint yard{n.x, n.z - 20.0};
-        hard.push_back({"out of a courtyard", {yard, {yard.first + 120, yard.second - 60}}});
-    }
-    hard.push_back({"over the river with two bridges", {store.find_nearest_free(9700, 1000, std::nullopt, 0.7),
-                                                         store.find_nearest_free(10150, 1000, std::nullopt, 0.7)}});
-    for (const auto& [x, zs] : cliff_rows)
-        if (zs.size() >= 50) {
-            const double mid_z = (*std::min_element(zs.begin(), zs.end()) + *std::max_element(zs.begin(), zs.end())) / 2;
-            hard.push_back({"past a cliff", {store.find_nearest_free(x - 120, mid_z, std::nullopt, 0.7),
-                                             store.find_nearest_free(x + 120, mid_z, std::nullopt, 0.7)}});
-            break;
+    {
+        Hard h{"unreachable inside the closed ring", std::nullopt};
+        if (ring_n > 0) {
+            ring = {ring_x / ring_n, ring_z / ring_n};
+            h.trip = Trip{{ring.first + 52, ring.second}, ring};
         }
+        hard.push_back(h);
+    }
+    {
+        Hard h{"out of a courtyard", std::nullopt};
+        if (!yard_walls.empty()) {
+            const BlockerOBB n = z.get_blocker_obb(yard_walls.front());
+            const NavPoint yard{n.x, n.z - 20.0};
+            h.trip = Trip{yard, {yard.first + 120, yard.second - 60}};
+        }
+        hard.push_back(h);
+    }
+    hard.push_back({"over the river with two bridges", Trip{free_near(9700, 1000), free_near(10150, 1000)}});
+    {
+        Hard h{"past a cliff", std::nullopt};
+        for (const auto& [x, zs] : cliff_rows)
+            if (zs.size() >= 50) {
+                const double mid_z = (*std::min_element(zs.begin(), zs.end()) + *std::max_element(zs.begin(), zs.end())) / 2;
+                h.trip = Trip{free_near(x - 120, mid_z), free_near(x + 120, mid_z)};
+                break;
+            }
+        hard.push_back(h);
+    }
+    int missing_cases = 0;
     double ring_ms = -1;
     for (const Hard& h : hard) {
-        const Timed r = timed_path(store, h.trip);
-        std::printf("hard case %s: %.2f ms, %d searches, %lld closed, %lld passes, %lld probes, smoothing %.0f%%, "
-                    "route of %zu points; a character can walk there: %s\n",
-                    h.name.c_str(), r.ms, r.st.searches, static_cast<long long>(r.st.closed),
-                    static_cast<long long>(r.st.passes), static_cast<long long>(r.st.probes),
-                    r.ms > 0 ? r.st.smooth_s * 1e3 / r.ms * 100 : 0.0, r.route.size(),
-                    walkable(store, h.trip, zone_walks) ? "yes" : "no");
+        if (!h.trip) {
+            std::printf("error: hard case %s: not found in the generated zone\n", h.name.c_str());
+            ++missing_cases;
+            continue;
+        }
+        const Timed r = timed_path(store, *h.trip);
+        std::printf("hard case %s: (%.1f, %.1f) -> (%.1f, %.1f), %.2f ms, %d searches, %lld closed, %lld passes, "
+                    "%lld probes, smoothing %.0f%%, route of %zu points; a character can walk there: %s\n",
+                    h.name.c_str(), h.trip->a.first, h.trip->a.second, h.trip->b.first, h.trip->b.second, r.ms,
+                    r.st.searches, static_cast<long long>(r.st.closed), static_cast<long long>(r.st.passes),
+                    static_cast<long long>(r.st.probes), r.ms > 0 ? r.st.smooth_s * 1e3 / r.ms * 100 : 0.0,
+                    r.route.size(), walkable(store, *h.trip, zone_walks) ? "yes" : "no");
         if (h.name.rfind("unreachable", 0) == 0) ring_ms = r.route.empty() && r.st.searches == 2 ? r.ms : -r.ms;
     }
     target("find_path_unreachable_two_attempts_ms", std::abs(ring_ms), 60.0, "ms", ring_ms >= 0 && ring_ms <= 60.0);
@@ -541,5 +565,6 @@ int main(int argc, char** argv) {
         }
     std::printf("production budgets: %d of %d trips give the same route as without budgets\n", same, total);
     target("budget_never_binds_trips", double(total - same), 0.0, "trips", same == total);
-    return 0;
+    if (missing_cases > 0) std::printf("error: %d named hard cases missing\n", missing_cases);
+    return missing_cases > 0 ? 1 : 0;
 }

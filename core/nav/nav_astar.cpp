@@ -249,12 +249,38 @@ public:
         }
         lower_band(b, e);
     }
-    // The least entry; the list must not be empty.
+    // The least entry; the list must not be empty. The hole at the root
+    // goes down to a leaf along the least children, and the last entry
+    // rises from there: it belongs near the bottom, so this spares the
+    // comparison with it on each level that a plain sift makes.
     Entry pop() {
         const Entry top = heap_.front();
         const Entry last = heap_.back();
         heap_.pop_back();
-        if (!heap_.empty()) sift_down(0, last);
+        const std::size_t n = heap_.size();
+        if (n == 0) return top;
+        std::size_t i = 0;
+        for (;;) {
+            const std::size_t c0 = i * ARITY + 1;
+            if (c0 + ARITY > n) break;
+            const std::size_t a = least_of(c0, c0 + 1), b = least_of(c0 + 2, c0 + 3);
+            const std::size_t best = least_of(a, b);
+            heap_[i] = heap_[best];
+            i = best;
+        }
+        if (const std::size_t c0 = i * ARITY + 1; c0 < n) {  // a last node with fewer children
+            std::size_t best = c0;
+            for (std::size_t c = c0 + 1; c < n; ++c) best = least_of(best, c);
+            heap_[i] = heap_[best];
+            i = best;
+        }
+        while (i > 0) {
+            const std::size_t parent = (i - 1) / ARITY;
+            if (!pops_before(last, heap_[parent])) break;
+            heap_[i] = heap_[parent];
+            i = parent;
+        }
+        heap_[i] = last;
         return top;
     }
 
@@ -299,6 +325,16 @@ private:
             i = parent;
         }
         heap_[i] = e;
+    }
+    // Whichever of slots `a` and `b` pops first. Equal f is rare: the
+    // common case is one comparison whose answer picks a slot without a
+    // jump.
+    [[gnu::always_inline]] std::size_t least_of(std::size_t a, std::size_t b) const {
+        const Entry& ea = heap_[a];
+        const Entry& eb = heap_[b];
+        bool b_first = eb.f < ea.f;
+        if (__builtin_expect(eb.f == ea.f, 0)) b_first = pops_before(eb, ea);
+        return b_first ? b : a;
     }
     // Places `e` at slot `i` or below it.
     void sift_down(std::size_t i, const Entry e) {

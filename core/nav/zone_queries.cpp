@@ -44,8 +44,15 @@ double ZoneNavData::terrain_at(double x, double z) const noexcept {
     if constexpr (std::endian::native == std::endian::big)
         for (auto& v : s) v = std::int32_t(__builtin_bswap32(std::uint32_t(v)));
     const double h00 = s[0], h10 = s[1], h01 = s[2], h11 = s[3];
-    const double h = tx + tz <= 1.0 ? h00 + (h10 - h00) * tx + (h01 - h00) * tz
-                                    : h11 + (h01 - h11) * (1.0 - tx) + (h10 - h11) * (1.0 - tz);
+    // Both triangles are computed and one is picked: which one a probe
+    // falls in is a coin toss along a search, and a jump on it is mostly
+    // mispredicted. The pick is a mask of the bits (a plain choice is
+    // turned back into the jump); the value is the same either way.
+    const double lower = h00 + (h10 - h00) * tx + (h01 - h00) * tz;
+    const double upper = h11 + (h01 - h11) * (1.0 - tx) + (h10 - h11) * (1.0 - tz);
+    const std::uint64_t pick_lower = 0 - std::uint64_t(tx + tz <= 1.0);  // all ones or zero
+    const double h = std::bit_cast<double>((std::bit_cast<std::uint64_t>(lower) & pick_lower) |
+                                           (std::bit_cast<std::uint64_t>(upper) & ~pick_lower));
     return h * 0.01;
 }
 

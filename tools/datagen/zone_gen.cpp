@@ -82,6 +82,7 @@ class ZoneBuilder {
 public:
     ZoneBuilder(QString key, Ground ground) : key_(std::move(key)), ground_(std::move(ground)) {}
 
+    const QString& key() const { return key_; }
     double ground(double x, double z) const { return ground_(x, z); }
 
     void keep(const BlockerRecord& b) {
@@ -124,6 +125,15 @@ public:
             if (std::hypot(x - c.x, z - c.z) < c.r + margin) return false;
         for (const auto& a : open_areas_)
             if (x > a.x0 - margin && x < a.x1 + margin && z > a.z0 - margin && z < a.z1 + margin) return false;
+        return true;
+    }
+    // Whether nothing kept open reaches into the area.
+    bool is_open(const demo::Area& a) const {
+        for (const auto& c : open_)
+            if (std::hypot(std::max({a.x0 - c.x, 0.0, c.x - a.x1}), std::max({a.z0 - c.z, 0.0, c.z - a.z1})) < c.r)
+                return false;
+        for (const auto& o : open_areas_)
+            if (a.x0 < o.x1 && o.x0 < a.x1 && a.z0 < o.z1 && o.z0 < a.z1) return false;
         return true;
     }
 
@@ -555,7 +565,22 @@ void full_region(ZoneBuilder& b, const Region& r, const Window& w, const demo::A
             b.ground_circle(cx + 40.0 * std::cos(a), cz + 40.0 * std::sin(a), 1.5);
         }
     });
-    place_ring(1, 760.0, 20.0, [&](double cx, double cz) { b.wall(cx - 750.0, cz - 40.0, cx + 750.0, cz + 40.0, 1.0); });
+    // The long wall: 1.5 km from west to east, rising 80 m to the north, with
+    // 140 m of open ground on either side and 20 m beyond each end. A circle
+    // round it (as the features above are placed) never fits between the
+    // river, the cliffs, the lakes and the city, so its band is looked for on
+    // a 40 m lattice from the south-west corner; the first free one holds it.
+    [&] {
+        for (double cz = w.z0 + 200.0; cz <= w.z1 - 200.0; cz += 40.0)
+            for (double cx = w.x0 + 820.0; cx <= w.x1 - 820.0; cx += 40.0) {
+                const demo::Area band{cx - 770.0, cz - 180.0, cx + 770.0, cz + 180.0};
+                if (!b.is_open(band)) continue;
+                b.wall(cx - 750.0, cz - 40.0, cx + 750.0, cz + 40.0, 1.0);
+                b.open_area(band);
+                return;
+            }
+        throw OrvexError("no room for the long wall in " + b.key().toStdString());
+    }();
     place_ring(4, 260.0, 20.0, [&](double fx, double fz) {
         for (int i = 0; i < 900; ++i) {
             const double a = rng.uniform(0.0, 2.0 * PI), d = 250.0 * std::sqrt(rng.uniform(0.0, 1.0));
