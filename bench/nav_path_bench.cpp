@@ -404,11 +404,15 @@ int main(int argc, char** argv) {
     // figure comes with the cores that were free and the share of the wall
     // time the four threads were on a core (well below 1: they waited for
     // a core, and the figure reflects the load).
+    // Each measurement runs the set five times: a single pass lasts only a
+    // few tens of milliseconds, so one late wake-up of one thread would
+    // decide the four-thread figure.
     const auto run_city = [&] {
-        for (const Trip& t : city) store.find_path(t.a, t.b);
+        for (int pass = 0; pass < 5; ++pass)
+            for (const Trip& t : city) store.find_path(t.a, t.b);
     };
     double one = 1e18, four = 1e18, four_on_core = 0.0, one_cpu = 1e18, four_cpu = 1e18;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         auto t0 = Clock::now();
         const double c0 = thread_cpu_ms();
         run_city();
@@ -448,7 +452,7 @@ int main(int argc, char** argv) {
     const double scale = 4.0 * one / four;
     const unsigned cores = std::thread::hardware_concurrency();
     const double load = load_average();
-    std::printf("city set: one thread %.1f ms, four threads (four sets) %.1f ms, best of 3 rounds each; the four "
+    std::printf("city set: one thread %.1f ms, four threads (four sets) %.1f ms, five passes a measurement, best of 5 rounds each; the four "
                 "threads were on a core %.0f%% of the time; %u cores, load average %.1f (about %.0f free)\n",
                 one, four, four_on_core * 100.0, cores, load, std::max(0.0, double(cores) - load));
     // CPU time is not lost to waiting for a core: a set costing a thread
