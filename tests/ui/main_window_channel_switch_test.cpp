@@ -247,6 +247,28 @@ TEST_F(ChannelSwitch, EveryFailureStopsTheBotAndHandsOverToTheReconnect) {
     }
 }
 
+TEST_F(ChannelSwitch, ALoginByHandEndsTheHandOverAndTheReconnectsOwnLoginKeepsIt) {
+    tick_reconnect();
+    w.reconnect_timings.delays_ms = {60000};
+    sim.set_auto_world(false);
+    w.switch_to_channel(3);
+    ASSERT_TRUE(wait_switch_end());
+    drain();
+    ASSERT_TRUE(w._switch_reconnect_handover);
+    ASSERT_TRUE(w._reconnect_pending);
+    if (QTimer* t = w.reconnect_timer()) t->stop();
+    sim.set_auto_world(true);
+    // The reconnect's own login is still part of the hand-over...
+    w._in_auto_reconnect = true;
+    w._action_login();
+    EXPECT_TRUE(w._switch_reconnect_handover);
+    // ...a login the user starts is not: their own stops count again.
+    w._in_auto_reconnect = false;
+    w._action_login();
+    EXPECT_FALSE(w._switch_reconnect_handover);
+    drain();
+}
+
 TEST_F(ChannelSwitch, AFailureWithoutTheReconnectTickedStaysStopped) {
     // The login page's reconnect box starts ticked; this case has it off.
     if (auto* login = dynamic_cast<LoginPage*>(w.page_login)) login->chk_reconnect->setChecked(false);

@@ -59,9 +59,10 @@ QStringList tags_of(const QString& s) {
 TEST(I18nDict, SizesAndShape) {
     // The interface texts plus the client's, the engine's, the main
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
-    // 110 + 5 + 2 + 9, and the world entry's channel lines).
+    // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
+    // wait line with its reasons).
     EXPECT_EQ(EXACT_DICT().size(), 944);
-    EXPECT_EQ(PHRASE_DICT().size(), 157);
+    EXPECT_EQ(PHRASE_DICT().size(), 166);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -179,7 +180,8 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
             EXPECT_EQ(*EXACT_DICT().find(key), *PHRASE_DICT().find(key)) << key.toStdString();
         }
     }
-    EXPECT_EQ(shared, 17);
+    // 17 + the reconnect's two reasons that also stand alone
+    EXPECT_EQ(shared, 19);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -234,7 +236,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // and ten of the session flow's
     EXPECT_EQ(colons[1], 93);
     EXPECT_EQ(ellipses[0], 35);
-    EXPECT_EQ(ellipses[1], 7);
+    EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
 }
 
 // Log lines are translated like every other text: a fixed line is one
@@ -305,6 +307,37 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[+] تم استلام تذكرة العالم (CH 3). جارٍ الاتصال: ws://127.0.0.1:9/ws?ch=3...",
          "[+] Đã nhận vé vào thế giới (CH 3). Đang kết nối: ws://127.0.0.1:9/ws?ch=3...",
          "[+] Billete de mundo recibido (CH 3). Conectando: ws://127.0.0.1:9/ws?ch=3..."},
+        // The reconnect's wait line with each of its reasons.
+        {"[🔄 Oto Bağlan] Beklenmedik kopma (Kod 1006) — 4 saniye içinde otomatik yeniden bağlanılıyor (Deneme #1)...",
+         "[🔄 Auto Reconnect] Unexpected disconnection (Code 1006) — 4 seconds until automatic reconnection (Attempt #1)...",
+         "[🔄 إعادة الاتصال التلقائي] انقطاع غير متوقع (الرمز 1006) — 4 ثوانٍ حتى إعادة الاتصال التلقائي (المحاولة #1)...",
+         "[🔄 Tự kết nối lại] Mất kết nối bất ngờ (Mã 1006) — 4 giây nữa sẽ tự động kết nối lại (Lần thử #1)...",
+         "[🔄 Reconexión automática] Desconexión inesperada (Código 1006) — 4 segundos para la reconexión automática (Intento #1)..."},
+        {"[🔄 Oto Bağlan] Kanal geçişi başarısız — 8 saniye içinde otomatik yeniden bağlanılıyor (Deneme #2)...",
+         "[🔄 Auto Reconnect] Channel switch failed — 8 seconds until automatic reconnection (Attempt #2)...",
+         "[🔄 إعادة الاتصال التلقائي] فشل تبديل القناة — 8 ثوانٍ حتى إعادة الاتصال التلقائي (المحاولة #2)...",
+         "[🔄 Tự kết nối lại] Chuyển kênh thất bại — 8 giây nữa sẽ tự động kết nối lại (Lần thử #2)...",
+         "[🔄 Reconexión automática] Falló el cambio de canal — 8 segundos para la reconexión automática (Intento #2)..."},
+        {"[🔄 Oto Bağlan] Dünyaya girilemedi — 15 saniye içinde otomatik yeniden bağlanılıyor (Deneme #3)...",
+         "[🔄 Auto Reconnect] World entry failed — 15 seconds until automatic reconnection (Attempt #3)...",
+         "[🔄 إعادة الاتصال التلقائي] تعذر دخول العالم — 15 ثوانٍ حتى إعادة الاتصال التلقائي (المحاولة #3)...",
+         "[🔄 Tự kết nối lại] Không vào được thế giới — 15 giây nữa sẽ tự động kết nối lại (Lần thử #3)...",
+         "[🔄 Reconexión automática] No se pudo entrar al mundo — 15 segundos para la reconexión automática (Intento #3)..."},
+        {"[🔄 Oto Bağlan] Sunucuya erişilemedi — 30 saniye içinde otomatik yeniden bağlanılıyor (Deneme #5)...",
+         "[🔄 Auto Reconnect] The server could not be reached — 30 seconds until automatic reconnection (Attempt #5)...",
+         "[🔄 إعادة الاتصال التلقائي] تعذر الوصول إلى الخادم — 30 ثوانٍ حتى إعادة الاتصال التلقائي (المحاولة #5)...",
+         "[🔄 Tự kết nối lại] Không thể kết nối máy chủ — 30 giây nữa sẽ tự động kết nối lại (Lần thử #5)...",
+         "[🔄 Reconexión automática] No se pudo contactar con el servidor — 30 segundos para la reconexión automática (Intento #5)..."},
+        {"[🔄 Oto Bağlan] Giriş başarısız — 4 saniye içinde otomatik yeniden bağlanılıyor (Deneme #1)...",
+         "[🔄 Auto Reconnect] Login failed — 4 seconds until automatic reconnection (Attempt #1)...",
+         "[🔄 إعادة الاتصال التلقائي] فشل تسجيل الدخول — 4 ثوانٍ حتى إعادة الاتصال التلقائي (المحاولة #1)...",
+         "[🔄 Tự kết nối lại] Đăng nhập thất bại — 4 giây nữa sẽ tự động kết nối lại (Lần thử #1)...",
+         "[🔄 Reconexión automática] Error al iniciar sesión — 4 segundos para la reconexión automática (Intento #1)..."},
+        {"[🔄 Oto Bağlan] Oturum yenileniyor ve dünyaya tekrar giriliyor...",
+         "[🔄 Auto Reconnect] Renewing the session and entering the world again...",
+         "[🔄 إعادة الاتصال التلقائي] جارٍ تجديد الجلسة والدخول إلى العالم مجدداً...",
+         "[🔄 Tự kết nối lại] Đang làm mới phiên và vào lại thế giới...",
+         "[🔄 Reconexión automática] Renovando la sesión y entrando de nuevo al mundo..."},
         {"[!] Şehre dönüş zaten sürüyor; yeni istek yok sayıldı.",
          "[!] A return to town is already under way; the new request was ignored.",
          "[!] العودة إلى المدينة جارية بالفعل؛ تم تجاهل الطلب الجديد.",
