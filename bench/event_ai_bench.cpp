@@ -78,8 +78,15 @@ struct World {
         st.job_type = QStringLiteral("Hırsız (Thief)");
 
         bj::array party;
+        // Appended rather than "text" + std::to_string(i): GCC 12 warns
+        // wrongly (-Wrestrict) about the operator+ form once inlined.
+        const auto numbered = [](const char* text, int i) {
+            std::string s(text);
+            s += std::to_string(i);
+            return s;
+        };
         for (int i = 0; i < 8; ++i)
-            party.push_back(bj::object{{"charId", "p" + std::to_string(i)}, {"name", "Mate " + std::to_string(i)}});
+            party.push_back(bj::object{{"charId", numbered("p", i)}, {"name", numbered("Mate ", i)}});
         ws->set_party(bj::object{{"members", party}});
         bj::array guild;
         for (int i = 0; i < 50; ++i) guild.push_back(bj::object{{"name", "Guildie " + std::to_string(i)}});

@@ -202,8 +202,9 @@ void Hunt::hunt_five() {
     for (std::size_t i = 1; i < casts.size(); ++i) {
         const QString g = qtext_of(json::get(json::get(casts[i].message, "d"), "groupId"));
         const double cd = g == QLatin1String("sword_blade_dance") ? 5.0 : 1.0;
-        if (auto it = last_cast.find(g); it != last_cast.end())
+        if (auto it = last_cast.find(g); it != last_cast.end()) {
             EXPECT_GE(casts[i].received_at - it->second, cd - 1e-3) << g.toStdString();
+        }
         last_cast[g] = casts[i].received_at;
     }
 

@@ -189,7 +189,9 @@ TEST(SimHunt, DeathDropExperienceLevelUpAndRespawn) {
                                                        "progress.gainFx", "state.delta", "progress.levelUp",
                                                        "progress.update"}))
             << by_message;
-        if (!by_message) EXPECT_TRUE(json::get(f.sent[1].second, "lethal")->as_bool());
+        if (!by_message) {
+            EXPECT_TRUE(json::get(f.sent[1].second, "lethal")->as_bool());
+        }
         EXPECT_EQ(json::to_int(json::get(f.sent[2].second, "sourceId"), 0), 7);
         const bj::value& drop = f.sent[3].second.at("add").at(0);
         EXPECT_EQ(json::text_of(json::get(drop, "kind")), "drop");

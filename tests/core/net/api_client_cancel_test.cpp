@@ -88,7 +88,9 @@ TEST_F(ApiClientCancelTest, ACallHeldByTheServerEndsPromptlyAsCancelled) {
     for (const Case& c : cases) {
         stop = std::stop_source();
         api->set_cancel_token(stop.get_token());
-        if (c.signed_in) ASSERT_NO_THROW(api->login(QStringLiteral("demo"), QStringLiteral("demo"))) << c.name;
+        if (c.signed_in) {
+            ASSERT_NO_THROW(api->login(QStringLiteral("demo"), QStringLiteral("demo"))) << c.name;
+        }
         sim.set_latency(c.route, 5000);
         const auto [outcome, ms] = cancel_while_held(c.route, [&] { c.call(*api); });
         EXPECT_EQ(outcome, "cancelled") << c.name;

@@ -112,7 +112,9 @@ TEST(CharChoiceRules, RecordsWithoutAnIdAreFoundByName) {
         SCOPED_TRACE(c.name);
         const std::optional<bj::object> found = find_by_name(list, QString::fromUtf8(c.name));
         ASSERT_EQ(found.has_value(), c.id.has_value());
-        if (found) EXPECT_EQ(found->at("id"), *c.id);
+        if (found) {
+            EXPECT_EQ(found->at("id"), *c.id);
+        }
     }
     EXPECT_EQ(unmatched_choice_line(QStringLiteral("Z\ned")),
               QStringLiteral("[-] 'Z ed' karakteri hesabın listesinde bulunamadı; dünyaya girilmedi."));

@@ -364,7 +364,7 @@ TEST_F(AccountStoreTest, WorldEntryLoadAppliesTheCharactersProfileOnly) {
                                "[+] 'Kim' karakterine ait özel bot ayarları yüklendi."};
         EXPECT_EQ(lines, want) << c.label;
     }
-    for (const QString name : {QString(), QStringLiteral("Bilinmeyen")}) {
+    for (const QString& name : {QString(), QStringLiteral("Bilinmeyen")}) {
         tab("char").resets = 0;
         AccountStore s(registry, sink());
         s.load_character_profile(name);
@@ -401,9 +401,13 @@ TEST_F(AccountStoreTest, AccountRestoreAndThePasswordTable) {
         ASSERT_TRUE(r) << c.label;
         EXPECT_EQ(r->password, c.want_pw) << c.label;
         EXPECT_EQ(r->username.has_value(), c.want_pw.has_value()) << c.label;
-        if (r->username) EXPECT_EQ(*r->username, "42");
+        if (r->username) {
+            EXPECT_EQ(*r->username, "42");
+        }
         EXPECT_EQ(lines.size(), c.line ? 1 : 0) << c.label;
-        if (c.line) EXPECT_EQ(lines[0], "[!] Kayıtlı şifre çözülemedi; şifreyi yeniden girin.");
+        if (c.line) {
+            EXPECT_EQ(lines[0], "[!] Kayıtlı şifre çözülemedi; şifreyi yeniden girin.");
+        }
         for (const auto& l : lines) EXPECT_FALSE(l.contains("s3cret"));
     }
     write("account_config.json", R"({"theme": "Light", "auto_char": "", "auto_start_bot": "yes"})");

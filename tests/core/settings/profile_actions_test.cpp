@@ -88,7 +88,9 @@ TEST_F(ProfileActionsTest, ImportRefusals) {
         EXPECT_EQ(o.box, ActionOutcome::Box::critical) << c.label;
         EXPECT_EQ(o.title, "İçe Aktarma Hatası") << c.label;
         EXPECT_TRUE(o.text.startsWith("Yapılandırma okunamadı:\n")) << c.label;
-        if (*c.reason) EXPECT_EQ(o.text, QStringLiteral("Yapılandırma okunamadı:\n") + c.reason) << c.label;
+        if (*c.reason) {
+            EXPECT_EQ(o.text, QStringLiteral("Yapılandırma okunamadı:\n") + c.reason) << c.label;
+        }
         EXPECT_FALSE(registry.has_source("pets")) << c.label;
         EXPECT_FALSE(QFileInfo::exists(data("account_config.json"))) << c.label;
         EXPECT_EQ(transfers, 0);
