@@ -453,15 +453,21 @@ private:
     // from: an unchanged report builds no text. The ticks, the zone report
     // and the language switch write these labels too, so a label whose text
     // is no longer the one kept here is built and written again.
+    template <class K>
+    struct ShownText {
+        std::optional<K> key;
+        QString text;
+        bool unchanged(const K& k, const QString& now) const { return key && *key == k && now == text; }
+        void remember(const K& k, const QString& now) {
+            key = k;
+            text = now;
+        }
+    };
     struct StatusShown {
-        std::array<qint64, 4> vitals{};
-        QString hp_mp;
-        std::optional<std::pair<double, double>> xz;
-        QString pos;
-        QString zone_key;
-        QString zone;
-        QString title_name;
-        QString title;
+        ShownText<std::array<qint64, 4>> hp_mp;  // by the four vitals
+        ShownText<std::pair<double, double>> pos;
+        ShownText<QString> zone;   // by the zone key
+        ShownText<QString> title;  // by the character's name
     };
     StatusShown status_shown_;
     Task<> load_zone_task(QString key, QString zone_name);

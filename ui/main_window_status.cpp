@@ -268,10 +268,9 @@ void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
     // inputs or its text changed since this receiver last wrote it.
     StatusShown& shown = status_shown_;
     if (!st.name.isEmpty()) guarded_step([&] {
-            if (st.name == shown.title_name && windowTitle() == shown.title) return;
+            if (shown.title.unchanged(st.name, windowTitle())) return;
             _update_auth_window_title();
-            shown.title_name = st.name;
-            shown.title = windowTitle();
+            shown.title.remember(st.name, windowTitle());
         });
     if (pages_.radar_update_stats) guarded_step([&] { call_bound(pages_.radar_update_stats, st); });
     for (const BoundMethod* m : {&pages_.char_update_stats, &pages_.job_update_stats, &pages_.skills_update_stats})
@@ -290,27 +289,24 @@ void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
         });
     if (lbl_st_zone) guarded_step([&] {
             const QString key = NAV_MESH().current_zone();
-            if (key.isEmpty() || (key == shown.zone_key && lbl_st_zone->text() == shown.zone)) return;
+            if (key.isEmpty() || shown.zone.unchanged(key, lbl_st_zone->text())) return;
             const QString z = zone_title(key);
             write_label(lbl_st_zone, QStringLiteral("   Bölge: ") + z, caption("Bölge:", z));
-            shown.zone_key = key;
-            shown.zone = lbl_st_zone->text();
+            shown.zone.remember(key, lbl_st_zone->text());
         });
     if (lbl_st_hp_mp) guarded_step([&] {
             const std::array<qint64, 4> vitals{st.current_hp, st.max_hp, st.current_mp, st.max_mp};
-            if (vitals == shown.vitals && lbl_st_hp_mp->text() == shown.hp_mp) return;
+            if (shown.hp_mp.unchanged(vitals, lbl_st_hp_mp->text())) return;
             write_label(lbl_st_hp_mp, QString(), hp_mp_text(st, QStringLiteral("   ")));
-            shown.vitals = vitals;
-            shown.hp_mp = lbl_st_hp_mp->text();
+            shown.hp_mp.remember(vitals, lbl_st_hp_mp->text());
         });
     if (lbl_st_pos) guarded_step([&] {
             const std::pair<double, double> at{st.position.x, st.position.z};
-            if (shown.xz == at && lbl_st_pos->text() == shown.pos) return;
+            if (shown.pos.unchanged(at, lbl_st_pos->text())) return;
             const QString xz = QStringLiteral("(") + text::fixed(st.position.x, 1) + QStringLiteral(", ") +
                                text::fixed(st.position.z, 1) + QLatin1Char(')');
             write_label(lbl_st_pos, QStringLiteral("   Konum: ") + xz, caption("Konum:", xz));
-            shown.xz = at;
-            shown.pos = lbl_st_pos->text();
+            shown.pos.remember(at, lbl_st_pos->text());
         });
     if (pages_.char_update_position)
         guarded_step([&] { call_bound(pages_.char_update_position, st.position.x, st.position.z); });

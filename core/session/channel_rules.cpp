@@ -183,12 +183,9 @@ std::optional<qint64> switch_target_channel(const QVariant& target) {
 QString character_record_id(const bj::value& record) {
     const bj::object* rec = record.if_object();
     if (!rec) return {};
-    for (const char* key : {"id", "charId"}) {
-        const bj::value* v = json::get(*rec, key);
-        if (json::is_empty(v)) continue;
-        return QString::fromStdString(v->is_string() ? std::string(v->get_string()) : json::dump_compact(*v));
-    }
-    return {};
+    const bj::value* v = json::first_non_empty(*rec, {"id", "charId"});
+    if (!v) return {};
+    return QString::fromStdString(v->is_string() ? std::string(v->get_string()) : json::dump_compact(*v));
 }
 
 int ReconnectTimings::delay_ms(int attempts_so_far) const {
