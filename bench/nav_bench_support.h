@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -60,19 +61,32 @@ struct Rng {
     double in(double a, double b) { return a + (b - a) * next(); }
 };
 
-// Nanoseconds per call: the median over rounds of the mean over all points.
+// Nanoseconds per call of each function: the median over rounds of the
+// mean over all points. Within a round the functions take their turns, so
+// a slow moment of the machine falls on all of them alike and their ratios
+// hold.
+template <class... F>
+std::array<double, sizeof...(F)> per_call_ns_each(const std::vector<std::pair<double, double>>& pts, F&&... fs) {
+    volatile double sink = 0.0;
+    std::array<std::vector<double>, sizeof...(F)> rounds;
+    for (int r = 0; r < 21; ++r) {
+        std::size_t k = 0;
+        const auto one = [&](auto& f) {
+            double acc = 0.0;
+            const auto t0 = Clock::now();
+            for (const auto& [x, z] : pts) acc += f(x, z);
+            rounds[k++].push_back(ms_since(t0) * 1e6 / double(pts.size()));
+            sink = sink + acc;
+        };
+        (one(fs), ...);
+    }
+    std::array<double, sizeof...(F)> out{};
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = median(rounds[k]);
+    return out;
+}
 template <class F>
 double per_call_ns(const std::vector<std::pair<double, double>>& pts, F&& f) {
-    volatile double sink = 0.0;
-    std::vector<double> rounds;
-    for (int r = 0; r < 21; ++r) {
-        double acc = 0.0;
-        const auto t0 = Clock::now();
-        for (const auto& [x, z] : pts) acc += f(x, z);
-        rounds.push_back(ms_since(t0) * 1e6 / double(pts.size()));
-        sink = sink + acc;
-    }
-    return median(rounds);
+    return per_call_ns_each(pts, f)[0];
 }
 
 }  // namespace orvex::bench

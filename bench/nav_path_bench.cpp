@@ -475,10 +475,11 @@ int main(int argc, char** argv) {
             pts.push_back(p);
         }
     }
-    const double store_ns = per_call_ns(pts, [&](double x, double zz) { return double(store.is_blocked(x, zz)); });
     NavView pinned = store.pin();
-    const double pinned_ns = per_call_ns(pts, [&](double x, double zz) { return double(pinned.blocked(x, zz, std::nullopt, 0.55)); });
-    const double zone_ns = per_call_ns(pts, [&](double x, double zz) { return double(z.is_blocked(x, zz)); });
+    const auto [store_ns, pinned_ns, zone_ns] = per_call_ns_each(
+        pts, [&](double x, double zz) { return double(store.is_blocked(x, zz)); },
+        [&](double x, double zz) { return double(pinned.blocked(x, zz, std::nullopt, 0.55)); },
+        [&](double x, double zz) { return double(z.is_blocked(x, zz)); });
     std::printf("is_blocked: store %.1f ns, pinned %.1f ns, zone %.1f ns\n", store_ns, pinned_ns, zone_ns);
     target("store_is_blocked_ns", store_ns, 150.0, "ns", store_ns <= 150.0);
     target("pinned_is_blocked_over_zone", pinned_ns / zone_ns, 1.3, "x", pinned_ns <= 1.3 * zone_ns);

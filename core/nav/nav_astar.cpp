@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/nav/nav_mesh.h"
@@ -48,6 +51,11 @@ constexpr std::array<Neighbour, 8> NEIGHBOURS = {{
     {-1, 1, 1.4142},
     {-1, -1, 1.4142},
 }};
+constexpr std::array<std::pair<int, int>, 8> NEIGHBOUR_OFFSETS = [] {
+    std::array<std::pair<int, int>, 8> o{};
+    for (std::size_t k = 0; k < NEIGHBOURS.size(); ++k) o[k] = {NEIGHBOURS[k].dx, NEIGHBOURS[k].dz};
+    return o;
+}();
 // The search reads a diagonal's corner cells from the first four entries.
 static_assert(NEIGHBOURS[0].dx == 1 && NEIGHBOURS[1].dx == -1 && NEIGHBOURS[2].dz == 1 && NEIGHBOURS[3].dz == -1 &&
               NEIGHBOURS[0].dz == 0 && NEIGHBOURS[1].dz == 0 && NEIGHBOURS[2].dx == 0 && NEIGHBOURS[3].dx == 0);
@@ -111,6 +119,31 @@ public:
             return slot;
         }
         return get_outside(gx, gz);
+    }
+    // The indexes of the eight neighbours of (gx, gz) in the order of
+    // `offsets` ((dx, dz) pairs), made where new in that order. A node
+    // away from its tile's edge (three in four) finds all eight in its own
+    // tile at fixed distances from its slot.
+    template <std::size_t N>
+    [[gnu::always_inline]] void get_around(std::int32_t gx, std::int32_t gz,
+                                           const std::array<std::pair<int, int>, N>& offsets,
+                                           std::array<std::uint32_t, N>& out) {
+        const auto tx = std::uint32_t((gx >> TILE_SHIFT) + DIR / 2), tz = std::uint32_t((gz >> TILE_SHIFT) + DIR / 2);
+        const auto ix = std::uint32_t(gx & (TILE - 1)), iz = std::uint32_t(gz & (TILE - 1));
+        if (tx < std::uint32_t(DIR) && tz < std::uint32_t(DIR) && ix - 1 < std::uint32_t(TILE - 2) &&
+            iz - 1 < std::uint32_t(TILE - 2)) {
+            const std::uint32_t d = tz * std::uint32_t(DIR) + tx;
+            if (dir_[d] == 0) dir_[d] = new_tile(d);
+            const std::size_t at = std::size_t(dir_[d] - 1) * TILE_CELLS + std::size_t(iz) * TILE + ix;
+#pragma GCC unroll 8
+            for (std::size_t k = 0; k < N; ++k) {
+                std::uint32_t& slot = tiles_[std::size_t(std::ptrdiff_t(at) + offsets[k].second * TILE + offsets[k].first)];
+                if (slot == NONE) slot = add(gx + offsets[k].first, gz + offsets[k].second);
+                out[k] = slot;
+            }
+            return;
+        }
+        for (std::size_t k = 0; k < N; ++k) out[k] = get(gx + offsets[k].first, gz + offsets[k].second);
     }
     Node& operator[](std::uint32_t i) { return nodes_[i]; }
     std::size_t size() const { return nodes_.size(); }
@@ -204,9 +237,17 @@ struct Entry {
 // The order of pops: (f, g, gx, gz) ascending. No two live entries are
 // equal (a node is pushed again only with a lower g), so any correct
 // priority queue pops the same sequence.
+//
+// f and g are sums of non-negative terms from +0.0, never negative, -0.0
+// or NaN. For such doubles the bit patterns read as unsigned integers are
+// in the order of the values, so the list compares those: one integer
+// comparison, where a floating one also branches on the unordered case.
+inline std::uint64_t order_bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 inline bool pops_before(const Entry& a, const Entry& b) {
-    if (a.f != b.f) return a.f < b.f;
-    if (a.g != b.g) return a.g < b.g;
+    const std::uint64_t fa = order_bits(a.f), fb = order_bits(b.f);
+    if (fa != fb) return fa < fb;
+    const std::uint64_t ga = order_bits(a.g), gb = order_bits(b.g);
+    if (ga != gb) return ga < gb;
     if (a.gx != b.gx) return a.gx < b.gx;
     return a.gz < b.gz;
 }
@@ -263,14 +304,12 @@ public:
         for (;;) {
             const std::size_t c0 = i * ARITY + 1;
             if (c0 + ARITY > n) break;
-            const std::size_t a = least_of(c0, c0 + 1), b = least_of(c0 + 2, c0 + 3);
-            const std::size_t best = least_of(a, b);
+            const std::size_t best = least_child(c0, n);
             heap_[i] = heap_[best];
             i = best;
         }
         if (const std::size_t c0 = i * ARITY + 1; c0 < n) {  // a last node with fewer children
-            std::size_t best = c0;
-            for (std::size_t c = c0 + 1; c < n; ++c) best = least_of(best, c);
+            const std::size_t best = least_child(c0, n);
             heap_[i] = heap_[best];
             i = best;
         }
@@ -332,9 +371,20 @@ private:
     [[gnu::always_inline]] std::size_t least_of(std::size_t a, std::size_t b) const {
         const Entry& ea = heap_[a];
         const Entry& eb = heap_[b];
-        bool b_first = eb.f < ea.f;
-        if (__builtin_expect(eb.f == ea.f, 0)) b_first = pops_before(eb, ea);
-        return b_first ? b : a;
+        const std::uint64_t fa = order_bits(ea.f), fb = order_bits(eb.f);
+        bool b_first = fb < fa;
+        if (__builtin_expect(fb == fa, 0)) b_first = pops_before(eb, ea);
+        // Arithmetic, not a choice: the compiler turns a choice between
+        // the two indexes back into a jump.
+        return a ^ ((a ^ b) & (std::size_t(0) - std::size_t(b_first)));
+    }
+    // The least child of the node whose children begin at slot c0 < n:
+    // four, or those left at the end of the heap; picked without a jump.
+    [[gnu::always_inline]] std::size_t least_child(std::size_t c0, std::size_t n) const {
+        if (c0 + ARITY <= n) return least_of(least_of(c0, c0 + 1), least_of(c0 + 2, c0 + 3));
+        std::size_t best = c0;
+        for (std::size_t c = c0 + 1; c < n; ++c) best = least_of(best, c);
+        return best;
     }
     // Places `e` at slot `i` or below it.
     void sift_down(std::size_t i, const Entry e) {
@@ -342,10 +392,7 @@ private:
         for (;;) {
             const std::size_t c0 = i * ARITY + 1;
             if (c0 >= n) break;
-            const std::size_t c_end = std::min(c0 + ARITY, n);
-            std::size_t best = c0;
-            for (std::size_t c = c0 + 1; c < c_end; ++c)
-                if (pops_before(heap_[c], heap_[best])) best = c;
+            const std::size_t best = least_child(c0, n);
             if (!pops_before(heap_[best], e)) break;
             heap_[i] = heap_[best];
             i = best;
@@ -404,30 +451,10 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
     std::uint32_t best = start_idx;
     double best_h = init_h;
 
-    // The floor of a node, sampled once (with the first reference that asks).
-    const auto node_floor = [&](std::uint32_t i, double ref) {
-        Node& n = nodes[i];
-        if (!n.has_floor) {
-            const auto [wx, wz] = to_world(n.gx, n.gz);
-            const double y = floor(wx, wz, ref);
-            Node& m = nodes[i];
-            m.floor_y = y;
-            m.has_floor = true;
-        }
-        return nodes[i].floor_y;
-    };
-    // The blocker answer of a node, asked once.
-    const auto node_blocked = [&](std::uint32_t i, double y) {
-        Node& n = nodes[i];
-        if (!n.blocked_known) {
-            const auto [wx, wz] = to_world(n.gx, n.gz);
-            const bool b = blocked(wx, wz, y, pad);
-            Node& m = nodes[i];
-            m.blocked = b;
-            m.blocked_known = true;
-        }
-        return nodes[i].blocked;
-    };
+    // The cost and the height limit of a straight step and of a diagonal.
+    const double diag_dist = step * NEIGHBOURS[4].cost_mult;
+    const double straight_max_dy = std::max(2.6, step * 1.45);
+    const double diag_max_dy = std::max(2.6, diag_dist * 1.45);
 
     while (!heap.empty() && iters < tier.max_iter) {
         ++iters;
@@ -455,66 +482,110 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
         const ZoneNavData* box_zone =
             zone_of_box(cur_wx - 1.5 * step, cur_wz - 1.5 * step, cur_wx + 1.5 * step, cur_wz + 1.5 * step);
         const bool flat = box_zone && box_zone->is_flat_ground(cur_wx, cur_wz);
+        // Nothing near any point the steps probe (all lie within a step of
+        // this node, and a centimetre covers every rounding): every blocker
+        // answer of these steps is "open", known without asking.
+        const bool clear = box_zone && box_zone->_clear_box(cur_wx - step - 0.01, cur_wz - step - 0.01,
+                                                            cur_wx + step + 0.01, cur_wz + step + 0.01, pad);
 
-        // The straight neighbours come first; a diagonal's two corner cells
-        // are two of them, so their table indexes are kept for it.
-        std::array<std::uint32_t, 4> straight{};
-        for (std::size_t k = 0; k < NEIGHBOURS.size(); ++k) {
-            const Neighbour& nb = NEIGHBOURS[k];
+        // The eight steps, written out by the compiler (each with its own
+        // constants). The straight neighbours come first; a diagonal's two
+        // corner cells are two of them. All eight table entries are made
+        // first, in the order of NEIGHBOURS, so the nodes stay put while the
+        // steps are judged.
+        std::array<std::uint32_t, 8> nb_idx;
+        nodes.get_around(cur.gx, cur.gz, NEIGHBOUR_OFFSETS, nb_idx);
+        Node* const base = &nodes[0];
+        std::array<Node*, 8> nb_node;
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < NEIGHBOURS.size(); ++k) nb_node[k] = base + nb_idx[k];
+        // A node's floor, sampled once, with the first reference that asks
+        // (this node's floor); on flat ground every floor within reach is
+        // the terrain.
+        const auto node_floor = [&](Node& n, std::int32_t gx, std::int32_t gz) __attribute__((always_inline)) {
+            if (!n.has_floor) {
+                const auto [fx, fz] = to_world(gx, gz);
+                if (flat) {
+                    ++probes;
+                    n.floor_y = box_zone->terrain_at(fx, fz);
+                } else {
+                    n.floor_y = floor(fx, fz, cur_y);
+                }
+                n.has_floor = true;
+            }
+            return n.floor_y;
+        };
+        const auto judge = [&]<std::size_t K>(std::integral_constant<std::size_t, K>) __attribute__((always_inline)) {
+            constexpr Neighbour nb = NEIGHBOURS[K];
+            constexpr bool diagonal = nb.dx != 0 && nb.dz != 0;
+            Node& n = *nb_node[K];
+            if (n.closed) return;
+            // The floor is read ahead of every shortcut below, so the first
+            // reference that asks is the one it is sampled with.
             const std::int32_t ngx = cur.gx + nb.dx, ngz = cur.gz + nb.dz;
-            const std::uint32_t ni = nodes.get(ngx, ngz);
-            if (k < 4) straight[k] = ni;
-            if (nodes[ni].closed) continue;
-            // The floor is sampled with the first reference that asks, so this
-            // read stays ahead of every shortcut below.
-            const double nxt_y = node_floor(ni, cur_y);
-            const double tentative_g = cur.g + step * nb.cost_mult;
+            const double nxt_y = node_floor(n, ngx, ngz);
+            const double seg_dist = diagonal ? diag_dist : step;
+            const double tentative_g = cur.g + seg_dist;
             // A step that would not lower g changes nothing whether or not it
             // is walkable, and everything tested from here on is a pure
             // answer (blocker answers do not depend on height, and both
             // corner floors of a diagonal were sampled by the straight
             // steps already): skip the probes.
-            if (!(tentative_g < nodes[ni].g)) continue;
+            if (!(tentative_g < n.g)) return;
             const auto [wx, wz] = to_world(ngx, ngz);
-            const double seg_dist = step * nb.cost_mult;
-            const double max_step_dy = std::max(2.6, seg_dist * 1.45);
-            if (std::abs(nxt_y - cur_y) > max_step_dy) continue;
-            if (node_blocked(ni, nxt_y)) continue;
+            const double max_step_dy = diagonal ? diag_max_dy : straight_max_dy;
+            if (std::abs(nxt_y - cur_y) > max_step_dy) return;
+            if (!n.blocked_known) {
+                n.blocked = !clear && blocked(wx, wz, nxt_y, pad);
+                n.blocked_known = true;
+            }
+            if (n.blocked) return;
             const double mx1 = cur_wx + (wx - cur_wx) * 0.333, mz1 = cur_wz + (wz - cur_wz) * 0.333;
             const double mx2 = cur_wx + (wx - cur_wx) * 0.667, mz2 = cur_wz + (wz - cur_wz) * 0.667;
             if (flat) {
                 // Blocker answers do not depend on height.
-                if (blocked(mx1, mz1, std::nullopt, pad) || blocked(mx2, mz2, std::nullopt, pad)) continue;
+                if (!clear && (blocked(mx1, mz1, std::nullopt, pad) || blocked(mx2, mz2, std::nullopt, pad))) return;
             } else {
                 const double my1 = floor(mx1, mz1, cur_y);
-                if (std::abs(my1 - cur_y) > max_step_dy || blocked(mx1, mz1, my1, pad)) continue;
+                if (std::abs(my1 - cur_y) > max_step_dy || (!clear && blocked(mx1, mz1, my1, pad))) return;
                 const double my2 = floor(mx2, mz2, my1);
                 if (std::abs(my2 - my1) > max_step_dy || std::abs(nxt_y - my2) > max_step_dy ||
-                    blocked(mx2, mz2, my2, pad))
-                    continue;
+                    (!clear && blocked(mx2, mz2, my2, pad)))
+                    return;
             }
-            if (nb.dx != 0 && nb.dz != 0) {
+            if constexpr (diagonal) {
                 // Both corners are looked at before either refuses the step.
+                // (Their floors are known: the straight steps came first.)
                 bool refused = false;
-                for (const std::uint32_t ci : {straight[nb.dx > 0 ? 0 : 1], straight[nb.dz > 0 ? 2 : 3]}) {
-                    const double cy = node_floor(ci, cur_y);
-                    if (std::abs(cy - cur_y) > max_step_dy)
+                constexpr std::size_t corners[2] = {nb.dx > 0 ? 0u : 1u, nb.dz > 0 ? 2u : 3u};
+                for (const std::size_t c : corners) {
+                    Node& cn = *nb_node[c];
+                    const double cy = node_floor(cn, cur.gx + NEIGHBOURS[c].dx, cur.gz + NEIGHBOURS[c].dz);
+                    if (std::abs(cy - cur_y) > max_step_dy) {
                         refused = true;  // out of reach from this node only
-                    else if (node_blocked(ci, cy))
-                        refused = true;
+                    } else {
+                        if (!cn.blocked_known) {
+                            const auto [bx, bz] = to_world(cur.gx + NEIGHBOURS[c].dx, cur.gz + NEIGHBOURS[c].dz);
+                            cn.blocked = !clear && blocked(bx, bz, cy, pad);
+                            cn.blocked_known = true;
+                        }
+                        refused |= cn.blocked;
+                    }
                 }
-                if (refused) continue;
+                if (refused) return;
             }
-            Node& n = nodes[ni];
             n.parent = cur.idx;
             n.g = tentative_g;
             const double h = cells_apart(goal_gx - ngx, goal_gz - ngz) * step;
             if (h < best_h) {
                 best_h = h;
-                best = ni;
+                best = nb_idx[K];
             }
-            heap.push({tentative_g + h * tier.h_weight, tentative_g, ngx, ngz, ni});
-        }
+            heap.push({tentative_g + h * tier.h_weight, tentative_g, ngx, ngz, nb_idx[K]});
+        };
+        [&]<std::size_t... K>(std::index_sequence<K...>) __attribute__((always_inline)) {
+            (judge(std::integral_constant<std::size_t, K>{}), ...);
+        }(std::make_index_sequence<NEIGHBOURS.size()>{});
     }
 
     AstarResult out;

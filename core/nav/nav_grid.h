@@ -7,6 +7,7 @@
 // thread.
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -26,14 +27,16 @@ inline constexpr double SURF_CELL_SIZE = 2.0; // surface cell edge
 // beyond it. Every index derived from such a coordinate fits 32 bits.
 inline constexpr double COORD_LIMIT = 1e7;
 
-inline double clamp_coord(double v) { return v < -COORD_LIMIT ? -COORD_LIMIT : (v > COORD_LIMIT ? COORD_LIMIT : v); }
+// (std::max and std::min keep a NaN as the comparisons below would, and
+// compile to two instructions without a jump.)
+inline double clamp_coord(double v) { return std::min(std::max(v, -COORD_LIMIT), COORD_LIMIT); }
 
 // floor(q) as an integer. `q` must be finite and well inside the 64-bit
 // range (the callers bound it through COORD_LIMIT). Written out: without
 // SSE4.1 std::floor is a library call, and this sits in every query.
 inline std::int64_t floor_index(double q) {
     const auto i = static_cast<std::int64_t>(q);  // towards zero
-    return q < static_cast<double>(i) ? i - 1 : i;
+    return i - std::int64_t(q < static_cast<double>(i));
 }
 
 struct SectorKey {

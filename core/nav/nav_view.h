@@ -116,12 +116,12 @@ public:
     const ZoneNavData* zone_named(const QString& key);
     const ZoneNavData* zone_of_pick(int pick);
 
-    double floor(double x, double z, std::optional<double> ref) {
+    [[gnu::always_inline]] double floor(double x, double z, std::optional<double> ref) {
         ++probes;
         const ZoneNavData* zd = zone_at(x, z);
         return zd ? zd->sample_floor_y(x, z, ref) : 0.0;
     }
-    bool blocked(double x, double z, std::optional<double> y, double pad) {
+    [[gnu::always_inline]] bool blocked(double x, double z, std::optional<double> y, double pad) {
         ++probes;
         const ZoneNavData* zd = zone_at(x, z);
         return zd && zd->is_blocked(x, z, y, pad);

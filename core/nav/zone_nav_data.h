@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -119,7 +120,21 @@ public:
     bool is_deep_water(double x, double z, std::optional<double> y = std::nullopt) const noexcept;
     // Deep water, or inside a blocker of the point's 16 m cell grown by
     // `pad`. `y` only goes to is_deep_water.
-    bool is_blocked(double x, double z, std::optional<double> y = std::nullopt, double pad = 0.55) const noexcept;
+    // The answer for a point with nothing near (most points a search
+    // probes) is given here, without a call.
+    bool is_blocked(double x, double z, std::optional<double> y = std::nullopt, double pad = 0.55) const noexcept {
+        if (pad <= CLEAR_PAD && std::isfinite(x) && std::isfinite(z) && _clear_at(x, z)) return false;
+        return _blocked_near(x, z, y, pad);
+    }
+
+    // Whether no point of the box [x0, x1] x [z0, z1] (finite) is blocked
+    // for clearance `pad`, known at once from the clear squares; false
+    // where that is not known (then ask is_blocked point by point).
+    bool _clear_box(double x0, double z0, double x1, double z1, double pad) const noexcept {
+        if (!(pad <= CLEAR_PAD)) return false;
+        return _clear.all(nav::floor_index(nav::clamp_coord(x0) * 0.5), nav::floor_index(nav::clamp_coord(z0) * 0.5),
+                          nav::floor_index(nav::clamp_coord(x1) * 0.5), nav::floor_index(nav::clamp_coord(z1) * 0.5));
+    }
 
     // Whether every floor within FLAT_REACH of the 16 m block of (x, z) is
     // the bare terrain (no raised surface near enough to count, whatever
@@ -225,9 +240,31 @@ private:
             const auto bit = std::uint64_t(cz * w + cx);
             return (bits[std::size_t(bit / 64)] >> (bit % 64)) & 1u;
         }
+        // Whether every bit of columns ix0..ix1 in rows iz0..iz1 is set
+        // (false for a range past the edge or wider than 64 columns).
+        bool all(std::int64_t ix0, std::int64_t iz0, std::int64_t ix1, std::int64_t iz1) const noexcept {
+            const std::int64_t c0 = ix0 - x0, c1 = ix1 - x0, r0 = iz0 - z0, r1 = iz1 - z0;
+            if (c0 < 0 || r0 < 0 || c1 >= w || r1 >= h || c1 < c0 || r1 < r0 || c1 - c0 >= 64) return false;
+            const auto n = unsigned(c1 - c0 + 1);
+            const std::uint64_t ones = n == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1;
+            for (std::int64_t r = r0; r <= r1; ++r) {
+                const auto first = std::uint64_t(r * w + c0);
+                const auto word = std::size_t(first / 64);
+                const auto off = unsigned(first % 64);
+                // The row's bits from `first` on, across two words where they must.
+                std::uint64_t got = bits[word] >> off;
+                if (off != 0 && off + n > 64) got |= bits[word + 1] << (64 - off);
+                if ((got & ones) != ones) return false;
+            }
+            return true;
+        }
     };
     void _build_flat_blocks();
     void _build_clear_squares();
+    // terrain_at of a finite point (zone_queries.cpp only).
+    double _terrain_finite(double x, double z) const noexcept;
+    // is_blocked past the test of the clear squares.
+    bool _blocked_near(double x, double z, std::optional<double> y, double pad) const noexcept;
     // The 2 m squares no blocker grown by CLEAR_PAD and no deep-water
     // rectangle comes near: a point there is not blocked for any clearance
     // up to CLEAR_PAD (the search's and sight lines' own). One bit per

@@ -24,13 +24,15 @@ bool finite2(double x, double z) { return std::isfinite(x) && std::isfinite(z); 
 
 }  // namespace
 
-double ZoneNavData::terrain_at(double x, double z) const noexcept {
-    if (_h_raw.empty() || !finite2(x, z)) return 0.0;
+// terrain_at without its test of the point, written into both callers:
+// a search samples a floor for every node.
+[[gnu::always_inline]] inline double ZoneNavData::_terrain_finite(double x, double z) const noexcept {
+    if (_h_raw.empty()) return 0.0;
     double fx = (nav::clamp_coord(x) - _h_ox) / _h_cell;
     double fz = (nav::clamp_coord(z) - _h_oz) / _h_cell;
     const double cols = double(_h_cols), rows = double(_h_rows);
-    fx = fx < 0.0 ? 0.0 : (fx > cols ? cols : fx);
-    fz = fz < 0.0 ? 0.0 : (fz > rows ? rows : fz);
+    fx = std::min(std::max(fx, 0.0), cols);
+    fz = std::min(std::max(fz, 0.0), rows);
     const std::uint64_t ci = std::min(std::uint64_t(fx), std::uint64_t(_h_cols) - 1);
     const std::uint64_t ri = std::min(std::uint64_t(fz), std::uint64_t(_h_rows) - 1);
     const double tx = fx - double(ci), tz = fz - double(ri);
@@ -56,9 +58,13 @@ double ZoneNavData::terrain_at(double x, double z) const noexcept {
     return h * 0.01;
 }
 
+double ZoneNavData::terrain_at(double x, double z) const noexcept {
+    return finite2(x, z) ? _terrain_finite(x, z) : 0.0;
+}
+
 double ZoneNavData::sample_floor_y(double x, double z, std::optional<double> ref_y) const noexcept {
     if (!finite2(x, z)) return 0.0;
-    const double ty = terrain_at(x, z);
+    const double ty = _terrain_finite(x, z);
     if (_surf_grid.empty()) return ty;
     static_assert(SURF_CELL_SIZE == 2.0);  // * 0.5 is the exact quotient
     const std::int64_t gx = nav::floor_index(nav::clamp_coord(x) * 0.5);
@@ -109,9 +115,8 @@ bool ZoneNavData::is_deep_water(double x, double z, std::optional<double>) const
     return false;
 }
 
-bool ZoneNavData::is_blocked(double x, double z, std::optional<double> y, double pad) const noexcept {
+bool ZoneNavData::_blocked_near(double x, double z, std::optional<double> y, double pad) const noexcept {
     if (!finite2(x, z)) return false;
-    if (pad <= CLEAR_PAD && _clear_at(x, z)) return false;  // nothing near: the same answer at once
     if (is_deep_water(x, z, y)) return true;
     if (_grid.empty()) return false;
     const std::int64_t key = nav::cell_key_of(x, z);

@@ -1,6 +1,6 @@
 // The zone queries: terrain interpolation, clamping and short data; the
 // floor with its bridge-gap fill; deep-water edges; the blocked test's
-// circle and box bounds, its cell rule and negative cells.
+// circle and box bounds, its cell rule and negative cells; clear boxes.
 
 #include <gtest/gtest.h>
 
@@ -160,6 +160,44 @@ TEST(ZoneQueries, ClearSquaresKeepEveryBlockedAnswer) {
             }
     EXPECT_GT(blocked, 1000);
     EXPECT_GT(open, 100000);
+}
+
+// A box the clear squares call open has no blocked point for any
+// clearance up to theirs; boxes of every size and place are tried (the
+// grid's rows of 65 squares cross the bitmap's words), and the answer is
+// not empty either way.
+TEST(ZoneQueries, ClearBoxesHoldNoBlockedPoint) {
+    datagen::NavFile f;
+    f.blockers = {datagen::box(10.3f, -4.1f, 3.0f, 0.6f, 0.7f), datagen::circle(-6.0f, 5.0f, 1.5f),
+                  datagen::box(30.0f, 30.0f, 0.25f, 0.25f)};
+    const auto z = test::flat_zone(f).load();
+    std::uint64_t s = 12345;
+    const auto next = [&](double lo, double hi) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * double(s >> 11) * (1.0 / 9007199254740992.0);
+    };
+    int clear = 0, not_clear = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const double x0 = next(-70, 66), z0 = next(-70, 66), w = next(0, i % 2 ? 4 : 12), h = next(0, i % 3 ? 4 : 12);
+        if (!z->_clear_box(x0, z0, x0 + w, z0 + h, 0.7)) {
+            ++not_clear;
+            continue;
+        }
+        ++clear;
+        EXPECT_FALSE(z->_clear_box(x0, z0, x0 + w, z0 + h, 0.71));  // beyond the squares' own clearance
+        for (int a = 0; a <= 8; ++a)
+            for (int b = 0; b <= 8; ++b)
+                for (const double pad : {0.0, 0.55, 0.7})
+                    ASSERT_FALSE(z->is_blocked(x0 + w * a / 8, z0 + h * b / 8, std::nullopt, pad))
+                        << "box (" << x0 << ", " << z0 << ") + (" << w << ", " << h << ")";
+    }
+    EXPECT_GT(clear, 1000);
+    EXPECT_GT(not_clear, 500);
+    // Past the grid, or wider than 64 squares: not known.
+    EXPECT_TRUE(z->_clear_box(-40, -40, -30, -30, 0.7));
+    EXPECT_FALSE(z->_clear_box(-70, -40, -60, -30, 0.7));
+    EXPECT_TRUE(z->_clear_box(-63, 40, 63, 41, 0.7));   // 64 squares a row
+    EXPECT_FALSE(z->_clear_box(-64, 40, 64, 41, 0.7));  // 65
 }
 
 TEST(ZoneQueries, OnlyThePointsOwnCellIsSearched) {
