@@ -48,18 +48,31 @@ struct Timed {
     NavSearchStats st;
     NavRoute route;
 };
+constexpr int TIMED_RUNS = 5;
+// One run of a trip, kept when it is the best so far.
+void time_once(const ZuvNavMesh& s, const Trip& t, Timed& out) {
+    NavSearchStats st;
+    const auto t0 = Clock::now();
+    NavRoute r = s.find_path(t.a, t.b, std::nullopt, &st);
+    const double ms = ms_since(t0);
+    if (ms < out.ms) out.ms = ms;
+    out.st = st;
+    out.route = std::move(r);
+}
 Timed timed_path(const ZuvNavMesh& s, const Trip& t) {
     Timed out;
     out.ms = 1e18;
-    for (int i = 0; i < 5; ++i) {
-        NavSearchStats st;
-        const auto t0 = Clock::now();
-        NavRoute r = s.find_path(t.a, t.b, std::nullopt, &st);
-        const double ms = ms_since(t0);
-        if (ms < out.ms) out.ms = ms;
-        out.st = st;
-        out.route = std::move(r);
-    }
+    for (int i = 0; i < TIMED_RUNS; ++i) time_once(s, t, out);
+    return out;
+}
+// The same for every trip of a set, with the runs spread over the whole
+// set (round after round), so a slow spell of the machine spoils one run
+// of a few trips and not every run of one.
+std::vector<Timed> timed_set(const ZuvNavMesh& s, const std::vector<Trip>& trips) {
+    std::vector<Timed> out(trips.size());
+    for (Timed& t : out) t.ms = 1e18;
+    for (int i = 0; i < TIMED_RUNS; ++i)
+        for (std::size_t k = 0; k < trips.size(); ++k) time_once(s, trips[k], out[k]);
     return out;
 }
 
@@ -76,8 +89,10 @@ SetFigures run_set(const ZuvNavMesh& s, const char* name, const std::vector<Trip
     int capped = 0;
     double closed = 0, probes = 0, smooth = 0, total = 0, search_total = 0;
     std::int64_t closed_max = 0;
-    for (const Trip& t : trips) {
-        const Timed r = timed_path(s, t);
+    const std::vector<Timed> timed = timed_set(s, trips);
+    for (std::size_t k = 0; k < trips.size(); ++k) {
+        const Trip& t = trips[k];
+        const Timed& r = timed[k];
         ms.push_back(r.ms);
         if (std::getenv("NAV_BENCH_TRIPS"))
             std::printf("  trip %s %.0f m: %.2f ms, smoothing %.2f ms, %lld closed, %lld passes, %lld probes, "
