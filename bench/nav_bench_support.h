@@ -61,32 +61,41 @@ struct Rng {
     double in(double a, double b) { return a + (b - a) * next(); }
 };
 
-// Nanoseconds per call of each function: the median over rounds of the
-// mean over all points. Within a round the functions take their turns, so
-// a slow moment of the machine falls on all of them alike and their ratios
-// hold.
+// Nanoseconds per call of each function, round by round (the mean over
+// all points). Within a round the functions take their turns, so a slow
+// moment of the machine falls on all of them alike: a ratio is best taken
+// round by round.
+template <std::size_t N>
+struct PerCallRounds {
+    std::array<std::vector<double>, N> ns;
+    double median_ns(std::size_t k) const { return median(ns[k]); }
+    // The median over rounds of function a's time over function b's.
+    double median_ratio(std::size_t a, std::size_t b) const {
+        std::vector<double> r;
+        for (std::size_t i = 0; i < ns[a].size(); ++i) r.push_back(ns[a][i] / ns[b][i]);
+        return median(r);
+    }
+};
 template <class... F>
-std::array<double, sizeof...(F)> per_call_ns_each(const std::vector<std::pair<double, double>>& pts, F&&... fs) {
+PerCallRounds<sizeof...(F)> per_call_rounds(const std::vector<std::pair<double, double>>& pts, F&&... fs) {
     volatile double sink = 0.0;
-    std::array<std::vector<double>, sizeof...(F)> rounds;
+    PerCallRounds<sizeof...(F)> out;
     for (int r = 0; r < 21; ++r) {
         std::size_t k = 0;
         const auto one = [&](auto& f) {
             double acc = 0.0;
             const auto t0 = Clock::now();
             for (const auto& [x, z] : pts) acc += f(x, z);
-            rounds[k++].push_back(ms_since(t0) * 1e6 / double(pts.size()));
+            out.ns[k++].push_back(ms_since(t0) * 1e6 / double(pts.size()));
             sink = sink + acc;
         };
         (one(fs), ...);
     }
-    std::array<double, sizeof...(F)> out{};
-    for (std::size_t k = 0; k < out.size(); ++k) out[k] = median(rounds[k]);
     return out;
 }
 template <class F>
 double per_call_ns(const std::vector<std::pair<double, double>>& pts, F&& f) {
-    return per_call_ns_each(pts, f)[0];
+    return per_call_rounds(pts, f).median_ns(0);
 }
 
 }  // namespace orvex::bench

@@ -491,13 +491,16 @@ int main(int argc, char** argv) {
         }
     }
     NavView pinned = store.pin();
-    const auto [store_ns, pinned_ns, zone_ns] = per_call_ns_each(
+    const auto blocked_rounds = per_call_rounds(
         pts, [&](double x, double zz) { return double(store.is_blocked(x, zz)); },
         [&](double x, double zz) { return double(pinned.blocked(x, zz, std::nullopt, 0.55)); },
         [&](double x, double zz) { return double(z.is_blocked(x, zz)); });
-    std::printf("is_blocked: store %.1f ns, pinned %.1f ns, zone %.1f ns\n", store_ns, pinned_ns, zone_ns);
+    const double store_ns = blocked_rounds.median_ns(0), pinned_ns = blocked_rounds.median_ns(1),
+                 zone_ns = blocked_rounds.median_ns(2), pinned_over_zone = blocked_rounds.median_ratio(1, 2);
+    std::printf("is_blocked: store %.1f ns, pinned %.1f ns, zone %.1f ns (the ratio taken round by round)\n", store_ns,
+                pinned_ns, zone_ns);
     target("store_is_blocked_ns", store_ns, 150.0, "ns", store_ns <= 150.0);
-    target("pinned_is_blocked_over_zone", pinned_ns / zone_ns, 1.3, "x", pinned_ns <= 1.3 * zone_ns);
+    target("pinned_is_blocked_over_zone", pinned_over_zone, 1.3, "x", pinned_over_zone <= 1.3);
 
     // ---- Sight lines of 800 m that are clear (the most samples).
     std::vector<std::pair<NavPoint, NavPoint>> lines;

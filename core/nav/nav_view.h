@@ -124,7 +124,7 @@ public:
     [[gnu::always_inline]] bool blocked(double x, double z, std::optional<double> y, double pad) {
         ++probes;
         const ZoneNavData* zd = zone_at(x, z);
-        return zd && zd->is_blocked(x, z, y, pad);
+        return zd && zd->_blocked_finite(x, z, y, pad);  // a point with a zone is finite
     }
     double terrain(double x, double z) {
         const ZoneNavData* zd = zone_at(x, z);

@@ -123,7 +123,11 @@ public:
     // The answer for a point with nothing near (most points a search
     // probes) is given here, without a call.
     bool is_blocked(double x, double z, std::optional<double> y = std::nullopt, double pad = 0.55) const noexcept {
-        if (pad <= CLEAR_PAD && std::isfinite(x) && std::isfinite(z) && _clear_at(x, z)) return false;
+        return std::isfinite(x) && std::isfinite(z) && _blocked_finite(x, z, y, pad);
+    }
+    // is_blocked of a point known to be finite.
+    bool _blocked_finite(double x, double z, std::optional<double> y, double pad) const noexcept {
+        if (pad <= CLEAR_PAD && _clear_at(x, z)) return false;
         return _blocked_near(x, z, y, pad);
     }
 
