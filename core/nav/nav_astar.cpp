@@ -313,13 +313,7 @@ public:
             heap_[i] = heap_[best];
             i = best;
         }
-        while (i > 0) {
-            const std::size_t parent = (i - 1) / ARITY;
-            if (!pops_before(last, heap_[parent])) break;
-            heap_[i] = heap_[parent];
-            i = parent;
-        }
-        heap_[i] = last;
+        sift_up(i, last);
         return top;
     }
 
@@ -355,8 +349,11 @@ private:
         return false;
     }
     void heap_push(const Entry& e) {
-        std::size_t i = heap_.size();
         heap_.push_back(e);
+        sift_up(heap_.size() - 1, e);
+    }
+    // Places `e` at slot `i` or above it.
+    [[gnu::always_inline]] void sift_up(std::size_t i, const Entry& e) {
         while (i > 0) {
             const std::size_t parent = (i - 1) / ARITY;
             if (!pops_before(e, heap_[parent])) break;
@@ -496,9 +493,6 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
         std::array<std::uint32_t, 8> nb_idx;
         nodes.get_around(cur.gx, cur.gz, NEIGHBOUR_OFFSETS, nb_idx);
         Node* const base = &nodes[0];
-        std::array<Node*, 8> nb_node;
-#pragma GCC unroll 8
-        for (std::size_t k = 0; k < NEIGHBOURS.size(); ++k) nb_node[k] = base + nb_idx[k];
         // A node's floor, sampled once, with the first reference that asks
         // (this node's floor); on flat ground every floor within reach is
         // the terrain.
@@ -518,7 +512,7 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
         const auto judge = [&]<std::size_t K>(std::integral_constant<std::size_t, K>) __attribute__((always_inline)) {
             constexpr Neighbour nb = NEIGHBOURS[K];
             constexpr bool diagonal = nb.dx != 0 && nb.dz != 0;
-            Node& n = *nb_node[K];
+            Node& n = base[nb_idx[K]];
             if (n.closed) return;
             // The floor is read ahead of every shortcut below, so the first
             // reference that asks is the one it is sampled with.
@@ -559,7 +553,7 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
                 bool refused = false;
                 constexpr std::size_t corners[2] = {nb.dx > 0 ? 0u : 1u, nb.dz > 0 ? 2u : 3u};
                 for (const std::size_t c : corners) {
-                    Node& cn = *nb_node[c];
+                    Node& cn = base[nb_idx[c]];
                     const double cy = node_floor(cn, cur.gx + NEIGHBOURS[c].dx, cur.gz + NEIGHBOURS[c].dz);
                     if (std::abs(cy - cur_y) > max_step_dy) {
                         refused = true;  // out of reach from this node only
