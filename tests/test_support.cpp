@@ -34,6 +34,12 @@ ScopedDataHome::~ScopedDataHome() {
 
 void ScopedDataHome::use(const QString& name) { qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(name))); }
 
+std::vector<std::string> keys_of(const boost::json::object& o) {
+    std::vector<std::string> out;
+    for (const auto& kv : o) out.emplace_back(kv.key());
+    return out;
+}
+
 QByteArray read_all(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <boost/json/object.hpp>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace orvex::test {
 
@@ -20,6 +23,8 @@ private:
 };
 
 QByteArray read_all(const QString& path);
+// The keys of a JSON object, in its order.
+std::vector<std::string> keys_of(const boost::json::object& o);
 void write_all(const QString& path, const QByteArray& data);
 
 // The source tree's root (ORVEX_SOURCE_DIR, which CTest sets, else found

@@ -35,12 +35,6 @@ namespace bj = boost::json;
 
 namespace {
 
-std::vector<std::string> keys_of(const bj::object& o) {
-    std::vector<std::string> out;
-    for (const auto& kv : o) out.emplace_back(kv.key());
-    return out;
-}
-
 // The program, started from a folder of its own (its data folder is the
 // one beside the executable), logging in by the launch environment.
 class ProgramRun {

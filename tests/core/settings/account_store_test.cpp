@@ -12,11 +12,6 @@ namespace {
 
 class AccountStoreTest : public SettingsTest {
 protected:
-    std::vector<std::string> keys_of(const bj::value& v) {
-        std::vector<std::string> out;
-        for (const auto& kv : v.get_object()) out.emplace_back(kv.key());
-        return out;
-    }
     AccountSaveInput input(const QString& live = {}, const QString& auto_char = {}) {
         AccountSaveInput in;
         in.login.remember = false;
@@ -50,16 +45,16 @@ TEST_F(AccountStoreTest, FreshFileHasTheKeysInTableOrder) {
     ASSERT_TRUE(store.save_account(input()));
     std::vector<std::string> want{"remember", "theme", "language", "auto_start_bot", "username", "password_protected"};
     for (const auto& s : all_sections()) want.push_back(s);
-    EXPECT_EQ(keys_of(json("account_config.json")), want);
+    EXPECT_EQ(orvex::test::keys_of(json("account_config.json").get_object()), want);
     EXPECT_FALSE(QFileInfo::exists(data("profiles/default.json")));
 
     QFile::remove(data("account_config.json"));
     ASSERT_TRUE(store.save_account(input("Ayşe")));
     want.insert(want.begin() + 6, "auto_char");
     want.push_back("profiles");
-    EXPECT_EQ(keys_of(json("account_config.json")), want);
+    EXPECT_EQ(orvex::test::keys_of(json("account_config.json").get_object()), want);
     EXPECT_EQ(json("profiles/Ayşe.json"), json("account_config.json").at("profiles").at("Ayşe"));
-    EXPECT_EQ(keys_of(json("profiles/Ayşe.json")), all_sections());
+    EXPECT_EQ(orvex::test::keys_of(json("profiles/Ayşe.json").get_object()), all_sections());
     EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
 }
 
@@ -71,7 +66,7 @@ TEST_F(AccountStoreTest, ExistingFileKeepsForeignKeysKindsAndOrderAndLosesThePla
     ASSERT_TRUE(store.save_account(input("Me")));
     const QByteArray text = bytes("account_config.json");
     const bj::value v = json("account_config.json");
-    const auto keys = keys_of(v);
+    const auto keys = orvex::test::keys_of(v.get_object());
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 5),
               (std::vector<std::string>{"zeta", "ratio", "nested", "language", "profiles"}));
     EXPECT_FALSE(v.as_object().contains("password"));

@@ -79,8 +79,7 @@ TEST_F(ProtectionTransferTest, EmptyRecordGivesEveryDefaultAndTenDisabledSupplyR
         "purif_pill": [false, "pill_purification_04", 100], "pet_hp": [false, "cos_hp_potion_03", 200],
         "pet_cure": [false, "cos_cure_all_02", 100], "pet_hgp": [false, "pet_hgp_potion_01", 50],
         "pet_revive": [false, "pet_revival_grass", 10], "ammo": [false, "arrow_01", 1000]})"));
-    std::vector<std::string> order;
-    for (const auto& kv : *ps.auto_buy_cfg) order.emplace_back(kv.key());
+    const std::vector<std::string> order = orvex::test::keys_of(*ps.auto_buy_cfg);
     EXPECT_EQ(order.front(), "hp");
     EXPECT_EQ(order.back(), "ammo");
     EXPECT_TRUE(lines.isEmpty());

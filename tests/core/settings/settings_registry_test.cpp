@@ -47,8 +47,7 @@ TEST_F(SettingsRegistryTest, CollectAllSkipsAFailingTabAndKeepsTableOrder) {
     tab("training").fail_get = true;
     const bj::object all = registry.collect_all();
     ASSERT_EQ(all.size(), 14u);
-    std::vector<std::string> keys;
-    for (const auto& kv : all) keys.emplace_back(kv.key());
+    const std::vector<std::string> keys = orvex::test::keys_of(all);
     std::vector<std::string> want;
     for (const auto& s : SETTINGS_SECTIONS)
         if (s.key != "training") want.emplace_back(s.key);
