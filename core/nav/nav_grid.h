@@ -27,6 +27,14 @@ inline constexpr double SURF_CELL_SIZE = 2.0; // surface cell edge
 // beyond it. Every index derived from such a coordinate fits 32 bits.
 inline constexpr double COORD_LIMIT = 1e7;
 
+// The world bound: no real position lies farther than this from the
+// origin. A coordinate beyond it, or one that is not finite, is no
+// position at all; the navigation store, the world model and the engine
+// all read it as unknown.
+inline constexpr double WORLD_BOUND = 1'000'000.0;
+inline bool within_world(double v) { return std::abs(v) <= WORLD_BOUND; }  // false for NaN
+inline bool within_world(double x, double z) { return within_world(x) && within_world(z); }
+
 // (std::max and std::min keep a NaN as the comparisons below would, and
 // compile to two instructions without a jump.)
 inline double clamp_coord(double v) { return std::min(std::max(v, -COORD_LIMIT), COORD_LIMIT); }

@@ -28,10 +28,10 @@
 
 namespace orvex {
 
-// Positions farther out than this (or not finite) are refused where they
+// Positions beyond the world bound (or not finite) are refused where they
 // enter the store: no zone there, and never an integer conversion.
-inline constexpr double NAV_COORD_LIMIT = 1'000'000.0;
-inline bool nav_point_ok(double x, double z) { return std::abs(x) <= NAV_COORD_LIMIT && std::abs(z) <= NAV_COORD_LIMIT; }
+inline constexpr double NAV_COORD_LIMIT = nav::WORLD_BOUND;
+inline bool nav_point_ok(double x, double z) { return nav::within_world(x, z); }
 
 class NavSnapshot {
 public:
