@@ -49,10 +49,7 @@ QByteArray read_all(const QString& path) {
 QString source_dir() {
     const QByteArray env = qgetenv("ORVEX_SOURCE_DIR");
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-    // This file lies in tests/ below the source root.
-    QDir d = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir();
-    d.cd(QStringLiteral(".."));
-    return d.absolutePath();
+    return QString::fromUtf8(ORVEX_TEST_SOURCE_ROOT);
 }
 
 void write_all(const QString& path, const QByteArray& data) {

@@ -27,8 +27,9 @@ QByteArray read_all(const QString& path);
 std::vector<std::string> keys_of(const boost::json::object& o);
 void write_all(const QString& path, const QByteArray& data);
 
-// The source tree's root (ORVEX_SOURCE_DIR, which CTest sets, else found
-// from this file's place), for tests that read checked-in inputs.
+// The source tree's root (ORVEX_SOURCE_DIR, which CTest sets, else the
+// tree the binary was configured from), for tests that read checked-in
+// inputs.
 QString source_dir();
 
 // Runs the Qt event loop until `pred` holds or `timeout_ms` passes.
