@@ -62,7 +62,7 @@ TEST(I18nDict, SizesAndShape) {
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
     // wait line with its reasons).
     EXPECT_EQ(EXACT_DICT().size(), 944);
-    EXPECT_EQ(PHRASE_DICT().size(), 166);
+    EXPECT_EQ(PHRASE_DICT().size(), 168);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
