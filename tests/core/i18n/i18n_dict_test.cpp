@@ -61,7 +61,7 @@ TEST(I18nDict, SizesAndShape) {
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
     // wait line with its reasons).
-    EXPECT_EQ(EXACT_DICT().size(), 944);
+    EXPECT_EQ(EXACT_DICT().size(), 945);
     EXPECT_EQ(PHRASE_DICT().size(), 168);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
