@@ -148,7 +148,9 @@ void OrvexMainWindow::_on_auth_success(const boost::json::array& chars, const bo
 void OrvexMainWindow::_apply_manager_launch_env() {
     auto* page = qobject_cast<LoginPage*>(page_login);
     if (!page) return;
-    apply_launch_settings(*page, session::plan_launch(session::read_launch_env()), this, [this] { _action_login(); });
+    const session::LaunchPlan plan = session::plan_launch(session::read_launch_env());
+    if (!plan.note.isEmpty()) _append_log(plan.note);
+    apply_launch_settings(*page, plan, this, [this] { _action_login(); });
 }
 
 }  // namespace orvex

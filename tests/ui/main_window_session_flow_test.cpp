@@ -19,6 +19,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
+#include "core/session/launch_env.h"
 #include "tests/ui/login_window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/bridge_signals.h"
@@ -312,6 +313,22 @@ TEST_F(SessionFlow, LaunchEnvironmentLogsInAndEntersItsCharacter) {
     EXPECT_FALSE(w.is_bot_running);
     ASSERT_TRUE(wait_until([&] { drain(); return w.is_bot_running; }, 5000));
     EXPECT_GE(since_in_world.elapsed(), 1000);
+}
+
+// A manager-started bot has nobody to answer a box: blank launch values
+// schedule no login (which could only ask to fill the fields), just a line.
+TEST_F(SessionFlow, BlankLaunchValuesScheduleNoLogin) {
+    BoxCloser boxes;
+    const std::pair<const char*, const char*> vars[] = {
+        {"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "   "}, {"ORVEX_AUTO_LOGIN", "1"}};
+    for (const auto& [k, v] : vars) qputenv(k, v);
+    w._apply_manager_launch_env();
+    for (const auto& [k, v] : vars) qunsetenv(k);
+    wait_until([] { return false; }, session::AUTO_LOGIN_DELAY_MS + 300);
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join('|').toStdString();
+    EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
+    EXPECT_EQ(page->txt_username->text(), "demo");
+    EXPECT_EQ(log_text().count("[!] Otomatik giriş yapılmadı: yöneticinin verdiği hesap adı veya şifre boş."), 1);
 }
 
 TEST_F(SessionFlow, AnEntryAfterAnUncleanEndWaitsWhileTheServerStillSavesTheCharacter) {
