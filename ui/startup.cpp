@@ -8,6 +8,7 @@
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
 #include "core/crash_log.h"
+#include "core/crypto.h"
 #include "core/errors.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/i18n/i18n.h"
@@ -103,6 +104,10 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
             exception_hook(describe_current_exception());
         }
     });
+
+    // The crypto library initialises here, on the main thread, before any
+    // worker exists (its clean-up at exit must follow the workers).
+    crypto::init_library();
 
     // The game's reference tables are read once, here, before the
     // application object, a window or a thread exists; the client's item
