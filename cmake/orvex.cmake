@@ -23,9 +23,22 @@ function(orvex_test_suite name dir)
                         GTest::gtest GTest::gmock orvex_test_main)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;ORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     DISCOVERY_MODE PRE_TEST)
+  # Every test's environment, set once its tests are known. Handed through
+  # gtest_discover_tests' PROPERTIES the list would be split at its
+  # semicolons on the way and only its first entry would reach the tests.
+  set(_env
+      "QT_QPA_PLATFORM=offscreen"
+      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+      "UBSAN_OPTIONS=print_stacktrace=1"
+      "ORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(_env_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${_env_file}"
+       "foreach(_t IN LISTS ${name}_TESTS)\n"
+       "  set_tests_properties(\"\${_t}\" PROPERTIES ENVIRONMENT [==[${_env}]==])\n"
+       "endforeach()\n")
+  # After the discovery's own include file, which defines ${name}_TESTS.
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_env_file}")
 endfunction()
 
 # orvex_tool_libs(OUT) sets OUT to the tool libraries that exist

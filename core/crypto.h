@@ -14,6 +14,14 @@ namespace orvex::crypto {
 
 using Digest = std::array<std::uint8_t, 32>;
 
+// Initialises the crypto library (with its configuration) on the calling
+// thread. Call it on the main thread before any worker thread exists: the
+// library otherwise initialises on the first thread that hashes, and a
+// worker that outlives its clean-up at exit keeps its error state for good.
+// False when the library could not initialise (it then tries again on first
+// use, as without this call).
+bool init_library() noexcept;
+
 // Incremental SHA-256 whose state can be copied: absorb a prefix once, then
 // finish many copies with different tails (the pack keystream does this per
 // 32-byte block).

@@ -309,6 +309,9 @@ public:
     // The login button, Enter in the password field, the launch settings and
     // the reconnect (which calls it by name). One login at a time.
     Q_INVOKABLE void _action_login();
+    // The login button and Enter: a login by hand, which first ends any
+    // reconnect cycle, so it is never taken for an automatic one.
+    void _action_login_by_hand();
     // The login worker's lists: stores and shows them, then enters the
     // automatic character or leaves the choice to the user.
     Q_INVOKABLE void _on_auth_success(const boost::json::array& chars, const boost::json::array& channels);
@@ -398,6 +401,9 @@ public:
     ReconnectTimings reconnect_timings;
     Q_INVOKABLE void _schedule_auto_reconnect(const QString& reason);
     void _attempt_auto_reconnect();
+    // Ends the reconnect cycle: no wait runs, the next login is no automatic
+    // one and the attempts count from 1 again.
+    void end_reconnect_cycle();
     void _try_auto_start_bot_on_login();
     // The login page's check boxes and account fields; null without that page.
     QCheckBox* reconnect_box() const;

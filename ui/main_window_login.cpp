@@ -42,13 +42,18 @@ QWidget* OrvexMainWindow::_create_login_page() {
     lbl_login_activity = page->lbl_login_activity;
     lbl_login_hp_mp = page->lbl_login_hp_mp;
     lbl_login_pos = page->lbl_login_pos;
-    connect(page, &LoginPage::login_requested, this, [this] { _action_login(); });
+    connect(page, &LoginPage::login_requested, this, [this] { _action_login_by_hand(); });
     connect(page, &LoginPage::enter_requested, this, [this] { _action_enter_selected_char(); });
     connect(page, &LoginPage::create_requested, this, [this] { _action_open_char_create(); });
     page->set_creation_available(true);
     // The page's two start lines wait in the log until the console exists.
     for (const QString& line : LoginPage::start_lines()) _append_log(line);
     return page;
+}
+
+void OrvexMainWindow::_action_login_by_hand() {
+    end_reconnect_cycle();
+    _action_login();
 }
 
 void OrvexMainWindow::_action_login() {
@@ -118,7 +123,15 @@ void OrvexMainWindow::_on_auth_success(const boost::json::array& chars, const bo
 
     for (const QString& line : plan.lines) _append_log(line);
 
-    if (plan.enter_index && *plan.enter_index < int(characters_data.size())) {
+    const bool enter = plan.enter_index && *plan.enter_index < int(characters_data.size());
+    // A reconnect with no character to enter ends here; left marked, the
+    // next login by hand would be taken for a reconnect.
+    if (in.in_reconnect && !enter) {
+        end_reconnect_cycle();
+        _append_log(QStringLiteral(
+            "[!] Yeniden bağlanmada girilecek karakter bulunamadı; otomatik yeniden bağlanma durduruldu."));
+    }
+    if (enter) {
         if (page && page->cmb_characters) {
             const QSignalBlocker block(page->cmb_characters);
             page->cmb_characters->setCurrentIndex(*plan.enter_index);
@@ -135,7 +148,9 @@ void OrvexMainWindow::_on_auth_success(const boost::json::array& chars, const bo
 void OrvexMainWindow::_apply_manager_launch_env() {
     auto* page = qobject_cast<LoginPage*>(page_login);
     if (!page) return;
-    apply_launch_settings(*page, session::plan_launch(session::read_launch_env()), this, [this] { _action_login(); });
+    const session::LaunchPlan plan = session::plan_launch(session::read_launch_env());
+    if (!plan.note.isEmpty()) _append_log(plan.note);
+    apply_launch_settings(*page, plan, this, [this] { _action_login(); });
 }
 
 }  // namespace orvex

@@ -138,6 +138,13 @@ void OrvexMainWindow::_attempt_auto_reconnect() {
     QMetaObject::invokeMethod(this, "_action_login", Qt::DirectConnection);
 }
 
+void OrvexMainWindow::end_reconnect_cycle() {
+    _reconnect_attempt = 0;
+    _reconnect_pending = false;
+    _in_auto_reconnect = false;
+    if (reconnect_timer_) reconnect_timer_->stop();
+}
+
 void OrvexMainWindow::_try_auto_start_bot_on_login() {
     QCheckBox* box = auto_start_box();
     if (!box || !box->isChecked()) return;

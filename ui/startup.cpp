@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
 #include "core/crash_log.h"
+#include "core/crypto.h"
 #include "core/errors.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/i18n/i18n.h"
@@ -103,6 +105,10 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         }
     });
 
+    // The crypto library initialises here, on the main thread, before any
+    // worker exists (its clean-up at exit must follow the workers).
+    crypto::init_library();
+
     // The game's reference tables are read once, here, before the
     // application object, a window or a thread exists; the client's item
     // look-ups then go to them.
@@ -111,9 +117,13 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
 
     static int s_argc;  // QApplication keeps a reference to argc
     s_argc = argc;
+    // The application object outlives the catch below: the error handler
+    // shows its box only while one exists. Everything built inside the try
+    // (the window first) is gone before the box shows.
+    std::unique_ptr<QApplication> own_app;
     try {
         // 3. The application object (null: one exists already).
-        std::unique_ptr<QApplication> own_app = deps.make_app(s_argc, argv);
+        own_app = deps.make_app(s_argc, argv);
         auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
         if (!app) throw OrvexError("no application object");
 
@@ -130,17 +140,31 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         install_font_substitutions();
         app->setStyleSheet(QString::fromUtf8(KELDANE_THEME));
 
-        // 6-8. Language: ORVEX_LANG, else the saved choice, else "en".
-        const QString config_path = get_user_data_path(QStringLiteral("account_config.json"));
+        // 6-8. Language: ORVEX_LANG, else the saved choice, else "en". A
+        // data folder that cannot be made (a read-only program folder) holds
+        // no saved settings: the program runs on, and each save says itself
+        // that it failed.
+        std::optional<QString> data_dir;
+        try {
+            data_dir = get_user_data_path();
+        } catch (const OrvexError&) {
+            if (deps.log)
+                deps.log(QStringLiteral("[!] Veri klasörü oluşturulamadı: ") +
+                         join_path(get_user_dir(), {QStringLiteral("data")}) +
+                         QStringLiteral(" — kayıtlı ayarlar olmadan devam ediliyor."));
+        }
         QString lang = env_text("ORVEX_LANG");
-        if (lang.isEmpty()) lang = deps.load_saved_language(config_path);
+        if (lang.isEmpty() && data_dir)
+            lang = deps.load_saved_language(join_path(*data_dir, {QStringLiteral("account_config.json")}));
         if (lang.isEmpty()) lang = QStringLiteral("en");
         deps.set_language_code(lang);
 
         // An update whose restart script could not copy every file: said
         // once (the list is renamed), and the program runs on.
-        if (const QString line = take_incomplete_update_report(get_user_data_path()); !line.isEmpty() && deps.log)
-            deps.log(line);
+        if (data_dir) {
+            if (const QString line = take_incomplete_update_report(*data_dir); !line.isEmpty() && deps.log)
+                deps.log(line);
+        }
 
         // 9. Start-up update check, unless the manager started us.
         if (!started_by_manager() && deps.update_check(relaunch_target(argc, argv), lang)) return 0;

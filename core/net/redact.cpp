@@ -201,7 +201,8 @@ ValueSpan pair_value(QStringView t, qsizetype at) {
 
 // The value of a secret key followed by blanks ("ticket T-1 refused",
 // "Authorization: Bearer abc"). After a plain "Bearer" whatever follows is
-// the credential; after another key only a credential-like word is.
+// the credential; after another key only a credential-like word is, even
+// one that holds a secret word itself ("ticket T-ticket-1").
 ValueSpan blank_value(QStringView t, qsizetype at, bool bearer) {
     const qsizetype n = t.size();
     qsizetype i = at;
@@ -210,7 +211,12 @@ ValueSpan blank_value(QStringView t, qsizetype at, bool bearer) {
     qsizetype j = i;
     while (j < n && !t[j].isSpace() && !QStringView(u"\"'\\").contains(t[j])) ++j;
     const QStringView word = t.mid(i, j - i);
-    if (may_name_a_secret(word)) return {};  // another key: its own value is masked where it stands
+    // A word that is itself a secret key with its pair ("token ticket=5")
+    // has that value masked where it stands; any other word is judged as
+    // a value, whatever secret word it holds ("password Password123").
+    if (word.contains(u'=') || word.contains(u':')) {
+        if (may_name_a_secret(word)) return {};
+    }
     const qsizetype len = !bearer ? credential_length(word)
                           : is_redacted(word.left(without_trailing_punctuation(word))) ? 0
                                                                                       : without_trailing_punctuation(word);

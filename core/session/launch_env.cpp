@@ -69,12 +69,16 @@ QString decode_launch_password(const QString& raw) {
 
 LaunchPlan plan_launch(const LaunchEnv& env) {
     LaunchPlan plan;
-    const QString password = decode_launch_password(env.raw_password);
+    QString password = decode_launch_password(env.raw_password);
+    // The login trims the password; one of blanks only is none.
+    if (password.trimmed().isEmpty()) password.clear();
     if (!env.user.isEmpty()) plan.username = env.user;
     if (!password.isEmpty()) plan.password = password;
     if (!env.char_name.isEmpty()) plan.auto_char = env.char_name;
     plan.tick_auto_start = env.auto_start;
     plan.schedule_login = env.auto_login && !env.user.isEmpty() && !password.isEmpty();
+    if (env.auto_login && !plan.schedule_login)
+        plan.note = QStringLiteral("[!] Otomatik giriş yapılmadı: yöneticinin verdiği hesap adı veya şifre boş.");
     return plan;
 }
 

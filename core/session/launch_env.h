@@ -38,13 +38,18 @@ LaunchEnv read_launch_env(const EnvSource& env = process_environment());
 QString decode_launch_password(const QString& raw);
 
 // What applying the environment does to the login page. Nothing is ever
-// cleared: an empty value leaves the field as it was.
+// cleared: an empty or blank value counts as absent and leaves the field as
+// it was.
 struct LaunchPlan {
     std::optional<QString> username;
     std::optional<QString> password;
     std::optional<QString> auto_char;  // also ticks the automatic-character box
     bool tick_auto_start = false;
     bool schedule_login = false;       // AUTO_LOGIN_DELAY_MS later
+    // The line to log when the login was asked for but lacks a name or a
+    // password (a login then could only open the "fill the fields" box,
+    // which nobody answers in a bot the manager started); else empty.
+    QString note;
 };
 LaunchPlan plan_launch(const LaunchEnv& env);
 

@@ -51,6 +51,10 @@ struct AccountRestore {
 
 inline const QString UNKNOWN_CHAR_NAME = QStringLiteral("Bilinmeyen");
 
+// How much deeper the account file holds a character's sections than a
+// profile record does: under "profiles", then under the character's name.
+inline constexpr std::size_t PROFILE_ENTRY_NESTING = 2;
+
 class AccountStore {
 public:
     AccountStore(SettingsRegistry& registry, LogSink log);

@@ -104,6 +104,8 @@ ActionOutcome ProfileActions::import_profile(const QString& name, const QString&
     auto parsed = parse_strict(bytes, &err);
     if (!parsed) return refuse(err);
     if (!parsed->is_object()) return refuse(QStringLiteral("Geçersiz JSON profil formatı."));
+    if (nesting_depth(*parsed) > IMPORT_MAX_DEPTH)
+        return refuse(QStringLiteral("Ayarlar çok derin iç içe (en fazla %1 düzey).").arg(IMPORT_MAX_DEPTH));
     const bj::object& obj = parsed->get_object();
     int matched = 0;
     for (const auto& s : SETTINGS_SECTIONS)

@@ -12,12 +12,16 @@
 #include <functional>
 
 #include "core/settings/account_store.h"
+#include "core/settings/settings_files.h"
 #include "core/world/bot_state.h"
 
 namespace orvex::settings {
 
 // The largest import file read; a larger one is refused before reading.
 inline constexpr qint64 IMPORT_MAX_BYTES = 16 * 1024 * 1024;
+// The deepest import record taken: once saved into the account file it
+// must still be readable there.
+inline constexpr std::size_t IMPORT_MAX_DEPTH = READ_MAX_DEPTH - PROFILE_ENTRY_NESTING;
 
 // The active in-game character's name (trimmed), or the empty text: the
 // name is set and not "Bilinmeyen", and the client is in the world (state)

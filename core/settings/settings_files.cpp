@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <boost/json/parse.hpp>
 
 #include "core/app_paths.h"
@@ -43,13 +44,26 @@ std::optional<bj::value> parse_strict(const QByteArray& bytes, QString* error) {
         return std::nullopt;
     }
     boost::system::error_code ec;
-    bj::parse_options opt;  // strict JSON, UTF-8 checked, depth 32
+    bj::parse_options opt;  // strict JSON, UTF-8 checked
+    opt.max_depth = READ_MAX_DEPTH;
     bj::value v = bj::parse(bj::string_view(bytes.constData(), std::size_t(bytes.size())), ec, {}, opt);
     if (ec) {
         if (error) *error = QString::fromStdString(ec.message());
         return std::nullopt;
     }
     return v;
+}
+
+std::size_t nesting_depth(const bj::value& v) {
+    std::size_t deepest = 0;
+    if (const bj::object* o = v.if_object()) {
+        for (const auto& kv : *o) deepest = std::max(deepest, nesting_depth(kv.value()));
+    } else if (const bj::array* a = v.if_array()) {
+        for (const bj::value& e : *a) deepest = std::max(deepest, nesting_depth(e));
+    } else {
+        return 0;
+    }
+    return deepest + 1;
 }
 
 namespace {

@@ -41,9 +41,19 @@ struct JsonFileRead {
     bool damaged() const { return state == State::damaged; }
 };
 
-// Strict JSON parse of bytes: a byte-order mark, invalid UTF-8 and
-// malformed JSON give nullopt and the parser's message.
+// The deepest nesting the settings readers take: a file whose lists and
+// objects nest deeper (the file's own object counted) is damaged.
+inline constexpr std::size_t READ_MAX_DEPTH = 32;
+
+// Strict JSON parse of bytes: a byte-order mark, invalid UTF-8, malformed
+// JSON and nesting deeper than READ_MAX_DEPTH give nullopt and the parser's
+// message.
 std::optional<boost::json::value> parse_strict(const QByteArray& bytes, QString* error);
+
+// The nesting of `v`: 0 for a number, text, switch or null, one more than
+// its deepest member for a list or an object. Recursive: for values a
+// strict parse has bounded.
+std::size_t nesting_depth(const boost::json::value& v);
 
 // Reads `path`; logs "[!] Dosya okunamadı: <path> (<error>)" for a damaged
 // file when `log` is given.

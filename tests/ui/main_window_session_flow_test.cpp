@@ -19,6 +19,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
+#include "core/session/launch_env.h"
 #include "tests/ui/login_window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/bridge_signals.h"
@@ -32,7 +33,17 @@ namespace {
 
 // A login without an automatic character offers the selection; here it is
 // closed without a choice.
-class SessionFlow : public LoginWindowTest {};
+class SessionFlow : public LoginWindowTest {
+protected:
+    // Counts the selections offered in `offered`; each closes without a choice.
+    void count_selection_dialogs() {
+        w.select_dialog_factory = [this](OrvexMainWindow&, const boost::json::array& chars) {
+            ++offered;
+            return CharSelectOutcome{false, chars, std::nullopt};
+        };
+    }
+    int offered = 0;
+};
 
 }  // namespace
 
@@ -221,6 +232,60 @@ TEST_F(SessionFlow, FailedEntryDuringAReconnectAsksForTheNextAttempt) {
     w._in_auto_reconnect = false;
 }
 
+// A login by hand is no reconnect: it ends a reconnect cycle that is
+// waiting (its timer too), so with the automatic choice unticked the user
+// gets the selection instead of the character entered last.
+TEST_F(SessionFlow, AHandLoginEndsAWaitingReconnect) {
+    count_selection_dialogs();
+    type_account();
+    w._last_entered_char_name = "Ayla";
+    w.reconnect_timings.delays_ms = {60000};
+    w._schedule_auto_reconnect("Beklenmedik kopma");
+    ASSERT_TRUE(w._in_auto_reconnect);
+    ASSERT_TRUE(w.reconnect_timer()->isActive());
+    for (const bool by_enter : {false, true}) {
+        SCOPED_TRACE(by_enter ? "Enter" : "button");
+        offered = 0;
+        w._in_auto_reconnect = true;  // as a failed reconnect login leaves it
+        if (by_enter)
+            QTest::keyClick(page->txt_password, Qt::Key_Return);
+        else
+            page->btn_clientless_login->click();
+        EXPECT_FALSE(w._in_auto_reconnect);
+        EXPECT_FALSE(w._reconnect_pending);
+        EXPECT_FALSE(w.reconnect_timer()->isActive());
+        EXPECT_EQ(w._reconnect_attempt, 0);
+        ASSERT_TRUE(wait_until([&] { return settled() && !w._login_in_flight; }, 8000));
+        EXPECT_EQ(offered, 1);
+        EXPECT_EQ(enter_requests(), 0);
+    }
+}
+
+// A reconnect login that finds no character to enter ends the cycle: the
+// next login by hand is a login by hand again.
+TEST_F(SessionFlow, AReconnectThatFindsNoCharacterEndsTheCycle) {
+    count_selection_dialogs();
+    type_account();
+    page->chk_auto_char->setChecked(true);
+    page->txt_auto_char->setText("Nobody");
+    w.reconnect_timings.delays_ms = {10};
+    w._schedule_auto_reconnect("Beklenmedik kopma");
+    ASSERT_TRUE(wait_until([&] { return !w._reconnect_pending && settled() && !w._login_in_flight; }, 8000));
+    ASSERT_EQ(sim.requests(sim::GameSimulator::route_login()).size(), 1u);
+    EXPECT_FALSE(w._in_auto_reconnect);
+    EXPECT_EQ(offered, 0);  // nobody watches a reconnect
+    EXPECT_EQ(enter_requests(), 0);
+    EXPECT_TRUE(log_text().contains("[!] 'Nobody' isimli karakter bu hesapta bulunamadı."));
+    EXPECT_TRUE(log_text().contains(
+        "[!] Yeniden bağlanmada girilecek karakter bulunamadı; otomatik yeniden bağlanma durduruldu."))
+        << log_text().toStdString();
+    // The next login by hand offers the selection.
+    page->chk_auto_char->setChecked(false);
+    page->btn_clientless_login->click();
+    ASSERT_TRUE(wait_until([&] { return settled() && !w._login_in_flight; }, 8000));
+    EXPECT_EQ(offered, 1);
+}
+
 TEST_F(SessionFlow, LaunchEnvironmentLogsInAndEntersItsCharacter) {
     const std::pair<const char*, const char*> vars[] = {
         {"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "demo"}, {"ORVEX_AUTO_CHAR", "Ayla"}, {"ORVEX_AUTO_LOGIN", "1"},
@@ -248,6 +313,22 @@ TEST_F(SessionFlow, LaunchEnvironmentLogsInAndEntersItsCharacter) {
     EXPECT_FALSE(w.is_bot_running);
     ASSERT_TRUE(wait_until([&] { drain(); return w.is_bot_running; }, 5000));
     EXPECT_GE(since_in_world.elapsed(), 1000);
+}
+
+// A manager-started bot has nobody to answer a box: blank launch values
+// schedule no login (which could only ask to fill the fields), just a line.
+TEST_F(SessionFlow, BlankLaunchValuesScheduleNoLogin) {
+    BoxCloser boxes;
+    const std::pair<const char*, const char*> vars[] = {
+        {"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "   "}, {"ORVEX_AUTO_LOGIN", "1"}};
+    for (const auto& [k, v] : vars) qputenv(k, v);
+    w._apply_manager_launch_env();
+    for (const auto& [k, v] : vars) qunsetenv(k);
+    wait_until([] { return false; }, session::AUTO_LOGIN_DELAY_MS + 300);
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join('|').toStdString();
+    EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
+    EXPECT_EQ(page->txt_username->text(), "demo");
+    EXPECT_EQ(log_text().count("[!] Otomatik giriş yapılmadı: yöneticinin verdiği hesap adı veya şifre boş."), 1);
 }
 
 TEST_F(SessionFlow, AnEntryAfterAnUncleanEndWaitsWhileTheServerStillSavesTheCharacter) {

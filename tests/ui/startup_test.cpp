@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPlainTextEdit>
+#include <functional>
 #include <stdexcept>
 
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
+#include "core/i18n/i18n.h"
 #include "tests/test_support.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
@@ -36,6 +41,8 @@ struct StartupRun {
     bool update_result = false;
     bool window_throws = false;
     int exec_result = 7;
+    // Runs inside the event loop's stand-in, with the window built.
+    std::function<void(OrvexMainWindow&)> in_loop;
 
     // Observations.
     QStringList set_codes;
@@ -73,6 +80,7 @@ struct StartupRun {
                 if (auto* mw = qobject_cast<OrvexMainWindow*>(w)) {
                     window_lang = mw->_current_language.value_or(QStringLiteral("(none)"));
                     window_state = mw->windowState();
+                    if (in_loop) in_loop(*mw);
                 }
             return exec_result;
         };
@@ -225,4 +233,60 @@ TEST(Startup, IconPrefersIcoThenPngThenTheAssetStore) {
         EXPECT_TRUE(load_window_icon().isNull());
     }
     reload_assets();
+}
+
+// A data folder that cannot be made (here a file stands in its place, as a
+// read-only folder does for a user without write rights) means no saved
+// settings: the program starts in English and runs on.
+TEST(Startup, AnUnwritableDataFolderCountsAsNoSavedSettings) {
+    test::ScopedUserDir home;
+    EnvVar lang("ORVEX_LANG", nullptr);
+    test::write_all(home.file("data"), "not a folder");
+    StartupRun r;
+    r.saved = "vi";  // never asked: there is no file to read
+    bool saved = true;
+    QString console;
+    r.in_loop = [&](OrvexMainWindow& w) {
+        saved = w._save_account();
+        console = w.log_console ? w.log_console->toPlainText() : QString();
+    };
+    r.go();
+    EXPECT_EQ(r.code, 7);
+    EXPECT_TRUE(r.window_made);
+    EXPECT_EQ(r.set_codes, QStringList{"en"});
+    ASSERT_EQ(r.logs.size(), 1);
+    EXPECT_TRUE(r.logs[0].startsWith("[!] Veri klasörü oluşturulamadı: ")) << r.logs[0].toStdString();
+    EXPECT_EQ(orvex::tr(r.logs[0], "en"), "[!] The data folder could not be created: " + home.file("data") +
+                                              " — continuing without saved settings.");
+    // A save fails with its own line, and the window goes on.
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(console.contains("[-] Ayarlar kaydedilirken hata: ")) << console.toStdString();
+    EXPECT_FALSE(test::read_all(home.file("crash.log")).contains("UNHANDLED EXCEPTION"));
+}
+
+// In a process of its own, where start-up owns the application object: an
+// error escaping start-up still finds the application, so the user sees the
+// critical box before the program ends with 1.
+TEST(Startup, AStartupErrorShowsItsBoxBeforeTheProgramEnds) {
+    for (const char* step : {"window", "language"}) {
+        SCOPED_TRACE(step);
+        test::ScopedUserDir home;
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVEX_PROBE_USER_DIR", home.path());
+        env.insert("ORVEX_PROBE_FAIL", step);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("ORVEX_MANAGER_TELEMETRY_FILE");
+        probe.setProcessEnvironment(env);
+        probe.start(QStringLiteral(ORVEX_STARTUP_PROBE), {});
+        ASSERT_TRUE(probe.waitForFinished(60000));
+        const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(probe.exitCode(), 1) << out.toStdString();
+        const QString box = QStringLiteral("BOX|ORVEX Beklenmeyen Hata|Kritik bir hata meydana geldi:\\n\\n") +
+                            QString::fromUtf8(step) + QStringLiteral(" failed\\n\\n");
+        EXPECT_TRUE(out.contains(box)) << out.toStdString();
+        EXPECT_FALSE(out.contains("LOOP"));
+        EXPECT_TRUE(test::read_all(home.file("crash.log")).contains(QByteArray(step) + " failed"));
+    }
 }

@@ -71,6 +71,15 @@ TEST(Redact, FreeTextAndJsonTexts) {
         {"token ticket=5 ok", "token ticket=*** ok"},  // the inner key's value, not the key
         {"ticket *** refused", "ticket *** refused"},
         {"ſecret X-1", "ſecret ***"},
+        // The value after a key is masked whatever it contains, a secret
+        // word too.
+        {"password Password123", "password ***"},
+        {"Bearer G-SECRET-456", "Bearer ***"},
+        {"Authorization: Bearer tokenTicket.1 next", "Authorization: Bearer *** next"},
+        {"ticket T-ticket-1", "ticket ***"},
+        {"login password Password123 refused", "login password *** refused"},
+        {"secret mySecret99, retry", "secret ***, retry"},
+        {R"({"msg":"password Password123"})", R"({"msg": "password ***"})"},
     };
     for (const auto& [in, out] : rows) EXPECT_EQ(redact_text(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }

@@ -96,6 +96,7 @@ TEST_F(LaunchEnvTest, PlanFillsOnlyGivenValuesAndSchedulesOnlyWithNameAndPasswor
         std::map<std::string, QByteArray> vars;
         std::optional<QString> user, password, auto_char;
         bool start, login;
+        bool note = false;  // the line that the asked-for login is not made
     } cases[] = {
         {"nothing set", {}, std::nullopt, std::nullopt, std::nullopt, false, false},
         {"everything",
@@ -104,9 +105,19 @@ TEST_F(LaunchEnvTest, PlanFillsOnlyGivenValuesAndSchedulesOnlyWithNameAndPasswor
          QStringLiteral("demo"), QStringLiteral("pw"), QStringLiteral("Ayla"), true, true},
         {"login without a name",
          {{"ORVEX_AUTO_PASS", "pw"}, {"ORVEX_AUTO_LOGIN", "1"}}, std::nullopt, QStringLiteral("pw"), std::nullopt,
-         false, false},
+         false, false, true},
         {"login without a password",
          {{"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_LOGIN", "1"}}, QStringLiteral("demo"), std::nullopt, std::nullopt,
+         false, false, true},
+        // Blanks are no value: the field keeps what it holds, and no login
+        // is made that could only ask the user to fill the fields.
+        {"login with a blank password",
+         {{"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "  \t "}, {"ORVEX_AUTO_LOGIN", "1"}},
+         QStringLiteral("demo"), std::nullopt, std::nullopt, false, false, true},
+        {"login with a blank name",
+         {{"ORVEX_AUTO_USER", "   "}, {"ORVEX_AUTO_PASS", pass}, {"ORVEX_AUTO_LOGIN", "1"}}, std::nullopt,
+         QStringLiteral("pw"), std::nullopt, false, false, true},
+        {"blank password without a login", {{"ORVEX_AUTO_PASS", "   "}}, std::nullopt, std::nullopt, std::nullopt,
          false, false},
         {"blank name changes nothing", {{"ORVEX_AUTO_CHAR", "   "}, {"ORVEX_AUTO_USER", " "}}, std::nullopt,
          std::nullopt, std::nullopt, false, false},
@@ -121,6 +132,8 @@ TEST_F(LaunchEnvTest, PlanFillsOnlyGivenValuesAndSchedulesOnlyWithNameAndPasswor
         EXPECT_EQ(plan.auto_char, c.auto_char);
         EXPECT_EQ(plan.tick_auto_start, c.start);
         EXPECT_EQ(plan.schedule_login, c.login);
+        EXPECT_EQ(plan.note, c.note ? QStringLiteral("[!] Otomatik giriş yapılmadı: yöneticinin verdiği hesap adı veya şifre boş.")
+                                    : QString());
     }
     EXPECT_EQ(AUTO_LOGIN_DELAY_MS, 600);
 }

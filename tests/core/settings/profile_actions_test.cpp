@@ -148,6 +148,41 @@ TEST_F(ProfileActionsTest, ImportOverwritesTheActiveCharactersStoredProfileAndRe
     EXPECT_EQ(o.text, "Ayarlar uygulandı ancak kaydedilemedi.");
 }
 
+// The save nests an imported record two levels deeper ("profiles", then the
+// character's name), so the import takes only what the account file's reader
+// can read back once saved: the remembered login survives the next start.
+TEST_F(ProfileActionsTest, ImportRefusesARecordTooDeepToReadBackOnceSaved) {
+    const auto nested = [](int depth) {  // `depth` objects, the file's own included
+        QByteArray text = "{\"pets\": ";
+        for (int i = 2; i < depth; ++i) text += "{\"a\": ";
+        text += "{}";
+        for (int i = 2; i < depth; ++i) text += "}";
+        return text + "}";
+    };
+    for (const int depth : {29, 30, 31, 32}) {
+        SCOPED_TRACE(depth);
+        QDir(data("")).removeRecursively();
+        registry.unplug("pets");
+        registry.reset("pets");
+        write("in.json", nested(depth));
+        const auto o = actions.import_profile("Kim", data("in.json"));
+        if (depth <= 30) {
+            EXPECT_EQ(o.box, ActionOutcome::Box::information) << o.text.toStdString();
+            lines.clear();
+            EXPECT_TRUE(read_json_file(data("account_config.json"), bj::kind::object, sink()).ok()) << lines.join('\n').toStdString();
+            EXPECT_TRUE(read_json_file(data("profiles/Kim.json"), bj::kind::object, sink()).ok());
+        } else {
+            EXPECT_EQ(o.box, ActionOutcome::Box::critical);
+            EXPECT_EQ(o.title, "İçe Aktarma Hatası");
+            EXPECT_EQ(o.text, "Yapılandırma okunamadı:\nAyarlar çok derin iç içe (en fazla 30 düzey).");
+            EXPECT_EQ(orvex::tr(o.text, "en"),
+                      "Configuration could not be read:\nThe settings are nested too deeply (at most 30 levels).");
+            EXPECT_FALSE(QFileInfo::exists(data("account_config.json")));
+            EXPECT_EQ(transfers, 2);  // the two accepted imports only
+        }
+    }
+}
+
 TEST_F(ProfileActionsTest, DeleteResetsAutoStatAndReportsSuccess) {
     plug_all();
     write("profiles/Kim.json", "{}");
