@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -209,6 +211,31 @@ TEST(SimHunt, DeathDropExperienceLevelUpAndRespawn) {
         EXPECT_EQ(f.h.monsters[0].hp, 80);
         EXPECT_EQ(f.h.monsters[0].id, fresh);
     }
+}
+
+// A monster of the hunting ground: gold at every death, its drop at every
+// third only, counted across its respawns.
+TEST(SimHunt, GoldAtEveryDeathAndADropNowAndThen) {
+    Fight f;
+    f.p.gold = 1000;
+    SimMonster& m = f.add(7, 1.0, 0.0, 80);
+    m.spec.gold = 45;
+    m.spec.drop_every = 3;
+    m.spec.respawn_s = 1.0;
+    std::vector<int> dropped;
+    for (int death = 1; death <= 6; ++death) {
+        const qint64 id = f.h.monsters[0].id;
+        f.ask("combat.attack", ("{\"id\": " + std::to_string(id) + "}").c_str());
+        const auto t = f.types();
+        EXPECT_EQ(std::count(t.begin(), t.end(), "inv.update"), 1) << death;
+        if (std::count(t.begin(), t.end(), "state.delta") == 1) dropped.push_back(death);
+        f.clock += 1.0;
+        f.run_due();
+    }
+    EXPECT_EQ(dropped, (std::vector<int>{3, 6}));
+    EXPECT_EQ(f.p.gold, 1000 + 6 * 45);
+    EXPECT_EQ(f.h.drops.size(), 2u);
+    EXPECT_EQ(f.h.stats.kills, 6);
 }
 
 TEST(SimHunt, PickUpsByOwnerReachAndRoom) {

@@ -25,6 +25,7 @@
 #include "core/platform/protected_storage.h"
 #include "core/settings/settings_files.h"
 #include "tests/ui/login_window_fixture.h"
+#include "tests/ui/program_run.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/login_page.h"
 #include "ui/settings_controller.h"
@@ -35,54 +36,16 @@ namespace bj = boost::json;
 
 namespace {
 
-// The program, started from a folder of its own (its data folder is the
-// one beside the executable), logging in by the launch environment.
-class ProgramRun {
-public:
-    ProgramRun(const QString& exe, const sim::GameSimulator& sim, const QString& telemetry) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const net::GameEndpoints e = sim.endpoints();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        env.insert("ORVEX_API_URL", e.api_base);
-        env.insert("ORVEX_MANIFEST_URL", e.manifest_url);
-        env.insert("ORVEX_WS_URL", e.ws_default);
-        env.insert("ORVEX_LANG", "tr");
-        env.insert("ORVEX_AUTO_USER", "demo");
-        env.insert("ORVEX_AUTO_PASS", "demo");
-        env.insert("ORVEX_AUTO_CHAR", "Ayla");
-        env.insert("ORVEX_AUTO_LOGIN", "1");
-        env.insert("ORVEX_MANAGER_TELEMETRY_FILE", telemetry);
-        proc.setProcessEnvironment(env);
-        proc.setProcessChannelMode(QProcess::MergedChannels);
-        proc.start(exe, {});
-    }
-    ~ProgramRun() {
-        if (proc.state() != QProcess::NotRunning) {
-            proc.kill();
-            proc.waitForFinished(5000);
-        }
-    }
-    QProcess proc;
-};
-
 int in_world_connections(const sim::GameSimulator& sim) { return int(sim.frames("world.ready").size()); }
 
 }  // namespace
 
 TEST(SessionEndToEnd, SigtermInTheWorldLogsOutQuicklyAndARestartEntersAtOnce) {
-    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/ORVEX");
-    if (!QFileInfo::exists(built)) GTEST_SKIP() << "ORVEX not built";
-    // Beside the build (same file system): a hard link gives the program a
-    // folder, and so a data folder, of its own.
-    QTemporaryDir bundle(QCoreApplication::applicationDirPath() + QStringLiteral("/orvex-run-XXXXXX"));
-    ASSERT_TRUE(bundle.isValid());
-    const QString exe = bundle.filePath("ORVEX");
-    if (::link(QFile::encodeName(built).constData(), QFile::encodeName(exe).constData()) != 0) {
-        ASSERT_TRUE(QFile::copy(built, exe));
-    }
-    ASSERT_TRUE(QDir().mkpath(bundle.filePath("tele")));
-    const QString telemetry = bundle.filePath("tele/bot.json");
+    const ProgramBundle bundle;
+    if (!bundle.ok()) GTEST_SKIP() << "ORVEX not built";
+    const QString exe = bundle.exe();
+    ASSERT_TRUE(QDir().mkpath(bundle.file_path("tele")));
+    const QString telemetry = bundle.file_path("tele/bot.json");
 
     // A server that ignores the logout: the stop then waits its full bound,
     // so only the close path's short waits keep within the limit.
@@ -92,7 +55,7 @@ TEST(SessionEndToEnd, SigtermInTheWorldLogsOutQuicklyAndARestartEntersAtOnce) {
     ASSERT_TRUE(sim.listen());
 
     {
-        ProgramRun run(exe, sim, telemetry);
+        ProgramRun run(exe, sim, telemetry, {{"ORVEX_LANG", "tr"}});
         ASSERT_TRUE(run.proc.waitForStarted(10000));
         ASSERT_TRUE(wait_until([&] { return in_world_connections(sim) == 1 && QFileInfo::exists(telemetry); }, 60000))
             << run.proc.readAll().toStdString();
@@ -108,11 +71,11 @@ TEST(SessionEndToEnd, SigtermInTheWorldLogsOutQuicklyAndARestartEntersAtOnce) {
     EXPECT_FALSE(sim.frames("world.logout").empty());
     // The last record stands whole, with no temporary file beside it.
     EXPECT_TRUE(read_json_object(telemetry).contains("bot_running"));
-    EXPECT_EQ(QDir(bundle.filePath("tele")).entryList(QDir::Files | QDir::Hidden), QStringList{"bot.json"});
+    EXPECT_EQ(QDir(bundle.file_path("tele")).entryList(QDir::Files | QDir::Hidden), QStringList{"bot.json"});
 
     // The logout was clean: the next start is let in without a busy wait.
     sim.clear_records();
-    ProgramRun again(exe, sim, telemetry);
+    ProgramRun again(exe, sim, telemetry, {{"ORVEX_LANG", "tr"}});
     ASSERT_TRUE(again.proc.waitForStarted(10000));
     ASSERT_TRUE(wait_until([&] { return in_world_connections(sim) == 1; }, 60000)) << again.proc.readAll().toStdString();
     EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 1u);

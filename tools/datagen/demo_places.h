@@ -69,15 +69,17 @@ struct Town {
     std::string_view zone;
     std::string_view preset;
     Area walls;
+    double south_gate_half = 20.0;  // half the width of the south gate
 };
 inline constexpr std::array<Town, 5> TOWNS = {{
-    {"jangan", "jangan", {9470.0, 1440.0, 9850.0, 1770.0}},
+    // Jangan's south gate is as wide as the hunting ground that lies across it.
+    {"jangan", "jangan", {9470.0, 1440.0, 9850.0, 1770.0}, 56.0},
     {"donwhang", "donwhang", {5170.0, 2930.0, 5500.0, 3260.0}},
     {"hotan", "hotan", {10.0, -80.0, 330.0, 250.0}},
     {"samarkand", "samarkand", {-7960.0, 4060.0, -7510.0, 4450.0}},
     {"europe", "constantinople", {-16310.0, 3630.0, -15660.0, 4110.0}},
 }};
-inline constexpr double TOWN_GATE_HALF = 20.0;
+inline constexpr double TOWN_GATE_HALF = 20.0;  // the other gates
 
 // Jangan's demo landmarks.
 // A wall between the arrival area (north) and the storage keeper (south).
@@ -89,6 +91,31 @@ inline constexpr double JANGAN_BRIDGE_Y = 0.4;
 inline constexpr double JANGAN_RIVER_LEVEL = 0.0;
 // Beyond the river and the town's safe rectangle; the monsters live here.
 inline constexpr Area JANGAN_TRAINING_FIELD{9975.0, 1570.0, 10055.0, 1650.0};
+
+// The hunting ground of a new character: the program's own training area
+// when none is set (centre and radius), open ground across the wide south
+// gate of Jangan, 183 m from the spawn. Its monsters come back where they
+// fell.
+struct Circle {
+    double x = 0.0;
+    double z = 0.0;
+    double r = 0.0;
+};
+inline constexpr Circle JANGAN_HUNTING_GROUND{9651.0, 1445.0, 45.0};
+inline constexpr std::array<Place, 12> HUNTING_GROUND_MONSTERS = {{
+    {"mangyang", "Mangyang", "jangan", 9663.0, 1452.0},
+    {"mangyang", "Mangyang", "jangan", 9640.0, 1458.0},
+    {"mangyang", "Mangyang", "jangan", 9645.0, 1432.0},
+    {"mangyang", "Mangyang", "jangan", 9668.0, 1430.0},
+    {"wild_boar", "Wild Boar", "jangan", 9626.0, 1470.0},
+    {"wild_boar", "Wild Boar", "jangan", 9677.0, 1472.0},
+    {"wild_boar", "Wild Boar", "jangan", 9622.0, 1425.0},
+    {"wild_boar", "Wild Boar", "jangan", 9682.0, 1418.0},
+    {"lang", "Lang", "jangan", 9651.0, 1480.0},
+    {"lang", "Lang", "jangan", 9651.0, 1410.0},
+    {"lang", "Lang", "jangan", 9616.0, 1447.0},
+    {"lang", "Lang", "jangan", 9688.0, 1446.0},
+}};
 
 inline constexpr std::array<Place, 3> JANGAN_MONSTERS = {{
     {"mangyang", "Mangyang", "jangan", 10010.0, 1600.0},

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/demo_places.h"
 #include "tools/datagen/nav_seeds.h"
 
 int main(int argc, char** argv) {
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     try {
         const auto s = orvex::datagen::write_asset_tree(out, opts);
         std::printf("%d files, %d items, %d skills, %d icons\n", s.files, s.items, s.skills, s.icons);
+        const orvex::demo::Circle& hg = orvex::demo::JANGAN_HUNTING_GROUND;
+        std::printf("hunting ground: jangan (%d, %d), radius %d m, %d monsters\n", int(hg.x), int(hg.z), int(hg.r),
+                    int(orvex::demo::HUNTING_GROUND_MONSTERS.size()));
         if (!pack.isEmpty()) {
             const auto n = orvex::datagen::pack_asset_tree(out, pack);
             std::printf("packed %lld entries into %s\n", static_cast<long long>(n), pack.toUtf8().constData());

@@ -212,9 +212,9 @@ void walled_town(ZoneBuilder& b, const demo::Town& t, Rng& rng) {
     const demo::Area& w = t.walls;
     const double gh = demo::TOWN_GATE_HALF;
     const double mx = w.cx(), mz = w.cz();
-    for (double z : {w.z0, w.z1}) {
-        b.wall(w.x0, z, mx - gh, z, 1.0);
-        b.wall(mx + gh, z, w.x1, z, 1.0);
+    for (const auto& [z, half] : {std::pair{w.z0, t.south_gate_half}, std::pair{w.z1, gh}}) {
+        b.wall(w.x0, z, mx - half, z, 1.0);
+        b.wall(mx + half, z, w.x1, z, 1.0);
     }
     for (double x : {w.x0, w.x1}) {
         b.wall(x, w.z0, x, mz - gh, 1.0);
@@ -270,6 +270,8 @@ void jangan_features(ZoneBuilder& b, const Window& win, Rng& rng, const ZoneScal
     const demo::Town& town = demo::TOWNS[0];
     keep_places_open(b, "jangan");
     b.open_area(demo::JANGAN_TRAINING_FIELD);
+    const demo::Circle& hg = demo::JANGAN_HUNTING_GROUND;
+    b.open_area({hg.x - hg.r - 5.0, hg.z - hg.r - 5.0, hg.x + hg.r + 5.0, hg.z + hg.r + 5.0});
     b.open_area({demo::JANGAN_RIVER.x0 - 45.0, win.z0, demo::JANGAN_RIVER.x1 + 30.0, win.z1});
     b.open_area({9600.0, 1580.0, demo::JANGAN_TRAINING_FIELD.x0, 1645.0});  // town to field
     b.open_area({9520.0, 1650.0, 9600.0, 1735.0});                          // stairs and terrace

@@ -239,13 +239,20 @@ void SimHuntRules::die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, cons
     }
     send("progress.gainFx", bj::object{{"sourceId", m.id}});
 
-    // The drop, a little beside the place of death.
-    const qint64 drop_id = ++h.next_id;
-    bj::object drop{{"id", drop_id},       {"kind", "drop"}, {"itemId", to_json_string(m.spec.drop_item)},
-                    {"x", m.x + 0.5},      {"y", 0.0},       {"z", m.z + 0.5},
-                    {"ownerId", p.entity_id}, {"ownerUntil", now() + loot_owner_window_s}};
-    h.drops.push_back(drop);
-    send("state.delta", bj::object{{"add", bj::array{drop}}});
+    // The drop, a little beside the place of death, now and then.
+    ++m.deaths;
+    if (m.spec.drop_every <= 1 || m.deaths % m.spec.drop_every == 0) {
+        const qint64 drop_id = ++h.next_id;
+        bj::object drop{{"id", drop_id},       {"kind", "drop"}, {"itemId", to_json_string(m.spec.drop_item)},
+                        {"x", m.x + 0.5},      {"y", 0.0},       {"z", m.z + 0.5},
+                        {"ownerId", p.entity_id}, {"ownerUntil", now() + loot_owner_window_s}};
+        h.drops.push_back(drop);
+        send("state.delta", bj::object{{"add", bj::array{drop}}});
+    }
+    if (m.spec.gold > 0) {
+        p.gold += m.spec.gold;
+        send("inv.update", bj::object{{"gold", p.gold}});
+    }
 
     // Experience and skill points, with the level-ups they lead to.
     h.xp += m.spec.xp;
@@ -265,6 +272,7 @@ void SimHuntRules::die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, cons
         if (!mm || mm->alive) return;
         SimMonster fresh = make(mm->spec);
         fresh.id = ++hh.next_id;
+        fresh.deaths = mm->deaths;
         *mm = fresh;
         s("state.delta", bj::object{{"add", bj::array{monster_record(*mm)}}});
     };

@@ -42,8 +42,10 @@ struct SimMonsterSpec {
     QString status_on_hit;
     int status_every = 0;
     QString drop_item = QStringLiteral("hp_potion_01");
+    int drop_every = 1;  // a drop at every n-th death of this monster
     qint64 xp = 150;
     qint64 sp = 20;
+    qint64 gold = 0;     // given to the killer ("inv.update")
 };
 
 // A monster in the world now.
@@ -57,6 +59,7 @@ struct SimMonster {
     bool chasing = false;
     double last_hit = -1e18;
     int hits = 0;
+    int deaths = 0;  // of this monster, over its respawns
     // The walk under way toward the character.
     bool moving = false;
     double fx = 0.0, fz = 0.0, tx = 0.0, tz = 0.0, t0 = 0.0;

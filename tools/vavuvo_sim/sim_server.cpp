@@ -447,6 +447,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         c.hunt = SimHunt{};
         for (const auto& spec : world_.monsters) c.hunt.monsters.push_back(SimHuntRules::make(spec));
         c.hunt.known_skills = world_.known_skills;
+        c.hunt.level = std::max<qint64>(1, json::to_int(json::get(c.character, "level"), 1));
         c.hunt.casts_out_of_reach = config_.first_casts_out_of_reach;
         const double now = wall_seconds();
         SimJobRules::enter(world_.town, c.player, now);

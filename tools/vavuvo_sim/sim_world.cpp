@@ -68,6 +68,31 @@ SimWorld SimWorld::demo() {
                   monster(7003, m[2], "unique", 52000)};
     w.monsters[2].damage = 150;
     w.monsters[2].respawn_s = 600.0;
+    // The hunting ground in the program's default training area: ordinary
+    // monsters that hit back a little, give experience and gold, now and
+    // then drop a potion or a piece of gear, and return where they fell.
+    qint64 id = 7601;  // clear of the town's, the keeper's and the supply town's ids
+    for (const demo::Place& at : demo::HUNTING_GROUND_MONSTERS) {
+        SimMonsterSpec spec = monster(id++, at, "monster", 320);
+        spec.damage = 35;
+        spec.hit_interval = 1.6;
+        spec.respawn_s = 15.0;
+        spec.xp = 180;
+        spec.gold = 45;
+        if (at.id == "mangyang") {
+            spec.drop_item = QStringLiteral("hp_potion_05");
+            spec.drop_every = 2;
+        } else if (at.id == "wild_boar") {
+            spec.hp = spec.max_hp = 400;
+            spec.drop_item = QStringLiteral("armor_chest_01");
+            spec.drop_every = 3;
+        } else {
+            spec.hp = spec.max_hp = 260;
+            spec.drop_item = QStringLiteral("ring_01");
+            spec.drop_every = 3;
+        }
+        w.monsters.push_back(spec);
+    }
     w.known_skills = {{QStringLiteral("sword_slash"), 1}, {QStringLiteral("sword_blade_dance"), 1}};
     w.spawn = {demo::SPAWN.x, demo::SPAWN.z};
     return w;
@@ -99,6 +124,9 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     self[k(wire::kSelfStr)] = 20;
     self[k(wire::kSelfInt)] = 20;
     self[k(wire::kSelfSp)] = 340;
+    // A fresh level's experience, as the fight starts counting it.
+    self[k(wire::kSelfExp[0])] = SimHunt{}.xp;
+    self[k(wire::kSelfExpToNext[0])] = SimHunt{}.xp_to_next;
     self[k(wire::kSelfPos)] = bj::object{{"x", spawn.first}, {"y", 0.0}, {"z", spawn.second}};
     if (!known_skills.empty()) {
         bj::object skills;

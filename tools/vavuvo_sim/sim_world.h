@@ -50,7 +50,8 @@ public:
     SimTown town;
     // Further bag records of every character (each with its "slot"), after the demo's.
     boost::json::array extra_bag;
-    // The zone's monsters (the demo's three on the training field); they
+    // The zone's monsters (the demo's three on the training field beyond
+    // the river and twelve on the hunting ground south of the town); they
     // fight back (sim_hunt.h).
     std::vector<SimMonsterSpec> monsters;
     // The skills every character knows (group -> level), sent with the

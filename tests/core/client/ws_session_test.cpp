@@ -72,10 +72,10 @@ TEST_F(WsSessionTest, WorldEntrySendsTheExactFramesAndWalksTheStates) {
     EXPECT_EQ(p.ws->stats.current_hp, 1200);
     EXPECT_DOUBLE_EQ(p.ws->stats.position.z, 1628.0);
     EXPECT_EQ(p.zones, QStringList{QStringLiteral("Jangan")});
-    // The zone's objects (three monsters, the storage keeper, four other
-    // players, five shop NPCs) and the character's bag came through the
-    // world model.
-    EXPECT_EQ(p.ws->entities.size(), 13u);
+    // The zone's objects (three monsters on the field beyond the river,
+    // twelve on the hunting ground, the storage keeper, four other players,
+    // five shop NPCs) and the character's bag came through the world model.
+    EXPECT_EQ(p.ws->entities.size(), 25u);
     EXPECT_EQ(p.ws->stats.name, QStringLiteral("Ayla"));
     const bj::value* bag = json::get(p.ws->inventory, "bag");
     ASSERT_TRUE(bag && bag->is_array());

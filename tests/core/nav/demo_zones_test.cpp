@@ -91,6 +91,7 @@ TEST_F(DemoZones, EveryPlaceIsOpenGroundInItsOwnZone) {
     places.insert(places.end(), demo::TOWN_NPCS.begin(), demo::TOWN_NPCS.end());
     places.insert(places.end(), demo::TELEPORTERS.begin(), demo::TELEPORTERS.end());
     places.insert(places.end(), demo::JANGAN_MONSTERS.begin(), demo::JANGAN_MONSTERS.end());
+    places.insert(places.end(), demo::HUNTING_GROUND_MONSTERS.begin(), demo::HUNTING_GROUND_MONSTERS.end());
     for (const auto& p : nav::TELEPORT_PRESETS) places.push_back({p.id, p.label, p.zone, p.x, p.z});
     for (const auto& p : places) {
         SCOPED_TRACE(std::string(p.id) + " in " + std::string(p.zone));
@@ -130,6 +131,15 @@ TEST_F(DemoZones, JanganLandmarks) {
     const auto& f = demo::JANGAN_TRAINING_FIELD;
     EXPECT_TRUE(f.x0 > ch.x_max || f.x1 < ch.x_min || f.z0 > ch.z_max || f.z1 < ch.z_min);
     EXPECT_GT(f.x0, demo::TOWNS[0].walls.x1);
+    // The hunting ground of the default training area is open ground, its
+    // monsters inside it, and the wide south gate leads into it from the
+    // town: no wall on its north-south lines.
+    const demo::Circle& hg = demo::JANGAN_HUNTING_GROUND;
+    for (const auto& m : demo::HUNTING_GROUND_MONSTERS)
+        EXPECT_LT(std::hypot(m.x - hg.x, m.z - hg.z), hg.r - 2.0) << m.id;
+    for (double x = hg.x - hg.r + 5.0; x <= hg.x + hg.r - 5.0; x += 10.0)
+        for (double zz = hg.z - hg.r; zz <= hg.z + hg.r; zz += 0.5)
+            ASSERT_FALSE(z->is_blocked(x, zz)) << x << ", " << zz;
     // The records the loader drops are in the file: four more than it keeps.
     const auto files = datagen::demo_zones();
     const QByteArray& nav = *files[0].nav;
