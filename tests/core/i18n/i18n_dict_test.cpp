@@ -60,9 +60,9 @@ TEST(I18nDict, SizesAndShape) {
     // The interface texts plus the client's, the engine's, the main
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
-    // wait line with its reasons).
-    EXPECT_EQ(EXACT_DICT().size(), 944);
-    EXPECT_EQ(PHRASE_DICT().size(), 166);
+    // wait line with its reasons), and the town trip's (exact 3, phrase 2).
+    EXPECT_EQ(EXACT_DICT().size(), 947);
+    EXPECT_EQ(PHRASE_DICT().size(), 168);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -232,9 +232,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     EXPECT_EQ(colons[0], 80);
-    // 71 + "İç hata:", the window's two failure lines, nine settings phrases
-    // and ten of the session flow's
-    EXPECT_EQ(colons[1], 93);
+    // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
+    // ten of the session flow's and the town trip's stop in town
+    EXPECT_EQ(colons[1], 94);
     EXPECT_EQ(ellipses[0], 35);
     EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
 }
@@ -307,6 +307,13 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[+] تم استلام تذكرة العالم (CH 3). جارٍ الاتصال: ws://127.0.0.1:9/ws?ch=3...",
          "[+] Đã nhận vé vào thế giới (CH 3). Đang kết nối: ws://127.0.0.1:9/ws?ch=3...",
          "[+] Billete de mundo recibido (CH 3). Conectando: ws://127.0.0.1:9/ws?ch=3..."},
+        // The town trip that stops in town, with what is short.
+        {"[-] Şehir dönüşü tedariki tamamlayamadı: hp_potion_05 30 ≤ 4000; bot şehirde durduruldu.",
+         "[-] The town return could not complete its supplies: hp_potion_05 30 ≤ 4000; bot stopped in town.",
+         "[-] تعذر على العودة إلى المدينة إكمال الإمدادات: hp_potion_05 30 ≤ 4000; أُوقف البوت في المدينة.",
+         "[-] Chuyến về thành không bổ sung đủ vật phẩm: hp_potion_05 30 ≤ 4000; bot đã dừng trong thành.",
+         "[-] El regreso a la ciudad no pudo completar los suministros: hp_potion_05 30 ≤ 4000; bot detenido en la "
+         "ciudad."},
         // The reconnect's wait line with each of its reasons.
         {"[🔄 Oto Bağlan] Beklenmedik kopma (Kod 1006) — 4 saniye içinde otomatik yeniden bağlanılıyor (Deneme #1)...",
          "[🔄 Auto Reconnect] Unexpected disconnection (Code 1006) — 4 seconds until automatic reconnection (Attempt #1)...",
