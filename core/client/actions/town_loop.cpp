@@ -143,6 +143,7 @@ struct VavUvoWsClient::TownTrip {
     std::optional<std::pair<double, double>> return_spot;
     std::function<void()> on_arrived;
     std::optional<TownTripHandover> handover;  // none: started by hand
+    bool arrived = false;                      // back at the spot
 
     QString city;
     std::vector<Order> plan[std::size(VISITS)];
@@ -458,7 +459,7 @@ struct VavUvoWsClient::TownTrip {
     // takes over when it had handed the trip over (its death step then
     // applies the revive settings).
     void after_death() {
-        if (!current() || !ws.stats.is_dead()) return;
+        if (arrived || !current() || !ws.stats.is_dead()) return;
         const bool resume = handover && handover->resume;
         ws.log(resume ? u("[💀 Şehir Döngüsü] Karakter öldü — şehir döngüsü bitti, bot motoru devralıyor.")
                       : u("[💀 Şehir Döngüsü] Karakter öldü — şehir döngüsü durduruldu."));
@@ -531,6 +532,7 @@ struct VavUvoWsClient::TownTrip {
             }
             const double ds = ground_distance(cx, cz, sx, sz);
             if (ds <= SPOT_ARRIVED_M) {
+                arrived = true;
                 log(u("[✅ Şehir Döngüsü] Kasma alanına ulaşıldı! Kasma devam ediyor."));
                 report(u("✅ Kasma alanına dönüldü"));
                 if (live() && on_arrived) call_guarded([&] { on_arrived(); });
