@@ -94,6 +94,7 @@ void BotEngine::start() {
     _death_handled = false;
     _death_detected_at = 0.0;
     _pending_town_return.reset();
+    ws._town_trip_short.reset();  // the stop in town is over
     if (page_loot && ws.is_running.load()) {
         try {
             page_loot->_on_sync_pet_settings();

@@ -41,6 +41,7 @@
 #include "bot/engine_inputs.h"
 #include "bot/event_ai.h"
 #include "bot/tick_error_log.h"
+#include "core/client/town_supply_state.h"
 
 class QTimer;
 
@@ -134,9 +135,12 @@ struct PartyWalkProgress {
 // A return to town under way: why, whether it follows a death, when it
 // began, when its last request went out, how many went out (1 to 3), the
 // method, and for a death return the first tick that found the character
-// alive outside town (cleared when it is dead again).
+// alive outside town (cleared when it is dead again). `trigger`: the
+// reason's number in the order of the tests (0 for a death), asked again
+// by the town trip the return hands over to.
 struct PendingTownReturn {
     QString reason;
+    int trigger = 0;
     bool from_death = false;
     double started_at = 0.0;
     double last_send = 0.0;
@@ -329,6 +333,10 @@ public:
     bool _check_town_return_triggers(double now, const CharacterStats& st);
     // Starts a return: the return request, or after a death the respawn.
     void _initiate_town_return(const QString& reason, double now, bool from_death = false);
+    // What the town trip gets from the engine: reason `trigger` (0: none)
+    // asked again before the walk back, and the engine's start after a
+    // death on the trip.
+    TownTripHandover _town_trip_handover(int trigger);
 
     // Another party member counts as alive.
     bool _has_alive_party_member();

@@ -2,6 +2,7 @@
 // the hand-over to the protection tab's town supply loop. Interface thread;
 // the hand-over timers run there too, with the engine as their context.
 
+#include <QPointer>
 #include <QTimer>
 #include <cmath>
 
@@ -29,63 +30,111 @@ constexpr double ALIVE_OUTSIDE_DROP_S = 10.0;
 
 QString num(qint64 v) { return QString::number(v); }
 
-}  // namespace
+// A reason that holds: its number in the order of the tests (1 to 8, the
+// two pet potions apart), its text and what the town trip is told of it.
+struct TownNeed {
+    int trigger = 0;
+    QString reason;
+    TownShortfall shortfall;
+};
 
-std::optional<QString> BotEngine::_evaluate_town_return_reason(const CharacterStats&) const {
-    if (!page_protect) return std::nullopt;
-    const ProtectionInputs& p = *page_protect;
+// The reasons in order, the first that holds winning; with `only` set, that
+// reason alone.
+std::optional<TownNeed> town_need(const ProtectionInputs& p, const VavUvoWsClient& ws, int only = 0) {
+    const auto asked = [only](int trigger) { return only == 0 || only == trigger; };
+    // "<label> azaldı (<n> ≤ <t>)" for the counted supplies.
+    const auto counted = [](int trigger, const char* label, const char* key, qint64 n, int t) {
+        const QString l = QString::fromUtf8(label);
+        return TownNeed{trigger, l + QStringLiteral(" azaldı (") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')',
+                        TownShortfall{QLatin1String(key), l, num(n), num(t)}};
+    };
 
-    // The triggers in order; the first that holds wins.
-    if (p.chk_ret_hp_pot()) {
+    if (asked(1) && p.chk_ret_hp_pot()) {
         const qint64 n = ws.count_town_supply(QStringLiteral("hp"));
         const int t = p.spn_ret_hp_pot();
-        if (n <= t) return QStringLiteral("HP İksiri azaldı (") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')';
+        if (n <= t) return counted(1, "HP İksiri", "hp", n, t);
     }
-    if (p.chk_ret_mp_pot()) {
+    if (asked(2) && p.chk_ret_mp_pot()) {
         const qint64 n = ws.count_town_supply(QStringLiteral("mp"));
         const int t = p.spn_ret_mp_pot();
-        if (n <= t) return QStringLiteral("MP İksiri azaldı (") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')';
+        if (n <= t) return counted(2, "MP İksiri", "mp", n, t);
     }
-    if (p.chk_ret_pill()) {
+    if (asked(3) && p.chk_ret_pill()) {
         const qint64 n = ws.count_town_supply(QStringLiteral("pill")) + ws.count_town_supply(QStringLiteral("purif_pill"));
         const int t = p.spn_ret_pill();
-        if (n <= t) return QStringLiteral("Pill (Hap) azaldı (") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')';
+        if (n <= t) return counted(3, "Pill (Hap)", "pill", n, t);
     }
-    if (p.chk_ret_bag()) {
+    if (asked(4) && p.chk_ret_bag()) {
         const int n = ws.get_bag_free_slots();
         const int t = p.spn_ret_bag_free();
         if (n <= t)
-            return QStringLiteral("Çanta doldu (boş slot: ") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')';
+            return TownNeed{4, QStringLiteral("Çanta doldu (boş slot: ") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')',
+                            TownShortfall{QString(), QStringLiteral("boş slot"), num(n), num(t)}};
     }
-    if (p.chk_ret_dur()) {
+    if (asked(5) && p.chk_ret_dur()) {
         const int t = p.spn_ret_dur_pct();
         const auto [pct, name] = ws.get_min_equip_durability_pct();
         if (pct <= double(t)) {
             const QString shown = name && !name->isEmpty() ? text::plain_line(*name) : QStringLiteral("Ekipman");
             // The percent rounded half to even.
-            return QStringLiteral("Ekipman dayanıklılığı düştü (") + shown + QStringLiteral(": %") +
-                   text::fixed(pct, 0) + QStringLiteral(" ≤ %") + num(t) + u')';
+            const QString have = u'%' + text::fixed(pct, 0);
+            const QString limit = u'%' + num(t);
+            return TownNeed{5,
+                            QStringLiteral("Ekipman dayanıklılığı düştü (") + shown + QStringLiteral(": ") + have +
+                                QStringLiteral(" ≤ ") + limit + u')',
+                            TownShortfall{QString(), shown, have, limit}};
         }
     }
-    if (p.chk_ret_arrow()) {
+    if (asked(6) && p.chk_ret_arrow()) {
         QString ammo = p.cmb_buy_ammo();
         if (ammo.isEmpty()) ammo = QStringLiteral("arrow_01");
         const qint64 n = ws.count_town_supply(QStringLiteral("ammo"), ammo);
         const int t = p.spn_ret_arrow();
-        if (n <= t) return QStringLiteral("Ok / Bolt azaldı (") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')';
+        if (n <= t) return counted(6, "Ok / Bolt", "ammo", n, t);
     }
-    if (p.chk_ret_pet_pot()) {
+    if ((asked(7) || asked(8)) && p.chk_ret_pet_pot()) {
         // An attack pet is out: its last state says active and not dead.
         const bool pet_out = ws.gpet_state && json::truthy(json::get(*ws.gpet_state, "active")) &&
                              !json::truthy(json::get(*ws.gpet_state, "dead"));
         if (pet_out) {
-            if (p.chk_pet_hp() && ws.count_town_supply(QStringLiteral("pet_hp")) <= 0)
-                return QStringLiteral("Atak Peti HP İksiri bitti");
-            if (p.chk_pet_feed() && ws.count_town_supply(QStringLiteral("pet_hgp")) <= 0)
-                return QStringLiteral("Atak Peti HGP (Açlık) iksiri bitti");
+            const QString none = QStringLiteral("0");
+            if (asked(7) && p.chk_pet_hp() && ws.count_town_supply(QStringLiteral("pet_hp")) <= 0)
+                return TownNeed{7, QStringLiteral("Atak Peti HP İksiri bitti"),
+                                TownShortfall{QStringLiteral("pet_hp"), QStringLiteral("Atak Peti HP İksiri"), none, none}};
+            if (asked(8) && p.chk_pet_feed() && ws.count_town_supply(QStringLiteral("pet_hgp")) <= 0)
+                return TownNeed{8, QStringLiteral("Atak Peti HGP (Açlık) iksiri bitti"),
+                                TownShortfall{QStringLiteral("pet_hgp"), QStringLiteral("Atak Peti HGP (Açlık) iksiri"),
+                                              none, none}};
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> BotEngine::_evaluate_town_return_reason(const CharacterStats&) const {
+    if (!page_protect) return std::nullopt;
+    if (auto need = town_need(*page_protect, ws)) return need->reason;
+    return std::nullopt;
+}
+
+TownTripHandover BotEngine::_town_trip_handover(int trigger) {
+    TownTripHandover h;
+    const QPointer<BotEngine> self(this);
+    if (trigger > 0)
+        h.still_short = [self, trigger]() -> std::optional<TownShortfall> {
+            if (!self || !self->page_protect) return std::nullopt;
+            if (auto need = town_need(*self->page_protect, self->ws, trigger)) return need->shortfall;
+            return std::nullopt;
+        };
+    // The trip ends inside its own task: the start waits for the next turn.
+    h.resume = [self] {
+        if (!self) return;
+        QTimer::singleShot(0, self, [self] {
+            if (self && !self->is_active()) self->start();
+        });
+    };
+    return h;
 }
 
 void BotEngine::_initiate_town_return(const QString& reason, double now, bool from_death) {
@@ -140,9 +189,14 @@ bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st
 
     // The hand-over delays shrink with the tick in accelerated runs.
     const auto scaled = [this](int ms) { return std::max(1, ms * tick_interval_ms() / NORMAL_TICK_MS); };
-    const auto hand_over_later = [this](int ms) {
-        QTimer::singleShot(ms, this, [this] {
-            if (page_protect) page_protect->_on_start_town_loop(true);
+    // The trip the page starts takes the hand-over; a page that starts none
+    // leaves none behind for a trip started by hand.
+    const auto hand_over_later = [this](int ms, int trigger) {
+        QTimer::singleShot(ms, this, [this, trigger] {
+            if (!page_protect) return;
+            ws._town_trip_handover = _town_trip_handover(trigger);
+            page_protect->_on_start_town_loop(true);
+            ws._town_trip_handover.reset();
         });
     };
 
@@ -151,13 +205,14 @@ bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st
         const bool in_town = ws.is_in_town();
         if (in_town && st.current_hp > 0) {
             const QString reason = pend.reason;
+            const int trigger = pend.trigger;
             _pending_town_return.reset();
             Q_EMIT log_signal(QStringLiteral("[✅ Şehir Dönüşü] Şehre ulaşıldı (") + reason + QStringLiteral(")."));
             const bool want_loop = page_protect->chk_auto_town_loop();
             const bool offers = page_protect->offers_start_town_loop();
             stop();
             if (want_loop && offers)
-                hand_over_later(scaled(ARRIVAL_HANDOVER_MS));
+                hand_over_later(scaled(ARRIVAL_HANDOVER_MS), trigger);
             else
                 Q_EMIT log_signal(QStringLiteral(
                     "[🏰 Şehir Dönüşü] Otomatik şehir döngüsü kapalı — bot şehirde güvenle durduruldu."));
@@ -204,20 +259,21 @@ bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st
     if (!ws._inv_full_synced && now - ws._zone_loaded_at < UNSYNCED_BAG_WAIT_S) return false;
 
     const bool in_town = ws.is_in_town();
-    const std::optional<QString> reason = _evaluate_town_return_reason(st);
-    if (!reason) return false;
+    const std::optional<TownNeed> need = town_need(*page_protect, ws);
+    if (!need) return false;
 
     if (in_town) {
         if (page_protect->chk_auto_town_loop() && page_protect->offers_start_town_loop()) {
-            Q_EMIT log_signal(QStringLiteral("[🏰 Şehir Döngüsü] Şehirdeyken eksik tespit edildi (") + *reason +
+            Q_EMIT log_signal(QStringLiteral("[🏰 Şehir Döngüsü] Şehirdeyken eksik tespit edildi (") + need->reason +
                               QStringLiteral(") — doğrudan tedarik döngüsü başlatılıyor..."));
             stop();
-            hand_over_later(scaled(IN_TOWN_HANDOVER_MS));
+            hand_over_later(scaled(IN_TOWN_HANDOVER_MS), need->trigger);
             return true;
         }
         return false;
     }
-    _initiate_town_return(*reason, now, false);
+    _initiate_town_return(need->reason, now, false);
+    _pending_town_return->trigger = need->trigger;
     return true;
 }
 

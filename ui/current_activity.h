@@ -26,6 +26,8 @@ struct ActivityFacts {
     bool trade_active = false;
     bool town_loop_running = false;
     bool pending_town_return = false;
+    // A town trip stopped in town with its return reason still holding.
+    bool town_trip_short = false;
     bool following = false;
     bool follow_attack = false;
     bool follow_buffs = false;

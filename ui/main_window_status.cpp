@@ -109,6 +109,7 @@ ActivityFacts OrvexMainWindow::activity_facts() const {
     f.trade_active = pages_.commerce_trade.read().toBool();
     f.town_loop_running = ws->_town_loop_running;
     f.pending_town_return = bot_engine && bot_engine->_pending_town_return.has_value();
+    f.town_trip_short = ws->_town_trip_short.has_value();
     f.following = pages_.follow_following.read().toBool();
     f.follow_attack = pages_.chk_follow_attack && pages_.chk_follow_attack->isChecked();
     f.follow_buffs = pages_.chk_follow_buffs && pages_.chk_follow_buffs->isChecked();

@@ -8,10 +8,32 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
 namespace orvex {
+
+// A return reason that still holds after a trip: the supply key it counts
+// ("hp", "mp", "pill", "ammo", "pet_hp", "pet_hgp"; empty for the bag and
+// the gear), what it is called when the trip has no item id for that key
+// ("HP İksiri", "boş slot", the worn piece's name), the count it found and
+// its threshold, both as shown ("30", "%4").
+struct TownShortfall {
+    QString key;
+    QString subject;
+    QString have;
+    QString threshold;
+    bool operator==(const TownShortfall&) const = default;
+};
+
+// What the engine gives the trip it hands over to. `still_short` asks the
+// reason that sent the character home once more (none: it no longer
+// holds); `resume` starts the engine again. Either may be empty.
+struct TownTripHandover {
+    std::function<std::optional<TownShortfall>()> still_short;
+    std::function<void()> resume;
+};
 
 struct TownSupplyState {
     // A trip runs: set by `start_town_loop`, cleared by `stop_town_loop`
@@ -21,6 +43,13 @@ struct TownSupplyState {
     // yet (the trip writes none before each request), true = buffs are
     // still being cast, false = done or nothing to cast.
     std::optional<bool> _pre_walk_buff_pending;
+    // Set by the engine just before it asks for a trip; the next
+    // `start_town_loop` takes it, a trip started by hand finds none.
+    std::optional<TownTripHandover> _town_trip_handover;
+    // A trip stopped in town because the reason that sent the character
+    // home still held: what is short ("hp_potion_05 30 ≤ 4000"). Cleared
+    // by the next trip and when the engine starts.
+    std::optional<QString> _town_trip_short;
     // The shop labels of the map file: town name -> label name -> (x, z),
     // both names trimmed and lower case. Absent until the first coordinate
     // look-up; then kept (empty when the file gave nothing) for the life of

@@ -87,6 +87,11 @@ TEST(CurrentActivity, RulesInOrder) {
              f.buffer_only = true;
          },
          "🚕 Taksi + Farm", "#FACC15"},
+        {"stopped in town with supplies short, over the idle rules",
+         [](ActivityFacts& f) { f.town_trip_short = f.auto_ltp_join = f.has_waypoints = true; },
+         "🛑 Şehirde Durdu (Tedarik Eksik)", "#F87171"},
+        {"a town trip under way wins over the last stop in town",
+         [](ActivityFacts& f) { f.town_trip_short = f.town_loop_running = true; }, "🏰 Şehir Döngüsü", "#60A5FA"},
         {"running, buffer only even with a target",
          [](ActivityFacts& f) {
              f.bot_running = f.buffer_only = true;

@@ -105,6 +105,21 @@ TEST(MainWindowStatus, AFailingStepDoesNotStopTheTelemetry) {
     EXPECT_EQ(o.at("pid").as_int64(), QCoreApplication::applicationPid());
 }
 
+TEST(MainWindowStatus, ATownTripStoppedShortIsTheActivityOfTheLabelAndTheTelemetry) {
+    TelemetryWindow t("bot.json");
+    OrvexMainWindow& w = *t.w;
+    w.ws->is_running = true;
+    w.ws->stats.vitals_known = true;
+    w.ws->stats.current_hp = w.ws->stats.max_hp = 100;
+    w.ws->_town_trip_short = QStringLiteral("hp_potion_05 30 ≤ 4000");
+    w._tick_status_bar();
+    w.ws->is_running = false;
+    // The label in the window's language, the record in the source text.
+    EXPECT_EQ(w.lbl_st_activity->text(), QStringLiteral("   │   ") + orvex::tr(QStringLiteral("🛑 Şehirde Durdu (Tedarik Eksik)")));
+    const auto o = json::read_file(t.path.toStdString())->get_object();
+    EXPECT_EQ(o.at("activity").as_string(), "🛑 Şehirde Durdu (Tedarik Eksik)");
+}
+
 TEST(MainWindowStatus, TelemetryShowsTheCharacterAndFollowsTheAutomationClock) {
     TelemetryWindow t("bot.json");
     OrvexMainWindow& w = *t.w;

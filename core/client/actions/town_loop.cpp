@@ -15,6 +15,13 @@
 // send time. Hooks are called directly; one that throws is caught (a failing
 // navigation hook becomes a `move_to` step, the others are ignored), and a
 // hook may stop the trip.
+//
+// A dead character ends the trip: it is not live while the character is
+// dead, and the trip ends with one line, handing over to the engine when
+// the engine handed the trip over. A trip the engine handed over asks the
+// engine's reason once more before the walk back; when it still holds, the
+// walk back would only meet the same trigger again, so the trip stops in
+// town with one line naming what is short.
 
 #include <algorithm>
 #include <cmath>
@@ -135,6 +142,8 @@ struct VavUvoWsClient::TownTrip {
     std::function<void(const QString&)> status_cb;
     std::optional<std::pair<double, double>> return_spot;
     std::function<void()> on_arrived;
+    std::optional<TownTripHandover> handover;  // none: started by hand
+    bool arrived = false;                      // back at the spot
 
     QString city;
     std::vector<Order> plan[std::size(VISITS)];
@@ -157,9 +166,9 @@ struct VavUvoWsClient::TownTrip {
 
     // ---- Acting only while current ----------------------------------------------------
 
-    bool live() const {
-        return ws.town_trip_serial_ == serial && ws._town_loop_running && ws.requests_reach_server();
-    }
+    // This trip runs (it was neither stopped nor replaced).
+    bool current() const { return ws.town_trip_serial_ == serial && ws._town_loop_running; }
+    bool live() const { return current() && ws.requests_reach_server() && !ws.stats.is_dead(); }
     void log(const QString& line) const {
         if (live()) ws.log(line);
     }
@@ -427,6 +436,37 @@ struct VavUvoWsClient::TownTrip {
         co_return live();
     }
 
+    // ---- After the visits ----------------------------------------------------------------
+
+    // True when the reason that sent the character home still holds: the
+    // trip then stops in town instead of walking back into it.
+    bool stops_short() {
+        if (!live() || !handover || !handover->still_short) return false;
+        std::optional<TownShortfall> short_of;
+        if (!call_guarded([&] { short_of = handover->still_short(); }) || !short_of || !live()) return false;
+        // The list's own item for that supply, else the reason's name for it.
+        QString item = short_of->subject;
+        if (!short_of->key.isEmpty())
+            if (const auto e = read_entry(json::get(cfg, short_of->key.toStdString())); e && e->enabled && !e->item_id.isEmpty())
+                item = e->item_id;
+        const QString what = text::plain_line(item + u(" ") + short_of->have + u(" ≤ ") + short_of->threshold);
+        log(u("[-] Şehir dönüşü tedariki tamamlayamadı: ") + what + u("; bot şehirde durduruldu."));
+        ws._town_trip_short = what;
+        return true;
+    }
+
+    // The trip ended because the character died: one line, and the engine
+    // takes over when it had handed the trip over (its death step then
+    // applies the revive settings).
+    void after_death() {
+        if (arrived || !current() || !ws.stats.is_dead()) return;
+        const bool resume = handover && handover->resume;
+        ws.log(resume ? u("[💀 Şehir Döngüsü] Karakter öldü — şehir döngüsü bitti, bot motoru devralıyor.")
+                      : u("[💀 Şehir Döngüsü] Karakter öldü — şehir döngüsü durduruldu."));
+        if (status_cb) call_guarded([&] { status_cb(u("⏹️ Durduruldu")); });
+        if (resume) call_guarded([&] { handover->resume(); });
+    }
+
     // ---- Return walk ------------------------------------------------------------------------
 
     // The buff hand-shake: asks the main window for one pre-walk buff step
@@ -492,6 +532,7 @@ struct VavUvoWsClient::TownTrip {
             }
             const double ds = ground_distance(cx, cz, sx, sz);
             if (ds <= SPOT_ARRIVED_M) {
+                arrived = true;
                 log(u("[✅ Şehir Döngüsü] Kasma alanına ulaşıldı! Kasma devam ediyor."));
                 report(u("✅ Kasma alanına dönüldü"));
                 if (live() && on_arrived) call_guarded([&] { on_arrived(); });
@@ -589,6 +630,8 @@ void VavUvoWsClient::start_town_loop(std::optional<JsonObject> buy_cfg, std::fun
     trip->status_cb = status_callback;
     trip->return_spot = return_spot;
     trip->on_arrived = std::move(on_return_spot_arrived);
+    trip->handover = std::exchange(_town_trip_handover, std::nullopt);
+    _town_trip_short.reset();
     town_trip_status_ = std::move(status_callback);
     _town_loop_running = true;
     town_trip_ = session_tasks().spawn(_run_town_loop_async(std::move(trip)), QStringLiteral("town supply trip"));
@@ -617,7 +660,8 @@ Task<> VavUvoWsClient::_run_town_loop_async(std::unique_ptr<TownTrip> trip) {
             ws->town_trip_status_ = nullptr;
         }
     } clean_up{this, trip->serial};
-    if (co_await trip->visits()) co_await trip->return_walk();
+    if (co_await trip->visits() && !trip->stops_short()) co_await trip->return_walk();
+    trip->after_death();
 }
 
 }  // namespace orvex

@@ -62,9 +62,9 @@ TEST(I18nDict, SizesAndShape) {
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
     // wait line with its reasons; then the reconnect's end without a
     // character, the start-up's data folder line and the import's depth
-    // refusal).
-    EXPECT_EQ(EXACT_DICT().size(), 946);
-    EXPECT_EQ(PHRASE_DICT().size(), 169);
+    // refusal; then the town trip's: exact 3, phrase 2).
+    EXPECT_EQ(EXACT_DICT().size(), 949);
+    EXPECT_EQ(PHRASE_DICT().size(), 171);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -235,8 +235,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     }
     EXPECT_EQ(colons[0], 80);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
-    // ten of the session flow's and the start-up's data folder line
-    EXPECT_EQ(colons[1], 94);
+    // ten of the session flow's, the start-up's data folder line and the
+    // town trip's stop in town
+    EXPECT_EQ(colons[1], 95);
     EXPECT_EQ(ellipses[0], 35);
     EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
 }
@@ -309,6 +310,13 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[+] تم استلام تذكرة العالم (CH 3). جارٍ الاتصال: ws://127.0.0.1:9/ws?ch=3...",
          "[+] Đã nhận vé vào thế giới (CH 3). Đang kết nối: ws://127.0.0.1:9/ws?ch=3...",
          "[+] Billete de mundo recibido (CH 3). Conectando: ws://127.0.0.1:9/ws?ch=3..."},
+        // The town trip that stops in town, with what is short.
+        {"[-] Şehir dönüşü tedariki tamamlayamadı: hp_potion_05 30 ≤ 4000; bot şehirde durduruldu.",
+         "[-] The town return could not complete its supplies: hp_potion_05 30 ≤ 4000; bot stopped in town.",
+         "[-] تعذر على العودة إلى المدينة إكمال الإمدادات: hp_potion_05 30 ≤ 4000; أُوقف البوت في المدينة.",
+         "[-] Chuyến về thành không bổ sung đủ vật phẩm: hp_potion_05 30 ≤ 4000; bot đã dừng trong thành.",
+         "[-] El regreso a la ciudad no pudo completar los suministros: hp_potion_05 30 ≤ 4000; bot detenido en la "
+         "ciudad."},
         // The reconnect's wait line with each of its reasons.
         {"[🔄 Oto Bağlan] Beklenmedik kopma (Kod 1006) — 4 saniye içinde otomatik yeniden bağlanılıyor (Deneme #1)...",
          "[🔄 Auto Reconnect] Unexpected disconnection (Code 1006) — 4 seconds until automatic reconnection (Attempt #1)...",

@@ -685,5 +685,97 @@ TEST_F(TownTrip, ArrivalHookThatThrowsAndSpeedSkill) {
     t.TearDown();
 }
 
+// ---- The engine's hand-over ------------------------------------------------------------------
+
+TEST(TownTripHandOver, AReasonStillHoldingStopsTheTripInTownInsteadOfTheWalkBack) {
+    const TownShortfall hp{u("hp"), u("HP İksiri"), u("50"), u("60")};
+    struct Case {
+        const char* what;
+        const char* buy;
+        std::function<std::optional<TownShortfall>()> still_short;
+        const char* stop_line;  // none: the trip walks back
+    };
+    const Case cases[] = {
+        {"the list's item", R"({"hp": [true, "hp_potion_05", 55]})", [&] { return hp; },
+         "[-] Şehir dönüşü tedariki tamamlayamadı: hp_potion_05 50 ≤ 60; bot şehirde durduruldu."},
+        {"nothing in the list: the reason's name", "{}", [&] { return hp; },
+         "[-] Şehir dönüşü tedariki tamamlayamadı: HP İksiri 50 ≤ 60; bot şehirde durduruldu."},
+        {"a disabled entry names no item", R"({"hp": [false, "hp_potion_05", 500]})", [&] { return hp; },
+         "[-] Şehir dönüşü tedariki tamamlayamadı: HP İksiri 50 ≤ 60; bot şehirde durduruldu."},
+        {"the bag, which has no supply key", R"({"hp": [true, "hp_potion_05", 10]})",
+         [] { return TownShortfall{QString(), u("boş slot"), u("1"), u("2")}; },
+         "[-] Şehir dönüşü tedariki tamamlayamadı: boş slot 1 ≤ 2; bot şehirde durduruldu."},
+        {"refilled: the reason no longer holds", "{}", [] { return std::optional<TownShortfall>(); }, nullptr},
+        {"a check that throws counts as refilled", "{}",
+         []() -> std::optional<TownShortfall> { throw std::runtime_error("engine gone"); }, nullptr},
+        {"no check handed over", "{}", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TownTripTable t;
+        t.SetUp();
+        int resumes = 0;
+        t.h.ws->_town_trip_short = u("left from an earlier trip");
+        t.h.ws->_town_trip_handover = TownTripHandover{c.still_short, [&] { ++resumes; }};
+        t.run(TownTrip::cfg(c.buy), true, std::make_pair(kSpawnX + 40.0, kSpawnZ));
+        EXPECT_FALSE(t.h.ws->_town_trip_handover.has_value());  // taken by the trip
+        EXPECT_EQ(resumes, 0);
+        const bool walked = t.logged_starting(u("[🏰 Şehir Döngüsü] Kasma alanına geri dönülüyor")) == 1;
+        if (c.stop_line) {
+            EXPECT_TRUE(t.logged(u(c.stop_line)));
+            EXPECT_FALSE(walked);
+            EXPECT_EQ(t.arrivals, 0);
+            const QString line = u(c.stop_line);
+            EXPECT_EQ(t.h.ws->_town_trip_short, line.mid(line.indexOf(u(": ")) + 2).section(u(";"), 0, 0));
+        } else {
+            EXPECT_TRUE(walked);
+            EXPECT_EQ(t.arrivals, 1);
+            EXPECT_EQ(t.logged_starting(u("[-] Şehir dönüşü tedariki")), 0);
+            EXPECT_FALSE(t.h.ws->_town_trip_short.has_value());
+        }
+        EXPECT_FALSE(t.h.ws->_town_loop_running);
+        // The next trip, started by hand, has nothing handed over.
+        t.h.logs.clear();
+        t.run(TownTrip::cfg("{}"), true, std::make_pair(kSpawnX + 40.0, kSpawnZ));
+        EXPECT_EQ(t.logged_starting(u("[-] Şehir dönüşü tedariki")), 0);
+        t.TearDown();
+    }
+}
+
+TEST(TownTripHandOver, ADeadCharacterEndsTheTripWithOneLineAndTheEngineTakesOverWhenItHandedOver) {
+    for (const bool handed_over : {true, false}) {
+        SCOPED_TRACE(handed_over ? "handed over by the engine" : "started by hand");
+        TownTripTable t;
+        t.SetUp();
+        int resumes = 0;
+        if (handed_over) t.h.ws->_town_trip_handover = TownTripHandover{nullptr, [&] { ++resumes; }};
+        t.h.ws->stats.vitals_known = true;
+        t.h.ws->stats.max_hp = 1000;
+        t.h.ws->stats.current_hp = 1000;
+        // Killed on the walk back, some cycles in.
+        int cycles = 0;
+        std::size_t frames_at_death = 0;
+        t.on_each_pause = [&] {
+            if (t.logged_starting(u("[🏰 Şehir Döngüsü] Kasma alanına geri dönülüyor")) == 1 && ++cycles == 4) {
+                t.h.ws->stats.current_hp = 0;
+                frames_at_death = t.frames.size();
+            }
+        };
+        t.start(TownTrip::cfg(kFull), false, std::make_pair(kSpawnX + 300.0, kSpawnZ));  // every cycle clicks
+        ASSERT_TRUE(t.h.tasks_done(60000));
+        ASSERT_GT(frames_at_death, 0u);
+        EXPECT_EQ(t.logged_starting(u("[💀 Şehir Döngüsü]")), 1);
+        EXPECT_TRUE(t.logged(handed_over ? u("[💀 Şehir Döngüsü] Karakter öldü — şehir döngüsü bitti, bot motoru devralıyor.")
+                                         : u("[💀 Şehir Döngüsü] Karakter öldü — şehir döngüsü durduruldu.")));
+        EXPECT_EQ(resumes, handed_over ? 1 : 0);
+        EXPECT_EQ(t.statuses.back(), u("⏹️ Durduruldu"));
+        EXPECT_EQ(t.arrivals, 0);
+        EXPECT_FALSE(t.h.ws->_town_loop_running);
+        EXPECT_EQ(t.logged_starting(u("[🧭 Takılma Kurtarma]")), 0);
+        EXPECT_EQ(t.frames.size(), frames_at_death);  // nothing sent for the dead character
+        t.TearDown();
+    }
+}
+
 }  // namespace
 }  // namespace orvex
