@@ -60,9 +60,9 @@ TEST(I18nDict, SizesAndShape) {
     // The interface texts plus the client's, the engine's, the main
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
-    // wait line with its reasons).
+    // wait line with its reasons), and the engine's ungranted drop (phrase).
     EXPECT_EQ(EXACT_DICT().size(), 944);
-    EXPECT_EQ(PHRASE_DICT().size(), 166);
+    EXPECT_EQ(PHRASE_DICT().size(), 167);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -232,9 +232,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     EXPECT_EQ(colons[0], 80);
-    // 71 + "İç hata:", the window's two failure lines, nine settings phrases
-    // and ten of the session flow's
-    EXPECT_EQ(colons[1], 93);
+    // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
+    // ten of the session flow's and the engine's ungranted drop
+    EXPECT_EQ(colons[1], 94);
     EXPECT_EQ(ellipses[0], 35);
     EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
 }
@@ -343,6 +343,15 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[!] العودة إلى المدينة جارية بالفعل؛ تم تجاهل الطلب الجديد.",
          "[!] Đang về thành rồi; yêu cầu mới bị bỏ qua.",
          "[!] Ya hay un regreso a la ciudad en curso; se ignoró la nueva solicitud."},
+        // The engine's ungranted drop, with a server-given name.
+        {"[-] Yerdeki eşya alınamadı, 60 sn atlanıyor (3 istek reddedildi ya da yanıtsız kaldı): Kurt Dişi",
+         "[-] The item on the ground could not be picked up, skipped for 60 s (3 requests refused or unanswered): "
+         "Kurt Dişi",
+         "[-] تعذر التقاط العنصر من الأرض، يُتخطى لمدة 60 ث (3 طلبات مرفوضة أو بلا رد): Kurt Dişi",
+         "[-] Không nhặt được vật phẩm dưới đất, bỏ qua 60 giây (3 yêu cầu bị từ chối hoặc không được trả lời): "
+         "Kurt Dişi",
+         "[-] No se pudo recoger el objeto del suelo, se omite durante 60 s (3 solicitudes rechazadas o sin respuesta): "
+         "Kurt Dişi"},
     };
     const QStringList langs = {"en", "ar", "vi", "es"};
     for (const QStringList& line : lines) {
