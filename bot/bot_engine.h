@@ -136,7 +136,8 @@ struct PartyWalkProgress {
 // ---- Looting, town return, death, resurrection, follow, quest spots ------------
 
 // A return to town under way: why, whether it follows a death, when it
-// began, when its last request went out, how many went out (1 to 3), the
+// began, when its last request went out, how many went out (1 to 3; a
+// death return's respawn requests go on past 3, once a minute), the
 // method, and for a death return the first tick that found the character
 // alive outside town (cleared when it is dead again).
 struct PendingTownReturn {
@@ -147,8 +148,6 @@ struct PendingTownReturn {
     int attempts = 1;
     QString method;
     std::optional<double> alive_outside_since;
-    // The unanswered respawn requests were reported.
-    bool unanswered_reported = false;
 };
 
 // A drop asked for that is still on the ground: the requests it stayed for

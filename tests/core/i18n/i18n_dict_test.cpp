@@ -60,8 +60,9 @@ TEST(I18nDict, SizesAndShape) {
     // The interface texts plus the client's, the engine's, the main
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
-    // wait line with its reasons), and the engine's ungranted drop (phrase).
-    EXPECT_EQ(EXACT_DICT().size(), 944);
+    // wait line with its reasons), and the engine's slow respawn (exact)
+    // and ungranted drop (phrase).
+    EXPECT_EQ(EXACT_DICT().size(), 945);
     EXPECT_EQ(PHRASE_DICT().size(), 167);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -343,7 +344,7 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[!] العودة إلى المدينة جارية بالفعل؛ تم تجاهل الطلب الجديد.",
          "[!] Đang về thành rồi; yêu cầu mới bị bỏ qua.",
          "[!] Ya hay un regreso a la ciudad en curso; se ignoró la nueva solicitud."},
-        // The engine's ungranted drop, with a server-given name.
+        // The engine's ungranted drop (a server-given name) and slow respawn.
         {"[-] Yerdeki eşya alınamadı, 60 sn atlanıyor (3 istek reddedildi ya da yanıtsız kaldı): Kurt Dişi",
          "[-] The item on the ground could not be picked up, skipped for 60 s (3 requests refused or unanswered): "
          "Kurt Dişi",
@@ -352,6 +353,16 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "Kurt Dişi",
          "[-] No se pudo recoger el objeto del suelo, se omite durante 60 s (3 solicitudes rechazadas o sin respuesta): "
          "Kurt Dişi"},
+        {"[!] Şehirde yeniden doğma yanıtsız kaldı — 60 sn arayla yeniden isteniyor (4)",
+         "[!] Respawn in town went unanswered — asking again every 60 s (4)",
+         "[!] لم يُرد على طلب الإحياء في المدينة — يُعاد الطلب كل 60 ث (4)",
+         "[!] Hồi sinh trong thành không được trả lời — yêu cầu lại mỗi 60 giây (4)",
+         "[!] La reaparición en la ciudad no obtuvo respuesta — se vuelve a pedir cada 60 s (4)"},
+        {"💀 Şehirde yeniden doğma yanıtsız kaldı — 60 sn arayla yeniden isteniyor (12)",
+         "💀 Respawn in town went unanswered — asking again every 60 s (12)",
+         "💀 لم يُرد على طلب الإحياء في المدينة — يُعاد الطلب كل 60 ث (12)",
+         "💀 Hồi sinh trong thành không được trả lời — yêu cầu lại mỗi 60 giây (12)",
+         "💀 La reaparición en la ciudad no obtuvo respuesta — se vuelve a pedir cada 60 s (12)"},
     };
     const QStringList langs = {"en", "ar", "vi", "es"};
     for (const QStringList& line : lines) {
