@@ -15,7 +15,6 @@
 // Release build.
 
 #include <benchmark/benchmark.h>
-#include <sched.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -236,10 +235,8 @@ BENCHMARK(BM_BagRulesOff)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(std::max(0, sched_getcpu()), &one);
-    sched_setaffinity(0, sizeof one, &one);
+    // One core for the whole process (the socket thread inherits it).
+    orvex::bench::run_on_one_core();
     QCoreApplication app(argc, argv);
     QTemporaryDir user_dir;
     set_user_dir_override(user_dir.path());

@@ -2,7 +2,8 @@
 // session up against a loopback peer that drops what it receives. The
 // character stands inside the training circle among 30 or 300 objects
 // (monsters of mixed rarities inside and outside the circle, players,
-// drops); the ground is open (no zone loaded), so route searches stay out.
+// drops); the ground is open (no zone loaded), so route searches stay out
+// (bench/engine_tick_walk.cpp times the tick of a walk with them).
 // Every protection rule is on over a bag with potions, grains, vigour
 // items, pills and two timed scrolls; a rotation of 6 skills and the basic
 // attack, 3 debuffs with target switching, quest hints of 2 names and one
@@ -19,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sched.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -130,11 +130,7 @@ struct World {
         ws = bench::connected_client(peer, clock);
 
         CharacterStats& st = ws->stats;
-        st.entity_id = 1;
-        st.max_hp = 1000;
-        st.report_hp(1000);
-        st.max_mp = 500;
-        st.current_mp = 500;
+        bench::full_vitals(st);
         st.position = {CX, 0.0, CZ};
         st.skills.insert_or_assign(QStringLiteral("lightning_gyeonggong_d"), 1);
         ws->inventory["bag"] = json::parse(R"({
@@ -358,10 +354,7 @@ void target(const char* name, double figure, double bound, const char* unit, boo
 
 int main(int argc, char** argv) {
     // One core for the whole process (the socket thread inherits it).
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(std::max(0, sched_getcpu()), &one);
-    sched_setaffinity(0, sizeof one, &one);
+    orvex::bench::run_on_one_core();
     QCoreApplication app(argc, argv);
     QTemporaryDir user_dir;  // error files, if any, go here
     set_user_dir_override(user_dir.path());

@@ -91,6 +91,10 @@ struct TrainingBounds {
     bool operator==(const TrainingBounds&) const = default;
 };
 
+// With the return-to-centre box on, an idle character farther than this
+// from the training centre walks back; a loot walk ends within it.
+inline constexpr double CENTRE_SLACK_M = 5.0;
+
 // An attack skill cast waiting for the server's confirmation: the id as
 // cast, the full ready time and the deadline of the wait.
 struct PendingAttackCooldown {
@@ -133,7 +137,8 @@ struct PartyWalkProgress {
 // ---- Looting, town return, death, resurrection, follow, quest spots ------------
 
 // A return to town under way: why, whether it follows a death, when it
-// began, when its last request went out, how many went out (1 to 3), the
+// began, when its last request went out, how many went out (1 to 3; a
+// death return's respawn requests go on past 3, once a minute), the
 // method, and for a death return the first tick that found the character
 // alive outside town (cleared when it is dead again). `trigger`: the
 // reason's number in the order of the tests (0 for a death), asked again
@@ -147,8 +152,13 @@ struct PendingTownReturn {
     int attempts = 1;
     QString method;
     std::optional<double> alive_outside_since;
-    // The unanswered respawn requests were reported.
-    bool unanswered_reported = false;
+};
+
+// A drop asked for that is still on the ground: the requests it stayed for
+// since its last skip, and the end of the skip under way (0.0: none).
+struct UngrantedDrop {
+    int requests = 0;
+    double skip_until = 0.0;
 };
 
 // ---- end of looting, town return, death, resurrection, follow, quest spots -----
@@ -319,8 +329,10 @@ public:
     // (bot_engine_loot.cpp, bot_engine_town.cpp, bot_engine_death.cpp,
     // bot_engine_party.cpp, bot_engine_follow.cpp, bot_engine_quest.cpp)
 
-    // Picks up wanted drops within reach, walks to the nearest farther one
-    // while not fighting, then runs the bag rules.
+    // Picks up wanted drops within reach (a drop left after three requests
+    // waits a minute), walks to the nearest farther one while not fighting
+    // (within the centre slack while the return box is on), then runs the
+    // bag rules.
     void _check_looting(const CharacterStats& st);
     // Sells items ruled "sell" and stores items ruled "store" at a keeper;
     // at most one request per call.
@@ -364,6 +376,7 @@ public:
     QHash<qint64, double> _loot_attempted;  // drop id -> last pick-up request
     double _last_loot_walk_ts = 0.0;
     QSet<qint64> _drop_logged_ids;  // drops already in the drop log
+    QHash<qint64, UngrantedDrop> _ungranted_drops;  // drop id -> its ungranted requests
     // Bag rules.
     double _last_inv_rule_ts = 0.0;
     QHash<int, double> _inv_slot_cooldown;  // bag slot -> last request

@@ -22,6 +22,9 @@ constexpr double PARTY_WAIT_S = 30.0;
 constexpr double SCROLL_EFFECT_S = 6.0;
 constexpr double RESPAWN_GAP_S = 10.0;
 constexpr int MAX_RESPAWN_REQUESTS = 3;
+// After three unanswered requests a slow server is asked again this often,
+// for as long as the session lasts (the engine stops without one).
+constexpr double SLOW_RESPAWN_GAP_S = 60.0;
 
 const QString DEATH_REASON = QStringLiteral("Karakter öldü");
 
@@ -130,20 +133,18 @@ void BotEngine::_handle_character_death(double now) {
         return;
     }
     PendingTownReturn& pend = *_pending_town_return;
-    if (now - pend.last_send < RESPAWN_GAP_S) return;
-    if (pend.attempts < MAX_RESPAWN_REQUESTS) {
-        ++pend.attempts;
-        pend.last_send = now;
-        ws.respawn_in_town();
-        return;
-    }
-    // Three requests went unanswered: say so instead of showing progress.
-    if (!pend.unanswered_reported) {
-        pend.unanswered_reported = true;
-        Q_EMIT log_signal(QStringLiteral("[!] Şehirde yeniden doğma: 3 istek yanıtsız kaldı — kullanıcı bekleniyor."));
-        p.set_revive_status(QStringLiteral("💀 Şehirde yeniden doğma yanıtsız (3/3) — kullanıcı bekleniyor."),
-                            QStringLiteral("#EF4444"));
-    }
+    const bool slow = pend.attempts >= MAX_RESPAWN_REQUESTS;
+    if (now - pend.last_send < (slow ? SLOW_RESPAWN_GAP_S : RESPAWN_GAP_S)) return;
+    ++pend.attempts;
+    pend.last_send = now;
+    ws.respawn_in_town();
+    if (!slow) return;
+    // Three requests went unanswered: the server is slow, not final; each
+    // request of the slow pace is said, with its number.
+    const QString text = QStringLiteral("Şehirde yeniden doğma yanıtsız kaldı — 60 sn arayla yeniden isteniyor (") +
+                         QString::number(pend.attempts) + u')';
+    Q_EMIT log_signal(QStringLiteral("[!] ") + text);
+    p.set_revive_status(QStringLiteral("💀 ") + text, QStringLiteral("#EF4444"));
 }
 
 }  // namespace orvex

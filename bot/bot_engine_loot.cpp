@@ -1,6 +1,8 @@
 // Loot pick-up and the bag rules. Interface thread; the entity table and
 // the bag are read in place (nothing a pass calls changes either), and
-// nothing is copied per entity or per bag slot.
+// nothing is copied per entity or per bag slot. A drop the server does not
+// grant is left alone for a minute after three requests; with the return
+// box on, loot walks stay within the centre slack.
 
 #include <QStringView>
 #include <cmath>
@@ -27,6 +29,14 @@ constexpr double WALK_REACH_M = 22.0;
 constexpr double NO_DROP_DIST = 999.0;
 constexpr double PICKUP_REPEAT_S = 1.5;
 constexpr double LOOT_WALK_GAP_S = 1.0;
+// A drop still on the ground when its next request falls due was refused
+// or never answered; after this many such requests it is left alone for a
+// while, so a drop the server never grants cannot hold the character.
+constexpr int UNGRANTED_BEFORE_SKIP = 3;
+constexpr double UNGRANTED_SKIP_S = 60.0;
+// With the return box on, a loot walk ends this far inside the centre
+// slack, and its drop lies this far inside the pick-up reach of that end.
+constexpr double LOOT_WALK_MARGIN_M = 0.5;
 // The bookkeeping tables are pruned only past this size.
 constexpr qsizetype PRUNE_ABOVE = 256;
 
@@ -62,6 +72,12 @@ void BotEngine::_check_looting(const CharacterStats& st) {
     const double area = b.r + AREA_MARGIN_M;
     const double px = st.position.x;
     const double pz = st.position.z;
+    // With the return box on, the idle character is sent back once it
+    // stands beyond the centre slack: a loot walk ends inside the slack,
+    // and a drop out of reach from there is not walked to.
+    const bool hold_centre = page_training && page_training->chk_return_to_center();
+    constexpr double walk_end_r = CENTRE_SLACK_M - LOOT_WALK_MARGIN_M;
+    constexpr double walk_drop_r = walk_end_r + PICKUP_REACH_M - LOOT_WALK_MARGIN_M;
 
     if (_loot_attempted.size() > PRUNE_ABOVE) {
         for (auto it = _loot_attempted.begin(); it != _loot_attempted.end();)
@@ -71,17 +87,40 @@ void BotEngine::_check_looting(const CharacterStats& st) {
         for (auto it = _drop_logged_ids.begin(); it != _drop_logged_ids.end();)
             it = ws.entities.contains(*it) ? std::next(it) : _drop_logged_ids.erase(it);
     }
+    if (_ungranted_drops.size() > PRUNE_ABOVE) {
+        for (auto it = _ungranted_drops.begin(); it != _ungranted_drops.end();)
+            it = ws.entities.contains(it.key()) ? std::next(it) : _ungranted_drops.erase(it);
+    }
 
     const Entity* nearest = nullptr;
     double nearest_d = NO_DROP_DIST;
+    double nearest_dc = 0.0;
     for (const auto& [id, e] : ws.entities) {
         if (e.entity_type != QLatin1String("drop")) continue;
         if (!page_loot->should_char_pickup(e)) continue;
-        if (ground_distance(e.position.x, e.position.z, b.cx, b.cz) > area) continue;
+        const double dc = ground_distance(e.position.x, e.position.z, b.cx, b.cz);
+        if (dc > area) continue;
+        if (const auto u = _ungranted_drops.constFind(e.entity_id);
+            u != _ungranted_drops.cend() && now < u->skip_until)
+            continue;
         const double d = ground_distance(e.position.x, e.position.z, px, pz);
         if (d <= PICKUP_REACH_M) {
             const double last = _loot_attempted.value(e.entity_id, 0.0);
             if (now - last < PICKUP_REPEAT_S) continue;
+            if (last > 0.0) {
+                // Asked for before and still here: refused, or never answered.
+                UngrantedDrop& u = _ungranted_drops[e.entity_id];
+                if (++u.requests >= UNGRANTED_BEFORE_SKIP) {
+                    u.requests = 0;
+                    u.skip_until = now + UNGRANTED_SKIP_S;
+                    _loot_attempted.remove(e.entity_id);
+                    Q_EMIT log_signal(
+                        QStringLiteral("[-] Yerdeki eşya alınamadı, 60 sn atlanıyor (3 istek reddedildi ya da yanıtsız "
+                                       "kaldı): ") +
+                        (e.name.isEmpty() ? QStringLiteral("Eşya") : text::plain_line(e.name)));
+                    continue;
+                }
+            }
             _loot_attempted.insert(e.entity_id, now);
             ws.pickup_item(e.entity_id);
             // One drop-log entry per drop, not per repeated request.
@@ -92,16 +131,22 @@ void BotEngine::_check_looting(const CharacterStats& st) {
                                    e.rarity.isEmpty() ? QStringLiteral("Normal") : text::plain_line(e.rarity),
                                    QStringLiteral("Karakter"));
             }
-        } else if (d <= WALK_REACH_M && d < nearest_d) {
+        } else if (d <= WALK_REACH_M && d < nearest_d && (!hold_centre || dc <= walk_drop_r)) {
             nearest = &e;
             nearest_d = d;
+            nearest_dc = dc;
         }
     }
 
     if (nearest && !current_target_id.value_or(0) && now - _last_loot_walk_ts >= LOOT_WALK_GAP_S) {
         _last_loot_walk_ts = now;
-        const double tx = nearest->position.x;
-        const double tz = nearest->position.z;
+        double tx = nearest->position.x;
+        double tz = nearest->position.z;
+        if (hold_centre && nearest_dc > walk_end_r) {
+            // The slack's edge on the line from the centre to the drop.
+            tx = b.cx + (tx - b.cx) * (walk_end_r / nearest_dc);
+            tz = b.cz + (tz - b.cz) * (walk_end_r / nearest_dc);
+        }
         _walk_to(tx, tz);
     }
     _process_inventory_loot_rules(now, st);

@@ -14,8 +14,6 @@ namespace {
 
 // A held target farther than this beyond the radius is dropped (stay-in-area).
 constexpr double STAY_MARGIN_M = 15.0;
-// An idle character farther than this from the centre goes back (return box).
-constexpr double CENTRE_SLACK_M = 5.0;
 // A move ending this close to the centre is already heading there.
 constexpr double HEADING_CENTRE_M = 2.0;
 // A map route ending this close to the centre is a route to the centre ...

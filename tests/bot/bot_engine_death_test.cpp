@@ -1,10 +1,12 @@
 // Death and revive: the waits (party, base, least), the rounded-up status,
 // the scroll with its session limit and refusals before and after the use,
 // the respawn requests 10 s apart, a trigger return replaced by a death
-// return, the unanswered respawn reported, and party HP that is no number.
+// return, the unanswered respawn asked for again every minute with its
+// line, and party HP that is no number.
 
 #include <gtest/gtest.h>
 
+#include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "tests/bot/engine_fakes.h"
 #include "tests/bot/field_fixture.h"
@@ -157,7 +159,7 @@ TEST_F(Death, RefusalsBeforeAndAfterTheUseAndNoScroll) {
               QStringLiteral("[✨ Dirilme] Çantada Diriliş Parşömeni (res_scroll) yok — şehirde dirilmeye geçiliyor."));
 }
 
-TEST_F(Death, RespawnSpacingTriggerReturnReplacedAndUnansweredReported) {
+TEST_F(Death, RespawnSpacingTriggerReturnReplacedAndUnansweredAskedAgainEveryMinute) {
     prot.values.chk_revive_wait = false;
     // A trigger return with its three attempts used was pending.
     engine->_initiate_town_return(QStringLiteral("Çanta doldu"), now());
@@ -180,21 +182,26 @@ TEST_F(Death, RespawnSpacingTriggerReturnReplacedAndUnansweredReported) {
         EXPECT_EQ(sent_of("respawn.request"), 1);
         EXPECT_EQ(engine->_pending_town_return->attempts, attempt);
     }
+    // Three went unanswered: a slow server is asked again a minute after
+    // the last request, with one line each time, while the session lasts.
     take_lines();
-    advance(9.9);
-    step();
-    EXPECT_TRUE(take_lines().empty());
-    advance(0.1);
-    step();
-    step();
-    EXPECT_EQ(take_lines(), std::vector<QString>{QStringLiteral(
-                                "[!] Şehirde yeniden doğma: 3 istek yanıtsız kaldı — kullanıcı bekleniyor.")});
-    EXPECT_EQ(prot.statuses.back(),
-              (ReviveProtection::Status{QStringLiteral("💀 Şehirde yeniden doğma yanıtsız (3/3) — kullanıcı bekleniyor."),
-                                        QStringLiteral("#EF4444")}));
-    advance(60.0);
-    step();
-    EXPECT_EQ(sent_of("respawn.request"), 0);
+    for (int request : {4, 5, 6}) {
+        SCOPED_TRACE(request);
+        advance(59.9);
+        step();
+        EXPECT_EQ(sent_of("respawn.request"), 0);
+        EXPECT_TRUE(take_lines().empty());
+        advance(0.1);
+        step();
+        step();
+        EXPECT_EQ(sent_of("respawn.request"), 1);
+        const QString text = QStringLiteral("Şehirde yeniden doğma yanıtsız kaldı — 60 sn arayla yeniden isteniyor (%1)").arg(request);
+        EXPECT_EQ(take_lines(), std::vector<QString>{QStringLiteral("[!] ") + text});
+        EXPECT_EQ(prot.statuses.back(),
+                  (ReviveProtection::Status{QStringLiteral("💀 ") + text, QStringLiteral("#EF4444")}));
+        EXPECT_EQ(orvex::tr(QStringLiteral("[!] ") + text, QStringLiteral("en")),
+                  QStringLiteral("[!] Respawn in town went unanswered — asking again every 60 s (%1)").arg(request));
+    }
 }
 
 TEST_F(Death, TickResetsOnRevivalAndKeepsTheCount) {

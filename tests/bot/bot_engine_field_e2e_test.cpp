@@ -3,8 +3,9 @@
 // a hunt that picks up its own drops and leaves a foreign one and sells a
 // bag item ruled "sell"; a full bag that sends the character home with a
 // return scroll and hands over to the town supply loop; a death revived
-// in place by a scroll, a death respawned in town and handed over, and a
-// revive offer accepted during the wait.
+// in place by a scroll, a death respawned in town and handed over, a
+// respawn the server leaves unanswered three times and grants a minute
+// later, and a revive offer accepted during the wait.
 //
 // The harness does what the main window will do: it binds the pages,
 // bridges the client's target-loss report to the engine, runs the motion
@@ -87,6 +88,8 @@ protected:
         net::WsSessionOptions opts;
         opts.wall_now = clock;
         opts.monotonic_now = clock;
+        // The silence the client watches for is on the clock: its pings too.
+        opts.ping_interval_ms = int(std::lround(opts.ping_interval_ms / K));
         ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default, opts);
         ws->action_pause = &scaled_pause;
         ws->hp_pot_threshold = pages.protect.values.spn_hp;
@@ -253,6 +256,24 @@ TEST_F(Field, ADeathRevivedByAScrollThenADeathRespawnedInTown) {
     // The main window got the revive page's wish for the way back.
     EXPECT_EQ(win.returned_from_spot, false);
     EXPECT_EQ(win.resume_bot, false);
+}
+
+TEST_F(Field, ARespawnLeftUnansweredThreeTimesIsAskedForAgainAMinuteLater) {
+    prot.values.chk_revive_wait = false;  // the least wait, 2 s
+    prot.values.chk_revive_return_spot = false;
+    begin();
+    sim->ignore_respawns(3);
+    engine->start();
+    kill_character();
+    ASSERT_TRUE(wait_until([&] { return handed_over_at.has_value(); }, int(120.0 * 1000.0 / K))) << dump();
+    const auto sends = sent("respawn.request");
+    ASSERT_EQ(sends.size(), 4u);
+    EXPECT_NEAR(sends[1].received_at - sends[0].received_at, 10.0, 0.5);
+    EXPECT_NEAR(sends[2].received_at - sends[1].received_at, 10.0, 0.5);
+    EXPECT_NEAR(sends[3].received_at - sends[2].received_at, 60.0, 0.5);
+    EXPECT_TRUE(logged("[!] Şehirde yeniden doğma yanıtsız kaldı — 60 sn arayla yeniden isteniyor (4)")) << dump();
+    EXPECT_TRUE(logged("[✅ Şehir Dönüşü] Şehre ulaşıldı (Karakter öldü)."));
+    EXPECT_TRUE(ws->is_in_town());
 }
 
 TEST_F(Field, AReviveOfferDuringTheWaitIsAcceptedAndNoRespawnFollows) {

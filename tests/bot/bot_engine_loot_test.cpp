@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "tests/bot/engine_fakes.h"
@@ -39,6 +40,8 @@ protected:
 };
 
 TEST_F(Looting, ReachWalkReachAndAreaMargin) {
+    // The walk reach as such: the return-to-centre box off.
+    training.values.chk_return_to_center = false;
     // (offset of the drop from the character at the centre, picked up, walk target)
     struct Case {
         double dx;
@@ -106,6 +109,72 @@ TEST_F(Looting, WalksToTheNearestAtMostOncePerSecondAndNotWhileFighting) {
     const auto sent = h.sent();
     EXPECT_TRUE(frames_of_type(sent, "move.click").empty());
     EXPECT_EQ(frames_of_type(sent, "loot.pickup").size(), 1u);  // within reach still asked
+}
+
+TEST_F(Looting, WithTheReturnBoxOnALootWalkEndsWithinTheCentreSlack) {
+    // (drop east of the centre, character's offset, walk end east of the
+    // centre or none; box on unless said)
+    struct Case {
+        const char* name;
+        double drop_dx;
+        double at_dx;
+        std::optional<double> walk_end;
+        bool box = true;
+    } cases[] = {
+        {"inside the slack: to the drop", 4.4, -2.0, 4.4},
+        {"reachable from the slack: to its edge", 7.0, 0.0, CENTRE_SLACK_M - 0.5},
+        {"the farthest so reachable", 8.0, 0.0, CENTRE_SLACK_M - 0.5},
+        {"beyond: not walked to", 8.1, 0.0, std::nullopt},
+        {"beyond, the character out there too", 12.0, 20.0, std::nullopt},
+        {"box off: to the drop", 12.0, 0.0, 12.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        training.values.chk_return_to_center = c.box;
+        ws().entities.clear();
+        engine->_last_loot_walk_ts = 0.0;
+        engine->_last_walk_pos.reset();
+        place(c.at_dx, 0.0);
+        drop(900, c.drop_dx);
+        pass();
+        const auto moves = frames_of_type(h.sent(), "move.click");
+        ASSERT_EQ(moves.size(), c.walk_end ? 1u : 0u);
+        if (c.walk_end) {
+            EXPECT_NEAR(json::to_float(*json::get(moves[0].data, "x")), CX + *c.walk_end, 0.02);
+            EXPECT_NEAR(json::to_float(*json::get(moves[0].data, "z")), CZ, 0.02);
+        }
+    }
+}
+
+TEST_F(Looting, ThreeUngrantedRequestsLeaveTheDropAloneForAMinute) {
+    drop(950, 2.0, 0.0, "Kurt Dişi");
+    // Passes 0.125 s apart (a step the clock adds exactly).
+    const auto tick_for = [&](double seconds) {
+        std::vector<qint64> asked;
+        for (double t = 0.0; t < seconds; t += 0.125) {
+            pass();
+            for (qint64 id : pickups()) asked.push_back(id);
+            advance(0.125);
+        }
+        return asked;
+    };
+    // 950 within reach: asked at 0, 1.5 and 3.0 s; at 4.5 s the third went
+    // ungranted too.
+    EXPECT_EQ(tick_for(4.6), (std::vector<qint64>{950, 950, 950}));
+    const auto skipped = take_lines();
+    ASSERT_EQ(skipped, std::vector<QString>{QStringLiteral(
+                           "[-] Yerdeki eşya alınamadı, 60 sn atlanıyor (3 istek reddedildi ya da yanıtsız kaldı): "
+                           "Kurt Dişi")});
+    EXPECT_EQ(orvex::tr(skipped.front(), QStringLiteral("en")),
+              QStringLiteral("[-] The item on the ground could not be picked up, skipped for 60 s (3 requests refused or "
+                             "unanswered): Kurt Dişi"));
+    EXPECT_EQ(drops.size(), 1u);
+    // Left alone for the minute: no request, no line.
+    EXPECT_TRUE(tick_for(59.8).empty());
+    EXPECT_TRUE(take_lines().empty());
+    // Then asked again, with a fresh count.
+    EXPECT_EQ(tick_for(4.7), (std::vector<qint64>{950, 950, 950}));
+    EXPECT_EQ(take_lines().size(), 1u);
 }
 
 TEST_F(Looting, RefusedDropsOtherKindsAndNoLootTab) {

@@ -25,11 +25,15 @@
 
 namespace orvex::test {
 
-// A client of `sim` on `clock`; its action pauses last 1/k of their game time.
+// A client of `sim` on `clock`; its action pauses last 1/k of their game
+// time, and so does its keep-alive ping period (the silence it watches for
+// is on the clock: an idle minute of game time must not look like a dead
+// server).
 inline std::unique_ptr<VavUvoWsClient> sim_client(const sim::GameSimulator& sim, const sim::ScaledClock& clock) {
     net::WsSessionOptions opts;
     opts.wall_now = clock;
     opts.monotonic_now = clock;
+    opts.ping_interval_ms = std::max(1, int(std::lround(opts.ping_interval_ms / clock.scale)));
     auto ws = std::make_unique<VavUvoWsClient>(sim.endpoints().ws_default, opts);
     ws->action_pause = [k = clock.scale](double seconds) -> Task<> {
         co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / k)));

@@ -275,5 +275,23 @@ TEST(SimHunt, PickUpsByOwnerReachAndRoom) {
     EXPECT_EQ(f.err(), "ERR_DEAD");
 }
 
+TEST(SimHunt, PickUpsLeftUnansweredAndALongOwnerWindow) {
+    Fight f;
+    f.rules.loot_owner_window_s = 1e6;
+    f.sent.clear();
+    f.rules.add_drop(f.h, QStringLiteral("wolf_fang"), 1.0, 0.0, 4242, f.send);
+    const qint64 id = json::to_int(json::get(f.sent.back().second.at("add").at(0), "id"), 0);
+    const std::string ask = "{\"id\": " + std::to_string(id) + "}";
+    f.clock += 600.0;
+    f.ask("loot.pickup", ask.c_str());
+    EXPECT_EQ(f.err(), "ERR_LOOT_OWNER");
+    // Not answered at all: no message, the drop stays, nothing counts.
+    f.rules.answer_pickups = false;
+    EXPECT_TRUE(f.ask("loot.pickup", ask.c_str()).empty());
+    EXPECT_EQ(f.h.drops.size(), 1u);
+    EXPECT_EQ(f.h.stats.refused, 1);
+    EXPECT_EQ(f.h.stats.pickups, 0);
+}
+
 }  // namespace
 }  // namespace orvex::sim

@@ -178,6 +178,10 @@ void GameSimulator::set_ignore_returns(bool on) {
     QMetaObject::invokeMethod(server_, [this, on] { server_->set_ignore_returns(on); }, Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::ignore_respawns(int count) {
+    QMetaObject::invokeMethod(server_, [this, count] { server_->ignore_respawns(count); }, Qt::BlockingQueuedConnection);
+}
+
 void GameSimulator::kill_mate() {
     QMetaObject::invokeMethod(server_, [this] { server_->kill_mate(); }, Qt::BlockingQueuedConnection);
 }

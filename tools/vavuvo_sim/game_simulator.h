@@ -67,6 +67,13 @@ struct SimConfig {
     // The first this many casts on a monster of each character find it just
     // out of reach ("ERR_RANGE"), as when it steps away at that moment.
     int first_casts_out_of_reach = 0;
+    // A drop belongs to its killer (or the owner `add_drop` names) this
+    // many game seconds; until then another character's "loot.pickup" is
+    // refused with "ERR_LOOT_OWNER".
+    double loot_owner_window_s = 30.0;
+    // false: "loot.pickup" is recorded and never answered (neither granted
+    // nor refused), as by a server that drops the request.
+    bool answer_pickups = true;
     // A character whose world connection ended without "world.logout"
     // stays "being saved" this long: the account's world entries meanwhile
     // get 409 {"code": "ERR_BUSY", "retryMs": ...}. 0: never.
@@ -175,6 +182,9 @@ public:
     void kill_mate();
     // Return scrolls and quick teleports to town are ignored (no answer).
     void set_ignore_returns(bool on);
+    // The next `count` respawn requests of every character in the world get
+    // no answer (recorded, then left), as from a server slow to answer.
+    void ignore_respawns(int count);
     // A party member comes to the dead character and sends "revive.offer"
     // after `after_s` game seconds; an accepting "revive.respond" revives
     // in place.

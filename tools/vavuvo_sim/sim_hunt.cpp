@@ -132,7 +132,7 @@ bool SimHuntRules::pick_up(SimPlayer& p, SimHunt& h, const bj::value* d, const S
 }
 
 bool SimHuntRules::handle(SimPlayer& p, SimHunt& h, const QString& type, const bj::value* d, const Send& send) const {
-    if (type == QLatin1String("loot.pickup")) return pick_up(p, h, d, send);
+    if (type == QLatin1String("loot.pickup")) return !answer_pickups || pick_up(p, h, d, send);
     const bool attack = type == QLatin1String("combat.attack");
     const bool cast = type == QLatin1String("skill.cast");
     if (!attack && !cast) return false;

@@ -123,6 +123,8 @@ public:
     // may pick it up, within the reach.
     double loot_owner_window_s = 30.0;
     double loot_reach = 4.0;
+    // false: pick-up requests are left unanswered.
+    bool answer_pickups = true;
     // Cast time when the game data gives none (milliseconds).
     int default_cast_ms = 0;
 

@@ -72,6 +72,8 @@ struct SimPlayer {
     QString revive_offer_id;
     // Return scrolls and quick teleports to town get no answer at all.
     bool ignore_returns = false;
+    // The next this many respawn requests get no answer (a slow server).
+    int respawns_to_ignore = 0;
     int requests_refused = 0;  // storage requests that were not allowed
 
     // The character as the world names it.

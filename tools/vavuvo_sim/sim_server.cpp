@@ -63,6 +63,8 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     hunt_rules_.death_by_message = config_.death_by_message;
     hunt_rules_.attack_damage = config_.attack_damage;
     hunt_rules_.skill_damage = config_.skill_damage;
+    hunt_rules_.loot_owner_window_s = config_.loot_owner_window_s;
+    hunt_rules_.answer_pickups = config_.answer_pickups;
     hunt_rules_.later = [this](const SimPlayer& p, double seconds,
                                std::function<void(SimPlayer&, SimHunt&, const SimHuntRules::Send&)> then) {
         later_for(p.connection, seconds,
@@ -546,6 +548,12 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
     const int id = c.id;
     const SimContext ctx = context_for(c);
     SimTown& town = world_.town;
+    // A slow server: the respawn request came in and goes unanswered.
+    if (type == QLatin1String("respawn.request") && c.player.respawns_to_ignore > 0) {
+        --c.player.respawns_to_ignore;
+        publish_player(c);
+        return;
+    }
     // The event's flag, revives and the cape revive.
     if (SimEventRules::handle(c.arena, c.player, type, d, now(), ctx.send)) {
         publish_player(c);
@@ -660,6 +668,11 @@ void SimServer::start_event(const SimEventSpec& spec) {
 void SimServer::set_ignore_returns(bool on) {
     for (auto& [id, c] : connections_)
         if (c.in_world) c.player.ignore_returns = on;
+}
+
+void SimServer::ignore_respawns(int count) {
+    for (auto& [id, c] : connections_)
+        if (c.in_world) c.player.respawns_to_ignore = count;
 }
 
 void SimServer::kill_mate() {

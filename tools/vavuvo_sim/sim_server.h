@@ -79,6 +79,7 @@ public:
     void set_res_scroll_refusal(const QString& code);
     void kill_mate();
     void set_ignore_returns(bool on);
+    void ignore_respawns(int count);
     // A party member reaches the dead character and offers a resurrection
     // `after_s` game seconds from now.
     void offer_revive(const QString& from, double after_s);

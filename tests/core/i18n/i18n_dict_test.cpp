@@ -62,9 +62,10 @@ TEST(I18nDict, SizesAndShape) {
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
     // wait line with its reasons; then the reconnect's end without a
     // character, the start-up's data folder line and the import's depth
-    // refusal; then the town trip's: exact 3, phrase 2).
-    EXPECT_EQ(EXACT_DICT().size(), 949);
-    EXPECT_EQ(PHRASE_DICT().size(), 171);
+    // refusal; the town trip's: exact 3, phrase 2; the engine's slow
+    // respawn, exact, and ungranted drop, phrase).
+    EXPECT_EQ(EXACT_DICT().size(), 950);
+    EXPECT_EQ(PHRASE_DICT().size(), 172);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -236,8 +237,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     EXPECT_EQ(colons[0], 80);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, the start-up's data folder line and the
-    // town trip's stop in town
-    EXPECT_EQ(colons[1], 95);
+    // town trip's stop in town and the engine's ungranted drop
+    EXPECT_EQ(colons[1], 96);
     EXPECT_EQ(ellipses[0], 35);
     EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
 }
@@ -353,6 +354,25 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[!] العودة إلى المدينة جارية بالفعل؛ تم تجاهل الطلب الجديد.",
          "[!] Đang về thành rồi; yêu cầu mới bị bỏ qua.",
          "[!] Ya hay un regreso a la ciudad en curso; se ignoró la nueva solicitud."},
+        // The engine's ungranted drop (a server-given name) and slow respawn.
+        {"[-] Yerdeki eşya alınamadı, 60 sn atlanıyor (3 istek reddedildi ya da yanıtsız kaldı): Kurt Dişi",
+         "[-] The item on the ground could not be picked up, skipped for 60 s (3 requests refused or unanswered): "
+         "Kurt Dişi",
+         "[-] تعذر التقاط العنصر من الأرض، يُتخطى لمدة 60 ث (3 طلبات مرفوضة أو بلا رد): Kurt Dişi",
+         "[-] Không nhặt được vật phẩm dưới đất, bỏ qua 60 giây (3 yêu cầu bị từ chối hoặc không được trả lời): "
+         "Kurt Dişi",
+         "[-] No se pudo recoger el objeto del suelo, se omite durante 60 s (3 solicitudes rechazadas o sin respuesta): "
+         "Kurt Dişi"},
+        {"[!] Şehirde yeniden doğma yanıtsız kaldı — 60 sn arayla yeniden isteniyor (4)",
+         "[!] Respawn in town went unanswered — asking again every 60 s (4)",
+         "[!] لم يُرد على طلب الإحياء في المدينة — يُعاد الطلب كل 60 ث (4)",
+         "[!] Hồi sinh trong thành không được trả lời — yêu cầu lại mỗi 60 giây (4)",
+         "[!] La reaparición en la ciudad no obtuvo respuesta — se vuelve a pedir cada 60 s (4)"},
+        {"💀 Şehirde yeniden doğma yanıtsız kaldı — 60 sn arayla yeniden isteniyor (12)",
+         "💀 Respawn in town went unanswered — asking again every 60 s (12)",
+         "💀 لم يُرد على طلب الإحياء في المدينة — يُعاد الطلب كل 60 ث (12)",
+         "💀 Hồi sinh trong thành không được trả lời — yêu cầu lại mỗi 60 giây (12)",
+         "💀 La reaparición en la ciudad no obtuvo respuesta — se vuelve a pedir cada 60 s (12)"},
     };
     const QStringList langs = {"en", "ar", "vi", "es"};
     for (const QStringList& line : lines) {
