@@ -34,8 +34,10 @@ bool EventAIController::_tick_world_overlays(EventAIHost& host, const EventAICon
             return true;
         }
     }
+    // A unique the engine gave up (it could not be reached or hurt) is
+    // passed over while the engine ignores it.
     if (!dead && cfg.world_unique_focus)
-        if (const Entity* boss = first_monster(my_x, my_z, true, kWorldUniqueRadius)) {
+        if (const Entity* boss = first_monster(my_x, my_z, true, kWorldUniqueRadius, &host)) {
             _engage(host, *boss);
             return true;
         }

@@ -344,6 +344,17 @@ TEST_F(EventAIHandlers, OverlaysCapeFightAndWorldUniques) {
     EXPECT_FALSE(ai.tick(host, cfg)) << "a dead character fights nobody";
 }
 
+TEST_F(EventAIHandlers, TheWorldUniqueOverlayPassesOverUniquesTheEngineGaveUp) {
+    ws().zone_id = QStringLiteral("jangan");
+    add(1, "unique", "Roamer", 20, 0);
+    add(2, "unique", "Wanderer", 40, 0);
+    host.ignored = {1};
+    EXPECT_EQ(run(), Calls{"engage 2"});
+    host.ignored = {1, 2};
+    EXPECT_FALSE(ai.tick(host, cfg)) << "the engine hunts as usual";
+    EXPECT_TRUE(host.take().empty());
+}
+
 TEST_F(EventAIHandlers, CapeReviveOnTheNormalMaps) {
     ws().zone_id = QStringLiteral("jangan");
     es()["pvp_cape_on"] = true;

@@ -61,8 +61,8 @@ TEST(I18nDict, SizesAndShape) {
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
     // wait line with its reasons).
-    EXPECT_EQ(EXACT_DICT().size(), 944);
-    EXPECT_EQ(PHRASE_DICT().size(), 166);
+    EXPECT_EQ(EXACT_DICT().size(), 945);
+    EXPECT_EQ(PHRASE_DICT().size(), 171);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -232,9 +232,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     EXPECT_EQ(colons[0], 80);
-    // 71 + "İç hata:", the window's two failure lines, nine settings phrases
-    // and ten of the session flow's
-    EXPECT_EQ(colons[1], 93);
+    // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
+    // ten of the session flow's and the engine's target give-up
+    EXPECT_EQ(colons[1], 94);
     EXPECT_EQ(ellipses[0], 35);
     EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
 }
@@ -343,6 +343,39 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[!] العودة إلى المدينة جارية بالفعل؛ تم تجاهل الطلب الجديد.",
          "[!] Đang về thành rồi; yêu cầu mới bị bỏ qua.",
          "[!] Ya hay un regreso a la ciudad en curso; se ignoró la nueva solicitud."},
+        // The engine's give-up of a held target, with the monster's name.
+        {"[-] Hedef bırakıldı: Mangyang — 5 sn içinde yaklaşılamadı; 45 sn yok sayılacak.",
+         "[-] Target given up: Mangyang — could not be approached within 5 s; ignored for 45 s.",
+         "[-] تم التخلي عن الهدف: Mangyang — تعذر الاقتراب منه خلال 5 ث؛ سيُتجاهل لمدة 45 ث.",
+         "[-] Đã bỏ mục tiêu: Mangyang — không thể tiếp cận trong 5 giây; sẽ bỏ qua trong 45 giây.",
+         "[-] Objetivo abandonado: Mangyang — no se pudo acercar en 5 s; se ignorará durante 45 s."},
+        {"[-] Hedef bırakıldı: Tiger Girl — yol hedefe ulaşmıyor; 45 sn yok sayılacak.",
+         "[-] Target given up: Tiger Girl — no route reaches the target; ignored for 45 s.",
+         "[-] تم التخلي عن الهدف: Tiger Girl — لا يصل أي طريق إلى الهدف؛ سيُتجاهل لمدة 45 ث.",
+         "[-] Đã bỏ mục tiêu: Tiger Girl — không có đường tới mục tiêu; sẽ bỏ qua trong 45 giây.",
+         "[-] Objetivo abandonado: Tiger Girl — ninguna ruta llega al objetivo; se ignorará durante 45 s."},
+        {"[-] Hedef bırakıldı: Mob — hareket isteği gönderilemedi; 45 sn yok sayılacak.",
+         "[-] Target given up: Mob — the move request could not be sent; ignored for 45 s.",
+         "[-] تم التخلي عن الهدف: Mob — تعذر إرسال طلب الحركة؛ سيُتجاهل لمدة 45 ث.",
+         "[-] Đã bỏ mục tiêu: Mob — không gửi được yêu cầu di chuyển; sẽ bỏ qua trong 45 giây.",
+         "[-] Objetivo abandonado: Mob — no se pudo enviar la orden de movimiento; se ignorará durante 45 s."},
+        {"[-] Hedef bırakıldı: Flame Cow King — HP 20 sn içinde en az yüzde 2 düşmedi; 45 sn yok sayılacak.",
+         "[-] Target given up: Flame Cow King — HP did not fall by at least 2 percent within 20 s; ignored for 45 s.",
+         "[-] تم التخلي عن الهدف: Flame Cow King — لم تنخفض نقاط الحياة بنسبة 2 بالمئة على الأقل خلال 20 ث؛ "
+         "سيُتجاهل لمدة 45 ث.",
+         "[-] Đã bỏ mục tiêu: Flame Cow King — HP không giảm ít nhất 2 phần trăm trong 20 giây; sẽ bỏ qua trong "
+         "45 giây.",
+         "[-] Objetivo abandonado: Flame Cow King — los PV no bajaron al menos un 2 por ciento en 20 s; se ignorará "
+         "durante 45 s."},
+        {"[!] Karakterin konumu okunamıyor (sayı değil ya da dünya sınırının ötesinde) — saldırı ve yürüme "
+         "yapılmıyor.",
+         "[!] The character's position cannot be read (not a number, or beyond the world's bound) — no attacks and "
+         "no walks.",
+         "[!] تعذرت قراءة موقع الشخصية (ليس رقماً أو خارج حدود العالم) — لا هجوم ولا مشي.",
+         "[!] Không đọc được vị trí của nhân vật (không phải số hoặc vượt ngoài giới hạn thế giới) — không tấn công, "
+         "không di chuyển.",
+         "[!] No se puede leer la posición del personaje (no es un número o está fuera del límite del mundo) — sin "
+         "ataques ni desplazamientos."},
     };
     const QStringList langs = {"en", "ar", "vi", "es"};
     for (const QStringList& line : lines) {
