@@ -16,7 +16,8 @@
 // Definitions are split by concern: bot_engine.cpp (life cycle, tick, target
 // loss reports), bot_engine_protection.cpp, bot_engine_targeting.cpp
 // (combat step, target loss, target choice), bot_engine_combat.cpp (attack,
-// closing in, rotation), bot_engine_debuffs.cpp, bot_engine_skills.cpp
+// closing in, rotation), bot_engine_hold.cpp (the hunt's give-up rules for a
+// held target, the own position), bot_engine_debuffs.cpp, bot_engine_skills.cpp
 // (skill look-ups), bot_engine_walk.cpp, and the buff step over
 // bot_engine_buffs.cpp (frame, imbue, emergency heals, self buffs),
 // bot_engine_swaps.cpp (shield and weapon swaps, weapon returns),

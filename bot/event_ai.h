@@ -50,8 +50,8 @@ public:
     virtual void _check_protection(double now, const CharacterStats& st) = 0;
     // One walking step toward a ground point; never throws.
     virtual void _walk_to(double target_x, double target_z) = 0;
-    // The engine gave the target up a short while ago: the world-unique
-    // overlay passes over it.
+    // The engine gave the target up a short while ago: the overlays pass
+    // over it.
     virtual bool _is_target_ignored(qint64 /*entity_id*/) const { return false; }
 
 protected:

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <QTimer>
 #include <cmath>
 #include <memory>
 
@@ -31,10 +29,7 @@
 namespace orvex::test {
 namespace {
 
-using sim::GameSimulator;
-using sim::ScaledClock;
 using sim::SimArea;
-using sim::SimConfig;
 using sim::SimMonsterSpec;
 using sim::SimWorld;
 
@@ -61,53 +56,30 @@ protected:
 
     // The world with the character at (x, z), the training circle around it.
     void begin(double x, double z, int radius) {
-        ASSERT_TRUE(QFileInfo(engine_asset_tree()).isDir());
         world.spawn = {x, z};
         world.bag_capacity = 32;
-        SimConfig config;
-        config.time_scale = K;
-        config.clock = clock;
-        config.assets = engine_asset_tree();
-        sim = std::make_unique<GameSimulator>(config, std::move(world));
-        ASSERT_TRUE(sim->listen());
-        ws = sim_client(*sim, clock);
-        ws->hp_pot_threshold = pages.protect.values.spn_hp;
-        ws->mp_pot_threshold = pages.protect.values.spn_mp;
         pages.protect.values.chk_ret_bag = false;
         pages.training.values.spn_x = x;
         pages.training.values.spn_z = z;
         pages.training.values.spn_range = radius;
-        engine = std::make_unique<BotEngine>(*ws, pages.inputs());
-        bind_engine(*engine, *ws, motions, K, lines);
-        QObject::connect(engine.get(), &BotEngine::kill_counted, [this] { ++kills; });
-        ASSERT_TRUE(enter_demo_world(*sim, *ws));
-        sim->clear_records();
+        ASSERT_TRUE(rig.enter(std::move(world), pages.inputs(), [this](VavUvoWsClient& ws) {
+            ws.hp_pot_threshold = pages.protect.values.spn_hp;
+            ws.mp_pot_threshold = pages.protect.values.spn_mp;
+        }));
+        QObject::connect(rig.engine.get(), &BotEngine::kill_counted, [this] { ++kills; });
     }
-    void TearDown() override {
-        motions.stop();
-        engine.reset();
-        ws.reset();
-        sim.reset();
-    }
-    sim::SimHunt hunt() const {
-        const auto hs = sim->hunts();
-        return hs.empty() ? sim::SimHunt{} : hs.back();
-    }
-    bool killed(qint64 id) const { return engine->was_kill_counted(id); }
+    bool killed(qint64 id) const { return rig.engine->was_kill_counted(id); }
     int lines_with(const QString& text) const {
         int n = 0;
-        for (const auto& l : lines) n += l.contains(text);
+        for (const auto& l : rig.lines) n += l.contains(text);
         return n;
     }
-    std::string dump() const { return lines.join('\n').toStdString(); }
+    std::string dump() const { return rig.lines.join('\n').toStdString(); }
+    double clock() const { return rig.clock(); }
+    sim::SimHunt hunt() const { return last_hunt(*rig.sim); }
 
-    ScaledClock clock{K};
-    std::unique_ptr<GameSimulator> sim;
-    std::unique_ptr<VavUvoWsClient> ws;
-    std::unique_ptr<BotEngine> engine;
     DefaultTabPages pages;
-    QTimer motions;
-    QStringList lines;
+    SimEngineRig rig{K};
     int kills = 0;
 };
 
@@ -120,14 +92,16 @@ TEST_F(Hold, AMonsterInDeepWaterIsGivenUpForTheOneOnTheBank) {
     world.monsters = {monster(8301, X - 28.0, Z, "River Mangyang"), monster(8302, X, Z + 35.0)};
     begin(X, Z, 40);
     const double t0 = clock();
-    engine->start();
+    rig.engine->start();
     ASSERT_TRUE(wait_until([&] { return killed(8302); }, 40000)) << dump();
-    engine->stop();
+    rig.engine->stop();
 
     EXPECT_FALSE(killed(8301));
-    EXPECT_EQ(lines_with(QStringLiteral("[-] Hedef bırakıldı: River Mangyang — ")), 1) << dump();
-    // Given up well before the kill: the approach stopped within seconds.
-    EXPECT_LT(clock() - t0, 40.0);
+    // Its route ends on the bank; given up at once, before any walk.
+    EXPECT_EQ(lines_with(QStringLiteral("[-] Hedef bırakıldı: River Mangyang — yol hedefe ulaşmıyor")), 1) << dump();
+    EXPECT_EQ(lines_with(QStringLiteral("[-] Hedef bırakıldı: ")), 1) << dump();
+    // The walk of 35 m and four hits take a few seconds.
+    EXPECT_LT(clock() - t0, 20.0);
     EXPECT_EQ(hunt().stats.kills, 1);
 }
 
@@ -140,17 +114,17 @@ TEST_F(Hold, AWallOnlyTheServerKnowsIsGivenUpAfterTheStuckEscape) {
     constexpr double Z = demo::JANGAN_TRAINING_FIELD.cz();
     world.monsters = {monster(8401, X + 17.0, Z, "Walled Mangyang"), monster(8402, X - 5.0, Z - 19.0)};
     begin(X, Z, 30);
-    sim->set_blocked({SimArea{X + 6.5, Z - 28.0, X + 7.0, Z + 28.0}});
-    engine->start();
+    rig.sim->set_blocked({SimArea{X + 6.5, Z - 28.0, X + 7.0, Z + 28.0}});
+    rig.engine->start();
     ASSERT_TRUE(wait_until([&] { return killed(8402); }, 40000)) << dump();
-    engine->stop();
+    rig.engine->stop();
 
     EXPECT_FALSE(killed(8401));
     EXPECT_EQ(lines_with(QStringLiteral("[-] Hedef bırakıldı: Walled Mangyang — 5 sn içinde yaklaşılamadı")), 1)
         << dump();
     // The stuck escape ran: side-steps of 4.5 m along the wall.
     int side_steps = 0;
-    for (const auto& f : sim->frames(QStringLiteral("move.click"))) {
+    for (const auto& f : rig.sim->frames(QStringLiteral("move.click"))) {
         const double z = json::to_float(json::get(json::get(f.message, "d"), "z"), 0);
         const double x = json::to_float(json::get(json::get(f.message, "d"), "x"), 0);
         side_steps += x < X + 7.0 && std::abs(std::abs(z - Z) - 4.5) < 1.0;
@@ -173,13 +147,13 @@ TEST_F(Hold, AUniqueWhoseHpDoesNotFallIsGivenUpForTheOrdinaryMonster) {
     world.monsters = {unique, monster(8502, X - 12.0, Z + 4.0)};
     begin(X, Z, 30);
     const double t0 = clock();
-    engine->start();
+    rig.engine->start();
     ASSERT_TRUE(wait_until([&] { return lines_with(QStringLiteral("[-] Hedef bırakıldı: Tiger Girl — HP")) > 0; },
                            10000))
         << dump();
     const double given_up_after = clock() - t0;
     ASSERT_TRUE(wait_until([&] { return killed(8502); }, 20000)) << dump();
-    engine->stop();
+    rig.engine->stop();
 
     // About 20 s of attacking, plus the walk up and the first hits.
     EXPECT_LT(given_up_after, 30.0);
