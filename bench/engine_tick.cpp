@@ -124,7 +124,7 @@ struct World {
     std::unique_ptr<BotEngine> engine;
     Rng rng{12345};
     std::vector<qint64> mobs;
-    bool frozen = false;  // only the clock moves (the allocation count)
+    bool frozen = false;  // only the clock and the target's HP move (the allocation count)
 
     explicit World(int objects) {
         ws = bench::connected_client(peer, clock);
@@ -234,8 +234,13 @@ struct World {
         ws.reset();
     }
 
-    // Between passes: the clock, hit points and positions move on.
+    // Between passes: the clock, hit points and positions move on. The
+    // monster within reach loses HP to the attacks as the server would
+    // report them, and is whole again before it would die: the hunt gives
+    // up a target whose HP does not fall.
     void change() {
+        Entity* near = ws->entities.find(mobs.front());
+        near->hp = near->hp > 100 ? near->hp - 1 : 500;
         if (frozen) {
             clock += 0.08;
             return;
@@ -246,7 +251,7 @@ struct World {
         st.current_mp = 100 + qint64(rng.next() * 400);
         st.active_statuses = rng.next() < 0.1 ? bj::array{"poison"} : bj::array{};
         for (int i = 0; i < 8; ++i) {
-            // The monster within reach keeps its place and health.
+            // The monster within reach keeps its place.
             Entity* e = ws->entities.find(mobs[1 + std::size_t(rng.next() * double(mobs.size() - 1))]);
             e->hp = rng.next() < 0.05 ? 0 : 50 + qint64(rng.next() * 450);
             e->position.x += (rng.next() - 0.5) * 2.0;
@@ -274,7 +279,8 @@ double percentile(std::vector<double> v, double q) {
     return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
 }
 
-// Allocations per pass over the same objects (only the clock moves),
+// Allocations per pass over the same objects (only the clock and the
+// target's HP move),
 // after a warm-up pass, with the monster within reach as the target.
 double allocations_per_pass(World& w, int passes) {
     w.frozen = true;

@@ -95,6 +95,9 @@ void BotEngine::start() {
     _death_detected_at = 0.0;
     _pending_town_return.reset();
     ws._town_trip_short.reset();  // the stop in town is over
+    engage_outcome_.reset();
+    hold_ = HoldProgress{};
+    _ignored_targets.clear();
     if (page_loot && ws.is_running.load()) {
         try {
             page_loot->_on_sync_pet_settings();
@@ -249,8 +252,13 @@ void BotEngine::_do_bot_tick() {
         }
         if (!lured) {
             bool overlay = false;
+            // Outside events the controller's answer is the overlays'; the
+            // target they engage is judged like the hunt's own.
             if (event_ai && ev_cfg.enabled)
-                guarded("event_ai.tick", [&] { overlay = event_ai->tick(*this, ev_cfg); });
+                guarded("event_ai.tick", [&] {
+                    overlay = event_ai->tick(*this, ev_cfg);
+                    if (overlay) judge_hold(now);
+                });
             if (!overlay && steps._check_combat_and_targeting)
                 guarded("_check_combat_and_targeting", [&] { steps._check_combat_and_targeting(now, st); });
         }

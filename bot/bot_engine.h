@@ -16,7 +16,8 @@
 // Definitions are split by concern: bot_engine.cpp (life cycle, tick, target
 // loss reports), bot_engine_protection.cpp, bot_engine_targeting.cpp
 // (combat step, target loss, target choice), bot_engine_combat.cpp (attack,
-// closing in, rotation), bot_engine_debuffs.cpp, bot_engine_skills.cpp
+// closing in, rotation), bot_engine_hold.cpp (the hunt's give-up rules for a
+// held target, the own position), bot_engine_debuffs.cpp, bot_engine_skills.cpp
 // (skill look-ups), bot_engine_walk.cpp, and the buff step over
 // bot_engine_buffs.cpp (frame, imbue, emergency heals, self buffs),
 // bot_engine_swaps.cpp (shield and weapon swaps, weapon returns),
@@ -134,6 +135,43 @@ struct PartyWalkProgress {
     double last_at = 0.0;
 };
 
+// What one walking step did: nothing (the own position unknown, or an
+// error), a side-step of the stuck escape, a straight click at the point, a
+// step along a route (with the route's last point), or a straight click for
+// want of any route; and whether its click could go out.
+struct WalkStep {
+    enum class Kind { None, SideStep, Straight, Route, NoRoute };
+    Kind kind = Kind::None;
+    GroundPoint route_end{0.0, 0.0};
+    bool click_out = false;
+};
+
+// What one attack step did with its target, for the hunt's hold rules:
+// the target, its distance and the chosen action's reach; whether the step
+// reached the in-range branch or closed in (a dash, a move under way, the
+// spacing of walking commands, or a walking step, given here).
+struct EngageOutcome {
+    qint64 target_id = 0;
+    double dist = 0.0;
+    double reach = 0.0;
+    bool in_range = false;
+    bool closing_in = false;
+    std::optional<WalkStep> walk;
+};
+
+// The hunt's watch over the target it engages: the last attack step on it;
+// since when the character closes in without gaining a metre, and the
+// nearest distance reached; since when it attacks without the target's HP
+// falling by 2 % of its maximum, and the HP of that moment.
+struct HoldProgress {
+    qint64 target_id = 0;
+    double last_at = 0.0;
+    std::optional<double> approach_since;
+    double best_dist = 0.0;
+    std::optional<double> hp_since;
+    qint64 hp_mark = 0;
+};
+
 // ---- Looting, town return, death, resurrection, follow, quest spots ------------
 
 // A return to town under way: why, whether it follows a death, when it
@@ -249,6 +287,24 @@ public:
     // The worn weapon is a ranged one (no engine step asks).
     bool _is_ranged_character() const;
 
+    // ==== Hold rules of the hunt (bot_engine_hold.cpp) =========================
+
+    // Judges the attack step just taken (`engage_outcome_`) on the target
+    // the hunt holds: a target the character does not close in on (no
+    // metre gained in 5 s, a route that ends out of reach, a click that
+    // cannot go out) or whose HP does not fall by 2 % of its maximum in
+    // 20 s of attacking is given up and ignored for 45 s. Time without an
+    // attack step (other steps held the tick) does not count.
+    void judge_hold(double now);
+    // Drops the target (when held), logs why and ignores it for 45 s.
+    void give_up_target(double now, const Entity& target, const QString& why);
+    // Target choice and the world-unique overlay pass over the target.
+    bool _is_target_ignored(qint64 entity_id) const override;
+    // The own position is a finite point within the world bound; otherwise
+    // it counts as unknown (reported once per session) and nothing is
+    // attacked or walked to.
+    bool own_position_known(const CharacterStats& st);
+
     // ==== Debuffs (bot_engine_debuffs.cpp) =====================================
 
     bool _is_debuff_enabled() const;
@@ -322,6 +378,10 @@ public:
 
     // One walking step toward a ground point; never throws.
     void _walk_to(double target_x, double target_z) override;
+    // The walking step with its stuck test and escape; `straight`: a click
+    // at the point itself instead of a route (closing in along a clear
+    // sight line). Never throws.
+    WalkStep walk_step(double target_x, double target_z, bool straight);
     // The training area: the training tab's values, else the fixed area.
     TrainingBounds _get_training_bounds() const;
 
@@ -487,6 +547,12 @@ public:
     // Walking.
     int _walk_stuck_count = 0;
     std::optional<GroundPoint> _last_walk_pos;
+
+    // Hold rules: the last attack step (taken by the judge), the watch over
+    // the engaged target, and the targets given up (id -> ignored until).
+    std::optional<EngageOutcome> engage_outcome_;
+    HoldProgress hold_;
+    QHash<qint64, double> _ignored_targets;
 
     // The timer, a child of the engine.
     QTimer* timer = nullptr;

@@ -89,8 +89,13 @@ bool BotEngine::skill_ready(const QString& id, double now) const {
 }
 
 void BotEngine::_engage_target(double now, const CharacterStats& st, const Entity& engaged) {
+    // Written below once the step acts on its target; the hunt judges it.
+    engage_outcome_.reset();
     // Nothing that is decided here could go out: no stamp, hold or step.
     if (!ws.requests_reach_server()) return;
+    // An own position that is no number, or one beyond the world, is no
+    // position: no range test, no click.
+    if (!own_position_known(st)) return;
     const Entity* target = &engaged;
     if (!finite_point(target->position)) return;
     double dist = ground_distance(st.position.x, st.position.z, target->position.x, target->position.z);
@@ -174,10 +179,13 @@ void BotEngine::_engage_target(double now, const CharacterStats& st, const Entit
             page_radar->clear_waypoints();
     }
 
+    engage_outcome_ = EngageOutcome{.target_id = target->entity_id, .dist = dist, .reach = atk_range};
     if (dist > atk_range) {
+        engage_outcome_->closing_in = true;
         _close_in(now, st, *target, dist, eq_wt);
         return;
     }
+    engage_outcome_->in_range = true;
 
     // In range: stop, then the client's locks and this step's own pacing.
     if (st.motion) ws.stop_move();
@@ -279,12 +287,11 @@ void BotEngine::_close_in(double now, const CharacterStats& st, const Entity& ta
     if (now - _last_mob_approach_time < APPROACH_GAP_S) return;
     _last_mob_approach_time = now;
     // The sight line is asked only within a straight move's reach.
-    if (dist <= STRAIGHT_MOVE_MAX_M &&
-        NAV_MESH()._has_line_of_sight({st.position.x, st.position.z}, {tx, tz}, std::nullopt, LINE_OF_SIGHT_PAD_M)) {
-        ws.move_to(tx, tz);
-        return;
-    }
-    _walk_to(tx, tz);
+    const bool straight =
+        dist <= STRAIGHT_MOVE_MAX_M &&
+        NAV_MESH()._has_line_of_sight({st.position.x, st.position.z}, {tx, tz}, std::nullopt, LINE_OF_SIGHT_PAD_M);
+    const WalkStep step = walk_step(tx, tz, straight);
+    if (engage_outcome_) engage_outcome_->walk = step;
 }
 
 // ---- Queries ---------------------------------------------------------------------------

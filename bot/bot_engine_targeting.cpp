@@ -43,6 +43,8 @@ void BotEngine::_check_combat_and_targeting(double now, const CharacterStats& st
 
     // Party support is walking up to a member or has just cast on one.
     if (now < _pb_approaching_until) return;
+    // Without a known own position nothing is chosen, attacked or walked to.
+    if (!own_position_known(st)) return;
 
     if (_is_buffer_only_mode() && !_is_debuff_only_mode()) {
         if (current_target_id) {
@@ -65,6 +67,7 @@ void BotEngine::_check_combat_and_targeting(double now, const CharacterStats& st
                                    b.r + STAY_MARGIN_M);
             if (!dead && !gone) {
                 _engage_target(now, st, *target);
+                judge_hold(now);
                 return;
             }
             current_target_id.reset();
@@ -95,6 +98,7 @@ void BotEngine::_select_target(double now, const CharacterStats& st, const Entit
     Q_EMIT log_signal(QStringLiteral("[🎯 Hedef] ") + text::plain_line(ent.name) + QStringLiteral(" Lv.? (") + rarity +
                       QStringLiteral(") seçildi!"));
     _engage_target(now, st, ent);
+    judge_hold(now);
 }
 
 void BotEngine::return_to_centre(double now, const CharacterStats& st, const TrainingBounds& b) {
@@ -214,6 +218,8 @@ const Entity* BotEngine::_find_best_target(const CharacterStats& st, double cx, 
     for (const auto& [id, e] : ws.entities) {
         if (!is_monster(e.entity_type) || e.hp == 0) continue;
         if (!finite_point(e.position)) continue;
+        // Given up a short while ago: out of reach, or not to be hurt.
+        if (_is_target_ignored(id)) continue;
         // Seen monsters are reported before the circle test.
         if (page_quests && !e.name.isEmpty()) page_quests->record_seen_mob(e.name, e.position.x, e.position.z);
         if (ground_distance(e.position.x, e.position.z, cx, cz) > r) continue;

@@ -30,12 +30,16 @@ constexpr TrainingBounds FALLBACK_AREA{9651.0, 1445.0, 45.0};
 
 }  // namespace
 
-void BotEngine::_walk_to(double target_x, double target_z) {
+void BotEngine::_walk_to(double target_x, double target_z) { (void)walk_step(target_x, target_z, false); }
+
+WalkStep BotEngine::walk_step(double target_x, double target_z, bool straight) {
+    WalkStep out;
     try {
-        const Vector3& pos = ws.stats.position;
-        const double cur_x = pos.x;
-        const double cur_z = pos.z;
-        const double cur_y = pos.y;
+        const CharacterStats& st = ws.stats;
+        if (!own_position_known(st)) return out;
+        const double cur_x = st.position.x;
+        const double cur_z = st.position.z;
+        const double cur_y = st.position.y;
         if (_last_walk_pos &&
             ground_distance(_last_walk_pos->first, _last_walk_pos->second, cur_x, cur_z) < STUCK_DIST_M)
             ++_walk_stuck_count;
@@ -50,20 +54,31 @@ void BotEngine::_walk_to(double target_x, double target_z) {
                 // Successive escapes alternate between the left and the right.
                 const double turn = _walk_stuck_count % 2 == 0 ? std::numbers::pi / 2.0 : -std::numbers::pi / 2.0;
                 const double a = std::atan2(target_z - cur_z, target_x - cur_x) + turn;
-                ws.move_to(cur_x + SIDE_STEP_M * std::cos(a), cur_z + SIDE_STEP_M * std::sin(a));
-                return;
+                out.kind = WalkStep::Kind::SideStep;
+                out.click_out = ws.move_to(cur_x + SIDE_STEP_M * std::cos(a), cur_z + SIDE_STEP_M * std::sin(a));
+                return out;
             }
+        } else if (straight) {
+            // A clear sight line: straight at the point. Such clicks count
+            // as stuck calls too, so a wall the navigation data lacks
+            // still meets the escape.
+            out.kind = WalkStep::Kind::Straight;
+            out.click_out = ws.move_to(target_x, target_z);
+            return out;
         }
 
         const NavRoute path = NAV_MESH().find_path(start, {target_x, target_z}, cur_y);
         if (path.empty()) {
             // No way found: straight at the target (the client cuts a long move).
-            ws.move_to(target_x, target_z);
-            return;
+            out.kind = WalkStep::Kind::NoRoute;
+            out.click_out = ws.move_to(target_x, target_z);
+            return out;
         }
         const std::size_t next =
             path.size() >= 2 && ground_distance(path[0].first, path[0].second, cur_x, cur_z) < WAYPOINT_SKIP_M ? 1 : 0;
-        ws.move_to(path[next].first, path[next].second);
+        out.kind = WalkStep::Kind::Route;
+        out.route_end = path.back();
+        out.click_out = ws.move_to(path[next].first, path[next].second);
         if (page_radar) {
             page_radar->set_waypoints(path);
             page_radar->set_destination_point({target_x, target_z});
@@ -74,6 +89,7 @@ void BotEngine::_walk_to(double target_x, double target_z) {
     } catch (...) {
         Q_EMIT log_signal(QStringLiteral("[-] Gezinme hatası: bilinmeyen hata"));
     }
+    return out;
 }
 
 TrainingBounds BotEngine::_get_training_bounds() const {

@@ -50,6 +50,9 @@ public:
     virtual void _check_protection(double now, const CharacterStats& st) = 0;
     // One walking step toward a ground point; never throws.
     virtual void _walk_to(double target_x, double target_z) = 0;
+    // The engine gave the target up a short while ago: the overlays pass
+    // over it.
+    virtual bool _is_target_ignored(qint64 /*entity_id*/) const { return false; }
 
 protected:
     ~EventAIHost() = default;
@@ -180,8 +183,10 @@ private:
     void tick_generic(EventAIHost& host, double my_x, double my_z, const QString& my_team);
     // The entity is the character itself (by entity id or character id).
     bool is_own_character(const Entity& ent) const;
-    // Entity of the first entry of a monster search, or null.
-    const Entity* first_monster(double my_x, double my_z, bool boss_only, double max_dist);
+    // Entity of the first entry of a monster search, or null; with `host`,
+    // the monsters it ignores are passed over.
+    const Entity* first_monster(double my_x, double my_z, bool boss_only, double max_dist,
+                                const EventAIHost* host = nullptr);
     // The nearest of `enemies` that `eligible` accepts (all when empty),
     // the first in order among equals; null when none.
     static const Entity* nearest(const std::vector<EnemyEntry>& enemies,

@@ -29,13 +29,19 @@ bool EventAIController::_tick_world_overlays(EventAIHost& host, const EventAICon
         QString colour = lower_text(st, "pvp_cape_colour");
         if (colour == QLatin1String("white")) colour.clear();
         const auto& enemies = _find_enemy_players(my_x, my_z, colour, true, kCapeRadius);
-        if (const Entity* p = nearest(enemies, [](const Entity& e) { return !_get_entity_team(e).isEmpty(); })) {
+        // A player the engine gave up is passed over like a unique.
+        const auto eligible = [&host](const Entity& e) {
+            return !_get_entity_team(e).isEmpty() && !host._is_target_ignored(e.entity_id);
+        };
+        if (const Entity* p = nearest(enemies, eligible)) {
             _engage(host, *p);
             return true;
         }
     }
+    // A unique the engine gave up (it could not be reached or hurt) is
+    // passed over while the engine ignores it.
     if (!dead && cfg.world_unique_focus)
-        if (const Entity* boss = first_monster(my_x, my_z, true, kWorldUniqueRadius)) {
+        if (const Entity* boss = first_monster(my_x, my_z, true, kWorldUniqueRadius, &host)) {
             _engage(host, *boss);
             return true;
         }

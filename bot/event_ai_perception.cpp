@@ -215,13 +215,15 @@ const std::vector<EventAIController::MonsterEntry>& EventAIController::_find_mon
     return monsters_;
 }
 
-const Entity* EventAIController::first_monster(double my_x, double my_z, bool boss_only, double max_dist) {
+const Entity* EventAIController::first_monster(double my_x, double my_z, bool boss_only, double max_dist,
+                                               const EventAIHost* host) {
     // The first entry of the sorted list in one pass: only a strictly
     // better entry replaces, so the first in table order wins among equals.
     const Entity* best = nullptr;
     int best_tier = 2;
     double best_dist = 0.0;
     scan_monsters(my_x, my_z, boss_only, max_dist, [&](int tier, double d, const Entity& ent) {
+        if (host && host->_is_target_ignored(ent.entity_id)) return;
         if (!best || tier < best_tier || (tier == best_tier && d < best_dist)) {
             best = &ent;
             best_tier = tier;

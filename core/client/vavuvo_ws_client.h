@@ -354,8 +354,10 @@ public:
     // move or teleport that cannot reach the server sends nothing, changes
     // nothing and logs one "[-]" line. A cast records itself (`_last_cast_info`,
     // `cast_lock_until`) and a click (`_last_move_click`, the heading) only
-    // when it left.
-    void move_to(double x, double z);
+    // when it left. `move_to` answers whether the character is on its way:
+    // the click left, or it repeats the move under way; false when it could
+    // not go out (a coordinate that is no number, no connection).
+    bool move_to(double x, double z);
     // The same with numbers or numeric text; anything else is logged.
     void move_to(const Json& x, const Json& z);
     void stop_move();

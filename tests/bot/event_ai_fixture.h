@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QString>
 #include <boost/json.hpp>
 #include <optional>
@@ -29,6 +30,9 @@ public:
     void _check_buffs_and_imbue(double) override { calls.push_back(QStringLiteral("buffs")); }
     void _check_protection(double, const CharacterStats&) override { calls.push_back(QStringLiteral("protection")); }
     void _walk_to(double x, double z) override { calls.push_back(QStringLiteral("walk %1 %2").arg(x).arg(z)); }
+    bool _is_target_ignored(qint64 entity_id) const override { return ignored.contains(entity_id); }
+    // The targets the engine gave up.
+    QSet<qint64> ignored;
     std::vector<QString> take() { return std::exchange(calls, {}); }
     // The entity ids engaged, in order.
     std::vector<qint64> engaged() const {

@@ -344,6 +344,25 @@ TEST_F(EventAIHandlers, OverlaysCapeFightAndWorldUniques) {
     EXPECT_FALSE(ai.tick(host, cfg)) << "a dead character fights nobody";
 }
 
+TEST_F(EventAIHandlers, TheOverlaysPassOverTargetsTheEngineGaveUp) {
+    ws().zone_id = QStringLiteral("jangan");
+    add(1, "unique", "Roamer", 20, 0);
+    add(2, "unique", "Wanderer", 40, 0);
+    host.ignored = {1};
+    EXPECT_EQ(run(), Calls{"engage 2"});
+    host.ignored = {1, 2};
+    EXPECT_FALSE(ai.tick(host, cfg)) << "the engine hunts as usual";
+    EXPECT_TRUE(host.take().empty());
+
+    es()["pvp_cape_on"] = true;
+    es()["pvp_cape_colour"] = "red";
+    cfg.pvp_auto_fight = true;
+    player(3, 10, 0, "blue");
+    player(4, 30, 0, "yellow");
+    host.ignored = {1, 2, 3};
+    EXPECT_EQ(run(), Calls{"engage 4"});
+}
+
 TEST_F(EventAIHandlers, CapeReviveOnTheNormalMaps) {
     ws().zone_id = QStringLiteral("jangan");
     es()["pvp_cape_on"] = true;

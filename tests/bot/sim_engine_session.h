@@ -11,6 +11,7 @@
 #include <boost/json.hpp>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,10 +21,30 @@
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/world/qjson.h"
+#include "tests/bot/engine_game_data.h"
 #include "tests/test_support.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
 namespace orvex::test {
+
+// The simulator on `world` at `clock`'s pace, with the engine tests'
+// reference data and zones (whose blockers and deep water stop walks),
+// listening; null when it cannot listen.
+inline std::unique_ptr<sim::GameSimulator> engine_sim(sim::SimWorld world, const sim::ScaledClock& clock,
+                                                      sim::SimConfig config = {}) {
+    config.time_scale = clock.scale;
+    config.clock = clock;
+    config.assets = engine_asset_tree();
+    auto sim = std::make_unique<sim::GameSimulator>(config, std::move(world));
+    if (!sim->listen()) return nullptr;
+    return sim;
+}
+
+// The character's fight as the simulator records it (empty before entry).
+inline sim::SimHunt last_hunt(const sim::GameSimulator& sim) {
+    const auto hs = sim.hunts();
+    return hs.empty() ? sim::SimHunt{} : hs.back();
+}
 
 // A client of `sim` on `clock`; its action pauses last 1/k of their game
 // time, and so does its keep-alive ping period (the silence it watches for
@@ -61,5 +82,43 @@ inline bool enter_demo_world(const sim::GameSimulator& sim, VavUvoWsClient& ws) 
     ws.start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")));
     return wait_until([&] { return ws.state.load() == BotState::IDLE && ws.stats.vitals_known; }, 15000);
 }
+
+// One end-to-end engine case on `world`: the simulator with the engine
+// tests' zones, a client on the clock, the engine bound to it, the demo
+// character in the world; torn down in the order the pieces use each
+// other (motion timer, engine, client, simulator).
+struct SimEngineRig {
+    explicit SimEngineRig(double k) : clock(k) {}
+    ~SimEngineRig() {
+        motions.stop();
+        engine.reset();
+        ws.reset();
+        sim.reset();
+    }
+    SimEngineRig(const SimEngineRig&) = delete;
+    SimEngineRig& operator=(const SimEngineRig&) = delete;
+
+    // True once the character is in the world (the records then cleared);
+    // `prepare` sets the client up before the engine is made.
+    bool enter(sim::SimWorld world, const EngineInputs& inputs,
+               const std::function<void(VavUvoWsClient&)>& prepare = {}) {
+        sim = engine_sim(std::move(world), clock);
+        if (!sim) return false;
+        ws = sim_client(*sim, clock);
+        if (prepare) prepare(*ws);
+        engine = std::make_unique<BotEngine>(*ws, inputs);
+        bind_engine(*engine, *ws, motions, clock.scale, lines);
+        if (!enter_demo_world(*sim, *ws)) return false;
+        sim->clear_records();
+        return true;
+    }
+
+    sim::ScaledClock clock;
+    std::unique_ptr<sim::GameSimulator> sim;
+    std::unique_ptr<VavUvoWsClient> ws;
+    std::unique_ptr<BotEngine> engine;
+    QTimer motions;
+    QStringList lines;
+};
 
 }  // namespace orvex::test

@@ -281,11 +281,27 @@ void SimHuntRules::die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, cons
 
 // ---- The world's step ------------------------------------------------------------------
 
+void SimHuntRules::heal(SimMonster& m, const Send& send) const {
+    const double t = now();
+    if (m.spec.regen_per_s <= 0.0 || m.hp >= m.spec.max_hp || m.healed_at <= 0.0) {
+        m.healed_at = t;
+        return;
+    }
+    // Half a second of healing at a time, as one HP report.
+    if (t - m.healed_at < 0.5) return;
+    const auto gain = qint64(std::floor((t - m.healed_at) * m.spec.regen_per_s));
+    if (gain <= 0) return;
+    m.healed_at = t;
+    m.hp = std::min(m.spec.max_hp, m.hp + gain);
+    send("entity.hp", bj::object{{"id", m.id}, {"hp", m.hp}, {"maxHp", m.spec.max_hp}});
+}
+
 void SimHuntRules::tick(SimPlayer& p, SimHunt& h, const Send& send) const {
     if (players) players->settle(p);
     const double t = now();
     for (auto& m : h.monsters) {
         if (!m.alive) continue;
+        heal(m, send);
         const bool was_moving = m.moving;
         settle(m);
         if (m.moving && dist(m.x, m.z, m.tx, m.tz) < 1e-6) m.moving = false;

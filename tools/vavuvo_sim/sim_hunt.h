@@ -7,7 +7,8 @@
 // cooldowns and cast times and the server's refusals; deaths by a lethal
 // combat event or a "combat.death", the experience effect, a drop left on
 // the ground, experience and skill points with the level-up, and the
-// respawn under a new id. Runs on the simulator's thread, on game time.
+// respawn under a new id; a monster given a healing rate heals while hurt.
+// Runs on the simulator's thread, on game time.
 
 #include <QString>
 #include <boost/json.hpp>
@@ -37,6 +38,7 @@ struct SimMonsterSpec {
     double hit_interval = 1.5;   // seconds between hits
     double aggro_radius = 8.0;   // metres; 0: only when attacked
     double respawn_s = 10.0;     // after its death, under a new id
+    double regen_per_s = 0.0;    // HP healed per second while below its maximum
     // Every `status_every`-th hit also gives the character this status
     // ("statuses.update"); 0: never.
     QString status_on_hit;
@@ -60,6 +62,7 @@ struct SimMonster {
     double last_hit = -1e18;
     int hits = 0;
     int deaths = 0;  // of this monster, over its respawns
+    double healed_at = 0.0;  // the last step of its healing (0: none yet)
     // The walk under way toward the character.
     bool moving = false;
     double fx = 0.0, fz = 0.0, tx = 0.0, tz = 0.0, t0 = 0.0;
@@ -155,6 +158,8 @@ private:
     void die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, const QString& skill, const Send& send) const;
     // Where a monster is now on its walk.
     void settle(SimMonster& m) const;
+    // A monster below its maximum heals at its rate.
+    void heal(SimMonster& m, const Send& send) const;
     double reach_of_skill(const QString& group, const SimHunt& h) const;
 };
 

@@ -50,7 +50,7 @@ void VavUvoWsClient::move_to(const Json& x, const Json& z) {
     }
 }
 
-void VavUvoWsClient::move_to(double x, double z) {
+bool VavUvoWsClient::move_to(double x, double z) {
     try {
         if (!actions::finite(x, z)) throw ConversionError("geçersiz koordinat");
         double tx = round2(x);
@@ -69,22 +69,22 @@ void VavUvoWsClient::move_to(double x, double z) {
                 const auto [lx, lz, lt] = *_last_move_click;
                 if (ground_distance(stats.motion->tx, stats.motion->tz, tx, tz) < RECLICK_DIST &&
                     ground_distance(lx, lz, tx, tz) < RECLICK_DIST && now - lt < RECLICK_S)
-                    return;
+                    return true;
             }
             // Only a click that left is remembered (it suppresses its own
             // repeats) and turns the character.
             if (!_send_msg("move.click", Json(bj::object{{"x", tx}, {"z", tz}}))) {
                 log(move_not_sent());
-                return;
+                return false;
             }
             _last_move_click = std::make_tuple(tx, tz, now);
             if (ground_distance(fx, fz, tx, tz) > TURN_MIN_DIST)
                 stats.heading_deg = Motion{.fx = fx, .fz = fz, .tx = tx, .tz = tz}.heading_deg();
-            return;
+            return true;
         }
         if (!never_started()) {
             log(move_not_sent());
-            return;
+            return false;
         }
         // Offline: the local model walks; the motion ticker carries it there.
         double speed = stats.move_speed.value_or(0.0);
@@ -93,9 +93,11 @@ void VavUvoWsClient::move_to(double x, double z) {
             stats.motion = Motion{.fx = fx, .fz = fz, .tx = tx, .tz = tz, .speed = speed, .t0 = now};
             stats.heading_deg = stats.motion->heading_deg();
         }
+        return true;
     } catch (const std::exception& e) {
         log(QStringLiteral("[-] Hareket hatası: ") + error_text(e));
     }
+    return false;
 }
 
 void VavUvoWsClient::stop_move() {

@@ -86,7 +86,7 @@ TEST(MoveRequests, ClickIsCutAndHeadingTurned) {
     test::ActionHarness h;
     auto& s = h.ws->stats;
     s.position = Vector3{100.0, 0.0, 200.0};
-    h.ws->move_to(130, 200);
+    EXPECT_TRUE(h.ws->move_to(130, 200));
     auto f = h.sent();
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].type, QStringLiteral("move.click"));
@@ -115,7 +115,7 @@ TEST(MoveRequests, ReclickSuppressedWhileTheServerMoveHeadsThere) {
     EXPECT_EQ(h.sent().size(), 1u);
     s.motion = Motion{.fx = 100, .fz = 200, .tx = 110, .tz = 200, .speed = 7.5, .t0 = h.clock};
     h.clock += 1.0;
-    h.ws->move_to(110.5, 200);
+    EXPECT_TRUE(h.ws->move_to(110.5, 200)) << "on its way there";
     EXPECT_TRUE(h.sent().empty());
     h.clock += 1.5;  // 2.5 s after the last click
     h.ws->move_to(110, 200);
@@ -125,7 +125,7 @@ TEST(MoveRequests, ReclickSuppressedWhileTheServerMoveHeadsThere) {
 TEST(MoveRequests, BadCoordinatesAreRefused) {
     test::ActionHarness h;
     h.ws->move_to(js(R"("abc")"), js("5"));
-    h.ws->move_to(std::nan(""), 5.0);
+    EXPECT_FALSE(h.ws->move_to(std::nan(""), 5.0));
     h.ws->move_to(js(R"("12.5")"), js("3"));
     const auto logs = h.take_logs();
     ASSERT_EQ(logs.size(), 2u);
@@ -175,7 +175,7 @@ TEST(MoveRequests, AfterASessionNoFakeArrival) {
     auto& s = h.ws->stats;
     bool arrived = false;
     h.ws->on_teleport_arrived = [&] { arrived = true; };
-    h.ws->move_to(50, 50);
+    EXPECT_FALSE(h.ws->move_to(50, 50));
     h.ws->teleport_to_preset(QStringLiteral("hotan"), 100.0, 100.0);
     EXPECT_FALSE(s.motion.has_value());
     EXPECT_FALSE(arrived);
