@@ -236,6 +236,22 @@ TEST(NavZones, AFailedZoneIsRememberedAndAnswersAsWithoutData) {
     EXPECT_EQ(src.exists_calls, asked);
 }
 
+// A point query that meets a zone the snapshot lacks builds it on the
+// calling thread: a height header of 8,176 m cells (a 356-byte file) fails
+// that build at once, and the zone is remembered as failed.
+TEST(NavZones, AHeightGridBeyondTheLoadersBudgetFailsTheZoneOnce) {
+    StoreFixture f;
+    f.zone(QStringLiteral("hotan"), test::flat_grid(0, 0, 8176, 8, 8), two_boxes());
+    CountingSource src(f.src);
+    ZuvNavMesh s(src, NavTuning::unbounded());
+    std::string out = captured([&] { EXPECT_FALSE(s.is_blocked(10, 10)); });
+    EXPECT_EQ(out.rfind("[NAV_MESH] 'hotan' yüklenemedi: heights.bin: a grid of 8 x 8 cells of 8176 m", 0), 0u) << out;
+    const int reads = src.reads;
+    out = captured([&] { EXPECT_EQ(s.ensure_zone(QStringLiteral("hotan")), nullptr); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(src.reads, reads);
+}
+
 TEST(NavZones, AFolderWithoutFilesIsAnEmptyZone) {
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("data/vavuvo_extracted/assets/zones/hotan")));

@@ -264,5 +264,51 @@ TEST(ZoneLoader, TableEndingInsideARecordFails) {
     EXPECT_EQ(ZoneFixture{}.file("nav.bin", cut).load()->blocker_count, 2);
 }
 
+// The flat-ground pass weighs each 16 m block of the grid over a window
+// that grows with the cell, so a header of kilometre cells makes a few
+// hundred bytes name millions of blocks, each over a window of millions
+// more. A complete grid beyond the pass's budget is refused at once; the
+// same cells over a grid the file does not hold are no work and load.
+TEST(ZoneLoader, AGridBeyondTheFlatPassBudgetIsRefused) {
+    struct Case {
+        const char* name;
+        std::uint32_t cell, cols, rows;
+        bool refused;
+        bool cut = false;  // only the first row of samples
+    };
+    const Case cases[] = {
+        {"8,176 m cells over 9 x 9", 8176, 9, 9, true},
+        {"8,176 m cells over 8 x 8 (356 bytes)", 8176, 8, 8, true},
+        {"1,152 m cells over 36 x 36 (5.5 KB)", 1152, 36, 36, true},
+        {"1,152 m cells over 2 x 2", 1152, 2, 2, true},
+        {"8,176 m cells, samples cut", 8176, 8, 8, false, true},
+        {"100 m cells over 20 x 20", 100, 20, 20, false},
+        {"3 m cells over 600 x 400", 3, 600, 400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        datagen::HeightGrid g = test::flat_grid(-40, -40, c.cell, c.cols, c.rows);
+        if (c.cut) g.samples.resize(c.cols + 1);
+        const ZoneFixture zone = ZoneFixture{}.heights(g).nav(datagen::NavFile{});
+        if (!c.refused) {
+            std::string out;
+            EXPECT_EQ(zone.load(out)->_h_cols, c.cols);
+            EXPECT_EQ(out, "");
+            continue;
+        }
+        try {
+            zone.load();
+            ADD_FAILURE() << "loaded";
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("heights.bin: a grid of " + std::to_string(c.cols) + " x " +
+                                                      std::to_string(c.rows) + " cells of " + std::to_string(c.cell) +
+                                                      " m spans ",
+                                                  0),
+                      0u)
+                << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvex
