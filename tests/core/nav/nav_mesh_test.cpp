@@ -101,12 +101,17 @@ TEST(NavZoneKeys, ZoneOfAPosition) {
         {"ctf", 1200, 0, "hotan"},
         {"ctf", -1199.99, 1199.99, "ctf"},
         {"zealot_hideout", 0, 1200, "hotan"},
-        // Refused coordinates skip the sector test: the x rule decides.
-        {"jangan", 6000, 2e6, "donwhang"},
-        {"jangan", NaN, 0, "europe"},
-        {"hotan", Inf, 0, "jangan"},
-        {"hotan", 0, NaN, "hotan"},
-        {"ctf", NaN, NaN, "europe"},
+        // A coordinate that is not finite or lies beyond the world bound
+        // is no position: no zone, whatever the current one.
+        {"", -1e6, 1e6, "europe"},
+        {"jangan", 6000, 2e6, ""},
+        {"", -1.000001e6, 0, ""},
+        {"jangan", NaN, 0, ""},
+        {"hotan", Inf, 0, ""},
+        {"hotan", 0, NaN, ""},
+        {"", NaN, NaN, ""},
+        {"ctf", NaN, NaN, ""},
+        {"zealot_hideout", 0, -Inf, ""},
     };
     for (const auto& c : cases) {
         s->load_zone(QString::fromUtf8(c.current));
