@@ -106,7 +106,7 @@ void ZoneNavData::_build_clear_squares() {
         const std::int64_t j1 = std::min<std::int64_t>(h - 1, nav::floor_index(nav::clamp_coord(bz) * 0.5) - z0);
         if (i0 > i1 || j0 > j1) return true;
         work += (i1 - i0 + 1) * (j1 - j0 + 1);
-        if (work > 4 * MAX_SQUARES) return false;
+        if (work > MAX_CLEAR_MARKS) return false;
         for (std::int64_t j = j0; j <= j1; ++j)
             for (std::int64_t i = i0; i <= i1; ++i) {
                 const auto bit = std::uint64_t(j * w + i);

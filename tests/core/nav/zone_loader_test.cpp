@@ -264,6 +264,20 @@ TEST(ZoneLoader, TableEndingInsideARecordFails) {
     EXPECT_EQ(ZoneFixture{}.file("nav.bin", cut).load()->blocker_count, 2);
 }
 
+// Blockers of 5 km are filed in nearly 100,000 cells each: past the
+// zone's budget of index entries the rest are left out and counted.
+TEST(ZoneLoader, IndexEntriesBeyondTheBudgetAreLeftOut) {
+    datagen::NavFile f;
+    for (int i = 0; i < 12; ++i) f.blockers.push_back(datagen::box(float(i), 0, 2500, 2500));
+    f.blockers.push_back(datagen::box(1, 1, 1, 1));
+    std::string out;
+    const auto z = ZoneFixture{}.nav(f).load(out);
+    EXPECT_EQ(z->blocker_count, 11);  // ten of about 98,500 entries each, then the small one
+    EXPECT_EQ(z->skipped_blockers, 2);
+    EXPECT_EQ(z->_bhx.back(), 1.0f);  // a small one after them still fits
+    EXPECT_EQ(out, "[NAV_MESH] 't': bozuk kayıtlar atlandı (2 engel, 0 yüzey üçgeni, 0 su alanı).\n");
+}
+
 // The flat-ground pass weighs each 16 m block of the grid over a window
 // that grows with the cell, so a header of kilometre cells makes a few
 // hundred bytes name millions of blocks, each over a window of millions
