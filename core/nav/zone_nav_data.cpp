@@ -107,11 +107,19 @@ void ZoneNavData::_build_clear_squares() {
         if (i0 > i1 || j0 > j1) return true;
         work += (i1 - i0 + 1) * (j1 - j0 + 1);
         if (work > MAX_CLEAR_MARKS) return false;
-        for (std::int64_t j = j0; j <= j1; ++j)
-            for (std::int64_t i = i0; i <= i1; ++i) {
-                const auto bit = std::uint64_t(j * w + i);
-                bits[std::size_t(bit / 64)] &= ~(std::uint64_t(1) << (bit % 64));
+        // Each row's run of squares, a word at a time.
+        for (std::int64_t j = j0; j <= j1; ++j) {
+            const auto first = std::uint64_t(j * w + i0), last = std::uint64_t(j * w + i1);
+            const std::size_t w0 = std::size_t(first / 64), w1 = std::size_t(last / 64);
+            const std::uint64_t head = ~std::uint64_t(0) << (first % 64), tail = ~std::uint64_t(0) >> (63 - last % 64);
+            if (w0 == w1) {
+                bits[w0] &= ~(head & tail);
+                continue;
             }
+            bits[w0] &= ~head;
+            std::fill(bits.begin() + std::ptrdiff_t(w0 + 1), bits.begin() + std::ptrdiff_t(w1), std::uint64_t(0));
+            bits[w1] &= ~tail;
+        }
         return true;
     };
     // A centimetre beyond the grown boxes: the blocked test's own
