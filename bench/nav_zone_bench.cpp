@@ -1,7 +1,10 @@
 // The navigation zone of full-size "jangan" (orvex-datagen --full): a cold
 // load from a pack (time, bytes held, resident growth, heap peak during the
 // load, building against reading and unpacking the files) and the zone's
-// queries on a fixed-seed mix of points in the city and in open country.
+// queries on a fixed-seed mix of points in the city and in open country;
+// then the load of each former finding of the navigation fuzz target
+// (fuzz/regressions/nav, below ORVEX_SOURCE_DIR or the source tree this
+// program was built from), damaged files that once held the loader.
 // One core; release build. Prints one "target NAME: FIGURE (BOUND) met|missed"
 // line per target.
 
@@ -25,8 +28,10 @@
 #include <vector>
 
 #include "bench/nav_bench_support.h"
+#include "core/errors.h"
 #include "core/assets/asset_pack.h"
 #include "core/nav/zone_nav_data.h"
+#include "fuzz/nav_harness.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/datagen/zone_gen.h"
@@ -94,6 +99,54 @@ double resident_bytes() {
     if (!f.open(QIODevice::ReadOnly)) return 0.0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
+}
+
+// The folder of the navigation fuzz target's former findings.
+QString regressions_dir() {
+    const QByteArray env = qgetenv("ORVEX_SOURCE_DIR");
+    QStringList roots;
+    if (!env.isEmpty()) roots << QString::fromLocal8Bit(env);
+    // build/<flavour>/bench/ below the source root.
+    roots << QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath() + QStringLiteral("/../../../..");
+    roots << QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/..");
+    for (const QString& r : roots) {
+        const QString d = QDir::cleanPath(r + QStringLiteral("/fuzz/regressions/nav"));
+        if (QFileInfo(d).isDir()) return d;
+    }
+    return {};
+}
+
+// The load of each former finding, median of five, in ms; the slowest is
+// the figure.
+void regression_loads() {
+    const QString dir = regressions_dir();
+    double slowest = 0.0;
+    int inputs = 0;
+    for (const QFileInfo& fi : QDir(dir).entryInfoList(QDir::Files, QDir::Name)) {
+        QFile f(fi.filePath());
+        if (fi.size() == 0 || !f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray bytes = f.readAll();
+        const fuzz::NavFiles files = fuzz::split_nav_input(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        const MemoryZoneSource src = fuzz::nav_source(files, QStringLiteral("fz"));
+        std::vector<double> runs;
+        bool refused = false;
+        for (int i = 0; i < 5; ++i) {
+            const auto t0 = Clock::now();
+            try {
+                const ZoneNavData z(QStringLiteral("fz"), QString(), src);
+            } catch (const DataError&) {
+                refused = true;
+            }
+            runs.push_back(ms_since(t0));
+        }
+        const double ms = median(runs);
+        std::printf("regression input %s (%lld bytes): load %.3f ms%s\n", qPrintable(fi.fileName()),
+                    static_cast<long long>(fi.size()), ms, refused ? ", refused" : "");
+        slowest = std::max(slowest, ms);
+        ++inputs;
+    }
+    if (inputs == 0) std::printf("no regression inputs found (set ORVEX_SOURCE_DIR)\n");
+    target("zone_load_regression_input_ms", slowest, 50.0, "ms", inputs > 0 && slowest <= 50.0);
 }
 
 }  // namespace
@@ -251,5 +304,9 @@ int main() {
     const double sector = median(sector_us);
     std::printf("densest sector: %zu blockers\n", most);
     target("get_sector_blockers_densest_us", sector, 50.0, "us", sector <= 50.0);
+
+    // The fuzz target's former findings: each loads (or is refused) at once.
+    std::fflush(stdout);
+    regression_loads();
     return 0;
 }

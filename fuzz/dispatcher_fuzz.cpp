@@ -11,7 +11,7 @@
 #include "fuzz/dispatcher_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static volatile std::size_t keep;
+    [[maybe_unused]] static volatile std::size_t keep;
     std::string broken;
     keep = orvex::fuzz::run_dispatcher_input(std::string_view(reinterpret_cast<const char*>(data), size), &broken);
     // A broken invariant is a finding like a crash.

@@ -8,7 +8,7 @@
 #include "fuzz/nav_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static volatile double keep;
+    [[maybe_unused]] static volatile double keep;
     keep = orvex::fuzz::run_nav_input(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -470,7 +470,10 @@ AstarResult NavView::astar(NavPoint start, NavPoint end, double dist_total, doub
         }
         nodes[cur.idx].closed = true;
         ++closed_count;
-        const auto [cur_wx, cur_wz] = to_world(cur.gx, cur.gz);
+        // Plain locals: the steps' lambda below reads them (clang before 16
+        // refuses to capture a structured binding).
+        const NavPoint cur_w = to_world(cur.gx, cur.gz);
+        const double cur_wx = cur_w.first, cur_wz = cur_w.second;
         const double cur_y = nodes[cur.idx].has_floor ? nodes[cur.idx].floor_y : start_y;
         // On flat ground (every floor within reach is the terrain, all within
         // less than any step limit) no height test of this node's steps can

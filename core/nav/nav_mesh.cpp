@@ -130,8 +130,7 @@ int NavSnapshot::pick(double x, double z) const {
 
 QString NavSnapshot::zone_for_sector(int gx, int gz) const {
     if (current_bounds && current_bounds->contains(gx, gz)) return current;
-    return zone_for_coords((double(gx) - nav::SEC_X + 0.5) * nav::SECTOR_U,
-                           (double(gz) - nav::SEC_Z + 0.5) * nav::SECTOR_U);
+    return key_of(pick((double(gx) - nav::SEC_X + 0.5) * nav::SECTOR_U, (double(gz) - nav::SEC_Z + 0.5) * nav::SECTOR_U));
 }
 
 bool NavSnapshot::sector_uniform(nav::SectorKey sk) const {

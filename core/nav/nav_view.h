@@ -69,7 +69,9 @@ public:
     // The zone look-up of a position. Coordinates that are not finite or
     // lie beyond NAV_COORD_LIMIT skip the sector test.
     int pick(double x, double z) const;
-    QString zone_for_coords(double x, double z) const { return key_of(pick(x, z)); }
+    // The zone key of a position: "" (no zone) for one that is not finite
+    // or lies beyond the world bound.
+    QString zone_for_coords(double x, double z) const { return nav_point_ok(x, z) ? key_of(pick(x, z)) : QString(); }
     QString zone_for_sector(int gx, int gz) const;
     // Whether every point of the sector gets the same pick (a border of the
     // x rule or of the instance square inside it, with a metre of slack

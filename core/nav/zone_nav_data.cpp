@@ -53,6 +53,9 @@ ZoneNavData::ZoneNavData(QString key, QString dir, const ZoneFileSource& source)
 
 void ZoneNavData::_load(const ZoneFileSource& source) {
     _load_heights(source);
+    // Before any other work: the flat-ground pass over a grid the header
+    // makes absurd would run for hours.
+    _refuse_oversized_grid();
     _load_water(source);
     _load_navigation(source);
     _build_masks();
@@ -103,12 +106,20 @@ void ZoneNavData::_build_clear_squares() {
         const std::int64_t j1 = std::min<std::int64_t>(h - 1, nav::floor_index(nav::clamp_coord(bz) * 0.5) - z0);
         if (i0 > i1 || j0 > j1) return true;
         work += (i1 - i0 + 1) * (j1 - j0 + 1);
-        if (work > 4 * MAX_SQUARES) return false;
-        for (std::int64_t j = j0; j <= j1; ++j)
-            for (std::int64_t i = i0; i <= i1; ++i) {
-                const auto bit = std::uint64_t(j * w + i);
-                bits[std::size_t(bit / 64)] &= ~(std::uint64_t(1) << (bit % 64));
+        if (work > MAX_CLEAR_MARKS) return false;
+        // Each row's run of squares, a word at a time.
+        for (std::int64_t j = j0; j <= j1; ++j) {
+            const auto first = std::uint64_t(j * w + i0), last = std::uint64_t(j * w + i1);
+            const std::size_t w0 = std::size_t(first / 64), w1 = std::size_t(last / 64);
+            const std::uint64_t head = ~std::uint64_t(0) << (first % 64), tail = ~std::uint64_t(0) >> (63 - last % 64);
+            if (w0 == w1) {
+                bits[w0] &= ~(head & tail);
+                continue;
             }
+            bits[w0] &= ~head;
+            std::fill(bits.begin() + std::ptrdiff_t(w0 + 1), bits.begin() + std::ptrdiff_t(w1), std::uint64_t(0));
+            bits[w1] &= ~tail;
+        }
         return true;
     };
     // A centimetre beyond the grown boxes: the blocked test's own
@@ -123,18 +134,59 @@ void ZoneNavData::_build_clear_squares() {
     _clear = {x0, z0, w, h, std::move(bits)};
 }
 
-void ZoneNavData::_build_flat_blocks() {
+std::optional<ZoneNavData::FlatLayout> ZoneNavData::_flat_layout() const noexcept {
     // Needs every sample of the grid (terrain_at answers 0.0 past the data).
-    if (_h_cols <= 0 || _h_rows <= 0 || _h_samples < _h_row_len * std::uint64_t(_h_rows + 1)) return;
+    if (_h_cols <= 0 || _h_rows <= 0 || double(_h_samples) < double(_h_row_len) * double(_h_rows + 1)) return std::nullopt;
     const double x_lo = _h_ox, x_hi = _h_ox + double(_h_cols) * _h_cell;
     const double z_lo = _h_oz, z_hi = _h_oz + double(_h_rows) * _h_cell;
     if (!(std::abs(x_lo) < nav::COORD_LIMIT && std::abs(x_hi) < nav::COORD_LIMIT && std::abs(z_lo) < nav::COORD_LIMIT &&
           std::abs(z_hi) < nav::COORD_LIMIT))
-        return;
-    const std::int64_t bx0 = nav::floor_index(x_lo / 16.0), bx1 = nav::floor_index(x_hi / 16.0);
-    const std::int64_t bz0 = nav::floor_index(z_lo / 16.0), bz1 = nav::floor_index(z_hi / 16.0);
-    const std::int64_t w = bx1 - bx0 + 1, h = bz1 - bz0 + 1;
-    if (w * h > std::int64_t(1) << 24) return;  // far beyond any zone: no shortcut
+        return std::nullopt;
+    FlatLayout l;
+    l.bx0 = nav::floor_index(x_lo / 16.0);
+    l.bz0 = nav::floor_index(z_lo / 16.0);
+    l.w = nav::floor_index(x_hi / 16.0) - l.bx0 + 1;
+    l.h = nav::floor_index(z_hi / 16.0) - l.bz0 + 1;
+    // Points within FLAT_REACH of a block lie on cells filed up to one cell
+    // farther: that many blocks around it.
+    l.k = std::int64_t(std::ceil((FLAT_REACH + 2.0 * _h_cell) / 16.0));
+    return l;
+}
+
+void ZoneNavData::_refuse_oversized_grid() const {
+    const std::optional<FlatLayout> l = _flat_layout();
+    if (!l || l->work() <= MAX_FLAT_WORK) return;
+    throw DataError("heights.bin: a grid of " + std::to_string(_h_cols) + " x " + std::to_string(_h_rows) + " cells of " +
+                    std::to_string(std::int64_t(_h_cell)) + " m spans " + std::to_string(l->w) + " x " +
+                    std::to_string(l->h) + " blocks of 16 m, each weighed over " + std::to_string(2 * l->k + 1) +
+                    " x " + std::to_string(2 * l->k + 1) + "; more than a zone may hold");
+}
+
+namespace {
+
+// The maximum over each window of 2k + 1 entries of a line of n, written
+// over the window's middle entry (k <= i < n - k; the entries nearer the
+// ends keep their values). The running maxima from the start of each run of
+// 2k + 1 entries and from its end give any window's maximum from its two
+// ends, so the work is linear in the line whatever the window.
+void window_max(double* line, std::int64_t n, std::int64_t k, std::vector<double>& fwd, std::vector<double>& bwd) {
+    const std::int64_t len = 2 * k + 1;
+    if (n < len) return;
+    fwd.resize(std::size_t(n));
+    bwd.resize(std::size_t(n));
+    for (std::int64_t i = 0; i < n; ++i)
+        fwd[std::size_t(i)] = i % len == 0 ? line[i] : std::max(fwd[std::size_t(i - 1)], line[i]);
+    for (std::int64_t i = n - 1; i >= 0; --i)
+        bwd[std::size_t(i)] = i == n - 1 || (i + 1) % len == 0 ? line[i] : std::max(bwd[std::size_t(i + 1)], line[i]);
+    for (std::int64_t i = k; i < n - k; ++i) line[i] = std::max(bwd[std::size_t(i - k)], fwd[std::size_t(i + k)]);
+}
+
+}  // namespace
+
+void ZoneNavData::_build_flat_blocks() {
+    const std::optional<FlatLayout> layout = _flat_layout();
+    if (!layout) return;
+    const std::int64_t bx0 = layout->bx0, bz0 = layout->bz0, w = layout->w, h = layout->h, k = layout->k;
     // Each block's steepest triangle of the height grid (cells filed by
     // their first corner), as the squared rise over one cell. The terrain is
     // linear on each triangle and continuous, so its slope anywhere is at
@@ -170,10 +222,18 @@ void ZoneNavData::_build_flat_blocks() {
         const std::int64_t bx = (gx >> 3) - bx0, bz = (gz >> 3) - bz0;  // 8 surface cells a block
         if (bx >= 0 && bx < w && bz >= 0 && bz < h) surf[std::size_t(bz * w + bx)] = 1;
     });
-    // Points within FLAT_REACH of a block lie on cells filed up to one cell
-    // farther: that many blocks around it. A surface cell reaches the
-    // floors within 2 m plus the bridge-gap fill's 10 m: two blocks around.
-    const auto k = std::int64_t(std::ceil((FLAT_REACH + 2.0 * _h_cell) / 16.0));
+    // The steepest within k blocks of each block: the window's maximum
+    // along the rows, then along the columns (of the columns whose row
+    // maxima are whole).
+    std::vector<double> fwd, bwd, line(static_cast<std::size_t>(h));
+    for (std::int64_t bz = 0; bz < h; ++bz) window_max(&steep[std::size_t(bz * w)], w, k, fwd, bwd);
+    for (std::int64_t bx = k; bx < w - k; ++bx) {
+        for (std::int64_t bz = 0; bz < h; ++bz) line[std::size_t(bz)] = steep[std::size_t(bz * w + bx)];
+        window_max(line.data(), h, k, fwd, bwd);
+        for (std::int64_t bz = k; bz < h - k; ++bz) steep[std::size_t(bz * w + bx)] = line[std::size_t(bz)];
+    }
+    // A surface cell reaches the floors within 2 m plus the bridge-gap
+    // fill's 10 m: two blocks around.
     constexpr std::int64_t KS = 2;
     const std::int64_t edge = std::max(k, KS);  // every sample and surface cell that counts lies in the grid
     const double max_rise2 = (FLAT_SLOPE * _h_cell) * (FLAT_SLOPE * _h_cell);
@@ -183,10 +243,7 @@ void ZoneNavData::_build_flat_blocks() {
             // The terrain beyond the grid is not flat ground: blocks whose
             // reach leaves the grid stay unmarked.
             if (bx - edge < 0 || bx + edge >= w || bz - edge < 0 || bz + edge >= h) continue;
-            double slope = 0.0;
-            for (std::int64_t z = bz - k; z <= bz + k; ++z)
-                for (std::int64_t x = bx - k; x <= bx + k; ++x) slope = std::max(slope, steep[std::size_t(z * w + x)]);
-            if (!(slope <= max_rise2)) continue;
+            if (!(steep[std::size_t(bz * w + bx)] <= max_rise2)) continue;
             bool near_surface = false;
             for (std::int64_t z = bz - KS; z <= bz + KS; ++z)
                 for (std::int64_t x = bx - KS; x <= bx + KS; ++x)

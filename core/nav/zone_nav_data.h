@@ -200,7 +200,19 @@ public:
     static constexpr std::uint64_t MAX_SURFACE_FILINGS = 8'000'000;  // per zone
     static constexpr double MAX_WATER_CELLS = 4'000'000.0;     // depth cells of one rectangle
     static constexpr std::uint64_t MAX_WATER_WORK = 16'000'000;  // lattice points and cells per zone
-    static constexpr std::uint64_t MAX_INDEX_ENTRIES = 4'000'000;  // cell index entries per zone
+    // Cell index entries per zone (the full-size towns file about 12,600;
+    // each costs two hash look-ups at load).
+    static constexpr std::uint64_t MAX_INDEX_ENTRIES = 1'000'000;
+    // The flat-ground pass: 16 m blocks of the height grid times the blocks
+    // of the window each one's slope is taken over. The header alone gives
+    // both (a few bytes can name a grid of kilometre cells); a complete
+    // grid beyond this is refused with DataError. The full-size towns need
+    // about 0.8 million.
+    static constexpr double MAX_FLAT_WORK = double(std::int64_t(1) << 26);
+    // Squares the clear-square pass may mark (blockers and deep water, each
+    // clipped to the grid; the full-size towns mark about 270,000). Beyond
+    // it the zone has no clear squares: its queries ask the blockers.
+    static constexpr std::int64_t MAX_CLEAR_MARKS = 16'000'000;
 
 private:
     void _load(const ZoneFileSource& source);
@@ -263,6 +275,15 @@ private:
             return true;
         }
     };
+    // The 16 m blocks over a complete height grid that lies within the
+    // coordinate limit, and the reach k (in blocks) of each block's slope
+    // window; none for any other grid (no flat ground then).
+    struct FlatLayout {
+        std::int64_t bx0 = 0, bz0 = 0, w = 0, h = 0, k = 0;
+        double work() const noexcept { return double(w) * double(h) * double(2 * k + 1) * double(2 * k + 1); }
+    };
+    std::optional<FlatLayout> _flat_layout() const noexcept;
+    void _refuse_oversized_grid() const;
     void _build_flat_blocks();
     void _build_clear_squares();
     // terrain_at of a finite point (zone_queries.cpp only).

@@ -37,7 +37,7 @@ TEST(NavCorpus, EverySeedRunsAndMatchesTheGenerator) {
     EXPECT_EQ(replay_dir(QStringLiteral("fuzz/corpus/nav")), int(seeds.size()));
 }
 
-TEST(NavCorpus, EveryFormerFindingRuns) { replay_dir(QStringLiteral("fuzz/regressions/nav")); }
+TEST(NavCorpus, EveryFormerFindingRuns) { EXPECT_GE(replay_dir(QStringLiteral("fuzz/regressions/nav")), 2); }
 
 TEST(NavCorpus, InputFraming) {
     const auto f = fuzz::split_nav_input(std::string_view("\x02\x03\x00" "abc" "\xff\xff" "rest", 12));

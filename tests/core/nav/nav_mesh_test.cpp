@@ -101,12 +101,17 @@ TEST(NavZoneKeys, ZoneOfAPosition) {
         {"ctf", 1200, 0, "hotan"},
         {"ctf", -1199.99, 1199.99, "ctf"},
         {"zealot_hideout", 0, 1200, "hotan"},
-        // Refused coordinates skip the sector test: the x rule decides.
-        {"jangan", 6000, 2e6, "donwhang"},
-        {"jangan", NaN, 0, "europe"},
-        {"hotan", Inf, 0, "jangan"},
-        {"hotan", 0, NaN, "hotan"},
-        {"ctf", NaN, NaN, "europe"},
+        // A coordinate that is not finite or lies beyond the world bound
+        // is no position: no zone, whatever the current one.
+        {"", -1e6, 1e6, "europe"},
+        {"jangan", 6000, 2e6, ""},
+        {"", -1.000001e6, 0, ""},
+        {"jangan", NaN, 0, ""},
+        {"hotan", Inf, 0, ""},
+        {"hotan", 0, NaN, ""},
+        {"", NaN, NaN, ""},
+        {"ctf", NaN, NaN, ""},
+        {"zealot_hideout", 0, -Inf, ""},
     };
     for (const auto& c : cases) {
         s->load_zone(QString::fromUtf8(c.current));
@@ -234,6 +239,22 @@ TEST(NavZones, AFailedZoneIsRememberedAndAnswersAsWithoutData) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(src.reads, reads);
     EXPECT_EQ(src.exists_calls, asked);
+}
+
+// A point query that meets a zone the snapshot lacks builds it on the
+// calling thread: a height header of 8,176 m cells (a 356-byte file) fails
+// that build at once, and the zone is remembered as failed.
+TEST(NavZones, AHeightGridBeyondTheLoadersBudgetFailsTheZoneOnce) {
+    StoreFixture f;
+    f.zone(QStringLiteral("hotan"), test::flat_grid(0, 0, 8176, 8, 8), two_boxes());
+    CountingSource src(f.src);
+    ZuvNavMesh s(src, NavTuning::unbounded());
+    std::string out = captured([&] { EXPECT_FALSE(s.is_blocked(10, 10)); });
+    EXPECT_EQ(out.rfind("[NAV_MESH] 'hotan' yüklenemedi: heights.bin: a grid of 8 x 8 cells of 8176 m", 0), 0u) << out;
+    const int reads = src.reads;
+    out = captured([&] { EXPECT_EQ(s.ensure_zone(QStringLiteral("hotan")), nullptr); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(src.reads, reads);
 }
 
 TEST(NavZones, AFolderWithoutFilesIsAnEmptyZone) {

@@ -264,5 +264,65 @@ TEST(ZoneLoader, TableEndingInsideARecordFails) {
     EXPECT_EQ(ZoneFixture{}.file("nav.bin", cut).load()->blocker_count, 2);
 }
 
+// Blockers of 5 km are filed in nearly 100,000 cells each: past the
+// zone's budget of index entries the rest are left out and counted.
+TEST(ZoneLoader, IndexEntriesBeyondTheBudgetAreLeftOut) {
+    datagen::NavFile f;
+    for (int i = 0; i < 12; ++i) f.blockers.push_back(datagen::box(float(i), 0, 2500, 2500));
+    f.blockers.push_back(datagen::box(1, 1, 1, 1));
+    std::string out;
+    const auto z = ZoneFixture{}.nav(f).load(out);
+    EXPECT_EQ(z->blocker_count, 11);  // ten of about 98,500 entries each, then the small one
+    EXPECT_EQ(z->skipped_blockers, 2);
+    EXPECT_EQ(z->_bhx.back(), 1.0f);  // a small one after them still fits
+    EXPECT_EQ(out, "[NAV_MESH] 't': bozuk kayıtlar atlandı (2 engel, 0 yüzey üçgeni, 0 su alanı).\n");
+}
+
+// The flat-ground pass weighs each 16 m block of the grid over a window
+// that grows with the cell, so a header of kilometre cells makes a few
+// hundred bytes name millions of blocks, each over a window of millions
+// more. A complete grid beyond the pass's budget is refused at once; the
+// same cells over a grid the file does not hold are no work and load.
+TEST(ZoneLoader, AGridBeyondTheFlatPassBudgetIsRefused) {
+    struct Case {
+        const char* name;
+        std::uint32_t cell, cols, rows;
+        bool refused;
+        bool cut = false;  // only the first row of samples
+    };
+    const Case cases[] = {
+        {"8,176 m cells over 9 x 9", 8176, 9, 9, true},
+        {"8,176 m cells over 8 x 8 (356 bytes)", 8176, 8, 8, true},
+        {"1,152 m cells over 36 x 36 (5.5 KB)", 1152, 36, 36, true},
+        {"1,152 m cells over 2 x 2", 1152, 2, 2, true},
+        {"8,176 m cells, samples cut", 8176, 8, 8, false, true},
+        {"100 m cells over 20 x 20", 100, 20, 20, false},
+        {"3 m cells over 600 x 400", 3, 600, 400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        datagen::HeightGrid g = test::flat_grid(-40, -40, c.cell, c.cols, c.rows);
+        if (c.cut) g.samples.resize(c.cols + 1);
+        const ZoneFixture zone = ZoneFixture{}.heights(g).nav(datagen::NavFile{});
+        if (!c.refused) {
+            std::string out;
+            EXPECT_EQ(zone.load(out)->_h_cols, c.cols);
+            EXPECT_EQ(out, "");
+            continue;
+        }
+        try {
+            zone.load();
+            ADD_FAILURE() << "loaded";
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("heights.bin: a grid of " + std::to_string(c.cols) + " x " +
+                                                      std::to_string(c.rows) + " cells of " + std::to_string(c.cell) +
+                                                      " m spans ",
+                                                  0),
+                      0u)
+                << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvex

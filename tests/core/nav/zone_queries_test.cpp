@@ -200,6 +200,23 @@ TEST(ZoneQueries, ClearBoxesHoldNoBlockedPoint) {
     EXPECT_FALSE(z->_clear_box(-64, 40, 64, 41, 0.7));  // 65
 }
 
+// A header of 4 km cells (the samples cut to one) spans 64 million clear
+// squares, and three blockers of 5 km would mark nearly 19 million of
+// them: past the marking budget the zone keeps no clear squares, and its
+// blocker answers stay the same.
+TEST(ZoneQueries, ClearSquaresGiveUpPastTheirMarkingBudget) {
+    datagen::HeightGrid g = test::flat_grid(-8000, -8000, 4000, 4, 4);
+    g.samples.resize(1);
+    datagen::NavFile f;
+    f.blockers = {datagen::box(-5000, -5000, 2500, 2500), datagen::box(-5000, 0, 2500, 2500),
+                  datagen::box(0, -5000, 2500, 2500)};
+    const auto z = test::ZoneFixture{}.heights(g).nav(f).load();
+    EXPECT_EQ(z->blocker_count, 3);
+    EXPECT_FALSE(z->_clear_box(6000, 6000, 6010, 6010, 0.7));
+    EXPECT_FALSE(z->is_blocked(6000, 6000));
+    EXPECT_TRUE(z->is_blocked(-5000, 2000));
+}
+
 TEST(ZoneQueries, OnlyThePointsOwnCellIsSearched) {
     // The box spans 128.2 .. 133.2 (cell 8); the point 0.3 m left of it is in cell 7.
     auto z = test::flat_zone(one(datagen::box(130.7f, 100, 2.5f, 1))).load();
