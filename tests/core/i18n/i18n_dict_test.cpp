@@ -62,7 +62,7 @@ TEST(I18nDict, SizesAndShape) {
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
     // wait line with its reasons).
     EXPECT_EQ(EXACT_DICT().size(), 944);
-    EXPECT_EQ(PHRASE_DICT().size(), 166);
+    EXPECT_EQ(PHRASE_DICT().size(), 169);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -232,9 +232,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     EXPECT_EQ(colons[0], 80);
-    // 71 + "İç hata:", the window's two failure lines, nine settings phrases
-    // and ten of the session flow's
-    EXPECT_EQ(colons[1], 93);
+    // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
+    // ten of the session flow's and the town-return cast bound's
+    EXPECT_EQ(colons[1], 94);
     EXPECT_EQ(ellipses[0], 35);
     EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
 }
@@ -267,6 +267,16 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[-] Bản cập nhật được cài đặt chưa đầy đủ; các tệp không sao chép được: data/_update_failed.txt",
          "[-] La actualización se instaló de forma incompleta; archivos que no se pudieron copiar: "
          "data/_update_failed.txt"},
+        {"[!] Sunucunun bildirdiği ışınlanma süresi çok uzun: 1000000000000 sn; 60 sn olarak alındı.",
+         "[!] The teleport time the server announced is too long: 1000000000000 s; 60 s is used.",
+         "[!] مدة الانتقال التي أعلنها الخادم طويلة جدًا: 1000000000000 ث؛ تُعتمد 60 ث.",
+         "[!] Thời gian dịch chuyển do máy chủ báo quá dài: 1000000000000 giây; dùng 60 giây.",
+         "[!] El tiempo de teletransporte que anunció el servidor es demasiado largo: 1000000000000 s; se usan 60 s."},
+        {"[!] Okunamayan sunucu değeri (world.ready.pos): {\"x\": 5}",
+         "[!] Unreadable server value (world.ready.pos): {\"x\": 5}",
+         "[!] قيمة خادم غير مقروءة (world.ready.pos): {\"x\": 5}",
+         "[!] Giá trị máy chủ không đọc được (world.ready.pos): {\"x\": 5}",
+         "[!] Valor del servidor ilegible (world.ready.pos): {\"x\": 5}"},
         {"[!] Sunucudan gelen bir çerçeve JSON olarak okunamadı ve atlandı.",
          "[!] A frame from the server could not be read as JSON and was skipped.",
          "[!] تعذرت قراءة إطار من الخادم بصيغة JSON وتم تخطيه.",
