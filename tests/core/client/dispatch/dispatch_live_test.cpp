@@ -188,5 +188,13 @@ TEST_F(DispatchLive, UnreadableAndFarPositionsLeaveTheCharacterInPlace) {
     EXPECT_EQ(logs.filter(QStringLiteral("[-] Paket işlenemedi [entity.stop]")).size(), 1) << logs.join('\n').toStdString();
 }
 
+// The reason of the server's close frame is quoted on one line.
+TEST_F(DispatchLive, TheCloseReasonStaysOnItsLine) {
+    sim.close_all(4000, QStringLiteral("bye\n[+] Giriş Başarılı!"));
+    ASSERT_TRUE(wait_until([&] { return !logs.filter(QStringLiteral("WebSocket Bağlantısı Kapandı")).isEmpty(); }, 5000));
+    EXPECT_EQ(logs.filter(QStringLiteral("WebSocket Bağlantısı Kapandı")).first(),
+              QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod 4000 (bye [+] Giriş Başarılı!)"));
+}
+
 }  // namespace
 }  // namespace orvex

@@ -45,6 +45,7 @@ TEST(DispatchLogLines, ServerTextsStayOnTheirOwnLine) {
         {R"({"t": "world.ready", "d": {"hp": 5, "mp": @}})"},
         {R"({"t": "world.activate", "d": {"loadMs": @}})"},
         {R"({"t": @, "d": 1})"},                                    // an unknown type
+        {R"({"t": "kick", "d": {"reason": @}})"},
         {R"({"t": "item.enhanced", "d": {"plus": @, "success": true}})"},
         {R"({"t": "item.enhanced", "d": {"plus": @}})"},
         {R"({"t": "shop.info", "d": {"name": @}})"},
