@@ -15,6 +15,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "core/nav/nav_grid.h"
 #include "core/net/ws_frame.h"
 #include "core/world/qjson.h"
 
@@ -78,9 +79,34 @@ inline std::string broken_party_index(const VavUvoWsClient& ws) {
     return expected == ws.party_members ? std::string() : std::string("party_members disagrees with party_data");
 }
 
+// A log line stays within the cap and on one line: no server text may
+// break it or forge a line of its own.
 inline std::string broken_log_line(const QString& line) {
-    return line.size() > VavUvoWsClient::MAX_LOG_LINE ? "a log line of " + std::to_string(line.size()) + " characters"
-                                                      : std::string();
+    if (line.size() > VavUvoWsClient::MAX_LOG_LINE) return "a log line of " + std::to_string(line.size()) + " characters";
+    for (const QChar c : line)
+        if (c.category() == QChar::Other_Control)
+            return "a log line with a control character: " + line.left(120).toStdString();
+    return {};
+}
+
+// Every position the world model holds lies within the world bound, and a
+// town-return cast holds the engine for at most its 60 s (plus the margin).
+inline std::string broken_world(const VavUvoWsClient& ws) {
+    const auto far = [](double x, double y, double z) { return !nav::within_world(x, z) || !nav::within_world(y); };
+    const auto far_motion = [](const std::optional<Motion>& m) {
+        return m && !(nav::within_world(m->fx, m->fz) && nav::within_world(m->tx, m->tz));
+    };
+    const Vector3& p = ws.stats.position;
+    if (far(p.x, p.y, p.z) || far_motion(ws.stats.motion)) return "the own position lies beyond the world bound";
+    for (const auto& [id, e] : ws.entities)
+        if (far(e.position.x, e.position.y, e.position.z) || far_motion(e.motion))
+            return "object " + std::to_string(id) + " lies beyond the world bound";
+    if (ws.stats.mount_pos_x && !nav::within_world(*ws.stats.mount_pos_x)) return "the transport lies beyond the world bound";
+    if (ws.stats.mount_pos_z && !nav::within_world(*ws.stats.mount_pos_z)) return "the transport lies beyond the world bound";
+    for (const auto& [id, d] : ws.stats.trade_drops)
+        if (!nav::within_world(d.x, d.z)) return "a trade drop lies beyond the world bound";
+    if (!(ws._return_channel_until <= ws.now() + 60.5)) return "a town-return cast holds past 60 s";
+    return {};
 }
 
 // The frame the socket would write for a sent message is JSON: no NaN, no
@@ -142,6 +168,7 @@ inline std::size_t run_dispatcher_input(std::string_view input, std::string* bro
             if (!first_broken.empty()) return;
             first_broken = broken_bound(ws);
             if (first_broken.empty()) first_broken = broken_party_index(ws);
+            if (first_broken.empty()) first_broken = broken_world(ws);
         });
         start = end + 1;
     }

@@ -10,6 +10,7 @@
 #include "core/net/ws_loop.h"
 #include "core/net/ws_owner_link.h"
 #include "core/net/ws_socket_worker.h"
+#include "core/text.h"
 #include "core/world/qjson.h"
 
 namespace orvex {
@@ -28,7 +29,7 @@ QString close_description(int code, const QString& reason) {
     case net::close_code::LOST: return QStringLiteral(" (Sunucu bağlantısı beklenmedik şekilde koptu)");
     default: break;
     }
-    if (!reason.isEmpty()) return QStringLiteral(" (") + reason + QLatin1Char(')');
+    if (!reason.isEmpty()) return QStringLiteral(" (") + text::plain_line(reason) + QLatin1Char(')');
     return {};
 }
 
@@ -40,7 +41,7 @@ QString kick_reason_text(const QString& reason) {
     if (has("idle") || has("afk") || has("timeout"))
         return QStringLiteral("Uzun süre hareketsiz kalındığı için sunucu oturumu sonlandırdı.");
     if (has("banned") || has("blocked")) return QStringLiteral("Hesap erişimi geçici/kalıcı olarak durduruldu.");
-    return QStringLiteral("Sunucu bildirimi: ") + reason;
+    return QStringLiteral("Sunucu bildirimi: ") + text::plain_line(reason);
 }
 
 net::WsSessionOptions with_default_ca_bundle(net::WsSessionOptions options) {
@@ -215,7 +216,7 @@ void VavUvoWsClient::session_ended(std::uint64_t gen, const WsEndInfo& info) {
             break;
         case WsEndInfo::Kind::Error:
             last_close_code.store(net::close_code::LOST);
-            log(QStringLiteral("[-] WebSocket Bağlantı Hatası: ") + net::redact_text(info.error_text));
+            log(QStringLiteral("[-] WebSocket Bağlantı Hatası: ") + text::plain_line(net::redact_text(info.error_text)));
             break;
         }
         if (info.permanent) {

@@ -1,10 +1,13 @@
 #include "core/world/entity_builder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/json/json_members.h"
 #include "core/json/json_read.h"
+#include "core/errors.h"
 #include "core/json/json_writer.h"
+#include "core/nav/nav_grid.h"
 #include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
 
@@ -63,37 +66,65 @@ qint64 read_hp(const bj::value* v, const char* fault_key, const FaultSink& fault
 }
 
 // A position from x and z (and y, 0 when absent or null); nullopt when x
-// or z is absent or a coordinate is unreadable.
-std::optional<Vector3> position_of(const bj::value* x, const bj::value* y, const bj::value* z, const FaultSink& fault) {
+// or z is absent (Absent) or a coordinate is unreadable (Unreadable).
+std::optional<Vector3> position_of(const bj::value* x, const bj::value* y, const bj::value* z, const FaultSink& fault,
+                                   PositionRead& how) {
+    how = PositionRead::Absent;
     if (!x || !z) return std::nullopt;
-    auto fx = json::try_float(x);
-    auto fz = json::try_float(z);
-    auto fy = (y && !y->is_null()) ? json::try_float(y) : std::optional<double>(0.0);
+    auto fx = try_coordinate(x);
+    auto fz = try_coordinate(z);
+    auto fy = (y && !y->is_null()) ? try_coordinate(y) : std::optional<double>(0.0);
     if (!fx || !fz || !fy) {
+        how = PositionRead::Unreadable;
         report(fault, "position", !fx ? x : !fz ? z : y);
         return std::nullopt;
     }
+    how = PositionRead::Read;
     return Vector3{*fx, *fy, *fz};
 }
 
 // The record's own coordinates, else those of its "pos" object.
 std::optional<Vector3> position_or_pos(const bj::value* x, const bj::value* y, const bj::value* z,
-                                       const bj::value* pos_value, const FaultSink& fault) {
-    if (auto p = position_of(x, y, z, fault)) return p;
-    if (auto* pos = json::as_object(pos_value))
-        return position_of(pos->if_contains(wire::kX), pos->if_contains(wire::kY), pos->if_contains(wire::kZ), fault);
-    return std::nullopt;
+                                       const bj::value* pos_value, const FaultSink& fault, PositionRead* how) {
+    PositionRead flat = PositionRead::Absent;
+    PositionRead nested = PositionRead::Absent;
+    std::optional<Vector3> p = position_of(x, y, z, fault, flat);
+    if (!p)
+        if (auto* pos = json::as_object(pos_value))
+            p = position_of(pos->if_contains(wire::kX), pos->if_contains(wire::kY), pos->if_contains(wire::kZ), fault,
+                            nested);
+    if (how) *how = p ? PositionRead::Read : std::max(flat, nested);
+    return p;
 }
 
-std::optional<Vector3> read_position(const json::MemberIndex::Members& m, const FaultSink& fault) {
-    return position_or_pos(m.first_present(fX), m.first_present(fY), m.first_present(fZ), m.first_present(fPos), fault);
+std::optional<Vector3> read_position(const json::MemberIndex::Members& m, const FaultSink& fault, PositionRead* how) {
+    return position_or_pos(m.first_present(fX), m.first_present(fY), m.first_present(fZ), m.first_present(fPos), fault,
+                           how);
 }
 
 }  // namespace
 
-std::optional<Vector3> record_position(const bj::object& rec, std::string_view pos_key, const FaultSink& fault) {
+std::optional<double> try_coordinate(const bj::value* v) {
+    const auto d = json::try_float(v);  // never a non-finite number
+    if (d && nav::within_world(*d)) return d;
+    return std::nullopt;
+}
+
+double to_coordinate(const bj::value& v) {
+    const double d = json::to_float(v);
+    if (!nav::within_world(d)) throw ConversionError("coordinate beyond the world bound: " + json::dump_compact(v));
+    return d;
+}
+
+std::optional<Vector3> record_position(const bj::object& rec, std::string_view pos_key, const FaultSink& fault,
+                                       PositionRead* how) {
     return position_or_pos(rec.if_contains(wire::kX), rec.if_contains(wire::kY), rec.if_contains(wire::kZ),
-                           rec.if_contains(pos_key), fault);
+                           rec.if_contains(pos_key), fault, how);
+}
+
+std::optional<Vector3> flat_position(const bj::object& rec, const FaultSink& fault) {
+    PositionRead how = PositionRead::Absent;
+    return position_of(rec.if_contains(wire::kX), rec.if_contains(wire::kY), rec.if_contains(wire::kZ), fault, how);
 }
 
 QString normalise_entity_kind(const QString& kind, const QString& rarity, bool has_item_id) {
@@ -110,7 +141,7 @@ QString normalise_entity_kind(const QString& kind, const QString& rarity, bool h
     return QStringLiteral("unknown");
 }
 
-std::optional<Entity> entity_from_record(const bj::value& rec, qint64 own_id, const FaultSink& fault) {
+std::optional<Entity> entity_from_record(const bj::value& rec, qint64 own_id, const FaultSink& fault, PositionRead* how) {
     const bj::object* o = rec.if_object();
     if (!o) {
         report(fault, "record", &rec);
@@ -135,7 +166,7 @@ std::optional<Entity> entity_from_record(const bj::value& rec, qint64 own_id, co
     e.entity_type = normalise_entity_kind(scalar_text(m.first_non_empty(fKind)).toLower(), e.rarity, item != nullptr);
     e.hp = read_hp(m.first_present(fHp), "hp", fault);
     e.max_hp = read_hp(m.first_present(fMaxHp), "maxHp", fault);
-    if (auto p = read_position(m, fault)) e.position = *p;
+    if (auto p = read_position(m, fault, how)) e.position = *p;
 
     if (const bj::value* c = m.first_present(fCharId)) e.char_id = scalar_text(c);
     if (item || code) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "core/async/automation_clock.h"
+#include "core/text.h"
 
 namespace orvex {
 
@@ -25,7 +26,7 @@ QString WorldContext::local_time_text(double t) const {
 void WorldContext::report_fault(const QString& key, const QString& text) const {
     if (reported_faults.contains(key)) return;
     reported_faults.insert(key);
-    log(QStringLiteral("[!] ") + text);
+    log(QStringLiteral("[!] ") + text::plain_line(text));
 }
 
 }  // namespace orvex

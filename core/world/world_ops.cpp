@@ -8,6 +8,7 @@
 
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
+#include "core/text.h"
 #include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
 
@@ -52,6 +53,18 @@ public:
         return true;
     }
 
+    // A coordinate: a number within the world bound, else a fault.
+    bool coordinate_into(double& field, const bj::value* v, std::string_view key) const {
+        if (!v || v->is_null()) return false;
+        const auto d = try_coordinate(v);
+        if (!d) {
+            fault(key, v);
+            return false;
+        }
+        field = *d;
+        return true;
+    }
+
     template <class I>
     static I clamp(std::int64_t n) {
         if (n < std::numeric_limits<I>::min()) return std::numeric_limits<I>::min();
@@ -71,7 +84,7 @@ void guarded(WorldContext& c, const char* where, F&& f) {
         f();
     } catch (const std::exception& e) {
         const QString k = QLatin1String(where);
-        c.report_fault(QStringLiteral("step.") + k, QStringLiteral("%1 adımı atlandı: %2").arg(k, QString::fromUtf8(e.what())));
+        c.report_fault(QStringLiteral("step.") + k, QStringLiteral("%1 adımı atlandı: %2").arg(k, text::plain_line(QString::fromUtf8(e.what()))));
     }
 }
 
@@ -419,8 +432,16 @@ bool matches_text(const bj::value* v, qint64 id) {
 
 const Entity* add_entity_from_dict(WorldContext& c, const bj::value& rec) {
     const FaultSink sink = [&c](const QString& key, const QString& text) { c.report_fault(key, text); };
-    auto e = entity_from_record(rec, c.stats.entity_id, sink);
+    PositionRead how = PositionRead::Absent;
+    auto e = entity_from_record(rec, c.stats.entity_id, sink, &how);
     if (!e) return nullptr;
+    if (how == PositionRead::Unreadable) {
+        // No made-up place: a known object stays where it was, a new one
+        // without a readable position is not stored.
+        const Entity* known = c.entities.find(e->entity_id);
+        if (!known) return nullptr;
+        e->position = known->position;
+    }
     const Entity& stored = c.entities.insert_or_assign(std::move(*e));
     if (stored.entity_type == u"drop" && !c.seen_drop_ids.contains(stored.entity_id)) {
         c.seen_drop_ids.insert(stored.entity_id);
@@ -507,7 +528,8 @@ void parse_state_delta(WorldContext& c, const bj::object& d) {
             if (x && z) {
                 Vector3 p;
                 const bj::value* y = member(*o, wire::kY);
-                if (r.float_into(p.x, x, "x") && r.float_into(p.z, z, "z") && (!y || y->is_null() || r.float_into(p.y, y, "y")))
+                if (r.coordinate_into(p.x, x, "x") && r.coordinate_into(p.z, z, "z") &&
+                    (!y || y->is_null() || r.coordinate_into(p.y, y, "y")))
                     e->position = p;
             }
         }
@@ -532,8 +554,9 @@ void handle_combat_event(WorldContext& c, const bj::value& dv) {
     if ((kind == u"attack" || kind == u"skill") && s.entity_id != 0) {
         const std::string own = std::to_string(s.entity_id);
         if ((src && !src->is_null() && json::text_of(src) == own) || (dst && !dst->is_null() && json::text_of(dst) == own))
-            c.log(QStringLiteral("[⚔] ") + qtext_of(src, "?") + QStringLiteral("→") + qtext_of(dst, "?") + QLatin1Char(' ') +
-                  skill_id + QStringLiteral(" DMG:") + dmg_text);
+            c.log(QStringLiteral("[⚔] ") + text::plain_line(qtext_of(src, "?")) + QStringLiteral("→") +
+                  text::plain_line(qtext_of(dst, "?")) + QLatin1Char(' ') + text::plain_line(skill_id) +
+                  QStringLiteral(" DMG:") + text::plain_line(dmg_text));
     }
 
     if (!dst || dst->is_null()) return;
@@ -623,10 +646,11 @@ void record_player_death(WorldContext& c, const bj::value* death_pkt) {
     rec.char_name = s.name.isEmpty() ? QStringLiteral("-") : s.name;
     rec.char_level = s.level;
 
-    c.log(QStringLiteral("[💀 Ölüm Kaydı] ") + rec.char_name + QStringLiteral(" öldü! Öldüren: ") + rec.killer + QStringLiteral(" (") +
-          rec.killer_type + QStringLiteral(") | Hasar: ") + QString::number(rec.dmg) + QStringLiteral(" (") + rec.skill +
-          QStringLiteral(") | Konum: ") + rec.zone + QStringLiteral(" (") + one_decimal(rec.x) + QStringLiteral(", ") +
-          one_decimal(rec.z) + QStringLiteral(")"));
+    c.log(QStringLiteral("[💀 Ölüm Kaydı] ") + text::plain_line(rec.char_name) + QStringLiteral(" öldü! Öldüren: ") +
+          text::plain_line(rec.killer) + QStringLiteral(" (") + rec.killer_type + QStringLiteral(") | Hasar: ") +
+          QString::number(rec.dmg) + QStringLiteral(" (") + text::plain_line(rec.skill) + QStringLiteral(") | Konum: ") +
+          text::plain_line(rec.zone) + QStringLiteral(" (") + one_decimal(rec.x) + QStringLiteral(", ") + one_decimal(rec.z) +
+          QStringLiteral(")"));
     if (c.slots.on_player_death) {
         try {
             c.slots.on_player_death(rec);

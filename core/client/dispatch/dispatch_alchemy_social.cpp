@@ -23,7 +23,7 @@ void VavUvoWsClient::dispatch_alchemy_social(std::string_view t, const Json& d_v
         alchemy_rates = d;
     } else if (t == "item.enhanced") {
         const bj::value* plus = json::get(d, "plus");
-        const QString level = plus ? qtext_of(plus, "None") : QStringLiteral("?");
+        const QString level = plus ? dispatch::plain(plus, "None") : QStringLiteral("?");
         if (json::truthy(json::get(d, "success")))
             log(QStringLiteral("[⚗️ Simya] Artı basma BAŞARILI! Yeni seviye: +") + level);
         else if (json::truthy(json::get(d, "destroyed")))

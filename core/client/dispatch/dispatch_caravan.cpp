@@ -22,16 +22,17 @@ void take_transport_id(CharacterStats& s, const bj::object& transport) {
         if (const auto n = json::try_int(id)) s.mount_entity_id = *n;
 }
 
-// The transport's ground position, each coordinate skipped when it does
-// not convert (x may be taken while z is not).
+// The transport's ground position, each coordinate skipped when it is no
+// coordinate (not a number, or beyond the world bound; x may be taken
+// while z is not).
 void take_transport_position(CharacterStats& s, const bj::object& transport) {
     const bj::value* x = json::get(transport, "x");
     const bj::value* z = json::get(transport, "z");
     if (!x || x->is_null() || !z || z->is_null()) return;
-    const auto fx = json::try_float(x);
+    const auto fx = try_coordinate(x);
     if (!fx) return;
     s.mount_pos_x = *fx;
-    if (const auto fz = json::try_float(z)) s.mount_pos_z = *fz;
+    if (const auto fz = try_coordinate(z)) s.mount_pos_z = *fz;
 }
 
 // The transport is gone: no id, no health.
@@ -96,7 +97,7 @@ void VavUvoWsClient::dispatch_caravan(std::string_view t, const Json& d_value) {
         const QString status = state ? qtext_of(state, "None") : QStringLiteral("Beklemede");
         s.caravan_status = status;
         s.caravan_pot = json::is_empty(pot) ? 0 : dispatch::int_of<qint64>(*pot);
-        log(QStringLiteral("[Kervan] Kervan Durumu: ") + status + QStringLiteral(" (Havuz: ") +
+        log(QStringLiteral("[Kervan] Kervan Durumu: ") + text::plain_line(status) + QStringLiteral(" (Havuz: ") +
             dispatch::grouped(s.caravan_pot) + QStringLiteral(" Gold)"));
         dispatch::fire_stats(*this);
         return;
@@ -151,7 +152,7 @@ void VavUvoWsClient::dispatch_caravan(std::string_view t, const Json& d_value) {
             take_transport_position(s, transport);
         }
         if (json::truthy(json::get(d, "on")))
-            log(QStringLiteral("[!] Kervan peti çok uzakta (") + qtext_of(json::get(d, "distance"), "0") +
+            log(QStringLiteral("[!] Kervan peti çok uzakta (") + dispatch::plain(json::get(d, "distance"), "0") +
                 QStringLiteral("m) — pete geri yaklaşmalısınız."));
         return;
     }
@@ -163,7 +164,7 @@ void VavUvoWsClient::dispatch_caravan(std::string_view t, const Json& d_value) {
             dispatch::fire_stats(*this);
         }
         if (const bj::value* text = json::get(d, "text"); json::truthy(text))
-            log(QStringLiteral("[🐪 Kervan] ") + qtext_of(text));
+            log(QStringLiteral("[🐪 Kervan] ") + dispatch::plain(text));
         return;
     }
 }

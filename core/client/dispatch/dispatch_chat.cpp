@@ -68,10 +68,10 @@ void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
         if (auto_accept_revive) {
             // Announced only once the answer was taken by the socket.
             if (respond_revive(true, offer))
-                log(QStringLiteral("[🙏 Diriltme] ") + caster +
+                log(QStringLiteral("[🙏 Diriltme] ") + text::plain_line(caster) +
                     QStringLiteral(" tarafından diriltme teklifi geldi — otomatik kabul ediliyor (revive.respond)..."));
         } else {
-            log(QStringLiteral("[🙏 Diriltme] ") + caster +
+            log(QStringLiteral("[🙏 Diriltme] ") + text::plain_line(caster) +
                 QStringLiteral(" tarafından diriltme teklifi geldi (otomatik kabul kapalı)."));
         }
         return;

@@ -29,11 +29,6 @@ const bj::object& empty_object() {
     return empty;
 }
 
-double guarded_float(const bj::value* v) {
-    const auto f = json::try_float(v);
-    return f ? *f : 0.0;
-}
-
 bool is_minus_one(const bj::value* v) {
     if (!v) return false;
     if (v->is_int64()) return v->get_int64() == -1;
@@ -102,7 +97,7 @@ WorldContext VavUvoWsClient::world_context() {
 void VavUvoWsClient::report_fault(const QString& key, const QString& text) {
     if (reported_faults_.contains(key)) return;
     reported_faults_.insert(key);
-    log(QStringLiteral("[!] ") + text);
+    log(QStringLiteral("[!] ") + text::plain_line(text));
 }
 
 // ---- receive path ---------------------------------------------------------------
@@ -119,8 +114,10 @@ void end_connection_as_failed(const VavUvoWsClient& c, const QString& error) {
     if (const auto l = c.loop()) l->post([error](net::WsSocketWorker& w) { w.fail(error); });
 }
 
-// The type text of a message for logs and the seen-type sets.
-QString message_type_text(const bj::value* t) { return SeenTypes::cut(to_qstring(json::text_of(t, "None"))); }
+// The type text of a message for logs and the seen-type sets, on one line.
+QString message_type_text(const bj::value* t) {
+    return SeenTypes::cut(text::plain_line(to_qstring(json::text_of(t, "None"))));
+}
 
 // Adds `type` to `seen`: true when it is new and to be reported; says once
 // through `log` that the set is full when it has no room.
@@ -141,10 +138,10 @@ void VavUvoWsClient::handle_message(const Json& msg) {
     try {
         _dispatch_msg(msg);
     } catch (const std::exception& e) {
-        const QString error = net::redact_text(QString::fromUtf8(e.what()));
+        const QString error = text::plain_line(net::redact_text(QString::fromUtf8(e.what())));
         const bj::value* t = json::get(msg, "t");
         if (t && t->is_string() && is_world_entry_step(t->get_string())) {
-            log(QStringLiteral("[-] Dünyaya giriş adımı işlenemedi (") + to_qstring(t->get_string()) +
+            log(QStringLiteral("[-] Dünyaya giriş adımı işlenemedi (") + text::plain_line(to_qstring(t->get_string())) +
                 QStringLiteral("): ") + error + QStringLiteral(" — bağlantı kapatılıyor."));
             end_connection_as_failed(*this, error);
             return;
@@ -275,7 +272,7 @@ void VavUvoWsClient::report_unknown_type(const Json* t, const Json& d) {
             sample.truncate(cut);
         }
     }
-    log(QStringLiteral("[?] Yeni paket keşfedildi [") + type + QStringLiteral("]: ") + sample);
+    log(QStringLiteral("[?] Yeni paket keşfedildi [") + type + QStringLiteral("]: ") + text::plain_line(sample));
 }
 
 }  // namespace orvex

@@ -118,7 +118,8 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         const Json* from = json::get(*data, "fromName");
         const QString guild_name = json::truthy(gname) ? qtext_of(gname) : QStringLiteral("Lonca");
         const QString sender = json::truthy(from) ? qtext_of(from) : QStringLiteral("Bilinmeyen");
-        log(QStringLiteral("[🛡️ Lonca Daveti] ") + sender + QStringLiteral(", sizi [") + guild_name +
+        log(QStringLiteral("[🛡️ Lonca Daveti] ") + text::plain_line(sender) + QStringLiteral(", sizi [") +
+            text::plain_line(guild_name) +
             QStringLiteral("] loncasına davet etti!"));
         keep_invite(*data);
         if (on_guild_invite) on_guild_invite(*data);

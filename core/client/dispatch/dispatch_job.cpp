@@ -83,8 +83,8 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
             s.job_cast_active = false;
             s.job_cast_cancel_reason.clear();
         }
-        log(QStringLiteral("[🛡️ Meslek] ") + s.job_type + QStringLiteral(" | Takma Ad: ") +
-            (s.job_name.isEmpty() ? QStringLiteral("-") : s.job_name) + QStringLiteral(" | Kıyafet: ") +
+        log(QStringLiteral("[🛡️ Meslek] ") + text::plain_line(s.job_type) + QStringLiteral(" | Takma Ad: ") +
+            (s.job_name.isEmpty() ? QStringLiteral("-") : text::plain_line(s.job_name)) + QStringLiteral(" | Kıyafet: ") +
             (s.job_active ? QStringLiteral("GİYİLİ (Aktif)") : QStringLiteral("ÇIKARILMIŞ (Normal)")));
         dispatch::fire_stats(*this);
         return;
@@ -130,7 +130,7 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
             const bool wear_label = action.isEmpty() || is_wear_word(action);
             log(QStringLiteral("[!] ") +
                 (wear_label ? QStringLiteral("Kıyafet giyme") : QStringLiteral("Kıyafet çıkarma")) +
-                QStringLiteral(" durduruldu: ") + text + QStringLiteral("."));
+                QStringLiteral(" durduruldu: ") + text::plain_line(text) + QStringLiteral("."));
         } else {
             // The cast is over: ask for the job record it changed.
             s.job_cast_active = false;
@@ -146,7 +146,7 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
         const QString text = reason ? qtext_of(reason, "None") : QStringLiteral("iptal edildi");
         s.job_cast_active = false;
         s.job_cast_cancel_reason = text;
-        log(QStringLiteral("[!] Meslek işlemi iptal edildi: ") + text);
+        log(QStringLiteral("[!] Meslek işlemi iptal edildi: ") + text::plain_line(text));
         dispatch::fire_stats(*this);
         return;
     }

@@ -22,6 +22,17 @@ double float_at(const bj::object& d, std::initializer_list<std::string_view> key
     return v ? json::to_float(*v) : dflt;
 }
 
+// The same for a coordinate: one beyond the world bound fails like an
+// unreadable one, so the message changes nothing.
+double coordinate_at(const bj::object& d, std::initializer_list<std::string_view> keys, double dflt) {
+    const bj::value* v = json::first_present(d, keys);
+    return v ? to_coordinate(*v) : dflt;
+}
+
+// The longest town-return cast the engine waits for, in seconds (a real
+// one takes a few).
+constexpr double kMaxReturnCast = 60.0;
+
 // The player's own character, by number or by the text of its number.
 bool is_own(const VavUvoWsClient& c, const bj::value* id) {
     return id && !id->is_null() && dispatch::names_id(id, c.stats.entity_id);
@@ -41,6 +52,10 @@ double float_at(const json::MemberIndex::Members& m, std::size_t group, double d
     const bj::value* v = m.first_present(group);
     return v ? json::to_float(*v) : dflt;
 }
+double coordinate_at(const json::MemberIndex::Members& m, std::size_t group, double dflt) {
+    const bj::value* v = m.first_present(group);
+    return v ? to_coordinate(*v) : dflt;
+}
 
 // The fields of a move, read in one pass: moves are most of the traffic.
 enum MoveField : std::size_t { mId, mFromX, mFromZ, mToX, mToZ, mSpeed };
@@ -56,10 +71,10 @@ void entity_move(VavUvoWsClient& c, const bj::object& d) {
     const auto m = fields.collect(d);
     const bj::value* id = m.first_present(mId);
     const Vector3& pos = c.stats.position;
-    const double fx = float_at(m, mFromX, pos.x);
-    const double fz = float_at(m, mFromZ, pos.z);
-    const double tx = float_at(m, mToX, fx);
-    const double tz = float_at(m, mToZ, fz);
+    const double fx = coordinate_at(m, mFromX, pos.x);
+    const double fz = coordinate_at(m, mFromZ, pos.z);
+    const double tx = coordinate_at(m, mToX, fx);
+    const double tz = coordinate_at(m, mToZ, fz);
     const double speed = float_at(m, mSpeed, 7.5);
     const double now = c.now();
     const Motion reported{.fx = fx, .fz = fz, .tx = tx, .tz = tz, .speed = speed, .t0 = now};
@@ -94,9 +109,9 @@ void entity_move(VavUvoWsClient& c, const bj::object& d) {
 void entity_place(VavUvoWsClient& c, const bj::object& d, bool teleport) {
     const bj::value* id = json::get(d, "id");
     const Vector3& pos = c.stats.position;
-    const double x = float_at(d, {"x", "px"}, pos.x);
-    const double z = float_at(d, {"z", "pz"}, pos.z);
-    const double y = float_at(d, {"y", "py"}, pos.y);
+    const double x = coordinate_at(d, {"x", "px"}, pos.x);
+    const double z = coordinate_at(d, {"z", "pz"}, pos.z);
+    const double y = coordinate_at(d, {"y", "py"}, pos.y);
 
     if (is_own(c, id)) {
         c.stats.motion.reset();
@@ -143,7 +158,14 @@ void entity_hp(VavUvoWsClient& c, const bj::object& d) {
 void VavUvoWsClient::dispatch_motion(std::string_view t, const Json& d) {
     if (t == "return.begin") {
         const bj::object* data = dispatch::as_obj(d);
-        const double cast = data ? float_at(*data, {"durationMs"}, 5000.0) / 1000.0 : 5.0;
+        double cast = data ? float_at(*data, {"durationMs"}, 5000.0) / 1000.0 : 5.0;
+        if (cast > kMaxReturnCast) {
+            // Only protection runs during the cast: an absurd announced
+            // time must not hold the engine for good.
+            log(QStringLiteral("[!] Sunucunun bildirdiği ışınlanma süresi çok uzun: ") + text::fixed(cast, 0) +
+                QStringLiteral(" sn; 60 sn olarak alındı."));
+            cast = kMaxReturnCast;
+        }
         _return_channel_until = now() + cast + 0.4;
         log(QStringLiteral("[⚡] Işınlanma başladı (") + text::fixed(cast, 0) + QStringLiteral(" sn)..."));
         return;

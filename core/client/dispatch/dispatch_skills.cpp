@@ -32,8 +32,8 @@ void skills_and_masteries(VavUvoWsClient& c, const bj::object& d) {
         bj::object one;
         one[std::string_view(to_json_string(key))] = lv;
         c._ingest_skills(bj::value(std::move(one)));
-        c.log(QStringLiteral("[★] Beceri Öğrenildi/Yükseltildi: ") + key + QStringLiteral(" (Seviye ") +
-              qtext_of(level, "None") + QStringLiteral(")"));
+        c.log(QStringLiteral("[★] Beceri Öğrenildi/Yükseltildi: ") + text::plain_line(key) + QStringLiteral(" (Seviye ") +
+              dispatch::plain(level, "None") + QStringLiteral(")"));
     }
     if (!json::is_empty(mastery)) {
         const int lv = dispatch::int_of<int>(*level);
@@ -41,8 +41,8 @@ void skills_and_masteries(VavUvoWsClient& c, const bj::object& d) {
         bj::object one;
         one[std::string_view(to_json_string(name.toLower()))] = lv;
         c._ingest_masteries(bj::value(std::move(one)));
-        c.log(QStringLiteral("[★] Ustalık (Mastery) Yükseltildi: ") + name + QStringLiteral(" -> Lv.") +
-              qtext_of(level, "None"));
+        c.log(QStringLiteral("[★] Ustalık (Mastery) Yükseltildi: ") + text::plain_line(name) + QStringLiteral(" -> Lv.") +
+              dispatch::plain(level, "None"));
     }
     dispatch::fire_stats(c);
 }

@@ -27,8 +27,11 @@ inline const bj::object* as_obj(const bj::value& d) { return d.is_object() ? &d.
 // An empty object, for data that is read as one although it is not.
 const bj::object& empty_object();
 
-// A float for a log line: 0.0 when the value is missing or not numeric.
-double guarded_float(const bj::value* v);
+// The text of a server value for a log line (see qtext_of), made one line
+// by `text::plain_line`: a line break or NUL a server sends cannot forge a
+// console line. Every server text a line quotes passes here or through
+// `text::plain_line`.
+inline QString plain(const bj::value* v, std::string_view dflt = {}) { return text::plain_line(qtext_of(v, dflt)); }
 
 // A whole amount with a comma between groups of three digits, counted
 // from the right: 1234567 -> "1,234,567", -1200 -> "-1,200".
@@ -68,6 +71,11 @@ inline qint64 int_or(const bj::object& o, std::initializer_list<std::string_view
 inline double float_or(const bj::object& o, std::initializer_list<std::string_view> keys, double dflt) {
     const bj::value* v = json::first_present(o, keys);
     return json::is_empty(v) ? dflt : json::to_float(*v);
+}
+// The same for a coordinate: one beyond the world bound throws too.
+inline double coordinate_or(const bj::object& o, std::initializer_list<std::string_view> keys, double dflt) {
+    const bj::value* v = json::first_present(o, keys);
+    return json::is_empty(v) ? dflt : to_coordinate(*v);
 }
 
 // A server value stored into a typed field: the integer of `v` when it

@@ -151,8 +151,8 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
         } else {
             TradeDrop drop;
             drop.id = id;
-            drop.x = dispatch::float_or(d, {"x"}, 0.0);
-            drop.z = dispatch::float_or(d, {"z"}, 0.0);
+            drop.x = dispatch::coordinate_or(d, {"x"}, 0.0);
+            drop.z = dispatch::coordinate_or(d, {"z"}, 0.0);
             drop.goods = (goods && goods->is_array()) ? *goods : Json(bj::array());
             drop.expiresAt = expires;
             drop.ts = now_s;
@@ -211,7 +211,7 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
             const QString why = w ? qtext_of(w) : QStringLiteral("reddedildi");
             const QString lower = why.toLower();
             if (lower.contains(u"daily") || lower.contains(u"cap")) s.trade_daily_capped = true;
-            log(QStringLiteral("[!] Kervan işlemi reddedildi: ") + why);
+            log(QStringLiteral("[!] Kervan işlemi reddedildi: ") + text::plain_line(why));
         }
         dispatch::fire_stats(*this);
         return;

@@ -58,7 +58,7 @@ void level_up(VavUvoWsClient& c, const bj::object& d) {
     QString level_text;
     if (level) {
         dispatch::store_int(c, c.stats.level, level, "progress.levelUp.level");
-        level_text = qtext_of(level, "None");
+        level_text = dispatch::plain(level, "None");
     } else {
         c.stats.level = dispatch::clamp_int<int>(std::int64_t(c.stats.level) + 1);
         level_text = QString::number(c.stats.level);

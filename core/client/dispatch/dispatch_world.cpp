@@ -9,7 +9,6 @@
 namespace orvex {
 
 namespace bj = boost::json;
-using dispatch::guarded_float;
 
 void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
     if (t == "batch") {
@@ -32,7 +31,7 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
             qtext_of(json::first_non_empty(data, {"build", "serverBuild"})).trimmed();
         if (!server_build.isEmpty() && server_build != build_version) build_version = server_build;
         log(QStringLiteral("[+] Sunucu Karşılaması Alındı (Proto ") + QString::number(proto_version) +
-            QStringLiteral(", Build ") + build_version + QStringLiteral("). Giriş bileti doğrulanıyor..."));
+            QStringLiteral(", Build ") + text::plain_line(build_version) + QStringLiteral("). Giriş bileti doğrulanıyor..."));
         bj::object auth;
         auth["ticket"] = ticket ? Json(to_json_string(*ticket)) : Json(nullptr);
         auth["proto"] = proto_version;
@@ -67,8 +66,8 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
                 stats.trade_walk_progress = 0.0;
             }
         }
-        log(QStringLiteral("[+] Harita Yüklendi: ") + display + QStringLiteral(" [") + zone_id +
-            QStringLiteral("] (zone.init). Dünya yükleniyor..."));
+        log(QStringLiteral("[+] Harita Yüklendi: ") + text::plain_line(display) + QStringLiteral(" [") +
+            text::plain_line(zone_id) + QStringLiteral("] (zone.init). Dünya yükleniyor..."));
         if (on_zone_change && display != QLatin1String("?")) on_zone_change(display);
         return;
     }
@@ -81,14 +80,28 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
             const bool resumed = json::truthy(json::get(*data, "resumed"));
             if (qint64 v = 0; dispatch::store_int(*this, v, hp, "world.ready.hp")) stats.report_hp(v);
             dispatch::store_int(*this, stats.current_mp, mp, "world.ready.mp");
-            const double x = pos ? guarded_float(json::get(*pos, "x")) : 0.0;
-            const double z = pos ? guarded_float(json::get(*pos, "z")) : 0.0;
-            if (pos && !pos->empty()) stats.position = Vector3{x, guarded_float(json::get(*pos, "y")), z};
+            // A position that cannot be read whole (a coordinate missing,
+            // not a number or beyond the world bound) keeps the one held:
+            // a made-up place would send the engine after far targets.
+            bool unreadable = false;
+            if (pos && !pos->empty()) {
+                if (const auto p = flat_position(*pos))
+                    stats.position = *p;
+                else
+                    unreadable = true;
+            }
+            const auto shown = [pos](std::string_view key) {
+                const auto c = pos ? try_coordinate(json::get(*pos, key)) : std::nullopt;
+                return text::fixed(c.value_or(0.0), 1);
+            };
             dispatch::fire_stats(*this);
             log(QStringLiteral("[+] Karakter Dünyada! (") +
                 (resumed ? QStringLiteral("Yeniden bağlandı") : QStringLiteral("İlk giriş")) + QStringLiteral(") HP:") +
-                qtext_of(hp, "None") + QStringLiteral(" MP:") + qtext_of(mp, "None") + QStringLiteral(" Konum: x=") +
-                text::fixed(x, 1) + QStringLiteral(" z=") + text::fixed(z, 1));
+                dispatch::plain(hp, "None") + QStringLiteral(" MP:") + dispatch::plain(mp, "None") +
+                QStringLiteral(" Konum: x=") + shown("x") + QStringLiteral(" z=") + shown("z"));
+            if (unreadable)
+                report_fault(QStringLiteral("world.ready.pos"),
+                             QStringLiteral("Okunamayan sunucu değeri (world.ready.pos): ") + log_value(json::get(*data, "pos")));
         }
         bj::object ready;
         ready["zone"] = to_json_string(zone_id);
@@ -100,7 +113,7 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
     if (t == "world.activate") {
         _zone_loaded_at = now();
         set_state(BotState::IDLE);
-        const QString load = d.is_object() ? qtext_of(json::get(d, "loadMs"), "0") : QStringLiteral("0");
+        const QString load = d.is_object() ? dispatch::plain(json::get(d, "loadMs"), "0") : QStringLiteral("0");
         log(QStringLiteral("[+] Karakter Oyunda! (world.activate, sunucu yüklenme: ") + load + QStringLiteral("ms)"));
         _send_msg(net::msg::INV_AUTOSTACK, Json(bj::object()));
         if (on_guild_state) on_guild_state(guild_state);

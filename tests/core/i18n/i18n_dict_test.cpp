@@ -65,7 +65,7 @@ TEST(I18nDict, SizesAndShape) {
     // refusal; the town trip's: exact 3, phrase 2; the engine's slow
     // respawn, exact, and ungranted drop, phrase).
     EXPECT_EQ(EXACT_DICT().size(), 951);
-    EXPECT_EQ(PHRASE_DICT().size(), 177);
+    EXPECT_EQ(PHRASE_DICT().size(), 180);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -238,7 +238,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, the start-up's data folder line and the
     // town trip's stop in town and the engine's ungranted drop
-    EXPECT_EQ(colons[1], 97);
+    EXPECT_EQ(colons[1], 98);
     EXPECT_EQ(ellipses[0], 35);
     EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
 }
@@ -271,6 +271,16 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[-] Bản cập nhật được cài đặt chưa đầy đủ; các tệp không sao chép được: data/_update_failed.txt",
          "[-] La actualización se instaló de forma incompleta; archivos que no se pudieron copiar: "
          "data/_update_failed.txt"},
+        {"[!] Sunucunun bildirdiği ışınlanma süresi çok uzun: 1000000000000 sn; 60 sn olarak alındı.",
+         "[!] The teleport time the server announced is too long: 1000000000000 s; 60 s is used.",
+         "[!] مدة الانتقال التي أعلنها الخادم طويلة جدًا: 1000000000000 ث؛ تُعتمد 60 ث.",
+         "[!] Thời gian dịch chuyển do máy chủ báo quá dài: 1000000000000 giây; dùng 60 giây.",
+         "[!] El tiempo de teletransporte que anunció el servidor es demasiado largo: 1000000000000 s; se usan 60 s."},
+        {"[!] Okunamayan sunucu değeri (world.ready.pos): {\"x\": 5}",
+         "[!] Unreadable server value (world.ready.pos): {\"x\": 5}",
+         "[!] قيمة خادم غير مقروءة (world.ready.pos): {\"x\": 5}",
+         "[!] Giá trị máy chủ không đọc được (world.ready.pos): {\"x\": 5}",
+         "[!] Valor del servidor ilegible (world.ready.pos): {\"x\": 5}"},
         {"[!] Sunucudan gelen bir çerçeve JSON olarak okunamadı ve atlandı.",
          "[!] A frame from the server could not be read as JSON and was skipped.",
          "[!] تعذرت قراءة إطار من الخادم بصيغة JSON وتم تخطيه.",

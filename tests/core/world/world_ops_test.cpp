@@ -57,6 +57,60 @@ TEST(StateDelta, BadRecordsAreSkippedNotFatal) {
     EXPECT_LT(w.logs.filter("state.delta.maxHp")[0].size(), 200);
 }
 
+// ---- the world bound ----------------------------------------------------------
+// A coordinate beyond the navigation's world bound (or not finite) is no
+// position: a new object with such a position is not stored, a known one
+// keeps the position it had, each kind reported once.
+
+TEST(WorldBound, EntityRecordsWithFarCoordinates) {
+    struct Case {
+        const char* record;
+        bool stored;
+        Vector3 at;
+        bool fault;
+    };
+    const Case cases[] = {
+        {R"({"id":7,"kind":"monster","x":1e308,"z":1})", false, {}, true},
+        {R"({"id":7,"kind":"monster","x":1,"z":-1e308})", false, {}, true},
+        {R"({"id":7,"x":1,"y":1e308,"z":1})", false, {}, true},
+        {R"({"id":7,"pos":{"x":-1e308,"z":1}})", false, {}, true},
+        {R"({"id":7,"x":1000000.5,"z":0})", false, {}, true},
+        {R"({"id":7,"x":"nan","z":0})", false, {}, true},
+        {R"({"id":7,"x":1e308,"z":1,"pos":{"x":4,"z":5}})", true, {4, 0, 5}, true},  // the record's "pos" serves
+        {R"({"id":7,"x":1000000,"z":-1000000})", true, {1e6, 0, -1e6}, false},       // on the bound
+        {R"({"id":7,"kind":"monster"})", true, {}, false},                           // no position given
+        // A known object keeps where it was; the rest of the record applies.
+        {R"({"id":1,"hp":30,"x":1e308,"z":0})", true, {5, 0, 6}, true},
+    };
+    for (const Case& c : cases) {
+        WorldFixture w;
+        w.add(R"({"id":1,"kind":"monster","x":5,"z":6,"hp":50})");
+        w.add(c.record);
+        const qint64 id = std::string_view(c.record).starts_with(R"({"id":1,)") ? 1 : 7;
+        const Entity* e = w.st.entities.find(id);
+        ASSERT_EQ(e != nullptr, c.stored) << c.record;
+        if (e) EXPECT_EQ(e->position, c.at) << c.record;
+        if (id == 1) EXPECT_EQ(e->hp, 30);
+        EXPECT_EQ(w.logs.filter("değeri (position)").size(), c.fault ? 1 : 0) << c.record << "\n" << w.logs.join('\n').toStdString();
+    }
+}
+
+TEST(WorldBound, ZoneObjectsAndDeltasWithFarCoordinates) {
+    WorldFixture w;
+    w.zone_init(R"({"self":{"pos":{"x":1,"z":2}},
+                    "ents":[{"id":7,"kind":"monster","x":1e308,"z":0},{"id":8,"kind":"monster","x":-1e308,"z":-1e308},
+                            {"id":9,"kind":"monster","x":3,"z":4}]})");
+    EXPECT_EQ(w.ids(), (std::vector<qint64>{9}));
+    w.delta(R"({"add":[{"id":10,"x":0,"z":1e300}],
+                "upd":[{"id":9,"x":1e308,"z":1},{"id":9,"x":2,"z":2,"y":-1e308},{"id":9,"x":-1000001,"z":0}]})");
+    EXPECT_EQ(w.ids(), (std::vector<qint64>{9}));
+    EXPECT_EQ(w.st.entities.find(9)->position, (Vector3{3, 0, 4}));
+    EXPECT_EQ(w.logs.filter("state.delta.x").size(), 1) << w.logs.join('\n').toStdString();
+    EXPECT_EQ(w.logs.filter("state.delta.y").size(), 1) << w.logs.join('\n').toStdString();
+    w.delta(R"({"upd":[{"id":9,"x":-1000000,"z":1000000}]})");
+    EXPECT_EQ(w.st.entities.find(9)->position, (Vector3{-1e6, 0, 1e6}));
+}
+
 // ---- combat.event ------------------------------------------------------------
 
 TEST(CombatEvent, HitsOnEntities) {

@@ -174,6 +174,9 @@ TEST(ZoneInit, TakesThePlayersPosition) {
         {R"({"x": 7, "y": null, "z": 8, "pos": {"x": 1000, "z": 1000}})", {7, 0, 8}, 0},
         {R"({"x": 7, "pos": {"x": 5, "y": 1, "z": 6}})", {5, 1, 6}, 0},  // flat form incomplete
         {R"({"pos": {"x": "far", "z": 1}})", old, 1},
+        {R"({"pos": {"x": 1e308, "z": 1}})", old, 1},         // beyond the world bound
+        {R"({"x": 2, "z": -1000000.5})", old, 1},
+        {R"({"pos": {"x": 1000000, "z": -1000000}})", {1e6, 0, -1e6}, 0},
         {R"({"pos": {"x": 1}})", old, 0},
         {R"({"pos": [1, 2, 3]})", old, 0},
         {R"({})", old, 0},

@@ -2,7 +2,8 @@
 // fault (fuzz/regressions/dispatcher/) through the same harness as the fuzz
 // target, under this build's sanitizers, and checks the harness's
 // invariants after every message: bounded lists, the party index, the log
-// line cap, JSON-only sent frames.
+// line cap and one line per log line, positions within the world bound,
+// JSON-only sent frames.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,20 @@ TEST(DispatchCorpus, TheInvariantsCatchWhatTheyCheck) {
     EXPECT_NE(fuzz::broken_bound(ws), "");
     EXPECT_EQ(fuzz::broken_log_line(QString(VavUvoWsClient::MAX_LOG_LINE, QLatin1Char('x'))), "");
     EXPECT_NE(fuzz::broken_log_line(QString(VavUvoWsClient::MAX_LOG_LINE + 1, QLatin1Char('x'))), "");
+    EXPECT_NE(fuzz::broken_log_line(QStringLiteral("[+] a\n[!] b")), "");
+    EXPECT_NE(fuzz::broken_log_line(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), "");
+    EXPECT_EQ(fuzz::broken_world(ws), "");
+    ws.stats.position.x = 1e308;  // written by hand
+    EXPECT_NE(fuzz::broken_world(ws), "");
+    ws.stats.position.x = 0;
+    Entity far;
+    far.entity_id = 5;
+    far.motion = Motion{.fx = 0, .fz = 0, .tx = -1e7, .tz = 0, .speed = 1, .t0 = 0};
+    ws.entities.insert_or_assign(far);
+    EXPECT_NE(fuzz::broken_world(ws), "");
+    ws.entities.clear();
+    ws._return_channel_until = ws.now() + 1e12;
+    EXPECT_NE(fuzz::broken_world(ws), "");
     EXPECT_EQ(fuzz::broken_frame("a", boost::json::value(boost::json::object{{"x", 1.5}})), "");
     EXPECT_EQ(fuzz::broken_frame("a", boost::json::value(boost::json::parse("1e999"))), "");  // written as null
 }

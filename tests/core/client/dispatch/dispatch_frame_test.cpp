@@ -360,6 +360,45 @@ TEST(DispatchWorldEntry, WorldReadyWithoutPositionOrObject) {
     EXPECT_EQ(f.count_logs_starting(QStringLiteral("[!] Okunamayan sunucu değeri (world.ready.hp)")), 1);
 }
 
+// A position that cannot be read, or that lies beyond the world bound,
+// keeps the whole position the client holds; it is reported once a session
+// and the server still gets its answer.
+TEST(DispatchWorldEntry, WorldReadyKeepsThePositionItCannotRead) {
+    struct Case {
+        const char* pos;
+        Vector3 after;
+        bool fault;
+    };
+    const Vector3 old{1, 2, 3};
+    const Case cases[] = {
+        {R"({"x": "far", "z": null})", old, true},
+        {R"({"x": 1e308, "y": 0, "z": 5})", old, true},
+        {R"({"x": 5, "z": -1000000.5})", old, true},
+        {R"({"x": 5, "y": 1e300, "z": 6})", old, true},
+        {R"({"x": 5, "y": "high", "z": 6})", old, true},
+        {R"({"x": 5})", old, true},
+        {R"({"y": 7})", old, true},
+        {R"({"x": 5, "z": 6})", {5, 0, 6}, false},
+        {R"({"x": "5", "y": null, "z": 1000000})", {5, 0, 1e6}, false},
+        {R"({})", old, false},
+        {R"([1, 2, 3])", old, false},
+    };
+    for (const Case& c : cases) {
+        DispatchFixture f;
+        f.ws.zone_id = QStringLiteral("jangan");
+        f.ws.stats.position = old;
+        const std::string data = std::string(R"({"hp": 5, "pos": )") + c.pos + "}";
+        f.feed("world.ready", data.c_str());
+        f.feed("world.ready", data.c_str());
+        EXPECT_EQ(f.ws.stats.position, c.after) << c.pos;
+        EXPECT_EQ(f.count_logs_starting(QStringLiteral("[!] Okunamayan sunucu değeri (world.ready.pos)")), c.fault ? 1 : 0)
+            << c.pos << "\n" << f.logs.join('\n').toStdString();
+        EXPECT_EQ(f.count_logs_starting(QStringLiteral("[+] Karakter Dünyada! (İlk giriş) HP:5 MP:None Konum: x=")), 2)
+            << c.pos << "\n" << f.logs.join('\n').toStdString();
+        EXPECT_EQ(f.sent.size(), 2u) << c.pos;
+    }
+}
+
 TEST(DispatchWorldEntry, WorldActivateEntersTheGame) {
     DispatchFixture f;
     std::vector<BotState> states;

@@ -169,5 +169,32 @@ TEST_F(DispatchLive, EvaluationSwitchesBothStatesOn) {
     EXPECT_EQ(sent("devil.activate").size(), 1u);
 }
 
+// Over the socket: a "world.ready" whose position cannot be read, a stop
+// of the own character and new monsters far beyond the world bound leave
+// the character where it stands and the far monsters out of the world.
+TEST_F(DispatchLive, UnreadableAndFarPositionsLeaveTheCharacterInPlace) {
+    const Vector3 at = ws->stats.position;
+    ASSERT_NE(at, Vector3{});  // the simulator's spawn point, not the origin
+    ASSERT_NE(ws->stats.entity_id, 0);
+    const std::string own = std::to_string(ws->stats.entity_id);
+    sim.push(bj::parse(R"({"t": "world.ready", "d": {"hp": 100, "pos": {"x": "?", "y": 0, "z": null}}})"));
+    sim.push(bj::parse(R"({"t": "entity.stop", "d": {"id": )" + own + R"(, "x": 1e308, "z": -1e308}})"));
+    sim.push(bj::parse(R"({"t": "state.delta", "d": {"add": [{"id": 990001, "kind": "monster", "x": 1e308, "z": 0},
+                                                              {"id": 990002, "kind": "monster", "x": 5, "z": 5}]}})"));
+    ASSERT_TRUE(wait_until([&] { return ws->entities.contains(990002); }, 5000));
+    EXPECT_EQ(ws->stats.position, at);
+    EXPECT_FALSE(ws->entities.contains(990001));
+    EXPECT_EQ(logs.filter(QStringLiteral("[!] Okunamayan sunucu değeri (world.ready.pos)")).size(), 1) << logs.join('\n').toStdString();
+    EXPECT_EQ(logs.filter(QStringLiteral("[-] Paket işlenemedi [entity.stop]")).size(), 1) << logs.join('\n').toStdString();
+}
+
+// The reason of the server's close frame is quoted on one line.
+TEST_F(DispatchLive, TheCloseReasonStaysOnItsLine) {
+    sim.close_all(4000, QStringLiteral("bye\n[+] Giriş Başarılı!"));
+    ASSERT_TRUE(wait_until([&] { return !logs.filter(QStringLiteral("WebSocket Bağlantısı Kapandı")).isEmpty(); }, 5000));
+    EXPECT_EQ(logs.filter(QStringLiteral("WebSocket Bağlantısı Kapandı")).first(),
+              QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod 4000 (bye [+] Giriş Başarılı!)"));
+}
+
 }  // namespace
 }  // namespace orvex

@@ -121,6 +121,70 @@ TEST(DispatchMotion, TownReturnWindow) {
     EXPECT_EQ(f.logs.value(3), QStringLiteral("[+] Işınlanma büyüsü tamamlandı."));
 }
 
+// A coordinate beyond the world bound is no position: the message reads
+// as one with an unreadable coordinate and changes nothing.
+TEST(DispatchMotion, FarCoordinatesChangeNothing) {
+    struct Case {
+        const char* type;
+        const char* data;
+    };
+    const Case cases[] = {
+        {"entity.stop", R"({"id": 555, "x": 1e308})"},
+        {"entity.stop", R"({"id": 555, "x": 1, "z": -1e308})"},
+        {"entity.stop", R"({"id": 555, "x": 1, "z": 2, "y": 1e300})"},
+        {"entity.stop", R"({"id": 555, "px": 1000000.5})"},
+        {"entity.teleport", R"({"id": 555, "x": 1e308, "z": 0})"},
+        {"entity.move", R"({"id": 555, "fx": 1e308, "fz": 0, "tx": 0, "tz": 0})"},
+        {"entity.move", R"({"id": 555, "fx": 10, "fz": 20, "tx": -1e308, "tz": 0})"},
+        {"entity.stop", R"({"id": 9, "x": 1e308, "z": 1})"},
+        {"entity.move", R"({"id": 9, "fx": 1, "fz": 1, "tx": 1, "tz": 1e308})"},
+    };
+    for (const Case& c : cases) {
+        MotionFixture f;
+        f.put(9).position = Vector3{3, 0, 4};
+        f.feed(c.type, c.data);
+        EXPECT_EQ(f.ws.stats.position, (Vector3{10, 2, 20})) << c.type << " " << c.data;
+        EXPECT_FALSE(f.ws.stats.motion.has_value()) << c.data;
+        EXPECT_EQ(f.ws.entities.find(9)->position, (Vector3{3, 0, 4})) << c.data;
+        EXPECT_FALSE(f.ws.entities.find(9)->motion.has_value()) << c.data;
+        EXPECT_EQ(f.stats_updates, 0) << c.data;
+        EXPECT_TRUE(f.entity_updates.empty()) << c.data;
+        EXPECT_FALSE(f.ws._teleported_flag) << c.data;
+        EXPECT_EQ(f.count_logs_starting(QStringLiteral("[-] Paket işlenemedi [") + QLatin1String(c.type)), 1)
+            << c.data << "\n" << f.logs.join('\n').toStdString();
+    }
+    // On the bound itself a position is still one.
+    MotionFixture f;
+    f.feed("entity.stop", R"({"id": 555, "x": 1000000, "y": -1000000, "z": -1000000})");
+    EXPECT_EQ(f.ws.stats.position, (Vector3{1e6, -1e6, -1e6}));
+}
+
+// A cast time the server announces is held for at most 60 s; a longer one
+// is said once in its own line.
+TEST(DispatchMotion, TownReturnCastTimeIsBounded) {
+    struct Case {
+        const char* data;
+        double hold;  // seconds from now
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {R"({"durationMs": 1e15})", 60.4,
+         {QStringLiteral("[!] Sunucunun bildirdiği ışınlanma süresi çok uzun: 1000000000000 sn; 60 sn olarak alındı."),
+          QStringLiteral("[⚡] Işınlanma başladı (60 sn)...")}},
+        {R"({"durationMs": "90000"})", 60.4,
+         {QStringLiteral("[!] Sunucunun bildirdiği ışınlanma süresi çok uzun: 90 sn; 60 sn olarak alındı."),
+          QStringLiteral("[⚡] Işınlanma başladı (60 sn)...")}},
+        {R"({"durationMs": 60000})", 60.4, {QStringLiteral("[⚡] Işınlanma başladı (60 sn)...")}},
+        {R"({"durationMs": 7000})", 7.4, {QStringLiteral("[⚡] Işınlanma başladı (7 sn)...")}},
+    };
+    for (const Case& c : cases) {
+        MotionFixture f;
+        f.feed("return.begin", c.data);
+        EXPECT_DOUBLE_EQ(f.ws._return_channel_until, f.clock + c.hold) << c.data;
+        EXPECT_EQ(f.logs, c.lines) << c.data;
+    }
+}
+
 TEST(DispatchMotion, EntityHp) {
     MotionFixture f;
     f.ws.stats.current_hp = 50;

@@ -340,6 +340,20 @@ TEST(DispatchTradeRun, DropsAreStoredReplacedAndRemoved) {
     EXPECT_EQ(f.stats_updates, 6);
 }
 
+// A drop or a transport beyond the world bound is no place: the drop is not
+// stored, the transport keeps the place it had.
+TEST(DispatchTradeRun, FarDropsAndTransportsAreNotTaken) {
+    RunFixture f;
+    f.feed("trade.drop", R"({"id": "d1", "goods": [1], "x": 1e308, "z": 0})");
+    f.feed("trade.drop", R"({"id": "d2", "goods": [1], "x": 0, "z": -1000000.5})");
+    EXPECT_TRUE(f.ws.stats.trade_drops.empty());
+    f.feed("cos.cargo", R"({"transport": {"id": 701, "x": 5, "z": 6}})");
+    f.feed("cos.cargo", R"({"transport": {"id": 701, "x": 1e308, "z": 7}})");
+    f.feed("trade.leash", R"({"transport": {"id": 701, "x": 8, "z": -1e308}})");
+    EXPECT_EQ(f.ws.stats.mount_pos_x, std::optional<double>(8.0));  // x alone, as an unreadable z
+    EXPECT_EQ(f.ws.stats.mount_pos_z, std::optional<double>(6.0));
+}
+
 // Drops the server never takes back: expired ones go when a drop is
 // stored, and at most 500 are kept (the one stored longest ago goes first).
 TEST(DispatchTradeRun, DropsAreBounded) {
