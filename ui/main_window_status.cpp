@@ -16,7 +16,6 @@
 #include "core/crash_log.h"
 #include "core/i18n/i18n.h"
 #include "core/nav/nav_mesh.h"
-#include "core/client/dispatch/dispatch_support.h"
 #include "core/text.h"
 #include "core/world/bot_state.h"
 #include "ui/login_page.h"
@@ -277,7 +276,7 @@ void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
         if (*m) guarded_step([&] { call_bound(*m, st); });
     if (pages_.inv_gold) guarded_step([&] {
             // Rich text on purpose: the markup is ours and the figure a number.
-            const QString gold = QStringLiteral("Altın: <b style='color:#F59E0B;'>") + dispatch::grouped(st.gold) +
+            const QString gold = QStringLiteral("Altın: <b style='color:#F59E0B;'>") + text::grouped(st.gold) +
                                  QStringLiteral(" Gold</b>");
             write_label(pages_.inv_gold, gold, orvex::tr(gold));
         });
