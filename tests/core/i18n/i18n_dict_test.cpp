@@ -60,9 +60,9 @@ TEST(I18nDict, SizesAndShape) {
     // The interface texts plus the client's, the engine's, the main
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
-    // wait line with its reasons).
+    // wait line with its reasons, and the pages' missing contract).
     EXPECT_EQ(EXACT_DICT().size(), 944);
-    EXPECT_EQ(PHRASE_DICT().size(), 166);
+    EXPECT_EQ(PHRASE_DICT().size(), 167);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -232,9 +232,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     EXPECT_EQ(colons[0], 80);
-    // 71 + "İç hata:", the window's two failure lines, nine settings phrases
-    // and ten of the session flow's
-    EXPECT_EQ(colons[1], 93);
+    // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
+    // ten of the session flow's and the pages' missing contract
+    EXPECT_EQ(colons[1], 94);
     EXPECT_EQ(ellipses[0], 35);
     EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
 }
