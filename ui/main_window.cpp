@@ -68,6 +68,7 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     // 13. The pages' half of the bridge.
     bind_page_contracts();
     wire_page_bridge();
+    plug_section_pages();
 
     // 14-16. The engine, its inputs and its signals.
     bot_engine = new BotEngine(*ws, default_engine_inputs(), this);
@@ -115,6 +116,8 @@ OrvexMainWindow::~OrvexMainWindow() {
 void OrvexMainWindow::run_close_path() {
     if (closed_) return;
     closed_ = true;
+    // The tabs' last edits reach the files before anything goes.
+    if (edit_save_) run_guarded([this] { edit_save_->flush(); });
     // The window's tasks end here, before anything they use goes; their
     // blocking calls still running are waited for before the client stops.
     tasks_.cancel_all();

@@ -40,6 +40,7 @@
 
 #include "core/async/task_scope.h"
 #include "core/net/ws_session_options.h"
+#include "core/settings/delayed_save.h"
 #include "core/session/channel_rules.h"
 #include "core/world/character_stats.h"
 #include "core/world/entity_table.h"
@@ -48,6 +49,7 @@
 #include "ui/bridge_wiring.h"
 #include "ui/current_activity.h"
 #include "ui/page_contracts.h"
+#include "ui/tab_hooks.h"
 
 class QAbstractButton;
 class QAction;
@@ -112,6 +114,9 @@ struct MainWindowOptions {
     // The construction's last step fetches the channel list (tests without
     // a server turn it off).
     bool refresh_channels_at_start = true;
+    // The timer of the save that follows the tabs' edits (tests drive it
+    // by a fake clock); empty: a Qt timer.
+    settings::DelayedSave::TimerFactory edit_save_timer;
 };
 
 class OrvexMainWindow : public QMainWindow {
@@ -236,6 +241,12 @@ public:
     // The account file (login options, theme, language) and the active
     // character's profile; false when the account file was not written.
     bool _save_account();
+    // The save that follows the tabs' edits: 1 s after the last change
+    // notification of a section page; a pending one runs on close.
+    static constexpr int EDIT_SAVE_DELAY_MS = 1000;
+    settings::DelayedSave* edit_save() const { return edit_save_.get(); }
+    // What a tab built by a registry row's factory gets of the window.
+    TabHooks tab_hooks();
     // Fills the login widgets from the account file; a light theme is put
     // on from a 0 ms timer without writing the file back.
     void _load_saved_account();
@@ -424,6 +435,12 @@ protected:
 
 private:
     void create_settings_controller();
+    // Plugs every built page that implements settings::SectionPage into its
+    // section of the registry, in one walk over the sections.
+    void plug_section_pages();
+    // The character in play (settings::active_char_name), or empty.
+    QString active_character() const;
+    std::unique_ptr<settings::DelayedSave> edit_save_;
     void wire_window_bridge();
     void wire_page_bridge();
     void set_client_relays();

@@ -60,9 +60,10 @@ TEST(I18nDict, SizesAndShape) {
     // The interface texts plus the client's, the engine's, the main
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
-    // wait line with its reasons, and the pages' missing contract).
+    // wait line with its reasons, and the pages' and settings sections'
+    // three warnings).
     EXPECT_EQ(EXACT_DICT().size(), 944);
-    EXPECT_EQ(PHRASE_DICT().size(), 167);
+    EXPECT_EQ(PHRASE_DICT().size(), 169);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -233,8 +234,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     }
     EXPECT_EQ(colons[0], 80);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
-    // ten of the session flow's and the pages' missing contract
-    EXPECT_EQ(colons[1], 94);
+    // ten of the session flow's and the pages' and settings sections' three
+    EXPECT_EQ(colons[1], 96);
     EXPECT_EQ(ellipses[0], 35);
     EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
 }
