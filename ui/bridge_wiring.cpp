@@ -77,12 +77,12 @@ void connect_queued(BridgeSignals* s, std::shared_ptr<QueuedList<typename Signal
             auto shared = std::make_shared<const Tuple>(args...);
             for (const auto& h : *list) {
                 if (!h.target) continue;
+                // The list lives as long as the window, and a target's
+                // events go with it.
                 const auto* handler = &h;
                 QMetaObject::invokeMethod(
                     h.target.data(),
-                    [list, handler, shared] {
-                        run_guarded([&] { std::apply(handler->call, *shared); });
-                    },
+                    [handler, shared] { run_guarded([&] { std::apply(handler->call, *shared); }); },
                     Qt::QueuedConnection);
             }
         }),

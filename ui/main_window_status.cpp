@@ -278,17 +278,20 @@ void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
     if (pages_.radar_stats) guarded_step([&] { pages_.radar_stats->update_stats(st); });
     for (StatsView* v : {pages_.char_stats, pages_.job_stats, pages_.skills_stats})
         if (v) guarded_step([&] { v->update_stats(st); });
-    if (pages_.inv_card) {
-        if (QLabel* gold_label = pages_.inv_card->lbl_bag_gold()) guarded_step([&] {
-                // Rich text on purpose: the markup is ours and the figure a number.
-                const QString gold = QStringLiteral("Altın: <b style='color:#F59E0B;'>") + text::grouped(st.gold) +
-                                     QStringLiteral(" Gold</b>");
-                write_label(gold_label, gold, orvex::tr(gold));
-            });
-        if (CharacterCard* card = pages_.inv_card->paperdoll()) guarded_step([&] {
+    if (InventoryCard* inv = pages_.inv_card) {
+        guarded_step([&] {
+            QLabel* gold_label = inv->lbl_bag_gold();
+            if (!gold_label) return;
+            // Rich text on purpose: the markup is ours and the figure a number.
+            const QString gold = QStringLiteral("Altın: <b style='color:#F59E0B;'>") + text::grouped(st.gold) +
+                                 QStringLiteral(" Gold</b>");
+            write_label(gold_label, gold, orvex::tr(gold));
+        });
+        guarded_step([&] {
+            if (CharacterCard* card = inv->paperdoll())
                 card->update_character(st.name, st.level, st.race, st.gender, st.portrait_icon, st.style,
                                        st.ref_obj_id);
-            });
+        });
     }
     if (lbl_st_zone) guarded_step([&] {
             const QString key = NAV_MESH().current_zone();

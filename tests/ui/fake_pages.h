@@ -4,6 +4,7 @@
 // (ui/page_contracts.h) the shell binds on its page and writes every call
 // into one shared record ("page.method").
 
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 #include <boost/json.hpp>
@@ -75,11 +76,21 @@ public:
     void record_drop() override { rec("char.record_drop"); }
 };
 
-class FakeInvPage : public QWidget, public InventoryView {
+// The inventory page with its gold label and character card (the card's
+// calls are kept apart from the shared record).
+class FakeInvPage : public QWidget, public InventoryView, public InventoryCard, public CharacterCard {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit FakeInvPage(QWidget* parent) : QWidget(parent), gold(new QLabel(this)) {}
+    QLabel* gold;
+    QStringList cards;
     void update_inventory(const boost::json::object&) override { rec_hooked("inv.update_inventory"); }
+    QLabel* lbl_bag_gold() const override { return gold; }
+    CharacterCard* paperdoll() const override { return const_cast<FakeInvPage*>(this); }
+    void update_character(const QString& name, int level, const QString& race, const QString& gender,
+                          const QString& icon, const QString& style, int ref) override {
+        cards << QStringList{name, QString::number(level), race, gender, icon, style, QString::number(ref)}.join('|');
+    }
 };
 
 class FakeSkillsPage : public QWidget, public InventoryListener {

@@ -278,6 +278,25 @@ TEST(MainWindowShell, TheFlagsSwitchesAndCountersAreReadThroughTheBoundContracts
                                          "char.record_drop"}));
 }
 
+TEST(MainWindowShell, TheStatisticsReceiverWritesTheInventorysGoldLabelAndCard) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    auto* inv = dynamic_cast<FakeInvPage*>(w.page_inv);
+    ASSERT_NE(inv, nullptr);
+    CharacterStats st;
+    st.name = "Ayla";
+    st.level = 42;
+    st.race = "chinese";
+    st.gender = "female";
+    st.portrait_icon = "p.png";
+    st.style = "s1";
+    st.ref_obj_id = 1907;
+    st.gold = 1234567;
+    w._update_stats_ui(st);
+    EXPECT_EQ(inv->gold->text(), orvex::tr("Altın: <b style='color:#F59E0B;'>1,234,567 Gold</b>"));
+    EXPECT_EQ(inv->cards, QStringList{"Ayla|42|chinese|female|p.png|s1|1907"});
+}
+
 TEST(MainWindowShell, ThemeModesChecksAndPersistence) {
     ScopedUserDir home;
     OrvexMainWindow w(fake_window_options());
