@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -45,6 +46,15 @@ inline QString fixed(double v, int decimals) {
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (res.ec != std::errc()) return QString::number(v, 'f', decimals);
     return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+// A whole amount with a comma between groups of three digits, counted
+// from the right: 1234567 -> "1,234,567", -1200 -> "-1,200".
+inline QString grouped(std::int64_t n) {
+    QString digits = QString::number(n);
+    const int start = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype i = digits.size() - 3; i > start; i -= 3) digits.insert(i, QLatin1Char(','));
+    return digits;
 }
 
 // Text from outside (a server name, an error message) made fit for one log

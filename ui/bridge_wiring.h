@@ -2,11 +2,11 @@
 
 // The bridge's wiring table: every handler of every bridge signal, in
 // connection order, with its target (the window itself or a page reached by
-// its attribute name, optionally a named child page) and the condition under
-// which it is connected. Handlers are found by name through Qt's meta-object
-// (a slot or Q_INVOKABLE with the bridge's argument types), so a page that
-// does not offer a handler is simply not connected and a tab that lands
-// later is wired without a change here.
+// its attribute name, optionally one of the page's own pages), the page
+// contract and operation it calls (ui/page_contracts.h) and the condition
+// under which it is connected. Each row holds its typed call: the target is
+// cast to the contract once, when the row is connected, and a target that
+// does not implement the contract is simply not connected.
 //
 // Delivery: queued by default (each handler its own event, after the
 // dispatch that emitted it); `log_signal` automatic (a line logged on the
@@ -14,6 +14,7 @@
 // `entities_signal` coalesced (their handlers are collected and called by
 // the window's one delivery per event-loop turn).
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,7 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/bound_method.h"
+#include "core/world/character_stats.h"
+#include "core/world/entity_table.h"
+
+class QObject;
 
 namespace orvex {
 
@@ -39,48 +43,52 @@ enum class BridgePhase {
     Pages,   // after every page is built
 };
 
+// A handler of a coalesced snapshot, called by the window's delivery.
+template <class T>
+struct SnapshotHandler {
+    QPointer<QObject> target;
+    std::function<void(const T&)> call;
+};
+
+// The handlers the wiring collected: per queued signal the list its one
+// relay connection posts to (one copy of the arguments per emission, shared
+// by the handlers' events; typed by the signal), and the handlers of the
+// coalesced signals.
+struct BridgeHandlers {
+    std::map<std::string, std::shared_ptr<void>> queued;
+    std::vector<SnapshotHandler<CharacterStats>> stats;
+    std::vector<SnapshotHandler<EntityTable>> entities;
+};
+
 struct BridgeRow {
     const char* signal;
-    const char* page;    // "" = the window
-    const char* child;   // "" = the page itself, else the named child page
-    const char* method;
+    const char* page;      // "" = the window
+    const char* child;     // "" = the page itself, else the page's own page ("guild_tab", "taxi_tab")
+    const char* contract;  // the interface the target implements
+    const char* method;    // its operation
     BridgeWhen when;
     BridgePhase phase;
-    bool ignore_args;    // the handler takes no arguments (the record is ignored)
+    bool ignore_args;      // the operation takes no arguments (the record is ignored)
+    // Whether `target` implements the contract.
+    bool (*offered)(QObject* target);
+    // Casts `target` (which offers it) to the contract and connects or
+    // collects the call.
+    void (*attach)(const BridgeRow& row, BridgeSignals* signals, QObject* target, BridgeHandlers& handlers);
 };
 
 // The whole table, in connection order.
 const std::vector<BridgeRow>& bridge_rows();
 
 // Finds a row's target: the window for page "", else the page (and its
-// named child); null while the page is a placeholder.
+// own page); null while the page is a placeholder.
 using BridgeTargetLookup = std::function<QObject*(const BridgeRow&)>;
-
-// One connected handler; `no_args` for a handler that ignores the record.
-struct BridgeHandler {
-    BoundMethod method;
-    bool no_args = false;
-};
-
-// The handlers the wiring collected: per queued signal the list its one
-// relay connection posts to (one copy of the arguments per emission, shared
-// by the handlers' events), and the handlers of the coalesced signals.
-struct BridgeHandlers {
-    std::map<std::string, std::shared_ptr<std::vector<BridgeHandler>>> queued;
-    std::vector<BoundMethod> stats;
-    std::vector<BoundMethod> entities;
-};
 
 // Connects the rows of one phase whose target offers the handler. Returns
 // the number of handlers connected or collected.
 int connect_bridge_rows(BridgeSignals* signals, BridgePhase phase, const BridgeTargetLookup& target,
                         BridgeHandlers& handlers);
 
-// Whether `target` offers the row's handler with the bridge's argument types.
+// Whether `target` offers the row's handler.
 bool bridge_row_offered(const BridgeRow& row, QObject* target);
-
-// For every built page (target not null), the "always" rows it does not
-// offer, as "page[.child].method".
-QStringList missing_always_handlers(const BridgeTargetLookup& target);
 
 }  // namespace orvex

@@ -46,12 +46,6 @@ double real(const bj::object& o, std::string_view key) {
     return json::try_float(v).value_or(0.0);
 }
 
-QString grouped(qint64 n) {
-    QString digits = QString::number(n < 0 ? -n : n);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
-    return n < 0 ? u'-' + digits : digits;
-}
-
 const char* colour_of(DeathLogView::KillerKind k) {
     switch (k) {
     case DeathLogView::KillerKind::player: return "#F87171";
@@ -113,7 +107,7 @@ std::array<QString, 7> DeathLogView::cell_texts(const bj::value& record) {
     c[3] = shown(o, "killer_type", QStringLiteral("Bilinmiyor"));
     const QString skill = shown(o, "skill", QStringLiteral("-"));
     const qint64 dmg = whole(o, "dmg");
-    c[4] = dmg > 0 ? grouped(dmg) + QStringLiteral(" — ") + skill : skill;
+    c[4] = dmg > 0 ? text::grouped(dmg) + QStringLiteral(" — ") + skill : skill;
     const QString channel = shown(o, "channel", QStringLiteral("-"));
     c[5] = shown(o, "zone", QStringLiteral("-"));
     if (channel != u"-") c[5] += QStringLiteral(" (") + channel + u')';

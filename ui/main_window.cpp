@@ -66,8 +66,9 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     _init_ui();
 
     // 13. The pages' half of the bridge.
-    resolve_page_contracts();
+    bind_page_contracts();
     wire_page_bridge();
+    plug_section_pages();
 
     // 14-16. The engine, its inputs and its signals.
     bot_engine = new BotEngine(*ws, default_engine_inputs(), this);
@@ -75,11 +76,7 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     connect(bot_engine, &BotEngine::log_signal, this, &OrvexMainWindow::_append_log);
     connect(bot_engine, &BotEngine::kill_counted, this, &OrvexMainWindow::_on_kill_counted, Qt::QueuedConnection);
     connect(bot_engine, &BotEngine::drop_logged, this, &OrvexMainWindow::_on_drop_logged, Qt::QueuedConnection);
-    if (page_follow) {
-        const BoundMethod set_engine = resolve_method<BotEngine*>(page_follow, "set_bot_engine");
-        BotEngine* engine = bot_engine;
-        if (set_engine) call_bound(set_engine, engine);
-    }
+    if (pages_.follow_engine) pages_.follow_engine->set_bot_engine(bot_engine);
     // The saved account and the settings sections, once every page exists.
     _load_saved_account();
     _load_saved_settings();
@@ -100,6 +97,7 @@ OrvexMainWindow::~OrvexMainWindow() {
     bot_engine = nullptr;
     for (QTimer* t : {timer, _motion_timer, _deferred_walk_timer})
         if (t) t->stop();
+    pages_ = PageContracts{};
     delete takeCentralWidget();
     for (QWidget** slot : {&page_login, &page_char, &page_inv, &page_skills, &page_protect, &page_party,
                            &page_training, &page_map, &page_loot, &page_events, &page_quests, &page_alchemy,
@@ -118,6 +116,8 @@ OrvexMainWindow::~OrvexMainWindow() {
 void OrvexMainWindow::run_close_path() {
     if (closed_) return;
     closed_ = true;
+    // The tabs' last edits reach the files before anything goes.
+    if (edit_save_) run_guarded([this] { edit_save_->flush(); });
     // The window's tasks end here, before anything they use goes; their
     // blocking calls still running are waited for before the client stops.
     tasks_.cancel_all();

@@ -40,14 +40,16 @@
 
 #include "core/async/task_scope.h"
 #include "core/net/ws_session_options.h"
+#include "core/settings/delayed_save.h"
 #include "core/session/channel_rules.h"
 #include "core/world/character_stats.h"
 #include "core/world/entity_table.h"
 #include "core/telemetry/manager_telemetry.h"
 #include "core/world/death_record.h"
-#include "ui/bound_method.h"
 #include "ui/bridge_wiring.h"
 #include "ui/current_activity.h"
+#include "ui/page_contracts.h"
+#include "ui/tab_hooks.h"
 
 class QAbstractButton;
 class QAction;
@@ -112,6 +114,9 @@ struct MainWindowOptions {
     // The construction's last step fetches the channel list (tests without
     // a server turn it off).
     bool refresh_channels_at_start = true;
+    // The timer of the save that follows the tabs' edits (tests drive it
+    // by a fake clock); empty: a Qt timer.
+    settings::DelayedSave::TimerFactory edit_save_timer;
 };
 
 class OrvexMainWindow : public QMainWindow {
@@ -180,7 +185,7 @@ public:
     QWidget* page_job = nullptr;
     QWidget* page_rankings = nullptr;
     QWidget* page_commerce = nullptr;
-    QObject* page_taxi = nullptr;  // the party page's child "taxi_tab"
+    QObject* page_taxi = nullptr;  // the party page's taxi page (`PartyView::taxi_tab`)
     QWidget* radar_widget = nullptr;  // the tactical map, once the map page exists
 
     // Sidebar.
@@ -236,6 +241,12 @@ public:
     // The account file (login options, theme, language) and the active
     // character's profile; false when the account file was not written.
     bool _save_account();
+    // The save that follows the tabs' edits: 1 s after the last change
+    // notification of a section page; a pending one runs on close.
+    static constexpr int EDIT_SAVE_DELAY_MS = 1000;
+    settings::DelayedSave* edit_save() const { return edit_save_.get(); }
+    // What a tab built by a registry row's factory gets of the window.
+    TabHooks tab_hooks();
     // Fills the login widgets from the account file; a light theme is put
     // on from a 0 ms timer without writing the file back.
     void _load_saved_account();
@@ -430,6 +441,12 @@ protected:
 
 private:
     void create_settings_controller();
+    // Plugs every built page that implements settings::SectionPage into its
+    // section of the registry, in one walk over the sections.
+    void plug_section_pages();
+    // The character in play (settings::active_char_name), or empty.
+    QString active_character() const;
+    std::unique_ptr<settings::DelayedSave> edit_save_;
     void wire_window_bridge();
     void wire_page_bridge();
     void set_client_relays();
@@ -438,7 +455,9 @@ private:
     void post_entities_delivery();
     void deliver_stats();
     void deliver_entities();
-    void resolve_page_contracts();
+    // Binds every page's contracts; a built page that lacks one its registry
+    // row requires is logged here, once.
+    void bind_page_contracts();
     void attach_engine();
     void run_close_path();
     // The status bar's channel label for `cid`, written only when it changes.
@@ -512,29 +531,42 @@ private:
     bool closed_ = false;
     ManagerTelemetryWriter telemetry_writer_;
 
-    // Page operations, properties and widgets, resolved once when the pages
-    // are registered.
+    // The pages' contracts (ui/page_contracts.h), bound once with
+    // dynamic_cast when the pages are registered; null: the page is absent
+    // or does not offer it.
     struct PageContracts {
-        BoundMethod party_enter, party_leave, inv_update, rankings_refresh, commerce_enter;
-        BoundMethod char_update_position, char_record_kill, char_record_drop;
-        BoundMethod logs_update_tick, logs_add_drop;
-        BoundProperty logs_total_kills;
-        BoundProperty job_caravan, alchemy_mode, commerce_stall, commerce_trade, follow_following, taxi_active;
-        QAbstractButton* chk_follow_attack = nullptr;
-        QAbstractButton* chk_follow_buffs = nullptr;
-        QAbstractButton* chk_follow_ress = nullptr;
-        QAbstractButton* chk_auto_ltp_join = nullptr;
-        BoundMethod guild_append_chat;
-        BoundMethod radar_update_stats, radar_update_entities;
-        BoundMethod teleport_arrived_walk;  // the map page's walk after a teleport
-        // The window's own steps that land with their pages (resolved on the
-        // window by name, so those issues only add the invokable).
-        BoundMethod map_party_panel, profile_card_status, apply_protection_settings;
-        BoundMethod training_sync_radar;
+        TabEnterHook* party_enter = nullptr;
+        TabLeaveHook* party_leave = nullptr;
+        InventoryView* inv = nullptr;
+        RankingsView* rankings = nullptr;
+        TabEnterHook* commerce_enter = nullptr;
+        PositionView* char_position = nullptr;
+        KillRecorder* char_kills = nullptr;
+        DropLogView* logs = nullptr;
+        CaravanView* job_caravan = nullptr;
+        AlchemyModeView* alchemy_mode = nullptr;
+        CommerceFlags* commerce_flags = nullptr;
+        FollowSwitches* follow = nullptr;
+        EngineLink* follow_engine = nullptr;
+        PartyView* party = nullptr;
+        TaxiView* taxi = nullptr;
+        GuildView* guild = nullptr;
+        QObject* guild_page = nullptr;  // the guild page as the bridge's target
+        StatsView* radar_stats = nullptr;
+        EntitiesView* radar_entities = nullptr;
+        MapZoneView* radar_zone = nullptr;
+        TrainingAreaSync* training_sync = nullptr;
         // Receivers of the live status (pages that implement them).
-        BoundMethod char_update_stats, job_update_stats, skills_update_stats, training_update_stats;
-        BoundMethod training_update_entities, radar_clear_waypoints, radar_set_zone, paperdoll_update;
-        QLabel* inv_gold = nullptr;  // the inventory page's gold label
+        StatsView* char_stats = nullptr;
+        StatsView* job_stats = nullptr;
+        StatsView* skills_stats = nullptr;
+        StatsView* training_stats = nullptr;
+        EntitiesView* training_entities = nullptr;
+        InventoryCard* inv_card = nullptr;
+        // The window's own steps that land with the map page (the window
+        // derives from their contracts then).
+        TeleportWalkStep* teleport_walk = nullptr;
+        MapPartyPanelStep* map_party_panel = nullptr;
     };
     PageContracts pages_;
 

@@ -53,8 +53,8 @@ void OrvexMainWindow::_action_start_bot() {
     is_bot_running = true;
     // The protection settings reach the client before the engine reads
     // them, and the training page hands its area to the map.
-    call_bound(pages_.apply_protection_settings);
-    call_bound(pages_.training_sync_radar);
+    _apply_protection_settings();
+    if (pages_.training_sync) pages_.training_sync->_sync_radar_training_area();
     bot_engine->start();
     btn_bot_start->setStyleSheet(QStringLiteral("background-color: #22C55E;"));
     btn_bot_stop->setStyleSheet(QStringLiteral("background-color: #9F1239; color: white;"));
@@ -86,7 +86,7 @@ void OrvexMainWindow::_action_stop_bot() {
 void OrvexMainWindow::_action_save_settings() {
     const bool saved = _save_account();
     // Changed protection settings take effect at once, saved or not.
-    call_bound(pages_.apply_protection_settings);
+    _apply_protection_settings();
     if (!saved) {
         MsgBox::critical(this, QStringLiteral("Kaydedilemedi"),
                          QStringLiteral("Ayarlar kaydedilemedi. Ayrıntılar log konsolunda."));
@@ -97,17 +97,17 @@ void OrvexMainWindow::_action_save_settings() {
 }
 
 void OrvexMainWindow::_on_kill_counted() {
-    if (pages_.logs_total_kills) {
-        pages_.logs_total_kills.write(pages_.logs_total_kills.read().toLongLong() + 1);
-        call_bound(pages_.logs_update_tick);
+    if (DropLogView* logs = pages_.logs) {
+        logs->set_total_kills(logs->total_kills() + 1);
+        logs->update_tick();
     }
-    call_bound(pages_.char_record_kill);
+    if (pages_.char_kills) pages_.char_kills->record_kill();
 }
 
 void OrvexMainWindow::_on_drop_logged(const QString& name, const QString& item_type, const QString& rarity,
                                       const QString& picker) {
-    call_bound(pages_.logs_add_drop, name, item_type, rarity, picker);
-    call_bound(pages_.char_record_drop);
+    if (pages_.logs) pages_.logs->add_drop(name, item_type, rarity, picker);
+    if (pages_.char_kills) pages_.char_kills->record_drop();
 }
 
 namespace {

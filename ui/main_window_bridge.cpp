@@ -17,16 +17,17 @@ QObject* OrvexMainWindow::bridge_target(const BridgeRow& row) const {
     if (!row.page[0]) {
         // The guild chat filter exists only while the character page has its
         // guild page.
-        if (row.when == BridgeWhen::GuildPage && !pages_.guild_append_chat) return nullptr;
+        if (row.when == BridgeWhen::GuildPage && !pages_.guild) return nullptr;
         return const_cast<OrvexMainWindow*>(this);
     }
-    QWidget* page = const_cast<OrvexMainWindow*>(this)->page_field(row.page)
-                        ? *const_cast<OrvexMainWindow*>(this)->page_field(row.page)
-                        : nullptr;
+    QWidget** field = const_cast<OrvexMainWindow*>(this)->page_field(row.page);
+    QWidget* page = field ? *field : nullptr;
     if (!page) return nullptr;
     if (!row.child[0]) return page;
-    if (std::strcmp(row.child, "taxi_tab") == 0) return page_taxi;
-    return page->findChild<QObject*>(QString::fromLatin1(row.child));
+    // The pages' own pages, as their contracts hand them out.
+    if (std::strcmp(row.child, "taxi_tab") == 0) return page == page_party ? page_taxi : nullptr;
+    if (std::strcmp(row.child, "guild_tab") == 0) return page == page_char ? pages_.guild_page : nullptr;
+    return nullptr;
 }
 
 void OrvexMainWindow::wire_window_bridge() {
@@ -105,19 +106,21 @@ void OrvexMainWindow::deliver_stats() {
     ++stats_deliveries_;
     // The live record, no copy; each handler on its own guard.
     const CharacterStats& st = ws->stats;
-    for (const BoundMethod& h : bridge_handlers_.stats) run_guarded([&] { call_bound(h, st); });
+    for (const SnapshotHandler<CharacterStats>& h : bridge_handlers_.stats)
+        if (h.target) run_guarded([&] { h.call(st); });
 }
 
 void OrvexMainWindow::deliver_entities() {
     entities_pending_ = false;
     ++entities_deliveries_;
     const EntityTable& ents = ws->entities;
-    for (const BoundMethod& h : bridge_handlers_.entities) run_guarded([&] { call_bound(h, ents); });
+    for (const SnapshotHandler<EntityTable>& h : bridge_handlers_.entities)
+        if (h.target) run_guarded([&] { h.call(ents); });
 }
 
 void OrvexMainWindow::_guild_chat_filter(const QString& channel, const QString& sender, const QString& text) {
     if (channel.toLower() != QStringLiteral("guild")) return;
-    if (pages_.guild_append_chat) call_bound(pages_.guild_append_chat, sender, text);
+    if (pages_.guild) pages_.guild->append_guild_chat(sender, text);
 }
 
 }  // namespace orvex

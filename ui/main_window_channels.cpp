@@ -221,7 +221,7 @@ void OrvexMainWindow::end_failed_switch(bool was_running, bool permanent) {
     QCheckBox* box = reconnect_box();
     if (!box || !box->isChecked()) return;
     // The caravan retries its own trader-channel switch.
-    if (resolve_property(page_job, "_switching_to_trade_ch").read().toBool()) return;
+    if (pages_.job_caravan && pages_.job_caravan->_switching_to_trade_ch()) return;
     _switch_reconnect_handover = true;
     _schedule_auto_reconnect(QStringLiteral("Kanal geçişi başarısız"));
 }

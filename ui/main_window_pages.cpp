@@ -1,6 +1,6 @@
 // The central area: sidebar with the bot controls and the navigation, the
 // page stack built from the page registry, page switches and their hooks,
-// and the page contracts the shell reads by name.
+// and the binding of the pages' contracts.
 
 #include <QLabel>
 #include <QAbstractButton>
@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <cstring>
+#include <type_traits>
 
 #include "bot/bot_engine.h"
 #include "bot/engine_input_defaults.h"
@@ -63,12 +64,14 @@ void OrvexMainWindow::_init_ui() {
         if (page) {
             if (field) *field = page;
             if (row.after_build) row.after_build(*this, page);
+            // A page that misses a contract its row requires is told here,
+            // not found out by a handler that never runs.
+            for (const QString& missing : missing_contracts(row, page))
+                _append_log(QStringLiteral("[!] Sayfa sözleşmesi eksik: ") + missing);
         } else {
             page = new UnavailablePage(QString::fromUtf8(row.sidebar_text));
         }
         stacked_pages->addWidget(page);
-        if (std::strcmp(row.attribute, "page_party") == 0 && page_party)
-            page_taxi = page_party->findChild<QObject*>(QStringLiteral("taxi_tab"));
     }
     stacked_pages->setCurrentIndex(0);
     lay->addWidget(stacked_pages, 1);
@@ -139,66 +142,57 @@ void OrvexMainWindow::_on_nav_clicked(int page_idx, QAbstractButton* btn) {
     const int prev = stacked_pages->currentIndex();
     stacked_pages->setCurrentIndex(page_idx);
     // At most one hook: the first matching row.
+    const PageContracts& p = pages_;
     if (prev == 5 && page_idx != 5) {
-        call_bound(pages_.party_leave);
+        if (p.party_leave) p.party_leave->on_leave_tab();
     } else if (page_idx == 5) {
-        call_bound(pages_.party_enter);
+        if (p.party_enter) p.party_enter->on_enter_tab();
     } else if (page_idx == 2) {
-        if (ws && !ws->inventory.empty()) call_bound(pages_.inv_update, ws->inventory);
+        if (p.inv && ws && !ws->inventory.empty()) p.inv->update_inventory(ws->inventory);
     } else if (page_idx == 19) {
-        call_bound(pages_.rankings_refresh);
+        if (p.rankings) p.rankings->refresh_current();
     } else if (page_idx == 20) {
-        call_bound(pages_.commerce_enter);
+        if (p.commerce_enter) p.commerce_enter->on_enter_tab();
     }
 }
 
-void OrvexMainWindow::resolve_page_contracts() {
+void OrvexMainWindow::bind_page_contracts() {
     PageContracts& p = pages_;
-    p.party_enter = resolve_method<>(page_party, "on_enter_tab");
-    p.party_leave = resolve_method<>(page_party, "on_leave_tab");
-    p.inv_update = resolve_method<boost::json::object>(page_inv, "update_inventory");
-    p.rankings_refresh = resolve_method<>(page_rankings, "refresh_current");
-    p.commerce_enter = resolve_method<>(page_commerce, "on_enter_tab");
-    p.char_update_position = resolve_method<double, double>(page_char, "update_position");
-    p.char_record_kill = resolve_method<>(page_char, "record_kill");
-    p.char_record_drop = resolve_method<>(page_char, "record_drop");
-    p.logs_update_tick = resolve_method<>(page_item_logs, "update_tick");
-    p.logs_add_drop = resolve_method<QString, QString, QString, QString>(page_item_logs, "add_drop");
-    p.logs_total_kills = resolve_property(page_item_logs, "total_kills");
-    p.job_caravan = resolve_property(page_job, "_auto_caravan_running");
-    p.alchemy_mode = resolve_property(page_alchemy, "_running_mode");
-    p.commerce_stall = resolve_property(page_commerce, "_stall_active");
-    p.commerce_trade = resolve_property(page_commerce, "_trade_active");
-    p.follow_following = resolve_property(page_follow, "_following");
-    p.taxi_active = resolve_property(page_taxi, "_taxi_active");
-    auto find_box = [](QObject* page, const char* name) -> QAbstractButton* {
-        return page ? page->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+    auto bind = [](auto*& slot, QObject* page) {
+        using I = std::remove_pointer_t<std::remove_reference_t<decltype(slot)>>;
+        slot = page ? dynamic_cast<I*>(page) : nullptr;
     };
-    p.chk_follow_attack = find_box(page_follow, "chk_follow_attack");
-    p.chk_follow_buffs = find_box(page_follow, "chk_follow_buffs");
-    p.chk_follow_ress = find_box(page_follow, "chk_follow_ress");
-    p.chk_auto_ltp_join = find_box(page_party, "chk_auto_ltp_join");
-    QObject* guild = page_char ? page_char->findChild<QObject*>(QStringLiteral("guild_tab")) : nullptr;
-    p.guild_append_chat = resolve_method<QString, QString>(guild, "append_guild_chat");
-    p.radar_update_stats = resolve_method<CharacterStats>(radar_widget, "update_stats");
-    p.radar_update_entities = resolve_method<EntityTable>(radar_widget, "update_entities");
-    p.teleport_arrived_walk = resolve_method<>(this, "_on_teleport_arrived_walk");
-    p.map_party_panel = resolve_method<>(this, "_update_map_party_panel");
-    p.profile_card_status = resolve_method<>(this, "_update_profile_card_status");
-    p.apply_protection_settings = resolve_method<>(this, "_apply_protection_settings");
-    p.training_sync_radar = resolve_method<>(page_training, "_sync_radar_training_area");
-    p.char_update_stats = resolve_method<CharacterStats>(page_char, "update_stats");
-    p.job_update_stats = resolve_method<CharacterStats>(page_job, "update_stats");
-    p.skills_update_stats = resolve_method<CharacterStats>(page_skills, "update_stats");
-    p.training_update_stats = resolve_method<CharacterStats>(page_training, "update_stats");
-    p.training_update_entities = resolve_method<EntityTable>(page_training, "update_entities");
-    p.radar_clear_waypoints = resolve_method<>(radar_widget, "clear_waypoints");
-    p.radar_set_zone = resolve_method<QString>(radar_widget, "set_zone");
-    p.inv_gold = page_inv ? page_inv->findChild<QLabel*>(QStringLiteral("lbl_bag_gold")) : nullptr;
-    QObject* paperdoll = page_inv ? page_inv->findChild<QObject*>(QStringLiteral("paperdoll")) : nullptr;
-    // name, level, race, gender, portrait icon, style, reference object id
-    p.paperdoll_update =
-        resolve_method<QString, int, QString, QString, QString, QString, int>(paperdoll, "update_character");
+    bind(p.party_enter, page_party);
+    bind(p.party_leave, page_party);
+    bind(p.inv, page_inv);
+    bind(p.rankings, page_rankings);
+    bind(p.commerce_enter, page_commerce);
+    bind(p.char_position, page_char);
+    bind(p.char_kills, page_char);
+    bind(p.logs, page_item_logs);
+    bind(p.job_caravan, page_job);
+    bind(p.alchemy_mode, page_alchemy);
+    bind(p.commerce_flags, page_commerce);
+    bind(p.follow, page_follow);
+    bind(p.follow_engine, page_follow);
+    bind(p.party, page_party);
+    p.taxi = p.party ? p.party->taxi_tab() : nullptr;
+    page_taxi = dynamic_cast<QObject*>(p.taxi);
+    auto* guild_host = dynamic_cast<GuildHost*>(page_char);
+    p.guild = guild_host ? guild_host->guild_tab() : nullptr;
+    p.guild_page = dynamic_cast<QObject*>(p.guild);
+    bind(p.radar_stats, radar_widget);
+    bind(p.radar_entities, radar_widget);
+    bind(p.radar_zone, radar_widget);
+    bind(p.training_sync, page_training);
+    bind(p.char_stats, page_char);
+    bind(p.job_stats, page_job);
+    bind(p.skills_stats, page_skills);
+    bind(p.training_stats, page_training);
+    bind(p.training_entities, page_training);
+    bind(p.inv_card, page_inv);
+    bind(p.teleport_walk, this);
+    bind(p.map_party_panel, this);
 }
 
 void OrvexMainWindow::attach_engine() {

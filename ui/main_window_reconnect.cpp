@@ -14,7 +14,6 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/text.h"
-#include "ui/bound_method.h"
 #include "ui/login_page.h"
 #include "ui/main_window.h"
 
@@ -73,16 +72,13 @@ void OrvexMainWindow::_on_disconnect_reported() {
         _action_stop_bot();
         _append_log(QStringLiteral("[!] Sunucu bağlantısı koptuğu için bot motoru güvenle durduruldu."));
     }
-    const BoundProperty switching_prop = resolve_property(page_job, "_switching_to_trade_ch");
-    const bool switching = switching_prop.read().toBool();
-    if (page_job) {
-        resolve_property(page_job, "_auto_resumed_this_conn").write(false);
-        resolve_property(page_job, "_user_stopped_caravan").write(false);
-        if (resolve_property(page_job, "_auto_caravan_running").read().toBool() && !switching) {
-            const BoundMethod stop = resolve_method<QString>(page_job, "_stop_auto_caravan");
-            const QString why = QStringLiteral("Sunucu bağlantısı koptuğu için oto kervan güvenle durduruldu.");
-            if (stop) call_bound(stop, why);
-        }
+    CaravanView* job = pages_.job_caravan;
+    const bool switching = job && job->_switching_to_trade_ch();
+    if (job) {
+        job->set_auto_resumed_this_conn(false);
+        job->set_user_stopped_caravan(false);
+        if (job->_auto_caravan_running() && !switching)
+            job->_stop_auto_caravan(QStringLiteral("Sunucu bağlantısı koptuğu için oto kervan güvenle durduruldu."));
     }
     if (!ws) return;
     // A kick reports twice: first with the socket still open. The reconnect

@@ -12,6 +12,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/settings/profile_actions.h"
+#include "core/settings/section_page.h"
 #include "core/world/death_record.h"
 #include "ui/login_page.h"
 #include "ui/main_window.h"
@@ -33,6 +34,11 @@ std::optional<QString> line_text(QLineEdit* edit) {
 
 }  // namespace
 
+QString OrvexMainWindow::active_character() const {
+    if (!ws) return QString();
+    return settings::active_char_name(ws->stats.name, ws->state.load(), ws->stats.entity_id, ws->stats.char_id);
+}
+
 void OrvexMainWindow::create_settings_controller() {
     SettingsController::Hooks h;
     h.log = [this](const QString& line) { _append_log(line); };
@@ -50,10 +56,7 @@ void OrvexMainWindow::create_settings_controller() {
         if (ws) in.live_char_name = ws->stats.name;
         return in;
     };
-    h.active_name = [this] {
-        if (!ws) return QString();
-        return settings::active_char_name(ws->stats.name, ws->state.load(), ws->stats.entity_id, ws->stats.char_id);
-    };
+    h.active_name = [this] { return active_character(); };
     h.live_char_name = [this] { return ws ? ws->stats.name : QString(); };
     h.apply_language = [this](const QString& code) { _apply_language_mode(code, true); };
     h.copy_all_logs = [this] { _copy_all_logs(); };
@@ -61,6 +64,37 @@ void OrvexMainWindow::create_settings_controller() {
     // focus_map stays unset until the map page exists.
     settings_ctl = std::make_unique<SettingsController>(this, *ws, std::move(h));
     settings_ctl->set_death_tray_icon(_death_tray_icon);
+    edit_save_ = std::make_unique<settings::DelayedSave>([this] { _save_account(); }, EDIT_SAVE_DELAY_MS,
+                                                         options_.edit_save_timer);
+}
+
+void OrvexMainWindow::plug_section_pages() {
+    if (!settings_ctl) return;
+    settings::SettingsRegistry& reg = settings_ctl->registry();
+    for (const settings::SettingsSection& s : settings::SETTINGS_SECTIONS) {
+        const std::string attr(s.page);
+        QObject* page = attr == "page_taxi" ? page_taxi : nullptr;
+        if (!page) {
+            QWidget** field = page_field(attr.c_str());
+            page = field ? *field : nullptr;
+        }
+        auto* section = dynamic_cast<settings::SectionPage*>(page);
+        if (!section) continue;  // the entry keeps holding its stored record
+        section->attach_settings(
+            s.key, [this](const QString& line) { _append_log(line); },
+            [this] {
+                if (edit_save_) edit_save_->request();
+            });
+        reg.plug(s.key, section->registry_tab());
+    }
+}
+
+TabHooks OrvexMainWindow::tab_hooks() {
+    TabHooks h;
+    h.log = [this](const QString& line) { _append_log(line); };
+    h.save_account = [this] { return _save_account(); };
+    h.active_name = [this] { return active_character(); };
+    return h;
 }
 
 QWidget* OrvexMainWindow::_create_settings_page() {

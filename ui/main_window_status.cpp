@@ -16,7 +16,6 @@
 #include "core/crash_log.h"
 #include "core/i18n/i18n.h"
 #include "core/nav/nav_mesh.h"
-#include "core/client/dispatch/dispatch_support.h"
 #include "core/text.h"
 #include "core/world/bot_state.h"
 #include "ui/login_page.h"
@@ -77,19 +76,20 @@ void OrvexMainWindow::_tick_motions() {
             if (auto y = NAV_MESH().sample_floor_y_known(st.position.x, st.position.z, st.position.y))
                 st.position.y = *y;
         });
-        if (pages_.radar_update_stats) guarded_step([&] { call_bound(pages_.radar_update_stats, st); });
+        if (pages_.radar_stats) guarded_step([&] { pages_.radar_stats->update_stats(st); });
         if (lbl_st_pos) guarded_step([&] { lbl_st_pos->setText(position_text()); });
-        if (pages_.char_update_position)
-            guarded_step([&] { call_bound(pages_.char_update_position, st.position.x, st.position.z); });
+        if (pages_.char_position)
+            guarded_step([&] { pages_.char_position->update_position(st.position.x, st.position.z); });
         if (_pending_teleport_walk) {
             guarded_step([&] {
-                if (teleport_walk_in_reach(st.position.x, st.position.z, *_pending_teleport_walk))
-                    call_bound(pages_.teleport_arrived_walk);
+                if (pages_.teleport_walk &&
+                    teleport_walk_in_reach(st.position.x, st.position.z, *_pending_teleport_walk))
+                    pages_.teleport_walk->_on_teleport_arrived_walk();
             });
         }
     }
-    if (others_moved && pages_.radar_update_entities)
-        guarded_step([&] { call_bound(pages_.radar_update_entities, ws->entities); });
+    if (others_moved && pages_.radar_entities)
+        guarded_step([&] { pages_.radar_entities->update_entities(ws->entities); });
 }
 
 ActivityFacts OrvexMainWindow::activity_facts() const {
@@ -99,22 +99,25 @@ ActivityFacts OrvexMainWindow::activity_facts() const {
     f.vitals_known = st.vitals_known;
     f.current_hp = st.current_hp;
     f.max_hp = st.max_hp;
-    f.auto_caravan_running = pages_.job_caravan.read().toBool();
+    const PageContracts& p = pages_;
+    f.auto_caravan_running = p.job_caravan && p.job_caravan->_auto_caravan_running();
     if (bot_engine && bot_engine->event_ai) {
         const EventAI* ai = bot_engine->event_ai.get();
         f.event_active = [ai] { return ai->is_event_active(); };
     }
-    f.alchemy_mode = pages_.alchemy_mode.read().toString();
-    f.stall_active = pages_.commerce_stall.read().toBool();
-    f.trade_active = pages_.commerce_trade.read().toBool();
+    if (p.alchemy_mode) f.alchemy_mode = p.alchemy_mode->_running_mode();
+    f.stall_active = p.commerce_flags && p.commerce_flags->_stall_active();
+    f.trade_active = p.commerce_flags && p.commerce_flags->_trade_active();
     f.town_loop_running = ws->_town_loop_running;
     f.pending_town_return = bot_engine && bot_engine->_pending_town_return.has_value();
     f.town_trip_short = ws->_town_trip_short.has_value();
-    f.following = pages_.follow_following.read().toBool();
-    f.follow_attack = pages_.chk_follow_attack && pages_.chk_follow_attack->isChecked();
-    f.follow_buffs = pages_.chk_follow_buffs && pages_.chk_follow_buffs->isChecked();
-    f.follow_ress = pages_.chk_follow_ress && pages_.chk_follow_ress->isChecked();
-    f.taxi_active = pages_.taxi_active.read().toBool();
+    if (p.follow) {
+        f.following = p.follow->_following();
+        f.follow_attack = p.follow->chk_follow_attack();
+        f.follow_buffs = p.follow->chk_follow_buffs();
+        f.follow_ress = p.follow->chk_follow_ress();
+    }
+    f.taxi_active = p.taxi && p.taxi->_taxi_active();
     f.bot_running = is_bot_running;
     if (bot_engine && is_bot_running) {
         f.buffer_only = bot_engine->_is_buffer_only_mode();
@@ -125,7 +128,7 @@ ActivityFacts OrvexMainWindow::activity_facts() const {
             if (const Entity* e = ws->entities.find(*tid)) f.target_name = e->name;
         }
     }
-    f.auto_ltp_join = pages_.chk_auto_ltp_join && pages_.chk_auto_ltp_join->isChecked();
+    f.auto_ltp_join = p.party && p.party->chk_auto_ltp_join();
     f.in_party = ws->in_party;
     if (auto* radar = dynamic_cast<const RadarInputs*>(radar_widget)) f.has_waypoints = !radar->waypoints().empty();
     return f;
@@ -164,11 +167,11 @@ void OrvexMainWindow::_tick_status_bar() {
                               text::fixed(st.position.z, 1) + QLatin1Char(')');
             if (lbl_login_pos->text() != t) lbl_login_pos->setText(t);
         });
-    if (pages_.char_update_position)
-        guarded_step([&] { call_bound(pages_.char_update_position, st.position.x, st.position.z); });
-    if (pages_.logs_update_tick) guarded_step([&] { call_bound(pages_.logs_update_tick); });
-    if (pages_.map_party_panel) guarded_step([&] { call_bound(pages_.map_party_panel); });
-    if (pages_.profile_card_status) guarded_step([&] { call_bound(pages_.profile_card_status); });
+    if (pages_.char_position)
+        guarded_step([&] { pages_.char_position->update_position(st.position.x, st.position.z); });
+    if (pages_.logs) guarded_step([&] { pages_.logs->update_tick(); });
+    if (pages_.map_party_panel) guarded_step([&] { pages_.map_party_panel->_update_map_party_panel(); });
+    guarded_step([&] { _update_profile_card_status(); });
     if (status_step_hook) guarded_step([&] { status_step_hook(); });
     guarded_step([&] { _write_manager_telemetry(act.text); });
 }
@@ -195,7 +198,7 @@ ManagerTelemetry OrvexMainWindow::manager_telemetry_record(const QString& act_tx
     r.mp = st.current_mp;
     r.max_mp = st.max_mp;
     r.exp_pct = telemetry_exp_pct(st.exp, st.exp_to_next);
-    r.kills = pages_.logs_total_kills.read().toLongLong();
+    r.kills = pages_.logs ? pages_.logs->total_kills() : 0;
     r.pid = QCoreApplication::applicationPid();
     r.updated_at = QDateTime::currentSecsSinceEpoch();
     return r;
@@ -273,21 +276,24 @@ void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
             _update_auth_window_title();
             shown.title.remember(st.name, windowTitle());
         });
-    if (pages_.radar_update_stats) guarded_step([&] { call_bound(pages_.radar_update_stats, st); });
-    for (const BoundMethod* m : {&pages_.char_update_stats, &pages_.job_update_stats, &pages_.skills_update_stats})
-        if (*m) guarded_step([&] { call_bound(*m, st); });
-    if (pages_.inv_gold) guarded_step([&] {
+    if (pages_.radar_stats) guarded_step([&] { pages_.radar_stats->update_stats(st); });
+    for (StatsView* v : {pages_.char_stats, pages_.job_stats, pages_.skills_stats})
+        if (v) guarded_step([&] { v->update_stats(st); });
+    if (InventoryCard* inv = pages_.inv_card) {
+        guarded_step([&] {
+            QLabel* gold_label = inv->lbl_bag_gold();
+            if (!gold_label) return;
             // Rich text on purpose: the markup is ours and the figure a number.
-            const QString gold = QStringLiteral("Altın: <b style='color:#F59E0B;'>") + dispatch::grouped(st.gold) +
+            const QString gold = QStringLiteral("Altın: <b style='color:#F59E0B;'>") + text::grouped(st.gold) +
                                  QStringLiteral(" Gold</b>");
-            write_label(pages_.inv_gold, gold, orvex::tr(gold));
+            write_label(gold_label, gold, orvex::tr(gold));
         });
-    if (pages_.paperdoll_update) guarded_step([&] {
-            const QString name = st.name, race = st.race, gender = st.gender, icon = st.portrait_icon,
-                          style = st.style;
-            const int level = st.level, ref = st.ref_obj_id;
-            call_bound(pages_.paperdoll_update, name, level, race, gender, icon, style, ref);
+        guarded_step([&] {
+            if (CharacterCard* card = inv->paperdoll())
+                card->update_character(st.name, st.level, st.race, st.gender, st.portrait_icon, st.style,
+                                       st.ref_obj_id);
         });
+    }
     if (lbl_st_zone) guarded_step([&] {
             const QString key = NAV_MESH().current_zone();
             if (key.isEmpty() || shown.zone.unchanged(key, lbl_st_zone->text())) return;
@@ -309,14 +315,14 @@ void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
             write_label(lbl_st_pos, QStringLiteral("   Konum: ") + xz, caption("Konum:", xz));
             shown.pos.remember(at, lbl_st_pos->text());
         });
-    if (pages_.char_update_position)
-        guarded_step([&] { call_bound(pages_.char_update_position, st.position.x, st.position.z); });
-    if (pages_.training_update_stats) guarded_step([&] { call_bound(pages_.training_update_stats, st); });
+    if (pages_.char_position)
+        guarded_step([&] { pages_.char_position->update_position(st.position.x, st.position.z); });
+    if (pages_.training_stats) guarded_step([&] { pages_.training_stats->update_stats(st); });
 }
 
 void OrvexMainWindow::_update_entities_ui(const EntityTable& ents) {
-    if (pages_.radar_update_entities) guarded_step([&] { call_bound(pages_.radar_update_entities, ents); });
-    if (pages_.training_update_entities) guarded_step([&] { call_bound(pages_.training_update_entities, ents); });
+    if (pages_.radar_entities) guarded_step([&] { pages_.radar_entities->update_entities(ents); });
+    if (pages_.training_entities) guarded_step([&] { pages_.training_entities->update_entities(ents); });
 }
 
 void OrvexMainWindow::_on_zone_changed(const QString& zone_name) {
@@ -341,8 +347,10 @@ Task<> OrvexMainWindow::load_zone_task(QString key, QString zone_name) {
         }
         NAV_MESH().load_zone(key);
     }
-    if (pages_.radar_clear_waypoints) guarded_step([&] { call_bound(pages_.radar_clear_waypoints); });
-    if (pages_.radar_set_zone) guarded_step([&] { call_bound(pages_.radar_set_zone, zone_name); });
+    if (pages_.radar_zone) {
+        guarded_step([&] { pages_.radar_zone->clear_waypoints(); });
+        guarded_step([&] { pages_.radar_zone->set_zone(zone_name); });
+    }
 }
 
 }  // namespace orvex

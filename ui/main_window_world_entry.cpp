@@ -46,9 +46,8 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
             page->txt_auto_char->setText(prep.record.name);
     if (const boost::json::value* skills = session::known_skills_of(rec)) ws->_ingest_skills(*skills);
     if (const boost::json::value* masteries = session::masteries_of(rec)) ws->_ingest_masteries(*masteries);
-    call_bound(pages_.skills_update_stats, ws->stats);
-    QObject* guild = page_char ? page_char->findChild<QObject*>(QStringLiteral("guild_tab")) : nullptr;
-    call_bound(resolve_method<>(guild, "reset_guild_state"));
+    if (pages_.skills_stats) pages_.skills_stats->update_stats(ws->stats);
+    if (pages_.guild) pages_.guild->reset_guild_state();
     _load_character_profile(prep.record.name);
 
     // The channel.

@@ -5,35 +5,78 @@
 #include <cstring>
 
 #include "ui/main_window.h"
+#include "ui/page_contracts.h"
 
 namespace orvex {
 
+namespace {
+
+template <class C>
+bool implements(QObject* page) {
+    return dynamic_cast<C*>(page) != nullptr;
+}
+
+bool has_taxi_tab(QObject* page) {
+    auto* party = dynamic_cast<PartyView*>(page);
+    return party && party->taxi_tab();
+}
+
+bool has_guild_tab(QObject* page) {
+    auto* host = dynamic_cast<GuildHost*>(page);
+    return host && host->guild_tab();
+}
+
+template <class C>
+PageContract must(const char* name) {
+    return {name, &implements<C>, true};
+}
+template <class C>
+PageContract may(const char* name) {
+    return {name, &implements<C>, false};
+}
+
+#define ORVEX_MUST(C) must<C>(#C)
+#define ORVEX_MAY(C) may<C>(#C)
+
+}  // namespace
+
 const std::vector<PageRow>& page_rows() {
     static const std::vector<PageRow> rows = {
-        {0, "page_login", "🔍 Giriş", 1, [](OrvexMainWindow& w) { return w._create_login_page(); }, {}},
-        {1, "page_char", "👤 Karakter", 2, {}, {}},
-        {2, "page_inv", "🎒 Envanter", 4, {}, {}},
-        {3, "page_skills", "⚡ Beceriler", 5, {}, {}},
-        {4, "page_protect", "🛡️ Koruma", 6, {}, {}},
-        {5, "page_party", "👥 Parti", 7, {}, {}},
-        {6, "page_training", "🎯 Eğitim", 8, {}, {}},
-        {7, "page_map", "📍 Harita", 9, {}, {}},
-        {8, "page_loot", "📦 Toplama Filtresi", 10, {}, {}},
-        {9, "page_events", "🏆 Etkinlikler", 11, {}, {}},
-        {10, "page_quests", "📜 Görevler", 13, {}, {}},
-        {11, "page_alchemy", "🧪 Simya", 14, {}, {}},
-        {12, "page_pets", "🐾 Pets", 15, {}, {}},
-        {13, "page_chat", "💬 Sohbet", 16, {}, {}},
-        {14, "page_follow", "🏃 Otomatik Takip", 17, {}, {}},
-        {15, "page_shop", "🛒 Mağaza", 18, {}, {}},
-        {16, "page_item_logs", "📋 Eşya Kayıtları", 20, {}, {}},
-        {17, "page_settings", "⚙️ Ayarlar", 21, [](OrvexMainWindow& w) { return w._create_settings_page(); }, {}},
-        {18, "page_job", "⚖️ Meslek", 3, {}, {}},
-        {19, "page_rankings", "🥇 Sıralamalar", 12, {}, {}},
-        {20, "page_commerce", "🛍️ Pazar", 19, {}, {}},
+        {0, "page_login", "🔍 Giriş", 1, [](OrvexMainWindow& w) { return w._create_login_page(); }, {}, {}},
+        {1, "page_char", "👤 Karakter", 2, {}, {},
+         {ORVEX_MUST(InventoryListener), ORVEX_MUST(CharacterEvents), ORVEX_MAY(PositionView),
+          ORVEX_MAY(KillRecorder), ORVEX_MAY(StatsView), {"guild_tab.GuildView", &has_guild_tab, false}}},
+        {2, "page_inv", "🎒 Envanter", 4, {}, {}, {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard)}},
+        {3, "page_skills", "⚡ Beceriler", 5, {}, {},
+         {ORVEX_MUST(InventoryListener), ORVEX_MAY(PartyUpdates), ORVEX_MAY(StatsView)}},
+        {4, "page_protect", "🛡️ Koruma", 6, {}, {}, {ORVEX_MAY(InventoryView)}},
+        {5, "page_party", "👥 Parti", 7, {}, {},
+         {ORVEX_MUST(PartyView), {"taxi_tab.TaxiView", &has_taxi_tab, true}, ORVEX_MAY(PartyApplications),
+          ORVEX_MAY(TabEnterHook), ORVEX_MAY(TabLeaveHook)}},
+        {6, "page_training", "🎯 Eğitim", 8, {}, {},
+         {ORVEX_MAY(StatsView), ORVEX_MAY(EntitiesView), ORVEX_MAY(TrainingAreaSync)}},
+        {7, "page_map", "📍 Harita", 9, {}, {}, {}},
+        {8, "page_loot", "📦 Toplama Filtresi", 10, {}, {}, {}},
+        {9, "page_events", "🏆 Etkinlikler", 11, {}, {}, {ORVEX_MUST(EventsView)}},
+        {10, "page_quests", "📜 Görevler", 13, {}, {}, {ORVEX_MUST(QuestsView)}},
+        {11, "page_alchemy", "🧪 Simya", 14, {}, {}, {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView)}},
+        {12, "page_pets", "🐾 Pets", 15, {}, {}, {}},
+        {13, "page_chat", "💬 Sohbet", 16, {}, {}, {ORVEX_MUST(ChatView)}},
+        {14, "page_follow", "🏃 Otomatik Takip", 17, {}, {}, {ORVEX_MAY(FollowSwitches), ORVEX_MAY(EngineLink)}},
+        {15, "page_shop", "🛒 Mağaza", 18, {}, {}, {ORVEX_MUST(ShopView)}},
+        {16, "page_item_logs", "📋 Eşya Kayıtları", 20, {}, {}, {ORVEX_MAY(DropLogView)}},
+        {17, "page_settings", "⚙️ Ayarlar", 21, [](OrvexMainWindow& w) { return w._create_settings_page(); }, {},
+         {}},
+        {18, "page_job", "⚖️ Meslek", 3, {}, {}, {ORVEX_MAY(CaravanView), ORVEX_MAY(StatsView)}},
+        {19, "page_rankings", "🥇 Sıralamalar", 12, {}, {}, {ORVEX_MUST(RankingsView)}},
+        {20, "page_commerce", "🛍️ Pazar", 19, {}, {},
+         {ORVEX_MUST(CommerceView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(CommerceFlags)}},
     };
     return rows;
 }
+
+#undef ORVEX_MUST
+#undef ORVEX_MAY
 
 std::vector<const PageRow*> sidebar_rows() {
     std::vector<const PageRow*> out;
@@ -47,6 +90,21 @@ const PageRow* page_row(const char* attribute) {
     for (const PageRow& r : page_rows())
         if (std::strcmp(r.attribute, attribute) == 0) return &r;
     return nullptr;
+}
+
+QStringList missing_contracts(const PageRow& row, QObject* page) {
+    QStringList out;
+    if (!page) return out;
+    for (const PageContract& c : row.contracts)
+        if (c.required && !c.implemented(page))
+            out << QString::fromLatin1(row.attribute) + QLatin1Char('.') + QString::fromLatin1(c.name);
+    return out;
+}
+
+QStringList missing_always_handlers(const std::function<QObject*(const PageRow&)>& page_of) {
+    QStringList out;
+    for (const PageRow& row : page_rows()) out << missing_contracts(row, page_of(row));
+    return out;
 }
 
 }  // namespace orvex

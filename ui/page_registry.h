@@ -2,19 +2,34 @@
 
 // The one table of the window's 21 pages, in page (stack) order: the index,
 // the window attribute, the sidebar text and position, and the factory that
-// builds the page. A row without a factory gets the plain placeholder page
+// builds the page, and the page contracts (ui/page_contracts.h) the shell
+// binds on it. A row without a factory gets the plain placeholder page
 // (ui/unavailable_page.h) and its attribute stays null. A tab that lands
-// sets its own row's factory and touches nothing else of the shell.
+// sets its own row's factory (which builds the tab from the client and the
+// window's hooks, never from the window itself) and touches nothing else of
+// the shell.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 namespace orvex {
 
 class OrvexMainWindow;
+
+// One contract the shell binds on a page: its name ("ChatView", or
+// "taxi_tab.TaxiView" for one of the page's own pages), whether the built
+// page implements it, and whether the page must (the bridge's "always"
+// handlers) or may offer it.
+struct PageContract {
+    const char* name;
+    bool (*implemented)(QObject* page);
+    bool required;
+};
 
 struct PageRow {
     int index;
@@ -26,6 +41,8 @@ struct PageRow {
     // Called right after the page is built (the pages that are handed the
     // client); empty = nothing.
     std::function<void(OrvexMainWindow&, QWidget*)> after_build;
+    // Every contract the shell binds on this page, required ones first.
+    std::vector<PageContract> contracts;
 };
 
 // The 21 rows, in page order.
@@ -36,5 +53,13 @@ std::vector<const PageRow*> sidebar_rows();
 
 // The row of an attribute name; null when unknown.
 const PageRow* page_row(const char* attribute);
+
+// For every built page (`page_of` not null), the required contracts it does
+// not implement, as "page_attribute.Contract".
+QStringList missing_always_handlers(const std::function<QObject*(const PageRow&)>& page_of);
+
+// The required contracts `page` lacks for `row`, as above (the window's
+// registration reports these).
+QStringList missing_contracts(const PageRow& row, QObject* page);
 
 }  // namespace orvex

@@ -48,3 +48,12 @@ TEST(TextRoundTo, IsTheFixedTextReadBack) {
 
 }  // namespace
 }  // namespace orvex
+
+TEST(TextGrouped, CommasEveryThreeDigitsFromTheRight) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0"},          {999, "999"},           {1000, "1,000"},
+        {1234567, "1,234,567"}, {-1200, "-1,200"}, {-999, "-999"},
+        {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
+    };
+    for (const auto& [n, want] : cases) EXPECT_EQ(orvex::text::grouped(n), QString::fromLatin1(want)) << n;
+}

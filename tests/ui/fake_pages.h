@@ -1,10 +1,10 @@
 #pragma once
 
-// Recording stand-ins for the tab pages: each offers the handlers, hooks,
-// counters and flags the shell reaches by name, and writes every call into
-// one shared record ("page.method").
+// Recording stand-ins for the tab pages: each implements the page contracts
+// (ui/page_contracts.h) the shell binds on its page and writes every call
+// into one shared record ("page.method").
 
-#include <QCheckBox>
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 #include <boost/json.hpp>
@@ -14,6 +14,7 @@
 
 #include "core/world/character_stats.h"
 #include "ui/bridge_signals.h"
+#include "ui/page_contracts.h"
 
 namespace orvex::test {
 
@@ -32,225 +33,262 @@ inline void rec_hooked(const QString& s) {
     if (page_hook()) page_hook()(s);
 }
 
-class FakeGuildPage : public QWidget {
+class FakeGuildPage : public QWidget, public GuildView {
     Q_OBJECT
 public:
-    explicit FakeGuildPage(QWidget* parent) : QWidget(parent) { setObjectName("guild_tab"); }
-    Q_INVOKABLE void update_guild_state(const boost::json::object&) { rec("guild.update_guild_state"); }
-    Q_INVOKABLE void update_guild_log(const boost::json::object&) { rec("guild.update_guild_log"); }
-    Q_INVOKABLE void on_guild_invite_received(const boost::json::object&) { rec("guild.on_guild_invite_received"); }
-    Q_INVOKABLE void update_guild_rankings(const boost::json::object&) { rec("guild.update_guild_rankings"); }
-    Q_INVOKABLE void update_guild_directory(const boost::json::object&) { rec("guild.update_guild_directory"); }
-    Q_INVOKABLE void update_my_applications(const boost::json::object&) { rec("guild.update_my_applications"); }
-    Q_INVOKABLE void append_guild_chat(const QString& who, const QString& text) {
+    explicit FakeGuildPage(QWidget* parent) : QWidget(parent) {}
+    void update_guild_state(const boost::json::object&) override { rec("guild.update_guild_state"); }
+    void update_guild_log(const boost::json::object&) override { rec("guild.update_guild_log"); }
+    void on_guild_invite_received(const boost::json::object&) override { rec("guild.on_guild_invite_received"); }
+    void update_guild_rankings(const boost::json::object&) override { rec("guild.update_guild_rankings"); }
+    void update_guild_directory(const boost::json::object&) override { rec("guild.update_guild_directory"); }
+    void update_my_applications(const boost::json::object&) override { rec("guild.update_my_applications"); }
+    void append_guild_chat(const QString& who, const QString& text) override {
         rec("guild.append_guild_chat(" + who + "," + text + ")");
     }
+    void reset_guild_state() override { rec("guild.reset_guild_state"); }
 };
 
-class FakeCharPage : public QWidget {
+class FakeCharPage : public QWidget,
+                     public InventoryListener,
+                     public CharacterEvents,
+                     public PositionView,
+                     public KillRecorder,
+                     public GuildHost {
     Q_OBJECT
 public:
     FakeCharPage(QWidget* parent, bool with_guild) : QWidget(parent) {
-        if (with_guild) new FakeGuildPage(this);
+        if (with_guild) guild = new FakeGuildPage(this);
     }
-    Q_INVOKABLE void on_inventory_updated(const boost::json::object&) { rec_hooked("char.on_inventory_updated"); }
-    Q_INVOKABLE void on_social_event(const QString& t, const boost::json::value&) { rec("char.on_social_event(" + t + ")"); }
-    Q_INVOKABLE void update_active_buffs(const boost::json::array& b) {
+    FakeGuildPage* guild = nullptr;
+    GuildView* guild_tab() const override { return guild; }
+    void on_inventory_updated(const boost::json::object&) override { rec_hooked("char.on_inventory_updated"); }
+    void on_social_event(const QString& t, const boost::json::value&) override {
+        rec("char.on_social_event(" + t + ")");
+    }
+    void update_active_buffs(const boost::json::array& b) override {
         rec("char.update_active_buffs(" + QString::number(b.size()) + ")");
     }
-    Q_INVOKABLE void update_position(double x, double z) {
+    void update_position(double x, double z) override {
         rec("char.update_position(" + QString::number(x) + "," + QString::number(z) + ")");
     }
-    Q_INVOKABLE void record_kill() { rec("char.record_kill"); }
-    Q_INVOKABLE void record_drop() { rec("char.record_drop"); }
+    void record_kill() override { rec("char.record_kill"); }
+    void record_drop() override { rec("char.record_drop"); }
 };
 
-class FakeInvPage : public QWidget {
+// The inventory page with its gold label and character card (the card's
+// calls are kept apart from the shared record).
+class FakeInvPage : public QWidget, public InventoryView, public InventoryCard, public CharacterCard {
+    Q_OBJECT
+public:
+    explicit FakeInvPage(QWidget* parent) : QWidget(parent), gold(new QLabel(this)) {}
+    QLabel* gold;
+    QStringList cards;
+    void update_inventory(const boost::json::object&) override { rec_hooked("inv.update_inventory"); }
+    QLabel* lbl_bag_gold() const override { return gold; }
+    CharacterCard* paperdoll() const override { return const_cast<FakeInvPage*>(this); }
+    void update_character(const QString& name, int level, const QString& race, const QString& gender,
+                          const QString& icon, const QString& style, int ref) override {
+        cards << QStringList{name, QString::number(level), race, gender, icon, style, QString::number(ref)}.join('|');
+    }
+};
+
+class FakeSkillsPage : public QWidget, public InventoryListener {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    Q_INVOKABLE void update_inventory(const boost::json::object&) { rec_hooked("inv.update_inventory"); }
+    void on_inventory_updated(const boost::json::object&) override { rec_hooked("skills.on_inventory_updated"); }
 };
 
-class FakeSkillsPage : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    Q_INVOKABLE void on_inventory_updated(const boost::json::object&) { rec_hooked("skills.on_inventory_updated"); }
-};
-
-class FakeSkillsPageWithParty : public FakeSkillsPage {
+class FakeSkillsPageWithParty : public FakeSkillsPage, public PartyUpdates {
     Q_OBJECT
 public:
     using FakeSkillsPage::FakeSkillsPage;
-    Q_INVOKABLE void update_party(const boost::json::object&) { rec("skills.update_party"); }
+    void update_party(const boost::json::object&) override { rec("skills.update_party"); }
 };
 
-class FakeProtectPage : public QWidget {
+class FakeProtectPage : public QWidget, public InventoryView {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    Q_INVOKABLE void update_inventory(const boost::json::object&) { rec("protect.update_inventory"); }
+    void update_inventory(const boost::json::object&) override { rec("protect.update_inventory"); }
 };
 
-class FakeTaxiPage : public QWidget {
+class FakeTaxiPage : public QWidget, public TaxiView {
     Q_OBJECT
-    Q_PROPERTY(bool _taxi_active MEMBER taxi_active)
 public:
-    explicit FakeTaxiPage(QWidget* parent) : QWidget(parent) { setObjectName("taxi_tab"); }
+    explicit FakeTaxiPage(QWidget* parent) : QWidget(parent) {}
     bool taxi_active = false;
-    Q_INVOKABLE void update_party_members(const boost::json::object&) { rec("taxi.update_party_members"); }
-    Q_INVOKABLE void on_trade_event(const QString& t, const boost::json::value&) { rec("taxi.on_trade_event(" + t + ")"); }
+    bool _taxi_active() const override { return taxi_active; }
+    void update_party_members(const boost::json::object&) override { rec("taxi.update_party_members"); }
+    void on_trade_event(const QString& t, const boost::json::value&) override {
+        rec("taxi.on_trade_event(" + t + ")");
+    }
 };
 
-class FakePartyPage : public QWidget {
+class FakePartyPage : public QWidget, public PartyView, public TabEnterHook, public TabLeaveHook {
     Q_OBJECT
 public:
     FakePartyPage(QWidget* parent, bool with_applications) : QWidget(parent), with_applications_(with_applications) {
         taxi = new FakeTaxiPage(this);
-        auto_ltp = new QCheckBox(this);
-        auto_ltp->setObjectName("chk_auto_ltp_join");
     }
     FakeTaxiPage* taxi;
-    QCheckBox* auto_ltp;
-    Q_INVOKABLE void update_party(const boost::json::object&) { rec("party.update_party"); }
-    Q_INVOKABLE void update_party_match(const boost::json::value&) { rec("party.update_party_match"); }
-    Q_INVOKABLE void on_party_invite_received(const boost::json::object&) { rec_hooked("party.on_party_invite_received"); }
-    Q_INVOKABLE void on_enter_tab() { rec("party.on_enter_tab"); }
-    Q_INVOKABLE void on_leave_tab() { rec("party.on_leave_tab"); }
+    bool auto_ltp = false;
+    TaxiView* taxi_tab() const override { return taxi; }
+    bool chk_auto_ltp_join() const override { return auto_ltp; }
+    void update_party(const boost::json::object&) override { rec("party.update_party"); }
+    void update_party_match(const boost::json::value&) override { rec("party.update_party_match"); }
+    void on_party_invite_received(const boost::json::object&) override {
+        rec_hooked("party.on_party_invite_received");
+    }
+    void on_enter_tab() override { rec("party.on_enter_tab"); }
+    void on_leave_tab() override { rec("party.on_leave_tab"); }
     bool with_applications_;
 };
 
-class FakePartyPageWithApplications : public FakePartyPage {
+class FakePartyPageWithApplications : public FakePartyPage, public PartyApplications {
     Q_OBJECT
 public:
     explicit FakePartyPageWithApplications(QWidget* parent) : FakePartyPage(parent, true) {}
-    Q_INVOKABLE void on_party_application_received(const boost::json::object&) { rec("party.on_party_application_received"); }
+    void on_party_application_received(const boost::json::object&) override {
+        rec("party.on_party_application_received");
+    }
 };
 
-class FakeChatPage : public QWidget {
+class FakeChatPage : public QWidget, public ChatView {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    Q_INVOKABLE void append_chat(const QString& ch, const QString& who, const QString& text) {
+    void append_chat(const QString& ch, const QString& who, const QString& text) override {
         rec("chat.append_chat(" + ch + "," + who + "," + text + ")");
     }
 };
 
-class FakeShopPage : public QWidget {
+class FakeShopPage : public QWidget, public ShopView {
     Q_OBJECT
 public:
     using QWidget::QWidget;
     int balances = 0;
     const CharacterStats* last_stats = nullptr;
-    Q_INVOKABLE void update_balances(const orvex::CharacterStats& st) {
+    void update_balances(const orvex::CharacterStats& st) override {
         ++balances;
         last_stats = &st;
         rec("shop.update_balances");
     }
-    Q_INVOKABLE void on_shop_info(const boost::json::object&) { rec("shop.on_shop_info"); }
+    void on_shop_info(const boost::json::object&) override { rec("shop.on_shop_info"); }
 };
 
-class FakeEventsPage : public QWidget {
+class FakeEventsPage : public QWidget, public EventsView {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    Q_INVOKABLE void update_unique_timers(const boost::json::object&) { rec("events.update_unique_timers"); }
-    Q_INVOKABLE void update_unique_damage(const boost::json::object&) { rec("events.update_unique_damage"); }
-    Q_INVOKABLE void on_event_packet(const QString& t, const boost::json::value&) { rec("events.on_event_packet(" + t + ")"); }
+    void update_unique_timers(const boost::json::object&) override { rec("events.update_unique_timers"); }
+    void update_unique_damage(const boost::json::object&) override { rec("events.update_unique_damage"); }
+    void on_event_packet(const QString& t, const boost::json::value&) override {
+        rec("events.on_event_packet(" + t + ")");
+    }
 };
 
-class FakeRankingsPage : public QWidget {
+class FakeRankingsPage : public QWidget, public RankingsView {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    Q_INVOKABLE void update_rankings(const boost::json::object&) { rec("rankings.update_rankings"); }
-    Q_INVOKABLE void refresh_current() { rec("rankings.refresh_current"); }
+    void update_rankings(const boost::json::object&) override { rec("rankings.update_rankings"); }
+    void refresh_current() override { rec("rankings.refresh_current"); }
 };
 
-class FakeCommercePage : public QWidget {
+class FakeCommercePage : public QWidget, public CommerceView, public TabEnterHook, public CommerceFlags {
     Q_OBJECT
-    Q_PROPERTY(bool _stall_active MEMBER stall_active)
-    Q_PROPERTY(bool _trade_active MEMBER trade_active)
 public:
     using QWidget::QWidget;
     bool stall_active = false;
     bool trade_active = false;
-    Q_INVOKABLE void on_market_event(const QString& t, const boost::json::value&) { rec("commerce.on_market_event(" + t + ")"); }
-    Q_INVOKABLE void on_stall_event(const QString& t, const boost::json::value&) { rec("commerce.on_stall_event(" + t + ")"); }
-    Q_INVOKABLE void on_p2p_trade_event(const QString& t, const boost::json::value&) {
+    bool _stall_active() const override { return stall_active; }
+    bool _trade_active() const override { return trade_active; }
+    void on_market_event(const QString& t, const boost::json::value&) override {
+        rec("commerce.on_market_event(" + t + ")");
+    }
+    void on_stall_event(const QString& t, const boost::json::value&) override {
+        rec("commerce.on_stall_event(" + t + ")");
+    }
+    void on_p2p_trade_event(const QString& t, const boost::json::value&) override {
         rec("commerce.on_p2p_trade_event(" + t + ")");
     }
-    Q_INVOKABLE void refresh_bag_tables() { rec_hooked("commerce.refresh_bag_tables"); }
-    Q_INVOKABLE void on_enter_tab() { rec("commerce.on_enter_tab"); }
+    void refresh_bag_tables() override { rec_hooked("commerce.refresh_bag_tables"); }
+    void on_enter_tab() override { rec("commerce.on_enter_tab"); }
 };
 
-class FakeQuestsPage : public QWidget {
+class FakeQuestsPage : public QWidget, public QuestsView {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    Q_INVOKABLE void update_quests(const boost::json::object&) { rec("quests.update_quests"); }
+    void update_quests(const boost::json::object&) override { rec("quests.update_quests"); }
 };
 
-class FakeAlchemyPage : public QWidget {
+class FakeAlchemyPage : public QWidget, public AlchemyView, public AlchemyModeView {
     Q_OBJECT
-    Q_PROPERTY(QString _running_mode MEMBER running_mode)
 public:
     using QWidget::QWidget;
     QString running_mode;
-    Q_INVOKABLE void on_alchemy_event(const QString& t, const boost::json::value&) { rec("alchemy.on_alchemy_event(" + t + ")"); }
-    Q_INVOKABLE void on_inventory_update(const boost::json::object&) { rec_hooked("alchemy.on_inventory_update"); }
+    QString _running_mode() const override { return running_mode; }
+    void on_alchemy_event(const QString& t, const boost::json::value&) override {
+        rec("alchemy.on_alchemy_event(" + t + ")");
+    }
+    void on_inventory_update(const boost::json::object&) override { rec_hooked("alchemy.on_inventory_update"); }
 };
 
-class FakeItemLogsPage : public QWidget {
+class FakeItemLogsPage : public QWidget, public DropLogView {
     Q_OBJECT
-    Q_PROPERTY(int total_kills MEMBER total_kills)
 public:
     using QWidget::QWidget;
-    int total_kills = 0;
-    Q_INVOKABLE void update_tick() { rec("logs.update_tick"); }
-    Q_INVOKABLE void add_drop(const QString& n, const QString& t, const QString& r, const QString& p) {
+    qint64 kills = 0;
+    qint64 total_kills() const override { return kills; }
+    void set_total_kills(qint64 n) override { kills = n; }
+    void update_tick() override { rec("logs.update_tick"); }
+    void add_drop(const QString& n, const QString& t, const QString& r, const QString& p) override {
         rec("logs.add_drop(" + n + "," + t + "," + r + "," + p + ")");
     }
 };
 
-class FakeJobPage : public QWidget {
+class FakeJobPage : public QWidget, public CaravanView {
     Q_OBJECT
-    Q_PROPERTY(bool _auto_caravan_running MEMBER caravan)
-    Q_PROPERTY(bool _switching_to_trade_ch MEMBER switching_to_trade_ch)
-    Q_PROPERTY(bool _auto_resumed_this_conn MEMBER auto_resumed_this_conn)
-    Q_PROPERTY(bool _user_stopped_caravan MEMBER user_stopped_caravan)
 public:
     using QWidget::QWidget;
     bool caravan = false;
     bool switching_to_trade_ch = false;
     bool auto_resumed_this_conn = false;
     bool user_stopped_caravan = false;
-    Q_INVOKABLE void _stop_auto_caravan(const QString& why) {
+    bool _auto_caravan_running() const override { return caravan; }
+    bool _switching_to_trade_ch() const override { return switching_to_trade_ch; }
+    void set_auto_resumed_this_conn(bool on) override { auto_resumed_this_conn = on; }
+    void set_user_stopped_caravan(bool on) override { user_stopped_caravan = on; }
+    void _stop_auto_caravan(const QString& why) override {
         caravan = false;
         rec("job._stop_auto_caravan(" + why + ")");
     }
 };
 
-class FakeFollowPage : public QWidget {
+class FakeFollowPage : public QWidget, public FollowSwitches, public EngineLink {
     Q_OBJECT
-    Q_PROPERTY(bool _following MEMBER following)
 public:
-    explicit FakeFollowPage(QWidget* parent) : QWidget(parent) {
-        for (const char* n : {"chk_follow_attack", "chk_follow_buffs", "chk_follow_ress"}) {
-            auto* b = new QCheckBox(this);
-            b->setObjectName(n);
-        }
-    }
+    explicit FakeFollowPage(QWidget* parent) : QWidget(parent) {}
     bool following = false;
+    bool attack = false, buffs = false, ress = false;
+    BotEngine* engine = nullptr;
+    bool _following() const override { return following; }
+    bool chk_follow_attack() const override { return attack; }
+    bool chk_follow_buffs() const override { return buffs; }
+    bool chk_follow_ress() const override { return ress; }
+    void set_bot_engine(BotEngine* e) override { engine = e; }
 };
 
-// A page that offers an "always" handler under a wrong name.
+// A chat page that does not implement the chat contract (its handler under
+// another name): the contract its row requires is missing.
 class MisnamedChatPage : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    Q_INVOKABLE void append_chat_line(const QString&, const QString&, const QString&) {}
+    void append_chat_line(const QString&, const QString&, const QString&) {}
 };
 
 }  // namespace orvex::test
@@ -258,13 +296,13 @@ public:
 namespace orvex::test {
 
 // A tactical map stand-in that counts its refreshes.
-class CountingMap : public QWidget {
+class CountingMap : public QWidget, public StatsView, public EntitiesView {
     Q_OBJECT
 public:
     CountingMap(QWidget* parent, std::shared_ptr<int> stats, std::shared_ptr<int> entities)
         : QWidget(parent), stats_(std::move(stats)), entities_(std::move(entities)) {}
-    Q_INVOKABLE void update_stats(const orvex::CharacterStats&) { ++*stats_; }
-    Q_INVOKABLE void update_entities(const orvex::EntityTable&) { ++*entities_; }
+    void update_stats(const orvex::CharacterStats&) override { ++*stats_; }
+    void update_entities(const orvex::EntityTable&) override { ++*entities_; }
 
 private:
     std::shared_ptr<int> stats_, entities_;

@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <map>
 
 #include "bot/bot_engine.h"
 #include "core/app_paths.h"
@@ -182,21 +184,117 @@ TEST(MainWindowShell, NavigationHooksRunOnlyTheFirstMatchingRow) {
 
 TEST(MainWindowShell, EveryBuiltPageOffersItsAlwaysHandlers) {
     ScopedUserDir home;
-    const auto lookup_in = [](OrvexMainWindow& w) {
-        return [&w](const BridgeRow& row) -> QObject* {
-            if (!row.page[0]) return &w;
-            QWidget* page = *w.page_field(row.page);
-            if (!page || !row.child[0]) return page;
-            return page->findChild<QObject*>(QString::fromLatin1(row.child));
-        };
+    const auto pages_of = [](OrvexMainWindow& w) {
+        return [&w](const PageRow& row) -> QObject* { return *w.page_field(row.attribute); };
     };
     OrvexMainWindow w(fake_window_options());
-    EXPECT_EQ(missing_always_handlers(lookup_in(w)), QStringList());
+    EXPECT_EQ(missing_always_handlers(pages_of(w)), QStringList());
 
     FakePageChoice bad;
     bad.chat_misnamed = true;
     OrvexMainWindow w2(fake_window_options(bad));
-    EXPECT_EQ(missing_always_handlers(lookup_in(w2)), QStringList{"page_chat.append_chat"});
+    EXPECT_EQ(missing_always_handlers(pages_of(w2)), QStringList{"page_chat.ChatView"});
+    // Registered once, and said so: the page is not wired silently.
+    EXPECT_EQ(w2._pending_boot_logs.value_or(QStringList()).filter("Sayfa sözleşmesi eksik").size() +
+                  (w2.log_console ? w2.log_console->toPlainText().count("Sayfa sözleşmesi eksik: page_chat.ChatView")
+                                  : 0),
+              1);
+}
+
+TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
+    // "!" marks a contract the page must implement.
+    const std::map<std::string, QStringList> want = {
+        {"page_char",
+         {"!InventoryListener", "!CharacterEvents", "PositionView", "KillRecorder", "StatsView", "guild_tab.GuildView"}},
+        {"page_inv", {"!InventoryView", "InventoryCard"}},
+        {"page_skills", {"!InventoryListener", "PartyUpdates", "StatsView"}},
+        {"page_protect", {"InventoryView"}},
+        {"page_party", {"!PartyView", "!taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook"}},
+        {"page_training", {"StatsView", "EntitiesView", "TrainingAreaSync"}},
+        {"page_events", {"!EventsView"}},
+        {"page_quests", {"!QuestsView"}},
+        {"page_alchemy", {"!AlchemyView", "AlchemyModeView"}},
+        {"page_chat", {"!ChatView"}},
+        {"page_follow", {"FollowSwitches", "EngineLink"}},
+        {"page_shop", {"!ShopView"}},
+        {"page_item_logs", {"DropLogView"}},
+        {"page_job", {"CaravanView", "StatsView"}},
+        {"page_rankings", {"!RankingsView"}},
+        {"page_commerce", {"!CommerceView", "TabEnterHook", "CommerceFlags"}},
+    };
+    std::map<std::string, QStringList> got;
+    for (const PageRow& row : page_rows())
+        for (const PageContract& c : row.contracts)
+            got[row.attribute] << (c.required ? "!" : "") + QString::fromLatin1(c.name);
+    EXPECT_EQ(got, want);
+    // A handler the bridge always connects is part of a contract its page must
+    // implement; one it connects when offered, of one the page may.
+    for (const BridgeRow& r : bridge_rows()) {
+        if (!r.page[0]) continue;
+        const PageRow* row = page_row(r.page);
+        ASSERT_NE(row, nullptr) << r.page;
+        const QString name = (r.child[0] ? QString::fromLatin1(r.child) + "." : QString()) + r.contract;
+        const QStringList& listed = got[r.page];
+        EXPECT_TRUE(listed.contains(r.when == BridgeWhen::Always ? "!" + name : name) || listed.contains("!" + name))
+            << r.page << "." << r.method;
+    }
+}
+
+TEST(MainWindowShell, TheFlagsSwitchesAndCountersAreReadThroughTheBoundContracts) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    auto* job = dynamic_cast<FakeJobPage*>(w.page_job);
+    auto* alchemy = dynamic_cast<FakeAlchemyPage*>(w.page_alchemy);
+    auto* commerce = dynamic_cast<FakeCommercePage*>(w.page_commerce);
+    auto* follow = dynamic_cast<FakeFollowPage*>(w.page_follow);
+    auto* party = dynamic_cast<FakePartyPage*>(w.page_party);
+    ASSERT_TRUE(job && alchemy && commerce && follow && party);
+    EXPECT_EQ(w.page_taxi, party->taxi);
+    EXPECT_EQ(follow->engine, w.bot_engine);  // handed over once the engine exists
+    ActivityFacts f = w.activity_facts();
+    EXPECT_FALSE(f.auto_caravan_running || f.stall_active || f.trade_active || f.following || f.taxi_active ||
+                 f.auto_ltp_join);
+    EXPECT_TRUE(f.alchemy_mode.isEmpty());
+    job->caravan = true;
+    alchemy->running_mode = "elixir";
+    commerce->stall_active = commerce->trade_active = true;
+    follow->following = follow->attack = follow->buffs = follow->ress = true;
+    party->taxi->taxi_active = true;
+    party->auto_ltp = true;
+    f = w.activity_facts();
+    EXPECT_TRUE(f.auto_caravan_running && f.stall_active && f.trade_active && f.following && f.follow_attack &&
+                f.follow_buffs && f.follow_ress && f.taxi_active && f.auto_ltp_join);
+    EXPECT_EQ(f.alchemy_mode, "elixir");
+
+    auto* logs = dynamic_cast<FakeItemLogsPage*>(w.page_item_logs);
+    ASSERT_NE(logs, nullptr);
+    logs->kills = 41;
+    page_calls().clear();
+    w._on_kill_counted();
+    w._on_drop_logged("Kılıç", "weapon", "rare", "char");
+    EXPECT_EQ(logs->kills, 42);
+    EXPECT_EQ(w.manager_telemetry_record("x").kills, 42);
+    EXPECT_EQ(page_calls(), (QStringList{"logs.update_tick", "char.record_kill", "logs.add_drop(Kılıç,weapon,rare,char)",
+                                         "char.record_drop"}));
+}
+
+TEST(MainWindowShell, TheStatisticsReceiverWritesTheInventorysGoldLabelAndCard) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    auto* inv = dynamic_cast<FakeInvPage*>(w.page_inv);
+    ASSERT_NE(inv, nullptr);
+    CharacterStats st;
+    st.name = "Ayla";
+    st.level = 42;
+    st.race = "chinese";
+    st.gender = "female";
+    st.portrait_icon = "p.png";
+    st.style = "s1";
+    st.ref_obj_id = 1907;
+    st.gold = 1234567;
+    w._update_stats_ui(st);
+    EXPECT_EQ(inv->gold->text(), orvex::tr("Altın: <b style='color:#F59E0B;'>1,234,567 Gold</b>"));
+    EXPECT_EQ(inv->cards, QStringList{"Ayla|42|chinese|female|p.png|s1|1907"});
 }
 
 TEST(MainWindowShell, ThemeModesChecksAndPersistence) {

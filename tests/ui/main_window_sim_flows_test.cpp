@@ -121,13 +121,13 @@ TEST_F(MainWindowInWorld, BagPartyAndDeathsFromTheServerReachTheirHandlersAndCou
               (QStringList{"inv.update_inventory", "skills.on_inventory_updated", "char.on_inventory_updated",
                            "protect.update_inventory", "alchemy.on_inventory_update", "commerce.refresh_bag_tables"}));
 
-    const int before = logs->total_kills;
+    const int before = logs->kills;
     sim.push(bj::object{{"t", "combat.death"}, {"d", {{"id", 9001}}}});
     sim.push(bj::object{{"t", "combat.death"}, {"d", {{"targetId", 9001}}}});
-    ASSERT_TRUE(wait_until([&] { return logs->total_kills == before + 1; }, 3000));
+    ASSERT_TRUE(wait_until([&] { return logs->kills == before + 1; }, 3000));
     const qint64 me = w.ws->stats.entity_id;
     ASSERT_NE(me, 0);
     sim.push(bj::object{{"t", "combat.death"}, {"d", {{"id", me}}}});
     wait_until([] { return false; }, 300);
-    EXPECT_EQ(logs->total_kills, before + 1);  // the player's own death is no kill
+    EXPECT_EQ(logs->kills, before + 1);  // the player's own death is no kill
 }

@@ -133,7 +133,7 @@ TEST(MainWindowStatus, TelemetryShowsTheCharacterAndFollowsTheAutomationClock) {
     st.exp_to_next = 5000;
     st.gold = 99;
     w.ws->zone_id = "jangan";
-    logs->total_kills = 7;
+    logs->kills = 7;
     ASSERT_TRUE(w.settings_ctl->death_log().record(boost::json::object{{"zone", "jangan"}}));
     w._write_manager_telemetry("💤 Beklemede");
     auto read = [&] { return json::read_file(path.toStdString())->get_object(); };
@@ -268,7 +268,7 @@ TEST(MainWindowBot, DeathsDropsAndKillsAreCountedOncePerMonster) {
     for (const Case& c : cases) {
         c.fire();
         drain();
-        EXPECT_EQ(logs->total_kills, c.kills) << c.what;
+        EXPECT_EQ(logs->kills, c.kills) << c.what;
     }
     EXPECT_EQ(w.ws->entities.find(1234), nullptr);
     EXPECT_EQ(w.ws->entities.find(55), nullptr);

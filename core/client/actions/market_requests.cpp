@@ -38,7 +38,7 @@ bool VavUvoWsClient::market_sell(qint64 bag_slot, qint64 price, const QString& c
     data["qty"] = n;
     return requests::request(*this, "market.sell", std::move(data),
                              market_line(QStringLiteral("Slot ") + QString::number(bag_slot) + QStringLiteral(" (x") +
-                                         QString::number(n) + QStringLiteral(") → ") + dispatch::grouped(price) +
+                                         QString::number(n) + QStringLiteral(") → ") + text::grouped(price) +
                                          QLatin1Char(' ') + cur.toUpper() + QStringLiteral(" ile satışa çıkarıldı.")));
 }
 

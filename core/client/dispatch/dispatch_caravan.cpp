@@ -98,7 +98,7 @@ void VavUvoWsClient::dispatch_caravan(std::string_view t, const Json& d_value) {
         s.caravan_status = status;
         s.caravan_pot = json::is_empty(pot) ? 0 : dispatch::int_of<qint64>(*pot);
         log(QStringLiteral("[Kervan] Kervan Durumu: ") + text::plain_line(status) + QStringLiteral(" (Havuz: ") +
-            dispatch::grouped(s.caravan_pot) + QStringLiteral(" Gold)"));
+            text::grouped(s.caravan_pot) + QStringLiteral(" Gold)"));
         dispatch::fire_stats(*this);
         return;
     }

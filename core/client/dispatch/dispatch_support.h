@@ -33,15 +33,6 @@ const bj::object& empty_object();
 // `text::plain_line`.
 inline QString plain(const bj::value* v, std::string_view dflt = {}) { return text::plain_line(qtext_of(v, dflt)); }
 
-// A whole amount with a comma between groups of three digits, counted
-// from the right: 1234567 -> "1,234,567", -1200 -> "-1,200".
-inline QString grouped(std::int64_t n) {
-    QString digits = QString::number(n);
-    const int start = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
-    for (qsizetype i = digits.size() - 3; i > start; i -= 3) digits.insert(i, QLatin1Char(','));
-    return digits;
-}
-
 // Whether a message id names the object `id`: the same number, or the
 // same text form ("57" names 57).
 inline bool names_id(const bj::value* v, qint64 id) { return world::matches_plain(v, id) || world::matches_text(v, id); }

@@ -170,7 +170,7 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
             const qint64 cost = c ? dispatch::int_of<qint64>(*c) : 0;
             s.trade_total_cost = sat_add(s.trade_total_cost, cost);
             _pending_trade_cost = sat_add(_pending_trade_cost, cost);
-            log(QStringLiteral("[🐪 Kervan] Ticaret malı satın alındı! (Alış Maliyeti: ") + dispatch::grouped(cost) +
+            log(QStringLiteral("[🐪 Kervan] Ticaret malı satın alındı! (Alış Maliyeti: ") + text::grouped(cost) +
                 QStringLiteral(" Gold)"));
         } else if (is_delivery(outcome)) {
             const bj::value* p = json::first_non_empty(d, {"payout", "gold"});
@@ -204,8 +204,8 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
             } else if (s.trade_trip_max > 0) {
                 s.trade_trip_used = std::min(s.trade_trip_max, s.trade_trip_used + (s.trade_trip_used < s.trade_trip_max));
             }
-            log(QStringLiteral("[💰 Kervan] Mallar teslim edildi! Teslimat: ") + dispatch::grouped(payout) +
-                QStringLiteral(" Gold | Net Kâr: +") + dispatch::grouped(net) + QStringLiteral(" Gold"));
+            log(QStringLiteral("[💰 Kervan] Mallar teslim edildi! Teslimat: ") + text::grouped(payout) +
+                QStringLiteral(" Gold | Net Kâr: +") + text::grouped(net) + QStringLiteral(" Gold"));
         } else if (outcome == u"refused") {
             const bj::value* w = json::first_non_empty(d, {"why", "reason"});
             const QString why = w ? qtext_of(w) : QStringLiteral("reddedildi");

@@ -65,7 +65,7 @@ TEST(I18nDict, SizesAndShape) {
     // refusal; the town trip's: exact 3, phrase 2; the engine's slow
     // respawn, exact, and ungranted drop, phrase).
     EXPECT_EQ(EXACT_DICT().size(), 951);
-    EXPECT_EQ(PHRASE_DICT().size(), 180);
+    EXPECT_EQ(PHRASE_DICT().size(), 183);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -238,7 +238,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, the start-up's data folder line and the
     // town trip's stop in town and the engine's ungranted drop
-    EXPECT_EQ(colons[1], 98);
+    EXPECT_EQ(colons[1], 101);
     EXPECT_EQ(ellipses[0], 35);
     EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
 }

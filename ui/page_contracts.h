@@ -1,0 +1,324 @@
+#pragma once
+
+// What the shell and the bridge call on the pages: one small interface per
+// thing a page offers. A page derives from the contracts it offers and
+// overrides their operations; the window binds each page's contracts once
+// with dynamic_cast when the pages are registered (ui/main_window_pages.cpp)
+// and the wiring table's rows (ui/bridge_wiring.h) name the contract and
+// operation they call. A page that declares an operation with another
+// name or argument type does not compile (the contract stays abstract);
+// a page that does not derive from a contract its registry row requires
+// is reported when it is registered (ui/page_registry.h).
+//
+// Operation names are those the shell has always called; the activity
+// flags keep their leading underscore (a member name, not a reserved one).
+// Interface thread only.
+
+#include <QString>
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+#include "core/world/character_stats.h"
+#include "core/world/entity_table.h"
+
+class QLabel;
+
+namespace orvex {
+
+class BotEngine;
+
+// ---- Tab switches --------------------------------------------------------------
+
+// The page was shown by its sidebar button (party, commerce).
+class TabEnterHook {
+public:
+    virtual ~TabEnterHook() = default;
+    virtual void on_enter_tab() = 0;
+};
+
+// The party page was left for another page.
+class TabLeaveHook {
+public:
+    virtual ~TabLeaveHook() = default;
+    virtual void on_leave_tab() = 0;
+};
+
+// ---- Live status -----------------------------------------------------------------
+
+// The character record, at most once per event-loop turn (the client's live
+// record: read it, do not keep a pointer).
+class StatsView {
+public:
+    virtual ~StatsView() = default;
+    virtual void update_stats(const CharacterStats& st) = 0;
+};
+
+// The entity table, at most once per event-loop turn.
+class EntitiesView {
+public:
+    virtual ~EntitiesView() = default;
+    virtual void update_entities(const EntityTable& ents) = 0;
+};
+
+// The character's ground position (x, z) in metres.
+class PositionView {
+public:
+    virtual ~PositionView() = default;
+    virtual void update_position(double x, double z) = 0;
+};
+
+// The bag record (inventory page; protection page for its potion counts).
+class InventoryView {
+public:
+    virtual ~InventoryView() = default;
+    virtual void update_inventory(const boost::json::object& data) = 0;
+};
+
+// Pages that only react to a bag change (skills, character).
+class InventoryListener {
+public:
+    virtual ~InventoryListener() = default;
+    virtual void on_inventory_updated(const boost::json::object& data) = 0;
+};
+
+// The character card of the inventory page.
+class CharacterCard {
+public:
+    virtual ~CharacterCard() = default;
+    virtual void update_character(const QString& name, int level, const QString& race, const QString& gender,
+                                  const QString& portrait_icon, const QString& style, int ref_obj_id) = 0;
+};
+
+// The inventory page's gold label and character card, written by the
+// statistics receiver; null when the page has none.
+class InventoryCard {
+public:
+    virtual ~InventoryCard() = default;
+    virtual QLabel* lbl_bag_gold() const = 0;
+    virtual CharacterCard* paperdoll() const = 0;
+};
+
+// ---- Counters and the drop log ---------------------------------------------------
+
+// The character page's session counters.
+class KillRecorder {
+public:
+    virtual ~KillRecorder() = default;
+    virtual void record_kill() = 0;
+    virtual void record_drop() = 0;
+};
+
+// The item log page: the kill count (also the telemetry's "kills"), its
+// once-a-second refresh and the drop list.
+class DropLogView {
+public:
+    virtual ~DropLogView() = default;
+    virtual qint64 total_kills() const = 0;
+    virtual void set_total_kills(qint64 n) = 0;
+    virtual void update_tick() = 0;
+    virtual void add_drop(const QString& name, const QString& item_type, const QString& rarity,
+                          const QString& picker) = 0;
+};
+
+// ---- Activity flags and switches ---------------------------------------------------
+
+// The job page's caravan run, read by the activity and the reconnect.
+class CaravanView {
+public:
+    virtual ~CaravanView() = default;
+    virtual bool _auto_caravan_running() const = 0;
+    virtual bool _switching_to_trade_ch() const = 0;
+    // Cleared when the connection ends.
+    virtual void set_auto_resumed_this_conn(bool on) = 0;
+    virtual void set_user_stopped_caravan(bool on) = 0;
+    virtual void _stop_auto_caravan(const QString& why) = 0;
+};
+
+class AlchemyModeView {
+public:
+    virtual ~AlchemyModeView() = default;
+    virtual QString _running_mode() const = 0;  // empty: idle
+};
+
+class CommerceFlags {
+public:
+    virtual ~CommerceFlags() = default;
+    virtual bool _stall_active() const = 0;
+    virtual bool _trade_active() const = 0;
+};
+
+// The follow page: following, and its three switches.
+class FollowSwitches {
+public:
+    virtual ~FollowSwitches() = default;
+    virtual bool _following() const = 0;
+    virtual bool chk_follow_attack() const = 0;
+    virtual bool chk_follow_buffs() const = 0;
+    virtual bool chk_follow_ress() const = 0;
+};
+
+// A page handed the engine once it exists (the follow page).
+class EngineLink {
+public:
+    virtual ~EngineLink() = default;
+    virtual void set_bot_engine(BotEngine* engine) = 0;
+};
+
+// ---- Party, taxi and guild ---------------------------------------------------------
+
+// A party message (party page; the skills page for its party buffs).
+class PartyUpdates {
+public:
+    virtual ~PartyUpdates() = default;
+    virtual void update_party(const boost::json::object& data) = 0;
+};
+
+// The taxi page inside the party page.
+class TaxiView {
+public:
+    virtual ~TaxiView() = default;
+    virtual bool _taxi_active() const = 0;
+    virtual void update_party_members(const boost::json::object& data) = 0;
+    virtual void on_trade_event(const QString& pkt_type, const boost::json::value& data) = 0;
+};
+
+class PartyView : public PartyUpdates {
+public:
+    virtual void update_party_match(const boost::json::value& board) = 0;
+    virtual void on_party_invite_received(const boost::json::object& data) = 0;
+    virtual bool chk_auto_ltp_join() const = 0;
+    // The page's taxi page; null when it has none.
+    virtual TaxiView* taxi_tab() const = 0;
+};
+
+class PartyApplications {
+public:
+    virtual ~PartyApplications() = default;
+    virtual void on_party_application_received(const boost::json::object& data) = 0;
+};
+
+// The guild page inside the character page.
+class GuildView {
+public:
+    virtual ~GuildView() = default;
+    virtual void update_guild_state(const boost::json::object& state) = 0;
+    virtual void update_guild_log(const boost::json::object& data) = 0;
+    virtual void on_guild_invite_received(const boost::json::object& inv) = 0;
+    virtual void update_guild_rankings(const boost::json::object& data) = 0;
+    virtual void update_guild_directory(const boost::json::object& data) = 0;
+    virtual void update_my_applications(const boost::json::object& data) = 0;
+    virtual void append_guild_chat(const QString& sender, const QString& text) = 0;
+    // Forgets the previous character's guild (world entry).
+    virtual void reset_guild_state() = 0;
+};
+
+// A page that holds the guild page (the character page); null: none.
+class GuildHost {
+public:
+    virtual ~GuildHost() = default;
+    virtual GuildView* guild_tab() const = 0;
+};
+
+// ---- The other pages' bridge handlers --------------------------------------------------
+
+class ChatView {
+public:
+    virtual ~ChatView() = default;
+    virtual void append_chat(const QString& channel, const QString& sender, const QString& text) = 0;
+};
+
+// The character page's social events and active buffs.
+class CharacterEvents {
+public:
+    virtual ~CharacterEvents() = default;
+    virtual void on_social_event(const QString& pkt_type, const boost::json::value& data) = 0;
+    virtual void update_active_buffs(const boost::json::array& buffs) = 0;
+};
+
+class ShopView {
+public:
+    virtual ~ShopView() = default;
+    virtual void update_balances(const CharacterStats& st) = 0;
+    virtual void on_shop_info(const boost::json::object& payload) = 0;
+};
+
+class EventsView {
+public:
+    virtual ~EventsView() = default;
+    virtual void update_unique_timers(const boost::json::object& timers) = 0;
+    virtual void update_unique_damage(const boost::json::object& data) = 0;
+    virtual void on_event_packet(const QString& pkt_type, const boost::json::value& data) = 0;
+};
+
+class RankingsView {
+public:
+    virtual ~RankingsView() = default;
+    virtual void update_rankings(const boost::json::object& payload) = 0;
+    // Its sidebar button was clicked.
+    virtual void refresh_current() = 0;
+};
+
+class CommerceView {
+public:
+    virtual ~CommerceView() = default;
+    virtual void on_market_event(const QString& pkt_type, const boost::json::value& data) = 0;
+    virtual void on_stall_event(const QString& pkt_type, const boost::json::value& data) = 0;
+    virtual void on_p2p_trade_event(const QString& pkt_type, const boost::json::value& data) = 0;
+    // After every bag change (the record itself is not needed).
+    virtual void refresh_bag_tables() = 0;
+};
+
+class QuestsView {
+public:
+    virtual ~QuestsView() = default;
+    virtual void update_quests(const boost::json::object& data) = 0;
+};
+
+class AlchemyView {
+public:
+    virtual ~AlchemyView() = default;
+    virtual void on_alchemy_event(const QString& pkt_type, const boost::json::value& data) = 0;
+    virtual void on_inventory_update(const boost::json::object& data) = 0;
+};
+
+// ---- The tactical map and the training area ----------------------------------------
+
+// A zone change: the route is dropped and the map shows the new zone.
+class MapZoneView {
+public:
+    virtual ~MapZoneView() = default;
+    virtual void clear_waypoints() = 0;
+    virtual void set_zone(const QString& zone_name) = 0;
+};
+
+// The training page hands its area to the map (bot start).
+class TrainingAreaSync {
+public:
+    virtual ~TrainingAreaSync() = default;
+    virtual void _sync_radar_training_area() = 0;
+};
+
+// ---- Steps of the window that land with the map page ---------------------------------
+// The window derives from these once it has them; until then the rows and
+// calls that name them are skipped.
+
+class TeleportWalkStep {
+public:
+    virtual ~TeleportWalkStep() = default;
+    virtual void _on_teleport_arrived_walk() = 0;
+};
+
+class PreWalkBuffStep {
+public:
+    virtual ~PreWalkBuffStep() = default;
+    virtual void _on_pre_walk_buff_tick() = 0;
+};
+
+class MapPartyPanelStep {
+public:
+    virtual ~MapPartyPanelStep() = default;
+    virtual void _update_map_party_panel() = 0;
+};
+
+}  // namespace orvex
