@@ -60,9 +60,10 @@ TEST(I18nDict, SizesAndShape) {
     // The interface texts plus the client's, the engine's, the main
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
-    // wait line with its reasons).
+    // wait line with its reasons, the REST client's reply cap and the world
+    // entry's deadline).
     EXPECT_EQ(EXACT_DICT().size(), 944);
-    EXPECT_EQ(PHRASE_DICT().size(), 166);
+    EXPECT_EQ(PHRASE_DICT().size(), 168);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -343,6 +344,15 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[!] العودة إلى المدينة جارية بالفعل؛ تم تجاهل الطلب الجديد.",
          "[!] Đang về thành rồi; yêu cầu mới bị bỏ qua.",
          "[!] Ya hay un regreso a la ciudad en curso; se ignoró la nueva solicitud."},
+        // The REST client's reply cap and the world entry's deadline.
+        {"[-] Giriş Hatası: Sunucu yanıtı çok büyük (en çok 4096 KiB): https://api.example/x",
+         "[-] Login Error: Server reply too large (at most 4096 KiB): https://api.example/x",
+         "[-] خطأ في تسجيل الدخول: رد الخادم كبير جداً (الحد الأقصى 4096 KiB): https://api.example/x",
+         "[-] Lỗi đăng nhập: Phản hồi của máy chủ quá lớn (tối đa 4096 KiB): https://api.example/x",
+         "[-] Error de acceso: Respuesta del servidor demasiado grande (como máximo 4096 KiB): https://api.example/x"},
+        {"Sunucu dünyaya girişi zamanında tamamlamadı.", "The server did not complete the world entry in time.",
+         "لم يُكمل الخادم الدخول إلى العالم في الوقت المحدد.", "Máy chủ không hoàn tất việc vào thế giới kịp thời.",
+         "El servidor no completó la entrada al mundo a tiempo."},
     };
     const QStringList langs = {"en", "ar", "vi", "es"};
     for (const QStringList& line : lines) {
