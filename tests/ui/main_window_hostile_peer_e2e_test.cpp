@@ -110,6 +110,25 @@ TEST(HostilePeer, ADrippingLoginEndsAtItsDeadlineAndTheNextPressLogsIn) {
     EXPECT_EQ(f.sim.requests(sim::GameSimulator::route_login()).size(), 2u);
 }
 
+// A reconnect whose login drips: the attempt ends at the login's deadline
+// and the cycle goes on to the next, which enters once the server mends.
+TEST(HostilePeer, AReconnectWhoseLoginDripsGoesOnToTheNextAttempt) {
+    sim::SimConfig cfg;
+    cfg.unsaved_exit_busy_ms = 0;
+    net::ApiLimits limits;
+    limits.login_timeout_ms = 800;
+    PeerWindow f(cfg, {}, limits);
+    f.page->btn_clientless_login->click();
+    ASSERT_TRUE(wait_until([&] { drain(); return f.in_world(); }, 10000)) << f.console().toStdString();
+    f.sim.set_drip(sim::GameSimulator::route_login(), 150);
+    f.sim.drop_all();
+    ASSERT_TRUE(wait_until([&] { drain(); return f.attempt_lines(2) == 1; }, 6000)) << f.console().toStdString();
+    EXPECT_TRUE(f.console().contains("zaman aşımı, 0.8 s")) << f.console().toStdString();
+    f.sim.set_drip(sim::GameSimulator::route_login(), 0);
+    ASSERT_TRUE(wait_until([&] { drain(); return f.in_world(); }, 10000)) << f.console().toStdString();
+    EXPECT_GE(f.sim.requests(sim::GameSimulator::route_login()).size(), 3u);
+}
+
 // A peer that answers pings but never greets: the world entry's deadline
 // ends the connection as a drop, and the reconnect logs in and tries again.
 TEST(HostilePeer, AStalledHandshakeEndsAsADropAndTheWindowReconnects) {
