@@ -83,7 +83,7 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
         abandon();
         throw ApiCancelled();
     }
-    if (!too_big && !timed_out) take();
+    if (!too_big && reply->isFinished()) take();
     if (too_big) {
         abandon();
         throw ApiError(QStringLiteral("Sunucu yanıtı çok büyük (en çok %1 KiB): %2")
