@@ -169,8 +169,10 @@ TEST(HostilePeer, AServerThatDropsEachEntryMeetsGrowingWaits) {
             << attempt << f.console().toStdString();
     }
     EXPECT_EQ(f.attempt_lines(1), 1) << f.console().toStdString();
-    // A connection that holds a minute on the client's clock.
-    ASSERT_TRUE(wait_until([&] { drain(); return f.in_world(); }, 10000)) << f.console().toStdString();
+    // A connection that holds a minute on the client's clock (from the
+    // window's own in-world report, which comes queued after the state).
+    ASSERT_TRUE(wait_until([&] { drain(); return f.in_world() && f.w->_in_world_since.has_value(); }, 10000))
+        << f.console().toStdString();
     *f.clock = f.clock->load() + 61.0;
     f.sim.drop_all();
     ASSERT_TRUE(wait_until([&] { drain(); return f.attempt_lines(1) == 2; }, 5000)) << f.console().toStdString();
