@@ -1,6 +1,8 @@
 #include "core/atomic_file.h"
 
+#include <QDeadlineTimer>
 #include <QLockFile>
+#include <QThread>
 #include <QSaveFile>
 
 #include <QDir>
@@ -9,6 +11,8 @@
 
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
+
+#include <algorithm>
 
 namespace orvex {
 
@@ -36,12 +40,38 @@ bool write_json_atomic(const QString& path, const boost::json::value& v, QString
     return write_file_atomic(path, QByteArray::fromStdString(text), error);
 }
 
-FileLock::FileLock(const QString& target_path, int timeout_ms)
+FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold)
     : lock_(std::make_unique<QLockFile>(target_path + QStringLiteral(".lock"))) {
-    // A lock is stale only when its holder is gone: a live holder may keep
-    // it as long as it needs (a download holds the update stage for minutes).
-    lock_->setStaleLockTime(0);
-    locked_ = lock_->tryLock(timeout_ms);
+    // A long holder keeps its lock as long as it lives (a download holds the
+    // update stage for minutes). A short one never holds for seconds, so a
+    // lock file that old was left behind, whoever it names, and one without
+    // a readable holder (a process killed between creating and writing it)
+    // is taken over once it is that old. Qt frees a left-behind file only
+    // when no live holder keeps its native lock on it.
+    lock_->setStaleLockTime(hold == Hold::Short ? SHORT_STALE_MS : 0);
+    // Tried at a steady interval: QLockFile's own wait doubles its pauses,
+    // so another process saving without pause could win every try.
+    QDeadlineTimer deadline(std::max(0, timeout_ms));
+    for (;;) {
+        locked_ = lock_->tryLock(0);
+        if (locked_) return;
+        if (lock_->error() != QLockFile::LockFailedError) break;
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0) break;
+        QThread::msleep(std::min<qint64>(RETRY_MS, left));
+    }
+    const QString lock_path = target_path + QStringLiteral(".lock");
+    switch (lock_->error()) {
+    case QLockFile::LockFailedError:
+        error_ = target_path + QStringLiteral(": lock not obtained in time");
+        break;
+    case QLockFile::PermissionError:
+        error_ = lock_path + QStringLiteral(": permission denied (the folder is not writable)");
+        break;
+    default:
+        error_ = lock_path + QStringLiteral(": lock file could not be created");
+        break;
+    }
 }
 
 FileLock::~FileLock() {
@@ -57,7 +87,7 @@ bool merge_json_members(const QString& path, const boost::json::object& members,
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) return fail(QStringLiteral("cannot create ") + info.absolutePath());
     FileLock lock(info.absoluteFilePath());
-    if (!lock.locked()) return fail(QStringLiteral("file is locked: ") + info.absoluteFilePath());
+    if (!lock.locked()) return fail(lock.error());
 
     boost::json::object obj;
     if (info.exists()) {

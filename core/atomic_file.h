@@ -28,16 +28,37 @@ bool merge_json_members(const QString& path, const boost::json::object& members,
 // (read-modify-write of account_config.json). Held for the object's life.
 class FileLock {
 public:
+    // How long a holder keeps the lock, which decides when a lock file that
+    // is still there counts as left behind.
+    enum class Hold {
+        // One read-modify-write (settings, logs): a lock file older than
+        // SHORT_STALE_MS is left behind, also one that cannot be read (a
+        // process killed between creating it and writing its id) or one
+        // naming another host; a holder found gone frees it at once.
+        Short,
+        // Minutes (the update stage): the lock stays until its holder,
+        // named in it, is found gone.
+        Long,
+    };
+    static constexpr int SHORT_STALE_MS = 20000;
+    // The wait tries again at this steady interval, so a holder saving
+    // without pause cannot keep the lock over the whole wait.
+    static constexpr int RETRY_MS = 10;
+
     // Waits up to `timeout_ms` for the lock; `locked()` tells whether it got it.
-    explicit FileLock(const QString& target_path, int timeout_ms = 3000);
+    explicit FileLock(const QString& target_path, int timeout_ms = 3000, Hold hold = Hold::Short);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool locked() const { return locked_; }
+    // Why the lock was not taken, for an error text ("<file>: lock not
+    // obtained in time", or the folder's refusal); empty when locked.
+    QString error() const { return error_; }
 
 private:
     std::unique_ptr<QLockFile> lock_;
     bool locked_ = false;
+    QString error_;
 };
 
 }  // namespace orvex

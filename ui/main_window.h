@@ -400,11 +400,14 @@ public:
     Q_INVOKABLE void _on_zone_changed(const QString& zone_name);
 
     // ---- Session flow: automatic reconnect and start (main_window_reconnect.cpp)
-    // A = attempts since the last in-world report, P = an attempt waits
+    // A = attempts since a connection last stayed in the world, P = an attempt waits
     // for its timer, R = the login running or next is an automatic one
     // (read by the login worker, hence atomic), S = the automatic start
     // was triggered on this connection.
     int _reconnect_attempt = 0;
+    // When this connection first reported the world (`ws->now()`); empty:
+    // not in the world. A stay of `count_reset_in_world_s` resets A.
+    std::optional<double> _in_world_since;
     bool _reconnect_pending = false;
     std::atomic<bool> _in_auto_reconnect{false};
     bool _auto_started_bot_once = false;
@@ -416,6 +419,8 @@ public:
     // one and the attempts count from 1 again.
     void end_reconnect_cycle();
     void _try_auto_start_bot_on_login();
+    // Resets A when the connection has stayed in the world long enough.
+    void _settle_reconnect_count();
     // The login page's check boxes and account fields; null without that page.
     QCheckBox* reconnect_box() const;
     QCheckBox* auto_start_box() const;

@@ -40,21 +40,6 @@ int combo_index_of(const QComboBox& combo, qint64 cid) {
     return -1;
 }
 
-// The client has reached the world: past loading, and not ended.
-bool in_world_state(BotState s) {
-    switch (s) {
-        case BotState::DISCONNECTED:
-        case BotState::CONNECTING:
-        case BotState::HANDSHAKE:
-        case BotState::AUTH_GATEWAY:
-        case BotState::CHAR_SELECT:
-        case BotState::LOADING_WORLD:
-            return false;
-        default:
-            return true;
-    }
-}
-
 // The combo's current channel id; 0 when there is none.
 qint64 combo_current_channel(const QComboBox* combo) {
     if (!combo || combo->currentIndex() < 0) return 0;
@@ -290,11 +275,11 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
     // time-out is a failure.
     const auto settled = [game] {
         const BotState s = game->state.load();
-        return in_world_state(s) || (s == BotState::DISCONNECTED && !game->is_running.load());
+        return is_in_world(s) || (s == BotState::DISCONNECTED && !game->is_running.load());
     };
     const bool answered = co_await until(signals.get(), &BridgeSignals::state_signal, settled, switch_entry_timeout);
     if (superseded()) co_return;
-    const bool entered = answered && in_world_state(game->state.load());
+    const bool entered = answered && is_in_world(game->state.load());
     if (answered && !entered) {
         _append_log(QStringLiteral("[-] Kanal geçiş hatası: Yeni kanala bağlanılamadı (Kod %1).")
                         .arg(game->last_close_code.load()));

@@ -46,8 +46,15 @@ bool OrvexMainWindow::login_fields_filled() const {
     return !login->txt_username->text().trimmed().isEmpty() && !login->txt_password->text().trimmed().isEmpty();
 }
 
+void OrvexMainWindow::_settle_reconnect_count() {
+    if (_in_world_since && ws && ws->now() - *_in_world_since >= reconnect_timings.count_reset_in_world_s)
+        _reconnect_attempt = 0;
+}
+
 void OrvexMainWindow::_on_in_world_reported() {
-    _reconnect_attempt = 0;
+    // The count of attempts stays until this connection has held a while.
+    if (ws && !_in_world_since) _in_world_since = ws->now();
+    _settle_reconnect_count();
     _reconnect_pending = false;
     _in_auto_reconnect = false;
     permanent_end_logged_ = false;
@@ -63,6 +70,8 @@ void OrvexMainWindow::_on_in_world_reported() {
 }
 
 void OrvexMainWindow::_on_disconnect_reported() {
+    _settle_reconnect_count();
+    _in_world_since.reset();
     _auto_started_bot_once = false;
     // The automatic start belongs to the connection that just ended; left
     // running it would start the engine during the next handshake.

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -25,6 +26,8 @@ struct ClientSession::Socket {
     std::unique_ptr<net::WsSocketThread> thread;
     // The owner has seen the socket open, and not yet the session's end.
     std::atomic<bool> open{false};
+    // The session reached the world (its entry deadline no longer applies).
+    std::atomic<bool> in_world{false};
 
     ~Socket() {
         if (!thread) return;
@@ -122,7 +125,23 @@ void ClientSession::prune_retired() {
 }
 
 void ClientSession::mark_open(std::uint64_t gen) {
-    if (const auto s = current(); s && s->generation == gen) s->open.store(true);
+    const auto s = current();
+    if (!s || s->generation != gen) return;
+    s->open.store(true);
+    // Tied to the owner's context: gone with the session object.
+    QTimer::singleShot(std::max(0, options_.world_entry_timeout_ms), owner_context_.get(),
+                       [this, gen] { world_entry_deadline_passed(gen); });
+}
+
+void ClientSession::mark_in_world() {
+    if (const auto s = current()) s->in_world.store(true);
+}
+
+void ClientSession::world_entry_deadline_passed(std::uint64_t gen) {
+    const auto s = current();
+    if (!s || s->generation != gen || !is_live(gen) || !s->open.load() || s->in_world.load()) return;
+    // Ended like a lost connection (not by hand): the window reconnects.
+    s->loop->post([](net::WsSocketWorker& w) { w.fail(QString::fromUtf16(WORLD_ENTRY_TIMEOUT_TEXT)); });
 }
 
 void ClientSession::mark_ended(std::uint64_t gen) {

@@ -36,6 +36,9 @@ namespace orvex {
 // "[-] İç hata: <routine> arayüz iş parçacığı dışından çağrıldı; çalıştırılmadı."
 QString off_owner_line(const QString& routine);
 
+// Why a session whose world entry passed its deadline was ended.
+inline constexpr const char16_t* WORLD_ENTRY_TIMEOUT_TEXT = u"Sunucu dünyaya girişi zamanında tamamlamadı.";
+
 class ClientSession {
 public:
     using Log = std::function<void(const QString& line)>;
@@ -89,9 +92,14 @@ public:
     // Creates the socket thread of `gen` and starts it; false (nothing
     // started) when `gen` is no longer live. Owner thread.
     bool open(std::uint64_t gen, const QUrl& url, net::WsSessionHooks hooks);
-    // The owner saw `gen`'s socket open / the session of `gen` end.
+    // The owner saw `gen`'s socket open / the session of `gen` end. From
+    // the open on, the session has `world_entry_timeout_ms` to reach the
+    // world (`mark_in_world`); else its connection is ended as failed with
+    // WORLD_ENTRY_TIMEOUT_TEXT.
     void mark_open(std::uint64_t gen);
     void mark_ended(std::uint64_t gen);
+    // The current session reached the world (any thread).
+    void mark_in_world();
     // A "kick" for a login elsewhere arrived in session `gen`; the end of
     // that session then counts as such whatever the socket saw.
     void mark_kicked_elsewhere(std::uint64_t gen);
@@ -120,6 +128,7 @@ public:
 private:
     struct Socket;
     std::shared_ptr<Socket> current() const;
+    void world_entry_deadline_passed(std::uint64_t gen);
     void prune_retired();
 
     net::WsSessionOptions options_;

@@ -97,6 +97,7 @@ void VavUvoWsClient::log(const QString& raw) const {
 
 void VavUvoWsClient::set_state(BotState new_state) {
     state.store(new_state);
+    if (is_in_world(new_state)) session_.mark_in_world();
     if (session_.on_owner_thread()) {
         if (on_state_change) on_state_change(new_state);
         return;

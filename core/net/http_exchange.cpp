@@ -4,6 +4,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "core/net/api_error.h"
@@ -31,8 +33,39 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
     for (const auto& [name, value] : request.headers) req.setRawHeader(name, value);
 
     std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(req, request.method, request.body));
+    const qint64 cap = std::max<qint64>(0, request.max_reply_bytes);
+    QByteArray body;
+    bool too_big = false;
+    bool timed_out = false;
     QEventLoop loop;
+    // Read as it comes, so the cap is seen while the body arrives and no
+    // more than the cap is ever held.
+    const auto take = [&] {
+        while (!too_big && reply->bytesAvailable() > 0) {
+            body += reply->read(std::min<qint64>(reply->bytesAvailable(), cap + 1 - body.size()));
+            if (body.size() > cap) too_big = true;
+        }
+        if (too_big) loop.quit();
+    };
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        bool ok = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok && announced > cap) {
+            too_big = true;
+            loop.quit();
+        }
+    });
+    // The whole exchange's deadline: the transfer time-out alone starts
+    // again with every byte.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timed_out = true;
+        loop.quit();
+    });
+    deadline.start(std::max(0, request.timeout_ms));
     {
         // The stop may come from any thread: it only posts the loop's end to
         // this thread. Declared after the loop, so it is gone before it.
@@ -41,9 +74,31 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
         });
         if (!reply->isFinished() && !request.cancel.stop_requested()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (request.cancel.stop_requested()) {
+    deadline.stop();
+    const auto abandon = [&] {
+        QObject::disconnect(reply.get(), nullptr, &loop, nullptr);
         reply->abort();
+    };
+    if (request.cancel.stop_requested()) {
+        abandon();
         throw ApiCancelled();
+    }
+    if (!too_big && reply->isFinished()) take();
+    if (too_big) {
+        abandon();
+        throw ApiError(QStringLiteral("Sunucu yanıtı çok büyük (en çok %1 KiB): %2")
+                           .arg(cap / 1024)
+                           .arg(loggable_url(request.url))
+                           .toStdString());
+    }
+    const auto time_out_text = [&] {
+        return QStringLiteral("Sunucu yanıt vermedi (zaman aşımı, %1 s): %2")
+            .arg(request.timeout_ms / 1000.0)
+            .arg(loggable_url(request.url));
+    };
+    if (timed_out && !reply->isFinished()) {
+        abandon();
+        throw ApiError(time_out_text().toStdString());
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -54,15 +109,12 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
     const bool transport_failed = error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
     if (!status.isValid() || transport_failed) {
         QString text = reply->errorString();
-        if (error == QNetworkReply::OperationCanceledError)
-            text = QStringLiteral("Sunucu yanıt vermedi (zaman aşımı, %1 s): %2")
-                       .arg(request.timeout_ms / 1000.0)
-                       .arg(loggable_url(request.url));
+        if (error == QNetworkReply::OperationCanceledError) text = time_out_text();
         throw ApiError(redact_text(text).toStdString());
     }
     HttpReply out;
     out.status = status.toInt();
-    out.body = reply->readAll();
+    out.body = std::move(body);
     return out;
 }
 

@@ -4,6 +4,10 @@
 // network access manager and event loop on the calling thread, so calls on
 // several threads never share Qt network state.
 //
+// Every exchange is bounded: `timeout_ms` is the whole exchange's deadline
+// (a server that sends a byte now and then does not keep it going), and
+// the reply body may not pass `max_reply_bytes` (the read stops there).
+//
 // Certificates are always verified (TLS errors fail the call), redirects
 // are followed only within the same origin, and plain http is refused
 // unless the host is a loopback address.
@@ -17,12 +21,19 @@
 
 namespace orvex::net {
 
+// The body cap of the JSON routes.
+inline constexpr qint64 DEFAULT_MAX_REPLY_BYTES = qint64(4) * 1024 * 1024;
+
 struct HttpRequest {
     QByteArray method = "GET";
     QUrl url;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;  // sent when not empty (or when the method is POST)
+    // The whole exchange, from sending to the last byte of the reply.
     int timeout_ms = 10000;
+    // The reply body's cap: a reply that announces or sends more is
+    // abandoned with ApiError. JSON replies stay far below it.
+    qint64 max_reply_bytes = DEFAULT_MAX_REPLY_BYTES;
     // Ends the exchange where it stands (before sending, or while waiting
     // for the reply) when a stop is requested from any thread.
     std::stop_token cancel;
@@ -39,8 +50,9 @@ class HttpExchange {
 public:
     // Sends the request and waits for the reply. Any HTTP status is a reply;
     // a transport failure (no connection, time-out, TLS failure, refused
-    // address) throws ApiError with the transport's own text; a cancelled
-    // exchange throws ApiCancelled, promptly.
+    // address) throws ApiError with the transport's own text, a passed
+    // deadline the time-out text, a reply over the cap "Sunucu yanıtı çok
+    // büyük ..."; a cancelled exchange throws ApiCancelled, promptly.
     static HttpReply perform(const HttpRequest& request);
 };
 

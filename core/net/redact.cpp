@@ -328,11 +328,31 @@ QString redact_text(const QString& text) {
     return mask_free_text(text);
 }
 
+namespace {
+
+// How many bytes at the end of `bytes` are a UTF-8 sequence cut short.
+qsizetype incomplete_utf8_tail(const QByteArray& bytes) {
+    qsizetype i = bytes.size() - 1;
+    while (i > 0 && bytes.size() - i < 4 && (uchar(bytes[i]) & 0xC0) == 0x80) --i;
+    if (i < 0) return 0;
+    const uchar lead = uchar(bytes[i]);
+    const qsizetype need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return bytes.size() - i < need ? bytes.size() - i : 0;
+}
+
+}  // namespace
+
 QString quoted_body(const QByteArray& body) {
-    QString text = redact_text(QString::fromUtf8(body));
-    if (text.size() > MAX_QUOTED_BODY) {
-        int cut = MAX_QUOTED_BODY;
-        if (text.at(cut - 1).isHighSurrogate()) --cut;
+    // Only the head of a long body is decoded and masked (twice the quote,
+    // so a secret that reaches past the cut is still seen whole).
+    constexpr qsizetype HEAD = 2 * qsizetype(MAX_QUOTED_BODY);
+    const bool long_body = body.size() > HEAD;
+    QByteArray head = long_body ? body.left(HEAD) : body;
+    if (long_body) head.chop(incomplete_utf8_tail(head));
+    QString text = redact_text(QString::fromUtf8(head));
+    if (long_body || text.size() > MAX_QUOTED_BODY) {
+        qsizetype cut = std::min(qsizetype(MAX_QUOTED_BODY), text.size());
+        if (cut > 0 && text.at(cut - 1).isHighSurrogate()) --cut;
         text = text.left(cut) + QStringLiteral("…");
     }
     return text;

@@ -14,7 +14,8 @@ namespace orvex::net {
 
 // What a secret value is replaced with.
 inline constexpr std::string_view REDACTED = "***";
-// Reply bodies quoted in texts are cut after this many characters.
+// Reply bodies quoted in texts are cut after this many characters; only
+// the head of a long body is read for it.
 inline constexpr int MAX_QUOTED_BODY = 4096;
 
 // True when a key names a secret: it contains "ticket", "token",

@@ -88,8 +88,8 @@ int channel_of(const bj::value* v) {
 
 VavUvoApiClient::VavUvoApiClient() : VavUvoApiClient(GameEndpoints::from_environment()) {}
 
-VavUvoApiClient::VavUvoApiClient(GameEndpoints endpoints)
-    : endpoints_(std::move(endpoints)), build_version_(qs(BUILD_VERSION)) {}
+VavUvoApiClient::VavUvoApiClient(GameEndpoints endpoints, Limits limits)
+    : endpoints_(std::move(endpoints)), limits_(limits), build_version_(qs(BUILD_VERSION)) {}
 
 QString VavUvoApiClient::token() const {
     std::lock_guard lock(fields_mutex_);
@@ -153,6 +153,7 @@ HttpReply VavUvoApiClient::send(const QByteArray& method, const QString& path_an
     req.method = method;
     req.url = QUrl(endpoints_.api_base + path_and_query, QUrl::StrictMode);
     req.timeout_ms = timeout_ms;
+    req.max_reply_bytes = limits_.max_reply_bytes;
     req.add_header("Accept", "application/json");
     if (!body.isEmpty() || method == "POST") {
         req.add_header("Content-Type", "application/json");
@@ -168,7 +169,8 @@ void VavUvoApiClient::fetch_manifest_build() {
     try {
         HttpRequest req;
         req.url = QUrl(endpoints_.manifest_url);
-        req.timeout_ms = MANIFEST_TIMEOUT_MS;
+        req.timeout_ms = limits_.manifest_timeout_ms;
+        req.max_reply_bytes = limits_.max_reply_bytes;
         req.add_header("Accept", "application/json");
         req.cancel = cancel_token();
         const HttpReply reply = HttpExchange::perform(req);
@@ -210,7 +212,7 @@ bj::object VavUvoApiClient::login(const QString& user_id, const QString& passwor
             std::fill(s.begin(), s.end(), '\0');
         }
         try {
-            reply = send("POST", qs(routes::LOGIN), payload, LOGIN_TIMEOUT_MS, {});
+            reply = send("POST", qs(routes::LOGIN), payload, limits_.login_timeout_ms, {});
         } catch (...) {
             wipe(payload);
             throw;
@@ -260,7 +262,7 @@ bj::object VavUvoApiClient::create_session(int channel, int max_retries) {
         bj::object body;
         body[bs(keys::CHANNEL)] = channel;
         body[bs(keys::BUILD)] = build_version().toStdString();
-        reply = send("POST", qs(routes::SESSION), to_body(body), SESSION_TIMEOUT_MS, session_token());
+        reply = send("POST", qs(routes::SESSION), to_body(body), limits_.session_timeout_ms, session_token());
         if (reply.status == 409) {
             if (attempt < budget) sleep(busy_wait_of(reply.body));
             continue;
@@ -286,7 +288,7 @@ bj::array VavUvoApiClient::get_characters(int max_retries) {
     for (int attempt = 1; attempt <= budget; ++attempt) {
         const QString bearer = token();
         if (bearer.isEmpty()) throw ApiError("Giriş yapılmamış (Token yok)!");
-        reply = send("GET", qs(routes::CHARACTERS), {}, LIST_TIMEOUT_MS, bearer);
+        reply = send("GET", qs(routes::CHARACTERS), {}, limits_.list_timeout_ms, bearer);
         if (reply.status == 409) {
             if (attempt < budget) sleep(busy_wait_of(reply.body));
             continue;
@@ -314,7 +316,7 @@ bj::array VavUvoApiClient::get_characters(int max_retries) {
 bj::array VavUvoApiClient::get_channels(std::optional<int> channel_id) {
     const int channel = channel_id.value_or(current_channel());
     const QString path = qs(routes::CHANNELS) + QStringLiteral("?%1=%2").arg(qs(routes::CHANNEL_QUERY)).arg(channel);
-    const HttpReply reply = send("GET", path, {}, LIST_TIMEOUT_MS, token());
+    const HttpReply reply = send("GET", path, {}, limits_.list_timeout_ms, token());
     if (reply.status != 200) return {};
     const auto parsed = parse_body(reply.body);
     if (!parsed)
@@ -364,7 +366,7 @@ bj::object VavUvoApiClient::enter_character(const QString& char_id, int channel_
         body[bs(keys::CHANNEL)] = channel;
         body[bs(keys::CH)] = channel;
         body[bs(keys::BUILD)] = build_version().toStdString();
-        reply = send("POST", path, to_body(body), ENTER_TIMEOUT_MS, token());
+        reply = send("POST", path, to_body(body), limits_.enter_timeout_ms, token());
         const bool last = attempt == budget;
 
         if (reply.status == 426 && !adopted_min_build) {
@@ -431,11 +433,11 @@ bj::object VavUvoApiClient::create_character(const CharacterCreateRequest& reque
         body[bs(keys::GENDER)] = gender.toStdString();
     const QByteArray payload = to_body(body);
 
-    HttpReply reply = send("POST", qs(routes::CHARACTERS), payload, CREATE_TIMEOUT_MS, token());
+    HttpReply reply = send("POST", qs(routes::CHARACTERS), payload, limits_.create_timeout_ms, token());
     if (reply.status == 401 && !session_token().isEmpty()) {
         const int channel = current_channel();
         create_session(channel ? channel : 1);
-        reply = send("POST", qs(routes::CHARACTERS), payload, CREATE_TIMEOUT_MS, token());
+        reply = send("POST", qs(routes::CHARACTERS), payload, limits_.create_timeout_ms, token());
     }
 
     const auto parsed = parse_body(reply.body);

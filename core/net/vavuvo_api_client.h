@@ -29,10 +29,9 @@
 
 #include "core/net/api_routes.h"
 #include "core/net/game_endpoints.h"
+#include "core/net/http_exchange.h"
 
 namespace orvex::net {
-
-struct HttpReply;
 
 // The arguments of a character creation (callers pass them by name).
 struct CharacterCreateRequest {
@@ -47,22 +46,28 @@ struct CharacterCreateRequest {
     QString gender;
 };
 
+// Each request's whole deadline (milliseconds) and the cap of its reply
+// body; tests shorten them.
+struct ApiLimits {
+    int login_timeout_ms = 15000;
+    int session_timeout_ms = 15000;
+    int enter_timeout_ms = 15000;
+    int create_timeout_ms = 15000;
+    int list_timeout_ms = 10000;
+    int manifest_timeout_ms = 10000;
+    qint64 max_reply_bytes = DEFAULT_MAX_REPLY_BYTES;
+};
+
 class VavUvoApiClient {
 public:
     // Waits between retries; tests replace it to record the waits.
     using Sleeper = std::function<void(double seconds)>;
 
-    // Request time-outs (milliseconds).
-    static constexpr int LOGIN_TIMEOUT_MS = 15000;
-    static constexpr int SESSION_TIMEOUT_MS = 15000;
-    static constexpr int ENTER_TIMEOUT_MS = 15000;
-    static constexpr int CREATE_TIMEOUT_MS = 15000;
-    static constexpr int LIST_TIMEOUT_MS = 10000;
-    static constexpr int MANIFEST_TIMEOUT_MS = 10000;
+    using Limits = ApiLimits;
 
     // The game's default addresses (settings; see GameEndpoints). No I/O.
     VavUvoApiClient();
-    explicit VavUvoApiClient(GameEndpoints endpoints);
+    explicit VavUvoApiClient(GameEndpoints endpoints, Limits limits = {});
 
     VavUvoApiClient(const VavUvoApiClient&) = delete;
     VavUvoApiClient& operator=(const VavUvoApiClient&) = delete;
@@ -103,6 +108,7 @@ public:
     bool set_build_version(const QString& build);
 
     const GameEndpoints& endpoints() const { return endpoints_; }
+    const Limits& limits() const { return limits_; }
     // Replaces the retry waits; the token is still checked after each one.
     void set_sleeper(Sleeper sleeper) { sleeper_ = std::move(sleeper); }
 
@@ -122,6 +128,7 @@ private:
     QString ws_url_with_channel(const QString& ws_url, int channel) const;
 
     GameEndpoints endpoints_;
+    Limits limits_;
     Sleeper sleeper_;
 
     mutable std::mutex fields_mutex_;

@@ -14,6 +14,10 @@ struct WsSessionOptions {
     int close_timeout_ms = 5000;       // wait for the peer's close before dropping
     int logout_pause_ms = 300;         // between "world.logout" and the close
     int kick_close_grace_ms = 2000;    // after a "kick", close unless the server did
+    // From the socket's open to the first in-world state: a server that
+    // never finishes the world entry (no "hello", no "world.activate")
+    // ends the connection as a drop, so the window reconnects.
+    int world_entry_timeout_ms = 30000;
     qint64 max_message_bytes = qint64(64) * 1024 * 1024;
     QString ca_bundle_path;            // extra trusted CAs (PEM); empty: system store
     // Clocks, injectable for tests: monotonic seconds (keep-alive; the

@@ -84,6 +84,10 @@ struct ReconnectTimings {
     // Before attempt n (counted from 1): entry min(n - 1, last).
     std::vector<int> delays_ms{4000, 8000, 15000, 30000};
     int auto_start_ms = 1200;
+    // The attempts are counted afresh only once a connection has stayed in
+    // the world this long (seconds on the client's clock): a server that
+    // drops every connection right after the entry meets growing waits.
+    double count_reset_in_world_s = 60.0;
 
     // The wait before the attempt that follows `attempts_so_far` attempts.
     int delay_ms(int attempts_so_far) const;

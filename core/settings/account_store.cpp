@@ -63,7 +63,7 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
 
         const QString path = config_path();  // creates the data folder
         FileLock lock(path);
-        if (!lock.locked()) return fail(QStringLiteral("%1: lock not obtained in time").arg(path));
+        if (!lock.locked()) return fail(lock.error());
 
         bj::object rec;
         JsonFileRead cur = read_json_file(path, bj::kind::object, log_);
@@ -250,7 +250,7 @@ bool AccountStore::delete_profile(const QString& name, QString* error) {
         const QString path = config_path();
         if (!QFileInfo::exists(path)) return true;
         FileLock lock(path);
-        if (!lock.locked()) return fail(QStringLiteral("%1: lock not obtained in time").arg(path));
+        if (!lock.locked()) return fail(lock.error());
         JsonFileRead cur = read_json_file(path, bj::kind::object, log_);
         if (!cur.ok()) return true;  // a file we cannot read is left alone
         bj::object& rec = cur.value.get_object();

@@ -72,7 +72,7 @@ bool DeathLog::write_locked(bool clearing) {
     }
     FileLock lock(file);
     if (!lock.locked()) {
-        warn_write(file, QStringLiteral("lock not obtained in time"));
+        warn_write(file, lock.error());
         return false;
     }
     JsonFileRead cur = read_json_file(file, bj::kind::array, log_);

@@ -37,7 +37,7 @@ std::unique_ptr<FileLock> DownloadWorker::take_stage_lock() { return std::move(l
 void DownloadWorker::run() {
     try {
         const QString stage_root = get_user_data_path(QStringLiteral("_update_stage"));
-        lock_ = std::make_unique<FileLock>(stage_root, 0);
+        lock_ = std::make_unique<FileLock>(stage_root, 0, FileLock::Hold::Long);
         if (!lock_->locked()) fail(QStringLiteral("another update is already running"));
         if (!QDir().mkpath(stage_root))
             fail(QStringLiteral("cannot create folder %1").arg(QDir::toNativeSeparators(stage_root)));

@@ -27,6 +27,18 @@ enum class BotState {
     DEAD,
 };
 
+// The character is in the world: past loading, and the connection not ended.
+constexpr bool is_in_world(BotState s) {
+    switch (s) {
+    case BotState::IDLE:
+    case BotState::COMBAT:
+    case BotState::MOVING:
+    case BotState::RESTING:
+    case BotState::DEAD: return true;
+    default: return false;
+    }
+}
+
 // The display text of a member ("Bağlantı Kesildi", "Bağlı", ...).
 QString bot_state_text(BotState s);
 // The member whose display text is `text` exactly.

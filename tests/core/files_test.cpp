@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <QThread>
+#include <boost/json.hpp>
+#include <memory>
+#include <vector>
 
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
@@ -78,12 +86,159 @@ TEST(FileLock, SecondHolderWaitsThenGivesUp) {
 TEST(FileLock, ALiveHolderKeepsAnOldLock) {
     test::ScopedUserDir home;
     const QString p = home.file("_update_stage");
-    FileLock a(p, 0);
+    FileLock a(p, 0, FileLock::Hold::Long);
     ASSERT_TRUE(a.locked());
     QFile lock_file(p + QStringLiteral(".lock"));
     ASSERT_TRUE(lock_file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(lock_file.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
     lock_file.close();
-    FileLock b(p, 0);
+    FileLock b(p, 0, FileLock::Hold::Long);
     EXPECT_FALSE(b.locked());
+    // A short lock does not take a live holder's file either, however old.
+    FileLock c(p, 0);
+    EXPECT_FALSE(c.locked());
+}
+
+namespace {
+
+// Sets a file's modification time `seconds` into the past.
+void age_file(const QString& path, int seconds) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
+}
+
+// The id of a process that has ended.
+qint64 ended_process_id() {
+    QProcess p;
+    p.start(QStringLiteral("/bin/true"), {});
+    p.waitForFinished(5000);
+    return p.processId() ? p.processId() : 4194000;
+}
+
+}  // namespace
+
+// A lock file left behind by a process that died holding it: a short
+// (settings) lock takes it over once it is older than the stale time; the
+// update stage's long lock waits for a holder it can name and find gone.
+TEST(FileLock, ALockLeftBehindIsTakenOverByItsRule) {
+    const QByteArray dead = QByteArray::number(ended_process_id()) + "\nORVEX\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    struct Case {
+        const char* name;
+        QByteArray content;
+        int age_s;
+        FileLock::Hold hold;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"empty, old", "", 25, FileLock::Hold::Short, true},
+        {"empty, fresh", "", 0, FileLock::Hold::Short, false},
+        {"garbage, old", "\x01\x02", 25, FileLock::Hold::Short, true},
+        {"another host, old", "4242\nORVEX\nsome-other-host\n", 25, FileLock::Hold::Short, true},
+        {"another host, fresh", "4242\nORVEX\nsome-other-host\n", 0, FileLock::Hold::Short, false},
+        {"holder gone, fresh", dead, 0, FileLock::Hold::Short, true},
+        {"empty, old, long hold", "", 600, FileLock::Hold::Long, false},
+        {"holder gone, long hold", dead, 0, FileLock::Hold::Long, true},
+    };
+    for (const Case& c : cases) {
+        test::ScopedUserDir home;
+        const QString p = home.file("account_config.json");
+        test::write_all(p + ".lock", c.content);
+        if (c.age_s > 0) age_file(p + ".lock", c.age_s);
+        QElapsedTimer t;
+        t.start();
+        FileLock lock(p, 100, c.hold);
+        EXPECT_EQ(lock.locked(), c.taken) << c.name;
+        EXPECT_EQ(lock.error().isEmpty(), c.taken) << c.name;
+        if (!c.taken) {
+            EXPECT_EQ(lock.error(), p + ": lock not obtained in time") << c.name;
+        }
+        EXPECT_LT(t.elapsed(), 1500) << c.name;
+    }
+}
+
+// A process killed while it creates its lock leaves the file empty: the
+// saves of the next minute must not all fail.
+TEST(FileLock, AKilledProcesssEmptyLockFileStopsBlockingSaves) {
+    test::ScopedUserDir home;
+    const QString p = home.file("data/account_config.json");
+    ASSERT_TRUE(QDir().mkpath(home.file("data")));
+    QProcess killed;
+    killed.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral(": > \"$0\"; kill -KILL $$"), p + ".lock"});
+    ASSERT_TRUE(killed.waitForFinished(5000));
+    EXPECT_EQ(killed.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(QFileInfo::exists(p + ".lock"));
+    EXPECT_EQ(QFileInfo(p + ".lock").size(), 0);
+    age_file(p + ".lock", 21);
+
+    QElapsedTimer t;
+    t.start();
+    QString err;
+    EXPECT_TRUE(merge_json_members(p, boost::json::object{{"theme", "light"}}, &err)) << err.toStdString();
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_FALSE(QFileInfo::exists(p + ".lock"));
+    EXPECT_TRUE(merge_json_members(p, boost::json::object{{"language", "en"}}, &err)) << err.toStdString();
+    EXPECT_EQ(test::read_all(p), QByteArray("{\n  \"theme\": \"light\",\n  \"language\": \"en\"\n}\n"));
+}
+
+// One of the two saving processes below: runs only when started by that
+// test, saves 150 times without pause and fails when a save failed.
+TEST(FileLockSaver, SavesWithoutPause) {
+    const QString path = qEnvironmentVariable("ORVEX_LOCK_SAVER_FILE");
+    if (path.isEmpty()) GTEST_SKIP() << "started by TwoProcessesSavingWithoutPauseLoseNoSave";
+    const std::string key = qEnvironmentVariable("ORVEX_LOCK_SAVER_KEY").toStdString();
+    int failed = 0;
+    for (int i = 0; i < 150; ++i) {
+        // Held as long as a whole account save on a slow disk holds it.
+        FileLock lock(path);
+        if (!lock.locked() || !merge_json_members(path + ".data", boost::json::object{{key, i}})) {
+            ++failed;
+            continue;
+        }
+        QThread::msleep(15);
+    }
+    EXPECT_EQ(failed, 0);
+}
+
+// Two processes saving without pause: every save of each gets its turn
+// within the wait (a wait whose pauses double lost some to the other's holds).
+TEST(FileLock, TwoProcessesSavingWithoutPauseLoseNoSave) {
+    test::ScopedUserDir home;
+    const QString p = home.file("account_config.json");
+    std::vector<std::unique_ptr<QProcess>> savers;
+    for (const char* key : {"a", "b"}) {
+        auto proc = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVEX_LOCK_SAVER_FILE", p);
+        env.insert("ORVEX_LOCK_SAVER_KEY", key);
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        proc->setProcessEnvironment(env);
+        proc->setProcessChannelMode(QProcess::MergedChannels);
+        proc->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FileLockSaver.SavesWithoutPause"});
+        savers.push_back(std::move(proc));
+    }
+    for (auto& proc : savers) {
+        ASSERT_TRUE(proc->waitForFinished(120000));
+        EXPECT_EQ(proc->exitCode(), 0) << proc->readAll().toStdString();
+    }
+    const auto v = json::read_file((p + ".data").toStdString());
+    ASSERT_TRUE(v && v->is_object());
+    EXPECT_EQ(json::to_int(json::get(v->get_object(), "a"), -1), 149);
+    EXPECT_EQ(json::to_int(json::get(v->get_object(), "b"), -1), 149);
+}
+
+// A folder that refuses the lock file is reported as such, at once.
+TEST(FileLock, AnUnwritableFolderNamesThePermissionFailure) {
+    // Refused even to the superuser, which ignores file modes.
+    const QString p = QStringLiteral("/sys/kernel/orvex_lock_probe.json");
+    if (!QFileInfo(QStringLiteral("/sys/kernel")).isDir()) GTEST_SKIP() << "no /sys/kernel";
+    QElapsedTimer t;
+    t.start();
+    FileLock lock(p);
+    EXPECT_FALSE(lock.locked());
+    EXPECT_EQ(lock.error(), p + ".lock: permission denied (the folder is not writable)");
+    QString err;
+    EXPECT_FALSE(merge_json_members(p, boost::json::object{{"a", 1}}, &err));
+    EXPECT_TRUE(err.contains("permission denied")) << err.toStdString();
+    EXPECT_LT(t.elapsed(), 1000);
 }

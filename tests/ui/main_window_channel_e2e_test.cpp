@@ -119,7 +119,8 @@ TEST_F(ChannelEndToEnd, ADropLogsInAgainAfterFourSecondsAndStartsTheSameCharacte
     EXPECT_EQ(selections, 1);  // nobody was asked
     ASSERT_EQ(enter_paths().size(), 1);
     EXPECT_TRUE(enter_paths()[0].contains("/12/")) << enter_paths()[0].toStdString();
-    EXPECT_EQ(w._reconnect_attempt, 0);
+    // The count stays until the connection has held a minute in the world.
+    EXPECT_EQ(w._reconnect_attempt, 1);
     EXPECT_FALSE(w._in_auto_reconnect);
     EXPECT_FALSE(w.is_bot_running);
     ASSERT_TRUE(wait_until([&] { drain(); return w.is_bot_running; }, 4000));

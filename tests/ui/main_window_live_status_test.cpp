@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <memory>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
@@ -34,6 +36,10 @@ const QString CONNECTING = bot_state_text(BotState::CONNECTING);
 struct LiveWindow {
     LiveWindow() {
         MainWindowOptions o = fake_window_options();
+        // The client's clock in the test's hand (monotonic seconds).
+        net::WsSessionOptions ws;
+        ws.monotonic_now = [c = clock] { return c->load(); };
+        o.ws_options = ws;
         o.page_factories["page_login"] = [](OrvexMainWindow& w) { return new LoginPage(&w); };
         w = std::make_unique<OrvexMainWindow>(std::move(o));
         login = dynamic_cast<LoginPage*>(w->page_login);
@@ -44,6 +50,7 @@ struct LiveWindow {
     }
     QString console() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
     void report(const QString& s) { w->_update_state_label(s); }
+    std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>>(1000.0);
     ScopedUserDir home;
     std::unique_ptr<OrvexMainWindow> w;
     LoginPage* login = nullptr;
@@ -228,11 +235,46 @@ TEST(MainWindowReconnect, WaitsGrowAndCountAttempts) {
         EXPECT_TRUE(f.console().contains(QString("(Deneme #%1)...").arg(i + 2)));
     }
     EXPECT_EQ(f.console().count("Oturum yenileniyor ve dünyaya tekrar giriliyor"), 4);
-    // In the world: the cycle ends.
+    // In the world: the cycle ends; its count stays until the connection
+    // has held a minute.
     f.report(IDLE);
-    EXPECT_EQ(f.w->_reconnect_attempt, 0);
+    EXPECT_EQ(f.w->_reconnect_attempt, 5);
     EXPECT_FALSE(f.w->_reconnect_pending);
     EXPECT_FALSE(f.w->_in_auto_reconnect);
+    *f.clock = *f.clock + 60.0;
+    f.report(IDLE);
+    EXPECT_EQ(f.w->_reconnect_attempt, 0);
+}
+
+// A server that drops every connection soon after the entry: each drop
+// waits longer than the one before; a connection that held a minute
+// starts the count afresh.
+TEST(MainWindowReconnect, AnEntryDroppedSoonKeepsTheWaitsGrowing) {
+    LiveWindow f;
+    EXPECT_EQ(ReconnectTimings{}.count_reset_in_world_s, 60.0);
+    f.w->ws->last_close_code = 1006;
+    // Each attempt's login enters again (the next in-world report ends its
+    // wait), and the server drops the connection half a second later.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        f.report(IDLE);
+        *f.clock = *f.clock + 0.5;
+        f.report(DISCONNECTED);
+        EXPECT_EQ(f.w->_reconnect_attempt, attempt);
+        EXPECT_TRUE(f.console().contains(QString("(Deneme #%1)...").arg(attempt))) << attempt;
+    }
+    // The wait is the third's (150 ms here; 15 s for real), not the first's.
+    EXPECT_EQ(f.w->reconnect_timer()->interval(), 150);
+    // In the world for 59 s, then the drop: still counted on.
+    f.report(IDLE);
+    *f.clock = *f.clock + 59.0;
+    f.report(DISCONNECTED);
+    EXPECT_EQ(f.w->_reconnect_attempt, 4);
+    // A minute in the world (read when the drop comes): afresh.
+    f.report(IDLE);
+    *f.clock = *f.clock + 60.0;
+    f.report(DISCONNECTED);
+    EXPECT_EQ(f.w->_reconnect_attempt, 1);
+    EXPECT_EQ(f.w->reconnect_timer()->interval(), 40);
 }
 
 TEST(MainWindowReconnect, TheRealWaitsAreFourEightFifteenThirty) {

@@ -77,6 +77,11 @@ void GameSimulator::set_latency(const QString& r, int ms) {
         server_, [&] { server_->set_latency(r, ms); }, Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::set_drip(const QString& r, int ms) {
+    QMetaObject::invokeMethod(
+        server_, [&] { server_->set_drip(r, ms); }, Qt::BlockingQueuedConnection);
+}
+
 std::vector<SimRequestRecord> GameSimulator::requests() const {
     std::lock_guard lock(server_->records_mutex);
     return server_->requests;

@@ -139,6 +139,10 @@ public:
     // Every later reply on `route` leaves `ms` milliseconds after its
     // request came in (the request is recorded at once); 0: no delay.
     void set_latency(const QString& route, int ms);
+    // Every later reply on `route` sends its status and headers at once,
+    // then its body one byte every `ms` milliseconds (a server that drips);
+    // 0: at once.
+    void set_drip(const QString& route, int ms);
     std::vector<SimRequestRecord> requests() const;
     std::vector<SimRequestRecord> requests(const QString& route) const;
 

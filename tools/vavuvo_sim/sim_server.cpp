@@ -163,6 +163,24 @@ void SimServer::on_tcp_ready(QTcpSocket* socket) {
     } else {
         reply = handle_http(*req, route);
     }
+    if (const int drip = drip_ms_.value(route, 0); drip > 0) {
+        // The head at once, then the body a byte at a time.
+        const QByteArray bytes = SimHttp::format(reply);
+        const qsizetype head = bytes.indexOf("\r\n\r\n") + 4;
+        socket->write(bytes.left(head));
+        auto* timer = new QTimer(socket);
+        timer->setInterval(drip);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, bytes, sent = head]() mutable {
+            if (sent >= bytes.size() || socket->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(bytes.mid(sent++, 1));
+        });
+        timer->start();
+        return;
+    }
     const int delay = latency_ms_.value(route, config_.route_latency_ms.value(route, 0));
     if (delay <= 0) {
         socket->write(SimHttp::format(reply));

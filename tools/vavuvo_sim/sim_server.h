@@ -47,6 +47,7 @@ public:
     void script(const QString& route, const SimHttpReply& reply, int times);
     void script_enter(int channel, const SimHttpReply& reply, int times);
     void set_latency(const QString& route, int ms) { latency_ms_[route] = std::max(0, ms); }
+    void set_drip(const QString& route, int ms) { drip_ms_[route] = std::max(0, ms); }
     void push_text(const QString& text);
     void close_all(int code, const QString& reason);
     void drop_all();
@@ -161,6 +162,7 @@ private:
     QHash<QString, std::deque<SimHttpReply>> scripted_;
     std::map<int, std::deque<SimHttpReply>> scripted_enter_;  // by channel
     QHash<QString, int> latency_ms_;                          // by route
+    QHash<QString, int> drip_ms_;                             // by route
     // Accounts whose character is still being saved, until (wall seconds).
     QHash<QString, double> saving_until_;
     QHash<QString, QString> session_tokens_;  // session token -> account

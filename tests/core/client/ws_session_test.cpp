@@ -469,6 +469,42 @@ TEST_F(WsSessionTest, HelloWithAnOddProtoStillAuthenticates) {
     }
 }
 
+// A peer that opens the socket and answers pings but never greets: the
+// world entry's deadline ends the connection as a drop (the window then
+// reconnects); a session that reached the world is not touched by it.
+TEST_F(WsSessionTest, AWorldEntryThatNeverCompletesEndsAsADropAtItsDeadline) {
+    EXPECT_EQ(net::WsSessionOptions{}.world_entry_timeout_ms, 30000);
+    sim::SimConfig cfg;
+    cfg.send_hello = false;
+    GameSimulator quiet(cfg);
+    ASSERT_TRUE(quiet.listen());
+    net::WsSessionOptions o;
+    o.world_entry_timeout_ms = 500;
+    o.ping_interval_ms = 50;
+    {
+        Player p(quiet, o);
+        p.start();
+        ASSERT_TRUE(wait_until([&] { return p.ws->state.load() == BotState::HANDSHAKE; }));
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(wait_until([&] { return !quiet.frames(QStringLiteral("ping")).empty(); }));
+        ASSERT_TRUE(p.ended());
+        EXPECT_GE(t.elapsed(), 350);
+        EXPECT_EQ(p.ws->last_close_code.load(), 1006);
+        EXPECT_FALSE(p.ws->_manual_stop.load());
+        EXPECT_TRUE(p.logged(QStringLiteral("[-] WebSocket Bağlantı Hatası: Sunucu dünyaya girişi zamanında tamamlamadı.")))
+            << p.logs.join('\n').toStdString();
+        EXPECT_EQ(p.ws->state.load(), BotState::DISCONNECTED);
+    }
+    Player in(sim, o);
+    in.start();
+    ASSERT_TRUE(in.in_world());
+    wait_until([] { return false; }, 800);  // past the deadline, events running
+    EXPECT_EQ(in.ws->state.load(), BotState::IDLE);
+    EXPECT_TRUE(in.ws->is_running.load());
+    EXPECT_EQ(in.count_logs_starting(QStringLiteral("[-] WebSocket Bağlantı Hatası")), 0);
+}
+
 // The simulator's zone.init carries the player's position: it is known from
 // the zone entry on, not only from "world.ready".
 TEST_F(WsSessionTest, ThePositionIsKnownFromTheZoneEntry) {

@@ -60,12 +60,14 @@ TEST(I18nDict, SizesAndShape) {
     // The interface texts plus the client's, the engine's, the main
     // window's and the settings' (exact: 896 + 6 + 3 + 7 + 14, phrase:
     // 110 + 5 + 2 + 9, the world entry's channel lines and the reconnect's
-    // wait line with its reasons; then the reconnect's end without a
-    // character, the start-up's data folder line and the import's depth
-    // refusal; the town trip's: exact 3, phrase 2; the engine's slow
-    // respawn, exact, and ungranted drop, phrase).
+    // wait line with its reasons; then the session's hardening (the
+    // reconnect's end without a character, the launch values, the data
+    // folder, the import's depth, the reply cap, the world entry's
+    // deadline), the town trip's, the engine's give-ups, slow respawn and
+    // ungranted drops, the dispatcher's cast-time bound and the settings
+    // sections and page contracts).
     EXPECT_EQ(EXACT_DICT().size(), 951);
-    EXPECT_EQ(PHRASE_DICT().size(), 183);
+    EXPECT_EQ(PHRASE_DICT().size(), 185);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -236,8 +238,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     }
     EXPECT_EQ(colons[0], 80);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
-    // ten of the session flow's, the start-up's data folder line and the
-    // town trip's stop in town and the engine's ungranted drop
+    // ten of the session flow's, and those of the start-up's data folder,
+    // the town trip's stop, the engine's give-ups and ungranted drops, the
+    // cast-time bound, the settings sections and the page contracts
     EXPECT_EQ(colons[1], 101);
     EXPECT_EQ(ellipses[0], 35);
     EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line

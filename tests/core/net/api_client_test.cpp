@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QUrlQuery>
 #include <boost/json.hpp>
 #include <atomic>
@@ -276,6 +277,54 @@ TEST_F(ApiClientTest, ChannelListShapes) {
     }
     sim.script(GameSimulator::route_channels(), reply(200, "not json"));
     EXPECT_FALSE(error_of([&] { api->get_channels(); }).empty());
+}
+
+// A server that floods the channel list: the JSON routes' cap (4 MiB) ends
+// the call with one short error, and the login route has it too.
+TEST_F(ApiClientTest, AFloodingServerIsCutOffAtTheCap) {
+    EXPECT_EQ(api->limits().max_reply_bytes, 4 * 1024 * 1024);
+    QByteArray flood = "[";
+    const QByteArray record = R"({"id": 1, "name": "CH-1", "load": 0.5},)";
+    while (flood.size() < 5 * 1024 * 1024) flood += record;
+    flood += R"({"id": 2}])";
+    sim.script(GameSimulator::route_channels(), reply(200, flood));
+    const std::string err = error_of([&] { api->get_channels(); });
+    EXPECT_TRUE(QString::fromStdString(err).startsWith("Sunucu yanıtı çok büyük (en çok 4096 KiB): ")) << err.substr(0, 300);
+    EXPECT_LT(err.size(), 300u);
+    sim.script(GameSimulator::route_login(), reply(401, flood));
+    EXPECT_TRUE(QString::fromStdString(error_of([&] { login_ok(); })).startsWith("Sunucu yanıtı çok büyük"));
+    // The next reply of a sound size is read as ever.
+    EXPECT_EQ(api->get_channels().size(), 5u);
+}
+
+// A server that drips its replies, one byte well within the time-out each:
+// each route's time-out bounds the call as a whole.
+TEST_F(ApiClientTest, ADrippingServerEndsTheCallAtTheRoutesDeadline) {
+    net::ApiLimits limits;
+    limits.list_timeout_ms = 600;
+    limits.login_timeout_ms = 900;
+    limits.manifest_timeout_ms = 300;
+    VavUvoApiClient client(sim.endpoints(), limits);
+    const std::string port = std::to_string(sim.port());
+    struct Case {
+        QString route;
+        std::function<void()> call;
+        std::string error;
+    };
+    const Case cases[] = {
+        {GameSimulator::route_channels(), [&] { client.get_channels(); },
+         "Sunucu yanıt vermedi (zaman aşımı, 0.6 s): http://127.0.0.1:" + port + "/api/v1/channels?ch=1"},
+        {GameSimulator::route_login(), [&] { client.login(QStringLiteral("demo"), QStringLiteral("demo")); },
+         "Sunucu yanıt vermedi (zaman aşımı, 0.9 s): http://127.0.0.1:" + port + "/api/v1/auth/login"},
+    };
+    for (const Case& c : cases) {
+        sim.set_drip(c.route, 100);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(error_of(c.call), c.error);
+        EXPECT_LT(t.elapsed(), 2500) << c.error;
+        sim.set_drip(c.route, 0);
+    }
 }
 
 // ---- world entry ----------------------------------------------------------------------

@@ -1,17 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <functional>
+#include <string>
+
 #include "core/net/api_error.h"
 #include "core/net/http_exchange.h"
 #include "tests/loopback_http_server.h"
+#include "tests/test_support.h"
 
 namespace orvex {
 namespace {
 
-net::HttpReply get(const test::LoopbackHttpServer& server, const QString& path) {
+net::HttpReply get(const test::LoopbackHttpServer& server, const QString& path, int timeout_ms = 5000,
+                   qint64 cap = net::DEFAULT_MAX_REPLY_BYTES) {
     net::HttpRequest req;
     req.url = QUrl(server.url(path));
-    req.timeout_ms = 5000;
+    req.timeout_ms = timeout_ms;
+    req.max_reply_bytes = cap;
     return net::HttpExchange::perform(req);
+}
+
+// The text of the ApiError the call throws; "" when it does not throw.
+std::string error_of(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const net::ApiError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 TEST(HttpExchange, AnyStatusIsAReplyAndABrokenBodyIsAFailure) {
@@ -28,6 +45,43 @@ TEST(HttpExchange, AnyStatusIsAReplyAndABrokenBodyIsAFailure) {
     EXPECT_EQ(missing.body, "{\"error\": \"no\"}");
     // The headers arrived with a status, then the connection dropped.
     EXPECT_THROW(get(server, QStringLiteral("/cut")), net::ApiError);
+}
+
+// A reply over the cap is abandoned once the cap is passed, whether its
+// length is announced or it simply keeps coming; the cap itself is a reply.
+TEST(HttpExchange, AReplyOverTheCapIsAbandonedWhileItArrives) {
+    constexpr qint64 CAP = 64 * 1024;
+    test::LoopbackHttpServer server;
+    const QByteArray flood(1024 * 1024, 'x');
+    server.set_route("/announced", {.status = 200, .body = flood, .chunk_size = 16 * 1024, .chunk_delay_ms = 5});
+    server.set_route("/streamed", {.status = 200,
+                                   .body = flood,
+                                   .send_content_length = false,
+                                   .chunk_size = 16 * 1024,
+                                   .chunk_delay_ms = 5});
+    server.set_route("/error", {.status = 500, .body = flood, .send_content_length = false, .chunk_size = 16 * 1024,
+                                .chunk_delay_ms = 5});
+    server.set_route("/at-cap", {.status = 200, .body = QByteArray(CAP, 'y'), .send_content_length = false});
+    for (const char* path : {"/announced", "/streamed", "/error"}) {
+        const std::string err = error_of([&] { get(server, path, 5000, CAP); });
+        EXPECT_EQ(err, "Sunucu yanıtı çok büyük (en çok 64 KiB): " + server.url(path).toStdString()) << path;
+    }
+    // Each left before its whole body was written.
+    EXPECT_TRUE(test::wait_until([&] { return server.aborted_by_client() == 3; }, 3000)) << server.aborted_by_client();
+    EXPECT_EQ(get(server, "/at-cap", 5000, CAP).body.size(), CAP);
+}
+
+// The time-out is the whole exchange's: a server that sends a byte now and
+// then (each well within the time-out) is given up at the deadline.
+TEST(HttpExchange, ADrippingServerIsGivenUpAtTheDeadline) {
+    test::LoopbackHttpServer server;
+    server.set_route("/drip", {.status = 200, .body = "0123456789abcdef", .chunk_size = 1, .chunk_delay_ms = 150});
+    QElapsedTimer t;
+    t.start();
+    const std::string err = error_of([&] { get(server, "/drip", 800); });
+    EXPECT_EQ(err, "Sunucu yanıt vermedi (zaman aşımı, 0.8 s): " + server.url("/drip").toStdString());
+    EXPECT_GE(t.elapsed(), 700);
+    EXPECT_LT(t.elapsed(), 2000);
 }
 
 }  // namespace

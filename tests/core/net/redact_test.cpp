@@ -89,6 +89,18 @@ TEST(Redact, QuotedBodiesAreCut) {
     const QString q = quoted_body(big);
     EXPECT_EQ(q.size(), MAX_QUOTED_BODY + 1);
     EXPECT_TRUE(q.endsWith(QStringLiteral("…")));
+    // Only the head of a long body is read, and a secret that reaches past
+    // the cut is still masked; a head of wide characters is cut cleanly.
+    QByteArray secret = QByteArray(4090, ' ') + "token=" + QByteArray(400, 'S') + QByteArray(50000, 'b');
+    const QString masked = quoted_body(secret);
+    EXPECT_FALSE(masked.contains(QStringLiteral("SSSS")));
+    EXPECT_TRUE(masked.endsWith(QStringLiteral("…")));
+    EXPECT_LE(masked.size(), MAX_QUOTED_BODY + 1);
+    QByteArray wide;
+    while (wide.size() < 3 * MAX_QUOTED_BODY) wide += "ş€";
+    const QString cut = quoted_body(wide);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("…")));
+    EXPECT_FALSE(cut.contains(QChar::ReplacementCharacter));
 }
 
 TEST(Redact, LoggableUrlsKeepOnlyTheChannel) {

@@ -100,7 +100,7 @@ TEST_F(DownloadWorkerTest, StreamsVerifiesAndStages) {
     // The stage lock is handed over and still held.
     ASSERT_TRUE(r.lock);
     EXPECT_TRUE(r.lock->locked());
-    EXPECT_FALSE(FileLock(stage(), 0).locked());
+    EXPECT_FALSE(FileLock(stage(), 0, FileLock::Hold::Long).locked());
 }
 
 TEST_F(DownloadWorkerTest, DigestMismatchAfterVerifyingKeepsTheArchive) {
@@ -112,7 +112,7 @@ TEST_F(DownloadWorkerTest, DigestMismatchAfterVerifyingKeepsTheArchive) {
     EXPECT_EQ(r.events.mid(r.events.size() - 2), (QStringList{"phase:verifying", "failed"}));
     EXPECT_EQ(test::read_all(stage() + "/update.zip"), archive);
     EXPECT_FALSE(r.lock);
-    EXPECT_TRUE(FileLock(stage(), 0).locked());  // released after a failure
+    EXPECT_TRUE(FileLock(stage(), 0, FileLock::Hold::Long).locked());  // released after a failure
 }
 
 TEST_F(DownloadWorkerTest, FailuresBeforeTheArchiveIsComplete) {
@@ -207,7 +207,7 @@ TEST_F(DownloadWorkerTest, RedirectsStayOnAllowedAddresses) {
 
 TEST_F(DownloadWorkerTest, SecondUpdaterCannotTakeTheStage) {
     serve(archive_route());
-    FileLock other(stage(), 0);
+    FileLock other(stage(), 0, FileLock::Hold::Long);
     ASSERT_TRUE(other.locked());
     const Outcome r = run(info());
     EXPECT_EQ(r.failed, "another update is already running");
@@ -234,7 +234,7 @@ TEST_F(DownloadWorkerTest, DestroyingARunningWorkerStopsIt) {
         ASSERT_TRUE(test::wait_until([&] { return !server.requests().isEmpty(); }, 5000));
     }
     EXPECT_LT(t.elapsed(), 5000);
-    EXPECT_TRUE(FileLock(stage(), 0).locked());
+    EXPECT_TRUE(FileLock(stage(), 0, FileLock::Hold::Long).locked());
 }
 
 }  // namespace

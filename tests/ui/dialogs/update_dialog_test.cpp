@@ -191,7 +191,7 @@ TEST_F(UpdateDialogDownload, SuccessStartsTheScriptAndAccepts) {
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_TRUE(texts.front().startsWith("Downloading... ")) << texts.front().toStdString();
     // The stage lock was released once the script had started.
-    EXPECT_TRUE(FileLock(get_user_data_path("_update_stage"), 0).locked());
+    EXPECT_TRUE(FileLock(get_user_data_path("_update_stage"), 0, FileLock::Hold::Long).locked());
 }
 
 TEST_F(UpdateDialogDownload, MismatchAndFailedLaunchLeaveTheDialogUsable) {
@@ -220,7 +220,7 @@ TEST_F(UpdateDialogDownload, MismatchAndFailedLaunchLeaveTheDialogUsable) {
     EXPECT_TRUE(d2.btn_later->isEnabled());
     EXPECT_TRUE(d2.isVisible() || d2.result() != QDialog::Accepted);
     // The failed attempt released the stage, so a retry can take it.
-    EXPECT_TRUE(FileLock(get_user_data_path("_update_stage"), 0).locked());
+    EXPECT_TRUE(FileLock(get_user_data_path("_update_stage"), 0, FileLock::Hold::Long).locked());
 }
 
 TEST_F(UpdateDialogDownload, ClosingDuringADownloadStopsTheWorker) {
