@@ -49,6 +49,7 @@
 #include "ui/bridge_wiring.h"
 #include "ui/current_activity.h"
 #include "ui/page_contracts.h"
+#include "ui/session_kill_count.h"
 #include "ui/tab_hooks.h"
 
 class QAbstractButton;
@@ -574,6 +575,8 @@ private:
         MapPartyPanelStep* map_party_panel = nullptr;
     };
     PageContracts pages_;
+    // The kill count the shell keeps while no item log page offers one.
+    SessionKillCount session_kills_;
 
     // Declared last: the scope goes first (its tasks use everything above),
     // then the pool, which waits for the calls still running.

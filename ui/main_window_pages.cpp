@@ -170,6 +170,7 @@ void OrvexMainWindow::bind_page_contracts() {
     bind(p.char_position, page_char);
     bind(p.char_kills, page_char);
     bind(p.logs, page_item_logs);
+    if (!p.logs) p.logs = &session_kills_;
     bind(p.job_caravan, page_job);
     bind(p.alchemy_mode, page_alchemy);
     bind(p.commerce_flags, page_commerce);

@@ -60,7 +60,7 @@ TEST(DemoHuntEndToEnd, AFreshStartWalksToTheHuntingGroundAndKills) {
             last = read_json_object(telemetry);
             if (last.empty() || !flag(last, "online")) return false;
             if (first.empty()) first = last;
-            return flag(last, "bot_running") && kills() >= 3 &&
+            return flag(last, "bot_running") && kills() >= 3 && json::to_int(json::get(last, "kills"), 0) >= 3 &&
                    progress(last) > progress(first);
         },
         120000);
@@ -69,6 +69,9 @@ TEST(DemoHuntEndToEnd, AFreshStartWalksToTheHuntingGroundAndKills) {
     ASSERT_NE(run.proc.state(), QProcess::NotRunning) << run.proc.readAll().toStdString();
     EXPECT_TRUE(flag(last, "bot_running")) << seen;
     EXPECT_GE(kills(), 3) << seen;
+    // The telemetry counts them too (the shell's own count until the item
+    // log page exists).
+    EXPECT_GE(json::to_int(json::get(last, "kills"), 0), 3) << seen;
     EXPECT_GT(progress(last), progress(first)) << seen;
     EXPECT_GT(json::to_int(json::get(last, "gold"), 0), json::to_int(json::get(first, "gold"), 0)) << seen;
 }

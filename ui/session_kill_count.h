@@ -1,0 +1,24 @@
+#pragma once
+
+// The session's kill count while no item log page exists: the shell books
+// kills into it and the status tick and the manager telemetry read it as
+// they read the page's. No widget, no drop list.
+
+#include <QString>
+
+#include "ui/page_contracts.h"
+
+namespace orvex {
+
+class SessionKillCount final : public DropLogView {
+public:
+    qint64 total_kills() const override { return kills_; }
+    void set_total_kills(qint64 n) override { kills_ = n; }
+    void update_tick() override {}
+    void add_drop(const QString&, const QString&, const QString&, const QString&) override {}
+
+private:
+    qint64 kills_ = 0;
+};
+
+}  // namespace orvex
