@@ -75,6 +75,7 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     connect(bot_engine, &BotEngine::log_signal, this, &OrvexMainWindow::_append_log);
     connect(bot_engine, &BotEngine::kill_counted, this, &OrvexMainWindow::_on_kill_counted, Qt::QueuedConnection);
     connect(bot_engine, &BotEngine::drop_logged, this, &OrvexMainWindow::_on_drop_logged, Qt::QueuedConnection);
+    connect(bot_engine, &BotEngine::running_changed, this, &OrvexMainWindow::_on_engine_running_changed);
     if (page_follow) {
         const BoundMethod set_engine = resolve_method<BotEngine*>(page_follow, "set_bot_engine");
         BotEngine* engine = bot_engine;

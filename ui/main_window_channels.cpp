@@ -40,21 +40,6 @@ int combo_index_of(const QComboBox& combo, qint64 cid) {
     return -1;
 }
 
-// The client has reached the world: past loading, and not ended.
-bool in_world_state(BotState s) {
-    switch (s) {
-        case BotState::DISCONNECTED:
-        case BotState::CONNECTING:
-        case BotState::HANDSHAKE:
-        case BotState::AUTH_GATEWAY:
-        case BotState::CHAR_SELECT:
-        case BotState::LOADING_WORLD:
-            return false;
-        default:
-            return true;
-    }
-}
-
 // The combo's current channel id; 0 when there is none.
 qint64 combo_current_channel(const QComboBox* combo) {
     if (!combo || combo->currentIndex() < 0) return 0;

@@ -31,6 +31,8 @@ enum class BotState {
 QString bot_state_text(BotState s);
 // The member whose display text is `text` exactly.
 std::optional<BotState> bot_state_from_text(QStringView text);
+// The client has reached the world: past loading, and not ended.
+bool in_world_state(BotState s);
 
 }  // namespace orvex
 

@@ -131,7 +131,7 @@ TEST_F(ThemeEngine, SetsPaletteAndApplicationSheet) {
     const QColor tooltip_before = QApplication::palette().color(QPalette::ToolTipBase);
     for (const bool light : {true, false}) {
         apply_app_theme(qApp, nullptr, light ? QStringLiteral("light") : QStringLiteral("dark"));
-        EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(light ? KELD_LIGHT_THEME : KELD_DARK_THEME));
+        EXPECT_EQ(qApp->styleSheet(), application_sheet(light));
         const QPalette p = QApplication::palette();
         for (const auto& r : roles) {
             const QColor want(QLatin1String(light ? r.light : r.dark));

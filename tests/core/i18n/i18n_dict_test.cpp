@@ -63,7 +63,7 @@ TEST(I18nDict, SizesAndShape) {
     // wait line with its reasons; then the reconnect's end without a
     // character, the start-up's data folder line and the import's depth
     // refusal).
-    EXPECT_EQ(EXACT_DICT().size(), 946);
+    EXPECT_EQ(EXACT_DICT().size(), 948);
     EXPECT_EQ(PHRASE_DICT().size(), 169);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
