@@ -284,7 +284,12 @@ void install_font_substitutions() {
     if (installed) return;
     installed = true;
     // Qt takes the first family of each list that is installed.
-    QFont::insertSubstitutions(QStringLiteral("Segoe UI"), {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    // The first installed one draws the text; the later ones fill in what
+    // it lacks. DejaVu Sans has Arabic letters only in its upright faces,
+    // so italic Arabic (the login form's hint) comes from KacstOne, which
+    // has no italic face and is slanted from its upright one.
+    QFont::insertSubstitutions(QStringLiteral("Segoe UI"),
+                               {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("KacstOne")});
     // The log console needs a face the font database knows as fixed pitch:
     // a family named "Mono" is not always one (a set of extra fonts may
     // bring families that only match by name), so the choice is made here

@@ -440,7 +440,7 @@ TEST(ThemeFonts, SheetFamiliesMapToInstalledOnes) {
     install_font_substitutions();
     install_font_substitutions();  // once is enough; a second call adds nothing
     const QStringList sans = QFont::substitutes(QStringLiteral("Segoe UI"));
-    EXPECT_EQ(sans.join(u','), "noto sans,dejavu sans");
+    EXPECT_EQ(sans.join(u','), "noto sans,dejavu sans,kacstone");
     const QFontInfo ui_font(QFont(QStringLiteral("Segoe UI")));
     EXPECT_TRUE(ui_font.family() == u"Noto Sans" || ui_font.family() == u"DejaVu Sans") << ui_font.family().toStdString();
     // Without the mapping the log console would fall back to a proportional
