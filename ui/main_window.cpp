@@ -64,6 +64,7 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     // 11-12. Menu bar, central area, pages, status bar.
     _init_menu_bar();
     _init_ui();
+    fit_sidebar_width();
 
     // 13. The pages' half of the bridge.
     resolve_page_contracts();
