@@ -107,6 +107,7 @@ void BotEngine::start() {
     }
     timer->start(tick_interval_ms_);
     Q_EMIT log_signal(QStringLiteral("[+] Bot Motoru Başlatıldı! Otomatik avlanma ve koruma devrede."));
+    Q_EMIT running_changed(true);
 }
 
 void BotEngine::refuse_off_thread(const QString& routine) {
@@ -130,6 +131,7 @@ void BotEngine::stop() {
         }
     }
     Q_EMIT log_signal(QStringLiteral("[-] Bot Motoru Durduruldu."));
+    Q_EMIT running_changed(false);
 }
 
 // ---- The tick ----------------------------------------------------------------

@@ -562,6 +562,9 @@ Q_SIGNALS:
     void target_changed(qint64 entity_id);
     void drop_logged(QString name, QString item_type, QString rarity, QString picker);
     void kill_counted();
+    // The engine's run state after every `start` and `stop`, whoever asked
+    // (the window's buttons, the session check of the tick, the town trip).
+    void running_changed(bool active);
 
 private:
     // Runs one step under its guard: true when it returned normally.

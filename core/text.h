@@ -57,6 +57,16 @@ inline QString grouped(std::int64_t n) {
     return digits;
 }
 
+// `s` as a left-to-right isolate (U+2066 ... U+2069): inside right-to-left
+// text its numbers and separators keep their order, so "(1445.0, 9651.0)"
+// never reads "(9651.0 ,1445.0)". Invisible in left-to-right text.
+inline QString ltr_isolate(const QString& s) { return QChar(0x2066) + s + QChar(0x2069); }
+
+// A point on the ground as shown: "(x, z)" with one decimal each.
+inline QString coordinate_pair(double x, double z) {
+    return QLatin1Char('(') + fixed(x, 1) + QStringLiteral(", ") + fixed(z, 1) + QLatin1Char(')');
+}
+
 // Text from outside (a server name, an error message) made fit for one log
 // line: every control character (line breaks and tabs included) becomes a
 // blank.

@@ -64,6 +64,7 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     // 11-12. Menu bar, central area, pages, status bar.
     _init_menu_bar();
     _init_ui();
+    fit_sidebar_width();
 
     // 13. The pages' half of the bridge.
     bind_page_contracts();
@@ -76,6 +77,7 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     connect(bot_engine, &BotEngine::log_signal, this, &OrvexMainWindow::_append_log);
     connect(bot_engine, &BotEngine::kill_counted, this, &OrvexMainWindow::_on_kill_counted, Qt::QueuedConnection);
     connect(bot_engine, &BotEngine::drop_logged, this, &OrvexMainWindow::_on_drop_logged, Qt::QueuedConnection);
+    connect(bot_engine, &BotEngine::running_changed, this, &OrvexMainWindow::_on_engine_running_changed);
     if (pages_.follow_engine) pages_.follow_engine->set_bot_engine(bot_engine);
     // The saved account and the settings sections, once every page exists.
     _load_saved_account();

@@ -224,6 +224,12 @@ public:
     // The close path waits this long at most for the workers, counted from
     // the cancellation.
     static constexpr int WORKER_JOIN_MS = 500;
+    // The sidebar's width bounds: its width follows its widest translated
+    // item within them.
+    static constexpr int SIDEBAR_MIN_WIDTH = 165;
+    static constexpr int SIDEBAR_MAX_WIDTH = 260;
+    // How long the status bar says why Start Bot started nothing.
+    static constexpr int START_REFUSED_SHOWN_MS = 10000;
 
     // ---- Construction steps ---------------------------------------------------
     void _update_auth_window_title();
@@ -292,8 +298,13 @@ public:
     std::function<void()> status_step_hook;
 
     // ---- Bot controls ---------------------------------------------------------------
+    // Starts nothing while the character is not in the world (a box and a
+    // line say so).
     void _action_start_bot();
     void _action_stop_bot();
+    // The window's running state follows the engine's: a start sets it, a
+    // stop the engine made itself clears it (a channel switch keeps it).
+    void _on_engine_running_changed(bool active);
     void _action_save_settings();
 
     // ---- Log console ----------------------------------------------------------------
@@ -480,6 +491,18 @@ private:
     // property, `shown` as its text) only when either changed.
     static void write_label(QLabel* label, const QString& source, const QString& shown);
     QLabel* login_state_label() const;
+    // The login page's status tile names why the login failed (its Turkish
+    // source kept for the language switch); the next state report replaces it.
+    void show_login_failure(const QString& reason);
+    // The status bar's state and the login page's status tile built from
+    // the last state reported (and a login failure shown since).
+    void render_state_labels();
+    QString shown_state_;
+    QString login_failure_;
+    // The password the account file holds, and the one the saves keep
+    // writing while a login with another password has not succeeded.
+    QString stored_password_;
+    std::optional<QString> kept_password_;
     // What the statistics receiver last showed, with the values it was built
     // from: an unchanged report builds no text. The ticks, the zone report
     // and the language switch write these labels too, so a label whose text
@@ -526,6 +549,10 @@ private:
     TaskHandle switch_task_;
     TaskHandle refresh_task_;
     QString position_text() const;
+    // The flag and the start and stop buttons' running colours.
+    void show_bot_running(bool running);
+    // Sets the sidebar's width from its items in the current language.
+    void fit_sidebar_width();
 
     MainWindowOptions options_;
     BridgeHandlers bridge_handlers_;

@@ -2,11 +2,13 @@
 // kill, drop, death and target handlers.
 
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVariant>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/crash_log.h"
+#include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -49,16 +51,45 @@ std::optional<qint64> combat_death_id(const boost::json::object& d) {
 
 }  // namespace
 
+void OrvexMainWindow::show_bot_running(bool running) {
+    is_bot_running = running;
+    btn_bot_start->setStyleSheet(running ? QStringLiteral("background-color: #22C55E;") : QString());
+    btn_bot_stop->setStyleSheet(running ? QStringLiteral("background-color: #9F1239; color: white;") : QString());
+}
+
 void OrvexMainWindow::_action_start_bot() {
+    // Outside the world the engine's first tick would stop it again.
+    if (!ws || !ws->connected_for_requests() || !in_world_state(ws->state.load())) {
+        const QString line = QStringLiteral("[-] Bot başlatılamadı: karakter henüz oyunda değil.");
+        _append_log(line);
+        // Where the user looks after the press, without a box in the way of
+        // an automatic start.
+        if (status_bar) status_bar->showMessage(orvex::tr(line, language()), START_REFUSED_SHOWN_MS);
+        return;
+    }
     is_bot_running = true;
     // The protection settings reach the client before the engine reads
     // them, and the training page hands its area to the map.
     _apply_protection_settings();
     if (pages_.training_sync) pages_.training_sync->_sync_radar_training_area();
     bot_engine->start();
-    btn_bot_start->setStyleSheet(QStringLiteral("background-color: #22C55E;"));
-    btn_bot_stop->setStyleSheet(QStringLiteral("background-color: #9F1239; color: white;"));
+    show_bot_running(bot_engine->is_active());
     _append_log(QStringLiteral("[+] Bot başlatıldı! Otomatik avlanma, koruma ve rotasyon devrede."));
+}
+
+void OrvexMainWindow::_on_engine_running_changed(bool active) {
+    if (active) {
+        show_bot_running(true);
+        return;
+    }
+    // A switch stops the engine itself and keeps the flag for its restart.
+    if (!is_bot_running || _channel_switch_active) return;
+    show_bot_running(false);
+    _pending_teleport_walk.reset();
+    // The engine's own session check: the disconnection's report, when it
+    // comes later, finds nothing to stop and keeps its line here.
+    if (!ws || !ws->connected_for_requests())
+        _append_log(QStringLiteral("[!] Sunucu bağlantısı koptuğu için bot motoru güvenle durduruldu."));
 }
 
 void OrvexMainWindow::_action_stop_bot() {
@@ -72,8 +103,7 @@ void OrvexMainWindow::_action_stop_bot() {
         } catch (...) {
         }
     }
-    btn_bot_start->setStyleSheet(QString());
-    btn_bot_stop->setStyleSheet(QString());
+    show_bot_running(false);
     if (ws && ws->connected_for_requests()) {
         try {
             ws->stop_move();

@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "core/i18n/i18n.h"
 #include "core/session/char_record.h"
 #include "core/session/launch_env.h"
 #include "core/session/login_request.h"
@@ -68,7 +70,16 @@ void OrvexMainWindow::_action_login() {
                         QString::fromUtf8(session::BLANK_FIELDS_TEXT));
     };
     // A failed save is logged by the save itself and never blocks the login.
-    hooks.save_account = [this] { _save_account(); };
+    // The stored password is replaced only once a login with the new one
+    // succeeded; the other fields are saved as they are.
+    hooks.save_account = [this, page] {
+        const QString typed = page->txt_password->text().trimmed();
+        if (!stored_password_.isEmpty() && typed != stored_password_)
+            kept_password_ = stored_password_;
+        else
+            kept_password_.reset();
+        _save_account();
+    };
     hooks.log = [this](const QString& line) { _append_log(line); };
     hooks.start_worker = [this](const QString& user, const QString& password) {
         std::shared_ptr<net::VavUvoApiClient> client = api;
@@ -85,8 +96,16 @@ void OrvexMainWindow::_action_login() {
                     end_busy();
                     session::finish_login(_login_in_flight, outcome, _in_auto_reconnect.load(),
                                           [this](const QString& reason) { signals->reconnect_retry_signal(reason); });
-                    if (outcome.kind == session::LoginOutcome::Kind::SignedIn && !closing_)
+                    if (closing_) return;
+                    if (outcome.kind == session::LoginOutcome::Kind::SignedIn) {
+                        if (kept_password_) {
+                            kept_password_.reset();
+                            _save_account();
+                        }
                         signals->auth_success_signal(outcome.characters, outcome.channels);
+                    }
+                    else
+                        show_login_failure(outcome.failure_text());
                 },
                 Qt::QueuedConnection);
         });
@@ -99,6 +118,17 @@ void OrvexMainWindow::_action_login() {
         // The flag is already clear again; the login did not start.
         _append_log(QStringLiteral("[-] Giriş Hatası: ") + session::loggable_error(QString::fromUtf8(e.what())));
     }
+}
+
+void OrvexMainWindow::show_login_failure(const QString& reason) {
+    // A cancelled login gives no reason: the window is closing.
+    QLabel* tile = login_state_label();
+    if (!tile || reason.isEmpty()) return;
+    login_failure_ = reason;
+    tile->setTextFormat(Qt::PlainText);
+    write_label(tile, reason, orvex::tr(reason));
+    tile->setStyleSheet(QStringLiteral(
+        "color: #EF4444; font-size: 13px; font-weight: 700; border: none; background: transparent;"));
 }
 
 void OrvexMainWindow::_refresh_characters_combo(const boost::json::array& chars, const QString& select_name) {

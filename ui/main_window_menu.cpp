@@ -1,13 +1,19 @@
 // Menu bar, theme and language switching, the window title and the account
 // save of the interface choices.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
@@ -88,6 +94,11 @@ void OrvexMainWindow::_apply_language_mode(const QString& lang, bool persist) {
         if (const int i = cmb_language->findData(code); i >= 0) cmb_language->setCurrentIndex(i);
     }
     apply_language(this, code);
+    // The state and activity labels are built again from what they show,
+    // not from their texts in the language before.
+    render_state_labels();
+    _last_act_key.reset();
+    fit_sidebar_width();
     _tick_status_bar();
     _update_profile_card_status();
     if (persist) {
@@ -96,6 +107,31 @@ void OrvexMainWindow::_apply_language_mode(const QString& lang, bool persist) {
         } catch (...) {
         }
     }
+}
+
+void OrvexMainWindow::fit_sidebar_width() {
+    if (!nav_group || nav_group->buttons().isEmpty()) return;
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = nav_group->buttons().first(); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(w);
+    QWidget* side = scroll ? scroll->parentWidget() : nullptr;
+    if (!side) return;
+    // The widest item in this language, with room for the list's vertical
+    // scroll bar, so no horizontal one covers the last item.
+    int widest = 0;
+    for (QAbstractButton* b : nav_group->buttons()) {
+        b->ensurePolished();
+        widest = std::max(widest, b->sizeHint().width());
+    }
+    for (QPushButton* b : {btn_bot_start, btn_bot_stop, btn_save_cfg}) {
+        if (!b) continue;
+        b->ensurePolished();
+        // The controls sit in a box with 6 px on either side.
+        widest = std::max(widest, b->sizeHint().width() + 12);
+    }
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    const int width = std::clamp(widest + bar + 2 * scroll->frameWidth(), SIDEBAR_MIN_WIDTH, SIDEBAR_MAX_WIDTH);
+    if (side->width() != width || side->minimumWidth() != width) side->setFixedWidth(width);
 }
 
 QString OrvexMainWindow::language() const { return _current_language.value_or(get_language()); }

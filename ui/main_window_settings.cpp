@@ -48,9 +48,13 @@ void OrvexMainWindow::create_settings_controller() {
             in.login.remember = box_state(login->chk_remember);
             in.login.username = line_text(login->txt_username);
             in.login.password = line_text(login->txt_password);
+            // A login under way or refused with another password keeps the
+            // one the file holds.
+            if (kept_password_) in.login.password = *kept_password_;
             in.login.auto_char = line_text(login->txt_auto_char);
             in.login.auto_start_bot = box_state(login->chk_auto_start_bot);
         }
+        stored_password_ = in.login.remember.value_or(false) && in.login.password ? in.login.password->trimmed() : QString();
         in.theme = _current_theme;
         in.language = _current_language.value_or(get_language());
         if (ws) in.live_char_name = ws->stats.name;
@@ -123,6 +127,7 @@ void OrvexMainWindow::_load_saved_account() {
         if (r->remember && login->chk_remember) login->chk_remember->setChecked(*r->remember);
         if (r->username && login->txt_username) login->txt_username->setText(*r->username);
         if (r->password && login->txt_password) login->txt_password->setText(*r->password);
+        if (r->password) stored_password_ = r->password->trimmed();
         if (r->auto_char && login->txt_auto_char) login->txt_auto_char->setText(*r->auto_char);
         if (login->chk_auto_start_bot) login->chk_auto_start_bot->setChecked(r->auto_start_bot);
     }

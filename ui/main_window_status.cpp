@@ -63,8 +63,8 @@ void OrvexMainWindow::_init_status_bar() {
 
 QString OrvexMainWindow::position_text() const {
     const Vector3& p = ws->stats.position;
-    return QStringLiteral("   ") + orvex::tr(QStringLiteral("Konum:")) + QStringLiteral(" (") + text::fixed(p.x, 1) +
-           QStringLiteral(", ") + text::fixed(p.z, 1) + QLatin1Char(')');
+    return QStringLiteral("   ") + orvex::tr(QStringLiteral("Konum:")) + QLatin1Char(' ') +
+           text::ltr_isolate(text::coordinate_pair(p.x, p.z));
 }
 
 void OrvexMainWindow::_tick_motions() {
@@ -148,11 +148,11 @@ void OrvexMainWindow::_tick_status_bar() {
         if (_last_act_key == key) return;
         _last_act_key = key;
         if (lbl_st_activity) {
-            lbl_st_activity->setText(QStringLiteral("   │   ") + shown);
+            write_label(lbl_st_activity, QStringLiteral("   │   ") + act.text, QStringLiteral("   │   ") + shown);
             lbl_st_activity->setStyleSheet(QStringLiteral("color: ") + act.colour + QStringLiteral("; font-weight: bold;"));
         }
         if (lbl_login_activity) {
-            lbl_login_activity->setText(shown);
+            write_label(lbl_login_activity, act.text, shown);
             lbl_login_activity->setStyleSheet(QStringLiteral("color: ") + act.colour +
                                               QStringLiteral("; font-size: 13px; font-weight: 700; border: none; "
                                                              "background: transparent;"));
@@ -163,8 +163,7 @@ void OrvexMainWindow::_tick_status_bar() {
             if (lbl_login_hp_mp->text() != t) lbl_login_hp_mp->setText(t);
         });
     if (lbl_login_pos) guarded_step([&] {
-            const QString t = QLatin1Char('(') + text::fixed(st.position.x, 1) + QStringLiteral(", ") +
-                              text::fixed(st.position.z, 1) + QLatin1Char(')');
+            const QString t = text::ltr_isolate(text::coordinate_pair(st.position.x, st.position.z));
             if (lbl_login_pos->text() != t) lbl_login_pos->setText(t);
         });
     if (pages_.char_position)
@@ -237,7 +236,9 @@ QString zone_title(const QString& key) {
 
 }  // namespace
 
-void OrvexMainWindow::_update_state_label(const QString& state_str) {
+void OrvexMainWindow::render_state_labels() {
+    if (shown_state_.isNull()) return;
+    const QString& state_str = shown_state_;
     const QString disp = orvex::tr(state_str);
     const bool in_world = state_str == bot_state_text(BotState::IDLE);
     const bool disconnected = state_str == bot_state_text(BotState::DISCONNECTED);
@@ -251,7 +252,9 @@ void OrvexMainWindow::_update_state_label(const QString& state_str) {
                                              : QStringLiteral("color: #F59E0B; font-weight: bold;");
         if (lbl_st_state->styleSheet() != sheet) lbl_st_state->setStyleSheet(sheet);
     }
-    if (QLabel* login = login_state_label()) {
+    if (!login_failure_.isEmpty()) {
+        show_login_failure(login_failure_);
+    } else if (QLabel* login = login_state_label()) {
         login->setTextFormat(Qt::PlainText);
         write_label(login, state_str, disp);
         const QString col = in_world ? QStringLiteral("#22C55E")
@@ -261,6 +264,14 @@ void OrvexMainWindow::_update_state_label(const QString& state_str) {
                               QStringLiteral("; font-size: 13px; font-weight: 700; border: none; background: transparent;");
         if (login->styleSheet() != sheet) login->setStyleSheet(sheet);
     }
+}
+
+void OrvexMainWindow::_update_state_label(const QString& state_str) {
+    shown_state_ = state_str;
+    login_failure_.clear();
+    render_state_labels();
+    const bool in_world = state_str == bot_state_text(BotState::IDLE);
+    const bool disconnected = state_str == bot_state_text(BotState::DISCONNECTED);
     if (in_world)
         _on_in_world_reported();
     else if (disconnected)
@@ -310,9 +321,9 @@ void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
     if (lbl_st_pos) guarded_step([&] {
             const std::pair<double, double> at{st.position.x, st.position.z};
             if (shown.pos.unchanged(at, lbl_st_pos->text())) return;
-            const QString xz = QStringLiteral("(") + text::fixed(st.position.x, 1) + QStringLiteral(", ") +
-                               text::fixed(st.position.z, 1) + QLatin1Char(')');
-            write_label(lbl_st_pos, QStringLiteral("   Konum: ") + xz, caption("Konum:", xz));
+            // The source keeps the bare pair; the shown pair is an isolate.
+            const QString xz = text::coordinate_pair(st.position.x, st.position.z);
+            write_label(lbl_st_pos, QStringLiteral("   Konum: ") + xz, caption("Konum:", text::ltr_isolate(xz)));
             shown.pos.remember(at, lbl_st_pos->text());
         });
     if (pages_.char_position)

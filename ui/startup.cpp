@@ -138,7 +138,7 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         // 5. Dark application style (with the sheet's font families mapped
         // to installed ones).
         install_font_substitutions();
-        app->setStyleSheet(QString::fromUtf8(KELDANE_THEME));
+        app->setStyleSheet(application_sheet(false));
 
         // 6-8. Language: ORVEX_LANG, else the saved choice, else "en". A
         // data folder that cannot be made (a read-only program folder) holds

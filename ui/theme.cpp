@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QMetaMethod>
@@ -200,7 +201,7 @@ void apply_app_theme(QApplication* app, QWidget* root_widget, const QString& the
     _ensure_polish_filter(app);
     if (app) {
         set_theme_palette(light);
-        app->setStyleSheet(QString::fromUtf8(light ? KELD_LIGHT_THEME : KELD_DARK_THEME));
+        app->setStyleSheet(application_sheet(light));
     }
     if (!root_widget) return;
 
@@ -283,7 +284,12 @@ void install_font_substitutions() {
     if (installed) return;
     installed = true;
     // Qt takes the first family of each list that is installed.
-    QFont::insertSubstitutions(QStringLiteral("Segoe UI"), {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    // The first installed one draws the text; the later ones fill in what
+    // it lacks. DejaVu Sans has Arabic letters only in its upright faces,
+    // so italic Arabic (the login form's hint) comes from KacstOne, which
+    // has no italic face and is slanted from its upright one.
+    QFont::insertSubstitutions(QStringLiteral("Segoe UI"),
+                               {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("KacstOne")});
     // The log console needs a face the font database knows as fixed pitch:
     // a family named "Mono" is not always one (a set of extra fonts may
     // bring families that only match by name), so the choice is made here
@@ -292,6 +298,30 @@ void install_font_substitutions() {
     QFont::insertSubstitutions(QStringLiteral("Consolas"),
                                mono.isEmpty() ? QStringList{QStringLiteral("Noto Sans Mono"), QStringLiteral("DejaVu Sans Mono")}
                                               : QStringList{mono});
+}
+
+int group_title_height() {
+    // The sheets' title: 'Segoe UI' (mapped to an installed family), 11 px,
+    // bold, 2 px padding and a 1 px border above and below.
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    // Capitals with stacked marks (Vietnamese), with accents (Spanish,
+    // Turkish) and Arabic letters reach beyond the line of some faces.
+    const QString tallest = QStringLiteral("ĐIỀU KHIỂN ẤỖ ÁÑ İĞŞ التحكم");
+    const int text = std::max(fm.height(), fm.boundingRect(tallest).height());
+    return text + 2 * 2 + 2 * 1;
+}
+
+QString application_sheet(bool light) {
+    const int title = group_title_height();
+    // The title sits at the top of the box's margin, inside the box, and
+    // the frame starts below it.
+    return QString::fromUtf8(light ? KELD_LIGHT_THEME : KELD_DARK_THEME) +
+           QStringLiteral("\n/* ---- Room for group-box titles (from the font's metrics) ---- */\n"
+                          "QGroupBox {\n    margin-top: %1px;\n}\nQGroupBox::title {\n    top: 0px;\n}\n")
+               .arg(title);
 }
 
 }  // namespace orvex

@@ -36,6 +36,16 @@ extern const char* const SLATE_THEME;
 extern const char* const LIGHT_THEME;
 extern const char* const KELD_SILVER_THEME;
 
+// The application sheet of a look: its text (KELD_DARK_THEME or
+// KELD_LIGHT_THEME) and, after it, the group boxes' room for their title
+// from the title font's metrics (group_title_height), so no title loses
+// its top line or its stacked marks. Needs the application object.
+QString application_sheet(bool light);
+// The height of a group box's title with its padding and border: the title
+// font's line height, or the tallest text of the five languages when that
+// is taller.
+int group_title_height();
+
 // Widget properties the engine keeps: the dark forms of a widget's own
 // sheet and of a label's rich text, and what the engine last set there (so
 // a change made by the owner since is noticed and recorded anew).

@@ -20,6 +20,11 @@ QString LoginOutcome::retry_reason() const {
     return {};
 }
 
+QString LoginOutcome::failure_text() const {
+    if (kind == Kind::Failed && refused) return QStringLiteral("Giriş başarısız");
+    return retry_reason();
+}
+
 LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const QString& user, const QString& password,
                        const std::function<void(const QString&)>& log) {
     const auto say = [&log](const QString& line) {
@@ -43,6 +48,10 @@ LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const Q
     } catch (const net::ApiCancelled&) {
         out = LoginOutcome{};
         out.kind = LoginOutcome::Kind::Cancelled;
+    } catch (const net::ApiError& e) {
+        out = LoginOutcome{};
+        out.refused = e.status() == 401 || e.status() == 403;
+        say(QStringLiteral("[-] Giriş Hatası: ") + loggable_error(QString::fromUtf8(e.what())));
     } catch (const std::exception& e) {
         out = LoginOutcome{};
         say(QStringLiteral("[-] Giriş Hatası: ") + loggable_error(QString::fromUtf8(e.what())));

@@ -27,9 +27,14 @@ struct LoginOutcome {
     boost::json::array characters;  // records only (SignedIn)
     boost::json::array channels;
     int skipped_records = 0;        // character list elements that were not records
-
+    bool refused = false;           // Failed: the server turned the account down (HTTP 401 or 403)
     // The reason an automatic reconnect retries with; empty after a login.
     QString retry_reason() const;
+    // What the window shows for a login that did not sign in: "Giriş
+    // başarısız" for a refusal or a reply without a token, "Sunucuya
+    // erişilemedi" for any other failure; empty after a sign-in or a
+    // cancellation.
+    QString failure_text() const;
 };
 
 LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const QString& user, const QString& password,

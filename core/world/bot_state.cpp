@@ -39,4 +39,18 @@ std::optional<BotState> bot_state_from_text(QStringView text) {
     return std::nullopt;
 }
 
+bool in_world_state(BotState s) {
+    switch (s) {
+        case BotState::DISCONNECTED:
+        case BotState::CONNECTING:
+        case BotState::HANDSHAKE:
+        case BotState::AUTH_GATEWAY:
+        case BotState::CHAR_SELECT:
+        case BotState::LOADING_WORLD:
+            return false;
+        default:
+            return true;
+    }
+}
+
 }  // namespace orvex

@@ -43,6 +43,8 @@ constexpr bool is_in_world(BotState s) {
 QString bot_state_text(BotState s);
 // The member whose display text is `text` exactly.
 std::optional<BotState> bot_state_from_text(QStringView text);
+// The client has reached the world: past loading, and not ended.
+bool in_world_state(BotState s);
 
 }  // namespace orvex
 

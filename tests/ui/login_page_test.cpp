@@ -2,17 +2,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <boost/json.hpp>
 
 #include "core/session/login_rules.h"
 #include "tests/test_support.h"
 #include "ui/login_page.h"
+#include "ui/theme.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 namespace {
@@ -125,6 +129,48 @@ TEST(LoginPage, CharacterBoxCarriesTheRecordsWithoutChangeSignals) {
 
     page.show_characters(session::character_combo({}));
     EXPECT_FALSE(page.current_character().has_value());
+}
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+// Glyphs of `text` laid out in `font` that no face holds (drawn as boxes).
+int missing_glyphs(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    int missing = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (const quint32 g : run.glyphIndexes())
+            if (g == 0) ++missing;
+    return missing;
+}
+
+// The italic hint under the form, in every language, with the look's font
+// families mapped to installed faces: each letter has a face that holds it.
+TEST(LoginPage, TheItalicHintHasAFaceForEveryLanguage) {
+    install_font_substitutions();
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(application_sheet(false));
+    LoginPage page;
+    const QString source = QStringLiteral("Clientless mod aktif. Alanları doldurup Giriş (Clientless) düğmesine basın.");
+    QLabel* hint = nullptr;
+    for (QLabel* l : page.findChildren<QLabel*>())
+        if (l->text() == source) hint = l;
+    ASSERT_NE(hint, nullptr);
+    for (const char* lang : {"tr", "en", "ar", "vi", "es"}) {
+        apply_language(&page, QString::fromLatin1(lang));
+        hint->ensurePolished();
+        EXPECT_TRUE(hint->font().italic()) << lang;
+        EXPECT_EQ(missing_glyphs(hint->text(), hint->font()), 0) << lang << " " << hint->font().family().toStdString();
+    }
+    apply_language(&page, QStringLiteral("tr"));
+    qApp->setStyleSheet(before);
 }
 
 }  // namespace

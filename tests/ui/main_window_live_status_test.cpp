@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 
+#include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/nav/nav_mesh.h"
@@ -89,9 +90,13 @@ TEST(MainWindowLiveStatus, StateLabelsRetranslateToTheCurrentState) {
     f.w->_apply_language_mode("es", false);
     EXPECT_EQ(f.login->lbl_login_state->text(), orvex::tr(IDLE, "es"));
     EXPECT_NE(orvex::tr(IDLE, "es"), orvex::tr(DISCONNECTED, "es"));
-    EXPECT_EQ(f.w->lbl_st_state->text(), orvex::tr("   Durum: " + IDLE, "es"));
+    // The caption and the state, each in the new language (the whole
+    // Turkish source read as one text left the state untranslated).
+    EXPECT_EQ(f.w->lbl_st_state->text(), "   " + orvex::tr("Durum:", "es") + " " + orvex::tr(IDLE, "es"));
     f.w->_apply_language_mode("en", false);
     EXPECT_EQ(f.login->lbl_login_state->text(), orvex::tr(IDLE, "en"));
+    EXPECT_EQ(f.w->lbl_st_state->text(), "   Status: Connected");
+    EXPECT_EQ(f.w->lbl_st_state->property(I18N_TEXT_PROP).toString(), "   Durum: " + IDLE);
 }
 
 TEST(MainWindowLiveStatus, StatisticsReachTheStatusBar) {
@@ -107,7 +112,7 @@ TEST(MainWindowLiveStatus, StatisticsReachTheStatusBar) {
     f.w->_update_stats_ui(st);
     EXPECT_EQ(f.w->lbl_st_hp_mp->text(), "HP: 90/100   MP: 5/50");
     EXPECT_EQ(f.w->lbl_st_pos->property(I18N_TEXT_PROP).toString(), "   Konum: (-12.0, 3.2)");
-    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:") + " (-12.0, 3.2)");
+    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:") + " \u2066(-12.0, 3.2)\u2069");
     EXPECT_EQ(f.w->windowTitle(), title);  // no name: the title stays
     // The title reads the client's live record, which the bridge hands in.
     f.w->ws->stats.name = "Hero";
@@ -164,11 +169,21 @@ TEST(MainWindowLiveStatus, AnUnchangedReportMendsWhatOthersWrote) {
     const QString language = get_language();
     f.w->_apply_language_mode("es", false);
     f.w->_update_stats_ui(st);
-    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:", "es") + " (4.0, 5.0)");
+    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:", "es") + " \u2066(4.0, 5.0)\u2069");
     st.position.z = 6;
     f.w->_update_stats_ui(st);
-    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:", "es") + " (4.0, 6.0)");
+    EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:", "es") + " \u2066(4.0, 6.0)\u2069");
     EXPECT_EQ(f.w->lbl_st_pos->property(I18N_TEXT_PROP).toString(), "   Konum: (4.0, 6.0)");
+    // In Arabic the pair is a left-to-right run, so x stays before z.
+    f.w->_apply_language_mode("ar", false);
+    st.position.x = 1445;
+    st.position.z = 9651;
+    f.w->_update_stats_ui(st);
+    EXPECT_TRUE(f.w->lbl_st_pos->text().endsWith(" \u2066(1445.0, 9651.0)\u2069")) << f.w->lbl_st_pos->text().toStdString();
+    f.w->ws->stats.position = st.position;
+    f.w->_tick_status_bar();
+    EXPECT_TRUE(f.w->lbl_st_pos->text().endsWith(" \u2066(1445.0, 9651.0)\u2069")) << f.w->lbl_st_pos->text().toStdString();
+    f.w->_apply_language_mode("es", false);
     st.current_hp = 80;
     f.w->_update_stats_ui(st);
     EXPECT_EQ(f.w->lbl_st_hp_mp->text(), "HP: 80/100   MP: 0/1");
@@ -342,7 +357,9 @@ TEST(MainWindowReconnect, UntickingWhileWaitingEndsTheCycleSilently) {
 
 TEST(MainWindowReconnect, ADisconnectionStopsTheBotAndTheCaravan) {
     LiveWindow f;
-    f.w->_action_start_bot();
+    // Running as after a start in the world (this window has no session).
+    f.w->is_bot_running = true;
+    f.w->bot_engine->start();
     f.w->ws->_manual_stop = true;
     f.report(DISCONNECTED);
     EXPECT_FALSE(f.w->is_bot_running);

@@ -19,6 +19,9 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
+#include "core/app_paths.h"
+#include "core/json/json_read.h"
+#include "core/platform/protected_storage.h"
 #include "core/session/launch_env.h"
 #include "tests/ui/login_window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -396,4 +399,45 @@ TEST_F(SessionFlow, AWorldEntryShowsTheBusyCursorWhileItsWorkerRuns) {
     EXPECT_TRUE(page->btn_enter_char->isEnabled());
     ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 8000));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A refused login shows in the login page's status tile, in the user's
+// language, and the log keeps its line; the password stays the one of the
+// last successful login.
+TEST_F(SessionFlow, AWrongPasswordShowsInTheStatusTileAndKeepsTheRememberedPassword) {
+    w._apply_language_mode(QStringLiteral("en"), false);
+    page->chk_remember->setChecked(true);
+    type_account("demo", "demo");
+    page->btn_clientless_login->click();
+    ASSERT_TRUE(wait_until([&] { return settled() && !w._login_in_flight && page->cmb_characters->count() == 2; }, 8000));
+    const QString account_file = get_user_data_path(QStringLiteral("account_config.json"));
+    const auto stored_password = [&] {
+        const QString blob = QString::fromStdString(json::text_of(json::get(read_json_object(account_file), "password_protected")));
+        return QString::fromUtf8(_dpapi_unprotect(QByteArray::fromBase64(blob.toLatin1())));
+    };
+    ASSERT_EQ(stored_password(), "demo");
+
+    type_account("demo", "wrong");
+    page->btn_clientless_login->click();
+    ASSERT_TRUE(wait_until([&] { return settled() && !w._login_in_flight; }, 8000));
+    EXPECT_TRUE(log_text().contains("[-] Giriş")) << log_text().toStdString();
+    EXPECT_EQ(page->lbl_login_state->text(), "Login failed");
+    EXPECT_EQ(page->lbl_login_state->property("_orvex_i18n_text").toString(), "Giriş başarısız");
+    EXPECT_TRUE(page->lbl_login_state->styleSheet().contains("#EF4444"));
+    w._apply_language_mode(QStringLiteral("es"), false);
+    EXPECT_EQ(page->lbl_login_state->text(), "Error al iniciar sesión");
+    // The press saved the account, but the refused password did not replace
+    // the good one, nor does a later save.
+    EXPECT_EQ(stored_password(), "demo");
+    EXPECT_TRUE(w._save_account());
+    EXPECT_EQ(stored_password(), "demo");
+    EXPECT_EQ(json::text_of(json::get(read_json_object(account_file), "username")), "demo");
+
+    // A login that succeeds with another password stores it (the account
+    // "yeni" has the password "yeni").
+    type_account("yeni", "yeni");
+    page->btn_clientless_login->click();
+    ASSERT_TRUE(wait_until([&] { return settled() && !w._login_in_flight; }, 8000));
+    EXPECT_EQ(stored_password(), "yeni");
+    EXPECT_EQ(json::text_of(json::get(read_json_object(account_file), "username")), "yeni");
 }

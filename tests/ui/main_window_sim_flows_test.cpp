@@ -7,14 +7,18 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "core/text.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/login_page.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -41,6 +45,7 @@ protected:
         drain();
         page_calls().clear();
     }
+    QString log_text() const { return w.log_console ? w.log_console->toPlainText() : QString(); }
     ScopedUserDir home;
     sim::GameSimulator sim;
     OrvexMainWindow w{fake_window_options()};
@@ -76,6 +81,84 @@ TEST_F(MainWindowInWorld, ServerFramesReachThePagesInOrderAndTheStatusShowsTheSe
         << w.lbl_st_hp_mp->text().toStdString();
     EXPECT_FALSE(w.lbl_st_activity->text().contains("Çevrimdışı"));
     EXPECT_FALSE(w.lbl_st_activity->text().contains("Ölü"));
+}
+
+TEST_F(MainWindowInWorld, StartAndStopSetTheFlagStylesAndLines) {
+    w._action_start_bot();
+    w._action_start_bot();  // a second start repeats every step
+    EXPECT_TRUE(w.is_bot_running);
+    EXPECT_TRUE(w.bot_engine->is_active());
+    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #22C55E;");
+    EXPECT_EQ(w.btn_bot_stop->styleSheet(), "background-color: #9F1239; color: white;");
+    EXPECT_EQ(log_text().count("[+] Bot başlatıldı! Otomatik avlanma, koruma ve rotasyon devrede."), 2);
+    w._pending_teleport_walk = bj::object{{"px", 1.0}};
+    w._action_stop_bot();
+    EXPECT_FALSE(w.is_bot_running);
+    EXPECT_FALSE(w.bot_engine->is_active());
+    EXPECT_FALSE(w._pending_teleport_walk.has_value());
+    EXPECT_TRUE(w.btn_bot_start->styleSheet().isEmpty());
+    EXPECT_TRUE(w.btn_bot_stop->styleSheet().isEmpty());
+    EXPECT_TRUE(log_text().contains("[-] Bot durduruldu."));
+}
+
+// The window's running state follows the engine: a stop the engine makes
+// itself (the town trip's arrival, a lost session) clears the flag and the
+// running colours, and its own start sets them again.
+TEST_F(MainWindowInWorld, TheRunningStateFollowsTheEngineWhenItStopsAndStartsItself) {
+    w._action_start_bot();
+    ASSERT_TRUE(w.is_bot_running);
+    w.bot_engine->stop();  // as the town trip does on arrival
+    EXPECT_FALSE(w.is_bot_running);
+    EXPECT_TRUE(w.btn_bot_start->styleSheet().isEmpty());
+    EXPECT_TRUE(w.btn_bot_stop->styleSheet().isEmpty());
+    EXPECT_TRUE(log_text().contains("[-] Bot Motoru Durduruldu."));
+    EXPECT_FALSE(log_text().contains("koptuğu için bot motoru"));
+    w.bot_engine->start();  // as the town loop does once it is done
+    EXPECT_TRUE(w.is_bot_running);
+    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #22C55E;");
+    w._tick_status_bar();
+    EXPECT_TRUE(w.lbl_st_activity->text().contains("Farm")) << w.lbl_st_activity->text().toStdString();
+
+    // The session ends under the running engine: its tick stops it, and the
+    // window no longer reads "Farm".
+    w.ws->stop(1.0);
+    ASSERT_TRUE(wait_until([&] { drain(); return !w.bot_engine->is_active(); }, 5000));
+    drain();
+    EXPECT_FALSE(w.is_bot_running);
+    EXPECT_TRUE(w.btn_bot_start->styleSheet().isEmpty());
+    EXPECT_EQ(log_text().count("[!] Sunucu bağlantısı koptuğu için bot motoru güvenle durduruldu."), 1);
+    w._tick_status_bar();
+    EXPECT_FALSE(w.lbl_st_activity->text().contains("Farm")) << w.lbl_st_activity->text().toStdString();
+}
+
+// A language switch builds the state and activity labels again from what
+// they show: the status bar's state is not left in the language before,
+// and the login page's activity tile does not fall back to its first text.
+TEST_F(MainWindowInWorld, ALanguageSwitchShowsTheCurrentStateAndActivity) {
+    w._apply_language_mode(QStringLiteral("en"), false);
+    ASSERT_TRUE(wait_until([&] { drain(); return w.lbl_st_state->text() == "   Status: Connected"; }, 3000))
+        << w.lbl_st_state->text().toStdString();
+    w._action_start_bot();
+    w._tick_status_bar();
+    const QString farming = w.lbl_login_activity->text();
+    ASSERT_TRUE(farming.contains("Farm")) << farming.toStdString();
+    for (const char* lang : {"tr", "ar", "en"}) {
+        w._apply_language_mode(QString::fromLatin1(lang), false);
+        EXPECT_TRUE(w.lbl_login_activity->text().contains("Farm")) << lang << " " << w.lbl_login_activity->text().toStdString();
+        EXPECT_EQ(w.lbl_st_activity->text(), "   │   " + w.lbl_login_activity->text()) << lang;
+    }
+    EXPECT_EQ(w.lbl_st_state->text(), "   Status: Connected");
+    EXPECT_EQ(w.lbl_login_activity->text(), farming);
+    w._apply_language_mode(QStringLiteral("es"), false);
+    EXPECT_EQ(w.lbl_st_state->text(), "   Estado: Conectado");
+    auto* login = qobject_cast<LoginPage*>(w.page_login);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->lbl_login_state->text(), "Conectado");
+    // The position tiles keep x before z in right-to-left text.
+    w._apply_language_mode(QStringLiteral("ar"), false);
+    const QString pair = text::ltr_isolate(text::coordinate_pair(w.ws->stats.position.x, w.ws->stats.position.z));
+    EXPECT_EQ(w.lbl_login_pos->text(), pair);
+    EXPECT_TRUE(w.lbl_st_pos->text().endsWith(" " + pair)) << w.lbl_st_pos->text().toStdString();
 }
 
 TEST(MainWindowSimFlows, BotStopSendsMoveStopOnlyWhenConnected) {

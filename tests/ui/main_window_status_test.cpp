@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include "bot/bot_engine.h"
@@ -70,7 +71,7 @@ TEST(MainWindowStatus, ActivityLabelsAreWrittenOnlyWhenTheKeyChanges) {
     EXPECT_EQ(w.lbl_st_activity->text(), QStringLiteral("   │   ⚪ Çevrimdışı"));
     EXPECT_EQ(w.lbl_st_activity->styleSheet(), "color: #94A3B8; font-weight: bold;");
     EXPECT_EQ(w.lbl_st_hp_mp->text(), "HP: 0/1   MP: 0/1");
-    EXPECT_EQ(w.lbl_st_pos->text(), "   Konum: (0.0, 0.0)");
+    EXPECT_EQ(w.lbl_st_pos->text(), "   Konum: \u2066(0.0, 0.0)\u2069");
     // Unchanged key: the label is not written again.
     w.lbl_st_activity->setText("marker");
     w._tick_status_bar();
@@ -185,25 +186,19 @@ TEST(MainWindowStatus, TheWalkAfterATeleportStartsWithin80Metres) {
         EXPECT_EQ(teleport_walk_in_reach(c.x, c.z, c.walk), c.due) << c.x << "," << c.z << " " << json::dump_compact(c.walk);
 }
 
-TEST(MainWindowBot, StartAndStopSetTheFlagStylesAndLines) {
+TEST(MainWindowBot, StartOutsideTheWorldSaysSoInTheWindowAndStartsNothing) {
     ScopedUserDir home;
     OrvexMainWindow w(fake_window_options());
-    std::vector<std::string> sent;
+    w._apply_language_mode(QStringLiteral("en"), false);
     w._action_start_bot();
-    w._action_start_bot();  // a second start repeats every step
-    EXPECT_TRUE(w.is_bot_running);
-    EXPECT_TRUE(w.bot_engine->is_active());
-    EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #22C55E;");
-    EXPECT_EQ(w.btn_bot_stop->styleSheet(), "background-color: #9F1239; color: white;");
-    EXPECT_EQ(console(w).count("[+] Bot başlatıldı! Otomatik avlanma, koruma ve rotasyon devrede."), 2);
-    w._pending_teleport_walk = boost::json::object{{"px", 1.0}};
-    w._action_stop_bot();
     EXPECT_FALSE(w.is_bot_running);
     EXPECT_FALSE(w.bot_engine->is_active());
-    EXPECT_FALSE(w._pending_teleport_walk.has_value());
     EXPECT_TRUE(w.btn_bot_start->styleSheet().isEmpty());
     EXPECT_TRUE(w.btn_bot_stop->styleSheet().isEmpty());
-    EXPECT_TRUE(console(w).contains("[-] Bot durduruldu."));
+    EXPECT_TRUE(console(w).contains("[-] Bot başlatılamadı: karakter henüz oyunda değil."));
+    EXPECT_FALSE(console(w).contains("[+] Bot başlatıldı!"));
+    // The status bar says so in the user's language.
+    EXPECT_EQ(w.status_bar->currentMessage(), "[-] The bot was not started: the character is not in the world yet.");
 }
 
 TEST(MainWindowBot, SaveShowsItsLineAndBoxOrACriticalBoxOnFailure) {

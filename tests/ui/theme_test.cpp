@@ -131,7 +131,7 @@ TEST_F(ThemeEngine, SetsPaletteAndApplicationSheet) {
     const QColor tooltip_before = QApplication::palette().color(QPalette::ToolTipBase);
     for (const bool light : {true, false}) {
         apply_app_theme(qApp, nullptr, light ? QStringLiteral("light") : QStringLiteral("dark"));
-        EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(light ? KELD_LIGHT_THEME : KELD_DARK_THEME));
+        EXPECT_EQ(qApp->styleSheet(), application_sheet(light));
         const QPalette p = QApplication::palette();
         for (const auto& r : roles) {
             const QColor want(QLatin1String(light ? r.light : r.dark));
@@ -440,7 +440,7 @@ TEST(ThemeFonts, SheetFamiliesMapToInstalledOnes) {
     install_font_substitutions();
     install_font_substitutions();  // once is enough; a second call adds nothing
     const QStringList sans = QFont::substitutes(QStringLiteral("Segoe UI"));
-    EXPECT_EQ(sans.join(u','), "noto sans,dejavu sans");
+    EXPECT_EQ(sans.join(u','), "noto sans,dejavu sans,kacstone");
     const QFontInfo ui_font(QFont(QStringLiteral("Segoe UI")));
     EXPECT_TRUE(ui_font.family() == u"Noto Sans" || ui_font.family() == u"DejaVu Sans") << ui_font.family().toStdString();
     // Without the mapping the log console would fall back to a proportional

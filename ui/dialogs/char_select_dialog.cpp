@@ -239,10 +239,13 @@ void CharacterSelectDialog::_on_open_create_wizard() {
     if (!self || !wizard) return;
     std::optional<bj::object> created = wizard->created_character;
     delete wizard.data();
-    if (result == QDialog::Accepted && created && !created->empty()) {
-        selected_character = std::move(*created);
-        accept();
-    }
+    if (result == QDialog::Accepted && created && !created->empty()) accept_created(std::move(*created));
+}
+
+void CharacterSelectDialog::accept_created(bj::object created) {
+    characters.push_back(created);
+    selected_character = std::move(created);
+    accept();
 }
 
 void CharacterSelectDialog::_refresh_ac_weapons() {
@@ -340,9 +343,8 @@ void CharacterSelectDialog::_on_auto_done(bool ok, const bj::object& created, co
     btn_back->setEnabled(true);
     _populate_list();
     if (ok && !created.empty()) {
-        selected_character = created;
         _close_pending = false;
-        accept();
+        accept_created(created);
         return;
     }
     if (_close_pending) {

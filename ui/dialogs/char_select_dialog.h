@@ -6,8 +6,8 @@
 // (quick creation, retried on refused names up to 12 times).
 //
 // Interface thread only. The opener reads `selected_character` (set only
-// right before an accept) and `characters` (the list it gave, never
-// changed) after the modal run, then deletes the dialog. Quick creation is
+// right before an accept) and `characters` (the list it gave, with a
+// character created here appended) after the modal run, then deletes the dialog. Quick creation is
 // a task on the dialog's own scope (its last member); each request runs on
 // a worker of the pool. While it runs, Escape and the close button only
 // note the wish to close: no further attempt is made, and the dialog closes
@@ -55,7 +55,7 @@ public:
     void reject() override;
 
     std::shared_ptr<VavUvoApiClient> api;
-    const boost::json::array characters;
+    boost::json::array characters;
     CharCreateCatalog catalog;
     std::optional<boost::json::object> selected_character;
     bool _busy = false;
@@ -85,6 +85,9 @@ public:
     void _on_auto_done(bool ok, const boost::json::object& created, const QString& err);
 
 private:
+    // A character made here joins the list and becomes the choice; the
+    // dialog is accepted.
+    void accept_created(boost::json::object created);
     Task<> auto_create_task(QString race, QString gender, QString weapon, QString armor,
                             std::vector<CharPreset> presets);
 

@@ -66,8 +66,8 @@ TEST(I18nDict, SizesAndShape) {
     // deadline), the town trip's, the engine's give-ups, slow respawn and
     // ungranted drops, the dispatcher's cast-time bound and the settings
     // sections and page contracts).
-    EXPECT_EQ(EXACT_DICT().size(), 951);
-    EXPECT_EQ(PHRASE_DICT().size(), 185);
+    EXPECT_EQ(EXACT_DICT().size(), 955);
+    EXPECT_EQ(PHRASE_DICT().size(), 188);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {

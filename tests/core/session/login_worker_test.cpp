@@ -48,6 +48,9 @@ TEST_F(LoginWorkerTest, OutcomesAndTheirLines) {
     const LoginOutcome bad = login("demo", "wrong");
     EXPECT_EQ(bad.kind, LoginOutcome::Kind::Failed);
     EXPECT_EQ(bad.retry_reason(), QStringLiteral("Sunucuya erişilemedi"));
+    // The window names a refusal as such.
+    EXPECT_TRUE(bad.refused);
+    EXPECT_EQ(bad.failure_text(), QStringLiteral("Giriş başarısız"));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("[-] Giriş Hatası: ")));
 
@@ -88,6 +91,8 @@ TEST_F(LoginWorkerTest, ANetworkThatIsDownIsAnErrorLine) {
     const LoginOutcome o = run_login(offline, QStringLiteral("demo"), QStringLiteral("demo"),
                                      [&out](const QString& l) { out << l; });
     EXPECT_EQ(o.kind, LoginOutcome::Kind::Failed);
+    EXPECT_FALSE(o.refused);
+    EXPECT_EQ(o.failure_text(), QStringLiteral("Sunucuya erişilemedi"));
     ASSERT_EQ(out.size(), 1);
     EXPECT_TRUE(out[0].startsWith(QStringLiteral("[-] Giriş Hatası: ")));
     EXPECT_LE(out[0].size(), 300 + 18);

@@ -171,9 +171,11 @@ TEST_F(CharSelectDialogTest, QuickCreationAttempts) {
         if (QString(c.label) == "markup in the reply") {
             EXPECT_TRUE(d.lbl_auto_status->text().contains("<b>down</b>"));
         }
-        EXPECT_EQ(d.characters.size(), 1u);  // never extended
+        // The created character joins the list the opener refills its box with.
+        EXPECT_EQ(d.characters.size(), c.accepted ? 2u : 1u) << c.label;
         if (c.accepted) {
             ASSERT_TRUE(d.selected_character);
+            EXPECT_EQ(d.characters.back(), bj::value(*d.selected_character)) << c.label;
             EXPECT_FALSE(json::is_empty(json::get(*d.selected_character, "id")));
         } else {
             EXPECT_FALSE(d.selected_character);
@@ -270,10 +272,16 @@ TEST_F(CharSelectDialogTest, TheWizardsCharacterIsEnteredAtOnce) {
         d._on_open_create_wizard();
         EXPECT_TRUE(driven);
         EXPECT_EQ(d.result() == QDialog::Accepted, create);
-        EXPECT_EQ(d.characters, given);
         if (create) {
             ASSERT_TRUE(d.selected_character);
             EXPECT_EQ(json::text_of(json::get(*d.selected_character, "name")), "Wizard1");
+            ASSERT_EQ(d.characters.size(), 2u);
+            EXPECT_EQ(d.characters[0], given[0]);
+            EXPECT_EQ(d.characters[1], bj::value(*d.selected_character));
+        } else {
+            EXPECT_EQ(d.characters, given);
+        }
+        if (create) {
         } else {
             EXPECT_FALSE(d.selected_character);
             EXPECT_EQ(d.list_chars->count(), 1);
