@@ -93,6 +93,8 @@ SimWorld SimWorld::demo() {
         }
         w.monsters.push_back(spec);
     }
+    // A bag of 40 slots: over a few minutes on the hunting ground it fills.
+    w.bag_capacity = 40;
     w.known_skills = {{QStringLiteral("sword_slash"), 1}, {QStringLiteral("sword_blade_dance"), 1}};
     w.spawn = {demo::SPAWN.x, demo::SPAWN.z};
     return w;

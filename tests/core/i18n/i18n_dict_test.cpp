@@ -64,10 +64,10 @@ TEST(I18nDict, SizesAndShape) {
     // reconnect's end without a character, the launch values, the data
     // folder, the import's depth, the reply cap, the world entry's
     // deadline), the town trip's, the engine's give-ups, slow respawn and
-    // ungranted drops, the dispatcher's cast-time bound and the settings
-    // sections and page contracts).
-    EXPECT_EQ(EXACT_DICT().size(), 955);
-    EXPECT_EQ(PHRASE_DICT().size(), 188);
+    // ungranted drops, the dispatcher's cast-time bound, the settings
+    // sections and page contracts, the refused bot start and "Hakkında").
+    EXPECT_EQ(EXACT_DICT().size(), 953);
+    EXPECT_EQ(PHRASE_DICT().size(), 185);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
