@@ -74,4 +74,14 @@ TEST(DemoHuntEndToEnd, AFreshStartWalksToTheHuntingGroundAndKills) {
     EXPECT_GE(json::to_int(json::get(last, "kills"), 0), 3) << seen;
     EXPECT_GT(progress(last), progress(first)) << seen;
     EXPECT_GT(json::to_int(json::get(last, "gold"), 0), json::to_int(json::get(first, "gold"), 0)) << seen;
+    // And it goes on: the fight is not ended by a bag that only looks full.
+    const qint64 kills_then = json::to_int(json::get(last, "kills"), 0);
+    EXPECT_TRUE(wait_until(
+        [&] {
+            last = read_json_object(telemetry);
+            return json::to_int(json::get(last, "kills"), 0) >= kills_then + 6;
+        },
+        60000))
+        << boost::json::serialize(last);
+    EXPECT_TRUE(flag(last, "bot_running")) << boost::json::serialize(last);
 }

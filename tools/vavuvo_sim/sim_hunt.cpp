@@ -251,7 +251,9 @@ void SimHuntRules::die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, cons
     }
     if (m.spec.gold > 0) {
         p.gold += m.spec.gold;
-        send("inv.update", bj::object{{"gold", p.gold}});
+        bj::object d{{"gold", p.gold}};
+        if (p.bag_capacity > 0) d["capacity"] = p.bag_capacity;  // a bag of four items is not a full bag
+        send("inv.update", std::move(d));
     }
 
     // Experience and skill points, with the level-ups they lead to.
