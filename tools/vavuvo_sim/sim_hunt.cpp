@@ -259,9 +259,10 @@ void SimHuntRules::die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, cons
     // Experience and skill points, with the level-ups they lead to.
     h.xp += m.spec.xp;
     h.sp += m.spec.sp;
+    // The requirement is the same for every level: a client learns it at
+    // world entry only.
     while (h.xp >= h.xp_to_next) {
         h.xp -= h.xp_to_next;
-        h.xp_to_next = h.xp_to_next * 3 / 2;
         ++h.level;
         send("progress.levelUp", bj::object{{"level", h.level}});
     }

@@ -77,7 +77,7 @@ SimWorld SimWorld::demo() {
         spec.damage = 35;
         spec.hit_interval = 1.6;
         spec.respawn_s = 15.0;
-        spec.xp = 180;
+        spec.xp = 60;  // a level every nine or so
         spec.gold = 45;
         if (at.id == "mangyang") {
             spec.drop_item = QStringLiteral("hp_potion_05");
