@@ -213,8 +213,8 @@ TEST(SimHunt, DeathDropExperienceLevelUpAndRespawn) {
     }
 }
 
-// A monster of the hunting ground: gold at every death, its drop at every
-// third only, counted across its respawns.
+// A monster of the hunting ground: gold at every death, its drop at the
+// first and then at every third, counted across its respawns.
 TEST(SimHunt, GoldAtEveryDeathAndADropNowAndThen) {
     Fight f;
     f.p.gold = 1000;
@@ -232,7 +232,7 @@ TEST(SimHunt, GoldAtEveryDeathAndADropNowAndThen) {
         f.clock += 1.0;
         f.run_due();
     }
-    EXPECT_EQ(dropped, (std::vector<int>{3, 6}));
+    EXPECT_EQ(dropped, (std::vector<int>{1, 4}));
     EXPECT_EQ(f.p.gold, 1000 + 6 * 45);
     EXPECT_EQ(f.h.drops.size(), 2u);
     EXPECT_EQ(f.h.stats.kills, 6);

@@ -84,4 +84,8 @@ TEST(DemoHuntEndToEnd, AFreshStartWalksToTheHuntingGroundAndKills) {
         60000))
         << boost::json::serialize(last);
     EXPECT_TRUE(flag(last, "bot_running")) << boost::json::serialize(last);
+    // Drops lie on the field and the character picks them up.
+    int pickups = 0;
+    for (const auto& h : sim.hunts()) pickups += h.stats.pickups;
+    EXPECT_GT(pickups, 0);
 }

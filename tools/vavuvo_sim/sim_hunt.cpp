@@ -241,7 +241,7 @@ void SimHuntRules::die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, cons
 
     // The drop, a little beside the place of death, now and then.
     ++m.deaths;
-    if (m.spec.drop_every <= 1 || m.deaths % m.spec.drop_every == 0) {
+    if (m.spec.drop_every <= 1 || (m.deaths - 1) % m.spec.drop_every == 0) {
         const qint64 drop_id = ++h.next_id;
         bj::object drop{{"id", drop_id},       {"kind", "drop"}, {"itemId", to_json_string(m.spec.drop_item)},
                         {"x", m.x + 0.5},      {"y", 0.0},       {"z", m.z + 0.5},

@@ -44,7 +44,7 @@ struct SimMonsterSpec {
     QString status_on_hit;
     int status_every = 0;
     QString drop_item = QStringLiteral("hp_potion_01");
-    int drop_every = 1;  // a drop at every n-th death of this monster
+    int drop_every = 1;  // a drop at its first death, then at every n-th
     qint64 xp = 150;
     qint64 sp = 20;
     qint64 gold = 0;     // given to the killer ("inv.update")
