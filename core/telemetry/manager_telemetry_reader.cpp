@@ -1,0 +1,150 @@
+#include "core/telemetry/manager_telemetry_reader.h"
+
+#include <QFile>
+#include <cmath>
+#include <limits>
+
+#include "core/json/json_read.h"
+#include "core/json/json_writer.h"
+#include "core/text.h"
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+std::optional<TelemetryStamp> telemetry_stamp(const QString& path) {
+#if defined(Q_OS_WIN)
+    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+    TelemetryStamp s;
+    s.size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    s.mtime_ns = ((qint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime) * 100;
+    s.device = info.dwVolumeSerialNumber;
+    s.file_id = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return s;
+#else
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    TelemetryStamp s;
+    s.size = qint64(st.st_size);
+#if defined(Q_OS_MACOS)
+    s.mtime_ns = qint64(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
+#else
+    s.mtime_ns = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#endif
+    s.device = quint64(st.st_dev);
+    s.file_id = quint64(st.st_ino);
+    return s;
+#endif
+}
+
+bj::object parse_telemetry_record(std::string_view bytes) {
+    auto v = json::try_parse(bytes);
+    if (!v || !v->is_object()) return {};
+    return std::move(v->get_object());
+}
+
+ManagerTelemetryReader::ManagerTelemetryReader(StatusFn status) : status_(std::move(status)) {}
+
+const ManagerTelemetryReader::Record& ManagerTelemetryReader::read(const QString& path) {
+    Entry& e = entries_[path];
+    const std::optional<TelemetryStamp> stamp = telemetry_stamp(path);
+    if (e.record.version > 0 && stamp == e.stamp) return e.record;
+    ++e.record.version;
+    e.record.values = {};
+    e.stamp = stamp;
+    if (!stamp) return e.record;
+    if (stamp->size > MAX_BYTES) {
+        if (!e.oversize_reported && status_)
+            status_(QStringLiteral("! Telemetri dosyası çok büyük (%1 bayt), okunmadı: %2")
+                        .arg(stamp->size)
+                        .arg(text::plain_line(path)));
+        e.oversize_reported = true;
+        return e.record;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        // Gone between the stamp and the open, or locked: read again next time.
+        e.stamp.reset();
+        return e.record;
+    }
+    const QByteArray bytes = f.read(MAX_BYTES + 1);
+    ++files_read_;
+    if (bytes.size() > MAX_BYTES) {
+        e.stamp.reset();
+        return e.record;
+    }
+    e.oversize_reported = false;
+    e.record.values = parse_telemetry_record(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return e.record;
+}
+
+void ManagerTelemetryReader::forget(const QString& path) { entries_.erase(path); }
+
+namespace telemetry_value {
+
+namespace {
+const bj::value* at(const bj::object& rec, std::string_view key) {
+    const auto it = rec.find(key);
+    return it == rec.end() ? nullptr : &it->value();
+}
+}  // namespace
+
+std::optional<QString> text(const bj::object& rec, std::string_view key) {
+    const bj::value* v = at(rec, key);
+    if (!v || !v->is_string()) return std::nullopt;
+    const bj::string& s = v->get_string();
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+bool truth(const bj::object& rec, std::string_view key) { return json::truthy(at(rec, key)); }
+
+std::optional<qint64> whole(const bj::object& rec, std::string_view key) {
+    const bj::value* v = at(rec, key);
+    if (!v) return std::nullopt;
+    switch (v->kind()) {
+    case bj::kind::int64: return v->get_int64();
+    case bj::kind::uint64:
+        if (v->get_uint64() > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return qint64(v->get_uint64());
+    case bj::kind::double_: {
+        const double d = v->get_double();
+        // [-2^63, 2^63): every double in it converts exactly after the cut.
+        if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) return std::nullopt;
+        return qint64(std::trunc(d));
+    }
+    default: return std::nullopt;
+    }
+}
+
+std::optional<QString> plain_number(const bj::object& rec, std::string_view key) {
+    const bj::value* v = at(rec, key);
+    if (!v) return std::nullopt;
+    switch (v->kind()) {
+    case bj::kind::int64: return QString::number(v->get_int64());
+    case bj::kind::uint64: return QString::number(v->get_uint64());
+    case bj::kind::double_: {
+        const double d = v->get_double();
+        if (!std::isfinite(d)) return std::nullopt;
+        return QString::fromStdString(json::format_double(d));
+    }
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace telemetry_value
+
+}  // namespace orvex

@@ -1,0 +1,196 @@
+#include "manager/profile_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <set>
+
+#include "core/app_paths.h"
+#include "core/atomic_file.h"
+#include "core/errors.h"
+#include "core/json/json_writer.h"
+#include "core/platform/protected_storage.h"
+#include "core/session/launch_env.h"
+#include "core/settings/settings_files.h"
+#include "core/text.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+bool base64_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+           c == '=';
+}
+
+// The profiles of the file's bytes, or why the file cannot be read at all.
+struct Decoded {
+    std::optional<bj::array> list;
+    QString reason;
+};
+
+Decoded decode_file(const QByteArray& bytes) {
+    Decoded out;
+    QByteArray text;
+    text.reserve(bytes.size());
+    for (char c : bytes)
+        if (base64_char(c)) text.append(c);
+    if (text.isEmpty()) {
+        out.list.emplace();
+        return out;
+    }
+    const auto blob = session::strict_base64(QString::fromLatin1(text));
+    if (!blob) {
+        out.reason = QStringLiteral("Base64 değil");
+        return out;
+    }
+    // A block this user cannot unprotect comes back as it is and fails as
+    // JSON below; a plain (unprotected) JSON text is read as it stands.
+    const QByteArray plain = _dpapi_unprotect(*blob);
+    QString error;
+    const auto v = settings::parse_strict(plain, &error);
+    if (!v) {
+        out.reason = QStringLiteral("UTF-8 JSON değil: %1").arg(error);
+        return out;
+    }
+    if (!v->is_array()) {
+        out.reason = QStringLiteral("liste değil");
+        return out;
+    }
+    out.list = v->get_array();
+    return out;
+}
+
+}  // namespace
+
+ProfileStore::ProfileStore(QString path, StatusFn status) : path_(std::move(path)), status_(std::move(status)) {}
+
+QString ProfileStore::path() const {
+    if (path_.isEmpty()) path_ = get_user_data_path("manager_profiles.dat");
+    return path_;
+}
+
+void ProfileStore::status(const QString& line) const {
+    if (status_) status_(line);
+}
+
+BotProfile* ProfileStore::find(const QString& uid) {
+    for (BotProfile& p : profiles_)
+        if (p.uid == uid) return &p;
+    return nullptr;
+}
+
+const BotProfile* ProfileStore::find(const QString& uid) const {
+    return const_cast<ProfileStore*>(this)->find(uid);
+}
+
+void ProfileStore::load() {
+    report_ = LoadReport{};
+    QString file;
+    try {
+        file = path();
+    } catch (const std::exception& e) {
+        status(QStringLiteral("! Profil dosyası okunamadı (%1); ilk kayıtta yedeklenecek.")
+                   .arg(text::plain_line(QString::fromUtf8(e.what()))));
+        report_.damaged = true;
+        report_.damage_reason = QString::fromUtf8(e.what());
+        return;
+    }
+    const QFileInfo info(file);
+    if (!info.exists()) return;
+    report_.file_found = true;
+
+    Decoded decoded;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        decoded.reason = text::plain_line(f.errorString());
+    } else {
+        const QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            decoded.reason = text::plain_line(f.errorString());
+        else
+            decoded = decode_file(bytes);
+    }
+    if (!decoded.list) {
+        profiles_.clear();
+        report_.damaged = true;
+        report_.damage_reason = decoded.reason;
+        set_aside_pending_ = true;
+        status(QStringLiteral("! Profil dosyası okunamadı (%1); ilk kayıtta yedeklenecek.").arg(decoded.reason));
+        return;
+    }
+
+    std::vector<BotProfile> loaded;
+    std::set<QString> seen;
+    int n = 0;
+    for (const bj::value& v : *decoded.list) {
+        ++n;
+        if (!v.is_object()) continue;
+        BotProfile::Stored s = BotProfile::from_stored(v.get_object());
+        if (!s.profile) {
+            ++report_.skipped;
+            status(QStringLiteral("! Profil %1 okunamadı: %2 eksik.").arg(n).arg(s.missing_key));
+            continue;
+        }
+        BotProfile& p = *s.profile;
+        bool assigned = s.uid_assigned;
+        // A repeated uid would share one entry, card and telemetry file.
+        while (seen.count(p.uid)) {
+            p.uid = new_profile_uid();
+            assigned = true;
+        }
+        seen.insert(p.uid);
+        if (assigned) ++report_.uids_assigned;
+        loaded.push_back(std::move(p));
+    }
+    profiles_ = std::move(loaded);
+    if (report_.uids_assigned > 0) {
+        QString error;
+        report_.saved_after_load = save(&error);
+        report_.save_error = error;
+    }
+}
+
+QByteArray ProfileStore::stored_json(const std::vector<BotProfile>& profiles) {
+    bj::array arr;
+    arr.reserve(profiles.size());
+    for (const BotProfile& p : profiles) arr.emplace_back(p.to_stored());
+    const std::string text = json::dump_compact_utf8(arr);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QByteArray ProfileStore::encode(const std::vector<BotProfile>& profiles) {
+    const QByteArray plain = stored_json(profiles);
+    const QByteArray blob = _dpapi_protect(plain);
+    if (blob == plain) throw OrvexError("protection returned the data unprotected");
+    return blob.toBase64();
+}
+
+bool ProfileStore::save(QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    try {
+        const QByteArray bytes = encode(profiles_);
+        const QString file = path();
+        const QString dir = QFileInfo(file).absolutePath();
+        if (!QDir().mkpath(dir)) return fail(QStringLiteral("%1: klasör oluşturulamadı").arg(dir));
+        if (set_aside_pending_ && QFileInfo::exists(file)) {
+            QString why;
+            if (!settings::set_aside_damaged(file, status_, &why)) return fail(why);
+        }
+        set_aside_pending_ = false;
+        QString why;
+        if (!write_file_atomic(file, bytes, &why)) return fail(why);
+        return true;
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return fail(QStringLiteral("bilinmeyen hata"));
+    }
+}
+
+}  // namespace orvex
