@@ -1,0 +1,248 @@
+#include "manager/profile_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/json/json_read.h"
+#include "core/platform/protected_storage.h"
+#include "tests/test_support.h"
+
+namespace orvex {
+namespace {
+
+namespace bj = boost::json;
+using test::read_all;
+using test::write_all;
+
+class ProfileStoreTest : public ::testing::Test {
+protected:
+    test::ScopedDataHome keys;
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("data/manager_profiles.dat"));
+    QStringList lines;
+
+    ProfileStore make() {
+        return ProfileStore(path, [this](const QString& l) { lines << l; });
+    }
+    void write_protected(const QByteArray& json) {
+        QDir().mkpath(QFileInfo(path).path());
+        write_all(path, _dpapi_protect(json).toBase64());
+    }
+    // The JSON text inside the file as it stands.
+    QByteArray inner() const { return _dpapi_unprotect(QByteArray::fromBase64(read_all(path))); }
+    QStringList data_files() const {
+        return QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+const char* const ONE = R"([{"name": "Ali", "vavuvo_user": "ali", "vavuvo_pass": "pw", "uid": "aaaaaaaaaa"}])";
+
+TEST_F(ProfileStoreTest, MissingFileLeavesTheListAndWritesNothing) {
+    ProfileStore s = make();
+    s.profiles().push_back(BotProfile::make("x", "y", "z"));
+    s.load();
+    EXPECT_EQ(s.profiles().size(), 1u);
+    EXPECT_FALSE(s.last_load().file_found);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(ProfileStoreTest, ReadableForms) {
+    const QByteArray blob = _dpapi_protect(ONE).toBase64();
+    QByteArray broken;
+    for (int i = 0; i < blob.size(); ++i) {
+        broken.append(blob[i]);
+        if (i % 10 == 9) broken.append(i % 20 == 19 ? "\r\n" : " ");
+    }
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int count;
+    };
+    const Case cases[] = {
+        {"empty file", "", 0},
+        {"line breaks and blanks", broken + "\n", 1},
+        {"plain JSON without protection", QByteArray(ONE).toBase64(), 1},
+        {"mixed array", (QByteArray(R"([1, "x", [2], null, )") + (ONE + 1)).toBase64(), 1},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        QDir().mkpath(QFileInfo(path).path());
+        write_all(path, c.bytes);
+        ProfileStore s = make();
+        s.load();
+        EXPECT_EQ(int(s.profiles().size()), c.count) << c.what;
+        EXPECT_FALSE(s.last_load().damaged) << c.what;
+        EXPECT_TRUE(lines.isEmpty()) << c.what << ": " << lines.join('|').toStdString();
+        if (c.count && !s.profiles().empty()) EXPECT_EQ(s.profiles()[0].name, "Ali") << c.what;
+    }
+}
+
+TEST_F(ProfileStoreTest, PlainJsonIsWrittenProtectedByTheNextSave) {
+    QDir().mkpath(QFileInfo(path).path());
+    write_all(path, QByteArray(ONE).toBase64());
+    ProfileStore s = make();
+    s.load();
+    ASSERT_EQ(s.profiles().size(), 1u);
+    ASSERT_TRUE(s.save());
+    const QByteArray blob = QByteArray::fromBase64(read_all(path));
+    EXPECT_NE(blob, _dpapi_unprotect(blob));
+    EXPECT_FALSE(blob.contains("vavuvo_pass"));
+}
+
+TEST_F(ProfileStoreTest, DamagedFilesLoadEmptyWithOneLineAndAreSetAsideBeforeTheFirstSave) {
+    QByteArray foreign;
+    {
+        keys.use(QStringLiteral("someone-else"));
+        foreign = _dpapi_protect(ONE).toBase64();
+        keys.use(QStringLiteral("me"));
+    }
+    QByteArray tampered = _dpapi_protect(ONE);
+    tampered[tampered.size() - 3] = char(tampered[tampered.size() - 3] ^ 0x40);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"not base64", "abcde"},
+        {"wrong padding", "YWJj="},
+        {"another user's block", foreign},
+        {"a damaged block", tampered.toBase64()},
+        {"not UTF-8", _dpapi_protect("[\"\xff\"]").toBase64()},
+        {"not JSON", _dpapi_protect("[{").toBase64()},
+        {"byte-order mark", _dpapi_protect("\xEF\xBB\xBF[]").toBase64()},
+        {"an object", _dpapi_protect("{}").toBase64()},
+        {"a text", _dpapi_protect("\"x\"").toBase64()},
+        {"a number", _dpapi_protect("3").toBase64()},
+        {"null", _dpapi_protect("null").toBase64()},
+    };
+    for (const Case& c : cases) {
+        QDir(QFileInfo(path).path()).removeRecursively();
+        QDir().mkpath(QFileInfo(path).path());
+        write_all(path, c.bytes);
+        lines.clear();
+        ProfileStore s = make();
+        s.load();
+        EXPECT_TRUE(s.profiles().empty()) << c.what;
+        EXPECT_TRUE(s.last_load().damaged) << c.what;
+        ASSERT_EQ(lines.size(), 1) << c.what;
+        EXPECT_TRUE(lines[0].startsWith("! Profil dosyası okunamadı (")) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].endsWith("); ilk kayıtta yedeklenecek.")) << lines[0].toStdString();
+        // The load leaves the file alone; the first save copies it aside.
+        EXPECT_EQ(read_all(path), c.bytes) << c.what;
+        s.profiles().push_back(BotProfile::make("n", "u", "p"));
+        ASSERT_TRUE(s.save()) << c.what;
+        const QStringList files = data_files();
+        ASSERT_EQ(files.size(), 2) << c.what << files.join(',').toStdString();
+        EXPECT_TRUE(files[1].startsWith("manager_profiles.dat.bad-")) << files[1].toStdString();
+        EXPECT_EQ(read_all(QFileInfo(path).path() + "/" + files[1]), c.bytes) << c.what;
+        // Only once: the next save replaces the file it wrote itself.
+        ASSERT_TRUE(s.save());
+        EXPECT_EQ(data_files().size(), 2) << c.what;
+    }
+}
+
+TEST_F(ProfileStoreTest, OneBadProfileCostsOnlyItself) {
+    write_protected(R"([{"name": "A", "vavuvo_user": "a", "vavuvo_pass": "1", "uid": "u1"},
+        {"name": "B", "vavuvo_pass": "2", "uid": "u2"},
+        {"name": "C", "vavuvo_user": "c", "vavuvo_pass": false, "uid": "u3"},
+        {"name": "D", "vavuvo_user": "d", "vavuvo_pass": "4", "uid": "u4", "group": 7, "auto_restart": 0}])");
+    ProfileStore s = make();
+    s.load();
+    ASSERT_EQ(s.profiles().size(), 2u);
+    EXPECT_EQ(s.profiles()[0].name, "A");
+    EXPECT_EQ(s.profiles()[1].name, "D");
+    EXPECT_TRUE(s.profiles()[1].group.isEmpty());
+    EXPECT_FALSE(s.profiles()[1].auto_restart);
+    EXPECT_EQ(lines, (QStringList{"! Profil 2 okunamadı: vavuvo_user eksik.", "! Profil 3 okunamadı: vavuvo_pass eksik."}));
+    EXPECT_EQ(s.last_load().skipped, 2);
+    // Nothing was assigned, so nothing was written.
+    EXPECT_FALSE(s.last_load().saved_after_load);
+}
+
+TEST_F(ProfileStoreTest, AssignedIdentitiesAreSavedOnceRightAfterTheLoad) {
+    write_protected(R"([{"name": "A", "vavuvo_user": "a", "vavuvo_pass": "1"},
+        {"name": "B", "vavuvo_user": "b", "vavuvo_pass": "2", "uid": ""},
+        {"name": "C", "vavuvo_user": "c", "vavuvo_pass": "3", "uid": "../x"},
+        {"name": "D", "vavuvo_user": "d", "vavuvo_pass": "4", "uid": "same"},
+        {"name": "E", "vavuvo_user": "e", "vavuvo_pass": "5", "uid": "same", "extra": true}])");
+    ProfileStore s = make();
+    s.load();
+    ASSERT_EQ(s.profiles().size(), 5u);
+    EXPECT_EQ(s.last_load().uids_assigned, 4);
+    EXPECT_TRUE(s.last_load().saved_after_load);
+    EXPECT_EQ(s.profiles()[3].uid, "same");  // the first of two keeps it
+    std::set<QString> uids;
+    for (const BotProfile& p : s.profiles()) {
+        EXPECT_TRUE(is_safe_uid(p.uid)) << p.uid.toStdString();
+        uids.insert(p.uid);
+    }
+    EXPECT_EQ(uids.size(), 5u);
+    // The file now holds these identities: the next start finds the same.
+    ProfileStore again = make();
+    again.load();
+    EXPECT_EQ(again.profiles(), s.profiles());
+    EXPECT_FALSE(again.last_load().saved_after_load);
+    EXPECT_FALSE(inner().contains("extra"));  // unknown keys go with the save
+    EXPECT_EQ(again.find("same"), &again.profiles()[3]);
+    EXPECT_EQ(again.find("nope"), nullptr);
+}
+
+TEST_F(ProfileStoreTest, ExactLayoutOfTheFile) {
+    ProfileStore s = make();
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(inner(), "[]");
+    BotProfile p = BotProfile::make(QStringLiteral("Çağrı"), QStringLiteral("u"), QStringLiteral("p w"));
+    p.uid = QStringLiteral("0123456789");
+    p.note = QStringLiteral("ş\"");
+    s.profiles() = {p, p};
+    s.profiles()[1].uid = QStringLiteral("abcdefabcd");
+    ASSERT_TRUE(s.save());
+    const QByteArray one = R"({"name": "Çağrı", "vavuvo_user": "u", "vavuvo_pass": "p w", "char_name": "", )"
+                           R"("group": "", "auto_login": true, "auto_start": true, "auto_restart": true, )"
+                           R"("start_minimized": false, "note": "ş\"", "uid": ")";
+    EXPECT_EQ(QString::fromUtf8(inner()),
+              QString::fromUtf8("[" + one + "0123456789\"}, " + one + "abcdefabcd\"}]"));
+    const QByteArray raw = read_all(path);
+    EXPECT_FALSE(raw.contains('\n'));
+    EXPECT_FALSE(raw.contains('\r'));
+    EXPECT_EQ(raw, QByteArray::fromBase64(raw).toBase64());
+    // Atomic: only the file itself is left in the folder.
+    EXPECT_EQ(data_files(), QStringList{"manager_profiles.dat"});
+    ProfileStore back = make();
+    back.load();
+    EXPECT_EQ(back.profiles(), s.profiles());
+}
+
+TEST_F(ProfileStoreTest, FailedSavesReturnFalseAndKeepTheFile) {
+    write_protected(ONE);
+    ProfileStore s = make();
+    s.load();
+    const QByteArray before = read_all(path);
+    s.profiles().push_back(BotProfile::make("n", "u", "p"));
+
+    // No usable key: protection refuses, nothing is written.
+    const QString key_home = dir.filePath("not-a-folder");
+    write_all(key_home, "x");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(key_home));
+    QString error;
+    EXPECT_FALSE(s.save(&error));
+    EXPECT_FALSE(error.isEmpty());
+    keys.use(QStringLiteral("me"));
+    EXPECT_EQ(read_all(path), before);
+    EXPECT_EQ(s.profiles().size(), 2u);  // the list keeps the change
+
+    // A folder where the file should be: the rename fails.
+    ProfileStore blocked(dir.filePath("dir-in-the-way"));
+    QDir().mkpath(dir.filePath("dir-in-the-way/inside"));
+    error.clear();
+    EXPECT_FALSE(blocked.save(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(dir.filePath("dir-in-the-way")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"not-a-folder"});
+}
+
+}  // namespace
+}  // namespace orvex
