@@ -333,7 +333,8 @@ void BotSupervisor::tick() {
         const BotProfile* p = e && hooks_.find_profile ? hooks_.find_profile(uid) : nullptr;
         if (!p) continue;
         if (e->proc && !e->proc->running()) {
-            handle_end(*e, *p, t);
+            // A stop asked through the manager ends in check_stopping, with its line.
+            if (!(e->close_requested && e->manual_stop)) handle_end(*e, *p, t);
         } else if (e->proc && !e->close_requested) {
             check_responsive(*e, *p, t);
         }
@@ -365,22 +366,18 @@ void BotSupervisor::check_stopping() {
             e.proc->kill();
         }
     };
-    for (auto& e : entries_) {
-        if (!e->proc || !e->close_requested) continue;
-        if (e->proc->running()) {
-            deadline(*e);
-        } else if (e->manual_stop) {
-            finish(*e);
-        }
-        // An unasked end (a hung bot's restart) is the tick's, with its profile.
-    }
+    for (auto& e : entries_)
+        if (e->proc && e->close_requested && e->proc->running()) deadline(*e);
+    for (auto& e : orphans_)
+        if (e->proc && e->proc->running()) deadline(*e);
+    // An unasked end (a hung bot's restart) is the tick's, with its profile.
+    for (auto& e : entries_)
+        if (e->proc && e->close_requested && e->manual_stop && !e->proc->running()) finish(*e);
     for (auto it = orphans_.begin(); it != orphans_.end();) {
-        Entry& e = **it;
-        if (e.proc && e.proc->running()) {
-            deadline(e);
+        if ((*it)->proc && (*it)->proc->running()) {
             ++it;
         } else {
-            finish(e);
+            finish(**it);
             it = orphans_.erase(it);
         }
     }
