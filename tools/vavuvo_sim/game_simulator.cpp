@@ -252,6 +252,13 @@ std::vector<SimPlayer> GameSimulator::players() const {
     return out;
 }
 
+QStringList GameSimulator::in_world_accounts() const {
+    QStringList out;
+    QMetaObject::invokeMethod(
+        server_, [&] { out = server_->in_world_accounts(); }, Qt::BlockingQueuedConnection);
+    return out;
+}
+
 SimTown GameSimulator::town() const {
     SimTown out;
     QMetaObject::invokeMethod(

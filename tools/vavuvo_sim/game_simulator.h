@@ -12,6 +12,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QThread>
 #include <functional>
@@ -103,6 +104,7 @@ struct SimRequestRecord {
 
 struct SimFrameRecord {
     int connection = 0;
+    QString account;           // the connection's account; empty before its ticket
     double received_at = 0.0;  // the simulator's clock when the frame came in
     QString type;  // the "t" of the message
     boost::json::value message;
@@ -210,6 +212,9 @@ public:
     std::vector<SimGear> gears() const;
     // The simulated states of the characters in the world, by connection.
     std::vector<SimPlayer> players() const;
+    // The accounts with a character in the world now (a logout ends it), in
+    // connection order.
+    QStringList in_world_accounts() const;
 
     // ---- The town's life (sim_town.h) ----
     // A copy of the town as it now stands (other players, guilds, lists).

@@ -1,9 +1,11 @@
 // vavuvo-sim: the loopback game simulator as a program.
 //   vavuvo-sim --port N      (0 or no option: any free port)
 //              --assets PACK (an asset pack or loose tree: its zones stop walks)
-// Prints "vavuvo-sim listening on 127.0.0.1:<port>" once it listens, then
-// serves until it is ended. Demo accounts: "demo" (password "demo") with two
-// characters, and "yeni" (password "yeni") without, for character creation.
+//              --accounts N  (0 to 200: accounts demo1..demoN for several bots)
+// Prints "vavuvo-sim listening on 127.0.0.1:<port>" once it listens (and, with
+// accounts, "accounts demo1..demoN (password demo)"), then serves until it is
+// ended. Demo accounts: "demo" (password "demo") with two characters, and
+// "yeni" (password "yeni") without, for character creation.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
                                   QStringLiteral("Asset pack (or loose tree) whose zones stop walks at walls and water."),
                                   QStringLiteral("PACK"));
     parser.addOption(assets_opt);
+    QCommandLineOption accounts_opt(QStringLiteral("accounts"),
+                                    QStringLiteral("Accounts demo1..demoN (password demo) for several bots, 0 to 200."),
+                                    QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOption(accounts_opt);
     parser.process(app);
     bool ok = false;
     const uint port = parser.value(port_opt).toUInt(&ok);
@@ -30,14 +36,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vavuvo-sim: bad port: %s\n", qPrintable(parser.value(port_opt)));
         return 2;
     }
+    const int accounts = parser.value(accounts_opt).toInt(&ok);
+    if (!ok || accounts < 0 || accounts > 200) {
+        std::fprintf(stderr, "vavuvo-sim: bad account count (0 to 200): %s\n", qPrintable(parser.value(accounts_opt)));
+        return 2;
+    }
     orvex::sim::SimConfig config;
     config.assets = parser.value(assets_opt);
-    orvex::sim::GameSimulator sim(config);
+    orvex::sim::SimWorld world = orvex::sim::SimWorld::demo();
+    world.add_bot_accounts(accounts);
+    orvex::sim::GameSimulator sim(config, std::move(world));
     if (!sim.listen(quint16(port))) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }
     std::printf("vavuvo-sim listening on 127.0.0.1:%u\n", unsigned(sim.port()));
+    if (accounts > 0) std::printf("accounts demo1..demo%d (password demo)\n", accounts);
     std::fflush(stdout);
     return app.exec();
 }

@@ -403,11 +403,19 @@ void SimServer::on_ws_connection() {
     }
 }
 
+QStringList SimServer::in_world_accounts() const {
+    QStringList out;
+    for (const auto& [id, c] : connections_)
+        if (c.in_world && !c.left_cleanly) out << c.account;
+    return out;
+}
+
 void SimServer::on_ws_text(Connection& c, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     auto parsed = json::try_parse(std::string_view(utf8.constData(), size_t(utf8.size())));
     SimFrameRecord rec;
     rec.connection = c.id;
+    rec.account = c.account;
     rec.received_at = now();
     rec.text = text;
     if (parsed) {

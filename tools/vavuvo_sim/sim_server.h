@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
@@ -49,6 +50,8 @@ public:
     void set_latency(const QString& route, int ms) { latency_ms_[route] = std::max(0, ms); }
     void set_drip(const QString& route, int ms) { drip_ms_[route] = std::max(0, ms); }
     void push_text(const QString& text);
+    // The accounts of the connections whose character is in the world.
+    QStringList in_world_accounts() const;
     void close_all(int code, const QString& reason);
     void drop_all();
     void set_answer_pings(bool answer) { config_.answer_pings = answer; }

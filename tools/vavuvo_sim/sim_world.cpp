@@ -100,6 +100,24 @@ SimWorld SimWorld::demo() {
     return w;
 }
 
+void SimWorld::add_bot_accounts(int n) {
+    static constexpr const char* CLASSES[] = {"Blader", "Archer", "Warrior", "Wizard"};
+    const std::size_t looks = std::size(datagen::SHIPPED_LOOKS);
+    for (int i = 0; i < n; ++i) {
+        const datagen::ShippedLook& look = datagen::SHIPPED_LOOKS[std::size_t(i) % looks];
+        const QString number = QString::number(i + 1);
+        SimAccount a;
+        a.user_id = QStringLiteral("demo") + number;
+        a.password = QStringLiteral("demo");
+        const QByteArray name = (QStringLiteral("Demo") + number).toLatin1();
+        bj::object ch = character(1001 + i, name.constData(), 10 + (7 * i) % 60, CLASSES[i % 4],
+                                  std::string(look.race).c_str(), std::string(look.gender).c_str());
+        ch["style"] = bj::string(look.key);
+        a.characters.push_back(std::move(ch));
+        accounts.push_back(std::move(a));
+    }
+}
+
 SimAccount* SimWorld::find_account(const QString& user_id) {
     for (auto& a : accounts)
         if (a.user_id == user_id) return &a;

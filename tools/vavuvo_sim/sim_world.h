@@ -66,6 +66,11 @@ public:
     int bag_capacity = 0;
 
     SimAccount* find_account(const QString& user_id);
+    // Accounts for several bots at once: "demo1" ... "demo<n>", each with
+    // the password "demo" and one character "Demo1" ... "Demo<n>" (ids
+    // 1001 + i, clear of created characters; levels, classes and looks
+    // vary, the looks among the shipped ones so portraits exist).
+    void add_bot_accounts(int n);
     // The "zone.init" data for a character entering the world: the town
     // "jangan" with its objects.
     boost::json::object zone_init_for(const boost::json::object& character) const;
