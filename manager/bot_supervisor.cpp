@@ -64,8 +64,12 @@ BotSupervisor::BotSupervisor(Hooks hooks, SupervisorOptions options, QObject* pa
 }
 
 BotSupervisor::~BotSupervisor() {
-    // Every BotProcess kills a child that still runs and waits for it.
     stop_timer_->stop();
+    // Every BotProcess kills a child that still runs and waits for it; its
+    // end must not reach this half-destroyed supervisor.
+    for (auto* list : {&entries_, &orphans_})
+        for (auto& e : *list)
+            if (e->proc) e->proc->disconnect(this);
 }
 
 double BotSupervisor::now() const { return opt_.clock ? opt_.clock() : steady_seconds(); }

@@ -55,6 +55,7 @@ BOOL CALLBACK walk_window(HWND hwnd, LPARAM lp) {
 BotProcess::BotProcess(QObject* parent) : QObject(parent) {}
 
 BotProcess::~BotProcess() {
+    if (proc_) proc_->disconnect(this);  // no `finished` from a half-destroyed object
     if (proc_ && proc_->state() != QProcess::NotRunning) {
         proc_->kill();
         proc_->waitForFinished(2000);

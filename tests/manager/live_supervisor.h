@@ -1,0 +1,103 @@
+#pragma once
+
+// A supervisor over real child processes on the steady clock, ticked by a
+// timer as the window ticks it, with the profiles, status lines and exit
+// facts a test looks at.
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "manager/bot_supervisor.h"
+#include "tests/test_support.h"
+
+namespace orvex::test {
+
+class LiveSupervisor {
+public:
+    struct Line {
+        qint64 at_ms;  // since the harness was made
+        QString text;
+    };
+
+    explicit LiveSupervisor(SupervisorOptions options, int tick_ms = 1000) {
+        clock_.start();
+        BotSupervisor::Hooks h;
+        h.find_profile = [this](const QString& uid) -> const BotProfile* {
+            for (const BotProfile& p : profiles)
+                if (p.uid == uid) return &p;
+            return nullptr;
+        };
+        h.profile_uids = [this] {
+            QStringList out;
+            for (const BotProfile& p : profiles) out << p.uid;
+            return out;
+        };
+        h.language = [] { return QStringLiteral("tr"); };
+        h.status = [this](const QString& l) {
+            lines.push_back({clock_.elapsed(), l});
+            watch_new_processes();
+        };
+        sup = std::make_unique<BotSupervisor>(h, std::move(options));
+        QObject::connect(sup.get(), &BotSupervisor::all_stopped, [this] { all_stopped_at = clock_.elapsed(); });
+        timer_.setInterval(tick_ms);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { sup->tick(); });
+        timer_.start();
+    }
+
+    ~LiveSupervisor() {
+        timer_.stop();
+        sup.reset();  // kills what still runs, before the records go
+    }
+
+    void stop_ticking() { timer_.stop(); }
+    qint64 elapsed_ms() const { return clock_.elapsed(); }
+
+    bool has_line(const QString& text) const {
+        for (const Line& l : lines)
+            if (l.text == text) return true;
+        return false;
+    }
+    std::vector<Line> lines_starting(const QString& prefix) const {
+        std::vector<Line> out;
+        for (const Line& l : lines)
+            if (l.text.startsWith(prefix)) out.push_back(l);
+        return out;
+    }
+    QString all_lines() const {
+        QString s;
+        for (const Line& l : lines) s += QString::number(l.at_ms) + " " + l.text + "\n";
+        return s;
+    }
+
+    std::vector<BotProfile> profiles;
+    std::unique_ptr<BotSupervisor> sup;
+    std::vector<Line> lines;
+    std::optional<qint64> all_stopped_at;
+    // Every child's end as it happened, by process id.
+    std::map<qint64, BotProcess::ExitFacts> exits;
+
+private:
+    // Called on every status line (a start's line comes right after it).
+    void watch_new_processes() {
+        for (const BotProfile& p : profiles) {
+            const BotProcess* proc = sup->process(p.uid);
+            if (!proc || watched_.count(proc->pid())) continue;
+            const qint64 pid = proc->pid();
+            watched_.insert(pid);
+            QObject::connect(proc, &BotProcess::finished, [this, proc, pid] {
+                exits[pid] = proc->exit_facts().value_or(BotProcess::ExitFacts{-1, false});
+            });
+        }
+    }
+
+    QElapsedTimer clock_;
+    QTimer timer_;
+    std::set<qint64> watched_;
+};
+
+}  // namespace orvex::test
