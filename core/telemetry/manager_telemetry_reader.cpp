@@ -1,6 +1,7 @@
 #include "core/telemetry/manager_telemetry_reader.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,7 +12,10 @@
 #if defined(Q_OS_WIN)
 #include <windows.h>
 #else
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace orvex {
@@ -19,7 +23,12 @@ namespace orvex {
 namespace bj = boost::json;
 
 std::optional<TelemetryStamp> telemetry_stamp(const QString& path) {
+    return telemetry_stamp_native(QFile::encodeName(path));
+}
+
+std::optional<TelemetryStamp> telemetry_stamp_native(const QByteArray& native) {
 #if defined(Q_OS_WIN)
+    const QString path = QFile::decodeName(native);
     HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -36,7 +45,6 @@ std::optional<TelemetryStamp> telemetry_stamp(const QString& path) {
     return s;
 #else
     struct stat st {};
-    const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     TelemetryStamp s;
     s.size = qint64(st.st_size);
@@ -51,6 +59,39 @@ std::optional<TelemetryStamp> telemetry_stamp(const QString& path) {
 #endif
 }
 
+namespace {
+
+// Up to `limit` bytes of the file; nothing when it cannot be opened or read.
+// The plain system calls: a card refresh opens up to one file per bot.
+std::optional<QByteArray> read_at_most(const QByteArray& native, qint64 limit) {
+#if defined(Q_OS_WIN)
+    QFile f(QFile::decodeName(native));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray out = f.read(limit);
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return out;
+#else
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    QByteArray out;
+    char buf[8192];
+    while (out.size() < limit) {
+        const ssize_t n = ::read(fd, buf, std::size_t(std::min<qint64>(qint64(sizeof buf), limit - out.size())));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buf, qsizetype(n));
+    }
+    ::close(fd);
+    return out;
+#endif
+}
+
+}  // namespace
+
 bj::object parse_telemetry_record(std::string_view bytes) {
     auto v = json::try_parse(bytes);
     if (!v || !v->is_object()) return {};
@@ -61,7 +102,8 @@ ManagerTelemetryReader::ManagerTelemetryReader(StatusFn status) : status_(std::m
 
 const ManagerTelemetryReader::Record& ManagerTelemetryReader::read(const QString& path) {
     Entry& e = entries_[path];
-    const std::optional<TelemetryStamp> stamp = telemetry_stamp(path);
+    if (e.native.isEmpty()) e.native = QFile::encodeName(path);
+    const std::optional<TelemetryStamp> stamp = telemetry_stamp_native(e.native);
     if (e.record.version > 0 && stamp == e.stamp) return e.record;
     ++e.record.version;
     e.record.values = {};
@@ -75,13 +117,13 @@ const ManagerTelemetryReader::Record& ManagerTelemetryReader::read(const QString
         e.oversize_reported = true;
         return e.record;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> read = read_at_most(e.native, MAX_BYTES + 1);
+    if (!read) {
         // Gone between the stamp and the open, or locked: read again next time.
         e.stamp.reset();
         return e.record;
     }
-    const QByteArray bytes = f.read(MAX_BYTES + 1);
+    const QByteArray& bytes = *read;
     ++files_read_;
     if (bytes.size() > MAX_BYTES) {
         e.stamp.reset();

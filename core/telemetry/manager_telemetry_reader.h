@@ -7,6 +7,7 @@
 // the interface thread: no file watcher. And the typed readers of a
 // record's values, which never throw: a value of another kind is absent.
 
+#include <QByteArray>
 #include <QString>
 #include <boost/json/object.hpp>
 #include <functional>
@@ -27,6 +28,8 @@ struct TelemetryStamp {
 // The stamp of the regular file at `path`; nothing when there is none (a
 // missing file, a folder).
 std::optional<TelemetryStamp> telemetry_stamp(const QString& path);
+// The same for the file system's own form of the path (QFile::encodeName).
+std::optional<TelemetryStamp> telemetry_stamp_native(const QByteArray& native_path);
 
 class ManagerTelemetryReader {
 public:
@@ -58,6 +61,7 @@ public:
 
 private:
     struct Entry {
+        QByteArray native;  // the path as the file system takes it
         std::optional<TelemetryStamp> stamp;
         Record record;
         bool oversize_reported = false;
