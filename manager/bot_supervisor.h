@@ -131,7 +131,8 @@ public:
     const BotProcess* process(const QString& uid) const;
 
 Q_SIGNALS:
-    // The last process asked to close has ended.
+    // The last process asked to close has ended. Not emitted when nothing
+    // was ending: ask busy_stopping() before waiting for it.
     void all_stopped();
 
 private:

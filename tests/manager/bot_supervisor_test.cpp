@@ -63,6 +63,23 @@ TEST_F(BotSupervisorTest, StartFailuresLeaveTheEntryAndAreNotRetried) {
     test::write_all(program(), "#!/bin/sh\n");
     QFile::setPermissions(program(), QFile::ReadOwner | QFile::ExeOwner);
 
+    // A log folder that cannot be made.
+    {
+        test::write_all(dir.filePath("file"), "x");
+        SupervisorOptions o = options();
+        o.log_dir = dir.filePath("file/logs");
+        auto s = make_supervisor(std::move(o));
+        EXPECT_FALSE(s->start_bot("u1"));
+        EXPECT_EQ(take_lines(), "! Başlatma hatası (Ali): " + dir.filePath("file/logs") + ": klasör oluşturulamadı");
+        EXPECT_EQ(s->process("u1"), nullptr);
+    }
+    // A password that cannot be protected: no process, never a plain password.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("file")));
+    EXPECT_FALSE(sup->start_bot("u1"));
+    EXPECT_TRUE(take_lines().startsWith("! Başlatma hatası (Ali): "));
+    EXPECT_EQ(log->starts, 0);
+    keys.use(QStringLiteral("me"));
+
     // A process that cannot be started, as a restart: told once, not tried again.
     profile("u1").char_name = QStringLiteral("Ayla");
     ASSERT_TRUE(sup->start_bot("u1"));
