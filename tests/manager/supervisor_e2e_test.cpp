@@ -183,7 +183,7 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
         if (l.text == restart_line) told_at = l.at_ms;
     EXPECT_LE(told_at - killed_at, 1500);
     EXPECT_GE(restarted[1].at_ms - told_at, 5000);
-    EXPECT_LE(restarted[1].at_ms - told_at, 6500);
+    EXPECT_LE(restarted[1].at_ms - told_at, 7000);  // the first 1 s tick after the deadline
     EXPECT_EQ(frames_of(sim, "world.ready", "demo1"), ready1);
     EXPECT_EQ(frames_of(sim, "world.ready", "demo3"), ready3);
 
