@@ -20,8 +20,9 @@ namespace orvex::test {
 class LiveSupervisor {
 public:
     struct Line {
-        qint64 at_ms;  // since the harness was made
+        qint64 at_ms;    // since the harness was made
         QString text;
+        double tick_ms;  // when the tick (or start-all) that gave it began
     };
 
     explicit LiveSupervisor(SupervisorOptions options, int tick_ms = 1000) {
@@ -39,13 +40,16 @@ public:
         };
         h.language = [] { return QStringLiteral("tr"); };
         h.status = [this](const QString& l) {
-            lines.push_back({clock_.elapsed(), l});
+            lines.push_back({clock_.elapsed(), l, tick_began_ms_});
             watch_new_processes();
         };
         sup = std::make_unique<BotSupervisor>(h, std::move(options));
         QObject::connect(sup.get(), &BotSupervisor::all_stopped, [this] { all_stopped_at = clock_.elapsed(); });
         timer_.setInterval(tick_ms);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { sup->tick(); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            tick_began_ms_ = clock_.nsecsElapsed() / 1e6;
+            sup->tick();
+        });
         timer_.start();
     }
 
@@ -55,6 +59,11 @@ public:
     }
 
     void stop_ticking() { timer_.stop(); }
+    // start_all with its moment noted, as a tick's.
+    void start_all() {
+        tick_began_ms_ = clock_.nsecsElapsed() / 1e6;
+        sup->start_all();
+    }
     qint64 elapsed_ms() const { return clock_.elapsed(); }
 
     bool has_line(const QString& text) const {
@@ -98,6 +107,7 @@ private:
     QElapsedTimer clock_;
     QTimer timer_;
     std::set<qint64> watched_;
+    double tick_began_ms_ = 0.0;
 };
 
 }  // namespace orvex::test

@@ -129,7 +129,7 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
     BotSupervisor& sup = *live.sup;
     EXPECT_EQ(sup.launch_command(), QStringList{bundle.exe()});
     sup.set_launch_delay_sec(1);
-    sup.start_all();
+    live.start_all();
 
     // 1. Three bots come online, each started at least 1 s after the one before.
     ManagerTelemetryReader reader;
@@ -143,7 +143,10 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
     ASSERT_TRUE(wait_until(all_online, 90000)) << live.all_lines().toStdString();
     const auto starts = live.lines_starting("▶ ");
     ASSERT_EQ(starts.size(), 3u) << live.all_lines().toStdString();
-    for (int i = 1; i < 3; ++i) EXPECT_GE(starts[i].at_ms - starts[i - 1].at_ms, 1000) << i;
+    // Measured between the ticks that launched them (a line comes after the
+    // process start, whose own time varies); the moments are taken just
+    // before the supervisor reads its clock.
+    for (int i = 1; i < 3; ++i) EXPECT_GE(starts[i].tick_ms - starts[i - 1].tick_ms, 999.0) << i;
     QStringList in_world = sim.in_world_accounts();
     in_world.sort();
     EXPECT_EQ(in_world, (QStringList{"demo1", "demo2", "demo3"}));
@@ -218,7 +221,7 @@ TEST(SupervisorParentMode, StartsTwoBotsAndWaits) {
     LiveSupervisor live{SupervisorOptions{}};
     live.profiles = demo_profiles(2);
     live.sup->set_launch_delay_sec(1);
-    live.sup->start_all();
+    live.start_all();
     wait_until([] { return false; }, 120000);
 }
 
