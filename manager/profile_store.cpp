@@ -102,27 +102,47 @@ void ProfileStore::load() {
     if (!info.exists()) return;
     report_.file_found = true;
 
-    Decoded decoded;
+    Parsed parsed;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
-        decoded.reason = text::plain_line(f.errorString());
+        parsed.damaged = true;
+        parsed.reason = text::plain_line(f.errorString());
     } else {
         const QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            decoded.reason = text::plain_line(f.errorString());
-        else
-            decoded = decode_file(bytes);
+        if (f.error() != QFileDevice::NoError) {
+            parsed.damaged = true;
+            parsed.reason = text::plain_line(f.errorString());
+        } else {
+            parsed = parse(bytes);
+        }
     }
-    if (!decoded.list) {
+    if (parsed.damaged) {
         profiles_.clear();
         report_.damaged = true;
-        report_.damage_reason = decoded.reason;
+        report_.damage_reason = parsed.reason;
         set_aside_pending_ = true;
-        status(QStringLiteral("! Profil dosyası okunamadı (%1); ilk kayıtta yedeklenecek.").arg(decoded.reason));
+        status(QStringLiteral("! Profil dosyası okunamadı (%1); ilk kayıtta yedeklenecek.").arg(parsed.reason));
         return;
     }
+    for (const QString& line : parsed.lines) status(line);
+    report_.skipped = parsed.skipped;
+    report_.uids_assigned = parsed.uids_assigned;
+    profiles_ = std::move(parsed.profiles);
+    if (report_.uids_assigned > 0) {
+        QString error;
+        report_.saved_after_load = save(&error);
+        report_.save_error = error;
+    }
+}
 
-    std::vector<BotProfile> loaded;
+ProfileStore::Parsed ProfileStore::parse(const QByteArray& bytes) {
+    Parsed out;
+    const Decoded decoded = decode_file(bytes);
+    if (!decoded.list) {
+        out.damaged = true;
+        out.reason = decoded.reason;
+        return out;
+    }
     std::set<QString> seen;
     int n = 0;
     for (const bj::value& v : *decoded.list) {
@@ -130,8 +150,8 @@ void ProfileStore::load() {
         if (!v.is_object()) continue;
         BotProfile::Stored s = BotProfile::from_stored(v.get_object());
         if (!s.profile) {
-            ++report_.skipped;
-            status(QStringLiteral("! Profil %1 okunamadı: %2 eksik.").arg(n).arg(s.missing_key));
+            ++out.skipped;
+            out.lines << QStringLiteral("! Profil %1 okunamadı: %2 eksik.").arg(n).arg(s.missing_key);
             continue;
         }
         BotProfile& p = *s.profile;
@@ -142,15 +162,10 @@ void ProfileStore::load() {
             assigned = true;
         }
         seen.insert(p.uid);
-        if (assigned) ++report_.uids_assigned;
-        loaded.push_back(std::move(p));
+        if (assigned) ++out.uids_assigned;
+        out.profiles.push_back(std::move(p));
     }
-    profiles_ = std::move(loaded);
-    if (report_.uids_assigned > 0) {
-        QString error;
-        report_.saved_after_load = save(&error);
-        report_.save_error = error;
-    }
+    return out;
 }
 
 QByteArray ProfileStore::stored_json(const std::vector<BotProfile>& profiles) {

@@ -7,7 +7,9 @@
 // that cannot be read is set aside before the first save replaces it.
 // Widget-free; interface thread.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -63,6 +65,17 @@ public:
 
     // The compact JSON text of the stored list: ", " and ": ", UTF-8 kept.
     static QByteArray stored_json(const std::vector<BotProfile>& profiles);
+
+    // The profiles the file's bytes hold, without touching any file.
+    struct Parsed {
+        std::vector<BotProfile> profiles;
+        bool damaged = false;  // the whole file cannot be read
+        QString reason;
+        QStringList lines;     // one per skipped profile
+        int skipped = 0;
+        int uids_assigned = 0;
+    };
+    static Parsed parse(const QByteArray& file_bytes);
 
 private:
     void status(const QString& line) const;
