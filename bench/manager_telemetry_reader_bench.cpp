@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <vector>
@@ -68,6 +69,17 @@ void BM_UnchangedFiles(benchmark::State& state) {
     bench::at_most("telemetry_50_unchanged_ms", ms, 0.09);
 }
 BENCHMARK(BM_UnchangedFiles)->UseManualTime();
+
+// The floor under the first figure: the 50 stamps alone, without the reader.
+void BM_StampsAlone(benchmark::State& state) {
+    std::vector<QByteArray> native;
+    for (const QString& p : files().paths) native.push_back(QFile::encodeName(p));
+    const double ms = mean_ms(state, [&] {
+        for (const QByteArray& n : native) benchmark::DoNotOptimize(telemetry_stamp_native(n));
+    });
+    bench::figure("telemetry_50_stamps_alone_ms", ms);
+}
+BENCHMARK(BM_StampsAlone)->UseManualTime();
 
 void BM_AllFilesNew(benchmark::State& state) {
     const double ms = mean_ms(state, [&] {
