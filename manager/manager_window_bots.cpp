@@ -21,7 +21,10 @@ void OrvexManagerWindow::_toggle_bot(const QString& uid) {
     // A queued launch or a pending restart is cancelled: the run button
     // reads stop in those states, and so does the menu.
     if (closing_) return;
+    const bool was_queued = supervisor_->is_queued(uid);
     supervisor_->toggle_bot(uid);
+    // A cancelled queue place has no entry the supervisor refreshes for.
+    if (was_queued) _refresh_cards();
 }
 
 void OrvexManagerWindow::_start_all() {
