@@ -211,6 +211,7 @@ private:
         bool running = false, queued = false, restarting = false, unresponsive = false, this_run = false;
         QString lang;
         bool valid = false;
+        QString tele_path;  // kept: the path is the same at every refresh
     };
     std::vector<CardSeen> seen_;
 

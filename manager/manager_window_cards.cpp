@@ -30,10 +30,11 @@ void OrvexManagerWindow::_refresh_cards() {
     ManagerTelemetryReader& reader = supervisor_->reader();
     for (size_t i = 0; i < cards_.size(); ++i) {
         const auto& [uid, c] = cards_[i];
+        CardSeen& seen = seen_[i];
+        if (seen.tele_path.isEmpty()) seen.tele_path = _tele_path(uid);
         const BotSupervisor::CardInputs in = supervisor_->card_inputs(uid, now);
         // The reader opens the file only when its stamp changed.
-        const ManagerTelemetryReader::Record& rec = reader.read(_tele_path(uid));
-        CardSeen& seen = seen_[i];
+        const ManagerTelemetryReader::Record& rec = reader.read(seen.tele_path);
         if (seen.valid && seen.version == rec.version && seen.running == in.is_running && seen.queued == in.is_queued &&
             seen.restarting == in.is_restarting && seen.unresponsive == in.is_unresponsive &&
             seen.this_run == in.record_is_this_run && seen.lang == lang) {
@@ -41,7 +42,7 @@ void OrvexManagerWindow::_refresh_cards() {
             continue;
         }
         seen = CardSeen{rec.version, in.is_running, in.is_queued, in.is_restarting, in.is_unresponsive,
-                        in.record_is_this_run, lang, true};
+                        in.record_is_this_run, lang, true, seen.tele_path};
         c->lang = lang;
         // A record left by an earlier run does not say this run is online.
         if (in.is_running && !in.record_is_this_run && rec.values.contains("online")) {
