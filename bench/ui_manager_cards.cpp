@@ -27,6 +27,7 @@
 #include "bench/ui_bench_main.h"
 #include "core/atomic_file.h"
 #include "core/telemetry/manager_telemetry.h"
+#include "manager/demo_profiles.h"
 #include "manager/manager_window.h"
 #include "manager/profile_store.h"
 #include "tests/manager/fake_bot_process.h"
@@ -60,12 +61,7 @@ struct Board {
 
     explicit Board(int n) {
         ProfileStore store(home.file(QStringLiteral("data/manager_profiles.dat")));
-        for (int i = 1; i <= n; ++i) {
-            BotProfile p = BotProfile::make(QStringLiteral("Demo %1").arg(i), QStringLiteral("demo%1").arg(i),
-                                            QStringLiteral("demo"));
-            p.char_name = QStringLiteral("Demo%1").arg(i);
-            store.profiles().push_back(p);
-        }
+        store.profiles() = make_demo_profiles(n);
         store.save();
         profiles = store.profiles();
         ManagerWindowOptions o;

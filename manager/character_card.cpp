@@ -21,8 +21,8 @@ namespace orvex {
 
 namespace {
 
-CharacterCard::PortraitLoader& portrait_loader() {
-    static CharacterCard::PortraitLoader loader;
+manager::CharacterCard::PortraitLoader& portrait_loader() {
+    static manager::CharacterCard::PortraitLoader loader;
     return loader;
 }
 
@@ -84,6 +84,8 @@ QString character_card_sheet() {
         " padding:0px 10px; font-weight:700; font-size:12px; }"
         "QPushButton#cardRunStart:hover { background:#3B82F6; }");
 }
+
+namespace manager {
 
 void CharacterCard::set_portrait_loader(PortraitLoader loader) { portrait_loader() = std::move(loader); }
 
@@ -312,4 +314,5 @@ void CharacterCard::_open_context_menu(const QPoint& pos) {
     menu->exec(mapToGlobal(pos));
 }
 
+}  // namespace manager
 }  // namespace orvex

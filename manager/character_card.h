@@ -31,6 +31,10 @@ namespace orvex {
 // card list's host.
 QString character_card_sheet();
 
+// In its own namespace: the bot's inventory page has an interface of the
+// same name (ui/page_contracts.h), and both live in the manager program.
+namespace manager {
+
 class CharacterCard : public QFrame {
     Q_OBJECT
 public:
@@ -112,4 +116,5 @@ private:
     QString run_style_;
 };
 
+}  // namespace manager
 }  // namespace orvex

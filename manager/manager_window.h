@@ -37,7 +37,9 @@ class QVBoxLayout;
 
 namespace orvex {
 
+namespace manager {
 class CharacterCard;
+}
 
 // What tests replace; the defaults are the real ones.
 struct ManagerWindowOptions {
@@ -97,8 +99,8 @@ public:
     ProfileStore& store() { return store_; }
     BotSupervisor& supervisor() { return *supervisor_; }
     // The cards in profile order.
-    const std::vector<std::pair<QString, CharacterCard*>>& cards() const { return cards_; }
-    CharacterCard* card(const QString& uid) const;
+    const std::vector<std::pair<QString, manager::CharacterCard*>>& cards() const { return cards_; }
+    manager::CharacterCard* card(const QString& uid) const;
 
     // ---- layout (manager_window_layout.cpp) ----
     QLabel* ico_lbl = nullptr;
@@ -197,7 +199,7 @@ private:
     ManagerWindowOptions opt_;
     ProfileStore store_;
     std::unique_ptr<BotSupervisor> supervisor_;
-    std::vector<std::pair<QString, CharacterCard*>> cards_;
+    std::vector<std::pair<QString, manager::CharacterCard*>> cards_;
     QMenu* tray_menu_ = nullptr;
     QPushButton* check_button_ = nullptr;
     bool save_failing_ = false;

@@ -12,7 +12,7 @@
 
 namespace orvex {
 
-CharacterCard* OrvexManagerWindow::card(const QString& uid) const {
+manager::CharacterCard* OrvexManagerWindow::card(const QString& uid) const {
     for (const auto& [u, c] : cards_)
         if (u == uid) return c;
     return nullptr;
@@ -80,15 +80,15 @@ void OrvexManagerWindow::_rebuild_groups() {
         return;
     }
     for (const BotProfile& p : store_.profiles()) {
-        auto* c = new CharacterCard(p, lang, groups_host);
+        auto* c = new manager::CharacterCard(p, lang, groups_host);
         c->set_selected(selected_uid && p.uid == *selected_uid);
-        connect(c, &CharacterCard::selected_signal, this, &OrvexManagerWindow::_select_card);
-        connect(c, &CharacterCard::toggle_run_signal, this, &OrvexManagerWindow::_toggle_bot);
-        connect(c, &CharacterCard::headless_changed_signal, this, &OrvexManagerWindow::_on_headless_toggled);
-        connect(c, &CharacterCard::stats_signal, this, &OrvexManagerWindow::_open_stats_dialog);
-        connect(c, &CharacterCard::edit_signal, this, &OrvexManagerWindow::_edit_profile);
-        connect(c, &CharacterCard::remove_signal, this, &OrvexManagerWindow::_remove_profile);
-        connect(c, &CharacterCard::show_window_signal, this, &OrvexManagerWindow::_bring_bot_to_front);
+        connect(c, &manager::CharacterCard::selected_signal, this, &OrvexManagerWindow::_select_card);
+        connect(c, &manager::CharacterCard::toggle_run_signal, this, &OrvexManagerWindow::_toggle_bot);
+        connect(c, &manager::CharacterCard::headless_changed_signal, this, &OrvexManagerWindow::_on_headless_toggled);
+        connect(c, &manager::CharacterCard::stats_signal, this, &OrvexManagerWindow::_open_stats_dialog);
+        connect(c, &manager::CharacterCard::edit_signal, this, &OrvexManagerWindow::_edit_profile);
+        connect(c, &manager::CharacterCard::remove_signal, this, &OrvexManagerWindow::_remove_profile);
+        connect(c, &manager::CharacterCard::show_window_signal, this, &OrvexManagerWindow::_bring_bot_to_front);
         cards_.emplace_back(p.uid, c);
         groups_layout->addWidget(c);
     }

@@ -20,6 +20,8 @@
 namespace orvex {
 namespace {
 
+using manager::CharacterCard;
+
 namespace bj = boost::json;
 
 BotProfile profile(const QString& name = QStringLiteral("Main"), const QString& ch = QStringLiteral("Ayla")) {

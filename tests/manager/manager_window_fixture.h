@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "manager/demo_profiles.h"
 #include "manager/manager_window.h"
 #include "manager/profile_store.h"
 #include "tests/manager/fake_bot_process.h"
@@ -85,12 +86,8 @@ struct ManagerWindowFixture {
     // Profiles saved through the store before the window is built.
     std::vector<BotProfile> save_profiles(int n) {
         ProfileStore store(profiles_path());
-        for (int i = 1; i <= n; ++i) {
-            BotProfile p = BotProfile::make(QStringLiteral("Demo %1").arg(i), QStringLiteral("demo%1").arg(i),
-                                            QStringLiteral("demo"));
-            p.char_name = QStringLiteral("Demo%1").arg(i);
-            store.profiles().push_back(p);
-        }
+        store.profiles() = make_demo_profiles(n);
+        for (BotProfile& p : store.profiles()) p.start_minimized = false;
         store.save();
         return store.profiles();
     }

@@ -31,6 +31,8 @@
 namespace orvex {
 namespace {
 
+using manager::CharacterCard;
+
 using test::FakeBotProcess;
 using test::ManagerWindowFixture;
 
