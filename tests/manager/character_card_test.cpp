@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -14,7 +15,9 @@
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
+#include "core/assets/asset_pack.h"
 #include "manager/card_values.h"
+#include "tests/test_support.h"
 #include "manager/default_avatar.h"
 
 namespace orvex {
@@ -231,13 +234,29 @@ TEST(CharacterCard, PortraitIsTriedWithPngThenBareLoadedOncePerKeyAndKeptOnFailu
 }
 
 TEST(CharacterCard, PortraitThatFailsToDecodeThroughTheAssetPack) {
-    // The real loader: no such file in the bundle, or one outside it.
-    CardHost h;
-    const QImage avatar = h.card->lbl_portrait->pixmap().toImage();
-    h.card->update_view(rec(R"({"portrait_icon":"../../etc/passwd"})"), false, false, false, 0);
-    h.card->update_view(rec(R"({"portrait_icon":"no_such_portrait"})"), false, false, false, 0);
-    EXPECT_TRUE(h.card->_loaded_portrait.isEmpty());
-    EXPECT_EQ(h.card->lbl_portrait->pixmap().toImage(), avatar);
+    // The real loader: a file that is no picture, no such file, or one
+    // outside the bundle.
+    {
+        test::ScopedUserDir home;
+        test::write_all(home.file("data/portraits/bad.png"), "not a picture");
+        test::write_all(home.file("data/portraits/bad"), "not a picture either");
+        QImage good(8, 8, QImage::Format_ARGB32);
+        good.fill(Qt::green);
+        ASSERT_TRUE(good.save(home.file("data/portraits/good.png"), "PNG"));
+        reload_assets();
+        CardHost h;
+        const QImage avatar = h.card->lbl_portrait->pixmap().toImage();
+        for (const char* key : {"bad", "../../etc/passwd", "no_such_portrait"}) {
+            h.card->update_view(bj::object{{"portrait_icon", key}}, false, false, false, 0);
+            EXPECT_TRUE(h.card->_loaded_portrait.isEmpty()) << key;
+            EXPECT_EQ(h.card->lbl_portrait->pixmap().toImage(), avatar) << key;
+        }
+        h.card->update_view(rec(R"({"portrait_icon":"good"})"), false, false, false, 0);
+        EXPECT_EQ(h.card->_loaded_portrait, QStringLiteral("good"));
+        h.card->update_view(rec(R"({"portrait_icon":"bad"})"), false, false, false, 0);
+        EXPECT_EQ(h.card->_loaded_portrait, QStringLiteral("good"));
+    }
+    reload_assets();
 }
 
 TEST(CharacterCard, LanguageSwitchShowsAtTheNextRefresh) {

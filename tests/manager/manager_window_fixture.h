@@ -36,6 +36,7 @@ struct ManagerWindowFixture {
     std::function<std::optional<UpdateInfo>()> check_update = [] { return std::optional<UpdateInfo>{}; };
     std::function<bool(const QString&, const QString&)> save_language;
     bool ask_real_box = false;
+    bool update_started = false;  // what the update dialog answers
 
     QString profiles_path() const { return home.file(QStringLiteral("data/manager_profiles.dat")); }
     QString tele_dir() const { return home.file(QStringLiteral("data/manager_telemetry")); }
@@ -72,7 +73,7 @@ struct ManagerWindowFixture {
             told.emplace_back(icon, text);
         };
         o.check_update = [this] { return check_update(); };
-        o.run_update = [](const UpdateInfo&, const QString&, const QString&, QWidget*) { return false; };
+        o.run_update = [this](const UpdateInfo&, const QString&, const QString&, QWidget*) { return update_started; };
         if (save_language) o.save_language = save_language;
         o.time_of_day = [] { return QStringLiteral("12:34:56"); };
         o.quit = [this](int code) { quits.push_back(code); };

@@ -646,6 +646,33 @@ TEST(ManagerWindow, ManualUpdateCheckRunsOnTheWorker) {
     EXPECT_EQ(f.told[0].second, QStringLiteral("You are already running the latest version."));
 }
 
+TEST(ManagerWindow, AStartedUpdateStopsEveryBotAndEndsWithZeroWithoutAsking) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(2);
+    f.on_close = nullptr;  // the bots take their time
+    f.update_started = true;
+    f.check_update = [] {
+        return std::optional<UpdateInfo>(UpdateInfo{QStringLiteral("9.9"), false, {}, QString(64, QLatin1Char('a')),
+                                                    0, QStringLiteral("https://example.invalid/u.zip")});
+    };
+    auto w = f.make();
+    w->_start_bot(ps[0].uid);
+    w->_start_bot(ps[1].uid);
+    w->show();
+    soon([&] { QTest::mouseClick(w->settings_check_button(), Qt::LeftButton); });
+    w->_open_settings_dialog();  // rejected by the update's close
+    EXPECT_TRUE(f.asked.empty());
+    ASSERT_TRUE(test::wait_until([&] { return f.proc_of(*w, ps[1].uid)->close_requests() == 1; }));
+    EXPECT_EQ(f.proc_of(*w, ps[0].uid)->close_requests(), 1);
+    EXPECT_TRUE(f.quits.empty());  // only once they have ended
+    f.proc_of(*w, ps[0].uid)->end(0);
+    f.proc_of(*w, ps[1].uid)->end(0);
+    ASSERT_TRUE(test::wait_until([&] { return !f.quits.empty(); }, 3000));
+    EXPECT_EQ(f.quits, (std::vector<int>{0}));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(f.asked.empty());
+}
+
 TEST(ManagerWindow, NotificationsDialogShowsTheLog) {
     ManagerWindowFixture f;
     auto w = f.make(QStringLiteral("en"));
