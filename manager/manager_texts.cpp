@@ -20,8 +20,10 @@ ManagerTexts load_table() {
         const QStringList cells = line.split(QLatin1Char('\t'));
         if (cells.size() != 1 + int(MANAGER_LANGS.size())) continue;
         t.keys.push_back(cells[0]);
-        for (size_t i = 0; i < MANAGER_LANGS.size(); ++i)
+        for (size_t i = 0; i < MANAGER_LANGS.size(); ++i) {
             t.tables[QString::fromLatin1(MANAGER_LANGS[i])][cells[0]] = cells[int(i) + 1];
+            t.by_lang[i].insert(cells[0], cells[int(i) + 1]);
+        }
     }
     return t;
 }
@@ -40,12 +42,12 @@ QString manager_lang(const QString& lang) {
 }
 
 QString manager_text(const QString& lang, const QString& key) {
-    const auto& tables = MSTR().tables;
-    auto t = tables.find(lang);
-    if (t == tables.end()) t = tables.find(QStringLiteral("tr"));
-    if (t == tables.end()) return key;
-    const auto it = t->second.find(key);
-    return it == t->second.end() ? key : it->second;
+    size_t li = 0;  // "tr" for a code the table lacks
+    for (size_t i = 0; i < MANAGER_LANGS.size(); ++i)
+        if (lang == QLatin1String(MANAGER_LANGS[i])) li = i;
+    const QHash<QString, QString>& table = MSTR().by_lang[li];
+    const auto it = table.constFind(key);
+    return it == table.cend() ? key : *it;
 }
 
 QString fill_placeholders(const QString& text, std::initializer_list<std::pair<const char*, QString>> values) {

@@ -8,6 +8,7 @@
 // entries) are fixed Turkish or fixed texts and are not in the table.
 // Widget-free; interface thread.
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <initializer_list>
@@ -25,6 +26,9 @@ struct ManagerTexts {
     std::vector<QString> keys;
     // Language code to (key to text).
     std::map<QString, std::map<QString, QString>> tables;
+    // The same per language, in MANAGER_LANGS order, for the lookup (a card
+    // refresh asks for some twenty texts per card).
+    std::array<QHash<QString, QString>, MANAGER_LANGS.size()> by_lang;
 };
 
 // The one table, built on first use.
