@@ -1,12 +1,3 @@
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include "manager/manager_main.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("ORVEX Manager"));
-    w.setCentralWidget(new QLabel(QStringLiteral("ORVEX Manager")));
-    w.show();
-    return app.exec();
-}
+int main(int argc, char** argv) { return orvex::manager_main(argc, argv); }

@@ -266,10 +266,10 @@ QString load_saved_language(const QString& config_path) {
     return {};
 }
 
-void save_language_choice(const QString& config_path, const QString& lang) {
+bool save_language_choice(const QString& config_path, const QString& lang) {
     const QString code = set_language_code(lang);
-    if (config_path.isEmpty()) return;
-    merge_json_members(config_path, boost::json::object{{"language", code.toStdString()}});
+    if (config_path.isEmpty()) return false;
+    return merge_json_members(config_path, boost::json::object{{"language", code.toStdString()}});
 }
 
 void _reset_i18n_for_tests() { state() = I18nState{}; }

@@ -86,8 +86,9 @@ QString load_saved_language(const QString& config_path);
 // the file's "language" member, keeping every other member with its value
 // and place. A missing file (and folder) is created. A file that exists but
 // cannot be read, parsed or holds something other than an object is left
-// untouched and the choice is not stored. Write errors are dropped.
-void save_language_choice(const QString& config_path, const QString& lang);
+// untouched and the choice is not stored. True when the choice is in the
+// file; never throws.
+bool save_language_choice(const QString& config_path, const QString& lang);
 
 // Tests only: back to the state at program start (language "en", empty
 // cache, hooks not installed, no whole-window pass yet).

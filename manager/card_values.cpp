@@ -1,0 +1,88 @@
+#include "manager/card_values.h"
+
+#include "core/telemetry/manager_telemetry_reader.h"
+#include "core/text.h"
+#include "manager/manager_texts.h"
+
+namespace orvex {
+
+namespace tv = telemetry_value;
+
+QString uptime_text(qint64 s) {
+    if (s < 0) s = 0;
+    const qint64 h = s / 3600, m = (s % 3600) / 60, sec = s % 60;
+    auto two = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    return two(h) + QLatin1Char(':') + two(m) + QLatin1Char(':') + two(sec);
+}
+
+QString grouped_value(const boost::json::object& rec, const char* key, const QString& fallback) {
+    const auto v = tv::whole(rec, key);
+    return v ? text::grouped(*v) : fallback;
+}
+
+QString plain_value(const boost::json::object& rec, const char* key, const QString& fallback) {
+    const auto v = tv::plain_number(rec, key);
+    return v ? *v : fallback;
+}
+
+QString text_value(const boost::json::object& rec, const char* key, const QString& fallback) {
+    const auto v = tv::text(rec, key);
+    if (!v || v->isEmpty()) return fallback;
+    return cut_shown(text::plain_line(*v));
+}
+
+CardState card_state(const boost::json::object& tele, bool is_running, bool is_queued, bool is_restarting,
+                     bool is_unresponsive) {
+    if (is_running) {
+        if (is_unresponsive) return CardState::Unresponsive;
+        return tv::truth(tele, "online") ? CardState::RunningOnline : CardState::RunningStarting;
+    }
+    if (is_restarting) return CardState::Restarting;
+    if (is_queued) return CardState::Queued;
+    return CardState::Offline;
+}
+
+CardLook card_look(CardState s) {
+    switch (s) {
+        case CardState::RunningOnline: return {"online", "#4ADE80", true, true, 1, true};
+        case CardState::RunningStarting: return {"starting", "#38BDF8", true, true, 1, true};
+        case CardState::Unresponsive: return {"not_responding", "#FBBF24", true, true, 1, true};
+        case CardState::Restarting: return {"restarting", "#FBBF24", false, true, -1, false};
+        case CardState::Queued: return {"starting", "#38BDF8", false, true, -1, false};
+        case CardState::Offline: break;
+    }
+    return {"offline", "#94A3B8", false, false, 0, false};
+}
+
+QString stats_title_name(const ProfileNames& p, const boost::json::object& rec) {
+    const QString n = text_value(rec, "name", {});
+    if (!n.isEmpty()) return n;
+    return p.char_name.isEmpty() ? p.name : p.char_name;
+}
+
+std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const boost::json::object& rec) {
+    const QString dash = QStringLiteral("—");
+    const QString zero = QStringLiteral("0");
+    auto g = [&](const char* k) { return grouped_value(rec, k, zero); };
+    auto plain = [&](const char* k) { return plain_value(rec, k, zero); };
+    std::vector<std::pair<QString, QString>> rows;
+    rows.emplace_back(QStringLiteral("Profil / Hesap"), p.name + QStringLiteral(" (") + p.vavuvo_user + QLatin1Char(')'));
+    rows.emplace_back(QStringLiteral("Karakter"),
+                      text_value(rec, "name", p.char_name.isEmpty() ? dash : p.char_name));
+    rows.emplace_back(QStringLiteral("Bölge"), text_value(rec, "zone", dash));
+    rows.emplace_back(QStringLiteral("Seviye / EXP"), QStringLiteral("Lv. ") + plain_value(rec, "level", dash) +
+                                                         QStringLiteral("  (") + plain("exp_pct") +
+                                                         QStringLiteral("%)"));
+    rows.emplace_back(QStringLiteral("HP / MP"), g("hp") + QStringLiteral(" / ") + g("max_hp") +
+                                                    QStringLiteral("   |   ") + g("mp") + QStringLiteral(" / ") +
+                                                    g("max_mp"));
+    rows.emplace_back(QStringLiteral("Altın / İpek / SP"), g("gold") + QStringLiteral(" Gold  •  ") + g("silk") +
+                                                              QStringLiteral(" Silk  •  ") + g("sp") +
+                                                              QStringLiteral(" SP"));
+    rows.emplace_back(QStringLiteral("Kesilen / Ölüm"), plain("kills") + QStringLiteral("  /  ") + plain("deaths"));
+    rows.emplace_back(QStringLiteral("Aktivite"), text_value(rec, "activity", dash));
+    for (auto& r : rows) r.second = cut_shown(r.second);
+    return rows;
+}
+
+}  // namespace orvex

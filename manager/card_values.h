@@ -1,0 +1,55 @@
+#pragma once
+
+// What a character card and the statistics dialog show of a telemetry
+// record and the supervisor's inputs, without widgets. Values the typed
+// readers refuse (a hand-edited file) show their key's fallback.
+
+#include <QString>
+#include <QStringList>
+#include <boost/json/object.hpp>
+#include <utility>
+#include <vector>
+
+namespace orvex {
+
+// Hours (not wrapped), minutes and seconds, two digits each at least:
+// 3725 -> "01:02:05", 90000 -> "25:00:00".
+QString uptime_text(qint64 seconds);
+
+// The record's value of `key` grouped ("1,234,567"), or `fallback` when
+// absent or not a number.
+QString grouped_value(const boost::json::object& rec, const char* key, const QString& fallback);
+// The record's value in plain form (45.5, 100.0, 12), or `fallback`.
+QString plain_value(const boost::json::object& rec, const char* key, const QString& fallback);
+// The record's text of `key` when non-empty, else `fallback`.
+QString text_value(const boost::json::object& rec, const char* key, const QString& fallback);
+
+// The display state a card takes for its inputs, first match wins.
+enum class CardState { RunningOnline, RunningStarting, Unresponsive, Restarting, Queued, Offline };
+CardState card_state(const boost::json::object& tele, bool is_running, bool is_queued, bool is_restarting,
+                     bool is_unresponsive);
+
+// Per state: the connection line's text key and colour, whether the run
+// button reads stop, and whether it takes the stop (1), start (0) or
+// keeps its look (-1); the eye button's visibility.
+struct CardLook {
+    const char* conn_key;
+    const char* conn_colour;  // "#4ADE80" ...
+    bool running;             // the bot-state line shows the activity
+    bool run_reads_stop;
+    int run_style;
+    bool eye_visible;
+};
+CardLook card_look(CardState s);
+
+// The eight rows of the statistics dialog: fixed label, value (cut to
+// 200 characters).
+struct ProfileNames {
+    QString name, vavuvo_user, char_name;
+};
+std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const boost::json::object& rec);
+// The name in the statistics title: the record's "name", else char_name,
+// else name.
+QString stats_title_name(const ProfileNames& p, const boost::json::object& rec);
+
+}  // namespace orvex

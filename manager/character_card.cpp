@@ -1,0 +1,318 @@
+#include "manager/character_card.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "core/assets/asset_pack.h"
+#include "core/telemetry/manager_telemetry_reader.h"
+#include "core/text.h"
+#include "manager/card_values.h"
+#include "manager/default_avatar.h"
+#include "manager/manager_texts.h"
+
+namespace orvex {
+
+namespace {
+
+manager::CharacterCard::PortraitLoader& portrait_loader() {
+    static manager::CharacterCard::PortraitLoader loader;
+    return loader;
+}
+
+QPixmap load_portrait(const QString& path) {
+    if (portrait_loader()) return portrait_loader()(path);
+    return ASSETS().load_pixmap(path);
+}
+
+void set_text(QLabel* l, const QString& s) {
+    if (l->text() != s) l->setText(s);
+}
+
+void set_name(QWidget* w, const char* name) {
+    if (w->objectName() == QLatin1String(name)) return;
+    w->setObjectName(QString::fromLatin1(name));
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+    w->update();
+}
+
+QLabel* make_label(QWidget* parent, const char* object_name, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(object_name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+const char* conn_name(const char* colour) {
+    const QLatin1String c(colour);
+    if (c == QLatin1String("#4ADE80")) return "cardConnOnline";
+    if (c == QLatin1String("#38BDF8")) return "cardConnStarting";
+    if (c == QLatin1String("#FBBF24")) return "cardConnWarn";
+    return "cardConnOffline";
+}
+
+}  // namespace
+
+QString character_card_sheet() {
+    return QStringLiteral(
+        "QFrame#charCard { background:#161923; border:1px solid #24293B; border-radius:8px; }"
+        "QFrame#charCard:hover { background:#1A1E2B; border-color:#334155; }"
+        "QFrame#charCard[selected=\"true\"] { background:#1D2233; border:1px solid #3B82F6; border-radius:8px; }"
+        "QFrame#charCard[selected=\"true\"]:hover { background:#1D2233; border-color:#3B82F6; }"
+        "QLabel#cardPortrait { background:transparent; }"
+        "QLabel#cardName { background:transparent; font-size:13.5px; font-weight:700; color:#F8FAFC; }"
+        "QLabel#cardAcc { background:transparent; font-size:11px; color:#64748B; }"
+        "QCheckBox#cardHeadless { background:transparent; font-size:11.5px; color:#94A3B8; }"
+        "QLabel#cardConnOnline { background:transparent; font-size:12.5px; font-weight:700; color:#4ADE80; }"
+        "QLabel#cardConnStarting { background:transparent; font-size:12.5px; font-weight:700; color:#38BDF8; }"
+        "QLabel#cardConnWarn { background:transparent; font-size:12.5px; font-weight:700; color:#FBBF24; }"
+        "QLabel#cardConnOffline { background:transparent; font-size:12.5px; font-weight:700; color:#94A3B8; }"
+        "QLabel#cardBotState { background:transparent; font-size:11.5px; color:#64748B; }"
+        "QLabel#cardStrong { background:transparent; font-size:12.5px; font-weight:700; color:#E2E8F0; }"
+        "QLabel#cardFigure { background:transparent; font-size:11.5px; color:#94A3B8; }"
+        "QPushButton#cardRunStop { background:#181B26; color:#F87171; border:1px solid #EF4444; border-radius:6px;"
+        " padding:0px 10px; font-weight:700; font-size:12px; }"
+        "QPushButton#cardRunStop:hover { background:#EF4444; color:#fff; }"
+        "QPushButton#cardRunStart { background:#2563EB; color:#fff; border:1px solid #3B82F6; border-radius:6px;"
+        " padding:0px 10px; font-weight:700; font-size:12px; }"
+        "QPushButton#cardRunStart:hover { background:#3B82F6; }");
+}
+
+namespace manager {
+
+void CharacterCard::set_portrait_loader(PortraitLoader loader) { portrait_loader() = std::move(loader); }
+
+CharacterCard::CharacterCard(BotProfile p, QString lang_code, QWidget* parent)
+    : QFrame(parent), profile(std::move(p)), lang(std::move(lang_code)) {
+    setObjectName(QStringLiteral("charCard"));
+    setProperty("selected", false);
+    setCursor(Qt::PointingHandCursor);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &CharacterCard::_open_context_menu);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(14);
+
+    const QString shown_name = profile.char_name.isEmpty() ? profile.name : profile.char_name;
+    lbl_portrait = new QLabel(this);
+    lbl_portrait->setObjectName(QStringLiteral("cardPortrait"));
+    lbl_portrait->setFixedSize(40, 40);
+    lbl_portrait->setScaledContents(true);
+    lbl_portrait->setPixmap(_make_default_avatar(shown_name));
+    lbl_name = make_label(this, "cardName", cut_shown(shown_name));
+    lbl_acc = make_label(this, "cardAcc", cut_shown(profile.vavuvo_user));
+    chk_headless = new QCheckBox(this);
+    chk_headless->setObjectName(QStringLiteral("cardHeadless"));
+    chk_headless->setChecked(profile.start_minimized);
+    lbl_conn = make_label(this, "cardConnOffline");
+    lbl_bot_st = make_label(this, "cardBotState");
+    lbl_zone = make_label(this, "cardStrong", QStringLiteral("—"));
+    lbl_lvl = make_label(this, "cardFigure");
+    lbl_deaths = make_label(this, "cardFigure");
+    lbl_gold = make_label(this, "cardStrong");
+    lbl_silk = make_label(this, "cardFigure");
+    lbl_sp = make_label(this, "cardFigure");
+    lbl_uptime = make_label(this, "cardFigure");
+    lbl_exp = make_label(this, "cardFigure");
+    lbl_hp = make_label(this, "cardFigure");
+    btn_run = new QPushButton(this);
+    btn_run->setFixedHeight(30);
+    btn_run->setCursor(Qt::PointingHandCursor);
+    btn_eye = new QPushButton(QStringLiteral("👁"), this);
+    btn_eye->setFixedSize(30, 30);
+    btn_eye->setCursor(Qt::PointingHandCursor);
+    btn_eye->hide();
+    btn_stats = new QPushButton(this);
+    btn_stats->setFixedHeight(30);
+    btn_stats->setCursor(Qt::PointingHandCursor);
+
+    auto* identity = new QVBoxLayout;
+    identity->setSpacing(5);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+    top->addWidget(lbl_portrait);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    names->addWidget(lbl_name);
+    names->addWidget(lbl_acc);
+    top->addLayout(names);
+    top->addStretch();
+    identity->addLayout(top);
+    identity->addWidget(chk_headless);
+
+    auto* state = new QVBoxLayout;
+    state->setSpacing(3);
+    state->addWidget(lbl_conn);
+    state->addWidget(lbl_bot_st);
+    state->addStretch();
+
+    auto column = [](std::initializer_list<QWidget*> ws) {
+        auto* v = new QVBoxLayout;
+        v->setSpacing(2);
+        for (QWidget* w : ws) v->addWidget(w);
+        return v;
+    };
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(6);
+    actions->addWidget(btn_run);
+    actions->addWidget(btn_eye);
+    actions->addWidget(btn_stats);
+
+    row->addLayout(identity, 22);
+    row->addLayout(state, 16);
+    row->addLayout(column({lbl_zone, lbl_lvl, lbl_deaths}), 15);
+    row->addLayout(column({lbl_gold, lbl_silk, lbl_sp}), 16);
+    row->addLayout(column({lbl_uptime, lbl_exp, lbl_hp}), 19);
+    row->addLayout(actions, 12);
+
+    connect(chk_headless, &QCheckBox::toggled, this,
+            [this](bool checked) { Q_EMIT headless_changed_signal(profile.uid, checked); });
+    connect(btn_run, &QPushButton::clicked, this, [this] { Q_EMIT toggle_run_signal(profile.uid); });
+    connect(btn_eye, &QPushButton::clicked, this, [this] { Q_EMIT show_window_signal(profile.uid); });
+    connect(btn_stats, &QPushButton::clicked, this, [this] { Q_EMIT stats_signal(profile.uid); });
+
+    _apply_card_style();
+    update_view(boost::json::object{}, false, false, false, 0);
+}
+
+CharacterCard::~CharacterCard() = default;
+
+QString CharacterCard::_s(const QString& k) const { return manager_text(lang, k); }
+
+void CharacterCard::set_selected(bool sel) {
+    _selected = sel;
+    _apply_card_style();
+}
+
+void CharacterCard::_apply_card_style() {
+    if (property("selected").toBool() == _selected) return;
+    setProperty("selected", _selected);
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
+}
+
+void CharacterCard::set_conn(const QString& text, const char* colour) {
+    set_text(lbl_conn, text);
+    if (conn_colour_ != QLatin1String(colour)) {
+        conn_colour_ = QString::fromLatin1(colour);
+        set_name(lbl_conn, conn_name(colour));
+    }
+}
+
+void CharacterCard::set_run_style(int style) {
+    if (style < 0) return;  // queued and restarting keep the last look
+    const QString want = style ? QStringLiteral("stop") : QStringLiteral("start");
+    if (run_style_ == want) return;
+    run_style_ = want;
+    set_name(btn_run, style ? "cardRunStop" : "cardRunStart");
+}
+
+void CharacterCard::update_view(const boost::json::object& tele, bool is_running, bool is_queued, bool is_restarting,
+                                qint64 uptime_sec, bool is_unresponsive) {
+    namespace tv = telemetry_value;
+    _is_running = is_running;
+    if (chk_headless->text() != _s(QStringLiteral("headless"))) chk_headless->setText(_s(QStringLiteral("headless")));
+    if (btn_stats->text() != _s(QStringLiteral("btn_stats"))) btn_stats->setText(_s(QStringLiteral("btn_stats")));
+
+    const QString fallback_name = profile.char_name.isEmpty() ? profile.name : profile.char_name;
+    set_text(lbl_name, text_value(tele, "name", cut_shown(fallback_name)));
+    set_text(lbl_acc, cut_shown(profile.name + QStringLiteral(" · ") + profile.vavuvo_user));
+
+    // Portrait: a new key is tried with ".png", then bare; a key that gives
+    // no picture keeps the current one and is tried again next time.
+    const QString key = tv::truth(tele, "portrait_icon") ? tv::text(tele, "portrait_icon").value_or(QString()).trimmed()
+                                                         : QString();
+    if (!key.isEmpty() && key != _loaded_portrait) {
+        for (const QString& path : {QStringLiteral("data/portraits/") + key + QStringLiteral(".png"),
+                                    QStringLiteral("data/portraits/") + key}) {
+            const QPixmap pm = load_portrait(path);
+            if (!pm.isNull()) {
+                lbl_portrait->setPixmap(pm);
+                _loaded_portrait = key;
+                break;
+            }
+        }
+    }
+
+    const CardLook look = card_look(card_state(tele, is_running, is_queued, is_restarting, is_unresponsive));
+    set_conn(_s(QString::fromLatin1(look.conn_key)), look.conn_colour);
+    QString bot_value;
+    if (look.running) {
+        bot_value = text_value(tele, "activity", {});
+        if (bot_value.isEmpty())
+            bot_value = _s(tv::truth(tele, "bot_running") ? QStringLiteral("running") : QStringLiteral("stopped"));
+    } else {
+        bot_value = _s(QStringLiteral("stopped"));
+    }
+    set_text(lbl_bot_st, cut_shown(fill_placeholders(_s(QStringLiteral("bot_state")), {{"v", bot_value}})));
+    const QString run_text = _s(look.run_reads_stop ? QStringLiteral("btn_stop") : QStringLiteral("btn_start"));
+    if (btn_run->text() != run_text) btn_run->setText(run_text);
+    set_run_style(look.run_style);
+    if (btn_eye->isHidden() == look.eye_visible) btn_eye->setVisible(look.eye_visible);
+
+    const QString dash = QStringLiteral("—");
+    const QString zero = QStringLiteral("0");
+    set_text(lbl_zone, text_value(tele, "zone", dash));
+    set_text(lbl_lvl, fill_placeholders(_s(QStringLiteral("level")), {{"v", plain_value(tele, "level", dash)}}));
+    set_text(lbl_deaths, fill_placeholders(_s(QStringLiteral("deaths")), {{"v", plain_value(tele, "deaths", zero)}}));
+    set_text(lbl_gold, fill_placeholders(_s(QStringLiteral("gold")), {{"v", grouped_value(tele, "gold", dash)}}));
+    set_text(lbl_silk, fill_placeholders(_s(QStringLiteral("silk")), {{"v", grouped_value(tele, "silk", zero)}}));
+    set_text(lbl_sp, fill_placeholders(_s(QStringLiteral("sp")), {{"v", grouped_value(tele, "sp", zero)}}));
+    update_uptime(is_running, uptime_sec);
+    set_text(lbl_exp, fill_placeholders(_s(QStringLiteral("exp_kills")),
+                                        {{"e", plain_value(tele, "exp_pct", zero)}, {"k", plain_value(tele, "kills", zero)}}));
+    set_text(lbl_hp, fill_placeholders(_s(QStringLiteral("hp_line")),
+                                       {{"h", grouped_value(tele, "hp", dash)}, {"m", grouped_value(tele, "max_hp", dash)}}));
+}
+
+void CharacterCard::update_uptime(bool is_running, qint64 uptime_sec) {
+    const QString v = is_running && uptime_sec >= 0 ? uptime_text(uptime_sec) : QStringLiteral("—");
+    set_text(lbl_uptime, fill_placeholders(_s(QStringLiteral("uptime")), {{"v", v}}));
+}
+
+void CharacterCard::mousePressEvent(QMouseEvent* event) {
+    Q_EMIT selected_signal(profile.uid);
+    QFrame::mousePressEvent(event);
+}
+
+void CharacterCard::mouseDoubleClickEvent(QMouseEvent* event) {
+    Q_EMIT edit_signal(profile.uid);
+    QFrame::mouseDoubleClickEvent(event);
+}
+
+std::unique_ptr<QMenu> CharacterCard::make_context_menu() {
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setStyleSheet(QStringLiteral(
+        "QMenu { background:#181B26; color:#F1F5F9; border:1px solid #2E354B; }"
+        "QMenu::item:selected { background:#2563EB; }"));
+    const QString uid = profile.uid;
+    // The first entry says what the run button says (a queued launch or a
+    // pending restart reads stop on both).
+    menu->addAction(btn_run->text(), this, [this, uid] { Q_EMIT toggle_run_signal(uid); });
+    if (_is_running)
+        menu->addAction(_s(QStringLiteral("ctx_show_win")), this, [this, uid] { Q_EMIT show_window_signal(uid); });
+    menu->addAction(_s(QStringLiteral("ctx_edit")), this, [this, uid] { Q_EMIT edit_signal(uid); });
+    menu->addSeparator();
+    menu->addAction(_s(QStringLiteral("ctx_remove")), this, [this, uid] { Q_EMIT remove_signal(uid); });
+    return menu;
+}
+
+void CharacterCard::_open_context_menu(const QPoint& pos) {
+    Q_EMIT selected_signal(profile.uid);
+    auto menu = make_context_menu();
+    // A rebuild from a chosen entry deletes this card only later, so the
+    // menu (its child) is still here when exec returns.
+    menu->exec(mapToGlobal(pos));
+}
+
+}  // namespace manager
+}  // namespace orvex

@@ -1,0 +1,112 @@
+#include "manager/manager_main.h"
+
+#include <QFileInfo>
+#include <QLockFile>
+#include <exception>
+
+#include "core/app_paths.h"
+#include "core/assets/asset_pack.h"
+#include "core/i18n/i18n.h"
+#include "core/platform/termination_signals.h"
+#include "manager/manager_application.h"
+#include "manager/manager_texts.h"
+#include "manager/manager_window.h"
+#include "ui/message_box.h"
+#include "ui/startup.h"
+#include "ui/theme.h"
+#include "ui/update_startup.h"
+
+namespace orvex {
+
+QIcon load_manager_icon() {
+    const QString dir = get_user_dir();
+    for (const char* name : {"orvex_manager_icon.ico", "orvex_manager_icon.png"}) {
+        const QString path = join_path(dir, {QStringLiteral("ui"), QStringLiteral("icons"), QString::fromUtf8(name)});
+        if (QFileInfo::exists(path)) return QIcon(path);
+    }
+    for (const char* name : {"ui/icons/orvex_manager_icon.ico", "ui/icons/orvex_manager_icon.png",
+                             "ui/icons/orvex_icon.ico", "ui/icons/orvex_icon.png"}) {
+        const QPixmap pm = ASSETS().load_pixmap(QString::fromUtf8(name));
+        if (!pm.isNull()) return QIcon(pm);
+    }
+    return {};
+}
+
+QString manager_lock_path() { return get_user_data_path({QStringLiteral("manager.lock")}); }
+
+ManagerStartupDeps default_manager_startup_deps() {
+    ManagerStartupDeps d;
+    d.make_app = [](int& argc, char** argv) -> std::unique_ptr<QApplication> {
+        return std::make_unique<ManagerApplication>(argc, argv);
+    };
+    d.load_saved_language = [](const QString& path) { return load_saved_language(path); };
+    d.set_language_code = [](const QString& l) { return set_language_code(l); };
+    d.update_check = [](const QString& target, const QString& l) { return run_startup_update_check(target, l); };
+    d.make_window = [](const QString& l, const QIcon& icon) {
+        ManagerWindowOptions o;
+        return std::make_unique<OrvexManagerWindow>(l, icon, std::move(o));
+    };
+    d.exec = [](QApplication& app) { return app.exec(); };
+    d.show_box = [](QMessageBox::Icon icon, const QString& title, const QString& text) {
+        MsgBox::plain(icon, nullptr, title, text);
+    };
+    return d;
+}
+
+int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
+    static int s_argc;  // the application object keeps a reference
+    s_argc = argc;
+    const QString title = QStringLiteral("ORVEX Manager");
+    // 1. The application object (null: one exists already).
+    std::unique_ptr<QApplication> own_app = deps.make_app(s_argc, argv);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) return 1;
+    try {
+        install_font_substitutions();
+        // Termination signals become a close without the question once
+        // the window exists; until then they are dropped.
+        install_termination_signals();
+
+        // 2-4. Icon.
+        const QIcon icon = load_manager_icon();
+        if (!icon.isNull()) app->setWindowIcon(icon);
+
+        // 5-6. Language: the saved one, else "en".
+        const QString cfg = get_user_data_path({QStringLiteral("account_config.json")});
+        QString lang = deps.load_saved_language(cfg);
+        if (lang.isEmpty()) lang = QStringLiteral("en");
+        lang = deps.set_language_code(lang);
+
+        // One manager per data folder: a second would start the same bots
+        // and overwrite the first one's profiles.
+        QLockFile lock(manager_lock_path());
+        if (!lock.tryLock(0)) {
+            deps.show_box(QMessageBox::Information, title, manager_text(manager_lang(lang), QStringLiteral("already_running")));
+            return 0;
+        }
+
+        // 7-8. The update check.
+        if (deps.update_check(relaunch_target(argc, argv), lang)) return 0;
+
+        // 9-10. The window and the loop.
+        std::unique_ptr<OrvexManagerWindow> window = deps.make_window(lang, icon);
+        window->route_termination_requests();
+        OrvexManagerWindow* w = window.get();
+        ManagerApplication::set_error_sink([w](const QString& what) {
+            w->_set_status(fill_placeholders(w->_s(QStringLiteral("status_internal_error")), {{"e", what}}));
+        });
+        struct Reset {
+            ~Reset() {
+                ManagerApplication::set_error_sink({});
+                set_termination_handler({});
+            }
+        } reset;
+        window->show();
+        return deps.exec(*app);
+    } catch (const std::exception& e) {
+        deps.show_box(QMessageBox::Critical, title, QString::fromUtf8(e.what()));
+        return 1;
+    }
+}
+
+}  // namespace orvex

@@ -1,0 +1,96 @@
+#include "manager/manager_texts.h"
+
+#include <QFile>
+
+static void init_manager_texts_resource() { Q_INIT_RESOURCE(manager_texts); }
+
+namespace orvex {
+
+namespace {
+
+ManagerTexts load_table() {
+    init_manager_texts_resource();
+    ManagerTexts t;
+    for (const char* code : MANAGER_LANGS) t.tables[QString::fromLatin1(code)];
+    QFile f(QStringLiteral(":/orvex/manager/manager_texts.tsv"));
+    if (!f.open(QIODevice::ReadOnly)) return t;
+    const QString all = QString::fromUtf8(f.readAll());
+    for (const QString& line : all.split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        if (cells.size() != 1 + int(MANAGER_LANGS.size())) continue;
+        t.keys.push_back(cells[0]);
+        for (size_t i = 0; i < MANAGER_LANGS.size(); ++i) {
+            t.tables[QString::fromLatin1(MANAGER_LANGS[i])][cells[0]] = cells[int(i) + 1];
+            t.by_lang[i].insert(cells[0], cells[int(i) + 1]);
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
+const ManagerTexts& MSTR() {
+    static const ManagerTexts table = load_table();
+    return table;
+}
+
+QString manager_lang(const QString& lang) {
+    for (const char* code : MANAGER_LANGS)
+        if (lang == QLatin1String(code)) return lang;
+    return QStringLiteral("tr");
+}
+
+QString manager_text(const QString& lang, const QString& key) {
+    size_t li = 0;  // "tr" for a code the table lacks
+    for (size_t i = 0; i < MANAGER_LANGS.size(); ++i)
+        if (lang == QLatin1String(MANAGER_LANGS[i])) li = i;
+    const QHash<QString, QString>& table = MSTR().by_lang[li];
+    const auto it = table.constFind(key);
+    return it == table.cend() ? key : *it;
+}
+
+QString fill_placeholders(const QString& text, std::initializer_list<std::pair<const char*, QString>> values) {
+    QString out;
+    out.reserve(text.size() + 16);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == QLatin1Char('{')) {
+            const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
+            if (close > i) {
+                const QStringView name = QStringView(text).mid(i + 1, close - i - 1);
+                bool done = false;
+                for (const auto& [k, v] : values) {
+                    if (name == QLatin1String(k)) {
+                        out += v;
+                        done = true;
+                        break;
+                    }
+                }
+                if (done) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+        ++i;
+    }
+    return out;
+}
+
+std::vector<QString> placeholders_of(const QString& text) {
+    std::vector<QString> out;
+    qsizetype i = 0;
+    while ((i = text.indexOf(QLatin1Char('{'), i)) >= 0) {
+        const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
+        if (close < 0) break;
+        out.push_back(text.mid(i + 1, close - i - 1));
+        i = close + 1;
+    }
+    return out;
+}
+
+QString cut_shown(const QString& s, int max) { return s.size() <= max ? s : s.left(max); }
+
+}  // namespace orvex

@@ -1,0 +1,58 @@
+#pragma once
+
+// The manager's interface texts in its five languages, and their lookup.
+// The table is data (manager_texts.tsv, one row per key: key, tr, en, ar,
+// vi, es), read once on first use. The manager's texts never pass through
+// the bot program's translation; a few lines (status lines about profiles
+// and bots, the profile dialog's warning, the statistics rows, the tray
+// entries) are fixed Turkish or fixed texts and are not in the table.
+// Widget-free; interface thread.
+
+#include <QHash>
+#include <QString>
+#include <array>
+#include <initializer_list>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace orvex {
+
+// The table's languages, in table order; "tr" is the fallback.
+inline constexpr std::array<const char*, 5> MANAGER_LANGS{{"tr", "en", "ar", "vi", "es"}};
+
+struct ManagerTexts {
+    // Keys in file order.
+    std::vector<QString> keys;
+    // Language code to (key to text).
+    std::map<QString, std::map<QString, QString>> tables;
+    // The same per language, in MANAGER_LANGS order, for the lookup (a card
+    // refresh asks for some twenty texts per card).
+    std::array<QHash<QString, QString>, MANAGER_LANGS.size()> by_lang;
+};
+
+// The one table, built on first use.
+const ManagerTexts& MSTR();
+
+// `lang` when the table has it (exact, case counts), else "tr".
+QString manager_lang(const QString& lang);
+
+// The lookup every `_s` shares: the text of `key` in `lang`'s table (the
+// Turkish table for a code the table lacks); the key itself when missing.
+// Placeholders stay unfilled.
+QString manager_text(const QString& lang, const QString& key);
+
+// Fills the named placeholders ("{n}", "{name}", "{v}", ...) of `text`,
+// each value once, left to right; a value is never scanned again, so a name
+// holding "{v}" stays as it is.
+QString fill_placeholders(const QString& text, std::initializer_list<std::pair<const char*, QString>> values);
+
+// The named placeholders of `text` in order of appearance ("n", "name", ...).
+std::vector<QString> placeholders_of(const QString& text);
+
+// `s` cut to `max` characters (the limit of labels showing names and
+// server texts, of status lines and statistics rows).
+inline constexpr int SHOWN_TEXT_MAX = 200;
+QString cut_shown(const QString& s, int max = SHOWN_TEXT_MAX);
+
+}  // namespace orvex

@@ -1,0 +1,134 @@
+// The window's forwards to the supervisor, and the close: bots running are
+// stopped all at once and the window closes when the last has ended.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include "core/platform/termination_signals.h"
+#include "manager/manager_texts.h"
+#include "manager/manager_window.h"
+
+namespace orvex {
+
+void OrvexManagerWindow::_start_bot(const QString& uid) { supervisor_->start_bot(uid); }
+void OrvexManagerWindow::_stop_bot(const QString& uid) { supervisor_->stop_bot(uid); }
+
+void OrvexManagerWindow::_toggle_bot(const QString& uid) {
+    // A queued launch or a pending restart is cancelled: the run button
+    // reads stop in those states, and so does the menu.
+    if (closing_) return;
+    const bool was_queued = supervisor_->is_queued(uid);
+    supervisor_->toggle_bot(uid);
+    // A cancelled queue place has no entry the supervisor refreshes for.
+    if (was_queued) _refresh_cards();
+}
+
+void OrvexManagerWindow::_start_all() {
+    if (closing_) return;
+    supervisor_->start_all();
+}
+
+void OrvexManagerWindow::_stop_all() { supervisor_->stop_all(); }
+
+void OrvexManagerWindow::_tick_watchdog() {
+    if (closing_) return;
+    supervisor_->tick();
+}
+
+void OrvexManagerWindow::_bring_bot_to_front(const QString& uid) { supervisor_->bring_to_front(uid); }
+
+void OrvexManagerWindow::reject_open_popups() {
+    // Menus first (a card's or the tray's), then modal boxes and dialogs,
+    // innermost first: their own loops would hold the close.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup) break;
+    }
+    for (int guard = 0; guard < 32; ++guard) {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible()) break;
+        dlg->reject();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dlg = qobject_cast<QDialog*>(w);
+        if (dlg && dlg->isVisible() && dlg->isModal()) dlg->reject();
+    }
+}
+
+void OrvexManagerWindow::request_close(bool ask) {
+    if (closing_) return;
+    reject_open_popups();
+    // The close runs once the rejected loops have returned.
+    QPointer<OrvexManagerWindow> self(this);
+    QTimer::singleShot(0, this, [self, ask] {
+        if (!self || self->closing_) return;
+        self->ask_on_close_ = ask;
+        self->close();
+        self->ask_on_close_ = true;
+    });
+}
+
+void OrvexManagerWindow::route_termination_requests() {
+    QPointer<OrvexManagerWindow> self(this);
+    set_termination_handler([self](TerminationRequest r) {
+        if (!self) return;
+        if (r == TerminationRequest::Close)
+            self->request_close(false);
+        else
+            self->_restore_from_tray();
+    });
+}
+
+void OrvexManagerWindow::closeEvent(QCloseEvent* event) {
+    if (close_accepted_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (closing_) return;  // a second request while closing
+    const int n = _running_count();
+    if (n > 0 && ask_on_close_) {
+        const QString q = fill_placeholders(_s(QStringLiteral("confirm_exit")), {{"n", QString::number(n)}});
+        if (opt_.ask(this, QStringLiteral("ORVEX Manager"), q) != QMessageBox::Yes) return;
+        if (closing_ || close_accepted_) return;
+    }
+    // Nothing left to wait for: this very event closes the window (a
+    // close from inside closeEvent would be refused by Qt).
+    if (begin_shutdown(0)) event->accept();
+}
+
+bool OrvexManagerWindow::begin_shutdown(int exit_code) {
+    closing_ = true;
+    exit_code_ = exit_code;
+    _watchdog->stop();
+    // Every close request goes out at once; the supervisor kills what has
+    // not ended within its bound and says all_stopped when the last is gone.
+    supervisor_->stop_all();
+    if (supervisor_->busy_stopping()) return false;
+    close_accepted_ = true;
+    if (tray) tray->hide();
+    opt_.quit(exit_code_);
+    return true;
+}
+
+void OrvexManagerWindow::finish_shutdown() {
+    if (close_accepted_) return;
+    close_accepted_ = true;
+    if (tray) tray->hide();
+    close();
+    // A window hidden in the tray may not end the loop by itself.
+    opt_.quit(exit_code_);
+}
+
+void OrvexManagerWindow::shutdown_for_update() {
+    if (closing_) return;
+    reject_open_popups();
+    if (!begin_shutdown(0)) return;  // finish_shutdown follows all_stopped
+    close();
+}
+
+}  // namespace orvex

@@ -1,0 +1,179 @@
+// The settings, notifications and statistics dialogs, and the statistics
+// reset.
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "core/async/task_wait.h"
+#include "core/i18n/i18n.h"
+#include "manager/card_values.h"
+#include "manager/manager_texts.h"
+#include "manager/manager_window.h"
+#include "ui/flag_icons.h"
+
+namespace orvex {
+
+void OrvexManagerWindow::_open_settings_dialog() {
+    if (closing_) return;
+    QDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("settingsDialog"));
+    dlg.setWindowTitle(_s(QStringLiteral("dlg_settings")));
+    dlg.setFixedWidth(400);
+    dlg.setStyleSheet(QStringLiteral(
+        "QDialog { background:#141722; color:#F1F5F9; }"
+        "QLabel { color:#CBD5E1; font-size:12.5px; }"
+        "QComboBox, QSpinBox { background:#0D1018; color:#fff; border:1px solid #2D3448; border-radius:6px;"
+        " padding:6px 10px; }"));
+    auto* v = new QVBoxLayout(&dlg);
+    v->setContentsMargins(20, 18, 20, 18);
+    v->setSpacing(12);
+    auto* form = new QFormLayout;
+    auto* cmb = new QComboBox(&dlg);
+    cmb->setObjectName(QStringLiteral("cmbLang"));
+    cmb->setIconSize(QSize(20, 14));
+    for (const Language& l : LANGUAGES)
+        cmb->addItem(_make_flag_icon(l.code.toString()), QLatin1Char(' ') + l.native_name.toString(),
+                     l.code.toString());
+    if (const int idx = cmb->findData(lang); idx >= 0) cmb->setCurrentIndex(idx);
+    form->addRow(_s(QStringLiteral("lbl_lang")), cmb);
+    auto* spin = new QSpinBox(&dlg);
+    spin->setObjectName(QStringLiteral("spinDelay"));
+    spin->setRange(1, 30);
+    spin->setValue(supervisor_->launch_delay_sec());
+    form->addRow(_s(QStringLiteral("lbl_delay")), spin);
+    v->addLayout(form);
+    auto* check = new QPushButton(_s(QStringLiteral("btn_check_upd")), &dlg);
+    check->setObjectName(QStringLiteral("btnCheckUpdate"));
+    v->addWidget(check);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    v->addWidget(box);
+
+    QPointer<QDialog> guard(&dlg);
+    connect(check, &QPushButton::clicked, this, [this, guard] {
+        if (!guard || !check_button_ || !check_button_->isEnabled()) return;
+        check_button_->setEnabled(false);
+        tasks_.spawn(manual_check_task(guard), QStringLiteral("manual update check"));
+    });
+    check_button_ = check;
+    const int result = dlg.exec();
+    check_button_ = nullptr;
+    if (result != QDialog::Accepted || closing_) return;
+
+    const QString new_lang = cmb->currentData().toString();
+    supervisor_->set_launch_delay_sec(spin->value());
+    if (new_lang != lang) {
+        lang = manager_lang(set_language_code(new_lang));
+        const bool saved = opt_.save_language(cfg_path, lang);
+        _apply_texts();
+        _rebuild_groups();
+        _set_status(_s(saved ? QStringLiteral("status_lang") : QStringLiteral("status_lang_failed")));
+    }
+}
+
+Task<void> OrvexManagerWindow::manual_check_task(QPointer<QDialog> dlg) {
+    // The check blocks up to its time-outs: on the worker, never here.
+    auto check = opt_.check_update;
+    std::optional<UpdateInfo> info = co_await on_worker(worker_pool_, [check] { return check(); });
+    if (!dlg || closing_) co_return;  // the dialog closed meanwhile
+    if (check_button_) check_button_->setEnabled(true);
+    if (!info) {
+        tell(QMessageBox::Information, _s(QStringLiteral("msg_up_to_date")), dlg);
+        co_return;
+    }
+    if (opt_.run_update(*info, opt_.relaunch_target, lang, dlg)) shutdown_for_update();
+}
+
+void OrvexManagerWindow::_open_notifications_dialog() {
+    if (closing_) return;
+    QDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("notificationsDialog"));
+    dlg.setWindowTitle(_s(QStringLiteral("dlg_notifs")));
+    dlg.resize(560, 380);
+    dlg.setStyleSheet(QStringLiteral(
+        "QDialog { background:#141722; color:#F1F5F9; }"
+        "QPlainTextEdit { background:#0B0D14; color:#CBD5E1; border:1px solid #262C40;"
+        " font-family:'Consolas'; font-size:12px; }"));
+    auto* v = new QVBoxLayout(&dlg);
+    auto* view = new QPlainTextEdit(&dlg);
+    QString text;
+    for (const QString& line : _event_logs) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += line;
+    }
+    view->setPlainText(text.isEmpty() ? _s(QStringLiteral("status_ready")) : text);
+    view->setReadOnly(true);
+    v->addWidget(view);
+    dlg.exec();
+}
+
+void OrvexManagerWindow::_open_stats_dialog(const QString& uid) {
+    if (closing_) return;
+    const BotProfile* found = _find_profile(uid);
+    if (!found) return;
+    const ProfileNames names{found->name, found->vavuvo_user, found->char_name};
+    const boost::json::object rec = _read_telemetry(uid);
+    QDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("statsDialog"));
+    dlg.setWindowTitle(cut_shown(fill_placeholders(_s(QStringLiteral("dlg_stats")),
+                                                   {{"name", stats_title_name(names, rec)}})));
+    dlg.setFixedWidth(400);
+    dlg.setStyleSheet(QStringLiteral(
+        "QDialog { background:#141722; color:#F1F5F9; } QLabel { font-size:13px; color:#E2E8F0; }"));
+    auto* v = new QVBoxLayout(&dlg);
+    v->setContentsMargins(20, 18, 20, 18);
+    v->setSpacing(8);
+    auto* form = new QFormLayout;
+    for (const auto& [label, value] : stats_rows(names, rec)) {
+        auto* l = new QLabel(label + QLatin1Char(':'), &dlg);
+        l->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:600;"));
+        auto* val = new QLabel(value, &dlg);
+        val->setTextFormat(Qt::PlainText);
+        val->setObjectName(QStringLiteral("statValue"));
+        form->addRow(l, val);
+    }
+    v->addLayout(form);
+    auto* row = new QHBoxLayout;
+    auto* reset = new QPushButton(_s(QStringLiteral("btn_reset_stats")), &dlg);
+    reset->setObjectName(QStringLiteral("btnResetStats"));
+    reset->setStyleSheet(QStringLiteral(
+        "QPushButton { background:#181B26; color:#F87171; border:1px solid #EF4444; border-radius:6px;"
+        " padding:6px 12px; font-weight:700; }QPushButton:hover { background:#EF4444; color:#fff; }"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dlg);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    row->addWidget(reset);
+    row->addStretch();
+    row->addWidget(ok);
+    v->addLayout(row);
+    const QString id = found->uid;
+    connect(reset, &QPushButton::clicked, &dlg, [this, id, &dlg] {
+        _reset_profile_stats(id);
+        dlg.accept();
+    });
+    connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    dlg.exec();
+}
+
+void OrvexManagerWindow::_reset_profile_stats(const QString& uid) {
+    const BotProfile* p = _find_profile(uid);
+    const QString path = _tele_path(uid);
+    if (QFile::exists(path)) QFile::remove(path);
+    supervisor_->reader().forget(path);
+    supervisor_->reset_uptime(uid);
+    _refresh_cards();
+    if (p)
+        _set_status(fill_placeholders(_s(QStringLiteral("status_stats_reset")),
+                                      {{"name", p->char_name.isEmpty() ? p->name : p->char_name}}));
+}
+
+}  // namespace orvex

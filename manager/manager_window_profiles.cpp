@@ -1,0 +1,101 @@
+// The window's profile list: the store's glue, adding, editing and
+// removing profiles.
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "core/text.h"
+#include "manager/demo_profiles.h"
+#include "manager/manager_texts.h"
+#include "manager/manager_window.h"
+
+namespace orvex {
+
+void OrvexManagerWindow::_load_profiles() {
+    const bool had_file = QFileInfo::exists(profiles_path);
+    store_.load();
+    if (!had_file) apply_demo_profiles();
+}
+
+void OrvexManagerWindow::apply_demo_profiles() {
+    const DemoProfilesRequest req = demo_profiles_request();
+    if (!req.set) return;
+    if (!req.count) {
+        _set_status(QStringLiteral("! ORVEX_MANAGER_DEMO_PROFILES yok sayıldı (1–50 arası bir sayı olmalı): ") +
+                    cut_shown(text::plain_line(req.raw)));
+        return;
+    }
+    for (BotProfile& p : make_demo_profiles(*req.count)) store_.profiles().push_back(std::move(p));
+    _save_profiles();
+    _set_status(QStringLiteral("+ %1 demo profili eklendi.").arg(*req.count));
+}
+
+bool OrvexManagerWindow::_save_profiles() {
+    QString error;
+    if (store_.save(&error)) {
+        save_failing_ = false;
+        return true;
+    }
+    _set_status(QStringLiteral("! Profiller kaydedilemedi: ") + cut_shown(text::plain_line(error)));
+    // One box per streak of failures; the change stays in memory.
+    if (!save_failing_) {
+        save_failing_ = true;
+        tell(QMessageBox::Critical, _s(QStringLiteral("save_failed")));
+    }
+    return false;
+}
+
+BotProfile* OrvexManagerWindow::_find_profile(const QString& uid) { return store_.find(uid); }
+
+void OrvexManagerWindow::_add_profile() {
+    std::optional<BotProfile> p = opt_.profile_dialog(this, lang, nullptr);
+    if (!p || closing_) return;
+    p->ensure_identity();
+    const QString uid = p->uid, name = p->name;
+    store_.profiles().push_back(std::move(*p));
+    selected_uid = uid;
+    _save_profiles();
+    _rebuild_groups();
+    _set_status(QStringLiteral("+ ") + cut_shown(text::plain_line(name)) + QStringLiteral(" eklendi."));
+}
+
+void OrvexManagerWindow::_edit_profile(const QString& uid) {
+    const BotProfile* found = _find_profile(uid);
+    if (!found) return;
+    const BotProfile before = *found;
+    std::optional<BotProfile> p = opt_.profile_dialog(this, lang, &before);
+    if (!p || closing_) return;
+    // The list may have changed while the dialog was open.
+    auto& list = store_.profiles();
+    auto it = std::find(list.begin(), list.end(), before);
+    if (it == list.end()) return;
+    p->uid = before.uid;
+    const QString name = p->name;
+    *it = std::move(*p);
+    _save_profiles();
+    _rebuild_groups();
+    _set_status(QStringLiteral("~ ") + cut_shown(text::plain_line(name)) + QStringLiteral(" güncellendi."));
+}
+
+void OrvexManagerWindow::_remove_selected() {
+    if (!selected_uid || selected_uid->isEmpty()) return;
+    _remove_profile(*selected_uid);
+}
+
+void OrvexManagerWindow::_remove_profile(const QString& uid) {
+    const BotProfile* p = _find_profile(uid);
+    if (!p) return;
+    const QString name = p->name;
+    const QString q = fill_placeholders(_s(QStringLiteral("confirm_del")), {{"name", cut_shown(name)}});
+    if (opt_.ask(this, QStringLiteral("ORVEX Manager"), q) != QMessageBox::Yes) return;
+    if (!_find_profile(uid) || closing_) return;
+    _stop_bot(uid);
+    std::erase_if(store_.profiles(), [&](const BotProfile& x) { return x.uid == uid; });
+    supervisor_->forget(uid);
+    if (selected_uid == uid) selected_uid.reset();
+    _save_profiles();
+    _rebuild_groups();
+    _set_status(QStringLiteral("- ") + cut_shown(text::plain_line(name)) + QStringLiteral(" kaldırıldı."));
+}
+
+}  // namespace orvex

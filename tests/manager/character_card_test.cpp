@@ -1,0 +1,411 @@
+#include "manager/character_card.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <boost/json/parse.hpp>
+#include <gtest/gtest.h>
+
+#include "core/assets/asset_pack.h"
+#include "manager/card_values.h"
+#include "tests/test_support.h"
+#include "manager/default_avatar.h"
+
+namespace orvex {
+namespace {
+
+using manager::CharacterCard;
+
+namespace bj = boost::json;
+
+BotProfile profile(const QString& name = QStringLiteral("Main"), const QString& ch = QStringLiteral("Ayla")) {
+    BotProfile p = BotProfile::make(name, QStringLiteral("acc1"), QStringLiteral("pw"));
+    p.char_name = ch;
+    p.uid = QStringLiteral("abcdef0123");
+    return p;
+}
+
+bj::object rec(const char* json) { return bj::parse(json).as_object(); }
+
+// A card inside a host carrying the one card sheet, as in the window.
+struct CardHost {
+    QWidget host;
+    CharacterCard* card;
+    explicit CardHost(BotProfile p = profile(), const QString& lang = QStringLiteral("tr")) {
+        host.setStyleSheet(character_card_sheet());
+        card = new CharacterCard(std::move(p), lang, &host);
+    }
+};
+
+TEST(CharacterCard, NewCardShowsTheOfflineStateAndItsFallbacks) {
+    CardHost h;
+    CharacterCard& c = *h.card;
+    EXPECT_EQ(c.objectName(), QStringLiteral("charCard"));
+    EXPECT_EQ(c.lbl_name->text(), QStringLiteral("Ayla"));
+    EXPECT_EQ(c.lbl_acc->text(), QStringLiteral("Main · acc1"));
+    EXPECT_EQ(c.lbl_conn->text(), QStringLiteral("Çevrimdışı"));
+    EXPECT_EQ(c.conn_colour(), QStringLiteral("#94A3B8"));
+    EXPECT_EQ(c.lbl_bot_st->text(), QStringLiteral("Bot Durumu: Durdu"));
+    EXPECT_EQ(c.btn_run->text(), QStringLiteral("▶ Başlat"));
+    EXPECT_EQ(c.run_style(), QStringLiteral("start"));
+    EXPECT_TRUE(c.btn_eye->isHidden());
+    EXPECT_EQ(c.lbl_zone->text(), QStringLiteral("—"));
+    EXPECT_EQ(c.lbl_lvl->text(), QStringLiteral("Seviye: —"));
+    EXPECT_EQ(c.lbl_deaths->text(), QStringLiteral("Ölüm: 0"));
+    EXPECT_EQ(c.lbl_gold->text(), QStringLiteral("Altın: —"));
+    EXPECT_EQ(c.lbl_silk->text(), QStringLiteral("İpek: 0"));
+    EXPECT_EQ(c.lbl_sp->text(), QStringLiteral("SP: 0"));
+    EXPECT_EQ(c.lbl_uptime->text(), QStringLiteral("Çalışma Süresi: —"));
+    EXPECT_EQ(c.lbl_exp->text(), QStringLiteral("EXP: 0% · Kesilen: 0"));
+    EXPECT_EQ(c.lbl_hp->text(), QStringLiteral("HP: — / —"));
+    EXPECT_EQ(c.chk_headless->text(), QStringLiteral("Headless (Arayüzsüz)"));
+    EXPECT_EQ(c.btn_stats->text(), QStringLiteral("İstatistikler"));
+    // No widget of the card carries a sheet of its own.
+    EXPECT_TRUE(c.styleSheet().isEmpty());
+    for (QWidget* w : c.findChildren<QWidget*>()) EXPECT_TRUE(w->styleSheet().isEmpty());
+    // Names from the profile and the server are plain text.
+    for (QLabel* l : {c.lbl_name, c.lbl_acc, c.lbl_zone, c.lbl_bot_st}) EXPECT_EQ(l->textFormat(), Qt::PlainText);
+}
+
+TEST(CharacterCard, StateTable) {
+    struct Case {
+        const char* what;
+        const char* tele;
+        bool running, queued, restarting, unresponsive;
+        const char* conn;
+        const char* colour;
+        const char* bot;
+        const char* run;
+        bool eye;
+    };
+    const Case cases[] = {
+        {"running online", R"({"online":true,"activity":"Avlanıyor"})", true, false, false, false, "Çevrimiçi",
+         "#4ADE80", "Bot Durumu: Avlanıyor", "⏹ Durdur", true},
+        {"running, not yet in game", R"({"online":false,"bot_running":true})", true, false, false, false,
+         "Başlatılıyor...", "#38BDF8", "Bot Durumu: Çalışıyor", "⏹ Durdur", true},
+        {"running, no activity, no engine", R"({"online":true})", true, false, false, false, "Çevrimiçi", "#4ADE80",
+         "Bot Durumu: Durdu", "⏹ Durdur", true},
+        {"running wins over restarting", "{}", true, true, true, false, "Başlatılıyor...", "#38BDF8",
+         "Bot Durumu: Durdu", "⏹ Durdur", true},
+        {"not responding, whatever online says", R"({"online":true,"activity":"x"})", true, false, false, true,
+         "Yanıt vermiyor", "#FBBF24", "Bot Durumu: x", "⏹ Durdur", true},
+        {"restarting wins over queued", R"({"online":true})", false, true, true, false, "Yeniden başlatılıyor...",
+         "#FBBF24", "Bot Durumu: Durdu", "⏹ Durdur", false},
+        {"queued", "{}", false, true, false, false, "Başlatılıyor...", "#38BDF8", "Bot Durumu: Durdu", "⏹ Durdur",
+         false},
+        {"offline with an old online record", R"({"online":true,"activity":"x"})", false, false, false, true,
+         "Çevrimdışı", "#94A3B8", "Bot Durumu: Durdu", "▶ Başlat", false},
+    };
+    for (const Case& k : cases) {
+        CardHost h;
+        h.card->update_view(rec(k.tele), k.running, k.queued, k.restarting, 5, k.unresponsive);
+        EXPECT_EQ(h.card->lbl_conn->text(), QString::fromUtf8(k.conn)) << k.what;
+        EXPECT_EQ(h.card->conn_colour(), QString::fromLatin1(k.colour)) << k.what;
+        EXPECT_EQ(h.card->lbl_bot_st->text(), QString::fromUtf8(k.bot)) << k.what;
+        EXPECT_EQ(h.card->btn_run->text(), QString::fromUtf8(k.run)) << k.what;
+        EXPECT_EQ(!h.card->btn_eye->isHidden(), k.eye) << k.what;
+        // The colour reaches the label through the one sheet.
+        h.card->lbl_conn->ensurePolished();
+        EXPECT_EQ(h.card->lbl_conn->palette().color(QPalette::WindowText).name(QColor::HexRgb).toUpper(),
+                  QString::fromLatin1(k.colour))
+            << k.what;
+    }
+}
+
+TEST(CharacterCard, QueuedAndRestartingKeepTheRunButtonsLook) {
+    CardHost h;
+    CharacterCard& c = *h.card;
+    c.update_view({}, false, true, false, 0);  // offline -> queued
+    EXPECT_EQ(c.btn_run->text(), QStringLiteral("⏹ Durdur"));
+    EXPECT_EQ(c.run_style(), QStringLiteral("start"));
+    EXPECT_EQ(c.btn_run->objectName(), QStringLiteral("cardRunStart"));
+    c.update_view({}, true, false, false, 0);  // running
+    EXPECT_EQ(c.run_style(), QStringLiteral("stop"));
+    c.update_view({}, false, false, true, 0);  // running -> restarting
+    EXPECT_EQ(c.run_style(), QStringLiteral("stop"));
+    EXPECT_EQ(c.btn_run->objectName(), QStringLiteral("cardRunStop"));
+}
+
+TEST(CharacterCard, ValueForms) {
+    struct Case {
+        const char* tele;
+        QLabel* CharacterCard::*label;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {R"({"gold":1234567})", &CharacterCard::lbl_gold, "Altın: 1,234,567"},
+        {R"({"gold":-4500})", &CharacterCard::lbl_gold, "Altın: -4,500"},
+        {R"({"gold":0})", &CharacterCard::lbl_gold, "Altın: 0"},
+        {R"({"gold":"lots"})", &CharacterCard::lbl_gold, "Altın: —"},
+        {R"({"gold":null})", &CharacterCard::lbl_gold, "Altın: —"},
+        {R"({"silk":999})", &CharacterCard::lbl_silk, "İpek: 999"},
+        {R"({"level":0})", &CharacterCard::lbl_lvl, "Seviye: 0"},
+        {R"({"level":[1]})", &CharacterCard::lbl_lvl, "Seviye: —"},
+        {R"({"exp_pct":45.5,"kills":12})", &CharacterCard::lbl_exp, "EXP: 45.5% · Kesilen: 12"},
+        {R"({"exp_pct":100.0})", &CharacterCard::lbl_exp, "EXP: 100.0% · Kesilen: 0"},
+        {R"({"hp":12500,"max_hp":30000})", &CharacterCard::lbl_hp, "HP: 12,500 / 30,000"},
+        {R"({"hp":12500})", &CharacterCard::lbl_hp, "HP: 12,500 / —"},
+        {R"({"zone":""})", &CharacterCard::lbl_zone, "—"},
+        {R"({"zone":"Kasaba"})", &CharacterCard::lbl_zone, "Kasaba"},
+        {R"({"zone":"<b>x</b>\nline"})", &CharacterCard::lbl_zone, "<b>x</b> line"},
+        {R"({"name":""})", &CharacterCard::lbl_name, "Ayla"},
+        {R"({"name":"Hero"})", &CharacterCard::lbl_name, "Hero"},
+        {R"({"deaths":3})", &CharacterCard::lbl_deaths, "Ölüm: 3"},
+    };
+    for (const Case& k : cases) {
+        CardHost h;
+        h.card->update_view(rec(k.tele), false, false, false, 0);
+        EXPECT_EQ((h.card->*k.label)->text(), QString::fromUtf8(k.shown)) << k.tele;
+    }
+    CardHost no_char(profile(QStringLiteral("OnlyName"), QString()));
+    no_char.card->update_view(rec(R"({"name":""})"), false, false, false, 0);
+    EXPECT_EQ(no_char.card->lbl_name->text(), QStringLiteral("OnlyName"));
+    // A long name is cut where it is shown.
+    CardHost long_name;
+    long_name.card->update_view(bj::object{{"name", std::string(300, 'x')}}, false, false, false, 0);
+    EXPECT_EQ(long_name.card->lbl_name->text().size(), 200);
+}
+
+TEST(CharacterCard, Uptime) {
+    struct Case {
+        bool running;
+        qint64 secs;
+        const char* shown;
+    };
+    for (const Case& k : {Case{true, 3725, "01:02:05"}, Case{true, 0, "00:00:00"}, Case{true, 90000, "25:00:00"},
+                          Case{true, 360000, "100:00:00"}, Case{false, 3725, "—"}}) {
+        CardHost h;
+        h.card->update_view({}, k.running, false, false, k.secs);
+        EXPECT_EQ(h.card->lbl_uptime->text(), QStringLiteral("Çalışma Süresi: ") + QString::fromUtf8(k.shown));
+        h.card->update_uptime(k.running, k.secs);
+        EXPECT_EQ(h.card->lbl_uptime->text(), QStringLiteral("Çalışma Süresi: ") + QString::fromUtf8(k.shown));
+    }
+}
+
+TEST(CharacterCard, PortraitIsTriedWithPngThenBareLoadedOncePerKeyAndKeptOnFailure) {
+    std::vector<QString> asked;
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    QPixmap blue(8, 8);
+    blue.fill(Qt::blue);
+    CharacterCard::set_portrait_loader([&](const QString& path) -> QPixmap {
+        asked.push_back(path);
+        if (path == QStringLiteral("data/portraits/warrior")) return red;
+        if (path == QStringLiteral("data/portraits/mage.png")) return blue;
+        return {};
+    });
+    struct Reset {
+        ~Reset() { CharacterCard::set_portrait_loader({}); }
+    } reset;
+    CardHost h;
+    CharacterCard& c = *h.card;
+    const QImage avatar = c.lbl_portrait->pixmap().toImage();
+    c.update_view(rec(R"({"portrait_icon":"  warrior "})"), false, false, false, 0);
+    EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("data/portraits/warrior.png"),
+                                           QStringLiteral("data/portraits/warrior")}));
+    EXPECT_EQ(c._loaded_portrait, QStringLiteral("warrior"));
+    EXPECT_EQ(c.lbl_portrait->pixmap().toImage(), red.toImage());
+    asked.clear();
+    c.update_view(rec(R"({"portrait_icon":"warrior"})"), false, false, false, 0);
+    c.update_view(rec(R"({"portrait_icon":""})"), false, false, false, 0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(c.lbl_portrait->pixmap().toImage(), red.toImage());
+    // A key that gives no picture keeps the current one and is asked again.
+    c.update_view(rec(R"({"portrait_icon":"ghost"})"), false, false, false, 0);
+    c.update_view(rec(R"({"portrait_icon":"ghost"})"), false, false, false, 0);
+    EXPECT_EQ(asked.size(), 4u);
+    EXPECT_EQ(c._loaded_portrait, QStringLiteral("warrior"));
+    EXPECT_EQ(c.lbl_portrait->pixmap().toImage(), red.toImage());
+    c.update_view(rec(R"({"portrait_icon":"mage"})"), false, false, false, 0);
+    EXPECT_EQ(c.lbl_portrait->pixmap().toImage(), blue.toImage());
+    // A fresh card that never finds its key keeps the default avatar.
+    CardHost fresh;
+    fresh.card->update_view(rec(R"({"portrait_icon":"ghost"})"), false, false, false, 0);
+    EXPECT_EQ(fresh.card->lbl_portrait->pixmap().toImage(), avatar);
+}
+
+TEST(CharacterCard, PortraitThatFailsToDecodeThroughTheAssetPack) {
+    // The real loader: a file that is no picture, no such file, or one
+    // outside the bundle.
+    {
+        test::ScopedUserDir home;
+        test::write_all(home.file("data/portraits/bad.png"), "not a picture");
+        test::write_all(home.file("data/portraits/bad"), "not a picture either");
+        QImage good(8, 8, QImage::Format_ARGB32);
+        good.fill(Qt::green);
+        ASSERT_TRUE(good.save(home.file("data/portraits/good.png"), "PNG"));
+        reload_assets();
+        CardHost h;
+        const QImage avatar = h.card->lbl_portrait->pixmap().toImage();
+        for (const char* key : {"bad", "../../etc/passwd", "no_such_portrait"}) {
+            h.card->update_view(bj::object{{"portrait_icon", key}}, false, false, false, 0);
+            EXPECT_TRUE(h.card->_loaded_portrait.isEmpty()) << key;
+            EXPECT_EQ(h.card->lbl_portrait->pixmap().toImage(), avatar) << key;
+        }
+        h.card->update_view(rec(R"({"portrait_icon":"good"})"), false, false, false, 0);
+        EXPECT_EQ(h.card->_loaded_portrait, QStringLiteral("good"));
+        h.card->update_view(rec(R"({"portrait_icon":"bad"})"), false, false, false, 0);
+        EXPECT_EQ(h.card->_loaded_portrait, QStringLiteral("good"));
+    }
+    reload_assets();
+}
+
+TEST(CharacterCard, LanguageSwitchShowsAtTheNextRefresh) {
+    CardHost h;
+    h.card->lang = QStringLiteral("en");
+    h.card->update_view(rec(R"({"online":true,"bot_running":true})"), true, false, false, 1);
+    EXPECT_EQ(h.card->lbl_conn->text(), QStringLiteral("Online"));
+    EXPECT_EQ(h.card->lbl_bot_st->text(), QStringLiteral("Bot Status: Running"));
+    EXPECT_EQ(h.card->btn_run->text(), QStringLiteral("⏹ Stop"));
+    EXPECT_EQ(h.card->chk_headless->text(), QStringLiteral("Headless (No UI)"));
+    EXPECT_EQ(h.card->btn_stats->text(), QStringLiteral("Statistics"));
+    EXPECT_EQ(h.card->lbl_uptime->text(), QStringLiteral("Uptime: 00:00:01"));
+    h.card->lang = QStringLiteral("de");
+    EXPECT_EQ(h.card->_s(QStringLiteral("ctx_edit")), QStringLiteral("✏️ Düzenle"));
+}
+
+TEST(CharacterCard, Signals) {
+    BotProfile p = profile();
+    p.start_minimized = true;
+    QWidget host;
+    host.setStyleSheet(character_card_sheet());
+    host.resize(1000, 100);
+    auto* c = new CharacterCard(p, QStringLiteral("tr"), &host);
+    c->setGeometry(0, 0, 1000, 90);
+    std::vector<QString> order;
+    QSignalSpy headless(c, &CharacterCard::headless_changed_signal);
+    QObject::connect(c, &CharacterCard::selected_signal, [&](const QString& u) { order.push_back("sel:" + u); });
+    QObject::connect(c, &CharacterCard::edit_signal, [&](const QString& u) { order.push_back("edit:" + u); });
+    QObject::connect(c, &CharacterCard::toggle_run_signal, [&](const QString& u) { order.push_back("run:" + u); });
+    QObject::connect(c, &CharacterCard::stats_signal, [&](const QString& u) { order.push_back("stats:" + u); });
+    QObject::connect(c, &CharacterCard::show_window_signal, [&](const QString& u) { order.push_back("eye:" + u); });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    EXPECT_TRUE(c->chk_headless->isChecked());
+    EXPECT_EQ(headless.count(), 0);  // construction emits nothing
+
+    // A person's double click: the first press and release, then the
+    // double-click event (QTest's double click sends only the latter).
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() / 2, 4));
+    QTest::mouseDClick(c, Qt::LeftButton, {}, QPoint(c->width() / 2, 4));
+    EXPECT_EQ(order, (std::vector<QString>{"sel:abcdef0123", "edit:abcdef0123", "sel:abcdef0123"}));
+    order.clear();
+
+    // A right press selects; the context menu request selects once more.
+    QTest::mousePress(c, Qt::RightButton, {}, QPoint(c->width() / 2, 4));
+    QTest::mouseRelease(c, Qt::RightButton, {}, QPoint(c->width() / 2, 4));
+    QTimer::singleShot(50, [] {
+        if (QWidget* m = QApplication::activePopupWidget()) m->close();
+    });
+    Q_EMIT c->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(order, (std::vector<QString>{"sel:abcdef0123", "sel:abcdef0123"}));
+    order.clear();
+
+    // Buttons take their own presses and do not select.
+    QTest::mouseClick(c->btn_run, Qt::LeftButton);
+    QTest::mouseClick(c->btn_stats, Qt::LeftButton);
+    c->update_view({}, true, false, false, 0);
+    QTest::mouseClick(c->btn_eye, Qt::LeftButton);
+    EXPECT_EQ(order, (std::vector<QString>{"run:abcdef0123", "stats:abcdef0123", "eye:abcdef0123"}));
+
+    QTest::mouseClick(c->chk_headless, Qt::LeftButton);
+    ASSERT_EQ(headless.count(), 1);
+    EXPECT_EQ(headless.at(0).at(0).toString(), QStringLiteral("abcdef0123"));
+    EXPECT_FALSE(headless.at(0).at(1).toBool());
+}
+
+std::vector<QString> entries(QMenu& m) {
+    std::vector<QString> out;
+    for (QAction* a : m.actions()) out.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+TEST(CharacterCard, ContextMenuEntriesFollowTheRunButton) {
+    CardHost h;
+    CharacterCard& c = *h.card;
+    auto stopped = c.make_context_menu();
+    EXPECT_EQ(entries(*stopped), (std::vector<QString>{"▶ Başlat", "✏️ Düzenle", "-", "🗑️ Kaldır"}));
+    c.update_view({}, true, false, false, 0);
+    auto running = c.make_context_menu();
+    EXPECT_EQ(entries(*running),
+              (std::vector<QString>{"⏹ Durdur", "👁 Bot Penceresini Göster", "✏️ Düzenle", "-", "🗑️ Kaldır"}));
+    // Queued and restarting: the first entry reads what the button reads.
+    for (auto [queued, restarting] : {std::pair{true, false}, std::pair{false, true}}) {
+        c.update_view({}, false, queued, restarting, 0);
+        auto waiting = c.make_context_menu();
+        EXPECT_EQ(entries(*waiting), (std::vector<QString>{"⏹ Durdur", "✏️ Düzenle", "-", "🗑️ Kaldır"}));
+    }
+    // Each entry sends its signal.
+    QSignalSpy run(&c, &CharacterCard::toggle_run_signal), edit(&c, &CharacterCard::edit_signal),
+        remove(&c, &CharacterCard::remove_signal), eye(&c, &CharacterCard::show_window_signal);
+    running->actions()[0]->trigger();
+    running->actions()[1]->trigger();
+    running->actions()[2]->trigger();
+    running->actions()[4]->trigger();
+    EXPECT_EQ(run.count() + edit.count() + remove.count() + eye.count(), 4);
+    EXPECT_EQ(remove.at(0).at(0).toString(), QStringLiteral("abcdef0123"));
+}
+
+TEST(CharacterCard, SelectionLooks) {
+    CardHost h;
+    CharacterCard& c = *h.card;
+    h.host.show();
+    c.ensurePolished();
+    auto background = [&] {
+        QImage img(c.size(), QImage::Format_ARGB32);
+        img.fill(Qt::black);
+        c.render(&img);
+        return img.pixelColor(c.width() / 2, c.height() - 3).name().toUpper();
+    };
+    EXPECT_EQ(background(), QStringLiteral("#161923"));
+    c.set_selected(true);
+    EXPECT_TRUE(c._selected);
+    EXPECT_EQ(background(), QStringLiteral("#1D2233"));
+    c.set_selected(true);
+    EXPECT_EQ(background(), QStringLiteral("#1D2233"));
+    c.set_selected(false);
+    EXPECT_EQ(background(), QStringLiteral("#161923"));
+}
+
+TEST(DefaultAvatar, LetterAndCorners) {
+    auto letter_pixels = [](const QString& letter) { return _make_default_avatar(letter).toImage(); };
+    auto drawn = [](const QString& ch) {
+        QPixmap pm = _make_default_avatar(QStringLiteral("x"));  // the same frame
+        QPixmap ref(40, 40);
+        ref.fill(Qt::transparent);
+        QPainter p(&ref);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setBrush(QColor(0x1E, 0x29, 0x3B));
+        p.setPen(QPen(QColor(0x33, 0x41, 0x55), 1));
+        p.drawRoundedRect(QRectF(1, 1, 38, 38), 8, 8, Qt::AbsoluteSize);
+        p.setPen(QColor(0xFA, 0xCC, 0x15));
+        QFont f(QStringLiteral("Segoe UI"), 14);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRect(0, 0, 40, 40), Qt::AlignCenter, ch);
+        p.end();
+        (void)pm;
+        return ref.toImage();
+    };
+    EXPECT_EQ(letter_pixels(QStringLiteral("zeynep")), drawn(QStringLiteral("Z")));
+    EXPECT_EQ(letter_pixels(QString()), drawn(QStringLiteral("O")));
+    EXPECT_EQ(letter_pixels(QStringLiteral("ilker")), drawn(QStringLiteral("I")));
+    EXPECT_NE(letter_pixels(QStringLiteral("ilker")), drawn(QString(QChar(0x0130))));
+    const QImage img = letter_pixels(QStringLiteral("a"));
+    EXPECT_EQ(img.size(), QSize(40, 40));
+    for (QPoint corner : {QPoint(0, 0), QPoint(39, 0), QPoint(0, 39), QPoint(39, 39)})
+        EXPECT_EQ(qAlpha(img.pixel(corner)), 0);
+    EXPECT_EQ(img.pixelColor(20, 4).name(), QStringLiteral("#1e293b"));
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,198 @@
+#include "manager/manager_main.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "core/app_paths.h"
+#include "core/assets/asset_pack.h"
+#include "core/platform/termination_signals.h"
+#include "manager/manager_application.h"
+#include "manager/manager_window.h"
+#include "tests/manager/manager_window_fixture.h"
+
+namespace orvex {
+namespace {
+
+using test::ManagerWindowFixture;
+
+// Start-up with its neighbours replaced: no application object of its own
+// (the test's exists), no event loop, the boxes recorded.
+struct Startup {
+    ManagerWindowFixture f;
+    std::vector<QString> langs_to_window;
+    std::vector<std::pair<QMessageBox::Icon, QString>> boxes;
+    bool update_says_exit = false;
+    QString update_lang;
+    std::function<int(OrvexManagerWindow&)> during_loop;
+    OrvexManagerWindow* window = nullptr;
+
+    ManagerStartupDeps deps() {
+        ManagerStartupDeps d = default_manager_startup_deps();
+        d.make_app = [](int&, char**) { return std::unique_ptr<QApplication>(); };
+        d.update_check = [this](const QString&, const QString& lang) {
+            update_lang = lang;
+            return update_says_exit;
+        };
+        d.make_window = [this](const QString& lang, const QIcon& icon) {
+            langs_to_window.push_back(lang);
+            auto w = std::make_unique<OrvexManagerWindow>(lang, icon, f.options());
+            window = w.get();
+            return w;
+        };
+        d.exec = [this](QApplication&) { return during_loop ? during_loop(*window) : 7; };
+        d.show_box = [this](QMessageBox::Icon icon, const QString&, const QString& text) {
+            boxes.emplace_back(icon, text);
+        };
+        return d;
+    }
+    int run() {
+        char name[] = "manager";
+        char* argv[] = {name, nullptr};
+        return manager_main(1, argv, deps());
+    }
+};
+
+void save_png(const QString& path, QColor c) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(c);
+    ASSERT_TRUE(img.save(path, "PNG"));
+}
+
+TEST(ManagerStartup, IconChains) {
+    {
+        test::ScopedUserDir home;
+        save_png(home.file("ui/icons/orvex_manager_icon.ico"), Qt::red);
+        save_png(home.file("ui/icons/orvex_manager_icon.png"), Qt::blue);
+        reload_assets();
+        const QIcon icon = load_manager_icon();
+        EXPECT_EQ(icon.pixmap(16).toImage().pixelColor(2, 2), QColor(Qt::red));
+    }
+    {
+        // An undecodable .ico is still the icon: nothing else is asked.
+        test::ScopedUserDir home;
+        test::write_all(home.file("ui/icons/orvex_manager_icon.ico"), "not an icon");
+        save_png(home.file("ui/icons/orvex_manager_icon.png"), Qt::blue);
+        reload_assets();
+        const QIcon icon = load_manager_icon();
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_TRUE(icon.pixmap(16).isNull() || icon.pixmap(16).toImage().pixelColor(2, 2) != QColor(Qt::blue));
+    }
+    {
+        // Only the bot's icon in the asset store.
+        test::ScopedUserDir home;
+        save_png(home.file("ui/icons/orvex_icon.png"), Qt::green);
+        reload_assets();
+        EXPECT_EQ(load_manager_icon().pixmap(16).toImage().pixelColor(2, 2), QColor(Qt::green));
+    }
+    {
+        test::ScopedUserDir home;
+        reload_assets();
+        EXPECT_TRUE(load_manager_icon().isNull());
+    }
+    reload_assets();
+}
+
+TEST(ManagerStartup, LanguageIsTheSavedOneElseEnglish) {
+    {
+        Startup s;
+        EXPECT_EQ(s.run(), 7);
+        EXPECT_EQ(s.langs_to_window, (std::vector<QString>{"en"}));
+        EXPECT_EQ(s.update_lang, QStringLiteral("en"));
+    }
+    {
+        Startup s;
+        test::write_all(s.f.home.file("data/account_config.json"), R"({"language": "vi"})");
+        EXPECT_EQ(s.run(), 7);
+        EXPECT_EQ(s.langs_to_window, (std::vector<QString>{"vi"}));
+        EXPECT_EQ(s.update_lang, QStringLiteral("vi"));
+    }
+    {
+        Startup s;
+        test::write_all(s.f.home.file("data/account_config.json"), R"({"language": "de"})");
+        s.run();
+        EXPECT_EQ(s.langs_to_window, (std::vector<QString>{"en"}));
+    }
+}
+
+TEST(ManagerStartup, UpdateCheckThatEndsTheProgramShowsNoWindow) {
+    Startup s;
+    s.update_says_exit = true;
+    EXPECT_EQ(s.run(), 0);
+    EXPECT_TRUE(s.langs_to_window.empty());
+}
+
+TEST(ManagerStartup, ASecondManagerOnTheFolderIsRefused) {
+    // Mend: one manager per data folder.
+    Startup s;
+    test::write_all(s.f.home.file("data/account_config.json"), R"({"language": "es"})");
+    QLockFile first(manager_lock_path());
+    ASSERT_TRUE(first.tryLock(0));
+    EXPECT_EQ(s.run(), 0);
+    EXPECT_TRUE(s.langs_to_window.empty());
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].second, QStringLiteral("ORVEX Manager ya se está ejecutando en esta carpeta."));
+    first.unlock();
+    Startup again;
+    EXPECT_EQ(again.run(), 7);
+}
+
+TEST(ManagerStartup, ADataFolderThatCannotBeMadeEndsWithABox) {
+    // Mend: a failure before the window exists is told and ends with 1.
+    test::ScopedUserDir home;
+    test::write_all(home.file("file"), "x");
+    set_user_dir_override(home.file("file/below"));
+    Startup s;
+    set_user_dir_override(home.file("file/below"));
+    EXPECT_EQ(s.run(), 1);
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].first, QMessageBox::Critical);
+    EXPECT_TRUE(s.langs_to_window.empty());
+}
+
+TEST(ManagerStartup, AnErrorInAHandlerBecomesAStatusLine) {
+    // Mend: what escapes a handler is reported, and the manager runs on.
+    Startup s;
+    s.during_loop = [](OrvexManagerWindow& w) {
+        ManagerApplication::report_error(QStringLiteral("boom"));
+        EXPECT_EQ(w.lbl_footer_status->text(), QStringLiteral("! Internal error: boom"));
+        return 0;
+    };
+    EXPECT_EQ(s.run(), 0);
+    // Once the window is gone nothing reaches it.
+    ManagerApplication::report_error(QStringLiteral("late"));
+}
+
+TEST(ManagerStartup, SigtermWithAQuestionOpenClosesItThenTheWindowWithoutAsking) {
+    Startup s;
+    s.f.ask_real_box = true;  // the real question box
+    const auto ps = s.f.save_profiles(2);
+    s.during_loop = [&](OrvexManagerWindow& w) {
+        w._start_bot(ps[0].uid);
+        w._start_bot(ps[1].uid);
+        bool box_seen = false;
+        QTimer::singleShot(100, &w, [&] {
+            box_seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+            std::raise(SIGTERM);
+        });
+        QTimer::singleShot(0, &w, [&w] { w.close(); });
+        EXPECT_TRUE(test::wait_until([&] { return !w.isVisible(); }, 5000));
+        EXPECT_TRUE(box_seen);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (const auto& p : ps) EXPECT_FALSE(w.supervisor().is_running(p.uid));
+        EXPECT_EQ(s.f.quits, (std::vector<int>{0}));
+        return 0;
+    };
+    EXPECT_EQ(s.run(), 0);
+}
+
+}  // namespace
+}  // namespace orvex

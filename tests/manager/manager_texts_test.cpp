@@ -1,0 +1,60 @@
+#include "manager/manager_texts.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/test_support.h"
+
+namespace orvex {
+namespace {
+
+TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
+    const ManagerTexts& t = MSTR();
+    // The 55 keys of the table, the list's count and the card's unresponsive
+    // line, and the four texts of failures the window tells.
+    ASSERT_EQ(t.keys.size(), 61u);
+    const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
+                             QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
+    const auto& tr = t.tables.at(QStringLiteral("tr"));
+    for (const char* code : MANAGER_LANGS) {
+        const auto& table = t.tables.at(QString::fromLatin1(code));
+        ASSERT_EQ(table.size(), t.keys.size()) << code;
+        for (const QString& key : t.keys) {
+            ASSERT_TRUE(table.count(key)) << code << " " << key.toStdString();
+            const QString& text = table.at(key);
+            EXPECT_FALSE(text.isEmpty()) << code << " " << key.toStdString();
+            EXPECT_EQ(placeholders_of(text), placeholders_of(tr.at(key))) << code << " " << key.toStdString();
+            for (const QString& sign : signs)
+                EXPECT_EQ(text.startsWith(sign), tr.at(key).startsWith(sign)) << code << " " << key.toStdString();
+        }
+        EXPECT_EQ(table.at(QStringLiteral("win_title")), QStringLiteral("ORVEX Manager"));
+    }
+    for (const char* key : {"slots", "not_responding", "save_failed", "status_internal_error", "status_lang_failed",
+                            "already_running"})
+        EXPECT_TRUE(tr.count(QString::fromLatin1(key))) << key;
+    EXPECT_FALSE(tr.count(QStringLiteral("f_group")));
+}
+
+TEST(ManagerTexts, LookupFallsBackToTurkishThenToTheKey) {
+    EXPECT_EQ(manager_text(QStringLiteral("vi"), QStringLiteral("ctx_edit")), QStringLiteral("✏️ Sửa"));
+    for (const char* code : {"de", "EN", ""})
+        EXPECT_EQ(manager_text(QString::fromLatin1(code), QStringLiteral("ctx_edit")), QStringLiteral("✏️ Düzenle"));
+    EXPECT_EQ(manager_text(QStringLiteral("en"), QStringLiteral("no_such_key")), QStringLiteral("no_such_key"));
+    EXPECT_EQ(manager_text(QStringLiteral("en"), QStringLiteral("confirm_exit")),
+              QStringLiteral("{n} bot(s) are running. Stop all and exit Manager?"));
+    EXPECT_EQ(manager_lang(QStringLiteral("EN")), QStringLiteral("tr"));
+    EXPECT_EQ(manager_lang(QStringLiteral("es")), QStringLiteral("es"));
+}
+
+TEST(ManagerTexts, PlaceholdersAreFilledByNameAndOnce) {
+    EXPECT_EQ(fill_placeholders(QStringLiteral("EXP: {e}% · Kills: {k}"), {{"e", "45.5"}, {"k", "12"}}),
+              QStringLiteral("EXP: 45.5% · Kills: 12"));
+    // A value that looks like a placeholder stays as it is.
+    EXPECT_EQ(fill_placeholders(QStringLiteral("'{name}' {v}"), {{"name", "{v}"}, {"v", "x"}}),
+              QStringLiteral("'{v}' x"));
+    // An unknown name and a lone brace stay.
+    EXPECT_EQ(fill_placeholders(QStringLiteral("{z} {n"), {{"n", "3"}}), QStringLiteral("{z} {n"));
+    EXPECT_EQ(cut_shown(QString(250, QLatin1Char('a'))).size(), 200);
+}
+
+}  // namespace
+}  // namespace orvex

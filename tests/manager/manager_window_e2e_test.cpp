@@ -1,0 +1,178 @@
+// The manager's window over real ORVEX processes against the loopback
+// simulator: a person's clicks on Start All, a card's stop, an edit and a
+// removal while bots run, and Exit.
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "manager/character_card.h"
+#include "manager/demo_profiles.h"
+#include "manager/manager_window.h"
+#include "manager/profile_store.h"
+#include "tests/test_support.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+
+namespace orvex {
+namespace {
+
+namespace bj = boost::json;
+
+// The bot program built beside the tests.
+QString built_bot_program() {
+    const QString dir = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    return QDir::cleanPath(dir + QStringLiteral("/../app/ORVEX"));
+}
+
+sim::SimWorld world_with_accounts(int n) {
+    sim::SimWorld w = sim::SimWorld::demo();
+    const bj::object model = w.accounts.at(0).characters.at(0).as_object();
+    for (int i = 1; i <= n; ++i) {
+        sim::SimAccount a;
+        a.user_id = QStringLiteral("demo%1").arg(i);
+        a.password = QStringLiteral("demo");
+        bj::object c = model;
+        c["id"] = 100 + i;
+        c["name"] = QStringLiteral("Demo%1").arg(i).toStdString();
+        c["refObjId"] = 2000 + i;
+        a.characters.push_back(c);
+        w.accounts.push_back(std::move(a));
+    }
+    return w;
+}
+
+int logouts(const sim::GameSimulator& s) { return int(s.frames(QStringLiteral("world.logout")).size()); }
+
+bool has_line(const OrvexManagerWindow& w, const QString& part) {
+    for (const QString& l : w._event_logs)
+        if (l.contains(part)) return true;
+    return false;
+}
+
+TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
+    const QString bot = built_bot_program();
+    if (!QFileInfo(bot).isExecutable()) GTEST_SKIP() << "no bot program at " << bot.toStdString();
+    sim::GameSimulator s({}, world_with_accounts(4));
+    ASSERT_TRUE(s.listen());
+    const test::ScopedGameEndpoints at_sim(s.endpoints());
+    test::ScopedUserDir home;
+    test::ScopedDataHome data_home;
+    // The bot's folder is the scratch folder: its data goes there.
+    const QString linked = home.file(QStringLiteral("ORVEX"));
+    ASSERT_EQ(::link(QFile::encodeName(bot).constData(), QFile::encodeName(linked).constData()), 0);
+
+    ProfileStore store(home.file(QStringLiteral("data/manager_profiles.dat")));
+    store.profiles() = make_demo_profiles(3);
+    ASSERT_TRUE(store.save());
+    const std::vector<BotProfile> ps = store.profiles();
+
+    std::deque<std::optional<BotProfile>> dialog;
+    std::vector<int> quits;
+    ManagerWindowOptions o;
+    o.supervisor.bot_program = linked;
+    o.tray_available = [] { return false; };
+    o.ask = [](QWidget*, const QString&, const QString&) { return QMessageBox::Yes; };
+    o.tell = [](QWidget*, QMessageBox::Icon, const QString&, const QString&) {};
+    o.profile_dialog = [&](QWidget*, const QString&, const BotProfile*) -> std::optional<BotProfile> {
+        if (dialog.empty()) return std::nullopt;
+        auto r = dialog.front();
+        dialog.pop_front();
+        return r;
+    };
+    o.quit = [&](int code) { quits.push_back(code); };
+    OrvexManagerWindow w(QStringLiteral("en"), {}, std::move(o));
+    w.supervisor().set_launch_delay_sec(1);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    // 1. Start All: each card goes "Starting..." and then "Online".
+    QTest::mouseClick(w.btn_start_all, Qt::LeftButton);
+    EXPECT_EQ(w.card(ps[0].uid)->lbl_conn->text(), QStringLiteral("Starting..."));
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            for (const auto& p : ps)
+                if (w.card(p.uid)->lbl_conn->text() != QStringLiteral("Online")) return false;
+            return true;
+        },
+        120000))
+        << w._event_logs.back().toStdString();
+    for (const auto& p : ps) {
+        manager::CharacterCard* c = w.card(p.uid);
+        EXPECT_EQ(c->lbl_name->text(), p.char_name);
+        EXPECT_NE(c->lbl_lvl->text(), QStringLiteral("Level: —"));
+        EXPECT_NE(c->lbl_zone->text(), QStringLiteral("—"));
+        EXPECT_NE(c->lbl_hp->text(), QStringLiteral("HP: — / —"));
+        EXPECT_NE(c->lbl_gold->text(), QStringLiteral("Gold: —"));
+    }
+    const QString up0 = w.card(ps[0].uid)->lbl_uptime->text();
+    ASSERT_TRUE(test::wait_until([&] { return w.card(ps[0].uid)->lbl_uptime->text() != up0; }, 5000));
+    EXPECT_EQ(w.lbl_footer_slots->text(), QStringLiteral("Slots: 3"));
+
+    // 2. One card's stop: its logout, then "Offline" with its last figures.
+    const int before = logouts(s);
+    const QString level0 = w.card(ps[0].uid)->lbl_lvl->text();
+    QTest::mouseClick(w.card(ps[0].uid)->btn_run, Qt::LeftButton);
+    ASSERT_TRUE(test::wait_until([&] { return !w.supervisor().is_running(ps[0].uid); }, 10000));
+    EXPECT_EQ(logouts(s), before + 1);
+    ASSERT_TRUE(test::wait_until([&] { return w.card(ps[0].uid)->lbl_conn->text() == QStringLiteral("Offline"); }));
+    EXPECT_EQ(w.card(ps[0].uid)->lbl_lvl->text(), level0);
+
+    // 3. Edit a running profile: it keeps running; its next start uses the
+    // new account.
+    BotProfile edited = ps[1];
+    edited.vavuvo_user = QStringLiteral("demo4");
+    edited.char_name = QStringLiteral("Demo4");
+    dialog.push_back(edited);
+    w._edit_profile(ps[1].uid);
+    EXPECT_TRUE(w.supervisor().is_running(ps[1].uid));
+    QTest::mouseClick(w.card(ps[1].uid)->btn_run, Qt::LeftButton);
+    ASSERT_TRUE(test::wait_until([&] { return !w.supervisor().is_running(ps[1].uid); }, 10000));
+    s.clear_records();
+    QTest::mouseClick(w.card(ps[1].uid)->btn_run, Qt::LeftButton);
+    ASSERT_TRUE(test::wait_until(
+        [&] { return w.card(ps[1].uid)->lbl_conn->text() == QStringLiteral("Online"); }, 120000));
+    bool new_account = false;
+    for (const auto& r : s.requests(sim::GameSimulator::route_login()))
+        new_account |= r.request.body.contains("demo4");
+    EXPECT_TRUE(new_account);
+    EXPECT_EQ(w.card(ps[1].uid)->lbl_name->text(), QStringLiteral("Demo4"));
+
+    // 4. Remove a running profile from its context menu.
+    const int before_remove = logouts(s);
+    auto menu = w.card(ps[2].uid)->make_context_menu();
+    menu->actions().back()->trigger();
+    menu.reset();
+    EXPECT_FALSE(w.card(ps[2].uid));
+    ASSERT_TRUE(test::wait_until([&] { return logouts(s) == before_remove + 1; }, 10000));
+    ASSERT_TRUE(test::wait_until([&] { return has_line(w, QStringLiteral("⏹ ")); }, 5000));
+    EXPECT_TRUE(has_line(w, QStringLiteral("- Demo 3 kaldırıldı.")));
+
+    // 5. Exit with a bot running, answered Yes: it logs out, no kill, and
+    // the window closes and ends the loop within 3 s.
+    const int before_exit = logouts(s);
+    ASSERT_EQ(w._running_count(), 1);
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(w.btn_exit, Qt::LeftButton);
+    ASSERT_TRUE(test::wait_until([&] { return !quits.empty(); }, 5000));
+    EXPECT_LE(t.elapsed(), 3000);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(logouts(s), before_exit + 1);
+    EXPECT_FALSE(has_line(w, QStringLiteral("sonlandırıldı")));
+    EXPECT_EQ(w._running_count(), 0);
+}
+
+}  // namespace
+}  // namespace orvex

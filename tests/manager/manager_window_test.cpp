@@ -1,0 +1,786 @@
+#include "manager/manager_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <semaphore>
+
+#include "core/assets/asset_pack.h"
+#include "core/i18n/i18n.h"
+#include "core/telemetry/manager_telemetry.h"
+#include "core/atomic_file.h"
+#include "manager/character_card.h"
+#include "tests/manager/manager_window_fixture.h"
+
+namespace orvex {
+namespace {
+
+using manager::CharacterCard;
+
+using test::FakeBotProcess;
+using test::ManagerWindowFixture;
+
+// Runs `fn` on the next pass of the event loop: with the modal dialog the
+// test opens next.
+template <class F>
+void soon(F fn, int ms = 0) {
+    QTimer::singleShot(ms, qApp, std::move(fn));
+}
+
+template <class T = QDialog>
+T* modal() {
+    return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+TEST(ManagerWindow, ConstructionOrderAndFields) {
+    ManagerWindowFixture f;
+    f.save_profiles(2);
+    auto w = f.make(QStringLiteral("de"));
+    EXPECT_EQ(w->construction_steps,
+              (std::vector<QString>{"fields", "supervisor", "_build_ui", "_setup_tray", "_load_profiles",
+                                    "_apply_texts", "_rebuild_groups", "_watchdog"}));
+    EXPECT_EQ(w->lang, QStringLiteral("tr"));
+    EXPECT_EQ(f.make(QStringLiteral("EN"))->lang, QStringLiteral("tr"));
+    EXPECT_EQ(w->size(), QSize(1120, 660));
+    EXPECT_EQ(w->minimumSize(), QSize(940, 540));
+    EXPECT_TRUE(QDir(f.tele_dir()).exists());
+    EXPECT_EQ(w->profiles_path, f.profiles_path());
+    EXPECT_EQ(w->profiles().size(), 2u);
+    EXPECT_EQ(w->cards().size(), 2u);
+    EXPECT_FALSE(w->selected_uid);
+    EXPECT_EQ(w->_running_count(), 0);
+    EXPECT_TRUE(w->supervisor().queue().empty());
+    EXPECT_EQ(w->supervisor().launch_delay_sec(), 3);
+    EXPECT_TRUE(w->_watchdog->isActive());
+    EXPECT_EQ(w->_watchdog->interval(), 1000);
+    EXPECT_TRUE(w->windowIcon().isNull() || QApplication::windowIcon().cacheKey() == w->windowIcon().cacheKey());
+    EXPECT_EQ(w->_s(QStringLiteral("win_title")), QStringLiteral("ORVEX Manager"));
+    EXPECT_EQ(w->_s(QStringLiteral("zzz")), QStringLiteral("zzz"));
+    // A telemetry folder that exists already is fine.
+    EXPECT_NO_THROW(f.make());
+}
+
+TEST(ManagerWindow, LayoutTreeAndObjectNames) {
+    ManagerWindowFixture f;
+    auto w = f.make();
+    auto* hdr = w->findChild<QFrame*>(QStringLiteral("topHeader"));
+    ASSERT_TRUE(hdr);
+    EXPECT_EQ(w->ico_lbl->size(), QSize(36, 36));
+    EXPECT_EQ(w->ico_lbl->parent(), hdr);
+    EXPECT_EQ(w->lbl_app_title->text(), QStringLiteral("ORVEX Manager"));
+    EXPECT_EQ(w->btn_start_all->objectName(), QStringLiteral("btnStartAll"));
+    EXPECT_EQ(w->btn_stop_all->objectName(), QStringLiteral("btnStopAll"));
+    EXPECT_EQ(w->scroll->widget(), w->groups_host);
+    EXPECT_TRUE(w->scroll->widgetResizable());
+    EXPECT_EQ(w->groups_layout->spacing(), 12);
+    for (QPushButton* b : {w->btn_notifs, w->btn_settings, w->btn_exit, w->btn_add, w->btn_remove,
+                           w->btn_start_all, w->btn_stop_all})
+        EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
+    // With no profile: the hint, then a stretch.
+    ASSERT_EQ(w->groups_layout->count(), 2);
+    auto* hint = qobject_cast<QLabel*>(w->groups_layout->itemAt(0)->widget());
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text(), QStringLiteral("Henüz karakter eklenmedi. Sağ üstteki 'Karakter Ekle' butonuyla ilk "
+                                           "hesabınızı ekleyin."));
+    EXPECT_TRUE(w->groups_layout->itemAt(1)->spacerItem());
+    // Only the list grows with the window.
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const int header_h = hdr->height(), footer_h = w->lbl_footer_status->parentWidget()->height();
+    const int scroll_h = w->scroll->height();
+    w->resize(1120, 900);
+    QTest::qWait(20);
+    EXPECT_EQ(hdr->height(), header_h);
+    EXPECT_EQ(w->lbl_footer_status->parentWidget()->height(), footer_h);
+    EXPECT_GT(w->scroll->height(), scroll_h + 200);
+}
+
+TEST(ManagerWindow, HeaderIconChain) {
+    auto save = [](const QString& path, QColor c) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage img(8, 8, QImage::Format_ARGB32);
+        img.fill(c);
+        ASSERT_TRUE(img.save(path, "PNG"));
+    };
+    auto colour = [](const QPixmap& pm) { return pm.isNull() ? QString() : pm.toImage().pixelColor(1, 1).name(); };
+    {
+        ManagerWindowFixture f;
+        save(f.home.file("ui/icons/orvex_manager_icon.png"), Qt::red);
+        save(f.home.file("ui/icons/orvex_icon.png"), Qt::blue);
+        reload_assets();
+        EXPECT_EQ(colour(OrvexManagerWindow::header_icon()), QStringLiteral("#ff0000"));
+        EXPECT_EQ(colour(f.make()->ico_lbl->pixmap()), QStringLiteral("#ff0000"));
+    }
+    {
+        // A loose file that does not decode goes straight to the bot icon.
+        ManagerWindowFixture f;
+        test::write_all(f.home.file("ui/icons/orvex_manager_icon.png"), "not a picture");
+        save(f.home.file("ui/icons/orvex_icon.png"), Qt::blue);
+        reload_assets();
+        EXPECT_EQ(colour(OrvexManagerWindow::header_icon()), QStringLiteral("#0000ff"));
+    }
+    {
+        ManagerWindowFixture f;
+        reload_assets();
+        auto w = f.make();
+        EXPECT_TRUE(w->ico_lbl->pixmap().isNull());
+        EXPECT_EQ(w->ico_lbl->size(), QSize(36, 36));
+    }
+    reload_assets();
+}
+
+TEST(ManagerWindow, TextsInTwoLanguagesAndTheBadges) {
+    ManagerWindowFixture f;
+    auto tr = f.make(QStringLiteral("tr"));
+    EXPECT_EQ(tr->windowTitle(), QStringLiteral("ORVEX Manager"));
+    EXPECT_EQ(tr->btn_add->text(), QStringLiteral("Karakter Ekle"));
+    EXPECT_EQ(tr->btn_start_all->text(), QStringLiteral("Tümünü Başlat"));
+    EXPECT_EQ(tr->lbl_sec_multi->text(), QStringLiteral("Çoklu hesap yönetimi"));
+    EXPECT_EQ(tr->lbl_footer_status->text(), QStringLiteral("Hazır."));
+    EXPECT_EQ(tr->lbl_app_sub->text(), QStringLiteral("v1.0  \u2022  Slot: 0"));
+    auto en = f.make(QStringLiteral("en"));
+    EXPECT_EQ(en->btn_stop_all->text(), QStringLiteral("Stop All"));
+    EXPECT_EQ(en->btn_notifs->text(), QStringLiteral("Notifications"));
+    EXPECT_EQ(en->btn_exit->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(en->lbl_footer_status->text(), QStringLiteral("Ready."));
+    EXPECT_EQ(en->lbl_app_sub->text(), QStringLiteral("v1.0  \u2022  Slots: 0"));
+    EXPECT_EQ(en->lbl_footer_slots->text(), QStringLiteral("Slots: 0"));
+    // A status already shown stays when the texts are applied again.
+    en->_set_status(QStringLiteral("x"));
+    en->lang = QStringLiteral("tr");
+    en->_apply_texts();
+    EXPECT_EQ(en->lbl_footer_status->text(), QStringLiteral("x"));
+    EXPECT_EQ(en->btn_exit->text(), QStringLiteral("Çıkış"));
+}
+
+TEST(ManagerWindow, BadgesCountRunningBotsOnly) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(3);
+    auto w = f.make(QStringLiteral("en"));
+    w->_start_all();  // the first starts, two wait in the queue
+    EXPECT_EQ(w->lbl_footer_slots->text(), QStringLiteral("Slots: 1"));
+    w->_start_bot(ps[1].uid);
+    EXPECT_EQ(w->lbl_app_sub->text(), QStringLiteral("v1.0  \u2022  Slots: 2"));
+    // An ended process stops counting at the next refresh.
+    f.proc_of(*w, ps[0].uid)->end(0);
+    w->_refresh_cards();
+    EXPECT_EQ(w->lbl_footer_slots->text(), QStringLiteral("Slots: 1"));
+}
+
+TEST(ManagerWindow, StatusLogKeeps300LinesWithTheirTime) {
+    ManagerWindowFixture f;
+    auto w = f.make();
+    for (int i = 1; i <= 300; ++i) w->_set_status(QStringLiteral("m%1").arg(i));
+    ASSERT_EQ(w->_event_logs.size(), 300u);
+    EXPECT_EQ(w->_event_logs.front(), QStringLiteral("[12:34:56] m1"));
+    w->_set_status(QStringLiteral("m301"));
+    ASSERT_EQ(w->_event_logs.size(), 300u);
+    EXPECT_EQ(w->_event_logs.front(), QStringLiteral("[12:34:56] m2"));
+    EXPECT_EQ(w->_event_logs.back(), QStringLiteral("[12:34:56] m301"));
+    EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("m301"));
+    // A status line is one plain line of at most 200 characters.
+    w->_set_status(QStringLiteral("<b>a\nb</b>") + QString(300, QLatin1Char('x')));
+    EXPECT_EQ(w->lbl_footer_status->text().size(), 200);
+    EXPECT_TRUE(w->lbl_footer_status->text().startsWith(QStringLiteral("<b>a b</b>")));
+    EXPECT_EQ(w->lbl_footer_status->textFormat(), Qt::PlainText);
+}
+
+TEST(ManagerWindow, CardListRebuildKeepsOrderAndSelection) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(3);
+    auto w = f.make();
+    ASSERT_EQ(w->cards().size(), 3u);
+    ASSERT_EQ(w->groups_layout->count(), 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(w->groups_layout->itemAt(i)->widget(), w->cards()[size_t(i)].second);
+        EXPECT_EQ(w->cards()[size_t(i)].first, ps[size_t(i)].uid);
+    }
+    EXPECT_TRUE(w->groups_layout->itemAt(3)->spacerItem());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTest::mouseClick(w->card(ps[1].uid), Qt::LeftButton, {}, QPoint(300, 5));
+    ASSERT_EQ(w->selected_uid, ps[1].uid);
+    EXPECT_TRUE(w->card(ps[1].uid)->_selected);
+    EXPECT_FALSE(w->card(ps[0].uid)->_selected);
+    QTest::mouseClick(w->card(ps[2].uid), Qt::LeftButton, {}, QPoint(300, 5));
+    EXPECT_FALSE(w->card(ps[1].uid)->_selected);
+    EXPECT_TRUE(w->card(ps[2].uid)->_selected);
+    QPointer<CharacterCard> old = w->card(ps[2].uid);
+    w->_rebuild_groups();
+    EXPECT_NE(w->card(ps[2].uid), old.data());
+    EXPECT_TRUE(w->card(ps[2].uid)->_selected);
+    // Old cards go once the loop runs again.
+    EXPECT_TRUE(old);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(old);
+}
+
+TEST(ManagerWindow, RemovalFromACardsOwnMenuRebuildsAfterTheHandler) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(2);
+    auto w = f.make();
+    f.answers = {QMessageBox::Yes};
+    QPointer<CharacterCard> card = w->card(ps[0].uid);
+    auto menu = card->make_context_menu();
+    menu->actions().back()->trigger();  // "🗑️ Kaldır", inside the card's own handler
+    EXPECT_TRUE(card);                  // still here while its handler runs
+    EXPECT_EQ(w->cards().size(), 1u);
+    EXPECT_EQ(f.asked, (std::vector<QString>{"'Demo 1' karakteri kaldırılsın mı?"}));
+    menu.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(card);
+    EXPECT_EQ(w->_event_logs.back(), QStringLiteral("[12:34:56] - Demo 1 kaldırıldı."));
+}
+
+TEST(ManagerWindow, HeadlessSwitchIsSavedAtOnce) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(2);
+    auto w = f.make();
+    w->show();
+    QTest::mouseClick(w->card(ps[1].uid)->chk_headless, Qt::LeftButton);
+    ProfileStore reread(f.profiles_path());
+    reread.load();
+    EXPECT_TRUE(reread.find(ps[1].uid)->start_minimized);
+    EXPECT_FALSE(reread.find(ps[0].uid)->start_minimized);
+    const size_t lines = w->_event_logs.size();
+    w->_on_headless_toggled(QStringLiteral("nobody"), true);
+    EXPECT_EQ(w->_event_logs.size(), lines);
+}
+
+TEST(ManagerWindow, AddEditRemoveThroughTheirSeams) {
+    ManagerWindowFixture f;
+    auto w = f.make();
+    // Cancelled: nothing.
+    QTest::mouseClick(w->btn_add, Qt::LeftButton);
+    EXPECT_TRUE(w->profiles().empty());
+    EXPECT_TRUE(w->_event_logs.empty());
+    BotProfile added = BotProfile::make(QStringLiteral("Ana"), QStringLiteral("acc"), QStringLiteral("pw"));
+    f.dialog_results.push_back(added);
+    QTest::mouseClick(w->btn_add, Qt::LeftButton);
+    ASSERT_EQ(w->profiles().size(), 1u);
+    const QString uid = w->profiles()[0].uid;
+    EXPECT_EQ(w->selected_uid, uid);
+    EXPECT_TRUE(w->card(uid)->_selected);
+    EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("+ Ana eklendi."));
+    {
+        ProfileStore reread(f.profiles_path());
+        reread.load();
+        EXPECT_EQ(reread.profiles().size(), 1u);
+    }
+    // A second one, then an edit of the first: its place and uid stay.
+    f.dialog_results.push_back(BotProfile::make(QStringLiteral("İkinci"), QStringLiteral("b"), QStringLiteral("p")));
+    w->_add_profile();
+    const QString second = w->profiles()[1].uid;
+    BotProfile edited = added;
+    edited.name = QStringLiteral("Ana Yeni");
+    edited.uid = QStringLiteral("ignored123");
+    f.dialog_results.push_back(edited);
+    w->_edit_profile(uid);
+    ASSERT_TRUE(f.dialog_edits.back());
+    EXPECT_EQ(f.dialog_edits.back()->uid, uid);
+    EXPECT_EQ(w->profiles()[0].uid, uid);
+    EXPECT_EQ(w->profiles()[0].name, QStringLiteral("Ana Yeni"));
+    EXPECT_EQ(w->selected_uid, second);
+    EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("~ Ana Yeni güncellendi."));
+    w->_edit_profile(QStringLiteral("nobody"));
+    EXPECT_EQ(f.dialog_edits.size(), 4u);
+    // Removal: No keeps it; Yes removes it and the selection goes with it.
+    w->_remove_selected();
+    EXPECT_EQ(w->profiles().size(), 2u);
+    f.answers = {QMessageBox::Yes};
+    QTest::mouseClick(w->btn_remove, Qt::LeftButton);
+    ASSERT_EQ(w->profiles().size(), 1u);
+    EXPECT_FALSE(w->selected_uid);
+    EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("- İkinci kaldırıldı."));
+    const size_t asked = f.asked.size();
+    w->_remove_selected();  // nothing selected: no question
+    EXPECT_EQ(f.asked.size(), asked);
+}
+
+TEST(ManagerWindow, RemovingARunningBotStopsItFirst) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(2);
+    auto w = f.make();
+    w->_start_bot(ps[0].uid);
+    FakeBotProcess* proc = f.proc_of(*w, ps[0].uid);
+    ASSERT_TRUE(proc);
+    f.answers = {QMessageBox::Yes};
+    w->_remove_profile(ps[0].uid);
+    EXPECT_EQ(proc->close_requests(), 1);
+    EXPECT_FALSE(w->card(ps[0].uid));
+    ASSERT_TRUE(test::wait_until([&] {
+        for (const QString& l : w->_event_logs)
+            if (l.contains(QStringLiteral("⏹ "))) return true;
+        return false;
+    }));
+    bool removed = false;
+    for (const QString& l : w->_event_logs) removed |= l.endsWith(QStringLiteral("- Demo 1 kaldırıldı."));
+    EXPECT_TRUE(removed);
+}
+
+TEST(ManagerWindow, FailedSavesAreToldOncePerStreakAndTheChangeStays) {
+    // Mend: a profile file that cannot be written.
+    ManagerWindowFixture f;
+    auto w = f.make();
+    QDir().mkpath(f.profiles_path());  // a folder where the file should be
+    f.dialog_results.push_back(BotProfile::make(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("p")));
+    f.dialog_results.push_back(BotProfile::make(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("p")));
+    w->_add_profile();
+    w->_add_profile();
+    EXPECT_EQ(w->profiles().size(), 2u);
+    EXPECT_EQ(w->cards().size(), 2u);
+    int failures = 0;
+    for (const QString& l : w->_event_logs) failures += l.contains(QStringLiteral("] ! Profiller kaydedilemedi: "));
+    EXPECT_EQ(failures, 2);
+    ASSERT_EQ(f.told.size(), 1u);
+    EXPECT_EQ(f.told[0].first, QMessageBox::Critical);
+    EXPECT_EQ(f.told[0].second,
+              QStringLiteral("Profiller kaydedilemedi; değişiklik yalnızca bu oturumda geçerli."));
+    // A good save ends the streak; the next failure is told again.
+    QDir(f.profiles_path()).removeRecursively();
+    w->_on_headless_toggled(w->profiles()[0].uid, true);
+    EXPECT_EQ(f.told.size(), 1u);
+    ASSERT_TRUE(QFile::remove(f.profiles_path()));
+    QDir().mkpath(f.profiles_path());
+    w->_on_headless_toggled(w->profiles()[0].uid, false);
+    EXPECT_EQ(f.told.size(), 2u);
+}
+
+TEST(ManagerWindow, StartAllStopAllAndTheRunButton) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(3);
+    auto w = f.make(QStringLiteral("en"));
+    w->show();
+    QTest::mouseClick(w->btn_start_all, Qt::LeftButton);
+    CharacterCard* c0 = w->card(ps[0].uid);
+    CharacterCard* c1 = w->card(ps[1].uid);
+    EXPECT_EQ(c0->lbl_conn->text(), QStringLiteral("Starting..."));
+    EXPECT_EQ(c1->lbl_conn->text(), QStringLiteral("Starting..."));  // queued
+    EXPECT_EQ(c1->btn_run->text(), QStringLiteral("⏹ Stop"));
+    // The queued card's stop cancels its wait (button and menu agree).
+    auto menu = c1->make_context_menu();
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("⏹ Stop"));
+    QTest::mouseClick(c1->btn_run, Qt::LeftButton);
+    EXPECT_FALSE(w->supervisor().is_queued(ps[1].uid));
+    EXPECT_FALSE(w->supervisor().is_running(ps[1].uid));
+    EXPECT_EQ(c1->lbl_conn->text(), QStringLiteral("Offline"));
+    f.clock += 3.1;
+    w->_tick_watchdog();
+    EXPECT_TRUE(w->supervisor().is_running(ps[2].uid));
+    EXPECT_FALSE(w->supervisor().is_running(ps[1].uid));
+    // The record the bot writes shows on its card.
+    ManagerTelemetry t;
+    t.name = QStringLiteral("Demo1");
+    t.online = true;
+    t.level = 12;
+    t.gold = 1500;
+    t.pid = f.proc_of(*w, ps[0].uid)->pid();
+    ASSERT_TRUE(write_file_atomic(w->_tele_path(ps[0].uid), manager_telemetry_bytes(t)));
+    f.clock += 1;
+    w->_tick_watchdog();
+    EXPECT_EQ(c0->lbl_conn->text(), QStringLiteral("Online"));
+    EXPECT_EQ(c0->lbl_lvl->text(), QStringLiteral("Level: 12"));
+    EXPECT_EQ(c0->lbl_gold->text(), QStringLiteral("Gold: 1,500"));
+    EXPECT_EQ(c0->lbl_uptime->text(), QStringLiteral("Uptime: 00:00:04"));
+    QTest::mouseClick(w->btn_stop_all, Qt::LeftButton);
+    ASSERT_TRUE(test::wait_until([&] { return w->_running_count() == 0; }));
+    w->_refresh_cards();
+    EXPECT_EQ(c0->lbl_conn->text(), QStringLiteral("Offline"));
+    EXPECT_EQ(c0->lbl_lvl->text(), QStringLiteral("Level: 12"));  // last figures stay
+}
+
+TEST(ManagerWindow, ARecordOfAnEarlierRunDoesNotSayOnline) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(1);
+    auto w = f.make(QStringLiteral("en"));
+    ManagerTelemetry t;
+    t.online = true;
+    t.level = 30;
+    t.pid = 1;  // not this run's child
+    ASSERT_TRUE(write_file_atomic(w->_tele_path(ps[0].uid), manager_telemetry_bytes(t)));
+    w->_refresh_cards();
+    CharacterCard* c = w->card(ps[0].uid);
+    EXPECT_EQ(c->lbl_conn->text(), QStringLiteral("Offline"));
+    EXPECT_EQ(c->lbl_lvl->text(), QStringLiteral("Level: 30"));
+    w->_start_bot(ps[0].uid);
+    EXPECT_EQ(c->lbl_conn->text(), QStringLiteral("Starting..."));
+    EXPECT_EQ(c->lbl_lvl->text(), QStringLiteral("Level: 30"));
+}
+
+TEST(ManagerWindow, TrayClickMenuAndMinimise) {
+    ManagerWindowFixture f;
+    auto w = f.make();
+    ASSERT_TRUE(w->tray);
+    // No application icon: the tray still has a picture.
+    EXPECT_FALSE(w->tray->icon().isNull());
+    EXPECT_EQ(w->tray->toolTip(), QStringLiteral("ORVEX Manager"));
+    std::vector<QString> texts;
+    for (QAction* a : w->tray_menu()->actions()) texts.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(texts, (std::vector<QString>{"ORVEX Manager", "Stop All", "-", "Exit"}));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // Minimised with a tray there: hidden to it.
+    w->showMinimized();
+    ASSERT_TRUE(test::wait_until([&] { return !w->isVisible(); }, 2000));
+    w->_on_tray_activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isMinimized());
+    w->hide();
+    w->_on_tray_activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(w->isVisible());
+    w->hide();
+    w->_on_tray_activated(QSystemTrayIcon::Context);
+    EXPECT_FALSE(w->isVisible());
+    w->tray_menu()->actions()[0]->trigger();
+    EXPECT_TRUE(w->isVisible());
+    // No tray at that moment: minimised to the taskbar, never hidden.
+    f.tray = false;
+    w->showMinimized();
+    QTest::qWait(50);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST(ManagerWindow, TrayStopAllAndExit) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(2);
+    auto w = f.make();
+    w->_start_bot(ps[0].uid);
+    w->tray_menu()->actions()[1]->trigger();  // "Stop All"
+    EXPECT_EQ(f.proc_of(*w, ps[0].uid)->close_requests(), 1);
+    ASSERT_TRUE(test::wait_until([&] { return w->_running_count() == 0; }));
+    w->_start_bot(ps[1].uid);
+    w->show();
+    f.answers = {QMessageBox::No};
+    w->tray_menu()->actions()[3]->trigger();  // "Exit": asks while a bot runs
+    ASSERT_TRUE(test::wait_until([&] { return !f.asked.empty(); }));
+    EXPECT_EQ(f.asked[0], QStringLiteral("Şu anda 1 bot çalışıyor. Tümü durdurulup Manager kapatılsın mı?"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->supervisor().is_running(ps[1].uid));
+    EXPECT_TRUE(w->tray->isVisible());
+}
+
+TEST(ManagerWindow, CloseWithNothingRunningGoesThroughAtOnce) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(3);
+    auto w = f.make();
+    w->_start_all();
+    f.proc_of(*w, ps[0].uid)->end(0);
+    w->show();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(f.asked.empty());
+    EXPECT_TRUE(w->supervisor().queue().empty());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->_watchdog->isActive());
+    EXPECT_FALSE(w->tray->isVisible());
+    EXPECT_EQ(f.quits, (std::vector<int>{0}));
+}
+
+TEST(ManagerWindow, CloseQuestionNoKeepsEverythingYesClosesAfterTheStops) {
+    // Mend: the close never blocks; the window closes on all_stopped.
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(2);
+    auto w = f.make(QStringLiteral("en"));
+    w->_start_bot(ps[0].uid);
+    w->_start_bot(ps[1].uid);
+    w->show();
+    f.answers = {QMessageBox::No};
+    QTest::mouseClick(w->btn_exit, Qt::LeftButton);
+    EXPECT_EQ(f.asked, (std::vector<QString>{"2 bot(s) are running. Stop all and exit Manager?"}));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->_watchdog->isActive());
+    EXPECT_EQ(w->_running_count(), 2);
+    // Yes: the bots are asked at once and the window waits for them.
+    f.on_close = nullptr;  // they take their time
+    f.answers = {QMessageBox::Yes};
+    QTest::mouseClick(w->btn_exit, Qt::LeftButton);
+    EXPECT_FALSE(w->_watchdog->isActive());
+    EXPECT_EQ(f.proc_of(*w, ps[0].uid)->close_requests(), 1);
+    EXPECT_EQ(f.proc_of(*w, ps[1].uid)->close_requests(), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(f.quits.empty());
+    // A second request while closing asks nothing.
+    w->close();
+    EXPECT_EQ(f.asked.size(), 2u);
+    f.proc_of(*w, ps[0].uid)->end(0);
+    f.proc_of(*w, ps[1].uid)->end(0);
+    ASSERT_TRUE(test::wait_until([&] { return !w->isVisible(); }, 3000));
+    EXPECT_FALSE(w->tray->isVisible());
+    EXPECT_EQ(f.quits, (std::vector<int>{0}));
+}
+
+TEST(ManagerWindow, CloseIsBoundedWhenEveryBotIgnoresTheRequest) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(3);
+    f.on_close = nullptr;
+    auto w = f.make();
+    for (const auto& p : ps) w->_start_bot(p.uid);
+    f.answers = {QMessageBox::Yes};
+    w->show();
+    w->close();
+    QTest::qWait(100);
+    EXPECT_TRUE(w->isVisible());
+    f.clock += 2.6;  // past the kill deadline
+    ASSERT_TRUE(test::wait_until([&] { return !w->isVisible(); }, 3000));
+    for (const auto& p : ps) EXPECT_EQ(f.proc_of(*w, p.uid), nullptr);
+    EXPECT_EQ(f.quits, (std::vector<int>{0}));
+}
+
+TEST(ManagerWindow, SettingsDialogAppliesOnOkOnly) {
+    ManagerWindowFixture f;
+    f.save_profiles(1);
+    auto w = f.make(QStringLiteral("tr"));
+    // Cancel after changing both: nothing.
+    soon([] {
+        auto* d = modal();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Manager Ayarları"));
+        auto* cmb = d->findChild<QComboBox*>(QStringLiteral("cmbLang"));
+        EXPECT_EQ(cmb->count(), 5);
+        EXPECT_EQ(cmb->currentData().toString(), QStringLiteral("tr"));
+        cmb->setCurrentIndex(cmb->findData(QStringLiteral("en")));
+        d->findChild<QSpinBox*>(QStringLiteral("spinDelay"))->setValue(10);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    w->_open_settings_dialog();
+    EXPECT_EQ(w->lang, QStringLiteral("tr"));
+    EXPECT_EQ(w->supervisor().launch_delay_sec(), 3);
+    EXPECT_FALSE(QFile::exists(w->cfg_path));
+    // OK with the spacing alone: no file, no line.
+    soon([] {
+        auto* d = modal();
+        auto* spin = d->findChild<QSpinBox*>(QStringLiteral("spinDelay"));
+        EXPECT_EQ(spin->minimum(), 1);
+        EXPECT_EQ(spin->maximum(), 30);
+        spin->setValue(10);
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    w->_open_settings_dialog();
+    EXPECT_EQ(w->supervisor().launch_delay_sec(), 10);
+    EXPECT_FALSE(QFile::exists(w->cfg_path));
+    EXPECT_TRUE(w->_event_logs.empty());
+    // OK with English: stored, texts and cards in English, the line said.
+    test::write_all(w->cfg_path, R"({"other": 1})");
+    soon([] {
+        auto* d = modal();
+        auto* cmb = d->findChild<QComboBox*>(QStringLiteral("cmbLang"));
+        cmb->setCurrentIndex(cmb->findData(QStringLiteral("en")));
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    w->_open_settings_dialog();
+    EXPECT_EQ(w->lang, QStringLiteral("en"));
+    EXPECT_EQ(load_saved_language(w->cfg_path), QStringLiteral("en"));
+    EXPECT_TRUE(test::read_all(w->cfg_path).contains("\"other\""));
+    EXPECT_EQ(w->btn_add->text(), QStringLiteral("Add Character"));
+    EXPECT_EQ(w->cards()[0].second->btn_run->text(), QStringLiteral("▶ Start"));
+    EXPECT_EQ(w->_event_logs.back(), QStringLiteral("[12:34:56] Language saved."));
+    set_language_code(QStringLiteral("en"));
+}
+
+TEST(ManagerWindow, LanguageThatCannotBeSavedIsSaidSo) {
+    // Mend: a failed save of the language is no "Language saved.".
+    ManagerWindowFixture f;
+    auto w = f.make(QStringLiteral("tr"));
+    QDir().mkpath(w->cfg_path);  // a folder where the file should be
+    soon([] {
+        auto* d = modal();
+        auto* cmb = d->findChild<QComboBox*>(QStringLiteral("cmbLang"));
+        cmb->setCurrentIndex(cmb->findData(QStringLiteral("es")));
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    w->_open_settings_dialog();
+    EXPECT_EQ(w->lang, QStringLiteral("es"));
+    EXPECT_EQ(w->btn_exit->text(), QStringLiteral("Salir"));
+    EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("! Idioma no guardado; cambiado solo para esta sesión."));
+    set_language_code(QStringLiteral("en"));
+}
+
+TEST(ManagerWindow, ManualUpdateCheckRunsOnTheWorker) {
+    // Mend: the check holds no interface thread; its button waits for it.
+    ManagerWindowFixture f;
+    std::binary_semaphore release(0);
+    std::atomic<bool> started{false};
+    f.check_update = [&] {
+        started = true;
+        release.acquire();
+        return std::optional<UpdateInfo>{};
+    };
+    auto w = f.make(QStringLiteral("en"));
+    bool ticked_meanwhile = false;
+    soon([&] {
+        QPushButton* b = w->settings_check_button();
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->text(), QStringLiteral("🚀 Check for Updates"));
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_FALSE(b->isEnabled());
+        ASSERT_TRUE(test::wait_until([&] { return started.load(); }));
+        // The interface thread runs on: the watchdog ticks.
+        const size_t before = w->_event_logs.size();
+        w->_set_status(QStringLiteral("tick"));
+        ticked_meanwhile = w->_event_logs.size() == before + 1;
+        QTest::mouseClick(b, Qt::LeftButton);  // disabled: no second check
+        release.release();
+        ASSERT_TRUE(test::wait_until([&] { return b->isEnabled(); }));
+        EXPECT_EQ(f.told.size(), 1u);
+        modal()->reject();
+    });
+    w->_open_settings_dialog();
+    EXPECT_TRUE(ticked_meanwhile);
+    ASSERT_EQ(f.told.size(), 1u);
+    EXPECT_EQ(f.told[0].first, QMessageBox::Information);
+    EXPECT_EQ(f.told[0].second, QStringLiteral("You are already running the latest version."));
+}
+
+TEST(ManagerWindow, AStartedUpdateStopsEveryBotAndEndsWithZeroWithoutAsking) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(2);
+    f.on_close = nullptr;  // the bots take their time
+    f.update_started = true;
+    f.check_update = [] {
+        return std::optional<UpdateInfo>(UpdateInfo{QStringLiteral("9.9"), false, {}, QString(64, QLatin1Char('a')),
+                                                    0, QStringLiteral("https://example.invalid/u.zip")});
+    };
+    auto w = f.make();
+    w->_start_bot(ps[0].uid);
+    w->_start_bot(ps[1].uid);
+    w->show();
+    soon([&] { QTest::mouseClick(w->settings_check_button(), Qt::LeftButton); });
+    w->_open_settings_dialog();  // rejected by the update's close
+    EXPECT_TRUE(f.asked.empty());
+    ASSERT_TRUE(test::wait_until([&] { return f.proc_of(*w, ps[1].uid)->close_requests() == 1; }));
+    EXPECT_EQ(f.proc_of(*w, ps[0].uid)->close_requests(), 1);
+    EXPECT_TRUE(f.quits.empty());  // only once they have ended
+    f.proc_of(*w, ps[0].uid)->end(0);
+    f.proc_of(*w, ps[1].uid)->end(0);
+    ASSERT_TRUE(test::wait_until([&] { return !f.quits.empty(); }, 3000));
+    EXPECT_EQ(f.quits, (std::vector<int>{0}));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(f.asked.empty());
+}
+
+TEST(ManagerWindow, NotificationsDialogShowsTheLog) {
+    ManagerWindowFixture f;
+    auto w = f.make(QStringLiteral("en"));
+    QString shown, title;
+    auto grab = [&] {
+        auto* d = modal();
+        title = d->windowTitle();
+        auto* view = d->findChild<QPlainTextEdit*>();
+        shown = view->toPlainText();
+        EXPECT_TRUE(view->isReadOnly());
+        d->reject();
+    };
+    soon(grab);
+    QTest::mouseClick(w->btn_notifs, Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("Notifications & Event Log"));
+    EXPECT_EQ(shown, QStringLiteral("Ready."));
+    for (int i = 1; i <= 301; ++i) w->_set_status(QStringLiteral("m%1").arg(i));
+    soon(grab);
+    w->_open_notifications_dialog();
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 300);
+    EXPECT_EQ(lines.first(), QStringLiteral("[12:34:56] m2"));
+}
+
+TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(1);
+    auto w = f.make(QStringLiteral("en"));
+    auto rows = [&] {
+        std::vector<QString> out;
+        QString title;
+        soon([&] {
+            auto* d = modal();
+            title = d->windowTitle();
+            for (QLabel* l : d->findChildren<QLabel*>(QStringLiteral("statValue"))) out.push_back(l->text());
+            d->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
+        w->_open_stats_dialog(ps[0].uid);
+        out.insert(out.begin(), title);
+        return out;
+    };
+    EXPECT_EQ(rows(), (std::vector<QString>{"Character Statistics — Demo1", "Demo 1 (demo1)", "Demo1", "—",
+                                            "Lv. —  (0%)", "0 / 0   |   0 / 0", "0 Gold  •  0 Silk  •  0 SP",
+                                            "0  /  0", "—"}));
+    test::write_all(w->_tele_path(ps[0].uid),
+                    R"({"name":"Hero","zone":"Kasaba","level":7,"exp_pct":37.52,"hp":1200,"max_hp":"x",)"
+                    R"("gold":1000000,"kills":12345,"deaths":2,"activity":"Avlanıyor"})");
+    EXPECT_EQ(rows(), (std::vector<QString>{"Character Statistics — Hero", "Demo 1 (demo1)", "Hero", "Kasaba",
+                                            "Lv. 7  (37.52%)", "1,200 / 0   |   0 / 0",
+                                            "1,000,000 Gold  •  0 Silk  •  0 SP", "12345  /  2", "Avlanıyor"}));
+    // The reset: the file goes, the uptime counts again, the line is said.
+    w->_start_bot(ps[0].uid);
+    f.clock += 50;
+    w->_refresh_cards();
+    EXPECT_EQ(w->card(ps[0].uid)->lbl_uptime->text(), QStringLiteral("Uptime: 00:00:50"));
+    soon([] { modal()->findChild<QPushButton*>(QStringLiteral("btnResetStats"))->click(); });
+    w->_open_stats_dialog(ps[0].uid);
+    EXPECT_FALSE(QFile::exists(w->_tele_path(ps[0].uid)));
+    EXPECT_EQ(w->card(ps[0].uid)->lbl_uptime->text(), QStringLiteral("Uptime: 00:00:00"));
+    EXPECT_EQ(w->card(ps[0].uid)->lbl_lvl->text(), QStringLiteral("Level: —"));
+    EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("Statistics reset for Demo1."));
+    // Unknown uid: no dialog; reset without a file is no error.
+    w->_open_stats_dialog(QStringLiteral("nobody"));
+    w->_reset_profile_stats(ps[0].uid);
+    EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("Statistics reset for Demo1."));
+}
+
+TEST(ManagerWindow, DemoProfilesOnlyWithoutAFile) {
+    struct Env {
+        explicit Env(const char* v) { qputenv("ORVEX_MANAGER_DEMO_PROFILES", v); }
+        ~Env() { qunsetenv("ORVEX_MANAGER_DEMO_PROFILES"); }
+    };
+    {
+        Env env("3");
+        ManagerWindowFixture f;
+        auto w = f.make();
+        ASSERT_EQ(w->profiles().size(), 3u);
+        const BotProfile& p = w->profiles()[2];
+        EXPECT_EQ(p.name, QStringLiteral("Demo 3"));
+        EXPECT_EQ(p.vavuvo_user, QStringLiteral("demo3"));
+        EXPECT_EQ(p.vavuvo_pass, QStringLiteral("demo"));
+        EXPECT_EQ(p.char_name, QStringLiteral("Demo3"));
+        EXPECT_TRUE(p.auto_login && p.auto_start && p.auto_restart && p.start_minimized);
+        EXPECT_EQ(w->cards().size(), 3u);
+        EXPECT_EQ(w->_event_logs.back(), QStringLiteral("[12:34:56] + 3 demo profili eklendi."));
+        ProfileStore reread(f.profiles_path());
+        reread.load();
+        EXPECT_EQ(reread.profiles().size(), 3u);
+        EXPECT_FALSE(test::read_all(f.profiles_path()).contains("demo3"));  // protected
+    }
+    {
+        Env env("3");
+        ManagerWindowFixture f;
+        f.save_profiles(1);
+        const QByteArray before = test::read_all(f.profiles_path());
+        auto w = f.make();
+        EXPECT_EQ(w->profiles().size(), 1u);
+        EXPECT_EQ(test::read_all(f.profiles_path()), before);
+    }
+    for (const char* bad : {"0", "51", "x", "2.5"}) {
+        Env env(bad);
+        ManagerWindowFixture f;
+        auto w = f.make();
+        EXPECT_TRUE(w->profiles().empty()) << bad;
+        ASSERT_EQ(w->_event_logs.size(), 1u) << bad;
+        EXPECT_TRUE(w->_event_logs[0].contains(QStringLiteral("ORVEX_MANAGER_DEMO_PROFILES"))) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace orvex

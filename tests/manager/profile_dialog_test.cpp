@@ -1,0 +1,144 @@
+#include "manager/profile_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+QPushButton* button(QDialog& d, QDialogButtonBox::StandardButton which) {
+    return d.findChild<QDialogButtonBox*>()->button(which);
+}
+
+TEST(ProfileDialog, NewProfileStartsEmptyWithTheDefaultSwitches) {
+    ProfileDialog d(QStringLiteral("en"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Add Character / Account"));
+    for (QLineEdit* e : {d.txt_name, d.txt_user, d.txt_pass, d.txt_char}) EXPECT_TRUE(e->text().isEmpty());
+    EXPECT_EQ(d.txt_pass->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(d.chk_login->isChecked());
+    EXPECT_TRUE(d.chk_start->isChecked());
+    EXPECT_TRUE(d.chk_restart->isChecked());
+    EXPECT_FALSE(d.chk_headless->isChecked());
+    EXPECT_EQ(d.chk_headless->text(), QStringLiteral("Headless (start minimized)"));
+    // A new profile gets ten lower-case hexadecimal digits.
+    d.txt_name->setText(QStringLiteral("A"));
+    d.txt_user->setText(QStringLiteral("a"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{10}$")).match(d.get_profile().uid).hasMatch());
+}
+
+TEST(ProfileDialog, EditShowsTheProfileAndKeepsItsUid) {
+    BotProfile p = BotProfile::make(QStringLiteral("Main"), QStringLiteral("acc"), QStringLiteral("secret"));
+    p.char_name = QStringLiteral("Ayla");
+    p.group = QStringLiteral("G");
+    p.note = QStringLiteral("N");
+    p.auto_start = false;
+    p.start_minimized = true;
+    p.uid = QStringLiteral("0123456789");
+    ProfileDialog d(QStringLiteral("tr"), &p);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Karakter / Hesap Düzenle"));
+    EXPECT_EQ(d.txt_name->text(), QStringLiteral("Main"));
+    EXPECT_EQ(d.txt_pass->text(), QStringLiteral("secret"));
+    EXPECT_EQ(d.txt_char->text(), QStringLiteral("Ayla"));
+    EXPECT_FALSE(d.chk_start->isChecked());
+    EXPECT_TRUE(d.chk_headless->isChecked());
+    const BotProfile out = d.get_profile();
+    EXPECT_EQ(out.uid, QStringLiteral("0123456789"));
+    EXPECT_TRUE(out.group.isEmpty());
+    EXPECT_TRUE(out.note.isEmpty());
+}
+
+TEST(ProfileDialog, BlankNameOrAccountIsRefusedAndTheDialogStaysOpen) {
+    for (auto [name, user] : {std::pair{"   ", "acc"}, std::pair{"Main", " \t "}, std::pair{"", ""}}) {
+        ProfileDialog d(QStringLiteral("es"));
+        std::vector<QString> warned;
+        d.warn = [&](QWidget*, const QString& t) { warned.push_back(t); };
+        d.show();
+        QTest::keyClicks(d.txt_name, QString::fromUtf8(name));
+        QTest::keyClicks(d.txt_user, QString::fromUtf8(user));
+        QTest::keyClicks(d.txt_pass, QStringLiteral("pw"));
+        QTest::mouseClick(button(d, QDialogButtonBox::Ok), Qt::LeftButton);
+        ASSERT_EQ(warned.size(), 1u);
+        // The warning is Turkish in every language.
+        EXPECT_EQ(warned[0], QStringLiteral("Profil adı ve VavUVO hesap adı zorunludur."));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_EQ(d.txt_pass->text(), QStringLiteral("pw"));
+    }
+}
+
+TEST(ProfileDialog, TrimsNamesKeepsThePasswordAndAccepts) {
+    ProfileDialog d(QStringLiteral("tr"));
+    d.warn = [](QWidget*, const QString&) { ADD_FAILURE() << "warned"; };
+    d.show();
+    QTest::keyClicks(d.txt_name, QStringLiteral("  Main  "));
+    QTest::keyClicks(d.txt_user, QStringLiteral(" acc "));
+    QTest::keyClicks(d.txt_pass, QStringLiteral(" p w "));
+    QTest::keyClicks(d.txt_char, QStringLiteral(" Ayla"));
+    QTest::mouseClick(d.chk_restart, Qt::LeftButton);
+    QTest::mouseClick(button(d, QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const BotProfile p = d.get_profile();
+    EXPECT_EQ(p.name, QStringLiteral("Main"));
+    EXPECT_EQ(p.vavuvo_user, QStringLiteral("acc"));
+    EXPECT_EQ(p.vavuvo_pass, QStringLiteral(" p w "));
+    EXPECT_EQ(p.char_name, QStringLiteral("Ayla"));
+    EXPECT_FALSE(p.auto_restart);
+}
+
+TEST(ProfileDialog, EmptyPasswordAndCharacterAreAccepted) {
+    ProfileDialog d(QStringLiteral("tr"));
+    d.txt_name->setText(QStringLiteral("A"));
+    d.txt_user->setText(QStringLiteral("a"));
+    d._validate();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST(ProfileDialog, CancelAndEscapeRejectWithoutTheCheck) {
+    for (bool escape : {false, true}) {
+        ProfileDialog d(QStringLiteral("tr"));
+        int warned = 0;
+        d.warn = [&](QWidget*, const QString&) { ++warned; };
+        QTimer::singleShot(0, &d, [&] {
+            if (escape)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                QTest::mouseClick(button(d, QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+        EXPECT_EQ(d.exec(), QDialog::Rejected);
+        EXPECT_EQ(warned, 0);
+    }
+}
+
+TEST(ProfileDialog, PastedLineBreaksBecomeBlanks) {
+    ProfileDialog d(QStringLiteral("tr"));
+    d.show();
+    QApplication::clipboard()->setText(QStringLiteral("Ana\nHesap\r\n2"));
+    d.txt_name->setFocus();
+    d.txt_name->paste();
+    EXPECT_FALSE(d.txt_name->text().contains(QLatin1Char('\n')));
+    EXPECT_FALSE(d.txt_name->text().contains(QLatin1Char('\r')));
+    d.txt_user->setText(QStringLiteral("a\nb"));
+    EXPECT_EQ(d.txt_user->text(), QStringLiteral("a b"));
+}
+
+TEST(ProfileDialog, UnknownLanguageGivesTurkish) {
+    ProfileDialog d(QStringLiteral("de"));
+    EXPECT_EQ(d.lang, QStringLiteral("tr"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Karakter / Hesap Ekle"));
+    EXPECT_EQ(d.chk_login->text(), QStringLiteral("Açılışta VavUVO'ya otomatik giriş yap"));
+    std::vector<QString> labels;
+    for (QLabel* l : d.findChildren<QLabel*>()) labels.push_back(l->text());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), QStringLiteral("Profil Adı:")), labels.end());
+}
+
+}  // namespace
+}  // namespace orvex
