@@ -22,6 +22,7 @@ SeriesBadgeWidget::SeriesBadgeWidget(int row_num, const QString& icon_name, cons
     } else {
         label->setText(skills::roman(row_num));
         label->setObjectName(QStringLiteral("series_numeral"));
+        label->setProperty("_orvex_no_i18n", true);  // a numeral
     }
     QString tip = QStringLiteral("<b><font color='#FBBF24'>Seri ") + QString::number(row_num) + QStringLiteral(": ") +
                   series_title + QStringLiteral("</font></b>");

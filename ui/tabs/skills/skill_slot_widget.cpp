@@ -115,6 +115,7 @@ void SkillSlotWidget::_init_ui() {
     lbl_lv->setObjectName(QLatin1String(kLevelName));
     lbl_lv->setGeometry(12, 33, 22, 13);
     lbl_lv->setAlignment(Qt::AlignCenter);
+    lbl_lv->setProperty("_orvex_no_i18n", true);  // a level or "MAX"
     apply_look();
     _setup_tooltip();
 }

@@ -58,6 +58,7 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
         QStringLiteral("border: 1px solid #CA8A04; border-radius: 4px; background-color: #000000;"));
     lbl_active_m_title = new QLabel(QStringLiteral("Bicheon (Lv. 0)"), header);
     lbl_active_m_title->setObjectName(QStringLiteral("lbl_active_m_title"));
+    lbl_active_m_title->setProperty("_orvex_no_i18n", true);  // a mastery name and its level
     lbl_active_m_title->setStyleSheet(QStringLiteral("color: #38BDF8; font-weight: bold; font-size: 13px;"));
     btn_tree_raise_m = new QPushButton(QStringLiteral("➕ Ustalık Yükselt (+1)"), header);
     btn_tree_raise_m->setObjectName(QStringLiteral("btn_tree_raise_m"));
@@ -158,6 +159,7 @@ void SkillsTab::_apply_race_layout(const QString& race_str) {
         auto* b = new QPushButton(mastery_btn_container);
         b->setObjectName(QStringLiteral("btn_mastery_") + id);
         b->setCheckable(true);
+        b->setProperty("_orvex_no_i18n", true);  // a mastery name and its level
         b->setFixedHeight(28);
         b->setIcon(QIcon(GAME_DATA().get_mastery_icon(r.icon, 18)));
         b->setIconSize(QSize(18, 18));

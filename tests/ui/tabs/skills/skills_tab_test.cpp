@@ -67,8 +67,7 @@ TEST(SkillsTabFrame, TheTabsTextsAreTranslated) {
     for (const char* n : {"Alpha", "Beta", "Gamma", "Flame Imbue", "Smash", "Alpha desc", "Bicheon", "Heuksal",
                           "Pacheon", "Cold", "Lightning", "Fire", "Force"})
         allowed << QString::fromUtf8(n);
-    const QStringList missing = untranslated_sources(b.tab.get(), allowed);
-    for (const QString& m : missing) ADD_FAILURE() << m.toStdString();
+    EXPECT_EQ(untranslated_sources(b.tab.get(), allowed), QStringList());
 }
 
 TEST(SkillsTabRace, EuropeanLayoutAndChineseTwice) {
