@@ -182,3 +182,25 @@ TEST_F(SkillsE2E, TheSwitchComesBackAfterARestart) {
     ASSERT_TRUE(tab->state.mastery_auto_raise.find(QStringLiteral("bicheon")));
     EXPECT_TRUE(*tab->state.mastery_auto_raise.find(QStringLiteral("bicheon")));
 }
+
+TEST_F(SkillsE2E, AnotherCharacterStartsWithItsOwnSkills) {
+    enter_ayla();
+    ASSERT_EQ(learned("water_heal_a"), 2);
+    tab->state.mastery_auto_raise[QStringLiteral("bicheon")] = true;
+    // Kaan, European, enters in the same run: at the entry's own call of the
+    // page his record alone counts.
+    w->_enter_character_world(bj::object{{"id", 12},
+                                         {"name", "Kaan"},
+                                         {"level", 17},
+                                         {"race", "european"},
+                                         {"knownSkills", bj::object{{"warrior_smash", 1}}},
+                                         {"masteries", bj::object{{"warrior", 9}}}});
+    EXPECT_FALSE(w->ws->stats.skills.contains(QStringLiteral("water_heal_a")));
+    EXPECT_FALSE(w->ws->stats.masteries.contains(QStringLiteral("bicheon")));
+    EXPECT_EQ(learned("water_heal_a"), 0);
+    EXPECT_EQ(learned("warrior_smash"), 1);
+    EXPECT_EQ(tab->state.char_race, QStringLiteral("European"));
+    EXPECT_EQ(tab->state.mastery(QStringLiteral("warrior")), 9);
+    EXPECT_TRUE(sim.skill_second_frames().empty());  // no raise by the first character's switches
+    ASSERT_TRUE(settle([&] { return w->session_workers_running() == 0; }));
+}
