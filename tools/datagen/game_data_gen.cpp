@@ -234,6 +234,12 @@ bj::object demo_cell(const DemoSkill& s, int idx) {
 
 // ---------------------------------------------------------------- skills
 
+// The full set's generated skills: one word per mastery (in the masteries'
+// order), kinds in turn.
+constexpr const char* kGenWords[] = {"sword",   "spear",  "bow", "cold",    "lightning", "fire",  "water",
+                                     "warrior", "wizard", "rog", "warlock", "bard",      "cleric"};
+constexpr const char* kGenKinds[] = {"attack", "nuke", "buff", "heal", "imbue", "attack", "attack", "revive"};
+
 struct Mastery {
     const char* id;
     const char* name;
@@ -277,12 +283,19 @@ std::vector<Mastery> demo_masteries(const Options& opts) {
         const int kept = static_cast<int>(m.cells.size());
         for (std::size_t i = 0; i < extra.size(); ++i)
             m.cells.push_back(demo_cell(extra[i], kept + static_cast<int>(i)));
-        if (opts.full) {
-            // The benchmarks' trees: 200 cells of five levels each.
-            for (int i = 0; i < 200; ++i) {
-                const std::string gid = std::string(m.id) + "_bench_" + num3(i);
-                m.cells.push_back(demo_cell({gid, "Bench " + std::to_string(i), i % 3 ? "attack" : "buff",
-                                             "enemy", {"sword"}, 3.0, 5},
+    }
+    if (opts.full) {
+        // The benchmarks' trees: the full set's generated skills of each
+        // mastery's word (every 13th, 200 each) become 200 cells of five
+        // levels.
+        for (std::size_t mi = 0; mi < masteries.size(); ++mi) {
+            Mastery& m = masteries[mi];
+            for (int k = 0; k < 200; ++k) {
+                const int i = static_cast<int>(mi) + 13 * k;
+                m.cells.push_back(demo_cell({std::string(kGenWords[mi]) + "_gen_" + num3(i),
+                                             "Generated " + std::string(kGenWords[mi]) + " " + std::to_string(i),
+                                             kGenKinds[i % 8], i % 5 == 0 ? "ally" : "enemy", {i % 2 ? "bow" : "sword"},
+                                             i % 3 == 0 ? -1.0 : 4.0 + i % 7, 5},
                                             static_cast<int>(m.cells.size())));
             }
         }
@@ -396,13 +409,10 @@ void write_skills(TreeWriter& w, const Options& opts, Summary& s) {
     if (opts.full) {
         // Thousands of generated skills over every mastery word, three levels
         // each, with their macro records.
-        static const char* words[] = {"sword", "spear", "bow",    "cold",    "lightning", "fire", "water",
-                                      "warrior", "wizard", "rog", "warlock", "bard",      "cleric"};
-        static const char* kinds[] = {"attack", "nuke", "buff", "heal", "imbue", "attack", "attack", "revive"};
         for (int i = 0; i < 2600; ++i) {
-            const std::string mastery = words[i % 13];
+            const std::string mastery = kGenWords[i % 13];
             const std::string id = mastery + "_gen_" + num3(i);
-            const char* kind = kinds[i % 8];
+            const char* kind = kGenKinds[i % 8];
             groups[id] = bj::object{{"name", "Generated " + mastery + " " + std::to_string(i)},
                                     {"icon", "zuv_skill_gen_" + num3(i % 300)},
                                     {"kind", kind},

@@ -11,6 +11,7 @@
 #include "core/game_data/game_data_manager.h"
 #include "core/text.h"
 #include "ui/tabs/skills/mastery_tables.h"
+#include "ui/tabs/skills/restyle.h"
 
 namespace orvex {
 
@@ -188,7 +189,7 @@ void SkillDetailPanel::_init_ui() {
     btn_extra_action = new QPushButton(QStringLiteral("🔥 El Yakma Olarak Kullan"), actions);
     btn_extra_action->setObjectName(QStringLiteral("btn_extra_action"));
     btn_extra_action->setFixedHeight(26);
-    btn_extra_action->setStyleSheet(extra_look("#7C2D12", "#FED7AA", "#EA580C", "#9A3412"));
+    skills::restyle(btn_extra_action, extra_look("#7C2D12", "#FED7AA", "#EA580C", "#9A3412"));
     btn_extra_action->hide();
     chk_auto_raise_skill = new QCheckBox(QStringLiteral("Bu Skilli Otomatik Aç/Yükselt"), actions);
     chk_auto_raise_skill->setObjectName(QStringLiteral("chk_auto_raise_skill"));
@@ -254,17 +255,17 @@ void SkillDetailPanel::set_skill(const skills::Cell& cell, int sk_lv, int m_lv, 
     const QString max_text = QString::number(max_lv);
     if (is_max) {
         lbl_status->setText(QStringLiteral("Durum: ★ MAKSİMUM SEVİYE"));
-        lbl_status->setStyleSheet(status_style("#EAB308"));
+        skills::restyle(lbl_status, status_style("#EAB308"));
     } else if (is_learned) {
         lbl_status->setText(QStringLiteral("Durum: Aktif Açık [Seviye ") + QString::number(sk_lv) + QStringLiteral(" / ") +
                             max_text + QLatin1Char(']'));
-        lbl_status->setStyleSheet(status_style("#38BDF8"));
+        skills::restyle(lbl_status, status_style("#38BDF8"));
     } else if (can_upgrade) {
         lbl_status->setText(QStringLiteral("Durum: Açılabilir! [SP: ") + text::grouped(req_sp) + QLatin1Char(']'));
-        lbl_status->setStyleSheet(status_style("#4ADE80"));
+        skills::restyle(lbl_status, status_style("#4ADE80"));
     } else {
         lbl_status->setText(QStringLiteral("Durum: Kilitli [Seviye 0 / ") + max_text + QLatin1Char(']'));
-        lbl_status->setStyleSheet(status_style("#64748B"));
+        skills::restyle(lbl_status, status_style("#64748B"));
     }
 
     lbl_weapon->setText(QStringLiteral("⚔️ Silah: ") +
@@ -332,13 +333,13 @@ void SkillDetailPanel::set_skill(const skills::Cell& cell, int sk_lv, int m_lv, 
                          (extra_action_type == QLatin1String("lure") && cb_.on_set_lure);
     if (extra_action_type == QLatin1String("imbue")) {
         btn_extra_action->setText(QStringLiteral("🔥 El Yakma (İmbue) Olarak Ata"));
-        btn_extra_action->setStyleSheet(extra_look("#7C2D12", "#FED7AA", "#EA580C", "#9A3412"));
+        skills::restyle(btn_extra_action, extra_look("#7C2D12", "#FED7AA", "#EA580C", "#9A3412"));
     } else if (extra_action_type == QLatin1String("ress")) {
         btn_extra_action->setText(QStringLiteral("✨ Otomatik Ress Becerisi Yap"));
-        btn_extra_action->setStyleSheet(extra_look("#14532D", "#BBF7D0", "#22C55E", "#166534"));
+        skills::restyle(btn_extra_action, extra_look("#14532D", "#BBF7D0", "#22C55E", "#166534"));
     } else if (extra_action_type == QLatin1String("lure")) {
         btn_extra_action->setText(QStringLiteral("🎯 Lure (Çekme) Skilli Olarak Ata"));
-        btn_extra_action->setStyleSheet(extra_look("#4C1D95", "#E9D5FF", "#A855F7", "#581C87"));
+        skills::restyle(btn_extra_action, extra_look("#4C1D95", "#E9D5FF", "#A855F7", "#581C87"));
     }
     // Shown only for a type whose operation is given.
     btn_extra_action->setVisible(offered);

@@ -61,6 +61,9 @@ const QString& SkillSlotWidget::shared_style_sheet() {
                      "font-weight: bold; font-family: Consolas, monospace; border: 1px solid %3; border-radius: 2px; }\n")
                      .arg(key, QLatin1String(l.level_color), QLatin1String(l.level_box_border));
         }
+        s += QStringLiteral(
+            "QLabel#slot_icon[slotnoicon=\"learned\"] { color: #CA8A04; font-size: 16px; }\n"
+            "QLabel#slot_icon[slotnoicon=\"locked\"] { color: #475569; }\n");
         for (const char* hover : {"#22C55E", "#FDE047", "#475569"})
             s += QStringLiteral(
                      "QFrame#skill_slot[slothover=\"%1\"]:hover, QLabel#slot_icon[slothover=\"%1\"]:hover "
@@ -100,8 +103,8 @@ void SkillSlotWidget::_init_ui() {
     const QPixmap pm = GAME_DATA().get_skill_icon(cell_.i.toStdString(), 36);
     if (pm.isNull()) {
         lbl_icon->setText(QStringLiteral("⚔️"));
-        lbl_icon->setStyleSheet(is_learned() ? QStringLiteral("color: #CA8A04; font-size: 16px;")
-                                             : QStringLiteral("color: #475569;"));
+        // Its colour from the shared sheet: a per-widget sheet costs a style each.
+        lbl_icon->setProperty("slotnoicon", is_learned() ? QStringLiteral("learned") : QStringLiteral("locked"));
     } else if (is_learned()) {
         lbl_icon->setPixmap(pm);
     } else {

@@ -13,6 +13,7 @@
 #include "core/game_data/game_data_manager.h"
 #include "core/text.h"
 #include "ui/tabs/skills/mastery_tables.h"
+#include "ui/tabs/skills/restyle.h"
 #include "ui/tabs/skills/series_badge_widget.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
 #include "ui/tabs/skills/skills_tab.h"
@@ -188,7 +189,8 @@ void SkillsTab::_update_mastery_button_labels() {
         it->second->setText(QLatin1Char(' ') + (autos ? QStringLiteral("⚡ ") : QString()) + name + QStringLiteral(" Lv.") +
                             QString::number(lv));
         const bool learned = lv > 0;
-        it->second->setStyleSheet(
+        skills::restyle(
+            it->second,
             QStringLiteral("QPushButton { font-weight: %1; color: %2; border: 1px solid %3; background-color: %4; "
                            "border-radius: 4px; padding: 0 8px; font-size: 11px; }"
                            "QPushButton:checked { background-color: #2563EB; color: #FFFFFF; border: 1px solid #60A5FA; "
@@ -210,7 +212,8 @@ void SkillsTab::_update_mastery_cap_display() {
     if (!lbl_mastery_cap) return;
     const int total = skills::race_total(state.char_race, [this](const QString& m) { return state.mastery(m); });
     const skills::CapBadge b = skills::cap_badge(total, GAME_DATA().get_mastery_cap(state.char_race.toStdString()));
-    lbl_mastery_cap->setStyleSheet(
+    skills::restyle(
+        lbl_mastery_cap,
         QStringLiteral("background-color: #0B1120; color: %1; font-size: 11px; font-weight: bold; "
                        "border: 1px solid %2; border-radius: 4px; padding: 3px 10px;")
             .arg(QLatin1String(b.color), QLatin1String(b.border)));
