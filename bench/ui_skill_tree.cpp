@@ -10,6 +10,8 @@
 // - "tree_select_click": a click that moves the selection, at most 2 ms;
 // - "tree_render_60": rendering and laying out a 60-cell mastery, p95 at most
 //   20 ms; "tree_render_200": the same for the largest mastery, at most 70 ms.
+//   A rendering reuses the previous one's slots; the first one of a size
+//   builds them ("..._first_ms").
 
 #include <benchmark/benchmark.h>
 
@@ -168,6 +170,7 @@ void render_target(benchmark::State& state, const QString& mid, const char* name
         deletes += d;
     }
     const double n = static_cast<double>(times.size());
+    bench::figure(std::string(name) + "_first_ms", times.front());  // its slots built, not reused
     bench::figure(std::string(name) + "_build_ms", build / n);
     bench::figure(std::string(name) + "_delete_ms", deletes / n);
     bench::figure(std::string(name) + "_paint_ms", events / n);

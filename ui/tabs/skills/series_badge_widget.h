@@ -14,6 +14,8 @@ class SeriesBadgeWidget : public QFrame {
 public:
     SeriesBadgeWidget(int row_num, const QString& icon_name = {}, const QString& series_title = {},
                       const QString& series_desc = {}, QWidget* parent = nullptr);
+    // Another row (the tree's next rendering reuses its badges).
+    void set(int row_num, const QString& icon_name, const QString& series_title, const QString& series_desc);
     QLabel* label = nullptr;
 };
 

@@ -78,7 +78,7 @@ SkillSlotWidget::SkillSlotWidget(const skills::Cell& cell, int cur_skill_lv, int
                                  qint64 cur_sp, int tree_restriction, Callbacks callbacks, bool is_selected,
                                  QWidget* parent)
     : QFrame(parent),
-      cell_(cell),
+      cell_(&cell),
       cur_skill_lv_(cur_skill_lv),
       mastery_lv_(mastery_lv),
       char_lv_(char_lv),
@@ -93,32 +93,63 @@ void SkillSlotWidget::_init_ui() {
     setObjectName(QStringLiteral("skill_slot"));
     setFixedSize(46, 48);
     setCursor(Qt::PointingHandCursor);
-    next_ = skills::next_level(cell_, cur_skill_lv_, mastery_lv_, cur_sp_, tree_restriction_);
-    is_max_ = skills::at_max(cell_, cur_skill_lv_);
-
     lbl_icon = new QLabel(this);
     lbl_icon->setObjectName(QLatin1String(kIconName));
     lbl_icon->setGeometry(3, 3, 36, 36);
     lbl_icon->setAlignment(Qt::AlignCenter);
-    const QPixmap pm = GAME_DATA().get_skill_icon(cell_.i.toStdString(), 36);
-    if (pm.isNull()) {
-        lbl_icon->setText(QStringLiteral("⚔️"));
-        // Its colour from the shared sheet: a per-widget sheet costs a style each.
-        lbl_icon->setProperty("slotnoicon", is_learned() ? QStringLiteral("learned") : QStringLiteral("locked"));
-    } else if (is_learned()) {
-        lbl_icon->setPixmap(pm);
-    } else {
-        lbl_icon->setPixmap(QPixmap::fromImage(pm.toImage().convertToFormat(QImage::Format_Grayscale8)));
-        auto* fx = new QGraphicsOpacityEffect(lbl_icon);
-        fx->setOpacity(next_.can_upgrade ? 0.45 : 0.28);
-        lbl_icon->setGraphicsEffect(fx);
-    }
-
     lbl_lv = new QLabel(this);
     lbl_lv->setObjectName(QLatin1String(kLevelName));
     lbl_lv->setGeometry(12, 33, 22, 13);
     lbl_lv->setAlignment(Qt::AlignCenter);
     lbl_lv->setProperty("_orvex_no_i18n", true);  // a level or "MAX"
+    bind();
+}
+
+void SkillSlotWidget::rebind(const skills::Cell& cell, int cur_skill_lv, int mastery_lv, int char_lv, qint64 cur_sp,
+                             int tree_restriction, bool is_selected) {
+    cell_ = &cell;
+    cur_skill_lv_ = cur_skill_lv;
+    mastery_lv_ = mastery_lv;
+    char_lv_ = char_lv;
+    cur_sp_ = cur_sp;
+    tree_restriction_ = tree_restriction;
+    is_selected_ = is_selected;
+    bind();
+}
+
+void SkillSlotWidget::bind() {
+    next_ = skills::next_level(*cell_, cur_skill_lv_, mastery_lv_, cur_sp_, tree_restriction_);
+    is_max_ = skills::at_max(*cell_, cur_skill_lv_);
+
+    const QPixmap pm = GAME_DATA().get_skill_icon(cell_->i.toStdString(), 36);
+    QString no_icon;
+    double opacity = 1.0;
+    if (pm.isNull()) {
+        if (!lbl_icon->pixmap().isNull()) lbl_icon->setPixmap(QPixmap());
+        lbl_icon->setText(QStringLiteral("⚔️"));
+        // Its colour from the shared sheet: a per-widget sheet costs a style each.
+        no_icon = is_learned() ? QStringLiteral("learned") : QStringLiteral("locked");
+    } else if (is_learned()) {
+        lbl_icon->setPixmap(pm);
+    } else {
+        lbl_icon->setPixmap(QPixmap::fromImage(pm.toImage().convertToFormat(QImage::Format_Grayscale8)));
+        opacity = next_.can_upgrade ? 0.45 : 0.28;
+    }
+    auto* fx = qobject_cast<QGraphicsOpacityEffect*>(lbl_icon->graphicsEffect());
+    if (opacity < 1.0) {
+        if (!fx) {
+            fx = new QGraphicsOpacityEffect(lbl_icon);
+            lbl_icon->setGraphicsEffect(fx);
+        }
+        fx->setOpacity(opacity);
+    } else if (fx) {
+        lbl_icon->setGraphicsEffect(nullptr);
+    }
+    if (lbl_icon->property("slotnoicon").toString() != no_icon) {
+        lbl_icon->setProperty("slotnoicon", no_icon);
+        lbl_icon->style()->unpolish(lbl_icon);
+        lbl_icon->style()->polish(lbl_icon);
+    }
     apply_look();
     _setup_tooltip();
 }
@@ -126,13 +157,14 @@ void SkillSlotWidget::_init_ui() {
 void SkillSlotWidget::apply_look() {
     const SlotLook l = skills::slot_look(is_selected_, is_max_, cur_skill_lv_, next_.can_upgrade);
     const QString key = look_key(l);
-    const char* hover = hover_key(l.hover_border);
+    const QString hover = QString::fromLatin1(hover_key(l.hover_border));
     lbl_lv->setText(l.level_text);
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(lbl_icon), static_cast<QWidget*>(lbl_lv)}) {
-        const bool had = w->property("skillslot").isValid();
+        const QVariant was = w->property("skillslot");
+        if (was.isValid() && was.toString() == key && w->property("slothover").toString() == hover) continue;
         w->setProperty("skillslot", key);
-        w->setProperty("slothover", QString::fromLatin1(hover));
-        if (had) {
+        w->setProperty("slothover", hover);
+        if (was.isValid()) {
             w->style()->unpolish(w);
             w->style()->polish(w);
         }
@@ -147,9 +179,9 @@ void SkillSlotWidget::set_selected(bool on) {
 
 void SkillSlotWidget::_setup_tooltip() {
     QStringList lines;
-    lines << QStringLiteral("<b style='font-size:12px; color:#F8FAFC;'>") + cell_.n + QStringLiteral("</b>");
+    lines << QStringLiteral("<b style='font-size:12px; color:#F8FAFC;'>") + cell_->n + QStringLiteral("</b>");
     lines << QStringLiteral("<span style='color:#38BDF8;'>Seviye: ") + QString::number(cur_skill_lv_) +
-                 QStringLiteral(" / ") + QString::number(cell_.lv.size()) + QStringLiteral("</span>");
+                 QStringLiteral(" / ") + QString::number(cell_->lv.size()) + QStringLiteral("</span>");
     if (is_max_) {
         lines << QStringLiteral("<span style='color:#EAB308; font-weight:bold;'>★ MAKSİMUM SEVİYEYE ULAŞILDI</span>");
     } else {
@@ -171,7 +203,7 @@ void SkillSlotWidget::_setup_tooltip() {
             lines << QStringLiteral("<span style='color:#E2E8F0;'>Etki: ") + r.eff.first() + QStringLiteral("</span>");
     }
     const QString sep = QStringLiteral("<hr style='border: 0.5px solid #334155;'>");
-    const QByteArray gid = cell_.g.toUtf8();
+    const QByteArray gid = cell_->g.toUtf8();
     if (const boost::json::object* tip = GAME_DATA().get_skill_tooltip_data(
             std::string_view(gid.constData(), static_cast<std::size_t>(gid.size())), std::max(1, cur_skill_lv_))) {
         const boost::json::value* tl = tip->if_contains("lines");
@@ -221,21 +253,21 @@ void SkillSlotWidget::open_menu(const QPoint& global) {
     QAction* chosen = cb_.menu_runner && *cb_.menu_runner ? (*cb_.menu_runner)(menu, global) : menu.exec(global);
     if (!chosen) return;
     const int level = std::max(1, cur_skill_lv_);
-    if (chosen == rotation) cb_.on_add_rotation(cell_.g, cell_.n, level, cell_.i);
-    else if (chosen == buff) cb_.on_add_buff(cell_.g, cell_.n, cell_.i);
+    if (chosen == rotation) cb_.on_add_rotation(cell_->g, cell_->n, level, cell_->i);
+    else if (chosen == buff) cb_.on_add_buff(cell_->g, cell_->n, cell_->i);
     else if (chosen == upgrade && next_.can_upgrade && cb_.on_upgrade)
-        cb_.on_upgrade(next_.skill_id, cell_.g, cell_.n, next_.req_sp);
+        cb_.on_upgrade(next_.skill_id, cell_->g, cell_->n, next_.req_sp);
 }
 
 void SkillSlotWidget::mousePressEvent(QMouseEvent* e) {
-    if (cb_.on_select) cb_.on_select(cell_);
+    if (cb_.on_select) cb_.on_select(*cell_);
     if (e->button() == Qt::RightButton) open_menu(e->globalPosition().toPoint());
     e->accept();
 }
 
 void SkillSlotWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && next_.can_upgrade && cb_.on_upgrade)
-        cb_.on_upgrade(next_.skill_id, cell_.g, cell_.n, next_.req_sp);
+        cb_.on_upgrade(next_.skill_id, cell_->g, cell_->n, next_.req_sp);
     e->accept();
 }
 

@@ -42,9 +42,13 @@ public:
 
     // The selection drawn in place (no new slot).
     void set_selected(bool on);
+    // The slot shows another cell or other numbers: the tree's next rendering
+    // reuses its slots instead of building new ones.
+    void rebind(const skills::Cell& cell, int cur_skill_lv, int mastery_lv, int char_lv, qint64 cur_sp,
+                int tree_restriction, bool is_selected);
 
-    const skills::Cell& cell_data() const { return cell_; }
-    const QString& gid() const { return cell_.g; }
+    const skills::Cell& cell_data() const { return *cell_; }
+    const QString& gid() const { return cell_->g; }
     bool can_upgrade() const { return next_.can_upgrade; }
     bool is_learned() const { return cur_skill_lv_ > 0; }
     bool is_max() const { return is_max_; }
@@ -65,11 +69,12 @@ protected:
 
 private:
     void _init_ui();
+    void bind();
     void _setup_tooltip();
     void apply_look();
     void open_menu(const QPoint& global);
 
-    const skills::Cell& cell_;
+    const skills::Cell* cell_;
     int cur_skill_lv_;
     int mastery_lv_;
     int char_lv_;

@@ -170,6 +170,9 @@ private:
     std::vector<Refresher> refreshers_;
     std::vector<QString> refresher_names_;
     std::vector<SkillSlotWidget*> slots_;
+    // Slots and badges of the previous rendering, reused by the next.
+    std::vector<SkillSlotWidget*> slot_pool_;
+    std::vector<class SeriesBadgeWidget*> badge_pool_;
     QTimer* pending_timer_ = nullptr;
     QString last_feedback_;
     int widgets_built_ = 0;

@@ -1,6 +1,8 @@
 // The skill tree sub-page: its widgets, the race layout, the mastery bar,
 // the header, the tree's rows and the selection.
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -256,18 +258,32 @@ void SkillsTab::_on_select_mastery(const QString& mid) {
 
 void SkillsTab::_render_skill_tree_nodes(const QString& mid) {
     ++renders_;
+    // The previous rows' slots and badges wait to be reused; anything else
+    // goes by deferred deletion (a pressed slot's handler may still run).
+    auto take = [this](QWidget* w) {
+        if (auto* s = qobject_cast<SkillSlotWidget*>(w)) slot_pool_.push_back(s);
+        else if (auto* b = qobject_cast<SeriesBadgeWidget*>(w)) badge_pool_.push_back(b);
+        else w->deleteLater();
+    };
     while (QLayoutItem* item = tree_layout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
-            w->deleteLater();
+            take(w);
         } else if (QLayout* row = item->layout()) {
             while (QLayoutItem* inner = row->takeAt(0)) {
-                if (QWidget* w = inner->widget()) w->deleteLater();
+                if (QWidget* w = inner->widget()) take(w);
                 delete inner;
             }
         }
         delete item;
     }
     slots_.clear();
+    // Reused in the order they were shown.
+    std::reverse(slot_pool_.begin(), slot_pool_.end());
+    std::reverse(badge_pool_.begin(), badge_pool_.end());
+    auto hide_unused = [this] {
+        for (SkillSlotWidget* s : slot_pool_) s->hide();
+        for (SeriesBadgeWidget* b : badge_pool_) b->hide();
+    };
 
     const std::vector<skills::Cell>* cells = trees_.cells(mid);
     if (!cells) {
@@ -276,6 +292,7 @@ void SkillsTab::_render_skill_tree_nodes(const QString& mid) {
         msg->setObjectName(QStringLiteral("lbl_tree_missing"));
         msg->setStyleSheet(QStringLiteral("color: #EF4444; font-size: 12px;"));
         tree_layout->addWidget(msg);
+        hide_unused();
         return;
     }
     const int m_lv = state.mastery(mid);
@@ -306,21 +323,37 @@ void SkillsTab::_render_skill_tree_nodes(const QString& mid) {
         QString title = QString::fromStdString(GAME_DATA().get_mastery_group_name(mid_sv, row.row));
         if (title.isEmpty()) title = first.has_name ? first.n : QString();
         const QString desc = first.d.isEmpty() ? first.st : first.d;
-        auto* badge = new SeriesBadgeWidget(row.row, group_icon, title, desc, tree_container);
+        SeriesBadgeWidget* badge = nullptr;
+        if (!badge_pool_.empty()) {
+            badge = badge_pool_.back();
+            badge_pool_.pop_back();
+            badge->set(row.row, group_icon, title, desc);
+        } else {
+            badge = new SeriesBadgeWidget(row.row, group_icon, title, desc, tree_container);
+            ++widgets_built_;
+        }
         badge->show();  // shown now, so the rows count in the layout at once
         rl->addWidget(badge);
-        ++widgets_built_;
         for (const skills::Cell* c : row.cells) {
-            auto* slot = new SkillSlotWidget(*c, state.skill(c->g), m_lv, state.char_level, sp, tree_restriction_cap, cb,
-                                             c->g == selected_skill_gid, tree_container);
+            SkillSlotWidget* slot = nullptr;
+            if (!slot_pool_.empty()) {
+                slot = slot_pool_.back();
+                slot_pool_.pop_back();
+                slot->rebind(*c, state.skill(c->g), m_lv, state.char_level, sp, tree_restriction_cap,
+                             c->g == selected_skill_gid);
+            } else {
+                slot = new SkillSlotWidget(*c, state.skill(c->g), m_lv, state.char_level, sp, tree_restriction_cap, cb,
+                                           c->g == selected_skill_gid, tree_container);
+                ++widgets_built_;
+            }
             slots_.push_back(slot);
             slot->show();
             rl->addWidget(slot);
-            ++widgets_built_;
         }
         rl->addStretch(1);
         tree_layout->addLayout(rl);
     }
+    hide_unused();
     tree_layout->addStretch(1);
     // The scroll area takes the new rows' height now, so a kept scroll
     // position can be set back at once.
