@@ -44,6 +44,10 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
     if (prep.fill_auto_char)
         if (auto* page = qobject_cast<LoginPage*>(page_login); page && page->txt_auto_char)
             page->txt_auto_char->setText(prep.record.name);
+    // The chosen character's skills replace the previous one's: the client
+    // keeps the highest level per key and never drops one.
+    ws->stats.masteries.clear();
+    ws->stats.skills.clear();
     if (const boost::json::value* skills = session::known_skills_of(rec)) ws->_ingest_skills(*skills);
     if (const boost::json::value* masteries = session::masteries_of(rec)) ws->_ingest_masteries(*masteries);
     if (pages_.skills_stats) pages_.skills_stats->update_stats(ws->stats);

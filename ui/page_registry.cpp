@@ -6,6 +6,7 @@
 
 #include "ui/main_window.h"
 #include "ui/page_contracts.h"
+#include "ui/tabs/skills/skills_tab.h"
 
 namespace orvex {
 
@@ -47,7 +48,8 @@ const std::vector<PageRow>& page_rows() {
          {ORVEX_MUST(InventoryListener), ORVEX_MUST(CharacterEvents), ORVEX_MAY(PositionView),
           ORVEX_MAY(KillRecorder), ORVEX_MAY(StatsView), {"guild_tab.GuildView", &has_guild_tab, false}}},
         {2, "page_inv", "🎒 Envanter", 4, {}, {}, {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard)}},
-        {3, "page_skills", "⚡ Beceriler", 5, {}, {},
+        {3, "page_skills", "⚡ Beceriler", 5,
+         [](OrvexMainWindow& w) -> QWidget* { return new SkillsTab(w.ws.get(), SkillsTab::Hooks{}, &w); }, {},
          {ORVEX_MUST(InventoryListener), ORVEX_MAY(PartyUpdates), ORVEX_MAY(StatsView)}},
         {4, "page_protect", "🛡️ Koruma", 6, {}, {}, {ORVEX_MAY(InventoryView)}},
         {5, "page_party", "👥 Parti", 7, {}, {},

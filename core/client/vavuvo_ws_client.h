@@ -192,11 +192,13 @@ public:
     // names, a list keeps the higher level.
     void _ingest_masteries(const Json& raw);
     // Asks the server to raise a mastery by one level ("mastery.raise",
-    // "mastery.up"); nothing without a running session.
-    void raise_mastery(const QString& mastery_id);
+    // "mastery.up"); nothing without a running session. True when both
+    // frames of the pair reached the open socket.
+    bool raise_mastery(const QString& mastery_id);
     // Asks the server to learn a skill or raise it one level ("skill.learn",
-    // "skill.up"); an empty group id counts as none.
-    void learn_skill(const QString& skill_id, const std::optional<QString>& group_id = std::nullopt);
+    // "skill.up"); an empty group id counts as none. True as for
+    // `raise_mastery`.
+    bool learn_skill(const QString& skill_id, const std::optional<QString>& group_id = std::nullopt);
     // Spends the unspent stat points by `auto_stat_mode` (one
     // "stats.allocate"); nothing unless `auto_stat_enabled`.
     void _check_auto_stat();

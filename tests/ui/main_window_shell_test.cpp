@@ -2,6 +2,8 @@
 // language and tray of the main window.
 
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
 #include <QDir>
 
 #include <QAbstractButton>
@@ -26,6 +28,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/login_page.h"
 #include "ui/page_registry.h"
+#include "ui/tabs/skills/skills_tab.h"
 #include "ui/theme.h"
 #include "ui/unavailable_page.h"
 #include "core/platform/termination_signals.h"
@@ -199,6 +202,33 @@ TEST(MainWindowShell, EveryBuiltPageOffersItsAlwaysHandlers) {
                   (w2.log_console ? w2.log_console->toPlainText().count("Sayfa sözleşmesi eksik: page_chat.ChatView")
                                   : 0),
               1);
+}
+
+TEST(MainWindowShell, TheRealSkillsPageJoinsThroughItsRow) {
+    ScopedUserDir home;
+    MainWindowOptions o = fake_window_options();
+    o.page_factories.erase("page_skills");
+    OrvexMainWindow w(std::move(o));
+    auto* tab = dynamic_cast<SkillsTab*>(w.page_skills);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->ws(), w.ws.get());
+    EXPECT_EQ(missing_always_handlers([&w](const PageRow& row) -> QObject* { return *w.page_field(row.attribute); }),
+              QStringList());
+    // Its section is plugged: a toggle asks for the delayed save.
+    tab->chk_auto_raise->click();
+    ASSERT_TRUE(w.edit_save());
+    EXPECT_TRUE(w.edit_save()->pending());
+    // The stats view reaches it.
+    w.ws->stats.level = 33;
+    w.ws->stats.sp = 4321;
+    w.ws->on_stats_update(w.ws->stats);
+    ASSERT_TRUE(wait_until(
+        [&] {
+            QCoreApplication::processEvents();
+            return tab->state.char_level == 33;
+        },
+        3000));
+    EXPECT_EQ(tab->lbl_tree_sp->text(), QStringLiteral("⚡ Mevcut SP: 4,321 SP"));
 }
 
 TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {

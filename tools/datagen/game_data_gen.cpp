@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <boost/json.hpp>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,226 @@ std::string num3(int i) {
     return b;
 }
 
+// A skill of the demo tree: its group id, name, kind, target, weapons,
+// range (negative: none) and number of levels (0: 3 to 5 by place).
+struct DemoSkill {
+    std::string g;
+    std::string n;
+    const char* k = "attack";
+    const char* tg = "enemy";
+    std::vector<const char*> w;
+    double r = -1;
+    int levels = 0;
+};
+
+// The skills each mastery's demo tree adds after its shipped cells; the ids
+// the party-buff catalogue, the imbue, the resurrection and the lure rules
+// look for among them.
+const std::vector<DemoSkill>& demo_tree_skills(const std::string& mid) {
+    static const std::map<std::string, std::vector<DemoSkill>> table = {
+        {"bicheon", {{"sword_swift_cut", "Swift Cut", "attack", "enemy", {"sword", "blade"}, -1},
+                     {"sword_heavenly_strike", "Heavenly Strike", "attack", "enemy", {"sword", "blade"}, -1},
+                     {"sword_howling_shout", "Howling Shout", "attack", "enemy", {"sword", "blade"}, 12},
+                     {"sword_shield_wall", "Shield Wall", "buff", "self", {"sword", "shield"}, 0},
+                     {"sword_fatal_chain", "Fatal Chain", "attack", "enemy", {"sword", "blade"}, -1},
+                     {"sword_final_edge", "Final Edge", "nuke", "enemy", {"sword", "blade"}, -1}}},
+        {"heuksal", {{"spear_sweep", "Spear Sweep", "attack", "enemy", {"spear", "glavie"}, -1},
+                     {"spear_whirl", "Whirl Dance", "attack", "enemy", {"spear", "glavie"}, -1},
+                     {"spear_war_cry", "War Cry Shout", "attack", "enemy", {"spear", "glavie"}, 10},
+                     {"spear_iron_skin", "Iron Skin", "buff", "self", {}, 0},
+                     {"spear_dragon_fang", "Dragon Fang", "nuke", "enemy", {"spear", "glavie"}, -1},
+                     {"spear_ghost_step", "Ghost Step", "buff", "self", {}, -1}}},
+        {"pacheon", {{"bow_strong_shot", "Strong Shot", "attack", "enemy", {"bow"}, 20},
+                     {"bow_anti_devil", "Anti Devil Bow", "attack", "enemy", {"bow"}, 22},
+                     {"bow_mind_focus", "Mind Focus", "buff", "self", {"bow"}, -1},
+                     {"bow_explosion", "Explosion Bow", "nuke", "enemy", {"bow"}, 20},
+                     {"bow_eagle_eye", "Eagle Eye", "passive", "self", {}, -1},
+                     {"bow_storm_rain", "Storm Rain", "nuke", "enemy", {"bow"}, 25}}},
+        {"cold", {{"cold_frost_nova", "Frost Nova", "nuke", "enemy", {}, 8},
+                  {"cold_ice_bolt", "Ice Bolt", "attack", "enemy", {}, 18},
+                  {"cold_frost_guard", "Frost Guard", "buff", "self", {}, -1},
+                  {"cold_snow_storm", "Snow Storm", "nuke", "enemy", {}, 15},
+                  {"cold_ice_wall", "Ice Wall", "buff", "self", {}, -1},
+                  {"cold_glacier", "Glacier", "nuke", "enemy", {}, 12}}},
+        {"lightning", {{"lightning_spark_imbue", "Spark Imbue", "imbue", "self", {"sword", "blade", "spear"}, 0},
+                       {"lightning_bolt", "Lightning Bolt", "attack", "enemy", {}, 18},
+                       {"lightning_chain", "Chain Lightning", "nuke", "enemy", {}, 16},
+                       {"lightning_speed", "Thunder Step", "buff", "self", {}, -1},
+                       {"lightning_storm", "Thunder Storm", "nuke", "enemy", {}, 14},
+                       {"lightning_shock", "Shock Wave", "attack", "enemy", {}, 4}}},
+        {"fire", {{"fire_flame_imbue", "Flame Imbue", "imbue", "self", {"sword", "blade", "spear"}, 0},
+                  {"fire_blast", "Fire Blast", "nuke", "enemy", {}, 9},
+                  {"fire_flame_wall", "Flame Wall", "buff", "self", {}, -1},
+                  {"fire_meteor", "Meteor", "nuke", "enemy", {}, 20},
+                  {"fire_burning_soul", "Burning Soul", "buff", "self", {}, -1},
+                  {"fire_inferno", "Inferno", "nuke", "enemy", {}, 12}}},
+        {"force", {{"water_heal_a", "Heal - Medical Hand", "heal", "ally", {}, 15},
+                   {"water_heal_b", "Heal - Ghost Hand", "heal", "ally", {}, 15},
+                   {"water_heal_c", "Heal - Taoist Hand", "heal", "ally", {}, 15},
+                   {"water_heal_d", "Heal - Mysterious Hand", "heal", "ally", {}, 15},
+                   {"water_cure_a", "Force Cure - Poison", "cure", "ally", {}, 15},
+                   {"water_cure_b", "Force Cure - Body", "cure", "ally", {}, 15},
+                   {"water_cure_c", "Force Cure - Condition", "cure", "ally", {}, 15},
+                   {"water_cure_d", "Force Cure - Vital", "cure", "ally", {}, 15},
+                   {"water_curearea_a", "Cure Therapy - Pure", "cure", "ally", {}, 15},
+                   {"water_curearea_b", "Cure Therapy - Protection", "cure", "ally", {}, 15},
+                   {"water_harmony_a", "Harmony Therapy", "buff", "ally", {}, 15},
+                   {"water_harmony_b", "Adaptation Therapy", "buff", "ally", {}, 15},
+                   {"water_harmony_c", "Whole Therapy", "buff", "ally", {}, 15},
+                   {"water_resurrection", "Resurrection", "revive", "corpse", {}, 10}}},
+        {"warrior", {{"warrior_smash", "Smash", "attack", "enemy", {"eu_sword", "eu_tsword", "eu_axe"}, -1},
+                     {"warrior_guarda_divide_a", "Pain Quota", "buff", "ally", {}, -1},
+                     {"warrior_guarda_physical_a", "Physical Fence", "buff", "ally", {}, -1},
+                     {"warrior_guarda_magic_a", "Magical Fence", "buff", "ally", {}, -1},
+                     {"warrior_guarda_aggro_a", "Protect", "buff", "ally", {}, -1},
+                     {"warrior_guarda_intercept_a", "Physical Screen", "buff", "ally", {}, -1},
+                     {"warrior_guarda_magic_block_a", "Morale Screen", "buff", "ally", {}, -1},
+                     {"warrior_taunt_shout", "Taunt Shout", "attack", "enemy", {"eu_sword", "eu_tsword"}, 8}}},
+        {"wizard", {{"wizard_fireball", "Fireball", "nuke", "enemy", {"eu_staff"}, 18},
+                    {"wizard_ice_lance", "Ice Lance", "attack", "enemy", {"eu_staff"}, 18},
+                    {"wizard_mana_shield", "Mana Shield", "buff", "self", {}, -1},
+                    {"wizard_earth_quake", "Earth Quake", "nuke", "enemy", {"eu_staff"}, 12},
+                    {"wizard_blink", "Blink", "buff", "self", {}, -1},
+                    {"wizard_lightning_spear", "Lightning Spear", "attack", "enemy", {"eu_staff"}, 20}}},
+        {"rogue", {{"rog_poison_lure", "Poison Lure", "attack", "enemy", {"eu_crossbow"}, 16},
+                   {"rog_stab", "Stab", "attack", "enemy", {"eu_dagger"}, -1},
+                   {"rog_stealth", "Stealth", "buff", "self", {}, -1},
+                   {"rog_rapid_shot", "Rapid Shot", "attack", "enemy", {"eu_crossbow"}, 16},
+                   {"rog_poison_blade", "Poison Blade", "imbue", "self", {"eu_dagger"}, 0},
+                   {"rog_backstab", "Backstab", "nuke", "enemy", {"eu_dagger"}, -1}}},
+        {"warlock", {{"warlock_curse", "Curse", "attack", "enemy", {"eu_darkstaff"}, 14},
+                     {"warlock_soula_stunlink_a", "Scream Mask", "buff", "ally", {}, -1},
+                     {"warlock_dark_bolt", "Dark Bolt", "attack", "enemy", {"eu_darkstaff"}, 16},
+                     {"warlock_blood_pact", "Blood Pact", "buff", "self", {}, -1},
+                     {"warlock_fear", "Fear", "attack", "enemy", {"eu_darkstaff"}, 10},
+                     {"warlock_death_mark", "Death Mark", "nuke", "enemy", {"eu_darkstaff"}, 14}}},
+        {"bard", {{"bard_war_song", "War Song", "buff", "ally", {"eu_harp"}, -1},
+                  {"bard_recovera_mpheal_a", "Mana Cycle", "buff", "ally", {}, -1},
+                  {"bard_battlaa_mpsteal_a", "Mana Switch", "buff", "ally", {}, -1},
+                  {"bard_recovera_manatrans_b", "Mana Wind II", "buff", "ally", {}, -1},
+                  {"bard_recovera_manatrans_a", "Mana Wind", "buff", "ally", {}, -1},
+                  {"bard_recovera_abnormal_a", "Cure Melody", "cure", "ally", {}, -1},
+                  {"bard_sonic_wave", "Sonic Wave", "attack", "enemy", {"eu_harp"}, 11}}},
+        {"cleric", {{"cleric_rebirth_blessing", "Rebirth Blessing", "buff", "corpse", {}, -1},
+                    {"cleric_holy_word", "Holy Word Light", "heal", "ally", {}, 12},
+                    {"cleric_blessa_str_b", "Force Blessing II", "buff", "ally", {}, -1},
+                    {"cleric_blessa_str_a", "Force Blessing", "buff", "ally", {}, -1},
+                    {"cleric_blessa_int_b", "Mental Blessing II", "buff", "ally", {}, -1},
+                    {"cleric_blessa_int_a", "Mental Blessing", "buff", "ally", {}, -1},
+                    {"cleric_blessa_physical_b", "Body Blessing II", "buff", "ally", {}, -1},
+                    {"cleric_blessa_physical_a", "Body Blessing", "buff", "ally", {}, -1},
+                    {"cleric_blessa_magical_b", "Soul Blessing II", "buff", "ally", {}, -1},
+                    {"cleric_blessa_magical_a", "Soul Blessing", "buff", "ally", {}, -1},
+                    {"cleric_heala_cycle_b", "Healing Cycle II", "heal", "ally", {}, 12},
+                    {"cleric_heala_cycle_a", "Healing Cycle", "heal", "ally", {}, 12},
+                    {"cleric_recoverya_target_b", "Holy Recovery II", "heal", "ally", {}, 12},
+                    {"cleric_recoverya_target_a", "Holy Recovery", "heal", "ally", {}, 12},
+                    {"cleric_sainta_abnormal_a", "Holy Word", "cure", "ally", {}, 12},
+                    {"cleric_sainta_innocent_a", "Innocent", "cure", "ally", {}, 12}}},
+    };
+    static const std::vector<DemoSkill> none;
+    auto it = table.find(mid);
+    return it == table.end() ? none : it->second;
+}
+
+// One demo cell at place `idx` of its tree: rows of four; level L needs
+// mastery 1 + 12 per row below the first + 4 per level, and costs
+// 100 x row x L skill points.
+bj::object demo_cell(const DemoSkill& s, int idx) {
+    const int row = idx / 4 + 1;
+    const int col = idx % 4 + 1;
+    const int levels = s.levels > 0 ? s.levels : 3 + idx % 3;
+    bj::array lv;
+    for (int l = 1; l <= levels; ++l) {
+        bj::array w;
+        for (const char* x : s.w) w.emplace_back(x);
+        bj::object rec{{"id", s.g + "_" + std::to_string(l)},
+                       {"rm", 1 + (row - 1) * 12 + (l - 1) * 4},
+                       {"sp", 100 * row * l},
+                       {"mp", 10 + 6 * l},
+                       {"cd", std::string_view(s.k) == "passive" ? 0 : 1000 + 500 * (idx % 4)},
+                       {"c", 300 + 100 * l},
+                       {"tg", s.tg},
+                       {"k", s.k},
+                       {"w", std::move(w)}};
+        rec["eff"] = bj::array{bj::string("+" + std::to_string(100 + 15 * l) + "%"), bj::string(std::to_string(l * 2) + " m")};
+        if (s.r >= 0) rec["r"] = s.r;
+        lv.push_back(std::move(rec));
+    }
+    return bj::object{{"g", s.g}, {"n", s.n}, {"i", "zuv_" + s.g}, {"row", row}, {"col", col},
+                      {"d", "<b>" + s.n + "</b>"}, {"lv", std::move(lv)}};
+}
+
 // ---------------------------------------------------------------- skills
+
+// The full set's generated skills: one word per mastery (in the masteries'
+// order), kinds in turn.
+constexpr const char* kGenWords[] = {"sword",   "spear",  "bow", "cold",    "lightning", "fire",  "water",
+                                     "warrior", "wizard", "rog", "warlock", "bard",      "cleric"};
+constexpr const char* kGenKinds[] = {"attack", "nuke", "buff", "heal", "imbue", "attack", "attack", "revive"};
+
+struct Mastery {
+    const char* id;
+    const char* name;
+    const char* race;
+    bj::array cells;
+};
+
+std::vector<Mastery> demo_masteries(const Options& opts) {
+    auto cell = [](const char* g, const char* n, const char* i, int row, int col, const char* level_id) {
+        return bj::object{{"g", g}, {"n", n}, {"i", i}, {"row", row}, {"col", col}, {"d", "<b>" + std::string(n) + "</b>"},
+                          {"lv", bj::array{bj::object{{"id", level_id}, {"rm", 1}, {"sp", 10}, {"mp", 10},
+                                                      {"cd", 1000}, {"k", "attack"}, {"tg", "enemy"}}}}};
+    };
+    std::vector<Mastery> masteries;
+    masteries.push_back({"bicheon", "Bicheon Sword", "chinese",
+                         bj::array{cell("sword_slash", "Sword Slash", "zuv_skill_sword_slash", 1, 1, "sword_slash_1"),
+                                   cell("sword_blade_dance", "Blade Dance", "skill_sword_blade_dance", 1, 2,
+                                        "sword_blade_dance_1"),
+                                   cell("sword_iron_guard", "Iron Guard", "zuv_skill_sword_iron_guard", 2, 1,
+                                        "sword_iron_guard_1")}});
+    masteries.push_back({"heuksal", "Heuksal Spear", "chinese",
+                         bj::array{cell("spear_pierce", "Piercing Thrust", "zuv_skill_spear_pierce", 1, 1, "spear_pierce_1")}});
+    masteries.push_back({"pacheon", "Pacheon Bow", "chinese",
+                         bj::array{cell("bow_arrow_rain", "Arrow Rain", "skills/zuv_skill_bow_arrow_rain", 1, 1,
+                                        "bow_arrow_rain_1")}});
+    masteries.push_back({"cold", "Cold", "chinese", {}});
+    masteries.push_back({"lightning", "Lightning", "chinese", {}});
+    masteries.push_back({"fire", "Fire", "chinese", {}});
+    masteries.push_back({"force", "Force", "chinese", {}});
+    masteries.push_back({"warrior", "Warrior", "european", {}});
+    masteries.push_back({"wizard", "Wizard", "european", {}});
+    masteries.push_back({"rogue", "Rogue", "european", {}});
+    masteries.push_back({"warlock", "Warlock", "european", {}});
+    masteries.push_back({"bard", "Bard", "european", {}});
+    masteries.push_back({"cleric", "Cleric", "european",
+                         bj::array{cell("cleric_resurrection", "Resurrection", "", 1, 1, "cleric_resurrection_1")}});
+    // The demo tree: every mastery of both races with cells over rows of
+    // four, each of three to five levels, so the tree shows every state.
+    for (Mastery& m : masteries) {
+        const std::vector<DemoSkill>& extra = demo_tree_skills(m.id);
+        const int kept = static_cast<int>(m.cells.size());
+        for (std::size_t i = 0; i < extra.size(); ++i)
+            m.cells.push_back(demo_cell(extra[i], kept + static_cast<int>(i)));
+    }
+    if (opts.full) {
+        // The benchmarks' trees: the full set's generated skills of each
+        // mastery's word (every 13th, 200 each) become 200 cells of five
+        // levels.
+        for (std::size_t mi = 0; mi < masteries.size(); ++mi) {
+            Mastery& m = masteries[mi];
+            for (int k = 0; k < 200; ++k) {
+                const int i = static_cast<int>(mi) + 13 * k;
+                m.cells.push_back(demo_cell({std::string(kGenWords[mi]) + "_gen_" + num3(i),
+                                             "Generated " + std::string(kGenWords[mi]) + " " + std::to_string(i),
+                                             kGenKinds[i % 8], i % 5 == 0 ? "ally" : "enemy", {i % 2 ? "bow" : "sword"},
+                                             i % 3 == 0 ? -1.0 : 4.0 + i % 7, 5},
+                                            static_cast<int>(m.cells.size())));
+            }
+        }
+    }
+    return masteries;
+}
 
 void write_skills(TreeWriter& w, const Options& opts, Summary& s) {
     bj::object groups{
@@ -151,31 +371,7 @@ void write_skills(TreeWriter& w, const Options& opts, Summary& s) {
 
     bj::object masteries_index_cost{{"1", 5}, {"2", 10}, {"3", 15}, {"4", 20}, {"5", 30}, {"6", 40}, {"7", 120}};
     bj::array index_masteries;
-    auto cell = [](const char* g, const char* n, const char* i, int row, int col, const char* level_id) {
-        return bj::object{{"g", g}, {"n", n}, {"i", i}, {"row", row}, {"col", col}, {"d", "<b>" + std::string(n) + "</b>"},
-                          {"lv", bj::array{bj::object{{"id", level_id}, {"rm", 1}, {"sp", 10}, {"mp", 10},
-                                                      {"cd", 1000}, {"k", "attack"}, {"tg", "enemy"}}}}};
-    };
-    struct Mastery {
-        const char* id;
-        const char* name;
-        const char* race;
-        bj::array cells;
-    };
-    std::vector<Mastery> masteries;
-    masteries.push_back({"bicheon", "Bicheon Sword", "chinese",
-                         bj::array{cell("sword_slash", "Sword Slash", "zuv_skill_sword_slash", 1, 1, "sword_slash_1"),
-                                   cell("sword_blade_dance", "Blade Dance", "skill_sword_blade_dance", 1, 2,
-                                        "sword_blade_dance_1"),
-                                   cell("sword_iron_guard", "Iron Guard", "zuv_skill_sword_iron_guard", 2, 1,
-                                        "sword_iron_guard_1")}});
-    masteries.push_back({"heuksal", "Heuksal Spear", "chinese",
-                         bj::array{cell("spear_pierce", "Piercing Thrust", "zuv_skill_spear_pierce", 1, 1, "spear_pierce_1")}});
-    masteries.push_back({"pacheon", "Pacheon Bow", "chinese",
-                         bj::array{cell("bow_arrow_rain", "Arrow Rain", "skills/zuv_skill_bow_arrow_rain", 1, 1,
-                                        "bow_arrow_rain_1")}});
-    masteries.push_back({"cleric", "Cleric", "european",
-                         bj::array{cell("cleric_resurrection", "Resurrection", "", 1, 1, "cleric_resurrection_1")}});
+    std::vector<Mastery> masteries = demo_masteries(opts);
     for (auto& m : masteries) {
         index_masteries.push_back(bj::object{{"id", m.id}, {"name", m.name}, {"race", m.race}});
         bj::object file{{"id", m.id}, {"name", m.name}, {"cells", m.cells}};
@@ -191,6 +387,8 @@ void write_skills(TreeWriter& w, const Options& opts, Summary& s) {
                          {"3", bj::object{}}}},
         {"sword_iron_guard", {{"1", {{"lines", strs({"Fiziksel savunma +%20", "Süre: 60 saniye"})}}}}},
         {"water_spirit_shield", {{"1", {{"display", "Süre 120 saniye"}}}}},
+        {"water_heal_a", {{"1", {{"lines", strs({"HP +120", "15 m"})}}}, {"2", {{"lines", strs({"HP +180", "15 m"})}}}}},
+        {"fire_flame_imbue", {{"1", {{"lines", strs({"+%10", "30 s"})}}}}},
     };
     bj::object window{
         {"masteries",
@@ -199,18 +397,22 @@ void write_skills(TreeWriter& w, const Options& opts, Summary& s) {
                                                    bj::object{{"icon", "zuv_skill_book_bicheon_2"}, {"name", "Kalkan Sanatı"}}}}},
                    bj::object{{"id", "bicheon"}, {"groups", bj::array{bj::object{{"icon", "dup"}, {"name", "Duplicate"}}}}},
                    bj::object{{"id", "cleric"}, {"groups", bj::array{bj::object{{"icon", nullptr}, {"name", "Kutsal Yol"}}}}},
-                   bj::object{{"id", "heuksal"}}}}};
+                   bj::object{{"id", "heuksal"}},
+                   bj::object{{"id", "fire"},
+                              {"groups", bj::array{bj::object{{"icon", "zuv_skill_book_fire_1"}, {"name", "Flame Arts"}},
+                                                   bj::object{{"icon", ""}, {"name", "Blaze Arts"}}}}},
+                   bj::object{{"id", "force"},
+                              {"groups", bj::array{bj::object{{"name", "Healing Arts"}}, bj::object{{"name", "Cure Arts"}},
+                                                   bj::object{{"name", "Harmony Arts"}}}}},
+                   bj::object{{"id", "warrior"}, {"groups", bj::array{bj::object{{"name", "Guard Arts"}}}}}}}};
 
     if (opts.full) {
         // Thousands of generated skills over every mastery word, three levels
         // each, with their macro records.
-        static const char* words[] = {"sword", "spear", "bow",    "cold",    "lightning", "fire", "water",
-                                      "warrior", "wizard", "rog", "warlock", "bard",      "cleric"};
-        static const char* kinds[] = {"attack", "nuke", "buff", "heal", "imbue", "attack", "attack", "revive"};
         for (int i = 0; i < 2600; ++i) {
-            const std::string mastery = words[i % 13];
+            const std::string mastery = kGenWords[i % 13];
             const std::string id = mastery + "_gen_" + num3(i);
-            const char* kind = kinds[i % 8];
+            const char* kind = kGenKinds[i % 8];
             groups[id] = bj::object{{"name", "Generated " + mastery + " " + std::to_string(i)},
                                     {"icon", "zuv_skill_gen_" + num3(i % 300)},
                                     {"kind", kind},
@@ -583,6 +785,13 @@ void write_textures(TreeWriter& w, const Options& opts) {
                           "skill_bow_arrow_rain", "zuv_skill_sword_iron_guard", "zuv_skill_cold_frost_nova",
                           "zuv_skill_fire_flame_imbue", "zuv_skill_book_bicheon_2"})
         w.icon(n, IconShape::Diamond);
+    // The demo tree's mastery icons and a few of its skills'.
+    for (const char* n : {"zuv_mastery_bicheon", "zuv_mastery_heuksal", "zuv_mastery_pacheon", "zuv_mastery_cold",
+                          "zuv_mastery_lightning", "zuv_mastery_fire", "zuv_mastery_force", "zuv_mastery_warrior",
+                          "zuv_mastery_wizard", "zuv_mastery_rogue", "zuv_mastery_warlock", "zuv_mastery_bard",
+                          "zuv_mastery_cleric", "zuv_sword_howling_shout", "zuv_fire_flame_imbue", "zuv_water_heal_a",
+                          "zuv_water_harmony_a", "zuv_skill_book_fire_1"})
+        w.icon(n, IconShape::Disc);
 
     // The weapon icon with the importer's compressed variants beside it, a
     // copy whose name differs in letter case, and files that are no icons.
@@ -628,6 +837,16 @@ void write_game_data(const QString& root, const Options& opts, Summary& summary)
     write_tables(w);
     write_chat_templates(w);
     write_textures(w, opts);
+}
+
+}  // namespace orvex::datagen
+
+namespace orvex::datagen {
+
+bj::object skill_tree_masteries(const Options& opts) {
+    bj::object out;
+    for (auto& m : demo_masteries(opts)) out[m.id] = bj::object{{"id", m.id}, {"name", m.name}, {"cells", m.cells}};
+    return out;
 }
 
 }  // namespace orvex::datagen

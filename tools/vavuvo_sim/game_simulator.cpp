@@ -1,4 +1,5 @@
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "tools/vavuvo_sim/sim_skills.h"
 
 #include <chrono>
 
@@ -189,6 +190,50 @@ void GameSimulator::ignore_respawns(int count) {
 
 void GameSimulator::kill_mate() {
     QMetaObject::invokeMethod(server_, [this] { server_->kill_mate(); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_skills(qint64 sp, const std::map<QString, int>& masteries,
+                               const std::map<QString, int>& skills) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->with_hunts([&](SimHunt& h, const SimPlayerRules::Send& send) {
+                SimSkillRules::set_skills(h, sp, masteries, skills, send);
+            });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::refuse_skill_requests(const QString& code, int count) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->with_hunts([&](SimHunt& h, const SimPlayerRules::Send&) {
+                h.book.refuse_code = code;
+                h.book.refuse_left = count;
+            });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::gain_level() {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] { server_->with_hunts([&](SimHunt& h, const SimPlayerRules::Send& send) { SimSkillRules::gain_level(h, send); }); },
+        Qt::BlockingQueuedConnection);
+}
+
+std::vector<QString> GameSimulator::skill_second_frames() {
+    std::vector<QString> out;
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->with_hunts([&](SimHunt& h, const SimPlayerRules::Send&) {
+                out.insert(out.end(), h.book.second_frames.begin(), h.book.second_frames.end());
+            });
+        },
+        Qt::BlockingQueuedConnection);
+    return out;
 }
 
 void GameSimulator::set_res_scroll_refusal(const QString& code) {

@@ -186,6 +186,15 @@ public:
     // The party mate dies and stays in view with HP 0; a resurrection skill
     // cast on it within the skill's range revives it.
     void kill_mate();
+    // The skill tree's hooks for every character in the world: "skills.update"
+    // with these figures; the next `count` raise and learn requests refused
+    // with `code`, or left unanswered when it is empty; one level more with
+    // the hunt's level-up frames.
+    void set_skills(qint64 sp, const std::map<QString, int>& masteries, const std::map<QString, int>& skills);
+    void refuse_skill_requests(const QString& code, int count = 1000);
+    void gain_level();
+    // The second frames of the raise and learn pairs the server recorded.
+    std::vector<QString> skill_second_frames();
     // Return scrolls and quick teleports to town are ignored (no answer).
     void set_ignore_returns(bool on);
     // The next `count` respawn requests of every character in the world get

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "tools/datagen/demo_places.h"
+#include "tools/datagen/game_data_gen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
 int main(int argc, char** argv) {
@@ -43,8 +45,20 @@ int main(int argc, char** argv) {
     }
     orvex::sim::SimConfig config;
     config.assets = parser.value(assets_opt);
+    // The program's world: the demo's, with the shipped skill trees, Ayla's
+    // party mate Aria at the edge of the hunting ground (within party-buff
+    // range of the default training area) and a shield in every bag.
     orvex::sim::SimWorld world = orvex::sim::SimWorld::demo();
     world.add_bot_accounts(accounts);
+    world.skill_trees = orvex::datagen::skill_tree_masteries();
+    orvex::sim::SimMate mate;
+    mate.id = 7700;
+    mate.x = orvex::demo::JANGAN_HUNTING_GROUND.x + 40.0;
+    mate.z = orvex::demo::JANGAN_HUNTING_GROUND.z;
+    world.buffs.mate = mate;
+    world.extra_entities.push_back(boost::json::object{{"id", mate.id}, {"type", "player"}, {"name", "Aria"},
+                                                       {"x", mate.x}, {"z", mate.z}, {"hp", 1000}, {"maxHp", 1000}});
+    world.extra_bag.push_back(boost::json::object{{"slot", 4}, {"itemId", "shield_01"}, {"count", 1}});
     orvex::sim::GameSimulator sim(config, std::move(world));
     if (!sim.listen(quint16(port))) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);

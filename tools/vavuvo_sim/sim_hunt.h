@@ -80,7 +80,22 @@ struct SimHuntStats {
 };
 
 // One character's monsters, skills and progress.
+// The character's masteries and the skill requests' test hooks
+// (sim_skills.h).
+struct SimSkillBook {
+    std::map<QString, int> masteries;  // mastery id -> level
+    QString race;                      // the character's race, lower case
+    // Refuse the next this many raise and learn requests with `refuse_code`
+    // ("err"), or leave them unanswered when the code is empty.
+    int refuse_left = 0;
+    QString refuse_code;
+    // The second frame of each pair ("mastery.up", "skill.up"): recorded,
+    // not acted on.
+    std::vector<QString> second_frames;
+};
+
 struct SimHunt {
+    SimSkillBook book;
     std::vector<SimMonster> monsters;
     std::vector<boost::json::object> drops;  // drop records left on the ground
     std::map<QString, double> skill_ready;   // skill group -> game time it is ready again

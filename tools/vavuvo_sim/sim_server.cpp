@@ -10,6 +10,7 @@
 #include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
 #include "core/world/qjson.h"
+#include "tools/vavuvo_sim/sim_skills.h"
 #include "core/world/wire_keys.h"
 #include "tools/vavuvo_sim/sim_commerce.h"
 #include "tools/vavuvo_sim/sim_job_rules.h"
@@ -476,6 +477,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         for (const auto& spec : world_.monsters) c.hunt.monsters.push_back(SimHuntRules::make(spec));
         c.hunt.known_skills = world_.known_skills;
         c.hunt.level = std::max<qint64>(1, json::to_int(json::get(c.character, "level"), 1));
+        SimSkillRules::enter(world_, c.hunt, QString::fromStdString(json::text_of(json::get(c.character, "race"))));
         c.hunt.casts_out_of_reach = config_.first_casts_out_of_reach;
         const double now = wall_seconds();
         SimJobRules::enter(world_.town, c.player, now);
@@ -591,6 +593,10 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
         publish_player(c);
         return;
     }
+    if (SimSkillRules::handle(world_, c.hunt, type, d, ctx.send)) {
+        publish_player(c);
+        return;
+    }
     if (hunt_rules_.handle(c.player, c.hunt, type, d, ctx.send)) {
         publish_player(c);
         return;
@@ -699,6 +705,14 @@ void SimServer::set_ignore_returns(bool on) {
 void SimServer::ignore_respawns(int count) {
     for (auto& [id, c] : connections_)
         if (c.in_world) c.player.respawns_to_ignore = count;
+}
+
+void SimServer::with_hunts(const std::function<void(SimHunt&, const SimPlayerRules::Send&)>& fn) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        fn(c.hunt, sender_for(id));
+        publish_player(c);
+    }
 }
 
 void SimServer::kill_mate() {

@@ -95,7 +95,19 @@ SimWorld SimWorld::demo() {
     }
     // A bag of 40 slots: over a few minutes on the hunting ground it fills.
     w.bag_capacity = 40;
-    w.known_skills = {{QStringLiteral("sword_slash"), 1}, {QStringLiteral("sword_blade_dance"), 1}};
+    // Ayla's skills: the flows of the skills page use them, and the hunt lets
+    // her cast what the tree shows as learned. Some of each mastery stay
+    // unlearned but learnable.
+    w.known_skills = {{QStringLiteral("sword_slash"), 1},       {QStringLiteral("sword_blade_dance"), 1},
+                      {QStringLiteral("sword_iron_guard"), 1},  {QStringLiteral("sword_howling_shout"), 1},
+                      {QStringLiteral("fire_flame_imbue"), 1},  {QStringLiteral("water_heal_a"), 2},
+                      {QStringLiteral("water_harmony_a"), 1},   {QStringLiteral("water_resurrection"), 1},
+                      {QStringLiteral("spear_sweep"), 1}};
+    w.masteries = {{QStringLiteral("bicheon"), 40}, {QStringLiteral("heuksal"), 12}, {QStringLiteral("fire"), 8},
+                   {QStringLiteral("force"), 6}};
+    w.sp = 28500;
+    w.skill_max_level = 110;
+    w.mastery_cost = bj::object{{"1", 5}, {"2", 10}, {"3", 15}, {"4", 20}, {"5", 30}, {"6", 40}, {"7", 120}};
     w.spawn = {demo::SPAWN.x, demo::SPAWN.z};
     return w;
 }
@@ -143,7 +155,12 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     self[k(wire::kSelfStatPoints[0])] = 5;
     self[k(wire::kSelfStr)] = 20;
     self[k(wire::kSelfInt)] = 20;
-    self[k(wire::kSelfSp)] = 340;
+    self[k(wire::kSelfSp)] = sp;
+    if (!masteries.empty()) {
+        bj::object m;
+        for (const auto& [id, level] : masteries) m[k(id.toStdString())] = level;
+        self[k(wire::kSelfMasteries)] = std::move(m);
+    }
     // A fresh level's experience, as the fight starts counting it.
     self[k(wire::kSelfExp[0])] = SimHunt{}.xp;
     self[k(wire::kSelfExpToNext[0])] = SimHunt{}.xp_to_next;

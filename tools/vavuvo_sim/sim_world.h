@@ -57,6 +57,17 @@ public:
     // The skills every character knows (group -> level), sent with the
     // character at world entry.
     std::map<QString, int> known_skills;
+    // Every character's mastery levels and skill points at world entry.
+    std::map<QString, int> masteries;
+    qint64 sp = 340;
+    // The skill trees the raise and learn requests are checked against
+    // (mastery id -> record with "cells", as the reference data ships them;
+    // empty: every learn is refused), the level cap of masteries and skills,
+    // and the cost of each mastery level (level text -> SP; the level times 5
+    // when missing).
+    boost::json::object skill_trees;
+    int skill_max_level = 80;
+    boost::json::object mastery_cost;
     // Where characters enter the world (x, z); the demo's spawn by default.
     std::pair<double, double> spawn;
     // Buffs, equipment and the party mate (sim_buffs.h).

@@ -112,21 +112,23 @@ void VavUvoWsClient::_ingest_masteries(const Json& raw) {
     }
 }
 
-void VavUvoWsClient::raise_mastery(const QString& mastery_id) {
-    if (!requests_reach_server()) return;
+bool VavUvoWsClient::raise_mastery(const QString& mastery_id) {
+    if (!requests_reach_server()) return false;
     const QString m = mastery_id.toLower();
     const bj::object data{{"masteryId", to_json_string(m)}, {"mastery", to_json_string(m)}};
-    if (!_send_msg("mastery.raise", Json(data)) || !_send_msg("mastery.up", Json(data))) return;
+    if (!_send_msg("mastery.raise", Json(data)) || !_send_msg("mastery.up", Json(data))) return false;
     log(QStringLiteral("[*] Mastery seviye yükseltme talebi: ") + mastery_id);
+    return true;
 }
 
-void VavUvoWsClient::learn_skill(const QString& skill_id, const std::optional<QString>& group_id) {
-    if (!requests_reach_server()) return;
+bool VavUvoWsClient::learn_skill(const QString& skill_id, const std::optional<QString>& group_id) {
+    if (!requests_reach_server()) return false;
     const QString g = group_id && !group_id->isEmpty() ? *group_id : skill_id;
     const bj::object data{
         {"skillId", to_json_string(skill_id)}, {"gid", to_json_string(g)}, {"groupId", to_json_string(g)}};
-    if (!_send_msg("skill.learn", Json(data)) || !_send_msg("skill.up", Json(data))) return;
+    if (!_send_msg("skill.learn", Json(data)) || !_send_msg("skill.up", Json(data))) return false;
     log(QStringLiteral("[*] Beceri açma/yükseltme talebi: ") + skill_id);
+    return true;
 }
 
 }  // namespace orvex

@@ -88,7 +88,7 @@ const FailureCase kFailureCases[] = {
          EXPECT_EQ(gd.skills.size(), 6u);
          EXPECT_FALSE(gd.skills.contains("warrior_smash"));
          EXPECT_TRUE(gd.items.contains("sword01"));
-         EXPECT_EQ(gd.skill_tree_masteries.size(), 4u);
+         EXPECT_EQ(gd.skill_tree_masteries.size(), 13u);
      }},
     {"SkillTreeIndexNotJson", "skill_tree/index.json", "[{", "[GameData] Veri yükleme hatası: ",
      [](const GameDataManager& gd) {
@@ -101,7 +101,8 @@ const FailureCase kFailureCases[] = {
          EXPECT_FALSE(gd.skill_tree_masteries.contains("bicheon"));
          std::vector<std::string> ids;
          for (const auto& kv : gd.skill_tree_masteries) ids.emplace_back(kv.key());
-         EXPECT_EQ(ids, (std::vector<std::string>{"heuksal", "pacheon", "cleric"}));
+         EXPECT_EQ(ids, (std::vector<std::string>{"heuksal", "pacheon", "cold", "lightning", "fire", "force", "warrior",
+                                                  "wizard", "rogue", "warlock", "bard", "cleric"}));
          EXPECT_FALSE(gd.skill_tooltips.empty());
      }},
     {"TooltipsAreAList", "skill_tooltips.json", "[1, 2]", "[GameData] Skill tooltip yükleme hatası: ",

@@ -20,7 +20,7 @@ TEST_P(GameDataLoading, GeneratedSetLoadsEveryTableAndPrintsTheSummary) {
     EXPECT_EQ(gd->skills.size(), 23u);
     EXPECT_EQ(std::string(gd->skills.begin()->key()), "sword_slash");
     EXPECT_EQ(std::string((gd->skills.end() - 1)->key()), "macro_only_strike");
-    EXPECT_EQ(gd->skill_tree_masteries.size(), 4u);  // the index lists a fifth without a file
+    EXPECT_EQ(gd->skill_tree_masteries.size(), 13u);  // the index lists a fourteenth without a file
     EXPECT_FALSE(gd->skill_tooltips.empty());
     EXPECT_FALSE(gd->magic_opts.empty());
     EXPECT_FALSE(gd->item_icons.empty());

@@ -84,10 +84,11 @@ TEST(SkillIngest, MasteryTexts) {
 TEST(SkillRequests, RaiseAndLearnSendTheirPairs) {
     test::ActionHarness h;
     ASSERT_TRUE(h.ws->has_ws());
-    h.ws->raise_mastery(QStringLiteral("Fire"));
-    h.ws->learn_skill(QStringLiteral("fire_ball_03"));
-    h.ws->learn_skill(QStringLiteral("fire_ball_03"), QStringLiteral("fire_ball"));
-    h.ws->learn_skill(QStringLiteral("x"), QString());
+    // Each says that its pair left.
+    EXPECT_TRUE(h.ws->raise_mastery(QStringLiteral("Fire")));
+    EXPECT_TRUE(h.ws->learn_skill(QStringLiteral("fire_ball_03")));
+    EXPECT_TRUE(h.ws->learn_skill(QStringLiteral("fire_ball_03"), QStringLiteral("fire_ball")));
+    EXPECT_TRUE(h.ws->learn_skill(QStringLiteral("x"), QString()));
     const auto f = h.sent();
     ASSERT_EQ(f.size(), 8u);
     EXPECT_EQ(f[0].type, QStringLiteral("mastery.raise"));
@@ -107,8 +108,8 @@ TEST(SkillRequests, RaiseAndLearnSendTheirPairs) {
 
 TEST(SkillRequests, NothingWithoutAConnection) {
     test::ActionHarness h(false);
-    h.ws->raise_mastery(QStringLiteral("fire"));
-    h.ws->learn_skill(QStringLiteral("x"));
+    EXPECT_FALSE(h.ws->raise_mastery(QStringLiteral("fire")));
+    EXPECT_FALSE(h.ws->learn_skill(QStringLiteral("x")));
     EXPECT_TRUE(h.take_logs().empty());
     EXPECT_TRUE(h.sent().empty());
 }

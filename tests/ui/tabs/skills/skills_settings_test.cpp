@@ -1,0 +1,120 @@
+// The skills section: the key table, the switches' merge, keys the page
+// does not own carried byte for byte, one bad value costing only itself.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <boost/json.hpp>
+
+#include "tests/ui/tabs/skills/skills_tab_fixture.h"
+#include "ui/tabs/skills/skill_detail_panel.h"
+#include "ui/tabs/skills/skills_settings.h"
+
+namespace orvex::test {
+namespace {
+
+namespace bj = boost::json;
+
+struct SettingsBench : SkillsTabBench {
+    SettingsBench() : SkillsTabBench(false) {
+        tab->attach_settings("skills", [this](const QString& l) { lines << l; }, [this] { ++changes; });
+    }
+    QStringList lines;
+    int changes = 0;
+};
+
+// A stored record with the 36 keys in their order and one this version does not know.
+const char* kFullRecord = R"({"rotation": [{"gid": "alpha", "name": "Alpha"}], "buffs": [], "switch_buffs": [],
+ "debuffs": ["x"], "debuff_enabled": true, "debuff_no_attack": false, "debuff_switch_mob": false, "debuff_count": 3,
+ "buff_during_attack": true, "auto_rebuff": true, "range_dash": false, "emergency_skills": [],
+ "mob_rotations": {"Normal": []}, "buff_rotations": {"Normal": []}, "imbue_enabled": true, "imbue_skill": "Yok",
+ "imbue_data": "none", "emergency_enabled": false, "emergency_hp": "50%", "lure_enabled": false, "lure_skill": "",
+ "lure_script": "BIND_SKILL x", "auto_ress_enabled": false, "ress_skill": "", "ress_priority": false,
+ "mastery_auto_raise": {"bicheon": true, "fire": false}, "per_skill_auto_raise": {"alpha": true},
+ "monster_pref": {"a": 1}, "berserk": {}, "devil": {}, "party_buff_assignments": {}, "party_buff_custom_gids": [],
+ "party_buff_no_attack": false, "party_buff_range": 45, "party_buff_walk_to_target": true,
+ "party_buff_auto_weapon_switch": true, "future_key": {"kept": [1, 2.5, "ü"]}})";
+
+TEST(SkillsSettingsTable, ThirtySixKeysThenTheAddedOnes) {
+    ASSERT_EQ(skills::SKILLS_SETTINGS_KEYS.size(), 50u);
+    const bj::object rec = bj::parse(kFullRecord).as_object();
+    int i = 0;
+    for (const auto& kv : rec) {
+        if (i == 36) break;
+        EXPECT_EQ(kv.key(), skills::SKILLS_SETTINGS_KEYS[i].name) << i;
+        EXPECT_EQ(skills::SKILLS_SETTINGS_KEYS[i].number, i + 1);
+        ++i;
+    }
+    EXPECT_EQ(skills::SKILLS_SETTINGS_KEYS[36].name, "active_mob_type");
+    EXPECT_EQ(skills::SKILLS_SETTINGS_KEYS[49].name, "lure_required_members");
+    int owned = 0;
+    for (const auto& k : skills::SKILLS_SETTINGS_KEYS) owned += k.owned;
+    EXPECT_EQ(owned, 2);
+}
+
+TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
+    SettingsBench b;
+    b.tab->apply_settings(bj::parse(kFullRecord));
+    EXPECT_EQ(bj::serialize(b.tab->get_settings()), bj::serialize(bj::parse(kFullRecord)));
+    EXPECT_TRUE(*b.tab->state.mastery_auto_raise.find(QStringLiteral("bicheon")));
+    EXPECT_TRUE(b.tab->chk_auto_raise->isChecked());  // the shown mastery's switch
+    EXPECT_TRUE(b.tab->_mastery_buttons.at(QStringLiteral("bicheon"))->text().contains(QStringLiteral("⚡")));
+    EXPECT_TRUE(b.lines.isEmpty());
+    EXPECT_EQ(b.changes, 0);  // applying is no edit
+    // A fresh page writes only its own keys.
+    SettingsBench fresh;
+    EXPECT_EQ(bj::serialize(fresh.tab->get_settings()), R"({"mastery_auto_raise":{},"per_skill_auto_raise":{}})");
+}
+
+TEST(SkillsSettings, TheSwitchesMergeByTheTruthRule) {
+    SettingsBench b;
+    b.tab->state.mastery_auto_raise[QStringLiteral("bicheon")] = true;
+    b.tab->state.mastery_auto_raise[QStringLiteral("heuksal")] = true;
+    b.tab->apply_settings(bj::parse(R"({"mastery_auto_raise": {"bicheon": false, "cold": [1]},
+        "per_skill_auto_raise": {"a": 0, "b": "", "c": "x", "d": null, "e": {}}})"));
+    const auto& m = b.tab->state.mastery_auto_raise;
+    EXPECT_FALSE(*m.find(QStringLiteral("bicheon")));
+    EXPECT_TRUE(*m.find(QStringLiteral("heuksal")));
+    EXPECT_TRUE(*m.find(QStringLiteral("cold")));
+    const auto& s = b.tab->state.per_skill_auto_raise;
+    EXPECT_EQ(s.size(), 5u);
+    for (const char* k : {"a", "b", "d", "e"}) EXPECT_FALSE(*s.find(QString::fromLatin1(k))) << k;
+    EXPECT_TRUE(*s.find(QStringLiteral("c")));
+    EXPECT_TRUE(b.tab->state.pending.empty());  // restoring raises nothing
+}
+
+TEST(SkillsSettings, OneBadValueCostsOnlyItself) {
+    SettingsBench b;
+    b.tab->state.mastery_auto_raise[QStringLiteral("bicheon")] = true;
+    const bj::value rec = bj::parse(R"({"mastery_auto_raise": 5, "per_skill_auto_raise": {"alpha": true}})");
+    b.tab->apply_settings(rec);
+    EXPECT_TRUE(*b.tab->state.mastery_auto_raise.find(QStringLiteral("bicheon")));  // kept
+    EXPECT_TRUE(*b.tab->state.per_skill_auto_raise.find(QStringLiteral("alpha")));  // the key after it applies
+    b.tab->apply_settings(bj::parse(R"({"mastery_auto_raise": [], "per_skill_auto_raise": "x"})"));
+    b.tab->apply_settings(rec);
+    EXPECT_EQ(b.lines.count(QStringLiteral("[!] Ayar okunamadı, önceki değer kalıyor: skills.mastery_auto_raise")), 1);
+    EXPECT_EQ(b.lines.count(QStringLiteral("[!] Ayar okunamadı, önceki değer kalıyor: skills.per_skill_auto_raise")), 1);
+    // The unreadable value is written back as it was read.
+    EXPECT_EQ(bj::serialize(b.tab->get_settings().as_object().at("mastery_auto_raise")), R"({"bicheon":true})");
+    // A section that is no object applies nothing, with one line.
+    b.lines.clear();
+    b.tab->apply_settings(bj::parse("[1, 2]"));
+    EXPECT_EQ(b.lines.size(), 1);
+    EXPECT_TRUE(*b.tab->state.mastery_auto_raise.find(QStringLiteral("bicheon")));
+}
+
+TEST(SkillsSettings, EveryToggleNotifiesTheSection) {
+    SettingsBench b;
+    b.tab->chk_auto_raise->click();
+    b.tab->chk_auto_raise->click();
+    EXPECT_EQ(b.changes, 2);
+    b.tab->_on_slot_selected(*b.tab->trees().find(QStringLiteral("beta")).cell);
+    b.tab->detail_panel->chk_auto_raise_skill->click();
+    EXPECT_EQ(b.changes, 3);
+    EXPECT_EQ(bj::serialize(b.tab->get_settings()),
+              R"({"mastery_auto_raise":{"bicheon":false},"per_skill_auto_raise":{"beta":true}})");
+}
+
+}  // namespace
+}  // namespace orvex::test

@@ -1,0 +1,206 @@
+// The skills page in the real window over the simulator (the other pages
+// are the window fixture's fakes): world entry shows Ayla's tree, a learn
+// and a mastery raise confirmed by the server, a refused learn that goes
+// back after 5 s, the automatic raising by the switch, at a level-up and up
+// to the cap, and the switch surviving a restart.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <optional>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/settings/settings_files.h"
+#include "tests/fake_save_timers.h"
+#include "tests/ui/login_window_fixture.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/datagen/game_data_gen.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/tabs/skills/skills_tab.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+sim::SimWorld skills_world() {
+    sim::SimWorld w = sim::SimWorld::demo();
+    w.skill_trees = datagen::skill_tree_masteries();
+    return w;
+}
+
+class SkillsE2E : public ::testing::Test {
+protected:
+    SkillsE2E() : sim(sim::SimConfig{}, skills_world()) {}
+    void SetUp() override {
+        ASSERT_TRUE(sim.listen());
+        build_window();
+    }
+    void TearDown() override {
+        if (w) w->close();
+    }
+    void build_window() {
+        MainWindowOptions o = fake_window_options();
+        o.page_factories.erase("page_skills");  // the real tab, from its registry row
+        o.edit_save_timer = timers.factory();
+        w.emplace(std::move(o));
+        w->api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
+        w->select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {
+            return CharSelectOutcome{false, chars, std::nullopt};
+        };
+        tab = dynamic_cast<SkillsTab*>(w->page_skills);
+        ASSERT_NE(tab, nullptr);
+        // This process holds no reference data: the tab reads the shipped trees.
+        tab->use_tree_data(datagen::skill_tree_masteries());
+        tab->set_clock([this] { return clock; });
+    }
+    void enter_ayla() {
+        ASSERT_NO_THROW(w->api->login("demo", "demo"));
+        w->_enter_character_world(bj::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}, {"race", "chinese"}});
+        ASSERT_TRUE(wait_until(
+            [&] {
+                drain();
+                return w->ws->state.load() == BotState::IDLE && w->session_workers_running() == 0 &&
+                       tab->state.mastery(QStringLiteral("bicheon")) == 40;
+            },
+            10000));
+    }
+    bool settle(const std::function<bool()>& pred) {
+        return wait_until(
+            [&] {
+                drain();
+                return pred();
+            },
+            8000);
+    }
+    int learned(const char* gid) const {
+        const int* v = tab->state.learned_skills.find(QString::fromLatin1(gid));
+        return v ? *v : 0;
+    }
+    int server_mastery(const char* mid) const {
+        const int* v = tab->state.mastery_levels.find(QString::fromLatin1(mid));
+        return v ? *v : 0;
+    }
+    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+
+    ScopedUserDir home;
+    sim::GameSimulator sim;
+    orvex::test::FakeSaveTimers timers;
+    std::optional<OrvexMainWindow> w;
+    SkillsTab* tab = nullptr;
+    double clock = 5000.0;
+};
+
+}  // namespace
+
+TEST_F(SkillsE2E, TheTreeFollowsTheServerThroughLearnRaiseAndRefusal) {
+    enter_ayla();
+    // World entry: Ayla's masteries, skills and skill points.
+    EXPECT_EQ(tab->active_mastery_id, QStringLiteral("bicheon"));
+    EXPECT_EQ(tab->lbl_active_m_title->text(), QStringLiteral("Bicheon (Lv. 40)"));
+    EXPECT_EQ(tab->state.mastery(QStringLiteral("heuksal")), 12);
+    EXPECT_EQ(learned("sword_slash"), 1);
+    EXPECT_EQ(learned("water_heal_a"), 2);
+    EXPECT_EQ(tab->lbl_tree_sp->text(), QStringLiteral("⚡ Mevcut SP: 28,500 SP"));
+    EXPECT_EQ(tab->lbl_mastery_cap->text(), QStringLiteral("📊 Toplam Ustalık: 66 / 300"));
+    EXPECT_EQ(tab->_mastery_buttons.size(), 7u);
+
+    // A learn: one pair, and the tree and SP follow the answer.
+    tab->_action_learn_skill(QStringLiteral("sword_swift_cut_1"), QStringLiteral("sword_swift_cut"),
+                             QStringLiteral("Swift Cut"), 100);
+    ASSERT_TRUE(settle([&] { return learned("sword_swift_cut") == 1 && tab->state.pending.empty(); }));
+    EXPECT_EQ(tab->state.cur_sp, 28400);
+    // A mastery raise: 41 costs 205.
+    tab->_action_raise_mastery();
+    ASSERT_TRUE(settle([&] { return server_mastery("bicheon") == 41 && tab->state.pending.empty(); }));
+    EXPECT_EQ(tab->state.cur_sp, 28195);
+    EXPECT_EQ(tab->lbl_active_m_title->text(), QStringLiteral("Bicheon (Lv. 41)"));
+    EXPECT_EQ(sim.skill_second_frames(), (std::vector<QString>{"skill.up", "mastery.up"}));
+
+    // A refused learn: shown at once, back after 5 s with its line.
+    sim.refuse_skill_requests(QStringLiteral("ERR_SP"), 1);
+    tab->_action_learn_skill(QStringLiteral("sword_heavenly_strike_1"), QStringLiteral("sword_heavenly_strike"),
+                             QStringLiteral("Heavenly Strike"), 200);
+    EXPECT_EQ(tab->state.skill(QStringLiteral("sword_heavenly_strike")), 1);
+    EXPECT_EQ(tab->lbl_tree_sp->text(), QStringLiteral("⚡ Mevcut SP: 27,995 SP"));
+    ASSERT_TRUE(settle([&] { return log_text().contains(QStringLiteral("ERR_SP")); }));
+    EXPECT_EQ(tab->state.skill(QStringLiteral("sword_heavenly_strike")), 1);  // a refusal leaves it to run out
+    clock += 5.0;
+    tab->check_pending();
+    EXPECT_EQ(tab->state.skill(QStringLiteral("sword_heavenly_strike")), 0);
+    EXPECT_EQ(tab->lbl_tree_sp->text(), QStringLiteral("⚡ Mevcut SP: 28,195 SP"));
+    EXPECT_TRUE(log_text().contains(
+        QStringLiteral("[!] Sunucu 'Heavenly Strike' yükseltmesini onaylamadı; seviye geri alındı.")));
+}
+
+TEST_F(SkillsE2E, TheSwitchRaisesAtOnceAtALevelUpAndUpToTheCap) {
+    enter_ayla();
+    tab->chk_auto_raise->click();  // Bicheon: 41 and 42, then its skills
+    ASSERT_TRUE(settle([&] { return server_mastery("bicheon") == 42 && tab->state.pending.empty(); }));
+    EXPECT_TRUE(log_text().contains(QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.42'e kadar maksladı.")));
+    EXPECT_TRUE(log_text().contains(QStringLiteral("[*] 'Bicheon' ustalığı için otomatik aç/yükseltme AÇILDI.")));
+    EXPECT_GE(learned("sword_swift_cut"), 1);
+    const qint64 sp_after = tab->state.cur_sp;
+    EXPECT_LT(sp_after, 28500);
+
+    // A level-up raises it again.
+    sim.gain_level();
+    ASSERT_TRUE(settle([&] { return server_mastery("bicheon") == 43 && tab->state.pending.empty(); }));
+    EXPECT_EQ(tab->state.char_level, 43);
+
+    // The race's cap stops the raise: 43 + 256 = 299, one level left.
+    sim.set_skills(100000, {{QStringLiteral("heuksal"), 256}, {QStringLiteral("fire"), 0}, {QStringLiteral("force"), 0}},
+                   {});
+    ASSERT_TRUE(settle([&] { return server_mastery("heuksal") == 256; }));
+    sim.gain_level();
+    ASSERT_TRUE(settle([&] { return server_mastery("bicheon") == 44 && tab->state.pending.empty(); }));
+    for (int i = 0; i < 20; ++i) drain();
+    EXPECT_EQ(server_mastery("bicheon"), 44);
+    EXPECT_FALSE(log_text().contains(QStringLiteral("ERR_MASTERY_CAP")));
+    EXPECT_EQ(tab->lbl_mastery_cap->text(), QStringLiteral("📊 Toplam Ustalık: 300 / 300"));
+}
+
+TEST_F(SkillsE2E, TheSwitchComesBackAfterARestart) {
+    enter_ayla();
+    tab->chk_auto_raise->click();
+    ASSERT_TRUE(w->edit_save()->pending());
+    timers.advance(1000);
+    EXPECT_FALSE(w->edit_save()->pending());
+    const bj::object rec = read_json_object(settings::char_profile_path("Ayla"));
+    ASSERT_TRUE(rec.contains("skills"));
+    EXPECT_EQ(rec.at("skills").at("mastery_auto_raise"), bj::parse(R"({"bicheon": true})"));
+    w->close();
+    w.reset();
+
+    build_window();
+    enter_ayla();
+    EXPECT_TRUE(tab->chk_auto_raise->isChecked());
+    ASSERT_TRUE(tab->state.mastery_auto_raise.find(QStringLiteral("bicheon")));
+    EXPECT_TRUE(*tab->state.mastery_auto_raise.find(QStringLiteral("bicheon")));
+}
+
+TEST_F(SkillsE2E, AnotherCharacterStartsWithItsOwnSkills) {
+    enter_ayla();
+    ASSERT_EQ(learned("water_heal_a"), 2);
+    tab->state.mastery_auto_raise[QStringLiteral("bicheon")] = true;
+    // Kaan, European, enters in the same run: at the entry's own call of the
+    // page his record alone counts.
+    w->_enter_character_world(bj::object{{"id", 12},
+                                         {"name", "Kaan"},
+                                         {"level", 17},
+                                         {"race", "european"},
+                                         {"knownSkills", bj::object{{"warrior_smash", 1}}},
+                                         {"masteries", bj::object{{"warrior", 9}}}});
+    EXPECT_FALSE(w->ws->stats.skills.contains(QStringLiteral("water_heal_a")));
+    EXPECT_FALSE(w->ws->stats.masteries.contains(QStringLiteral("bicheon")));
+    EXPECT_EQ(learned("water_heal_a"), 0);
+    EXPECT_EQ(learned("warrior_smash"), 1);
+    EXPECT_EQ(tab->state.char_race, QStringLiteral("European"));
+    EXPECT_EQ(tab->state.mastery(QStringLiteral("warrior")), 9);
+    EXPECT_TRUE(sim.skill_second_frames().empty());  // no raise by the first character's switches
+    ASSERT_TRUE(settle([&] { return w->session_workers_running() == 0; }));
+}

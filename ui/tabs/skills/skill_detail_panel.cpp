@@ -1,0 +1,379 @@
+#include "ui/tabs/skills/skill_detail_panel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/game_data/game_data_manager.h"
+#include "core/text.h"
+#include "ui/tabs/skills/mastery_tables.h"
+#include "ui/tabs/skills/restyle.h"
+
+namespace orvex {
+
+namespace {
+
+QLabel* label(const QString& text, const QString& style, QWidget* parent, const char* name = nullptr) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(style);
+    if (name) l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QFrame* box(QWidget* parent, const char* look) {
+    auto* f = new QFrame(parent);
+    f->setStyleSheet(QLatin1String(look));
+    return f;
+}
+
+const char* kGreen =
+    "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #15803D, stop:1 #22C55E); color: #FFFFFF; "
+    "border: 1px solid #4ADE80; border-radius: 4px; font-weight: bold; font-size: 11px; }"
+    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #16A34A, stop:1 #4ADE80); }"
+    "QPushButton:disabled { background: #1E293B; color: #64748B; border: 1px solid #334155; }";
+const char* kPlain =
+    "QPushButton { background-color: #1E293B; color: #F8FAFC; border: 1px solid #475569; border-radius: 4px; "
+    "font-weight: bold; font-size: 11px; }"
+    "QPushButton:hover { background-color: #334155; border: 1px solid #94A3B8; }"
+    "QPushButton:disabled { background-color: #0F172A; color: #475569; }";
+
+QString extra_look(const char* bg, const char* fg, const char* border, const char* hover) {
+    return QStringLiteral(
+               "QPushButton { background-color: %1; color: %2; border: 1px solid %3; border-radius: 4px; "
+               "font-weight: bold; font-size: 11px; } QPushButton:hover { background-color: %4; }")
+        .arg(QLatin1String(bg), QLatin1String(fg), QLatin1String(border), QLatin1String(hover));
+}
+
+QString status_style(const char* color) {
+    return QStringLiteral("color: %1; font-weight: bold; font-size: 11px;").arg(QLatin1String(color));
+}
+
+}  // namespace
+
+SkillDetailPanel::SkillDetailPanel(Callbacks callbacks, QWidget* parent) : QFrame(parent), cb_(std::move(callbacks)) {
+    setFixedWidth(340);
+    setStyleSheet(QStringLiteral(
+        "QFrame#SkillDetailPanel { background-color: #0B1120; border: 1px solid #1E293B; border-radius: 6px; }"));
+    setObjectName(QStringLiteral("SkillDetailPanel"));
+    _init_ui();
+}
+
+void SkillDetailPanel::_init_ui() {
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(10, 10, 10, 10);
+    lay->setSpacing(8);
+    lay->addWidget(label(QStringLiteral("📋 BECERİ DETAY & KONTROLÜ"),
+                         QStringLiteral("color: #38BDF8; font-weight: bold; font-size: 11px; letter-spacing: 0.5px;"),
+                         this));
+
+    QFrame* summary = box(this, "QFrame { background-color: #070B14; border: 1px solid #1E293B; border-radius: 5px; }");
+    auto* sl = new QHBoxLayout(summary);
+    sl->setContentsMargins(8, 8, 8, 8);
+    sl->setSpacing(10);
+    lbl_icon = label(QString(), QStringLiteral("border: 2px solid #CA8A04; border-radius: 4px; background-color: #000000;"),
+                     summary, "lbl_icon");
+    lbl_icon->setFixedSize(48, 48);
+    lbl_icon->setAlignment(Qt::AlignCenter);
+    auto* col = new QVBoxLayout();
+    col->setSpacing(2);
+    col->setContentsMargins(0, 0, 0, 0);
+    lbl_name = label(QStringLiteral("Beceri Seçin"), QStringLiteral("color: #F8FAFC; font-weight: bold; font-size: 13px;"),
+                     summary, "lbl_name");
+    lbl_name->setWordWrap(true);
+    lbl_series_badge =
+        label(QStringLiteral("Seri / Kitap"), QStringLiteral("color: #94A3B8; font-size: 11px;"), summary, "lbl_series_badge");
+    lbl_status = label(QStringLiteral("Durum: Kilitli [Lv. 0]"), status_style("#475569"), summary, "lbl_status");
+    col->addWidget(lbl_name);
+    col->addWidget(lbl_series_badge);
+    col->addWidget(lbl_status);
+    sl->addWidget(lbl_icon);
+    sl->addLayout(col);
+    sl->addStretch(1);
+    lay->addWidget(summary);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    auto* content = new QWidget(scroll);
+    content->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* cl = new QVBoxLayout(content);
+    cl->setContentsMargins(0, 0, 4, 0);
+    cl->setSpacing(8);
+    const char* detail_look = "QFrame { background-color: #070A10; border: 1px solid #1E2638; border-radius: 4px; }";
+
+    QFrame* stats = box(content, detail_look);
+    auto* grid = new QGridLayout(stats);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(4);
+    const QString grey = QStringLiteral("color: #CBD5E1; font-size: 11px;");
+    lbl_weapon = label(QStringLiteral("⚔️ Silah: -"), grey, stats, "lbl_weapon");
+    lbl_mp = label(QStringLiteral("💧 Tüketim: -"), QStringLiteral("color: #60A5FA; font-size: 11px;"), stats, "lbl_mp");
+    lbl_cd = label(QStringLiteral("⏱️ Bekleme: -"), grey, stats, "lbl_cd");
+    lbl_target = label(QStringLiteral("🎯 Hedef: -"), grey, stats, "lbl_target");
+    lbl_cast = label(QStringLiteral("⚡ Hazırlık: -"), grey, stats, "lbl_cast");
+    lbl_range = label(QStringLiteral("🏹 Menzil: -"), grey, stats, "lbl_range");
+    grid->addWidget(lbl_weapon, 0, 0);
+    grid->addWidget(lbl_mp, 0, 1);
+    grid->addWidget(lbl_cd, 1, 0);
+    grid->addWidget(lbl_target, 1, 1);
+    grid->addWidget(lbl_cast, 2, 0);
+    grid->addWidget(lbl_range, 2, 1);
+    cl->addWidget(stats);
+
+    auto section = [&](const QString& title, const char* color, QLabel* body) {
+        QFrame* f = box(content, detail_look);
+        auto* l = new QVBoxLayout(f);
+        l->setContentsMargins(8, 6, 8, 6);
+        l->setSpacing(4);
+        l->addWidget(label(title, QStringLiteral("color: %1; font-weight: bold; font-size: 11px;").arg(QLatin1String(color)), f));
+        body->setParent(f);
+        l->addWidget(body);
+        cl->addWidget(f);
+    };
+    lbl_effects = label(QStringLiteral("Detay yok."), QStringLiteral("color: #F1F5F9; font-size: 11px; line-height: 14px;"),
+                        content, "lbl_effects");
+    lbl_effects->setWordWrap(true);
+    section(QStringLiteral("📈 Beceri Etkileri & Hasar:"), "#FBBF24", lbl_effects);
+    lbl_desc = label(QStringLiteral("-"), QStringLiteral("color: #94A3B8; font-size: 10px; line-height: 13px;"), content,
+                     "lbl_desc");
+    lbl_desc->setTextFormat(Qt::RichText);
+    lbl_desc->setWordWrap(true);
+    section(QStringLiteral("📖 Resmi Açıklama:"), "#94A3B8", lbl_desc);
+
+    req_box = box(content, "QFrame { background-color: #08101E; border: 1px solid #1E3A8A; border-radius: 4px; }");
+    req_box->setObjectName(QStringLiteral("req_box"));
+    auto* rl = new QVBoxLayout(req_box);
+    rl->setContentsMargins(8, 6, 8, 6);
+    rl->setSpacing(3);
+    lbl_req_title = label(QStringLiteral("📌 Bir Sonraki Seviye Şartı:"),
+                          QStringLiteral("color: #60A5FA; font-weight: bold; font-size: 11px;"), req_box, "lbl_req_title");
+    lbl_req_mastery = label(QStringLiteral("• Ustalık: -"), grey, req_box, "lbl_req_mastery");
+    lbl_req_mastery->setWordWrap(true);
+    lbl_req_sp = label(QStringLiteral("• Gereken SP: -"), QStringLiteral("color: #FACC15; font-size: 11px;"), req_box,
+                       "lbl_req_sp");
+    lbl_req_sp->setWordWrap(true);
+    rl->addWidget(lbl_req_title);
+    rl->addWidget(lbl_req_mastery);
+    rl->addWidget(lbl_req_sp);
+    cl->addWidget(req_box);
+    cl->addStretch(1);
+    scroll->setWidget(content);
+    lay->addWidget(scroll, 1);
+
+    QFrame* actions = box(this, "QFrame { background-color: #070B14; border: 1px solid #1E293B; border-radius: 5px; }");
+    auto* al = new QVBoxLayout(actions);
+    al->setContentsMargins(8, 8, 8, 8);
+    al->setSpacing(6);
+    btn_upgrade_single = new QPushButton(QStringLiteral("🟢 Beceriyi Aç / Yükselt (+1)"), actions);
+    btn_upgrade_single->setObjectName(QStringLiteral("btn_upgrade_single"));
+    btn_upgrade_single->setFixedHeight(28);
+    btn_upgrade_single->setStyleSheet(QLatin1String(kGreen));
+    auto* row = new QHBoxLayout();
+    row->setSpacing(6);
+    btn_add_rotation = new QPushButton(QStringLiteral("⚔️ Rotasyona Ekle"), actions);
+    btn_add_rotation->setObjectName(QStringLiteral("btn_add_rotation"));
+    btn_add_buff = new QPushButton(QStringLiteral("🛡️ Buff'a Ekle"), actions);
+    btn_add_buff->setObjectName(QStringLiteral("btn_add_buff"));
+    for (QPushButton* b : {btn_add_rotation, btn_add_buff}) {
+        b->setFixedHeight(26);
+        b->setStyleSheet(QLatin1String(kPlain));
+        row->addWidget(b);
+    }
+    btn_extra_action = new QPushButton(QStringLiteral("🔥 El Yakma Olarak Kullan"), actions);
+    btn_extra_action->setObjectName(QStringLiteral("btn_extra_action"));
+    btn_extra_action->setFixedHeight(26);
+    skills::restyle(btn_extra_action, extra_look("#7C2D12", "#FED7AA", "#EA580C", "#9A3412"));
+    btn_extra_action->hide();
+    chk_auto_raise_skill = new QCheckBox(QStringLiteral("Bu Skilli Otomatik Aç/Yükselt"), actions);
+    chk_auto_raise_skill->setObjectName(QStringLiteral("chk_auto_raise_skill"));
+    chk_auto_raise_skill->setStyleSheet(QStringLiteral("color: #38BDF8; font-weight: bold; font-size: 11px;"));
+    chk_auto_raise_skill->setToolTip(QStringLiteral(
+        "Şartlar sağlandığında veya SP kazandıkça bu beceriyi otomatik olarak açar ve seviyesini yükseltir."));
+    al->addWidget(btn_upgrade_single);
+    al->addLayout(row);
+    al->addWidget(btn_extra_action);
+    al->addWidget(chk_auto_raise_skill);
+    lay->addWidget(actions);
+
+    // Controls without their operation stay hidden.
+    btn_add_rotation->setVisible(static_cast<bool>(cb_.on_add_rotation));
+    btn_add_buff->setVisible(static_cast<bool>(cb_.on_add_buff));
+
+    connect(btn_upgrade_single, &QPushButton::clicked, this, [this] { _on_click_upgrade_single(); });
+    connect(btn_add_rotation, &QPushButton::clicked, this, [this] { _on_click_add_rotation(); });
+    connect(btn_add_buff, &QPushButton::clicked, this, [this] { _on_click_add_buff(); });
+    connect(btn_extra_action, &QPushButton::clicked, this, [this] { _on_click_extra_action(); });
+    connect(chk_auto_raise_skill, &QCheckBox::toggled, this, [this](bool on) { _on_toggle_skill_auto(on); });
+}
+
+void SkillDetailPanel::set_skill(const skills::Cell& cell, int sk_lv, int m_lv, qint64 sp, int c_lv, int cap,
+                                 bool is_auto) {
+    cur_cell = cell.raw && !cell.raw->empty() ? &cell : nullptr;
+    cur_sk_lv = sk_lv;
+    cur_m_lv = m_lv;
+    cur_sp = sp;
+    char_lv = c_lv;
+    server_cap = cap;
+
+    const int max_lv = static_cast<int>(cell.lv.size());
+    const int next_idx = sk_lv;
+    const bool is_learned = sk_lv > 0;
+    const bool cap_max = next_idx < max_lv && cell.lv[static_cast<std::size_t>(next_idx)].rm > cap && is_learned;
+    const bool is_max = skills::at_max(cell, sk_lv) || cap_max;
+    // The record the stats describe: the learned level's, the last one for
+    // a learned level above the records, the first for an unlearned skill.
+    static const skills::LevelRecord kEmpty;
+    const skills::LevelRecord& info =
+        max_lv == 0 ? kEmpty : cell.lv[static_cast<std::size_t>(is_learned ? std::min(sk_lv, max_lv) - 1 : 0)];
+    const bool is_attack = info.k == QLatin1String("attack") || info.k == QLatin1String("nuke");
+    const bool is_buff = info.k == QLatin1String("buff") || info.k == QLatin1String("passive") ||
+                         info.k == QLatin1String("heal") || info.k == QLatin1String("cure");
+
+    const QPixmap pm = GAME_DATA().get_skill_icon(cell.i.toStdString(), 48);
+    if (!pm.isNull()) {
+        lbl_icon->setGraphicsEffect(nullptr);
+        lbl_icon->setPixmap(pm);
+    }
+    lbl_name->setText(cell.n);
+    lbl_series_badge->setText(QStringLiteral("Kitap ") + QString::number(cell.col) + QStringLiteral(" · ") +
+                              QString::number(cell.row) + QStringLiteral(". Seri"));
+
+    // The slot's rule: the tree restriction is the server's cap.
+    const skills::NextLevel next = skills::next_level(cell, sk_lv, m_lv, sp, cap);
+    next_skill_id = next.skill_id;
+    req_mastery = next.req_mastery;
+    req_sp = next.req_sp;
+    can_upgrade = next.can_upgrade;
+
+    const QString max_text = QString::number(max_lv);
+    if (is_max) {
+        lbl_status->setText(QStringLiteral("Durum: ★ MAKSİMUM SEVİYE"));
+        skills::restyle(lbl_status, status_style("#EAB308"));
+    } else if (is_learned) {
+        lbl_status->setText(QStringLiteral("Durum: Aktif Açık [Seviye ") + QString::number(sk_lv) + QStringLiteral(" / ") +
+                            max_text + QLatin1Char(']'));
+        skills::restyle(lbl_status, status_style("#38BDF8"));
+    } else if (can_upgrade) {
+        lbl_status->setText(QStringLiteral("Durum: Açılabilir! [SP: ") + text::grouped(req_sp) + QLatin1Char(']'));
+        skills::restyle(lbl_status, status_style("#4ADE80"));
+    } else {
+        lbl_status->setText(QStringLiteral("Durum: Kilitli [Seviye 0 / ") + max_text + QLatin1Char(']'));
+        skills::restyle(lbl_status, status_style("#64748B"));
+    }
+
+    lbl_weapon->setText(QStringLiteral("⚔️ Silah: ") +
+                        (info.w.isEmpty() ? QStringLiteral("Silahsız / Tümü") : skills::weapons_text(info.w)));
+    lbl_mp->setText(QStringLiteral("💧 Tüketim: ") + QString::number(info.mp) + QStringLiteral(" MP"));
+    lbl_cd->setText(QStringLiteral("⏱️ Bekleme: ") +
+                    (info.cd > 0 ? skills::seconds(info.cd) + QLatin1Char('s') : QStringLiteral("Pasif")));
+    const QString target = info.tg == QLatin1String("enemy")  ? QStringLiteral("Düşman (Tekil)")
+                           : info.tg == QLatin1String("self") ? QStringLiteral("Kendisi")
+                                                              : skills::capitalized(info.tg);
+    lbl_target->setText(QStringLiteral("🎯 Hedef: ") + target);
+    lbl_cast->setText(QStringLiteral("⚡ Hazırlık: ") +
+                      (info.c > 0 ? skills::seconds(info.c) + QLatin1Char('s') : QStringLiteral("Anında (0s)")));
+    lbl_range->setText(QStringLiteral("🏹 Menzil: ") +
+                       (info.r ? QString::number(*info.r) + QLatin1Char('m') : QStringLiteral("Yakın Dövüş")));
+
+    const QStringList lines = info.eff + info.notes;
+    lbl_effects->setText(lines.isEmpty() ? QStringLiteral("Özel hasar veya etki parametresi yok.")
+                                         : QStringLiteral("• ") + lines.join(QStringLiteral("\n• ")));
+    QStringList parts;
+    if (!cell.d.isEmpty()) parts << cell.d;
+    if (!cell.st.isEmpty() && cell.st != cell.d) parts << QStringLiteral("<i>") + cell.st + QStringLiteral("</i>");
+    lbl_desc->setText(parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral("<br><br>")));
+
+    if (is_max) {
+        lbl_req_title->setText(QStringLiteral("★ MAKSİMUM SEVİYE"));
+        lbl_req_mastery->setText(QStringLiteral("Bu beceri son seviyesine ulaşmıştır."));
+        lbl_req_sp->setText(QString());
+    } else {
+        auto mark = [](bool ok) { return ok ? QStringLiteral("✅") : QStringLiteral("❌"); };
+        lbl_req_title->setText(QStringLiteral("📌 Bir Sonraki Seviye Şartı (Seviye ") + QString::number(sk_lv + 1) +
+                               QStringLiteral("):"));
+        lbl_req_mastery->setText(QStringLiteral("• Gereken Ustalık: Lv.") + QString::number(req_mastery) +
+                                 QStringLiteral(" (Mevcut: Lv.") + QString::number(m_lv) + QLatin1Char(' ') +
+                                 mark(m_lv >= req_mastery) + QLatin1Char(')'));
+        lbl_req_sp->setText(QStringLiteral("• Gereken SP: ") + text::grouped(req_sp) + QStringLiteral(" SP (Mevcut: ") +
+                            text::grouped(sp) + QStringLiteral(" SP ") + mark(sp >= req_sp) + QLatin1Char(')'));
+    }
+
+    const QString cost = text::grouped(req_sp) + QLatin1Char(']');
+    if (is_max) {
+        btn_upgrade_single->setText(QStringLiteral("★ Maksimum"));
+        btn_upgrade_single->setEnabled(false);
+    } else if (is_learned) {
+        btn_upgrade_single->setText((can_upgrade ? QStringLiteral("🟢 ") : QStringLiteral("🔒 ")) +
+                                    QStringLiteral("Beceriyi Yükselt (+1) [SP: ") + cost);
+        btn_upgrade_single->setEnabled(can_upgrade);
+    } else {
+        btn_upgrade_single->setText((can_upgrade ? QStringLiteral("🟢 ") : QStringLiteral("🔒 ")) +
+                                    QStringLiteral("Beceriyi Aç [SP: ") + cost);
+        btn_upgrade_single->setEnabled(can_upgrade);
+    }
+    btn_add_rotation->setEnabled(is_learned && is_attack);
+    btn_add_buff->setEnabled(is_learned && is_buff);
+
+    extra_action_type.clear();
+    const bool far = info.r && *info.r > 5;
+    if (info.k == QLatin1String("imbue")) extra_action_type = QStringLiteral("imbue");
+    else if (info.k == QLatin1String("revive") || cell.g.contains(QLatin1String("rebirth")))
+        extra_action_type = QStringLiteral("ress");
+    else if (is_attack && (far || info.w.contains(QStringLiteral("bow")) || cell.g.contains(QLatin1String("shout"))))
+        extra_action_type = QStringLiteral("lure");
+    const bool offered = (extra_action_type == QLatin1String("imbue") && cb_.on_set_imbue) ||
+                         (extra_action_type == QLatin1String("ress") && cb_.on_set_ress) ||
+                         (extra_action_type == QLatin1String("lure") && cb_.on_set_lure);
+    if (extra_action_type == QLatin1String("imbue")) {
+        btn_extra_action->setText(QStringLiteral("🔥 El Yakma (İmbue) Olarak Ata"));
+        skills::restyle(btn_extra_action, extra_look("#7C2D12", "#FED7AA", "#EA580C", "#9A3412"));
+    } else if (extra_action_type == QLatin1String("ress")) {
+        btn_extra_action->setText(QStringLiteral("✨ Otomatik Ress Becerisi Yap"));
+        skills::restyle(btn_extra_action, extra_look("#14532D", "#BBF7D0", "#22C55E", "#166534"));
+    } else if (extra_action_type == QLatin1String("lure")) {
+        btn_extra_action->setText(QStringLiteral("🎯 Lure (Çekme) Skilli Olarak Ata"));
+        skills::restyle(btn_extra_action, extra_look("#4C1D95", "#E9D5FF", "#A855F7", "#581C87"));
+    }
+    // Shown only for a type whose operation is given.
+    btn_extra_action->setVisible(offered);
+
+    const QSignalBlocker block(chk_auto_raise_skill);
+    chk_auto_raise_skill->setChecked(is_auto);
+}
+
+void SkillDetailPanel::_on_click_upgrade_single() {
+    if (!selected() || !can_upgrade || !cb_.on_upgrade) return;
+    cb_.on_upgrade(next_skill_id, cur_cell->g, cur_cell->n, req_sp);
+}
+
+void SkillDetailPanel::_on_click_add_rotation() {
+    if (!selected() || !cb_.on_add_rotation) return;
+    cb_.on_add_rotation(cur_cell->g, cur_cell->n, std::max(1, cur_sk_lv), cur_cell->i);
+}
+
+void SkillDetailPanel::_on_click_add_buff() {
+    if (!selected() || !cb_.on_add_buff) return;
+    cb_.on_add_buff(cur_cell->g, cur_cell->n, cur_cell->i);
+}
+
+void SkillDetailPanel::_on_click_extra_action() {
+    if (!selected()) return;
+    const QString name = cur_cell->has_name ? cur_cell->n : QString();
+    if (extra_action_type == QLatin1String("imbue") && cb_.on_set_imbue) cb_.on_set_imbue(name);
+    else if (extra_action_type == QLatin1String("lure") && cb_.on_set_lure) cb_.on_set_lure(name);
+    else if (extra_action_type == QLatin1String("ress") && cb_.on_set_ress) cb_.on_set_ress(name);
+}
+
+void SkillDetailPanel::_on_toggle_skill_auto(bool is_checked) {
+    if (!selected() || !cb_.on_auto_raise_toggle) return;
+    cb_.on_auto_raise_toggle(cur_cell->g, is_checked);
+}
+
+}  // namespace orvex

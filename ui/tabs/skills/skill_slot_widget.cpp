@@ -1,0 +1,274 @@
+#include "ui/tabs/skills/skill_slot_widget.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QStyle>
+
+#include "core/game_data/game_data_manager.h"
+#include "core/text.h"
+
+namespace orvex {
+
+namespace {
+
+using skills::SlotLook;
+
+const char* kIconName = "slot_icon";
+const char* kLevelName = "slot_lv";
+
+// The property value of a look: the state, and for the selected state
+// whether the skill is learned (its colours differ).
+QString look_key(const SlotLook& l) {
+    QString k = QString::fromLatin1(skills::state_name(l.state));
+    if (l.state == skills::SlotState::Selected && QLatin1String(l.frame_bg) == QLatin1String("#0F172A"))
+        k += QStringLiteral("_new");
+    return k;
+}
+
+const char* hover_key(const char* hover) {
+    if (QLatin1String(hover) == QLatin1String("#22C55E")) return "up";
+    if (QLatin1String(hover) == QLatin1String("#FDE047")) return "learned";
+    return "none";
+}
+
+QString menu_style() {
+    return QStringLiteral(
+        "QMenu { background-color: #0F172A; color: #F8FAFC; border: 1px solid #334155; padding: 4px; }"
+        "QMenu::item { padding: 6px 16px; border-radius: 3px; }"
+        "QMenu::item:selected { background-color: #2563EB; color: #FFFFFF; }");
+}
+
+}  // namespace
+
+const QString& SkillSlotWidget::shared_style_sheet() {
+    static const QString sheet = [] {
+        QString s;
+        // Every look the rules give: (selected, max, learned, can upgrade).
+        for (int bits = 0; bits < 16; ++bits) {
+            const SlotLook l = skills::slot_look(bits & 1, bits & 2, bits & 4 ? 3 : 0, bits & 8);
+            const QString key = look_key(l);
+            if (s.contains(QStringLiteral("[skillslot=\"") + key + QStringLiteral("\"]"))) continue;
+            const QString frame = QStringLiteral("background-color: %1; border: 2px solid %2; border-radius: 4px;")
+                                      .arg(QLatin1String(l.frame_bg), QLatin1String(l.frame_border));
+            s += QStringLiteral("QFrame#skill_slot[skillslot=\"%1\"], QLabel#slot_icon[skillslot=\"%1\"] { %2 }\n")
+                     .arg(key, frame);
+            s += QStringLiteral(
+                     "QLabel#slot_lv[skillslot=\"%1\"] { background-color: #000000; color: %2; font-size: 9px; "
+                     "font-weight: bold; font-family: Consolas, monospace; border: 1px solid %3; border-radius: 2px; }\n")
+                     .arg(key, QLatin1String(l.level_color), QLatin1String(l.level_box_border));
+        }
+        s += QStringLiteral(
+            "QLabel#slot_icon[slotnoicon=\"learned\"] { color: #CA8A04; font-size: 16px; }\n"
+            "QLabel#slot_icon[slotnoicon=\"locked\"] { color: #475569; }\n");
+        for (const char* hover : {"#22C55E", "#FDE047", "#475569"})
+            s += QStringLiteral(
+                     "QFrame#skill_slot[slothover=\"%1\"]:hover, QLabel#slot_icon[slothover=\"%1\"]:hover "
+                     "{ border: 2px solid %2; }\n")
+                     .arg(QLatin1String(hover_key(hover)), QLatin1String(hover));
+        return s;
+    }();
+    return sheet;
+}
+
+SkillSlotWidget::SkillSlotWidget(const skills::Cell& cell, int cur_skill_lv, int mastery_lv, int char_lv,
+                                 qint64 cur_sp, int tree_restriction, Callbacks callbacks, bool is_selected,
+                                 QWidget* parent)
+    : QFrame(parent),
+      cell_(&cell),
+      cur_skill_lv_(cur_skill_lv),
+      mastery_lv_(mastery_lv),
+      char_lv_(char_lv),
+      cur_sp_(cur_sp),
+      tree_restriction_(tree_restriction),
+      cb_(std::move(callbacks)),
+      is_selected_(is_selected) {
+    _init_ui();
+}
+
+void SkillSlotWidget::_init_ui() {
+    setObjectName(QStringLiteral("skill_slot"));
+    setFixedSize(46, 48);
+    setCursor(Qt::PointingHandCursor);
+    lbl_icon = new QLabel(this);
+    lbl_icon->setObjectName(QLatin1String(kIconName));
+    lbl_icon->setGeometry(3, 3, 36, 36);
+    lbl_icon->setAlignment(Qt::AlignCenter);
+    lbl_lv = new QLabel(this);
+    lbl_lv->setObjectName(QLatin1String(kLevelName));
+    lbl_lv->setGeometry(12, 33, 22, 13);
+    lbl_lv->setAlignment(Qt::AlignCenter);
+    lbl_lv->setProperty("_orvex_no_i18n", true);  // a level or "MAX"
+    bind();
+}
+
+void SkillSlotWidget::rebind(const skills::Cell& cell, int cur_skill_lv, int mastery_lv, int char_lv, qint64 cur_sp,
+                             int tree_restriction, bool is_selected) {
+    cell_ = &cell;
+    cur_skill_lv_ = cur_skill_lv;
+    mastery_lv_ = mastery_lv;
+    char_lv_ = char_lv;
+    cur_sp_ = cur_sp;
+    tree_restriction_ = tree_restriction;
+    is_selected_ = is_selected;
+    bind();
+}
+
+void SkillSlotWidget::bind() {
+    next_ = skills::next_level(*cell_, cur_skill_lv_, mastery_lv_, cur_sp_, tree_restriction_);
+    is_max_ = skills::at_max(*cell_, cur_skill_lv_);
+
+    const QPixmap pm = GAME_DATA().get_skill_icon(cell_->i.toStdString(), 36);
+    QString no_icon;
+    double opacity = 1.0;
+    if (pm.isNull()) {
+        if (!lbl_icon->pixmap().isNull()) lbl_icon->setPixmap(QPixmap());
+        lbl_icon->setText(QStringLiteral("⚔️"));
+        // Its colour from the shared sheet: a per-widget sheet costs a style each.
+        no_icon = is_learned() ? QStringLiteral("learned") : QStringLiteral("locked");
+    } else if (is_learned()) {
+        lbl_icon->setPixmap(pm);
+    } else {
+        lbl_icon->setPixmap(QPixmap::fromImage(pm.toImage().convertToFormat(QImage::Format_Grayscale8)));
+        opacity = next_.can_upgrade ? 0.45 : 0.28;
+    }
+    auto* fx = qobject_cast<QGraphicsOpacityEffect*>(lbl_icon->graphicsEffect());
+    if (opacity < 1.0) {
+        if (!fx) {
+            fx = new QGraphicsOpacityEffect(lbl_icon);
+            lbl_icon->setGraphicsEffect(fx);
+        }
+        fx->setOpacity(opacity);
+    } else if (fx) {
+        lbl_icon->setGraphicsEffect(nullptr);
+    }
+    if (lbl_icon->property("slotnoicon").toString() != no_icon) {
+        lbl_icon->setProperty("slotnoicon", no_icon);
+        lbl_icon->style()->unpolish(lbl_icon);
+        lbl_icon->style()->polish(lbl_icon);
+    }
+    apply_look();
+    _setup_tooltip();
+}
+
+void SkillSlotWidget::apply_look() {
+    const SlotLook l = skills::slot_look(is_selected_, is_max_, cur_skill_lv_, next_.can_upgrade);
+    const QString key = look_key(l);
+    const QString hover = QString::fromLatin1(hover_key(l.hover_border));
+    lbl_lv->setText(l.level_text);
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(lbl_icon), static_cast<QWidget*>(lbl_lv)}) {
+        const QVariant was = w->property("skillslot");
+        if (was.isValid() && was.toString() == key && w->property("slothover").toString() == hover) continue;
+        w->setProperty("skillslot", key);
+        w->setProperty("slothover", hover);
+        if (was.isValid()) {
+            w->style()->unpolish(w);
+            w->style()->polish(w);
+        }
+    }
+}
+
+void SkillSlotWidget::set_selected(bool on) {
+    if (on == is_selected_) return;
+    is_selected_ = on;
+    apply_look();
+}
+
+void SkillSlotWidget::_setup_tooltip() {
+    QStringList lines;
+    lines << QStringLiteral("<b style='font-size:12px; color:#F8FAFC;'>") + cell_->n + QStringLiteral("</b>");
+    lines << QStringLiteral("<span style='color:#38BDF8;'>Seviye: ") + QString::number(cur_skill_lv_) +
+                 QStringLiteral(" / ") + QString::number(cell_->lv.size()) + QStringLiteral("</span>");
+    if (is_max_) {
+        lines << QStringLiteral("<span style='color:#EAB308; font-weight:bold;'>★ MAKSİMUM SEVİYEYE ULAŞILDI</span>");
+    } else {
+        lines << (next_.can_upgrade
+                      ? QStringLiteral("<span style='color:#22C55E; font-weight:bold;'>• Açılabilir / Yükseltilebilir</span>")
+                      : QStringLiteral("<span style='color:#EF4444; font-weight:bold;'>• Gereksinimler Karşılanmadı</span>"));
+        lines << QStringLiteral("<span style='color:#FACC15;'>Gereksinim: Ustalık Lv.") +
+                     QString::number(next_.req_mastery) + QStringLiteral(" · ") + text::grouped(next_.req_sp) +
+                     QStringLiteral(" SP</span>");
+    }
+    if (next_.record) {
+        const skills::LevelRecord& r = *next_.record;
+        if (!r.w.isEmpty())
+            lines << QStringLiteral("<span style='color:#A5B4FC;'>Gerekli Silah: ") + skills::weapons_text(r.w) +
+                         QStringLiteral("</span>");
+        lines << QStringLiteral("<span style='color:#94A3B8;'>Tüketim: ") + QString::number(r.mp) +
+                     QStringLiteral(" MP | Bekleme: ") + skills::cd_text(r.cd) + QStringLiteral("</span>");
+        if (!r.eff.isEmpty())
+            lines << QStringLiteral("<span style='color:#E2E8F0;'>Etki: ") + r.eff.first() + QStringLiteral("</span>");
+    }
+    const QString sep = QStringLiteral("<hr style='border: 0.5px solid #334155;'>");
+    const QByteArray gid = cell_->g.toUtf8();
+    if (const boost::json::object* tip = GAME_DATA().get_skill_tooltip_data(
+            std::string_view(gid.constData(), static_cast<std::size_t>(gid.size())), std::max(1, cur_skill_lv_))) {
+        const boost::json::value* tl = tip->if_contains("lines");
+        if (tl && tl->is_array() && !tl->get_array().empty()) {
+            lines << sep;
+            int n = 0;
+            for (const boost::json::value& e : tl->get_array()) {
+                if (n == 3) break;
+                if (!e.is_string()) continue;
+                lines << QStringLiteral("<span style='color:#CBD5E1;'>") +
+                             QString::fromUtf8(e.get_string().data(), static_cast<qsizetype>(e.get_string().size())) +
+                             QStringLiteral("</span>");
+                ++n;
+            }
+        }
+    }
+    lines << sep;
+    lines << QStringLiteral(
+        "<span style='color:#4ADE80; font-size:10px;'>🖱️ <b>Çift Tık:</b> Seviye Yükselt (+1)<br>🖱️ <b>Sağ Tık:</b> "
+        "Seçenekler Menüsü</span>");
+    setToolTip(lines.join(QStringLiteral("<br>")));
+}
+
+QStringList SkillSlotWidget::menu_texts() const {
+    QStringList out;
+    if (cb_.on_add_rotation) out << QStringLiteral("⚔️ Saldırı Rotasyonuna Ekle");
+    if (cb_.on_add_buff) out << QStringLiteral("🛡️ Parti/Kişisel Bufflara Ekle");
+    if (is_max_) out << QStringLiteral("★ Maksimum");
+    else if (!is_learned())
+        out << QStringLiteral("🟢 Beceriyi Aç [SP: ") + text::grouped(next_.req_sp) + QLatin1Char(']');
+    else
+        out << QStringLiteral("➕ Beceriyi Yükselt (+1) [SP: ") + text::grouped(next_.req_sp) + QLatin1Char(']');
+    return out;
+}
+
+void SkillSlotWidget::open_menu(const QPoint& global) {
+    QMenu menu(this);
+    menu.setStyleSheet(menu_style());
+    const QStringList texts = menu_texts();
+    int i = 0;
+    QAction* rotation = cb_.on_add_rotation ? menu.addAction(texts[i++]) : nullptr;
+    QAction* buff = cb_.on_add_buff ? menu.addAction(texts[i++]) : nullptr;
+    if (rotation || buff) menu.addSeparator();
+    QAction* upgrade = menu.addAction(texts[i]);
+    upgrade->setEnabled(!is_max_ && next_.can_upgrade);
+
+    QAction* chosen = cb_.menu_runner && *cb_.menu_runner ? (*cb_.menu_runner)(menu, global) : menu.exec(global);
+    if (!chosen) return;
+    const int level = std::max(1, cur_skill_lv_);
+    if (chosen == rotation) cb_.on_add_rotation(cell_->g, cell_->n, level, cell_->i);
+    else if (chosen == buff) cb_.on_add_buff(cell_->g, cell_->n, cell_->i);
+    else if (chosen == upgrade && next_.can_upgrade && cb_.on_upgrade)
+        cb_.on_upgrade(next_.skill_id, cell_->g, cell_->n, next_.req_sp);
+}
+
+void SkillSlotWidget::mousePressEvent(QMouseEvent* e) {
+    if (cb_.on_select) cb_.on_select(*cell_);
+    if (e->button() == Qt::RightButton) open_menu(e->globalPosition().toPoint());
+    e->accept();
+}
+
+void SkillSlotWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && next_.can_upgrade && cb_.on_upgrade)
+        cb_.on_upgrade(next_.skill_id, cell_->g, cell_->n, next_.req_sp);
+    e->accept();
+}
+
+}  // namespace orvex

@@ -1,0 +1,80 @@
+#pragma once
+
+// The skills page's character state: the server's figures as the stats
+// updates report them, the two automatic-raise switch maps (settings), and
+// the pending overlay of the raises the page asked for. No widgets here.
+//
+// The overlay: every raise request that left is kept as an entry (mastery
+// or skill group, the level asked, its cost, the time asked on the
+// automation clock). The page shows and decides on the server's levels
+// raised by the overlay and the server's skill points less the overlay's
+// costs. An entry goes when the server reports that level or a higher one,
+// or 5 s after it was asked without that report (with one line per name).
+// `learned_skills` itself holds only what the server reported, and only
+// rises.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "core/world/character_stats.h"
+#include "core/world/ordered_map.h"
+
+namespace orvex::skills {
+
+inline constexpr double PENDING_TIMEOUT_S = 5.0;
+
+struct PendingRaise {
+    bool mastery = false;  // a mastery level, else a skill level
+    QString id;            // mastery id or skill group id
+    int level = 0;         // the level asked for
+    qint64 sp = 0;         // what it costs
+    double asked_at = 0;   // ws.now()
+    QString name;          // for the line when it runs out
+};
+
+class SkillState {
+public:
+    // The server's figures.
+    qint64 cur_sp = 0;
+    int char_level = 1;
+    QString char_race = QStringLiteral("Chinese");
+    OrderedMap<QString, int> mastery_levels;
+    OrderedMap<QString, int> learned_skills;
+    // The switches (settings; a character change keeps them).
+    OrderedMap<QString, bool> mastery_auto_raise;
+    OrderedMap<QString, bool> per_skill_auto_raise;
+    std::optional<int> _last_synced_level;
+    std::vector<PendingRaise> pending;
+
+    // What the page shows and decides on.
+    int mastery(const QString& mid) const;
+    int skill(const QString& gid) const;
+    qint64 sp() const;
+    // A request that left.
+    void ask(PendingRaise p);
+
+    struct Sync {
+        QString race;               // "Chinese" / "European" of the record
+        bool character_changed = false;
+        bool inputs_changed = false;  // SP, level, race, character, maps or overlay
+        bool level_up = false;      // the trigger of the automatic raising
+    };
+    // Steps 1-4 and 7 of the live sync (the race itself is set by the race
+    // layout): another character clears the character state first.
+    Sync sync(const CharacterStats& st);
+    // Entries asked more than 5 s before `now`: dropped, one line per name.
+    QStringList expire(double now);
+    // The earliest time an entry runs out; none without entries.
+    std::optional<double> next_expiry() const;
+
+private:
+    bool synced_ = false;
+    QString char_id_, char_name_;
+};
+
+// "[!] Sunucu '<name>' yükseltmesini onaylamadı; seviye geri alındı."
+QString unconfirmed_line(const QString& name);
+
+}  // namespace orvex::skills

@@ -1,0 +1,88 @@
+#pragma once
+
+// The skills section's key table: the record's keys in stored order (the
+// tab's 36, then the keys added after them), with whether this tab reads
+// and writes each yet. Keys it does not own are carried by the section
+// reader's rule: written back exactly as they were read. No widgets here.
+
+#include <QString>
+#include <array>
+#include <boost/json/value.hpp>
+#include <optional>
+#include <string_view>
+
+#include "core/world/ordered_map.h"
+
+namespace orvex::skills {
+
+struct SettingsKey {
+    int number;             // 1-based place in the record
+    std::string_view name;
+    bool owned;             // read and written by the tab now
+};
+
+inline constexpr std::array<SettingsKey, 50> SKILLS_SETTINGS_KEYS{{
+    {1, "rotation", false},
+    {2, "buffs", false},
+    {3, "switch_buffs", false},
+    {4, "debuffs", false},
+    {5, "debuff_enabled", false},
+    {6, "debuff_no_attack", false},
+    {7, "debuff_switch_mob", false},
+    {8, "debuff_count", false},
+    {9, "buff_during_attack", false},
+    {10, "auto_rebuff", false},
+    {11, "range_dash", false},
+    {12, "emergency_skills", false},
+    {13, "mob_rotations", false},
+    {14, "buff_rotations", false},
+    {15, "imbue_enabled", false},
+    {16, "imbue_skill", false},
+    {17, "imbue_data", false},
+    {18, "emergency_enabled", false},
+    {19, "emergency_hp", false},
+    {20, "lure_enabled", false},
+    {21, "lure_skill", false},
+    {22, "lure_script", false},
+    {23, "auto_ress_enabled", false},
+    {24, "ress_skill", false},
+    {25, "ress_priority", false},
+    {26, "mastery_auto_raise", true},
+    {27, "per_skill_auto_raise", true},
+    {28, "monster_pref", false},
+    {29, "berserk", false},
+    {30, "devil", false},
+    {31, "party_buff_assignments", false},
+    {32, "party_buff_custom_gids", false},
+    {33, "party_buff_no_attack", false},
+    {34, "party_buff_range", false},
+    {35, "party_buff_walk_to_target", false},
+    {36, "party_buff_auto_weapon_switch", false},
+    {37, "active_mob_type", false},
+    {38, "active_buff_mode", false},
+    {39, "lure_range", false},
+    {40, "lure_stop_mob_enabled", false},
+    {41, "lure_stop_mob_count", false},
+    {42, "lure_stop_giant_enabled", false},
+    {43, "lure_stop_giant_count", false},
+    {44, "lure_wait_center_enabled", false},
+    {45, "lure_wait_center_ms", false},
+    {46, "lure_step_wait_enabled", false},
+    {47, "lure_step_dist", false},
+    {48, "lure_step_wait_ms", false},
+    {49, "lure_stop_missing_pt", false},
+    {50, "lure_required_members", false},
+}};
+
+inline constexpr std::string_view KEY_MASTERY_AUTO_RAISE = "mastery_auto_raise";
+inline constexpr std::string_view KEY_PER_SKILL_AUTO_RAISE = "per_skill_auto_raise";
+
+// A switch map as stored: an object whose entries are read by the truth
+// rule (false, 0, "", [], {} and null are false); none for anything else.
+std::optional<OrderedMap<QString, bool>> switch_map_of(const boost::json::value& v);
+// The map as it is stored.
+boost::json::value switch_map_value(const OrderedMap<QString, bool>& m);
+// Entries of `from` added to or replacing those of `into`; none removed.
+void merge_switches(OrderedMap<QString, bool>& into, const OrderedMap<QString, bool>& from);
+
+}  // namespace orvex::skills

@@ -1,0 +1,154 @@
+// The skills page's frame: construction, the sub-pages, the refreshers,
+// feedback and the settings section.
+
+#include "ui/tabs/skills/skills_tab.h"
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/game_data_manager.h"
+#include "ui/tabs/skills/mastery_tables.h"
+#include "ui/tabs/skills/skill_detail_panel.h"
+#include "ui/tabs/skills/skills_settings.h"
+#include "ui/unavailable_page.h"
+
+namespace orvex {
+
+SkillsTab::SkillsTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent)
+    : QWidget(parent), ws_(ws), hooks_(std::move(hooks)) {
+    setObjectName(QStringLiteral("SkillsTab"));
+    server_max_cap = static_cast<int>(GAME_DATA().get_server_max_level());
+    tree_restriction_cap = server_max_cap;
+    trees_ = skills::TreeCache(GAME_DATA().skill_tree_masteries,
+                               [this](const QString& key, const QString& text) { report_fault(key, text); });
+    pending_timer_ = new QTimer(this);
+    pending_timer_->setInterval(250);
+    connect(pending_timer_, &QTimer::timeout, this, [this] { check_pending(); });
+    _init_ui();
+}
+
+SkillsTab::~SkillsTab() = default;
+
+void SkillsTab::use_tree_data(boost::json::object skill_tree_masteries) {
+    auto data = std::make_shared<const boost::json::object>(std::move(skill_tree_masteries));
+    trees_ = skills::TreeCache(*data, [this](const QString& key, const QString& text) { report_fault(key, text); });
+    tree_data_ = std::move(data);  // after the cache that points into the old one is gone
+    selected_skill_gid.clear();
+    selected_skill_cell = nullptr;
+    if (detail_panel) detail_panel->cur_cell = nullptr;
+    _on_select_mastery(active_mastery_id);
+}
+
+void SkillsTab::_init_ui() {
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(10, 8, 10, 8);
+    lay->setSpacing(8);
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    tabs->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { background: #0F172A; color: #94A3B8; padding: 7px 16px; margin-right: 3px; "
+        "border-top-left-radius: 5px; border-top-right-radius: 5px; font-weight: 500; }"
+        "QTabBar::tab:selected { background: #1E3A8A; color: #38BDF8; font-weight: bold; "
+        "border-bottom: 2px solid #38BDF8; }"));
+    auto placeholder = [this](QWidget*& field, const char* name, const QString& title) {
+        field = new UnavailablePage(title, tabs);
+        field->setObjectName(QLatin1String(name));
+        tabs->addTab(field, title);
+    };
+    // Sub-pages that are not built yet say so.
+    placeholder(tab_attack, "tab_attack", QStringLiteral("⚔️ Temel"));
+    placeholder(tab_party_buff, "tab_party_buff", QStringLiteral("🛡️ Parti Buff"));
+    placeholder(tab_berserk_devil, "tab_berserk_devil", QStringLiteral("⚡ Berserk & Devil"));
+    placeholder(tab_lure, "tab_lure", QStringLiteral("🎯 Lure (Canavar Çekme)"));
+    placeholder(tab_ress, "tab_ress", QStringLiteral("✨ Canlandırma (Ress)"));
+    tab_tree = _create_skill_tree_tab();
+    tab_tree->setObjectName(QStringLiteral("tab_tree"));
+    tabs->addTab(tab_tree, QStringLiteral("⚡ Otomatik Skill"));
+    placeholder(tab_monster_pref, "tab_monster_pref", QStringLiteral("👹 Canavar Tercihi"));
+    // While the attack sub-page is a placeholder the page opens on the tree.
+    tabs->setCurrentWidget(tab_tree);
+    lay->addWidget(tabs);
+    _apply_race_layout(skills::CHINESE);
+}
+
+void SkillsTab::add_refresher(Refresh when, QString name, std::function<void(bool is_cn)> run) {
+    refresher_names_.push_back(name);
+    refreshers_.push_back({when, std::move(name), std::move(run)});
+}
+
+void SkillsTab::run_refreshers(Refresh when) {
+    const bool is_cn = state.char_race == skills::CHINESE;
+    for (const Refresher& r : refreshers_)
+        if (r.when == when && r.run) r.run(is_cn);
+}
+
+void SkillsTab::show_feedback(const QString& text) {
+    last_feedback_ = text;
+    QToolTip::showText(QCursor::pos(), text, this);
+}
+
+void SkillsTab::log(const QString& line) const {
+    if (VavUvoWsClient* c = ws()) c->log(line);
+}
+
+double SkillsTab::now() const {
+    if (clock_) return clock_();
+    if (VavUvoWsClient* c = ws()) return c->now();
+    static QElapsedTimer steady = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return static_cast<double>(steady.elapsed()) / 1000.0;
+}
+
+void SkillsTab::report_fault(const QString& key, const QString& text) {
+    if (VavUvoWsClient* c = ws()) {
+        c->report_fault(key, text);
+        return;
+    }
+    if (faults_seen_.contains(key)) return;
+    faults_seen_ << key;
+    qWarning("%s", qPrintable(QStringLiteral("[!] ") + text));
+}
+
+void SkillsTab::on_inventory_updated(const boost::json::object&) {
+    // The automatic weapon labels of the attack sub-page follow the bag once
+    // that page exists; nothing here refreshes from it yet.
+}
+
+// ---- Settings ---------------------------------------------------------------------------
+
+void SkillsTab::read_settings(settings::SectionReader& r) {
+    OrderedMap<QString, bool> m;
+    if (r.read_as(skills::KEY_MASTERY_AUTO_RAISE, m, skills::switch_map_of)) {
+        skills::merge_switches(state.mastery_auto_raise, m);
+        _update_mastery_button_labels();
+        _on_select_mastery(active_mastery_id);
+    }
+    OrderedMap<QString, bool> s;
+    if (r.read_as(skills::KEY_PER_SKILL_AUTO_RAISE, s, skills::switch_map_of)) {
+        skills::merge_switches(state.per_skill_auto_raise, s);
+        _update_detail_panel();
+    }
+}
+
+void SkillsTab::write_settings(settings::SectionWriter& w) const {
+    for (const skills::SettingsKey& k : skills::SKILLS_SETTINGS_KEYS) {
+        if (!k.owned) continue;
+        if (k.name == skills::KEY_MASTERY_AUTO_RAISE) w.put(k.name, skills::switch_map_value(state.mastery_auto_raise));
+        else if (k.name == skills::KEY_PER_SKILL_AUTO_RAISE)
+            w.put(k.name, skills::switch_map_value(state.per_skill_auto_raise));
+    }
+}
+
+void SkillsTab::apply_defaults() {
+    // A section that is not an object applies nothing: the switches stay.
+}
+
+}  // namespace orvex

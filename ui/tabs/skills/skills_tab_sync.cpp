@@ -1,0 +1,47 @@
+// The live character sync and the pending overlay's clock.
+
+#include <QTimer>
+
+#include "ui/tabs/skills/skills_tab.h"
+
+namespace orvex {
+
+void SkillsTab::update_stats(const CharacterStats& st) {
+    const skills::SkillState::Sync r = state.sync(st);
+    const QStringList expired = state.expire(now());
+    for (const QString& line : expired) log(line);
+    // Only a change of what the page shows redraws it: deliveries come
+    // several times a second in a fight, mostly for HP and position.
+    if (r.inputs_changed || !expired.isEmpty()) {
+        if (r.race != state.char_race) _apply_race_layout(r.race);
+        _update_sp_display();
+        _update_mastery_button_labels();
+        _update_mastery_cap_display();
+        _on_select_mastery(active_mastery_id);
+        run_refreshers(Refresh::SkillLists);
+    }
+    if (r.level_up) {
+        for (const auto& [mid, on] : state.mastery_auto_raise)
+            if (on) _action_auto_max_mastery(mid);
+        for (const auto& [gid, on] : state.per_skill_auto_raise)
+            if (on) _action_auto_max_single_skill(gid);
+    }
+    schedule_pending_check();
+}
+
+void SkillsTab::check_pending() {
+    const QStringList lines = state.expire(now());
+    if (state.pending.empty()) pending_timer_->stop();
+    if (lines.isEmpty()) return;
+    for (const QString& line : lines) log(line);
+    _update_sp_display();
+    _on_select_mastery(active_mastery_id);
+    run_refreshers(Refresh::SkillLists);
+}
+
+void SkillsTab::schedule_pending_check() {
+    if (state.pending.empty()) pending_timer_->stop();
+    else if (!pending_timer_->isActive()) pending_timer_->start();
+}
+
+}  // namespace orvex
