@@ -259,8 +259,13 @@ TEST(TacticalMapMemory, ImagesAreLetGoAfterTheReleaseDelay) {
     MapAssets* icons = &scene;
     icons->icon(QStringLiteral("gate@2x.png"), 1, 2, 3);
     icons->apply();
+    {
+        MapUnderTest never_shown;  // the atlas waits for a first paint
+        QTest::qWait(30);
+        EXPECT_FALSE(never_shown->_overview_pixmap);
+        EXPECT_EQ(never_shown->image_bytes(), 0);
+    }
     ShownMap m;
-    EXPECT_FALSE(m->_overview_pixmap);
     m.settle();
     EXPECT_TRUE(m->_overview_pixmap);
     EXPECT_GT(m->_tile_cache.size(), 0u);

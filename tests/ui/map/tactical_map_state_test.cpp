@@ -2,6 +2,9 @@
 // rules of its operations and camera.
 
 #include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <numbers>
 
@@ -38,6 +41,26 @@ TEST(TacticalMapState, ConstructsWithItsDefaults) {
     map.set_waypoints({{map.player_x, map.player_z}});
     map._on_anim_tick();
     QTest::mouseClick(&map, Qt::LeftButton, {}, QPoint(100, 200));
+}
+
+// A child widget gets no close event when its window closes: the
+// teardown itself drops the queued jobs and waits only for running ones.
+TEST(TacticalMapState, TeardownDoesNotWaitForQueuedJobs) {
+    auto runs = std::make_shared<std::atomic<int>>(0);
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        MapUnderTest m;
+        for (int i = 0; i < 60; ++i)
+            m->_submit_job(MapJobKind::tile, i, 0, [runs] {
+                ++*runs;
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                return std::optional<RenderJobResult>();
+            });
+        QTest::qWait(10);
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LE(runs->load(), 4);
+    EXPECT_LT(ms, 800);  // the queue alone would take 1.2 s on two workers
 }
 
 TEST(TacticalMapState, TheConstructorOnlyPreparesTheStartingZone) {
