@@ -104,6 +104,8 @@ void TacticalMapWidget::_release_images() {
     _obs_tile_cache.clear();
     _scaled_tiles.clear();
     _scaled_key = {-1.0, -1.0};
+    _hud_pieces.clear();
+    _icon_scaled.clear();
     _bg_cache_pixmap.reset();
     _last_bg_key.reset();
     _overview_pixmap.reset();
@@ -157,6 +159,7 @@ void TacticalMapWidget::paintEvent(QPaintEvent*) {
     _draw_player_marker(painter, cx, cy);
     _last_frame_ms = (hires_now() - t_start) * 1000.0;
     _draw_hud_overlays(painter, w, h, cx, cy);
+    _last_paint_total_ms = (hires_now() - t_start) * 1000.0;
 }
 
 int TacticalMapWidget::device_extent(double logical, double dpr) {
@@ -184,7 +187,9 @@ const QPixmap& TacticalMapWidget::_draw_background_layer(double w, double h, dou
     {
         QPainter p(&pix);
         p.setRenderHint(QPainter::SmoothPixmapTransform, !_is_panning);
-        p.fillRect(QRectF(0, 0, w, h), QColor(QStringLiteral("#060A12")));
+        // Opaque tiles over every visible sector cover every pixel (their
+        // snapped edges meet): the fill would be painted over entirely.
+        if (!_tiles_cover_view(w, h)) p.fillRect(QRectF(0, 0, w, h), QColor(QStringLiteral("#060A12")));
         if (options_.paint_probe) options_.paint_probe("terrain");
         _draw_sector_tiles(p, w, h, cx, cy);
         if (show_obstacles) {
@@ -197,6 +202,18 @@ const QPixmap& TacticalMapWidget::_draw_background_layer(double w, double h, dou
     else
         _last_bg_key = key;
     return pix;
+}
+
+bool TacticalMapWidget::_tiles_cover_view(double w, double h) const {
+    if (zoom < 0.55) return false;
+    const SectorRange r = _get_visible_sector_range(w, h);
+    if (r.gx1 - r.gx0 > 65 || r.gz1 - r.gz0 > 45) return false;
+    for (int gx = r.gx0; gx <= r.gx1; ++gx)
+        for (int gz = r.gz0; gz <= r.gz1; ++gz) {
+            const std::optional<QPixmap>* t = _tile_cache.peek({gx, gz});
+            if (!t || !*t || (*t)->hasAlphaChannel()) return false;
+        }
+    return true;
 }
 
 TacticalMapWidget::SectorRange TacticalMapWidget::_get_visible_sector_range(double w, double h) const {

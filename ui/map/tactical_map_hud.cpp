@@ -38,8 +38,9 @@ QString or_fallback(const QString& s, const char* fallback) { return s.isEmpty()
 int TacticalMapWidget::monster_count(const EntityTable& ents) {
     int n = 0;
     for (const auto& [id, e] : ents) {
-        const QString t = e.entity_type.toLower();
-        if (t.contains(u"monster") || t.contains(u"unique")) ++n;
+        if (e.entity_type.contains(u"monster", Qt::CaseInsensitive) ||
+            e.entity_type.contains(u"unique", Qt::CaseInsensitive))
+            ++n;
     }
     return n;
 }
@@ -75,26 +76,37 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
     };
     const std::vector<HudButton> row_buttons =
         layout_toggle_row(toggles, w, pos_pill.right(), PainterMetrics(painter.fontMetrics()));
+    QRectF row_area;
+    QString row_key = QStringLiteral("toggles|") + _hover_hud_id;
     for (const HudButton& b : row_buttons) {
         _hud_buttons.push_back(b);
-        bool active = false;
-        for (const HudToggle& t : toggles)
-            if (t.bid == b.bid) active = t.active;
-        const bool hovered = b.bid == _hover_hud_id;
-        QColor border, fill, text;
-        if (active) {
-            border = hex("#38BDF8"), fill = rgba(14, 116, 144, 230), text = hex("#F8FAFC");
-        } else if (hovered) {
-            border = hex("#94A3B8"), fill = rgba(51, 65, 85, 240), text = hex("#FFFFFF");
-        } else {
-            border = hex("#475569"), fill = rgba(30, 41, 59, 215), text = hex("#CBD5E1");
-        }
-        painter.setPen(QPen(border, 1.0));
-        painter.setBrush(fill);
-        painter.drawRoundedRect(b.brect, 5.0, 5.0);
-        painter.setPen(text);
-        painter.drawText(b.brect, Qt::AlignCenter, b.blabel);
+        row_area = row_area.united(b.brect);
+        row_key += u'|' + b.bid + QString::number(b.brect.left());
     }
+    for (const HudToggle& t : toggles) row_key += t.active ? u'1' : u'0';
+    if (!row_buttons.empty())
+        _draw_hud_piece(painter, row_key, row_area, [&](QPainter& q) {
+            q.setFont(toggle_font);
+            for (const HudButton& b : row_buttons) {
+                bool active = false;
+                for (const HudToggle& t : toggles)
+                    if (t.bid == b.bid) active = t.active;
+                const bool hovered = b.bid == _hover_hud_id;
+                QColor border, fill, text;
+                if (active) {
+                    border = hex("#38BDF8"), fill = rgba(14, 116, 144, 230), text = hex("#F8FAFC");
+                } else if (hovered) {
+                    border = hex("#94A3B8"), fill = rgba(51, 65, 85, 240), text = hex("#FFFFFF");
+                } else {
+                    border = hex("#475569"), fill = rgba(30, 41, 59, 215), text = hex("#CBD5E1");
+                }
+                q.setPen(QPen(border, 1.0));
+                q.setBrush(fill);
+                q.drawRoundedRect(b.brect, 5.0, 5.0);
+                q.setPen(text);
+                q.drawText(b.brect, Qt::AlignCenter, b.blabel);
+            }
+        });
 
     if (show_party_hud && !_party_hud_members.empty()) _draw_party_hud(painter, w, h);
 
@@ -103,26 +115,37 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
     _hud_buttons.push_back({z_in, QStringLiteral("zoom_in"), QStringLiteral("+")});
     _hud_buttons.push_back({z_out, QStringLiteral("zoom_out"), QStringLiteral("-")});
     static const QFont zoom_font = bold_font("Consolas", 12);
-    painter.setFont(zoom_font);
-    for (const auto& [rect, id, symbol] : {std::tuple{z_in, "zoom_in", "+"}, std::tuple{z_out, "zoom_out", "−"}}) {
-        const bool hovered = _hover_hud_id == QLatin1String(id);
-        painter.setPen(QPen(hex(hovered ? "#38BDF8" : "#475569"), 1.2));
-        painter.setBrush(rgba(15, 23, 42, 235));
-        painter.drawRoundedRect(rect, 5.0, 5.0);
-        painter.setPen(hex("#F8FAFC"));
-        painter.drawText(rect, Qt::AlignCenter, QString::fromUtf8(symbol));
-    }
+    const QString zoom_hover = _hover_hud_id == u"zoom_in" || _hover_hud_id == u"zoom_out" ? _hover_hud_id : QString();
+    _draw_hud_piece(painter, QStringLiteral("zoom|") + zoom_hover, z_in.united(z_out).translated(-w, -h),
+                    [&](QPainter& q) {
+                        q.setFont(zoom_font);
+                        for (const auto& [rect, id, symbol] : {std::tuple{z_in.translated(-w, -h), "zoom_in", "+"},
+                                                               std::tuple{z_out.translated(-w, -h), "zoom_out", "−"}}) {
+                            const bool hovered = zoom_hover == QLatin1String(id);
+                            q.setPen(QPen(hex(hovered ? "#38BDF8" : "#475569"), 1.2));
+                            q.setBrush(rgba(15, 23, 42, 235));
+                            q.drawRoundedRect(rect, 5.0, 5.0);
+                            q.setPen(hex("#F8FAFC"));
+                            q.drawText(rect, Qt::AlignCenter, QString::fromUtf8(symbol));
+                        }
+                    },
+                    QPointF(w, h));
 
     // Bottom bar.
-    painter.setPen(QPen(rgba(51, 65, 85, 180), 1.0));
-    painter.setBrush(rgba(11, 17, 30, 225));
-    painter.drawRoundedRect(QRectF(8, h - 32, w - 16, 24), 5.0, 5.0);
     static const QFont bar_font = bold_font("Consolas", 8);
+    const QRectF bar(8, h - 32, w - 16, 24);
+    _draw_hud_piece(painter, QStringLiteral("bar|") + QString::number(w), bar.translated(0, -h), [&](QPainter& q) {
+        const QRectF r = bar.translated(0, -h);
+        q.setPen(QPen(rgba(51, 65, 85, 180), 1.0));
+        q.setBrush(rgba(11, 17, 30, 225));
+        q.drawRoundedRect(r, 5.0, 5.0);
+        q.setFont(bar_font);
+        q.setPen(hex("#94A3B8"));
+        q.drawText(QPointF(16, -16),
+                   QStringLiteral("Sol Tık: Güvenli Rota İle Yürü   |   Sağ Tık Sürükle: Haritayı Kaydır   |   "
+                                  "Tekerlek: Yakınlaştır"));
+    }, QPointF(0, h));
     painter.setFont(bar_font);
-    painter.setPen(hex("#94A3B8"));
-    painter.drawText(QPointF(16, h - 16),
-                     QStringLiteral("Sol Tık: Güvenli Rota İle Yürü   |   Sağ Tık Sürükle: Haritayı Kaydır   |   "
-                                    "Tekerlek: Yakınlaştır"));
     painter.setPen(hex("#64748B"));
     const QString status = QStringLiteral("Zoom: ") + text::fixed(zoom, 2) + QStringLiteral("x   |   Canavar: ") +
                            QString::number(monster_count(entities)) + QStringLiteral("   |   ") +
@@ -130,9 +153,51 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
     painter.drawText(QPointF(w - painter.fontMetrics().horizontalAdvance(status) - 18, h - 16), status);
 }
 
+void TacticalMapWidget::_draw_hud_piece(QPainter& painter, const QString& key, const QRectF& area,
+                                        const std::function<void(QPainter&)>& draw, QPointF offset) {
+    double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (!(dpr > 0.0)) dpr = 1.0;
+    // Whole pixels around the area, one spare on each side for the
+    // antialiased edges.
+    const double left = std::floor(area.left()) - 1, top = std::floor(area.top()) - 1;
+    const double right = std::ceil(area.right()) + 1, bottom = std::ceil(area.bottom()) + 1;
+    const QString full_key = key + u'|' + QString::number(left) + u',' + QString::number(top) + u'|' +
+                             QString::number(dpr);
+    auto it = _hud_pieces.find(full_key);
+    if (it == _hud_pieces.end()) {
+        if (_hud_pieces.size() > 48) _hud_pieces.clear();
+        QPixmap pm(int(std::lround((right - left) * dpr)), int(std::lround((bottom - top) * dpr)));
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        {
+            QPainter q(&pm);
+            q.setRenderHints(painter.renderHints());
+            q.translate(-left, -top);
+            draw(q);
+        }
+        it = _hud_pieces.emplace(full_key, std::move(pm)).first;
+    }
+    painter.drawPixmap(QPointF(left + offset.x(), top + offset.y()), it->second);
+}
+
 void TacticalMapWidget::_draw_party_hud(QPainter& painter, double w, double h) {
     if (_party_hud_members.empty()) return;
     const PartyPanelLayout lay = layout_party_panel(int(_party_hud_members.size()), _party_hud_max, w, h);
+    QString hovered;
+    for (std::size_t idx = 0; idx < _party_hud_members.size(); ++idx) {
+        const QString bid = QStringLiteral("party_member_") + QString::number(idx);
+        _hud_buttons.push_back({lay.rows[idx], bid, _party_hud_members[idx].name});
+        if (_hover_hud_id == bid) hovered = bid;
+    }
+    const QString key = QStringLiteral("party|") + QString::number(_party_version) + u'|' + hovered + u'|' +
+                        QString::number(lay.box.height()) + u'|' + QString::number(lay.max_m);
+    _draw_hud_piece(painter, key, lay.box.translated(-w, 0), [&](QPainter& q) {
+        q.translate(-w, 0);  // the panel is drawn in widget coordinates
+        _paint_party_panel(q, lay, hovered);
+    }, QPointF(w, 0));
+}
+
+void TacticalMapWidget::_paint_party_panel(QPainter& painter, const PartyPanelLayout& lay, const QString& hovered) {
     painter.setPen(QPen(rgba(56, 189, 248, 95), 1.0));
     painter.setBrush(rgba(10, 15, 28, 175));
     painter.drawRoundedRect(lay.box, 6, 6);
@@ -148,9 +213,7 @@ void TacticalMapWidget::_draw_party_hud(QPainter& painter, double w, double h) {
     for (std::size_t idx = 0; idx < _party_hud_members.size(); ++idx) {
         const PartyHudRow& m = _party_hud_members[idx];
         const QRectF& rrect = lay.rows[idx];
-        const QString bid = QStringLiteral("party_member_") + QString::number(idx);
-        _hud_buttons.push_back({rrect, bid, m.name});
-        const bool hov = _hover_hud_id == bid;
+        const bool hov = hovered == QStringLiteral("party_member_") + QString::number(idx);
         painter.setPen(QPen(hov ? rgba(56, 189, 248, 190) : rgba(30, 41, 59, 135), 1.0));
         painter.setBrush(hov ? rgba(22, 34, 58, 195) : rgba(15, 23, 42, 145));
         painter.drawRoundedRect(rrect, 4, 4);

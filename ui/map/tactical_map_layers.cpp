@@ -80,18 +80,22 @@ void TacticalMapWidget::_draw_player_marker(QPainter& painter, double cx, double
 }
 
 TacticalMapWidget::EntityStyle TacticalMapWidget::entity_style(const Entity& e) {
-    const QString etype = e.entity_type.toLower();
-    const QString rarity = e.rarity.toLower();
+    // Case-insensitive tests without a lower-case copy: this runs for every
+    // entity of every frame.
+    const QString& etype = e.entity_type;
+    const QString& rarity = e.rarity;
+    auto is = [](const QString& s, QStringView w) { return s.compare(w, Qt::CaseInsensitive) == 0; };
+    auto has = [&](QStringView w) { return etype.contains(w, Qt::CaseInsensitive); };
     // The client's model keeps uniques, titans and bosses as type "unique".
-    const bool unique = rarity == u"unique" || etype == u"unique";
+    const bool unique = is(rarity, u"unique") || is(etype, u"unique");
     if (unique) return {1, "#D946EF", 6.0, true};
-    if (rarity == u"giant" || rarity == u"elite") return {2, "#F97316", 5.2, false};
-    if (rarity == u"champion") return {3, "#F59E0B", 4.8, false};
-    if (etype.contains(u"monster") || etype.contains(u"mob")) return {4, "#EF4444", 3.8, false};
-    if (etype.contains(u"npc")) return {5, "#38BDF8", 4.5, false};
-    if (etype.contains(u"portal") || etype.contains(u"gate")) return {6, "#A855F7", 5.5, false};
-    if (etype.contains(u"item") || etype.contains(u"drop")) return {7, "#FBBF24", 3.2, false};
-    if (etype.contains(u"player")) return {8, "#06B6D4", 4.5, false};
+    if (is(rarity, u"giant") || is(rarity, u"elite")) return {2, "#F97316", 5.2, false};
+    if (is(rarity, u"champion")) return {3, "#F59E0B", 4.8, false};
+    if (has(u"monster") || has(u"mob")) return {4, "#EF4444", 3.8, false};
+    if (has(u"npc")) return {5, "#38BDF8", 4.5, false};
+    if (has(u"portal") || has(u"gate")) return {6, "#A855F7", 5.5, false};
+    if (has(u"item") || has(u"drop")) return {7, "#FBBF24", 3.2, false};
+    if (has(u"player")) return {8, "#06B6D4", 4.5, false};
     return {9, "#22C55E", 4.5, false};
 }
 
@@ -186,15 +190,26 @@ void TacticalMapWidget::_draw_navigation_route(QPainter& painter, double cx, dou
         pts.reserve(waypoints_.size() + 1);
         pts.push_back(world_to_screen(origin.x(), origin.y(), cx, cy));
         for (const auto& [x, z] : waypoints_) pts.push_back(world_to_screen(x, z, cx, cy));
+        // The translucent glow without antialiasing (a tenth of the cost,
+        // within a pixel of the smooth stroke); the dashed core smooth.
+        painter.setBrush(Qt::NoBrush);
+        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(rgba(14, 165, 233, 95), 5.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) painter.drawLine(pts[i], pts[i + 1]);
+        painter.setRenderHint(QPainter::Antialiasing, true);
         QPen core(hex("#38BDF8"), 2.2);
         core.setStyle(Qt::DashLine);
         painter.setPen(core);
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) painter.drawLine(pts[i], pts[i + 1]);
-        painter.setPen(QPen(hex("#0F172A"), 1.2));
-        painter.setBrush(hex("#7DD3FC"));
-        for (std::size_t i = 1; i + 1 < pts.size(); ++i) painter.drawEllipse(pts[i], 3.0, 3.0);
+        // Waypoint dots from one pre-rendered disc.
+        double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        if (!(dpr > 0.0)) dpr = 1.0;
+        const QPixmap& dot = _entity_sprite({10, "#7DD3FC", 3.0, false}, dpr);
+        const double half = dot.width() / dpr * 0.5;
+        for (std::size_t i = 1; i + 1 < pts.size(); ++i)
+            painter.drawPixmap(QPointF(std::nearbyint((pts[i].x() - half) * dpr) / dpr,
+                                       std::nearbyint((pts[i].y() - half) * dpr) / dpr),
+                               dot);
     }
     if (destination_point_) {
         const QPointF d = world_to_screen(destination_point_->first, destination_point_->second, cx, cy);
@@ -206,6 +221,25 @@ void TacticalMapWidget::_draw_navigation_route(QPainter& painter, double cx, dou
         painter.setBrush(hex("#38BDF8"));
         painter.drawEllipse(d, 3.5, 3.5);
     }
+}
+
+void TacticalMapWidget::_draw_icon(QPainter& painter, const QPixmap& icon, const QPointF& centre, double side) {
+    // The icon scaled once to its on-screen size and blitted at whole
+    // device pixels (within a pixel of the scaled drawing).
+    double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (!(dpr > 0.0)) dpr = 1.0;
+    const int px = std::max(1, int(std::lround(side * dpr)));
+    const std::pair<qint64, int> key{icon.cacheKey(), px};
+    auto it = _icon_scaled.find(key);
+    if (it == _icon_scaled.end()) {
+        if (_icon_scaled.size() > 256) _icon_scaled.clear();
+        QPixmap scaled = icon.scaled(px, px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(dpr);
+        it = _icon_scaled.emplace(key, std::move(scaled)).first;
+    }
+    const double half = px / dpr * 0.5;
+    painter.drawPixmap(QPointF(std::nearbyint((centre.x() - half) * dpr) / dpr, std::nearbyint((centre.y() - half) * dpr) / dpr),
+                       it->second);
 }
 
 void TacticalMapWidget::_draw_map_landmarks_and_npcs(QPainter& painter, double w, double h, double cx, double cy) {
@@ -229,8 +263,7 @@ void TacticalMapWidget::_draw_map_landmarks_and_npcs(QPainter& painter, double w
         if (!inside(s, 12, 38)) continue;
         const QString label = QString::fromUtf8(tp.label.data(), qsizetype(tp.label.size()));
         if (tp_icon) {
-            painter.drawPixmap(QRectF(s.x() - tp_side / 2, s.y() - tp_side / 2, tp_side, tp_side), *tp_icon,
-                               QRectF(tp_icon->rect()));
+            _draw_icon(painter, *tp_icon, s, tp_side);
         } else {
             painter.setPen(QPen(hex("#C084FC"), 1.6));
             painter.setBrush(rgba(147, 51, 234, 180));
@@ -246,12 +279,11 @@ void TacticalMapWidget::_draw_map_landmarks_and_npcs(QPainter& painter, double w
     // NPC icons.
     if (zoom >= 0.75) {
         const double side = std::max(14.0, std::min(24.0, 14.0 * std::sqrt(zoom)));
-        const double half = side * 0.5;
         for (const NpcPin& pin : _flat_npcs) {
             const QPointF s = world_to_screen(pin.x, pin.z, cx, cy);
             if (!inside(s, 10, 35)) continue;
             if (std::optional<QPixmap> icon = _get_icon_pixmap(pin.icon)) {
-                painter.drawPixmap(QRectF(s.x() - half, s.y() - half, side, side), *icon, QRectF(icon->rect()));
+                _draw_icon(painter, *icon, s, side);
             } else {
                 painter.setPen(QPen(hex("#0F172A"), 1.2));
                 painter.setBrush(hex("#FACC15"));

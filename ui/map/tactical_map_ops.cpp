@@ -94,6 +94,7 @@ void TacticalMapWidget::clear_destination_point() { destination_point_.reset(); 
 void TacticalMapWidget::set_party_hud_members(const std::vector<PartyHudRow>& members, int max_members) {
     _party_hud_members.assign(members.begin(), members.begin() + std::min<std::size_t>(members.size(), 8));
     _party_hud_max = max_members > 0 ? max_members : 8;
+    ++_party_version;
     if (isVisible() && show_party_hud) _repaint();
 }
 

@@ -153,6 +153,8 @@ public:
         friend bool operator==(const SectorRange&, const SectorRange&) = default;
     };
     SectorRange _get_visible_sector_range(double w, double h) const;
+    // Whether cached opaque tiles will cover the whole view.
+    bool _tiles_cover_view(double w, double h) const;
     // The background key of a w x h widget at `dpr` (used by the layer).
     BackgroundKey _background_key(double w, double h, double dpr) const;
     static int device_extent(double logical, double dpr);
@@ -269,6 +271,8 @@ public:
     AtlasState _atlas_state = AtlasState::not_asked;
     double _pulse_phase = 0.0;
     double _last_frame_ms = 0.0;
+    // The whole paint, the HUD included (benchmarks).
+    double _last_paint_total_ms = 0.0;
     QTimer* _anim_timer = nullptr;
     // The widget clock's time of the last paint; none: never painted since
     // the images were let go.
@@ -283,6 +287,13 @@ public:
     std::pair<double, double> _scaled_key{-1.0, -1.0};
     // Pre-rendered entity discs by class and pixel ratio (hundredths).
     std::map<std::pair<int, int>, QPixmap> _entity_sprites;
+    // Icons scaled to their on-screen size (pixmap, device pixels).
+    std::map<std::pair<qint64, int>, QPixmap> _icon_scaled;
+    // The HUD's parts that change only with their inputs, drawn once per
+    // set of inputs (the key names them) and blitted.
+    std::map<QString, QPixmap> _hud_pieces;
+    // Bumped by every set_party_hud_members: part of the panel's key.
+    quint64 _party_version = 0;
 
     const TacticalMapOptions& options() const { return options_; }
     double now() const { return options_.clock(); }
@@ -318,6 +329,12 @@ private:
     void _draw_cached_obstacle_overlays(QPainter& p, double w, double h, double cx, double cy);
     void _draw_tile_scaled(QPainter& p, int gx, int gz, const QPixmap& tile, const QRectF& target, double dpr);
     const QPixmap& _entity_sprite(const EntityStyle& style, double dpr);
+    void _draw_icon(QPainter& painter, const QPixmap& icon, const QPointF& centre, double side);
+    // Blits the HUD part `key` covering `area`, drawing it with `draw` first
+    // when it is not cached.
+    void _draw_hud_piece(QPainter& painter, const QString& key, const QRectF& area,
+                         const std::function<void(QPainter&)>& draw, QPointF offset = {});
+    void _paint_party_panel(QPainter& painter, const PartyPanelLayout& lay, const QString& hovered);
     void _wheel_step(bool zoom_in, const QPointF& pos);
 
     std::vector<GroundPoint> waypoints_;
