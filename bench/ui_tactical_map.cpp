@@ -141,8 +141,9 @@ struct Rig {
     std::shared_ptr<MapJobGate> gate = std::make_shared<MapJobGate>();
     std::unique_ptr<TacticalMapWidget> map;
 
-    explicit Rig(bool full_scene = true) {
+    explicit Rig(bool full_scene = true, bool held = false) {
         assets();
+        if (held) gate->hold();  // cold: no job finishes from the start
         TacticalMapOptions o;
         o.clock = [this] { return clock; };
         o.job_gate = gate;
@@ -306,8 +307,8 @@ void send_mouse(QWidget& w, QEvent::Type type, Qt::MouseButton b, QPointF p) {
 
 void BM_PanCold(benchmark::State& state) {
     for (auto _ : state) {
-        Rig rig;
-        rig.gate->hold();  // no job finishes during the drag
+        Rig rig(true, true);  // no job finishes during the drag
+        rig.map->repaint();  // cold images, warm fonts: one paint before the drag
         Frames f;
         f.map = rig.map.get();
         QPointF p(1800, 540);
@@ -334,9 +335,9 @@ BENCHMARK(BM_PanCold)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomSweepCold(benchmark::State& state) {
     for (auto _ : state) {
-        Rig rig;
-        rig.gate->hold();
+        Rig rig(true, true);
         rig.map->zoom = 6.0;
+        rig.map->repaint();  // cold images, warm fonts
         Frames f;
         f.map = rig.map.get();
         for (int i = 0; i < 30; ++i) {

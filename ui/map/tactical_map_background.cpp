@@ -283,7 +283,10 @@ void TacticalMapWidget::_draw_tile_scaled(QPainter& p, int gx, int gz, const QPi
     const int dw = x1 - x0, dh = y1 - y0;
     if (dw <= 0 || dh <= 0) return;
     const QRectF snapped(x0 / dpr, y0 / dpr, dw / dpr, dh / dpr);
-    if (dw > 8192 || dh > 8192) {
+    // Copies pay off while tiles are shrunk or a little enlarged; a tile
+    // enlarged further covers only a few sectors of the view, and scaling
+    // it whole would cost more than drawing the visible part scaled.
+    if (dw > MAX_SCALED_COPY_PX || dh > MAX_SCALED_COPY_PX) {
         p.drawPixmap(snapped, tile, QRectF(tile.rect()));
         return;
     }

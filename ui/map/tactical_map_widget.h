@@ -101,6 +101,8 @@ public:
     static constexpr std::size_t OBS_CAP = 64;
     static constexpr double ZOOM_MIN = 0.15;
     static constexpr double ZOOM_MAX = 6.0;
+    // The largest scaled tile copy, device pixels (zoom 2 at ratio 1).
+    static constexpr int MAX_SCALED_COPY_PX = 512;
 
     explicit TacticalMapWidget(QWidget* parent = nullptr, TacticalMapOptions options = {});
     // Stops the tick and drops the queued jobs, then waits for the at most
