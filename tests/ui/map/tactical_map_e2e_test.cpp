@@ -156,5 +156,43 @@ TEST_F(TacticalMapSim, AStuckCharacterStepsAsideAndArrives) {
     EXPECT_LT(std::hypot(player().x - target.first, player().z - target.second), 1.8 + 1e-9);
 }
 
+// A monster the simulator moves is drawn where the client's report puts
+// it, and the pointer there makes it the hovered entity.
+TEST_F(TacticalMapSim, AMovingMonsterIsDrawnAndHoveredAtItsNewPlace) {
+    const double sx = ws->stats.position.x, sz = ws->stats.position.z;
+    sim::SimMonsterSpec spec;
+    spec.id = 77001;
+    spec.name = QStringLiteral("MapTestWolf");
+    spec.x = sx + 24.0;
+    spec.z = sz;
+    spec.aggro_radius = 40.0;
+    spec.move_speed = 8.0;
+    spec.damage = 0;
+    sim->add_monster(spec);
+    auto monster = [&]() -> const Entity* {
+        for (const auto& [id, e] : ws->entities)
+            if (e.entity_type == u"monster" && e.name == spec.name) return &e;
+        return nullptr;
+    };
+    ASSERT_TRUE(wait_until([&] { return monster() != nullptr; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return monster() && monster()->position.x < sx + 20.0; }, 15000))
+        << (monster() ? monster()->position.x - sx : -1.0);
+    map->update_stats(ws->stats);
+    map->update_entities(ws->entities);
+    map->zoom = 6.0;  // the monster stands by the character: apart on the screen
+    const Entity moved = *monster();
+    const QPoint at = screen_of(moved.position.x, moved.position.z);
+    // The side of the disc away from the character's marker.
+    const QPointF away = QPointF(at) - map->world_to_screen(map->player_x, map->player_z, 230, 190);
+    const double len = std::max(1.0, std::hypot(away.x(), away.y()));
+    const QPoint probe = (QPointF(at) + away / len * 2.0).toPoint();
+    const QImage img = render(*map);
+    EXPECT_TRUE(near_colour(img.pixelColor(probe), QColor(QStringLiteral("#EF4444")), 30))
+        << img.pixelColor(probe).name().toStdString() << " at " << moved.position.x - sx << "," << moved.position.z - sz
+        << (moved.motion ? " moving" : "");
+    QTest::mouseMove(map.get(), at);
+    EXPECT_EQ(map->hover_entity_id, moved.entity_id);
+}
+
 }  // namespace
 }  // namespace orvex::test
