@@ -8,28 +8,30 @@
 namespace orvex {
 
 // A job's result, shared by the worker that fills it and the interface
-// thread that tests it. The worker writes `image` and `wrap` before it sets
-// `ready` (release); the interface thread reads them after seeing it
-// (acquire). `dropped` is set by the interface thread when the entry
+// thread that tests it. The worker writes `wrap` before it sets `ready`
+// (release); the interface thread reads it after seeing it (acquire). `dropped` is set by the interface thread when the entry
 // leaves the table.
 struct MapRenderPool::Slot {
     std::atomic<bool> ready{false};
     std::atomic<bool> dropped{false};
-    cv::Mat image;  // owns the pixels that `wrap` points into
-    QImage wrap;    // null: no image (absent result, other tag or error)
+    QImage wrap;  // null: no image (absent result, other tag or error)
 };
 
 namespace {
 
-// The worker's part of the conversion: a QImage over the array's memory,
-// no copy. The interface thread then only calls QPixmap::fromImage.
+// The worker's part of the conversion: a QImage over the array's memory
+// (RGB888 or ARGB32, as the tag says), converted here to the raster
+// pixmap's own formats, so that QPixmap::fromImage on the interface thread
+// has no conversion left to do.
 QImage wrap_result(const std::optional<RenderJobResult>& r) {
     if (!r || r->image.empty() || !r->image.isContinuous() || r->image.depth() != CV_8U) return {};
     const cv::Mat& m = r->image;
     if (r->tag == "rgb" && m.channels() == 3)
-        return QImage(m.data, m.cols, m.rows, qsizetype(m.cols) * 3, QImage::Format_RGB888);
+        return QImage(m.data, m.cols, m.rows, qsizetype(m.cols) * 3, QImage::Format_RGB888)
+            .convertToFormat(QImage::Format_RGB32);
     if (r->tag == "bgra" && m.channels() == 4)
-        return QImage(m.data, m.cols, m.rows, qsizetype(m.cols) * 4, QImage::Format_ARGB32);
+        return QImage(m.data, m.cols, m.rows, qsizetype(m.cols) * 4, QImage::Format_ARGB32)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return {};
 }
 
@@ -70,8 +72,7 @@ void MapRenderPool::submit(const MapJobKey& key, JobFn fn) {
         } catch (...) {
             r.reset();
         }
-        if (r) slot->image = r->image;
-        slot->wrap = wrap_result(r);
+        slot->wrap = wrap_result(r);  // a converted copy: the array goes with `r`
         slot->ready.store(true, std::memory_order_release);
     };
     pending_.emplace_back(key, slot);
@@ -96,7 +97,6 @@ bool MapRenderPool::poll(const std::function<double()>& clock, const FileFn& fil
             if (!p.isNull()) pix = std::move(p);
         }
         slot->wrap = {};
-        slot->image.release();
         file(key, std::move(pix));
         collected = true;
         if (clock() > end) break;
