@@ -418,6 +418,7 @@ void BM_AnimTick(benchmark::State& state) {
     std::vector<double> us;
     for (auto _ : state) {
         rig.clock += 0.033;
+        m._last_paint_ts = rig.clock;
         m.player_x += 0.2;  // walking: the stuck test sees progress
         if (m.waypoints().empty() || m.player_x > PX + 500) {
             state.PauseTiming();
@@ -447,6 +448,7 @@ void BM_StuckRecoveryTick(benchmark::State& state) {
         m._stuck_ticks = 1;
         m._stuck_recovery_stage = 1;
         rig.clock += 2.0;
+        m._last_paint_ts = rig.clock;  // a map being looked at: no release in this tick
         state.ResumeTiming();
         f.time([&] { m._on_anim_tick(); });  // a recovery: side step, the tail on the store's workers
     }
