@@ -1,6 +1,6 @@
 // The window's 50 ms motion tick with 300 moving objects and the character
-// moving, once without the tactical map and once with a counting stand-in
-// for it. Target: p99 at most 0.5 ms per tick (release). The heap
+// moving, without the tactical map, with a counting stand-in for it and
+// with the real map widget (its copy of the entity table included). Target: p99 at most 0.5 ms per tick (release). The heap
 // allocations per tick are counted ("allocs_per_tick"); beyond the
 // position label's text there are none.
 
@@ -19,6 +19,7 @@
 #include "tests/test_support.h"
 #include "tests/ui/fake_pages.h"
 #include "ui/main_window.h"
+#include "ui/map/tactical_map_widget.h"
 
 #include "bench/alloc_count.h"
 
@@ -57,7 +58,8 @@ void fill(VavUvoWsClient& ws, double t0) {
 }
 
 void BM_MotionTick(benchmark::State& state) {
-    const bool with_map = state.range(0) != 0;
+    const bool with_map = state.range(0) == 1;
+    const bool real_map = state.range(0) == 2;
     test::ScopedUserDir home;
     auto clock = std::make_shared<FakeClock>();
     MainWindowOptions o;
@@ -73,6 +75,12 @@ void BM_MotionTick(benchmark::State& state) {
     if (with_map)
         o.page_factories["page_map"] = [stats_calls, entity_calls](OrvexMainWindow& w) -> QWidget* {
             auto* map = new test::CountingMap(&w, stats_calls, entity_calls);
+            w.radar_widget = map;
+            return map;
+        };
+    if (real_map)
+        o.page_factories["page_map"] = [](OrvexMainWindow& w) -> QWidget* {
+            auto* map = new TacticalMapWidget(&w);
             w.radar_widget = map;
             return map;
         };
@@ -105,9 +113,12 @@ void BM_MotionTick(benchmark::State& state) {
     state.counters["p99_ms"] = p99;
     state.counters["allocs_per_tick"] = counted_ticks ? double(allocs) / double(counted_ticks) : 0.0;
     if (with_map) state.counters["map_entity_updates"] = *entity_calls;
-    bench::at_most(with_map ? "ui_motion_tick_p99_ms_with_map" : "ui_motion_tick_p99_ms", p99, 0.5);
+    bench::at_most(real_map   ? "ui_motion_tick_p99_ms_with_tactical_map"
+                   : with_map ? "ui_motion_tick_p99_ms_with_map"
+                              : "ui_motion_tick_p99_ms",
+                   p99, 0.5);
 }
-BENCHMARK(BM_MotionTick)->Arg(0)->Arg(1)->Iterations(5000);
+BENCHMARK(BM_MotionTick)->Arg(0)->Arg(1)->Arg(2)->Iterations(5000);
 
 }  // namespace
 

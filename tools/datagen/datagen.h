@@ -33,6 +33,10 @@ struct Summary {
     std::vector<ZoneSummary> zones;
 };
 
+// Writes one file of the tree (folders made as needed) and counts it.
+// Throws OrvexError when it cannot.
+void write_tree_file(const QString& root, const QString& rel, const QByteArray& data, Summary& summary);
+
 // Writes the whole tree below `root` (created when missing). Throws
 // OrvexError when a file cannot be written.
 Summary write_asset_tree(const QString& root, const Options& opts = {});

@@ -170,7 +170,30 @@ bj::object town_map() {
         if (city.city == "kt") display = " " + display + " ";
         towns[std::to_string(n++)] = bj::object{{"name", display}, {"labels", std::move(labels)}};
     }
-    return bj::object{{"towns", std::move(towns)}};
+    // The tactical map's NPC pins, grouped by zone; one icon as a full
+    // resource path (only its file name selects the icon).
+    bj::object npcs;
+    for (const demo::Place& p : demo::TOWN_NPCS) {
+        const std::string_view id = p.id;
+        const char* icon = id.ends_with("potion")  ? "npc_potion.png"
+                           : id.ends_with("smith") ? "npc_smith.png"
+                           : id.ends_with("horse") ? "npc_stable.png"
+                           : id == "npc_ch_warehouse" ? "res/ui/maps/icons/npc_storage.png"
+                                                      : "npc_storage.png";
+        const std::string zone(p.zone);
+        if (!npcs.contains(zone)) npcs[zone] = bj::array{};
+        npcs[zone].as_array().push_back(bj::object{{"name", std::string(p.name)}, {"x", p.x}, {"z", p.z}, {"icon", icon}});
+    }
+    // World labels of every tier the map knows, and one without a tier.
+    bj::array world{
+        bj::object{{"name", "Çin Seddi"}, {"x", 9500.0}, {"z", 1900.0}, {"tier", -1}},
+        bj::object{{"name", "Jangan Ovası"}, {"x", 9700.0}, {"z", 1500.0}, {"tier", 0}},
+        bj::object{{"name", "Nehir Kıyısı"}, {"x", 9820.0}, {"z", 1700.0}, {"tier", 1}},
+        bj::object{{"name", "Eğitim Alanı"}, {"x", 9900.0}, {"z", 1600.0}, {"tier", 2}},
+        bj::object{{"name", "Batı Tepeleri"}, {"x", 9450.0}, {"z", 1650.0}, {"tier", 3}},
+        bj::object{{"name", "Donwhang Yolu"}, {"x", 5400.0}, {"z", 3100.0}},
+    };
+    return bj::object{{"towns", std::move(towns)}, {"npcs", std::move(npcs)}, {"labels", std::move(world)}};
 }
 
 }  // namespace orvex::datagen

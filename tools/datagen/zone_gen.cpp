@@ -670,13 +670,7 @@ void write_zones(const QString& root, const Options& opts, Summary& summary) {
         for (ZoneFiles& f : full_zones())
             for (ZoneFiles& z : zones)
                 if (z.key == f.key) z = std::move(f);
-    const auto put = [&](const QString& rel, const QByteArray& data) {
-        const QString path = QDir(root).filePath(rel);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QString err;
-        if (!write_file_atomic(path, data, &err)) throw OrvexError("cannot write " + path.toStdString() + ": " + err.toStdString());
-        ++summary.files;
-    };
+    const auto put = [&](const QString& rel, const QByteArray& data) { write_tree_file(root, rel, data, summary); };
     for (const ZoneFiles& z : zones) {
         const QString dir = QStringLiteral("data/vavuvo_extracted/assets/zones/") + z.key + QLatin1Char('/');
         if (z.heights) put(dir + QStringLiteral("heights.bin"), *z.heights);
