@@ -5,8 +5,8 @@
 // Server records are walked in the order the server sent them (entities,
 // skills, ground drops): an entry stays at the place where it was first
 // added for as long as it stays in the map, and assigning to an existing
-// key replaces the value in place. Sizes are small (a few hundred), so
-// erasing shifts the tail and re-indexes it.
+// key replaces the value in place. A single erase shifts the tail and
+// re-indexes it; `erase_all` and `erase_if` remove many in one pass.
 
 #include <QHash>
 #include <utility>
@@ -76,6 +76,27 @@ public:
             if (w != r) items_[w] = std::move(items_[r]);
             *it = w++;
         }
+        items_.resize(w);
+        return removed;
+    }
+
+    // Removes every entry for which `pred(key, value)` holds, in one pass
+    // that keeps the order of the rest. Returns how many were removed.
+    template <class Pred>
+    std::size_t erase_if(Pred pred) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < items_.size(); ++r) {
+            if (pred(std::as_const(items_[r].first), std::as_const(items_[r].second))) {
+                index_.remove(items_[r].first);
+                continue;
+            }
+            if (w != r) {
+                items_[w] = std::move(items_[r]);
+                index_[items_[w].first] = w;
+            }
+            ++w;
+        }
+        const std::size_t removed = items_.size() - w;
         items_.resize(w);
         return removed;
     }

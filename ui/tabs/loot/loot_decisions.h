@@ -1,0 +1,91 @@
+#pragma once
+
+// The engine's two questions to the pick-up filter: is this drop to be
+// picked up by the character, and which rule holds for this item. Read on
+// the interface thread at every tick; they change nothing the user sees.
+//
+// `should_char_pickup` keeps, per drop id, what the drop's texts decide
+// (the gold test, the catalogue entry, the keyword row) while those texts
+// are unchanged, so a drop seen before costs no allocation; the memo is
+// emptied once it holds more than 512 ids.
+
+#include <QHash>
+#include <QString>
+#include <boost/json/object.hpp>
+
+#include "bot/engine_inputs.h"
+#include "core/world/entity.h"
+#include "ui/tabs/loot/loot_catalog.h"
+
+namespace orvex {
+
+// The page's general switches as the decisions read them.
+struct LootSwitches {
+    bool gold = true;
+    bool sos = true;
+    bool elixir = true;
+    bool stones = true;
+    bool pots = true;
+    bool equip = false;
+    bool quest = true;
+    bool use_pet = true;
+};
+
+// A grab pet is in service: the switch is on, there is a client, and its
+// last "pet.state" says so. When any of "active", "grab_active" or
+// "summoned" is present, they decide (true when one is true); only when
+// none of them is present does a non-empty "id" count.
+bool has_active_grab_pet(bool use_pet, bool have_client, const boost::json::object* pet_state);
+
+// The rule of the item with this id (exact, after stripping) or lower-case
+// name; the pick-up default for an empty key or an unknown item. A copy.
+LootRule get_item_rule(const LootCatalog& cat, const LootRules& rules, const QString& id_or_name);
+
+// The keyword rows for drops the catalogue does not know.
+enum class LootKeywordRow { seal = 1, elixir, stone, potion, other };
+LootKeywordRow keyword_row(const QString& name_lower, const QString& rarity_lower);
+
+class LootDecider {
+public:
+    static constexpr int MEMO_LIMIT = 512;
+
+    // `pet_active` is asked only for an item ruled for the pet alone.
+    template <class PetActive>
+    bool should_char_pickup(const Entity& drop, const LootCatalog& cat, const LootRules& rules,
+                            const LootSwitches& sw, PetActive&& pet_active) const {
+        const Facts& f = facts(drop, cat);
+        if (f.gold) return sw.gold;
+        if (f.item) {
+            const LootRule& r = current_rule(*f.item, rules);
+            if (r.char_) return true;
+            if (r.pet) return !pet_active();
+            return false;
+        }
+        switch (f.row) {
+            case LootKeywordRow::seal: return sw.sos;
+            case LootKeywordRow::elixir: return sw.elixir;
+            case LootKeywordRow::stone: return sw.stones;
+            case LootKeywordRow::potion: return sw.pots;
+            case LootKeywordRow::other: break;
+        }
+        return sw.equip || sw.quest;
+    }
+
+    std::size_t memo_size() const { return std::size_t(memo_.size()); }
+
+private:
+    // What a drop's texts decide.
+    struct Facts {
+        QString name;     // as sent (the memo's check)
+        QString code;     // code_name, else item_id, as sent
+        QString rarity;   // as sent
+        bool gold = false;
+        const LootItem* item = nullptr;
+        LootKeywordRow row = LootKeywordRow::other;
+    };
+    const Facts& facts(const Entity& drop, const LootCatalog& cat) const;
+
+    mutable QHash<qint64, Facts> memo_;
+};
+
+}  // namespace orvex
