@@ -350,7 +350,11 @@ TEST(LootTabPetSync, SendsTheRecordOfTheSwitchesOrLogsThatItCannot) {
 }
 
 TEST_F(LootTabTest, EveryFixedTextHasItsTranslations) {
-    EXPECT_EQ(untranslated_sources(tab.get(), item_names(*cat)), QStringList());
+    // Item names and the degree entries ("7 DG": the game's own unit) are
+    // written alike in every language.
+    QStringList alike = item_names(*cat);
+    for (int d = 1; d <= 11; ++d) alike << QString::number(d) + QStringLiteral(" DG");
+    EXPECT_EQ(untranslated_sources(tab.get(), alike), QStringList());
 }
 
 TEST_F(LootTabTest, TheThemeHookRepaintsWithoutRebuilding) {
