@@ -21,6 +21,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
+#include "tests/ui/tabs/loot/loot_clicks.h"
 #include "tests/ui/tabs/loot/loot_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/loot/loot_tab.h"
@@ -76,26 +77,8 @@ protected:
         return out;
     }
     QPushButton* button(const char* name) const { return tab->findChild<QPushButton*>(QLatin1String(name)); }
-    int row_of(const char* id) const {
-        const LootRows& r = tab->model()->get_filtered();
-        for (std::size_t i = 0; i < r.size(); ++i)
-            if (r[i]->id == QLatin1String(id)) return int(i);
-        return -1;
-    }
-    // A mouse click on the check box of a cell, where the delegate draws it.
-    void click_check(const char* id, int col) {
-        QTableView* v = tab->tbl_items;
-        const QModelIndex idx = tab->model()->index(row_of(id), col);
-        v->scrollTo(idx);
-        QStyleOptionViewItem opt;
-        opt.initFrom(v->viewport());
-        opt.rect = v->visualRect(idx);
-        opt.features = QStyleOptionViewItem::HasCheckIndicator;
-        opt.displayAlignment = Qt::AlignCenter;
-        opt.checkState = Qt::CheckState(idx.data(Qt::CheckStateRole).toInt());
-        const QRect check = v->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, v);
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, check.center());
-    }
+    int row_of(const char* id) const { return loot_row_of(*tab->model(), id); }
+    void click_check(const char* id, int col) { click_loot_check(tab->tbl_items, *tab->model(), id, col); }
     void choose(QComboBox* c, const QVariant& data) { c->setCurrentIndex(c->findData(data)); }
     bj::object record() const { return tab->get_settings().as_object(); }
     LootRule rule(const char* id) const { return tab->get_item_rule(QLatin1String(id)); }
