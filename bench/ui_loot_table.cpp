@@ -2,8 +2,9 @@
 // --full, over 4,000 items), shown offscreen at 1400 x 900:
 // - one search keystroke: the text set in the search field (its filter,
 //   the model reset, the summary), then the table's viewport repainted;
-//   beside it a bare QTableView with fixed column widths over a plain model
-//   of the same rows, reset and repainted the same way, alternating;
+//   beside it a bare QTableView (no page, no style sheet, every column
+//   fixed at the tab's widths) over the same model class and rows, reset
+//   and repainted the same way, alternating;
 // - one bulk action ("🧍 -Karakter" / "🧍 +Karakter" in turn) over every
 //   listed row, repainted, with the model's dataChanged signals counted;
 // - building the tab (catalogue and page) beside the asset reader's parse
@@ -29,6 +30,7 @@
 #include "bench/ui_bench_main.h"
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
+#include "core/game_data/game_data_manager.h"
 #include "tools/datagen/datagen.h"
 #include "ui/tabs/loot/loot_tab.h"
 
@@ -60,32 +62,6 @@ void full_data_set() {
 
 const QString ITEM_FILE = QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json");
 
-// The same rows with nothing but their texts.
-class BareModel : public QAbstractTableModel {
-public:
-    void set_rows(LootRows rows) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(rows_.size()); }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 8; }
-    QVariant data(const QModelIndex& i, int role) const override {
-        if (role != Qt::DisplayRole || !i.isValid()) return {};
-        const LootItem& e = *rows_[std::size_t(i.row())];
-        switch (i.column()) {
-            case 0: return e.name;
-            case 1: return e.category;
-            case 2: return LootItemTableModel::degree_level_text(e.degree, e.reqLevel);
-            case 3: return e.seal;
-            default: return {};
-        }
-    }
-
-private:
-    LootRows rows_;
-};
-
 const QString KEYS[] = {QStringLiteral("g"), QStringLiteral("ge"), QStringLiteral("gen"), QStringLiteral("gene"),
                         QStringLiteral("gener"), QStringLiteral("generated item 1"), QStringLiteral("generated item"),
                         QStringLiteral("1"), QString()};
@@ -96,14 +72,21 @@ void BM_SearchKeystroke(benchmark::State& state) {
     tab.resize(1400, 900);
     tab.show();
     QApplication::processEvents();
-    BareModel bare_model;
+    // The bare view: the same model over the same rows (its own instance,
+    // the same override table), no page around it, no style sheet, every
+    // column at the tab's width and fixed.
+    LootItemTableModel bare_model(tab.catalog(), tab.rules(), [](const QString& id) {
+        return GAME_DATA().get_item_icon(id.toStdString(), 28);
+    });
     QTableView bare;
     bare.setModel(&bare_model);
+    bare.setIconSize(QSize(28, 28));
     bare.verticalHeader()->setVisible(false);
     bare.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     bare.verticalHeader()->setDefaultSectionSize(34);
     bare.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    bare.resize(1400, 700);
+    for (int c = 0; c < 8; ++c) bare.horizontalHeader()->resizeSection(c, tab.tbl_items->horizontalHeader()->sectionSize(c));
+    bare.resize(tab.tbl_items->size());
     bare.show();
     QApplication::processEvents();
     std::vector<double> tab_ms, bare_ms;
@@ -119,7 +102,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
         in.category = QStringLiteral("Kategori: Tümü");
         LootRows rows = filter_items(tab.catalog(), tab.rules(), in);
         t0 = Clock::now();
-        bare_model.set_rows(std::move(rows));
+        bare_model.set_filtered(std::move(rows));
         bare.viewport()->repaint();
         bare_ms.push_back(ms_since(t0));
     }

@@ -118,9 +118,16 @@ bool rule_flag_of(const LootRule& r, QStringView key) {
 }
 
 QString category_of(QStringView type) {
-    for (const LabelPair& p : CATEGORY_MAP)
-        if (type == QLatin1String(p.key)) return QString::fromUtf8(p.label);
-    return QString::fromUtf8(OTHER_CATEGORY);
+    // The labels as texts once: the catalogue asks for one per item.
+    static const std::vector<std::pair<QLatin1String, QString>> labels = [] {
+        std::vector<std::pair<QLatin1String, QString>> out;
+        for (const LabelPair& p : CATEGORY_MAP) out.emplace_back(QLatin1String(p.key), QString::fromUtf8(p.label));
+        return out;
+    }();
+    static const QString other = QString::fromUtf8(OTHER_CATEGORY);
+    for (const auto& [key, label] : labels)
+        if (type == key) return label;
+    return other;
 }
 
 QString seal_label(QStringView seal) { return label_in(SEAL_LABELS, 4, seal, "Normal"); }
@@ -171,24 +178,19 @@ void LootCatalog::add(const QString& id, const bj::object& def) {
 }
 
 void LootCatalog::finish() {
-    // The maps follow the source order (a later entry wins under a shared
-    // key) before the list is sorted.
-    QHash<QString, std::size_t> id_at, name_at;
-    id_at.reserve(qsizetype(items_.size()));
-    name_at.reserve(qsizetype(items_.size()));
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        id_at.insert(items_[i].id, i);
-        name_at.insert(items_[i].name_lower, i);
-    }
+    struct Key {
+        int type;
+        int seal;
+    };
+    std::vector<Key> keys(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) keys[i] = {type_rank(items_[i].type), seal_rank(items_[i].seal)};
     std::vector<std::size_t> order(items_.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (keys[a].type != keys[b].type) return keys[a].type < keys[b].type;
+        if (keys[a].seal != keys[b].seal) return keys[a].seal < keys[b].seal;
         const LootItem& x = items_[a];
         const LootItem& y = items_[b];
-        const int tx = type_rank(x.type), ty = type_rank(y.type);
-        if (tx != ty) return tx < ty;
-        const int sx = seal_rank(x.seal), sy = seal_rank(y.seal);
-        if (sx != sy) return sx < sy;
         if (x.degree != y.degree) return x.degree < y.degree;
         if (x.reqLevel != y.reqLevel) return x.reqLevel < y.reqLevel;
         return x.name_lower < y.name_lower;
@@ -201,10 +203,14 @@ void LootCatalog::finish() {
         sorted.push_back(std::move(items_[order[k]]));
     }
     items_ = std::move(sorted);
-    by_id_.reserve(id_at.size());
-    by_name_.reserve(name_at.size());
-    for (auto it = id_at.cbegin(); it != id_at.cend(); ++it) by_id_.insert(it.key(), &items_[place[it.value()]]);
-    for (auto it = name_at.cbegin(); it != name_at.cend(); ++it) by_name_.insert(it.key(), &items_[place[it.value()]]);
+    // The maps in the source's order: a later entry wins under a shared key.
+    by_id_.reserve(qsizetype(items_.size()));
+    by_name_.reserve(qsizetype(items_.size()));
+    for (std::size_t i = 0; i < place.size(); ++i) {
+        const LootItem* e = &items_[place[i]];
+        by_id_.insert(e->id, e);
+        by_name_.insert(e->name_lower, e);
+    }
     for (const LootItem& e : items_) {
         max_degree_ = std::max(max_degree_, e.degree);
         max_level_ = std::max(max_level_, e.reqLevel);

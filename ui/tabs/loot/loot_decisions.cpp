@@ -1,5 +1,7 @@
 #include "ui/tabs/loot/loot_decisions.h"
 
+#include <algorithm>
+
 #include "core/json/json_read.h"
 
 namespace orvex {
@@ -47,14 +49,31 @@ const LootDecider::Facts& LootDecider::facts(const Entity& drop, const LootCatal
                           : drop.item_id                              ? *drop.item_id
                                                                       : none;
     const QString& rarity = drop.rarity;
+    ++asked_since_prune_;
     auto it = memo_.find(drop.entity_id);
-    if (it != memo_.end() && it->name == name && it->code == code && it->rarity == rarity) return *it;
-    if (it == memo_.end() && memo_.size() >= MEMO_LIMIT) memo_.clear();
+    if (it != memo_.end() && it->name == name && it->code == code && it->rarity == rarity) {
+        it->used = round_;
+        return *it;
+    }
+    if (it == memo_.end() && memo_.size() >= prune_at_) {
+        // Pruned once every id held has had its turn since the last time.
+        const bool full = memo_.size() >= MEMO_CAP;
+        if (full || asked_since_prune_ >= memo_.size()) {
+            if (full)
+                memo_.clear();
+            else
+                memo_.removeIf([this](const auto& e) { return e.value().used != round_; });
+            ++round_;
+            asked_since_prune_ = 0;
+            prune_at_ = std::max<qsizetype>(MEMO_LIMIT, 2 * memo_.size());
+        }
+    }
 
     Facts f;
     f.name = name;
     f.code = code;
     f.rarity = rarity;
+    f.used = round_;
     const QString nm = name.toLower();
     const QString id = code.trimmed();
     f.gold = nm.contains(QLatin1String("gold")) || id.compare(QLatin1String("gold"), Qt::CaseInsensitive) == 0;

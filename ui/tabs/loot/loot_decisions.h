@@ -6,8 +6,11 @@
 //
 // `should_char_pickup` keeps, per drop id, what the drop's texts decide
 // (the gold test, the catalogue entry, the keyword row) while those texts
-// are unchanged, so a drop seen before costs no allocation; the memo is
-// emptied once it holds more than 512 ids.
+// are unchanged, so a drop seen before costs no allocation. When a new id
+// finds the memo at its bound (512 ids, or twice what the last pruning
+// kept) and every id held has had its turn since that pruning (as many
+// questions as ids), the ids not asked about since then go; past 8192 ids
+// it is emptied.
 
 #include <QHash>
 #include <QString>
@@ -48,6 +51,7 @@ LootKeywordRow keyword_row(const QString& name_lower, const QString& rarity_lowe
 class LootDecider {
 public:
     static constexpr int MEMO_LIMIT = 512;
+    static constexpr int MEMO_CAP = 8192;
 
     // `pet_active` is asked only for an item ruled for the pet alone.
     template <class PetActive>
@@ -82,10 +86,14 @@ private:
         bool gold = false;
         const LootItem* item = nullptr;
         LootKeywordRow row = LootKeywordRow::other;
+        quint64 used = 0;  // the pruning round it was last asked about in
     };
     const Facts& facts(const Entity& drop, const LootCatalog& cat) const;
 
     mutable QHash<qint64, Facts> memo_;
+    mutable quint64 round_ = 0;
+    mutable qsizetype asked_since_prune_ = 0;
+    mutable qsizetype prune_at_ = MEMO_LIMIT;
 };
 
 }  // namespace orvex

@@ -161,8 +161,18 @@ TEST_F(LootDecisions, AChangedNameIsDecidedAgainAndTheMemoStaysBounded) {
     EXPECT_FALSE(pick(e));
     e.name = QStringLiteral("Vitality Draught (XL)");
     EXPECT_TRUE(pick(e));
-    for (qint64 i = 0; i < 2000; ++i) pick(drop(10 + i, QStringLiteral("Wolf Fang")));
-    EXPECT_LE(decider.memo_size(), std::size_t(LootDecider::MEMO_LIMIT));
+    // Ids seen once each: those not asked about again go.
+    for (qint64 i = 0; i < 5000; ++i) pick(drop(10 + i, QStringLiteral("Wolf Fang")));
+    EXPECT_LE(decider.memo_size(), std::size_t(LootDecider::MEMO_CAP));
+    for (qint64 i = 0; i < 20000; ++i) pick(drop(50000 + i, QStringLiteral("Wolf Fang")));
+    EXPECT_LE(decider.memo_size(), std::size_t(LootDecider::MEMO_CAP));
+    // A view of 1,200 drops asked about every pass settles and stays.
+    for (int pass = 0; pass < 6; ++pass)
+        for (qint64 i = 0; i < 1200; ++i) pick(drop(200000 + i, QStringLiteral("Wolf Fang")));
+    const std::size_t settled = decider.memo_size();
+    EXPECT_GE(settled, 1200u);
+    for (qint64 i = 0; i < 1200; ++i) pick(drop(200000 + i, QStringLiteral("Wolf Fang")));
+    EXPECT_EQ(decider.memo_size(), settled);
 }
 
 TEST(LootGrabPet, ActiveOnlyWhenTheSwitchTheClientAndThePetStateSaySo) {
