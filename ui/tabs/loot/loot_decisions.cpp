@@ -51,7 +51,10 @@ const LootDecider::Facts& LootDecider::facts(const Entity& drop, const LootCatal
     const QString& rarity = drop.rarity;
     ++asked_since_prune_;
     auto it = memo_.find(drop.entity_id);
-    if (it != memo_.end() && it->name == name && it->code == code && it->rarity == rarity) {
+    // The texts are usually the very ones seen before: shared, compared by
+    // their data only when they are not.
+    const auto same = [](const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; };
+    if (it != memo_.end() && same(it->name, name) && same(it->code, code) && same(it->rarity, rarity)) {
         it->used = round_;
         return *it;
     }

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <boost/json/object.hpp>
+#include <utility>
 
 #include "bot/engine_inputs.h"
 #include "core/world/entity.h"
@@ -53,18 +54,20 @@ public:
     static constexpr int MEMO_LIMIT = 512;
     static constexpr int MEMO_CAP = 8192;
 
-    // `pet_active` is asked only for an item ruled for the pet alone.
-    template <class PetActive>
+    // `switches` (giving LootSwitches) is asked only when a switch decides,
+    // `pet_active` only for an item ruled for the pet alone.
+    template <class Switches, class PetActive>
     bool should_char_pickup(const Entity& drop, const LootCatalog& cat, const LootRules& rules,
-                            const LootSwitches& sw, PetActive&& pet_active) const {
+                            Switches&& switches, PetActive&& pet_active) const {
         const Facts& f = facts(drop, cat);
-        if (f.gold) return sw.gold;
-        if (f.item) {
+        if (f.item && !f.gold) {
             const LootRule& r = current_rule(*f.item, rules);
             if (r.char_) return true;
             if (r.pet) return !pet_active();
             return false;
         }
+        const LootSwitches sw = switches();
+        if (f.gold) return sw.gold;
         switch (f.row) {
             case LootKeywordRow::seal: return sw.sos;
             case LootKeywordRow::elixir: return sw.elixir;
@@ -73,6 +76,11 @@ public:
             case LootKeywordRow::other: break;
         }
         return sw.equip || sw.quest;
+    }
+    template <class PetActive>
+    bool should_char_pickup(const Entity& drop, const LootCatalog& cat, const LootRules& rules,
+                            const LootSwitches& sw, PetActive&& pet_active) const {
+        return should_char_pickup(drop, cat, rules, [&sw] { return sw; }, std::forward<PetActive>(pet_active));
     }
 
     std::size_t memo_size() const { return std::size_t(memo_.size()); }

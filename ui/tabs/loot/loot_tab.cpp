@@ -343,7 +343,8 @@ bool LootTab::_has_active_grab_pet() const {
 }
 
 bool LootTab::should_char_pickup(const Entity& drop) const {
-    return decider_.should_char_pickup(drop, *catalog_, _rules, switches(), [this] { return _has_active_grab_pet(); });
+    return decider_.should_char_pickup(
+        drop, *catalog_, _rules, [this] { return switches(); }, [this] { return _has_active_grab_pet(); });
 }
 
 LootRule LootTab::get_item_rule(const QString& id_or_name) const {
