@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/world/ordered_map.h"
@@ -55,6 +57,36 @@ TEST(OrderedMapRemoval, EraseAndEraseAllAgreeWithEraseIf) {
     expect_consistent(a, {0, 1, 3, 4, 6, 7});
     EXPECT_EQ(a, b);
     EXPECT_EQ(b, c);
+}
+
+
+TEST(OrderedMapRemoval, TheShapeChangesWithTheKeysOnlyAndNeverRepeats) {
+    auto m = numbered(3);
+    const auto s0 = m.shape();
+    m.insert_or_assign(QStringLiteral("1"), 10);  // in place
+    *m.find(QStringLiteral("2")) = 20;
+    EXPECT_EQ(m.shape(), s0);
+    EXPECT_EQ(m.value_at(m.position(QStringLiteral("1"))), 10);
+    EXPECT_EQ(m.position(QStringLiteral("x")), (OrderedMap<QString, int>::npos));
+    std::vector<std::uint64_t> seen{s0};
+    m.insert_or_assign(QStringLiteral("3"), 3);
+    seen.push_back(m.shape());
+    m.erase(QStringLiteral("0"));
+    seen.push_back(m.shape());
+    m.erase_if([](const QString& k, int) { return k == u"3"; });
+    seen.push_back(m.shape());
+    auto copy = numbered(2);
+    m = copy;
+    seen.push_back(m.shape());
+    m.clear();
+    seen.push_back(m.shape());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+    // Nothing removed: the shape stays.
+    const auto s1 = m.shape();
+    m.erase_if([](const QString&, int) { return true; });
+    m.erase(QStringLiteral("none"));
+    EXPECT_EQ(m.shape(), s1);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ LootKeywordRow keyword_row(const QString& nm, const QString& rarity) {
     return LootKeywordRow::other;
 }
 
-const LootDecider::Facts& LootDecider::facts(const Entity& drop, const LootCatalog& cat) const {
+LootDecider::Facts& LootDecider::facts(const Entity& drop, const LootCatalog& cat) const {
     static const QString none;
     const QString& name = drop.name;
     const QString& code = drop.code_name && !drop.code_name->isEmpty() ? *drop.code_name

@@ -59,9 +59,9 @@ public:
     template <class Switches, class PetActive>
     bool should_char_pickup(const Entity& drop, const LootCatalog& cat, const LootRules& rules,
                             Switches&& switches, PetActive&& pet_active) const {
-        const Facts& f = facts(drop, cat);
+        Facts& f = facts(drop, cat);
         if (f.item && !f.gold) {
-            const LootRule& r = current_rule(*f.item, rules);
+            const LootRule& r = rule_of(f, rules);
             if (r.char_) return true;
             if (r.pet) return !pet_active();
             return false;
@@ -95,8 +95,21 @@ private:
         const LootItem* item = nullptr;
         LootKeywordRow row = LootKeywordRow::other;
         quint64 used = 0;  // the pruning round it was last asked about in
+        // Where the item's override stood (npos: none) in the override
+        // table of this shape.
+        std::uint64_t rules_shape = 0;
+        std::size_t rule_pos = LootRules::npos;
     };
-    const Facts& facts(const Entity& drop, const LootCatalog& cat) const;
+    Facts& facts(const Entity& drop, const LootCatalog& cat) const;
+    // The item's current rule, its override found again only when the
+    // override table has gained or lost keys since.
+    static const LootRule& rule_of(Facts& f, const LootRules& rules) {
+        if (f.rules_shape != rules.shape()) {
+            f.rules_shape = rules.shape();
+            f.rule_pos = rules.position(f.item->id);
+        }
+        return f.rule_pos == LootRules::npos ? f.item->default_rule : rules.value_at(f.rule_pos);
+    }
 
     mutable QHash<qint64, Facts> memo_;
     mutable quint64 round_ = 0;

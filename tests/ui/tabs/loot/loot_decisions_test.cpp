@@ -156,6 +156,33 @@ TEST_F(LootDecisions, DropsOutsideTheCatalogueFollowTheKeywordTable) {
     }
 }
 
+TEST_F(LootDecisions, ADropSeenBeforeFollowsEveryLaterChangeOfTheOverrides) {
+    const Entity sword = drop(1, QStringLiteral("Iron Sword"), QStringLiteral("sword01"));
+    const Entity ring = drop(2, QStringLiteral("Golden Ring"), QStringLiteral("golden_ring"));
+    const Entity pot = drop(3, QStringLiteral("Vitality Draught (XL)"), QStringLiteral("hp_potion_05"));
+    EXPECT_FALSE(pick(sword));
+    EXPECT_TRUE(pick(pot));
+    rules.insert_or_assign(QStringLiteral("hp_potion_05"), LootRule{false, false, false, false});
+    rules.insert_or_assign(QStringLiteral("sword01"), LootRule{true, false, false, false});
+    EXPECT_TRUE(pick(sword));
+    EXPECT_FALSE(pick(pot));
+    rules.find(QStringLiteral("sword01"))->char_ = false;  // in place
+    EXPECT_FALSE(pick(sword));
+    rules.erase(QStringLiteral("hp_potion_05"));  // the sword's override moves up
+    rules.find(QStringLiteral("sword01"))->char_ = true;
+    EXPECT_TRUE(pick(sword));
+    EXPECT_TRUE(pick(pot));
+    rules.erase_if([](const QString&, const LootRule&) { return true; });
+    EXPECT_FALSE(pick(sword));
+    (void)pick(ring);
+    LootRules other;  // another table of the same keys
+    other.insert_or_assign(QStringLiteral("sword01"), LootRule{true, false, false, false});
+    rules = other;
+    EXPECT_TRUE(pick(sword));
+    rules.clear();
+    EXPECT_FALSE(pick(sword));
+}
+
 TEST_F(LootDecisions, AChangedNameIsDecidedAgainAndTheMemoStaysBounded) {
     Entity e = drop(1, QStringLiteral("Iron Sword"));
     EXPECT_FALSE(pick(e));
