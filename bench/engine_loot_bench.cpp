@@ -8,7 +8,10 @@
 // - the follow query plus attack, and the party resurrection (8 members,
 //   2 dead), over 300 objects;
 // - the town-return step while a return is pending, over 300 objects;
-// - the bag rules with both switches off.
+// - the bag rules with both switches off;
+// - the looting pass again with the real loot tab as the engine's page
+//   (the full generated catalogue, 200 overrides, drop names in mixed
+//   case, half of the drops carrying a catalogue id), at 300 and 3000.
 // Reports p50 and p99 per call and heap allocations per looting pass
 // (replaced global operator new and the C allocator, bench/alloc_count.h),
 // then one "target NAME: FIGURE (BOUND) met|missed" line per target.
@@ -16,7 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -36,7 +40,9 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
+#include "tools/datagen/datagen.h"
 #include "tools/vavuvo_sim/loopback_peer.h"
+#include "ui/tabs/loot/loot_tab.h"
 
 namespace {
 
@@ -54,6 +60,33 @@ public:
     LootRule get_item_rule(const QString&) const override { return LootRule{}; }
 };
 
+// The full generated catalogue, built once.
+std::shared_ptr<const LootCatalog> full_catalog() {
+    static std::shared_ptr<const LootCatalog> cat;
+    if (!cat) {
+        QTemporaryDir dir;
+        datagen::Options o;
+        o.full = true;
+        datagen::write_asset_tree(dir.path(), o);
+        const QString path = dir.filePath(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json"));
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const bj::value v = json::parse(f.readAll().toStdString());
+        cat = LootCatalog::build(&v, nullptr);
+    }
+    return cat;
+}
+
+// The catalogue position of the i-th of the 200 overridden items.
+std::size_t overridden(std::size_t i, std::size_t n) { return (i * 53) % n; }
+
+// A name in mixed case: every other letter upper.
+QString mixed_case(const QString& s) {
+    QString out = s;
+    for (qsizetype i = 0; i < out.size(); i += 2) out[i] = out[i].toUpper();
+    return out;
+}
+
 struct World {
     double clock = 1.7e9;
     sim::LoopbackPeer peer{false};
@@ -63,7 +96,9 @@ struct World {
     std::unique_ptr<BotEngine> engine;
     std::vector<qint64> near_drops;
 
-    explicit World(int objects) {
+    std::unique_ptr<LootTab> tab;
+
+    explicit World(int objects, bool real_tab = false) {
         ws = bench::connected_client(peer, clock);
 
         CharacterStats& st = ws->stats;
@@ -87,11 +122,19 @@ struct World {
         const int drops = objects * 40 / 100;
         const int near = objects / 10;
         qint64 id = 1000;
+        const auto cat = full_catalog();
         const auto add = [&](const char* type, double x, double z) {
             Entity e;
             e.entity_id = id++;
             e.entity_type = QString::fromLatin1(type);
             e.name = QStringLiteral("Obj");
+            if (e.entity_type == QLatin1String("drop")) {
+                // Items with an override (so every drop is wanted) by their
+                // names, half with their ids.
+                const LootItem& item = cat->all()[overridden(std::size_t(e.entity_id % 200), cat->size())];
+                e.name = mixed_case(item.name);
+                if (e.entity_id % 2) e.code_name = e.item_id = item.id;
+            }
             e.position = {x, 0.0, z};
             e.hp = e.max_hp = 500;
             ws->entities.insert_or_assign(std::move(e));
@@ -110,12 +153,20 @@ struct World {
 
         EngineInputs in = pages.inputs();
         in.page_loot = &loot;
+        if (real_tab) {
+            tab = std::make_unique<LootTab>(ws.get(), TabHooks{}, nullptr,
+                                            LootTab::Sources{cat, [](const QString&) { return QPixmap(); }});
+            for (std::size_t i = 0; i < 200; ++i)
+                tab->rules().insert_or_assign(cat->all()[overridden(i, cat->size())].id, LootRule{true, false, true, false});
+            in.page_loot = tab.get();
+        }
         engine = std::make_unique<BotEngine>(*ws, in);
         engine->current_target_id = id - 1;  // fighting: no walk
         for (qint64 d : near_drops) engine->_loot_attempted.insert(d, clock);
     }
     ~World() {
         engine.reset();
+        tab.reset();
         ws->on_log = nullptr;
         ws.reset();
     }
@@ -164,8 +215,9 @@ void timed(benchmark::State& state, const std::string& name, const std::function
 
 void BM_LootPass(benchmark::State& state) {
     const int objects = int(state.range(0));
-    World w(objects);
-    const std::string name = "loot_" + std::to_string(objects);
+    const bool real = state.range(1) != 0;
+    World w(objects, real);
+    const std::string name = std::string(real ? "loot_tab_" : "loot_") + std::to_string(objects);
     timed(state, name, [&] { w.loot_pass(); });
     // Allocations per warm pass (nothing is sent: every drop within reach
     // is inside its repeat interval, nothing is for sale).
@@ -176,7 +228,13 @@ void BM_LootPass(benchmark::State& state) {
     g_count_allocations = false;
     g_figures[name].allocs = double(g_allocations.load()) / 100.0;
 }
-BENCHMARK(BM_LootPass)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_LootPass)
+    ->Args({300, 0})
+    ->Args({3000, 0})
+    ->Args({300, 1})
+    ->Args({3000, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 void BM_FollowQueryAndAttack(benchmark::State& state) {
     World w(300);
@@ -237,7 +295,8 @@ BENCHMARK(BM_BagRulesOff)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 int main(int argc, char** argv) {
     // One core for the whole process (the socket thread inherits it).
     orvex::bench::run_on_one_core();
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir user_dir;
     set_user_dir_override(user_dir.path());
     benchmark::Initialize(&argc, argv);
@@ -259,6 +318,13 @@ int main(int argc, char** argv) {
             if (ORVEX_COUNT_ALLOCATIONS)
                 at_most("loot_allocs_3000_minus_300", l->allocs - s->allocs, 0.0);
         }
+    }
+    for (const char* n : {"300", "3000"}) {
+        const Figures* d = get((std::string("loot_") + n).c_str());
+        const Figures* t = get((std::string("loot_tab_") + n).c_str());
+        if (!d || !t) continue;
+        at_most(std::string("loot_tab_p99_vs_defaults_") + n + "_x", t->p99_us / d->p99_us, 1.5);
+        if (ORVEX_COUNT_ALLOCATIONS) at_most(std::string("loot_tab_allocs_minus_defaults_") + n, t->allocs - d->allocs, 0.0);
     }
     if (const Figures* f = get("follow_300")) at_most("follow_p99_300_us", f->p99_us, 30.0);
     if (const Figures* f = get("party_res_300")) at_most("party_res_p99_300_us", f->p99_us, 30.0);

@@ -6,17 +6,25 @@
 // interface thread keeps turning: the longest gap between two turns of a
 // 10 ms timer is reported ("ui_window_loop_gap_while_held_ms", at most
 // 100 ms: the refresh runs on a worker, never on the interface thread).
+// The window builds the real pick-up filter tab over the demo data set
+// (ORVEX_BENCH_FULL_DATA=1: the full generated set), the game data loaded
+// before, as at the program's start.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 
 #include "bench/bench_targets.h"
 #include "bench/ui_bench_main.h"
+#include "core/app_paths.h"
+#include "core/assets/asset_pack.h"
+#include "core/game_data/game_data_manager.h"
+#include "tools/datagen/datagen.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/main_window.h"
@@ -27,7 +35,24 @@ namespace {
 
 constexpr int HOLD_MS = 3000;
 
+// The data set below a folder of its own, read by the asset reader and the
+// game data from then on.
+void use_data_set() {
+    static QTemporaryDir dir;
+    static bool done = false;
+    if (done) return;
+    datagen::Options o;
+    o.full = qEnvironmentVariable("ORVEX_BENCH_FULL_DATA") == QLatin1String("1");
+    datagen::write_asset_tree(dir.path(), o);
+    set_user_dir_override(dir.path());
+    reload_assets();
+    (void)GAME_DATA();
+    set_user_dir_override({});
+    done = true;
+}
+
 void BM_WindowConstructionHeldChannels(benchmark::State& state) {
+    use_data_set();
     sim::SimConfig cfg;
     cfg.route_latency_ms[sim::GameSimulator::route_channels()] = HOLD_MS;
     sim::GameSimulator sim(cfg);

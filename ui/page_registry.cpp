@@ -7,6 +7,7 @@
 #include "ui/main_window.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/tabs/loot/loot_tab.h"
 
 namespace orvex {
 
@@ -58,7 +59,8 @@ const std::vector<PageRow>& page_rows() {
         {6, "page_training", "🎯 Eğitim", 8, {}, {},
          {ORVEX_MAY(StatsView), ORVEX_MAY(EntitiesView), ORVEX_MAY(TrainingAreaSync)}},
         {7, "page_map", "📍 Harita", 9, {}, {}, {}},
-        {8, "page_loot", "📦 Toplama Filtresi", 10, {}, {}, {}},
+        {8, "page_loot", "📦 Toplama Filtresi", 10,
+         [](OrvexMainWindow& w) -> QWidget* { return new LootTab(w.ws.get(), w.tab_hooks(), &w); }, {}, {}},
         {9, "page_events", "🏆 Etkinlikler", 11, {}, {}, {ORVEX_MUST(EventsView)}},
         {10, "page_quests", "📜 Görevler", 13, {}, {}, {ORVEX_MUST(QuestsView)}},
         {11, "page_alchemy", "🧪 Simya", 14, {}, {}, {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView)}},

@@ -5,10 +5,12 @@
 // Server records are walked in the order the server sent them (entities,
 // skills, ground drops): an entry stays at the place where it was first
 // added for as long as it stays in the map, and assigning to an existing
-// key replaces the value in place. Sizes are small (a few hundred), so
-// erasing shifts the tail and re-indexes it.
+// key replaces the value in place. A single erase shifts the tail and
+// re-indexes it; `erase_all` and `erase_if` remove many in one pass.
 
 #include <QHash>
+#include <atomic>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,17 @@ public:
     using iterator = typename std::vector<value_type>::iterator;
 
     bool empty() const { return items_.empty(); }
+    // Changes whenever a key is added or removed (values assigned in place
+    // leave it): a position found under one shape holds the same key for as
+    // long as the map shows that shape.
+    std::uint64_t shape() const { return shape_; }
+    // The position of `k`, or npos.
+    static constexpr std::size_t npos = std::size_t(-1);
+    std::size_t position(const K& k) const {
+        auto it = index_.constFind(k);
+        return it == index_.cend() ? npos : *it;
+    }
+    const V& value_at(std::size_t pos) const { return items_[pos].second; }
     std::size_t size() const { return items_.size(); }
     bool contains(const K& k) const { return index_.contains(k); }
 
@@ -42,6 +55,7 @@ public:
         }
         index_.insert(k, items_.size());
         items_.emplace_back(k, std::move(v));
+        shape_ = next_shape();
         return items_.back().second;
     }
 
@@ -57,6 +71,7 @@ public:
         const std::size_t pos = *it;
         index_.erase(it);
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
+        shape_ = next_shape();
         for (std::size_t i = pos; i < items_.size(); ++i) index_[items_[i].first] = i;
         return true;
     }
@@ -69,6 +84,7 @@ public:
         std::size_t removed = 0;
         for (const K& k : keys) removed += index_.remove(k) ? 1 : 0;
         if (removed == 0) return 0;
+        shape_ = next_shape();
         std::size_t w = 0;
         for (std::size_t r = 0; r < items_.size(); ++r) {
             auto it = index_.find(items_[r].first);
@@ -80,9 +96,32 @@ public:
         return removed;
     }
 
+    // Removes every entry for which `pred(key, value)` holds, in one pass
+    // that keeps the order of the rest. Returns how many were removed.
+    template <class Pred>
+    std::size_t erase_if(Pred pred) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < items_.size(); ++r) {
+            if (pred(std::as_const(items_[r].first), std::as_const(items_[r].second))) {
+                index_.remove(items_[r].first);
+                continue;
+            }
+            if (w != r) {
+                items_[w] = std::move(items_[r]);
+                index_[items_[w].first] = w;
+            }
+            ++w;
+        }
+        const std::size_t removed = items_.size() - w;
+        items_.resize(w);
+        if (removed) shape_ = next_shape();
+        return removed;
+    }
+
     void clear() {
         items_.clear();
         index_.clear();
+        shape_ = next_shape();
     }
 
     const_iterator begin() const { return items_.begin(); }
@@ -95,6 +134,13 @@ public:
 private:
     std::vector<value_type> items_;
     QHash<K, std::size_t> index_;
+    // Shapes are numbered across all maps of the type, so a copy never
+    // takes a number another state of the map has had.
+    static std::uint64_t next_shape() {
+        static std::atomic<std::uint64_t> n{0};
+        return ++n;
+    }
+    std::uint64_t shape_ = next_shape();
 };
 
 }  // namespace orvex

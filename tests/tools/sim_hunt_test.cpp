@@ -293,5 +293,37 @@ TEST(SimHunt, PickUpsLeftUnansweredAndALongOwnerWindow) {
     EXPECT_EQ(f.h.stats.pickups, 0);
 }
 
+
+TEST(SimHunt, DropRecordsNameTheItemAndItsSealAndGoldRaisesTheGold) {
+    Fight f;
+    auto items = std::make_shared<std::map<QString, SimHuntRules::ItemLook>>();
+    (*items)[QStringLiteral("blade_sos_04")] = {QStringLiteral("Blade of Nova"), QStringLiteral("bronze")};
+    (*items)[QStringLiteral("hp_potion_05")] = {QStringLiteral("Vitality Draught (XL)"), QString()};
+    f.rules.items = items;
+    const auto drop = [&](const char* item) {
+        f.sent.clear();
+        f.rules.add_drop(f.h, QLatin1String(item), 1.0, 0.0, f.p.entity_id, f.send);
+        return f.sent.back().second.at("add").at(0).as_object();
+    };
+    const bj::object sealed = drop("Blade_Sos_04");
+    EXPECT_EQ(sealed.at("name"), bj::value("Blade of Nova"));
+    EXPECT_EQ(sealed.at("rarity"), bj::value("bronze"));
+    const bj::object pot = drop("hp_potion_05");
+    EXPECT_EQ(pot.at("name"), bj::value("Vitality Draught (XL)"));
+    EXPECT_FALSE(pot.contains("rarity"));
+    EXPECT_FALSE(drop("wolf_fang").contains("name"));
+    // Gold: into the purse, also with a full bag.
+    f.p.bag_capacity = 1;
+    f.p.bag = bj::array{bj::object{{"itemId", "hp_potion_01"}, {"count", 3}}};
+    const bj::object gold = drop("gold");
+    EXPECT_EQ(gold.at("name"), bj::value("Gold"));
+    const qint64 before = f.p.gold;
+    EXPECT_EQ(f.ask("loot.pickup", ("{\"id\": " + std::to_string(gold.at("id").as_int64()) + "}").c_str()),
+              (std::vector<std::string>{"state.delta", "inv.update"}));
+    EXPECT_EQ(f.p.gold, before + SimHuntRules::GOLD_DROP_AMOUNT);
+    EXPECT_EQ(json::to_int(json::get(f.sent[1].second, "gold"), 0), f.p.gold);
+    EXPECT_EQ(f.p.bag.size(), 1u);
+}
+
 }  // namespace
 }  // namespace orvex::sim

@@ -99,6 +99,8 @@ protected:
             return new GroundworkPage(w.ws.get(), w.tab_hooks(), &w);
         };
         o.edit_save_timer = timers.factory();
+        // The loot section keeps no page here (its stored record passes through).
+        o.page_factories["page_loot"] = {};
         w.emplace(std::move(o));
         w->api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
         w->select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {

@@ -469,10 +469,10 @@ bj::object weapon_def() {
 
 void write_items(TreeWriter& w, const Options& opts, Summary& s) {
     bj::object items{
-        {"hp_potion_05", {{"name", "Vitality Draught (XL)"}, {"type", "potion"}, {"restoreHp", 1200},
+        {"hp_potion_05", {{"name", "Vitality Draught (XL)"}, {"type", "consumable"}, {"restoreHp", 1200},
                           {"cooldownGroup", "hp"}, {"stackMax", 50}, {"buyPrice", 200}, {"sellPrice", 50},
                           {"tradable", true}, {"reqLevel", 40}, {"icon", "hp_potion_05"}}},
-        {"mp_potion_05", {{"name", "Mana Draught (XL)"}, {"type", "potion"}, {"restoreMp", 1500},
+        {"mp_potion_05", {{"name", "Mana Draught (XL)"}, {"type", "consumable"}, {"restoreMp", 1500},
                           {"cooldownGroup", "mp"}, {"stackMax", 50}, {"buyPrice", 220}, {"sellPrice", 55},
                           {"tradable", true}, {"reqLevel", 40}, {"icon", "zuv_item_mp_potion_05"}}},
         {"sword01", weapon_def()},
@@ -526,6 +526,22 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
         // Ids holding "box", "amount" and "bullet": no mount scrolls.
         {"gold_amount_pouch", {{"name", "Pouch of Gold"}, {"type", "etc"}, {"sellPrice", 100}}},
         {"bullet_pack_01", {{"name", "Bullet Pack"}, {"type", "etc"}}},
+        // One of every category type the pick-up filter lists, and sealed
+        // gear of the three seals in both races and several degrees.
+        {"lucky_powder_01", {{"name", "Lucky Powder"}, {"type", "powder"}}},
+        {"magicstone_str_01", {{"name", "Magic Stone of Strength"}, {"type", "magicstone"}, {"degree", 2}}},
+        {"pet_scroll_wolf", {{"name", "Wolf Pet Scroll"}, {"type", "petScroll"}}},
+        {"growth_pet_flute", {{"name", "Growth Pet Flute"}, {"type", "growthPetFlute"}}},
+        {"avatar_hat_01", {{"name", "Festival Hat"}, {"type", "avatar"}}},
+        {"material_wood_01", {{"name", "Tough Wood"}, {"type", "material"}}},
+        {"blade_sos_04", {{"name", "Blade of Nova"}, {"type", "weapon"}, {"slot", "weapon"}, {"race", "chinese"},
+                          {"degree", 4}, {"reqLevel", 32}, {"seal", "bronze"}, {"sellPrice", 4000}}},
+        {"staff_som_06", {{"name", "Staff of Dawn"}, {"type", "weapon"}, {"slot", "weapon"}, {"race", "european"},
+                          {"degree", 6}, {"reqLevel", 52}, {"seal", "silver"}, {"sellPrice", 9000}}},
+        {"spear_sun_09", {{"name", "Spear of Radiance"}, {"type", "weapon"}, {"slot", "weapon"}, {"race", "chinese"},
+                          {"degree", 9}, {"reqLevel", 81}, {"seal", "gold"}, {"sellPrice", 30000}}},
+        {"robe_sun_07", {{"name", "Robe of Radiance"}, {"type", "armor"}, {"slot", "chest"}, {"race", "european"},
+                         {"degree", 7}, {"reqLevel", 64}, {"seal", "gold"}, {"sellPrice", 21000}}},
     };
     bj::object magic{
         {"1", strs({"str", "MATTR_STR"})},   {"2", strs({"stra", "MATTR_STR_AVG"})},

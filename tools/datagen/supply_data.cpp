@@ -26,12 +26,12 @@ struct Supply {
 
 // What each role sells, with gift and "item_etc_" variants among them.
 constexpr Supply POTION_STOCK[] = {
-    {"hp_potion_05", "Vitality Draught (XL)", "potion", 200, "hp"},
-    {"mp_potion_05", "Mana Draught (XL)", "potion", 220, "mp"},
+    {"hp_potion_05", "Vitality Draught (XL)", "consumable", 200, "hp"},
+    {"mp_potion_05", "Mana Draught (XL)", "consumable", 220, "mp"},
     {"vigor_potion_05", "Vigor Draught (XL)", "consumable", 260, "vigor"},
     {"pill_universal_03", "Universal Pill (L)", "pill", 120},
     {"pill_purification_04", "Purification Pill (XL)", "pill", 140},
-    {"gift_hp_potion_05", "Vitality Draught (XL)", "potion", 190, "hp"},
+    {"gift_hp_potion_05", "Vitality Draught (XL)", "consumable", 190, "hp"},
 };
 constexpr Supply STABLE_STOCK[] = {
     {"cos_hp_potion_01", "Recovery Kit (Small)", "petConsumable", 60},

@@ -180,6 +180,10 @@ void GameSimulator::add_drop(const QString& item_id, double x, double z, qint64 
         server_, [=, this] { server_->add_drop(item_id, x, z, owner_id); }, Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::set_grab_pet(bool active) {
+    QMetaObject::invokeMethod(server_, [this, active] { server_->set_grab_pet(active); }, Qt::BlockingQueuedConnection);
+}
+
 void GameSimulator::set_ignore_returns(bool on) {
     QMetaObject::invokeMethod(server_, [this, on] { server_->set_ignore_returns(on); }, Qt::BlockingQueuedConnection);
 }

@@ -178,8 +178,13 @@ public:
     // as a new object ("state.delta" with "add").
     void add_monster(const SimMonsterSpec& spec);
     // A drop on the ground owned by `owner_id` (another character's id: a
-    // foreign drop for its owner window).
+    // foreign drop for its owner window). Its record names the item and,
+    // when the item is sealed, its seal as the rarity; "gold" is a gold drop
+    // whose pick-up raises the character's gold.
     void add_drop(const QString& item_id, double x, double z, qint64 owner_id);
+    // The grab pet's state to every character in the world ("pet.state"
+    // {"id", "active"}).
+    void set_grab_pet(bool active);
     // A resurrection scroll used while dead is refused with `code`
     // ("err.res_scroll.*"); empty: it revives in place.
     void set_res_scroll_refusal(const QString& code);

@@ -1,10 +1,12 @@
 #include "tools/vavuvo_sim/sim_hunt.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
 
+#include "core/assets/asset_pack.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
@@ -92,11 +94,50 @@ void SimHuntRules::add(SimHunt& h, const SimMonsterSpec& spec, const Send& send)
 
 // ---- The character's requests ------------------------------------------------------
 
-void SimHuntRules::add_drop(SimHunt& h, const QString& item_id, double x, double z, qint64 owner_id,
-                            const Send& send) const {
-    bj::object drop{{"id", ++h.next_id}, {"kind", "drop"}, {"itemId", to_json_string(item_id)},
+bj::object SimHuntRules::drop_record(qint64 id, const QString& item_id, double x, double z, qint64 owner_id) const {
+    bj::object drop{{"id", id},          {"kind", "drop"}, {"itemId", to_json_string(item_id)},
                     {"x", x},            {"y", 0.0},       {"z", z},
                     {"ownerId", owner_id}, {"ownerUntil", now() + loot_owner_window_s}};
+    if (item_id.compare(QLatin1String("gold"), Qt::CaseInsensitive) == 0) {
+        drop["name"] = "Gold";
+    } else if (items) {
+        const auto it = items->find(item_id.toLower());
+        if (it != items->end()) {
+            if (!it->second.name.isEmpty()) drop["name"] = to_json_string(it->second.name);
+            if (!it->second.seal.isEmpty()) drop["rarity"] = to_json_string(it->second.seal);
+        }
+    }
+    return drop;
+}
+
+std::shared_ptr<const std::map<QString, SimHuntRules::ItemLook>> SimHuntRules::load_items(const QString& assets) {
+    auto out = std::make_shared<std::map<QString, ItemLook>>();
+    if (assets.isEmpty()) return out;
+    const bool pack = QFileInfo(assets).isFile();
+    const AssetPack store(pack ? assets : QString(), pack ? QString() : assets);
+    try {
+        const auto file = store.read_json(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json"));
+        const bj::object* top = file ? file->if_object() : nullptr;
+        const bj::value* items = top ? top->if_contains("items") : nullptr;
+        if (const bj::object* defs = items ? items->if_object() : nullptr)
+            for (const auto& kv : *defs) {
+                const bj::object* def = kv.value().if_object();
+                if (!def) continue;
+                ItemLook look;
+                look.name = qtext_of(def->if_contains("name"));
+                const QString seal = qtext_of(def->if_contains("seal")).toLower();
+                if (seal == u"bronze" || seal == u"silver" || seal == u"gold") look.seal = seal;
+                (*out)[to_qstring(std::string_view(kv.key().data(), kv.key().size())).toLower()] = look;
+            }
+    } catch (const std::exception&) {
+        // Without the item file drops carry their ids alone.
+    }
+    return out;
+}
+
+void SimHuntRules::add_drop(SimHunt& h, const QString& item_id, double x, double z, qint64 owner_id,
+                            const Send& send) const {
+    const bj::object drop = drop_record(++h.next_id, item_id, x, z, owner_id);
     h.drops.push_back(drop);
     send("state.delta", bj::object{{"add", bj::array{drop}}});
 }
@@ -121,11 +162,19 @@ bool SimHuntRules::pick_up(SimPlayer& p, SimHunt& h, const bj::value* d, const S
     });
     qsizetype used = 0;
     for (const auto& v : p.bag) used += v.is_object() ? 1 : 0;
-    if (!stacks && p.bag_capacity > 0 && used >= p.bag_capacity) return refuse(h, "ERR_BAG_FULL", send);
+    const bool gold = item.compare(QLatin1String("gold"), Qt::CaseInsensitive) == 0;
+    if (!gold && !stacks && p.bag_capacity > 0 && used >= p.bag_capacity) return refuse(h, "ERR_BAG_FULL", send);
     const qint64 drop_id = *id;
     h.drops.erase(it);
     ++h.stats.pickups;
     send("state.delta", bj::object{{"rem", bj::array{drop_id}}});
+    if (gold) {
+        p.gold += GOLD_DROP_AMOUNT;
+        bj::object d{{"gold", p.gold}};
+        if (p.bag_capacity > 0) d["capacity"] = p.bag_capacity;
+        send("inv.update", std::move(d));
+        return true;
+    }
     SimPlayerRules::add_items(p, item, 1);
     SimPlayerRules::send_bag(p, send);
     return true;
@@ -242,10 +291,7 @@ void SimHuntRules::die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, cons
     // The drop, a little beside the place of death, now and then.
     ++m.deaths;
     if (m.spec.drop_every <= 1 || (m.deaths - 1) % m.spec.drop_every == 0) {
-        const qint64 drop_id = ++h.next_id;
-        bj::object drop{{"id", drop_id},       {"kind", "drop"}, {"itemId", to_json_string(m.spec.drop_item)},
-                        {"x", m.x + 0.5},      {"y", 0.0},       {"z", m.z + 0.5},
-                        {"ownerId", p.entity_id}, {"ownerUntil", now() + loot_owner_window_s}};
+        const bj::object drop = drop_record(++h.next_id, m.spec.drop_item, m.x + 0.5, m.z + 0.5, p.entity_id);
         h.drops.push_back(drop);
         send("state.delta", bj::object{{"add", bj::array{drop}}});
     }

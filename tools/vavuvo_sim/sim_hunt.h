@@ -14,6 +14,7 @@
 #include <boost/json.hpp>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -143,6 +144,18 @@ public:
     double loot_reach = 4.0;
     // false: pick-up requests are left unanswered.
     bool answer_pickups = true;
+    // The items a drop record names: the item id (lower case) -> its name
+    // and, when sealed, its seal ("bronze", "silver", "gold"); empty: drop
+    // records carry the item id alone. A drop of "gold" is gold: its
+    // pick-up adds GOLD_DROP_AMOUNT to the character's gold.
+    struct ItemLook {
+        QString name;
+        QString seal;
+    };
+    std::shared_ptr<const std::map<QString, ItemLook>> items;
+    static constexpr qint64 GOLD_DROP_AMOUNT = 250;
+    // The names and seals of the item file below an asset tree or pack.
+    static std::shared_ptr<const std::map<QString, ItemLook>> load_items(const QString& assets);
     // Cast time when the game data gives none (milliseconds).
     int default_cast_ms = 0;
 
@@ -163,6 +176,8 @@ public:
 
 private:
     double now() const;
+    // The record of a new drop on the ground.
+    boost::json::object drop_record(qint64 id, const QString& item_id, double x, double z, qint64 owner_id) const;
     // "loot.pickup": the drop into the bag, or a refusal.
     bool pick_up(SimPlayer& p, SimHunt& h, const boost::json::value* d, const Send& send) const;
     SimMonster* find(SimHunt& h, qint64 id) const;

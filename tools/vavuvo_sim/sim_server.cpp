@@ -66,6 +66,7 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     hunt_rules_.skill_damage = config_.skill_damage;
     hunt_rules_.loot_owner_window_s = config_.loot_owner_window_s;
     hunt_rules_.answer_pickups = config_.answer_pickups;
+    hunt_rules_.items = SimHuntRules::load_items(config_.assets);
     hunt_rules_.later = [this](const SimPlayer& p, double seconds,
                                std::function<void(SimPlayer&, SimHunt&, const SimHuntRules::Send&)> then) {
         later_for(p.connection, seconds,
@@ -772,6 +773,13 @@ void SimServer::set_vitals(qint64 hp, qint64 mp) {
             if (auto it = connections_.find(cid); it != connections_.end()) send(it->second, t, data);
         });
         publish_player(c);
+    }
+}
+
+void SimServer::set_grab_pet(bool active) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        sender_for(id)("pet.state", bj::object{{"id", GRAB_PET_ID}, {"active", active}});
     }
 }
 

@@ -64,6 +64,9 @@ public:
     // Runs `fn` for every character in the world with its context.
     void for_each_player(const std::function<void(SimPlayer&, const SimContext&)>& fn);
     void set_statuses(const boost::json::array& statuses, qint64 pet_id);
+    // "pet.state" of the grab pet: {"id", "active"}.
+    void set_grab_pet(bool active);
+    static constexpr qint64 GRAB_PET_ID = 8801;
     // The simulator's clock, game seconds (any thread: the clock is fixed
     // at construction).
     double now() const;

@@ -159,7 +159,9 @@ TEST_F(GameDataItems, SearchFiltersInTableOrder) {
     const auto pot = keys(gd().search_items("POT"));
     EXPECT_NE(std::find(pot.begin(), pot.end(), "hp_potion_05"), pot.end());  // by its key; the name lacks "pot"
     EXPECT_EQ(keys(gd().search_items("", std::string("potion"))),
-              (std::vector<std::string>{"hp_potion_05", "mp_potion_05", "beta_mall_hp_potion", "hp5", "mall_hp"}));
+              (std::vector<std::string>{"beta_mall_hp_potion", "mall_hp"}));
+    EXPECT_EQ(keys(gd().search_items("draught", std::string("consumable"))),
+              (std::vector<std::string>{"hp_potion_05", "mp_potion_05", "vigor_potion_05", "hp5"}));
     EXPECT_EQ(keys(gd().search_items("", {}, {}, 5)),
               (std::vector<std::string>{"alch_attrstone_str_05", "alch_attrstone_str_5", "attrstone_str_05",
                                         "attrstone_str_5"}));  // not the text "5" of jade_charm

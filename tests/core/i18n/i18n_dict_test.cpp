@@ -65,8 +65,9 @@ TEST(I18nDict, SizesAndShape) {
     // folder, the import's depth, the reply cap, the world entry's
     // deadline), the town trip's, the engine's give-ups, slow respawn and
     // ungranted drops, the dispatcher's cast-time bound, the settings
-    // sections and page contracts, the refused bot start and "Hakkında").
-    EXPECT_EQ(EXACT_DICT().size(), 970);
+    // sections and page contracts, the refused bot start and "Hakkında";
+    // then the pick-up filter's categories, seals, bulk buttons and tips).
+    EXPECT_EQ(EXACT_DICT().size(), 989);
     EXPECT_EQ(PHRASE_DICT().size(), 234);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -236,7 +237,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
             }
         }
     }
-    EXPECT_EQ(colons[0], 80);
+    EXPECT_EQ(colons[0], 81);  // with the pick-up filter's bulk label
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the

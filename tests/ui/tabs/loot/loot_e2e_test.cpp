@@ -1,0 +1,303 @@
+// The pick-up filter in the real window with the engine running in the
+// simulator's world, over the real socket on an accelerated clock: drops
+// by the default rules, a rule ticked in the table and reset, the grab
+// pet's state, the gold switch, the pet settings frame, and the record
+// that a restart brings back.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTest>
+#include <boost/json.hpp>
+#include <chrono>
+#include <optional>
+
+#include "bot/bot_engine.h"
+#include "core/assets/asset_pack.h"
+#include "core/async/task_wait.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/game_data_manager.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/settings/settings_files.h"
+#include "core/world/qjson.h"
+#include "tests/fake_save_timers.h"
+#include "tests/ui/login_window_fixture.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/datagen/datagen.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "tests/ui/tabs/loot/loot_clicks.h"
+#include "ui/tabs/loot/loot_tab.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+constexpr double K = 4.0;
+constexpr double CX = 9651.0;  // the default training area's centre
+constexpr double CZ = 1445.0;
+
+// The demo data set below the test's home: the tab's catalogue and the
+// simulator's item names come from it. The game data store keeps whatever
+// it was built from before.
+class DemoAssets {
+public:
+    explicit DemoAssets(const QString& root) {
+        (void)GAME_DATA();
+        datagen::write_asset_tree(root);
+        reload_assets();
+    }
+    ~DemoAssets() { reload_assets(); }
+};
+
+class LootFlows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::SimWorld world = sim::SimWorld::demo();
+        world.monsters.clear();
+        world.spawn = {CX, CZ};
+        world.bag_capacity = 60;
+        sim::SimConfig cfg;
+        cfg.time_scale = K;
+        cfg.clock = clock;
+        cfg.assets = home.path();
+        sim_.emplace(cfg, std::move(world));
+        ASSERT_TRUE(sim_->listen());
+        MainWindowOptions o = fake_window_options();
+        net::WsSessionOptions ws;
+        ws.wall_now = clock;
+        ws.monotonic_now = clock;
+        ws.ping_interval_ms = std::max(1, int(std::lround(ws.ping_interval_ms / K)));
+        o.ws_options = ws;
+        o.edit_save_timer = timers.factory();
+        w.emplace(std::move(o));
+        w->ws->action_pause = [](double seconds) -> Task<> {
+            co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / K)));
+        };
+        w->bot_engine->set_tick_interval_ms(std::max(1, int(std::lround(80.0 / K))));
+        w->_motion_timer->setInterval(std::max(1, int(std::lround(50.0 / K))));
+        tab = dynamic_cast<LootTab*>(w->page_loot);
+        ASSERT_NE(tab, nullptr);
+        w->resize(1400, 900);
+        w->show();
+        w->stacked_pages->setCurrentWidget(tab);
+    }
+    void TearDown() override {
+        if (w) {
+            w->close();
+            w.reset();
+        }
+        sim_.reset();
+    }
+    void enter_world() {
+        net::VavUvoApiClient api(sim_->endpoints());
+        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
+        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
+        w->ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")), api.build_version());
+        ASSERT_TRUE(wait_until([&] { return w->ws->state.load() == BotState::IDLE && w->ws->stats.vitals_known; }, 15000));
+        drain();
+        sim_->clear_records();
+    }
+    void start_bot() {
+        w->_action_start_bot();
+        ASSERT_TRUE(w->bot_engine->is_active());
+    }
+    // Lets `seconds` of game time pass.
+    void run_for(double seconds) {
+        const double until = clock() + seconds;
+        wait_until([&] { return clock() >= until; }, int(seconds * 1000.0 / K) + 5000);
+    }
+    // Drops the client sees, by item id.
+    int drops_of(const QString& item) const {
+        int n = 0;
+        for (const auto& [id, e] : w->ws->entities)
+            n += e.entity_type == QLatin1String("drop") && e.code_name_text() == item ? 1 : 0;
+        return n;
+    }
+    void drop(const char* item, double dx, double dz = 0.0) {
+        sim_->add_drop(QLatin1String(item), CX + dx, CZ + dz, w->ws->stats.entity_id);
+        ASSERT_TRUE(wait_until([&] { return drops_of(QLatin1String(item)) > 0; }, 5000)) << item;
+    }
+    int pickups() const { return int(sim_->frames(QStringLiteral("loot.pickup")).size()); }
+    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    int row_of(const char* id) const { return loot_row_of(*tab->model(), id); }
+    void click_check(const char* id, int col) { click_loot_check(tab->tbl_items, *tab->model(), id, col); }
+    void search(const QString& text) {
+        tab->edt_search->clear();
+        QTest::keyClicks(tab->edt_search, text);
+    }
+    QPushButton* button(const char* name) const { return tab->findChild<QPushButton*>(QLatin1String(name)); }
+
+    sim::ScaledClock clock{K};
+    ScopedUserDir home;
+    DemoAssets assets{home.path()};
+    orvex::test::FakeSaveTimers timers;
+    std::optional<sim::GameSimulator> sim_;
+    std::optional<OrvexMainWindow> w;
+    LootTab* tab = nullptr;
+};
+
+TEST_F(LootFlows, TheDefaultRulesPickUpThePotionTheElixirAndTheSealedWeaponOnly) {
+    enter_world();
+    start_bot();
+    drop("hp_potion_05", 1.5);
+    drop("elixir_weapon_01", -1.5);
+    drop("spear_sun_09", 0.0, 1.5);
+    drop("sword01", 0.0, -1.5);
+    ASSERT_TRUE(wait_until([&] { return drops_of(QStringLiteral("hp_potion_05")) == 0 &&
+                                        drops_of(QStringLiteral("elixir_weapon_01")) == 0 &&
+                                        drops_of(QStringLiteral("spear_sun_09")) == 0; }, 10000));
+    run_for(3.0);
+    EXPECT_EQ(pickups(), 3);
+    EXPECT_EQ(drops_of(QStringLiteral("sword01")), 1);
+}
+
+TEST_F(LootFlows, ARuleTickedInTheTableLeavesItsDropAndTheResetBringsItBack) {
+    enter_world();
+    search(QStringLiteral("Vitality"));
+    ASSERT_EQ(tab->model()->rowCount(), 1);
+    click_check("hp_potion_05", 4);
+    click_check("hp_potion_05", 5);
+    ASSERT_EQ(tab->get_item_rule(QStringLiteral("hp_potion_05")), (LootRule{false, false, false, false}));
+    start_bot();
+    drop("hp_potion_05", 1.5);
+    drop("elixir_weapon_01", -1.5);
+    ASSERT_TRUE(wait_until([&] { return drops_of(QStringLiteral("elixir_weapon_01")) == 0; }, 10000));
+    run_for(3.0);
+    EXPECT_EQ(drops_of(QStringLiteral("hp_potion_05")), 1);
+    EXPECT_EQ(pickups(), 1);
+    button("btn_reset")->click();
+    EXPECT_TRUE(wait_until([&] { return drops_of(QStringLiteral("hp_potion_05")) == 0; }, 10000));
+}
+
+TEST_F(LootFlows, APetOnlyItemWaitsForACollectingGrabPetOnly) {
+    enter_world();
+    search(QStringLiteral("Vitality"));
+    click_check("hp_potion_05", 4);  // the pet's only
+    ASSERT_EQ(tab->get_item_rule(QStringLiteral("hp_potion_05")), (LootRule{false, true, false, false}));
+    sim_->set_grab_pet(true);
+    ASSERT_TRUE(wait_until([&] { return w->ws->pet_state.has_value(); }, 5000));
+    start_bot();
+    drop("hp_potion_05", 1.5);
+    run_for(3.0);
+    EXPECT_EQ(drops_of(QStringLiteral("hp_potion_05")), 1);
+    EXPECT_EQ(pickups(), 0);
+    // {"id", "active": false}: a pet that is not collecting.
+    sim_->set_grab_pet(false);
+    EXPECT_TRUE(wait_until([&] { return drops_of(QStringLiteral("hp_potion_05")) == 0; }, 10000));
+}
+
+TEST_F(LootFlows, GoldFollowsItsSwitch) {
+    enter_world();
+    tab->chk_gold->setChecked(false);
+    start_bot();
+    const qint64 gold_before = w->ws->stats.gold;
+    drop("gold", 1.5);
+    run_for(3.0);
+    EXPECT_EQ(drops_of(QStringLiteral("gold")), 1);
+    EXPECT_EQ(pickups(), 0);
+    tab->chk_gold->setChecked(true);
+    ASSERT_TRUE(wait_until([&] { return drops_of(QStringLiteral("gold")) == 0; }, 10000));
+    EXPECT_TRUE(wait_until([&] { return w->ws->stats.gold > gold_before; }, 5000));
+}
+
+TEST_F(LootFlows, ThePetSettingsGoOutOnTheButtonAndAtTheStartAndNotWithoutAConnection) {
+    enter_world();
+    tab->chk_equip->setChecked(true);
+    tab->chk_stones->setChecked(false);
+    tab->cmb_pet_scope->setCurrentIndex(1);
+    const QString ok = QStringLiteral("[🐾 Pet Filtresi] Toplama peti ayarları sunucuya uygulandı (pet.settings).");
+    const int ok_before = log_text().count(ok);
+    button("btn_sync_pet")->click();
+    ASSERT_TRUE(wait_until([&] { return !sim_->frames(QStringLiteral("pet.settings")).empty(); }, 5000));
+    const auto frames = sim_->frames(QStringLiteral("pet.settings"));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(bj::serialize(*json::get(frames[0].message, "d")),
+              R"({"grab":true,"scope":"all","gold":true,"sos":true,"elixirs":true,"stones":false,"potions":true,)"
+              R"("equipment":true,"pet_items":true,"other":true})");
+    drain();
+    EXPECT_EQ(log_text().count(ok), ok_before + 1);
+    start_bot();
+    EXPECT_TRUE(wait_until([&] { return sim_->frames(QStringLiteral("pet.settings")).size() == 2u; }, 5000));
+    w->_action_stop_bot();
+    // Without a connection: the failure line, nothing sent.
+    w->ws->stop();
+    ASSERT_TRUE(wait_until([&] { return !w->ws->is_running.load(); }, 5000));
+    sim_->clear_records();
+    button("btn_sync_pet")->click();
+    drain();
+    EXPECT_TRUE(log_text().contains(QStringLiteral("[-] Oyuna bağlı olmadan pet ayarları sunucuya gönderilemez.")));
+    run_for(1.0);
+    EXPECT_TRUE(sim_->frames(QStringLiteral("pet.settings")).empty());
+}
+
+
+// The window's own world entry applies the stored record; edits are saved
+// a second after the last one, deviations only; a new window restores them.
+TEST_F(LootFlows, TheChoicesAreSavedAsDeviationsAndComeBackAfterARestart) {
+    const auto enter_ayla = [&](OrvexMainWindow& win) {
+        win.api = std::make_shared<net::VavUvoApiClient>(sim_->endpoints());
+        win.select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {
+            return CharSelectOutcome{false, chars, std::nullopt};
+        };
+        ASSERT_NO_THROW(win.api->login("demo", "demo"));
+        win._enter_character_world(bj::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}});
+        ASSERT_TRUE(wait_until(
+            [&] {
+                drain();
+                return win.ws->state.load() == BotState::IDLE && win.session_workers_running() == 0;
+            },
+            15000));
+    };
+    const auto stored = [&] {
+        const bj::object rec = read_json_object(home.file("data/account_config.json"));
+        const bj::value* p = rec.if_contains("profiles");
+        const bj::value* a = p && p->is_object() ? p->get_object().if_contains("Ayla") : nullptr;
+        const bj::value* l = a && a->is_object() ? a->get_object().if_contains("loot") : nullptr;
+        return l && l->is_object() ? l->get_object() : bj::object{};
+    };
+    enter_ayla(*w);
+    tab->chk_pots->setChecked(false);
+    tab->cmb_pet_scope->setCurrentIndex(1);
+    search(QStringLiteral("Vitality"));
+    click_check("hp_potion_05", 5);
+    click_check("hp_potion_05", 5);  // back to its default: no deviation
+    search(QStringLiteral("Iron Sword"));
+    button("btn_bulk_char_on")->click();
+    search(QStringLiteral("Copper Ring"));
+    button("btn_bulk_store_on")->click();
+    timers.advance(999);
+    EXPECT_FALSE(stored().contains("item_rules"));
+    timers.advance(1);
+    const bj::object saved = stored();
+    EXPECT_EQ(bj::serialize(saved),
+              R"({"gold":true,"sos":true,"equip":false,"elixir":true,"stones":true,"pots":false,"quest":true,)"
+              R"("use_pet":true,"pet_scope":"all","item_rules":{"sword01":{"char":true,"pet":false,"store":false,)"
+              R"("sell":false},"ring_01":{"char":false,"pet":false,"store":true,"sell":false}}})");
+    w->close();
+    w.reset();
+
+    MainWindowOptions o = fake_window_options();
+    w.emplace(std::move(o));
+    tab = dynamic_cast<LootTab*>(w->page_loot);
+    ASSERT_NE(tab, nullptr);
+    enter_ayla(*w);
+    EXPECT_FALSE(tab->chk_pots->isChecked());
+    EXPECT_EQ(tab->cmb_pet_scope->currentData().toString(), "all");
+    EXPECT_EQ(tab->get_item_rule(QStringLiteral("sword01")), (LootRule{true, false, false, false}));
+    EXPECT_EQ(tab->get_item_rule(QStringLiteral("ring_01")), (LootRule{false, false, true, false}));
+    EXPECT_EQ(tab->get_item_rule(QStringLiteral("hp_potion_05")), (LootRule{true, true, false, false}));
+    EXPECT_EQ(bj::serialize(tab->get_settings()), bj::serialize(saved));
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The pick-up filter tab offscreen: its start state and record, clicks on
+// check cells and bulk buttons, keys in the search field, the filters in a
+// translated window, the fixed widths of the text columns, the settings
+// record both ways, the change notifications, the pet sync against a
+// loopback peer, the engine's questions through the tab, and its texts.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTest>
+#include <boost/json.hpp>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "tests/action_harness.h"
+#include "tests/ui/tabs/loot/loot_clicks.h"
+#include "tests/ui/tabs/loot/loot_fixture.h"
+#include "tests/ui/tabs/translation_check.h"
+#include "ui/tabs/loot/loot_tab.h"
+#include "ui/window_translator.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+const char* const FILE_JSON = R"J({"items": {
+    "hp_potion_05": {"name": "Vitality Draught (XL)", "type": "consumable", "reqLevel": 40},
+    "elixir_weapon_01": {"name": "Weapon Elixir", "type": "elixir"},
+    "sun_blade": {"name": "Sun Blade", "type": "weapon", "seal": "gold", "degree": 9, "race": "chinese"},
+    "bronze_robe": {"name": "Bronze Robe", "type": "armor", "seal": "bronze", "degree": 3, "race": "european"},
+    "sword01": {"name": "Iron Sword", "type": "weapon", "degree": 1, "race": "chinese"},
+    "armor_chest_01": {"name": "Leather Vest", "type": "armor", "degree": 1, "race": "chinese"},
+    "ring_01": {"name": "Copper Ring", "type": "accessory", "degree": 1},
+    "rune_01": {"name": "Old Rune", "type": "etc"}
+}})J";
+
+QStringList item_names(const LootCatalog& cat) {
+    QStringList out;
+    for (const LootItem& e : cat.all()) out << e.name;
+    return out;
+}
+
+class LootTabTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lang = get_language();
+        set_language_code(QStringLiteral("tr"));
+        make(nullptr);
+    }
+    void TearDown() override {
+        tab.reset();
+        set_language_code(lang);
+    }
+    void make(VavUvoWsClient* ws) {
+        tab.reset();
+        TabHooks hooks;
+        tab = std::make_unique<LootTab>(ws, hooks, nullptr,
+                                        LootTab::Sources{cat, [](const QString&) { return QPixmap(); }});
+        tab->attach_settings("loot", [this](const QString& l) { lines << l; }, [this] { ++changes; });
+        tab->resize(1100, 700);
+        tab->show();
+        QApplication::processEvents();
+    }
+    QStringList listed() const {
+        QStringList out;
+        for (const LootItem* e : tab->model()->get_filtered()) out << e->id;
+        return out;
+    }
+    QPushButton* button(const char* name) const { return tab->findChild<QPushButton*>(QLatin1String(name)); }
+    int row_of(const char* id) const { return loot_row_of(*tab->model(), id); }
+    void click_check(const char* id, int col) { click_loot_check(tab->tbl_items, *tab->model(), id, col); }
+    void choose(QComboBox* c, const QVariant& data) { c->setCurrentIndex(c->findData(data)); }
+    bj::object record() const { return tab->get_settings().as_object(); }
+    LootRule rule(const char* id) const { return tab->get_item_rule(QLatin1String(id)); }
+
+    QString lang;
+    std::shared_ptr<const LootCatalog> cat = catalog_of(FILE_JSON);
+    std::unique_ptr<LootTab> tab;
+    QStringList lines;
+    int changes = 0;
+};
+
+TEST_F(LootTabTest, ANewTabListsEveryItemWithItsSwitchesAndGivesTheDefaultRecord) {
+    for (QCheckBox* b : {tab->chk_gold, tab->chk_sos, tab->chk_elixir, tab->chk_stones, tab->chk_pots,
+                         tab->chk_quest, tab->chk_use_pet})
+        EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+    EXPECT_FALSE(tab->chk_equip->isChecked());
+    EXPECT_EQ(tab->cmb_pet_scope->currentData().toString(), "own");
+    EXPECT_TRUE(tab->edt_search->text().isEmpty());
+    for (QComboBox* c : {tab->cmb_category, tab->cmb_degree, tab->cmb_race, tab->cmb_seal, tab->cmb_action_filter})
+        EXPECT_EQ(c->currentIndex(), 0);
+    EXPECT_EQ(tab->cmb_category->count(), 12);
+    ASSERT_EQ(tab->cmb_degree->count(), 13);
+    EXPECT_EQ(tab->cmb_degree->itemData(0).toInt(), -1);
+    EXPECT_EQ(tab->cmb_degree->itemText(11), "11 DG");
+    EXPECT_EQ(tab->cmb_degree->itemData(12).toInt(), 0);
+    EXPECT_EQ(tab->model()->rowCount(), int(cat->size()));
+    EXPECT_TRUE(tab->lbl_summary->text().startsWith("Toplam: <b>8</b> VavUVO Eşyası  |  Listelenen: <b style='color:#38BDF8;'>8</b>"));
+    for (const char* name : {"chk_gold", "cmb_pet_scope", "edt_search", "tbl_items", "lbl_summary", "gb_quick",
+                             "btn_sync_pet", "btn_reset", "cmb_action_filter"})
+        EXPECT_NE(tab->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(bj::serialize(tab->get_settings()),
+              R"({"gold":true,"sos":true,"equip":false,"elixir":true,"stones":true,"pots":true,"quest":true,)"
+              R"("use_pet":true,"pet_scope":"own","item_rules":{}})");
+    EXPECT_FALSE(tab->chk_sell_junk());
+    EXPECT_FALSE(tab->chk_auto_bank());
+    EXPECT_EQ(tab->ws(), nullptr);
+    tab->_on_sync_pet_settings();  // no client: nothing, no line
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(LootTabTest, ClicksOnCheckCellsWriteTheRuleAndARuleEqualToTheDefaultIsNotStored) {
+    click_check("sword01", 4);
+    EXPECT_EQ(rule("sword01"), (LootRule{true, false, false, false}));
+    EXPECT_EQ(record().at("item_rules"), bj::parse(R"({"sword01":{"char":true,"pet":false,"store":false,"sell":false}})"));
+    EXPECT_GE(changes, 1);
+    EXPECT_TRUE(tab->lbl_summary->text().contains("🧍 Karakter: <b>5</b>"));
+    click_check("sword01", 4);
+    EXPECT_EQ(rule("sword01"), (LootRule{false, false, false, false}));
+    EXPECT_EQ(tab->rules().size(), 1u);  // kept, equal to the default
+    EXPECT_TRUE(record().at("item_rules").as_object().empty());
+    // The sealed blade's sell box stays clear.
+    click_check("sun_blade", 7);
+    EXPECT_FALSE(rule("sun_blade").sell);
+}
+
+TEST_F(LootTabTest, KeysInTheSearchAndTheFiltersNarrowTheTableInATranslatedWindow) {
+    apply_language(tab.get(), QStringLiteral("en"));
+    QTest::keyClicks(tab->edt_search, QStringLiteral("ELIX"));
+    EXPECT_EQ(listed(), QStringList{"elixir_weapon_01"});
+    tab->edt_search->clear();
+    QTest::keyClicks(tab->edt_search, QStringLiteral("   "));
+    EXPECT_EQ(listed().size(), int(cat->size()));
+    tab->edt_search->clear();
+    // Shown in English, chosen by data.
+    EXPECT_NE(tab->cmb_category->itemText(2), "Zırh");
+    choose(tab->cmb_category, QStringLiteral("Zırh"));
+    EXPECT_EQ(listed(), (QStringList{"bronze_robe", "armor_chest_01"}));
+    tab->cmb_category->setCurrentIndex(0);
+    EXPECT_EQ(listed().size(), int(cat->size()));
+    choose(tab->cmb_degree, 0);
+    EXPECT_EQ(listed(), (QStringList{"elixir_weapon_01", "hp_potion_05", "rune_01"}));
+    tab->cmb_degree->setCurrentIndex(0);
+    choose(tab->cmb_race, QString(""));
+    EXPECT_EQ(listed(), (QStringList{"elixir_weapon_01", "hp_potion_05", "ring_01", "rune_01"}));
+    tab->cmb_race->setCurrentIndex(0);
+    choose(tab->cmb_seal, QString(""));
+    EXPECT_EQ(listed().size(), 6);
+    choose(tab->cmb_seal, QStringLiteral("gold"));
+    EXPECT_EQ(listed(), QStringList{"sun_blade"});
+    tab->cmb_seal->setCurrentIndex(0);
+    // Switches and the scope filter nothing and save no filter.
+    tab->chk_gold->setChecked(false);
+    tab->cmb_pet_scope->setCurrentIndex(1);
+    EXPECT_EQ(listed().size(), int(cat->size()));
+    EXPECT_FALSE(record().contains("search"));
+}
+
+TEST_F(LootTabTest, BulkButtonsActOnTheListedRowsWhichStayListedUntilAFilterChanges) {
+    choose(tab->cmb_action_filter, QStringLiteral("char"));
+    const QStringList before = listed();
+    EXPECT_EQ(before.size(), 4);
+    const int changes_before = changes;
+    button("btn_bulk_char_off")->click();
+    EXPECT_EQ(listed(), before);
+    EXPECT_TRUE(tab->lbl_summary->text().contains("🧍 Karakter: <b>0</b>"));
+    EXPECT_GT(changes, changes_before);
+    tab->cmb_action_filter->setCurrentIndex(0);
+    choose(tab->cmb_action_filter, QStringLiteral("char"));
+    EXPECT_TRUE(listed().isEmpty());
+    tab->cmb_action_filter->setCurrentIndex(0);
+    // "+Sat" skips the sealed items and clears store.
+    button("btn_bulk_store_on")->click();
+    button("btn_bulk_sell_on")->click();
+    EXPECT_EQ(rule("sword01"), (LootRule{false, false, false, true}));
+    EXPECT_EQ(rule("sun_blade"), (LootRule{false, true, true, false}));
+    // The reset after a search touches only the listed items.
+    QTest::keyClicks(tab->edt_search, QStringLiteral("sword"));
+    button("btn_reset")->click();
+    EXPECT_EQ(rule("sword01"), (LootRule{false, false, false, false}));
+    EXPECT_EQ(rule("sun_blade"), (LootRule{false, true, true, false}));
+    // "+Karakter" on rows whose default has char adds nothing to the record.
+    tab->edt_search->clear();
+    button("btn_reset")->click();
+    choose(tab->cmb_category, QStringLiteral("Pot & İksir"));
+    button("btn_bulk_char_on")->click();
+    EXPECT_TRUE(record().at("item_rules").as_object().empty());
+    choose(tab->cmb_category, QStringLiteral("Silah"));
+    button("btn_bulk_char_on")->click();
+    EXPECT_EQ(record().at("item_rules").as_object().size(), 1u);  // the plain sword only
+}
+
+TEST_F(LootTabTest, TheTextColumnsKeepFixedWidthsThatFitEveryLanguage) {
+    QHeaderView* h = tab->tbl_items->horizontalHeader();
+    EXPECT_EQ(h->sectionResizeMode(0), QHeaderView::Stretch);
+    for (int c = 1; c <= 7; ++c) EXPECT_EQ(h->sectionResizeMode(c), QHeaderView::Fixed) << c;
+    for (int c = 4; c <= 7; ++c) EXPECT_EQ(h->sectionSize(c), 86) << c;
+    const QFontMetrics fm = tab->tbl_items->fontMetrics();
+    QStringList texts[3];
+    for (const char* c : CATEGORY_LABELS) texts[0] << QString::fromUtf8(c);
+    texts[1] << QStringLiteral("9 DG · Lv.40");
+    for (const LabelPair& s : SEAL_LABELS) texts[2] << QString::fromUtf8(s.label);
+    for (const char* lang : {"tr", "en", "ar", "vi", "es"})
+        for (int i = 0; i < 3; ++i)
+            for (const QString& t : texts[i])
+                EXPECT_LE(fm.horizontalAdvance(tr(t, QLatin1String(lang))), h->sectionSize(i + 1)) << lang << " " << t.toStdString();
+    const int widths[] = {h->sectionSize(1), h->sectionSize(2), h->sectionSize(3)};
+    QTest::keyClicks(tab->edt_search, QStringLiteral("ir"));
+    tab->edt_search->clear();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(h->sectionSize(i + 1), widths[i]);
+}
+
+TEST_F(LootTabTest, ApplyingARecordSetsWhatIsPresentAndKeepsUnknownIds) {
+    const int changes_before = changes;
+    tab->apply_settings(bj::parse(R"({"gold": 0, "equip": "yes", "pet_scope": "all",
+        "item_rules": {"sword01": {"sell": "x"}, "ghost_item": {"char": true, "pet": 1}, "bad": [1], "num": 3},
+        "zone_note": "kept"})"));
+    EXPECT_EQ(changes, changes_before);  // applying is no edit
+    EXPECT_FALSE(tab->chk_gold->isChecked());
+    EXPECT_TRUE(tab->chk_equip->isChecked());
+    EXPECT_EQ(tab->cmb_pet_scope->currentData().toString(), "all");
+    EXPECT_EQ(rule("sword01"), (LootRule{false, false, false, true}));
+    EXPECT_EQ(tab->rules().size(), 2u);
+    const bj::object rec = record();
+    EXPECT_EQ(rec.at("item_rules"),
+              bj::parse(R"({"sword01":{"char":false,"pet":false,"store":false,"sell":true},)"
+                        R"("ghost_item":{"char":true,"pet":true,"store":false,"sell":false}})"));
+    EXPECT_EQ(rec.at("zone_note"), bj::value("kept"));
+    EXPECT_TRUE(tab->lbl_summary->text().contains("💰 Sat: <b style='color:#FBBF24;'>1</b>"));
+    // A scope no entry carries, and switch keys alone: nothing else moves.
+    tab->apply_settings(bj::parse(R"({"pet_scope": "nobody", "sos": false})"));
+    EXPECT_EQ(tab->cmb_pet_scope->currentData().toString(), "all");
+    EXPECT_FALSE(tab->chk_sos->isChecked());
+    EXPECT_EQ(tab->rules().size(), 2u);
+    // Wrong kinds: the record reader's line, the value unchanged.
+    tab->apply_settings(bj::parse(R"({"item_rules": [1], "pet_scope": 5})"));
+    EXPECT_EQ(tab->rules().size(), 2u);
+    EXPECT_EQ(tab->cmb_pet_scope->currentData().toString(), "all");
+    EXPECT_TRUE(lines.contains(settings::unreadable_setting_line("loot", "item_rules")));
+    EXPECT_TRUE(lines.contains(settings::unreadable_setting_line("loot", "pet_scope")));
+    // An empty rule table clears every override.
+    tab->apply_settings(bj::parse(R"({"item_rules": {}})"));
+    EXPECT_TRUE(tab->rules().empty());
+    EXPECT_EQ(rule("sword01"), (LootRule{false, false, false, false}));
+    // Not a record: kept aside, the defaults.
+    for (const char* bad : {"[1, 2]", "\"loot\"", "null"}) {
+        tab->chk_gold->setChecked(false);
+        tab->apply_settings(bj::parse(bad));
+        EXPECT_TRUE(tab->chk_gold->isChecked()) << bad;
+        EXPECT_TRUE(tab->set_aside().has_value()) << bad;
+    }
+}
+
+TEST_F(LootTabTest, EveryEditNotifiesTheSave) {
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+    } edits[] = {
+        {"a switch", [&] { tab->chk_equip->toggle(); }},
+        {"the scope", [&] { tab->cmb_pet_scope->setCurrentIndex(1); }},
+        {"a check cell", [&] { click_check("rune_01", 5); }},
+        {"a bulk action", [&] { button("btn_bulk_pet_on")->click(); }},
+        {"the reset", [&] { button("btn_reset")->click(); }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        const int before = changes;
+        e.run();
+        EXPECT_GT(changes, before);
+    }
+}
+
+TEST_F(LootTabTest, PetOnlyItemsAreLeftOnlyForAGrabPetThatCollects) {
+    VavUvoWsClient ws;
+    make(&ws);
+    tab->rules().insert_or_assign(QStringLiteral("ring_01"), LootRule{false, true, false, false});
+    Entity ring;
+    ring.entity_id = 9;
+    ring.entity_type = QStringLiteral("drop");
+    ring.name = QStringLiteral("Copper Ring");
+    ring.item_id = ring.code_name = QStringLiteral("ring_01");
+    EXPECT_TRUE(tab->should_char_pickup(ring));  // no "pet.state" yet
+    ws.pet_state = bj::parse(R"({"id": 5, "active": true})").as_object();
+    EXPECT_FALSE(tab->should_char_pickup(ring));
+    ws.pet_state = bj::parse(R"({"id": 5, "active": false})").as_object();
+    EXPECT_TRUE(tab->should_char_pickup(ring));
+    ws.pet_state = bj::parse(R"({"id": 5})").as_object();
+    EXPECT_FALSE(tab->should_char_pickup(ring));
+    tab->chk_use_pet->setChecked(false);
+    EXPECT_TRUE(tab->should_char_pickup(ring));
+    // Gold by its switch, before the catalogue.
+    Entity gold;
+    gold.entity_id = 10;
+    gold.name = QStringLiteral("Gold");
+    EXPECT_TRUE(tab->should_char_pickup(gold));
+    tab->chk_gold->setChecked(false);
+    EXPECT_FALSE(tab->should_char_pickup(gold));
+}
+
+TEST(LootTabPetSync, SendsTheRecordOfTheSwitchesOrLogsThatItCannot) {
+    const QString lang = get_language();
+    set_language_code(QStringLiteral("tr"));
+    ActionHarness h;
+    LootTab tab(h.ws.get(), {}, nullptr, LootTab::Sources{catalog_of(FILE_JSON), [](const QString&) { return QPixmap(); }});
+    for (QCheckBox* b : {tab.chk_gold, tab.chk_sos, tab.chk_elixir, tab.chk_stones, tab.chk_pots, tab.chk_equip})
+        b->setChecked(false);
+    tab.chk_use_pet->setChecked(false);
+    tab.cmb_pet_scope->setCurrentIndex(1);
+    h.take_logs();
+    tab.findChild<QPushButton*>(QStringLiteral("btn_sync_pet"))->click();
+    tab.findChild<QPushButton*>(QStringLiteral("btn_sync_pet"))->click();
+    const auto sent = h.sent();
+    ASSERT_EQ(sent.size(), 2u);
+    for (const auto& f : sent) {
+        EXPECT_EQ(f.type, "pet.settings");
+        EXPECT_EQ(bj::serialize(f.data), R"({"grab":false,"scope":"all","gold":false,"sos":false,"elixirs":false,)"
+                                         R"("stones":false,"potions":false,"equipment":false,"pet_items":true,"other":true})");
+    }
+    const QString ok = QStringLiteral("[🐾 Pet Filtresi] Toplama peti ayarları sunucuya uygulandı (pet.settings).");
+    const auto logs = h.take_logs();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), ok), 2);
+    set_language_code(lang);
+}
+
+TEST_F(LootTabTest, EveryFixedTextHasItsTranslations) {
+    // Item names and the degree entries ("7 DG": the game's own unit) are
+    // written alike in every language.
+    QStringList alike = item_names(*cat);
+    for (int d = 1; d <= 11; ++d) alike << QString::number(d) + QStringLiteral(" DG");
+    EXPECT_EQ(untranslated_sources(tab.get(), alike), QStringList());
+}
+
+TEST_F(LootTabTest, TheThemeHookRepaintsWithoutRebuilding) {
+    QTableView* before = tab->tbl_items;
+    tab->on_theme_changed(true);
+    tab->on_theme_changed(false);
+    EXPECT_EQ(tab->tbl_items, before);
+}
+
+}  // namespace

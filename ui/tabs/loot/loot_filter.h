@@ -1,0 +1,41 @@
+#pragma once
+
+// The item table's filter, its bulk actions, the reset of the listed items
+// and the summary line, over the catalogue and the override table.
+// Widget-free; the page reads its filter widgets into `LootFilterInputs`.
+
+#include <QString>
+#include <vector>
+
+#include "ui/tabs/loot/loot_catalog.h"
+
+namespace orvex {
+
+// The filter widgets' values (combo boxes by their item data).
+struct LootFilterInputs {
+    QString search;                // as typed; stripped and lower-cased here
+    QString category;              // "Kategori: Tümü" (any "Kategori:" text) = every category
+    int degree = -1;               // -1 = every degree; 0 = items without one
+    QString race = QStringLiteral("all");
+    QString seal = QStringLiteral("all");
+    QString action = QStringLiteral("all");  // "char", "pet", "store", "sell"
+};
+
+using LootRows = std::vector<const LootItem*>;
+
+// The entries that pass every active limit, in catalogue order. The
+// search is a plain substring of the lower-case name or id.
+LootRows filter_items(const LootCatalog& cat, const LootRules& rules, const LootFilterInputs& in);
+
+// Sets `key` to `value` on every listed item's rule (a copy of its
+// current rule stored as its override): "sell" is never set on a sealed
+// item, and setting "store" or "sell" clears the other.
+void apply_bulk_action(const LootRows& listed, LootRules& rules, QStringView key, bool value);
+
+// Removes the listed items' overrides in one pass over the table.
+void reset_listed(const LootRows& listed, LootRules& rules);
+
+// The rich text of the summary line.
+QString summary_text(std::size_t total, const LootRows& listed, const LootRules& rules);
+
+}  // namespace orvex

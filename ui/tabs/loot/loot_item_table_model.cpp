@@ -1,0 +1,180 @@
+#include "ui/tabs/loot/loot_item_table_model.h"
+
+#include <QBrush>
+#include <QColor>
+
+#include "core/i18n/i18n.h"
+#include "core/text.h"
+#include "core/theme/theme_colors.h"
+
+namespace orvex {
+
+const char* const LootItemTableModel::HEADERS[COLUMNS] = {"Eşya (Resimli)", "Kategori", "DG / Lv", "Mühür",
+                                                          "🧍 Karakter",     "🐾 Pet",   "🏦 Depo", "💰 Sat"};
+
+const char16_t* LootItemTableModel::action_key(int column) {
+    switch (column) {
+        case 4: return u"char";
+        case 5: return u"pet";
+        case 6: return u"store";
+        case 7: return u"sell";
+        default: return nullptr;
+    }
+}
+
+namespace {
+
+// The action colours (dark, light), used as they are.
+const char* action_background(int column, bool light) {
+    switch (column) {
+        case 4: return light ? "#E0F2FE" : "#0C2D48";
+        case 5: return light ? "#EDE9FE" : "#1E1B4B";
+        case 6: return light ? "#DCFCE7" : "#064E3B";
+        default: return light ? "#FEF3C7" : "#451A03";
+    }
+}
+
+QBrush text_brush(const char* colour) { return QBrush(adapt_qcolor(colour, u"text")); }
+
+}  // namespace
+
+LootItemTableModel::LootItemTableModel(const LootCatalog& catalog, LootRules& rules, IconSource icons, QObject* parent)
+    : QAbstractTableModel(parent), rules_(rules), icons_(std::move(icons)) {
+    filtered_.reserve(catalog.size());
+    for (const LootItem& e : catalog.all()) filtered_.push_back(&e);
+    bold_font_ = QFont();
+    bold_font_.setBold(true);
+}
+
+void LootItemTableModel::set_filtered(LootRows rows) {
+    beginResetModel();
+    filtered_ = std::move(rows);
+    endResetModel();
+}
+
+void LootItemTableModel::notify_all_changed() {
+    if (filtered_.empty()) return;
+    Q_EMIT dataChanged(index(0, 4), index(int(filtered_.size()) - 1, 7), {Qt::CheckStateRole, Qt::BackgroundRole});
+}
+
+int LootItemTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(filtered_.size());
+}
+
+int LootItemTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : COLUMNS; }
+
+QVariant LootItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= COLUMNS) return {};
+    return orvex::tr(QString::fromUtf8(HEADERS[section]));
+}
+
+Qt::ItemFlags LootItemTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (action_key(index.column())) f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QString LootItemTableModel::degree_level_text(int degree, int level) {
+    if (degree > 0) return QString::number(degree) + QStringLiteral(" DG · Lv.") + QString::number(level);
+    return QStringLiteral("Lv.") + QString::number(level);
+}
+
+QVariant LootItemTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int row = index.row();
+    const int col = index.column();
+    if (row < 0 || row >= int(filtered_.size())) return {};
+    const LootItem& e = *filtered_[std::size_t(row)];
+    const bool sealed_colour = is_sealed(e.seal);
+    switch (col) {
+        case 0:
+            switch (role) {
+                case Qt::DisplayRole: return e.name;
+                case Qt::DecorationRole: return _get_qicon(e.id);
+                case Qt::ToolTipRole:
+                    return e.name + QLatin1Char('\n') + QStringLiteral("ID: ") + e.id + QStringLiteral(" | Tür: ") +
+                           e.type + QStringLiteral(" | Irk: ") + race_label(e.race) + QLatin1Char('\n') +
+                           QStringLiteral("Derece: ") + QString::number(e.degree) + QStringLiteral(" DG | Min Lv: ") +
+                           QString::number(e.reqLevel) + QStringLiteral(" | Satış: ") + text::grouped(e.sellPrice) +
+                           QStringLiteral(" Gold");
+                case Qt::ForegroundRole:
+                    if (sealed_colour) return text_brush(SEAL_COLOR);
+                    if (e.type == u"elixir" || e.type == u"magicstone") return text_brush("#A78BFA");
+                    return text_brush("#F1F5F9");
+                case Qt::FontRole:
+                    if (!e.seal.isEmpty()) return bold_font_;
+                    return {};
+                default: return {};
+            }
+        case 1:
+            switch (role) {
+                case Qt::DisplayRole: return orvex::tr(e.category);
+                case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+                case Qt::ForegroundRole: return text_brush("#94A3B8");
+                default: return {};
+            }
+        case 2:
+            switch (role) {
+                case Qt::DisplayRole: return degree_level_text(e.degree, e.reqLevel);
+                case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+                case Qt::ForegroundRole: return text_brush("#CBD5E1");
+                default: return {};
+            }
+        case 3:
+            switch (role) {
+                case Qt::DisplayRole: return orvex::tr(seal_label(e.seal));
+                case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+                case Qt::ForegroundRole: return text_brush(sealed_colour ? SEAL_COLOR : "#64748B");
+                default: return {};
+            }
+        default: break;
+    }
+    const char16_t* key = action_key(col);
+    if (!key) return {};
+    const bool on = rule_flag_of(current_rule(e, rules_), key);
+    switch (role) {
+        case Qt::CheckStateRole: return on ? Qt::Checked : Qt::Unchecked;
+        case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+        case Qt::BackgroundRole:
+            if (!on) return {};
+            return QBrush(QColor(QString::fromLatin1(action_background(col, is_light_theme()))));
+        default: return {};
+    }
+}
+
+bool LootItemTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::CheckStateRole) return false;
+    const char16_t* key = action_key(index.column());
+    if (!key) return false;
+    const int row = index.row();
+    if (row < 0 || row >= int(filtered_.size())) return false;
+    const LootItem& e = *filtered_[std::size_t(row)];
+    LootRule r = current_rule(e, rules_);
+    bool on = false;
+    if (value.isValid()) {
+        bool numeric = false;
+        const int n = value.toInt(&numeric);
+        on = numeric ? n != 0 : value.toBool();
+    }
+    const QStringView k(key);
+    if (on && k == u"sell" && is_sealed(e.seal)) return false;
+    *rule_flag(r, k) = on;
+    if (on && k == u"store") r.sell = false;
+    if (on && k == u"sell") r.store = false;
+    rules_.insert_or_assign(e.id, r);
+    Q_EMIT dataChanged(this->index(row, 4), this->index(row, 7), {Qt::CheckStateRole, Qt::BackgroundRole});
+    return true;
+}
+
+QIcon LootItemTableModel::_get_qicon(const QString& item_id) const {
+    auto it = icon_cache_.constFind(item_id);
+    if (it != icon_cache_.cend()) return *it;
+    ++icon_lookups_;
+    const QPixmap pix = icons_ ? icons_(item_id) : QPixmap();
+    const QIcon icon = pix.isNull() ? QIcon() : QIcon(pix);
+    icon_cache_.insert(item_id, icon);
+    return icon;
+}
+
+}  // namespace orvex

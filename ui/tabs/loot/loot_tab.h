@@ -1,0 +1,110 @@
+#pragma once
+
+// The pick-up filter tab ("📦 Toplama Filtresi"): the general pick-up
+// switches, the grab pet's switch, scope and sync button, a filter bar, the
+// bulk buttons, the item table over the catalogue and its summary line.
+//
+// It is the engine's loot page (`LootInputs`: the pick-up decisions, the
+// item rules, the pet sync; it never sells or stores: `chk_sell_junk` and
+// `chk_auto_bank` answer false) and owns the "loot" settings section: the
+// switches, the scope and the overrides that differ from the defaults.
+
+#include <QWidget>
+#include <memory>
+
+#include "bot/engine_inputs.h"
+#include "core/settings/section_page.h"
+#include "ui/tab_hooks.h"
+#include "ui/tabs/loot/loot_decisions.h"
+#include "ui/tabs/loot/loot_item_table_model.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace orvex {
+
+class VavUvoWsClient;
+
+class LootTab : public QWidget, public LootInputs, public settings::SectionPage {
+    Q_OBJECT
+public:
+    struct Sources {
+        std::shared_ptr<const LootCatalog> catalog;  // null: LootCatalog::load()
+        LootItemTableModel::IconSource icons;         // empty: the game data's icons at 28 px
+    };
+
+    // `ws` may be null (no client: no pet sync, no grab pet).
+    LootTab(VavUvoWsClient* ws, TabHooks hooks, QWidget* parent = nullptr, Sources sources = {});
+    ~LootTab() override;
+
+    VavUvoWsClient* ws() const { return ws_; }
+    const LootCatalog& catalog() const { return *catalog_; }
+    LootRules& rules() { return _rules; }
+    const LootRules& rules() const { return _rules; }
+    LootItemTableModel* model() const { return _model; }
+
+    // ---- LootInputs ----
+    void _on_sync_pet_settings() override;
+    bool should_char_pickup(const Entity& drop) const override;
+    LootRule get_item_rule(const QString& id_or_name) const override;
+    bool chk_sell_junk() const override { return false; }
+    bool chk_auto_bank() const override { return false; }
+
+    bool _has_active_grab_pet() const;
+    LootSwitches switches() const;
+    // The "pet.settings" record as the page stands.
+    boost::json::object pet_pickup_settings() const;
+
+    // ---- Table operations ----
+    void _apply_filters();
+    void _apply_bulk_action(const QString& key, bool value);
+    void _reset_filtered_defaults();
+    void _update_summary_bar();
+    // The fixed widths of columns 1-3, measured over every text they can
+    // show in any language.
+    void measure_columns();
+
+    QCheckBox* chk_gold = nullptr;
+    QCheckBox* chk_sos = nullptr;
+    QCheckBox* chk_elixir = nullptr;
+    QCheckBox* chk_stones = nullptr;
+    QCheckBox* chk_pots = nullptr;
+    QCheckBox* chk_equip = nullptr;
+    QCheckBox* chk_quest = nullptr;
+    QCheckBox* chk_use_pet = nullptr;
+    QComboBox* cmb_pet_scope = nullptr;
+    QLineEdit* edt_search = nullptr;
+    QComboBox* cmb_category = nullptr;
+    QComboBox* cmb_degree = nullptr;
+    QComboBox* cmb_race = nullptr;
+    QComboBox* cmb_seal = nullptr;
+    QComboBox* cmb_action_filter = nullptr;
+    QTableView* tbl_items = nullptr;
+    QLabel* lbl_summary = nullptr;
+
+public Q_SLOTS:
+    void on_theme_changed(bool is_light);
+
+protected:
+    void read_settings(settings::SectionReader& r) override;
+    void write_settings(settings::SectionWriter& w) const override;
+    void apply_defaults() override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void _init_ui();
+    QWidget* _create_pick_filter_page();
+    LootFilterInputs filter_inputs() const;
+
+    VavUvoWsClient* ws_;
+    TabHooks hooks_;
+    std::shared_ptr<const LootCatalog> catalog_;
+    LootRules _rules;
+    LootDecider decider_;
+    LootItemTableModel* _model = nullptr;
+};
+
+}  // namespace orvex
