@@ -66,8 +66,8 @@ TEST(I18nDict, SizesAndShape) {
     // deadline), the town trip's, the engine's give-ups, slow respawn and
     // ungranted drops, the dispatcher's cast-time bound, the settings
     // sections and page contracts, the refused bot start and "Hakkında").
-    EXPECT_EQ(EXACT_DICT().size(), 953);
-    EXPECT_EQ(PHRASE_DICT().size(), 185);
+    EXPECT_EQ(EXACT_DICT().size(), 963);
+    EXPECT_EQ(PHRASE_DICT().size(), 206);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -236,14 +236,14 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
             }
         }
     }
-    EXPECT_EQ(colons[0], 80);
+    EXPECT_EQ(colons[0], 82);  // 80 + the training tab's two centre labels
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
     // cast-time bound, the settings sections and the page contracts
-    EXPECT_EQ(colons[1], 101);
-    EXPECT_EQ(ellipses[0], 35);
-    EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
+    EXPECT_EQ(colons[1], 102);  // + the follow channel line's "(Mevcut:"
+    EXPECT_EQ(ellipses[0], 36);  // + "Parti lideri bekleniyor..."
+    EXPECT_EQ(ellipses[1], 11);  // 7 + the reconnect's renewal line + the follow lines' three
 }
 
 // Log lines are translated like every other text: a fixed line is one
