@@ -7,7 +7,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <vector>
 
+#include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }
+    // Bora walks his loop by the spawn, so a new user can follow him at once.
+    sim.walk_route(QStringLiteral("Bora"), {orvex::demo::BORA_LOOP.begin(), orvex::demo::BORA_LOOP.end()}, true, 2.0);
     std::printf("vavuvo-sim listening on 127.0.0.1:%u\n", unsigned(sim.port()));
     std::fflush(stdout);
     return app.exec();

@@ -106,6 +106,7 @@ struct SimPlayer {
     // character ids (the character's own among them); whether it is on the
     // match board.
     qint64 party_id = 0;
+    int channel = 1;  // the channel of its world connection
     QString party_leader;
     QStringList party_members;
     bool match_registered = false;

@@ -522,8 +522,17 @@ bj::object SimSocialRules::party_record(SimTown& town, const SimPlayer& p) {
             members.push_back(bj::object{{"charId", js(cid)}, {"name", js(p.name)}, {"level", 42}, {"leader", leader},
                                          {"hp", p.hp}, {"maxHp", p.max_hp}, {"x", p.x}, {"z", p.z}});
         } else if (const SimOtherPlayer* o = town.find_by_char_id(cid)) {
-            members.push_back(bj::object{{"charId", js(cid)}, {"name", js(o->name)}, {"level", o->level},
-                                         {"leader", leader}, {"hp", 900}, {"maxHp", 900}});
+            // Where the party list says the member is, also out of sight.
+            members.push_back(bj::object{{"charId", js(cid)},
+                                         {"name", js(o->name)},
+                                         {"level", o->level},
+                                         {"leader", leader},
+                                         {"hp", 900},
+                                         {"maxHp", 900},
+                                         {"x", o->x},
+                                         {"z", o->z},
+                                         {"zone", js(o->zone.isEmpty() ? p.zone : o->zone)},
+                                         {"channel", o->channel > 0 ? o->channel : p.channel}});
         }
     }
     return bj::object{{"partyId", p.party_id}, {"leader", js(p.party_leader)}, {"expShare", true},

@@ -70,6 +70,8 @@ public:
     bool chk_follow_ress() const override;
     void set_bot_engine(BotEngine* engine) override;
     void set_channel_switcher(std::function<bool(qint64)> switcher, std::function<qint64()> current_channel) override;
+    bool has_channel_switcher() const { return bool(_channel_switcher) && bool(_get_current_channel); }
+    FollowHooks* follow_hooks() const { return engine_; }
     // The engine's side of the tick (the engine itself, or a test's fake).
     void set_follow_hooks(FollowHooks* hooks) { engine_ = hooks; }
 

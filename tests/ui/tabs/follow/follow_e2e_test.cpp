@@ -1,0 +1,163 @@
+// Following over the real socket: the real window with the real training
+// and follow tabs in the simulator's demo world, the engine stopped. Bora
+// walks a route in sight and the character keeps up with him at each of
+// his stops; with an empty target the party leader is followed; out of
+// sight the party's reported position is walked to in spaced steps of at
+// most 18 m until he is in view again.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/tabs/follow/follow_tab.h"
+#include "ui/window_translator.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+class FollowEndToEnd : public ::testing::Test {
+protected:
+    void start(sim::SimConfig cfg = {}) {
+        sim = std::make_unique<sim::GameSimulator>(cfg);
+        ASSERT_TRUE(sim->listen());
+        MainWindowOptions o = fake_window_options();
+        o.page_factories.erase("page_follow");
+        w = std::make_unique<OrvexMainWindow>(std::move(o));
+        follow = dynamic_cast<FollowTab*>(w->page_follow);
+        ASSERT_NE(follow, nullptr);
+        net::VavUvoApiClient api(sim->endpoints());
+        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
+        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
+        w->ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
+                     QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), api.build_version());
+        ASSERT_TRUE(wait_until([&] { return w->ws->state.load() == BotState::IDLE; }, 5000));
+        ASSERT_TRUE(wait_until([&] { return !sim->players().empty(); }, 3000));
+        drain();
+    }
+    void TearDown() override {
+        if (w) w->close();
+        drain();
+        w.reset();
+    }
+    sim::SimOtherPlayer bora() const {
+        for (const auto& o : sim->town().others)
+            if (o.name == "Bora") return o;
+        return {};
+    }
+    // Where the server has the character.
+    std::pair<double, double> me() const {
+        const auto ps = sim->players();
+        return ps.empty() ? std::make_pair(0.0, 0.0) : std::make_pair(ps.back().x, ps.back().z);
+    }
+    double to_bora() const {
+        const auto b = bora();
+        const auto [x, z] = me();
+        return std::hypot(b.x - x, b.z - z);
+    }
+    int clicks() const { return int(sim->frames(QStringLiteral("move.click")).size()); }
+    QString line(QLabel* l) const { return l->property(I18N_TEXT_PROP).toString(); }
+
+    // Bora stops at each point of `route` in turn; at each stop the
+    // character comes within the set distance + 2 m within 3 s.
+    void keeps_up_at_each_stop(const std::vector<std::pair<double, double>>& route) {
+        const double keep = follow->spn_dist->value();
+        for (const auto& [px, pz] : route) {
+            ASSERT_TRUE(wait_until(
+                [&] {
+                    const auto b = bora();
+                    return !b.walking && std::hypot(b.x - px, b.z - pz) < 0.01;
+                },
+                20000))
+                << px << ", " << pz;
+            EXPECT_TRUE(wait_until([&] { return to_bora() <= keep + 2.0; }, 3000))
+                << "at " << px << ", " << pz << ": " << to_bora() << " m";
+        }
+    }
+
+    ScopedUserDir home;
+    std::unique_ptr<sim::GameSimulator> sim;
+    std::unique_ptr<OrvexMainWindow> w;
+    FollowTab* follow = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FollowEndToEnd, FollowingInSightKeepsUpWithBoraAtEachStop) {
+    start();
+    const auto b0 = bora();
+    const std::vector<std::pair<double, double>> route{
+        {b0.x + 15.0, b0.z}, {b0.x + 15.0, b0.z + 15.0}, {b0.x, b0.z + 15.0}};
+    follow->txt_target_player->setText("Bora");
+    follow->btn_start_follow->click();
+    sim->walk_route("Bora", route, false, 3.0);
+    keeps_up_at_each_stop(route);
+    EXPECT_EQ(line(follow->lbl_target_info), "Hedef: <b style='color:#10B981;'>Bora</b>");
+    EXPECT_TRUE(line(follow->lbl_target_dist).startsWith("Mesafe: <b>")) << line(follow->lbl_target_dist).toStdString();
+    EXPECT_TRUE(line(follow->lbl_target_pos).startsWith("Hedef Konumu: <b>X:"));
+    EXPECT_EQ(w->_compute_current_activity().text, "🧭 Takip");
+    // Stopping ends the moves.
+    follow->btn_stop_follow->click();
+    const int after_stop = clicks();
+    sim->walk_other("Bora", b0.x, b0.z);
+    QTest::qWait(3000);
+    EXPECT_EQ(clicks(), after_stop);
+}
+
+TEST_F(FollowEndToEnd, AnEmptyTargetFollowsThePartyLeader) {
+    start();
+    sim->start_party("Bora");
+    ASSERT_TRUE(wait_until([&] { return !w->ws->party_members.empty(); }, 3000));
+    const auto b0 = bora();
+    const std::vector<std::pair<double, double>> route{{b0.x + 12.0, b0.z}, {b0.x + 12.0, b0.z + 12.0}};
+    follow->btn_start_follow->click();
+    EXPECT_EQ(line(follow->lbl_target_info), "Hedef: <b style='color:#10B981;'>Bora (Aktif)</b>");
+    sim->walk_route("Bora", route, false, 3.0);
+    keeps_up_at_each_stop(route);
+    follow->btn_stop_follow->click();
+}
+
+TEST_F(FollowEndToEnd, OutOfSightThePartysPositionIsWalkedToInSpacedSteps) {
+    sim::SimConfig cfg;
+    cfg.view_radius = 60.0;
+    start(cfg);
+    sim->start_party("Bora");
+    ASSERT_TRUE(wait_until([&] { return !w->ws->party_members.empty(); }, 3000));
+    const auto b0 = bora();
+    // Bora walks 150 m away along the town's open ground, out of view.
+    sim->walk_route("Bora", {{b0.x + 150.0, b0.z}}, false, 0.0);
+    ASSERT_TRUE(wait_until([&] { return w->ws->entities.find(bora().entity_id) == nullptr; }, 30000));
+    ASSERT_TRUE(wait_until([&] { return !bora().walking; }, 30000));
+    const int before = clicks();
+    follow->txt_target_player->setText("Bora");
+    follow->btn_start_follow->click();
+    // The character walks towards the party's position until he is in view
+    // again: steps of at most 18 m, at least 0.85 s apart.
+    ASSERT_TRUE(wait_until([&] { return w->ws->entities.find(bora().entity_id) != nullptr; }, 40000));
+    const auto sent = sim->frames(QStringLiteral("move.click"));
+    ASSERT_GE(int(sent.size()), before + 3);
+    auto at = [](const sim::SimFrameRecord& f, const char* k) {
+        return json::to_float(json::get(json::get(&f.message, "d"), k), 0.0);
+    };
+    for (std::size_t i = std::size_t(before) + 1; i < sent.size(); ++i) {
+        EXPECT_GE(sent[i].received_at - sent[i - 1].received_at, 0.8) << i;
+        EXPECT_LE(std::hypot(at(sent[i], "x") - at(sent[i - 1], "x"), at(sent[i], "z") - at(sent[i - 1], "z")), 18.5)
+            << i;
+    }
+    EXPECT_TRUE(line(follow->lbl_target_info).contains("Bora"));
+    follow->btn_stop_follow->click();
+}
