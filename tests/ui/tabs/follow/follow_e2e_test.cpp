@@ -22,6 +22,7 @@
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "core/nav/nav_tables.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
@@ -159,5 +160,66 @@ TEST_F(FollowEndToEnd, OutOfSightThePartysPositionIsWalkedToInSpacedSteps) {
             << i;
     }
     EXPECT_TRUE(line(follow->lbl_target_info).contains("Bora"));
+    follow->btn_stop_follow->click();
+}
+
+TEST_F(FollowEndToEnd, AnotherZoneIsReachedByOneTeleportToItsNearestPoint) {
+    start();
+    sim->start_party("Bora");
+    ASSERT_TRUE(wait_until([&] { return !w->ws->party_members.empty(); }, 3000));
+    const nav::TeleportPreset* town = nullptr;
+    for (const auto& p : nav::TELEPORT_PRESETS)
+        if (p.id == "donwhang") town = &p;
+    ASSERT_NE(town, nullptr);
+    sim->move_other_to_zone("Bora", "donwhang", town->x + 5.0, town->z + 5.0);
+    follow->txt_target_player->setText("Bora");
+    follow->btn_start_follow->click();
+    ASSERT_TRUE(wait_until([&] { return !sim->frames(QStringLiteral("taction.teleport")).empty(); }, 5000));
+    const auto tp = sim->frames(QStringLiteral("taction.teleport"));
+    EXPECT_EQ(json::text_of(json::get(json::get(&tp[0].message, "d"), "presetId")), "donwhang");
+    // In view of Bora there, and no second teleport within 12 s.
+    EXPECT_TRUE(wait_until([&] { return w->ws->entities.find(bora().entity_id) != nullptr; }, 10000));
+    EXPECT_TRUE(wait_until([&] { return to_bora() <= follow->spn_dist->value() + 2.0; }, 10000)) << to_bora();
+    const double first_at = tp[0].received_at;
+    for (const auto& f : sim->frames(QStringLiteral("taction.teleport")))
+        EXPECT_TRUE(f.received_at == first_at || f.received_at - first_at >= 12.0);
+    follow->btn_stop_follow->click();
+}
+
+TEST_F(FollowEndToEnd, FightingWhileFollowingStopsBeyondTheLeash) {
+    start();
+    const auto b0 = bora();
+    const auto [mx, mz] = me();
+    for (int i = 0; i < 2; ++i) {
+        sim::SimMonsterSpec s;
+        s.id = 88000 + i;
+        s.name = QStringLiteral("Yakin");
+        s.x = mx - 4.0 - i;
+        s.z = mz - 3.0;
+        s.aggro_radius = 0.0;
+        s.hp = s.max_hp = 100000;
+        sim->add_monster(s);
+    }
+    ASSERT_TRUE(wait_until([&] { return w->ws->entities.find(88000) != nullptr; }, 3000));
+    follow->txt_target_player->setText("Bora");
+    follow->box_follow_attack->setChecked(true);
+    follow->btn_start_follow->click();
+    // Bora stands: the monsters around the character are attacked.
+    ASSERT_TRUE(wait_until([&] { return sim->frames(QStringLiteral("combat.attack")).size() >= 2; }, 15000));
+    for (const auto& f : sim->frames(QStringLiteral("combat.attack"))) {
+        const auto id = json::try_int(json::get(json::get(&f.message, "d"), "id"));
+        EXPECT_TRUE(id && (*id == 88000 || *id == 88001));
+    }
+    // Beyond the leash (38.25 m with the 45 m area): following stopped,
+    // Bora walks 80 m off; following again, there is no attack and the
+    // character walks back towards him until it is within the leash.
+    follow->btn_stop_follow->click();
+    sim->walk_route("Bora", {{b0.x + 80.0, b0.z}}, false, 0.0);
+    ASSERT_TRUE(wait_until([&] { return !bora().walking && to_bora() > 60.0; }, 30000)) << to_bora();
+    QTest::qWait(1000);  // an attack already on its way
+    const std::size_t attacks = sim->frames(QStringLiteral("combat.attack")).size();
+    follow->btn_start_follow->click();
+    ASSERT_TRUE(wait_until([&] { return to_bora() <= 38.0; }, 20000)) << to_bora();
+    EXPECT_EQ(sim->frames(QStringLiteral("combat.attack")).size(), attacks);
     follow->btn_stop_follow->click();
 }
