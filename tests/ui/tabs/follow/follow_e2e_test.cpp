@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <chrono>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,4 +225,52 @@ TEST_F(FollowEndToEnd, FightingWhileFollowingStopsBeyondTheLeash) {
     ASSERT_TRUE(wait_until([&] { return to_bora() <= 38.0; }, 20000)) << to_bora();
     EXPECT_EQ(sim->frames(QStringLiteral("combat.attack")).size(), attacks);
     follow->btn_stop_follow->click();
+}
+
+// Bora on channel 5, the character on 3: one switch to channel 5 (a ticket
+// for 5 and the reconnect), where Bora stands too; no second switch within
+// 20 s, none once both are on 5.
+TEST(FollowChannelEndToEnd, AnotherChannelIsJoinedByOneSwitch) {
+    using namespace std::chrono_literals;
+    ScopedUserDir home;
+    sim::GameSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    MainWindowOptions o = fake_window_options();
+    o.page_factories.erase("page_follow");
+    OrvexMainWindow w(std::move(o));
+    auto* follow = dynamic_cast<FollowTab*>(w.page_follow);
+    ASSERT_NE(follow, nullptr);
+    w.api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
+    w.cmb_map_channel = new QComboBox(&w);
+    w.api->login(QStringLiteral("demo"), QStringLiteral("demo"));
+    const bj::object t = w.api->enter_character(QStringLiteral("11"), 3);
+    w.ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
+                QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), w.api->build_version());
+    ASSERT_TRUE(wait_until([&] { return w.ws->state.load() == BotState::IDLE && !sim.players().empty(); }, 5000));
+    w.selected_char_id = QStringLiteral("11");
+    w._populate_channels(w.api->get_channels());
+    w.switch_entry_timeout = 3000ms;
+    w.switch_restart_delay = 100ms;
+    drain();
+    ASSERT_EQ(w.api->current_channel(), 3);
+    qint64 bora_id = 0;
+    for (const auto& p : sim.town().others)
+        if (p.name == "Bora") bora_id = p.entity_id;
+    sim.start_party("Bora");
+    sim.set_other_channel("Bora", 5);
+    ASSERT_TRUE(wait_until([&] { return w.ws->entities.find(bora_id) == nullptr; }, 3000));
+    sim.clear_records();
+    follow->txt_target_player->setText("Bora");
+    follow->btn_start_follow->click();
+    ASSERT_TRUE(wait_until([&] { return !sim.requests(sim::GameSimulator::route_enter()).empty(); }, 8000));
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter())[0].channel, 5);
+    ASSERT_TRUE(wait_until([&] { return w.api->current_channel() == 5 && w.ws->state.load() == BotState::IDLE; }, 10000));
+    EXPECT_TRUE(wait_until([&] { return w.ws->entities.find(bora_id) != nullptr; }, 5000));
+    // 21 s more: no second switch.
+    QTest::qWait(21000);
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 1u);
+    EXPECT_TRUE(w.log_console->toPlainText().contains(
+        "[🔀 Oto Takip Kanal] 'Bora' CH 5 kanalında (Mevcut: CH 3) — otomatik aynı kanala geçiliyor!"));
+    follow->btn_stop_follow->click();
+    w.close();
 }
