@@ -39,6 +39,7 @@ void SimServer::start_party(const QString& leader, const QStringList& members) {
         SimPlayer& p = c.player;
         p.party_id = town.next_id++;
         p.party_leader = lead->char_id;
+        p.party_places = true;
         p.party_members = QStringList{lead->char_id};
         for (const QString& m : members)
             if (const SimOtherPlayer* o = town.find_by_name(m); o && !p.party_members.contains(o->char_id))

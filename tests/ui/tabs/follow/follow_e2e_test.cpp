@@ -166,6 +166,26 @@ TEST_F(FollowEndToEnd, OutOfSightThePartysPositionIsWalkedToInSpacedSteps) {
     follow->btn_stop_follow->click();
 }
 
+// Bora far in the own zone (300 m), the nearest teleport point (Jangan's)
+// 18 m from the character: no teleport, the character walks towards him.
+TEST_F(FollowEndToEnd, AFarLeaderWhoseNearestPointIsHereIsWalkedTo) {
+    sim::SimConfig cfg;
+    cfg.view_radius = 60.0;
+    start(cfg);
+    sim->start_party("Bora");
+    ASSERT_TRUE(wait_until([&] { return !w->ws->party_members.empty(); }, 3000));
+    const auto [x, z] = me();
+    sim->move_other_to_zone("Bora", "jangan", x + 300.0, z);
+    ASSERT_TRUE(wait_until([&] { return w->ws->entities.find(bora().entity_id) == nullptr; }, 3000));
+    const int before = clicks();
+    follow->txt_target_player->setText("Bora");
+    follow->btn_start_follow->click();
+    EXPECT_TRUE(wait_until([&] { return clicks() >= before + 3; }, 10000));
+    EXPECT_TRUE(sim->frames(QStringLiteral("taction.teleport")).empty());
+    EXPECT_TRUE(wait_until([&] { return to_bora() < 300.0 - 20.0; }, 10000)) << to_bora();
+    follow->btn_stop_follow->click();
+}
+
 TEST_F(FollowEndToEnd, AnotherZoneIsReachedByOneTeleportToItsNearestPoint) {
     start();
     sim->start_party("Bora");
