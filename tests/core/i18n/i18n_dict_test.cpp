@@ -66,7 +66,7 @@ TEST(I18nDict, SizesAndShape) {
     // deadline), the town trip's, the engine's give-ups, slow respawn and
     // ungranted drops, the dispatcher's cast-time bound, the settings
     // sections and page contracts, the refused bot start and "Hakkında").
-    EXPECT_EQ(EXACT_DICT().size(), 963);
+    EXPECT_EQ(EXACT_DICT().size(), 968);
     EXPECT_EQ(PHRASE_DICT().size(), 206);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -22,6 +22,7 @@
 #include "bot/follow_hooks.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/theme/theme_colors.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/follow/follow_lookups.h"
@@ -112,6 +113,7 @@ protected:
 }  // namespace
 
 TEST_F(FollowTabTest, BothTabsStartAtTheirDefaults) {
+    _set_current_theme(false);
     TrainingArea area;
     TrainingTab training(nullptr, area, {});
     const std::pair<QCheckBox*, bool> boxes[] = {
@@ -546,6 +548,7 @@ TEST_F(FollowTabTest, NamesWithMarkupShowAsText) {
 }
 
 TEST_F(FollowTabTest, EveryTextIsTranslated) {
+    // The monster kinds are the game's own words, alike in every language.
     const QStringList allowed{"Normal", "Champion", "Giant", "Elite", "Unique"};
     EXPECT_EQ(test::untranslated_sources(tab.get(), allowed), QStringList{});
 }

@@ -23,6 +23,7 @@
 #include "core/app_paths.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "core/theme/theme_colors.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/login_window_fixture.h"
 #include "tests/ui/window_fixture.h"
@@ -63,6 +64,7 @@ QString source(QLabel* l) {
 
 TEST(TrainingEndToEnd, TheLiveLabelsFollowTheCharacterAndTheCentreMovesToIt) {
     ScopedUserDir home;
+    _set_current_theme(false);  // another test may have left the light look
     sim::GameSimulator sim;
     ASSERT_TRUE(sim.listen());
     auto w = real_tabs_window();

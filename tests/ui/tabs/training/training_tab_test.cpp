@@ -22,6 +22,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/theme/theme_colors.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/training/training_counts.h"
@@ -47,6 +48,7 @@ class TrainingTabTest : public ::testing::Test {
 protected:
     TrainingTabTest() {
         set_language_code("tr");
+        _set_current_theme(false);  // another test may have left the light look
         area.set_map_push([this](double x, double z, double r) { pushes.emplace_back(x, z, r); });
         TrainingTab::Hooks h;
         h._append_log = [this](const QString& l) { log << l; };
@@ -342,16 +344,25 @@ TEST_F(TrainingTabTest, TheEnginesMovesShowOnTheTabWithoutASave) {
 TEST_F(TrainingTabTest, LiveLabelsShowTextAndEveryTextIsTranslated) {
     for (QLabel* l : {tab->lbl_live_pos, tab->lbl_dist_center, tab->lbl_mobs_in_range})
         EXPECT_EQ(l->textFormat(), Qt::PlainText);
-    const QStringList allowed{
-        "Jangan - Mangyang Spot (Lv. 1-3)",
-        "Jangan - Small Tomb / Çin Mezarlığı (Lv. 4-6)",
-        "Jangan - Ch'in Tomb Çıkışı (Lv. 7-10)",
-        "Jangan - Balia / Hayalet Çiçek Spotu (Lv. 11-13)",
-        "Jangan - White Tiger / Kaplan Spotu (Lv. 14-16)",
-        "Jangan - Black Robber / Haydut Kalesi (Lv. 17-20)",
-        "Donwhang - Chakji Spotu (Lv. 21-24)",
-        "Donwhang - Earth Ghost Spotu (Lv. 25-28)",
-        "Hotan - Karakoram / Yeti Dağları (Lv. 60+)",
-    };
-    EXPECT_EQ(test::untranslated_sources(tab.get(), allowed), QStringList{});
+    // Every preset name has its entry too; the first is all place names in
+    // English.
+    EXPECT_EQ(test::untranslated_sources(tab.get(), {"Jangan - Mangyang Spot (Lv. 1-3)"}), QStringList{});
+}
+
+TEST_F(TrainingTabTest, TheLiveColoursFollowTheLook) {
+    CharacterStats st;
+    st.position.x = 20000.0f;
+    tab->update_stats(st);
+    ASSERT_TRUE(tab->lbl_dist_center->styleSheet().contains("#EF4444"));
+    _set_current_theme(true);
+    tab->on_theme_changed(true);
+    const QString red = adapt_hex(QStringLiteral("#EF4444"));
+    EXPECT_TRUE(tab->lbl_dist_center->styleSheet().contains(red)) << tab->lbl_dist_center->styleSheet().toStdString();
+    EXPECT_TRUE(tab->lbl_mobs_in_range->styleSheet().contains(adapt_hex(QStringLiteral("#4ADE80"))));
+    // A change while light is written in the light colours too.
+    st.position.x = 9651.0f;
+    st.position.z = 1445.0f;
+    tab->update_stats(st);
+    EXPECT_TRUE(tab->lbl_dist_center->styleSheet().contains(adapt_hex(QStringLiteral("#38BDF8"))));
+    _set_current_theme(false);
 }
