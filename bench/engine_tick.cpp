@@ -17,11 +17,16 @@
 // Reports p50 and p99 per pass and heap allocations per pass (the memory
 // manager) at 30 and 300 objects, then one "target NAME: FIGURE (BOUND)
 // met|missed" line per target. Release build.
+//
+// The same passes also run with the real pages in place of the defaults
+// (`RealPages`: today the window's training area with the real training
+// tab built over it; further tabs join that struct), side by side in one
+// run: the real pages add no allocation and at most a tenth to the p99.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -38,6 +43,8 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/loopback_peer.h"
+#include "ui/tabs/training/training_tab.h"
+#include "ui/training_area.h"
 
 // ---- Allocation count of the benchmark thread. Qt's texts and lists come
 // from malloc, not operator new, so the count is kept one level down (the
@@ -112,6 +119,20 @@ public:
 constexpr double CX = 9651.0;
 constexpr double CZ = 1445.0;
 
+// The real pages the engine reads in the program, each built as the window
+// builds it; a tab that joins adds its page here and hands it over in
+// `attach`.
+struct RealPages {
+    TrainingArea training_area;
+    std::unique_ptr<TrainingTab> training_tab;
+
+    explicit RealPages(VavUvoWsClient& ws) {
+        training_tab = std::make_unique<TrainingTab>(&ws, training_area, TrainingTab::Hooks{});
+        training_tab->show();
+    }
+    void attach(EngineInputs& in) { in.page_training = &training_area; }
+};
+
 // One world: client, peer, pages and engine.
 struct World {
     double clock = 1.7e9;
@@ -126,7 +147,9 @@ struct World {
     std::vector<qint64> mobs;
     bool frozen = false;  // only the clock and the target's HP move (the allocation count)
 
-    explicit World(int objects) {
+    std::unique_ptr<RealPages> real;
+
+    explicit World(int objects, bool real_pages = false) {
         ws = bench::connected_client(peer, clock);
 
         CharacterStats& st = ws->stats;
@@ -223,6 +246,10 @@ struct World {
 
         EngineInputs in = pages.inputs();
         in.page_quests = &quests;
+        if (real_pages) {
+            real = std::make_unique<RealPages>(*ws);
+            real->attach(in);
+        }
         engine = std::make_unique<BotEngine>(*ws, in);
         engine->start();
         engine->timer->stop();  // passes are driven by hand
@@ -230,6 +257,7 @@ struct World {
 
     ~World() {
         engine.reset();
+        real.reset();
         ws->on_log = nullptr;
         ws.reset();
     }
@@ -273,6 +301,7 @@ struct Figures {
     double allocs = 0.0;
 };
 std::map<int, Figures> g_figures;
+std::map<int, Figures> g_real_figures;  // with the real pages
 
 double percentile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
@@ -302,9 +331,9 @@ double allocations_per_pass(World& w, int passes) {
     return double(total) / double(passes);
 }
 
-void BM_EngineTick(benchmark::State& state) {
+void run_ticks(benchmark::State& state, bool real_pages) {
     const int objects = int(state.range(0));
-    World w(objects);
+    World w(objects, real_pages);
     for (int i = 0; i < 50; ++i) {  // warm-up: caches, first choices
         w.change();
         w.pass();
@@ -329,12 +358,17 @@ void BM_EngineTick(benchmark::State& state) {
     f.mean_us = sum / double(samples.size());
     f.allocs = allocations_per_pass(w, 2000);
     // The memory manager's extra run is short: the main run's figures stay.
-    if (f.samples >= g_figures[objects].samples) g_figures[objects] = f;
+    std::map<int, Figures>& figures = real_pages ? g_real_figures : g_figures;
+    if (f.samples >= figures[objects].samples) figures[objects] = f;
     state.counters["p50_us"] = f.p50_us;
     state.counters["p99_us"] = f.p99_us;
     state.counters["allocs_per_pass"] = f.allocs;
 }
+
+void BM_EngineTick(benchmark::State& state) { run_ticks(state, false); }
+void BM_EngineTickRealPages(benchmark::State& state) { run_ticks(state, true); }
 BENCHMARK(BM_EngineTick)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_EngineTickRealPages)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The memory manager's view: allocations of the benchmark thread per run.
 class CountingMemoryManager : public benchmark::MemoryManager {
@@ -361,7 +395,8 @@ void target(const char* name, double figure, double bound, const char* unit, boo
 int main(int argc, char** argv) {
     // One core for the whole process (the socket thread inherits it).
     orvex::bench::run_on_one_core();
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir user_dir;  // error files, if any, go here
     set_user_dir_override(user_dir.path());
     CountingMemoryManager mm;
@@ -383,5 +418,16 @@ int main(int argc, char** argv) {
     target("tick_growth_300_vs_30", l.mean_us / s.mean_us, 12.0, "x", l.mean_us <= 12.0 * s.mean_us);
     target("allocs_300_vs_30", s.allocs > 0 ? l.allocs / s.allocs : (l.allocs > 0 ? 1e9 : 1.0), 1.1, "x",
            l.allocs <= 1.1 * s.allocs);
+    // The real pages beside the defaults.
+    for (const auto& [n, f] : g_real_figures) {
+        std::printf("%d objects, real pages: p50 %.1f us, p99 %.1f us, mean %.1f us, %.1f allocations per pass\n", n,
+                    f.p50_us, f.p99_us, f.mean_us, f.allocs);
+        const auto d = g_figures.find(n);
+        if (d == g_figures.end()) continue;
+        const std::string a = "real_pages_allocs_minus_defaults_" + std::to_string(n);
+        const std::string p = "real_pages_p99_vs_defaults_" + std::to_string(n);
+        target(a.c_str(), f.allocs - d->second.allocs, 0.0, "allocs", f.allocs - d->second.allocs <= 0.0);
+        target(p.c_str(), f.p99_us / d->second.p99_us, 1.1, "x", f.p99_us <= 1.1 * d->second.p99_us);
+    }
     return 0;
 }

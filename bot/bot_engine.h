@@ -40,6 +40,7 @@
 #include <utility>
 
 #include "bot/engine_inputs.h"
+#include "bot/follow_hooks.h"
 #include "bot/event_ai.h"
 #include "bot/tick_error_log.h"
 #include "core/client/town_supply_state.h"
@@ -201,7 +202,7 @@ struct UngrantedDrop {
 
 // ---- end of looting, town return, death, resurrection, follow, quest spots -----
 
-class BotEngine : public QObject, public EventAIHost {
+class BotEngine : public QObject, public EventAIHost, public FollowHooks {
     Q_OBJECT
 
 public:
@@ -421,12 +422,14 @@ public:
     bool _check_party_resurrect(double now, const CharacterStats& st);
 
     // Follow mode's hooks (the follow tab's timer calls them).
-    void run_follow_buffs();
-    bool run_follow_resurrect();
+    void run_follow_buffs() override;
+    bool run_follow_resurrect() override;
     static bool _matches_follow_mob_type(const Entity& ent, const QString& mob_type);
-    void clear_follow_target() { _follow_target_id.reset(); }
-    bool has_active_follow_target(const QString& mob_type = QStringLiteral("all"));
-    bool run_follow_attack(const QString& mob_type = QStringLiteral("all"));
+    void clear_follow_target() override { _follow_target_id.reset(); }
+    bool has_active_follow_target(const QString& mob_type = QStringLiteral("all")) override;
+    bool run_follow_attack(const QString& mob_type = QStringLiteral("all")) override;
+    double follow_training_radius() const override { return _get_training_bounds().r; }
+    bool follow_weapon_swap_active() const override { return !_sb_saved_primary_weapon.isEmpty(); }
 
     // Moves the training area onto the active quest's spot and starts one
     // route there per spot.

@@ -18,6 +18,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "ui/bridge_signals.h"
 #include "ui/settings_controller.h"
+#include "ui/training_area.h"
 
 namespace orvex {
 
@@ -44,6 +45,7 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     attach_navigation(*ws);
     signals = std::make_unique<BridgeSignals>();
     create_settings_controller();
+    training_area = std::make_unique<TrainingArea>();
 
     // 6. Session fields start at their declared defaults.
 
@@ -79,6 +81,9 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     connect(bot_engine, &BotEngine::drop_logged, this, &OrvexMainWindow::_on_drop_logged, Qt::QueuedConnection);
     connect(bot_engine, &BotEngine::running_changed, this, &OrvexMainWindow::_on_engine_running_changed);
     if (pages_.follow_engine) pages_.follow_engine->set_bot_engine(bot_engine);
+    if (pages_.follow_channels)
+        pages_.follow_channels->set_channel_switcher([this](qint64 ch) { return switch_to_channel(ch); },
+                                                     [this]() -> qint64 { return api ? api->current_channel() : 0; });
     // The saved account and the settings sections, once every page exists.
     _load_saved_account();
     _load_saved_settings();

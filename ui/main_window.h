@@ -71,6 +71,7 @@ namespace orvex {
 class BotEngine;
 class BridgeSignals;
 class SettingsController;
+class TrainingArea;
 namespace net {
 class VavUvoApiClient;
 }
@@ -133,6 +134,10 @@ public:
     // Settings sections, account store, death log and the settings page;
     // made right after the clients, before the pages.
     std::unique_ptr<SettingsController> settings_ctl;
+    // The one training area (ui/training_area.h): made right after the
+    // settings controller, before the pages; the engine, the training tab
+    // and the other pages read and move it.
+    std::unique_ptr<TrainingArea> training_area;
 
     bool is_bot_running = false;
     boost::json::array characters_data;
@@ -581,6 +586,7 @@ private:
         CommerceFlags* commerce_flags = nullptr;
         FollowSwitches* follow = nullptr;
         EngineLink* follow_engine = nullptr;
+        ChannelSwitcherLink* follow_channels = nullptr;
         PartyView* party = nullptr;
         TaxiView* taxi = nullptr;
         GuildView* guild = nullptr;

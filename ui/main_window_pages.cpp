@@ -19,6 +19,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/main_window.h"
 #include "ui/page_registry.h"
+#include "ui/training_area.h"
 #include "ui/unavailable_page.h"
 
 namespace orvex {
@@ -176,6 +177,7 @@ void OrvexMainWindow::bind_page_contracts() {
     bind(p.commerce_flags, page_commerce);
     bind(p.follow, page_follow);
     bind(p.follow_engine, page_follow);
+    bind(p.follow_channels, page_follow);
     bind(p.party, page_party);
     p.taxi = p.party ? p.party->taxi_tab() : nullptr;
     page_taxi = dynamic_cast<QObject*>(p.taxi);
@@ -207,6 +209,9 @@ void OrvexMainWindow::attach_engine() {
     };
     take(in.page_skills, page_skills);
     take(in.page_protect, page_protect);
+    // The window's training area in place of the defaults (a test's page
+    // that implements the interface itself still takes its place).
+    if (training_area) in.page_training = training_area.get();
     take(in.page_training, page_training);
     take(in.page_loot, page_loot);
     take(in.page_events, page_events);

@@ -15,6 +15,7 @@
 // Interface thread only.
 
 #include <QString>
+#include <functional>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
@@ -163,6 +164,15 @@ class EngineLink {
 public:
     virtual ~EngineLink() = default;
     virtual void set_bot_engine(BotEngine* engine) = 0;
+};
+
+// The follow page's channel switch: the window's `switch_to_channel` and
+// a getter of the channel the client entered (0 when unset), handed over
+// right after the engine.
+class ChannelSwitcherLink {
+public:
+    virtual ~ChannelSwitcherLink() = default;
+    virtual void set_channel_switcher(std::function<bool(qint64)> switcher, std::function<qint64()> current_channel) = 0;
 };
 
 // ---- Party, taxi and guild ---------------------------------------------------------

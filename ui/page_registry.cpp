@@ -6,8 +6,11 @@
 
 #include "ui/main_window.h"
 #include "ui/page_contracts.h"
-#include "ui/tabs/skills/skills_tab.h"
+#include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
+#include "ui/tabs/skills/skills_tab.h"
+#include "ui/tabs/training/training_tab.h"
+#include "ui/training_area.h"
 
 namespace orvex {
 
@@ -56,7 +59,14 @@ const std::vector<PageRow>& page_rows() {
         {5, "page_party", "👥 Parti", 7, {}, {},
          {ORVEX_MUST(PartyView), {"taxi_tab.TaxiView", &has_taxi_tab, true}, ORVEX_MAY(PartyApplications),
           ORVEX_MAY(TabEnterHook), ORVEX_MAY(TabLeaveHook)}},
-        {6, "page_training", "🎯 Eğitim", 8, {}, {},
+        {6, "page_training", "🎯 Eğitim", 8,
+         [](OrvexMainWindow& w) -> QWidget* {
+             if (!w.training_area) return nullptr;
+             TrainingTab::Hooks h;
+             h._append_log = w.tab_hooks().log;
+             return new TrainingTab(w.ws.get(), *w.training_area, std::move(h), &w);
+         },
+         {},
          {ORVEX_MAY(StatsView), ORVEX_MAY(EntitiesView), ORVEX_MAY(TrainingAreaSync)}},
         {7, "page_map", "📍 Harita", 9, {}, {}, {}},
         {8, "page_loot", "📦 Toplama Filtresi", 10,
@@ -66,7 +76,9 @@ const std::vector<PageRow>& page_rows() {
         {11, "page_alchemy", "🧪 Simya", 14, {}, {}, {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView)}},
         {12, "page_pets", "🐾 Pets", 15, {}, {}, {}},
         {13, "page_chat", "💬 Sohbet", 16, {}, {}, {ORVEX_MUST(ChatView)}},
-        {14, "page_follow", "🏃 Otomatik Takip", 17, {}, {}, {ORVEX_MAY(FollowSwitches), ORVEX_MAY(EngineLink)}},
+        {14, "page_follow", "🏃 Otomatik Takip", 17,
+         [](OrvexMainWindow& w) -> QWidget* { return new FollowTab(w.ws.get(), {}, &w); }, {},
+         {ORVEX_MAY(FollowSwitches), ORVEX_MAY(EngineLink), ORVEX_MAY(ChannelSwitcherLink)}},
         {15, "page_shop", "🛒 Mağaza", 18, {}, {}, {ORVEX_MUST(ShopView)}},
         {16, "page_item_logs", "📋 Eşya Kayıtları", 20, {}, {}, {ORVEX_MAY(DropLogView)}},
         {17, "page_settings", "⚙️ Ayarlar", 21, [](OrvexMainWindow& w) { return w._create_settings_page(); }, {},

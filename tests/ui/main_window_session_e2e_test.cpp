@@ -109,9 +109,10 @@ TEST(SessionEndToEnd, FirstLoginInAFreshDataFolderSavesBeforeTheRequestAndThePro
     ASSERT_TRUE(QFileInfo::exists(config));
     EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
     const bj::object saved = read_json_object(config);
-    // The built tabs' sections follow (the pick-up filter's).
+    // The built tabs' sections follow (the training area's and the pick-up
+    // filter's: the real tabs join every window).
     EXPECT_EQ(keys_of(saved), (std::vector<std::string>{"remember", "theme", "language", "auto_start_bot", "username",
-                                                         "password_protected", "loot"}));
+                                                         "password_protected", "training", "loot"}));
     EXPECT_FALSE(saved.contains("password"));
     const QString blob = QString::fromStdString(json::text_of(json::get(saved, "password_protected")));
     ASSERT_FALSE(blob.isEmpty());

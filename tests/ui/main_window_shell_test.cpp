@@ -245,7 +245,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_quests", {"!QuestsView"}},
         {"page_alchemy", {"!AlchemyView", "AlchemyModeView"}},
         {"page_chat", {"!ChatView"}},
-        {"page_follow", {"FollowSwitches", "EngineLink"}},
+        {"page_follow", {"FollowSwitches", "EngineLink", "ChannelSwitcherLink"}},
         {"page_shop", {"!ShopView"}},
         {"page_item_logs", {"DropLogView"}},
         {"page_job", {"CaravanView", "StatsView"}},

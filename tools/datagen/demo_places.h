@@ -8,6 +8,7 @@
 // the sector range of its own zone. Constant data.
 
 #include <array>
+#include <utility>
 #include <string_view>
 
 namespace orvex::demo {
@@ -116,6 +117,11 @@ inline constexpr std::array<Place, 12> HUNTING_GROUND_MONSTERS = {{
     {"lang", "Lang", "jangan", 9616.0, 1447.0},
     {"lang", "Lang", "jangan", 9688.0, 1446.0},
 }};
+
+// The loop Bora walks by the spawn in the demo program, so a new user can
+// follow him at once: open ground north of the keeper wall.
+inline constexpr std::array<std::pair<double, double>, 4> BORA_LOOP = {{
+    {9659.0, 1636.0}, {9679.0, 1636.0}, {9679.0, 1656.0}, {9659.0, 1656.0}}};
 
 inline constexpr std::array<Place, 3> JANGAN_MONSTERS = {{
     {"mangyang", "Mangyang", "jangan", 10010.0, 1600.0},

@@ -455,3 +455,30 @@ void GameSimulator::set_buffs(const boost::json::array& buffs) {
 }
 
 }  // namespace orvex::sim
+
+namespace orvex::sim {
+
+void GameSimulator::walk_route(const QString& name, const std::vector<std::pair<double, double>>& points, bool loop,
+                               double pause_s) {
+    QMetaObject::invokeMethod(
+        server_, [this, name, points, loop, pause_s] { server_->walk_route(name, points, loop, pause_s); },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::start_party(const QString& leader, const QStringList& members) {
+    QMetaObject::invokeMethod(
+        server_, [this, leader, members] { server_->start_party(leader, members); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::move_other_to_zone(const QString& name, const QString& zone_id, double x, double z) {
+    QMetaObject::invokeMethod(
+        server_, [this, name, zone_id, x, z] { server_->move_other_to_zone(name, zone_id, x, z); },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_other_channel(const QString& name, int ch) {
+    QMetaObject::invokeMethod(
+        server_, [this, name, ch] { server_->set_other_channel(name, ch); }, Qt::BlockingQueuedConnection);
+}
+
+}  // namespace orvex::sim

@@ -79,6 +79,10 @@ struct SimConfig {
     // stays "being saved" this long: the account's world entries meanwhile
     // get 409 {"code": "ERR_BUSY", "retryMs": ...}. 0: never.
     int unsaved_exit_busy_ms = 3000;
+    // How far a character sees the other players (metres); a player beyond
+    // it leaves the view ("state.delta" "rem") and comes back within it.
+    // 0: everything in view.
+    double view_radius = 0.0;
 };
 
 // The most characters one account may hold (as the game allows).
@@ -247,6 +251,21 @@ public:
     void walk_other(const QString& name, double x, double z);
     // The other player `name` leaves the characters' parties.
     void other_leaves_party(const QString& name);
+    // The other player `name` walks `points` in order ("entity.move", then
+    // "entity.stop" and a pause of `pause_s` game seconds at each), again
+    // from the first while `loop` holds; its party record follows it.
+    void walk_route(const QString& name, const std::vector<std::pair<double, double>>& points, bool loop,
+                    double pause_s);
+    // Every character joins a party led by the other player `leader`, with
+    // the other players `members` ("party.update"; the members' records
+    // carry "x", "z", "zone" and "channel").
+    void start_party(const QString& leader, const QStringList& members = {});
+    // The other player `name` stands in zone `zone_id` at (x, z): out of the
+    // characters' view until one of them is in that zone too.
+    void move_other_to_zone(const QString& name, const QString& zone_id, double x, double z);
+    // The other player `name` is on channel `ch` (0: the character's own):
+    // seen only by characters on that channel.
+    void set_other_channel(const QString& name, int ch);
     // Added to the server's clock in the job rules (a day: leave allowed).
     void set_job_clock_offset(double seconds);
     // Runs `change` on the town on the simulator's thread and waits for it

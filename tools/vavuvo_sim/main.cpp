@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <vector>
 
 #include "tools/datagen/demo_places.h"
 #include "tools/datagen/game_data_gen.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }
+    // Bora walks his loop by the spawn, so a new user can follow him at once.
+    sim.walk_route(QStringLiteral("Bora"), {orvex::demo::BORA_LOOP.begin(), orvex::demo::BORA_LOOP.end()}, true, 2.0);
     std::printf("vavuvo-sim listening on 127.0.0.1:%u\n", unsigned(sim.port()));
     if (accounts > 0) std::printf("accounts demo1..demo%d (password demo)\n", accounts);
     std::fflush(stdout);

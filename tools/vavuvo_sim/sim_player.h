@@ -106,6 +106,10 @@ struct SimPlayer {
     // character ids (the character's own among them); whether it is on the
     // match board.
     qint64 party_id = 0;
+    int channel = 1;  // the channel of its world connection
+    // A party led by another player (start_party): its members' records
+    // say where they are ("x", "z", "zone", "channel").
+    bool party_places = false;
     QString party_leader;
     QStringList party_members;
     bool match_registered = false;

@@ -473,6 +473,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         SimPlayerRules::enter(c.player, zone);
         SimSupplyRules::enter(c.player, zone);
         c.player.connection = c.id;
+        c.player.channel = c.channel;
         c.player.bag_capacity = world_.bag_capacity;
         c.hunt = SimHunt{};
         for (const auto& spec : world_.monsters) c.hunt.monsters.push_back(SimHuntRules::make(spec));
@@ -503,6 +504,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
 
 void SimServer::send_zone(Connection& c, const bj::object& zone) {
     send(c, net::msg::ZONE_INIT, zone);
+    reset_view(c, zone);
     bj::object ready = world_.world_ready_for(c.character);
     ready["pos"] = bj::object{{"x", c.player.x}, {"y", 0.0}, {"z", c.player.z}};
     send(c, net::msg::WORLD_READY, ready);
@@ -643,6 +645,7 @@ void SimServer::forget_player(int connection_id) {
 }
 
 void SimServer::world_step() {
+    others_step();
     for (auto& [id, c] : connections_) {
         if (!c.in_world) continue;
         if (c.arena.active) {

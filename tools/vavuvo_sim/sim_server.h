@@ -5,6 +5,7 @@
 // world. Records are guarded by a mutex so other threads can read them.
 
 #include <QHash>
+#include <QSet>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -99,6 +100,13 @@ public:
     void end_event();
     // The characters' events, likewise.
     std::map<int, SimEventArena> arenas;
+    // The other players' routes, zones, channels and parties
+    // (sim_others.cpp).
+    void walk_route(const QString& name, const std::vector<std::pair<double, double>>& points, bool loop,
+                    double pause_s);
+    void start_party(const QString& leader, const QStringList& members);
+    void move_other_to_zone(const QString& name, const QString& zone_id, double x, double z);
+    void set_other_channel(const QString& name, int ch);
 
 private:
     struct Connection {
@@ -113,6 +121,8 @@ private:
         SimHunt hunt;      // its monsters and skills (sim_hunt.h)
         SimGear gear;      // its buffs, equipment and mate (sim_buffs.h)
         SimEventArena arena;  // the event it is in (sim_events.h)
+        // The other players out of its view (removed from its objects).
+        QSet<qint64> hidden_others;
     };
     struct Ticket {
         QString account;
@@ -161,6 +171,12 @@ private:
     // of game time).
     QTimer world_tick_;
     void world_step();
+    // The other players' walks along their routes and who sees whom
+    // (sim_others.cpp); part of the world's step.
+    void others_step();
+    bool sees(const Connection& c, const SimOtherPlayer& o) const;
+    // After a "zone.init": the other players it did not list are out of view.
+    void reset_view(Connection& c, const boost::json::object& zone);
 
     SimConfig config_;
     SimWorld world_;

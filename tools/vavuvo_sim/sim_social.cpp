@@ -522,8 +522,16 @@ bj::object SimSocialRules::party_record(SimTown& town, const SimPlayer& p) {
             members.push_back(bj::object{{"charId", js(cid)}, {"name", js(p.name)}, {"level", 42}, {"leader", leader},
                                          {"hp", p.hp}, {"maxHp", p.max_hp}, {"x", p.x}, {"z", p.z}});
         } else if (const SimOtherPlayer* o = town.find_by_char_id(cid)) {
-            members.push_back(bj::object{{"charId", js(cid)}, {"name", js(o->name)}, {"level", o->level},
-                                         {"leader", leader}, {"hp", 900}, {"maxHp", 900}});
+            bj::object m{{"charId", js(cid)}, {"name", js(o->name)}, {"level", o->level},
+                         {"leader", leader},  {"hp", 900},           {"maxHp", 900}};
+            if (p.party_places) {
+                // Where the party list says the member is, also out of sight.
+                m["x"] = o->x;
+                m["z"] = o->z;
+                m["zone"] = js(o->zone.isEmpty() ? p.zone : o->zone);
+                m["channel"] = o->channel > 0 ? o->channel : p.channel;
+            }
+            members.push_back(std::move(m));
         }
     }
     return bj::object{{"partyId", p.party_id}, {"leader", js(p.party_leader)}, {"expShare", true},

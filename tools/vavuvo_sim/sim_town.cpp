@@ -141,13 +141,15 @@ bj::object zone_object_record(qint64 id, const QString& name, const char* kind, 
     return e;
 }
 
+bj::object SimTown::player_record(const SimOtherPlayer& p) {
+    bj::object e = zone_object_record(p.entity_id, p.name, "player", p.x, p.z, 900);
+    e[k(wire::kEntityCharId)] = to_json_string(p.char_id);
+    return e;
+}
+
 bj::array SimTown::entities() const {
     bj::array out;
-    for (const auto& p : others) {
-        bj::object e = zone_object_record(p.entity_id, p.name, "player", p.x, p.z, 900);
-        e[k(wire::kEntityCharId)] = to_json_string(p.char_id);
-        out.push_back(std::move(e));
-    }
+    for (const auto& p : others) out.push_back(player_record(p));
     for (const auto& n : shop_npcs) {
         bj::object e = zone_object_record(n.entity_id, n.name, "npc", n.x, n.z, 1);
         e[k(wire::kEntityModel[0])] = to_json_string(n.model_key);

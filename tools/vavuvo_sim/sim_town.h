@@ -44,6 +44,19 @@ struct SimOtherPlayer {
     double x = 0.0;
     double z = 0.0;
     SimAnswers answers;
+    // Where it stands beyond the characters' own: its zone key and channel
+    // (empty / 0: the character's own).
+    QString zone;
+    int channel = 0;
+    // A route it walks (walk_route): the points, whether it starts again,
+    // the pause at each point; the walk under way from (fx, fz) at `leg_t0`
+    // to the route's point `leg` at `leg_t1`, or the pause until `pause_until`.
+    std::vector<std::pair<double, double>> route;
+    bool route_loop = false;
+    double route_pause_s = 0.0;
+    std::size_t leg = 0;
+    bool walking = false;
+    double fx = 0.0, fz = 0.0, leg_t0 = 0.0, leg_t1 = 0.0, pause_until = 0.0;
 };
 
 // A shop NPC of the town: the client's own table row (id and name) and
@@ -162,6 +175,8 @@ public:
     // The zone objects of the town: the other players, then the shop NPCs
     // (zone.init entity records).
     boost::json::array entities() const;
+    // One other player as an object of the zone ("state.delta" "add").
+    static boost::json::object player_record(const SimOtherPlayer& p);
 };
 
 // A refusal as the client reads it: "err" with {"code", "msg", "key",

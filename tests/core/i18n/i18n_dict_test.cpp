@@ -66,9 +66,10 @@ TEST(I18nDict, SizesAndShape) {
     // deadline), the town trip's, the engine's give-ups, slow respawn and
     // ungranted drops, the dispatcher's cast-time bound, the settings
     // sections and page contracts, the refused bot start and "Hakkında";
-    // then the pick-up filter's categories, seals, bulk buttons and tips).
-    EXPECT_EQ(EXACT_DICT().size(), 989);
-    EXPECT_EQ(PHRASE_DICT().size(), 234);
+    // then the skill tree's, the pick-up filter's categories, seals, bulk
+    // buttons and tips, and the training and follow tabs').
+    EXPECT_EQ(EXACT_DICT().size(), 1004);
+    EXPECT_EQ(PHRASE_DICT().size(), 255);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -237,15 +238,18 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
             }
         }
     }
-    EXPECT_EQ(colons[0], 81);  // with the pick-up filter's bulk label
+    // 80 + the pick-up filter's bulk label + the training tab's two centre
+    // labels
+    EXPECT_EQ(colons[0], 83);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
-    // cast-time bound, the settings sections and the page contracts, and
-    // the skill tree's twelve labels and lines
-    EXPECT_EQ(colons[1], 113);
-    EXPECT_EQ(ellipses[0], 35);
-    EXPECT_EQ(ellipses[1], 8);  // 7 + the reconnect's renewal line
+    // cast-time bound, the settings sections and the page contracts, the
+    // skill tree's twelve labels and lines, and the follow channel line's
+    // "(Mevcut:"
+    EXPECT_EQ(colons[1], 114);
+    EXPECT_EQ(ellipses[0], 36);  // + "Parti lideri bekleniyor..."
+    EXPECT_EQ(ellipses[1], 11);  // 7 + the reconnect's renewal line + the follow lines' three
 }
 
 // Log lines are translated like every other text: a fixed line is one

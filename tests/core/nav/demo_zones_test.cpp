@@ -140,6 +140,13 @@ TEST_F(DemoZones, JanganLandmarks) {
     for (double x = hg.x - hg.r + 5.0; x <= hg.x + hg.r - 5.0; x += 10.0)
         for (double zz = hg.z - hg.r; zz <= hg.z + hg.r; zz += 0.5)
             ASSERT_FALSE(z->is_blocked(x, zz)) << x << ", " << zz;
+    // Bora's demo loop is open ground all the way round.
+    for (std::size_t i = 0; i < demo::BORA_LOOP.size(); ++i) {
+        const auto [ax, az] = demo::BORA_LOOP[i];
+        const auto [bx, bz] = demo::BORA_LOOP[(i + 1) % demo::BORA_LOOP.size()];
+        for (int s = 0; s <= 40; ++s)
+            ASSERT_FALSE(z->is_blocked(ax + (bx - ax) * s / 40.0, az + (bz - az) * s / 40.0)) << i << ", " << s;
+    }
     // The records the loader drops are in the file: four more than it keeps.
     const auto files = datagen::demo_zones();
     const QByteArray& nav = *files[0].nav;

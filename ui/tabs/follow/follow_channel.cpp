@@ -1,0 +1,44 @@
+// The follow mode's channel switch: the followed player out of sight on
+// another channel moves the character there, started switches at least
+// 20 s of the automation clock apart.
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "bot/follow_hooks.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/text.h"
+#include "ui/tabs/follow/follow_lookups.h"
+#include "ui/tabs/follow/follow_steps.h"
+#include "ui/tabs/follow/follow_tab.h"
+
+namespace orvex {
+
+bool FollowTab::_try_follow_channel_switch(const QString& tgt_name, double now) {
+    if (!chk_follow_channel->isChecked() || !_channel_switcher) return false;
+    const qint64 leader_ch =
+        ws_ ? follow::find_leader_channel(tgt_name, ws_->party_members, ws_->friends_list, ws_->guild_state) : 0;
+    if (leader_ch <= 0) return false;
+    const qint64 current = _get_current_channel ? _get_current_channel() : 0;
+    if (current <= 0 || current == leader_ch) return false;
+    const QString name = tgt_name.toHtmlEscaped();
+    const QString ch = QString::number(leader_ch);
+    if (!follow::spaced(now, _last_ch_switch_ts, follow::CHANNEL_SPACING_S)) {
+        set_line(lbl_target_info, QStringLiteral("Hedef: <b style='color:#38BDF8;'>") + name + QStringLiteral(" (CH ") +
+                                      ch + QStringLiteral(" geçiş bekleniyor...)</b>"));
+        return true;
+    }
+    _last_ch_switch_ts = now;
+    if (engine_) engine_->clear_follow_target();
+    set_line(lbl_target_info, QStringLiteral("Hedef: <b style='color:#38BDF8;'>") + name + QStringLiteral(" → CH ") +
+                                  ch + QStringLiteral(" geçiliyor...</b>"));
+    log(QStringLiteral("[🔀 Oto Takip Kanal] '") + text::plain_line(tgt_name) + QStringLiteral("' CH ") + ch +
+        QStringLiteral(" kanalında (Mevcut: CH ") + QString::number(current) +
+        QStringLiteral(") — otomatik aynı kanala geçiliyor!"));
+    // Its result is not looked at: a switch that does not take effect is
+    // retried after the spacing.
+    _channel_switcher(leader_ch);
+    return true;
+}
+
+}  // namespace orvex
