@@ -19,8 +19,9 @@
 // met|missed" line per target. Release build.
 //
 // The same passes also run with the real pages in place of the defaults
-// (`RealPages`: today the window's training area with the real training
-// tab built over it; further tabs join that struct), side by side in one
+// (`RealPages`: the window's training area with the real training tab
+// built over it, and the real pick-up filter tab; further tabs join that
+// struct), side by side in one
 // run: the real pages add no allocation and at most a tenth to the p99.
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,7 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/loopback_peer.h"
+#include "ui/tabs/loot/loot_tab.h"
 #include "ui/tabs/training/training_tab.h"
 #include "ui/training_area.h"
 
@@ -125,12 +127,19 @@ constexpr double CZ = 1445.0;
 struct RealPages {
     TrainingArea training_area;
     std::unique_ptr<TrainingTab> training_tab;
+    std::unique_ptr<LootTab> loot_tab;
 
     explicit RealPages(VavUvoWsClient& ws) {
         training_tab = std::make_unique<TrainingTab>(&ws, training_area, TrainingTab::Hooks{});
         training_tab->show();
+        // Icons are not what the tick measures.
+        loot_tab = std::make_unique<LootTab>(&ws, TabHooks{}, nullptr,
+                                             LootTab::Sources{LootCatalog::load(), [](const QString&) { return QPixmap(); }});
     }
-    void attach(EngineInputs& in) { in.page_training = &training_area; }
+    void attach(EngineInputs& in) {
+        in.page_training = &training_area;
+        in.page_loot = loot_tab.get();
+    }
 };
 
 // One world: client, peer, pages and engine.
