@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include "core/assets/asset_pack.h"
@@ -31,6 +33,8 @@ QPixmap load_portrait(const QString& path) {
     return ASSETS().load_pixmap(path);
 }
 
+void apply_look(QWidget* w);
+
 void set_text(QLabel* l, const QString& s) {
     if (l->text() != s) l->setText(s);
 }
@@ -38,17 +42,96 @@ void set_text(QLabel* l, const QString& s) {
 void set_name(QWidget* w, const char* name) {
     if (w->objectName() == QLatin1String(name)) return;
     w->setObjectName(QString::fromLatin1(name));
-    w->style()->unpolish(w);
-    w->style()->polish(w);
+    apply_look(w);
     w->update();
+}
+
+// The look of each object name. A size of 0 keeps the application's font
+// size: a fractional pixel size ("13.5px") never took in a Qt style sheet,
+// and the cards keep the look they always had.
+struct Look {
+    const char* name;
+    int px;
+    bool bold;
+    QRgb colour;
+};
+constexpr Look LOOKS[] = {
+    {"cardName", 0, true, 0xF8FAFC},         {"cardAcc", 11, false, 0x64748B},
+    {"cardHeadless", 0, false, 0x94A3B8},    {"cardConnOnline", 0, true, 0x4ADE80},
+    {"cardConnStarting", 0, true, 0x38BDF8}, {"cardConnWarn", 0, true, 0xFBBF24},
+    {"cardConnOffline", 0, true, 0x94A3B8},  {"cardBotState", 0, false, 0x64748B},
+    {"cardStrong", 0, true, 0xE2E8F0},       {"cardFigure", 0, false, 0x94A3B8},
+};
+
+QFont card_font(int px, int weight) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("sans-serif")});
+    if (px > 0) f.setPixelSize(px);
+    f.setWeight(QFont::Weight(weight));
+    return f;
+}
+
+void apply_look(QWidget* w) {
+    for (const Look& l : LOOKS) {
+        if (w->objectName() != QLatin1String(l.name)) continue;
+        w->setFont(card_font(l.px, l.bold ? 700 : 400));
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::WindowText, QColor(l.colour));
+        pal.setColor(QPalette::Text, QColor(l.colour));
+        if (qobject_cast<QCheckBox*>(w)) {
+            // The tick stands on the card's own colour, with no box drawn.
+            for (QPalette::ColorRole r : {QPalette::Base, QPalette::Window, QPalette::Button})
+                pal.setColor(r, QColor(Qt::transparent));
+        }
+        w->setPalette(pal);
+        return;
+    }
 }
 
 QLabel* make_label(QWidget* parent, const char* object_name, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(object_name));
     l->setTextFormat(Qt::PlainText);
+    apply_look(l);
     return l;
 }
+
+// The card's buttons draw their own rounded look: the window's button rule,
+// or the run button's start and stop looks.
+class CardButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QRgb bg = 0x1A1E2C, fg = 0xE2E8F0, bd = 0x2D3348;
+        int weight = 600;
+        const bool hover = underMouse();
+        if (objectName() == QLatin1String("cardRunStop")) {
+            bg = hover ? 0xEF4444 : 0x181B26, fg = hover ? 0xFFFFFF : 0xF87171, bd = 0xEF4444, weight = 700;
+        } else if (objectName() == QLatin1String("cardRunStart")) {
+            bg = hover ? 0x3B82F6 : 0x2563EB, fg = 0xFFFFFF, bd = 0x3B82F6, weight = 700;
+        } else if (hover) {
+            bg = 0x23293C, fg = 0xFFFFFF, bd = 0x3E4763;
+        }
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(bd));
+        p.setBrush(QColor(bg));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        p.setPen(QColor(fg));
+        p.setFont(card_font(12, weight));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+    QSize sizeHint() const override {
+        // Run: 10 px each side; the others as the window's buttons, 13 px.
+        const bool run = objectName().startsWith(QLatin1String("cardRun"));
+        const QFontMetrics fm(card_font(12, run ? 700 : 600));
+        return {fm.horizontalAdvance(text()) + 2 * (run ? 10 : 13) + 2, 30};
+    }
+    void enterEvent(QEnterEvent* e) override { update(); QPushButton::enterEvent(e); }
+    void leaveEvent(QEvent* e) override { update(); QPushButton::leaveEvent(e); }
+};
 
 const char* conn_name(const char* colour) {
     const QLatin1String c(colour);
@@ -59,31 +142,6 @@ const char* conn_name(const char* colour) {
 }
 
 }  // namespace
-
-QString character_card_sheet() {
-    return QStringLiteral(
-        "QFrame#charCard { background:#161923; border:1px solid #24293B; border-radius:8px; }"
-        "QFrame#charCard:hover { background:#1A1E2B; border-color:#334155; }"
-        "QFrame#charCard[selected=\"true\"] { background:#1D2233; border:1px solid #3B82F6; border-radius:8px; }"
-        "QFrame#charCard[selected=\"true\"]:hover { background:#1D2233; border-color:#3B82F6; }"
-        "QLabel#cardPortrait { background:transparent; }"
-        "QLabel#cardName { background:transparent; font-size:13.5px; font-weight:700; color:#F8FAFC; }"
-        "QLabel#cardAcc { background:transparent; font-size:11px; color:#64748B; }"
-        "QCheckBox#cardHeadless { background:transparent; font-size:11.5px; color:#94A3B8; }"
-        "QLabel#cardConnOnline { background:transparent; font-size:12.5px; font-weight:700; color:#4ADE80; }"
-        "QLabel#cardConnStarting { background:transparent; font-size:12.5px; font-weight:700; color:#38BDF8; }"
-        "QLabel#cardConnWarn { background:transparent; font-size:12.5px; font-weight:700; color:#FBBF24; }"
-        "QLabel#cardConnOffline { background:transparent; font-size:12.5px; font-weight:700; color:#94A3B8; }"
-        "QLabel#cardBotState { background:transparent; font-size:11.5px; color:#64748B; }"
-        "QLabel#cardStrong { background:transparent; font-size:12.5px; font-weight:700; color:#E2E8F0; }"
-        "QLabel#cardFigure { background:transparent; font-size:11.5px; color:#94A3B8; }"
-        "QPushButton#cardRunStop { background:#181B26; color:#F87171; border:1px solid #EF4444; border-radius:6px;"
-        " padding:0px 10px; font-weight:700; font-size:12px; }"
-        "QPushButton#cardRunStop:hover { background:#EF4444; color:#fff; }"
-        "QPushButton#cardRunStart { background:#2563EB; color:#fff; border:1px solid #3B82F6; border-radius:6px;"
-        " padding:0px 10px; font-weight:700; font-size:12px; }"
-        "QPushButton#cardRunStart:hover { background:#3B82F6; }");
-}
 
 namespace manager {
 
@@ -111,6 +169,7 @@ CharacterCard::CharacterCard(BotProfile p, QString lang_code, QWidget* parent)
     lbl_acc = make_label(this, "cardAcc", cut_shown(profile.vavuvo_user));
     chk_headless = new QCheckBox(this);
     chk_headless->setObjectName(QStringLiteral("cardHeadless"));
+    apply_look(chk_headless);
     chk_headless->setChecked(profile.start_minimized);
     lbl_conn = make_label(this, "cardConnOffline");
     lbl_bot_st = make_label(this, "cardBotState");
@@ -123,14 +182,14 @@ CharacterCard::CharacterCard(BotProfile p, QString lang_code, QWidget* parent)
     lbl_uptime = make_label(this, "cardFigure");
     lbl_exp = make_label(this, "cardFigure");
     lbl_hp = make_label(this, "cardFigure");
-    btn_run = new QPushButton(this);
+    btn_run = new CardButton(this);
     btn_run->setFixedHeight(30);
     btn_run->setCursor(Qt::PointingHandCursor);
-    btn_eye = new QPushButton(QStringLiteral("👁"), this);
+    btn_eye = new CardButton(QStringLiteral("👁"), this);
     btn_eye->setFixedSize(30, 30);
     btn_eye->setCursor(Qt::PointingHandCursor);
     btn_eye->hide();
-    btn_stats = new QPushButton(this);
+    btn_stats = new CardButton(this);
     btn_stats->setFixedHeight(30);
     btn_stats->setCursor(Qt::PointingHandCursor);
 
@@ -195,8 +254,6 @@ void CharacterCard::set_selected(bool sel) {
 void CharacterCard::_apply_card_style() {
     if (property("selected").toBool() == _selected) return;
     setProperty("selected", _selected);
-    style()->unpolish(this);
-    style()->polish(this);
     update();
 }
 
@@ -279,6 +336,25 @@ void CharacterCard::update_uptime(bool is_running, qint64 uptime_sec) {
     set_text(lbl_uptime, fill_placeholders(_s(QStringLiteral("uptime")), {{"v", v}}));
 }
 
+void CharacterCard::paintEvent(QPaintEvent*) {
+    const bool hover = !_selected && underMouse();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(_selected ? 0x3B82F6 : hover ? 0x334155 : 0x24293B));
+    p.setBrush(QColor(_selected ? 0x1D2233 : hover ? 0x1A1E2B : 0x161923));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+void CharacterCard::enterEvent(QEnterEvent* e) {
+    update();
+    QFrame::enterEvent(e);
+}
+
+void CharacterCard::leaveEvent(QEvent* e) {
+    update();
+    QFrame::leaveEvent(e);
+}
+
 void CharacterCard::mousePressEvent(QMouseEvent* event) {
     Q_EMIT selected_signal(profile.uid);
     QFrame::mousePressEvent(event);
@@ -292,7 +368,7 @@ void CharacterCard::mouseDoubleClickEvent(QMouseEvent* event) {
 std::unique_ptr<QMenu> CharacterCard::make_context_menu() {
     auto menu = std::make_unique<QMenu>(this);
     menu->setStyleSheet(QStringLiteral(
-        "QMenu { background:#181B26; color:#F1F5F9; border:1px solid #2E354B; }"
+        "QMenu { background:#181B26; color:#F1F5F9; border:1px solid #2E354B; font-family:'Segoe UI', sans-serif; }"
         "QMenu::item:selected { background:#2563EB; }"));
     const QString uid = profile.uid;
     // The first entry says what the run button says (a queued launch or a

@@ -5,11 +5,12 @@
 // buttons. Every action leaves the card as a signal carrying the profile's
 // uid; the window does the work. Interface thread.
 //
-// No widget of a card carries a style sheet of its own: one sheet for all
-// cards (character_card_sheet) sits on the list's host and selects by
-// object name; the selection and the state colours switch a property or an
-// object name and re-polish only when they change. update_view touches a
-// widget only when what it shows differs.
+// No style sheet reaches a card: the card list and its ancestors carry none
+// (the style-sheet engine would cost each of the card's widgets several kB).
+// The card paints its frame (selection, hover) and its buttons itself, and
+// its labels take their font and colour by object name (cardConn*,
+// cardRunStart/cardRunStop switch only when the state changes). update_view
+// touches a widget only when what it shows differs.
 
 #include <QFrame>
 #include <QPixmap>
@@ -26,10 +27,6 @@ class QMenu;
 class QPushButton;
 
 namespace orvex {
-
-// The rules of every card and its widgets; the window sets it once on the
-// card list's host.
-QString character_card_sheet();
 
 // In its own namespace: the bot's inventory page has an interface of the
 // same name (ui/page_contracts.h), and both live in the manager program.
@@ -106,6 +103,9 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void _open_context_menu(const QPoint& pos);

@@ -184,6 +184,9 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Every dialog, box and menu of the window gets the window's sheet in
+    // front of its own, as it would inherit it.
+    void childEvent(QChildEvent* event) override;
 
 private:
     // True when nothing is left to stop and the close is accepted now.

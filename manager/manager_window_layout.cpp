@@ -1,6 +1,8 @@
 // The window's widget tree: header, body (action row and card list),
 // footer, and the window's fixed dark sheet.
 
+#include <QChildEvent>
+#include <QScrollBar>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -39,6 +41,15 @@ QPushButton* make_button(QWidget* parent, const char* object_name = nullptr) {
 
 }  // namespace
 
+void OrvexManagerWindow::childEvent(QChildEvent* event) {
+    QMainWindow::childEvent(event);
+    if (event->type() != QEvent::ChildPolished) return;
+    auto* w = qobject_cast<QWidget*>(event->child());
+    if (!w || !w->isWindow()) return;
+    const QString sheet = QString::fromLatin1(WINDOW_SHEET);
+    if (!w->styleSheet().startsWith(sheet)) w->setStyleSheet(sheet + w->styleSheet());
+}
+
 QPixmap OrvexManagerWindow::header_icon() {
     QPixmap pm;
     const QString loose = join_path(get_user_dir(), {QStringLiteral("ui"), QStringLiteral("icons"),
@@ -52,7 +63,13 @@ QPixmap OrvexManagerWindow::header_icon() {
 }
 
 void OrvexManagerWindow::_build_ui() {
-    setStyleSheet(QString::fromLatin1(WINDOW_SHEET));
+    const QString sheet = QString::fromLatin1(WINDOW_SHEET);
+    {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(0x11131B));
+        pal.setColor(QPalette::WindowText, QColor(0xF1F5F9));
+        setPalette(pal);
+    }
     auto* cw = new QWidget(this);
     setCentralWidget(cw);
     auto* root = new QVBoxLayout(cw);
@@ -62,6 +79,7 @@ void OrvexManagerWindow::_build_ui() {
     // Header.
     auto* hdr = new QFrame(cw);
     hdr->setObjectName(QStringLiteral("topHeader"));
+    hdr->setStyleSheet(sheet);
     auto* hl = new QHBoxLayout(hdr);
     hl->setContentsMargins(18, 12, 18, 12);
     hl->setSpacing(12);
@@ -95,26 +113,32 @@ void OrvexManagerWindow::_build_ui() {
     auto* body = new QVBoxLayout;
     body->setContentsMargins(18, 12, 18, 10);
     body->setSpacing(12);
-    auto* act_row = new QHBoxLayout;
+    auto* act_bar = new QWidget(cw);
+    act_bar->setStyleSheet(sheet);
+    auto* act_row = new QHBoxLayout(act_bar);
+    act_row->setContentsMargins(0, 0, 0, 0);
     act_row->setSpacing(8);
-    lbl_sec_multi = new QLabel(cw);
+    lbl_sec_multi = new QLabel(act_bar);
     lbl_sec_multi->setStyleSheet(
         QStringLiteral("font-size:14px; font-weight:700; color:#F1F5F9; background:transparent;"));
     act_row->addWidget(lbl_sec_multi);
     act_row->addStretch();
-    btn_add = make_button(cw);
-    btn_remove = make_button(cw);
-    btn_start_all = make_button(cw, "btnStartAll");
-    btn_stop_all = make_button(cw, "btnStopAll");
+    btn_add = make_button(act_bar);
+    btn_remove = make_button(act_bar);
+    btn_start_all = make_button(act_bar, "btnStartAll");
+    btn_stop_all = make_button(act_bar, "btnStopAll");
     for (QPushButton* b : {btn_add, btn_remove, btn_start_all, btn_stop_all}) act_row->addWidget(b);
-    body->addLayout(act_row);
+    body->addWidget(act_bar);
     scroll = new QScrollArea(cw);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->verticalScrollBar()->setStyleSheet(sheet);
+    scroll->horizontalScrollBar()->setStyleSheet(sheet);
     scroll->setWidgetResizable(true);
     groups_host = new QWidget;
     groups_host->setObjectName(QStringLiteral("groupsHost"));
     // The one sheet of every card sits here, with the host's own look.
-    groups_host->setStyleSheet(QStringLiteral("QWidget#groupsHost { background:transparent; }") +
-                               character_card_sheet());
+    groups_host->setAutoFillBackground(false);
     groups_layout = new QVBoxLayout(groups_host);
     groups_layout->setContentsMargins(0, 0, 0, 0);
     groups_layout->setSpacing(12);
@@ -126,7 +150,7 @@ void OrvexManagerWindow::_build_ui() {
     // Footer.
     auto* footer = new QFrame(cw);
     footer->setObjectName(QStringLiteral("footer"));
-    footer->setStyleSheet(QStringLiteral("QFrame#footer { background:#141722; border-top:1px solid #222738; }"));
+    footer->setStyleSheet(sheet + QStringLiteral("QFrame#footer { background:#141722; border-top:1px solid #222738; }"));
     auto* fl = new QHBoxLayout(footer);
     fl->setContentsMargins(16, 6, 16, 6);
     lbl_footer_status = new QLabel(footer);

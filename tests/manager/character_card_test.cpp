@@ -36,12 +36,11 @@ BotProfile profile(const QString& name = QStringLiteral("Main"), const QString& 
 
 bj::object rec(const char* json) { return bj::parse(json).as_object(); }
 
-// A card inside a host carrying the one card sheet, as in the window.
+// A card inside a plain host, as in the window (no sheet reaches a card).
 struct CardHost {
     QWidget host;
     CharacterCard* card;
     explicit CardHost(BotProfile p = profile(), const QString& lang = QStringLiteral("tr")) {
-        host.setStyleSheet(character_card_sheet());
         card = new CharacterCard(std::move(p), lang, &host);
     }
 };
@@ -119,6 +118,26 @@ TEST(CharacterCard, StateTable) {
                   QString::fromLatin1(k.colour))
             << k.what;
     }
+}
+
+// The card's colours come from its own palettes: the connection line
+// follows the state, the fixed lines keep theirs.
+TEST(CharacterCard, LineColoursFollowTheState) {
+    CardHost h;
+    CharacterCard& c = *h.card;
+    const auto text_colour = [](QWidget* w) { return w->palette().color(QPalette::WindowText).name(QColor::HexRgb); };
+    EXPECT_EQ(text_colour(c.lbl_conn), QStringLiteral("#94a3b8"));
+    EXPECT_EQ(text_colour(c.lbl_name), QStringLiteral("#f8fafc"));
+    EXPECT_EQ(text_colour(c.lbl_acc), QStringLiteral("#64748b"));
+    EXPECT_EQ(text_colour(c.lbl_gold), QStringLiteral("#e2e8f0"));
+    EXPECT_EQ(text_colour(c.lbl_hp), QStringLiteral("#94a3b8"));
+    EXPECT_TRUE(c.lbl_conn->font().bold());
+    EXPECT_FALSE(c.lbl_hp->font().bold());
+    c.update_view(rec(R"({"online":true})"), true, false, false, 5);
+    EXPECT_EQ(c.conn_colour(), QStringLiteral("#4ADE80"));
+    EXPECT_EQ(text_colour(c.lbl_conn), QStringLiteral("#4ade80"));
+    c.update_view({}, false, false, false, 0);
+    EXPECT_EQ(text_colour(c.lbl_conn), QStringLiteral("#94a3b8"));
 }
 
 TEST(CharacterCard, QueuedAndRestartingKeepTheRunButtonsLook) {
@@ -277,7 +296,6 @@ TEST(CharacterCard, Signals) {
     BotProfile p = profile();
     p.start_minimized = true;
     QWidget host;
-    host.setStyleSheet(character_card_sheet());
     host.resize(1000, 100);
     auto* c = new CharacterCard(p, QStringLiteral("tr"), &host);
     c->setGeometry(0, 0, 1000, 90);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -89,6 +91,17 @@ TEST(ManagerWindow, LayoutTreeAndObjectNames) {
     EXPECT_EQ(w->scroll->widget(), w->groups_host);
     EXPECT_TRUE(w->scroll->widgetResizable());
     EXPECT_EQ(w->groups_layout->spacing(), 12);
+    // A dialog of the window gets the window's sheet before its own, as
+    // if it inherited it (the window itself carries none, for the cards).
+    {
+        QDialog d(w.get());
+        d.setStyleSheet(QStringLiteral("QDialog { background:#141722; }"));
+        d.ensurePolished();
+        EXPECT_TRUE(d.styleSheet().startsWith(QStringLiteral("QMainWindow, QWidget { background:#11131B;")));
+        EXPECT_TRUE(d.styleSheet().endsWith(QStringLiteral("QDialog { background:#141722; }")));
+        d.ensurePolished();
+        EXPECT_EQ(d.styleSheet().count(QStringLiteral("QMainWindow, QWidget")), 1);
+    }
     for (QPushButton* b : {w->btn_notifs, w->btn_settings, w->btn_exit, w->btn_add, w->btn_remove,
                            w->btn_start_all, w->btn_stop_all})
         EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
@@ -214,6 +227,17 @@ TEST(ManagerWindow, CardListRebuildKeepsOrderAndSelection) {
     EXPECT_TRUE(w->groups_layout->itemAt(3)->spacerItem());
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // No style sheet reaches a card: the sheet engine would cost each of
+    // its widgets several kB. The window's other parts keep their sheet.
+    const auto sheet_styled = [](QWidget* x) {
+        return QLatin1String(x->style()->metaObject()->className()) == QLatin1String("QStyleSheetStyle");
+    };
+    for (const auto& [uid, card] : w->cards()) {
+        EXPECT_FALSE(sheet_styled(card));
+        for (QWidget* x : card->findChildren<QWidget*>()) EXPECT_FALSE(sheet_styled(x)) << x->objectName().toStdString();
+    }
+    EXPECT_TRUE(sheet_styled(w->btn_start_all));
+    EXPECT_TRUE(sheet_styled(w->btn_exit));
     QTest::mouseClick(w->card(ps[1].uid), Qt::LeftButton, {}, QPoint(300, 5));
     ASSERT_EQ(w->selected_uid, ps[1].uid);
     EXPECT_TRUE(w->card(ps[1].uid)->_selected);
