@@ -1,7 +1,9 @@
 #include "ui/tabs/skills/skill_meta.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <optional>
 
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
@@ -233,6 +235,72 @@ bj::object SkillMeta::to_json() const {
     for (const auto& kv : extra)
         if (!o.contains(kv.key())) o[kv.key()] = kv.value();
     return o;
+}
+
+bool apply_stored(SkillMeta& m, const bj::object& stored) {
+    bool ok = true;
+    auto str = [&ok](const bj::value& v, QString& out) {
+        if (v.is_string()) out = QString::fromStdString(std::string(v.get_string()));
+        else ok = false;
+    };
+    auto whole = [&ok](const bj::value& v, int& out) {
+        const std::optional<std::int64_t> n = v.is_string() ? std::nullopt : json::try_int(&v);
+        if (n && *n >= INT_MIN && *n <= INT_MAX) out = static_cast<int>(*n);
+        else ok = false;
+    };
+    auto real = [&ok](const bj::value& v, double& out) {
+        const std::optional<double> d = v.is_number() ? json::try_float(&v) : std::nullopt;
+        if (d) out = *d;
+        else ok = false;
+    };
+    auto flag = [&ok](const bj::value& v, bool& out) {
+        if (v.is_bool()) out = v.get_bool();
+        else ok = false;
+    };
+    for (const auto& kv : stored) {
+        const std::string_view k = kv.key();
+        const bj::value& v = kv.value();
+        if (k == "gid") str(v, m.gid);
+        else if (k == "name") str(v, m.name);
+        else if (k == "icon") str(v, m.icon);
+        else if (k == "mastery") str(v, m.mastery);
+        else if (k == "mastery_id") str(v, m.mastery_id);
+        else if (k == "mastery_order") whole(v, m.mastery_order);
+        else if (k == "series_row") whole(v, m.series_row);
+        else if (k == "series_col") whole(v, m.series_col);
+        else if (k == "cur_lv") whole(v, m.cur_lv);
+        else if (k == "max_lv") whole(v, m.max_lv);
+        else if (k == "req_m") whole(v, m.req_m);
+        else if (k == "kind") str(v, m.kind);
+        else if (k == "target") str(v, m.target);
+        else if (k == "mp") real(v, m.mp);
+        else if (k == "cd_s") real(v, m.cd_s);
+        else if (k == "du_s") real(v, m.du_s);
+        else if (k == "weapons") {
+            const bj::array* a = v.if_array();
+            QStringList w;
+            bool all_text = a != nullptr;
+            if (a)
+                for (const bj::value& e : *a) {
+                    if (!e.is_string()) { all_text = false; break; }
+                    w.push_back(QString::fromStdString(std::string(e.get_string())));
+                }
+            if (all_text) m.weapons = std::move(w);
+            else ok = false;
+        } else if (k == "keep_weapons") {
+            if (const bj::array* a = v.if_array()) m.keep_weapons = *a;
+            else ok = false;
+        } else if (k == "needs_shield") flag(v, m.needs_shield);
+        else if (k == "is_down_attack") flag(v, m.is_down_attack);
+        else if (k == "is_knockdown") flag(v, m.is_knockdown);
+        else if (k == "is_aoe") flag(v, m.is_aoe);
+        else if (k == "is_party_capable") flag(v, m.is_party_capable);
+        else if (k == "is_emergency") flag(v, m.is_emergency);
+        else if (k == "party_target_mode") str(v, m.party_target_mode);
+        else if (k == "eff_summary") str(v, m.eff_summary);
+        else m.extra[k] = v;
+    }
+    return ok;
 }
 
 QString weapon_type_name(const QString& code) {

@@ -9,6 +9,7 @@
 // in place. No widgets here.
 
 #include <QHash>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <boost/json/array.hpp>
@@ -104,6 +105,12 @@ inline const QString NORMAL_ATTACK = QStringLiteral("normal_attack");
 SkillMeta build_skill_meta(const QString& gid, const QString& fallback_name, const QString& fallback_icon,
                            int force_lv, const MetaContext& ctx);
 
+// Writes every field of a stored record over `m`: known keys of the kind
+// they are stored in replace the built values, unknown keys go to `extra`.
+// False when a known key held a value of another kind (it keeps the built
+// value).
+bool apply_stored(SkillMeta& m, const boost::json::object& stored);
+
 // The weapon requirement: the weapons' names joined by "/" (each once), then
 // "Kalkan" for a shield; "Silah Şartsız" for none.
 QString format_weapon_badge(const SkillMeta& m);
@@ -113,3 +120,5 @@ QString format_combat_role_badge(const SkillMeta& m);
 QString weapon_type_name(const QString& code);
 
 }  // namespace orvex::skills
+
+Q_DECLARE_METATYPE(orvex::skills::SkillMeta)
