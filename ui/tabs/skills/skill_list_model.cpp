@@ -12,11 +12,6 @@ namespace bj = boost::json;
 
 namespace {
 
-QString number_text(double d) {
-    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) return QString::number(static_cast<qint64>(d));
-    return QString::number(d);
-}
-
 // The record an entry stands for; none for an entry that is skipped.
 std::optional<SkillMeta> meta_of_entry(const bj::value& e, const MetaBuilder& build,
                                        const std::function<void()>& unreadable) {
@@ -42,12 +37,24 @@ std::optional<SkillMeta> meta_of_entry(const bj::value& e, const MetaBuilder& bu
 
 }  // namespace
 
+QString number_text(double d) {
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) return QString::number(static_cast<qint64>(d));
+    return QString::number(d);
+}
+
+QString time_tag(const SkillMeta& m) {
+    return m.du_s > 0 ? QStringLiteral("Süre: %1s").arg(static_cast<qint64>(m.du_s))
+                      : QStringLiteral("CD: %1s").arg(m.cd_s, 0, 'f', 1);
+}
+
+QString badge_line(const SkillMeta& m) {
+    return format_combat_role_badge(m) + QStringLiteral(" | ") + format_weapon_badge(m) + QStringLiteral(" | ") +
+           time_tag(m) + QStringLiteral(" | ") + number_text(m.mp) + QStringLiteral(" MP");
+}
+
 QString row_tool_tip(const SkillMeta& m) {
-    const QString time = m.du_s > 0 ? QStringLiteral("Süre: %1s").arg(static_cast<qint64>(m.du_s))
-                                    : QStringLiteral("CD: %1s").arg(m.cd_s, 0, 'f', 1);
     return m.name + QStringLiteral(" (Sv.") + QString::number(std::max(1, m.cur_lv)) + QStringLiteral(")\n") +
-           format_combat_role_badge(m) + QStringLiteral(" | ") + format_weapon_badge(m) + QStringLiteral(" | ") + time +
-           QStringLiteral(" | ") + number_text(m.mp) + QStringLiteral(" MP");
+           badge_line(m);
 }
 
 SkillListModel::SkillListModel(IconLookup icons, QObject* parent) : QAbstractListModel(parent), icons_(std::move(icons)) {}
