@@ -54,4 +54,17 @@ void RotationStore::gather_gids(QSet<QString>& into) const {
             if (!m.gid.isEmpty()) into.insert(m.gid);
 }
 
+QSet<QString> assigned_gids(std::initializer_list<const SkillListModel*> lists,
+                            std::initializer_list<const RotationStore*> stores, const QString& imbue_data) {
+    QSet<QString> out;
+    for (const SkillListModel* l : lists)
+        if (l)
+            for (const SkillRow& r : l->engine_rows())
+                if (!r.data.isEmpty()) out.insert(r.data);
+    for (const RotationStore* s : stores)
+        if (s) s->gather_gids(out);
+    if (!imbue_data.isEmpty() && imbue_data != QLatin1String("none")) out.insert(imbue_data);
+    return out;
+}
+
 }  // namespace orvex::skills

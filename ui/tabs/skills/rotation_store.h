@@ -11,6 +11,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "core/world/ordered_map.h"
@@ -56,5 +57,10 @@ private:
     OrderedMap<QString, std::vector<SkillMeta>> entries_;
     QString active_ = NORMAL_KEY;
 };
+
+// Every group id assigned on the page: the lists' rows, the stores'
+// records and the imbue choice's data (unless empty or "none").
+QSet<QString> assigned_gids(std::initializer_list<const SkillListModel*> lists,
+                            std::initializer_list<const RotationStore*> stores, const QString& imbue_data);
 
 }  // namespace orvex::skills

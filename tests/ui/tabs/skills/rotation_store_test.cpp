@@ -81,5 +81,18 @@ TEST(RotationStore, StoredFormAndReading) {
     EXPECT_EQ(store.to_json(), before.to_json());
 }
 
+TEST(RotationStore, AssignedSetCountsListsStoresAndTheImbue) {
+    RotationStore mobs(MOB_TYPE_KEYS), buffs(BUFF_MODE_KEYS);
+    SkillListModel rotation, emergency;
+    mobs.switch_to(MOB_TYPE_KEYS[3], rotation);  // "Normal" saved empty, the boss list shown
+    rotation.insert_or_refresh(meta("boss_only"));
+    mobs.switch_to(NORMAL_KEY, rotation);  // the boss list stored, "Normal" shown
+    EXPECT_TRUE(gids(rotation).isEmpty());
+    emergency.insert_or_refresh(meta("shield"));
+    EXPECT_EQ(assigned_gids({&rotation, &emergency, nullptr}, {&mobs, &buffs}, QStringLiteral("imb")),
+              (QSet<QString>{"boss_only", "shield", "imb"}));
+    EXPECT_EQ(assigned_gids({&rotation}, {&mobs}, QStringLiteral("none")), (QSet<QString>{"boss_only"}));
+}
+
 }  // namespace
 }  // namespace orvex::skills
