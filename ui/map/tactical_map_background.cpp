@@ -282,6 +282,10 @@ void TacticalMapWidget::_draw_tile_scaled(QPainter& p, int gx, int gz, const QPi
     const int y0 = int(std::nearbyint(target.top() * dpr)), y1 = int(std::nearbyint(target.bottom() * dpr));
     const int dw = x1 - x0, dh = y1 - y0;
     if (dw <= 0 || dh <= 0) return;
+    if (options_.plain_drawing) {
+        p.drawPixmap(target, tile, QRectF(tile.rect()));
+        return;
+    }
     const QRectF snapped(x0 / dpr, y0 / dpr, dw / dpr, dh / dpr);
     // Copies pay off while tiles are shrunk or a little enlarged; a tile
     // enlarged further covers only a few sectors of the view, and scaling

@@ -112,11 +112,15 @@ const QPixmap& TacticalMapWidget::_entity_sprite(const EntityStyle& style, doubl
     {
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(hex("#0F172A"), 1.2));
-        p.setBrush(QColor(QString::fromLatin1(style.color)));
-        p.drawEllipse(QPointF(side / 2, side / 2), style.radius, style.radius);
+        _draw_disc(p, style, QPointF(side / 2, side / 2));
     }
     return _entity_sprites.emplace(key, std::move(pm)).first->second;
+}
+
+void TacticalMapWidget::_draw_disc(QPainter& painter, const EntityStyle& style, const QPointF& centre) {
+    painter.setPen(QPen(hex("#0F172A"), 1.2));
+    painter.setBrush(QColor(QString::fromLatin1(style.color)));
+    painter.drawEllipse(centre, style.radius, style.radius);
 }
 
 void TacticalMapWidget::_draw_entities(QPainter& painter, double w, double h, double cx, double cy) {
@@ -149,10 +153,14 @@ void TacticalMapWidget::_draw_entities(QPainter& painter, double w, double h, do
             painter.setBrush(rgba(217, 70, 239, 45));
             painter.drawEllipse(s, u_pulse, u_pulse);
         }
-        const QPixmap& sprite = _entity_sprite(st, dpr);
-        const double half = sprite.width() / dpr * 0.5;
-        painter.drawPixmap(QPointF(std::nearbyint((sx - half) * dpr) / dpr, std::nearbyint((sy - half) * dpr) / dpr),
-                           sprite);
+        if (options_.plain_drawing) {
+            _draw_disc(painter, st, s);
+        } else {
+            const QPixmap& sprite = _entity_sprite(st, dpr);
+            const double half = sprite.width() / dpr * 0.5;
+            painter.drawPixmap(
+                QPointF(std::nearbyint((sx - half) * dpr) / dpr, std::nearbyint((sy - half) * dpr) / dpr), sprite);
+        }
         if (eid == hover_entity_id || eid == selected_target_id || st.unique) {
             QString lbl = ent.name;
             if (ent.max_hp > 0) {
@@ -204,12 +212,17 @@ void TacticalMapWidget::_draw_navigation_route(QPainter& painter, double cx, dou
         // Waypoint dots from one pre-rendered disc.
         double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         if (!(dpr > 0.0)) dpr = 1.0;
-        const QPixmap& dot = _entity_sprite({10, "#7DD3FC", 3.0, false}, dpr);
+        const EntityStyle dot_style{10, "#7DD3FC", 3.0, false};
+        const QPixmap& dot = _entity_sprite(dot_style, dpr);
         const double half = dot.width() / dpr * 0.5;
-        for (std::size_t i = 1; i + 1 < pts.size(); ++i)
-            painter.drawPixmap(QPointF(std::nearbyint((pts[i].x() - half) * dpr) / dpr,
-                                       std::nearbyint((pts[i].y() - half) * dpr) / dpr),
-                               dot);
+        for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+            if (options_.plain_drawing)
+                _draw_disc(painter, dot_style, pts[i]);
+            else
+                painter.drawPixmap(QPointF(std::nearbyint((pts[i].x() - half) * dpr) / dpr,
+                                           std::nearbyint((pts[i].y() - half) * dpr) / dpr),
+                                   dot);
+        }
     }
     if (destination_point_) {
         const QPointF d = world_to_screen(destination_point_->first, destination_point_->second, cx, cy);
@@ -228,6 +241,10 @@ void TacticalMapWidget::_draw_icon(QPainter& painter, const QPixmap& icon, const
     // device pixels (within a pixel of the scaled drawing).
     double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     if (!(dpr > 0.0)) dpr = 1.0;
+    if (options_.plain_drawing) {
+        painter.drawPixmap(QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), icon, QRectF(icon.rect()));
+        return;
+    }
     const int px = std::max(1, int(std::lround(side * dpr)));
     const std::pair<qint64, int> key{icon.cacheKey(), px};
     auto it = _icon_scaled.find(key);

@@ -79,6 +79,10 @@ struct TacticalMapOptions {
     // Called with "terrain" and "overlays" when the background layer draws
     // those steps (tests count rebuilds).
     std::function<void(const char* step)> paint_probe;
+    // Draws tiles, entity discs, waypoint dots, icons and the HUD's parts
+    // directly instead of from their scaled copies, sprites and pixmaps:
+    // the reference the tests hold the copies to.
+    bool plain_drawing = false;
 };
 
 class TacticalMapWidget : public QWidget,
@@ -331,6 +335,7 @@ private:
     void _draw_cached_obstacle_overlays(QPainter& p, double w, double h, double cx, double cy);
     void _draw_tile_scaled(QPainter& p, int gx, int gz, const QPixmap& tile, const QRectF& target, double dpr);
     const QPixmap& _entity_sprite(const EntityStyle& style, double dpr);
+    static void _draw_disc(QPainter& painter, const EntityStyle& style, const QPointF& centre);
     void _draw_icon(QPainter& painter, const QPixmap& icon, const QPointF& centre, double side);
     // Blits the HUD part `key` covering `area`, drawing it with `draw` first
     // when it is not cached.
