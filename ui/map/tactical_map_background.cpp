@@ -106,6 +106,7 @@ void TacticalMapWidget::_release_images() {
     _scaled_key = {-1.0, -1.0};
     _hud_pieces.clear();
     _icon_scaled.clear();
+    _text_sprites.clear();
     _bg_cache_pixmap.reset();
     _last_bg_key.reset();
     _overview_pixmap.reset();

@@ -25,6 +25,53 @@ bool finite_point(const QPointF& p) { return std::isfinite(p.x()) && std::isfini
 void TacticalMapWidget::_draw_outlined_text(QPainter& painter, double x, double y, const QString& text,
                                             const QColor& color, bool bg_pill, const QFont* font) {
     if (font) painter.setFont(*font);
+    if (options_.plain_drawing) {
+        _paint_outlined_text(painter, x, y, text, color, bg_pill);
+        return;
+    }
+    // Laid out and drawn once per text, colour, font, pill and quarter
+    // pixel of its position, then blitted at whole device pixels.
+    double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (!(dpr > 0.0)) dpr = 1.0;
+    const QFont& f = painter.font();
+    const double qx = std::nearbyint(x * dpr * 4), qy = std::nearbyint(y * dpr * 4);
+    if (!std::isfinite(qx) || !std::isfinite(qy)) return;
+    const double bx = std::floor(qx / 4), by = std::floor(qy / 4);
+    const int phase_x = int(qx - bx * 4), phase_y = int(qy - by * 4);
+    QString key = text;
+    key += QChar(u'0' + phase_x);
+    key += QChar(u'0' + phase_y);
+    key += u'\x1f';
+    key += QString::number(color.rgba(), 16);
+    key += bg_pill ? u'p' : u't';
+    key += QString::number(dpr);
+    key += f.key();
+    auto it = _text_sprites.find(key);
+    if (it == _text_sprites.end()) {
+        if (_text_sprites.size() > 2048) _text_sprites.clear();
+        const QFontMetrics fm(f, painter.device());
+        const int tw = fm.horizontalAdvance(text), th = fm.height();
+        // Whole pixels around the pill, the glyphs and the shadow.
+        const double left = std::floor(-tw * 0.5 - 6), right = std::ceil(tw * 0.5 + 7);
+        const double top = std::floor(std::min(-th * 0.78, -double(fm.ascent()))) - 2;
+        const double bottom = std::ceil(std::max(th * 0.22 + 2, double(fm.descent()) + 1)) + 2;
+        QPixmap pm(int(std::lround((right - left) * dpr)), int(std::lround((bottom - top) * dpr)));
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        {
+            QPainter q(&pm);
+            q.setRenderHints(painter.renderHints());
+            q.setFont(f);
+            _paint_outlined_text(q, -left + phase_x / (4 * dpr), -top + phase_y / (4 * dpr), text, color, bg_pill);
+        }
+        it = _text_sprites.emplace(std::move(key), TextSprite{std::move(pm), left, top}).first;
+    }
+    const TextSprite& ts = it->second;
+    painter.drawPixmap(QPointF(bx / dpr + ts.left, by / dpr + ts.top), ts.pixmap);
+}
+
+void TacticalMapWidget::_paint_outlined_text(QPainter& painter, double x, double y, const QString& text,
+                                             const QColor& color, bool bg_pill) {
     const QFontMetrics fm = painter.fontMetrics();
     const int tw = fm.horizontalAdvance(text);
     const int th = fm.height();

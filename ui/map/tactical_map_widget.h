@@ -181,6 +181,8 @@ public:
     // ---- Layers (tactical_map_layers.cpp, tactical_map_hud.cpp)
     void _draw_outlined_text(QPainter& painter, double x, double y, const QString& text, const QColor& color,
                              bool bg_pill = false, const QFont* font = nullptr);
+    void _paint_outlined_text(QPainter& painter, double x, double y, const QString& text, const QColor& color,
+                              bool bg_pill);
     void _draw_training_area(QPainter& painter, double cx, double cy);
     void _draw_player_marker(QPainter& painter, double cx, double cy);
     void _draw_entities(QPainter& painter, double w, double h, double cx, double cy);
@@ -298,6 +300,13 @@ public:
     // The HUD's parts that change only with their inputs, drawn once per
     // set of inputs (the key names them) and blitted.
     std::map<QString, QPixmap> _hud_pieces;
+    // Outlined texts drawn once (text, colour, pill, ratio, font) and
+    // blitted; `left` and `top` place the pixmap about the text's point.
+    struct TextSprite {
+        QPixmap pixmap;
+        double left = 0.0, top = 0.0;
+    };
+    std::map<QString, TextSprite> _text_sprites;
     // Bumped by every set_party_hud_members: part of the panel's key.
     quint64 _party_version = 0;
 

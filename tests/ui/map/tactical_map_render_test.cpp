@@ -289,12 +289,13 @@ TEST(TacticalMapImage, CopiesAndSpritesAreWithinAPixelOfThePlainDrawing) {
         ASSERT_FALSE(fast->_hud_pieces.empty());
         ASSERT_TRUE(plain->_scaled_tiles.empty());
         // Qt's smooth scaling and the smooth transform blend a sharp edge
-        // of the pattern a little differently: a stray pixel of the 174,800
-        // may fall just past the neighbour. A shape a pixel further off, a
-        // clipped text or another colour gives dozens.
+        // of the pattern a little differently: a few stray pixels of the
+        // 174,800 (where a translucent pill lies over such an edge) fall
+        // just past the neighbour. A shape a pixel further off, a clipped
+        // text or another colour gives dozens.
         QPoint at;
-        EXPECT_LE(pixels_off_by_more_than_one(a, b, 48, &at), 2) << zoom << " first at " << at.x() << "," << at.y();
-        EXPECT_LE(pixels_off_by_more_than_one(b, a, 48, &at), 2) << zoom << " first at " << at.x() << "," << at.y();
+        EXPECT_LE(pixels_off_by_more_than_one(a, b, 48, &at), 6) << zoom << " first at " << at.x() << "," << at.y();
+        EXPECT_LE(pixels_off_by_more_than_one(b, a, 48, &at), 6) << zoom << " first at " << at.x() << "," << at.y();
     }
 }
 
