@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/nav/nav_tables.h"
+#include "core/text.h"
 #include "ui/map/map_paint.h"
 #include "ui/map/tactical_map_widget.h"
 
@@ -92,6 +93,37 @@ void TacticalMapWidget::_draw_training_area(QPainter& painter, double cx, double
     const QPointF s = world_to_screen(training_center->first, training_center->second, cx, cy);
     if (!finite_point(s)) return;
     const double r_px = training_radius * BASE_SCALE * zoom;
+    double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (!(dpr > 0.0)) dpr = 1.0;
+    // A circle of up to 128 px is drawn once per radius and quarter pixel
+    // of its centre and blitted at whole device pixels; a larger one is
+    // drawn in place (its copies would be megabytes each).
+    if (options_.plain_drawing || r_px > 128.0) {
+        _paint_training_area(painter, s, r_px);
+        return;
+    }
+    const double qx = std::nearbyint(s.x() * dpr * 4), qy = std::nearbyint(s.y() * dpr * 4);
+    const double bx = std::floor(qx / 4), by = std::floor(qy / 4);
+    const int phase = int(qx - bx * 4) * 4 + int(qy - by * 4);
+    const std::pair<double, double> key{text::round_to(r_px, 3), text::round_to(dpr, 2)};
+    if (key != _training_key) {
+        _training_sprites.clear();
+        _training_key = key;
+    }
+    const double half = std::ceil(r_px + 3);
+    QPixmap& pm = _training_sprites[phase];
+    if (pm.isNull()) {
+        pm = QPixmap(int(std::lround(2 * half * dpr)), int(std::lround(2 * half * dpr)));
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter q(&pm);
+        q.setRenderHints(painter.renderHints());
+        _paint_training_area(q, QPointF(half + int(qx - bx * 4) / (4 * dpr), half + int(qy - by * 4) / (4 * dpr)), r_px);
+    }
+    painter.drawPixmap(QPointF(bx / dpr - half, by / dpr - half), pm);
+}
+
+void TacticalMapWidget::_paint_training_area(QPainter& painter, const QPointF& s, double r_px) {
     QRadialGradient grad(s, std::max(1.0, r_px));
     grad.setColorAt(0.0, rgba(16, 185, 129, 15));
     grad.setColorAt(0.82, rgba(16, 185, 129, 38));

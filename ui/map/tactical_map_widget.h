@@ -184,6 +184,7 @@ public:
     void _paint_outlined_text(QPainter& painter, double x, double y, const QString& text, const QColor& color,
                               bool bg_pill);
     void _draw_training_area(QPainter& painter, double cx, double cy);
+    void _paint_training_area(QPainter& painter, const QPointF& centre, double r_px);
     void _draw_player_marker(QPainter& painter, double cx, double cy);
     void _draw_entities(QPainter& painter, double w, double h, double cx, double cy);
     void _draw_navigation_route(QPainter& painter, double cx, double cy);
@@ -307,6 +308,10 @@ public:
         double left = 0.0, top = 0.0;
     };
     std::map<QString, TextSprite> _text_sprites;
+    // The training circle by quarter pixel of its centre, for one radius
+    // and pixel ratio.
+    std::map<int, QPixmap> _training_sprites;
+    std::pair<double, double> _training_key{-1.0, -1.0};
     // Bumped by every set_party_hud_members: part of the panel's key.
     quint64 _party_version = 0;
 

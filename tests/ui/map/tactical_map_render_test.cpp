@@ -227,7 +227,7 @@ int pixels_off_by_more_than_one(const QImage& a, const QImage& b, int tol, QPoin
 }
 
 // Tiles with a pattern (so a misplaced or badly scaled copy shows), pins
-// with an icon, the party panel.
+// with an icon, the party panel; the training circle is set by the test.
 struct PatternScene : MapAssets {
     PatternScene() {
         for (int gx = 164; gx <= 172; ++gx)
@@ -275,6 +275,7 @@ TEST(TacticalMapImage, CopiesAndSpritesAreWithinAPixelOfThePlainDrawing) {
             route.emplace_back(p.x(), p.y());
         }
         (*m)->set_waypoints(route);
+        (*m)->set_training_area(9700.3, 1590.6, 50.0);
     }
     // Zooms where the copies are shrunk, a little and well enlarged, and
     // a position off the whole pixel.
@@ -287,6 +288,8 @@ TEST(TacticalMapImage, CopiesAndSpritesAreWithinAPixelOfThePlainDrawing) {
         ASSERT_FALSE(fast->_scaled_tiles.empty()) << zoom;
         ASSERT_FALSE(fast->_entity_sprites.empty());
         ASSERT_FALSE(fast->_hud_pieces.empty());
+        ASSERT_FALSE(fast->_text_sprites.empty());
+        ASSERT_FALSE(fast->_training_sprites.empty());
         ASSERT_TRUE(plain->_scaled_tiles.empty());
         // Qt's smooth scaling and the smooth transform blend a sharp edge
         // of the pattern a little differently: a few stray pixels of the
