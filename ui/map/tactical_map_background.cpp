@@ -107,6 +107,7 @@ void TacticalMapWidget::_release_images() {
     _hud_pieces.clear();
     _icon_scaled.clear();
     _text_sprites.clear();
+    _text_seen.clear();
     _training_sprites.clear();
     _training_key = {-1.0, -1.0};
     _bg_cache_pixmap.reset();

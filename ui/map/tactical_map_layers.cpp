@@ -49,6 +49,13 @@ void TacticalMapWidget::_draw_outlined_text(QPainter& painter, double x, double 
     key += f.key();
     auto it = _text_sprites.find(key);
     if (it == _text_sprites.end()) {
+        // A text seen once (a zoom sweep, a pan) is drawn in place: only
+        // one seen again is worth its pixmap.
+        if (_text_seen.size() > 4096) _text_seen.clear();
+        if (_text_seen.insert(key).second) {
+            _paint_outlined_text(painter, x, y, text, color, bg_pill);
+            return;
+        }
         if (_text_sprites.size() > 2048) _text_sprites.clear();
         const QFontMetrics fm(f, painter.device());
         const int tw = fm.horizontalAdvance(text), th = fm.height();

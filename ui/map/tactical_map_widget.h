@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "bot/engine_inputs.h"
@@ -308,6 +309,7 @@ public:
         double left = 0.0, top = 0.0;
     };
     std::map<QString, TextSprite> _text_sprites;
+    std::set<QString> _text_seen;  // keys drawn once in place
     // The training circle by quarter pixel of its centre, for one radius
     // and pixel ratio.
     std::map<int, QPixmap> _training_sprites;
