@@ -106,6 +106,10 @@ void TacticalMapWidget::_release_images() {
     _scaled_key = {-1.0, -1.0};
     _hud_pieces.clear();
     _icon_scaled.clear();
+    _text_sprites.clear();
+    _text_seen.clear();
+    _training_sprites.clear();
+    _training_key = {-1.0, -1.0};
     _bg_cache_pixmap.reset();
     _last_bg_key.reset();
     _overview_pixmap.reset();
@@ -282,6 +286,10 @@ void TacticalMapWidget::_draw_tile_scaled(QPainter& p, int gx, int gz, const QPi
     const int y0 = int(std::nearbyint(target.top() * dpr)), y1 = int(std::nearbyint(target.bottom() * dpr));
     const int dw = x1 - x0, dh = y1 - y0;
     if (dw <= 0 || dh <= 0) return;
+    if (options_.plain_drawing) {
+        p.drawPixmap(target, tile, QRectF(tile.rect()));
+        return;
+    }
     const QRectF snapped(x0 / dpr, y0 / dpr, dw / dpr, dh / dpr);
     // Copies pay off while tiles are shrunk or a little enlarged; a tile
     // enlarged further covers only a few sectors of the view, and scaling

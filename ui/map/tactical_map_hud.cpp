@@ -133,18 +133,25 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
 
     // Bottom bar.
     static const QFont bar_font = bold_font("Consolas", 8);
+    static const QString bar_hint =
+        QStringLiteral("Sol Tık: Güvenli Rota İle Yürü   |   Sağ Tık Sürükle: Haritayı Kaydır   |   "
+                       "Tekerlek: Yakınlaştır");
     const QRectF bar(8, h - 32, w - 16, 24);
-    _draw_hud_piece(painter, QStringLiteral("bar|") + QString::number(w), bar.translated(0, -h), [&](QPainter& q) {
-        const QRectF r = bar.translated(0, -h);
-        q.setPen(QPen(rgba(51, 65, 85, 180), 1.0));
-        q.setBrush(rgba(11, 17, 30, 225));
-        q.drawRoundedRect(r, 5.0, 5.0);
-        q.setFont(bar_font);
-        q.setPen(hex("#94A3B8"));
-        q.drawText(QPointF(16, -16),
-                   QStringLiteral("Sol Tık: Güvenli Rota İle Yürü   |   Sağ Tık Sürükle: Haritayı Kaydır   |   "
-                                  "Tekerlek: Yakınlaştır"));
-    }, QPointF(0, h));
+    // On a narrow map the hint runs past the bar: the piece holds it whole.
+    static const QRectF hint_extent = [] {
+        const QFontMetricsF fm(bar_font);
+        return QRectF(16, -16 - fm.ascent(), fm.horizontalAdvance(bar_hint), fm.height());
+    }();
+    _draw_hud_piece(painter, QStringLiteral("bar|") + QString::number(w), bar.translated(0, -h).united(hint_extent),
+                    [&](QPainter& q) {
+                        q.setPen(QPen(rgba(51, 65, 85, 180), 1.0));
+                        q.setBrush(rgba(11, 17, 30, 225));
+                        q.drawRoundedRect(bar.translated(0, -h), 5.0, 5.0);
+                        q.setFont(bar_font);
+                        q.setPen(hex("#94A3B8"));
+                        q.drawText(QPointF(16, -16), bar_hint);
+                    },
+                    QPointF(0, h));
     painter.setFont(bar_font);
     painter.setPen(hex("#64748B"));
     const QString status = QStringLiteral("Zoom: ") + text::fixed(zoom, 2) + QStringLiteral("x   |   Canavar: ") +
@@ -155,6 +162,13 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
 
 void TacticalMapWidget::_draw_hud_piece(QPainter& painter, const QString& key, const QRectF& area,
                                         const std::function<void(QPainter&)>& draw, QPointF offset) {
+    if (options_.plain_drawing) {
+        painter.save();
+        painter.translate(offset);
+        draw(painter);
+        painter.restore();
+        return;
+    }
     double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     if (!(dpr > 0.0)) dpr = 1.0;
     // Whole pixels around the area, one spare on each side for the

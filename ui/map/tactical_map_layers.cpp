@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/nav/nav_tables.h"
+#include "core/text.h"
 #include "ui/map/map_paint.h"
 #include "ui/map/tactical_map_widget.h"
 
@@ -25,6 +26,60 @@ bool finite_point(const QPointF& p) { return std::isfinite(p.x()) && std::isfini
 void TacticalMapWidget::_draw_outlined_text(QPainter& painter, double x, double y, const QString& text,
                                             const QColor& color, bool bg_pill, const QFont* font) {
     if (font) painter.setFont(*font);
+    if (options_.plain_drawing) {
+        _paint_outlined_text(painter, x, y, text, color, bg_pill);
+        return;
+    }
+    // Laid out and drawn once per text, colour, font, pill and quarter
+    // pixel of its position, then blitted at whole device pixels.
+    double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (!(dpr > 0.0)) dpr = 1.0;
+    const QFont& f = painter.font();
+    const double qx = std::nearbyint(x * dpr * 4), qy = std::nearbyint(y * dpr * 4);
+    if (!std::isfinite(qx) || !std::isfinite(qy)) return;
+    const double bx = std::floor(qx / 4), by = std::floor(qy / 4);
+    const int phase_x = int(qx - bx * 4), phase_y = int(qy - by * 4);
+    QString key = text;
+    key += QChar(u'0' + phase_x);
+    key += QChar(u'0' + phase_y);
+    key += u'\x1f';
+    key += QString::number(color.rgba(), 16);
+    key += bg_pill ? u'p' : u't';
+    key += QString::number(dpr);
+    key += f.key();
+    auto it = _text_sprites.find(key);
+    if (it == _text_sprites.end()) {
+        // A text seen once (a zoom sweep, a pan) is drawn in place: only
+        // one seen again is worth its pixmap.
+        if (_text_seen.size() > 4096) _text_seen.clear();
+        if (_text_seen.insert(key).second) {
+            _paint_outlined_text(painter, x, y, text, color, bg_pill);
+            return;
+        }
+        if (_text_sprites.size() > 2048) _text_sprites.clear();
+        const QFontMetrics fm(f, painter.device());
+        const int tw = fm.horizontalAdvance(text), th = fm.height();
+        // Whole pixels around the pill, the glyphs and the shadow.
+        const double left = std::floor(-tw * 0.5 - 6), right = std::ceil(tw * 0.5 + 7);
+        const double top = std::floor(std::min(-th * 0.78, -double(fm.ascent()))) - 2;
+        const double bottom = std::ceil(std::max(th * 0.22 + 2, double(fm.descent()) + 1)) + 2;
+        QPixmap pm(int(std::lround((right - left) * dpr)), int(std::lround((bottom - top) * dpr)));
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        {
+            QPainter q(&pm);
+            q.setRenderHints(painter.renderHints());
+            q.setFont(f);
+            _paint_outlined_text(q, -left + phase_x / (4 * dpr), -top + phase_y / (4 * dpr), text, color, bg_pill);
+        }
+        it = _text_sprites.emplace(std::move(key), TextSprite{std::move(pm), left, top}).first;
+    }
+    const TextSprite& ts = it->second;
+    painter.drawPixmap(QPointF(bx / dpr + ts.left, by / dpr + ts.top), ts.pixmap);
+}
+
+void TacticalMapWidget::_paint_outlined_text(QPainter& painter, double x, double y, const QString& text,
+                                             const QColor& color, bool bg_pill) {
     const QFontMetrics fm = painter.fontMetrics();
     const int tw = fm.horizontalAdvance(text);
     const int th = fm.height();
@@ -45,6 +100,37 @@ void TacticalMapWidget::_draw_training_area(QPainter& painter, double cx, double
     const QPointF s = world_to_screen(training_center->first, training_center->second, cx, cy);
     if (!finite_point(s)) return;
     const double r_px = training_radius * BASE_SCALE * zoom;
+    double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (!(dpr > 0.0)) dpr = 1.0;
+    // A circle of up to 128 px is drawn once per radius and quarter pixel
+    // of its centre and blitted at whole device pixels; a larger one is
+    // drawn in place (its copies would be megabytes each).
+    if (options_.plain_drawing || r_px > 128.0) {
+        _paint_training_area(painter, s, r_px);
+        return;
+    }
+    const double qx = std::nearbyint(s.x() * dpr * 4), qy = std::nearbyint(s.y() * dpr * 4);
+    const double bx = std::floor(qx / 4), by = std::floor(qy / 4);
+    const int phase = int(qx - bx * 4) * 4 + int(qy - by * 4);
+    const std::pair<double, double> key{text::round_to(r_px, 3), text::round_to(dpr, 2)};
+    if (key != _training_key) {
+        _training_sprites.clear();
+        _training_key = key;
+    }
+    const double half = std::ceil(r_px + 3);
+    QPixmap& pm = _training_sprites[phase];
+    if (pm.isNull()) {
+        pm = QPixmap(int(std::lround(2 * half * dpr)), int(std::lround(2 * half * dpr)));
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter q(&pm);
+        q.setRenderHints(painter.renderHints());
+        _paint_training_area(q, QPointF(half + int(qx - bx * 4) / (4 * dpr), half + int(qy - by * 4) / (4 * dpr)), r_px);
+    }
+    painter.drawPixmap(QPointF(bx / dpr - half, by / dpr - half), pm);
+}
+
+void TacticalMapWidget::_paint_training_area(QPainter& painter, const QPointF& s, double r_px) {
     QRadialGradient grad(s, std::max(1.0, r_px));
     grad.setColorAt(0.0, rgba(16, 185, 129, 15));
     grad.setColorAt(0.82, rgba(16, 185, 129, 38));
@@ -112,11 +198,15 @@ const QPixmap& TacticalMapWidget::_entity_sprite(const EntityStyle& style, doubl
     {
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(hex("#0F172A"), 1.2));
-        p.setBrush(QColor(QString::fromLatin1(style.color)));
-        p.drawEllipse(QPointF(side / 2, side / 2), style.radius, style.radius);
+        _draw_disc(p, style, QPointF(side / 2, side / 2));
     }
     return _entity_sprites.emplace(key, std::move(pm)).first->second;
+}
+
+void TacticalMapWidget::_draw_disc(QPainter& painter, const EntityStyle& style, const QPointF& centre) {
+    painter.setPen(QPen(hex("#0F172A"), 1.2));
+    painter.setBrush(QColor(QString::fromLatin1(style.color)));
+    painter.drawEllipse(centre, style.radius, style.radius);
 }
 
 void TacticalMapWidget::_draw_entities(QPainter& painter, double w, double h, double cx, double cy) {
@@ -149,10 +239,14 @@ void TacticalMapWidget::_draw_entities(QPainter& painter, double w, double h, do
             painter.setBrush(rgba(217, 70, 239, 45));
             painter.drawEllipse(s, u_pulse, u_pulse);
         }
-        const QPixmap& sprite = _entity_sprite(st, dpr);
-        const double half = sprite.width() / dpr * 0.5;
-        painter.drawPixmap(QPointF(std::nearbyint((sx - half) * dpr) / dpr, std::nearbyint((sy - half) * dpr) / dpr),
-                           sprite);
+        if (options_.plain_drawing) {
+            _draw_disc(painter, st, s);
+        } else {
+            const QPixmap& sprite = _entity_sprite(st, dpr);
+            const double half = sprite.width() / dpr * 0.5;
+            painter.drawPixmap(
+                QPointF(std::nearbyint((sx - half) * dpr) / dpr, std::nearbyint((sy - half) * dpr) / dpr), sprite);
+        }
         if (eid == hover_entity_id || eid == selected_target_id || st.unique) {
             QString lbl = ent.name;
             if (ent.max_hp > 0) {
@@ -204,12 +298,17 @@ void TacticalMapWidget::_draw_navigation_route(QPainter& painter, double cx, dou
         // Waypoint dots from one pre-rendered disc.
         double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         if (!(dpr > 0.0)) dpr = 1.0;
-        const QPixmap& dot = _entity_sprite({10, "#7DD3FC", 3.0, false}, dpr);
+        const EntityStyle dot_style{10, "#7DD3FC", 3.0, false};
+        const QPixmap& dot = _entity_sprite(dot_style, dpr);
         const double half = dot.width() / dpr * 0.5;
-        for (std::size_t i = 1; i + 1 < pts.size(); ++i)
-            painter.drawPixmap(QPointF(std::nearbyint((pts[i].x() - half) * dpr) / dpr,
-                                       std::nearbyint((pts[i].y() - half) * dpr) / dpr),
-                               dot);
+        for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+            if (options_.plain_drawing)
+                _draw_disc(painter, dot_style, pts[i]);
+            else
+                painter.drawPixmap(QPointF(std::nearbyint((pts[i].x() - half) * dpr) / dpr,
+                                           std::nearbyint((pts[i].y() - half) * dpr) / dpr),
+                                   dot);
+        }
     }
     if (destination_point_) {
         const QPointF d = world_to_screen(destination_point_->first, destination_point_->second, cx, cy);
@@ -228,6 +327,10 @@ void TacticalMapWidget::_draw_icon(QPainter& painter, const QPixmap& icon, const
     // device pixels (within a pixel of the scaled drawing).
     double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     if (!(dpr > 0.0)) dpr = 1.0;
+    if (options_.plain_drawing) {
+        painter.drawPixmap(QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), icon, QRectF(icon.rect()));
+        return;
+    }
     const int px = std::max(1, int(std::lround(side * dpr)));
     const std::pair<qint64, int> key{icon.cacheKey(), px};
     auto it = _icon_scaled.find(key);

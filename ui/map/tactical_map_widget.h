@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "bot/engine_inputs.h"
@@ -79,6 +80,10 @@ struct TacticalMapOptions {
     // Called with "terrain" and "overlays" when the background layer draws
     // those steps (tests count rebuilds).
     std::function<void(const char* step)> paint_probe;
+    // Draws tiles, entity discs, waypoint dots, icons and the HUD's parts
+    // directly instead of from their scaled copies, sprites and pixmaps:
+    // the reference the tests hold the copies to.
+    bool plain_drawing = false;
 };
 
 class TacticalMapWidget : public QWidget,
@@ -177,7 +182,10 @@ public:
     // ---- Layers (tactical_map_layers.cpp, tactical_map_hud.cpp)
     void _draw_outlined_text(QPainter& painter, double x, double y, const QString& text, const QColor& color,
                              bool bg_pill = false, const QFont* font = nullptr);
+    void _paint_outlined_text(QPainter& painter, double x, double y, const QString& text, const QColor& color,
+                              bool bg_pill);
     void _draw_training_area(QPainter& painter, double cx, double cy);
+    void _paint_training_area(QPainter& painter, const QPointF& centre, double r_px);
     void _draw_player_marker(QPainter& painter, double cx, double cy);
     void _draw_entities(QPainter& painter, double w, double h, double cx, double cy);
     void _draw_navigation_route(QPainter& painter, double cx, double cy);
@@ -294,6 +302,18 @@ public:
     // The HUD's parts that change only with their inputs, drawn once per
     // set of inputs (the key names them) and blitted.
     std::map<QString, QPixmap> _hud_pieces;
+    // Outlined texts drawn once (text, colour, pill, ratio, font) and
+    // blitted; `left` and `top` place the pixmap about the text's point.
+    struct TextSprite {
+        QPixmap pixmap;
+        double left = 0.0, top = 0.0;
+    };
+    std::map<QString, TextSprite> _text_sprites;
+    std::set<QString> _text_seen;  // keys drawn once in place
+    // The training circle by quarter pixel of its centre, for one radius
+    // and pixel ratio.
+    std::map<int, QPixmap> _training_sprites;
+    std::pair<double, double> _training_key{-1.0, -1.0};
     // Bumped by every set_party_hud_members: part of the panel's key.
     quint64 _party_version = 0;
 
@@ -331,6 +351,7 @@ private:
     void _draw_cached_obstacle_overlays(QPainter& p, double w, double h, double cx, double cy);
     void _draw_tile_scaled(QPainter& p, int gx, int gz, const QPixmap& tile, const QRectF& target, double dpr);
     const QPixmap& _entity_sprite(const EntityStyle& style, double dpr);
+    static void _draw_disc(QPainter& painter, const EntityStyle& style, const QPointF& centre);
     void _draw_icon(QPainter& painter, const QPixmap& icon, const QPointF& centre, double side);
     // Blits the HUD part `key` covering `area`, drawing it with `draw` first
     // when it is not cached.

@@ -58,6 +58,9 @@ protected:
 
         TacticalMapOptions o;
         o.clock = [c = ws.get()] { return c->now(); };
+        o.nav.find_path_async = [this](NavPoint a, NavPoint b, std::optional<double> py) {
+            return observed_path(a, b, py);
+        };
         map = std::make_unique<TacticalMapWidget>(nullptr, std::move(o));
         map->resize(460, 380);
         map->show_labels_npcs = false;
@@ -86,6 +89,7 @@ protected:
         sim->clear_records();
     }
     void TearDown() override {
+        driver.reset();
         feed.reset();
         map.reset();
         ws.reset();
@@ -94,6 +98,25 @@ protected:
         NAV_MESH().set_tuning({});
         set_user_dir_override({});
         reload_assets();
+    }
+    // The store's search, noting the tick after which its result lands.
+    Task<NavRoute> observed_path(NavPoint a, NavPoint b, std::optional<double> py) {
+        NavRoute route = co_await NAV_MESH().find_path_async(a, b, py);
+        tails_landed.push_back({tick, in_tick});
+        co_return route;
+    }
+    // Drives the map's tick from the test, numbering the ticks.
+    void drive_ticks() {
+        map->_anim_timer->stop();
+        driver = std::make_unique<QTimer>();
+        driver->setInterval(33);
+        QObject::connect(driver.get(), &QTimer::timeout, [this] {
+            ++tick;
+            in_tick = true;
+            map->_on_anim_tick();
+            in_tick = false;
+        });
+        driver->start();
     }
     sim::SimPlayer player() const {
         const auto ps = sim->players();
@@ -108,7 +131,15 @@ protected:
     std::unique_ptr<VavUvoWsClient> ws;
     std::unique_ptr<TacticalMapWidget> map;
     std::unique_ptr<QTimer> feed;
+    std::unique_ptr<QTimer> driver;
     std::optional<GroundPoint> clicked;
+    int tick = 0;  // the number of the tick running or last run
+    bool in_tick = false;
+    struct Landing {
+        int tick;
+        bool in_tick;
+    };
+    std::vector<Landing> tails_landed;
 };
 
 QTemporaryDir* TacticalMapSim::tree_ = nullptr;
@@ -122,6 +153,7 @@ TEST_F(TacticalMapSim, AClickAcrossTheRiverIsWalkedOverTheBridge) {
     ASSERT_TRUE(clicked);
     ASSERT_GE(map->waypoints().size(), 2u);
     const std::size_t points = map->waypoints().size();
+    const std::vector<GroundPoint> route = map->waypoints();
     ASSERT_TRUE(wait_until([&] { return map->waypoints().empty() && !map->destination_point(); }, 60000))
         << map->waypoints().size() << " points left at " << player().x << "," << player().z;
     const auto clicks = sim->frames(QStringLiteral("move.click"));
@@ -130,6 +162,25 @@ TEST_F(TacticalMapSim, AClickAcrossTheRiverIsWalkedOverTheBridge) {
     EXPECT_LT(std::hypot(p.x - clicked->first, p.z - clicked->second), 1.8 + 1e-9);
     EXPECT_EQ(p.walks_stopped, 0);
     EXPECT_EQ(clicked->first, text::round_to(clicked->first, 1));
+
+    // The finished route is no longer drawn: the same view with the route
+    // handed back shows it along its way, the finished one does not.
+    map->_anim_timer->stop();
+    feed->stop();
+    const QImage done = render(*map);
+    map->set_destination_point(*clicked);
+    map->set_waypoints(route);
+    const QImage with_route = render(*map);
+    map->clear_waypoints();
+    map->clear_destination_point();
+    int route_pixels = 0;
+    for (int y = 40; y < done.height() - 40; ++y)  // clear of the HUD's texts (the frame time changes)
+        for (int x = 0; x < done.width(); ++x) {
+            const QColor a = done.pixelColor(x, y), b = with_route.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
+                ++route_pixels;
+        }
+    EXPECT_GT(route_pixels, 300) << route_pixels;
 }
 
 // A strip across the way stops the walk: the map repeats the move, then
@@ -140,10 +191,17 @@ TEST_F(TacticalMapSim, AStuckCharacterStepsAsideAndArrives) {
     sim->set_blocked({sim::SimArea{sx + 6.5, sz - 3.0, sx + 7.0, sz + 3.0}});
     const GroundPoint target{text::round_to(sx + 14.0, 1), text::round_to(sz, 1)};
     std::vector<std::vector<GroundPoint>> at_side_steps;
+    std::vector<int> side_step_ticks;
+    std::vector<std::size_t> landings_before_side_step;
     map->on_waypoint_reached = [&](double x, double z) {
-        if (GroundPoint{x, z} != target) at_side_steps.push_back(map->waypoints());
+        if (GroundPoint{x, z} != target) {
+            at_side_steps.push_back(map->waypoints());
+            side_step_ticks.push_back(in_tick ? tick : -1);
+            landings_before_side_step.push_back(tails_landed.size());
+        }
         ws->move_to(x, z);
     };
+    drive_ticks();
     map->set_destination_point(target);
     map->set_waypoints({target});
     ws->move_to(target.first, target.second);
@@ -153,6 +211,16 @@ TEST_F(TacticalMapSim, AStuckCharacterStepsAsideAndArrives) {
     // When a side step went out, the route was the side step and the target.
     EXPECT_EQ(at_side_steps.front().size(), 2u);
     EXPECT_EQ(at_side_steps.front().back(), target);
+    // The first recovery's tail was planned on the store's workers and
+    // landed between ticks, after the tick that sent its side step.
+    ASSERT_FALSE(tails_landed.empty());
+    const std::size_t first = landings_before_side_step.front();
+    ASSERT_GT(tails_landed.size(), first);
+    EXPECT_GT(side_step_ticks.front(), 0);  // sent from within a tick
+    EXPECT_FALSE(tails_landed[first].in_tick);
+    EXPECT_GE(tails_landed[first].tick, side_step_ticks.front());
+    if (side_step_ticks.size() > 1) EXPECT_LT(tails_landed[first].tick, side_step_ticks[1]);
+    RecordProperty("tail_landed_ticks_after_side_step", tails_landed[first].tick - side_step_ticks.front());
     EXPECT_LT(std::hypot(player().x - target.first, player().z - target.second), 1.8 + 1e-9);
 }
 

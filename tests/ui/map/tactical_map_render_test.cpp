@@ -200,6 +200,108 @@ TEST(TacticalMapImage, HudRecordsAndBar) {
                                          QStringLiteral("zoom_out")}));
 }
 
+// Every pixel of `a` lies, channel by channel, within `tol` of the range
+// that `b` spans at most a pixel away: an edge moved by up to a pixel, or
+// smoothed a little differently, passes; a shape moved further, a missing
+// or extra one, or another colour does not. The count of those that fail.
+int pixels_off_by_more_than_one(const QImage& a, const QImage& b, int tol, QPoint* first = nullptr) {
+    int off = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb c = a.pixel(x, y);
+            int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int bx = x + dx, by = y + dy;
+                    if (bx < 0 || by < 0 || bx >= b.width() || by >= b.height()) continue;
+                    const QRgb n = b.pixel(bx, by);
+                    const int ch[3] = {qRed(n), qGreen(n), qBlue(n)};
+                    for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], ch[i]), hi[i] = std::max(hi[i], ch[i]);
+                }
+            const int mine[3] = {qRed(c), qGreen(c), qBlue(c)};
+            bool inside = true;
+            for (int i = 0; i < 3; ++i) inside = inside && mine[i] >= lo[i] - tol && mine[i] <= hi[i] + tol;
+            if (!inside && off++ == 0 && first) *first = {x, y};
+        }
+    return off;
+}
+
+// Tiles with a pattern (so a misplaced or badly scaled copy shows), pins
+// with an icon, the party panel; the training circle is set by the test.
+struct PatternScene : MapAssets {
+    PatternScene() {
+        for (int gx = 164; gx <= 172; ++gx)
+            for (int gz = 93; gz <= 101; ++gz) {
+                cv::Mat m = solid(256, 256, 40 + (gx % 3) * 60, 90, 30 + (gz % 3) * 70);
+                for (int k = 0; k < 256; k += 64) {
+                    m(cv::Rect(k, k, 32, 32)).setTo(cv::Scalar(240, 240, 240));
+                    m(cv::Rect(255 - k - 24, k + 8, 24, 24)).setTo(cv::Scalar(10, 10, 10));
+                }
+                write(QStringLiteral("ui/maps/detail/%1x%2.webp").arg(gx).arg(gz), encoded(m, ".png"));
+            }
+        icon(QStringLiteral("map_icon_tel01@2x.png"), 250, 120, 20);
+        icon(QStringLiteral("npc_smith.png"), 20, 220, 250);
+        metadata(R"({"npcs":{"jangan":[{"name":"Demirci","x":9600,"z":1620,"icon":"npc_smith.png"},
+                                        {"name":"Terzi","x":9690,"z":1660,"icon":"npc_smith.png"}]}})");
+        apply();
+    }
+};
+
+TEST(TacticalMapImage, CopiesAndSpritesAreWithinAPixelOfThePlainDrawing) {
+    PatternScene scene;
+    ShownMap fast;
+    ShownMap plain([](TacticalMapOptions& o) { o.plain_drawing = true; });
+    const char* kinds[] = {"monster", "unique", "npc", "portal", "item", "player", "pet"};
+    const char* rarities[] = {"", "giant", "champion"};
+    std::vector<PartyHudRow> rows(3);
+    rows[0].disp_name = QStringLiteral("Ben");
+    rows[0].hp_txt = QStringLiteral("80/100");
+    rows[1].disp_name = QStringLiteral("Sen");
+    for (ShownMap* m : {&fast, &plain}) {
+        (*m)->show_labels_npcs = true;
+        (*m)->show_party_hud = true;
+        (*m)->set_party_hud_members(rows);
+        EntityTable t;
+        qint64 id = 1;
+        for (int i = 0; i < 7; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const QPointF p = (*m)->screen_to_world(40 + i * 40, 60 + j * 45 + i % 2 * 7.3, 230, 190);
+                t.insert_or_assign(entity_at(id++, p.x(), p.y(), kinds[i], rarities[j]));
+            }
+        (*m)->update_entities(t);
+        std::vector<GroundPoint> route;
+        for (int k = 0; k < 6; ++k) {
+            const QPointF p = (*m)->screen_to_world(60 + k * 61.7, 300 - (k % 2) * 40.4, 230, 190);
+            route.emplace_back(p.x(), p.y());
+        }
+        (*m)->set_waypoints(route);
+        (*m)->set_training_area(9700.3, 1590.6, 50.0);
+    }
+    // Zooms where the copies are shrunk, a little and well enlarged, and
+    // a position off the whole pixel.
+    for (const double zoom : {0.8, 1.35, 1.9}) {
+        for (ShownMap* m : {&fast, &plain}) {
+            (*m)->zoom = zoom;
+            (*m)->player_x = 9648.37;
+        }
+        const QImage a = fast.settle(), b = plain.settle();
+        ASSERT_FALSE(fast->_scaled_tiles.empty()) << zoom;
+        ASSERT_FALSE(fast->_entity_sprites.empty());
+        ASSERT_FALSE(fast->_hud_pieces.empty());
+        ASSERT_FALSE(fast->_text_sprites.empty());
+        ASSERT_FALSE(fast->_training_sprites.empty());
+        ASSERT_TRUE(plain->_scaled_tiles.empty());
+        // Qt's smooth scaling and the smooth transform blend a sharp edge
+        // of the pattern a little differently: a few stray pixels of the
+        // 174,800 (where a translucent pill lies over such an edge) fall
+        // just past the neighbour. A shape a pixel further off, a clipped
+        // text or another colour gives dozens.
+        QPoint at;
+        EXPECT_LE(pixels_off_by_more_than_one(a, b, 48, &at), 6) << zoom << " first at " << at.x() << "," << at.y();
+        EXPECT_LE(pixels_off_by_more_than_one(b, a, 48, &at), 6) << zoom << " first at " << at.x() << "," << at.y();
+    }
+}
+
 // ---- The background layer
 
 struct CountingMap : ShownMap {
