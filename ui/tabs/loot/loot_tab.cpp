@@ -104,7 +104,9 @@ void LootTab::_init_ui() {
 }
 
 QWidget* LootTab::_create_pick_filter_page() {
-    auto* page = new QWidget;
+    // Made inside the tab: a page re-parented after its children exist would
+    // have every child's style resolved twice.
+    auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("page_pick_filter"));
     page->setStyleSheet(QString::fromLatin1(BASE_SHEET) + QString::fromLatin1(PAGE_SHEET));
     auto* v = new QVBoxLayout(page);
