@@ -6,6 +6,9 @@
 #include <limits>
 #include <optional>
 
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parse.hpp>
+
 #include "core/assets/asset_pack.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/game_data/item_table.h"
@@ -271,9 +274,21 @@ std::shared_ptr<const LootCatalog> LootCatalog::build(const bj::value* file, con
 }
 
 std::shared_ptr<const LootCatalog> LootCatalog::load() {
+    const QString path = QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json");
+    // The definitions live only while the catalogue is built: parsed into
+    // one arena, they go at once instead of value by value.
+    bj::monotonic_resource arena;
     std::optional<bj::value> file;
     try {
-        file = ASSETS().read_json(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json"));
+        if (const auto bytes = ASSETS().read_bytes(path)) {
+            boost::system::error_code ec;
+            bj::value v = bj::parse(std::string_view(bytes->constData(), std::size_t(bytes->size())), ec,
+                                    bj::storage_ptr(&arena));
+            if (!ec) file = std::move(v);
+        }
+        // Anything that is not plain UTF-8 JSON: the asset reader's own
+        // decoding.
+        if (!file) file = ASSETS().read_json(path);
     } catch (...) {
         // Read silently: the game data reports a damaged item file itself.
         file.reset();
