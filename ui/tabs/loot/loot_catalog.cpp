@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <optional>
+
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parse.hpp>
 
 #include "core/assets/asset_pack.h"
 #include "core/game_data/game_data_manager.h"
@@ -159,19 +163,48 @@ LootRule _default_rule_for_item(const bj::object& item) {
     return _default_rule_for_item(qtext_of(item.if_contains("type")), qtext_of(item.if_contains("seal")));
 }
 
-void LootCatalog::add(const QString& id, const bj::object& def) {
+// The texts of the few-valued fields (type, race, seal), made once per
+// distinct written text and shared by every entry that has it.
+class SharedTexts {
+public:
+    // `v` as text_or(v, dflt) gives it, lower-cased when `lower`.
+    const QString& of(const bj::value* v, const QString& dflt, bool lower) {
+        const bj::string* s = v ? v->if_string() : nullptr;
+        if (!s || s->empty()) {
+            // Numbers, truth values, empties: rare, made one by one.
+            spare_ = text_or(v, dflt);
+            if (lower) spare_ = spare_.toLower();
+            return spare_;
+        }
+        auto& table = lower ? lowered_ : as_written_;
+        const std::string_view key(s->data(), s->size());
+        for (const auto& [k, text] : table)
+            if (k == key) return text;
+        QString text = to_qstring(key);
+        if (lower) text = text.toLower();
+        table.emplace_back(key, std::move(text));
+        return table.back().second;
+    }
+
+private:
+    std::deque<std::pair<std::string_view, QString>> as_written_, lowered_;
+    QString spare_;
+};
+
+void LootCatalog::add(const QString& id, const bj::object& def, SharedTexts& texts) {
+    static const QString etc = QStringLiteral("etc");
     LootItem e;
     e.id = id;
     e.name = text_or(def.if_contains("name"), id);
     e.name_lower = e.name.toLower();
     e.id_lower = id.toLower();
-    e.type = text_or(def.if_contains("type"), QStringLiteral("etc"));
+    e.type = texts.of(def.if_contains("type"), etc, false);
     e.category = category_of(e.type);
     e.degree = clamp_int(whole_of(def.if_contains("degree")).value_or(0));
     const qint64 level = whole_of(def.if_contains("reqLevel")).value_or(1);
     e.reqLevel = level == 0 ? 1 : clamp_int(level);
-    e.race = text_or(def.if_contains("race"), {}).toLower();
-    e.seal = text_or(def.if_contains("seal"), {}).toLower();
+    e.race = texts.of(def.if_contains("race"), {}, true);
+    e.seal = texts.of(def.if_contains("seal"), {}, true);
     e.sellPrice = whole_of(def.if_contains("sellPrice")).value_or(0);
     e.default_rule = _default_rule_for_item(e.type, e.seal);
     items_.push_back(std::move(e));
@@ -226,23 +259,36 @@ std::shared_ptr<const LootCatalog> LootCatalog::build(const bj::value* file, con
         else
             source = top;
     }
+    SharedTexts texts;
     if (source && !source->empty()) {
         cat->items_.reserve(source->size());
         for (const auto& kv : *source)
             if (const bj::object* def = kv.value().if_object())
-                cat->add(to_qstring(std::string_view(kv.key().data(), kv.key().size())), *def);
+                cat->add(to_qstring(std::string_view(kv.key().data(), kv.key().size())), *def, texts);
     } else if (fallback && !fallback->empty()) {
         cat->items_.reserve(fallback->size());
-        for (const ItemTable::Entry e : *fallback) cat->add(to_qstring(e.key), e.def);
+        for (const ItemTable::Entry e : *fallback) cat->add(to_qstring(e.key), e.def, texts);
     }
     cat->finish();
     return cat;
 }
 
 std::shared_ptr<const LootCatalog> LootCatalog::load() {
+    const QString path = QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json");
+    // The definitions live only while the catalogue is built: parsed into
+    // one arena, they go at once instead of value by value.
+    bj::monotonic_resource arena;
     std::optional<bj::value> file;
     try {
-        file = ASSETS().read_json(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json"));
+        if (const auto bytes = ASSETS().read_bytes(path)) {
+            boost::system::error_code ec;
+            bj::value v = bj::parse(std::string_view(bytes->constData(), std::size_t(bytes->size())), ec,
+                                    bj::storage_ptr(&arena));
+            if (!ec) file = std::move(v);
+        }
+        // Anything that is not plain UTF-8 JSON: the asset reader's own
+        // decoding.
+        if (!file) file = ASSETS().read_json(path);
     } catch (...) {
         // Read silently: the game data reports a damaged item file itself.
         file.reset();

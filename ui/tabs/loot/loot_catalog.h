@@ -23,6 +23,7 @@
 namespace orvex {
 
 class ItemTable;
+class SharedTexts;  // the catalogue build's shared field texts
 
 // The user's own rules by item id, in the order they were made. Shared by
 // reference between the tab, its table model, the bulk actions and the
@@ -120,7 +121,7 @@ public:
     static std::shared_ptr<const LootCatalog> load();
 
 private:
-    void add(const QString& id, const boost::json::object& def);
+    void add(const QString& id, const boost::json::object& def, SharedTexts& texts);
     void finish();
 
     std::vector<LootItem> items_;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -104,7 +105,9 @@ void LootTab::_init_ui() {
 }
 
 QWidget* LootTab::_create_pick_filter_page() {
-    auto* page = new QWidget;
+    // Made inside the tab: a page re-parented after its children exist would
+    // have every child's style resolved twice.
+    auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("page_pick_filter"));
     page->setStyleSheet(QString::fromLatin1(BASE_SHEET) + QString::fromLatin1(PAGE_SHEET));
     auto* v = new QVBoxLayout(page);
@@ -264,13 +267,18 @@ void LootTab::measure_columns() {
     static const char* const LANGS[] = {"tr", "en", "ar", "vi", "es"};
     for (int i = 0; i < 3; ++i) {
         const int c = i + 1;
-        int w = 0;
+        // Each distinct text measured once: most labels read the same in
+        // several languages.
+        QSet<QString> heads, cells;
         const QString header = QString::fromUtf8(LootItemTableModel::HEADERS[c]);
         for (const char* lang : LANGS) {
             const QString code = QString::fromLatin1(lang);
-            w = std::max(w, head.horizontalAdvance(orvex::tr(header, code)) + head_pad);
-            for (const QString& t : col[i]) w = std::max(w, cell.horizontalAdvance(orvex::tr(t, code)) + pad);
+            heads.insert(orvex::tr(header, code));
+            for (const QString& t : col[i]) cells.insert(orvex::tr(t, code));
         }
+        int w = 0;
+        for (const QString& t : heads) w = std::max(w, head.horizontalAdvance(t) + head_pad);
+        for (const QString& t : cells) w = std::max(w, cell.horizontalAdvance(t) + pad);
         tbl_items->horizontalHeader()->resizeSection(c, w);
     }
 }

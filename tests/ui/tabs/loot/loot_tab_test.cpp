@@ -20,6 +20,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/theme/theme_colors.h"
 #include "tests/action_harness.h"
 #include "tests/ui/tabs/loot/loot_clicks.h"
 #include "tests/ui/tabs/loot/loot_fixture.h"
@@ -55,6 +56,9 @@ protected:
     void SetUp() override {
         lang = get_language();
         set_language_code(QStringLiteral("tr"));
+        // The summary's figures carry the dark look's colours; a light look
+        // left by an earlier test would adapt them.
+        _set_current_theme(false);
         make(nullptr);
     }
     void TearDown() override {
