@@ -118,10 +118,13 @@ inline constexpr std::array<Place, 12> HUNTING_GROUND_MONSTERS = {{
     {"lang", "Lang", "jangan", 9688.0, 1446.0},
 }};
 
-// The loop Bora walks by the spawn in the demo program, so a new user can
-// follow him at once: open ground north of the keeper wall.
+// The loop Bora walks in the demo program, so a new user can follow him
+// at once: open ground of the arrival area by the spawn, east of the
+// keeper wall's end, a straight walk from the spawn and from the hunting
+// ground alike (following walks straight towards the leader; the lane
+// between the hunting ground and the arrival area is kept free of houses).
 inline constexpr std::array<std::pair<double, double>, 4> BORA_LOOP = {{
-    {9659.0, 1636.0}, {9679.0, 1636.0}, {9679.0, 1656.0}, {9659.0, 1656.0}}};
+    {9700.0, 1590.0}, {9720.0, 1590.0}, {9720.0, 1615.0}, {9700.0, 1615.0}}};
 
 inline constexpr std::array<Place, 3> JANGAN_MONSTERS = {{
     {"mangyang", "Mangyang", "jangan", 10010.0, 1600.0},

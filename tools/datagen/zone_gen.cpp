@@ -274,6 +274,7 @@ void jangan_features(ZoneBuilder& b, const Window& win, Rng& rng, const ZoneScal
     b.open_area({hg.x - hg.r - 5.0, hg.z - hg.r - 5.0, hg.x + hg.r + 5.0, hg.z + hg.r + 5.0});
     b.open_area({demo::JANGAN_RIVER.x0 - 45.0, win.z0, demo::JANGAN_RIVER.x1 + 30.0, win.z1});
     b.open_area({9600.0, 1580.0, demo::JANGAN_TRAINING_FIELD.x0, 1645.0});  // town to field
+    b.open_area({9600.0, 1495.0, 9760.0, 1580.0});  // hunting ground to the arrival area
     b.open_area({9520.0, 1650.0, 9600.0, 1735.0});                          // stairs and terrace
     b.open_area({9725.0, 1688.0, 9755.0, 1712.0});                          // the roofed hall
     b.open_area({9475.0, 1445.0, 9520.0, 1490.0});                          // dropped records

@@ -140,12 +140,23 @@ TEST_F(DemoZones, JanganLandmarks) {
     for (double x = hg.x - hg.r + 5.0; x <= hg.x + hg.r - 5.0; x += 10.0)
         for (double zz = hg.z - hg.r; zz <= hg.z + hg.r; zz += 0.5)
             ASSERT_FALSE(z->is_blocked(x, zz)) << x << ", " << zz;
-    // Bora's demo loop is open ground all the way round.
+    // Bora's demo loop is open ground all the way round, and a straight
+    // walk reaches each of its points from the spawn and from anywhere in
+    // the hunting ground (following walks straight towards the leader).
+    const auto open_line = [&](double ax, double az, double bx, double bz) {
+        const int steps = int(std::hypot(bx - ax, bz - az) / 0.5) + 1;
+        for (int s = 0; s <= steps; ++s)
+            if (z->is_blocked(ax + (bx - ax) * s / steps, az + (bz - az) * s / steps)) return false;
+        return true;
+    };
     for (std::size_t i = 0; i < demo::BORA_LOOP.size(); ++i) {
         const auto [ax, az] = demo::BORA_LOOP[i];
         const auto [bx, bz] = demo::BORA_LOOP[(i + 1) % demo::BORA_LOOP.size()];
-        for (int s = 0; s <= 40; ++s)
-            ASSERT_FALSE(z->is_blocked(ax + (bx - ax) * s / 40.0, az + (bz - az) * s / 40.0)) << i << ", " << s;
+        EXPECT_TRUE(open_line(ax, az, bx, bz)) << "loop side " << i;
+        EXPECT_TRUE(open_line(demo::SPAWN.x, demo::SPAWN.z, ax, az)) << "from the spawn to point " << i;
+        for (double x = hg.x - hg.r + 5.0; x <= hg.x + hg.r - 5.0; x += 10.0)
+            for (double zz = hg.z - hg.r + 5.0; zz <= hg.z + hg.r - 5.0; zz += 10.0)
+                EXPECT_TRUE(open_line(x, zz, ax, az)) << "from " << x << ", " << zz << " to point " << i;
     }
     // The records the loader drops are in the file: four more than it keeps.
     const auto files = datagen::demo_zones();
