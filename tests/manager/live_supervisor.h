@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "manager/bot_supervisor.h"
+#include "tests/manager/profile_list_hooks.h"
 #include "tests/test_support.h"
 
 namespace orvex::test {
@@ -27,18 +28,7 @@ public:
 
     explicit LiveSupervisor(SupervisorOptions options, int tick_ms = 1000) {
         clock_.start();
-        BotSupervisor::Hooks h;
-        h.find_profile = [this](const QString& uid) -> const BotProfile* {
-            for (const BotProfile& p : profiles)
-                if (p.uid == uid) return &p;
-            return nullptr;
-        };
-        h.profile_uids = [this] {
-            QStringList out;
-            for (const BotProfile& p : profiles) out << p.uid;
-            return out;
-        };
-        h.language = [] { return QStringLiteral("tr"); };
+        BotSupervisor::Hooks h = profile_list_hooks(profiles);
         h.status = [this](const QString& l) {
             lines.push_back({clock_.elapsed(), l, tick_began_ms_});
             watch_new_processes();

@@ -15,6 +15,7 @@
 #include "core/atomic_file.h"
 #include "core/telemetry/manager_telemetry.h"
 #include "manager/bot_supervisor.h"
+#include "tests/manager/profile_list_hooks.h"
 #include "tests/manager/fake_bot_process.h"
 #include "tests/test_support.h"
 
@@ -67,18 +68,7 @@ protected:
     }
 
     std::unique_ptr<BotSupervisor> make_supervisor(SupervisorOptions o) {
-        BotSupervisor::Hooks h;
-        h.find_profile = [this](const QString& uid) -> const BotProfile* {
-            for (const BotProfile& p : profiles)
-                if (p.uid == uid) return &p;
-            return nullptr;
-        };
-        h.profile_uids = [this] {
-            QStringList out;
-            for (const BotProfile& p : profiles) out << p.uid;
-            return out;
-        };
-        h.language = [] { return QStringLiteral("tr"); };
+        BotSupervisor::Hooks h = profile_list_hooks(profiles);
         h.status = [this](const QString& l) { lines << l; };
         h.refresh = [this] { ++refreshes; };
         auto s = std::make_unique<BotSupervisor>(h, std::move(o));

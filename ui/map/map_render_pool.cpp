@@ -9,8 +9,8 @@ namespace orvex {
 
 // A job's result, shared by the worker that fills it and the interface
 // thread that tests it. The worker writes `wrap` before it sets `ready`
-// (release); the interface thread reads it after seeing it (acquire). `dropped` is set by the interface thread when the entry
-// leaves the table.
+// (release); the interface thread reads it after seeing it (acquire).
+// `dropped` is set by the interface thread when the entry leaves the table.
 struct MapRenderPool::Slot {
     std::atomic<bool> ready{false};
     std::atomic<bool> dropped{false};
