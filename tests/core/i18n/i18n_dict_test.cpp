@@ -68,7 +68,7 @@ TEST(I18nDict, SizesAndShape) {
     // sections and page contracts, the refused bot start and "Hakkında";
     // then the skill tree's, the pick-up filter's categories, seals, bulk
     // buttons and tips, and the training and follow tabs').
-    EXPECT_EQ(EXACT_DICT().size(), 1004);
+    EXPECT_EQ(EXACT_DICT().size(), 1005);
     EXPECT_EQ(PHRASE_DICT().size(), 255);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -85,6 +85,15 @@ bool FollowTab::_try_follow_teleport_or_catchup(const QString& tgt_name, const C
 
 void FollowTab::walk_towards(double x, double z, double tx, double tz, double dist, double step, double now) {
     _last_move_ts = now;
+    const bool stuck =
+        last_step_from_ && std::hypot(x - last_step_from_->first, z - last_step_from_->second) < follow::NO_PROGRESS_M;
+    steps_without_progress_ = stuck ? steps_without_progress_ + 1 : 0;
+    last_step_from_ = std::pair{x, z};
+    if (steps_without_progress_ >= follow::MAX_STEPS_WITHOUT_PROGRESS) {
+        log(QStringLiteral("[!] Oto Takip durduruldu: karakter hedefe doğru ilerleyemiyor (yol kapalı)."));
+        stop_follow();
+        return;
+    }
     const follow::StepTarget t = follow::step_towards(x, z, tx, tz, dist, step);
     move_to(t.x, t.z);
 }

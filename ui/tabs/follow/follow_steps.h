@@ -36,6 +36,14 @@ struct StepTarget {
     double x = 0.0, z = 0.0;
 };
 
+// Walking that gets the character nowhere (a wall between it and the
+// player: following walks straight): a step taken less than
+// NO_PROGRESS_M from where the previous one was taken counts, any other
+// starts the count again; this many in a row end the following (about 13 s
+// of steps at the 0.85 s spacing). The shortest step is 0.5 m.
+inline constexpr double NO_PROGRESS_M = 0.25;
+inline constexpr int MAX_STEPS_WITHOUT_PROGRESS = 15;
+
 // A point `step` metres from (x, z) towards (tx, tz), `dist` apart (> 0).
 inline StepTarget step_towards(double x, double z, double tx, double tz, double dist, double step) {
     return {x + (tx - x) / dist * step, z + (tz - z) / dist * step};

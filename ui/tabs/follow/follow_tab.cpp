@@ -193,6 +193,8 @@ void FollowTab::_on_enable_toggled(int state) {
 void FollowTab::start_follow() {
     const bool was_on = following_;
     following_ = true;
+    last_step_from_.reset();
+    steps_without_progress_ = 0;
     if (!chk_enable_follow->isChecked()) {
         const QSignalBlocker block(chk_enable_follow);
         chk_enable_follow->setChecked(true);

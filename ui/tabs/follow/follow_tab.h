@@ -93,6 +93,10 @@ public:
     double _last_move_ts = 0.0;
     double _last_tp_ts = 0.0;
     double _last_ch_switch_ts = 0.0;
+    // The walk's progress: where the previous step was taken, and how many
+    // steps in a row got nowhere.
+    std::optional<std::pair<double, double>> last_step_from_;
+    int steps_without_progress_ = 0;
 
     QCheckBox* chk_enable_follow = nullptr;
     QLineEdit* txt_target_player = nullptr;

@@ -381,6 +381,39 @@ TEST_F(FollowTabTest, TheLeashAndTheKeepDistanceSteps) {
     EXPECT_EQ(info(), "Hedef: <b style='color:#10B981;'>Bora</b>");
 }
 
+// A wall between the character and the player: the steps get it nowhere,
+// and after fifteen of them in a row following ends with its line. A step
+// that moved the character starts the count again.
+TEST_F(FollowTabTest, StepsThatGetNowhereEndTheFollowing) {
+    player("Bora", 30.0, 0.0);
+    following("Bora");
+    double now = 100.0;
+    const auto step = [&] {
+        now += 1.0;
+        tab->tick_at(now);
+    };
+    for (int i = 0; i < 14; ++i) step();
+    ASSERT_EQ(moves.size(), 14u);  // the first step and 13 that got nowhere
+    ws.stats.position.x = 0.3f;    // the 15th got somewhere
+    step();
+    ASSERT_EQ(moves.size(), 15u);
+    for (int i = 0; i < 14; ++i) step();
+    EXPECT_TRUE(tab->_following());
+    EXPECT_EQ(moves.size(), 29u);
+    step();  // the 15th in a row without progress
+    EXPECT_FALSE(tab->_following());
+    EXPECT_FALSE(tab->chk_enable_follow->isChecked());
+    EXPECT_EQ(moves.size(), 29u);
+    EXPECT_TRUE(log.contains("[!] Oto Takip durduruldu: karakter hedefe doğru ilerleyemiyor (yol kapalı)."));
+    step();
+    EXPECT_EQ(moves.size(), 29u);
+    // Started again, the count starts from nothing.
+    following("Bora");
+    for (int i = 0; i < 14; ++i) step();
+    EXPECT_TRUE(tab->_following());
+    EXPECT_EQ(moves.size(), 43u);
+}
+
 TEST_F(FollowTabTest, TheChannelSwitchIsSpacedByTwentySeconds) {
     int switched = 0;
     qint64 asked = 0;
