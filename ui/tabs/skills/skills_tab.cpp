@@ -26,6 +26,9 @@ SkillsTab::SkillsTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent)
     tree_restriction_cap = server_max_cap;
     trees_ = skills::TreeCache(GAME_DATA().skill_tree_masteries,
                                [this](const QString& key, const QString& text) { report_fault(key, text); });
+    skill_data_ = skills::SkillData::game();
+    skill_data_.trees = &GAME_DATA().skill_tree_masteries;
+    for (const char* slot : skills::WEAPON_SLOTS) _weapon_combo_codes.insert_or_assign(QLatin1String(slot), skills::AUTO_CODE);
     pending_timer_ = new QTimer(this);
     pending_timer_->setInterval(250);
     connect(pending_timer_, &QTimer::timeout, this, [this] { check_pending(); });
@@ -38,10 +41,14 @@ void SkillsTab::use_tree_data(boost::json::object skill_tree_masteries) {
     auto data = std::make_shared<const boost::json::object>(std::move(skill_tree_masteries));
     trees_ = skills::TreeCache(*data, [this](const QString& key, const QString& text) { report_fault(key, text); });
     tree_data_ = std::move(data);  // after the cache that points into the old one is gone
+    skill_data_.trees = tree_data_.get();
+    skill_index_.reset();
     selected_skill_gid.clear();
     selected_skill_cell = nullptr;
     if (detail_panel) detail_panel->cur_cell = nullptr;
     _on_select_mastery(active_mastery_id);
+    // Other skills: the picker, the imbue choices and the lists' rows follow.
+    run_refreshers(Refresh::SkillLists);
 }
 
 void SkillsTab::_init_ui() {
@@ -60,8 +67,11 @@ void SkillsTab::_init_ui() {
         field->setObjectName(QLatin1String(name));
         tabs->addTab(field, title);
     };
+    tab_attack = _create_attack_tab();
+    tab_attack->setObjectName(QStringLiteral("tab_attack"));
+    tabs->addTab(tab_attack, QStringLiteral("⚔️ Temel"));
+    connect_attack_tab();
     // Sub-pages that are not built yet say so.
-    placeholder(tab_attack, "tab_attack", QStringLiteral("⚔️ Temel"));
     placeholder(tab_party_buff, "tab_party_buff", QStringLiteral("🛡️ Parti Buff"));
     placeholder(tab_berserk_devil, "tab_berserk_devil", QStringLiteral("⚡ Berserk & Devil"));
     placeholder(tab_lure, "tab_lure", QStringLiteral("🎯 Lure (Canavar Çekme)"));
@@ -69,9 +79,8 @@ void SkillsTab::_init_ui() {
     tab_tree = _create_skill_tree_tab();
     tab_tree->setObjectName(QStringLiteral("tab_tree"));
     tabs->addTab(tab_tree, QStringLiteral("⚡ Otomatik Skill"));
-    placeholder(tab_monster_pref, "tab_monster_pref", QStringLiteral("👹 Canavar Tercihi"));
-    // While the attack sub-page is a placeholder the page opens on the tree.
-    tabs->setCurrentWidget(tab_tree);
+    placeholder(page_monster_pref, "tab_monster_pref", QStringLiteral("👹 Canavar Tercihi"));
+    tabs->setCurrentWidget(tab_attack);
     lay->addWidget(tabs);
     _apply_race_layout(skills::CHINESE);
 }
@@ -125,6 +134,7 @@ void SkillsTab::on_inventory_updated(const boost::json::object&) {
 // ---- Settings ---------------------------------------------------------------------------
 
 void SkillsTab::read_settings(settings::SectionReader& r) {
+    read_attack_settings(r);
     OrderedMap<QString, bool> m;
     if (r.read_as(skills::KEY_MASTERY_AUTO_RAISE, m, skills::switch_map_of)) {
         skills::merge_switches(state.mastery_auto_raise, m);
@@ -144,6 +154,7 @@ void SkillsTab::write_settings(settings::SectionWriter& w) const {
         if (k.name == skills::KEY_MASTERY_AUTO_RAISE) w.put(k.name, skills::switch_map_value(state.mastery_auto_raise));
         else if (k.name == skills::KEY_PER_SKILL_AUTO_RAISE)
             w.put(k.name, skills::switch_map_value(state.per_skill_auto_raise));
+        else write_attack_key(w, k.name);
     }
 }
 

@@ -1,10 +1,18 @@
 #pragma once
 
-// The skills page: a frame of seven sub-pages, of which the skill tree is
-// built here (masteries of the character's race with their levels and the
-// race's cap, the chosen mastery's skills as rows of slots, the detail card,
-// and raising by hand or automatically). The other sub-pages are
-// placeholders until they land; they join through `add_refresher`.
+// The skills page: a frame of seven sub-pages, of which the attack page
+// (the skill picker, the five skill lists with the per-type and per-mode
+// stores, the imbue choice and the options; skills_tab_attack.cpp and
+// skills_tab_lists.cpp) and the skill tree are built here (masteries of the
+// character's race with their levels and the race's cap, the chosen
+// mastery's skills as rows of slots, the detail card, and raising by hand or
+// automatically). The other sub-pages are placeholders until they land;
+// they join through `add_refresher`.
+//
+// The page is the engine's `SkillsInputs`: the lists' engine rows by
+// reference and the option widgets' states; the party-buff, lure and
+// resurrection getters answer with those sub-pages' built defaults until
+// they land.
 //
 // The character state lives in `SkillState` (skill_state.h): the stats
 // update writes the server's figures, and the raises the page asked for are
@@ -13,27 +21,45 @@
 // operations; results and refusals are tool tips (`show_feedback`) and log
 // lines through the client. It owns the "skills" settings section.
 
+#include <QIcon>
+#include <QModelIndex>
+#include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "bot/engine_input_defaults.h"
+#include "bot/engine_inputs.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
+#include "ui/tabs/skills/available_skills_model.h"
+#include "ui/tabs/skills/rotation_store.h"
+#include "ui/tabs/skills/skill_list_model.h"
+#include "ui/tabs/skills/skill_meta.h"
 #include "ui/tabs/skills/skill_raise.h"
 #include "ui/tabs/skills/skill_slot_widget.h"
 #include "ui/tabs/skills/skill_state.h"
 #include "ui/tabs/skills/skill_tree_rules.h"
+#include "ui/tabs/skills/weapon_combo.h"
 
 class QCheckBox;
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QListView;
 class QPushButton;
 class QScrollArea;
+class QSpinBox;
 class QTabWidget;
 class QTimer;
+class QTreeView;
 class QVBoxLayout;
 
 namespace orvex {
@@ -44,7 +70,8 @@ class SkillDetailPanel;
 class SkillsTab : public QWidget,
                   public settings::SectionPage,
                   public StatsView,
-                  public InventoryListener {
+                  public InventoryListener,
+                  public SkillsInputs {
     Q_OBJECT
 public:
     // No hook is needed yet; later sub-pages add theirs.
@@ -120,7 +147,8 @@ public:
     QWidget* tab_lure = nullptr;
     QWidget* tab_ress = nullptr;
     QWidget* tab_tree = nullptr;
-    QWidget* tab_monster_pref = nullptr;
+    // Sub-page 7 (`tab_monster_pref()` is the engine's getter).
+    QWidget* page_monster_pref = nullptr;
 
     QLabel* lbl_tree_m_icon = nullptr;
     QLabel* lbl_active_m_title = nullptr;
@@ -137,6 +165,153 @@ public:
     std::map<QString, QPushButton*> _mastery_buttons;
     std::vector<SkillSlotWidget*> slots() const { return slots_; }
 
+    // ---- The engine's view (SkillsInputs) ------------------------------------------
+    const MonsterPrefInputs* tab_monster_pref() const override { return monster_pref_inputs(); }
+    bool chk_debuff_enable() const override;
+    bool chk_debuff_switch_mob() const override;
+    int spn_debuff_count() const override;
+    bool chk_debuff_no_attack() const override;
+    const std::vector<SkillRow>& list_debuff_skills() const override { return debuffs.engine_rows(); }
+    const std::vector<SkillRow>& list_active_rotation() const override { return rotation.engine_rows(); }
+    bool chk_range_dash() const override;
+    bool chk_buff_during_attack() const override;
+    bool chk_auto_rebuff() const override;
+    bool chk_emergency_buff() const override;
+    QString cmb_emergency_hp() const override;
+    const std::vector<SkillRow>& list_emergency_skills() const override { return emergency.engine_rows(); }
+    bool chk_imbue_enable() const override { return imbue_enabled_; }
+    ComboState cmb_imbue() const override;
+    const std::vector<SkillRow>& list_active_buffs() const override { return buffs.engine_rows(); }
+    const std::vector<SkillRow>& list_switch_buffs() const override { return switch_buffs.engine_rows(); }
+    // The hidden buff-weapon combo is never filled.
+    std::optional<boost::json::object> cmb_buff_weapon() const override { return std::nullopt; }
+    // The party-buff, lure and resurrection sub-pages are not built: their
+    // getters give what those pages show when built (no tasks, range 45 with
+    // the walk, no party update seen, lure off and idle, no resurrection).
+    std::vector<PartyBuffTask> get_active_party_buff_tasks() const override { return {}; }
+    std::pair<double, bool> get_party_buff_range() const override { return {45.0, true}; }
+    const boost::json::array* _live_party_members() const override { return nullptr; }
+    bool chk_pb_auto_weapon_switch() const override { return true; }
+    bool chk_pb_no_attack() const override { return false; }
+    bool chk_lure_enable() const override { return false; }
+    bool _lure_running() const override { return false; }
+    void start_lure_loop() override {}
+    void tick_lure_engine() override {}
+    void stop_lure_loop() override {}
+    bool chk_auto_ress() const override { return false; }
+    QString cmb_ress_skill() const override { return QStringLiteral("none"); }
+
+    // ---- The attack page: lists, stores, picker and imbue ----------------------------
+    // The five lists the engine casts from.
+    // A skill's 26 px icon (null without one).
+    static QIcon row_icon(const QString& icon_name);
+    skills::SkillListModel rotation{&SkillsTab::row_icon}, buffs{&SkillsTab::row_icon},
+        switch_buffs{&SkillsTab::row_icon}, debuffs{&SkillsTab::row_icon}, emergency{&SkillsTab::row_icon};
+    // The attack rotation per monster type and the buff list per buff mode
+    // (the shown list is its active key's, saved after every edit).
+    skills::RotationStore mob_rotations{skills::MOB_TYPE_KEYS};
+    skills::RotationStore buff_rotations{skills::BUFF_MODE_KEYS};
+    // Slot key ("attack", "buff", "hotbar2") -> weapon code ("auto" or
+    // weapon-type codes joined by ","); the attack slot decides where a buff
+    // goes.
+    OrderedMap<QString, QString> _weapon_combo_codes;
+    // The last imbue choice (a group id, a skill name or "none"); empty
+    // until first set.
+    QString _saved_imbue_target;
+    skills::AvailableSkillsModel avail_model{&SkillsTab::row_icon};
+    skills::AvailableSkillsFilter avail_filter;
+
+    skills::SkillMeta _build_skill_meta(const QString& gid, const QString& name = {}, const QString& icon = {},
+                                        int force_lv = 0) const;
+    skills::MetaBuilder meta_builder() const;
+    // The picker's selected skill (the tree's current row); none without one.
+    std::optional<skills::SkillMeta> _get_selected_avail_meta() const;
+    // Puts the skill into the list (one row per skill; that row becomes the
+    // view's current row).
+    void _insert_into_list_widget(skills::SkillListModel& list, const skills::SkillMeta& meta);
+    void _insert_into_attack_rotation(const skills::SkillMeta& meta);
+    void _insert_into_buff_rotation(const skills::SkillMeta& meta);
+    skills::BuffWeaponMode _determine_buff_weapon_mode(const skills::SkillMeta& meta) const;
+    void _on_avail_tree_double_clicked(const QModelIndex& index);
+    void _on_avail_tree_context_menu(const QPoint& pos);
+    void _action_add_to_rotation();
+    void _action_add_selected_to_buff();
+    void _action_add_selected_to_switch_buff();
+    void _action_add_selected_to_debuff();
+    void _action_add_selected_to_emergency();
+    void _move_list_item(skills::SkillListModel& list, int delta);
+    void _remove_selected_from_list(skills::SkillListModel& list);
+    void _action_rot_up();
+    void _action_rot_down();
+    void _action_rot_del();
+    void _action_buff_up();
+    void _action_buff_down();
+    void _action_buff_del();
+    void _action_switch_buff_del();
+    void _save_current_mob_rotation();
+    void _save_current_buff_mode_list();
+    // The combos' handlers, by the current item's key.
+    void _on_atk_mob_type_changed();
+    void _on_buff_mode_changed();
+    void _refresh_rotation_and_buff_labels();
+    void _rebuild_attack_filters();
+    void _populate_avail_skills();
+    QSet<QString> _get_assigned_skill_gids() const;
+    void _rebuild_imbue_options();
+    void _on_attack_imbue_changed();
+    // `announce` false: no tool tip (a restored choice).
+    void _action_set_as_imbue(const QString& name, bool announce = true);
+    void _action_add_skill_to_rotation(const QString& gid, const QString& name, int level, const QString& icon);
+    void _action_add_buff_to_list(const QString& gid, const QString& name, const QString& icon);
+    // The list view that shows a list.
+    QListView* view_of(const skills::SkillListModel& list) const;
+
+    // Widgets of the attack page, under the names the settings and the
+    // engine's getters speak of.
+    struct AttackWidgets {
+        QComboBox* cmb_mastery = nullptr;
+        QLineEdit* txt_search_skill = nullptr;
+        QCheckBox* chk_only_learned = nullptr;
+        QTreeView* tree_avail_skills = nullptr;
+        QPushButton* btn_q_atk = nullptr;
+        QPushButton* btn_q_deb = nullptr;
+        QPushButton* btn_q_buf1 = nullptr;
+        QPushButton* btn_q_buf2 = nullptr;
+        QPushButton* btn_q_emg = nullptr;
+        // The right column: the weapon-combo card goes in at its top.
+        QVBoxLayout* right_vl = nullptr;
+        QComboBox* cmb_atk_mob_type = nullptr;
+        QListView* list_active_rotation = nullptr;
+        QPushButton* btn_atk_up = nullptr;
+        QPushButton* btn_atk_dn = nullptr;
+        QPushButton* btn_atk_del = nullptr;
+        QComboBox* cmb_buff_mode = nullptr;
+        QListView* list_active_buffs = nullptr;
+        QPushButton* btn_b1_up = nullptr;
+        QPushButton* btn_b1_dn = nullptr;
+        QPushButton* btn_b1_del = nullptr;
+        QListView* list_switch_buffs = nullptr;
+        QPushButton* btn_b2_up = nullptr;
+        QPushButton* btn_b2_dn = nullptr;
+        QPushButton* btn_b2_del = nullptr;
+        QComboBox* cmb_attack_imbue = nullptr;
+        QListView* list_debuff_skills = nullptr;
+        QPushButton* btn_deb_del = nullptr;
+        QListView* list_emergency_skills = nullptr;
+        QPushButton* btn_emg_del = nullptr;
+        QCheckBox* chk_debuff_enable = nullptr;
+        QCheckBox* chk_debuff_switch_mob = nullptr;
+        QSpinBox* spn_debuff_count = nullptr;
+        QCheckBox* chk_debuff_no_attack = nullptr;
+        QCheckBox* chk_buff_during_attack = nullptr;
+        QCheckBox* chk_auto_rebuff = nullptr;
+        QCheckBox* chk_range_dash = nullptr;
+        QCheckBox* chk_emergency_buff = nullptr;
+        QComboBox* cmb_emergency_hp = nullptr;
+    } atk;
+    // The imbue switch (never shown): ticked when a choice is found.
+    bool imbue_enabled_ = true;
+
 protected:
     void read_settings(settings::SectionReader& r) override;
     void write_settings(settings::SectionWriter& w) const override;
@@ -145,6 +320,18 @@ protected:
 private:
     void _init_ui();
     QWidget* _create_skill_tree_tab();
+    QWidget* _create_attack_tab();
+    void connect_attack_tab();
+    // The monster-preference sub-page is not built: the default ranking.
+    const MonsterPrefInputs* monster_pref_inputs() const { return &default_monster_pref_; }
+    void read_attack_settings(settings::SectionReader& r);
+    // Writes one of the attack page's keys; false for another key.
+    bool write_attack_key(settings::SectionWriter& w, std::string_view key) const;
+    const skills::SkillIndex& skill_index() const;
+    const boost::json::object& tree_json() const;
+    // After a list, store or imbue change: the picker's assigned set and the
+    // change notification.
+    void lists_changed();
     void run_refreshers(Refresh when);
     void refresh_after_raise();
     void keep_scroll(const std::function<void()>& redraw);
@@ -174,6 +361,9 @@ private:
     std::vector<SkillSlotWidget*> slot_pool_;
     std::vector<class SeriesBadgeWidget*> badge_pool_;
     QTimer* pending_timer_ = nullptr;
+    DefaultMonsterPrefInputs default_monster_pref_;
+    skills::SkillData skill_data_;
+    mutable std::optional<skills::SkillIndex> skill_index_;
     QString last_feedback_;
     int widgets_built_ = 0;
     int renders_ = 0;

@@ -128,7 +128,14 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
         _action_learn_skill(id, gid, name, sp);
     };
     cb.on_auto_raise_toggle = [this](const QString& gid, bool on) { _on_single_skill_auto_raise_toggled(gid, on); };
-    // The list and extra actions join with the sub-pages that take them.
+    cb.on_add_rotation = [this](const QString& gid, const QString& name, int level, const QString& icon) {
+        _action_add_skill_to_rotation(gid, name, level, icon);
+    };
+    cb.on_add_buff = [this](const QString& gid, const QString& name, const QString& icon) {
+        _action_add_buff_to_list(gid, name, icon);
+    };
+    cb.on_set_imbue = [this](const QString& name) { _action_set_as_imbue(name); };
+    // The lure and resurrection actions join with the sub-pages that take them.
     detail_panel = new SkillDetailPanel(std::move(cb), page);
     detail_panel->setObjectName(QStringLiteral("detail_panel"));
     content->addWidget(detail_panel);
@@ -311,6 +318,12 @@ void SkillsTab::_render_skill_tree_nodes(const QString& mid) {
         _action_learn_skill(id, gid, name, sp);
     };
     cb.on_select = [this](const skills::Cell& c) { _on_slot_selected(c); };
+    cb.on_add_rotation = [this](const QString& gid, const QString& name, int level, const QString& icon) {
+        _action_add_skill_to_rotation(gid, name, level, icon);
+    };
+    cb.on_add_buff = [this](const QString& gid, const QString& name, const QString& icon) {
+        _action_add_buff_to_list(gid, name, icon);
+    };
     cb.menu_runner = &menu_runner;
     const qint64 sp = state.sp();
     for (const skills::SeriesRow& row : skills::series_rows(*cells)) {

@@ -48,23 +48,47 @@ TEST(SkillsSettingsTable, ThirtySixKeysThenTheAddedOnes) {
     }
     EXPECT_EQ(skills::SKILLS_SETTINGS_KEYS[36].name, "active_mob_type");
     EXPECT_EQ(skills::SKILLS_SETTINGS_KEYS[49].name, "lure_required_members");
-    int owned = 0;
-    for (const auto& k : skills::SKILLS_SETTINGS_KEYS) owned += k.owned;
-    EXPECT_EQ(owned, 2);
+    // The attack page's lists, stores, options and shown keys, and the tree's
+    // switches.
+    QList<int> owned;
+    for (const auto& k : skills::SKILLS_SETTINGS_KEYS)
+        if (k.owned) owned << k.number;
+    EXPECT_EQ(owned, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 26, 27, 37, 38}));
 }
 
 TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
     SettingsBench b;
     b.tab->apply_settings(bj::parse(kFullRecord));
-    EXPECT_EQ(bj::serialize(b.tab->get_settings()), bj::serialize(bj::parse(kFullRecord)));
+    // Every key the page does not own comes back as it was, in its place;
+    // the page's own keys in their written form.
+    const bj::object back = b.tab->get_settings().as_object();
+    const bj::object full = bj::parse(kFullRecord).as_object();
+    std::vector<std::string> order;
+    for (const auto& kv : back) order.emplace_back(kv.key());
+    std::vector<std::string> expected;
+    for (const auto& kv : full) expected.emplace_back(kv.key());
+    expected.insert(expected.end(), {"active_mob_type", "active_buff_mode"});
+    EXPECT_EQ(order, expected);
+    for (const auto& k : skills::SKILLS_SETTINGS_KEYS)
+        if (!k.owned && full.contains(k.name))
+            EXPECT_EQ(bj::serialize(back.at(k.name)), bj::serialize(full.at(k.name))) << k.name;
+    EXPECT_EQ(bj::serialize(back.at("future_key")), bj::serialize(full.at("future_key")));
     EXPECT_TRUE(*b.tab->state.mastery_auto_raise.find(QStringLiteral("bicheon")));
     EXPECT_TRUE(b.tab->chk_auto_raise->isChecked());  // the shown mastery's switch
     EXPECT_TRUE(b.tab->_mastery_buttons.at(QStringLiteral("bicheon"))->text().contains(QStringLiteral("⚡")));
     EXPECT_TRUE(b.lines.isEmpty());
     EXPECT_EQ(b.changes, 0);  // applying is no edit
-    // A fresh page writes only its own keys.
+    // A fresh page writes only its own keys, in the table's order.
     SettingsBench fresh;
-    EXPECT_EQ(bj::serialize(fresh.tab->get_settings()), R"({"mastery_auto_raise":{},"per_skill_auto_raise":{}})");
+    EXPECT_EQ(bj::serialize(fresh.tab->get_settings()),
+              R"x({"rotation":[],"buffs":[],"switch_buffs":[],"debuffs":[],"debuff_enabled":false,)x"
+              R"x("debuff_no_attack":false,"debuff_switch_mob":false,"debuff_count":2,"buff_during_attack":true,)x"
+              R"x("auto_rebuff":true,"range_dash":true,"emergency_skills":[],)x"
+              R"x("mob_rotations":{"Normal":[],"Şampiyon (Champion)":[],"Dev / Parti (Giant)":[],"Unique (Boss)":[]},)x"
+              R"x("buff_rotations":{"Normal":[],"Parti Modu":[],"Unique / Boss":[]},"imbue_enabled":true,)x"
+              R"x("imbue_skill":"Yok","imbue_data":"none","emergency_enabled":true,"emergency_hp":"50%",)x"
+              R"x("mastery_auto_raise":{},"per_skill_auto_raise":{},"active_mob_type":"Normal",)x"
+              R"x("active_buff_mode":"Normal"})x");
 }
 
 TEST(SkillsSettings, TheSwitchesMergeByTheTruthRule) {
@@ -112,8 +136,9 @@ TEST(SkillsSettings, EveryToggleNotifiesTheSection) {
     b.tab->_on_slot_selected(*b.tab->trees().find(QStringLiteral("beta")).cell);
     b.tab->detail_panel->chk_auto_raise_skill->click();
     EXPECT_EQ(b.changes, 3);
-    EXPECT_EQ(bj::serialize(b.tab->get_settings()),
-              R"({"mastery_auto_raise":{"bicheon":false},"per_skill_auto_raise":{"beta":true}})");
+    const bj::object rec = b.tab->get_settings().as_object();
+    EXPECT_EQ(bj::serialize(rec.at("mastery_auto_raise")), R"({"bicheon":false})");
+    EXPECT_EQ(bj::serialize(rec.at("per_skill_auto_raise")), R"({"beta":true})");
 }
 
 }  // namespace

@@ -37,16 +37,17 @@ bool contains(const std::vector<QString>& lines, const QString& part) {
     return false;
 }
 
-TEST(SkillsTabFrame, SevenSubPagesInOrderOpeningOnTheTree) {
+TEST(SkillsTabFrame, SevenSubPagesInOrderOpeningOnTheAttackPage) {
     SkillsTabBench b(false);
     QTabWidget* tabs = b.tab->tabs;
     const QStringList titles{"⚔️ Temel",          "🛡️ Parti Buff",        "⚡ Berserk & Devil", "🎯 Lure (Canavar Çekme)",
                              "✨ Canlandırma (Ress)", "⚡ Otomatik Skill", "👹 Canavar Tercihi"};
     ASSERT_EQ(tabs->count(), 7);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(tabs->tabText(i), titles[i]);
-    EXPECT_EQ(tabs->currentWidget(), b.tab->tab_tree);
-    for (QWidget* p : {b.tab->tab_attack, b.tab->tab_party_buff, b.tab->tab_berserk_devil, b.tab->tab_lure,
-                       b.tab->tab_ress, b.tab->tab_monster_pref}) {
+    EXPECT_EQ(tabs->currentWidget(), b.tab->tab_attack);
+    EXPECT_FALSE(qobject_cast<UnavailablePage*>(b.tab->tab_attack));
+    for (QWidget* p : {b.tab->tab_party_buff, b.tab->tab_berserk_devil, b.tab->tab_lure, b.tab->tab_ress,
+                       b.tab->page_monster_pref}) {
         ASSERT_TRUE(qobject_cast<UnavailablePage*>(p));
         EXPECT_EQ(p->findChild<QLabel*>(QStringLiteral("lbl_unavailable_note"))->text(),
                   QStringLiteral("Bu sayfa henüz hazır değil."));
@@ -65,7 +66,9 @@ TEST(SkillsTabFrame, TheTabsTextsAreTranslated) {
     b.tab->update_stats(b.ayla());
     QStringList allowed;  // the skill names of the tree's data
     for (const char* n : {"Alpha", "Beta", "Gamma", "Flame Imbue", "Smash", "Alpha desc", "Bicheon", "Heuksal",
-                          "Pacheon", "Cold", "Lightning", "Fire", "Force"})
+                          "Pacheon", "Cold", "Lightning", "Fire", "Force",
+                          // written alike in English
+                          "Buff", "Unique (Boss)", "Unique / Boss"})
         allowed << QString::fromUtf8(n);
     EXPECT_EQ(untranslated_sources(b.tab.get(), allowed), QStringList());
 }
@@ -153,7 +156,7 @@ TEST(SkillsTabTree, PressesSelectInPlaceAndTheMenuRunsThroughItsSeam) {
     EXPECT_EQ(b.tab->renders(), renders);  // restyled in place
     EXPECT_EQ(b.slot("beta"), beta);
 
-    // The menu: without the list operations only the upgrade entry.
+    // The menu: the two list entries and the upgrade entry.
     QStringList seen;
     b.tab->menu_runner = [&](QMenu& m, const QPoint&) -> QAction* {
         for (QAction* a : m.actions())
@@ -161,7 +164,9 @@ TEST(SkillsTabTree, PressesSelectInPlaceAndTheMenuRunsThroughItsSeam) {
         return m.actions().back();
     };
     QTest::mouseClick(beta, Qt::RightButton);
-    EXPECT_EQ(seen, QStringList{QStringLiteral("🟢 Beceriyi Aç [SP: 100]")});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("⚔️ Saldırı Rotasyonuna Ekle"),
+                                 QStringLiteral("🛡️ Parti/Kişisel Bufflara Ekle"),
+                                 QStringLiteral("🟢 Beceriyi Aç [SP: 100]")}));
     EXPECT_EQ(b.sent_types(), (std::vector<QString>{"skill.learn", "skill.up"}));
     EXPECT_EQ(b.tab->state.skill(QStringLiteral("beta")), 1);
     EXPECT_TRUE(contains(b.logs(), QStringLiteral("[*] 'Beta' becerisi seviye yükseltme gönderildi (-100 SP).")));
