@@ -212,6 +212,8 @@ TEST(MainWindowShell, TheRealSkillsPageJoinsThroughItsRow) {
     auto* tab = dynamic_cast<SkillsTab*>(w.page_skills);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->ws(), w.ws.get());
+    // The engine reads the page itself, not the defaults table.
+    EXPECT_EQ(w.bot_engine->page_skills, static_cast<SkillsInputs*>(tab));
     EXPECT_EQ(missing_always_handlers([&w](const PageRow& row) -> QObject* { return *w.page_field(row.attribute); }),
               QStringList());
     // Its section is plugged: a toggle asks for the delayed save.

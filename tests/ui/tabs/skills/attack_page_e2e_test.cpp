@@ -1,0 +1,270 @@
+// The attack page in the real window with the engine hunting in the
+// simulator's world, over the real socket on an accelerated clock: the
+// rotation picked through the picker and edited, the monster type shown in
+// the combo deciding the casts, the imbue cast before the fight, and the
+// page's lists, stores, shown keys and options coming back after a restart.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeView>
+#include <boost/json.hpp>
+#include <chrono>
+#include <optional>
+
+#include "bot/bot_engine.h"
+#include "core/assets/asset_pack.h"
+#include "core/async/task_wait.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/game_data_manager.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/settings/settings_files.h"
+#include "core/world/qjson.h"
+#include "tests/fake_save_timers.h"
+#include "tests/ui/login_window_fixture.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/datagen/datagen.h"
+#include "tools/datagen/game_data_gen.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/tabs/skills/skills_tab.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+constexpr double K = 4.0;
+constexpr double CX = 9651.0;  // the default training area's centre
+constexpr double CZ = 1445.0;
+
+// The demo data set below the test's home: skills, their reach and
+// cooldowns for the engine and the simulator.
+class DemoAssets {
+public:
+    explicit DemoAssets(const QString& root) {
+        (void)GAME_DATA();
+        datagen::write_asset_tree(root);
+        reload_assets();
+    }
+    ~DemoAssets() { reload_assets(); }
+};
+
+class AttackFlows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::SimWorld world = sim::SimWorld::demo();
+        world.skill_trees = datagen::skill_tree_masteries();
+        world.spawn = {CX, CZ};
+        // One tough monster beside her that never hurts: the fight goes on.
+        sim::SimMonsterSpec m = world.monsters.front();
+        m.id = 7801;
+        m.x = CX + 4.0;
+        m.z = CZ;
+        m.hp = m.max_hp = 50000000;
+        m.damage = 0;
+        m.drop_item.clear();
+        world.monsters = {m};
+        sim::SimConfig cfg;
+        cfg.time_scale = K;
+        cfg.clock = clock;
+        cfg.assets = home.path();
+        sim_.emplace(cfg, std::move(world));
+        ASSERT_TRUE(sim_->listen());
+        build_window();
+    }
+    void TearDown() override {
+        if (w) {
+            w->close();
+            w.reset();
+        }
+        sim_.reset();
+    }
+    void build_window() {
+        MainWindowOptions o = fake_window_options();
+        o.page_factories.erase("page_skills");
+        net::WsSessionOptions ws;
+        ws.wall_now = clock;
+        ws.monotonic_now = clock;
+        ws.ping_interval_ms = std::max(1, int(std::lround(ws.ping_interval_ms / K)));
+        o.ws_options = ws;
+        o.edit_save_timer = timers.factory();
+        w.emplace(std::move(o));
+        w->api = std::make_shared<net::VavUvoApiClient>(sim_->endpoints());
+        w->select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {
+            return CharSelectOutcome{false, chars, std::nullopt};
+        };
+        w->ws->action_pause = [](double seconds) -> Task<> {
+            co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / K)));
+        };
+        w->bot_engine->set_tick_interval_ms(std::max(1, int(std::lround(80.0 / K))));
+        w->_motion_timer->setInterval(std::max(1, int(std::lround(50.0 / K))));
+        tab = dynamic_cast<SkillsTab*>(w->page_skills);
+        ASSERT_NE(tab, nullptr);
+        tab->use_tree_data(datagen::skill_tree_masteries());
+        w->resize(1400, 900);
+        w->show();
+    }
+    void enter_ayla() {
+        ASSERT_NO_THROW(w->api->login("demo", "demo"));
+        w->_enter_character_world(bj::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}, {"race", "chinese"}});
+        ASSERT_TRUE(wait_until(
+            [&] {
+                drain();
+                return w->ws->state.load() == BotState::IDLE && w->session_workers_running() == 0 &&
+                       tab->state.mastery(QStringLiteral("bicheon")) == 40 && w->ws->stats.vitals_known;
+            },
+            15000));
+        sim_->clear_records();
+    }
+    void start_bot() {
+        w->_action_start_bot();
+        ASSERT_TRUE(w->bot_engine->is_active());
+    }
+    // The times the simulator received casts of `gid`.
+    std::vector<double> casts(const char* gid) const {
+        std::vector<double> out;
+        for (const auto& f : sim_->frames(QStringLiteral("skill.cast")))
+            if (qtext_of(json::get(json::get(f.message, "d"), "groupId")) == QLatin1String(gid))
+                out.push_back(f.received_at);
+        return out;
+    }
+    bool cast_after(const char* gid, double t, int ms = 30000) {
+        return wait_until(
+            [&] {
+                for (double at : casts(gid))
+                    if (at > t) return true;
+                return false;
+            },
+            ms);
+    }
+    // Picks a skill through the picker: the search box, then its row.
+    void pick(const QString& search, const char* gid) {
+        tab->atk.txt_search_skill->clear();
+        QTest::keyClicks(tab->atk.txt_search_skill, search);
+        const QModelIndex ix = tab->avail_filter.index_of(QLatin1String(gid));
+        ASSERT_TRUE(ix.isValid()) << gid;
+        tab->atk.tree_avail_skills->setCurrentIndex(ix);
+    }
+
+    sim::ScaledClock clock{K};
+    ScopedUserDir home;
+    DemoAssets assets{home.path()};
+    orvex::test::FakeSaveTimers timers;
+    std::optional<sim::GameSimulator> sim_;
+    std::optional<OrvexMainWindow> w;
+    SkillsTab* tab = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AttackFlows, ThePickedRotationIsWhatSheCasts) {
+    enter_ayla();
+    tab->tabs->setCurrentWidget(tab->tab_attack);
+    pick(QStringLiteral("Blade"), "sword_blade_dance");
+    tab->atk.btn_q_atk->click();
+    ASSERT_EQ(tab->list_active_rotation().size(), 1u);
+    start_bot();
+    ASSERT_TRUE(cast_after("sword_blade_dance", 0.0)) << "no Blade Dance cast";
+    const auto blade = sim_->frames(QStringLiteral("skill.cast"));
+    bool on_monster = false;
+    for (const auto& f : blade)
+        on_monster = on_monster || json::to_int(json::get(json::get(f.message, "d"), "targetId"), 0) == 7801;
+    EXPECT_TRUE(on_monster);
+
+    // The row out, Sword Slash in: from its first cast on only Sword Slash.
+    tab->atk.list_active_rotation->setCurrentIndex(tab->rotation.index(0));
+    tab->atk.btn_atk_del->click();
+    pick(QStringLiteral("Slash"), "sword_slash");
+    tab->atk.btn_q_atk->click();
+    ASSERT_TRUE(cast_after("sword_slash", 0.0)) << "no Sword Slash cast";
+    const double first_slash = casts("sword_slash").front();
+    ASSERT_TRUE(cast_after("sword_slash", first_slash));
+    for (double at : casts("sword_blade_dance")) EXPECT_LT(at, first_slash);
+    EXPECT_EQ(tab->last_feedback(), QStringLiteral("⚔️ 'Sword Slash' Saldırı · Hotbar 1 listesine eklendi!"));
+}
+
+TEST_F(AttackFlows, TheMonsterTypeShownDecidesTheCasts) {
+    enter_ayla();
+    tab->_insert_into_attack_rotation(tab->_build_skill_meta(QStringLiteral("sword_slash")));
+    tab->atk.cmb_atk_mob_type->setCurrentIndex(3);  // "Unique (Boss)": starts as a copy of Normal's
+    tab->atk.list_active_rotation->setCurrentIndex(tab->rotation.index(0));
+    tab->_action_rot_del();
+    tab->_insert_into_attack_rotation(tab->_build_skill_meta(QStringLiteral("sword_blade_dance")));
+    tab->atk.cmb_atk_mob_type->setCurrentIndex(0);
+    start_bot();
+    ASSERT_TRUE(cast_after("sword_slash", 0.0));
+    EXPECT_TRUE(casts("sword_blade_dance").empty());
+    // The boss rotation from the next tick on, whatever the target.
+    tab->atk.cmb_atk_mob_type->setCurrentIndex(3);
+    const double switched = clock();
+    ASSERT_TRUE(cast_after("sword_blade_dance", switched));
+    const double first_blade = casts("sword_blade_dance").front();
+    ASSERT_TRUE(cast_after("sword_blade_dance", first_blade));
+    for (double at : casts("sword_slash")) EXPECT_LT(at, first_blade);
+}
+
+TEST_F(AttackFlows, TheChosenImbueIsCastBeforeTheFight) {
+    enter_ayla();
+    tab->_insert_into_attack_rotation(tab->_build_skill_meta(QStringLiteral("sword_slash")));
+    ASSERT_GT(tab->atk.cmb_attack_imbue->findData(QStringLiteral("fire_flame_imbue")), 0);
+    tab->atk.cmb_attack_imbue->setCurrentIndex(tab->atk.cmb_attack_imbue->findData(QStringLiteral("fire_flame_imbue")));
+    EXPECT_EQ(tab->cmb_imbue().data, QStringLiteral("fire_flame_imbue"));
+    start_bot();
+    ASSERT_TRUE(cast_after("fire_flame_imbue", 0.0)) << "no imbue cast";
+    ASSERT_TRUE(cast_after("sword_slash", 0.0));
+    EXPECT_LT(casts("fire_flame_imbue").front(), casts("sword_slash").front());
+}
+
+TEST_F(AttackFlows, ThePageComesBackAfterARestart) {
+    enter_ayla();
+    tab->_insert_into_attack_rotation(tab->_build_skill_meta(QStringLiteral("sword_slash")));
+    tab->atk.cmb_atk_mob_type->setCurrentIndex(3);
+    tab->atk.list_active_rotation->setCurrentIndex(tab->rotation.index(0));
+    tab->_action_rot_del();
+    tab->_insert_into_attack_rotation(tab->_build_skill_meta(QStringLiteral("sword_blade_dance")));
+    tab->atk.cmb_buff_mode->setCurrentIndex(1);
+    tab->_insert_into_list_widget(tab->buffs, tab->_build_skill_meta(QStringLiteral("sword_iron_guard")));
+    tab->_save_current_buff_mode_list();
+    tab->_insert_into_list_widget(tab->debuffs, tab->_build_skill_meta(QStringLiteral("sword_howling_shout")));
+    tab->atk.chk_debuff_enable->setChecked(true);
+    tab->atk.spn_debuff_count->setValue(5);
+    tab->atk.cmb_emergency_hp->setCurrentText(QStringLiteral("40%"));
+    tab->atk.cmb_attack_imbue->setCurrentIndex(tab->atk.cmb_attack_imbue->findData(QStringLiteral("fire_flame_imbue")));
+    ASSERT_TRUE(w->edit_save()->pending());
+    timers.advance(1000);
+    EXPECT_FALSE(w->edit_save()->pending());
+    const bj::object rec = read_json_object(settings::char_profile_path("Ayla"));
+    ASSERT_TRUE(rec.contains("skills"));
+    const bj::value saved = rec.at("skills");
+    EXPECT_EQ(saved.at("active_mob_type"), bj::value("Unique (Boss)"));
+    w->close();
+    w.reset();
+
+    build_window();
+    enter_ayla();
+    EXPECT_EQ(tab->mob_rotations.active_key(), QStringLiteral("Unique (Boss)"));
+    EXPECT_EQ(tab->atk.cmb_atk_mob_type->currentIndex(), 3);
+    EXPECT_EQ(tab->list_active_rotation(),
+              (std::vector<SkillRow>{{QStringLiteral("sword_blade_dance"), QStringLiteral("Blade Dance")}}));
+    ASSERT_TRUE(tab->mob_rotations.entries().find(QStringLiteral("Normal")));
+    ASSERT_EQ(tab->mob_rotations.entries().find(QStringLiteral("Normal"))->size(), 1u);
+    EXPECT_EQ(tab->mob_rotations.entries().find(QStringLiteral("Normal"))->front().gid, QStringLiteral("sword_slash"));
+    EXPECT_EQ(tab->buff_rotations.active_key(), QStringLiteral("Parti Modu"));
+    ASSERT_EQ(tab->list_active_buffs().size(), 1u);
+    EXPECT_EQ(tab->list_active_buffs().front().data, QStringLiteral("sword_iron_guard"));
+    ASSERT_EQ(tab->list_debuff_skills().size(), 1u);
+    EXPECT_TRUE(tab->chk_debuff_enable());
+    EXPECT_EQ(tab->spn_debuff_count(), 5);
+    EXPECT_EQ(tab->cmb_emergency_hp(), QStringLiteral("40%"));
+    EXPECT_EQ(tab->cmb_imbue().data, QStringLiteral("fire_flame_imbue"));
+    EXPECT_TRUE(tab->last_feedback().isEmpty());
+    EXPECT_EQ(bj::serialize(tab->get_settings().at("mob_rotations")), bj::serialize(saved.at("mob_rotations")));
+}
