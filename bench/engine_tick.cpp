@@ -18,6 +18,10 @@
 // manager) at 30 and 300 objects, then one "target NAME: FIGURE (BOUND)
 // met|missed" line per target. Release build.
 //
+// The skills page alone runs the 300-object pass too ("engine_tick_with_tab_
+// ratio": its mean at most 1.05 times the defaults table's;
+// "engine_tick_tab_allocs": no more allocations).
+//
 // The same passes also run with the real pages in place of the defaults
 // (`RealPages`: the window's training area with the real training tab
 // built over it, and the real pick-up filter tab; further tabs join that
@@ -28,6 +32,8 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -45,6 +51,7 @@
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/loopback_peer.h"
 #include "ui/tabs/loot/loot_tab.h"
+#include "ui/tabs/skills/skills_tab.h"
 #include "ui/tabs/training/training_tab.h"
 #include "ui/training_area.h"
 
@@ -124,21 +131,49 @@ constexpr double CZ = 1445.0;
 // The real pages the engine reads in the program, each built as the window
 // builds it; a tab that joins adds its page here and hands it over in
 // `attach`.
+// The skills page holding the defaults table's lists and options (its
+// party-buff, lure and resurrection getters give the built pages' values).
+std::unique_ptr<SkillsTab> skills_tab_like(VavUvoWsClient& ws, const SkillsDefaults& s) {
+    auto tab = std::make_unique<SkillsTab>(&ws, SkillsTab::Hooks{});
+    const auto fill = [](skills::SkillListModel& list, const std::vector<SkillRow>& rows) {
+        for (const SkillRow& r : rows) {
+            skills::SkillMeta m;
+            m.gid = r.data;
+            m.name = r.text;
+            list.insert_or_refresh(m);
+        }
+    };
+    fill(tab->rotation, s.list_active_rotation);
+    fill(tab->debuffs, s.list_debuff_skills);
+    fill(tab->buffs, s.list_active_buffs);
+    fill(tab->switch_buffs, s.list_switch_buffs);
+    fill(tab->emergency, s.list_emergency_skills);
+    tab->atk.chk_debuff_enable->setChecked(s.chk_debuff_enable);
+    tab->atk.chk_debuff_switch_mob->setChecked(s.chk_debuff_switch_mob);
+    tab->atk.chk_emergency_buff->setChecked(s.chk_emergency_buff);
+    tab->atk.cmb_attack_imbue->addItem(s.cmb_imbue.text, s.cmb_imbue.data);
+    tab->atk.cmb_attack_imbue->setCurrentIndex(s.cmb_imbue.index);
+    return tab;
+}
+
 struct RealPages {
     TrainingArea training_area;
     std::unique_ptr<TrainingTab> training_tab;
     std::unique_ptr<LootTab> loot_tab;
+    std::unique_ptr<SkillsTab> skills_tab;
 
-    explicit RealPages(VavUvoWsClient& ws) {
+    RealPages(VavUvoWsClient& ws, const SkillsDefaults& s) {
         training_tab = std::make_unique<TrainingTab>(&ws, training_area, TrainingTab::Hooks{});
         training_tab->show();
         // Icons are not what the tick measures.
         loot_tab = std::make_unique<LootTab>(&ws, TabHooks{}, nullptr,
                                              LootTab::Sources{LootCatalog::load(), [](const QString&) { return QPixmap(); }});
+        skills_tab = skills_tab_like(ws, s);
     }
     void attach(EngineInputs& in) {
         in.page_training = &training_area;
         in.page_loot = loot_tab.get();
+        in.page_skills = skills_tab.get();
     }
 };
 
@@ -157,8 +192,11 @@ struct World {
     bool frozen = false;  // only the clock and the target's HP move (the allocation count)
 
     std::unique_ptr<RealPages> real;
+    std::unique_ptr<SkillsTab> skills_only;
 
-    explicit World(int objects, bool real_pages = false) {
+    // `pages`: 0 the defaults tables, 1 the real pages, 2 the real skills
+    // page alone.
+    explicit World(int objects, int pages_kind = 0) {
         ws = bench::connected_client(peer, clock);
 
         CharacterStats& st = ws->stats;
@@ -255,9 +293,12 @@ struct World {
 
         EngineInputs in = pages.inputs();
         in.page_quests = &quests;
-        if (real_pages) {
-            real = std::make_unique<RealPages>(*ws);
+        if (pages_kind == 1) {
+            real = std::make_unique<RealPages>(*ws, s);
             real->attach(in);
+        } else if (pages_kind == 2) {
+            skills_only = skills_tab_like(*ws, s);
+            in.page_skills = skills_only.get();
         }
         engine = std::make_unique<BotEngine>(*ws, in);
         engine->start();
@@ -267,6 +308,7 @@ struct World {
     ~World() {
         engine.reset();
         real.reset();
+        skills_only.reset();
         ws->on_log = nullptr;
         ws.reset();
     }
@@ -310,7 +352,8 @@ struct Figures {
     double allocs = 0.0;
 };
 std::map<int, Figures> g_figures;
-std::map<int, Figures> g_real_figures;  // with the real pages
+std::map<int, Figures> g_real_figures;    // with the real pages
+std::map<int, Figures> g_skills_figures;  // with the real skills page alone
 
 double percentile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
@@ -340,9 +383,9 @@ double allocations_per_pass(World& w, int passes) {
     return double(total) / double(passes);
 }
 
-void run_ticks(benchmark::State& state, bool real_pages) {
+void run_ticks(benchmark::State& state, int pages_kind) {
     const int objects = int(state.range(0));
-    World w(objects, real_pages);
+    World w(objects, pages_kind);
     for (int i = 0; i < 50; ++i) {  // warm-up: caches, first choices
         w.change();
         w.pass();
@@ -367,17 +410,20 @@ void run_ticks(benchmark::State& state, bool real_pages) {
     f.mean_us = sum / double(samples.size());
     f.allocs = allocations_per_pass(w, 2000);
     // The memory manager's extra run is short: the main run's figures stay.
-    std::map<int, Figures>& figures = real_pages ? g_real_figures : g_figures;
+    std::map<int, Figures>& figures =
+        pages_kind == 1 ? g_real_figures : (pages_kind == 2 ? g_skills_figures : g_figures);
     if (f.samples >= figures[objects].samples) figures[objects] = f;
     state.counters["p50_us"] = f.p50_us;
     state.counters["p99_us"] = f.p99_us;
     state.counters["allocs_per_pass"] = f.allocs;
 }
 
-void BM_EngineTick(benchmark::State& state) { run_ticks(state, false); }
-void BM_EngineTickRealPages(benchmark::State& state) { run_ticks(state, true); }
+void BM_EngineTick(benchmark::State& state) { run_ticks(state, 0); }
+void BM_EngineTickRealPages(benchmark::State& state) { run_ticks(state, 1); }
+void BM_EngineTickSkillsPage(benchmark::State& state) { run_ticks(state, 2); }
 BENCHMARK(BM_EngineTick)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_EngineTickRealPages)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_EngineTickSkillsPage)->Arg(300)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The memory manager's view: allocations of the benchmark thread per run.
 class CountingMemoryManager : public benchmark::MemoryManager {
@@ -437,6 +483,14 @@ int main(int argc, char** argv) {
         const std::string p = "real_pages_p99_vs_defaults_" + std::to_string(n);
         target(a.c_str(), f.allocs - d->second.allocs, 0.0, "allocs", f.allocs - d->second.allocs <= 0.0);
         target(p.c_str(), f.p99_us / d->second.p99_us, 1.1, "x", f.p99_us <= 1.1 * d->second.p99_us);
+    }
+    // The skills page alone beside the defaults table: the 300-object pass.
+    if (const auto t = g_skills_figures.find(300); t != g_skills_figures.end()) {
+        const Figures& f = t->second;
+        std::printf("300 objects, skills page: p50 %.1f us, p99 %.1f us, mean %.1f us, %.1f allocations per pass\n",
+                    f.p50_us, f.p99_us, f.mean_us, f.allocs);
+        target("engine_tick_with_tab_ratio", f.mean_us / l.mean_us, 1.05, "x", f.mean_us <= 1.05 * l.mean_us);
+        target("engine_tick_tab_allocs", f.allocs - l.allocs, 0.0, "allocs", f.allocs - l.allocs <= 0.0);
     }
     return 0;
 }

@@ -6,7 +6,9 @@
 //   masteries (profiles, sort, model reset), at most 15 ms;
 // - "avail_filter_keystroke": one search keystroke over that model (the
 //   filter invalidated), at most 2 ms.
-// Not built yet: the engine tick with the real tab ("engine_tick_with_tab_*").
+// The engine's tick with the real skills page ("engine_tick_with_tab_ratio",
+// "engine_tick_tab_allocs") runs in bench/engine_tick.cpp, beside the
+// defaults table's passes it is compared with.
 
 #include <benchmark/benchmark.h>
 

@@ -68,9 +68,9 @@ TEST(I18nDict, SizesAndShape) {
     // sections and page contracts, the refused bot start and "Hakkında";
     // then the skill tree's, the pick-up filter's categories, seals, bulk
     // buttons and tips, and the training and follow tabs'; then the attack
-    // page's picker, cards and options: 18 + 2).
-    EXPECT_EQ(EXACT_DICT().size(), 1023);
-    EXPECT_EQ(PHRASE_DICT().size(), 257);
+    // page's picker, cards, options, menu and tips: 25 + 13).
+    EXPECT_EQ(EXACT_DICT().size(), 1030);
+    EXPECT_EQ(PHRASE_DICT().size(), 268);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {

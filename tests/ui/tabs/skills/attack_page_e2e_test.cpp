@@ -268,3 +268,21 @@ TEST_F(AttackFlows, ThePageComesBackAfterARestart) {
     EXPECT_TRUE(tab->last_feedback().isEmpty());
     EXPECT_EQ(bj::serialize(tab->get_settings().at("mob_rotations")), bj::serialize(saved.at("mob_rotations")));
 }
+
+TEST_F(AttackFlows, ASelfBuffIsCastOnceWhileItIsOn) {
+    enter_ayla();
+    ASSERT_TRUE(tab->chk_auto_rebuff());
+    tab->_insert_into_attack_rotation(tab->_build_skill_meta(QStringLiteral("sword_slash")));
+    tab->_insert_into_list_widget(tab->buffs, tab->_build_skill_meta(QStringLiteral("water_harmony_a")));
+    tab->_save_current_buff_mode_list();
+    start_bot();
+    ASSERT_TRUE(cast_after("water_harmony_a", 0.0)) << "no buff cast";
+    const double first = casts("water_harmony_a").front();
+    // It stays in the server's buff list for its duration: no second cast
+    // while the fight goes on.
+    ASSERT_TRUE(cast_after("sword_slash", first));
+    const double until = clock() + 10.0;
+    wait_until([&] { return clock() >= until; }, 10000);
+    EXPECT_EQ(casts("water_harmony_a").size(), 1u);
+    EXPECT_GT(casts("sword_slash").size(), 1u);
+}

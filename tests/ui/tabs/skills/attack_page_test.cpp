@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "bot/engine_input_defaults.h"
+#include "core/i18n/i18n.h"
 #include "tests/ui/tabs/skills/attack_page_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
@@ -486,6 +487,10 @@ TEST(AttackPageText, TheAttackPageIsTranslated) {
         allowed << QString::fromUtf8(n);
     b.tab->_action_set_as_imbue(QStringLiteral("flame"));
     EXPECT_EQ(untranslated_sources(b.tab->tab_attack, allowed), QStringList());
+    // The tips around a skill's name.
+    EXPECT_EQ(orvex::tr(QStringLiteral("⚔️ 'Slash' Saldırı · Hotbar 1 listesine eklendi!"), QStringLiteral("en")),
+              QStringLiteral("⚔️ 'Slash' was added to the Attack · Hotbar 1 list!"));
+    EXPECT_EQ(orvex::tr(NO_SELECTION, QStringLiteral("es")), QStringLiteral("⚠️ ¡Elige una habilidad de la lista de la izquierda!"));
 }
 
 }  // namespace
