@@ -156,19 +156,61 @@ std::unique_ptr<SkillsTab> skills_tab_like(VavUvoWsClient& ws, const SkillsDefau
     return tab;
 }
 
+// The skills page with the party-buff getters of the defaults table: those
+// sub-pages are not built on the page yet, and the pass should do the same
+// party work in both worlds.
+class SkillsPageWithParty : public SkillsInputs {
+public:
+    SkillsPageWithParty(std::unique_ptr<SkillsTab> tab, const DefaultSkillsInputs& d) : tab_(std::move(tab)), d_(d) {}
+    const MonsterPrefInputs* tab_monster_pref() const override { return tab_->tab_monster_pref(); }
+    bool chk_debuff_enable() const override { return tab_->chk_debuff_enable(); }
+    bool chk_debuff_switch_mob() const override { return tab_->chk_debuff_switch_mob(); }
+    int spn_debuff_count() const override { return tab_->spn_debuff_count(); }
+    bool chk_debuff_no_attack() const override { return tab_->chk_debuff_no_attack(); }
+    const std::vector<SkillRow>& list_debuff_skills() const override { return tab_->list_debuff_skills(); }
+    const std::vector<SkillRow>& list_active_rotation() const override { return tab_->list_active_rotation(); }
+    bool chk_range_dash() const override { return tab_->chk_range_dash(); }
+    bool chk_buff_during_attack() const override { return tab_->chk_buff_during_attack(); }
+    bool chk_auto_rebuff() const override { return tab_->chk_auto_rebuff(); }
+    bool chk_emergency_buff() const override { return tab_->chk_emergency_buff(); }
+    QString cmb_emergency_hp() const override { return tab_->cmb_emergency_hp(); }
+    const std::vector<SkillRow>& list_emergency_skills() const override { return tab_->list_emergency_skills(); }
+    bool chk_imbue_enable() const override { return tab_->chk_imbue_enable(); }
+    ComboState cmb_imbue() const override { return tab_->cmb_imbue(); }
+    const std::vector<SkillRow>& list_active_buffs() const override { return tab_->list_active_buffs(); }
+    const std::vector<SkillRow>& list_switch_buffs() const override { return tab_->list_switch_buffs(); }
+    std::optional<boost::json::object> cmb_buff_weapon() const override { return tab_->cmb_buff_weapon(); }
+    std::vector<PartyBuffTask> get_active_party_buff_tasks() const override { return d_.get_active_party_buff_tasks(); }
+    std::pair<double, bool> get_party_buff_range() const override { return d_.get_party_buff_range(); }
+    const boost::json::array* _live_party_members() const override { return d_._live_party_members(); }
+    bool chk_pb_auto_weapon_switch() const override { return d_.chk_pb_auto_weapon_switch(); }
+    bool chk_pb_no_attack() const override { return d_.chk_pb_no_attack(); }
+    bool chk_lure_enable() const override { return tab_->chk_lure_enable(); }
+    bool _lure_running() const override { return tab_->_lure_running(); }
+    void start_lure_loop() override { tab_->start_lure_loop(); }
+    void tick_lure_engine() override { tab_->tick_lure_engine(); }
+    void stop_lure_loop() override { tab_->stop_lure_loop(); }
+    bool chk_auto_ress() const override { return tab_->chk_auto_ress(); }
+    QString cmb_ress_skill() const override { return tab_->cmb_ress_skill(); }
+
+private:
+    std::unique_ptr<SkillsTab> tab_;
+    const DefaultSkillsInputs& d_;
+};
+
 struct RealPages {
     TrainingArea training_area;
     std::unique_ptr<TrainingTab> training_tab;
     std::unique_ptr<LootTab> loot_tab;
-    std::unique_ptr<SkillsTab> skills_tab;
+    std::unique_ptr<SkillsPageWithParty> skills_tab;
 
-    RealPages(VavUvoWsClient& ws, const SkillsDefaults& s) {
+    RealPages(VavUvoWsClient& ws, const DefaultSkillsInputs& s) {
         training_tab = std::make_unique<TrainingTab>(&ws, training_area, TrainingTab::Hooks{});
         training_tab->show();
         // Icons are not what the tick measures.
         loot_tab = std::make_unique<LootTab>(&ws, TabHooks{}, nullptr,
                                              LootTab::Sources{LootCatalog::load(), [](const QString&) { return QPixmap(); }});
-        skills_tab = skills_tab_like(ws, s);
+        skills_tab = std::make_unique<SkillsPageWithParty>(skills_tab_like(ws, s.values), s);
     }
     void attach(EngineInputs& in) {
         in.page_training = &training_area;
@@ -192,7 +234,7 @@ struct World {
     bool frozen = false;  // only the clock and the target's HP move (the allocation count)
 
     std::unique_ptr<RealPages> real;
-    std::unique_ptr<SkillsTab> skills_only;
+    std::unique_ptr<SkillsPageWithParty> skills_only;
 
     // `pages`: 0 the defaults tables, 1 the real pages, 2 the real skills
     // page alone.
@@ -294,10 +336,10 @@ struct World {
         EngineInputs in = pages.inputs();
         in.page_quests = &quests;
         if (pages_kind == 1) {
-            real = std::make_unique<RealPages>(*ws, s);
+            real = std::make_unique<RealPages>(*ws, skills);
             real->attach(in);
         } else if (pages_kind == 2) {
-            skills_only = skills_tab_like(*ws, s);
+            skills_only = std::make_unique<SkillsPageWithParty>(skills_tab_like(*ws, s), skills);
             in.page_skills = skills_only.get();
         }
         engine = std::make_unique<BotEngine>(*ws, in);
