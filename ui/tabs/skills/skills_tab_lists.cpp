@@ -466,7 +466,7 @@ void SkillsTab::_action_set_as_imbue(const QString& name, bool announce) {
     int idx = name.isEmpty() ? -1 : search();
     if (idx >= 0) {
         _saved_imbue_target = cmb->itemData(idx).toString();
-    } else {
+    } else if (!name.isEmpty()) {
         _saved_imbue_target = name;
         _rebuild_imbue_options();
         idx = search();

@@ -472,6 +472,10 @@ TEST(AttackPageTree, TheTreeHandsSkillsToTheListsAndTheImbue) {
     t._action_set_as_imbue(QStringLiteral("fire_frost_imbue"));
     EXPECT_EQ(t.cmb_imbue().data, QStringLiteral("fire_frost_imbue"));
     EXPECT_EQ(t.last_feedback(), QStringLiteral("🔥 'fire_frost_imbue' aktif El Yakma (İmbue) olarak seçildi!"));
+    // No name: the warning, and the choice stays.
+    t._action_set_as_imbue(QString());
+    EXPECT_EQ(t.last_feedback(), QStringLiteral("⚠️ '' henüz açık (Sv > 0) olmadığı için İmbue listesinde yer almıyor!"));
+    EXPECT_EQ(t.cmb_imbue().data, QStringLiteral("fire_frost_imbue"));
     // The detail card's rotation and buff buttons are offered now.
     t._on_slot_selected(*t.trees().find(QStringLiteral("sword_slash")).cell);
     EXPECT_FALSE(t.detail_panel->btn_add_rotation->isHidden());
