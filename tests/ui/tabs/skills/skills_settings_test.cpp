@@ -50,13 +50,23 @@ TEST(SkillsSettingsTable, ThirtySixKeysThenTheAddedOnes) {
     EXPECT_EQ(skills::SKILLS_SETTINGS_KEYS[49].name, "lure_required_members");
     int owned = 0;
     for (const auto& k : skills::SKILLS_SETTINGS_KEYS) owned += k.owned;
-    EXPECT_EQ(owned, 2);
+    EXPECT_EQ(owned, 4);
 }
+
+// The berserk and devil's spirit record of a fresh panel.
+const char* kFreshPanel =
+    R"({"enabled":false,"attackers_enabled":false,"attackers_min":3,"full_enabled":false,"even_no_attackers":false,)"
+    R"("mob_champion":false,"mob_giant":false,"mob_party_normal":false,"mob_party_champion":false,)"
+    R"("mob_party_giant":false,"mob_elite":false,"mob_strong":false,"mob_event":false,"mob_unique":false})";
 
 TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
     SettingsBench b;
     b.tab->apply_settings(bj::parse(kFullRecord));
-    EXPECT_EQ(bj::serialize(b.tab->get_settings()), bj::serialize(bj::parse(kFullRecord)));
+    // The panels' empty records come back as the panels hold them.
+    bj::value expected = bj::parse(kFullRecord);
+    expected.as_object()["berserk"] = bj::parse(kFreshPanel);
+    expected.as_object()["devil"] = bj::parse(kFreshPanel);
+    EXPECT_EQ(bj::serialize(b.tab->get_settings()), bj::serialize(expected));
     EXPECT_TRUE(*b.tab->state.mastery_auto_raise.find(QStringLiteral("bicheon")));
     EXPECT_TRUE(b.tab->chk_auto_raise->isChecked());  // the shown mastery's switch
     EXPECT_TRUE(b.tab->_mastery_buttons.at(QStringLiteral("bicheon"))->text().contains(QStringLiteral("⚡")));
@@ -64,7 +74,9 @@ TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
     EXPECT_EQ(b.changes, 0);  // applying is no edit
     // A fresh page writes only its own keys.
     SettingsBench fresh;
-    EXPECT_EQ(bj::serialize(fresh.tab->get_settings()), R"({"mastery_auto_raise":{},"per_skill_auto_raise":{}})");
+    EXPECT_EQ(bj::serialize(fresh.tab->get_settings()), std::string(R"({"mastery_auto_raise":{},"per_skill_auto_raise":{},)") +
+                                                            R"("berserk":)" + kFreshPanel + R"(,"devil":)" +
+                                                            kFreshPanel + "}");
 }
 
 TEST(SkillsSettings, TheSwitchesMergeByTheTruthRule) {
@@ -112,8 +124,9 @@ TEST(SkillsSettings, EveryToggleNotifiesTheSection) {
     b.tab->_on_slot_selected(*b.tab->trees().find(QStringLiteral("beta")).cell);
     b.tab->detail_panel->chk_auto_raise_skill->click();
     EXPECT_EQ(b.changes, 3);
-    EXPECT_EQ(bj::serialize(b.tab->get_settings()),
-              R"({"mastery_auto_raise":{"bicheon":false},"per_skill_auto_raise":{"beta":true}})");
+    const bj::object rec = b.tab->get_settings().as_object();
+    EXPECT_EQ(bj::serialize(rec.at("mastery_auto_raise")), R"({"bicheon":false})");
+    EXPECT_EQ(bj::serialize(rec.at("per_skill_auto_raise")), R"({"beta":true})");
 }
 
 }  // namespace
