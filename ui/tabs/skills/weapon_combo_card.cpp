@@ -150,6 +150,7 @@ void WeaponComboCard::_set_weapon_combo_slot(const QString& slot_key, const QStr
                                              const std::optional<GearEntry>& item_entry) {
     codes_[slot_key] = code;
     items_[slot_key] = item_entry;
+    if (deps_.on_code) deps_.on_code(slot_key, code);
     if (code == skills::AUTO_CODE && !item_entry) {
         _refresh_auto_weapon_label(slot_key);
         return;

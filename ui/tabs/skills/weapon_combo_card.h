@@ -36,6 +36,9 @@ public:
         std::function<Gear()> detect;     // (worn, bagged) at this moment
         std::function<QString()> race;    // "Chinese" or "European"
         const MenuRunner* menu_runner = nullptr;  // null or empty: QMenu::exec
+        // Told every code a slot takes (the page's copy for its buff
+        // decision); may be empty.
+        std::function<void(const QString& slot_key, const QString& code)> on_code;
     };
     explicit WeaponComboCard(Deps deps, QWidget* parent = nullptr);
 

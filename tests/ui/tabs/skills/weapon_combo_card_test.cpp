@@ -199,6 +199,27 @@ TEST(WeaponComboCard, ARaceChangePutsEverySlotBackOnAuto) {
     EXPECT_EQ(b.label(0), QStringLiteral("<b style='color:#F8FAFC;'>Otomatik</b>"));
 }
 
+TEST(WeaponComboCard, EveryCodeASlotTakesIsToldOnItsOwn) {
+    TurkishTexts tr;
+    std::vector<std::pair<QString, QString>> told;
+    WeaponComboCard::MenuRunner runner = [](QMenu& m, const QPoint&) -> QAction* {
+        for (QAction* a : m.actions())
+            if (a->text().startsWith(QStringLiteral("🏹"))) return a;
+        return nullptr;
+    };
+    WeaponComboCard::Deps d;
+    d.race = [] { return QStringLiteral("Chinese"); };  // no gear: the templates
+    d.menu_runner = &runner;
+    d.on_code = [&told](const QString& slot, const QString& code) { told.emplace_back(slot, code); };
+    WeaponComboCard card(std::move(d));
+    card.pick_buttons[0]->click();
+    card.auto_buttons[0]->click();
+    card.pick_buttons[2]->click();
+    EXPECT_EQ(told, (std::vector<std::pair<QString, QString>>{
+                        {"attack", "bow"}, {"attack", "auto"}, {"hotbar2", "bow"}}));
+    EXPECT_EQ(card.lbl_weapon_attack->text(), QStringLiteral("<b style='color:#F8FAFC;'>Otomatik</b>"));
+}
+
 TEST(WeaponComboCard, ItsTextsAreTranslated) {
     CardBench b;
     b.wear(kSwordAndShield);
