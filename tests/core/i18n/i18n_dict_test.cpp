@@ -68,9 +68,10 @@ TEST(I18nDict, SizesAndShape) {
     // sections and page contracts, the refused bot start and "Hakkında";
     // then the skill tree's, the pick-up filter's categories, seals, bulk
     // buttons and tips, and the training and follow tabs'; then the attack
-    // page's picker, cards, options, menu and tips: 25 + 13).
-    EXPECT_EQ(EXACT_DICT().size(), 1030);
-    EXPECT_EQ(PHRASE_DICT().size(), 268);
+    // page's picker, cards, options, menu and tips (25 + 13); then the
+    // berserk and devil's spirit status lines and the weapon-combo card).
+    EXPECT_EQ(EXACT_DICT().size(), 1058);
+    EXPECT_EQ(PHRASE_DICT().size(), 283);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -188,8 +189,9 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
             EXPECT_EQ(*EXACT_DICT().find(key), *PHRASE_DICT().find(key)) << key.toStdString();
         }
     }
-    // 17 + the reconnect's two reasons that also stand alone
-    EXPECT_EQ(shared, 19);
+    // 17 + the reconnect's two reasons that also stand alone + "AKTİF",
+    // "Pasif" and "Çanta" inside the status and weapon lines
+    EXPECT_EQ(shared, 22);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -240,15 +242,16 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     // 80 + the pick-up filter's bulk label + the training tab's two centre
-    // labels
-    EXPECT_EQ(colons[0], 83);
+    // labels + the weapon card's second-hotbar caption
+    EXPECT_EQ(colons[0], 84);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
     // cast-time bound, the settings sections and the page contracts, the
     // skill tree's twelve labels and lines, and the follow channel line's
-    // "(Mevcut:"
-    EXPECT_EQ(colons[1], 114);
+    // "(Mevcut:", the devil's spirit line's "Kalan:" and "Uyanış:" and the
+    // weapon label's "Üstümüzde:"
+    EXPECT_EQ(colons[1], 117);
     EXPECT_EQ(ellipses[0], 37);  // + "Parti lideri bekleniyor...", the picker's "Ara..."
     EXPECT_EQ(ellipses[1], 11);  // 7 + the reconnect's renewal line + the follow lines' three
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/client/item_definitions.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 
@@ -56,20 +57,32 @@ bool digits_only(const QString& s) {
     return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
+// A bag position is a slot number: one beyond int's range does not
+// convert (it would wrap into another place).
+std::optional<qint64> in_range(std::optional<std::int64_t> n) {
+    if (!n || *n > INT_MAX) return std::nullopt;
+    return *n;
+}
+
 // A position from a digit text; none otherwise (or out of range).
 std::optional<qint64> position_of(const QString& s) {
     if (!digits_only(s)) return std::nullopt;
     bool ok = false;
     const qint64 n = s.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
+    return ok ? in_range(n) : std::nullopt;
 }
 
 }  // namespace
 
 GearData GearData::game() {
     GearData d;
-    d.item = [](std::string_view id) { return GAME_DATA().get_item(id); };
-    d.display_name = [](std::string_view id) { return QString::fromStdString(GAME_DATA().get_item_display_name(id)); };
+    // The definitions as the client's actions see them (the game data
+    // store unless another source was put in its place).
+    d.item = [](std::string_view id) { return lookup_item_definition(id); };
+    d.display_name = [](std::string_view id) {
+        const QString own = QString::fromStdString(json::text_of(json::get(item_definition_or_empty(id), "name")));
+        return own.isEmpty() ? QString::fromStdString(GAME_DATA().get_item_display_name(id)) : own;
+    };
     return d;
 }
 
@@ -190,7 +203,7 @@ std::pair<std::vector<GearEntry>, std::vector<GearEntry>> detect_gear(const Page
                 std::optional<qint64> pos = position_of(QString::fromUtf8(kv.key().data(), int(kv.key().size())));
                 if (!pos) {
                     const bj::value* sv = json::first_present(*rec, {"bagSlot", "slot"});
-                    pos = sv ? json::try_int(sv) : std::nullopt;
+                    pos = sv ? in_range(json::try_int(sv)) : std::nullopt;
                 }
                 if (pos && *pos >= 0) bag.emplace(*pos, rec);
             }

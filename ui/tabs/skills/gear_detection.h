@@ -36,7 +36,8 @@ struct GearEntry {
     bool operator==(const GearEntry&) const = default;
 };
 
-// The reference data gear detection reads.
+// The reference data gear detection reads; `game()`: the item definitions
+// the client's actions read, and the game data's display names.
 struct GearData {
     std::function<std::optional<boost::json::object>(std::string_view id)> item;
     std::function<QString(std::string_view id)> display_name;
@@ -68,8 +69,9 @@ struct PageGear {
 
 // (worn, bagged): worn by ascending slot id, bagged by ascending position.
 // `client_inventory` is the client's inventory record (null for no
-// client). A key, "bagSlot" or "slot" that does not convert counts as
-// absent; an entry left without a position is skipped.
+// client). A key, "bagSlot" or "slot" that does not convert (or lies
+// beyond int's range) counts as absent; an entry left without a position
+// is skipped.
 std::pair<std::vector<GearEntry>, std::vector<GearEntry>> detect_gear(const PageGear& page,
                                                                       const boost::json::object* client_inventory,
                                                                       const QString& char_race, const GearData& data);

@@ -50,8 +50,8 @@ inline constexpr std::array<SettingsKey, 50> SKILLS_SETTINGS_KEYS{{
     {26, "mastery_auto_raise", true},
     {27, "per_skill_auto_raise", true},
     {28, "monster_pref", false},
-    {29, "berserk", false},
-    {30, "devil", false},
+    {29, "berserk", true},
+    {30, "devil", true},
     {31, "party_buff_assignments", false},
     {32, "party_buff_custom_gids", false},
     {33, "party_buff_no_attack", false},
@@ -76,6 +76,8 @@ inline constexpr std::array<SettingsKey, 50> SKILLS_SETTINGS_KEYS{{
 
 inline constexpr std::string_view KEY_MASTERY_AUTO_RAISE = "mastery_auto_raise";
 inline constexpr std::string_view KEY_PER_SKILL_AUTO_RAISE = "per_skill_auto_raise";
+inline constexpr std::string_view KEY_BERSERK = "berserk";
+inline constexpr std::string_view KEY_DEVIL = "devil";
 
 // A switch map as stored: an object whose entries are read by the truth
 // rule (false, 0, "", [], {} and null are false); none for anything else.

@@ -15,6 +15,7 @@
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
 #include "ui/tabs/skills/skills_settings.h"
+#include "ui/tabs/skills/weapon_combo_card.h"
 #include "ui/unavailable_page.h"
 
 namespace orvex {
@@ -72,8 +73,10 @@ void SkillsTab::_init_ui() {
     tabs->addTab(tab_attack, QStringLiteral("⚔️ Temel"));
     connect_attack_tab();
     // Sub-pages that are not built yet say so.
+    _create_weapon_combo_card();
     placeholder(tab_party_buff, "tab_party_buff", QStringLiteral("🛡️ Parti Buff"));
-    placeholder(tab_berserk_devil, "tab_berserk_devil", QStringLiteral("⚡ Berserk & Devil"));
+    tab_berserk_devil = _create_berserk_devil_tab();
+    tabs->addTab(tab_berserk_devil, QStringLiteral("⚡ Berserk & Devil"));
     placeholder(tab_lure, "tab_lure", QStringLiteral("🎯 Lure (Canavar Çekme)"));
     placeholder(tab_ress, "tab_ress", QStringLiteral("✨ Canlandırma (Ress)"));
     tab_tree = _create_skill_tree_tab();
@@ -83,6 +86,7 @@ void SkillsTab::_init_ui() {
     tabs->setCurrentWidget(tab_attack);
     lay->addWidget(tabs);
     _apply_race_layout(skills::CHINESE);
+    _start_bd_timer();
 }
 
 void SkillsTab::add_refresher(Refresh when, QString name, std::function<void(bool is_cn)> run) {
@@ -127,8 +131,8 @@ void SkillsTab::report_fault(const QString& key, const QString& text) {
 }
 
 void SkillsTab::on_inventory_updated(const boost::json::object&) {
-    // The automatic weapon labels of the attack sub-page follow the bag once
-    // that page exists; nothing here refreshes from it yet.
+    // The weapon slots on "auto" follow the worn gear.
+    if (gb_weapons) gb_weapons->on_inventory_updated();
 }
 
 // ---- Settings ---------------------------------------------------------------------------
@@ -146,6 +150,7 @@ void SkillsTab::read_settings(settings::SectionReader& r) {
         skills::merge_switches(state.per_skill_auto_raise, s);
         _update_detail_panel();
     }
+    read_power_settings(r);
 }
 
 void SkillsTab::write_settings(settings::SectionWriter& w) const {
@@ -154,7 +159,7 @@ void SkillsTab::write_settings(settings::SectionWriter& w) const {
         if (k.name == skills::KEY_MASTERY_AUTO_RAISE) w.put(k.name, skills::switch_map_value(state.mastery_auto_raise));
         else if (k.name == skills::KEY_PER_SKILL_AUTO_RAISE)
             w.put(k.name, skills::switch_map_value(state.per_skill_auto_raise));
-        else write_attack_key(w, k.name);
+        else if (!write_power_setting(w, k.name)) write_attack_key(w, k.name);
     }
 }
 

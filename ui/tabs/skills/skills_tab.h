@@ -42,6 +42,7 @@
 #include "ui/tabs/skills/rotation_store.h"
 #include "ui/tabs/skills/skill_list_model.h"
 #include "ui/tabs/skills/skill_meta.h"
+#include "ui/tabs/skills/gear_detection.h"
 #include "ui/tabs/skills/skill_raise.h"
 #include "ui/tabs/skills/skill_slot_widget.h"
 #include "ui/tabs/skills/skill_state.h"
@@ -66,6 +67,10 @@ namespace orvex {
 
 class VavUvoWsClient;
 class SkillDetailPanel;
+class WeaponComboCard;
+namespace skills {
+class BerserkDevilPage;
+}
 
 class SkillsTab : public QWidget,
                   public settings::SectionPage,
@@ -85,6 +90,20 @@ public:
     void set_ws(VavUvoWsClient* ws) { direct_ws_ = ws; }
     // The automation clock (ws.now(); a steady clock without a client).
     void set_clock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    // ---- Weapon combos and the berserk / devil's spirit sub-page ------------------------
+    // (skills_tab_weapons.cpp)
+    WeaponComboCard* gb_weapons = nullptr;
+    skills::BerserkDevilPage* bd_page = nullptr;  // = tab_berserk_devil
+    QTimer* _bd_timer = nullptr;                  // the status tick, 1 s, never stopped
+    // The reference data gear detection reads; replaceable in tests.
+    skills::GearData gear_data = skills::GearData::game();
+    // (worn, bagged) weapons and shields of this moment: the client's live
+    // inventory (the inventory page, once built, comes first).
+    std::pair<std::vector<skills::GearEntry>, std::vector<skills::GearEntry>>
+    _detect_character_weapons_and_shields() const;
+    // The attack slot's weapon code ("auto" when none was chosen).
+    QString attack_weapon_code() const;
 
     // ---- Contracts ------------------------------------------------------------------
     void update_stats(const CharacterStats& st) override;
@@ -319,6 +338,12 @@ protected:
 
 private:
     void _init_ui();
+    void _create_weapon_combo_card();
+    QWidget* _create_berserk_devil_tab();
+    void _start_bd_timer();
+    void read_power_settings(settings::SectionReader& r);
+    // The "berserk" / "devil" record; false for another key.
+    bool write_power_setting(settings::SectionWriter& w, std::string_view key) const;
     QWidget* _create_skill_tree_tab();
     QWidget* _create_attack_tab();
     void connect_attack_tab();

@@ -86,16 +86,17 @@ std::pair<QString, std::optional<GearEntry>> auto_weapon_label(const QString& sl
     const GearEntry* w = first_of(equipped, false);
     if (slot_key != QLatin1String("attack") || !w) return {QStringLiteral("<b style='color:#F8FAFC;'>Otomatik</b>"), std::nullopt};
     const GearEntry* s = first_of(equipped, true);
-    const QString shield = w->is_one_handed && s ? QStringLiteral(" + ") + s->name : QString();
+    const QString shield = w->is_one_handed && s ? QStringLiteral(" + ") + s->name.toHtmlEscaped() : QString();
     return {QStringLiteral("<b style='color:#F8FAFC;'>Otomatik</b> <span style='color:#38BDF8; font-size:10px;'>"
                            "(Üstümüzde: ") +
-                w->name + plus_part(*w) + shield + QStringLiteral(")</span>"),
+                w->name.toHtmlEscaped() + plus_part(*w) + shield + QStringLiteral(")</span>"),
             *w};
 }
 
 QString chosen_weapon_label(const QString& label_txt, const QString& code) {
     const char* colour = code == AUTO_CODE ? "#F8FAFC" : "#38BDF8";
-    return QStringLiteral("<b style='color:%1;'>").arg(QLatin1String(colour)) + label_txt + QStringLiteral("</b>");
+    return QStringLiteral("<b style='color:%1;'>").arg(QLatin1String(colour)) + label_txt.toHtmlEscaped() +
+           QStringLiteral("</b>");
 }
 
 BuffWeaponMode determine_buff_weapon_mode(const SkillMeta& meta, const QString& attack_code) {

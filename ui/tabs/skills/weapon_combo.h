@@ -47,10 +47,11 @@ std::vector<WeaponMenuEntry> weapon_menu_entries(const std::vector<GearEntry>& e
 
 // A slot on "auto": the label's rich text and the item whose icon it shows
 // (none: the icon is hidden). Only the attack slot names a worn weapon.
+// Item names go into the rich text escaped.
 std::pair<QString, std::optional<GearEntry>> auto_weapon_label(const QString& slot_key,
                                                                const std::vector<GearEntry>& equipped);
-// A chosen slot's label: the text in bold, "#F8FAFC" for "auto", else
-// "#38BDF8".
+// A chosen slot's label: the text (escaped) in bold, "#F8FAFC" for
+// "auto", else "#38BDF8".
 QString chosen_weapon_label(const QString& label_txt, const QString& code);
 
 struct BuffWeaponMode {

@@ -131,6 +131,8 @@ TEST(GearDetection, GatheringFromThePageAndTheClient) {
         "bag": {"x": {"itemId": "bag_12", "type": "weapon", "bagSlot": 12},
                 "y": {"itemId": "no_place", "type": "weapon"},
                 "z": {"itemId": "bad_place", "type": "weapon", "bagSlot": "abc"},
+                "4294967302": {"itemId": "wrapping_key", "type": "weapon"},
+                "w": {"itemId": "wrapping_slot", "type": "weapon", "bagSlot": 4294967296},
                 "3": {"itemId": "bag_3", "type": "weapon"}}
     })").as_object();
     auto [worn, bagged] = detect_gear(page, &inv, QStringLiteral("Chinese"), b.data);
@@ -145,14 +147,15 @@ TEST(GearDetection, GatheringFromThePageAndTheClient) {
     const bj::object listed = bj::parse(R"({
         "equip": [{"itemId": "l_sword", "type": "weapon", "slot": "weapon"}],
         "bag": [{"itemId": "a", "type": "weapon"}, {"itemId": "b", "type": "weapon"}, {},
-                {"itemId": "c", "type": "weapon", "slot": "abc"}, {"itemId": "d", "type": "weapon", "bagSlot": 9}]
+                {"itemId": "c", "type": "weapon", "slot": "abc"}, {"itemId": "d", "type": "weapon", "bagSlot": 9},
+                {"itemId": "e", "type": "weapon", "slot": "99999999999"}]
     })").as_object();
     auto [worn2, bagged2] = detect_gear({}, &listed, QStringLiteral("Chinese"), b.data);
     ASSERT_EQ(worn2.size(), 1u);
     EXPECT_EQ(worn2[0].slot, 6);
     std::vector<int> places;
     for (const GearEntry& g : bagged2) places.push_back(g.slot);
-    EXPECT_EQ(places, (std::vector<int>{0, 1, 3, 9}));
+    EXPECT_EQ(places, (std::vector<int>{0, 1, 3, 5, 9}));
 
     auto [w3, b3] = detect_gear({}, nullptr, QStringLiteral("Chinese"), b.data);
     EXPECT_TRUE(w3.empty());

@@ -49,12 +49,18 @@ TEST(SkillsSettingsTable, ThirtySixKeysThenTheAddedOnes) {
     EXPECT_EQ(skills::SKILLS_SETTINGS_KEYS[36].name, "active_mob_type");
     EXPECT_EQ(skills::SKILLS_SETTINGS_KEYS[49].name, "lure_required_members");
     // The attack page's lists, stores, options and shown keys, and the tree's
-    // switches.
+    // switches, and the berserk and devil's spirit panels.
     QList<int> owned;
     for (const auto& k : skills::SKILLS_SETTINGS_KEYS)
         if (k.owned) owned << k.number;
-    EXPECT_EQ(owned, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 26, 27, 37, 38}));
+    EXPECT_EQ(owned, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 26, 27, 29, 30, 37, 38}));
 }
+
+// The berserk and devil's spirit record of a fresh panel.
+const char* kFreshPanel =
+    R"({"enabled":false,"attackers_enabled":false,"attackers_min":3,"full_enabled":false,"even_no_attackers":false,)"
+    R"("mob_champion":false,"mob_giant":false,"mob_party_normal":false,"mob_party_champion":false,)"
+    R"("mob_party_giant":false,"mob_elite":false,"mob_strong":false,"mob_event":false,"mob_unique":false})";
 
 TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
     SettingsBench b;
@@ -73,6 +79,9 @@ TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
         if (!k.owned && full.contains(k.name))
             EXPECT_EQ(bj::serialize(back.at(k.name)), bj::serialize(full.at(k.name))) << k.name;
     EXPECT_EQ(bj::serialize(back.at("future_key")), bj::serialize(full.at("future_key")));
+    // The panels' empty records come back as the panels hold them.
+    EXPECT_EQ(bj::serialize(back.at("berserk")), kFreshPanel);
+    EXPECT_EQ(bj::serialize(back.at("devil")), kFreshPanel);
     EXPECT_TRUE(*b.tab->state.mastery_auto_raise.find(QStringLiteral("bicheon")));
     EXPECT_TRUE(b.tab->chk_auto_raise->isChecked());  // the shown mastery's switch
     EXPECT_TRUE(b.tab->_mastery_buttons.at(QStringLiteral("bicheon"))->text().contains(QStringLiteral("⚡")));
@@ -87,8 +96,8 @@ TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
               R"x("mob_rotations":{"Normal":[],"Şampiyon (Champion)":[],"Dev / Parti (Giant)":[],"Unique (Boss)":[]},)x"
               R"x("buff_rotations":{"Normal":[],"Parti Modu":[],"Unique / Boss":[]},"imbue_enabled":true,)x"
               R"x("imbue_skill":"Yok","imbue_data":"none","emergency_enabled":true,"emergency_hp":"50%",)x"
-              R"x("mastery_auto_raise":{},"per_skill_auto_raise":{},"active_mob_type":"Normal",)x"
-              R"x("active_buff_mode":"Normal"})x");
+              R"x("mastery_auto_raise":{},"per_skill_auto_raise":{},"berserk":)x" + std::string(kFreshPanel) +
+                  R"x(,"devil":)x" + kFreshPanel + R"x(,"active_mob_type":"Normal","active_buff_mode":"Normal"})x");
 }
 
 TEST(SkillsSettings, TheSwitchesMergeByTheTruthRule) {

@@ -12,14 +12,9 @@
 #include <optional>
 
 #include "core/client/vavuvo_ws_client.h"
-#include "core/net/vavuvo_api_client.h"
 #include "core/settings/settings_files.h"
-#include "tests/fake_save_timers.h"
-#include "tests/ui/login_window_fixture.h"
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/tabs/skills/skills_window_fixture.h"
 #include "tools/datagen/game_data_gen.h"
-#include "tools/vavuvo_sim/game_simulator.h"
-#include "ui/tabs/skills/skills_tab.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -33,27 +28,12 @@ sim::SimWorld skills_world() {
     return w;
 }
 
-class SkillsE2E : public ::testing::Test {
+class SkillsE2E : public SkillsWindowTest {
 protected:
-    SkillsE2E() : sim(sim::SimConfig{}, skills_world()) {}
-    void SetUp() override {
-        ASSERT_TRUE(sim.listen());
-        build_window();
-    }
-    void TearDown() override {
-        if (w) w->close();
-    }
-    void build_window() {
-        MainWindowOptions o = fake_window_options();
-        o.page_factories.erase("page_skills");  // the real tab, from its registry row
-        o.edit_save_timer = timers.factory();
-        w.emplace(std::move(o));
-        w->api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
-        w->select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {
-            return CharSelectOutcome{false, chars, std::nullopt};
-        };
-        tab = dynamic_cast<SkillsTab*>(w->page_skills);
-        ASSERT_NE(tab, nullptr);
+    SkillsE2E() : SkillsWindowTest(skills_world()) {}
+    void build_window() override {
+        SkillsWindowTest::build_window();
+        if (!tab) return;
         // This process holds no reference data: the tab reads the shipped trees.
         tab->use_tree_data(datagen::skill_tree_masteries());
         tab->set_clock([this] { return clock; });
@@ -69,14 +49,6 @@ protected:
             },
             10000));
     }
-    bool settle(const std::function<bool()>& pred) {
-        return wait_until(
-            [&] {
-                drain();
-                return pred();
-            },
-            8000);
-    }
     int learned(const char* gid) const {
         const int* v = tab->state.learned_skills.find(QString::fromLatin1(gid));
         return v ? *v : 0;
@@ -85,13 +57,7 @@ protected:
         const int* v = tab->state.mastery_levels.find(QString::fromLatin1(mid));
         return v ? *v : 0;
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
 
-    ScopedUserDir home;
-    sim::GameSimulator sim;
-    orvex::test::FakeSaveTimers timers;
-    std::optional<OrvexMainWindow> w;
-    SkillsTab* tab = nullptr;
     double clock = 5000.0;
 };
 

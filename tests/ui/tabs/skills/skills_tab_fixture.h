@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
 #include "ui/tabs/skills/skills_tab.h"
 
@@ -38,6 +39,15 @@ inline boost::json::object small_trees() {
 }
 
 inline void run_deferred_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Turkish as the current language while it lives, set before the benches
+// below build their page (derive from it first): texts the page sets
+// later are then shown as written.
+struct TurkishTexts {
+    TurkishTexts() : was(get_language()) { set_language_code(QStringLiteral("tr")); }
+    ~TurkishTexts() { set_language_code(was); }
+    QString was;
+};
 
 struct SkillsTabBench {
     explicit SkillsTabBench(bool with_client = true) {

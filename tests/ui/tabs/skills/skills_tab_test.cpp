@@ -16,6 +16,7 @@
 
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/tabs/skills/berserk_devil_page.h"
 #include "ui/tabs/skills/series_badge_widget.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
 #include "ui/unavailable_page.h"
@@ -46,8 +47,8 @@ TEST(SkillsTabFrame, SevenSubPagesInOrderOpeningOnTheAttackPage) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(tabs->tabText(i), titles[i]);
     EXPECT_EQ(tabs->currentWidget(), b.tab->tab_attack);
     EXPECT_FALSE(qobject_cast<UnavailablePage*>(b.tab->tab_attack));
-    for (QWidget* p : {b.tab->tab_party_buff, b.tab->tab_berserk_devil, b.tab->tab_lure, b.tab->tab_ress,
-                       b.tab->page_monster_pref}) {
+    EXPECT_TRUE(qobject_cast<skills::BerserkDevilPage*>(b.tab->tab_berserk_devil));
+    for (QWidget* p : {b.tab->tab_party_buff, b.tab->tab_lure, b.tab->tab_ress, b.tab->page_monster_pref}) {
         ASSERT_TRUE(qobject_cast<UnavailablePage*>(p));
         EXPECT_EQ(p->findChild<QLabel*>(QStringLiteral("lbl_unavailable_note"))->text(),
                   QStringLiteral("Bu sayfa henüz hazır değil."));
@@ -66,7 +67,7 @@ TEST(SkillsTabFrame, TheTabsTextsAreTranslated) {
     b.tab->update_stats(b.ayla());
     QStringList allowed;  // the skill names of the tree's data
     for (const char* n : {"Alpha", "Beta", "Gamma", "Flame Imbue", "Smash", "Alpha desc", "Bicheon", "Heuksal",
-                          "Pacheon", "Cold", "Lightning", "Fire", "Force",
+                          "Pacheon", "Cold", "Lightning", "Fire", "Force", "Berserk", "Devil's Spirit",
                           // written alike in English
                           "Buff", "Unique (Boss)", "Unique / Boss"})
         allowed << QString::fromUtf8(n);
