@@ -40,6 +40,7 @@ namespace orvex {
 
 class VavUvoWsClient;
 class SkillDetailPanel;
+class MonsterPrefWidget;
 
 class SkillsTab : public QWidget,
                   public settings::SectionPage,
@@ -121,6 +122,8 @@ public:
     QWidget* tab_ress = nullptr;
     QWidget* tab_tree = nullptr;
     QWidget* tab_monster_pref = nullptr;
+    // Sub-tab 7's page (the engine's monster ranking).
+    MonsterPrefWidget* monster_pref_widget() const { return monster_pref_; }
 
     QLabel* lbl_tree_m_icon = nullptr;
     QLabel* lbl_active_m_title = nullptr;
@@ -177,6 +180,7 @@ private:
     QString last_feedback_;
     int widgets_built_ = 0;
     int renders_ = 0;
+    MonsterPrefWidget* monster_pref_ = nullptr;
 };
 
 }  // namespace orvex

@@ -32,7 +32,10 @@ const char* kFullRecord = R"({"rotation": [{"gid": "alpha", "name": "Alpha"}], "
  "imbue_data": "none", "emergency_enabled": false, "emergency_hp": "50%", "lure_enabled": false, "lure_skill": "",
  "lure_script": "BIND_SKILL x", "auto_ress_enabled": false, "ress_skill": "", "ress_priority": false,
  "mastery_auto_raise": {"bicheon": true, "fire": false}, "per_skill_auto_raise": {"alpha": true},
- "monster_pref": {"a": 1}, "berserk": {}, "devil": {}, "party_buff_assignments": {}, "party_buff_custom_gids": [],
+ "monster_pref": {"types": {"normal": "Yok", "champion": "Yoksay", "giant": "Yok", "party_normal": "Yok",
+   "party_champion": "Yok", "party_giant": "Yok", "elite": "Tercih Et", "strong": "Yok", "unique": "Uzak Dur",
+   "event": "Yok", "job_thief": "Yok"}, "priority_mode": "lowest_hp", "preferred_mobs": {"mob_tiger_20": "Tiger - Lv.20"},
+   "ignored_mobs": {"tiger girl": "Tiger Girl"}, "note": "kept"}, "berserk": {}, "devil": {}, "party_buff_assignments": {}, "party_buff_custom_gids": [],
  "party_buff_no_attack": false, "party_buff_range": 45, "party_buff_walk_to_target": true,
  "party_buff_auto_weapon_switch": true, "future_key": {"kept": [1, 2.5, "ü"]}})";
 
@@ -50,7 +53,7 @@ TEST(SkillsSettingsTable, ThirtySixKeysThenTheAddedOnes) {
     EXPECT_EQ(skills::SKILLS_SETTINGS_KEYS[49].name, "lure_required_members");
     int owned = 0;
     for (const auto& k : skills::SKILLS_SETTINGS_KEYS) owned += k.owned;
-    EXPECT_EQ(owned, 2);
+    EXPECT_EQ(owned, 3);
 }
 
 TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
@@ -64,7 +67,8 @@ TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
     EXPECT_EQ(b.changes, 0);  // applying is no edit
     // A fresh page writes only its own keys.
     SettingsBench fresh;
-    EXPECT_EQ(bj::serialize(fresh.tab->get_settings()), R"({"mastery_auto_raise":{},"per_skill_auto_raise":{}})");
+    EXPECT_EQ(bj::serialize(fresh.tab->get_settings()),
+              R"({"mastery_auto_raise":{},"per_skill_auto_raise":{},"monster_pref":{"types":{"normal":"Yok","champion":"Yok","giant":"Yok","party_normal":"Yok","party_champion":"Yok","party_giant":"Yok","elite":"Yok","strong":"Yok","unique":"Yok","event":"Yok","job_thief":"Yok"},"priority_mode":"nearest","preferred_mobs":{},"ignored_mobs":{}}})");
 }
 
 TEST(SkillsSettings, TheSwitchesMergeByTheTruthRule) {
@@ -113,7 +117,7 @@ TEST(SkillsSettings, EveryToggleNotifiesTheSection) {
     b.tab->detail_panel->chk_auto_raise_skill->click();
     EXPECT_EQ(b.changes, 3);
     EXPECT_EQ(bj::serialize(b.tab->get_settings()),
-              R"({"mastery_auto_raise":{"bicheon":false},"per_skill_auto_raise":{"beta":true}})");
+              R"({"mastery_auto_raise":{"bicheon":false},"per_skill_auto_raise":{"beta":true},"monster_pref":{"types":{"normal":"Yok","champion":"Yok","giant":"Yok","party_normal":"Yok","party_champion":"Yok","party_giant":"Yok","elite":"Yok","strong":"Yok","unique":"Yok","event":"Yok","job_thief":"Yok"},"priority_mode":"nearest","preferred_mobs":{},"ignored_mobs":{}}})");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/tabs/skills/monster_pref_widget.h"
 #include "ui/tabs/skills/series_badge_widget.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
 #include "ui/unavailable_page.h"
@@ -45,8 +46,12 @@ TEST(SkillsTabFrame, SevenSubPagesInOrderOpeningOnTheTree) {
     ASSERT_EQ(tabs->count(), 7);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(tabs->tabText(i), titles[i]);
     EXPECT_EQ(tabs->currentWidget(), b.tab->tab_tree);
+    // Sub-tab 7 is the monster preference page.
+    ASSERT_NE(b.tab->monster_pref_widget(), nullptr);
+    EXPECT_EQ(b.tab->tab_monster_pref, static_cast<QWidget*>(b.tab->monster_pref_widget()));
+    EXPECT_EQ(tabs->widget(6), b.tab->tab_monster_pref);
     for (QWidget* p : {b.tab->tab_attack, b.tab->tab_party_buff, b.tab->tab_berserk_devil, b.tab->tab_lure,
-                       b.tab->tab_ress, b.tab->tab_monster_pref}) {
+                       b.tab->tab_ress}) {
         ASSERT_TRUE(qobject_cast<UnavailablePage*>(p));
         EXPECT_EQ(p->findChild<QLabel*>(QStringLiteral("lbl_unavailable_note"))->text(),
                   QStringLiteral("Bu sayfa henüz hazır değil."));
@@ -67,6 +72,9 @@ TEST(SkillsTabFrame, TheTabsTextsAreTranslated) {
     for (const char* n : {"Alpha", "Beta", "Gamma", "Flame Imbue", "Smash", "Alpha desc", "Bicheon", "Heuksal",
                           "Pacheon", "Cold", "Lightning", "Fire", "Force"})
         allowed << QString::fromUtf8(n);
+    // The monster page's column "ID" and the monsters' ids and names.
+    allowed << QStringLiteral("ID");
+    for (const auto& [key, e] : b.tab->monster_pref_widget()->catalog()) allowed << e.id << e.name;
     EXPECT_EQ(untranslated_sources(b.tab.get(), allowed), QStringList());
 }
 
