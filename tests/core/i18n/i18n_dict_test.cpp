@@ -67,8 +67,9 @@ TEST(I18nDict, SizesAndShape) {
     // ungranted drops, the dispatcher's cast-time bound, the settings
     // sections and page contracts, the refused bot start and "Hakkında";
     // then the skill tree's, the pick-up filter's categories, seals, bulk
-    // buttons and tips, and the training and follow tabs').
-    EXPECT_EQ(EXACT_DICT().size(), 1005);
+    // buttons and tips, and the training and follow tabs'; then the monster
+    // preference page's).
+    EXPECT_EQ(EXACT_DICT().size(), 1013);
     EXPECT_EQ(PHRASE_DICT().size(), 255);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
