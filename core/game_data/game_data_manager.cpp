@@ -259,6 +259,7 @@ void GameDataManager::load_macro_skills() {
 }
 
 void GameDataManager::load_item_defs() {
+    const AssetPack* pack = &ASSETS();
     auto v = read_table("item_defs.json");
     if (!v || !v->is_object()) return;
     bj::object& o = v->get_object();
@@ -268,6 +269,8 @@ void GameDataManager::load_item_defs() {
         items.reserve(its->size() + 64);
         for (auto& kv : *its)
             if (kv.value().is_object()) items.add(std::string(kv.key()), std::move(kv.value().get_object()));
+        item_defs_count = items.size();
+        if (item_defs_count > 0) item_defs_read_from = pack;
     }
     if (magic) magic_opts = std::move(*magic);
 }

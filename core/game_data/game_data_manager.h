@@ -31,6 +31,8 @@
 
 namespace orvex {
 
+class AssetPack;
+
 inline constexpr std::string_view DATA_REL = "data/vavuvo_extracted/assets/data";
 inline constexpr std::string_view PORTRAITS_REL = "data/portraits";
 
@@ -83,6 +85,12 @@ public:
     object skill_tree_masteries;      // mastery id -> mastery record (index order)
     object skill_tooltips;            // group id -> level text -> tooltip record
     ItemTable items;                  // item key -> ItemDef (aliases share records)
+    // The first `item_defs_count` entries of `items` are "item_defs.json"'s
+    // "items", in the file's order, as read from `item_defs_read_from`
+    // (null when that file gave none): a reader of the same pack shares
+    // this parse instead of reading the file again.
+    std::size_t item_defs_count = 0;
+    const AssetPack* item_defs_read_from = nullptr;
     object magic_opts;                // option id text -> [effect code, name, ...]
     object item_icons;                // item id -> {"icon": ...}
     object item_texts;                // item id -> {"name": ...}

@@ -132,4 +132,19 @@ inline constexpr std::array<Place, 3> JANGAN_MONSTERS = {{
     {"tiger_girl", "Tiger Girl", "jangan", 10040.0, 1630.0},
 }};
 
+// The model keys of the demo's monsters, by their place id (the model map
+// lists them; the simulator's monster records carry them).
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 4> MONSTER_MODEL_KEYS = {{
+    {"mangyang", "mob_mangyang_3"},
+    {"tiger_girl", "mob_tigergirl_25"},
+    {"wild_boar", "mob_wildboar_6"},
+    {"lang", "mob_lang_9"},
+}};
+
+inline std::string_view monster_model_key(std::string_view place_id) {
+    for (const auto& [id, key] : MONSTER_MODEL_KEYS)
+        if (id == place_id) return key;
+    return {};
+}
+
 }  // namespace orvex::demo

@@ -845,12 +845,28 @@ void write_textures(TreeWriter& w, const Options& opts) {
 
 }  // namespace
 
+// "modelmap.json": the demo monsters' model keys, keys that show the naming
+// rule of the monster page, and models that are no monsters; the full set
+// adds 2,000 generated monsters.
+static void write_model_map(TreeWriter& w, const Options& opts) {
+    bj::object models;
+    const auto model = [&](std::string_view key) { models[key] = bj::object{{"file", std::string(key) + ".bmd"}}; };
+    for (const auto& [id, key] : demo::MONSTER_MODEL_KEYS) model(key);
+    for (const char* key : {"mob_ev_bear_25", "mob_banditarcher", "mob_wolf_clon_12", "mob_stonegolem_2024",
+                            "MOB_Fox_7", "npc_ch_potion", "char_ch_man", "item_sword01"})
+        model(key);
+    if (opts.full)
+        for (int i = 0; i < 2000; ++i) model("mob_generated_" + std::to_string(i) + "_" + std::to_string(1 + i % 120));
+    w.json("modelmap.json", bj::object{{"version", 1}, {"models", std::move(models)}});
+}
+
 void write_game_data(const QString& root, const Options& opts, Summary& summary) {
     if (!QDir().mkpath(root)) throw OrvexError("cannot create " + root.toStdString());
     TreeWriter w(root, summary);
     write_skills(w, opts, summary);
     write_items(w, opts, summary);
     write_tables(w);
+    write_model_map(w, opts);
     write_chat_templates(w);
     write_textures(w, opts);
 }

@@ -44,6 +44,7 @@ bj::object SimHuntRules::monster_record(const SimMonster& m) {
                    {"hp", m.hp},
                    {"maxHp", m.spec.max_hp}};
     if (!m.spec.rarity.isEmpty()) rec["rarity"] = to_json_string(m.spec.rarity);
+    if (!m.spec.model_key.isEmpty()) rec["modelKey"] = to_json_string(m.spec.model_key);
     if (!m.spec.team.isEmpty()) rec["team"] = to_json_string(m.spec.team);
     if (!m.spec.job.isEmpty()) rec["jobType"] = to_json_string(m.spec.job);
     return rec;

@@ -28,6 +28,7 @@ struct SimMonsterSpec {
     QString name = QStringLiteral("Mangyang");
     QString kind = QStringLiteral("monster");  // "monster", "unique", or "player" for an opponent
     QString rarity;                            // "" for ordinary monsters
+    QString model_key;                         // "modelKey" ("" none)
     QString team;                              // an opponent's team or cape colour ("" none)
     QString job;                               // an opponent's job word ("" none)
     double x = 0.0;

@@ -59,6 +59,8 @@ SimWorld SimWorld::demo() {
         spec.id = id;
         spec.name = QString::fromLatin1(at.name.data(), qsizetype(at.name.size()));
         spec.kind = QString::fromLatin1(kind);
+        const std::string_view model = demo::monster_model_key(at.id);
+        spec.model_key = QString::fromLatin1(model.data(), qsizetype(model.size()));
         spec.x = at.x;
         spec.z = at.z;
         spec.hp = spec.max_hp = hp;

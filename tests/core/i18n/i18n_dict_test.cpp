@@ -69,8 +69,9 @@ TEST(I18nDict, SizesAndShape) {
     // then the skill tree's, the pick-up filter's categories, seals, bulk
     // buttons and tips, and the training and follow tabs'; then the attack
     // page's picker, cards, options, menu and tips (25 + 13); then the
-    // berserk and devil's spirit status lines and the weapon-combo card).
-    EXPECT_EQ(EXACT_DICT().size(), 1058);
+    // berserk and devil's spirit status lines and the weapon-combo card; then the monster
+    // preference page's).
+    EXPECT_EQ(EXACT_DICT().size(), 1066);
     EXPECT_EQ(PHRASE_DICT().size(), 283);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

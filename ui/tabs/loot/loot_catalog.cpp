@@ -165,6 +165,28 @@ LootRule _default_rule_for_item(const bj::object& item) {
 
 // The texts of the few-valued fields (type, race, seal), made once per
 // distinct written text and shared by every entry that has it.
+// `s` lower-cased as QString::toLower does it, without its full Unicode
+// pass for the usual plain ASCII names and ids (already lower-case ones
+// are shared, not copied).
+static QString lowered(const QString& s) {
+    const QChar* p = s.constData();
+    const qsizetype n = s.size();
+    bool upper = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u >= 0x80) return s.toLower();
+        upper = upper || (u >= u'A' && u <= u'Z');
+    }
+    if (!upper) return s;
+    QString out(n, Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        o[i] = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    return out;
+}
+
 class SharedTexts {
 public:
     // `v` as text_or(v, dflt) gives it, lower-cased when `lower`.
@@ -196,8 +218,8 @@ void LootCatalog::add(const QString& id, const bj::object& def, SharedTexts& tex
     LootItem e;
     e.id = id;
     e.name = text_or(def.if_contains("name"), id);
-    e.name_lower = e.name.toLower();
-    e.id_lower = id.toLower();
+    e.name_lower = lowered(e.name);
+    e.id_lower = lowered(id);
     e.type = texts.of(def.if_contains("type"), etc, false);
     e.category = category_of(e.type);
     e.degree = clamp_int(whole_of(def.if_contains("degree")).value_or(0));
@@ -266,14 +288,32 @@ std::shared_ptr<const LootCatalog> LootCatalog::build(const bj::value* file, con
             if (const bj::object* def = kv.value().if_object())
                 cat->add(to_qstring(std::string_view(kv.key().data(), kv.key().size())), *def, texts);
     } else if (fallback && !fallback->empty()) {
-        cat->items_.reserve(fallback->size());
-        for (const ItemTable::Entry e : *fallback) cat->add(to_qstring(e.key), e.def, texts);
+        return build_from_table(*fallback, fallback->size());
+    }
+    cat->finish();
+    return cat;
+}
+
+std::shared_ptr<const LootCatalog> LootCatalog::build_from_table(const ItemTable& table, std::size_t count) {
+    auto cat = std::make_shared<LootCatalog>();
+    SharedTexts texts;
+    count = std::min(count, table.size());
+    cat->items_.reserve(count);
+    std::size_t i = 0;
+    for (auto it = table.begin(); i < count; ++it, ++i) {
+        const ItemTable::Entry e = *it;
+        cat->add(to_qstring(e.key), e.def, texts);
     }
     cat->finish();
     return cat;
 }
 
 std::shared_ptr<const LootCatalog> LootCatalog::load() {
+    // The game data parsed the file at its start: share that parse while
+    // the asset pack it came from is still the current one.
+    const GameDataManager& gd = GAME_DATA();
+    if (gd.item_defs_count > 0 && gd.item_defs_read_from == &ASSETS())
+        return build_from_table(gd.items, gd.item_defs_count);
     const QString path = QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json");
     // The definitions live only while the catalogue is built: parsed into
     // one arena, they go at once instead of value by value.
@@ -293,7 +333,7 @@ std::shared_ptr<const LootCatalog> LootCatalog::load() {
         // Read silently: the game data reports a damaged item file itself.
         file.reset();
     }
-    return build(file ? &*file : nullptr, &GAME_DATA().items);
+    return build(file ? &*file : nullptr, &gd.items);
 }
 
 }  // namespace orvex

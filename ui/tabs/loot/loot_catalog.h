@@ -115,9 +115,13 @@ public:
     // over `fallback` in its stored order. Definitions that are not objects
     // are skipped. Never throws for data.
     static std::shared_ptr<const LootCatalog> build(const boost::json::value* file, const ItemTable* fallback);
+    // Builds the catalogue over the first `count` entries of `table` in
+    // their stored order (the whole table when it has fewer).
+    static std::shared_ptr<const LootCatalog> build_from_table(const ItemTable& table, std::size_t count);
     // The program's catalogue: "data/vavuvo_extracted/assets/data/item_defs.json"
     // through the asset reader (read silently: a missing or damaged file
-    // gives no definitions), else the game data's items.
+    // gives no definitions), else the game data's items. When the game data
+    // read that same file from the current asset pack, its parse serves.
     static std::shared_ptr<const LootCatalog> load();
 
 private:

@@ -49,21 +49,31 @@ void reset_listed(const LootRows& listed, LootRules& rules) {
     rules.erase_if([&ids](const QString& id, const LootRule&) { return ids.contains(id); });
 }
 
-QString summary_text(std::size_t total, const LootRows& listed, const LootRules& rules) {
-    int c = 0, p = 0, s = 0, x = 0;
+LootSummary summarize(std::size_t total, const LootRows& listed, const LootRules& rules) {
+    LootSummary s;
+    s.total = total;
+    s.listed = listed.size();
     for (const LootItem* e : listed) {
         const LootRule& r = current_rule(*e, rules);
-        c += r.char_;
-        p += r.pet;
-        s += r.store;
-        x += r.sell;
+        s.char_ += r.char_;
+        s.pet += r.pet;
+        s.store += r.store;
+        s.sell += r.sell;
     }
-    return QStringLiteral("Toplam: <b>") + text::grouped(qint64(total)) +
+    return s;
+}
+
+QString summary_text(const LootSummary& s) {
+    return QStringLiteral("Toplam: <b>") + text::grouped(qint64(s.total)) +
            QStringLiteral("</b> VavUVO Eşyası  |  Listelenen: <b style='color:#38BDF8;'>") +
-           text::grouped(qint64(listed.size())) + QStringLiteral("</b>  |  🧍 Karakter: <b>") + QString::number(c) +
-           QStringLiteral("</b> · 🐾 Pet: <b>") + QString::number(p) +
-           QStringLiteral("</b> · 🏦 Depo: <b style='color:#4ADE80;'>") + QString::number(s) +
-           QStringLiteral("</b> · 💰 Sat: <b style='color:#FBBF24;'>") + QString::number(x) + QStringLiteral("</b>");
+           text::grouped(qint64(s.listed)) + QStringLiteral("</b>  |  🧍 Karakter: <b>") + QString::number(s.char_) +
+           QStringLiteral("</b> · 🐾 Pet: <b>") + QString::number(s.pet) +
+           QStringLiteral("</b> · 🏦 Depo: <b style='color:#4ADE80;'>") + QString::number(s.store) +
+           QStringLiteral("</b> · 💰 Sat: <b style='color:#FBBF24;'>") + QString::number(s.sell) + QStringLiteral("</b>");
+}
+
+QString summary_text(std::size_t total, const LootRows& listed, const LootRules& rules) {
+    return summary_text(summarize(total, listed, rules));
 }
 
 }  // namespace orvex

@@ -35,7 +35,20 @@ void apply_bulk_action(const LootRows& listed, LootRules& rules, QStringView key
 // Removes the listed items' overrides in one pass over the table.
 void reset_listed(const LootRows& listed, LootRules& rules);
 
+// The summary line's figures: the catalogue's size, the listed rows and
+// how many of them each action takes.
+struct LootSummary {
+    std::size_t total = 0;
+    std::size_t listed = 0;
+    int char_ = 0;
+    int pet = 0;
+    int store = 0;
+    int sell = 0;
+};
+LootSummary summarize(std::size_t total, const LootRows& listed, const LootRules& rules);
+
 // The rich text of the summary line.
+QString summary_text(const LootSummary& s);
 QString summary_text(std::size_t total, const LootRows& listed, const LootRules& rules);
 
 }  // namespace orvex

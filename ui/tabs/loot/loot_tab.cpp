@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
+#include "ui/tabs/loot/loot_cell_delegate.h"
+#include "ui/tabs/loot/loot_summary_label.h"
 
 namespace orvex {
 
@@ -79,6 +82,20 @@ std::optional<bool> truth_of(const bj::value& v) { return json::truthy(&v); }
 QString combo_data_text(const QComboBox* c, const QString& dflt) {
     const QVariant d = c->currentData();
     return d.isValid() && !d.isNull() ? d.toString() : dflt;
+}
+
+// The width of `text` in `font`. A text in a font always measures the same,
+// and laying out the emoji of the labels (their colour glyphs are decoded
+// anew on every layout) is most of what measuring costs, so each is
+// measured once per process. Interface thread only.
+int text_width(const QFont& font, const QFontMetrics& fm, const QString& text) {
+    static QHash<QString, int> widths;
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    const auto it = widths.constFind(key);
+    if (it != widths.constEnd()) return *it;
+    const int w = fm.horizontalAdvance(text);
+    widths.insert(key, w);
+    return w;
 }
 
 }  // namespace
@@ -216,6 +233,10 @@ QWidget* LootTab::_create_pick_filter_page() {
 
     tbl_items = new QTableView(page);
     tbl_items->setObjectName(QStringLiteral("tbl_items"));
+    // Hidden while the model is set: the header would measure its emoji
+    // titles for a height that the style sheet's polish at the first show
+    // measures again anyway.
+    tbl_items->horizontalHeader()->hide();
     tbl_items->setModel(_model);
     tbl_items->setIconSize(QSize(28, 28));
     tbl_items->verticalHeader()->setVisible(false);
@@ -229,12 +250,14 @@ QWidget* LootTab::_create_pick_filter_page() {
     h->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c <= 7; ++c) h->setSectionResizeMode(c, QHeaderView::Fixed);
     for (int c = 4; c <= 7; ++c) h->resizeSection(c, 86);
+    h->show();
+    auto* labels = new LootCellDelegate(tbl_items);
+    for (int c = 1; c <= 3; ++c) tbl_items->setItemDelegateForColumn(c, labels);
     v->addWidget(tbl_items, 1);
     measure_columns();
 
-    lbl_summary = new QLabel(page);
+    lbl_summary = new LootSummaryLabel(page);
     lbl_summary->setObjectName(QStringLiteral("lbl_summary"));
-    lbl_summary->setTextFormat(Qt::RichText);
     lbl_summary->setStyleSheet(QString::fromLatin1(SUMMARY_SHEET));
     // Figures and markup only: the window translator leaves it alone.
     lbl_summary->setProperty("_orvex_no_i18n", true);
@@ -249,6 +272,8 @@ QWidget* LootTab::_create_pick_filter_page() {
 
 void LootTab::measure_columns() {
     if (!tbl_items) return;
+    const QFont cell_font = tbl_items->font();
+    const QFont head_font = tbl_items->horizontalHeader()->font();
     const QFontMetrics cell = tbl_items->fontMetrics();
     const QFontMetrics head = tbl_items->horizontalHeader()->fontMetrics();
     const int pad = 2 * (tbl_items->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tbl_items) + 1) + 12;
@@ -277,8 +302,8 @@ void LootTab::measure_columns() {
             for (const QString& t : col[i]) cells.insert(orvex::tr(t, code));
         }
         int w = 0;
-        for (const QString& t : heads) w = std::max(w, head.horizontalAdvance(t) + head_pad);
-        for (const QString& t : cells) w = std::max(w, cell.horizontalAdvance(t) + pad);
+        for (const QString& t : heads) w = std::max(w, text_width(head_font, head, t) + head_pad);
+        for (const QString& t : cells) w = std::max(w, text_width(cell_font, cell, t) + pad);
         tbl_items->horizontalHeader()->resizeSection(c, w);
     }
 }
@@ -327,7 +352,7 @@ void LootTab::_reset_filtered_defaults() {
 
 void LootTab::_update_summary_bar() {
     if (!lbl_summary) return;
-    lbl_summary->setText(summary_text(catalog_->size(), _model->get_filtered(), _rules));
+    lbl_summary->set_summary(summarize(catalog_->size(), _model->get_filtered(), _rules));
 }
 
 // ---- Engine decisions ----------------------------------------------------------

@@ -26,6 +26,7 @@ class QTableView;
 
 namespace orvex {
 
+class LootSummaryLabel;
 class VavUvoWsClient;
 
 class LootTab : public QWidget, public LootInputs, public settings::SectionPage {
@@ -83,7 +84,7 @@ public:
     QComboBox* cmb_seal = nullptr;
     QComboBox* cmb_action_filter = nullptr;
     QTableView* tbl_items = nullptr;
-    QLabel* lbl_summary = nullptr;
+    LootSummaryLabel* lbl_summary = nullptr;
 
 public Q_SLOTS:
     void on_theme_changed(bool is_light);

@@ -49,7 +49,7 @@ inline constexpr std::array<SettingsKey, 50> SKILLS_SETTINGS_KEYS{{
     {25, "ress_priority", false},
     {26, "mastery_auto_raise", true},
     {27, "per_skill_auto_raise", true},
-    {28, "monster_pref", false},
+    {28, "monster_pref", true},
     {29, "berserk", true},
     {30, "devil", true},
     {31, "party_buff_assignments", false},
@@ -78,6 +78,7 @@ inline constexpr std::string_view KEY_MASTERY_AUTO_RAISE = "mastery_auto_raise";
 inline constexpr std::string_view KEY_PER_SKILL_AUTO_RAISE = "per_skill_auto_raise";
 inline constexpr std::string_view KEY_BERSERK = "berserk";
 inline constexpr std::string_view KEY_DEVIL = "devil";
+inline constexpr std::string_view KEY_MONSTER_PREF = "monster_pref";
 
 // A switch map as stored: an object whose entries are read by the truth
 // rule (false, 0, "", [], {} and null are false); none for anything else.

@@ -13,6 +13,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
 #include "ui/tabs/skills/mastery_tables.h"
+#include "ui/tabs/skills/monster_pref_widget.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
 #include "ui/tabs/skills/skills_settings.h"
 #include "ui/tabs/skills/weapon_combo_card.h"
@@ -82,11 +83,20 @@ void SkillsTab::_init_ui() {
     tab_tree = _create_skill_tree_tab();
     tab_tree->setObjectName(QStringLiteral("tab_tree"));
     tabs->addTab(tab_tree, QStringLiteral("⚡ Otomatik Skill"));
-    placeholder(page_monster_pref, "tab_monster_pref", QStringLiteral("👹 Canavar Tercihi"));
+    monster_pref_ = new MonsterPrefWidget(ws(), tabs);
+    monster_pref_->set_on_change([this] { settings_changed(); });
+    monster_pref_->set_log([this](const QString& line) { log(line); });
+    page_monster_pref = monster_pref_;
+    tabs->addTab(page_monster_pref, QStringLiteral("👹 Canavar Tercihi"));
     tabs->setCurrentWidget(tab_attack);
     lay->addWidget(tabs);
     _apply_race_layout(skills::CHINESE);
     _start_bd_timer();
+}
+
+const MonsterPrefInputs* SkillsTab::monster_pref_inputs() const {
+    if (monster_pref_) return monster_pref_;
+    return &default_monster_pref_;
 }
 
 void SkillsTab::add_refresher(Refresh when, QString name, std::function<void(bool is_cn)> run) {
@@ -151,6 +161,11 @@ void SkillsTab::read_settings(settings::SectionReader& r) {
         _update_detail_panel();
     }
     read_power_settings(r);
+    boost::json::value pref;
+    if (monster_pref_ && r.read_as(skills::KEY_MONSTER_PREF, pref, [](const boost::json::value& v) {
+            return v.is_object() ? std::optional<boost::json::value>(v) : std::nullopt;
+        }))
+        monster_pref_->apply_settings(pref);
 }
 
 void SkillsTab::write_settings(settings::SectionWriter& w) const {
@@ -159,6 +174,8 @@ void SkillsTab::write_settings(settings::SectionWriter& w) const {
         if (k.name == skills::KEY_MASTERY_AUTO_RAISE) w.put(k.name, skills::switch_map_value(state.mastery_auto_raise));
         else if (k.name == skills::KEY_PER_SKILL_AUTO_RAISE)
             w.put(k.name, skills::switch_map_value(state.per_skill_auto_raise));
+        else if (k.name == skills::KEY_MONSTER_PREF)
+            w.put(k.name, monster_pref_ ? boost::json::value(monster_pref_->get_settings()) : boost::json::value(boost::json::object{}));
         else if (!write_power_setting(w, k.name)) write_attack_key(w, k.name);
     }
 }

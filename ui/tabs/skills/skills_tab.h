@@ -71,6 +71,7 @@ class WeaponComboCard;
 namespace skills {
 class BerserkDevilPage;
 }
+class MonsterPrefWidget;
 
 class SkillsTab : public QWidget,
                   public settings::SectionPage,
@@ -168,6 +169,8 @@ public:
     QWidget* tab_tree = nullptr;
     // Sub-page 7 (`tab_monster_pref()` is the engine's getter).
     QWidget* page_monster_pref = nullptr;
+    // Sub-tab 7's page (the engine's monster ranking).
+    MonsterPrefWidget* monster_pref_widget() const { return monster_pref_; }
 
     QLabel* lbl_tree_m_icon = nullptr;
     QLabel* lbl_active_m_title = nullptr;
@@ -347,8 +350,8 @@ private:
     QWidget* _create_skill_tree_tab();
     QWidget* _create_attack_tab();
     void connect_attack_tab();
-    // The monster-preference sub-page is not built: the default ranking.
-    const MonsterPrefInputs* monster_pref_inputs() const { return &default_monster_pref_; }
+    // Sub-tab 7's ranking; the default one while the page is absent.
+    const MonsterPrefInputs* monster_pref_inputs() const;
     void read_attack_settings(settings::SectionReader& r);
     // Writes one of the attack page's keys; false for another key.
     bool write_attack_key(settings::SectionWriter& w, std::string_view key) const;
@@ -392,6 +395,7 @@ private:
     QString last_feedback_;
     int widgets_built_ = 0;
     int renders_ = 0;
+    MonsterPrefWidget* monster_pref_ = nullptr;
 };
 
 }  // namespace orvex

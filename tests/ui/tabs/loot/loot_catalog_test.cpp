@@ -7,7 +7,9 @@
 #include <QSet>
 #include <boost/json.hpp>
 
+#include "core/assets/asset_pack.h"
 #include "core/game_data/item_table.h"
+#include "tests/core/game_data/game_data_fixture.h"
 #include "tests/ui/tabs/loot/loot_fixture.h"
 #include "ui/tabs/loot/loot_catalog.h"
 
@@ -129,6 +131,38 @@ TEST(LootCatalog, TheSourceIsTheItemsMemberOrTheWholeFileElseTheGameDataItems) {
     const ItemTable none;
     EXPECT_EQ(LootCatalog::build(nullptr, &none)->size(), 0u);
     EXPECT_EQ(LootCatalog::build(nullptr, nullptr)->size(), 0u);
+}
+
+// The game data's own parse of the item file serves the catalogue: over the
+// entries it took from that file only (not the beta, alchemy or built-in
+// items and aliases added after them), the catalogue is the file's.
+TEST(LootCatalog, TheGameDataParseOfTheItemFileGivesTheFilesCatalogue) {
+    GameDataTree tree;
+    tree.write_data(QStringLiteral("beta_items.json"),
+                    R"({"items": {"beta_only": {"name": "Beta", "type": "weapon"}}, "aliases": {"alias_x": "beta_only"}})");
+    const auto gd = tree.load(AssetMode::Loose);
+    EXPECT_EQ(gd->item_defs_read_from, &ASSETS());
+    ASSERT_GT(gd->item_defs_count, 0u);
+    ASSERT_LT(gd->item_defs_count, gd->items.size());
+    const auto file = ASSETS().read_json(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json"));
+    ASSERT_TRUE(file.has_value());
+    const auto want = LootCatalog::build(&*file, nullptr);
+    const auto got = LootCatalog::build_from_table(gd->items, gd->item_defs_count);
+    ASSERT_EQ(got->size(), want->size());
+    for (std::size_t i = 0; i < want->size(); ++i) {
+        const LootItem& a = got->all()[i];
+        const LootItem& b = want->all()[i];
+        EXPECT_TRUE(a.id == b.id && a.name == b.name && a.type == b.type && a.degree == b.degree &&
+                    a.reqLevel == b.reqLevel && a.default_rule == b.default_rule)
+            << a.id.toStdString() << " / " << b.id.toStdString();
+    }
+    EXPECT_EQ(got->by_id(QStringLiteral("beta_only")), nullptr);
+    // A file without definitions of its own is not shared.
+    GameDataTree bare;
+    bare.write_data(QStringLiteral("item_defs.json"), R"({"items": {}})");
+    const auto none = bare.load(AssetMode::Loose);
+    EXPECT_EQ(none->item_defs_count, 0u);
+    EXPECT_EQ(none->item_defs_read_from, nullptr);
 }
 
 TEST(LootCatalog, SortsByTypeRankSealRankDegreeLevelAndNameStably) {

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 #include <boost/json.hpp>
+#include <optional>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
@@ -25,6 +26,8 @@
 #include "tests/ui/tabs/loot/loot_clicks.h"
 #include "tests/ui/tabs/loot/loot_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/tabs/loot/loot_cell_delegate.h"
+#include "ui/tabs/loot/loot_summary_label.h"
 #include "ui/tabs/loot/loot_tab.h"
 #include "ui/window_translator.h"
 
@@ -222,6 +225,82 @@ TEST_F(LootTabTest, TheTextColumnsKeepFixedWidthsThatFitEveryLanguage) {
     QTest::keyClicks(tab->edt_search, QStringLiteral("ir"));
     tab->edt_search->clear();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(h->sectionSize(i + 1), widths[i]);
+}
+
+// The label columns draw from kept layouts: the table looks exactly as the
+// default delegate draws it, a selected sealed row (with its emoji) and
+// both themes included.
+TEST_F(LootTabTest, TheLabelColumnsLookAsTheDefaultDelegateDrawsThem) {
+    QTableView* t = tab->tbl_items;
+    t->selectRow(row_of("sun_blade"));
+    for (bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        _set_current_theme(light);
+        tab->on_theme_changed(light);
+        auto* kept = t->itemDelegateForColumn(2);
+        ASSERT_NE(kept, nullptr);
+        QApplication::processEvents();
+        const QImage ours = t->viewport()->grab().toImage();
+        const QImage ours_again = t->viewport()->grab().toImage();  // from the kept layouts
+        for (int c = 1; c <= 3; ++c) t->setItemDelegateForColumn(c, nullptr);
+        const QImage plain = t->viewport()->grab().toImage();
+        for (int c = 1; c <= 3; ++c) t->setItemDelegateForColumn(c, kept);
+        const auto* cells = dynamic_cast<const LootCellDelegate*>(kept);
+        ASSERT_NE(cells, nullptr);
+        EXPECT_GT(cells->cached_layouts(), 0u);  // it drew from its own layouts
+        EXPECT_EQ(ours, plain);
+        EXPECT_EQ(ours_again, plain);
+    }
+    _set_current_theme(false);
+}
+
+// The summary line is drawn from pieces, not as rich text, and looks like
+// the rich-text label of its text: the same size, every word and figure
+// starting where the rich text puts it, the figures in their colours.
+TEST_F(LootTabTest, TheSummaryLooksLikeTheRichTextOfItsText) {
+    tab->_apply_bulk_action(QStringLiteral("store"), true);  // four-figure counts and colours
+    QLabel* ours = tab->lbl_summary;
+    QLabel ref(ours->parentWidget());
+    ref.setStyleSheet(ours->styleSheet());
+    ref.setTextFormat(Qt::RichText);
+    ref.setText(ours->text());
+    ref.setGeometry(ours->geometry());
+    ref.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ours->sizeHint().height(), ref.sizeHint().height());
+    // The document's ideal width rounds its own way; the page gives the
+    // line its whole width in any case.
+    EXPECT_NEAR(ours->sizeHint().width(), ref.sizeHint().width(), 4);
+    const QImage a = ours->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage b = ref.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(a.size(), b.size());
+    const QRgb bg = b.pixel(b.width() / 2, 2);  // inside the border, above the text
+    // Where each run of inked columns starts (runs apart by 3 or more
+    // blank columns: the words and figures), and the rows with ink.
+    const auto starts_of = [&](const QImage& img, std::optional<QColor> colour) {
+        std::vector<int> starts;
+        int blank = 99;
+        for (int x = 2; x < img.width() - 2; ++x) {
+            bool ink = false;
+            for (int y = 2; y < img.height() - 2 && !ink; ++y) {
+                const QColor p(img.pixel(x, y));
+                ink = colour ? std::abs(p.red() - colour->red()) + std::abs(p.green() - colour->green()) +
+                                       std::abs(p.blue() - colour->blue()) < 24
+                             : img.pixel(x, y) != bg;
+            }
+            if (ink && blank >= 3) starts.push_back(x);
+            blank = ink ? 0 : blank + 1;
+        }
+        return starts;
+    };
+    for (const char* c : {"", "#38BDF8", "#4ADE80"}) {
+        SCOPED_TRACE(c);
+        const std::optional<QColor> colour = *c ? std::optional<QColor>(QColor(QLatin1String(c))) : std::nullopt;
+        const std::vector<int> x = starts_of(a, colour), y = starts_of(b, colour);
+        ASSERT_EQ(x.size(), y.size());
+        ASSERT_FALSE(y.empty());
+        for (std::size_t k = 0; k < x.size(); ++k) EXPECT_NEAR(x[k], y[k], 1) << k;
+    }
 }
 
 TEST_F(LootTabTest, ApplyingARecordSetsWhatIsPresentAndKeepsUnknownIds) {

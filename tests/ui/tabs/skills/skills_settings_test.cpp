@@ -32,7 +32,10 @@ const char* kFullRecord = R"({"rotation": [{"gid": "alpha", "name": "Alpha"}], "
  "imbue_data": "none", "emergency_enabled": false, "emergency_hp": "50%", "lure_enabled": false, "lure_skill": "",
  "lure_script": "BIND_SKILL x", "auto_ress_enabled": false, "ress_skill": "", "ress_priority": false,
  "mastery_auto_raise": {"bicheon": true, "fire": false}, "per_skill_auto_raise": {"alpha": true},
- "monster_pref": {"a": 1}, "berserk": {}, "devil": {}, "party_buff_assignments": {}, "party_buff_custom_gids": [],
+ "monster_pref": {"types": {"normal": "Yok", "champion": "Yoksay", "giant": "Yok", "party_normal": "Yok",
+   "party_champion": "Yok", "party_giant": "Yok", "elite": "Tercih Et", "strong": "Yok", "unique": "Uzak Dur",
+   "event": "Yok", "job_thief": "Yok"}, "priority_mode": "lowest_hp", "preferred_mobs": {"mob_tiger_20": "Tiger - Lv.20"},
+   "ignored_mobs": {"tiger girl": "Tiger Girl"}, "note": "kept"}, "berserk": {}, "devil": {}, "party_buff_assignments": {}, "party_buff_custom_gids": [],
  "party_buff_no_attack": false, "party_buff_range": 45, "party_buff_walk_to_target": true,
  "party_buff_auto_weapon_switch": true, "future_key": {"kept": [1, 2.5, "ü"]}})";
 
@@ -49,11 +52,11 @@ TEST(SkillsSettingsTable, ThirtySixKeysThenTheAddedOnes) {
     EXPECT_EQ(skills::SKILLS_SETTINGS_KEYS[36].name, "active_mob_type");
     EXPECT_EQ(skills::SKILLS_SETTINGS_KEYS[49].name, "lure_required_members");
     // The attack page's lists, stores, options and shown keys, and the tree's
-    // switches, and the berserk and devil's spirit panels.
+    // switches, and the monster page, and the berserk and devil's spirit panels.
     QList<int> owned;
     for (const auto& k : skills::SKILLS_SETTINGS_KEYS)
         if (k.owned) owned << k.number;
-    EXPECT_EQ(owned, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 26, 27, 29, 30, 37, 38}));
+    EXPECT_EQ(owned, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 26, 27, 28, 29, 30, 37, 38}));
 }
 
 // The berserk and devil's spirit record of a fresh panel.
@@ -96,7 +99,7 @@ TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
               R"x("mob_rotations":{"Normal":[],"Şampiyon (Champion)":[],"Dev / Parti (Giant)":[],"Unique (Boss)":[]},)x"
               R"x("buff_rotations":{"Normal":[],"Parti Modu":[],"Unique / Boss":[]},"imbue_enabled":true,)x"
               R"x("imbue_skill":"Yok","imbue_data":"none","emergency_enabled":true,"emergency_hp":"50%",)x"
-              R"x("mastery_auto_raise":{},"per_skill_auto_raise":{},"berserk":)x" + std::string(kFreshPanel) +
+              R"x("mastery_auto_raise":{},"per_skill_auto_raise":{},"monster_pref":{"types":{"normal":"Yok","champion":"Yok","giant":"Yok","party_normal":"Yok","party_champion":"Yok","party_giant":"Yok","elite":"Yok","strong":"Yok","unique":"Yok","event":"Yok","job_thief":"Yok"},"priority_mode":"nearest","preferred_mobs":{},"ignored_mobs":{}},"berserk":)x" + std::string(kFreshPanel) +
                   R"x(,"devil":)x" + kFreshPanel + R"x(,"active_mob_type":"Normal","active_buff_mode":"Normal"})x");
 }
 

@@ -2,12 +2,16 @@
 // are the window fixture's fakes): world entry shows Ayla's tree, a learn
 // and a mastery raise confirmed by the server, a refused learn that goes
 // back after 5 s, the automatic raising by the switch, at a level-up and up
-// to the cap, and the switch surviving a restart.
+// to the cap, and the switch surviving a restart; the monster page's live
+// scan, an ignored monster ranked out and its record after a restart.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <optional>
 
@@ -15,6 +19,9 @@
 #include "core/settings/settings_files.h"
 #include "tests/ui/tabs/skills/skills_window_fixture.h"
 #include "tools/datagen/game_data_gen.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/tabs/skills/monster_pref_widget.h"
+#include "ui/tabs/skills/skills_tab.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -169,4 +176,59 @@ TEST_F(SkillsE2E, AnotherCharacterStartsWithItsOwnSkills) {
     EXPECT_EQ(tab->state.mastery(QStringLiteral("warrior")), 9);
     EXPECT_TRUE(sim.skill_second_frames().empty());  // no raise by the first character's switches
     ASSERT_TRUE(settle([&] { return w->session_workers_running() == 0; }));
+}
+
+namespace {
+
+const Entity* entity_named(const VavUvoWsClient& ws, const char* name) {
+    for (const auto& [id, e] : ws.entities)
+        if (e.name == QLatin1String(name)) return &e;
+    return nullptr;
+}
+
+int row_named(const QTableWidget* t, const char* name) {
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 1) && t->item(r, 1)->text() == QLatin1String(name)) return r;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(SkillsE2E, TheMonsterPageScansLiveMonstersAndItsIgnoredListComesBackAfterARestart) {
+    enter_ayla();
+    ASSERT_TRUE(settle([&] { return entity_named(*w->ws, "Tiger Girl") != nullptr; }));
+    // The server's record carries the model key, which stands in for a code.
+    EXPECT_EQ(entity_named(*w->ws, "Tiger Girl")->model_key, QStringLiteral("mob_tigergirl_25"));
+    MonsterPrefWidget* page = tab->monster_pref_widget();
+    ASSERT_NE(page, nullptr);
+    tab->tabs->setCurrentWidget(tab->page_monster_pref);
+    page->findChild<QPushButton*>(QStringLiteral("btn_scan_live"))->click();
+    const int r = row_named(page->tbl_mobs, "Tiger Girl");
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(page->tbl_mobs->item(r, 0)->text(), QStringLiteral("tiger girl"));
+    EXPECT_EQ(page->tbl_mobs->item(r, 2)->text(), QStringLiteral("-"));
+    EXPECT_GE(row_named(page->tbl_mobs, "Mangyang"), 0);
+
+    page->tbl_mobs->selectRow(r);
+    page->btn_add_ignore->click();
+    const Entity tiger = *entity_named(*w->ws, "Tiger Girl");
+    EXPECT_FALSE(page->evaluate_monster(tiger, 5.0).has_value());
+    EXPECT_TRUE(page->evaluate_monster(*entity_named(*w->ws, "Mangyang"), 5.0).has_value());
+    ASSERT_TRUE(w->edit_save()->pending());
+    timers.advance(1000);
+    const bj::object rec = read_json_object(settings::char_profile_path("Ayla"));
+    ASSERT_TRUE(rec.contains("skills"));
+    const bj::object& skills = rec.at("skills").as_object();
+    EXPECT_EQ(skills.at("monster_pref").at("ignored_mobs"), bj::parse(R"({"tiger girl": "Tiger Girl"})"));
+    EXPECT_TRUE(skills.contains("mastery_auto_raise"));  // the rest of the record stays
+    w->close();
+    w.reset();
+
+    build_window();
+    enter_ayla();
+    page = tab->monster_pref_widget();
+    ASSERT_TRUE(page->ignored_mobs().contains(QStringLiteral("tiger girl")));
+    EXPECT_EQ(page->lst_ignored->count(), 1);
+    ASSERT_TRUE(settle([&] { return entity_named(*w->ws, "Tiger Girl") != nullptr; }));
+    EXPECT_FALSE(page->evaluate_monster(*entity_named(*w->ws, "Tiger Girl"), 5.0).has_value());
 }

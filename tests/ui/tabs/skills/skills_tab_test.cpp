@@ -17,6 +17,7 @@
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/skills/berserk_devil_page.h"
+#include "ui/tabs/skills/monster_pref_widget.h"
 #include "ui/tabs/skills/series_badge_widget.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
 #include "ui/unavailable_page.h"
@@ -48,7 +49,12 @@ TEST(SkillsTabFrame, SevenSubPagesInOrderOpeningOnTheAttackPage) {
     EXPECT_EQ(tabs->currentWidget(), b.tab->tab_attack);
     EXPECT_FALSE(qobject_cast<UnavailablePage*>(b.tab->tab_attack));
     EXPECT_TRUE(qobject_cast<skills::BerserkDevilPage*>(b.tab->tab_berserk_devil));
-    for (QWidget* p : {b.tab->tab_party_buff, b.tab->tab_lure, b.tab->tab_ress, b.tab->page_monster_pref}) {
+    // Sub-tab 7 is the monster preference page, and the engine's ranking.
+    ASSERT_NE(b.tab->monster_pref_widget(), nullptr);
+    EXPECT_EQ(b.tab->page_monster_pref, static_cast<QWidget*>(b.tab->monster_pref_widget()));
+    EXPECT_EQ(tabs->widget(6), b.tab->page_monster_pref);
+    EXPECT_EQ(b.tab->tab_monster_pref(), static_cast<const MonsterPrefInputs*>(b.tab->monster_pref_widget()));
+    for (QWidget* p : {b.tab->tab_party_buff, b.tab->tab_lure, b.tab->tab_ress}) {
         ASSERT_TRUE(qobject_cast<UnavailablePage*>(p));
         EXPECT_EQ(p->findChild<QLabel*>(QStringLiteral("lbl_unavailable_note"))->text(),
                   QStringLiteral("Bu sayfa henüz hazır değil."));
@@ -71,6 +77,9 @@ TEST(SkillsTabFrame, TheTabsTextsAreTranslated) {
                           // written alike in English
                           "Buff", "Unique (Boss)", "Unique / Boss"})
         allowed << QString::fromUtf8(n);
+    // The monster page's column "ID" and the monsters' ids and names.
+    allowed << QStringLiteral("ID");
+    for (const auto& [key, e] : b.tab->monster_pref_widget()->catalog()) allowed << e.id << e.name;
     EXPECT_EQ(untranslated_sources(b.tab.get(), allowed), QStringList());
 }
 

@@ -1,0 +1,138 @@
+#include "ui/tabs/loot/loot_summary_label.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QtMath>
+#include <algorithm>
+
+#include "core/text.h"
+
+namespace orvex {
+
+namespace {
+
+// The rich text's words between its figures, with its runs of spaces
+// collapsed as rich text shows them.
+const char* const PIECE_TEXTS[LootSummaryLabel::PIECES] = {
+    "Toplam: ", " VavUVO Eşyası | Listelenen: ", " | 🧍 Karakter: ", " · 🐾 Pet: ", " · 🏦 Depo: ", " · 💰 Sat: ",
+};
+// The figures' own colours (none: the label's text colour).
+const char* const FIGURE_COLORS[LootSummaryLabel::PIECES] = {nullptr, "#38BDF8", nullptr, nullptr, "#4ADE80", "#FBBF24"};
+
+}  // namespace
+
+LootSummaryLabel::LootSummaryLabel(QWidget* parent) : QLabel(parent) {
+    // Kept as the plain text of the label: QLabel builds no document.
+    setTextFormat(Qt::PlainText);
+    bold_ = font();
+    bold_.setBold(true);
+}
+
+void LootSummaryLabel::set_summary(const LootSummary& s) {
+    figures_[0].text = text::grouped(qint64(s.total));
+    figures_[1].text = text::grouped(qint64(s.listed));
+    figures_[2].text = QString::number(s.char_);
+    figures_[3].text = QString::number(s.pet);
+    figures_[4].text = QString::number(s.store);
+    figures_[5].text = QString::number(s.sell);
+    _measure_figures();
+    setText(summary_text(s));
+}
+
+void LootSummaryLabel::_ensure_pieces() const {
+    if (pieces_ready_) return;
+    pieces_ready_ = true;
+    const QFontMetricsF fm(font());
+    const QFontMetricsF bold(bold_);
+    ascent_ = std::max(fm.ascent(), bold.ascent());
+    descent_ = std::max(fm.descent(), bold.descent());
+    for (int i = 0; i < PIECES; ++i) {
+        Piece& p = pieces_[std::size_t(i)];
+        p.layout = std::make_unique<QTextLayout>(QString::fromUtf8(PIECE_TEXTS[i]), font());
+        p.layout->setCacheEnabled(true);
+        p.layout->beginLayout();
+        QTextLine line = p.layout->createLine();
+        p.layout->endLayout();
+        // The advance counts the trailing blank before the figure.
+        p.width = line.isValid() ? line.horizontalAdvance() : 0;
+        p.ascent = line.isValid() ? line.ascent() : fm.ascent();
+        ascent_ = std::max(ascent_, p.ascent);
+        if (line.isValid()) descent_ = std::max(descent_, line.descent());
+    }
+}
+
+void LootSummaryLabel::_measure_figures() {
+    const QFontMetricsF fm(bold_);
+    for (Figure& fig : figures_) fig.width = fm.horizontalAdvance(fig.text);
+    updateGeometry();
+    update();
+}
+
+int LootSummaryLabel::_text_width() const {
+    _ensure_pieces();
+    qreal w = 0;
+    for (int i = 0; i < PIECES; ++i) w += pieces_[std::size_t(i)].width + figures_[std::size_t(i)].width;
+    return qCeil(w);
+}
+
+qreal LootSummaryLabel::_ascent() const {
+    _ensure_pieces();
+    return ascent_;
+}
+
+int LootSummaryLabel::_line_height() const {
+    _ensure_pieces();
+    return qCeil(ascent_ + descent_);
+}
+
+int LootSummaryLabel::_indent() const {
+    if (indent() >= 0) return indent();
+    return frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+}
+
+QSize LootSummaryLabel::sizeHint() const {
+    // The frame and the style's padding around the line, and the indent
+    // on the side the text starts.
+    const QSize around = size() - contentsRect().size();
+    return QSize(_text_width() + _indent(), _line_height()) + around;
+}
+
+QSize LootSummaryLabel::minimumSizeHint() const { return sizeHint(); }
+
+void LootSummaryLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect frame = contentsRect();
+    p.setClipRect(frame);
+    const int indent = _indent();
+    const QRect cr = layoutDirection() == Qt::RightToLeft ? frame.adjusted(0, 0, -indent, 0)
+                                                           : frame.adjusted(indent, 0, 0, 0);
+    const QColor text_color = palette().color(foregroundRole());
+    const int width = _text_width();
+    const qreal baseline = cr.top() + (cr.height() - _line_height()) / 2 + _ascent();
+    qreal x = layoutDirection() == Qt::RightToLeft ? cr.right() + 1 - width : cr.left();
+    p.setFont(bold_);
+    for (int i = 0; i < PIECES; ++i) {
+        const Piece& piece = pieces_[std::size_t(i)];
+        p.setPen(text_color);
+        // A layout draws its line with the top at the given point.
+        piece.layout->draw(&p, QPointF(x, baseline - piece.ascent));
+        x += piece.width;
+        const Figure& fig = figures_[std::size_t(i)];
+        p.setPen(FIGURE_COLORS[i] ? QColor(QString::fromLatin1(FIGURE_COLORS[i])) : text_color);
+        p.drawText(QPointF(x, baseline), fig.text);
+        x += fig.width;
+    }
+}
+
+void LootSummaryLabel::changeEvent(QEvent* e) {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        bold_ = font();
+        bold_.setBold(true);
+        pieces_ready_ = false;
+        _measure_figures();
+    }
+}
+
+}  // namespace orvex

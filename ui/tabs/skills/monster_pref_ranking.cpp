@@ -1,0 +1,82 @@
+#include "ui/tabs/skills/monster_pref_ranking.h"
+
+namespace orvex {
+
+namespace {
+
+char16_t ascii_lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+bool is_ascii(QStringView v) {
+    for (QChar c : v)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// Past this many distinct texts beyond ASCII the lowered copies start again.
+constexpr std::size_t MAX_LOWERED = 512;
+
+}  // namespace
+
+std::size_t MonsterIdSet::Hash::operator()(QStringView v) const {
+    std::size_t h = 1469598103934665603ull;
+    for (QChar c : v) h = (h ^ ascii_lower(c.unicode())) * 1099511628211ull;
+    return h;
+}
+
+bool MonsterIdSet::Eq::operator()(QStringView probe, const QString& id) const {
+    if (probe.size() != id.size()) return false;
+    const QChar* p = probe.data();
+    const QChar* q = id.constData();
+    for (qsizetype i = 0; i < probe.size(); ++i)
+        if (ascii_lower(p[i].unicode()) != q[i].unicode()) return false;
+    return true;
+}
+
+void MonsterIdSet::assign(const OrderedMap<QString, QString>& ids) {
+    ids_.clear();
+    // An id with capitals (a hand-edited record) never equals a lower-cased
+    // text: it is left out.
+    for (const auto& [id, label] : ids)
+        if (id == id.toLower()) ids_.insert(id);
+}
+
+bool MonsterIdSet::contains_lowered(QStringView text) const {
+    if (ids_.empty() || text.isEmpty()) return false;
+    if (is_ascii(text)) return ids_.find(text) != ids_.end();
+    const QString key = text.toString();
+    auto it = lowered_.find(key);
+    if (it == lowered_.end()) {
+        if (lowered_.size() >= MAX_LOWERED) lowered_.clear();
+        it = lowered_.emplace(key, key.toLower().trimmed()).first;
+    }
+    return ids_.find(QStringView(it->second)) != ids_.end();
+}
+
+PriorityMode priority_mode_of(QStringView key) {
+    if (key == QLatin1String("attacker")) return PriorityMode::Attacker;
+    if (key == QLatin1String("lowest_hp")) return PriorityMode::LowestHp;
+    return PriorityMode::Nearest;
+}
+
+std::optional<SortKey> evaluate_monster(const MonsterPrefView& page, const Entity& ent, double dist_to_player,
+                                        bool is_attacking_me) {
+    const QStringView name = QStringView(ent.name).trimmed();
+    const QStringView code = monster_code(ent).trimmed();
+    const auto in = [&](const MonsterIdSet* set) {
+        return set && (set->contains_lowered(name) || set->contains_lowered(code));
+    };
+    if (in(page.ignored)) return std::nullopt;
+    const bool preferred = in(page.preferred);
+    const int pref = page.type_pref[std::size_t(classify_entity_type_index(ent))];
+    if (!preferred && (pref == PREF_IGNORE || pref == PREF_AVOID)) return std::nullopt;
+    const double tier = preferred ? 0.0 : pref == PREF_PREFER ? 1.0 : 2.0;
+    const double hp = double(ent.hp);
+    switch (page.mode) {
+        case PriorityMode::Attacker: return SortKey{is_attacking_me ? 0.0 : 1.0, tier, dist_to_player};
+        case PriorityMode::LowestHp: return SortKey{tier, hp > 0 ? hp : 1e9, dist_to_player};
+        case PriorityMode::Nearest: break;
+    }
+    return SortKey{tier, dist_to_player, hp};
+}
+
+}  // namespace orvex
