@@ -21,6 +21,7 @@
 #include "ui/page_registry.h"
 #include "ui/training_area.h"
 #include "ui/unavailable_page.h"
+#include "ui/window_walk_control.h"
 
 namespace orvex {
 
@@ -217,7 +218,8 @@ void OrvexMainWindow::attach_engine() {
     take(in.page_events, page_events);
     take(in.page_quests, page_quests);
     if (radar_widget) take(in.page_radar, radar_widget);
-    in.main_win = nullptr;
+    if (!walk_control_) walk_control_ = std::make_unique<WindowWalkControl>(*this);
+    in.main_win = walk_control_.get();
     bot_engine->attach_ui(in);
 }
 
