@@ -67,9 +67,10 @@ TEST(I18nDict, SizesAndShape) {
     // ungranted drops, the dispatcher's cast-time bound, the settings
     // sections and page contracts, the refused bot start and "Hakkında";
     // then the skill tree's, the pick-up filter's categories, seals, bulk
-    // buttons and tips, and the training and follow tabs').
-    EXPECT_EQ(EXACT_DICT().size(), 1005);
-    EXPECT_EQ(PHRASE_DICT().size(), 255);
+    // buttons and tips, the training and follow tabs', and the map page's
+    // bar, pop-up and navigation lines).
+    EXPECT_EQ(EXACT_DICT().size(), 1016);
+    EXPECT_EQ(PHRASE_DICT().size(), 280);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {

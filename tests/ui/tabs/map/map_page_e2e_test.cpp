@@ -30,6 +30,13 @@
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/map/tactical_map_widget.h"
 #include "ui/tabs/map/map_page.h"
+#include "ui/tabs/training/training_tab.h"
+#include "ui/training_area.h"
+#include "bot/bot_engine.h"
+#include <QDoubleSpinBox>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTimer>
 
 namespace orvex {
 namespace {
@@ -202,6 +209,51 @@ TEST_F(MapPageSim, StopAndReturnToTownFromTheBar) {
     QTest::qWait(300);
     EXPECT_TRUE(map->waypoints().empty());
     EXPECT_TRUE(sim->frames(QStringLiteral("move.click")).empty());
+}
+
+// The training area from the map moves the hunt: the engine's bounds, the
+// map's circle and the training tab agree, and the edits are saved.
+TEST_F(MapPageSim, TheTrainingAreaFromTheMapMovesTheHunt) {
+    auto* tab = dynamic_cast<TrainingTab*>(w->page_training);
+    ASSERT_NE(tab, nullptr);
+    const double x = w->ws->stats.position.x, z = w->ws->stats.position.z;
+    page->btn_set_train->click();
+    page->run_menu = [](QMenu& menu, const QPoint& at) {
+        QTimer::singleShot(0, &menu, [&menu] {
+            for (auto* b : menu.findChildren<QPushButton*>())
+                if (b->text() == "30m") b->click();
+        });
+        menu.exec(at);
+    };
+    page->btn_train_range->click();
+    const TrainingBounds b = w->bot_engine->_get_training_bounds();
+    EXPECT_NEAR(b.cx, x, 0.051);
+    EXPECT_NEAR(b.cz, z, 0.051);
+    EXPECT_EQ(b.r, 30.0);
+    EXPECT_EQ(map->training_center, (GroundPoint{x, z}));
+    EXPECT_EQ(map->training_radius, 30.0);
+    EXPECT_NEAR(tab->spn_x->value(), x, 0.051);
+    EXPECT_EQ(tab->spn_range->value(), 30);
+    // One save follows a second after the edits.
+    ASSERT_NE(w->edit_save(), nullptr);
+    EXPECT_TRUE(w->edit_save()->pending());
+    ASSERT_TRUE(test::wait_until([&] { return !w->edit_save()->pending(); }, 3000));
+}
+
+// The engine's far return: more than 220 m from the centre the combat step
+// asks the window for the way, once while the plan is in flight.
+TEST_F(MapPageSim, TheEnginesFarReturnPlansThroughTheWindowOnce) {
+    const auto [cx, cz] = free_field_point();
+    w->training_area->move_x(cx);
+    w->training_area->move_z(cz);
+    w->_action_start_bot();
+    ASSERT_TRUE(w->bot_engine->is_active());
+    ASSERT_TRUE(test::wait_until([&] { return log().contains("[*] Güvenli rota oluşturuldu ("); }, 20000))
+        << log().toStdString();
+    EXPECT_EQ(log().count("[⚡] Kasma alanı uzak ("), 1) << log().toStdString();
+    ASSERT_TRUE(test::wait_until([&] { return std::hypot(player().x - cx, player().z - cz) < 45.0; }, 60000))
+        << player().x << "," << player().z;
+    w->_action_stop_bot();
 }
 
 }  // namespace
