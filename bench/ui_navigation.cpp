@@ -1,6 +1,7 @@
 // Walking to a point from the window, over the full-size "jangan" of the
 // data generator's full mode, with the store's bounded searches.
-// Target: 20 calls of `_action_navigate_to` to far points of the zone keep
+// Target: 20 calls of `_action_navigate_to` to far points of the zone (beyond
+// the river, reached over the bridge) keep
 // the interface thread turning: the longest gap between two turns of a
 // 1 ms timer while the plans run is "navigate_longest_gap_ms" (at most
 // 50 ms). The same trips planned on the interface thread are printed as
@@ -56,15 +57,17 @@ void use_full_zones() {
     done = true;
 }
 
-// 20 points on rings around the spawn that lie in "jangan".
+// 20 points of "jangan" beyond the river, 300 to 700 m from the spawn:
+// the only way there is the bridge, so each plan is a grid search.
 std::vector<NavPoint> far_points() {
     std::vector<NavPoint> out;
-    for (int ring = 0; out.size() < 20 && ring < 6; ++ring) {
-        const double r = 420.0 + 60.0 * ring;
-        for (int i = 0; i < 20 && out.size() < 20; ++i) {
-            const double a = 2.0 * std::numbers::pi * (i + 0.5 * ring) / 20.0;
+    for (int ring = 0; out.size() < 20 && ring < 8; ++ring) {
+        const double r = 320.0 + 50.0 * ring;
+        for (int i = -9; i <= 9 && out.size() < 20; i += 2) {
+            const double a = (i + 0.5 * ring) * std::numbers::pi / 36.0;
             const NavPoint p{SPAWN_X + r * std::cos(a), SPAWN_Z + r * std::sin(a)};
-            if (NAV_MESH().zone_for_coords(p.first, p.second) == QStringLiteral("jangan")) out.push_back(p);
+            if (p.first > 9950.0 && NAV_MESH().zone_for_coords(p.first, p.second) == QStringLiteral("jangan"))
+                out.push_back(p);
         }
     }
     return out;

@@ -188,8 +188,9 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
             EXPECT_EQ(*EXACT_DICT().find(key), *PHRASE_DICT().find(key)) << key.toStdString();
         }
     }
-    // 17 + the reconnect's two reasons that also stand alone
-    EXPECT_EQ(shared, 19);
+    // 17 + the reconnect's two reasons that also stand alone + the map's
+    // range caption
+    EXPECT_EQ(shared, 20);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -247,10 +248,12 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // the town trip's stop, the engine's give-ups and ungranted drops, the
     // cast-time bound, the settings sections and the page contracts, the
     // skill tree's twelve labels and lines, and the follow channel line's
-    // "(Mevcut:"
-    EXPECT_EQ(colons[1], 114);
-    EXPECT_EQ(ellipses[0], 36);  // + "Parti lideri bekleniyor..."
-    EXPECT_EQ(ellipses[1], 11);  // 7 + the reconnect's renewal line + the follow lines' three
+    // "(Mevcut:", and the navigation's nine
+    EXPECT_EQ(colons[1], 123);
+    EXPECT_EQ(ellipses[0], 37);  // + "Parti lideri bekleniyor..." + the return to town
+    // 7 + the reconnect's renewal line + the follow lines' three + the
+    // navigation's two
+    EXPECT_EQ(ellipses[1], 13);
 }
 
 // Log lines are translated like every other text: a fixed line is one

@@ -105,9 +105,12 @@ const Entity* entity_by_id(const EntityTable& ents, const QString& mid) {
     return nullptr;
 }
 
+// Trimmed and case-blind, without building a text per entity.
 const Entity* entity_by_name(const EntityTable& ents, const QString& name_l) {
-    for (const auto& [id, e] : ents)
-        if (folded(e.name) == name_l) return &e;
+    for (const auto& [id, e] : ents) {
+        const QStringView n = QStringView(e.name).trimmed();
+        if (n.size() == name_l.size() && n.compare(name_l, Qt::CaseInsensitive) == 0) return &e;
+    }
     return nullptr;
 }
 
