@@ -64,7 +64,7 @@ protected:
         sim = std::make_unique<sim::GameSimulator>(config, sim::SimWorld::demo());
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(40.0);
-        w = std::make_unique<OrvexMainWindow>(test::fake_window_options());
+        w = std::make_unique<OrvexMainWindow>(window_options());
         page = dynamic_cast<MapPage*>(w->page_map);
         ASSERT_NE(page, nullptr);
         map = page->radar_widget;
@@ -81,6 +81,7 @@ protected:
         ASSERT_TRUE(test::wait_until([&] { return map->_has_received_pos && NAV_MESH().current_zone() == "jangan"; }, 5000));
         sim->clear_records();
     }
+    virtual MainWindowOptions window_options() const { return test::fake_window_options(); }
     void TearDown() override {
         if (w) w->close();
         w.reset();
@@ -256,5 +257,43 @@ TEST_F(MapPageSim, TheEnginesFarReturnPlansThroughTheWindowOnce) {
     w->_action_stop_bot();
 }
 
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+// The program's data set and pages (the real skills tab over the demo
+// skills): the bot hunts on the default training area with the map page
+// leading its walks.
+class MapPageProgramSim : public MapPageSim {
+protected:
+    static void SetUpTestSuite() {
+        tree_ = new QTemporaryDir;
+        datagen::write_asset_tree(tree_->path());
+    }
+    static void TearDownTestSuite() {
+        delete tree_;
+        tree_ = nullptr;
+    }
+    MainWindowOptions window_options() const override {
+        MainWindowOptions o = test::fake_window_options();
+        o.page_factories.erase("page_skills");
+        o.page_factories.erase("page_protect");
+        return o;
+    }
+};
+
+TEST_F(MapPageProgramSim, TheBotHuntsWithTheMapLeadingItsWalks) {
+    sim->set_move_speed(7.5);  // the character's own pace
+    w->_action_start_bot();
+    const auto kills = [&] {
+        int n = 0;
+        for (const auto& h : sim->hunts()) n += h.stats.kills;
+        return n;
+    };
+    EXPECT_TRUE(test::wait_until([&] { return kills() >= 2; }, 90000))
+        << player().x << "," << player().z << "\n" << log().toStdString();
+    w->_action_stop_bot();
+}
 }  // namespace
 }  // namespace orvex

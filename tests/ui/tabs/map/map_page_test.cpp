@@ -274,7 +274,7 @@ TEST(MapPageInWindow, Row7BuildsThePageAndTheMapShowsTheHuntingAreaFromTheStart)
     for (int i = 1; i <= 3; ++i) channels.push_back(boost::json::object{{"id", i}, {"name", "CH " + std::to_string(i)}});
     w._populate_channels(channels);
     EXPECT_EQ(page->cmb_map_channel->count(), 3);
-    // The engine gets the walk control and the map.
+    // The engine gets the walk control.
     EXPECT_NE(w.bot_engine->main_win, nullptr);
 }
 
