@@ -19,6 +19,7 @@
 #include "ui/bridge_signals.h"
 #include "ui/settings_controller.h"
 #include "ui/training_area.h"
+#include "ui/window_walk_control.h"
 
 namespace orvex {
 
@@ -56,6 +57,8 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     // 8-10. Timers.
     _deferred_walk_timer = new QTimer(this);
     _deferred_walk_timer->setInterval(250);
+    connect(_deferred_walk_timer, &QTimer::timeout, this,
+            [this] { run_guarded([this] { _tick_deferred_walk_after_buff(); }); });
     timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] { run_guarded([this] { _tick_status_bar(); }); });
     timer->start(1000);

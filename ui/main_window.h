@@ -39,6 +39,7 @@
 #include <QThreadPool>
 
 #include "core/async/task_scope.h"
+#include "core/nav/nav_mesh.h"
 #include "core/net/ws_session_options.h"
 #include "core/settings/delayed_save.h"
 #include "core/session/channel_rules.h"
@@ -51,6 +52,7 @@
 #include "ui/page_contracts.h"
 #include "ui/session_kill_count.h"
 #include "ui/tab_hooks.h"
+#include "ui/teleport_walk.h"
 
 class QAbstractButton;
 class QAction;
@@ -70,6 +72,10 @@ namespace orvex {
 
 class BotEngine;
 class BridgeSignals;
+class MapPage;
+class PartyHudSource;
+class TacticalMapWidget;
+class WindowWalkControl;
 class SettingsController;
 class TrainingArea;
 namespace net {
@@ -121,7 +127,10 @@ struct MainWindowOptions {
     settings::DelayedSave::TimerFactory edit_save_timer;
 };
 
-class OrvexMainWindow : public QMainWindow {
+class OrvexMainWindow : public QMainWindow,
+                        public TeleportWalkStep,
+                        public PreWalkBuffStep,
+                        public MapPartyPanelStep {
     Q_OBJECT
 public:
     explicit OrvexMainWindow(MainWindowOptions options = {});
@@ -143,9 +152,7 @@ public:
     boost::json::array characters_data;
     boost::json::array channels_data;
     QString selected_char_id;
-    std::optional<boost::json::object> _pending_teleport_walk;
-    std::optional<boost::json::object> _deferred_walk_after_buff;
-    QTimer* _deferred_walk_timer = nullptr;
+    QTimer* _deferred_walk_timer = nullptr;  // 250 ms, runs while a walk waits for buffs
     QTimer* timer = nullptr;          // status tick, 1000 ms
     QTimer* _motion_timer = nullptr;  // motion tick, 50 ms
     BotEngine* bot_engine = nullptr;
@@ -450,6 +457,69 @@ public:
     QTimer* reconnect_timer() const { return reconnect_timer_; }
     QTimer* auto_start_timer() const { return auto_start_timer_; }
 
+
+    // ==== Map page and navigation ==============================================
+    // (ui/main_window_map.cpp: the page, the party feed and the death log's
+    // focus; ui/main_window_navigation.cpp: walking to a point, the walks
+    // held for a teleport or for buffs, stop and return to town.)
+    // Every walk to a point goes through `_action_navigate_to`; its plan runs
+    // as one task on the window's scope (a newer request cancels the older
+    // plan). Interface thread only.
+
+    // The rest of a walk after a requested teleport hop; given up 60 s after
+    // the request (status tick).
+    std::optional<PendingTeleportWalk> _pending_teleport_walk;
+    // A walk after the hop that waits for the pre-walk buffs.
+    std::optional<DeferredWalk> _deferred_walk_after_buff;
+    // Where the town supply loop leads back to after a town return, and
+    // whether it walks back and restarts the bot (written by the engine
+    // through the walk control; the protection tab's town loop reads and
+    // clears them).
+    std::optional<GroundPoint> _saved_spot_before_town;
+    bool _returned_from_spot = false;
+    bool _resume_bot_after_town = false;
+
+    // Row 7's factory: the map page, `radar_widget` and `cmb_map_channel`.
+    QWidget* _create_map_page();
+    MapPage* map_page() const;
+    TacticalMapWidget* map_widget() const;
+    // The map's training centre (absent only before the map page exists).
+    std::optional<GroundPoint> training_center() const;
+
+    void _action_navigate_to(double target_x, double target_z);
+    void _on_teleport_arrived_walk() override;
+    void _on_waypoint_reached(double next_x, double next_z);
+    void _tick_deferred_walk_after_buff();
+    void _on_pre_walk_buff_tick() override;
+    void _action_nav_stop();
+    void _action_return_town();
+    void _update_map_party_panel() override;
+    // Ends the navigation under way: the pending teleport walk, the walk
+    // held for buffs (its timer stopped) and a plan in flight.
+    void drop_navigation();
+    // A plan of `_action_navigate_to` or of the arrival is in flight.
+    bool navigation_planning() const { return nav_task_.is_active(); }
+    // The status tick's step: a pending teleport walk older than 60 s is
+    // given up, with one line.
+    void give_up_stale_teleport_walk();
+
+    // The planner (tests and benchmarks replace it); empty members use the
+    // navigation store.
+    struct NavigationPlanner {
+        std::function<Task<SmartRoute>(NavPoint start, NavPoint end, std::optional<double> py, bool allow_teleport)>
+            plan_smart_route;
+        std::function<Task<NavRoute>(NavPoint start, NavPoint end, std::optional<double> py)> find_path;
+    };
+    NavigationPlanner nav_planner;
+    // The engine's pre-walk buff questions (tests replace them); empty: the
+    // engine's own.
+    std::function<bool()> buff_before_walk_enabled;
+    std::function<bool()> pre_walk_buff_step;
+    // The party tab as the party panel's source; null while the party tab
+    // offers none.
+    PartyHudSource* party_hud_source() const;
+    // ==== End of map page and navigation =======================================
+
     // The window's own tasks (channel switch and refresh, zone change): the
     // close path cancels them before `ws` goes. Interface thread only.
     TaskScope& task_scope() { return tasks_; }
@@ -530,6 +600,18 @@ private:
     };
     StatusShown status_shown_;
     Task<> load_zone_task(QString key, QString zone_name);
+    TaskHandle nav_task_;
+    std::unique_ptr<WindowWalkControl> walk_control_;
+    bool deferred_error_logged_ = false;
+    Task<> navigate_task(double tx, double tz, NavPoint start, std::optional<double> py, bool allow_teleport);
+    Task<> arrival_walk_task(PendingTeleportWalk walk, double cur_x, double cur_z, std::optional<double> cur_y);
+    void start_walk(const std::vector<GroundPoint>& path, GroundPoint destination);
+    void clear_route();  // the map's route, with a repaint
+    // Makes `key` the store's current zone after building it on the
+    // workers (newest wins); with `map_zone` the map shows that zone then.
+    void make_zone_current(const QString& key, const QString& map_zone = {});
+    bool run_buff_step_guarded();
+
     // The reactions that follow the state labels: in the world, and after
     // a disconnection (run twice for a kick: once while the socket is open,
     // once at its end).

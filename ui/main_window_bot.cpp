@@ -95,7 +95,7 @@ void OrvexMainWindow::_on_engine_running_changed(bool active) {
 void OrvexMainWindow::_action_stop_bot() {
     is_bot_running = false;
     if (bot_engine) bot_engine->stop();
-    _pending_teleport_walk.reset();
+    drop_navigation();
     if (auto* radar = dynamic_cast<RadarInputs*>(radar_widget)) {
         try {
             radar->clear_waypoints();

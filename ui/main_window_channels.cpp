@@ -238,6 +238,8 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
         radar->clear_waypoints();
         radar->update();
     }
+    // The map draws the new channel's objects only: its table goes too.
+    if (pages_.radar_entities) pages_.radar_entities->update_entities(game->entities);
 
     _append_log(QStringLiteral("[*] Kanal %1 için oturum açılıyor ve bilet alınıyor...").arg(target));
     boost::json::object reply;

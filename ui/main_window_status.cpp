@@ -170,6 +170,7 @@ void OrvexMainWindow::_tick_status_bar() {
         guarded_step([&] { pages_.char_position->update_position(st.position.x, st.position.z); });
     if (pages_.logs) guarded_step([&] { pages_.logs->update_tick(); });
     if (pages_.map_party_panel) guarded_step([&] { pages_.map_party_panel->_update_map_party_panel(); });
+    guarded_step([&] { give_up_stale_teleport_walk(); });
     guarded_step([&] { _update_profile_card_status(); });
     if (status_step_hook) guarded_step([&] { status_step_hook(); });
     guarded_step([&] { _write_manager_telemetry(act.text); });
@@ -341,10 +342,10 @@ void OrvexMainWindow::_on_zone_changed(const QString& zone_name) {
         lbl_st_zone->setTextFormat(Qt::PlainText);  // the server's name
         write_label(lbl_st_zone, QStringLiteral("   Bölge: ") + zone_name, caption("Bölge:", zone_name));
     }
-    // A newer zone wins: the load of an older one is dropped.
-    zone_task_.cancel();
-    const QString key = NAV_MESH().normalize_zone_key(zone_name);
-    zone_task_ = tasks_.spawn(load_zone_task(key, zone_name), QStringLiteral("zone change"));
+    // The route goes at the report, not after the build: the world
+    // activation that follows a teleport may start a new walk meanwhile.
+    if (pages_.radar_zone) guarded_step([&] { pages_.radar_zone->clear_waypoints(); });
+    make_zone_current(NAV_MESH().normalize_zone_key(zone_name), zone_name);
 }
 
 Task<> OrvexMainWindow::load_zone_task(QString key, QString zone_name) {
@@ -358,10 +359,7 @@ Task<> OrvexMainWindow::load_zone_task(QString key, QString zone_name) {
         }
         NAV_MESH().load_zone(key);
     }
-    if (pages_.radar_zone) {
-        guarded_step([&] { pages_.radar_zone->clear_waypoints(); });
-        guarded_step([&] { pages_.radar_zone->set_zone(zone_name); });
-    }
+    if (pages_.radar_zone && !zone_name.isEmpty()) guarded_step([&] { pages_.radar_zone->set_zone(zone_name); });
 }
 
 }  // namespace orvex

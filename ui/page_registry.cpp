@@ -68,7 +68,7 @@ const std::vector<PageRow>& page_rows() {
          },
          {},
          {ORVEX_MAY(StatsView), ORVEX_MAY(EntitiesView), ORVEX_MAY(TrainingAreaSync)}},
-        {7, "page_map", "📍 Harita", 9, {}, {}, {}},
+        {7, "page_map", "📍 Harita", 9, [](OrvexMainWindow& w) { return w._create_map_page(); }, {}, {}},
         {8, "page_loot", "📦 Toplama Filtresi", 10,
          [](OrvexMainWindow& w) -> QWidget* { return new LootTab(w.ws.get(), w.tab_hooks(), &w); }, {}, {}},
         {9, "page_events", "🏆 Etkinlikler", 11, {}, {}, {ORVEX_MUST(EventsView)}},

@@ -48,6 +48,10 @@ public:
     SettingsController(QWidget* window, ProtectionSettings& client, Hooks hooks);
     ~SettingsController();
 
+    // Set by the map page once it exists.
+    void set_focus_map(std::function<void(double x, double z)> focus) { hooks_.focus_map = std::move(focus); }
+    const Hooks& hooks() const { return hooks_; }
+
     settings::SettingsRegistry& registry() { return registry_; }
     settings::AccountStore& store() { return store_; }
     settings::DeathLog& death_log() { return death_log_; }

@@ -363,8 +363,9 @@ public:
     // The same with numbers or numeric text; anything else is logged.
     void move_to(const Json& x, const Json& z);
     void stop_move();
-    // `px`, `pz`: the preset's arrival point, used only offline.
-    void teleport_to_preset(const QString& preset_id, std::optional<double> px = std::nullopt,
+    // `px`, `pz`: the preset's arrival point, used only offline. True when
+    // the request went out (or, offline, the local model moved).
+    bool teleport_to_preset(const QString& preset_id, std::optional<double> px = std::nullopt,
                             std::optional<double> pz = std::nullopt);
     void attack_target(qint64 target_id);
     void cast_skill(const QString& group_id, std::optional<qint64> target_id = std::nullopt,

@@ -21,6 +21,7 @@
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/login_page.h"
+#include "ui/map/tactical_map_widget.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -415,4 +416,26 @@ TEST_F(ChannelSwitch, ASwitchMakesARunningWorldEntryGiveUp) {
     EXPECT_TRUE(w.ws->ws_url.contains(QStringLiteral("ch=5"))) << w.ws->ws_url.toStdString();
     // The first session, then the switch's: the entry opened none.
     EXPECT_EQ(sim.connections_accepted(), 2);
+}
+
+// The switch empties the map's objects with the client's table and the
+// route: the map draws nothing of the old channel while the new one is
+// entered.
+TEST_F(ChannelSwitch, TheSwitchEmptiesTheMapsRouteAndObjects) {
+    auto* map = w.map_widget();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(wait_until([&] { return !map->entities.empty(); }, 5000));
+    map->set_waypoints({{9660.0, 1630.0}});
+    std::optional<std::size_t> objects_then;
+    std::optional<std::size_t> route_then;
+    QObject::connect(w.log_console, &QPlainTextEdit::textChanged, [&] {
+        if (objects_then || !log().contains(QStringLiteral("[*] Kanal 3 için oturum açılıyor"))) return;
+        objects_then = map->entities.size();
+        route_then = map->waypoints().size();
+    });
+    EXPECT_TRUE(w.switch_to_channel(3));
+    ASSERT_TRUE(wait_switch_end());
+    ASSERT_TRUE(objects_then.has_value());
+    EXPECT_EQ(*objects_then, 0u);
+    EXPECT_EQ(*route_then, 0u);
 }

@@ -91,7 +91,7 @@ TEST_F(MainWindowInWorld, StartAndStopSetTheFlagStylesAndLines) {
     EXPECT_EQ(w.btn_bot_start->styleSheet(), "background-color: #22C55E;");
     EXPECT_EQ(w.btn_bot_stop->styleSheet(), "background-color: #9F1239; color: white;");
     EXPECT_EQ(log_text().count("[+] Bot başlatıldı! Otomatik avlanma, koruma ve rotasyon devrede."), 2);
-    w._pending_teleport_walk = bj::object{{"px", 1.0}};
+    w._pending_teleport_walk = PendingTeleportWalk{};
     w._action_stop_bot();
     EXPECT_FALSE(w.is_bot_running);
     EXPECT_FALSE(w.bot_engine->is_active());

@@ -169,21 +169,24 @@ TEST(MainWindowStatus, AMotionTickInWhichNothingMovedTouchesNothing) {
 TEST(MainWindowStatus, TheWalkAfterATeleportStartsWithin80Metres) {
     struct Case {
         double x, z;
-        boost::json::object walk;
+        double px, pz;
         bool due;
     };
     const Case cases[] = {
-        {80.0, 0.0, {{"px", 0.0}, {"pz", 0.0}}, true},     // exactly 80 m
-        {0.0, -80.0, {{"px", 0}, {"pz", 0}}, true},        // whole-number fields, the other axis
-        {80.001, 0.0, {{"px", 0.0}, {"pz", 0.0}}, false},  // just beyond
-        {148.0, 236.0, {{"px", 100.0}, {"pz", 300.0}}, true},   // 48 by 64: 80 m on the diagonal
-        {148.1, 236.0, {{"px", 100.0}, {"pz", 300.0}}, false},
-        {1000.0, 1000.0, {{"px", 1000.0}, {"pz", 1000.0}, {"py", 9999.0}}, true},  // height ignored
-        {10.0, 10.0, {}, true},                             // no target point reads the origin
-        {10.0, 90.0, {{"px", "10"}, {"pz", 10.0}}, false},  // a text field reads 0
+        {80.0, 0.0, 0.0, 0.0, true},        // exactly 80 m
+        {0.0, -80.0, 0.0, 0.0, true},       // the other axis
+        {80.001, 0.0, 0.0, 0.0, false},     // just beyond
+        {148.0, 236.0, 100.0, 300.0, true}, // 48 by 64: 80 m on the diagonal
+        {148.1, 236.0, 100.0, 300.0, false},
+        {79.5, 0.0, 0.0, 0.0, true},
+        {80.5, 0.0, 0.0, 0.0, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(teleport_walk_in_reach(c.x, c.z, c.walk), c.due) << c.x << "," << c.z << " " << json::dump_compact(c.walk);
+    for (const Case& c : cases) {
+        PendingTeleportWalk walk;
+        walk.px = c.px;
+        walk.pz = c.pz;
+        EXPECT_EQ(teleport_walk_in_reach(c.x, c.z, walk), c.due) << c.x << "," << c.z;
+    }
 }
 
 TEST(MainWindowBot, StartOutsideTheWorldSaysSoInTheWindowAndStartsNothing) {

@@ -105,27 +105,30 @@ void VavUvoWsClient::stop_move() {
     if (connected_for_requests()) _send_msg("move.stop", Json(bj::object()));
 }
 
-void VavUvoWsClient::teleport_to_preset(const QString& preset_id, std::optional<double> px, std::optional<double> pz) {
+bool VavUvoWsClient::teleport_to_preset(const QString& preset_id, std::optional<double> px, std::optional<double> pz) {
     try {
         if (requests_reach_server()) {
-            if (!_send_msg("taction.teleport", Json(bj::object{{"presetId", to_json_string(preset_id)}})))
-                log(teleport_not_sent());
-            return;
+            if (_send_msg("taction.teleport", Json(bj::object{{"presetId", to_json_string(preset_id)}})))
+                return true;
+            log(teleport_not_sent());
+            return false;
         }
         if (!never_started()) {
             log(teleport_not_sent());
-            return;
+            return false;
         }
-        if (!px || !pz) return;
+        if (!px || !pz) return false;
         if (!actions::finite(*px, *pz)) throw ConversionError("geçersiz varış noktası");
         stats.motion.reset();
         stats.position.x = *px;
         stats.position.z = *pz;
         if (on_stats_update) on_stats_update(stats);
         if (on_teleport_arrived) on_teleport_arrived();
+        return true;
     } catch (const std::exception& e) {
         log(QStringLiteral("[-] Işınlanma hatası: ") + error_text(e));
     }
+    return false;
 }
 
 void VavUvoWsClient::attack_target(qint64 target_id) {

@@ -69,10 +69,11 @@ TEST(I18nDict, SizesAndShape) {
     // then the skill tree's, the pick-up filter's categories, seals, bulk
     // buttons and tips, and the training and follow tabs'; then the attack
     // page's picker, cards, options, menu and tips (25 + 13); then the
-    // berserk and devil's spirit status lines and the weapon-combo card; then the monster
-    // preference page's).
-    EXPECT_EQ(EXACT_DICT().size(), 1066);
-    EXPECT_EQ(PHRASE_DICT().size(), 283);
+    // berserk and devil's spirit status lines and the weapon-combo card; then
+    // the monster preference page's; then the map page's bar, pop-up and
+    // navigation lines).
+    EXPECT_EQ(EXACT_DICT().size(), 1077);
+    EXPECT_EQ(PHRASE_DICT().size(), 308);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -191,8 +192,9 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
         }
     }
     // 17 + the reconnect's two reasons that also stand alone + "AKTİF",
-    // "Pasif" and "Çanta" inside the status and weapon lines
-    EXPECT_EQ(shared, 22);
+    // "Pasif" and "Çanta" inside the status and weapon lines + the map's
+    // range caption
+    EXPECT_EQ(shared, 23);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -250,11 +252,15 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // the town trip's stop, the engine's give-ups and ungranted drops, the
     // cast-time bound, the settings sections and the page contracts, the
     // skill tree's twelve labels and lines, and the follow channel line's
-    // "(Mevcut:", the devil's spirit line's "Kalan:" and "Uyanış:" and the
-    // weapon label's "Üstümüzde:"
-    EXPECT_EQ(colons[1], 117);
-    EXPECT_EQ(ellipses[0], 37);  // + "Parti lideri bekleniyor...", the picker's "Ara..."
-    EXPECT_EQ(ellipses[1], 11);  // 7 + the reconnect's renewal line + the follow lines' three
+    // "(Mevcut:", the devil's spirit line's "Kalan:" and "Uyanış:", the
+    // weapon label's "Üstümüzde:", and the navigation's nine
+    EXPECT_EQ(colons[1], 126);
+    // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
+    // to town
+    EXPECT_EQ(ellipses[0], 38);
+    // 7 + the reconnect's renewal line + the follow lines' three + the
+    // navigation's two
+    EXPECT_EQ(ellipses[1], 13);
 }
 
 // Log lines are translated like every other text: a fixed line is one

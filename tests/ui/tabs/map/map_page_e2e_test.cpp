@@ -1,0 +1,299 @@
+// The map page in the real window over the real socket, in the simulator's
+// demo world with the generated zone data: a click on the field beyond the
+// river walks there over the bridge, a click near Hotan's storage keeper
+// teleports first and walks the rest, and the bar's commands stop the
+// character and send it home.
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <boost/json.hpp>
+#include <cmath>
+
+#include "core/app_paths.h"
+#include "core/assets/asset_pack.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/nav/nav_mesh.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/text.h"
+#include "tests/test_support.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/datagen/datagen.h"
+#include "tools/datagen/demo_places.h"
+#include "tools/datagen/zone_gen.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/map/tactical_map_widget.h"
+#include "ui/tabs/map/map_page.h"
+#include "ui/tabs/training/training_tab.h"
+#include "ui/training_area.h"
+#include "bot/bot_engine.h"
+#include <QDoubleSpinBox>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace orvex {
+namespace {
+
+namespace bj = boost::json;
+
+class MapPageSim : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tree_ = new QTemporaryDir;
+        datagen::Summary summary;
+        datagen::write_zones(tree_->path(), {}, summary);
+    }
+    static void TearDownTestSuite() {
+        delete tree_;
+        tree_ = nullptr;
+    }
+    void SetUp() override {
+        set_user_dir_override(tree_->path());
+        reload_assets();
+        NAV_MESH().clear();
+        NAV_MESH().set_tuning(NavTuning::unbounded());
+        sim::SimConfig config;
+        config.assets = tree_->path();
+        sim = std::make_unique<sim::GameSimulator>(config, sim::SimWorld::demo());
+        ASSERT_TRUE(sim->listen());
+        sim->set_move_speed(40.0);
+        w = std::make_unique<OrvexMainWindow>(window_options());
+        page = dynamic_cast<MapPage*>(w->page_map);
+        ASSERT_NE(page, nullptr);
+        map = page->radar_widget;
+        w->resize(1280, 800);
+        w->show();
+        w->stacked_pages->setCurrentWidget(page);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        net::VavUvoApiClient api(sim->endpoints());
+        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
+        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
+        w->ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
+                     QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), api.build_version());
+        ASSERT_TRUE(test::wait_until([&] { return w->ws->state.load() == BotState::IDLE && !sim->players().empty(); }, 10000));
+        ASSERT_TRUE(test::wait_until([&] { return map->_has_received_pos && NAV_MESH().current_zone() == "jangan"; }, 5000));
+        sim->clear_records();
+    }
+    virtual MainWindowOptions window_options() const { return test::fake_window_options(); }
+    void TearDown() override {
+        if (w) w->close();
+        w.reset();
+        sim.reset();
+        NAV_MESH().clear();
+        NAV_MESH().set_tuning({});
+        set_user_dir_override({});
+        reload_assets();
+    }
+    sim::SimPlayer player() const {
+        const auto ps = sim->players();
+        return ps.empty() ? sim::SimPlayer{} : ps.back();
+    }
+    QPoint screen_of(double x, double z) const {
+        return map->world_to_screen(x, z, map->width() * 0.5, map->height() * 0.5).toPoint();
+    }
+    QString log() const { return w->log_console->toPlainText(); }
+    // Free ground of the field across the river, clear of every object (a
+    // click on one picks it instead).
+    GroundPoint free_field_point() const {
+        for (double x = 9960.0; x <= 10050.0; x += 5.0) {
+            bool clear = true;
+            for (const auto& [id, e] : w->ws->entities)
+                if (std::hypot(e.position.x - x, e.position.z - 1610.0) < 12.0) clear = false;
+            if (clear) return {x, 1610.0};
+        }
+        return {9960.0, 1610.0};
+    }
+    void click_at(double x, double z) {
+        const QPoint at = screen_of(x, z);
+        ASSERT_TRUE(map->rect().contains(at)) << at.x() << "," << at.y();
+        QTest::mouseMove(map, at);
+        QTest::mouseClick(map, Qt::LeftButton, {}, at);
+    }
+
+    static QTemporaryDir* tree_;
+    std::unique_ptr<sim::GameSimulator> sim;
+    std::unique_ptr<OrvexMainWindow> w;
+    MapPage* page = nullptr;
+    TacticalMapWidget* map = nullptr;
+};
+
+QTemporaryDir* MapPageSim::tree_ = nullptr;
+
+TEST_F(MapPageSim, AClickBeyondTheRiverWalksThereOverTheBridge) {
+    map->zoom = 0.6;
+    map->center_on_player();
+    const auto [tx, tz] = free_field_point();
+    click_at(tx, tz);
+    // The plan runs on the store's workers; the route lands with its line.
+    ASSERT_TRUE(test::wait_until([&] { return log().contains("[*] Güvenli rota oluşturuldu ("); }, 20000))
+        << log().toStdString() << " at " << w->ws->stats.position.x << "," << w->ws->stats.position.z;
+    const GroundPoint dest = *map->destination_point();
+    EXPECT_LT(std::hypot(dest.first - tx, dest.second - tz), 2.0);
+    EXPECT_TRUE(log().contains("[*] Güvenli rota oluşturuldu (")) << log().toStdString() << tx << "," << tz;
+    ASSERT_TRUE(test::wait_until([&] { return map->waypoints().empty() && !map->destination_point(); }, 60000))
+        << map->waypoints().size() << " points left at " << player().x << "," << player().z;
+    const sim::SimPlayer p = player();
+    EXPECT_LT(std::hypot(p.x - dest.first, p.z - dest.second), 1.8 + 1e-9);
+    // The clicks went in order along a way that takes the bridge.
+    const auto clicks = sim->frames(QStringLiteral("move.click"));
+    ASSERT_GE(clicks.size(), 3u);
+    bool on_bridge = false;
+    double last_x = -1e9;
+    bool eastwards = true;
+    for (const auto& f : clicks) {
+        const auto& d = f.message.as_object().at("d").as_object();
+        const double x = d.at("x").to_number<double>(), z = d.at("z").to_number<double>();
+        if (x >= demo::JANGAN_BRIDGE.x0 && x <= demo::JANGAN_BRIDGE.x1 && z >= demo::JANGAN_BRIDGE.z0 - 2.0 &&
+            z <= demo::JANGAN_BRIDGE.z1 + 2.0)
+            on_bridge = true;
+        if (x < last_x - 25.0) eastwards = false;
+        last_x = std::max(last_x, x);
+    }
+    EXPECT_TRUE(on_bridge);
+    EXPECT_TRUE(eastwards);
+    EXPECT_EQ(p.walks_stopped, 0);
+}
+
+TEST_F(MapPageSim, AClickNearHotansStorageKeeperTeleportsThenWalks) {
+    const auto& keeper = demo::TOWN_NPCS[4];
+    // The scene box moves the view; the character's zone stays.
+    page->cmb_map_scene->activated(8);
+    EXPECT_EQ(map->zone_name, "hotan");
+    EXPECT_EQ(NAV_MESH().current_zone(), "jangan");
+    map->zoom = 1.0;
+    const double tx = keeper.x + 3.0, tz = keeper.z + 3.0;
+    click_at(tx, tz);
+    ASSERT_TRUE(test::wait_until([&] { return !sim->frames(QStringLiteral("taction.teleport")).empty(); }, 10000))
+        << log().toStdString();
+    const auto tp = sim->frames(QStringLiteral("taction.teleport"));
+    EXPECT_EQ(json::text_of(json::get(tp[0].message.as_object().at("d").as_object(), "presetId")), "hotan");
+    ASSERT_TRUE(test::wait_until([&] { return NAV_MESH().current_zone() == "hotan" && w->ws->stats.position.x < 1000.0; },
+                                 15000))
+        << log().toStdString();
+    ASSERT_TRUE(test::wait_until([&] { return std::hypot(player().x - tx, player().z - tz) < 2.0; }, 60000))
+        << player().x << "," << player().z << "\n" << log().toStdString();
+    EXPECT_TRUE(log().contains("' noktasına varıldı! Şimdi tıklanan hedefe (")) << log().toStdString();
+    EXPECT_FALSE(w->_pending_teleport_walk);
+    EXPECT_FALSE(sim->frames(QStringLiteral("move.click")).empty());
+    EXPECT_EQ(NAV_MESH().current_zone(), "hotan");
+}
+
+TEST_F(MapPageSim, StopAndReturnToTownFromTheBar) {
+    map->zoom = 0.6;
+    const auto [tx, tz] = free_field_point();
+    click_at(tx, tz);
+    ASSERT_TRUE(test::wait_until([&] { return log().contains("[*] Güvenli rota oluşturuldu ("); }, 20000));
+    w->_pending_teleport_walk = PendingTeleportWalk{1.0, 1.0, QStringLiteral("Hotan"), 1.0, 1.0, w->ws->now()};
+    page->btn_stop->click();
+    EXPECT_TRUE(map->waypoints().empty());
+    EXPECT_FALSE(w->_pending_teleport_walk);
+    EXPECT_TRUE(log().contains("[-] Karakter hareketi durduruldu."));
+    ASSERT_TRUE(test::wait_until([&] { return !sim->frames(QStringLiteral("move.stop")).empty(); }, 5000));
+    // Home: the line first, then the request; no walk follows the arrival.
+    sim->clear_records();
+    page->btn_town->click();
+    EXPECT_TRUE(log().contains("[*] Şehre dönüş başlatılıyor (return.start)..."));
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            return !sim->frames(QStringLiteral("taction.teleport")).empty() ||
+                   !sim->frames(QStringLiteral("inv.use")).empty();
+        },
+        10000))
+        << log().toStdString();
+    QTest::qWait(300);
+    EXPECT_TRUE(map->waypoints().empty());
+    EXPECT_TRUE(sim->frames(QStringLiteral("move.click")).empty());
+}
+
+// The training area from the map moves the hunt: the engine's bounds, the
+// map's circle and the training tab agree, and the edits are saved.
+TEST_F(MapPageSim, TheTrainingAreaFromTheMapMovesTheHunt) {
+    auto* tab = dynamic_cast<TrainingTab*>(w->page_training);
+    ASSERT_NE(tab, nullptr);
+    const double x = w->ws->stats.position.x, z = w->ws->stats.position.z;
+    page->btn_set_train->click();
+    page->run_menu = [](QMenu& menu, const QPoint& at) {
+        QTimer::singleShot(0, &menu, [&menu] {
+            for (auto* b : menu.findChildren<QPushButton*>())
+                if (b->text() == "30m") b->click();
+        });
+        menu.exec(at);
+    };
+    page->btn_train_range->click();
+    const TrainingBounds b = w->bot_engine->_get_training_bounds();
+    EXPECT_NEAR(b.cx, x, 0.051);
+    EXPECT_NEAR(b.cz, z, 0.051);
+    EXPECT_EQ(b.r, 30.0);
+    EXPECT_EQ(map->training_center, (GroundPoint{x, z}));
+    EXPECT_EQ(map->training_radius, 30.0);
+    EXPECT_NEAR(tab->spn_x->value(), x, 0.051);
+    EXPECT_EQ(tab->spn_range->value(), 30);
+    // One save follows a second after the edits.
+    ASSERT_NE(w->edit_save(), nullptr);
+    EXPECT_TRUE(w->edit_save()->pending());
+    ASSERT_TRUE(test::wait_until([&] { return !w->edit_save()->pending(); }, 3000));
+}
+
+// The engine's far return: more than 220 m from the centre the combat step
+// asks the window for the way, once while the plan is in flight.
+TEST_F(MapPageSim, TheEnginesFarReturnPlansThroughTheWindowOnce) {
+    const auto [cx, cz] = free_field_point();
+    w->training_area->move_x(cx);
+    w->training_area->move_z(cz);
+    w->_action_start_bot();
+    ASSERT_TRUE(w->bot_engine->is_active());
+    ASSERT_TRUE(test::wait_until([&] { return log().contains("[*] Güvenli rota oluşturuldu ("); }, 20000))
+        << log().toStdString();
+    EXPECT_EQ(log().count("[⚡] Kasma alanı uzak ("), 1) << log().toStdString();
+    ASSERT_TRUE(test::wait_until([&] { return std::hypot(player().x - cx, player().z - cz) < 45.0; }, 60000))
+        << player().x << "," << player().z;
+    w->_action_stop_bot();
+}
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+// The program's data set and pages (the real skills tab over the demo
+// skills): the bot hunts on the default training area with the map page
+// leading its walks.
+class MapPageProgramSim : public MapPageSim {
+protected:
+    static void SetUpTestSuite() {
+        tree_ = new QTemporaryDir;
+        datagen::write_asset_tree(tree_->path());
+    }
+    static void TearDownTestSuite() {
+        delete tree_;
+        tree_ = nullptr;
+    }
+    MainWindowOptions window_options() const override {
+        MainWindowOptions o = test::fake_window_options();
+        o.page_factories.erase("page_skills");
+        o.page_factories.erase("page_protect");
+        return o;
+    }
+};
+
+TEST_F(MapPageProgramSim, TheBotHuntsWithTheMapLeadingItsWalks) {
+    sim->set_move_speed(7.5);  // the character's own pace
+    w->_action_start_bot();
+    const auto kills = [&] {
+        int n = 0;
+        for (const auto& h : sim->hunts()) n += h.stats.kills;
+        return n;
+    };
+    EXPECT_TRUE(test::wait_until([&] { return kills() >= 2; }, 90000))
+        << player().x << "," << player().z << "\n" << log().toStdString();
+    w->_action_stop_bot();
+}
+}  // namespace
+}  // namespace orvex

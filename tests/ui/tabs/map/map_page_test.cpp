@@ -1,0 +1,320 @@
+// The map page offscreen: alone with recording hooks (each control calls
+// its hook once with its arguments), the bar's look, the scene box, the
+// training area edited from the map (the range pop-up driven like a
+// person), the pick line; then inside the real window: row 7, the channel
+// box filled by the channel list, the death log's focus, the translations.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <boost/json.hpp>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "ui/map/tactical_map_widget.h"
+#include "tests/test_support.h"
+#include "tests/ui/tabs/translation_check.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/settings_controller.h"
+#include "ui/tabs/map/map_page.h"
+#include "ui/training_area.h"
+
+namespace orvex {
+namespace {
+
+struct Recorder {
+    QStringList calls;
+    MapPage::Hooks hooks() {
+        MapPage::Hooks h;
+        h._append_log = [this](const QString& l) { calls << "log " + l; };
+        h._action_navigate_to = [this](double x, double z) { calls << QString("navigate %1 %2").arg(x).arg(z); };
+        h._on_waypoint_reached = [this](double x, double z) { calls << QString("waypoint %1 %2").arg(x).arg(z); };
+        h._action_nav_stop = [this] { calls << "stop"; };
+        h._action_return_town = [this] { calls << "town"; };
+        h._action_change_channel = [this] { calls << "change channel"; };
+        h._action_refresh_channels = [this] { calls << "refresh channels"; };
+        return h;
+    }
+};
+
+class MapPageAlone : public ::testing::Test {
+protected:
+    void SetUp() override {
+        page = std::make_unique<MapPage>(&ws, area, rec.hooks());
+        page->resize(900, 600);
+    }
+    void report_position(double x, double z) {
+        ws.stats.position = {x, 0.0, z};
+        page->radar_widget->update_stats(ws.stats);
+    }
+    VavUvoWsClient ws;
+    TrainingArea area;
+    Recorder rec;
+    std::unique_ptr<MapPage> page;
+};
+
+TEST_F(MapPageAlone, TheBarsWidgetsInOrderWithTheirTextsTooltipsAndWidths) {
+    auto* bar = page->nav_bar->layout();
+    QStringList order;
+    for (int i = 0; i < bar->count(); ++i) {
+        QLayoutItem* it = bar->itemAt(i);
+        if (auto* b = qobject_cast<QPushButton*>(it->widget())) order << b->text();
+        else if (auto* l = qobject_cast<QLabel*>(it->widget())) order << l->text();
+        else if (auto* c = qobject_cast<QComboBox*>(it->widget())) order << (c == page->cmb_map_scene ? "scene" : "channel");
+        else if (it->spacerItem()) order << (it->spacerItem()->sizeHint().width() == 6 ? "gap" : "stretch");
+    }
+    EXPECT_EQ(order, (QStringList{"scene", "🎯 Odak", "gap", "🌐 Kanal:", "channel", "Geç", "⟳", "gap", "🎯 Eğitim Alanı",
+                                  "📏 Eğitim Menzili (45m) ▾", "stretch", "Dur", "🔄 Şehre Dön"}));
+    struct Button {
+        QPushButton* b;
+        const char* tip;
+    };
+    for (const Button& c : {Button{page->btn_focus, "Harita kamerasını karakterinize odaklar"},
+                            Button{page->btn_ch_switch, "Seçili kanala geçiş yap"},
+                            Button{page->btn_ch_refresh, "Kanal listesini ve yoğunlukları yenile"},
+                            Button{page->btn_set_train, "Karakterin mevcut konumunu eğitim alanı merkezi yap"},
+                            Button{page->btn_train_range, "Eğitim alanı menzilini ayarlamak için tıklayın"},
+                            Button{page->btn_stop, ""}, Button{page->btn_town, ""}}) {
+        EXPECT_EQ(c.b->property("class").toString(), "action-btn") << c.b->text().toStdString();
+        EXPECT_EQ(c.b->toolTip(), QString::fromUtf8(c.tip)) << c.b->text().toStdString();
+    }
+    EXPECT_EQ(page->cmb_map_scene->width(), 185);
+    EXPECT_EQ(page->cmb_map_channel->width(), 185);
+    EXPECT_EQ(page->btn_ch_refresh->width(), 28);
+    EXPECT_EQ(page->cmb_map_scene->maxVisibleItems(), 18);
+    EXPECT_EQ(page->cmb_map_scene->toolTip(), "Harita kamerasını seçilen sahneye / bölgeye odaklar");
+    EXPECT_TRUE(page->btn_stop->styleSheet().contains("#881337"));
+    EXPECT_TRUE(page->btn_town->styleSheet().isEmpty());
+    EXPECT_EQ(page->cmb_map_channel->count(), 0);
+    // The map fills the rest of the page.
+    auto* lay = qobject_cast<QVBoxLayout*>(page->layout());
+    ASSERT_NE(lay, nullptr);
+    EXPECT_EQ(lay->itemAt(1)->widget(), page->radar_widget);
+    EXPECT_EQ(lay->stretch(1), 1);
+}
+
+TEST_F(MapPageAlone, The25ScenesInOrderAndAChoiceFocusesTheCamera) {
+    ASSERT_EQ(page->cmb_map_scene->count(), 25);
+    EXPECT_EQ(page->cmb_map_scene->itemText(0), "🗺️ Jangan");
+    EXPECT_EQ(page->cmb_map_scene->itemText(6), "🗺️ Taklamakan (Çöl)");
+    EXPECT_EQ(page->cmb_map_scene->itemText(24), "🗺️ Garden of Gods");
+    for (int i = 0; i < 25; ++i) {
+        const QVariantList d = page->cmb_map_scene->itemData(i).toList();
+        ASSERT_EQ(d.size(), 3);
+        EXPECT_EQ(d[0].toString(), QString::fromUtf8(MAP_SCENES[std::size_t(i)].zone.data(), qsizetype(MAP_SCENES[std::size_t(i)].zone.size())));
+        EXPECT_EQ(d[1].toDouble(), MAP_SCENES[std::size_t(i)].x);
+    }
+    report_position(9653.0, 1628.0);
+    TacticalMapWidget* map = page->radar_widget;
+    page->cmb_map_scene->activated(22);  // Constantinople
+    EXPECT_EQ(map->zone_name, "europe");
+    EXPECT_DOUBLE_EQ(map->view_center_x(), -15973.5);
+    EXPECT_DOUBLE_EQ(map->view_center_z(), 3820.8);
+    EXPECT_DOUBLE_EQ(map->zoom, 0.45);
+    // The same scene again focuses it again.
+    map->camera_offset_x = 0.0;
+    page->cmb_map_scene->activated(22);
+    EXPECT_DOUBLE_EQ(map->view_center_x(), -15973.5);
+    // "Odak" brings the view back; an index without data does nothing.
+    page->btn_focus->click();
+    EXPECT_DOUBLE_EQ(map->view_center_x(), 9653.0);
+    page->_on_map_scene_selected(99);
+    EXPECT_DOUBLE_EQ(map->view_center_x(), 9653.0);
+    EXPECT_TRUE(rec.calls.isEmpty());
+}
+
+TEST_F(MapPageAlone, EachControlAndMapCallbackCallsItsHookOnce) {
+    page->btn_ch_switch->click();
+    page->btn_ch_refresh->click();
+    page->btn_stop->click();
+    page->btn_town->click();
+    page->radar_widget->on_click_move(9700.5, 1600.25);
+    page->radar_widget->on_waypoint_reached(9701.0, 1601.0);
+    EXPECT_EQ(rec.calls, (QStringList{"change channel", "refresh channels", "stop", "town", "navigate 9700.5 1600.25",
+                                      "waypoint 9701 1601"}));
+}
+
+TEST_F(MapPageAlone, ThePickLineNamesTheEntityWithMinusOneWhileItsHpIsUnknown) {
+    Entity e;
+    e.entity_id = 51;
+    e.name = QStringLiteral("Kurt\nLideri");
+    e.entity_type = QStringLiteral("monster");
+    ws.entities.insert_or_assign(e);
+    page->radar_widget->on_select_target(51);
+    page->radar_widget->on_select_target(52);  // gone: nothing
+    EXPECT_EQ(rec.calls, (QStringList{"log [*] Hedef: Kurt Lideri (Tip: monster, HP: -1/-1)"}));
+}
+
+TEST_F(MapPageAlone, TheCentreWaitsForAPositionThenTakesItAndKeepsTheRadius) {
+    // Before any report: the warning, nothing moves.
+    page->btn_set_train->click();
+    EXPECT_EQ(rec.calls, (QStringList{"log [!] Karakter koordinatları henüz alınamadı (Dünyaya giriş bekleniyor)."}));
+    EXPECT_EQ(area.spn_x(), 9651.0);
+    EXPECT_FALSE(page->radar_widget->training_center);
+    rec.calls.clear();
+    int edits = 0;
+    QObject::connect(&area, &TrainingArea::edited, [&] { ++edits; });
+    area.move_range(480);  // the tab allows up to 500; the centre keeps it
+    report_position(10012.345, 1611.26);
+    page->btn_set_train->click();
+    EXPECT_DOUBLE_EQ(area.spn_x(), 10012.3);
+    EXPECT_DOUBLE_EQ(area.spn_z(), 1611.3);
+    EXPECT_EQ(area.spn_range(), 480);
+    EXPECT_EQ(page->radar_widget->training_center, (GroundPoint{10012.345, 1611.26}));
+    EXPECT_EQ(page->radar_widget->training_radius, 480.0);
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (480m) ▾");
+    EXPECT_EQ(rec.calls, (QStringList{"log [+] Eğitim alanı mevcut konuma ayarlandı: (10012.3, 1611.3) Menzil: 480m"}));
+    EXPECT_GT(edits, 0);
+}
+
+TEST_F(MapPageAlone, TheRadiusFromTheMapKeepsTheMapsCentreAndFallsBackToTheCharacter) {
+    report_position(9700.0, 1500.0);
+    struct Case {
+        double val;
+        int want;
+    };
+    for (const Case& c : {Case{75.9, 75}, Case{5.0, 10}, Case{999.0, 400}}) {
+        page->_apply_train_range_from_map(c.val);
+        EXPECT_EQ(area.spn_range(), c.want);
+        EXPECT_EQ(page->btn_train_range->text(), MapPage::range_caption(c.want));
+        // No centre yet: the character's; the area's centre stays.
+        EXPECT_EQ(page->radar_widget->training_center, (GroundPoint{9700.0, 1500.0}));
+        EXPECT_EQ(page->radar_widget->training_radius, double(c.want));
+        EXPECT_EQ(area.spn_x(), 9651.0);
+    }
+    page->radar_widget->set_training_area(1.0, 2.0, 50.0);
+    page->_apply_train_range_from_map(30);
+    EXPECT_EQ(page->radar_widget->training_center, (GroundPoint{1.0, 2.0}));
+    EXPECT_TRUE(rec.calls.isEmpty());  // nothing logged
+}
+
+// Runs `act` on the pop-up once it is open, then lets the modal run end.
+void with_popup(MapPage& page, const std::function<void(QMenu&)>& act) {
+    page.run_menu = [act](QMenu& menu, const QPoint& at) {
+        QTimer::singleShot(0, &menu, [&menu, act] {
+            act(menu);
+            if (menu.isVisible()) menu.close();
+        });
+        menu.exec(at);
+    };
+}
+
+TEST_F(MapPageAlone, ThePopupQuickButtonsTypingApplyAndEscape) {
+    page->show();
+    QList<int> applied;
+    QObject::connect(&area, &TrainingArea::area_changed, [&] { applied << area.spn_range(); });
+    // Opened and closed untouched: nothing changes.
+    with_popup(*page, [](QMenu& m) { QTest::keyClick(&m, Qt::Key_Escape); });
+    page->btn_train_range->click();
+    EXPECT_TRUE(applied.isEmpty());
+    EXPECT_EQ(area.spn_range(), 45);
+    // A quick button applies its value and closes.
+    with_popup(*page, [](QMenu& m) {
+        for (auto* b : m.findChildren<QPushButton*>())
+            if (b->text() == "30m") b->click();
+    });
+    page->btn_train_range->click();
+    EXPECT_EQ(area.spn_range(), 30);
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (30m) ▾");
+    // Typing over the selected value applies each value the box accepts.
+    applied.clear();
+    with_popup(*page, [](QMenu& m) {
+        auto* spin = m.findChild<QSpinBox*>("spn_map_range");
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->value(), 30);
+        spin->selectAll();
+        QTest::keyClicks(spin, "120");
+        for (auto* b : m.findChildren<QPushButton*>())
+            if (b->text() == "Uygula") b->click();
+    });
+    page->btn_train_range->click();
+    EXPECT_TRUE(applied.contains(12)) << applied.size();
+    EXPECT_EQ(area.spn_range(), 120);
+    // A tab radius above 400 opens at 400, and "Uygula" writes 400 back.
+    area.move_range(480);
+    with_popup(*page, [](QMenu& m) {
+        EXPECT_EQ(m.findChild<QSpinBox*>("spn_map_range")->value(), 400);
+        for (auto* b : m.findChildren<QPushButton*>())
+            if (b->text() == "Uygula") b->click();
+    });
+    page->btn_train_range->click();
+    EXPECT_EQ(area.spn_range(), 400);
+    EXPECT_EQ(page->radar_widget->training_radius, 400.0);
+}
+
+// ---- In the window ------------------------------------------------------------------
+
+TEST(MapPageInWindow, Row7BuildsThePageAndTheMapShowsTheHuntingAreaFromTheStart) {
+    test::ScopedUserDir home;
+    OrvexMainWindow w(test::fake_window_options());
+    auto* page = dynamic_cast<MapPage*>(w.page_map);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(w.stacked_pages->widget(7), page);
+    EXPECT_EQ(w.radar_widget, page->radar_widget);
+    EXPECT_EQ(w.cmb_map_channel, page->cmb_map_channel);
+    // The 45 m area at (9651, 1445) the engine hunts in, caption and circle.
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (45m) ▾");
+    EXPECT_EQ(w.training_center(), (GroundPoint{9651.0, 1445.0}));
+    EXPECT_EQ(page->radar_widget->training_radius, 45.0);
+    // The channel list fills the map's box.
+    boost::json::array channels;
+    for (int i = 1; i <= 3; ++i) channels.push_back(boost::json::object{{"id", i}, {"name", "CH " + std::to_string(i)}});
+    w._populate_channels(channels);
+    EXPECT_EQ(page->cmb_map_channel->count(), 3);
+    // The engine gets the walk control.
+    EXPECT_NE(w.bot_engine->main_win, nullptr);
+}
+
+TEST(MapPageInWindow, TheDeathLogsFocusShowsTheMapAtThePlaceWithoutMovingTheCharacter) {
+    test::ScopedUserDir home;
+    OrvexMainWindow w(test::fake_window_options());
+    TacticalMapWidget* map = w.map_widget();
+    ASSERT_NE(map, nullptr);
+    const QString store_zone = NAV_MESH().current_zone();
+    ASSERT_TRUE(w.settings_ctl->hooks().focus_map);
+    w.settings_ctl->hooks().focus_map(188.25, 12.45);
+    EXPECT_EQ(w.stacked_pages->currentWidget(), w.page_map);
+    EXPECT_NEAR(map->view_center_x(), 188.25, 1e-9);
+    EXPECT_NEAR(map->view_center_z(), 12.45, 1e-9);
+    EXPECT_EQ(map->zone_name, NAV_MESH().zone_for_coords(188.25, 12.45));
+    EXPECT_EQ(NAV_MESH().current_zone(), store_zone);
+    EXPECT_EQ(w.ws->stats.position.x, 0.0);
+    QAbstractButton* nav = nullptr;
+    for (QAbstractButton* b : w.nav_group->buttons())
+        if (b->objectName() == "nav_page_map") nav = b;
+    ASSERT_NE(nav, nullptr);
+    EXPECT_TRUE(nav->isChecked());
+}
+
+TEST(MapPageInWindow, EveryTextOfThePageHasItsTranslations) {
+    test::ScopedUserDir home;
+    OrvexMainWindow w(test::fake_window_options());
+    EXPECT_EQ(test::untranslated_sources(w.page_map), QStringList{});
+    // The pop-up's texts and the log lines with changing parts.
+    for (const char* line : {"📏 Eğitim Alanı Menzili (Metre)", "Uygula", "📏 Eğitim Menzili (120m) ▾",
+                             "[*] Güvenli rota oluşturuldu (12 adım) -> Hedef: (1.0, 2.0)",
+                             "[+] Bufflar tamamlandı! 'Hotan' noktasından (1.0, 2.0) hedefine yürünülüyor (3 adım)...",
+                             "[!] Işınlanma gerçekleşmedi; bekleyen yürüyüş bırakıldı.",
+                             "[-] Karakter hareketi durduruldu.",
+                             "[*] Şehre dönüş başlatılıyor (return.start)..."}) {
+        const QString src = QString::fromUtf8(line);
+        for (const char* lang : {"en", "ar", "vi", "es"})
+            EXPECT_NE(orvex::tr(src, QString::fromLatin1(lang)), src) << line << " " << lang;
+    }
+}
+
+}  // namespace
+}  // namespace orvex

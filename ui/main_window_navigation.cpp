@@ -1,0 +1,301 @@
+// Walking to a point: the plan (a teleport hop when the planner picks one),
+// the walk that follows the hop's arrival, the walk held back for the
+// pre-walk buffs, the town loop's buff request, the map's stop and return
+// commands, and the rule that a stop ends whatever navigation is under way.
+//
+// Plans run as one task on the window's scope: a newer request cancels the
+// older plan, whose result is dropped, and the close path cancels it with
+// the window's other tasks. Interface thread only; times on `ws.now()`.
+
+#include <QTimer>
+#include <cmath>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/text.h"
+#include "ui/main_window.h"
+#include "ui/map/tactical_map_widget.h"
+
+namespace orvex {
+
+namespace {
+
+QString xz(double x, double z) { return text::fixed(x, 1) + QStringLiteral(", ") + text::fixed(z, 1); }
+
+QString error_text(const std::exception& e) { return text::plain_line(QString::fromUtf8(e.what())); }
+
+QString u8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QString no_route_line(double tx, double tz) {
+    return QStringLiteral("[-] Hedefe ulaşılabilir bir rota bulunamadı: (") + xz(tx, tz) + QLatin1Char(')');
+}
+
+bool finite_pair(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+}  // namespace
+
+void OrvexMainWindow::clear_route() {
+    if (TacticalMapWidget* map = map_widget()) {
+        map->clear_waypoints();
+        map->update();
+    }
+}
+
+void OrvexMainWindow::start_walk(const std::vector<GroundPoint>& path, GroundPoint destination) {
+    TacticalMapWidget* map = map_widget();
+    if (map) {
+        map->set_destination_point(destination);
+        map->set_waypoints(path, std::nullopt);
+        map->update();
+    }
+    ws->move_to(path.front().first, path.front().second);
+}
+
+void OrvexMainWindow::_action_navigate_to(double target_x, double target_z) {
+    try {
+        // The newest request wins: an older plan's result is dropped.
+        nav_task_.cancel();
+        const Vector3& pos = ws->stats.position;
+        NavPoint start{pos.x, pos.z};
+        std::optional<double> py = pos.y;
+        if (std::abs(pos.x) < 0.01 && std::abs(pos.z) < 0.01) {
+            // No position from the server yet: the map's last reported one,
+            // never written into the character record; none at all: no plan.
+            TacticalMapWidget* map = map_widget();
+            if (!map || !map->_has_received_pos) {
+                _append_log(no_route_line(target_x, target_z));
+                return;
+            }
+            start = {map->player_x, map->player_z};
+            py = NAV_MESH().sample_floor_y_known(start.first, start.second);
+        }
+        if (!finite_pair(target_x, target_z) || !finite_pair(start.first, start.second)) {
+            _append_log(no_route_line(target_x, target_z));
+            return;
+        }
+        if (py && !std::isfinite(*py)) py.reset();
+        const TacticalMapWidget* map = map_widget();
+        const bool allow_teleport = map ? map->auto_teleport : true;
+        nav_task_ = tasks_.spawn(navigate_task(target_x, target_z, start, py, allow_teleport),
+                                 QStringLiteral("navigation plan"));
+    } catch (const std::exception& e) {
+        _append_log(QStringLiteral("[-] Rota hatası: ") + error_text(e));
+    }
+}
+
+Task<> OrvexMainWindow::navigate_task(double tx, double tz, NavPoint start, std::optional<double> py,
+                                      bool allow_teleport) {
+    try {
+        // The task is chosen first and awaited in a plain statement: awaits
+        // inside a conditional or a branch misplace their temporaries'
+        // lifetimes under GCC 12.
+        Task<SmartRoute> plan = nav_planner.plan_smart_route
+                                    ? nav_planner.plan_smart_route(start, {tx, tz}, py, allow_teleport)
+                                    : NAV_MESH().plan_smart_route_async(start, {tx, tz}, py, allow_teleport);
+        const SmartRoute route = co_await std::move(plan);
+        TacticalMapWidget* map = map_widget();
+        if (route.path.empty()) {
+            // An older pending or held walk stays as it is.
+            _append_log(no_route_line(tx, tz));
+            clear_route();
+            co_return;
+        }
+        if (route.use_teleport && route.preset) {
+            const nav::TeleportPreset& p = *route.preset;
+            const QString id = u8(p.id);
+            const QString label = u8(p.label);
+            if (map) map->set_destination_point({tx, tz});
+            // Stored before the request: an arrival raised inside it (the
+            // client offline) finds it.
+            _pending_teleport_walk = PendingTeleportWalk{tx, tz, label, p.x, p.z, ws->now()};
+            if (map) {
+                map->set_waypoints(route.path, TeleportHop{id, label, p.x, p.z});
+                map->update();
+            }
+            _append_log(QStringLiteral("[⚡] Hedef uzak bölgede (") + u8(p.zone).toUpper() +
+                        QStringLiteral("). En yakın ışınlanma noktasına ('") + label +
+                        QStringLiteral("') ışınlanılıyor, ardından (") + xz(tx, tz) +
+                        QStringLiteral(") slotuna otomatik yürünecek..."));
+            if (!ws->teleport_to_preset(id, p.x, p.z)) {
+                // The request never left: nothing will arrive.
+                _pending_teleport_walk.reset();
+                clear_route();
+            }
+            co_return;
+        }
+        _pending_teleport_walk.reset();
+        start_walk(route.path, route.path.back());
+        if (route.path.size() > 1)
+            _append_log(QStringLiteral("[*] Güvenli rota oluşturuldu (") + QString::number(route.path.size()) +
+                        QStringLiteral(" adım) -> Hedef: (") + xz(tx, tz) + QLatin1Char(')'));
+        else
+            _append_log(QStringLiteral("[*] Doğrudan rotada yürünülüyor: X=") + text::fixed(tx, 1) +
+                        QStringLiteral(", Z=") + text::fixed(tz, 1));
+    } catch (const std::exception& e) {
+        _append_log(QStringLiteral("[-] Rota hatası: ") + error_text(e));
+    }
+}
+
+void OrvexMainWindow::_on_teleport_arrived_walk() {
+    if (!_pending_teleport_walk) return;
+    try {
+        const PendingTeleportWalk walk = *_pending_teleport_walk;
+        if (teleport_walk_expired(walk, ws->now())) {
+            _pending_teleport_walk.reset();
+            return;
+        }
+        CharacterStats& st = ws->stats;
+        const double cur_x = st.position.x;
+        const double cur_z = st.position.z;
+        if (!teleport_walk_in_reach(cur_x, cur_z, walk)) return;  // not there yet
+        // Consumed: a second trigger finds nothing.
+        _pending_teleport_walk.reset();
+        TacticalMapWidget* map = map_widget();
+        const QString zone = NAV_MESH().zone_for_coords(cur_x, cur_z);
+        make_zone_current(zone);
+        if (map) {
+            map->set_zone(zone);
+            map->center_on_player();
+        }
+        // Only where the store knows the floor; elsewhere the server's height.
+        if (auto y = NAV_MESH().sample_floor_y_known(cur_x, cur_z, st.position.y)) st.position.y = *y;
+        if (map) map->update_stats(st);
+        if (std::hypot(cur_x - walk.target_x, cur_z - walk.target_z) <= TELEPORT_TARGET_REACHED_M) {
+            clear_route();
+            _append_log(QStringLiteral("[+] '") + walk.preset_label + QStringLiteral("' ışınlanma hedefine ulaşıldı: (") +
+                        xz(cur_x, cur_z) + QLatin1Char(')'));
+            return;
+        }
+        nav_task_.cancel();
+        std::optional<double> cur_y = st.position.y;
+        if (!std::isfinite(*cur_y)) cur_y.reset();
+        nav_task_ = tasks_.spawn(arrival_walk_task(walk, cur_x, cur_z, cur_y), QStringLiteral("teleport arrival"));
+    } catch (const std::exception& e) {
+        _append_log(QStringLiteral("[-] Işınlanma sonrası varış hatası: ") + error_text(e));
+    }
+}
+
+Task<> OrvexMainWindow::arrival_walk_task(PendingTeleportWalk walk, double cur_x, double cur_z,
+                                          std::optional<double> cur_y) {
+    try {
+        const double tx = walk.target_x;
+        const double tz = walk.target_z;
+        Task<NavRoute> search = nav_planner.find_path ? nav_planner.find_path({cur_x, cur_z}, {tx, tz}, cur_y)
+                                                      : NAV_MESH().find_path_async({cur_x, cur_z}, {tx, tz}, cur_y);
+        NavRoute path = co_await std::move(search);
+        if (path.empty()) path = {{text::round2(tx), text::round2(tz)}};
+        if (TacticalMapWidget* map = map_widget()) {
+            map->set_destination_point({tx, tz});
+            map->set_waypoints(path, std::nullopt);  // the hop's marker goes
+            map->update();
+        }
+        if (bot_engine && (buff_before_walk_enabled ? buff_before_walk_enabled()
+                                                    : bot_engine->_is_buff_before_walk_enabled())) {
+            ws->_teleported_flag = true;
+            deferred_error_logged_ = false;
+            if (run_buff_step_guarded()) {
+                _deferred_walk_after_buff = DeferredWalk{tx, tz, path, walk.preset_label, ws->now()};
+                if (!_deferred_walk_timer->isActive()) _deferred_walk_timer->start();
+                _append_log(QStringLiteral("[🛡️ Buff Önceliği] '") + walk.preset_label +
+                            QStringLiteral("' noktasına varıldı! Önce eksik bufflar basılıyor, ardından (") +
+                            xz(tx, tz) + QStringLiteral(") hedefine yürünecek..."));
+                co_return;
+            }
+        }
+        ws->move_to(path.front().first, path.front().second);
+        _append_log(QStringLiteral("[+] '") + walk.preset_label +
+                    QStringLiteral("' noktasına varıldı! Şimdi tıklanan hedefe (") + xz(tx, tz) +
+                    QStringLiteral(") yürünülüyor (") + QString::number(path.size()) + QStringLiteral(" adım)..."));
+    } catch (const std::exception& e) {
+        _append_log(QStringLiteral("[-] Işınlanma sonrası varış hatası: ") + error_text(e));
+    }
+}
+
+void OrvexMainWindow::_on_waypoint_reached(double next_x, double next_z) {
+    try {
+        ws->move_to(next_x, next_z);
+    } catch (const std::exception& e) {
+        _append_log(QStringLiteral("[-] Ara nokta hatası: ") + error_text(e));
+    }
+}
+
+// ---- Pre-walk buffs -------------------------------------------------------------
+
+bool OrvexMainWindow::run_buff_step_guarded() {
+    try {
+        return pre_walk_buff_step ? pre_walk_buff_step() : (bot_engine && bot_engine->run_pre_walk_buff_step());
+    } catch (const std::exception& e) {
+        // Logged once per held walk; the wait goes on until its limit.
+        if (!deferred_error_logged_) {
+            deferred_error_logged_ = true;
+            _append_log(QStringLiteral("[-] Ön yürüyüş buff adımı hatası: ") + error_text(e));
+        }
+        return true;
+    }
+}
+
+void OrvexMainWindow::_tick_deferred_walk_after_buff() {
+    if (!_deferred_walk_after_buff) {
+        _deferred_walk_timer->stop();
+        return;
+    }
+    const bool timed_out = ws->now() - _deferred_walk_after_buff->started_at >= DEFERRED_WALK_MAX_WAIT_S;
+    if (!timed_out && bot_engine && run_buff_step_guarded()) return;
+    _deferred_walk_timer->stop();
+    const DeferredWalk walk = std::move(*_deferred_walk_after_buff);
+    _deferred_walk_after_buff.reset();
+    if (walk.path.empty()) return;
+    try {
+        start_walk(walk.path, {walk.target_x, walk.target_z});
+        _append_log(QStringLiteral("[+] Bufflar tamamlandı! '") + walk.plabel + QStringLiteral("' noktasından (") +
+                    xz(walk.target_x, walk.target_z) + QStringLiteral(") hedefine yürünülüyor (") +
+                    QString::number(walk.path.size()) + QStringLiteral(" adım)..."));
+    } catch (const std::exception& e) {
+        _append_log(QStringLiteral("[-] Rota hatası: ") + error_text(e));
+    }
+}
+
+void OrvexMainWindow::_on_pre_walk_buff_tick() {
+    bool answer = false;
+    try {
+        if (bot_engine) answer = pre_walk_buff_step ? pre_walk_buff_step() : bot_engine->run_pre_walk_buff_step();
+    } catch (const std::exception& e) {
+        // The answer false ends the loop's wait, so this is once per wait.
+        _append_log(QStringLiteral("[-] Ön yürüyüş buff adımı hatası: ") + error_text(e));
+        answer = false;
+    }
+    ws->_pre_walk_buff_pending = answer;
+}
+
+// ---- Commands and the stop rule ----------------------------------------------------
+
+void OrvexMainWindow::drop_navigation() {
+    _pending_teleport_walk.reset();
+    _deferred_walk_after_buff.reset();
+    if (_deferred_walk_timer) _deferred_walk_timer->stop();
+    nav_task_.cancel();
+}
+
+void OrvexMainWindow::give_up_stale_teleport_walk() {
+    if (!_pending_teleport_walk || !teleport_walk_expired(*_pending_teleport_walk, ws->now())) return;
+    _pending_teleport_walk.reset();
+    // Only the hop's route: a walk of the engine's own stays.
+    if (TacticalMapWidget* map = map_widget(); map && map->teleport_hop) clear_route();
+    _append_log(QStringLiteral("[!] Işınlanma gerçekleşmedi; bekleyen yürüyüş bırakıldı."));
+}
+
+void OrvexMainWindow::_action_nav_stop() {
+    drop_navigation();
+    clear_route();
+    ws->stop_move();
+    _append_log(QStringLiteral("[-] Karakter hareketi durduruldu."));
+}
+
+void OrvexMainWindow::_action_return_town() {
+    drop_navigation();
+    clear_route();
+    _append_log(QStringLiteral("[*] Şehre dönüş başlatılıyor (return.start)..."));
+    ws->return_to_town();
+}
+
+}  // namespace orvex

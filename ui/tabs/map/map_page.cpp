@@ -1,0 +1,290 @@
+#include "ui/tabs/map/map_page.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QVariantList>
+#include <QWidgetAction>
+#include <cmath>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/text.h"
+#include "ui/training_area.h"
+
+namespace orvex {
+
+const std::array<MapScene, 25> MAP_SCENES = {{
+    {"Jangan", "jangan", 9653.25, 1609.8},
+    {"Southern Plains (Jangan)", "jangan", 10157.1, 877.5},
+    {"Bandit Stronghold (Jangan)", "jangan", 7315.65, 144.9},
+    {"Donwhang", "donwhang", 5329.8, 3093.15},
+    {"Old Land of the Huns", "donwhang", 6739.8, 3308.1},
+    {"Tarim Basin", "donwhang", 3485.25, 688.05},
+    {"Taklamakan (Çöl)", "donwhang", 3650.0, 1450.0},
+    {"Kya-Twee Den", "donwhang", 4082.25, -136.35},
+    {"Hotan", "hotan", 188.25, 12.45},
+    {"Grassland Road (Hotan)", "hotan", 681.75, 1310.55},
+    {"Temple of Abundance", "hotan", 147.6, 3292.65},
+    {"Downfall Desert", "hotan", -1052.4, 2581.05},
+    {"Niya Ruins", "hotan", -1823.25, 3482.4},
+    {"Karakoram", "hotan", -1850.0, 100.0},
+    {"Ishade Crossroads", "hotan", -1214.4, -1032.9},
+    {"Ancient Ruins", "hotan", -2363.55, -509.25},
+    {"Spider Forest", "hotan", -3267.15, 301.95},
+    {"Samarkand", "samarkand", -7735.35, 4247.7},
+    {"Huns Garrison", "samarkand", -6230.25, 3675.9},
+    {"Ong Habitat", "samarkand", -7781.4, 3165.0},
+    {"Cleopatra's Gate", "samarkand", -9791.7, 2865.15},
+    {"Pond Ruins", "samarkand", -11932.35, 2886.9},
+    {"Constantinople", "europe", -15973.5, 3820.8},
+    {"Forest of Sorrow", "europe", -18334.8, 4061.1},
+    {"Garden of Gods", "europe", -18033.75, 2267.1},
+}};
+
+namespace {
+
+QString u8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+const char* const COMBO_STYLE =
+    "QComboBox { background-color: #1E293B; color: #F1F5F9; border: 1px solid #334155; border-radius: 4px; "
+    "padding: 3px 8px; font-weight: 600; font-size: 11px; }"
+    "QComboBox:hover { border: 1px solid #38BDF8; }"
+    "QComboBox QAbstractItemView { background-color: #0F172A; color: #F1F5F9; selection-background-color: #2563EB; "
+    "border: 1px solid #334155; }";
+
+QPushButton* action_button(const char* text, QWidget* parent) {
+    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setProperty("class", QStringLiteral("action-btn"));
+    return b;
+}
+
+}  // namespace
+
+QString MapPage::range_caption(qint64 radius) {
+    return QStringLiteral("📏 Eğitim Menzili (") + QString::number(radius) + QStringLiteral("m) ▾");
+}
+
+MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMapOptions map_options,
+                 QWidget* parent)
+    : QWidget(parent), ws_(ws), area_(area), hooks_(std::move(hooks)) {
+    auto* page_lay = new QVBoxLayout(this);
+    page_lay->setContentsMargins(4, 4, 4, 4);
+    page_lay->setSpacing(6);
+
+    nav_bar = new QWidget(this);
+    nav_bar->setObjectName(QStringLiteral("nav_bar"));
+    nav_bar->setStyleSheet(QStringLiteral(
+        "QWidget { background-color: #0B1120; border: 1px solid #1E293B; border-radius: 5px; color: #F8FAFC; }"
+        "QLabel { color: #F8FAFC; font-weight: 600; border: none; }"));
+    auto* nb = new QHBoxLayout(nav_bar);
+    nb->setContentsMargins(10, 6, 10, 6);
+    nb->setSpacing(7);
+
+    cmb_map_scene = new QComboBox(nav_bar);
+    cmb_map_scene->setFixedWidth(185);
+    cmb_map_scene->setMaxVisibleItems(18);
+    cmb_map_scene->setStyleSheet(QString::fromLatin1(COMBO_STYLE));
+    cmb_map_scene->setToolTip(QStringLiteral("Harita kamerasını seçilen sahneye / bölgeye odaklar"));
+    // Place names read alike in every language.
+    cmb_map_scene->setProperty("_orvex_no_i18n", true);
+    for (const MapScene& s : MAP_SCENES)
+        cmb_map_scene->addItem(QStringLiteral("🗺️ ") + u8(s.label), QVariantList{u8(s.zone), s.x, s.z});
+    connect(cmb_map_scene, &QComboBox::activated, this, &MapPage::_on_map_scene_selected);
+    nb->addWidget(cmb_map_scene);
+
+    btn_focus = action_button("🎯 Odak", nav_bar);
+    btn_focus->setStyleSheet(QStringLiteral("background-color: #0E7490; color: #F8FAFC; border: 1px solid #38BDF8; "
+                                            "font-weight: 700; padding: 4px 10px;"));
+    btn_focus->setToolTip(QStringLiteral("Harita kamerasını karakterinize odaklar"));
+    connect(btn_focus, &QPushButton::clicked, this, [this] {
+        if (radar_widget) radar_widget->center_on_player();
+    });
+    nb->addWidget(btn_focus);
+    nb->addSpacing(6);
+
+    nb->addWidget(new QLabel(QStringLiteral("🌐 Kanal:"), nav_bar));
+    cmb_map_channel = new QComboBox(nav_bar);
+    cmb_map_channel->setFixedWidth(185);
+    cmb_map_channel->setStyleSheet(QString::fromLatin1(COMBO_STYLE));
+    // Filled with the server's channel names.
+    cmb_map_channel->setProperty("_orvex_no_i18n", true);
+    nb->addWidget(cmb_map_channel);
+
+    btn_ch_switch = action_button("Geç", nav_bar);
+    btn_ch_switch->setToolTip(QStringLiteral("Seçili kanala geçiş yap"));
+    connect(btn_ch_switch, &QPushButton::clicked, this, [this] {
+        if (hooks_._action_change_channel) hooks_._action_change_channel();
+    });
+    nb->addWidget(btn_ch_switch);
+
+    btn_ch_refresh = action_button("⟳", nav_bar);
+    btn_ch_refresh->setFixedWidth(28);
+    btn_ch_refresh->setToolTip(QStringLiteral("Kanal listesini ve yoğunlukları yenile"));
+    connect(btn_ch_refresh, &QPushButton::clicked, this, [this] {
+        if (hooks_._action_refresh_channels) hooks_._action_refresh_channels();
+    });
+    nb->addWidget(btn_ch_refresh);
+    nb->addSpacing(6);
+
+    btn_set_train = action_button("🎯 Eğitim Alanı", nav_bar);
+    btn_set_train->setToolTip(QStringLiteral("Karakterin mevcut konumunu eğitim alanı merkezi yap"));
+    connect(btn_set_train, &QPushButton::clicked, this, [this] { _action_train_set_cur_pos(); });
+    nb->addWidget(btn_set_train);
+
+    // The caption shows the radius the engine hunts in from the start.
+    btn_train_range = action_button("", nav_bar);
+    btn_train_range->setText(range_caption(area_.spn_range()));
+    btn_train_range->setStyleSheet(QStringLiteral("background-color: #1E293B; color: #E2E8F0; border: 1px solid "
+                                                  "#38BDF8; font-weight: 600; padding: 4px 10px;"));
+    btn_train_range->setToolTip(QStringLiteral("Eğitim alanı menzilini ayarlamak için tıklayın"));
+    connect(btn_train_range, &QPushButton::clicked, this, [this] { _show_train_range_popup(); });
+    nb->addWidget(btn_train_range);
+
+    nb->addStretch(1);
+    btn_stop = action_button("Dur", nav_bar);
+    btn_stop->setStyleSheet(QStringLiteral("background-color: #881337; color: #FDA4AF; border-color: #BE123C;"));
+    connect(btn_stop, &QPushButton::clicked, this, [this] {
+        if (hooks_._action_nav_stop) hooks_._action_nav_stop();
+    });
+    nb->addWidget(btn_stop);
+    btn_town = action_button("🔄 Şehre Dön", nav_bar);
+    connect(btn_town, &QPushButton::clicked, this, [this] {
+        if (hooks_._action_return_town) hooks_._action_return_town();
+    });
+    nb->addWidget(btn_town);
+    page_lay->addWidget(nav_bar);
+
+    radar_widget = new TacticalMapWidget(nullptr, std::move(map_options));
+    radar_widget->on_click_move = [this](double x, double z) {
+        if (hooks_._action_navigate_to) hooks_._action_navigate_to(x, z);
+    };
+    radar_widget->on_select_target = [this](qint64 id) { _action_radar_target(id); };
+    radar_widget->on_waypoint_reached = [this](double x, double z) {
+        if (hooks_._on_waypoint_reached) hooks_._on_waypoint_reached(x, z);
+    };
+    page_lay->addWidget(radar_widget, 1);
+
+    run_menu = [](QMenu& menu, const QPoint& at) { menu.exec(at); };
+}
+
+void MapPage::log(const QString& line) const {
+    if (hooks_._append_log) hooks_._append_log(line);
+}
+
+void MapPage::_on_map_scene_selected(int idx) {
+    const QVariantList data = cmb_map_scene->itemData(idx).toList();
+    if (data.size() != 3 || !radar_widget) return;
+    radar_widget->focus_world_pos(data[0].toString(), data[1].toDouble(), data[2].toDouble(), 0.45);
+}
+
+void MapPage::_show_train_range_popup() {
+    const int start = area_.spn_range();
+    QMenu menu(this);
+    menu.setStyleSheet(QStringLiteral(
+        "QMenu { background-color: #0F172A; border: 1px solid #38BDF8; border-radius: 6px; padding: 6px; }"));
+    auto* panel = new QWidget(&menu);
+    auto* lay = new QVBoxLayout(panel);
+    lay->setContentsMargins(8, 6, 8, 6);
+    lay->setSpacing(6);
+    auto* title = new QLabel(QStringLiteral("📏 Eğitim Alanı Menzili (Metre)"), panel);
+    title->setStyleSheet(QStringLiteral("color: #38BDF8; font-weight: 700; font-size: 11px;"));
+    lay->addWidget(title);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto* spin = new QSpinBox(panel);
+    spin->setObjectName(QStringLiteral("spn_map_range"));
+    spin->setRange(MAP_RANGE_MIN, MAP_RANGE_MAX);
+    spin->setSingleStep(5);
+    spin->setValue(start);
+    spin->setSuffix(QStringLiteral(" m"));
+    spin->setFixedWidth(95);
+    spin->setStyleSheet(QStringLiteral(
+        "QSpinBox { background-color: #1E293B; color: #F8FAFC; border: 1px solid #475569; border-radius: 4px; "
+        "padding: 4px 6px; font-weight: 700; font-size: 12px; } QSpinBox:focus { border-color: #38BDF8; }"));
+    auto* apply = new QPushButton(QStringLiteral("Uygula"), panel);
+    apply->setStyleSheet(QStringLiteral("background-color: #0284C7; color: #FFFFFF; border: none; border-radius: 4px; "
+                                        "padding: 5px 12px; font-weight: 700;"));
+    row->addWidget(spin);
+    row->addWidget(apply);
+    lay->addLayout(row);
+
+    auto* quick = new QHBoxLayout;
+    quick->setSpacing(4);
+    for (int v : {30, 50, 75, 100, 150}) {
+        auto* b = new QPushButton(QString::number(v) + QLatin1Char('m'), panel);
+        b->setFixedWidth(40);
+        b->setStyleSheet(QStringLiteral("background-color: #1E293B; color: #CBD5E1; border: 1px solid #334155; "
+                                        "border-radius: 3px; padding: 2px; font-size: 10px;"));
+        connect(b, &QPushButton::clicked, &menu, [this, spin, v, &menu] {
+            spin->setValue(v);
+            _apply_train_range_from_map(v);
+            menu.close();
+        });
+        quick->addWidget(b);
+    }
+    lay->addLayout(quick);
+
+    // Made after the starting value: opening applies nothing.
+    connect(spin, &QSpinBox::valueChanged, &menu, [this](int v) { _apply_train_range_from_map(v); });
+    connect(apply, &QPushButton::clicked, &menu, [this, spin, &menu] {
+        _apply_train_range_from_map(spin->value());
+        menu.close();
+    });
+
+    auto* action = new QWidgetAction(&menu);
+    action->setDefaultWidget(panel);
+    menu.addAction(action);
+
+    const QPoint at = btn_train_range->mapToGlobal(btn_train_range->rect().bottomLeft());
+    spin->setFocus();
+    spin->selectAll();
+    if (run_menu) run_menu(menu, at);
+}
+
+void MapPage::_apply_train_range_from_map(double val) {
+    if (!std::isfinite(val)) return;
+    const qint64 v = std::clamp<qint64>(qint64(std::trunc(std::clamp(val, -1e9, 1e9))), MAP_RANGE_MIN, MAP_RANGE_MAX);
+    btn_train_range->setText(range_caption(v));
+    // The area's own push would move the map to the area's centre: the
+    // map's circle is set here, with the centre it shows.
+    area_.edit_range(v, TrainingArea::Push::no);
+    if (!radar_widget) return;
+    std::optional<GroundPoint> centre = radar_widget->training_center;
+    if (!centre && ws_) centre = GroundPoint{ws_->stats.position.x, ws_->stats.position.z};
+    if (centre) radar_widget->set_training_area(centre->first, centre->second, double(v));
+}
+
+void MapPage::_action_train_set_cur_pos() {
+    if (!ws_) return;
+    const double x = ws_->stats.position.x;
+    const double z = ws_->stats.position.z;
+    if (!position_reported(x, z)) {
+        log(QStringLiteral("[!] Karakter koordinatları henüz alınamadı (Dünyaya giriş bekleniyor)."));
+        return;
+    }
+    const double r = area_.spn_range();
+    area_.edit_x(text::round_to(x, 1));
+    area_.edit_z(text::round_to(z, 1));
+    // After the area's pushes: the map ends with the exact position.
+    if (radar_widget) radar_widget->set_training_area(x, z, r);
+    btn_train_range->setText(range_caption(qint64(r)));
+    log(QStringLiteral("[+] Eğitim alanı mevcut konuma ayarlandı: (") + text::fixed(x, 1) + QStringLiteral(", ") +
+        text::fixed(z, 1) + QStringLiteral(") Menzil: ") + text::fixed(r, 0) + QLatin1Char('m'));
+}
+
+void MapPage::_action_radar_target(qint64 target_id) {
+    if (!ws_) return;
+    const Entity* e = ws_->entities.find(target_id);
+    if (!e) return;
+    log(QStringLiteral("[*] Hedef: ") + text::plain_line(e->name) + QStringLiteral(" (Tip: ") +
+        text::plain_line(e->entity_type) + QStringLiteral(", HP: ") + QString::number(e->hp) + QLatin1Char('/') +
+        QString::number(e->max_hp) + QLatin1Char(')'));
+}
+
+}  // namespace orvex
