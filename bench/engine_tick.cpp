@@ -20,7 +20,8 @@
 //
 // The same passes also run with the real pages in place of the defaults
 // (`RealPages`: the window's training area with the real training tab
-// built over it, and the real pick-up filter tab; further tabs join that
+// built over it, the real pick-up filter tab and the real protection tab;
+// further tabs join that
 // struct), side by side in one
 // run: the real pages add no allocation and at most a tenth to the p99.
 
@@ -45,6 +46,7 @@
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/loopback_peer.h"
 #include "ui/tabs/loot/loot_tab.h"
+#include "ui/tabs/protection/protection_tab.h"
 #include "ui/tabs/training/training_tab.h"
 #include "ui/training_area.h"
 
@@ -128,6 +130,7 @@ struct RealPages {
     TrainingArea training_area;
     std::unique_ptr<TrainingTab> training_tab;
     std::unique_ptr<LootTab> loot_tab;
+    std::unique_ptr<ProtectionTab> protection_tab;
 
     explicit RealPages(VavUvoWsClient& ws) {
         training_tab = std::make_unique<TrainingTab>(&ws, training_area, TrainingTab::Hooks{});
@@ -135,10 +138,12 @@ struct RealPages {
         // Icons are not what the tick measures.
         loot_tab = std::make_unique<LootTab>(&ws, TabHooks{}, nullptr,
                                              LootTab::Sources{LootCatalog::load(), [](const QString&) { return QPixmap(); }});
+        protection_tab = std::make_unique<ProtectionTab>(&ws, ProtectionTab::Hooks{});
     }
     void attach(EngineInputs& in) {
         in.page_training = &training_area;
         in.page_loot = loot_tab.get();
+        in.page_protect = protection_tab.get();
     }
 };
 

@@ -67,9 +67,10 @@ TEST(I18nDict, SizesAndShape) {
     // ungranted drops, the dispatcher's cast-time bound, the settings
     // sections and page contracts, the refused bot start and "Hakkında";
     // then the skill tree's, the pick-up filter's categories, seals, bulk
-    // buttons and tips, and the training and follow tabs').
-    EXPECT_EQ(EXACT_DICT().size(), 1005);
-    EXPECT_EQ(PHRASE_DICT().size(), 255);
+    // buttons and tips, and the training and follow tabs'; then the
+    // protection tab's 18 and 9).
+    EXPECT_EQ(EXACT_DICT().size(), 1023);
+    EXPECT_EQ(PHRASE_DICT().size(), 262);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -249,7 +250,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // "(Mevcut:"
     EXPECT_EQ(colons[1], 114);
     EXPECT_EQ(ellipses[0], 36);  // + "Parti lideri bekleniyor..."
-    EXPECT_EQ(ellipses[1], 11);  // 7 + the reconnect's renewal line + the follow lines' three
+    // 7 + the reconnect's renewal line + the follow lines' three + the town
+    // loop's start
+    EXPECT_EQ(ellipses[1], 12);
 }
 
 // Log lines are translated like every other text: a fixed line is one
