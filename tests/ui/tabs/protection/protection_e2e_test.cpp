@@ -103,6 +103,68 @@ TEST(ProtectionEndToEnd, UseNowSendsTheFirstStacksSlotAGiftStackIncluded) {
     w->close();
 }
 
+TEST(ProtectionEndToEnd, AScrollRevivesTheFirstDeathAndTheSecondRespawnsInTown) {
+    ScopedUserDir home;
+    sim::SimWorld world = sim::SimWorld::demo();
+    world.extra_bag.push_back(bj::object{{"slot", 4}, {"itemId", "res_scroll_01"}, {"count", 1}});
+    sim::GameSimulator sim(sim::SimConfig{}, std::move(world));
+    ASSERT_TRUE(sim.listen());
+    auto w = real_tab_window();
+    auto* tab = dynamic_cast<ProtectionTab*>(w->page_protect);
+    ASSERT_NE(tab, nullptr);
+    tab->ui.chk_revive_use_scroll->setChecked(true);
+    tab->ui.chk_revive_limit_scroll->setChecked(true);
+    tab->ui.spn_revive_wait_sec->setValue(2);
+    ASSERT_TRUE(enter_demo_world(sim, *w->ws));
+    ASSERT_TRUE(wait_until([&] { return tab->ui.lbl_res_scroll_bag->text() == "📜 Çantada: 1 adet"; }, 5000))
+        << tab->ui.lbl_res_scroll_bag->text().toStdString();
+    w->_action_start_bot();
+    ASSERT_TRUE(w->bot_engine->is_active());
+    const qint64 mp = sim.players().front().mp;
+
+    sim.set_vitals(0, mp);
+    ASSERT_TRUE(wait_until([&] { return tab->ui.lbl_res_scroll_used->text() == "Kullanılan: 1"; }, 10000));
+    ASSERT_TRUE(wait_until(
+        [&] { return tab->ui.lbl_revive_live_status->text().startsWith("Durum: Canlandı"); }, 10000))
+        << tab->ui.lbl_revive_live_status->text().toStdString();
+    EXPECT_TRUE(sim.frames(QStringLiteral("respawn.request")).empty());
+
+    // The session's one scroll is spent: the wait, then the town respawn.
+    sim.clear_records();
+    sim.set_vitals(0, mp);
+    ASSERT_TRUE(wait_until(
+        [&] { return tab->ui.lbl_revive_live_status->text().contains("bekleme süresi"); }, 5000))
+        << tab->ui.lbl_revive_live_status->text().toStdString();
+    ASSERT_TRUE(wait_until([&] { return !sim.frames(QStringLiteral("respawn.request")).empty(); }, 15000));
+    EXPECT_TRUE(w->log_console->toPlainText().contains("Oturum parşömen sınırı doldu (1/1)"));
+    w->_action_stop_bot();
+    w->close();
+}
+
+TEST(ProtectionEndToEnd, AMatesResurrectionWithinTheWaitIsAccepted) {
+    ScopedUserDir home;
+    sim::GameSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    auto w = real_tab_window();
+    auto* tab = dynamic_cast<ProtectionTab*>(w->page_protect);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->ui.chk_accept_revive->isChecked());
+    tab->ui.spn_revive_wait_sec->setValue(2);
+    ASSERT_TRUE(enter_demo_world(sim, *w->ws));
+    sim.start_party(QStringLiteral("Bora"));
+    ASSERT_TRUE(wait_until([&] { return !w->ws->party_members.empty(); }, 5000));
+    w->_action_start_bot();
+    ASSERT_TRUE(w->bot_engine->is_active());
+    sim.offer_revive(QStringLiteral("Bora"), 4.0);
+    sim.set_vitals(0, sim.players().front().mp);
+    // A living mate: at least 30 s of waiting, in which the offer comes.
+    ASSERT_TRUE(wait_until([&] { return !sim.frames(QStringLiteral("revive.respond")).empty(); }, 10000));
+    ASSERT_TRUE(wait_until([&] { return !w->ws->stats.is_dead(); }, 5000));
+    EXPECT_TRUE(sim.frames(QStringLiteral("respawn.request")).empty());
+    w->_action_stop_bot();
+    w->close();
+}
+
 TEST(ProtectionEndToEnd, EditsAreSavedASecondLaterAndARestartRestoresThemOntoTheClient) {
     ScopedUserDir home;
     const QString config = get_user_data_path(QStringLiteral("account_config.json"));
