@@ -1,4 +1,5 @@
-// The protection tab's count refresh on a shown tab over a 96-slot bag:
+// The protection tab's count refresh on a shown tab over a 96-slot bag and
+// 200 scroll rows:
 // a refresh in which one stack changed against one in which every count
 // changed (unchanged labels are not written), and the coalescing of a
 // turn's work: ten inventory events give one refresh, thirty purchase
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QSpinBox>
 #include <boost/json.hpp>
@@ -23,8 +25,18 @@ namespace bj = boost::json;
 
 namespace {
 
-// 96 stacks of every consumable kind the labels count; `shift` moves every
-// count, `one` only the first stack's.
+// 200 scroll rows, "scroll_000" ... "scroll_199".
+std::vector<ScrollCatalogEntry> scroll_rows() {
+    std::vector<ScrollCatalogEntry> out;
+    for (int i = 0; i < 200; ++i) {
+        const QString id = QStringLiteral("scroll_%1").arg(i, 3, 10, QLatin1Char('0'));
+        out.push_back({id, QStringLiteral("Scroll %1").arg(i), QStringLiteral("stat")});
+    }
+    return out;
+}
+
+// 96 stacks: consumables of every kind the labels count and scrolls of 48
+// rows; `shift` moves every count, `one` only the first stack's.
 bj::object bag(int shift, int one) {
     const char* ids[] = {"hp_potion_05", "hp_grain_01",       "mp_potion_05",   "mp_grain_01",
                          "vigor_potion_03", "vigor_grain_01", "pill_universal_03", "pill_purification_04",
@@ -33,7 +45,9 @@ bj::object bag(int shift, int one) {
     bj::object b;
     for (int i = 0; i < 96; ++i) {
         const int count = 10 + i + shift + (i == 0 ? one : 0);
-        b[std::to_string(i)] = bj::object{{"itemId", ids[i % 16]}, {"count", count}};
+        const std::string id = i % 2 ? "scroll_" + std::string(i < 20 ? "00" : "0") + std::to_string(i * 2)
+                                     : std::string(ids[(i / 2) % 16]);
+        b[std::to_string(i)] = bj::object{{"itemId", id}, {"count", count}, {"qty", count}};
     }
     return bj::object{{"bag", std::move(b)}};
 }
@@ -47,7 +61,7 @@ double ns_per_refresh(ProtectionTab& tab, const bj::object& a, const bj::object&
 
 void BM_ProtectionRefresh(benchmark::State& state) {
     VavUvoWsClient ws;
-    ProtectionTab tab(&ws, {});
+    ProtectionTab tab(&ws, {}, nullptr, scroll_rows());
     tab.resize(1000, 800);
     tab.show();
     QCoreApplication::processEvents();

@@ -70,7 +70,7 @@ QWidget* ProtectionTab::_create_scrolls_page() {
     cl->setSpacing(10);
 
     const GameDataManager& gd = GAME_DATA();
-    _scroll_catalog = _collect_official_usable_scrolls(gd.items);
+    if (!given_catalog_) _scroll_catalog = _collect_official_usable_scrolls(gd.items);
     const QString chk_style = _chk_style();
     const QString use_style = QStringLiteral(
         "QPushButton { background-color: #1E293B; color: #38BDF8; border: 1px solid #334155; border-radius: 4px;"

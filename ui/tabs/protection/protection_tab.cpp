@@ -17,9 +17,12 @@
 
 namespace orvex {
 
-ProtectionTab::ProtectionTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent)
+ProtectionTab::ProtectionTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent,
+                             std::optional<std::vector<ScrollCatalogEntry>> scrolls)
     : QWidget(parent), ws_(ws), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("page_protect"));
+    if (scrolls) _scroll_catalog = std::move(*scrolls);
+    given_catalog_ = scrolls.has_value();
     _init_ui();
     connect_edits();
     // The client's own potion rules start from what the tab shows, not

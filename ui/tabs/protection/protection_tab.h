@@ -70,7 +70,9 @@ public:
     };
 
     // `ws` may be null (a bare test): no counts from the client, no trip.
-    ProtectionTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent = nullptr);
+    // `scrolls`: the scroll list in place of the game data's (benchmarks).
+    ProtectionTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent = nullptr,
+                  std::optional<std::vector<ScrollCatalogEntry>> scrolls = std::nullopt);
     ~ProtectionTab() override;
 
     VavUvoWsClient* ws() const { return ws_; }
@@ -264,6 +266,7 @@ private:
     Hooks hooks_;
     QHash<QString, QWidget*> named_;
     std::vector<ScrollCatalogEntry> _scroll_catalog;
+    bool given_catalog_ = false;
     QHash<QString, QCheckBox*> _scroll_chks;
     QHash<QString, QLabel*> _scroll_cnt_lbls;
     QHash<QString, QWidget*> _scroll_row_widgets;

@@ -1,9 +1,10 @@
 // The real protection tab in the real window over the real socket, in the
 // simulator's demo world: a typed HP threshold decides whether the client's
 // own potion rule drinks (the engine stopped), "Kullan" uses the first
-// stack of a scroll, the town supply trip started from the button buys up
-// to the target, and an edit is saved a second later and restored, with
-// the client's fields, by a window started again over the same data.
+// stack of a scroll, a death uses the session's resurrection scroll and the
+// next one respawns in town, a mate's resurrection is accepted within the
+// wait, and an edit is saved a second later and restored, with the
+// client's fields, by a window started again over the same data.
 
 #include <gtest/gtest.h>
 
