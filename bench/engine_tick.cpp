@@ -24,7 +24,8 @@
 //
 // The same passes also run with the real pages in place of the defaults
 // (`RealPages`: the window's training area with the real training tab
-// built over it, and the real pick-up filter tab; further tabs join that
+// built over it, the real pick-up filter tab and the real protection tab;
+// further tabs join that
 // struct), side by side in one
 // run: the real pages add no allocation and at most a tenth to the p99.
 
@@ -52,6 +53,7 @@
 #include "tools/vavuvo_sim/loopback_peer.h"
 #include "ui/tabs/loot/loot_tab.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/tabs/protection/protection_tab.h"
 #include "ui/tabs/training/training_tab.h"
 #include "ui/training_area.h"
 
@@ -203,6 +205,7 @@ struct RealPages {
     std::unique_ptr<TrainingTab> training_tab;
     std::unique_ptr<LootTab> loot_tab;
     std::unique_ptr<SkillsPageWithParty> skills_tab;
+    std::unique_ptr<ProtectionTab> protection_tab;
 
     RealPages(VavUvoWsClient& ws, const DefaultSkillsInputs& s) {
         training_tab = std::make_unique<TrainingTab>(&ws, training_area, TrainingTab::Hooks{});
@@ -211,11 +214,13 @@ struct RealPages {
         loot_tab = std::make_unique<LootTab>(&ws, TabHooks{}, nullptr,
                                              LootTab::Sources{LootCatalog::load(), [](const QString&) { return QPixmap(); }});
         skills_tab = std::make_unique<SkillsPageWithParty>(skills_tab_like(ws, s.values), s);
+        protection_tab = std::make_unique<ProtectionTab>(&ws, ProtectionTab::Hooks{});
     }
     void attach(EngineInputs& in) {
         in.page_training = &training_area;
         in.page_loot = loot_tab.get();
         in.page_skills = skills_tab.get();
+        in.page_protect = protection_tab.get();
     }
 };
 

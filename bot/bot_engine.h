@@ -181,11 +181,15 @@ struct HoldProgress {
 // method, and for a death return the first tick that found the character
 // alive outside town (cleared when it is dead again). `trigger`: the
 // reason's number in the order of the tests (0 for a death), asked again
-// by the town trip the return hands over to.
+// by the town trip the return hands over to. `return_to_spot`: the walk
+// back to the training spot after the supply trip, as wished when the
+// return began (always after a trigger; after a death, the revive page's
+// switch at that moment); the hand-over passes it on unchanged.
 struct PendingTownReturn {
     QString reason;
     int trigger = 0;
     bool from_death = false;
+    bool return_to_spot = true;
     double started_at = 0.0;
     double last_send = 0.0;
     int attempts = 1;
@@ -225,6 +229,9 @@ public:
     void stop();
     // Running: `start` more recent than `stop`; the timer runs exactly then.
     bool is_active() const { return is_active_; }
+    // True only inside the stop that hands over to a town supply trip which
+    // walks back and restarts the bot: the user still has the bot running.
+    bool stopping_for_town_loop() const { return stopping_for_town_loop_; }
     // The tick period (80 ms; the accelerated tests shorten it).
     void set_tick_interval_ms(int ms);
     int tick_interval_ms() const { return tick_interval_ms_; }
@@ -641,6 +648,7 @@ private:
     void protect_timed_scrolls(double now, const CharacterStats& st);
 
     bool is_active_ = false;
+    bool stopping_for_town_loop_ = false;
     int tick_interval_ms_ = 80;
     std::deque<std::optional<qint64>> pending_target_losses_;
     bool target_loss_drain_queued_ = false;

@@ -146,11 +146,11 @@ void BotEngine::_initiate_town_return(const QString& reason, double now, bool fr
             // The lure loop's own failure does not hold the return.
         }
     }
+    bool wish = true;
+    if (from_death && page_protect) wish = page_protect->chk_revive_return_spot();
     if (main_win) {
         const TrainingBounds b = _get_training_bounds();
         main_win->set_saved_spot_before_town(b.cx, b.cz);
-        bool wish = true;
-        if (from_death && page_protect) wish = page_protect->chk_revive_return_spot();
         main_win->set_returned_from_spot(wish);
         main_win->set_resume_bot_after_town(wish);
     }
@@ -162,6 +162,7 @@ void BotEngine::_initiate_town_return(const QString& reason, double now, bool fr
     PendingTownReturn rec;
     rec.reason = reason;
     rec.from_death = from_death;
+    rec.return_to_spot = wish;
     rec.started_at = now;
     rec.last_send = now;
     rec.attempts = 1;
@@ -191,11 +192,11 @@ bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st
     const auto scaled = [this](int ms) { return std::max(1, ms * tick_interval_ms() / NORMAL_TICK_MS); };
     // The trip the page starts takes the hand-over; a page that starts none
     // leaves none behind for a trip started by hand.
-    const auto hand_over_later = [this](int ms, int trigger) {
-        QTimer::singleShot(ms, this, [this, trigger] {
+    const auto hand_over_later = [this](int ms, int trigger, bool to_spot) {
+        QTimer::singleShot(ms, this, [this, trigger, to_spot] {
             if (!page_protect) return;
             ws._town_trip_handover = _town_trip_handover(trigger);
-            page_protect->_on_start_town_loop(true);
+            page_protect->_on_start_town_loop(to_spot);
             ws._town_trip_handover.reset();
         });
     };
@@ -206,13 +207,16 @@ bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st
         if (in_town && st.current_hp > 0) {
             const QString reason = pend.reason;
             const int trigger = pend.trigger;
+            const bool to_spot = pend.return_to_spot;
             _pending_town_return.reset();
             Q_EMIT log_signal(QStringLiteral("[✅ Şehir Dönüşü] Şehre ulaşıldı (") + reason + QStringLiteral(")."));
             const bool want_loop = page_protect->chk_auto_town_loop();
             const bool offers = page_protect->offers_start_town_loop();
+            stopping_for_town_loop_ = want_loop && offers && to_spot;
             stop();
+            stopping_for_town_loop_ = false;
             if (want_loop && offers)
-                hand_over_later(scaled(ARRIVAL_HANDOVER_MS), trigger);
+                hand_over_later(scaled(ARRIVAL_HANDOVER_MS), trigger, to_spot);
             else
                 Q_EMIT log_signal(QStringLiteral(
                     "[🏰 Şehir Dönüşü] Otomatik şehir döngüsü kapalı — bot şehirde güvenle durduruldu."));
@@ -266,8 +270,10 @@ bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st
         if (page_protect->chk_auto_town_loop() && page_protect->offers_start_town_loop()) {
             Q_EMIT log_signal(QStringLiteral("[🏰 Şehir Döngüsü] Şehirdeyken eksik tespit edildi (") + need->reason +
                               QStringLiteral(") — doğrudan tedarik döngüsü başlatılıyor..."));
+            stopping_for_town_loop_ = true;
             stop();
-            hand_over_later(scaled(IN_TOWN_HANDOVER_MS), need->trigger);
+            stopping_for_town_loop_ = false;
+            hand_over_later(scaled(IN_TOWN_HANDOVER_MS), need->trigger, true);
             return true;
         }
         return false;

@@ -82,8 +82,11 @@ void OrvexMainWindow::_on_engine_running_changed(bool active) {
         show_bot_running(true);
         return;
     }
-    // A switch stops the engine itself and keeps the flag for its restart.
+    // A switch stops the engine itself and keeps the flag for its restart;
+    // so does the hand-over to a town supply trip that walks back and
+    // starts the bot again there.
     if (!is_bot_running || _channel_switch_active) return;
+    if (bot_engine && bot_engine->stopping_for_town_loop()) return;
     show_bot_running(false);
     _pending_teleport_walk.reset();
     // The engine's own session check: the disconnection's report, when it

@@ -8,6 +8,7 @@
 #include "ui/page_contracts.h"
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
+#include "ui/tabs/protection/protection_page_factory.h"
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/tabs/training/training_tab.h"
 #include "ui/training_area.h"
@@ -55,7 +56,8 @@ const std::vector<PageRow>& page_rows() {
         {3, "page_skills", "⚡ Beceriler", 5,
          [](OrvexMainWindow& w) -> QWidget* { return new SkillsTab(w.ws.get(), SkillsTab::Hooks{}, &w); }, {},
          {ORVEX_MUST(InventoryListener), ORVEX_MAY(PartyUpdates), ORVEX_MAY(StatsView)}},
-        {4, "page_protect", "🛡️ Koruma", 6, {}, {}, {ORVEX_MAY(InventoryView)}},
+        {4, "page_protect", "🛡️ Koruma", 6, [](OrvexMainWindow& w) { return make_protection_page(w); }, {},
+         {ORVEX_MAY(InventoryView)}},
         {5, "page_party", "👥 Parti", 7, {}, {},
          {ORVEX_MUST(PartyView), {"taxi_tab.TaxiView", &has_taxi_tab, true}, ORVEX_MAY(PartyApplications),
           ORVEX_MAY(TabEnterHook), ORVEX_MAY(TabLeaveHook)}},

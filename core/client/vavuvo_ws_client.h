@@ -328,6 +328,14 @@ public:
     // with a slot and a quantity above 0, in ascending slot order.
     template <class F>
     void scan_bag_consumables(F&& each) const;
+    // The same scan over a bag value of either shape (a map keyed by slot,
+    // or a list), sharing the classification cache and the quantity rule;
+    // `on_bad_count` hears of each stack whose count is no whole number.
+    template <class F>
+    void scan_bag_value(const Json& bag, F&& each, const std::function<void()>& on_bad_count) const;
+    // The bag value's consumables by kind; a count that does not read is
+    // skipped and reported once per session (report_fault).
+    PotionTable potions_of_bag(const Json& bag);
     // The same scan for callers in other files.
     using ConsumableVisitor = std::function<void(int slot, std::int64_t qty, const PotionClass& c)>;
     void visit_bag_consumables(const ConsumableVisitor& each) const;

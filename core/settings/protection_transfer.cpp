@@ -67,24 +67,36 @@ struct ListRow {
     QStringList PS::*field;
 };
 struct BuyRow {};  // the thirty keys of the supply plan
+// A switch that falls back to another key of the record, then to `dflt`.
+struct FallbackTruthRow {
+    bool PS::*field;
+    std::string_view fallback_key;
+    bool dflt;
+};
+// Fields the record never sets: the berserk and devil rules belong to the
+// skills tab, so a kept unknown key of that name cannot switch them on.
+struct FixedRow {};
 
 struct Row {
     std::string_view key;
-    std::variant<TruthRow, WholeRow, RealRow, TextRow, ListRow, BuyRow> kind;
+    std::variant<TruthRow, WholeRow, RealRow, TextRow, ListRow, BuyRow, FallbackTruthRow, FixedRow> kind;
 };
 
-// Writing order. The protection tab extends this table with its own rows.
+// Writing order: the order of the tab's record.
 const Row ROWS[] = {
     {"hp_enabled", TruthRow{&PS::hp_pot_enabled, true}},
     {"hp_threshold", WholeRow{&PS::hp_pot_threshold, 50}},
+    {"hp_slot", WholeRow{&PS::hp_pot_slot, -1}},
     {"hp_grain_enabled", TruthRow{&PS::hp_grain_enabled, false}},
     {"hp_grain_threshold", WholeRow{&PS::hp_grain_threshold, 50}},
     {"mp_enabled", TruthRow{&PS::mp_pot_enabled, true}},
     {"mp_threshold", WholeRow{&PS::mp_pot_threshold, 30}},
+    {"mp_slot", WholeRow{&PS::mp_pot_slot, -1}},
     {"mp_grain_enabled", TruthRow{&PS::mp_grain_enabled, false}},
     {"mp_grain_threshold", WholeRow{&PS::mp_grain_threshold, 30}},
     {"vigor_enabled", TruthRow{&PS::vigor_pot_enabled, false}},
     {"vigor_threshold", WholeRow{&PS::vigor_pot_threshold, 60}},
+    {"vigor_slot", WholeRow{&PS::vigor_pot_slot, -1}},
     {"vigor_mp_enabled", TruthRow{&PS::vigor_mp_enabled, false}},
     {"vigor_mp_threshold", WholeRow{&PS::vigor_mp_threshold, 50}},
     {"vigor_grain_enabled", TruthRow{&PS::vigor_grain_enabled, false}},
@@ -92,11 +104,40 @@ const Row ROWS[] = {
     {"pill_enabled", TruthRow{&PS::cure_pill_enabled, true}},
     {"purif_pill_enabled", TruthRow{&PS::purif_pill_enabled, true}},
     {"pot_cd", RealRow{&PS::pot_cooldown, 1.0}},
+    {"pet_hp_enabled", TruthRow{&PS::gpet_hp_enabled, true}},
+    {"pet_hp_threshold", WholeRow{&PS::gpet_hp_threshold, 70}},
+    {"pet_cure_enabled", TruthRow{&PS::gpet_cure_enabled, true}},
+    {"pet_cure_mode", TextRow{&PS::gpet_cure_mode, "auto"}},
+    {"pet_hgp_enabled", TruthRow{&PS::gpet_hgp_enabled, true}},
+    {"pet_hgp_threshold", WholeRow{&PS::gpet_hgp_threshold, 50}},
     {"buy_", BuyRow{}},
+    {"auto_zerk", FixedRow{}},
+    {"speed_scroll", TruthRow{&PS::speed_scroll_enabled, false}},
     {"auto_scrolls", ListRow{&PS::auto_scroll_ids}},
+    {"ret_death", TruthRow{&PS::return_on_death, true}},
     {"accept_revive", TruthRow{&PS::auto_accept_revive, true}},
+    {"revive_return_spot", TruthRow{&PS::revive_return_spot, true}},
+    {"revive_use_scroll", TruthRow{&PS::revive_use_scroll, false}},
+    {"revive_limit_scroll", TruthRow{&PS::revive_limit_scroll, false}},
+    {"revive_scroll_limit", WholeRow{&PS::revive_scroll_limit, 1}},
+    {"revive_wait", TruthRow{&PS::revive_wait_enabled, true}},
+    {"revive_wait_sec", WholeRow{&PS::revive_wait_sec, 60}},
     {"ret_pot", TruthRow{&PS::return_on_no_pot, true}},
+    {"ret_hp_pot", FallbackTruthRow{&PS::return_on_hp_pot, "ret_pot", true}},
+    {"ret_hp_pot_min", WholeRow{&PS::return_hp_pot_min, 10}},
+    {"ret_mp_pot", FallbackTruthRow{&PS::return_on_mp_pot, "ret_pot", true}},
+    {"ret_mp_pot_min", WholeRow{&PS::return_mp_pot_min, 10}},
+    {"ret_pill", TruthRow{&PS::return_on_pill, false}},
+    {"ret_pill_min", WholeRow{&PS::return_pill_min, 5}},
+    {"ret_bag", TruthRow{&PS::return_on_bag_full, true}},
+    {"ret_bag_free", WholeRow{&PS::return_bag_free_min, 2}},
+    {"ret_dur", TruthRow{&PS::return_on_durability, false}},
+    {"ret_dur_pct", WholeRow{&PS::return_durability_pct, 0}},
+    {"ret_arrow", TruthRow{&PS::return_on_no_arrow, false}},
+    {"ret_arrow_min", WholeRow{&PS::return_arrow_min, 50}},
+    {"ret_pet_pot", TruthRow{&PS::return_on_pet_pot, false}},
     {"ret_method", TextRow{&PS::return_method, "auto"}},
+    {"auto_town_loop", TruthRow{&PS::auto_town_loop_enabled, true}},
     {"auto_repair", TruthRow{&PS::auto_repair_in_town, false}},
 };
 
@@ -116,7 +157,7 @@ QStringList ProtectionTransfer::keys() {
                 for (const char* part : {"_enabled", "_item", "_qty"})
                     out << QStringLiteral("buy_%1%2").arg(to_qstring(s.key),
                                                           QString::fromLatin1(part));
-        } else {
+        } else if (!std::holds_alternative<FixedRow>(r.kind)) {
             out << to_qstring(r.key);
         }
     }
@@ -154,6 +195,14 @@ void ProtectionTransfer::apply(const bj::object& cfg, ProtectionSettings& target
                     staged.*row.field = convert(r.key, to_text, QString::fromUtf8(row.dflt));
                 } else if constexpr (std::is_same_v<T, ListRow>) {
                     staged.*row.field = convert(r.key, to_text_list, QStringList());
+                } else if constexpr (std::is_same_v<T, FallbackTruthRow>) {
+                    auto it = cfg.find(r.key);
+                    if (it == cfg.end()) it = cfg.find(row.fallback_key);
+                    staged.*row.field = it == cfg.end() ? row.dflt : to_truth(it->value());
+                } else if constexpr (std::is_same_v<T, FixedRow>) {
+                    staged.auto_zerk_enabled = false;
+                    staged.zerk_rule = 0;
+                    staged.auto_devil_enabled = false;
                 } else {
                     // A new record every time: a running supply trip keeps
                     // the one it was started with.

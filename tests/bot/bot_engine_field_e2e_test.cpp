@@ -252,8 +252,9 @@ TEST_F(Field, ADeathRevivedByAScrollThenADeathRespawnedInTown) {
     EXPECT_EQ(sent("respawn.request").size(), 1u);
     EXPECT_TRUE(logged("[💀 Şehir Dönüşü] Karakter öldü — şehirde yeniden doğuluyor..."));
     EXPECT_TRUE(logged("[✅ Şehir Dönüşü] Şehre ulaşıldı (Karakter öldü)."));
-    EXPECT_EQ(prot.town_loop_starts, std::vector<bool>{true});
-    // The main window got the revive page's wish for the way back.
+    // The hand-over carries the revive page's wish for the way back, as the
+    // main window got it: off, so the loop ends in town.
+    EXPECT_EQ(prot.town_loop_starts, std::vector<bool>{false});
     EXPECT_EQ(win.returned_from_spot, false);
     EXPECT_EQ(win.resume_bot, false);
 }

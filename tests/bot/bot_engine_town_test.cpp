@@ -245,6 +245,47 @@ TEST_F(TownRun, DeathReturnRevivedOutsideTownIsDroppedAfter10s) {
                              "kontrole dönülüyor."));
 }
 
+TEST_F(TownRun, TheHandOverCarriesTheWalkBackWishOfTheReturnsStart) {
+    // A death return walks back only when the revive page wished it as the
+    // return began; a later click does not change the wish. A trigger
+    // return always walks back.
+    struct Case {
+        const char* name;
+        bool from_death;
+        bool wish_at_start;
+        bool want;
+    };
+    const Case cases[] = {{"death, switch off", true, false, false},
+                          {"death, switch on", true, true, true},
+                          {"trigger, switch off", false, false, true}};
+    // The stop on arrival says whether it hands over to a trip that walks
+    // back (the window then keeps the user's "bot running").
+    std::vector<bool> stops;
+    QObject::connect(engine.get(), &BotEngine::running_changed, [&](bool active) {
+        if (!active) stops.push_back(engine->stopping_for_town_loop());
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prot.town_loop_starts.clear();
+        stops.clear();
+        ws().stats.position = {0.0, 0.0, 0.0};
+        prot.values.chk_revive_return_spot = c.wish_at_start;
+        engine->start();
+        stops.clear();
+        engine->_initiate_town_return(QStringLiteral("Karakter öldü"), now(), c.from_death);
+        ASSERT_TRUE(engine->_pending_town_return);
+        EXPECT_EQ(engine->_pending_town_return->return_to_spot, c.want);
+        prot.values.chk_revive_return_spot = !c.wish_at_start;
+        in_town();
+        ws().stats.current_hp = 1000;
+        EXPECT_TRUE(step());
+        QTest::qWait(200);
+        EXPECT_EQ(prot.town_loop_starts, std::vector<bool>{c.want});
+        EXPECT_EQ(stops, std::vector<bool>{c.want});
+        EXPECT_FALSE(engine->stopping_for_town_loop());
+    }
+}
+
 TEST_F(TownRun, StartDropsThePendingReturn) {
     engine->_initiate_town_return(QStringLiteral("x"), now());
     engine->start();

@@ -60,6 +60,14 @@ int main(int argc, char** argv) {
     world.extra_entities.push_back(boost::json::object{{"id", mate.id}, {"type", "player"}, {"name", "Aria"},
                                                        {"x", mate.x}, {"z", mate.z}, {"hp", 1000}, {"maxHp", 1000}});
     world.extra_bag.push_back(boost::json::object{{"slot", 4}, {"itemId", "shield_01"}, {"count", 1}});
+    // Consumables of every count the protection page shows.
+    const std::pair<const char*, int> consumables[] = {
+        {"hp_grain_01", 10},     {"mp_grain_01", 10},     {"pill_universal_03", 5}, {"pill_purification_04", 5},
+        {"speed_105", 3},        {"gift_speed_105", 2},   {"res_scroll_01", 2},
+    };
+    int slot = 5;
+    for (const auto& [id, count] : consumables)
+        world.extra_bag.push_back(boost::json::object{{"slot", slot++}, {"itemId", id}, {"count", count}});
     orvex::sim::GameSimulator sim(config, std::move(world));
     if (!sim.listen(quint16(port))) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);

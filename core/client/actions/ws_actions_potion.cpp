@@ -219,11 +219,32 @@ bool better_candidate(int tier_a, int slot_a, int tier_b, int slot_b) {
 
 }  // namespace
 
+namespace {
+
+// A count field that is present, holds something, and is no whole number
+// ("abc", a list): the quantity rule counts it 0.
+bool unreadable_count(const bj::object& rec) {
+    for (std::string_view k : items::POTION_QTY_KEYS) {
+        const bj::value* v = rec.if_contains(k);
+        if (!v) continue;
+        return !json::is_empty(v) && !items::whole_number(v);
+    }
+    return false;
+}
+
+}  // namespace
+
 template <class F>
 void VavUvoWsClient::scan_bag_consumables(F&& each) const {
     const bj::value* bag = json::get(inventory, "bag");
     if (json::is_empty(bag)) bag = json::get(inventory, "items");
     if (json::is_empty(bag)) return;
+    scan_bag_value(*bag, std::forward<F>(each), {});
+}
+
+template <class F>
+void VavUvoWsClient::scan_bag_value(const Json& bag_value, F&& each, const std::function<void()>& on_bad_count) const {
+    const bj::value* bag = &bag_value;
 
     std::vector<std::pair<int, const bj::object*>> pairs;
     if (bag->is_object()) {
@@ -251,7 +272,10 @@ void VavUvoWsClient::scan_bag_consumables(F&& each) const {
     for (const auto& [slot, rec] : pairs) {
         if (slot < 0) continue;
         const std::int64_t qty = items::quantity(*rec, items::POTION_QTY_KEYS);
-        if (qty <= 0) continue;
+        if (qty <= 0) {
+            if (on_bad_count && unreadable_count(*rec)) on_bad_count();
+            continue;
+        }
         const PotionClass& c = potion_classes_.get(*rec, [](const bj::object& r) {
             auto [kind, name] = classify_potion_record(r);
             PotionClass made;
@@ -267,6 +291,21 @@ void VavUvoWsClient::scan_bag_consumables(F&& each) const {
 }
 
 void VavUvoWsClient::visit_bag_consumables(const ConsumableVisitor& each) const { scan_bag_consumables(each); }
+
+PotionTable VavUvoWsClient::potions_of_bag(const Json& bag) {
+    PotionTable table;
+    scan_bag_value(
+        bag,
+        [&table](int slot, std::int64_t qty, const PotionClass& c) {
+            table.lists[std::size_t(c.kind)].push_back(
+                PotionEntry{slot, c.item_id, c.name, dispatch::clamp_int<int>(qty)});
+        },
+        [this] {
+            report_fault(QStringLiteral("bag.count"),
+                         QStringLiteral("Çantada sayısı okunamayan bir yığın atlandı."));
+        });
+    return table;
+}
 
 PotionTable VavUvoWsClient::get_potions_in_bag() const {
     PotionTable table;

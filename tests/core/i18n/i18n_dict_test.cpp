@@ -71,9 +71,9 @@ TEST(I18nDict, SizesAndShape) {
     // page's picker, cards, options, menu and tips (25 + 13); then the
     // berserk and devil's spirit status lines and the weapon-combo card; then
     // the monster preference page's; then the map page's bar, pop-up and
-    // navigation lines).
-    EXPECT_EQ(EXACT_DICT().size(), 1077);
-    EXPECT_EQ(PHRASE_DICT().size(), 308);
+    // navigation lines; then the protection tab's 18 and 7).
+    EXPECT_EQ(EXACT_DICT().size(), 1095);
+    EXPECT_EQ(PHRASE_DICT().size(), 315);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -259,8 +259,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // to town
     EXPECT_EQ(ellipses[0], 38);
     // 7 + the reconnect's renewal line + the follow lines' three + the
-    // navigation's two
-    EXPECT_EQ(ellipses[1], 13);
+    // navigation's two + the town loop's start
+    EXPECT_EQ(ellipses[1], 14);
 }
 
 // Log lines are translated like every other text: a fixed line is one

@@ -1,8 +1,10 @@
 #include "core/settings/protection_transfer.h"
 
 #include <cmath>
+#include <functional>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/world/qjson.h"
 
 #include "tests/core/settings/settings_fixture.h"
 
@@ -83,7 +85,7 @@ TEST_F(ProtectionTransferTest, EmptyRecordGivesEveryDefaultAndTenDisabledSupplyR
     EXPECT_EQ(order.front(), "hp");
     EXPECT_EQ(order.back(), "ammo");
     EXPECT_TRUE(lines.isEmpty());
-    EXPECT_EQ(ProtectionTransfer::keys().size(), 17 + 30 + 5);
+    EXPECT_EQ(ProtectionTransfer::keys().size(), 26 + 30 + 27);
 }
 
 TEST_F(ProtectionTransferTest, ValuesConvertAndBadOnesTakeTheirDefaultWithOneLine) {
@@ -109,6 +111,95 @@ TEST_F(ProtectionTransferTest, ValuesConvertAndBadOnesTakeTheirDefaultWithOneLin
     EXPECT_EQ(lines, (QStringList{"[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: mp_threshold",
                                   "[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: vigor_threshold",
                                   "[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: buy_hp_qty"}));
+}
+
+TEST_F(ProtectionTransferTest, EveryRowReachesItsFieldAndAbsentKeysTakeTheirFallback) {
+    // One row per record key the client keeps: the stored value given, the
+    // field it lands in, and the field's value without the key.
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::function<bj::value(const ProtectionSettings&)> field;
+        const char* want;
+        const char* absent;
+    };
+    using P = const ProtectionSettings&;
+    const Case cases[] = {
+        {"hp_slot", "12", [](P p) { return bj::value(p.hp_pot_slot); }, "12", "-1"},
+        {"mp_slot", "7", [](P p) { return bj::value(p.mp_pot_slot); }, "7", "-1"},
+        {"vigor_slot", "3", [](P p) { return bj::value(p.vigor_pot_slot); }, "3", "-1"},
+        {"pet_hp_enabled", "false", [](P p) { return bj::value(p.gpet_hp_enabled); }, "false", "true"},
+        {"pet_hp_threshold", "40", [](P p) { return bj::value(p.gpet_hp_threshold); }, "40", "70"},
+        {"pet_cure_enabled", "false", [](P p) { return bj::value(p.gpet_cure_enabled); }, "false", "true"},
+        {"pet_cure_mode", "\"cos_cure_all_01\"", [](P p) { return bj::value(orvex::to_json_string(p.gpet_cure_mode)); },
+         "\"cos_cure_all_01\"", "\"auto\""},
+        {"pet_hgp_enabled", "false", [](P p) { return bj::value(p.gpet_hgp_enabled); }, "false", "true"},
+        {"pet_hgp_threshold", "20", [](P p) { return bj::value(p.gpet_hgp_threshold); }, "20", "50"},
+        {"speed_scroll", "true", [](P p) { return bj::value(p.speed_scroll_enabled); }, "true", "false"},
+        {"ret_death", "false", [](P p) { return bj::value(p.return_on_death); }, "false", "true"},
+        {"revive_return_spot", "false", [](P p) { return bj::value(p.revive_return_spot); }, "false", "true"},
+        {"revive_use_scroll", "true", [](P p) { return bj::value(p.revive_use_scroll); }, "true", "false"},
+        {"revive_limit_scroll", "true", [](P p) { return bj::value(p.revive_limit_scroll); }, "true", "false"},
+        {"revive_scroll_limit", "4", [](P p) { return bj::value(p.revive_scroll_limit); }, "4", "1"},
+        {"revive_wait", "false", [](P p) { return bj::value(p.revive_wait_enabled); }, "false", "true"},
+        {"revive_wait_sec", "600", [](P p) { return bj::value(p.revive_wait_sec); }, "600", "60"},
+        {"ret_hp_pot_min", "25", [](P p) { return bj::value(p.return_hp_pot_min); }, "25", "10"},
+        {"ret_mp_pot_min", "30", [](P p) { return bj::value(p.return_mp_pot_min); }, "30", "10"},
+        {"ret_pill", "true", [](P p) { return bj::value(p.return_on_pill); }, "true", "false"},
+        {"ret_pill_min", "8", [](P p) { return bj::value(p.return_pill_min); }, "8", "5"},
+        {"ret_bag", "false", [](P p) { return bj::value(p.return_on_bag_full); }, "false", "true"},
+        {"ret_bag_free", "5", [](P p) { return bj::value(p.return_bag_free_min); }, "5", "2"},
+        {"ret_dur", "true", [](P p) { return bj::value(p.return_on_durability); }, "true", "false"},
+        {"ret_dur_pct", "20", [](P p) { return bj::value(p.return_durability_pct); }, "20", "0"},
+        {"ret_arrow", "true", [](P p) { return bj::value(p.return_on_no_arrow); }, "true", "false"},
+        {"ret_arrow_min", "75", [](P p) { return bj::value(p.return_arrow_min); }, "75", "50"},
+        {"ret_pet_pot", "true", [](P p) { return bj::value(p.return_on_pet_pot); }, "true", "false"},
+        {"auto_town_loop", "false", [](P p) { return bj::value(p.auto_town_loop_enabled); }, "false", "true"},
+    };
+    ProtectionTransfer t(sink());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ProtectionSettings with, without;
+        bj::object cfg;
+        cfg[c.key] = bj::parse(c.stored);
+        t.apply(cfg, with);
+        t.apply(bj::object{}, without);
+        EXPECT_EQ(c.field(with), bj::parse(c.want));
+        EXPECT_EQ(c.field(without), bj::parse(c.absent));
+        EXPECT_TRUE(ProtectionTransfer::keys().contains(QString::fromLatin1(c.key)));
+    }
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(ProtectionTransferTest, PotionTriggersFallBackToRetPotAndTheSkillRulesStayOff) {
+    struct Case {
+        const char* record;
+        bool hp, mp;
+    };
+    const Case cases[] = {
+        {"{}", true, true},
+        {R"({"ret_pot": false})", false, false},
+        {R"({"ret_pot": false, "ret_hp_pot": true})", true, false},
+        {R"({"ret_mp_pot": false})", true, false},
+    };
+    ProtectionTransfer t(sink());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        ProtectionSettings ps;
+        t.apply(bj::parse(c.record).as_object(), ps);
+        EXPECT_EQ(ps.return_on_hp_pot, c.hp);
+        EXPECT_EQ(ps.return_on_mp_pot, c.mp);
+    }
+    // Kept unknown keys of these names never switch the skills' rules on.
+    ProtectionSettings ps;
+    ps.auto_zerk_enabled = ps.auto_devil_enabled = true;
+    ps.zerk_rule = 3;
+    t.apply(bj::parse(R"({"auto_zerk": true, "zerk_rule": 2, "auto_devil": true})").as_object(), ps);
+    EXPECT_FALSE(ps.auto_zerk_enabled);
+    EXPECT_EQ(ps.zerk_rule, 0);
+    EXPECT_FALSE(ps.auto_devil_enabled);
+    for (const char* k : {"auto_zerk", "town_return_to_spot", "buff_before_walk"})
+        EXPECT_FALSE(ProtectionTransfer::keys().contains(QString::fromLatin1(k))) << k;
 }
 
 TEST_F(ProtectionTransferTest, RecordComesFromTheRegistrysProtectionEntry) {

@@ -1,0 +1,129 @@
+// The town supply plan table and the start and stop of the client's town
+// supply trip, with the trip's hooks (navigation, status, arrival).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "ui/tabs/protection/protection_tab.h"
+#include "ui/tabs/protection/town_plan.h"
+
+namespace orvex {
+
+void ProtectionTab::_refresh_town_loop_table() {
+    if (plan_posted_) return;
+    plan_posted_ = true;
+    // A held spin button or a restored record changes many purchase widgets
+    // in one turn: the plan is rebuilt once, after them.
+    QTimer::singleShot(0, this, [this] {
+        plan_posted_ = false;
+        _rebuild_town_loop_table();
+    });
+}
+
+void ProtectionTab::_rebuild_town_loop_table() {
+    QTableWidget* t = ui.tbl_town_plan;
+    if (!t) return;
+    ++plan_rebuilds_;
+    for (int r = 0; r < int(protection::PLAN_ROWS.size()); ++r) {
+        const protection::PlanRow& row = protection::PLAN_ROWS[std::size_t(r)];
+        const QString key = QString::fromLatin1(row.key.data(), qsizetype(row.key.size()));
+        const bool enabled = ui.chk_buy[r]->isChecked();
+        const QString item_id = ui.cmb_buy[r]->currentData().toString();
+        const int target = ui.spn_buy_qty[r]->value();
+        std::int64_t have = 0;
+        if (_last_supply_counts && _last_supply_counts->contains(key) && protection::plan_uses_scan_count(row.key))
+            have = _last_supply_counts->value(key);
+        else if (ws_)
+            have = ws_->count_town_supply(key, item_id);
+        else if (_last_supply_counts)
+            have = _last_supply_counts->value(key);
+        const QString cells[5] = {QString::fromUtf8(protection::plan_status_text(enabled)),
+                                  QString::fromUtf8(row.category), ui.cmb_buy[r]->currentText(),
+                                  protection::plan_count_text(have, target, enabled), QString::fromUtf8(row.npc)};
+        for (int c = 0; c < 5; ++c) {
+            QTableWidgetItem* it = t->item(r, c);
+            if (!it)
+                t->setItem(r, c, new QTableWidgetItem(cells[c]));
+            else if (it->text() != cells[c])
+                it->setText(cells[c]);
+        }
+    }
+}
+
+void ProtectionTab::set_town_status(const QString& text) {
+    if (ui.lbl_town_loop_status && ui.lbl_town_loop_status->text() != text) ui.lbl_town_loop_status->setText(text);
+}
+
+void ProtectionTab::_on_start_button() {
+    // The button asks the window whether the character came from its spot.
+    bool from_spot = hooks_.returned_from_spot && hooks_.returned_from_spot();
+    if (!from_spot) from_spot = hooks_.is_bot_running && hooks_.is_bot_running();
+    _on_start_town_loop(from_spot);
+}
+
+void ProtectionTab::_on_start_town_loop(bool from_spot) {
+    if (!ws_ || !ws_->requests_reach_server()) {
+        set_town_status(QStringLiteral("Durum: Oyuna bağlı değil"));
+        return;
+    }
+    // The client holds the current settings and purchase plan first.
+    if (hooks_._apply_protection_settings) hooks_._apply_protection_settings();
+
+    std::function<void(double, double)> nav;
+    if (hooks_._action_navigate_to) nav = [nav_to = hooks_._action_navigate_to](double x, double z) { nav_to(x, z); };
+
+    std::optional<Spot> spot;
+    std::function<void()> arrived;
+    if (from_spot && ui.chk_town_return_to_spot->isChecked()) {
+        if (hooks_.training_center) spot = hooks_.training_center();
+        if (!spot && hooks_.saved_spot_before_town) spot = hooks_.saved_spot_before_town();
+        if (spot) {
+            const QPointer<ProtectionTab> self(this);
+            arrived = [self] {
+                if (self) self->_resume_after_spot();
+            };
+        }
+    }
+
+    const QPointer<ProtectionTab> self(this);
+    int status_calls = 0;
+    auto status_calls_seen = std::make_shared<int>(0);
+    auto status = [self, status_calls_seen](const QString& text) {
+        ++*status_calls_seen;
+        if (self) self->set_town_status(QStringLiteral("Durum: ") + text);
+    };
+    const bool was_running = ws_->_town_loop_running;
+    start_trip({ws_->auto_buy_cfg, std::move(nav), std::move(status), spot, std::move(arrived)});
+    // Only a trip that started says so, and never over what it has said.
+    if (!was_running && ws_->_town_loop_running && *status_calls_seen == status_calls)
+        set_town_status(QStringLiteral("Durum: 🏰 Şehir döngüsü başlatıldı..."));
+}
+
+void ProtectionTab::start_trip(TripStart s) {
+    ws_->start_town_loop(std::move(s.buy_cfg), std::move(s.nav), std::move(s.status), s.return_spot,
+                         std::move(s.arrived));
+}
+
+void ProtectionTab::_resume_after_spot() {
+    if (hooks_.clear_returned_from_spot) hooks_.clear_returned_from_spot();
+    // A bot the user stopped while the trip walked back stays stopped.
+    if (!hooks_.is_bot_running || !hooks_.is_bot_running()) return;
+    if (hooks_.clear_resume_bot_after_town) hooks_.clear_resume_bot_after_town();
+    // Called inside the trip's task: the start waits for the next turn.
+    QTimer::singleShot(0, this, [this] {
+        if (hooks_._action_start_bot) hooks_._action_start_bot();
+    });
+}
+
+void ProtectionTab::_on_stop_town_loop() {
+    if (ws_) ws_->stop_town_loop();
+    set_town_status(QStringLiteral("Durum: ⏹️ Durduruldu"));
+}
+
+}  // namespace orvex
