@@ -106,8 +106,9 @@ void CommerceTab::_render_market_browse() {
         c4->setTextAlignment(Qt::AlignCenter);
         tbl_mk_browse->setItem(r, 4, c4);
         auto* buy = new QPushButton(QStringLiteral("🛒 Al"));
-        buy->setStyleSheet(
-            QStringLiteral("QPushButton { background:#059669; border-color:#10B981; padding:3px 6px; }"));
+        // Its look comes from the tab's style sheet: one sheet per row would
+        // be parsed again for every button of every render.
+        buy->setProperty("rowAction", QStringLiteral("buy"));
         // No id or no price: nothing to buy.
         buy->setEnabled(!commerce::listing_id(h.row).is_null() && m.priced);
         buy->setProperty("held", qulonglong(shown[std::size_t(r)]));

@@ -39,7 +39,8 @@ const char* const TAB_QSS =
     "QTableWidget { background: #0B1220; alternate-background-color: #111827; color: #E2E8F0;"
     " gridline-color: #1E293B; }"
     "QHeaderView::section { background: #1E293B; color: #CBD5E1; padding: 4px; border: none; }"
-    "QCheckBox { color: #CBD5E1; }";
+    "QCheckBox { color: #CBD5E1; }"
+    "QPushButton[rowAction=\"buy\"] { background:#059669; border-color:#10B981; padding:3px 6px; }";
 
 }  // namespace
 
