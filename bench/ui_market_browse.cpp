@@ -1,7 +1,8 @@
 // The market browse table of the commerce tab, offscreen: a re-render of 200
-// shown rows out of 2,000 held listings with the classification kept per
-// listing, side by side with the same render classifying every listing
-// afresh ("market_rerender_cached_meta", at most 0.3 of it); the filter
+// shown rows out of 2,000 held listings with the classification (and the
+// rows' names, item cards and icons) kept per listing, side by side with
+// the same render making them afresh ("market_rerender_cached_meta", at
+// most 0.3 of it); the filter
 // and order over 2,000 held listings ("market_filter_sort_2000", at most
 // 2 ms); and ten inventory updates of one event-loop turn
 // ("commerce_bag_refresh_turn", one refresh of the three bag tables).
@@ -89,7 +90,12 @@ void BM_MarketRerenderClassifyingAfresh(benchmark::State& state) {
     std::int64_t n = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (commerce::HeldListing& h : b.tab.market.rows) h.meta = commerce::extract_market_item_meta(h.row, d);
+        // As a render that keeps nothing per listing: classification, name,
+        // item card and icon made again.
+        for (commerce::HeldListing& h : b.tab.market.rows) {
+            h.meta = commerce::extract_market_item_meta(h.row, d);
+            h.shown.reset();
+        }
         b.tab._render_market_browse();
         ++n;
     }

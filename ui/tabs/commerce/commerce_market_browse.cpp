@@ -62,17 +62,22 @@ void CommerceTab::_render_market_browse() {
     tbl_mk_browse->setRowCount(int(shown.size()));
     const QString chosen_currency = cmb_mk_currency->currentData().toString();
     for (int r = 0; r < int(shown.size()); ++r) {
-        const commerce::HeldListing& h = market.rows[shown[std::size_t(r)]];
+        commerce::HeldListing& h = market.rows[shown[std::size_t(r)]];
         const bj::object* item = json::as_object(json::get(h.row, "item"));
         const bj::object& it = item ? *item : h.row;
-        Shown s = _item_display_and_tip(bj::value(it), false, true);
         const commerce::MarketRowMeta& m = h.meta;
-        QString name = s.name;
-        if (m.dg > 0) {
-            const QString d = QString::number(m.dg);
-            if (!name.contains(QStringLiteral("DG") + d) && !name.contains(d + QStringLiteral("DG")))
-                name = QStringLiteral("[DG") + d + QStringLiteral("] ") + name;
+        if (!h.shown) {
+            Shown s = _item_display_and_tip(bj::value(it), false, true);
+            if (m.dg > 0) {
+                const QString d = QString::number(m.dg);
+                if (!s.name.contains(QStringLiteral("DG") + d) && !s.name.contains(d + QStringLiteral("DG")))
+                    s.name = QStringLiteral("[DG") + d + QStringLiteral("] ") + s.name;
+            }
+            h.shown = std::make_shared<const commerce::ListingPresentation>(
+                commerce::ListingPresentation{std::move(s.name), std::move(s.tip), std::move(s.icon)});
         }
+        const commerce::ListingPresentation& s = *h.shown;
+        const QString& name = s.name;
         const bj::value* qv = h.row.contains("qty") ? json::get(h.row, "qty") : json::get(it, "qty");
         const std::int64_t qty = json::is_empty(qv) ? 1 : std::max<std::int64_t>(1, commerce::whole(qv).value_or(1));
         QString cur = commerce::text_form(json::get(h.row, "currency"));

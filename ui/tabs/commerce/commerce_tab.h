@@ -47,6 +47,14 @@ namespace orvex {
 
 class VavUvoWsClient;
 
+namespace commerce {
+struct ListingPresentation {
+    QString name;  // with its degree prefix
+    QString tip;
+    QPixmap icon;
+};
+}  // namespace commerce
+
 class CommerceTab : public QWidget,
                     public settings::SectionPage,
                     public TabEnterHook,

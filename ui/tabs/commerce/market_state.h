@@ -17,6 +17,7 @@
 #include <array>
 #include <boost/json.hpp>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,9 +39,14 @@ struct SearchControls {
     QString q;  // trimmed
 };
 
+// How the table shows a listing (name, item card, icon): made by the tab at
+// the listing's first render and kept with it, like its classification.
+struct ListingPresentation;
+
 struct HeldListing {
     bj::object row;
     MarketRowMeta meta;
+    std::shared_ptr<const ListingPresentation> shown;
 };
 
 struct MarketState {

@@ -263,7 +263,10 @@ TEST_F(CommerceFlows, TheStallSellsReopensAndDropsTheSoldEntry) {
 }
 
 TEST_F(CommerceFlows, AWhitelistedTradeIsApprovedAndConfirmedOnce) {
-    sim_->change_town([](sim::SimTown& t) { t.trades.partner.offer_gold = 300; });
+    sim_->change_town([](sim::SimTown& t) {
+        t.trades.partner.offer_gold = 300;
+        t.trades.partner.answer_delay = 1.0;
+    });
     enter_world();
     tab->tabs->setCurrentIndex(2);
     tab->refresh_nearby_players();
@@ -277,11 +280,14 @@ TEST_F(CommerceFlows, AWhitelistedTradeIsApprovedAndConfirmedOnce) {
     tab->tbl_tr_bag->setCurrentCell(row_of_slot(tab->tbl_tr_bag, 1), 1);
     tab->spn_tr_qty->setValue(4);
     QTest::mouseClick(tab->btn_tr_offer, Qt::LeftButton);
-    ASSERT_TRUE(wait_until([&] { return tab->tbl_tr_mine->rowCount() == 1; }, 5000));
-    tab->chk_trade_auto_confirm->setChecked(true);
+    // The partner approves the window with the item; the gold then lifts
+    // both approvals, and the partner's next approval is the one the
+    // automation answers.
+    ASSERT_TRUE(wait_until([&] { return tab->tbl_tr_mine->rowCount() == 1 && tab->trade_.other_approved; }, 8000));
     tab->spn_tr_gold->setValue(100);
     QTest::mouseClick(tab->btn_tr_gold, Qt::LeftButton);
-    ASSERT_TRUE(wait_until([&] { return !tab->_trade_active(); }, 8000));
+    tab->chk_trade_auto_confirm->setChecked(true);
+    ASSERT_TRUE(wait_until([&] { return !tab->_trade_active(); }, 15000));
     EXPECT_EQ(tab->lbl_trade_status->text(), QStringLiteral("Takas kapandı (completed)"));
     EXPECT_EQ(frames("trade.approve"), 1u);
     EXPECT_EQ(frames("trade.confirm"), 1u);
