@@ -6,6 +6,7 @@
 
 #include "ui/main_window.h"
 #include "ui/page_contracts.h"
+#include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
 #include "ui/tabs/protection/protection_page_factory.h"
@@ -87,7 +88,8 @@ const std::vector<PageRow>& page_rows() {
          {}},
         {18, "page_job", "⚖️ Meslek", 3, {}, {}, {ORVEX_MAY(CaravanView), ORVEX_MAY(StatsView)}},
         {19, "page_rankings", "🥇 Sıralamalar", 12, {}, {}, {ORVEX_MUST(RankingsView)}},
-        {20, "page_commerce", "🛍️ Pazar", 19, {}, {},
+        {20, "page_commerce", "🛍️ Pazar", 19,
+         [](OrvexMainWindow& w) -> QWidget* { return new CommerceTab(w.ws.get(), {}, &w); }, {},
          {ORVEX_MUST(CommerceView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(CommerceFlags)}},
     };
     return rows;

@@ -8,8 +8,19 @@
 #include <QString>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <optional>
 
 namespace orvex {
+
+// The trade request waiting for an answer: set by "trade.incoming", cleared
+// by any answer (`trade_respond`, the taxi's `respond_p2p_trade`) and by
+// "trade.update" and "trade.close". The commerce tab's and the taxi's
+// automatic answers act only while it still names their partner, so one
+// request is answered once.
+struct PendingTradeRequest {
+    QString partner;  // the requester's name as the request gave it
+    double at = 0.0;  // `ws.now()` when it came
+};
 
 struct PartyState {
     PartyState() = default;
@@ -22,6 +33,7 @@ struct PartyState {
     // member record; a later member with the same id replaces an earlier one.
     const boost::json::object& party_members = members_by_id_;
     double _last_match_board_log = 0.0;
+    std::optional<PendingTradeRequest> pending_trade_request;
 
     // A new party record: in a party when it lists members.
     void set_party(const boost::json::object& record);

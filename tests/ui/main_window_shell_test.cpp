@@ -122,13 +122,15 @@ TEST(MainWindowShell, RegistrySidebarAndPlaceholders) {
     EXPECT_EQ(w.stacked_pages->currentIndex(), 0);
     ASSERT_NE(qobject_cast<LoginPage*>(w.page_login), nullptr);
     EXPECT_EQ(w.stacked_pages->widget(0), w.page_login);
-    EXPECT_EQ(w.page_commerce, nullptr);
+    EXPECT_NE(w.page_commerce, nullptr);
+    EXPECT_EQ(w.stacked_pages->widget(20), w.page_commerce);
+    EXPECT_EQ(w.page_pets, nullptr);
     EXPECT_EQ(w.page_taxi, nullptr);
     EXPECT_NE(w.page_settings, nullptr);
     EXPECT_EQ(w.stacked_pages->widget(17), w.page_settings);
-    auto* ph = qobject_cast<UnavailablePage*>(w.stacked_pages->widget(20));
+    auto* ph = qobject_cast<UnavailablePage*>(w.stacked_pages->widget(12));
     ASSERT_NE(ph, nullptr);
-    EXPECT_EQ(ph->findChild<QLabel*>("lbl_unavailable_title")->text(), "🛍️ Pazar");
+    EXPECT_EQ(ph->findChild<QLabel*>("lbl_unavailable_title")->text(), "🐾 Pets");
     EXPECT_EQ(ph->findChild<QLabel*>("lbl_unavailable_note")->text(), "Bu sayfa henüz hazır değil.");
     EXPECT_EQ(w.btn_bot_start->text(), "Botu Başlat");
     EXPECT_EQ(w.btn_bot_start->property("class").toString(), "green-btn");

@@ -51,10 +51,13 @@ bj::object listing_row(const SimListing& l, bool own) {
 }
 
 bj::object box_row(const SimBoxEntry& e) {
+    // A money entry's "amount" is the money itself (the first of "amount",
+    // "gold", "silk" that an entry has decides).
+    const qint64 amount = e.item_id.isEmpty() ? (e.gold != 0 ? e.gold : e.silk) : e.amount;
     return bj::object{{"boxId", js(e.box_id)},
                       {"reason", js(e.reason)},
                       {"item", e.item_id.isEmpty() ? bj::value(nullptr) : bj::value(item_record(e.item_id, e.amount))},
-                      {"amount", e.amount},
+                      {"amount", amount},
                       {"gold", e.gold},
                       {"silk", e.silk},
                       {"currency", js(e.currency)}};
@@ -120,6 +123,7 @@ bool handle_market(SimTown& town, SimPlayer& p, const QString& type, const bj::v
         return true;
     }
     if (type == QLatin1String("market.list")) {
+        if (m.silent_list) return true;
         const QString currency = text(d, "currency").toLower();
         const QString q = text(d, "q");
         std::vector<const SimListing*> hits;
@@ -206,6 +210,7 @@ bool handle_market(SimTown& town, SimPlayer& p, const QString& type, const bj::v
         return true;
     }
     if (type == QLatin1String("market.claim")) {
+        if (m.refuse_claim) return refuse(ctx, "err.market.bag_full");
         const bool all = json::truthy(json::get(d, "all"));
         const QString box_id = text(d, "boxId");
         std::vector<SimBoxEntry> kept;
@@ -307,6 +312,7 @@ bool handle_stall(SimTown& town, SimPlayer& p, const QString& type, const bj::va
     SimMarket& m = town.market;
     const bool open = type == QLatin1String("stall.open");
     if (open || type == QLatin1String("stall.modify")) {
+        if (open && m.refuse_stall_open) return refuse_stall(ctx, "err.stall.not_here");
         auto own = m.stalls.find(p.entity_id);
         const bool standing = own != m.stalls.end() && own->second.open;
         if (open == standing) return refuse_stall(ctx, open ? "err.stall.already_open" : "err.stall.not_open");

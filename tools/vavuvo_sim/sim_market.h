@@ -82,6 +82,12 @@ struct SimMarket {
     // item of a newly opened stall; below 0: never.
     double buyer_delay = 0.3;
     double stall_buyer_delay = 0.3;
+    // Switches of the commerce tests: "market.list" is never answered;
+    // "stall.open" is refused; "market.claim" is refused ("err") as for a
+    // full bag.
+    bool silent_list = false;
+    bool refuse_stall_open = false;
+    bool refuse_claim = false;
     std::vector<SimListing> listings;
     std::vector<SimBoxEntry> box;
     std::map<qint64, SimStall> stalls;  // by owner object id

@@ -222,7 +222,16 @@ bool SimTradeRules::ask(SimTown& town, SimPlayer& p, const QString& name, const 
     const SimOtherPlayer* other = town.find_by_name(name);
     if (!other) return false;
     town.trades.incoming[p.char_id] = other->entity_id;
-    ctx.send("trade.incoming", bj::object{{"fromName", js(other->name)}, {"fromId", other->entity_id}});
+    ctx.send("trade.incoming",
+             bj::object{{"fromName", js(other->name)}, {"partnerName", js(other->name)}, {"fromId", other->entity_id}});
+    if (town.trades.partner.withdraw_after >= 0.0) {
+        SimTown* t = &town;
+        const QString partner = other->name;
+        ctx.later(town.trades.partner.withdraw_after, [t, partner](SimPlayer& q, const Send& s) {
+            if (t->trades.incoming.erase(q.char_id) == 0) return;
+            s("trade.close", bj::object{{"reason", "withdrawn"}, {"partnerName", js(partner)}});
+        });
+    }
     return true;
 }
 

@@ -38,6 +38,10 @@ struct SimTradePartner {
     qint64 offer_gold = 0;
     bool approves_first = true;
     double answer_delay = 0.15;
+    // A request the partner asks with ("trade.incoming") is withdrawn this
+    // many seconds later ("trade.close" {"reason": "withdrawn"}); below 0:
+    // never.
+    double withdraw_after = -1.0;
 };
 
 struct SimTradeEntry {

@@ -24,7 +24,9 @@ bj::object revision_record(qint64 rev) {
     return data;
 }
 
+// Any answer ends the waiting request, also one that could not go out.
 bool send_respond(VavUvoWsClient& c, bool accept, const QString& line = {}) {
+    c.pending_trade_request.reset();
     return requests::request(c, "trade.respond", bj::object{{"accept", accept}}, line);
 }
 bool send_approve(VavUvoWsClient& c, qint64 rev) { return requests::send(c, "trade.approve", revision_record(rev)); }

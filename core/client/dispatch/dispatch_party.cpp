@@ -95,6 +95,12 @@ void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
     }
 
     if (t == "trade.incoming" || t == "trade.update" || t == "trade.close") {
+        if (t == "trade.incoming") {
+            const bj::value* n = json::first_non_empty(*data, {"partnerName", "fromName", "name"});
+            pending_trade_request = PendingTradeRequest{n ? qtext_of(n) : QStringLiteral("Oyuncu"), now()};
+        } else {
+            pending_trade_request.reset();
+        }
         if (on_p2p_trade_event) on_p2p_trade_event(to_qstring(t), d);
         return;
     }

@@ -71,9 +71,10 @@ TEST(I18nDict, SizesAndShape) {
     // page's picker, cards, options, menu and tips (25 + 13); then the
     // berserk and devil's spirit status lines and the weapon-combo card; then
     // the monster preference page's; then the map page's bar, pop-up and
-    // navigation lines; then the protection tab's 18 and 7).
-    EXPECT_EQ(EXACT_DICT().size(), 1095);
-    EXPECT_EQ(PHRASE_DICT().size(), 315);
+    // navigation lines; then the protection tab's 18 and 7; then the commerce
+    // tab's 50 and 9).
+    EXPECT_EQ(EXACT_DICT().size(), 1145);
+    EXPECT_EQ(PHRASE_DICT().size(), 324);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -193,8 +194,8 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     }
     // 17 + the reconnect's two reasons that also stand alone + "AKTİF",
     // "Pasif" and "Çanta" inside the status and weapon lines + the map's
-    // range caption
-    EXPECT_EQ(shared, 23);
+    // range caption + the commerce tab's "Fiyat:"
+    EXPECT_EQ(shared, 24);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -245,16 +246,17 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     // 80 + the pick-up filter's bulk label + the training tab's two centre
-    // labels + the weapon card's second-hotbar caption
-    EXPECT_EQ(colons[0], 84);
+    // labels + the weapon card's second-hotbar caption + the commerce tab's three
+    EXPECT_EQ(colons[0], 87);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
     // cast-time bound, the settings sections and the page contracts, the
     // skill tree's twelve labels and lines, and the follow channel line's
     // "(Mevcut:", the devil's spirit line's "Kalan:" and "Uyanış:", the
-    // weapon label's "Üstümüzde:", and the navigation's nine
-    EXPECT_EQ(colons[1], 126);
+    // weapon label's "Üstümüzde:", the navigation's nine and the commerce
+    // tab's purchase question's two
+    EXPECT_EQ(colons[1], 128);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town
     EXPECT_EQ(ellipses[0], 38);

@@ -1,0 +1,66 @@
+// libFuzzer entry: one server record as the commerce tab's readers take it:
+// a market page (its listings classified, filtered and ordered in every
+// order), the own listings, the box, the market rules, a trade window
+// update, and the same record as the bag the stall list is checked
+// against and the sale rule walks.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/json/json_read.h"
+#include "ui/tabs/commerce/item_presentation.h"
+#include "ui/tabs/commerce/market_state.h"
+#include "ui/tabs/commerce/stall_list.h"
+#include "ui/tabs/commerce/trade_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvex;
+    using namespace orvex::commerce;
+    namespace bj = boost::json;
+    [[maybe_unused]] static volatile std::size_t keep;
+    const std::optional<bj::value> v =
+        json::try_parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!v) return 0;
+    std::size_t n = 0;
+    const ItemDefLookup defs = [](const QString& id) -> std::optional<bj::object> {
+        if (id.size() % 2) return bj::object{{"type", "armor"}, {"race", "eu"}, {"seal", id.toStdString()}};
+        return std::nullopt;
+    };
+    if (const bj::object* o = v->if_object()) {
+        MarketState s;
+        for (const char* order : {"cheap", "expensive", "plus", "dg", "new"}) {
+            SearchControls c;
+            c.order = QString::fromLatin1(order);
+            s.begin_search(c, 1, false, false, 0.0);
+            const MarketState::Next first = s.take_list(*o, c.order, defs);
+            n += std::size_t(first.page);
+            std::vector<MarketRowMeta> metas;
+            for (const HeldListing& h : s.rows) {
+                metas.push_back(h.meta);
+                n += display_name(unwrap_item(bj::value(h.row)), {}).size();
+                n += listing_id(h.row).is_null();
+            }
+            MarketFilter f;
+            f.order = c.order;
+            f.max_price = 1000;
+            n += filter_and_sort_market_rows(metas, f).size();
+            n += std::size_t(s.after_render(int(metas.size()), c.order).page);
+        }
+        n += std::size_t(s.take_mine(*o));
+        s.take_box(*o);
+        for (const bj::value& e : s.box)
+            if (const bj::object* eo = e.if_object()) n += box_entry_id(*eo).is_null();
+        s.take_meta(*o);
+        n += std::size_t(s.tax_pct() + s.max_listings());
+        TradeState t;
+        const TradeUpdate u = take_update(t, *o, 0.0);
+        n += u.my_items.size() + u.other_items.size() + std::size_t(u.other_gold) + incoming_name(*o).size();
+    }
+    const std::vector<StallItem> stall = {{0, "a", "A", 3, 1}, {1, "", "B", 2, 1}, {7, "x", "C", 9, 1}};
+    n += check_against_bag(stall, &*v).kept.size();
+    for (const auto& [slot, rec] : bag_pairs(&*v)) n += std::size_t(slot) + std::size_t(bag_quantity(*rec));
+    n += fmt_gold(&*v).size();
+    keep = n;
+    return 0;
+}

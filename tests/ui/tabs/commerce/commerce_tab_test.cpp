@@ -1,0 +1,460 @@
+// The commerce tab offscreen over a client connected to a recording
+// loopback peer, on a fake clock: its fresh state and contracts, the browse
+// table and the asked purchase, rows without an id, the sale with the
+// chosen row kept across a bag refresh, the search that gets no reply, the
+// stall list checked against the bag, the own-stall test, the trade
+// automation's bounds, the settings record and the texts.
+
+#include "ui/tabs/commerce/commerce_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <boost/json.hpp>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/theme/theme_colors.h"
+#include "tests/action_harness.h"
+#include "tests/test_support.h"
+#include "tests/ui/tabs/translation_check.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+class CommerceTabTest : public ::testing::Test {
+protected:
+    CommerceTabTest() {
+        set_language_code("tr");
+        _set_current_theme(false);
+        CommerceTab::Hooks hooks;
+        hooks.ask = [this](const QString& title, const QString& text) {
+            asked << title + QLatin1Char('|') + text;
+            return answer;
+        };
+        hooks.inform = [this](const QString& title, const QString& text) { informed << title + QLatin1Char('|') + text; };
+        tab = std::make_unique<CommerceTab>(h.ws.get(), std::move(hooks));
+        tab->attach_settings("commerce", [this](const QString& l) { lines << l; }, [this] { ++saves; });
+        h.ws->stats.gold = 5000;
+        h.ws->stats.silk = 40;
+        h.ws->stats.entity_id = 77;
+    }
+    std::vector<SentFrame> sent_of(const char* type) {
+        std::vector<SentFrame> out;
+        for (SentFrame& f : h.sent())
+            if (f.type == QLatin1String(type)) out.push_back(std::move(f));
+        return out;
+    }
+    std::vector<QString> sent_types() {
+        std::vector<QString> out;
+        for (const SentFrame& f : h.sent()) out.push_back(f.type);
+        return out;
+    }
+    void set_bag(const char* bag) {
+        h.ws->inventory["bag"] = js(bag);
+        tab->refresh_bag_tables_now();
+    }
+    void list(const char* rows) {
+        tab->on_market_event(QStringLiteral("market.list"),
+                             bj::object{{"page", 1}, {"pages", 1}, {"rows", js(rows)}});
+    }
+    QPushButton* buy_button(int row) { return qobject_cast<QPushButton*>(tab->tbl_mk_browse->cellWidget(row, 5)); }
+    bool has_line(const QString& part) const {
+        for (const QString& l : h.logs)
+            if (l.contains(part)) return true;
+        return false;
+    }
+
+    ActionHarness h;
+    std::unique_ptr<CommerceTab> tab;
+    QStringList asked;
+    QStringList informed;
+    QStringList lines;
+    bool answer = true;
+    int saves = 0;
+};
+
+}  // namespace
+
+TEST_F(CommerceTabTest, AFreshTabShowsItsDefaultsAndOffersItsContracts) {
+    EXPECT_EQ(tab->lbl_balance->text(), QStringLiteral("💰 Gold: 0  ·  💎 Silk: 0"));
+    EXPECT_EQ(tab->tabs->count(), 3);
+    EXPECT_EQ(tab->tabs->currentIndex(), 0);
+    EXPECT_EQ(tab->market_subtabs->count(), 4);
+    EXPECT_EQ(tab->cmb_mk_dg->count(), 9);
+    EXPECT_EQ(tab->lbl_sell_net->text(), QStringLiteral("Net kazanç: 95,000 (%5 vergi)"));
+    EXPECT_EQ(tab->lbl_stall_state->text(), QStringLiteral("Durum: Kapalı  ·  Oturum Kazancı: 0 Gold"));
+    EXPECT_EQ(tab->txt_stall_title->text(), QStringLiteral("ORVEX Shop"));
+    EXPECT_TRUE(tab->btn_trade_accept->isHidden());
+    EXPECT_EQ(tab->_auto_timer->interval(), 3000);
+    EXPECT_TRUE(tab->_auto_timer->isActive());
+    EXPECT_NE(dynamic_cast<CommerceFlags*>(tab.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CommerceView*>(tab.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TabEnterHook*>(tab.get()), nullptr);
+    EXPECT_TRUE(sent_types().empty()) << "building sends nothing";
+}
+
+TEST_F(CommerceTabTest, EnteringThePageOpensTheMarketOnceInTenSeconds) {
+    tab->on_enter_tab();
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Yükleniyor..."));
+    QTest::qWait(900);
+    EXPECT_EQ(sent_types(), (std::vector<QString>{"market.open", "market.list", "market.mine", "market.box"}));
+    list(R"([{"id":1,"itemId":"a","price":5}])");
+    h.clock += 5.0;
+    tab->on_enter_tab();
+    QTest::qWait(900);
+    EXPECT_TRUE(sent_types().empty());
+    h.clock += 5.0;
+    tab->on_enter_tab();
+    QTest::qWait(900);
+    EXPECT_EQ(sent_types().size(), 4u);
+}
+
+TEST_F(CommerceTabTest, TheBrowseTableShowsItsColumnsAndColours) {
+    tab->cmb_mk_currency->blockSignals(true);
+    tab->cmb_mk_currency->setCurrentIndex(1);  // silk
+    tab->cmb_mk_currency->blockSignals(false);
+    list(R"([{"id":1,"item":{"itemId":"ch_sword_x_08","name":"Blade","seal":"star","qty":2},"price":1500,"currency":"gold"},
+             {"id":2,"itemId":"y","name":"Plain","price":999,"left":"3s"}])");
+    ASSERT_EQ(tab->tbl_mk_browse->rowCount(), 2);
+    EXPECT_EQ(tab->lbl_mk_filter_cnt->text(), QStringLiteral("Gösterilen: 2 / 2"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(0, 0)->text(), QStringLiteral("Plain")) << "cheapest first";
+    EXPECT_EQ(tab->tbl_mk_browse->item(0, 1)->text(), QStringLiteral("Normal"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(0, 3)->text(), QStringLiteral("999 SILK"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(0, 3)->foreground().color(), QColor("#38BDF8"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(0, 4)->text(), QStringLiteral("3s"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(1, 0)->text(), QStringLiteral("[DG8] Blade"));
+    EXPECT_TRUE(tab->tbl_mk_browse->item(1, 0)->font().bold());
+    EXPECT_EQ(tab->tbl_mk_browse->item(1, 1)->text(), QStringLiteral("8 DG · ⭐ SOS"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(1, 2)->text(), QStringLiteral("2"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(1, 3)->text(), QStringLiteral("1,500 GOLD"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(1, 4)->text(), QStringLiteral("Aktif"));
+    _set_current_theme(true);
+    tab->on_theme_changed(true);
+    EXPECT_EQ(tab->tbl_mk_browse->item(1, 3)->foreground().color(), adapt_qcolor("#FACC15"));
+    EXPECT_NE(adapt_qcolor("#FACC15"), QColor("#FACC15"));
+    _set_current_theme(false);
+    // A seal filter narrows at once, without a request.
+    tab->cmb_mk_seal->setCurrentIndex(2);
+    EXPECT_EQ(tab->tbl_mk_browse->rowCount(), 1);
+    EXPECT_TRUE(sent_of("market.list").empty());
+}
+
+TEST_F(CommerceTabTest, APurchaseAsksWithPriceAndBalanceAndSendsOnce) {
+    list(R"([{"id":41,"item":{"itemId":"a","name":"Elixir","plus":2},"qty":3,"price":1200}])");
+    answer = false;
+    QTest::mouseClick(buy_button(0), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Elixir (+2) × 3"))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("1,200 GOLD")));
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Bakiye: 5,000 GOLD"))) << "the character's gold";
+    EXPECT_TRUE(sent_of("market.buy").empty()) << "No sends nothing";
+    EXPECT_TRUE(buy_button(0)->isEnabled());
+    answer = true;
+    QTest::mouseClick(buy_button(0), Qt::LeftButton);
+    const auto buys = sent_of("market.buy");
+    ASSERT_EQ(buys.size(), 1u);
+    EXPECT_EQ(buys[0].data.at("id"), 41);
+    EXPECT_FALSE(buy_button(0)->isEnabled()) << "disabled until the next render";
+    QTest::mouseClick(buy_button(0), Qt::LeftButton);
+    EXPECT_TRUE(sent_of("market.buy").empty());
+    // The market's balance counts once one came.
+    tab->on_market_event(QStringLiteral("market.balance"), js(R"({"gold":1000})"));
+    EXPECT_EQ(tab->lbl_balance->text(), QStringLiteral("💰 Gold: 1,000  ·  💎 Silk: 0"));
+    tab->_render_market_browse();
+    asked.clear();
+    QTest::mouseClick(buy_button(0), Qt::LeftButton);
+    EXPECT_TRUE(asked.isEmpty());
+    ASSERT_EQ(informed.size(), 1);
+    EXPECT_TRUE(informed[0].contains(QStringLiteral("Yetersiz bakiye")));
+    EXPECT_TRUE(sent_of("market.buy").empty());
+}
+
+TEST_F(CommerceTabTest, RowsWithoutAnIdOrAPriceHaveNoAction) {
+    list(R"([{"itemId":"a","price":5},{"id":2,"itemId":"b","price":"n/a"},{"id":3,"itemId":"c","price":7}])");
+    ASSERT_EQ(tab->tbl_mk_browse->rowCount(), 3);
+    int enabled = 0;
+    for (int r = 0; r < 3; ++r) enabled += buy_button(r)->isEnabled();
+    EXPECT_EQ(enabled, 1);
+    EXPECT_TRUE(has_line(QStringLiteral("1 ilanın kimliği yok")));
+    tab->on_market_event(QStringLiteral("market.box"),
+                         js(R"({"rows":[{"reason":"sold","amount":5},{"boxId":0,"id":12,"amount":1},"x"]})"));
+    ASSERT_EQ(tab->tbl_mk_box->rowCount(), 2);
+    EXPECT_EQ(tab->tbl_mk_box->item(0, 0)->text(), QStringLiteral("💰 5 GOLD"));
+    auto* first = qobject_cast<QPushButton*>(tab->tbl_mk_box->cellWidget(0, 3));
+    auto* second = qobject_cast<QPushButton*>(tab->tbl_mk_box->cellWidget(1, 3));
+    EXPECT_FALSE(first->isEnabled());
+    QTest::mouseClick(second, Qt::LeftButton);
+    const auto claims = sent_of("market.claim");
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0].data.at("boxId"), 12);
+    tab->on_market_event(QStringLiteral("market.mine"), js(R"({"rows":[{"item":{"name":"X"},"price":5}],"max":15})"));
+    EXPECT_EQ(tab->lbl_mk_mine_cnt->text(), QStringLiteral("Aktif ilanlarınız: 1 / 15"));
+    EXPECT_FALSE(qobject_cast<QPushButton*>(tab->tbl_mk_mine->cellWidget(0, 4))->isEnabled());
+}
+
+TEST_F(CommerceTabTest, TheNetPreviewFollowsPriceAndTax) {
+    struct Case {
+        int price;
+        const char* tax;
+        const char* want;
+    };
+    const Case cases[] = {
+        {1000, R"({"taxPct":5})", "Net kazanç: 950 (%5 vergi)"},
+        {100000, R"({"taxPct":0})", "Net kazanç: 95,000 (%5 vergi)"},
+        {1, R"({"taxPct":10})", "Net kazanç: 0 (%10 vergi)"},
+        {2000000000, R"({"taxPct":5})", "Net kazanç: 1,900,000,000 (%5 vergi)"},
+        {1000, R"({"taxPct":150})", "Net kazanç: 0 (%100 vergi)"},
+    };
+    for (const Case& c : cases) {
+        tab->on_market_event(QStringLiteral("market.meta"), js(c.tax));
+        tab->spn_sell_price->setValue(c.price);
+        tab->_update_tax_preview();
+        EXPECT_EQ(tab->lbl_sell_net->text(), QString::fromUtf8(c.want)) << c.price << c.tax;
+    }
+}
+
+TEST_F(CommerceTabTest, TheSaleSendsTheChosenItemAtMostItsStack) {
+    set_bag(R"({"2":{"itemId":"elx","name":"Elixir","qty":5},"7":{"itemId":"sw","name":"Sword"},"9":{"itemId":"b","bound":true}})");
+    ASSERT_EQ(tab->tbl_mk_bag->rowCount(), 2);
+    EXPECT_EQ(tab->tbl_mk_bag->item(0, 3)->text(), QStringLiteral("Satılabilir"));
+    EXPECT_EQ(tab->tbl_stall_bag->rowCount(), 2);
+    EXPECT_EQ(tab->tbl_tr_bag->rowCount(), 2);
+    tab->tbl_mk_bag->setCurrentCell(0, 0);
+    // Another bag update: the row stays on the same slot and item.
+    set_bag(R"({"1":{"itemId":"new","name":"New"},"2":{"itemId":"elx","name":"Elixir","qty":5},"7":{"itemId":"sw"}})");
+    EXPECT_EQ(tab->tbl_mk_bag->currentRow(), 1);
+    tab->spn_sell_qty->setValue(50);
+    tab->spn_sell_price->setValue(1000);
+    QTest::mouseClick(tab->btn_mk_sell, Qt::LeftButton);
+    auto sells = sent_of("market.sell");
+    ASSERT_EQ(sells.size(), 1u);
+    EXPECT_EQ(sells[0].data.at("bagSlot"), 2);
+    EXPECT_EQ(sells[0].data.at("qty"), 5) << "cut to the stack";
+    EXPECT_EQ(sells[0].data.at("price"), 1000);
+    // The item moved away without a refresh: the row no longer names it.
+    h.ws->inventory["bag"] = js(R"({"2":{"itemId":"other","qty":1}})");
+    QTest::mouseClick(tab->btn_mk_sell, Qt::LeftButton);
+    EXPECT_TRUE(sent_of("market.sell").empty());
+    ASSERT_EQ(informed.size(), 1);
+    EXPECT_EQ(informed[0], QStringLiteral("Market|Önce çantadan bir eşya seçin."));
+    // After the refresh the item is gone: no row is current.
+    tab->refresh_bag_tables_now();
+    EXPECT_EQ(tab->tbl_mk_bag->currentRow(), -1);
+}
+
+TEST_F(CommerceTabTest, UpdatesOfOneTurnGiveOneRefresh) {
+    h.ws->inventory["bag"] = js(R"({"1":{"itemId":"a"}})");
+    const int before = tab->bag_refreshes();
+    for (int i = 0; i < 10; ++i) tab->refresh_bag_tables();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tab->bag_refreshes(), before + 1);
+    tab->refresh_bag_tables();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tab->bag_refreshes(), before + 1) << "an unchanged bag is not rewritten";
+}
+
+TEST_F(CommerceTabTest, ASearchWithoutReplyEndsAfterTenSeconds) {
+    list(R"([{"id":1,"itemId":"a","price":5}])");
+    tab->_search_market(1);
+    ASSERT_EQ(sent_of("market.list").size(), 1u);
+    tab->lbl_mk_page->setText(QStringLiteral("Yükleniyor..."));
+    h.clock += 9.0;
+    tab->_automation_tick();
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Yükleniyor..."));
+    h.clock += 1.5;
+    tab->_automation_tick();
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Sayfa 1 / 1 (0 ilan)"));
+    EXPECT_EQ(tab->market.in_flight_since, std::nullopt);
+}
+
+TEST_F(CommerceTabTest, TheStallSellsOnlyWhatTheListSays) {
+    set_bag(R"({"3":{"itemId":"a","name":"Alpha","qty":2},"5":{"itemId":"b","name":"Beta","qty":9}})");
+    QTest::mouseClick(tab->btn_stall_open, Qt::LeftButton);
+    ASSERT_EQ(informed.size(), 1) << "an empty list";
+    EXPECT_EQ(informed[0], QStringLiteral("Tezgâh|Önce çantanızdan en az 1 eşya ekleyin."));
+    for (int row : {0, 1}) {
+        tab->tbl_stall_bag->setCurrentCell(row, 0);
+        tab->spn_stall_qty->setValue(4);
+        QTest::mouseClick(tab->btn_stall_add, Qt::LeftButton);
+    }
+    ASSERT_EQ(tab->_stall_items.size(), 2u);
+    EXPECT_EQ(tab->tbl_stall_list->item(0, 3)->text(), QStringLiteral("100,000"));
+    // Slot 5 was sold meanwhile and holds another item now.
+    h.ws->inventory["bag"] = js(R"({"3":{"itemId":"a","qty":2},"5":{"itemId":"zzz","qty":1}})");
+    QTest::mouseClick(tab->btn_stall_open, Qt::LeftButton);
+    const auto opens = sent_of("stall.open");
+    ASSERT_EQ(opens.size(), 1u);
+    const bj::array& items = opens[0].data.at("items").as_array();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].at("bagSlot"), 3);
+    EXPECT_EQ(items[0].at("qty"), 2) << "cut to the stack";
+    EXPECT_TRUE(has_line(QStringLiteral("[!] Tezgâh: slot 5 artık aynı eşyayı tutmuyor, listeden çıkarıldı.")));
+    EXPECT_EQ(tab->tbl_stall_list->rowCount(), 1);
+    // Nothing left: nothing goes out.
+    h.ws->inventory["bag"] = js(R"({})");
+    QTest::mouseClick(tab->btn_stall_modify, Qt::LeftButton);
+    EXPECT_TRUE(sent_of("stall.modify").empty());
+}
+
+TEST_F(CommerceTabTest, OnlyTheOwnStallsEventsCount) {
+    struct Case {
+        const char* type;
+        const char* data;
+        bool active;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"stall.own", R"({"open":false,"earned":1500,"ownerId":5})", false,
+         "Durum: ⚪ Kapalı  ·  Oturum Kazancı: 1,500 Gold"},
+        {"stall.update", R"({"ownerId":5,"open":true})", false, "Durum: ⚪ Kapalı  ·  Oturum Kazancı: 1,500 Gold"},
+        {"stall.state", R"({"ownerId":"77","items":[1]})", true, "Durum: 🟢 AÇIK  ·  Oturum Kazancı: 1,500 Gold"},
+        {"stall.update", R"({"ownerId":77,"earned":"x"})", false, "Durum: ⚪ Kapalı  ·  Oturum Kazancı: 1,500 Gold"},
+        {"stall.own", R"({"open":true,"closed":true,"earned":2500})", true,
+         "Durum: 🟢 AÇIK  ·  Oturum Kazancı: 2,500 Gold"},
+        {"stall.close", R"({"ownerId":8})", true, "Durum: 🟢 AÇIK  ·  Oturum Kazancı: 2,500 Gold"},
+        {"stall.close", R"({})", false, "Durum: ⚪ Kapalı  ·  Oturum Kazancı: 2,500 Gold"},
+    };
+    for (const Case& c : cases) {
+        tab->on_stall_event(QString::fromLatin1(c.type), js(c.data));
+        EXPECT_EQ(tab->_stall_active(), c.active) << c.type << c.data;
+        EXPECT_EQ(tab->lbl_stall_state->text(), QString::fromUtf8(c.label)) << c.type << c.data;
+    }
+    tab->on_stall_event(QStringLiteral("stall.own"), js(R"([1])"));
+    EXPECT_FALSE(tab->_stall_active());
+}
+
+TEST_F(CommerceTabTest, AutomaticAcceptanceAnswersOnlyTheWaitingRequest) {
+    tab->chk_trade_auto_accept->setChecked(true);
+    tab->txt_trade_whitelist->setText(QStringLiteral("Cem, Bora"));
+    auto incoming = [&](const char* name) {
+        const std::string msg = std::string(R"({"t":"trade.incoming","d":{"partnerName":")") + name + "\"}}";
+        h.ws->_dispatch_msg(js(msg.c_str()));
+        tab->on_p2p_trade_event(QStringLiteral("trade.incoming"), bj::object{{"partnerName", name}});
+    };
+    // Answered by the user meanwhile: no second answer.
+    incoming("Cem");
+    EXPECT_FALSE(tab->btn_trade_accept->isHidden());
+    h.ws->trade_respond(false);
+    QTest::qWait(400);
+    EXPECT_EQ(sent_of("trade.respond").size(), 1u);
+    // Withdrawn before the 300 ms.
+    incoming("Cem");
+    h.ws->_dispatch_msg(js(R"({"t":"trade.close","d":{"reason":"withdrawn"}})"));
+    QTest::qWait(400);
+    EXPECT_TRUE(sent_of("trade.respond").empty());
+    // Replaced by another request: only the second is accepted, once.
+    incoming("Cem");
+    incoming("Bora");
+    QTest::qWait(400);
+    const auto answers = sent_of("trade.respond");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].data.at("accept"), true);
+    EXPECT_FALSE(h.ws->pending_trade_request);
+    // Not whitelisted: never.
+    incoming("Deniz");
+    QTest::qWait(400);
+    EXPECT_TRUE(sent_of("trade.respond").empty());
+}
+
+TEST_F(CommerceTabTest, AutomaticConfirmationOncePerSoundRevision) {
+    tab->chk_trade_auto_confirm->setChecked(true);
+    tab->txt_trade_whitelist->setText(QStringLiteral("cem"));
+    auto update = [&](const char* json) { tab->on_p2p_trade_event(QStringLiteral("trade.update"), js(json)); };
+    update(R"({"partnerName":"Cem","rev":2,"self":{},"other":{"approved":true,"gold":1500}})");
+    EXPECT_TRUE(tab->_trade_active());
+    EXPECT_EQ(tab->lbl_tr_other_gold->text(), QStringLiteral("💰 Karşı Gold: 1,500"));
+    update(R"({"rev":3,"self":{"approved":true},"other":{"approved":true}})");
+    update(R"({"rev":3,"self":{"approved":true},"other":{"approved":true}})");
+    update(R"({"rev":"4?","self":{"approved":true},"other":{"approved":true,"gold":"a lot"}})");
+    const auto frames = h.sent();
+    std::vector<std::pair<QString, std::int64_t>> got;
+    for (const SentFrame& f : frames)
+        got.emplace_back(f.type, f.data.is_object() && f.data.as_object().contains("rev") ? f.data.at("rev").as_int64() : 0);
+    EXPECT_EQ(got, (std::vector<std::pair<QString, std::int64_t>>{{"trade.approve", 2}, {"trade.confirm", 3}}));
+    EXPECT_TRUE(has_line(QStringLiteral("revizyon numarası okunamadı")));
+    EXPECT_TRUE(has_line(QStringLiteral("gold değeri okunamadı")));
+    EXPECT_EQ(tab->lbl_tr_other_gold->text(), QStringLiteral("💰 Karşı Gold: 0"));
+    EXPECT_EQ(tab->lbl_trade_status->textFormat(), Qt::PlainText);
+    tab->on_p2p_trade_event(QStringLiteral("trade.close"), js(R"({"reason":"completed"})"));
+    EXPECT_FALSE(tab->_trade_active());
+    EXPECT_EQ(tab->lbl_trade_status->text(), QStringLiteral("Takas kapandı (completed)"));
+}
+
+TEST_F(CommerceTabTest, ARetractionNeedsTheTradeSlot) {
+    tab->on_p2p_trade_event(QStringLiteral("trade.update"),
+                            js(R"({"rev":1,"self":{"items":[{"itemId":"a","name":"A"},{"itemId":"b","name":"B","slot":4}]}})"));
+    ASSERT_EQ(tab->tbl_tr_mine->rowCount(), 2);
+    tab->_on_trade_mine_double_click(tab->tbl_tr_mine->item(0, 1));
+    EXPECT_TRUE(sent_of("trade.retract").empty()) << "no slot known";
+    tab->_on_trade_mine_double_click(tab->tbl_tr_mine->item(1, 1));
+    const auto r = sent_of("trade.retract");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].data.at("slot"), 4);
+}
+
+TEST_F(CommerceTabTest, AnAutomaticTradeThatStallsIsCancelled) {
+    tab->chk_trade_auto_confirm->setChecked(true);
+    tab->txt_trade_whitelist->setText(QStringLiteral("cem"));
+    // The user's own trade is left alone.
+    tab->on_p2p_trade_event(QStringLiteral("trade.update"), js(R"({"partnerName":"Ali","rev":1})"));
+    h.clock += 200.0;
+    tab->_automation_tick();
+    EXPECT_TRUE(sent_of("trade.cancel").empty());
+    tab->on_p2p_trade_event(QStringLiteral("trade.update"),
+                            js(R"({"partnerName":"Cem","rev":2,"other":{"approved":true}})"));
+    ASSERT_EQ(sent_of("trade.approve").size(), 1u);
+    h.clock += 119.0;
+    tab->_automation_tick();
+    EXPECT_TRUE(sent_of("trade.cancel").empty());
+    h.clock += 1.0;
+    tab->_automation_tick();
+    EXPECT_EQ(sent_of("trade.cancel").size(), 1u);
+    EXPECT_TRUE(has_line(QStringLiteral("[🤝 Takas] Otomatik takas yanıtsız kaldı, iptal edildi.")));
+    h.clock += 200.0;
+    tab->_automation_tick();
+    EXPECT_TRUE(sent_of("trade.cancel").empty()) << "once";
+}
+
+TEST_F(CommerceTabTest, TheRecordRoundTripsAndABadValueCostsOnlyItsKey) {
+    tab->apply_settings(js(R"({"market_auto_claim":true,"market_auto_item":"Elixir","market_auto_price":"bad",
+                               "stall_title":"","trade_whitelist":"Cem","extra":{"kept":1}})"));
+    EXPECT_TRUE(tab->chk_market_auto_claim->isChecked());
+    EXPECT_EQ(tab->txt_mk_auto_item->text(), QStringLiteral("Elixir"));
+    EXPECT_EQ(tab->spn_mk_auto_price->value(), 500000);
+    EXPECT_EQ(tab->txt_stall_title->text(), QString());
+    EXPECT_EQ(tab->txt_trade_whitelist->text(), QStringLiteral("Cem"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("commerce.market_auto_price")));
+    const bj::object got = tab->get_settings().as_object();
+    EXPECT_EQ(got.at("extra"), js(R"({"kept":1})"));
+    EXPECT_EQ(got.at("market_auto_item"), "Elixir");
+    EXPECT_EQ(got.at("stall_notice"), "Hoş geldiniz!");
+    EXPECT_EQ(saves, 0) << "applying is no edit";
+    QTest::keyClicks(tab->txt_mk_auto_item, QStringLiteral(" Stone"));
+    EXPECT_GT(saves, 0);
+}
+
+TEST_F(CommerceTabTest, EveryTextIsTranslated) {
+    // The stall's default title, and the texts already written in the
+    // game's English words (currencies, races, seal classes, two categories),
+    // which English keeps as they are.
+    const QStringList allowed{"ORVEX Shop", "💰 Gold", "💎 Silk", "💰 Gold: 0  ·  💎 Silk: 0", "🏪 Market (Auction)",
+                              "Gold:", "Slot", "💰 Gold Market", "💎 Silk Market", "⚗️ Elixir / Powder",
+                              "🐾 Pet / Avatar", "🇨🇳 Chinese (CH)", "🇪🇺 European (EU)", "⭐ SOS (Bronze / Star)",
+                              "🌙 SOM (Silver / Moon)", "☀️ SUN (Gold / Sun)", "DG / Seal"};
+    const QStringList missing = test::untranslated_sources(tab.get(), allowed);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}

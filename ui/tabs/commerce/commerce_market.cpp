@@ -1,0 +1,130 @@
+// The market's requests and replies: opening the page, the searches page by
+// page (the state's transitions in market_state.h), and the six market
+// messages.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/commerce/item_presentation.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+QString data_text(const QComboBox* c) { return c->currentData().toString(); }
+
+}  // namespace
+
+commerce::SearchControls CommerceTab::search_controls() const {
+    commerce::SearchControls c;
+    c.order = data_text(cmb_mk_sort);
+    if (c.order.isEmpty()) c.order = QStringLiteral("cheap");
+    c.cat = data_text(cmb_mk_cat);
+    c.currency = data_text(cmb_mk_currency);
+    if (c.currency.isEmpty()) c.currency = QStringLiteral("gold");
+    c.race = data_text(cmb_mk_race);
+    c.dg = cmb_mk_dg->currentData().toLongLong();
+    c.q = txt_mk_search->text().trimmed();
+    return c;
+}
+
+void CommerceTab::on_enter_tab() {
+    refresh_bag_tables_now();
+    refresh_nearby_players();
+    if (!connected()) return;
+    if (!market.take_auto_open(now())) return;
+    lbl_mk_page->setText(QStringLiteral("Yükleniyor..."));
+    ws_->market_open();
+    schedule(150, [this] { _search_market(market.page == 0 ? 1 : market.page); });
+    schedule(450, [this] {
+        if (connected()) ws_->market_mine();
+    });
+    schedule(750, [this] {
+        if (connected()) ws_->market_box();
+    });
+}
+
+void CommerceTab::_search_market(std::int64_t page, bool explicit_page, bool append) {
+    if (!append) {
+        market.clear_result();
+        _render_market_browse();
+    }
+    if (!connected()) return;
+    ws_->market_list(market.begin_search(search_controls(), page, explicit_page, append, now()));
+}
+
+void CommerceTab::_search_market_step(int delta) {
+    const commerce::SearchControls c = search_controls();
+    _search_market(market.step_page(c.order, delta), true, false);
+}
+
+void CommerceTab::market_search_expired() {
+    if (!market.expire(now())) return;
+    lbl_mk_page->setText(market.position_label(tbl_mk_browse->rowCount(), search_controls().order));
+}
+
+void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& value) {
+    const bj::object* data = value.if_object();
+    if (!data) return;
+    if (pkt_type == QLatin1String("market.meta")) {
+        market.take_meta(*data);
+        _update_tax_preview();
+    } else if (pkt_type == QLatin1String("market.balance")) {
+        const bj::value* g = json::get(*data, "gold");
+        const bj::value* s = json::get(*data, "silk");
+        if ((!g || g->is_null()) && (!s || s->is_null())) return;
+        const std::int64_t gold = commerce::whole(g).value_or(0);
+        const std::int64_t silk = commerce::whole(s).value_or(0);
+        market_balance = std::make_pair(gold, silk);
+        set_balance(gold, silk);
+    } else if (pkt_type == QLatin1String("market.list")) {
+        const QString order = search_controls().order;
+        const commerce::MarketState::Next first = market.take_list(*data, order, item_defs());
+        if (first.kind == commerce::MarketState::Next::Jump) {
+            lbl_mk_page->setText(first.label);
+            const int gen = market.generation;
+            const std::int64_t target = first.page;
+            schedule(350, [this, gen, target] {
+                if (market.generation == gen) _search_market(target, true, false);
+            });
+            return;
+        }
+        if (market.last_reply_without_id > 0)
+            log(QStringLiteral("[🏪 Market] ") + QString::number(market.last_reply_without_id) +
+                QStringLiteral(" ilanın kimliği yok, satın alınamaz."));
+        _render_market_browse();
+        const commerce::MarketState::Next next = market.after_render(tbl_mk_browse->rowCount(), order);
+        lbl_mk_page->setText(next.label);
+        if (next.kind == commerce::MarketState::Next::Autofill) {
+            const int gen = market.generation;
+            const std::int64_t target = next.page;
+            schedule(300, [this, gen, target] {
+                if (market.generation == gen && !market.autofill_stopped) _search_market(target, true, true);
+            });
+        }
+    } else if (pkt_type == QLatin1String("market.mine")) {
+        const std::int64_t mx = market.take_mine(*data);
+        lbl_mk_mine_cnt->setText(QStringLiteral("Aktif ilanlarınız: ") + QString::number(market.mine.size()) +
+                                 QStringLiteral(" / ") + QString::number(mx));
+        _render_market_mine();
+        if (std::optional<QString> line = automation_.on_mine_reply(bag())) log(*line);
+    } else if (pkt_type == QLatin1String("market.box")) {
+        market.take_box(*data);
+        _render_market_box();
+        if (std::optional<QString> line = automation_.on_box_reply(market.box)) log(*line);
+    } else if (pkt_type == QLatin1String("market.result")) {
+        if (connected()) {
+            ws_->market_mine();
+            ws_->market_box();
+        }
+    }
+}
+
+}  // namespace orvex

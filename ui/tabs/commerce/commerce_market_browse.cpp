@@ -1,0 +1,164 @@
+// The browse table: the held listings that pass the filters, one row each
+// with its buy button; a purchase asks first with the price and the
+// balance, and a row's button stays disabled until the next render.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "core/theme/theme_colors.h"
+#include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/commerce/item_presentation.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+const char* const GOLD = "#FACC15";
+const char* const SILK_BLUE = "#38BDF8";
+
+QString seal_badge(const QString& seal) {
+    if (seal == QLatin1String("sos")) return QStringLiteral("⭐ SOS");
+    if (seal == QLatin1String("som")) return QStringLiteral("🌙 SOM");
+    if (seal == QLatin1String("sun")) return QStringLiteral("☀️ SUN");
+    return QStringLiteral("Normal");
+}
+
+}  // namespace
+
+commerce::MarketFilter CommerceTab::market_filter() const {
+    commerce::MarketFilter f;
+    f.cat = cmb_mk_cat->currentData().toString();
+    f.race = cmb_mk_race->currentData().toString();
+    f.dg = cmb_mk_dg->currentData().toLongLong();
+    f.seal = cmb_mk_seal->currentData().toString();
+    f.min_plus = spn_mk_min_plus->value();
+    f.min_price = commerce::parse_int_opt(txt_mk_min_price->text());
+    f.max_price = commerce::parse_int_opt(txt_mk_max_price->text());
+    f.search = txt_mk_search->text().trimmed().toLower();
+    f.order = cmb_mk_sort->currentData().toString();
+    if (f.order.isEmpty()) f.order = QStringLiteral("cheap");
+    return f;
+}
+
+void CommerceTab::_render_market_browse() {
+    std::vector<commerce::MarketRowMeta> metas;
+    metas.reserve(market.rows.size());
+    for (const commerce::HeldListing& h : market.rows) metas.push_back(h.meta);
+    const std::vector<std::size_t> shown = commerce::filter_and_sort_market_rows(metas, market_filter());
+    lbl_mk_filter_cnt->setText(QStringLiteral("Gösterilen: ") + QString::number(shown.size()) + QStringLiteral(" / ") +
+                               QString::number(market.rows.size()));
+    tbl_mk_browse->setUpdatesEnabled(false);
+    tbl_mk_browse->setRowCount(0);
+    tbl_mk_browse->setRowCount(int(shown.size()));
+    const QString chosen_currency = cmb_mk_currency->currentData().toString();
+    for (int r = 0; r < int(shown.size()); ++r) {
+        commerce::HeldListing& h = market.rows[shown[std::size_t(r)]];
+        const bj::object* item = json::as_object(json::get(h.row, "item"));
+        const bj::object& it = item ? *item : h.row;
+        const commerce::MarketRowMeta& m = h.meta;
+        if (!h.shown) {
+            Shown s = _item_display_and_tip(bj::value(it), false, true);
+            if (m.dg > 0) {
+                const QString d = QString::number(m.dg);
+                if (!s.name.contains(QStringLiteral("DG") + d) && !s.name.contains(d + QStringLiteral("DG")))
+                    s.name = QStringLiteral("[DG") + d + QStringLiteral("] ") + s.name;
+            }
+            h.shown = std::make_shared<const commerce::ListingPresentation>(
+                commerce::ListingPresentation{std::move(s.name), std::move(s.tip), std::move(s.icon)});
+        }
+        const commerce::ListingPresentation& s = *h.shown;
+        const QString& name = s.name;
+        const bj::value* qv = h.row.contains("qty") ? json::get(h.row, "qty") : json::get(it, "qty");
+        const std::int64_t qty = json::is_empty(qv) ? 1 : std::max<std::int64_t>(1, commerce::whole(qv).value_or(1));
+        QString cur = commerce::text_form(json::get(h.row, "currency"));
+        if (cur.isEmpty()) cur = chosen_currency;
+        if (cur.isEmpty()) cur = QStringLiteral("gold");
+        cur = cur.toUpper();
+
+        auto* c0 = new QTableWidgetItem(name);
+        c0->setToolTip(s.tip);
+        if (!s.icon.isNull()) c0->setIcon(s.icon);
+        if (!m.seal.isEmpty()) {
+            c0->setForeground(adapt_qcolor(GOLD));
+            QFont f = c0->font();
+            f.setBold(true);
+            c0->setFont(f);
+        }
+        tbl_mk_browse->setItem(r, 0, c0);
+        auto* c1 = new QTableWidgetItem(m.dg > 0 ? QString::number(m.dg) + QStringLiteral(" DG · ") + seal_badge(m.seal)
+                                                 : seal_badge(m.seal));
+        c1->setTextAlignment(Qt::AlignCenter);
+        if (!m.seal.isEmpty()) c1->setForeground(adapt_qcolor(GOLD));
+        tbl_mk_browse->setItem(r, 1, c1);
+        auto* c2 = new QTableWidgetItem(QString::number(qty));
+        c2->setTextAlignment(Qt::AlignCenter);
+        tbl_mk_browse->setItem(r, 2, c2);
+        auto* c3 = new QTableWidgetItem(text::grouped(m.price) + QLatin1Char(' ') + cur);
+        c3->setForeground(adapt_qcolor(cur == QLatin1String("SILK") ? SILK_BLUE : GOLD));
+        tbl_mk_browse->setItem(r, 3, c3);
+        QString left = commerce::text_form(json::get(h.row, "left"));
+        auto* c4 = new QTableWidgetItem(left.isEmpty() ? QStringLiteral("Aktif") : left);
+        c4->setTextAlignment(Qt::AlignCenter);
+        tbl_mk_browse->setItem(r, 4, c4);
+        auto* buy = new QPushButton(QStringLiteral("🛒 Al"));
+        // Its look comes from the tab's style sheet: one sheet per row would
+        // be parsed again for every button of every render.
+        buy->setProperty("rowAction", QStringLiteral("buy"));
+        // No id or no price: nothing to buy.
+        buy->setEnabled(!commerce::listing_id(h.row).is_null() && m.priced);
+        buy->setProperty("held", qulonglong(shown[std::size_t(r)]));
+        connect(buy, &QPushButton::clicked, this, [this, r] { _action_market_buy(r); });
+        tbl_mk_browse->setCellWidget(r, 5, buy);
+    }
+    tbl_mk_browse->setUpdatesEnabled(true);
+}
+
+void CommerceTab::_action_market_buy(int row) {
+    if (!ws_ || row < 0 || row >= tbl_mk_browse->rowCount()) return;
+    // The listing the row was drawn from.
+    QPushButton* button = qobject_cast<QPushButton*>(tbl_mk_browse->cellWidget(row, 5));
+    if (!button || !button->isEnabled()) return;
+    const std::size_t held = std::size_t(button->property("held").toULongLong());
+    if (held >= market.rows.size()) return;
+    const commerce::HeldListing h = market.rows[held];
+    const bj::value id = commerce::listing_id(h.row);
+    if (id.is_null() || !h.meta.priced) return;
+    QString cur = commerce::text_form(json::get(h.row, "currency"));
+    if (cur.isEmpty()) cur = cmb_mk_currency->currentData().toString();
+    if (cur.isEmpty()) cur = QStringLiteral("gold");
+    const bool silk = cur.toLower() == QLatin1String("silk");
+    std::int64_t balance = 0;
+    if (market_balance)
+        balance = silk ? market_balance->second : market_balance->first;
+    else
+        balance = silk ? ws_->stats.silk : ws_->stats.gold;
+    const QString code = cur.toUpper();
+    const QString name = tbl_mk_browse->item(row, 0) ? tbl_mk_browse->item(row, 0)->text() : QString();
+    const QString qty = tbl_mk_browse->item(row, 2) ? tbl_mk_browse->item(row, 2)->text() : QStringLiteral("1");
+    if (h.meta.price > balance) {
+        inform(QStringLiteral("Market"), QStringLiteral("Yetersiz bakiye") + QStringLiteral(": ") + name +
+                                             QStringLiteral(" — ") + text::grouped(h.meta.price) + QLatin1Char(' ') +
+                                             code + QStringLiteral(" / ") + text::grouped(balance) + QLatin1Char(' ') +
+                                             code);
+        return;
+    }
+    const QString text = name + QStringLiteral(" × ") + qty + QStringLiteral("\nFiyat: ") + text::grouped(h.meta.price) +
+                         QLatin1Char(' ') + code + QStringLiteral("\nBakiye: ") + text::grouped(balance) +
+                         QLatin1Char(' ') + code + QStringLiteral("\n\nBu ilan satın alınsın mı?");
+    const QPointer<QPushButton> guard(button);
+    if (!ask(QStringLiteral("Market"), text)) return;
+    ws_->market_buy(id);
+    if (guard) guard->setEnabled(false);
+}
+
+}  // namespace orvex

@@ -1,0 +1,414 @@
+// The market page's builders (browse, sell, own listings, box and the
+// automation switches) and their actions: the filter reset, the sale with
+// its net preview, the own listings with cancel and the box with claim.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "core/theme/theme_colors.h"
+#include "core/world/qjson.h"
+#include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/commerce/commerce_widgets.h"
+#include "ui/tabs/commerce/item_presentation.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+
+QComboBox* make_combo(QWidget* parent, std::initializer_list<std::pair<const char*, QVariant>> items) {
+    auto* c = new QComboBox(parent);
+    for (const auto& [text, data] : items) c->addItem(QString::fromUtf8(text), data);
+    return c;
+}
+
+const char* const GOLD = "#FACC15";
+
+}  // namespace
+
+QWidget* CommerceTab::_build_market_page() {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(6);
+    market_subtabs = new QTabWidget(page);
+    market_subtabs->addTab(_build_market_browse(), QStringLiteral("🔍 Gözat & Satın Al"));
+    market_subtabs->addTab(_build_market_sell(), QStringLiteral("🏷️ Satışa Çıkar"));
+    market_subtabs->addTab(_build_market_mine(), QStringLiteral("📋 İlanlarım"));
+    market_subtabs->addTab(_build_market_box(), QStringLiteral("📦 Market Kutusu"));
+    v->addWidget(market_subtabs, 1);
+    auto* gb = new QGroupBox(QStringLiteral("🤖 Market Otomasyonu"), page);
+    auto* h = new QHBoxLayout(gb);
+    h->setSpacing(10);
+    chk_market_auto_claim = new QCheckBox(QStringLiteral("📦 Market kutusuna gelen eşya & parayı otomatik çek"), gb);
+    chk_market_auto_relist = new QCheckBox(
+        QStringLiteral("🔄 Otomatik satış (aşağıdaki eşya adı/fiyat kuralıyla çantadan otomatik listele)"), gb);
+    h->addWidget(chk_market_auto_claim);
+    h->addWidget(chk_market_auto_relist);
+    h->addStretch();
+    v->addWidget(gb);
+    return page;
+}
+
+QWidget* CommerceTab::_build_market_browse() {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+    cmb_mk_currency = make_combo(page, {{"💰 Gold Market", QStringLiteral("gold")}, {"💎 Silk Market", QStringLiteral("silk")}});
+    cmb_mk_cat = make_combo(page, {{"Tüm Kategoriler", QString()},
+                                   {"⚔️ Silah (Weapon)", QStringLiteral("weapon")},
+                                   {"🛡️ Zırh / Set", QStringLiteral("set")},
+                                   {"🛡️ Kalkan (Shield)", QStringLiteral("shield")},
+                                   {"💍 Aksesuar", QStringLiteral("accessory")},
+                                   {"💎 Taş (Stone)", QStringLiteral("stone")},
+                                   {"⚗️ Elixir / Powder", QStringLiteral("elixir")},
+                                   {"🐾 Pet / Avatar", QStringLiteral("pet")},
+                                   {"📦 Diğer", QStringLiteral("other")}});
+    cmb_mk_sort = make_combo(page, {{"En Ucuz", QStringLiteral("cheap")},
+                                    {"En Pahalı", QStringLiteral("expensive")},
+                                    {"En Yeni", QStringLiteral("new")},
+                                    {"En Yüksek +", QStringLiteral("plus")},
+                                    {"En Yüksek DG", QStringLiteral("dg")}});
+    txt_mk_search = new QLineEdit(page);
+    txt_mk_search->setPlaceholderText(QStringLiteral("Eşya adı veya satıcı ara..."));
+    btn_mk_search = new QPushButton(QStringLiteral("🔍 Ara / Yenile"), page);
+    btn_mk_search->setStyleSheet(QStringLiteral("QPushButton { background:#1D4ED8; border-color:#3B82F6; }"));
+    btn_mk_clear = new QPushButton(QStringLiteral("✕ Temizle"), page);
+    btn_mk_clear->setToolTip(QStringLiteral("Tüm market filtrelerini varsayılana sıfırlar"));
+    auto* flt = new QHBoxLayout();
+    flt->setSpacing(6);
+    flt->addWidget(cmb_mk_currency);
+    flt->addWidget(cmb_mk_cat);
+    flt->addWidget(cmb_mk_sort);
+    flt->addWidget(txt_mk_search, 1);
+    flt->addWidget(btn_mk_search);
+    flt->addWidget(btn_mk_clear);
+    v->addLayout(flt);
+
+    cmb_mk_race = make_combo(page, {{"Tüm Irklar", QString()},
+                                    {"🇨🇳 Chinese (CH)", QStringLiteral("ch")},
+                                    {"🇪🇺 European (EU)", QStringLiteral("eu")}});
+    cmb_mk_dg = new QComboBox(page);
+    cmb_mk_dg->addItem(QStringLiteral("Tüm DG"), 0);
+    for (int d = 1; d <= 8; ++d) cmb_mk_dg->addItem(QString::number(d) + QStringLiteral(" DG"), d);
+    cmb_mk_seal = make_combo(page, {{"Tüm Seal", QString()},
+                                    {"Normal (Seal Yok)", QStringLiteral("normal")},
+                                    {"⭐ Tüm Seal'lar", QStringLiteral("any_seal")},
+                                    {"⭐ SOS (Bronze / Star)", QStringLiteral("sos")},
+                                    {"🌙 SOM (Silver / Moon)", QStringLiteral("som")},
+                                    {"☀️ SUN (Gold / Sun)", QStringLiteral("sun")}});
+    spn_mk_min_plus = new QSpinBox(page);
+    spn_mk_min_plus->setRange(0, 12);
+    spn_mk_min_plus->setPrefix(QStringLiteral("Min +"));
+    spn_mk_min_plus->setFixedWidth(82);
+    txt_mk_min_price = new QLineEdit(page);
+    txt_mk_min_price->setPlaceholderText(QStringLiteral("Min Fiyat"));
+    txt_mk_min_price->setFixedWidth(90);
+    txt_mk_max_price = new QLineEdit(page);
+    txt_mk_max_price->setPlaceholderText(QStringLiteral("Max Fiyat"));
+    txt_mk_max_price->setFixedWidth(90);
+    lbl_mk_filter_cnt = new QLabel(QStringLiteral("Gösterilen: 0"), page);
+    lbl_mk_filter_cnt->setStyleSheet(QStringLiteral("color:#38BDF8; font-weight:bold; font-size:11px;"));
+    auto* flt2 = new QHBoxLayout();
+    flt2->setSpacing(6);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmb_mk_race, cmb_mk_dg, cmb_mk_seal, spn_mk_min_plus,
+                                                      txt_mk_min_price, txt_mk_max_price, lbl_mk_filter_cnt})
+        flt2->addWidget(w);
+    flt2->addStretch();
+    v->addLayout(flt2);
+
+    tbl_mk_browse = commerce::make_table(page, {QStringLiteral("Eşya"), QStringLiteral("DG / Seal"), QStringLiteral("Adet"),
+                                      QStringLiteral("Fiyat"), QStringLiteral("Kalan"), QStringLiteral("İşlem")},
+                               0, {0, 100, 52, 130, 80, 92}, {true, false, true});
+    v->addWidget(tbl_mk_browse, 1);
+    btn_mk_prev = new QPushButton(QStringLiteral("◀ Önceki"), page);
+    btn_mk_next = new QPushButton(QStringLiteral("Sonraki ▶"), page);
+    lbl_mk_page = new QLabel(QStringLiteral("Sayfa 1 / 1"), page);
+    lbl_mk_page->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:bold;"));
+    auto* pg = new QHBoxLayout();
+    pg->addStretch();
+    pg->addWidget(btn_mk_prev);
+    pg->addWidget(lbl_mk_page);
+    pg->addWidget(btn_mk_next);
+    pg->addStretch();
+    v->addLayout(pg);
+
+    auto search = [this] { _search_market(1); };
+    auto render = [this] { _render_market_browse(); };
+    for (QComboBox* c : {cmb_mk_currency, cmb_mk_cat, cmb_mk_sort, cmb_mk_race, cmb_mk_dg})
+        connect(c, &QComboBox::currentIndexChanged, this, search);
+    connect(txt_mk_search, &QLineEdit::returnPressed, this, search);
+    connect(txt_mk_search, &QLineEdit::textChanged, this, render);
+    connect(btn_mk_search, &QPushButton::clicked, this, search);
+    connect(btn_mk_clear, &QPushButton::clicked, this, &CommerceTab::_reset_market_filters);
+    connect(cmb_mk_seal, &QComboBox::currentIndexChanged, this, render);
+    connect(spn_mk_min_plus, &QSpinBox::valueChanged, this, render);
+    connect(txt_mk_min_price, &QLineEdit::textChanged, this, render);
+    connect(txt_mk_max_price, &QLineEdit::textChanged, this, render);
+    connect(btn_mk_prev, &QPushButton::clicked, this, [this] { _search_market_step(-1); });
+    connect(btn_mk_next, &QPushButton::clicked, this, [this] { _search_market_step(+1); });
+    return page;
+}
+
+void CommerceTab::_reset_market_filters() {
+    {
+        QSignalBlocker b1(cmb_mk_currency), b2(cmb_mk_cat), b3(cmb_mk_sort), b4(cmb_mk_race), b5(cmb_mk_dg),
+            b6(cmb_mk_seal), b7(spn_mk_min_plus);
+        for (QComboBox* c : {cmb_mk_currency, cmb_mk_cat, cmb_mk_sort, cmb_mk_race, cmb_mk_dg, cmb_mk_seal})
+            c->setCurrentIndex(0);
+        spn_mk_min_plus->setValue(0);
+    }
+    {
+        QSignalBlocker b1(txt_mk_search), b2(txt_mk_min_price), b3(txt_mk_max_price);
+        txt_mk_search->clear();
+        txt_mk_min_price->clear();
+        txt_mk_max_price->clear();
+    }
+    _render_market_browse();
+    if (connected()) _search_market(1);
+}
+
+QWidget* CommerceTab::_build_market_sell() {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(8);
+    auto* top = new QHBoxLayout();
+    top->addWidget(new QLabel(
+        QStringLiteral("Çantandan satışa çıkarmak istediğin eşyayı seç (üzerine gelince VavUVO kartı görünür):"), page));
+    top->addStretch();
+    auto* refresh = new QPushButton(QStringLiteral("🔄 Çantayı Yenile"), page);
+    connect(refresh, &QPushButton::clicked, this, &CommerceTab::refresh_bag_tables_now);
+    top->addWidget(refresh);
+    v->addLayout(top);
+    tbl_mk_bag = commerce::make_table(page, {QStringLiteral("Slot"), QStringLiteral("Eşya Adı"), QStringLiteral("Adet"),
+                                   QStringLiteral("Durum")},
+                            1, {56, 0, 66, 120}, {true, true, true});
+    v->addWidget(tbl_mk_bag, 1);
+    cmb_sell_currency = make_combo(page, {{"💰 Gold", QStringLiteral("gold")}, {"💎 Silk", QStringLiteral("silk")}});
+    spn_sell_qty = new QSpinBox(page);
+    spn_sell_qty->setRange(1, 9999);
+    spn_sell_price = new QSpinBox(page);
+    spn_sell_price->setRange(1, 2000000000);
+    spn_sell_price->setValue(100000);
+    spn_sell_price->setFixedWidth(130);
+    lbl_sell_net = new QLabel(QStringLiteral("Net kazanç: 95,000 (%5 vergi)"), page);
+    lbl_sell_net->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11px;"));
+    btn_mk_sell = new QPushButton(QStringLiteral("🏷️ Satışa Çıkar"), page);
+    btn_mk_sell->setStyleSheet(QStringLiteral("QPushButton { background:#059669; border-color:#10B981; }"));
+    auto* row = new QHBoxLayout();
+    row->addWidget(new QLabel(QStringLiteral("Para Birimi:"), page));
+    row->addWidget(cmb_sell_currency);
+    row->addWidget(new QLabel(QStringLiteral("Adet:"), page));
+    row->addWidget(spn_sell_qty);
+    row->addWidget(new QLabel(QStringLiteral("Fiyat:"), page));
+    row->addWidget(spn_sell_price);
+    row->addWidget(lbl_sell_net);
+    row->addWidget(btn_mk_sell);
+    v->addLayout(row);
+    txt_mk_auto_item = new QLineEdit(page);
+    txt_mk_auto_item->setPlaceholderText(QStringLiteral("Örn: Elixir, Magic Stone, Seal of Star..."));
+    spn_mk_auto_price = new QSpinBox(page);
+    spn_mk_auto_price->setRange(1, 2000000000);
+    spn_mk_auto_price->setValue(500000);
+    spn_mk_auto_price->setFixedWidth(120);
+    auto* rule = new QHBoxLayout();
+    rule->addWidget(new QLabel(QStringLiteral("🤖 Oto-Satış Kuralı (Eşya adı parçası):"), page));
+    rule->addWidget(txt_mk_auto_item, 1);
+    rule->addWidget(new QLabel(QStringLiteral("Fiyat:"), page));
+    rule->addWidget(spn_mk_auto_price);
+    v->addLayout(rule);
+    connect(spn_sell_price, &QSpinBox::valueChanged, this, &CommerceTab::_update_tax_preview);
+    connect(btn_mk_sell, &QPushButton::clicked, this, &CommerceTab::_action_market_sell);
+    return page;
+}
+
+void CommerceTab::_update_tax_preview() {
+    const std::int64_t tax = market.tax_pct();
+    const auto net = std::int64_t(std::trunc(double(spn_sell_price->value()) * double(100 - tax) / 100.0));
+    lbl_sell_net->setText(QStringLiteral("Net kazanç: ") + text::grouped(net) + QStringLiteral(" (%") +
+                          QString::number(tax) + QStringLiteral(" vergi)"));
+}
+
+void CommerceTab::_action_market_sell() {
+    if (!connected()) return;
+    const std::optional<ChosenItem> chosen = chosen_bag_item(tbl_mk_bag);
+    if (!chosen) {
+        inform(QStringLiteral("Market"), QStringLiteral("Önce çantadan bir eşya seçin."));
+        return;
+    }
+    QString currency = cmb_sell_currency->currentData().toString();
+    if (currency.isEmpty()) currency = QStringLiteral("gold");
+    const std::int64_t qty = std::min<std::int64_t>(spn_sell_qty->value(), chosen->stack);
+    ws_->market_sell(chosen->slot, spn_sell_price->value(), currency, qty);
+    schedule(800, [this] {
+        if (ws_) ws_->market_mine();
+    });
+}
+
+QWidget* CommerceTab::_build_market_mine() {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 6, 6, 6);
+    auto* top = new QHBoxLayout();
+    lbl_mk_mine_cnt = new QLabel(QStringLiteral("Aktif ilanlarınız: 0"), page);
+    top->addWidget(lbl_mk_mine_cnt);
+    top->addStretch();
+    auto* refresh = new QPushButton(QStringLiteral("🔄 İlanlarımı Yenile"), page);
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        if (ws_) ws_->market_mine();
+    });
+    top->addWidget(refresh);
+    v->addLayout(top);
+    tbl_mk_mine = commerce::make_table(page, {QStringLiteral("Eşya"), QStringLiteral("Adet"), QStringLiteral("Fiyat"),
+                                    QStringLiteral("Durum"), QStringLiteral("İşlem")},
+                             0, {0, 56, 125, 120, 96}, {true, false, true});
+    v->addWidget(tbl_mk_mine, 1);
+    return page;
+}
+
+QWidget* CommerceTab::_build_market_box() {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 6, 6, 6);
+    auto* top = new QHBoxLayout();
+    top->addWidget(new QLabel(
+        QStringLiteral("Satın aldığınız eşyalar, satılanlardan gelen kazanç ve süresi dolan eşyalar:"), page));
+    top->addStretch();
+    auto* refresh = new QPushButton(QStringLiteral("🔄 Kutuyu Yenile"), page);
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        if (ws_) ws_->market_box();
+    });
+    top->addWidget(refresh);
+    btn_mk_claim_all = new QPushButton(QStringLiteral("📦 Tümünü Çek (Claim All)"), page);
+    btn_mk_claim_all->setStyleSheet(QStringLiteral("QPushButton { background:#059669; border-color:#10B981; }"));
+    connect(btn_mk_claim_all, &QPushButton::clicked, this, [this] {
+        if (ws_) ws_->market_claim(nullptr, true);
+    });
+    top->addWidget(btn_mk_claim_all);
+    v->addLayout(top);
+    tbl_mk_box = commerce::make_table(page, {QStringLiteral("İçerik"), QStringLiteral("Sebep"), QStringLiteral("Durum"),
+                                   QStringLiteral("İşlem")},
+                            0, {0, 110, 130, 92}, {true, false, true});
+    v->addWidget(tbl_mk_box, 1);
+    return page;
+}
+
+void CommerceTab::_render_market_mine() {
+    tbl_mk_mine->setRowCount(0);
+    int without_id = 0;
+    for (const bj::value& v : market.mine) {
+        const bj::object* listing = v.if_object();
+        if (!listing) continue;
+        const bj::object* item = json::as_object(json::get(*listing, "item"));
+        const bj::object& it = item ? *item : *listing;
+        const Shown s = _item_display_and_tip(bj::value(it), false, true);
+        const bj::value* qv = listing->contains("qty") ? json::get(*listing, "qty") : json::get(it, "qty");
+        const std::int64_t qty = json::is_empty(qv) ? 1 : std::max<std::int64_t>(1, commerce::whole(qv).value_or(1));
+        const bj::value* pv = json::get(*listing, "price");
+        const std::int64_t price = json::is_empty(pv) ? 0 : commerce::whole(pv).value_or(0);
+        QString cur = listing->contains("currency") ? commerce::text_form(json::get(*listing, "currency")) : QStringLiteral("gold");
+        cur = cur.toUpper();
+        const QString status =
+            listing->contains("status") ? to_qstring(json::text_of(json::get(*listing, "status"))) : QStringLiteral("active");
+        const bj::value id = commerce::listing_id(*listing);
+        const commerce::MarketRowMeta meta = commerce::extract_market_item_meta(*listing, item_defs());
+        const int r = tbl_mk_mine->rowCount();
+        tbl_mk_mine->insertRow(r);
+        auto* c0 = new QTableWidgetItem(s.name);
+        c0->setToolTip(s.tip);
+        if (!s.icon.isNull()) c0->setIcon(s.icon);
+        if (!meta.seal.isEmpty()) {
+            c0->setForeground(adapt_qcolor(GOLD));
+            QFont f = c0->font();
+            f.setBold(true);
+            c0->setFont(f);
+        }
+        tbl_mk_mine->setItem(r, 0, c0);
+        tbl_mk_mine->setItem(r, 1, new QTableWidgetItem(QString::number(qty)));
+        tbl_mk_mine->setItem(r, 2, new QTableWidgetItem(text::grouped(price) + QLatin1Char(' ') + cur));
+        tbl_mk_mine->setItem(r, 3, new QTableWidgetItem(status));
+        auto* cancel = new QPushButton(QStringLiteral("✕ İptal"));
+        cancel->setStyleSheet(QStringLiteral("QPushButton { background:#7F1D1D; border-color:#EF4444; padding:3px 6px; }"));
+        cancel->setEnabled(!id.is_null());
+        if (id.is_null()) ++without_id;
+        connect(cancel, &QPushButton::clicked, this, [this, id] {
+            if (ws_ && !id.is_null()) ws_->market_cancel(id);
+        });
+        tbl_mk_mine->setCellWidget(r, 4, cancel);
+    }
+    if (without_id > 0)
+        log(QStringLiteral("[📋 İlanlarım] ") + QString::number(without_id) +
+            QStringLiteral(" ilanın kimliği yok, iptal edilemez."));
+}
+
+void CommerceTab::_render_market_box() {
+    tbl_mk_box->setRowCount(0);
+    int without_id = 0;
+    for (const bj::value& v : market.box) {
+        const bj::object* entry = v.if_object();
+        if (!entry) continue;
+        const bj::value id = commerce::box_entry_id(*entry);
+        QString reason = commerce::text_form(json::get(*entry, "reason"));
+        if (reason.isEmpty()) reason = QStringLiteral("box");
+        const bj::object* item = json::as_object(json::get(*entry, "item"));
+        Shown s;
+        bool sealed = false;
+        if (item && !item->empty()) {
+            s = _item_display_and_tip(bj::value(*item), false, true);
+            sealed = !commerce::extract_market_item_meta(*item, item_defs()).seal.isEmpty();
+        } else {
+            const bj::value* amount = json::first_present(*entry, {"amount", "gold", "silk"});
+            const std::int64_t n = json::is_empty(amount) ? 0 : commerce::whole(amount).value_or(0);
+            QString cur = entry->contains("currency") ? commerce::text_form(json::get(*entry, "currency")) : QStringLiteral("gold");
+            const QString text = text::grouped(n) + QLatin1Char(' ') + cur.toUpper();
+            s.name = QStringLiteral("💰 ") + text;
+            s.tip = text;
+        }
+        const int r = tbl_mk_box->rowCount();
+        tbl_mk_box->insertRow(r);
+        auto* c0 = new QTableWidgetItem(s.name);
+        c0->setToolTip(s.tip);
+        if (!s.icon.isNull()) c0->setIcon(s.icon);
+        if (sealed) {
+            c0->setForeground(adapt_qcolor(GOLD));
+            QFont f = c0->font();
+            f.setBold(true);
+            c0->setFont(f);
+        }
+        tbl_mk_box->setItem(r, 0, c0);
+        tbl_mk_box->setItem(r, 1, new QTableWidgetItem(reason));
+        tbl_mk_box->setItem(r, 2, new QTableWidgetItem(QStringLiteral("Hazır")));
+        auto* claim = new QPushButton(QStringLiteral("📦 Çek"));
+        claim->setStyleSheet(QStringLiteral("QPushButton { background:#059669; border-color:#10B981; padding:3px 6px; }"));
+        claim->setEnabled(!id.is_null());
+        if (id.is_null()) ++without_id;
+        connect(claim, &QPushButton::clicked, this, [this, id] {
+            if (ws_ && !id.is_null()) ws_->market_claim(id, false);
+        });
+        tbl_mk_box->setCellWidget(r, 3, claim);
+    }
+    if (without_id > 0)
+        log(QStringLiteral("[📦 Market Kutusu] ") + QString::number(without_id) +
+            QStringLiteral(" kaydın kimliği yok, tek tek çekilemez."));
+}
+
+}  // namespace orvex

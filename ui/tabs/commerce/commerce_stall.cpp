@@ -1,0 +1,238 @@
+// The own stall: its page, the list of bag items to offer, the open, update
+// and close requests (each entry checked against the bag first), and the
+// stall events of the own stall.
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "core/theme/theme_colors.h"
+#include "core/world/qjson.h"
+#include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/commerce/commerce_widgets.h"
+#include "ui/tabs/commerce/item_presentation.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+
+QString state_text(bool open, std::int64_t earned) {
+    return QStringLiteral("Durum: ") + (open ? QStringLiteral("🟢 AÇIK") : QStringLiteral("⚪ Kapalı")) +
+           QStringLiteral("  ·  Oturum Kazancı: ") + text::grouped(earned) + QStringLiteral(" Gold");
+}
+
+}  // namespace
+
+QWidget* CommerceTab::_build_stall_page() {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(8);
+    auto* gb = new QGroupBox(QStringLiteral("⛺ Kendi Tezgâhım (Stall)"), page);
+    auto* g = new QGridLayout(gb);
+    g->setSpacing(6);
+    txt_stall_title = new QLineEdit(QStringLiteral("ORVEX Shop"), gb);
+    txt_stall_notice = new QLineEdit(QStringLiteral("Hoş geldiniz!"), gb);
+    g->addWidget(new QLabel(QStringLiteral("Tezgâh Adı:"), gb), 0, 0);
+    g->addWidget(txt_stall_title, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Karşılama Mesajı:"), gb), 0, 2);
+    g->addWidget(txt_stall_notice, 0, 3);
+    lbl_stall_state = new QLabel(QStringLiteral("Durum: Kapalı  ·  Oturum Kazancı: 0 Gold"), gb);
+    lbl_stall_state->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:bold;"));
+    g->addWidget(lbl_stall_state, 1, 0, 1, 2);
+    auto* btns = new QHBoxLayout();
+    btn_stall_open = new QPushButton(QStringLiteral("⛺ Tezgâhı Aç"), gb);
+    btn_stall_modify = new QPushButton(QStringLiteral("✏️ Güncelle"), gb);
+    btn_stall_close = new QPushButton(QStringLiteral("✕ Kapat"), gb);
+    btns->addWidget(btn_stall_open);
+    btns->addWidget(btn_stall_modify);
+    btns->addWidget(btn_stall_close);
+    g->addLayout(btns, 1, 2, 1, 2);
+    v->addWidget(gb);
+
+    auto* split = new QSplitter(Qt::Horizontal, page);
+    auto* left = new QGroupBox(QStringLiteral("🎒 Çanta (Tezgâha Ekle)"), split);
+    auto* lv = new QVBoxLayout(left);
+    tbl_stall_bag = commerce::make_table(left, {QStringLiteral("Slot"), QStringLiteral("Eşya"), QStringLiteral("Adet")}, 1,
+                                         {48, 0, 54});
+    lv->addWidget(tbl_stall_bag, 1);
+    auto* add_row = new QHBoxLayout();
+    spn_stall_qty = new QSpinBox(left);
+    spn_stall_qty->setRange(1, 9999);
+    spn_stall_price = new QSpinBox(left);
+    spn_stall_price->setRange(1, 2000000000);
+    spn_stall_price->setValue(100000);
+    spn_stall_price->setFixedWidth(115);
+    btn_stall_add = new QPushButton(QStringLiteral("➕ Ekle"), left);
+    add_row->addWidget(new QLabel(QStringLiteral("Adet:"), left));
+    add_row->addWidget(spn_stall_qty);
+    add_row->addWidget(new QLabel(QStringLiteral("Fiyat:"), left));
+    add_row->addWidget(spn_stall_price);
+    add_row->addWidget(btn_stall_add);
+    lv->addLayout(add_row);
+    auto* right = new QGroupBox(QStringLiteral("📋 Tezgâhtaki Eşyalarım"), split);
+    auto* rv = new QVBoxLayout(right);
+    tbl_stall_list = commerce::make_table(right, {QStringLiteral("Slot"), QStringLiteral("Eşya"), QStringLiteral("Adet"),
+                                                  QStringLiteral("Fiyat (Gold)")},
+                                          1, {48, 0, 54, 105});
+    rv->addWidget(tbl_stall_list, 1);
+    auto* rm_row = new QHBoxLayout();
+    btn_stall_remove = new QPushButton(QStringLiteral("🗑️ Seçileni Çıkar"), right);
+    btn_stall_clear = new QPushButton(QStringLiteral("Temizle"), right);
+    rm_row->addWidget(btn_stall_remove);
+    rm_row->addWidget(btn_stall_clear);
+    rm_row->addStretch();
+    rv->addLayout(rm_row);
+    split->addWidget(left);
+    split->addWidget(right);
+    v->addWidget(split, 1);
+
+    auto* auto_gb = new QGroupBox(QStringLiteral("🤖 Tezgâh Otomasyonu"), page);
+    auto* ah = new QHBoxLayout(auto_gb);
+    chk_stall_auto_reopen = new QCheckBox(
+        QStringLiteral("🔄 Bağlantı kopup geri gelince veya tezgâh kapandığında kayıtlı tezgâhı otomatik yeniden aç"),
+        auto_gb);
+    ah->addWidget(chk_stall_auto_reopen);
+    ah->addStretch();
+    v->addWidget(auto_gb);
+
+    connect(btn_stall_open, &QPushButton::clicked, this, &CommerceTab::_action_stall_open);
+    connect(btn_stall_modify, &QPushButton::clicked, this, &CommerceTab::_action_stall_modify);
+    connect(btn_stall_close, &QPushButton::clicked, this, &CommerceTab::_action_stall_close);
+    connect(btn_stall_add, &QPushButton::clicked, this, &CommerceTab::_action_stall_add_item);
+    connect(btn_stall_remove, &QPushButton::clicked, this, &CommerceTab::_action_stall_remove_item);
+    connect(btn_stall_clear, &QPushButton::clicked, this, &CommerceTab::_action_stall_clear);
+    return page;
+}
+
+void CommerceTab::_action_stall_add_item() {
+    const int row = tbl_stall_bag->currentRow();
+    if (row < 0 || !tbl_stall_bag->item(row, 0)) return;
+    const QTableWidgetItem* c0 = tbl_stall_bag->item(row, 0);
+    commerce::StallItem e;
+    e.bagSlot = c0->data(Qt::UserRole + 2).toLongLong();
+    e.itemId = c0->data(Qt::UserRole + 3).toString();
+    e.name = tbl_stall_bag->item(row, 1) ? tbl_stall_bag->item(row, 1)->text() : QString();
+    e.qty = spn_stall_qty->value();
+    e.price = spn_stall_price->value();
+    commerce::add_or_replace(_stall_items, std::move(e));
+    _render_stall_list();
+}
+
+void CommerceTab::_action_stall_remove_item() {
+    const int row = tbl_stall_list->currentRow();
+    if (row < 0 || row >= int(_stall_items.size())) return;
+    _stall_items.erase(_stall_items.begin() + row);
+    _render_stall_list();
+}
+
+void CommerceTab::_action_stall_clear() {
+    _stall_items.clear();
+    _render_stall_list();
+}
+
+void CommerceTab::_render_stall_list() {
+    tbl_stall_list->setRowCount(0);
+    for (const commerce::StallItem& e : _stall_items) {
+        const int r = tbl_stall_list->rowCount();
+        tbl_stall_list->insertRow(r);
+        tbl_stall_list->setItem(r, 0, new QTableWidgetItem(QString::number(e.bagSlot)));
+        tbl_stall_list->setItem(r, 1, new QTableWidgetItem(e.name));
+        tbl_stall_list->setItem(r, 2, new QTableWidgetItem(QString::number(e.qty)));
+        auto* price = new QTableWidgetItem(text::grouped(e.price));
+        price->setForeground(adapt_qcolor("#FACC15"));
+        tbl_stall_list->setItem(r, 3, price);
+    }
+}
+
+bool CommerceTab::send_stall(bool modify, bool user) {
+    const bool was_empty = _stall_items.empty();
+    const commerce::StallCheck check = commerce::check_against_bag(_stall_items, bag());
+    for (std::int64_t slot : check.dropped) log(commerce::stall_dropped_line(slot));
+    if (!check.dropped.empty() || check.kept != _stall_items) {
+        _stall_items = check.kept;
+        _render_stall_list();
+    }
+    if (_stall_items.empty()) {
+        if (!modify && user) inform(QStringLiteral("Tezgâh"), QStringLiteral("Önce çantanızdan en az 1 eşya ekleyin."));
+        // An update of a list the user emptied goes out as it is.
+        if (!(modify && was_empty)) return false;
+    }
+    std::vector<VavUvoWsClient::StallItem> items;
+    for (const commerce::StallItem& e : _stall_items) items.push_back({e.bagSlot, e.qty, e.price});
+    return modify ? ws_->stall_modify(txt_stall_title->text(), items, txt_stall_notice->text())
+                  : ws_->stall_open(txt_stall_title->text(), items, txt_stall_notice->text());
+}
+
+void CommerceTab::_action_stall_open() {
+    if (!connected()) return;
+    send_stall(false, true);
+}
+
+void CommerceTab::_action_stall_modify() {
+    if (!connected()) return;
+    send_stall(true, true);
+}
+
+void CommerceTab::_action_stall_close() {
+    if (!connected()) return;
+    ws_->stall_close();
+}
+
+void CommerceTab::on_stall_event(const QString& pkt_type, const bj::value& value) {
+    const bj::object* data = value.if_object();
+    if (!data) return;
+    const bool own_type = pkt_type == QLatin1String("stall.own");
+    const bj::value* owner = json::first_present(*data, {"ownerId", "entityId", "id"});
+    const bool has_owner = owner && !owner->is_null();
+    const qint64 me = ws_ ? ws_->stats.entity_id : 0;
+    const bool own = own_type || (has_owner && me != 0 && to_qstring(json::text_of(owner)) == QString::number(me));
+    const auto show = [this](bool open) {
+        lbl_stall_state->setText(state_text(open, _stall_earned));
+        lbl_stall_state->setStyleSheet(open ? QStringLiteral("color:#4ADE80; font-weight:bold;")
+                                            : QStringLiteral("color:#94A3B8; font-weight:bold;"));
+    };
+    if (own_type || ((pkt_type == QLatin1String("stall.state") || pkt_type == QLatin1String("stall.update")) && own)) {
+        bool open;
+        if (data->contains("open"))
+            open = json::truthy(json::get(*data, "open"));
+        else if (data->contains("active"))
+            open = json::truthy(json::get(*data, "active"));
+        else if (data->contains("closed"))
+            open = !json::truthy(json::get(*data, "closed"));
+        else
+            open = json::truthy(json::get(*data, "items")) && json::get(*data, "items")->is_array();
+        stall_active_ = open;
+        if (data->contains("earned")) {
+            const bj::value* e = json::get(*data, "earned");
+            if (json::is_empty(e))
+                _stall_earned = 0;
+            else if (std::optional<std::int64_t> n = commerce::whole(e))
+                _stall_earned = *n;
+        }
+        automation_.on_stall_reported(open);
+        show(open);
+        return;
+    }
+    if (pkt_type == QLatin1String("stall.close") && (!has_owner || own)) {
+        stall_active_ = false;
+        show(false);
+    }
+}
+
+}  // namespace orvex

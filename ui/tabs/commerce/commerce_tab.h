@@ -1,0 +1,278 @@
+#pragma once
+
+// The commerce tab ("🛍️ Pazar"): the player market (browse and buy, sell,
+// own listings, market box), the own stall, player trade, and the commerce
+// automation that claims the box, lists by a name rule and reopens the
+// stall. The market state, the classification, the stall list, the trade
+// decisions, the automation pass and the settings record are widget-free
+// (market_state.h, market_row_meta.h, stall_list.h, trade_state.h,
+// commerce_automation.h, commerce_record.h, item_presentation.h); this
+// class holds the widgets and sends the requests through the client.
+//
+// Every time rule runs on the automation clock `ws.now()`; the short delays
+// are timers owned by the tab. The 3 s timer runs for the tab's life (the
+// automation acts whether or not the bot runs; each step has its switch).
+// Other players' texts (names, titles, reasons) are shown as plain text.
+// Owns the "commerce" settings section. Interface thread only.
+
+#include <QPixmap>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+#include <boost/json.hpp>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/settings/section_page.h"
+#include "ui/page_contracts.h"
+#include "ui/tabs/commerce/commerce_automation.h"
+#include "ui/tabs/commerce/commerce_record.h"
+#include "ui/tabs/commerce/market_state.h"
+#include "ui/tabs/commerce/stall_list.h"
+#include "ui/tabs/commerce/trade_state.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QTableWidgetItem;
+class QTimer;
+
+namespace orvex {
+
+class VavUvoWsClient;
+
+namespace commerce {
+struct ListingPresentation {
+    QString name;  // with its degree prefix
+    QString tip;
+    QPixmap icon;
+};
+}  // namespace commerce
+
+class CommerceTab : public QWidget,
+                    public settings::SectionPage,
+                    public TabEnterHook,
+                    public CommerceFlags,
+                    public CommerceView {
+    Q_OBJECT
+public:
+    // Every member may be empty: `ask` then shows a Yes/No box (No the
+    // default), `inform` an information box.
+    struct Hooks {
+        std::function<bool(const QString& title, const QString& text)> ask;
+        std::function<void(const QString& title, const QString& text)> inform;
+    };
+    static constexpr int AUTO_TICK_MS = 3000;
+
+    explicit CommerceTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr);
+
+    VavUvoWsClient* ws() const { return ws_; }
+
+    // ---- Page contracts ----------------------------------------------------
+    void on_enter_tab() override;
+    bool _stall_active() const override { return stall_active_; }
+    bool _trade_active() const override { return trade_.active; }
+    void on_market_event(const QString& pkt_type, const boost::json::value& data) override;
+    void on_stall_event(const QString& pkt_type, const boost::json::value& data) override;
+    void on_p2p_trade_event(const QString& pkt_type, const boost::json::value& data) override;
+    // Coalesced: the updates of one event-loop turn give one refresh.
+    void refresh_bag_tables() override;
+
+public Q_SLOTS:
+    void on_theme_changed(bool is_light);
+
+public:
+    // ---- Market (commerce_market.cpp, commerce_market_browse.cpp, commerce_market_pages.cpp) ----
+    void _search_market(std::int64_t page = 1, bool explicit_page = false, bool append = false);
+    void _search_market_step(int delta);
+    void _render_market_browse();
+    void _render_market_mine();
+    void _render_market_box();
+    void _reset_market_filters();
+    void _action_market_buy(int row);
+    void _action_market_sell();
+    void _update_tax_preview();
+    commerce::MarketFilter market_filter() const;
+    commerce::SearchControls search_controls() const;
+
+    // ---- Bag tables (commerce_bag_tables.cpp) ----------------------------------
+    void refresh_bag_tables_now();
+    void refresh_nearby_players();
+    // The item of the current row of a bag table, checked against the bag:
+    // its slot, item id and the stack (none when the row is gone or the
+    // slot holds another item now).
+    struct ChosenItem {
+        std::int64_t slot = 0;
+        QString item_id;
+        std::int64_t stack = 1;
+    };
+    std::optional<ChosenItem> chosen_bag_item(QTableWidget* table) const;
+    int bag_refreshes() const { return bag_refreshes_; }
+
+    // ---- Stall (commerce_stall.cpp) -----------------------------------------------
+    void _action_stall_add_item();
+    void _action_stall_remove_item();
+    void _action_stall_clear();
+    void _render_stall_list();
+    void _action_stall_open();
+    void _action_stall_modify();
+    void _action_stall_close();
+
+    // ---- Trade (commerce_trade.cpp) ---------------------------------------------------
+    QSet<QString> _whitelist_set() const;
+    void _action_trade_request();
+    void _action_trade_respond(bool accept);
+    void _action_trade_offer();
+    void _action_trade_set_gold();
+    void _on_trade_mine_double_click(QTableWidgetItem* item);
+    void _show_trade_item_detail(QTableWidget* tbl, int row);
+    void _fill_trade_table(QTableWidget* tbl, const boost::json::array& items, bool from_my_bag);
+
+    // ---- Automation (commerce_automation_tick.cpp) -------------------------------------
+    void _automation_tick();
+    const commerce::CommerceAutomation& automation() const { return automation_; }
+
+    // ---- Settings (commerce_settings.cpp) ----------------------------------------------
+    commerce::CommerceSettings current_settings() const;
+    void put_settings(const commerce::CommerceSettings& s);
+
+    // ---- State ---------------------------------------------------------------------------
+    commerce::MarketState market;
+    std::vector<commerce::StallItem> _stall_items;
+    std::int64_t _stall_earned = 0;
+    commerce::TradeState trade_;
+    // The last "market.balance" (gold, silk), when one came.
+    std::optional<std::pair<std::int64_t, std::int64_t>> market_balance;
+
+    // ---- Widgets ---------------------------------------------------------------------------
+    QLabel* lbl_balance = nullptr;
+    QTabWidget* tabs = nullptr;
+    QTabWidget* market_subtabs = nullptr;
+    QCheckBox* chk_market_auto_claim = nullptr;
+    QCheckBox* chk_market_auto_relist = nullptr;
+    QComboBox* cmb_mk_currency = nullptr;
+    QComboBox* cmb_mk_cat = nullptr;
+    QComboBox* cmb_mk_sort = nullptr;
+    QLineEdit* txt_mk_search = nullptr;
+    QComboBox* cmb_mk_race = nullptr;
+    QComboBox* cmb_mk_dg = nullptr;
+    QComboBox* cmb_mk_seal = nullptr;
+    QSpinBox* spn_mk_min_plus = nullptr;
+    QLineEdit* txt_mk_min_price = nullptr;
+    QLineEdit* txt_mk_max_price = nullptr;
+    QLabel* lbl_mk_filter_cnt = nullptr;
+    QTableWidget* tbl_mk_browse = nullptr;
+    QLabel* lbl_mk_page = nullptr;
+    QPushButton* btn_mk_search = nullptr;
+    QPushButton* btn_mk_clear = nullptr;
+    QPushButton* btn_mk_prev = nullptr;
+    QPushButton* btn_mk_next = nullptr;
+    QTableWidget* tbl_mk_bag = nullptr;
+    QComboBox* cmb_sell_currency = nullptr;
+    QSpinBox* spn_sell_qty = nullptr;
+    QSpinBox* spn_sell_price = nullptr;
+    QLabel* lbl_sell_net = nullptr;
+    QPushButton* btn_mk_sell = nullptr;
+    QLineEdit* txt_mk_auto_item = nullptr;
+    QSpinBox* spn_mk_auto_price = nullptr;
+    QLabel* lbl_mk_mine_cnt = nullptr;
+    QTableWidget* tbl_mk_mine = nullptr;
+    QTableWidget* tbl_mk_box = nullptr;
+    QPushButton* btn_mk_claim_all = nullptr;
+
+    QLineEdit* txt_stall_title = nullptr;
+    QLineEdit* txt_stall_notice = nullptr;
+    QLabel* lbl_stall_state = nullptr;
+    QTableWidget* tbl_stall_bag = nullptr;
+    QSpinBox* spn_stall_qty = nullptr;
+    QSpinBox* spn_stall_price = nullptr;
+    QTableWidget* tbl_stall_list = nullptr;
+    QCheckBox* chk_stall_auto_reopen = nullptr;
+    QPushButton* btn_stall_open = nullptr;
+    QPushButton* btn_stall_modify = nullptr;
+    QPushButton* btn_stall_close = nullptr;
+    QPushButton* btn_stall_add = nullptr;
+    QPushButton* btn_stall_remove = nullptr;
+    QPushButton* btn_stall_clear = nullptr;
+
+    QComboBox* cmb_trade_players = nullptr;
+    QLabel* lbl_trade_status = nullptr;
+    QPushButton* btn_trade_accept = nullptr;
+    QPushButton* btn_trade_decline = nullptr;
+    QPushButton* btn_trade_request = nullptr;
+    QTableWidget* tbl_tr_bag = nullptr;
+    QSpinBox* spn_tr_qty = nullptr;
+    QPushButton* btn_tr_offer = nullptr;
+    QTableWidget* tbl_tr_mine = nullptr;
+    QSpinBox* spn_tr_gold = nullptr;
+    QPushButton* btn_tr_gold = nullptr;
+    QLabel* lbl_tr_my_state = nullptr;
+    QTableWidget* tbl_tr_other = nullptr;
+    QLabel* lbl_tr_other_gold = nullptr;
+    QLabel* lbl_tr_other_state = nullptr;
+    QLabel* lbl_trade_detail = nullptr;
+    QPushButton* btn_tr_approve = nullptr;
+    QPushButton* btn_tr_unapprove = nullptr;
+    QPushButton* btn_tr_confirm = nullptr;
+    QPushButton* btn_tr_cancel = nullptr;
+    QCheckBox* chk_trade_auto_accept = nullptr;
+    QCheckBox* chk_trade_auto_confirm = nullptr;
+    QLineEdit* txt_trade_whitelist = nullptr;
+    QTimer* _auto_timer = nullptr;
+
+protected:
+    void read_settings(settings::SectionReader& r) override;
+    void write_settings(settings::SectionWriter& w) const override;
+    void apply_defaults() override;
+
+private:
+    void _init_ui();
+    QWidget* _build_market_page();
+    QWidget* _build_market_browse();
+    QWidget* _build_market_sell();
+    QWidget* _build_market_mine();
+    QWidget* _build_market_box();
+    QWidget* _build_stall_page();
+    QWidget* _build_trade_page();
+    void connect_settings_notifications();
+
+    bool connected() const;
+    double now() const;
+    void log(const QString& line) const;
+    bool ask(const QString& title, const QString& text);
+    void inform(const QString& title, const QString& text);
+    const boost::json::value* bag() const;
+    commerce::ItemNameLookup item_names() const;
+    commerce::ItemDefLookup item_defs() const;
+    // Display name, item card and icon of a record (item_presentation.h);
+    // `escape_name`: the record's own name comes from another player.
+    struct Shown {
+        QString name;
+        QString tip;
+        QPixmap icon;
+    };
+    Shown _item_display_and_tip(const boost::json::value& it, bool from_my_bag, bool escape_name = false) const;
+    void set_balance(std::int64_t gold, std::int64_t silk);
+    // Stall open or update after the bag check; false when nothing went out.
+    bool send_stall(bool modify, bool user);
+    void market_search_expired();
+    void schedule(int ms, std::function<void()> fn);
+
+    VavUvoWsClient* ws_;
+    Hooks hooks_;
+    bool stall_active_ = false;
+    commerce::CommerceAutomation automation_;
+    int bag_version_ = 0;
+    std::string last_bag_text_;
+    bool bag_refresh_queued_ = false;
+    bool force_bag_redraw_ = true;  // the first fill, and after a theme switch
+    int bag_refreshes_ = 0;
+};
+
+}  // namespace orvex

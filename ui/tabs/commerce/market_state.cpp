@@ -1,0 +1,195 @@
+#include "ui/tabs/commerce/market_state.h"
+
+#include <algorithm>
+
+#include "core/json/json_read.h"
+#include "ui/tabs/commerce/item_presentation.h"
+
+namespace orvex::commerce {
+
+bool MarketState::take_auto_open(double now) {
+    if (!meta.empty() && !rows.empty() && last_auto_open && now - *last_auto_open < AUTO_OPEN_GAP_S) return false;
+    last_auto_open = now;
+    return true;
+}
+
+void MarketState::clear_result() {
+    rows.clear();
+    seen_ids.clear();
+    fetched_pages.clear();
+    autofill_count = 0;
+    autofill_stopped = false;
+}
+
+bj::object MarketState::begin_search(const SearchControls& c, std::int64_t want, bool explicit_page, bool append,
+                                     double now) {
+    if (!append) ++generation;
+    const QString server_cat = c.cat == QLatin1String("shield") ? QStringLiteral("set")
+                               : c.cat == QLatin1String("pet")  ? QStringLiteral("other")
+                                                                : c.cat;
+    const std::array<QString, 5> sig{c.currency, server_cat, c.race, QString::number(c.dg), c.q};
+    std::int64_t req = want;
+    if (c.order == QLatin1String("expensive") && !explicit_page) {
+        if (last_flt_sig && *last_flt_sig == sig && pages > 1) {
+            pending_expensive_jump = false;
+            req = std::max(last_valid_page(), first_valid_page());
+        } else {
+            pending_expensive_jump = true;
+            req = first_valid_page();
+        }
+    } else {
+        pending_expensive_jump = false;
+        req = std::max(want, first_valid_page());
+    }
+    last_flt_sig = sig;
+    page = req;
+    append_mode = append;
+    in_flight_since = now;
+    const bool known_order = c.order == QLatin1String("cheap") || c.order == QLatin1String("new") ||
+                             c.order == QLatin1String("plus");
+    bj::object r;
+    r["currency"] = c.currency.toStdString();
+    r["cat"] = server_cat.toStdString();
+    r["sort"] = known_order ? c.order.toStdString() : std::string("cheap");
+    r["q"] = c.q.toStdString();
+    r["page"] = page;
+    if (!c.race.isEmpty()) r["race"] = c.race.toStdString();
+    if (c.dg > 0) r["degree"] = c.dg;
+    return r;
+}
+
+std::int64_t MarketState::step_page(const QString& order, int delta) const {
+    std::int64_t p = order == QLatin1String("expensive") ? page - delta : page + delta;
+    p = std::min(p, last_valid_page());
+    return std::max(p, first_valid_page());
+}
+
+MarketState::Next MarketState::take_list(const bj::object& data, const QString& order, const ItemDefLookup& defs) {
+    in_flight_since.reset();
+    const bj::value* pv = json::get(data, "page");
+    if (pv && !pv->is_null()) {
+        const std::int64_t p = whole(pv).value_or(first_valid_page());
+        if (p == 0) zero_indexed = true;
+        page = p;
+    } else {
+        page = first_valid_page();
+    }
+    const bj::value* pages_v = json::get(data, "pages");
+    pages = std::max<std::int64_t>(1, json::is_empty(pages_v) ? 1 : whole(pages_v).value_or(1));
+    page = std::clamp(page, first_valid_page(), std::max(first_valid_page(), last_valid_page()));
+    if (pending_expensive_jump && order == QLatin1String("expensive") && pages > 1 && page != last_valid_page()) {
+        pending_expensive_jump = false;
+        Next n;
+        n.kind = Next::Jump;
+        n.page = std::max(last_valid_page(), first_valid_page());
+        n.label = QStringLiteral("En pahalı yükleniyor (Sayfa ") + QString::number(n.page) + QStringLiteral(")...");
+        return n;
+    }
+    pending_expensive_jump = false;
+    if (!append_mode) {
+        rows.clear();
+        seen_ids.clear();
+        fetched_pages.clear();
+    }
+    fetched_pages.insert(page);
+    last_reply_without_id = 0;
+    if (const bj::array* in = json::as_array(json::get(data, "rows"))) {
+        for (const bj::value& v : *in) {
+            const bj::object* rec = v.if_object();
+            if (!rec) continue;
+            const bj::value* id = json::get(*rec, "id");
+            if (json::is_empty(id)) {
+                ++last_reply_without_id;
+            } else if (!seen_ids.insert(bj::serialize(*id)).second) {
+                continue;
+            }
+            rows.push_back({*rec, extract_market_item_meta(*rec, defs)});
+        }
+    }
+    Next n;
+    n.kind = Next::Settled;
+    return n;
+}
+
+MarketState::Next MarketState::after_render(int shown, const QString& order) {
+    const std::int64_t next_p = order == QLatin1String("expensive") ? page - 1 : page + 1;
+    const bool can_step =
+        next_p >= first_valid_page() && next_p <= last_valid_page() && !fetched_pages.count(next_p);
+    Next n;
+    if (!autofill_stopped && shown < TARGET_FILL && can_step && autofill_count < MAX_AUTOFILL_PAGES) {
+        ++autofill_count;
+        n.kind = Next::Autofill;
+        n.page = next_p;
+        n.label = QStringLiteral("Dolduruluyor... (") + QString::number(shown) + QStringLiteral(" ilan · ") +
+                  QString::number(fetched_pages.size()) + QLatin1Char('/') + QString::number(pages) +
+                  QStringLiteral(" sayfa)");
+        return n;
+    }
+    n.kind = Next::Settled;
+    n.label = position_label(shown, order);
+    return n;
+}
+
+QString MarketState::position_label(int shown, const QString& order) const {
+    std::int64_t shown_page;
+    if (order == QLatin1String("expensive"))
+        shown_page = std::max<std::int64_t>(1, last_valid_page() - page + 1);
+    else
+        shown_page = zero_indexed ? page + 1 : page;
+    return QStringLiteral("Sayfa ") + QString::number(shown_page) + QStringLiteral(" / ") + QString::number(pages) +
+           QStringLiteral(" (") + QString::number(shown) + QStringLiteral(" ilan)");
+}
+
+bool MarketState::expire(double now) {
+    if (!in_flight_since || now - *in_flight_since < REPLY_TIMEOUT_S) return false;
+    in_flight_since.reset();
+    autofill_stopped = true;
+    pending_expensive_jump = false;
+    return true;
+}
+
+std::int64_t MarketState::take_mine(const bj::object& data) {
+    const bj::array* rows_in = json::as_array(json::get(data, "rows"));
+    mine = rows_in ? *rows_in : bj::array();
+    ++mine_replies;
+    const bj::value* mx = data.contains("max") ? json::get(data, "max") : json::get(meta, "maxListings");
+    const std::int64_t n = json::is_empty(mx) ? 0 : whole(mx).value_or(0);
+    mine_limit = n > 0 ? n : 10;
+    return mine_limit;
+}
+
+void MarketState::take_box(const bj::object& data) {
+    const bj::array* rows_in = json::as_array(json::get(data, "rows"));
+    box = rows_in ? *rows_in : bj::array();
+    ++box_replies;
+}
+
+void MarketState::take_meta(const bj::object& data) {
+    for (const auto& kv : data) meta[kv.key()] = kv.value();
+}
+
+std::int64_t MarketState::max_listings() const {
+    const bj::value* mx = json::get(meta, "maxListings");
+    const std::int64_t n = json::is_empty(mx) ? 0 : whole(mx).value_or(0);
+    return n > 0 ? n : 10;
+}
+
+std::int64_t MarketState::tax_pct() const {
+    const bj::value* t = json::get(meta, "taxPct");
+    std::int64_t tax = json::is_empty(t) ? 5 : whole(t).value_or(5);
+    if (tax == 0) tax = 5;
+    return std::clamp<std::int64_t>(tax, 0, 100);
+}
+
+bj::value box_entry_id(const bj::object& entry) {
+    if (const bj::value* b = json::get(entry, "boxId"); !json::is_empty(b)) return *b;
+    if (const bj::value* i = json::get(entry, "id"); !json::is_empty(i)) return *i;
+    return nullptr;
+}
+
+bj::value listing_id(const bj::object& listing) {
+    if (const bj::value* i = json::get(listing, "id"); !json::is_empty(i)) return *i;
+    return nullptr;
+}
+
+}  // namespace orvex::commerce

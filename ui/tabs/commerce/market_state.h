@@ -1,0 +1,131 @@
+#pragma once
+
+// The market state of the commerce tab and its reply handling, widget-free:
+// the held listings (each id once, each classified once when stored), the
+// pages of the current search (servers that count from 0 included), the
+// "expensive" order's jump to the last page and the auto-fill of further
+// pages. The transitions say what to request next; the tab sends it and
+// runs the delays. Times are seconds of the automation clock.
+//
+// Bounds: the market opens at most every 10 s while listings are held;
+// auto-fill stops at 20 shown listings or after 8 further pages; one
+// search request is in flight at a time, and one whose reply has not come
+// within 10 s ends (the page label shows what is held, auto-fill stops).
+// A delayed request of an older search is dropped (`generation`).
+
+#include <QString>
+#include <array>
+#include <boost/json.hpp>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/tabs/commerce/market_row_meta.h"
+
+namespace orvex::commerce {
+
+namespace bj = boost::json;
+
+// The server-side values of the browse controls (item data).
+struct SearchControls {
+    QString order = QStringLiteral("cheap");
+    QString cat;
+    QString currency = QStringLiteral("gold");
+    QString race;
+    std::int64_t dg = 0;
+    QString q;  // trimmed
+};
+
+// How the table shows a listing (name, item card, icon): made by the tab at
+// the listing's first render and kept with it, like its classification.
+struct ListingPresentation;
+
+struct HeldListing {
+    bj::object row;
+    MarketRowMeta meta;
+    std::shared_ptr<const ListingPresentation> shown;
+};
+
+struct MarketState {
+    static constexpr double AUTO_OPEN_GAP_S = 10.0;
+    static constexpr int TARGET_FILL = 20;
+    static constexpr int MAX_AUTOFILL_PAGES = 8;
+    static constexpr double REPLY_TIMEOUT_S = 10.0;
+
+    bj::object meta{{"taxPct", 5}, {"listHours", 48}, {"maxListings", 10}};
+    std::int64_t page = 1;
+    std::int64_t pages = 1;
+    std::vector<HeldListing> rows;
+    std::set<std::string> seen_ids;
+    std::set<std::int64_t> fetched_pages;
+    int autofill_count = 0;
+    bool append_mode = false;
+    bj::array mine;
+    bj::array box;
+    int box_replies = 0;   // "market.box" replies seen
+    int mine_replies = 0;  // "market.mine" replies seen
+    std::int64_t mine_limit = 10;  // the largest number of own listings, from "market.mine"
+    std::optional<double> last_auto_open;
+    bool pending_expensive_jump = false;
+    std::optional<std::array<QString, 5>> last_flt_sig;
+    bool zero_indexed = false;
+    // The search request in flight since; none when none is.
+    std::optional<double> in_flight_since;
+    bool autofill_stopped = false;
+    int generation = 0;
+    // Listings of the last reply that had no id.
+    int last_reply_without_id = 0;
+
+    std::int64_t first_valid_page() const { return zero_indexed ? 0 : 1; }
+    std::int64_t last_valid_page() const { return zero_indexed ? pages - 1 : pages; }
+
+    // Entering the page opens the market (`now` stored) unless listings are
+    // held and it opened less than 10 s ago.
+    bool take_auto_open(double now);
+
+    // A new result: the held listings go, auto-fill starts over.
+    void clear_result();
+    // The search request for `page` (a new result unless `append`);
+    // `explicit_page` false lets the "expensive" order choose its page.
+    bj::object begin_search(const SearchControls& c, std::int64_t page, bool explicit_page, bool append, double now);
+    // The neighbouring page of the current order, within the valid pages.
+    std::int64_t step_page(const QString& order, int delta) const;
+
+    struct Next {
+        enum Kind { None, Jump, Autofill, Settled } kind = None;
+        std::int64_t page = 0;  // to request (Jump, Autofill)
+        QString label;          // for the page label
+    };
+    // A "market.list" reply. Jump: its listings are not kept; request
+    // `page` 350 ms later as a new result. Otherwise the listings are held
+    // and the tab renders, then calls `after_render`.
+    Next take_list(const bj::object& data, const QString& order, const ItemDefLookup& defs);
+    // After the render of a kept reply: the next auto-fill page, or the
+    // settled page position.
+    Next after_render(int shown, const QString& order);
+    QString position_label(int shown, const QString& order) const;
+    // The search in flight ended unanswered at `now`: true once, when it
+    // did (auto-fill stops until the next search).
+    bool expire(double now);
+
+    // "market.mine" with its "max": the label's largest number.
+    std::int64_t take_mine(const bj::object& data);
+    void take_box(const bj::object& data);
+    void take_meta(const bj::object& data);
+    // The listing limit: "maxListings" of the rules, 10 when not set.
+    std::int64_t max_listings() const;
+    // The tax in percent for the preview: 5 when missing, empty or 0;
+    // clamped to 0..100.
+    std::int64_t tax_pct() const;
+};
+
+// The ids of the box's entries: "boxId" when set, else "id"; null when
+// neither.
+bj::value box_entry_id(const bj::object& entry);
+// The listing's "id", or null.
+bj::value listing_id(const bj::object& listing);
+
+}  // namespace orvex::commerce
