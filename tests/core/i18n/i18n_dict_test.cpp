@@ -67,9 +67,10 @@ TEST(I18nDict, SizesAndShape) {
     // ungranted drops, the dispatcher's cast-time bound, the settings
     // sections and page contracts, the refused bot start and "Hakkında";
     // then the skill tree's, the pick-up filter's categories, seals, bulk
-    // buttons and tips, and the training and follow tabs').
-    EXPECT_EQ(EXACT_DICT().size(), 1005);
-    EXPECT_EQ(PHRASE_DICT().size(), 255);
+    // buttons and tips, and the training and follow tabs'; then the
+    // character page's fifteen texts and four phrases).
+    EXPECT_EQ(EXACT_DICT().size(), 1020);
+    EXPECT_EQ(PHRASE_DICT().size(), 259);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -239,15 +240,16 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     // 80 + the pick-up filter's bulk label + the training tab's two centre
-    // labels
-    EXPECT_EQ(colons[0], 83);
+    // labels, and the character page's stat point tool tip
+    EXPECT_EQ(colons[0], 84);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
     // cast-time bound, the settings sections and the page contracts, the
     // skill tree's twelve labels and lines, and the follow channel line's
-    // "(Mevcut:"
-    EXPECT_EQ(colons[1], 114);
+    // "(Mevcut:", and the character page's buff time line and Arena Coin
+    // tool tip parts
+    EXPECT_EQ(colons[1], 117);
     EXPECT_EQ(ellipses[0], 36);  // + "Parti lideri bekleniyor..."
     EXPECT_EQ(ellipses[1], 11);  // 7 + the reconnect's renewal line + the follow lines' three
 }

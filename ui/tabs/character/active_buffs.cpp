@@ -118,6 +118,14 @@ QString remaining_text(std::int64_t s) {
 
 std::vector<BuffRow> buff_rows(bj::array& stored, double now, const OrderedMap<QString, int>* skills,
                                const BuffReference& ref) {
+    return buff_rows(stored, now, skills, [&ref](const QString& gid, const QString& raw) {
+        BuffName n = resolve_buff_name_and_icon(ref, gid, raw);
+        return std::make_pair(std::move(n.name), std::move(n.icon));
+    });
+}
+
+std::vector<BuffRow> buff_rows(bj::array& stored, double now, const OrderedMap<QString, int>* skills,
+                               const BuffNamer& resolve) {
     std::vector<BuffRow> rows;
     bj::array kept;
     std::unordered_set<std::u16string> shown;
@@ -136,9 +144,9 @@ std::vector<BuffRow> buff_rows(bj::array& stored, double now, const OrderedMap<Q
         row.remaining = remaining_text(std::int64_t(std::min(rem, 9e15)));
         row.level = level_text(*e, gid, skills);
         const bj::value* name = json::get(*e, "name");
-        const BuffName n = resolve_buff_name_and_icon(ref, gid, name ? qtext_of(name) : QString());
-        row.name = n.name;
-        row.icon = n.icon;
+        auto [display, icon] = resolve(gid, name ? qtext_of(name) : QString());
+        row.name = std::move(display);
+        row.icon = std::move(icon);
         rows.push_back(std::move(row));
         shown.insert(gid.toStdU16String());
         kept.emplace_back(std::move(v));

@@ -60,5 +60,10 @@ struct BuffRow {
 // the first record).
 std::vector<BuffRow> buff_rows(boost::json::array& stored, double now, const OrderedMap<QString, int>* skills,
                                const BuffReference& ref);
+// The same with the names given by `resolve` (group id, server name), for a
+// caller that keeps the names it resolved.
+using BuffNamer = std::function<std::pair<QString, QString>(const QString& gid, const QString& raw_name)>;
+std::vector<BuffRow> buff_rows(boost::json::array& stored, double now, const OrderedMap<QString, int>* skills,
+                               const BuffNamer& resolve);
 
 }  // namespace orvex::charpage

@@ -18,6 +18,7 @@ struct ArenaCoins {
     std::int64_t total = 0;
     std::int64_t bag = 0;
     std::int64_t bank = 0;
+    bool operator==(const ArenaCoins&) const = default;
 };
 
 // The two containers of one count: the inventory page's records when it

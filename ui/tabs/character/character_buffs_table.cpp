@@ -57,6 +57,7 @@ void CharacterTab::update_active_buffs(const bj::array& buffs) {
         ids.entity_id = st->entity_id;
         ids.char_id = st->char_id;
     }
+    buffs_changed_ = true;
     _server_buffs = charpage::store_buff_list(buffs, ids, now, arrived, [this](const QString& gid) {
         // Server data: one line per session, the element gets no timing.
         if (ws_)
@@ -69,9 +70,20 @@ void CharacterTab::update_active_buffs(const bj::array& buffs) {
 void CharacterTab::_refresh_active_buffs_table() {
     if (!tree_active_buffs) return;
     const double now = ws_ ? ws_->now() : 0.0;
+    buffs_drawn_at_ = now;
+    buffs_changed_ = false;
     const CharacterStats* st = last_stats();
-    const std::vector<charpage::BuffRow> rows =
-        charpage::buff_rows(_server_buffs, now, st ? &st->skills : nullptr, buff_ref());
+    // The reference data does not change: each id and name is resolved once.
+    const std::vector<charpage::BuffRow> rows = charpage::buff_rows(
+        _server_buffs, now, st ? &st->skills : nullptr, [this](const QString& gid, const QString& raw) {
+            const QString key = gid + QChar(0x1f) + raw;
+            auto it = buff_names_.constFind(key);
+            if (it == buff_names_.constEnd()) {
+                charpage::BuffName n = charpage::resolve_buff_name_and_icon(buff_ref(), gid, raw);
+                it = buff_names_.insert(key, {n.name, n.icon});
+            }
+            return *it;
+        });
     bool same = int(rows.size()) == tree_active_buffs->topLevelItemCount();
     for (std::size_t i = 0; same && i < rows.size(); ++i)
         same = tree_active_buffs->topLevelItem(int(i))->data(0, Qt::UserRole).toString() == rows[i].gid;

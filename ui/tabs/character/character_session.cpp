@@ -37,6 +37,7 @@ void CharacterTab::record_drop() {
 
 void CharacterTab::reset_session_statistics() {
     session_.reset(last_session_record());
+    gains_shown_.reset();
     show_text(lbl_stat_duration, QStringLiteral("0:00"));
     show_text(lbl_stat_gained_exp, QStringLiteral("0"));
     show_text(lbl_stat_gained_sp, QStringLiteral("0"));
@@ -86,6 +87,10 @@ std::optional<std::int64_t> currency(const bj::value* v) {
 }  // namespace
 
 void CharacterTab::on_inventory_updated(const bj::object& inv) {
+    // The next stats record writes its currencies again (the labels show
+    // whichever source wrote last).
+    currencies_shown_.reset();
+    gains_shown_.reset();
     if (const bj::value* g = inv.if_contains("gold"); g && !g->is_null()) {
         if (const auto gold = currency(g)) {
             show_text(lbl_gold, text::grouped(*gold));
@@ -116,6 +121,8 @@ charpage::ArenaCoins CharacterTab::_compute_total_arena_coins() const {
 void CharacterTab::_refresh_arena_coin_label() {
     if (!lbl_arena_coin) return;
     const charpage::ArenaCoins c = _compute_total_arena_coins();
+    if (shown_coins_ && *shown_coins_ == c) return;
+    shown_coins_ = c;
     show_text(lbl_arena_coin, text::grouped(c.total));
     const QString tip = QStringLiteral("Envanter: ") + text::grouped(c.bag) + QStringLiteral("  |  Banka (Depo): ") +
                         text::grouped(c.bank) + QStringLiteral("  |  Toplam: ") + text::grouped(c.total);

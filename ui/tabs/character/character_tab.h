@@ -16,8 +16,11 @@
 // on its automation clock `ws.now()`. One 1000 ms timer drives the session
 // tick, the buff countdowns and the Arena Coin total. Interface thread.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -125,7 +128,10 @@ public:
     void _on_buff_context_menu(const QPoint& pos);
     const boost::json::array& server_buffs() const { return _server_buffs; }
     void set_menu_runner(MenuRunner runner) { menu_runner_ = std::move(runner); }
-    void set_buff_reference(const charpage::BuffReference* ref) { buff_ref_ = ref; }
+    void set_buff_reference(const charpage::BuffReference* ref) {
+        buff_ref_ = ref;
+        buff_names_.clear();
+    }
     // Tree items made since construction (icons are set on these only).
     int buff_items_created() const { return buff_items_created_; }
     // Cancels that could not reach the server (each showed its tool tip).
@@ -209,6 +215,9 @@ private:
     void build_overview(QWidget* page);
     QWidget* build_hosted(int idx);
     void _refresh_char_portrait(const CharacterStats& st);
+    void show_attributes(const CharacterStats& st);
+    void show_identity(const CharacterStats& st, bool running);
+    void show_rest(const CharacterStats& st);
     // The last record rendered, read from the client; null before the first.
     const CharacterStats* last_stats() const;
     std::optional<charpage::SessionRecord> last_session_record() const;
@@ -234,9 +243,27 @@ private:
     int buff_items_created_ = 0;
     int cancel_refusals_ = 0;
     QString buff_time_fault_key_;
-    // What the last refresh showed (writes only on change).
-    QString last_level_source_;
-    std::vector<QString> shown_buff_gids_;
+    // The Arena Coins last shown; when the buffs table was last drawn and
+    // whether the stored list changed since.
+    std::optional<charpage::ArenaCoins> shown_coins_;
+    double buffs_drawn_at_ = -1.0;
+    bool buffs_changed_ = true;
+    // The values the currency and attribute blocks last showed (the
+    // inventory's writes clear the first).
+    std::optional<std::array<std::int64_t, 4>> currencies_shown_;
+    std::optional<std::array<std::int64_t, 16>> attrs_shown_;
+    std::optional<std::array<std::int64_t, 3>> gains_shown_;
+    struct IdentityShown {
+        QString name, race;
+        int level = 0;
+        bool running = false;
+    };
+    std::optional<IdentityShown> identity_shown_;
+    std::optional<std::pair<std::int64_t, std::int64_t>> hp_shown_, mp_shown_, exp_shown_;
+    std::optional<std::pair<double, double>> pos_shown_;
+    // The portrait's inputs when its picture was last shown.
+    QStringList portrait_inputs_;
+    QHash<QString, std::pair<QString, QString>> buff_names_;  // (id, server name) -> (name, icon)
 };
 
 }  // namespace orvex
