@@ -194,7 +194,7 @@ TEST_F(CharacterFlows, WorldEntryShowsAylaHerCurrenciesPointsBuffsAndPortrait) {
               "Envanter: 25  |  Banka (Depo): 100  |  Toplam: 125");
     // The two buffs running at world entry, counting down.
     QTreeWidget* t = tab->tree_active_buffs;
-    ASSERT_EQ(t->topLevelItemCount(), 2);
+    ASSERT_TRUE(settle([&] { return t->topLevelItemCount() == 2; }));
     EXPECT_EQ(t->topLevelItem(0)->text(0), name_of("scroll_speed_up"));
     EXPECT_EQ(t->topLevelItem(1)->text(0), name_of("cold_frost_guard"));
     const QString before = t->topLevelItem(1)->text(2);
@@ -255,7 +255,11 @@ TEST_F(CharacterFlows, BuffsListCountDownCancelAndRunOut) {
                               bj::object{{"groupId", "spear_iron_skin"}, {"expiresAt", ms(20)}},
                               bj::object{{"groupId", "rog_stealth"}}});
     QTreeWidget* t = tab->tree_active_buffs;
-    ASSERT_TRUE(settle([&] { return t->topLevelItemCount() == 2; }));
+    // The new list in place of the world entry's two buffs.
+    ASSERT_TRUE(settle([&] {
+        return t->topLevelItemCount() == 2 &&
+               t->topLevelItem(0)->data(0, Qt::UserRole).toString() == QLatin1String("sword_shield_wall");
+    }));
     EXPECT_EQ(t->topLevelItem(0)->text(0), name_of("sword_shield_wall"));
     EXPECT_EQ(t->topLevelItem(1)->text(0), name_of("spear_iron_skin"));
     // Right-click, "❌ Buff'ı Kapat — Shield Wall": "buff.cancel" with the id.

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <boost/json.hpp>
 #include <cmath>
@@ -188,6 +189,7 @@ TEST_F(CharTab, StatButtonsSpendOnlyThePointsThereAre) {
     st().stat_points = 2;
     render();
     tab->_on_add_stat(0, 3);  // as a click while the points fell short
+    EXPECT_EQ(QToolTip::text(), "⚠️ Yetersiz stat puanı! (Mevcut: 2)");
     EXPECT_TRUE(of_type(h->sent(), "stats.allocate").empty());
     tab->btn_str_1->click();
     const auto sent = of_type(h->sent(), "stats.allocate");
@@ -559,6 +561,7 @@ TEST_F(CharTab, TheCancelMenuSendsTheGroupIdOrSaysWhyNot) {
     tab->_on_buff_context_menu(t->visualItemRect(t->topLevelItem(0)).center());
     EXPECT_EQ(t->topLevelItemCount(), 1);
     EXPECT_EQ(tab->cancel_refusals(), 1);
+    EXPECT_EQ(QToolTip::text(), "Oyuna bağlı değil");
 }
 
 TEST_F(CharTab, SubPagesSwitchAndAskOnlyForPagesThatExist) {
