@@ -119,6 +119,9 @@ struct MainWindowOptions {
     // Page factories by attribute name, in place of the registry's (tests
     // build fake pages this way).
     std::map<std::string, std::function<QWidget*(OrvexMainWindow&)>> page_factories;
+    // Hosted page factories by "host.attribute" ("page_char.friends_tab"),
+    // in place of the hosted rows' (ui/page_registry.h).
+    std::map<std::string, std::function<QWidget*(OrvexMainWindow&, QWidget*)>> hosted_page_factories;
     // The construction's last step fetches the channel list (tests without
     // a server turn it off).
     bool refresh_channels_at_start = true;
@@ -266,6 +269,11 @@ public:
     settings::DelayedSave* edit_save() const { return edit_save_.get(); }
     // What a tab built by a registry row's factory gets of the window.
     TabHooks tab_hooks();
+    // ---- Character page (ui/tabs/character) ----
+    // A hosted row's factory bound to this window, called by the host with
+    // the parent; empty while the row (and the options) have none.
+    std::function<QWidget*(QWidget*)> hosted_page_factory(const char* host, const char* attribute);
+    // ---- End of character page ----
     // Fills the login widgets from the account file; a light theme is put
     // on from a 0 ms timer without writing the file back.
     void _load_saved_account();

@@ -48,6 +48,18 @@ QWidget** OrvexMainWindow::page_field(const char* a) {
     return nullptr;
 }
 
+std::function<QWidget*(QWidget*)> OrvexMainWindow::hosted_page_factory(const char* host, const char* attribute) {
+    const auto own = options_.hosted_page_factories.find(std::string(host) + '.' + attribute);
+    std::function<QWidget*(OrvexMainWindow&, QWidget*)> make;
+    if (own != options_.hosted_page_factories.end()) {
+        make = own->second;
+    } else if (const HostedPageRow* row = hosted_page_row(host, attribute)) {
+        make = row->factory;
+    }
+    if (!make) return {};
+    return [this, make](QWidget* parent) { return make(*this, parent); };
+}
+
 void OrvexMainWindow::_init_ui() {
     auto* central = new QWidget(this);
     setCentralWidget(central);

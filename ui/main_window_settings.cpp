@@ -157,7 +157,10 @@ void OrvexMainWindow::_update_profile_card_status() {
 }
 
 void OrvexMainWindow::_on_player_death(const orvex::DeathRecord& rec) {
-    if (settings_ctl) settings_ctl->on_player_death(rec.to_json());
+    // Only a death the log kept counts on the character page (a repeat the
+    // log dropped does not).
+    if (settings_ctl && settings_ctl->on_player_death(rec.to_json()) && pages_.char_kills)
+        pages_.char_kills->record_death();
 }
 
 std::size_t OrvexMainWindow::death_count() const {

@@ -108,6 +108,8 @@ public:
     virtual ~KillRecorder() = default;
     virtual void record_kill() = 0;
     virtual void record_drop() = 0;
+    // A death of the player's character that the death log recorded.
+    virtual void record_death() = 0;
 };
 
 // The item log page: the kill count (also the telemetry's "kills"), its
@@ -221,6 +223,25 @@ public:
     virtual void append_guild_chat(const QString& sender, const QString& text) = 0;
     // Forgets the previous character's guild (world entry).
     virtual void reset_guild_state() = 0;
+};
+
+// What the character page reads of the guild page it hosts: whether it
+// holds a guild, and the callback it calls on every membership change
+// (false and an empty name without a guild), which the host sets right
+// after building the page.
+class GuildStateView {
+public:
+    virtual ~GuildStateView() = default;
+    virtual bool has_guild() const = 0;
+    std::function<void(bool, QString)> on_membership_changed;
+};
+
+// A friend or block list page hosted by the character page: copies the
+// client's list and redraws (friend and block events, its sub-page shown).
+class SocialListView {
+public:
+    virtual ~SocialListView() = default;
+    virtual void sync_from_ws() = 0;
 };
 
 // A page that holds the guild page (the character page); null: none.

@@ -1,5 +1,6 @@
 #include "ui/page_registry.h"
 
+#include <QStackedWidget>
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
@@ -7,6 +8,8 @@
 #include "ui/main_window.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "bot/bot_engine.h"
+#include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
 #include "ui/tabs/protection/protection_page_factory.h"
@@ -50,7 +53,20 @@ PageContract may(const char* name) {
 const std::vector<PageRow>& page_rows() {
     static const std::vector<PageRow> rows = {
         {0, "page_login", "🔍 Giriş", 1, [](OrvexMainWindow& w) { return w._create_login_page(); }, {}, {}},
-        {1, "page_char", "👤 Karakter", 2, {}, {},
+        {1, "page_char", "👤 Karakter", 2,
+         [](OrvexMainWindow& w) -> QWidget* {
+             CharacterTab::Hooks h;
+             h.is_bot_running = [&w] { return w.is_bot_running; };
+             h.engine_is_active = [&w] { return w.bot_engine && w.bot_engine->is_active(); };
+             h.show_item_logs = [&w] {
+                 if (w.stacked_pages && w.page_item_logs) w.stacked_pages->setCurrentWidget(w.page_item_logs);
+             };
+             h.make_guild_tab = w.hosted_page_factory("page_char", "guild_tab");
+             h.make_friends_tab = w.hosted_page_factory("page_char", "friends_tab");
+             h.make_block_tab = w.hosted_page_factory("page_char", "block_tab");
+             return new CharacterTab(w.ws.get(), std::move(h), &w);
+         },
+         {},
          {ORVEX_MUST(InventoryListener), ORVEX_MUST(CharacterEvents), ORVEX_MAY(PositionView),
           ORVEX_MAY(KillRecorder), ORVEX_MAY(StatsView), {"guild_tab.GuildView", &has_guild_tab, false}}},
         {2, "page_inv", "🎒 Envanter", 4, {}, {}, {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard)}},
@@ -97,6 +113,22 @@ const std::vector<PageRow>& page_rows() {
 
 #undef ORVEX_MUST
 #undef ORVEX_MAY
+
+const std::vector<HostedPageRow>& hosted_page_rows() {
+    static const std::vector<HostedPageRow> rows = {
+        {"page_char", "guild_tab", 1, "🛡️ Guild", {}},
+        {"page_char", "friends_tab", 2, "👥 Arkadaşlar", {}},
+        {"page_char", "block_tab", 3, "🚫 Engelliler", {}},
+        {"page_party", "taxi_tab", 3, "🚕 Taksi", {}},
+    };
+    return rows;
+}
+
+const HostedPageRow* hosted_page_row(const char* host, const char* attribute) {
+    for (const HostedPageRow& r : hosted_page_rows())
+        if (std::strcmp(r.host, host) == 0 && std::strcmp(r.attribute, attribute) == 0) return &r;
+    return nullptr;
+}
 
 std::vector<const PageRow*> sidebar_rows() {
     std::vector<const PageRow*> out;

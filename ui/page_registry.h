@@ -48,6 +48,26 @@ struct PageRow {
 // The 21 rows, in page order.
 const std::vector<PageRow>& page_rows();
 
+// Pages that live inside another page's sub-page stack (the character
+// page's guild, friend and block pages; the party page's taxi page): the
+// host, the attribute, the place in the host's stack and the title of its
+// sub-tab. The window makes each row's factory into one the host calls with
+// the parent alone (`OrvexMainWindow::hosted_page_factory`); a row without a
+// factory gives the host the plain placeholder with the title. A tab that
+// lands sets its own row's factory and touches nothing else.
+struct HostedPageRow {
+    const char* host;       // "page_char", "page_party"
+    const char* attribute;  // "guild_tab", "friends_tab", "block_tab", "taxi_tab"
+    int index;              // its place in the host's sub-page stack
+    const char* title;      // Turkish source of the sub-tab's title
+    // Builds the page under `parent` from the client and the window's
+    // hooks (never from the window itself); empty = not built yet.
+    std::function<QWidget*(OrvexMainWindow&, QWidget* parent)> factory;
+};
+const std::vector<HostedPageRow>& hosted_page_rows();
+// The row of a host and attribute; null when unknown.
+const HostedPageRow* hosted_page_row(const char* host, const char* attribute);
+
 // The rows in sidebar order.
 std::vector<const PageRow*> sidebar_rows();
 

@@ -77,10 +77,11 @@ void SettingsController::on_death_log_double_click(int row) {
     if (pos && hooks_.focus_map) hooks_.focus_map(pos->x(), pos->y());
 }
 
-void SettingsController::on_player_death(const boost::json::value& record) {
-    if (!death_log_.record(record)) return;
+bool SettingsController::on_player_death(const boost::json::value& record) {
+    if (!death_log_.record(record)) return false;
     render_death_logs();
     if (page_ && page_->chk_death_sound && page_->chk_death_sound->isChecked()) trigger_death_alert(record.get_object());
+    return true;
 }
 
 DeathAlertSteps SettingsController::trigger_death_alert(const boost::json::object& record) {

@@ -70,8 +70,8 @@ public:
     void update_profile_card_status();
 
     // A recorded death: stored, drawn, and announced when the alert switch
-    // is ticked. Anything but a record is ignored.
-    void on_player_death(const boost::json::value& record);
+    // is ticked. Anything but a record is ignored. True when the log kept it.
+    bool on_player_death(const boost::json::value& record);
     DeathAlertSteps trigger_death_alert(const boost::json::object& record);
     // The window's tray icon, once its tray is set up.
     void set_death_tray_icon(QSystemTrayIcon* tray) { tray_ = tray; }

@@ -163,6 +163,7 @@ SettingsRegistry::Tab SectionPage::registry_tab() {
     SettingsRegistry::Tab t;
     t.get_settings = [this] { return get_settings(); };
     t.apply_settings = [this](const bj::value& v) { apply_settings(v); };
+    t.reset = reset_operation();
     return t;
 }
 

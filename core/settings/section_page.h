@@ -135,6 +135,9 @@ protected:
     virtual void write_settings(SectionWriter& w) const = 0;
     // Every widget of the section back to its default.
     virtual void apply_defaults() = 0;
+    // The registry entry's `reset` (the character page's rule back to off
+    // when a character has no stored section); empty: none.
+    virtual std::function<void()> reset_operation() { return {}; }
 
     // The tab's change notification: call it on every user edit.
     void settings_changed();

@@ -74,6 +74,7 @@ public:
     }
     void record_kill() override { rec("char.record_kill"); }
     void record_drop() override { rec("char.record_drop"); }
+    void record_death() override { rec("char.record_death"); }
 };
 
 // The inventory page with its gold label and character card (the card's

@@ -492,6 +492,8 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
                        {"degree", 1}, {"sellPrice", 60}, {"icon", "shield_01"},
                        {"rollRanges", {{"durability", range(40, 50)}, {"blockRatio", range(10, 15)},
                                        {"physDef", range(12, 16)}, {"magDef", range(10, 13)}}}}},
+        // The arena's token: the character page counts it in bag and storage.
+        {"arena_coin", {{"name", "Arena Coin"}, {"type", "etc"}, {"stackMax", 1000}, {"tradable", false}, {"icon", ""}}},
         {"ring_01", {{"name", "Copper Ring"}, {"type", "accessory"}, {"slot", "ring"}, {"degree", 1},
                      {"sellPrice", 40}, {"icon", "ring_01"},
                      {"rollRanges", {{"physAbsorb", range(1, 3)}, {"magAbsorb", range(1, 3)}}}}},

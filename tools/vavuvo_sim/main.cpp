@@ -65,9 +65,10 @@ int main(int argc, char** argv) {
         {"hp_grain_01", 10},     {"mp_grain_01", 10},     {"pill_universal_03", 5}, {"pill_purification_04", 5},
         {"speed_105", 3},        {"gift_speed_105", 2},   {"res_scroll_01", 2},
     };
-    int slot = 5;
+    int slot = 6;  // 5 holds the character page's arena coins
     for (const auto& [id, count] : consumables)
         world.extra_bag.push_back(boost::json::object{{"slot", slot++}, {"itemId", id}, {"count", count}});
+    world.add_character_page_demo();
     orvex::sim::GameSimulator sim(config, std::move(world));
     if (!sim.listen(quint16(port))) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);

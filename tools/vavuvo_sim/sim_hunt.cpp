@@ -308,12 +308,18 @@ void SimHuntRules::die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, cons
     h.sp += m.spec.sp;
     // The requirement is the same for every level: a client learns it at
     // world entry only.
+    int levels = 0;
     while (h.xp >= h.xp_to_next) {
         h.xp -= h.xp_to_next;
         ++h.level;
+        ++levels;
         send("progress.levelUp", bj::object{{"level", h.level}});
     }
     send("progress.update", bj::object{{"xp", h.xp}, {"xpToNext", h.xp_to_next}, {"sp", h.sp}});
+    if (levels > 0 && h.stat_points_per_level > 0) {
+        p.stat_points += levels * h.stat_points_per_level;
+        send("stats.update", bj::object{{"unspent", p.stat_points}});
+    }
 
     // Back after its delay, under a new id.
     const qint64 dead_id = m.id;

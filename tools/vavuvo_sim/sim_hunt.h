@@ -106,6 +106,8 @@ struct SimHunt {
     qint64 level = 1;
     qint64 xp = 0;
     qint64 xp_to_next = 500;
+    // Stat points each level-up grants ("stats.update" with "unspent").
+    int stat_points_per_level = 0;
     qint64 sp = 0;
     qint64 next_id = 900000;  // ids of respawned monsters and of drops
     // The next this many casts on a monster find it just out of reach

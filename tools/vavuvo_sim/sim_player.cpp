@@ -231,12 +231,21 @@ void SimPlayerRules::enter(SimPlayer& p, const bj::object& zone_init) {
         p.z = json::to_float(json::get(*pos, "z"), 0.0);
     }
     p.bag.clear();
-    if (const bj::value* inv = json::get(*self, k(wire::kSelfInventory)))
+    if (const bj::value* inv = json::get(*self, k(wire::kSelfInventory))) {
         if (const bj::array* bag = json::as_array(json::get(*inv, k(wire::kInvBag))))
             for (const auto& rec : *bag) {
                 const auto slot = slot_arg(&rec, "slot");
                 if (slot) slot_at(p.bag, *slot) = rec;
             }
+        // A storage the world entry names (the character page's demo).
+        if (const bj::array* store = json::as_array(json::get(*inv, k(wire::kInvStorage[0])))) {
+            p.storage.clear();
+            for (const auto& rec : *store) {
+                const auto slot = slot_arg(&rec, "slot");
+                if (slot) slot_at(p.storage, *slot) = rec;
+            }
+        }
+    }
     if (const bj::array* ents = json::as_array(json::first_non_empty(zone_init, wire::kZoneEntities)))
         for (const auto& e : *ents) {
             const QString model = qtext_of(json::first_non_empty(e.as_object(), wire::kEntityModel)).toLower();

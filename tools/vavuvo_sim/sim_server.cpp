@@ -478,6 +478,17 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         c.hunt = SimHunt{};
         for (const auto& spec : world_.monsters) c.hunt.monsters.push_back(SimHuntRules::make(spec));
         c.hunt.known_skills = world_.known_skills;
+        c.hunt.stat_points_per_level = world_.stat_points_per_level;
+        if (!world_.start_buffs.empty()) {
+            // Buffs running at world entry, ending on the simulator's clock;
+            // "buff.cancel" ends them like any other.
+            bj::array buffs;
+            for (const auto& [group, seconds] : world_.start_buffs)
+                buffs.push_back(bj::object{{"groupId", to_json_string(group)},
+                                           {"expiresAt", std::int64_t(std::llround((this->now() + seconds) * 1000.0))}});
+            zone[bj::string_view(wire::kSelf)].as_object()[bj::string_view(wire::kSelfBuffs)] = buffs;
+            world_.town.power.states[c.player.char_id].buffs = std::move(buffs);
+        }
         c.hunt.level = std::max<qint64>(1, json::to_int(json::get(c.character, "level"), 1));
         SimSkillRules::enter(world_, c.hunt, QString::fromStdString(json::text_of(json::get(c.character, "race"))));
         c.hunt.casts_out_of_reach = config_.first_casts_out_of_reach;

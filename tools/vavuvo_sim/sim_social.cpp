@@ -460,7 +460,7 @@ bool handle_guild(SimTown& town, SimPlayer& p, const QString& type, const bj::va
 
 bj::object friend_entry(SimTown& town, const QString& name) {
     const SimOtherPlayer* o = town.find_by_name(name);
-    if (!o) return bj::object{{"name", js(name)}, {"online", false}, {"level", nullptr}, {"channel", nullptr}, {"zone", ""}};
+    if (!o || town.away.contains(o->name)) return bj::object{{"name", js(name)}, {"online", false}, {"level", nullptr}, {"channel", nullptr}, {"zone", ""}};
     return bj::object{{"name", js(o->name)}, {"online", true}, {"level", o->level}, {"channel", 1}, {"zone", "jangan"}};
 }
 

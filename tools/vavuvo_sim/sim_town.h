@@ -158,6 +158,8 @@ public:
     // Friends and blocked names of each account.
     std::map<QString, QStringList> friends;
     std::map<QString, QStringList> blocks;
+    // Players of the town whom friend lists show offline.
+    QStringList away;
     // Quest catalogue entries {"id", "name", "autoComplete", "reward"}.
     boost::json::array quests;
     // Event list entries {"id", "name", "zone"}.

@@ -132,6 +132,18 @@ void SimWorld::add_bot_accounts(int n) {
     }
 }
 
+void SimWorld::add_character_page_demo() {
+    extra_bag.push_back(bj::object{{"slot", 5}, {"itemId", "arena_coin"}, {"count", 25}});
+    extra_storage.push_back(bj::object{{"slot", 0}, {"itemId", "arena_coin"}, {"count", 100}});
+    // A scroll the skill data does not know, and a skill it knows that
+    // Ayla does not cast herself.
+    start_buffs = {{QStringLiteral("scroll_speed_up"), 1800.0}, {QStringLiteral("cold_frost_guard"), 600.0}};
+    stat_points_per_level = 3;
+    town.friends[QStringLiteral("demo")] = {QStringLiteral("Bora"), QStringLiteral("Cem")};
+    town.blocks[QStringLiteral("demo")] = {QStringLiteral("Karga")};
+    town.away << QStringLiteral("Cem");
+}
+
 SimAccount* SimWorld::find_account(const QString& user_id) {
     for (auto& a : accounts)
         if (a.user_id == user_id) return &a;
@@ -186,6 +198,7 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
 
     for (const auto& rec : extra_bag)
         self[k(wire::kSelfInventory)].as_object()[k(wire::kInvBag)].as_array().push_back(rec);
+    if (!extra_storage.empty()) self[k(wire::kSelfInventory)].as_object()[k(wire::kInvStorage[0])] = extra_storage;
 
     bj::object d;
     d["zoneId"] = "jangan";

@@ -50,6 +50,13 @@ public:
     SimTown town;
     // Further bag records of every character (each with its "slot"), after the demo's.
     boost::json::array extra_bag;
+    // What the character page shows a new user (add_character_page_demo):
+    // records put into every storage at world entry ({"slot", "itemId",
+    // "count"}), buffs running at world entry (group id, game seconds left),
+    // and the stat points each level-up of the fight grants.
+    boost::json::array extra_storage;
+    std::vector<std::pair<QString, double>> start_buffs;
+    int stat_points_per_level = 0;
     // The zone's monsters (the demo's three on the training field beyond
     // the river and twelve on the hunting ground south of the town); they
     // fight back (sim_hunt.h).
@@ -82,6 +89,11 @@ public:
     // 1001 + i, clear of created characters; levels, classes and looks
     // vary, the looks among the shipped ones so portraits exist).
     void add_bot_accounts(int n);
+    // The character page's demo: 25 Arena Coins in the bag and 100 in the
+    // storage, a 30-minute scroll buff and a 10-minute skill buff at world
+    // entry, 3 stat points a level, and the demo account's friends "Bora"
+    // (online) and "Cem" (offline) with one blocked name.
+    void add_character_page_demo();
     // The "zone.init" data for a character entering the world: the town
     // "jangan" with its objects.
     boost::json::object zone_init_for(const boost::json::object& character) const;

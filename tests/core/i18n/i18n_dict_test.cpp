@@ -72,9 +72,9 @@ TEST(I18nDict, SizesAndShape) {
     // berserk and devil's spirit status lines and the weapon-combo card; then
     // the monster preference page's; then the map page's bar, pop-up and
     // navigation lines; then the protection tab's 18 and 7; then the commerce
-    // tab's 50 and 9).
-    EXPECT_EQ(EXACT_DICT().size(), 1145);
-    EXPECT_EQ(PHRASE_DICT().size(), 324);
+    // tab's 50 and 9; then the character tab's 15 and 4).
+    EXPECT_EQ(EXACT_DICT().size(), 1160);
+    EXPECT_EQ(PHRASE_DICT().size(), 328);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -247,7 +247,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     }
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
-    EXPECT_EQ(colons[0], 87);
+    // + the character page's stat point tool tip
+    EXPECT_EQ(colons[0], 88);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -255,8 +256,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // skill tree's twelve labels and lines, and the follow channel line's
     // "(Mevcut:", the devil's spirit line's "Kalan:" and "Uyanış:", the
     // weapon label's "Üstümüzde:", the navigation's nine and the commerce
-    // tab's purchase question's two
-    EXPECT_EQ(colons[1], 128);
+    // tab's purchase question's two, and the character page's buff time line
+    // and Arena Coin tool tip parts
+    EXPECT_EQ(colons[1], 131);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town
     EXPECT_EQ(ellipses[0], 38);

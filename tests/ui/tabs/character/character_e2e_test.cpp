@@ -1,0 +1,341 @@
+// The character page over the real socket: the real window with the real
+// page in the simulator's demo world (its character page demo: Arena
+// Coins, two running buffs, friends and a blocked name, three stat points
+// a level), on an accelerated clock. World entry, stat points by hand and
+// by rule (kept for the next start), the buffs with their cancel, the
+// session statistics of a hunt, and the hosted sub-pages.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <optional>
+
+#include "bot/bot_engine.h"
+#include "core/assets/asset_pack.h"
+#include "core/async/task_wait.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/game_data_manager.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/settings/settings_files.h"
+#include "tests/fake_save_timers.h"
+#include "core/world/death_record.h"
+#include "tests/test_support.h"
+#include "tests/ui/login_window_fixture.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/datagen/datagen.h"
+#include "tools/datagen/demo_places.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "core/i18n/i18n.h"
+#include "ui/tabs/character/buff_names.h"
+#include "ui/tabs/character/character_tab.h"
+#include "ui/unavailable_page.h"
+#include "ui/window_translator.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+constexpr double K = 4.0;
+
+class DemoAssets {
+public:
+    explicit DemoAssets(const QString& root) {
+        (void)GAME_DATA();
+        datagen::write_asset_tree(root);
+        reload_assets();
+    }
+    ~DemoAssets() { reload_assets(); }
+};
+
+class ListPage : public QWidget, public SocialListView {
+public:
+    using QWidget::QWidget;
+    int syncs = 0;
+    void sync_from_ws() override { ++syncs; }
+};
+
+class CharacterFlows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::SimWorld world = sim::SimWorld::demo();
+        world.add_character_page_demo();
+        if (on_the_field) world.spawn = {demo::JANGAN_HUNTING_GROUND.x, demo::JANGAN_HUNTING_GROUND.z};
+        sim::SimConfig cfg;
+        cfg.time_scale = K;
+        cfg.clock = clock;
+        cfg.assets = home.path();
+        sim_.emplace(cfg, std::move(world));
+        ASSERT_TRUE(sim_->listen());
+        build_window();
+    }
+    void TearDown() override {
+        if (w) {
+            w->close();
+            w.reset();
+        }
+        sim_.reset();
+    }
+    void build_window() {
+        MainWindowOptions o = fake_window_options();
+        o.page_factories.erase("page_char");
+        if (with_pages) {
+            o.hosted_page_factories["page_char.friends_tab"] = [this](OrvexMainWindow&, QWidget* p) {
+                return friends = new ListPage(p);
+            };
+            o.hosted_page_factories["page_char.block_tab"] = [this](OrvexMainWindow&, QWidget* p) {
+                return blocks = new ListPage(p);
+            };
+        }
+        net::WsSessionOptions ws;
+        ws.wall_now = clock;
+        ws.monotonic_now = clock;
+        ws.ping_interval_ms = std::max(1, int(std::lround(ws.ping_interval_ms / K)));
+        o.ws_options = ws;
+        o.edit_save_timer = timers.factory();
+        w.emplace(std::move(o));
+        w->api = std::make_shared<net::VavUvoApiClient>(sim_->endpoints());
+        w->select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {
+            return CharSelectOutcome{false, chars, std::nullopt};
+        };
+        w->ws->action_pause = [](double seconds) -> Task<> {
+            co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / K)));
+        };
+        w->bot_engine->set_tick_interval_ms(std::max(1, int(std::lround(80.0 / K))));
+        w->_motion_timer->setInterval(std::max(1, int(std::lround(50.0 / K))));
+        tab = dynamic_cast<CharacterTab*>(w->page_char);
+        ASSERT_NE(tab, nullptr);
+        tab->_session_timer->setInterval(std::max(1, int(std::lround(1000.0 / K))));
+        w->resize(1400, 900);
+        w->show();
+        w->stacked_pages->setCurrentWidget(tab);
+    }
+    void enter_ayla() {
+        ASSERT_NO_THROW(w->api->login("demo", "demo"));
+        w->_enter_character_world(bj::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}, {"race", "chinese"}});
+        ASSERT_TRUE(settle([&] {
+            return w->ws->state.load() == BotState::IDLE && w->session_workers_running() == 0 &&
+                   src(tab->lbl_name) == "Ayla";
+        }));
+        sim_->clear_records();
+    }
+    bool settle(const std::function<bool()>& pred, int ms = 10000) {
+        return wait_until(
+            [&] {
+                drain();
+                return pred();
+            },
+            ms);
+    }
+    static QString src(QWidget* l) { return l->property(I18N_TEXT_PROP).toString(); }
+    // The name the page gives a buff of the process's reference data.
+    static QString name_of(const char* gid) {
+        return charpage::resolve_buff_name_and_icon(charpage::game_buff_reference(), QLatin1String(gid)).name;
+    }
+    std::vector<bj::value> sent(const char* type) const {
+        std::vector<bj::value> out;
+        for (const auto& f : sim_->frames(QLatin1String(type))) out.push_back(f.message.as_object().at("d"));
+        return out;
+    }
+    int server_points() const {
+        const auto ps = sim_->players();
+        return ps.empty() ? -1 : ps.back().stat_points;
+    }
+
+    bool on_the_field = false;
+    bool with_pages = false;
+    sim::ScaledClock clock{K};
+    ScopedUserDir home;
+    DemoAssets assets{home.path()};
+    orvex::test::FakeSaveTimers timers;
+    std::optional<sim::GameSimulator> sim_;
+    std::optional<OrvexMainWindow> w;
+    CharacterTab* tab = nullptr;
+    ListPage* friends = nullptr;
+    ListPage* blocks = nullptr;
+};
+
+class CharacterFieldFlows : public CharacterFlows {
+protected:
+    CharacterFieldFlows() { on_the_field = true; }
+};
+
+class CharacterPagesFlows : public CharacterFlows {
+protected:
+    CharacterPagesFlows() { with_pages = true; }
+};
+
+}  // namespace
+
+TEST_F(CharacterFlows, WorldEntryShowsAylaHerCurrenciesPointsBuffsAndPortrait) {
+    enter_ayla();
+    EXPECT_TRUE(src(tab->lbl_level).contains("42</b> (CH)")) << src(tab->lbl_level).toStdString();
+    EXPECT_TRUE(src(tab->lbl_level).contains("Bağlı"));
+    EXPECT_EQ(src(tab->lbl_gold), "125,000");
+    EXPECT_EQ(src(tab->lbl_silk), "2,500");
+    EXPECT_EQ(src(tab->lbl_gift_silk), "120");
+    EXPECT_EQ(src(tab->lbl_stat_pts), "5");
+    EXPECT_TRUE(tab->lbl_stat_pts->styleSheet().contains("#4ADE80"));
+    for (QPushButton* b : {tab->btn_str_1, tab->btn_int_1, tab->btn_str_3, tab->btn_int_3}) EXPECT_TRUE(b->isEnabled());
+    EXPECT_FALSE(tab->lbl_char_portrait->pixmap().isNull());
+    EXPECT_FALSE(tab->lbl_char_portrait->toolTip().isEmpty());
+    // The Arena Coins of bag and storage.
+    EXPECT_TRUE(settle([&] { return src(tab->lbl_arena_coin) == "125"; }));
+    EXPECT_EQ(tab->lbl_arena_coin->property("_orvex_i18n_tt").toString(),
+              "Envanter: 25  |  Banka (Depo): 100  |  Toplam: 125");
+    // The two buffs running at world entry, counting down.
+    QTreeWidget* t = tab->tree_active_buffs;
+    ASSERT_TRUE(settle([&] { return t->topLevelItemCount() == 2; }));
+    EXPECT_EQ(t->topLevelItem(0)->text(0), name_of("scroll_speed_up"));
+    EXPECT_EQ(t->topLevelItem(1)->text(0), name_of("cold_frost_guard"));
+    const QString before = t->topLevelItem(1)->text(2);
+    EXPECT_TRUE(before.startsWith("9m ") || before == "10m 00s") << before.toStdString();
+    ASSERT_TRUE(settle([&] { return t->topLevelItem(1)->text(2) != before; }));
+}
+
+TEST_F(CharacterFlows, PointsSpentByHandFollowTheServer) {
+    enter_ayla();
+    tab->btn_str_3->click();
+    ASSERT_TRUE(settle([&] { return src(tab->lbl_stat_pts) == "2" && server_points() == 2; }));
+    const auto asked = sent("stats.allocate");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], bj::parse(R"({"str": 3, "int": 0})"));
+    EXPECT_EQ(src(tab->lbl_str_int), "23 / 20");
+    EXPECT_FALSE(tab->btn_str_3->isEnabled());
+    EXPECT_FALSE(tab->btn_int_3->isEnabled());
+    EXPECT_TRUE(tab->btn_int_1->isEnabled());
+    // Three more than there are: the tool tip with 2, nothing sent.
+    tab->_on_add_stat(0, 3);
+    for (int i = 0; i < 5; ++i) drain();
+    EXPECT_EQ(sent("stats.allocate").size(), 1u);
+}
+
+TEST_F(CharacterFlows, TheRuleSpendsThePointsIsSavedAndComesBackAfterARestart) {
+    enter_ayla();
+    tab->cmb_auto_stat->setCurrentIndex(3);  // "Oto Stat: 1:1 Hibrit"
+    ASSERT_TRUE(settle([&] { return server_points() == 0 && src(tab->lbl_stat_pts) == "0"; }));
+    const auto asked = sent("stats.allocate");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], bj::parse(R"({"str": 3, "int": 2})"));
+    EXPECT_EQ(src(tab->lbl_str_int), "23 / 22");
+    // One save, a second after the choice.
+    ASSERT_TRUE(w->edit_save()->pending());
+    timers.advance(999);
+    EXPECT_TRUE(w->edit_save()->pending());
+    timers.advance(1);
+    EXPECT_FALSE(w->edit_save()->pending());
+    const bj::object rec = read_json_object(settings::char_profile_path("Ayla"));
+    ASSERT_TRUE(rec.contains("char")) << bj::serialize(rec);
+    EXPECT_EQ(rec.at("char").at("auto_stat_mode"), "Oto Stat: 1:1 Hibrit");
+    EXPECT_EQ(rec.at("char").at("auto_stat_index"), 3);
+    w->close();
+    w.reset();
+
+    build_window();
+    enter_ayla();
+    EXPECT_EQ(tab->cmb_auto_stat->currentIndex(), 3);
+    EXPECT_EQ(w->ws->auto_stat_mode, "1:1 Hibrit");
+    EXPECT_TRUE(w->ws->auto_stat_enabled);
+}
+
+TEST_F(CharacterFlows, BuffsListCountDownCancelAndRunOut) {
+    enter_ayla();
+    const double now = clock();
+    const auto ms = [&](double s) { return std::int64_t(std::llround((now + s) * 1000.0)); };
+    sim_->set_buffs(bj::array{bj::object{{"groupId", "sword_shield_wall"}, {"expiresAt", ms(300)}},
+                              bj::object{{"groupId", "spear_iron_skin"}, {"expiresAt", ms(20)}},
+                              bj::object{{"groupId", "rog_stealth"}}});
+    QTreeWidget* t = tab->tree_active_buffs;
+    // The new list in place of the world entry's two buffs.
+    ASSERT_TRUE(settle([&] {
+        return t->topLevelItemCount() == 2 &&
+               t->topLevelItem(0)->data(0, Qt::UserRole).toString() == QLatin1String("sword_shield_wall");
+    }));
+    EXPECT_EQ(t->topLevelItem(0)->text(0), name_of("sword_shield_wall"));
+    EXPECT_EQ(t->topLevelItem(1)->text(0), name_of("spear_iron_skin"));
+    // Right-click, "❌ Buff'ı Kapat — Shield Wall": "buff.cancel" with the id.
+    QString offered;
+    tab->set_menu_runner([&](QMenu&, QAction* a) {
+        offered = a->text();
+        return a;
+    });
+    tab->_on_buff_context_menu(t->visualItemRect(t->topLevelItem(0)).center());
+    EXPECT_EQ(offered, orvex::tr("❌ Buff'ı Kapat — ") + name_of("sword_shield_wall"));
+    EXPECT_EQ(t->topLevelItemCount(), 1);  // at once
+    ASSERT_TRUE(settle([&] { return !sent("buff.cancel").empty(); }));
+    EXPECT_EQ(sent("buff.cancel")[0], bj::parse(R"({"groupId": "sword_shield_wall"})"));
+    // The server's next list agrees.
+    ASSERT_TRUE(settle([&] { return w->ws->active_buffs.size() == 2; }));
+    EXPECT_EQ(t->topLevelItemCount(), 1);
+    // The last one runs out.
+    ASSERT_TRUE(settle([&] { return t->topLevelItemCount() == 0; }, 15000));
+    EXPECT_TRUE(tab->server_buffs().empty());
+}
+
+TEST_F(CharacterFieldFlows, AHuntCountsKillsExperienceGoldAndTheRuleSpendsLevelPoints) {
+    enter_ayla();
+    tab->cmb_auto_stat->setCurrentIndex(1);  // all to STR
+    ASSERT_TRUE(settle([&] { return server_points() == 0; }));
+    tab->btn_reset_stats->click();
+    // Stopped: the running time does not move.
+    const auto secs = [&] { return tab->session().bot_running_seconds; };
+    ASSERT_TRUE(settle([&] { return src(tab->lbl_stat_entities) != "0"; }));
+    EXPECT_EQ(secs(), 0);
+    const int str_before = w->ws->stats.str_stat;
+    w->_action_start_bot();
+    ASSERT_TRUE(w->bot_engine->is_active());
+    // A level-up: its three points go to STR; the gain is kept across it.
+    const int level0 = w->ws->stats.level;
+    ASSERT_TRUE(settle([&] { return w->ws->stats.level > level0 && server_points() == 0 && w->ws->stats.str_stat >= str_before + 3; },
+                       90000));
+    EXPECT_GT(tab->session().kills, 0);
+    const std::int64_t gained = tab->session().gained_exp;
+    EXPECT_GT(gained, w->ws->stats.exp);  // the level's experience joins what came after
+    EXPECT_NE(src(tab->lbl_stat_gained_gold), "0");
+    EXPECT_TRUE(src(tab->lbl_stat_kd).startsWith(QString::number(tab->session().kills) + " / "));
+    EXPECT_GT(secs(), 0);
+    w->_action_stop_bot();
+    const std::int64_t stopped_at = secs();
+    const double until = clock() + 3.0;
+    settle([&] { return clock() >= until; });
+    EXPECT_LE(secs(), stopped_at + 1);
+    // A death, recorded once.
+    DeathRecord rec;
+    rec.ts = "2026-12-28 04:00:00";
+    w->_on_player_death(rec);
+    EXPECT_TRUE(src(tab->lbl_stat_kd).endsWith(" / 1"));
+    tab->btn_reset_stats->click();
+    EXPECT_EQ(src(tab->lbl_stat_kd), "0 / 0");
+    EXPECT_EQ(src(tab->lbl_stat_gained_exp), "0");
+}
+
+TEST_F(CharacterPagesFlows, TheFriendsPageAsksAndTheButtonCounts) {
+    enter_ayla();
+    tab->btn_sub_friends->click();
+    ASSERT_TRUE(settle([&] { return src(tab->btn_sub_friends) == "👥 Arkadaşlar (1/2)"; }));
+    EXPECT_EQ(sent("friend.list").size(), 1u);
+    EXPECT_GE(friends->syncs, 2);  // on the switch and on the answer
+    tab->btn_sub_block->click();
+    ASSERT_TRUE(settle([&] { return src(tab->btn_sub_block) == "🚫 Engelliler (1)"; }));
+}
+
+TEST_F(CharacterFlows, WithoutTheHostedPagesNoRequestGoesOut) {
+    enter_ayla();
+    tab->btn_sub_friends->click();
+    tab->btn_sub_block->click();
+    tab->btn_sub_guild->click();
+    EXPECT_NE(dynamic_cast<UnavailablePage*>(tab->char_sub_stack->currentWidget()), nullptr);
+    for (int i = 0; i < 10; ++i) drain();
+    EXPECT_TRUE(sent("friend.list").empty());
+    EXPECT_TRUE(sent("block.list").empty());
+    EXPECT_TRUE(sent("guild.query").empty());
+}

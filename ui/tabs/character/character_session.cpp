@@ -1,0 +1,132 @@
+// The session statistics (running time, gains, kills and deaths, drops,
+// entities, the traffic estimate, rates and the time to the next level),
+// the once-a-second tick, and the currencies of an inventory update with
+// the Arena Coin total.
+
+#include <QLabel>
+#include <QTreeWidget>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/character/stat_format.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+void CharacterTab::show_kd() {
+    show_text(lbl_stat_kd, QString::number(session_.kills) + QStringLiteral(" / ") + QString::number(session_.deaths));
+}
+
+void CharacterTab::record_kill() {
+    session_.record_kill();
+    show_kd();
+}
+
+void CharacterTab::record_death() {
+    session_.record_death();
+    show_kd();
+}
+
+void CharacterTab::record_drop() {
+    session_.record_drop();
+    show_text(lbl_stat_drops, QString::number(session_.drops));
+}
+
+void CharacterTab::reset_session_statistics() {
+    session_.reset(last_session_record());
+    gains_shown_.reset();
+    show_text(lbl_stat_duration, QStringLiteral("0:00"));
+    show_text(lbl_stat_gained_exp, QStringLiteral("0"));
+    show_text(lbl_stat_gained_sp, QStringLiteral("0"));
+    show_text(lbl_stat_gained_gold, QStringLiteral("0"));
+    show_kd();
+    show_text(lbl_stat_drops, QStringLiteral("0"));
+    show_text(lbl_stat_exp_min, QStringLiteral("0.00%"));
+    show_text(lbl_stat_exp_hour, QStringLiteral("0.00%"));
+    show_text(lbl_stat_lvl_eta, QStringLiteral("-"));
+}
+
+void CharacterTab::_on_open_drop_details() {
+    if (hooks_.show_item_logs) hooks_.show_item_logs();
+}
+
+void CharacterTab::_tick_session_statistics() {
+    bool bot_on = false;
+    if (hooks_.is_bot_running && hooks_.is_bot_running())
+        bot_on = true;
+    else if (hooks_.engine_is_active && hooks_.engine_is_active())
+        bot_on = true;
+    session_.tick(bot_on);
+    const std::int64_t secs = session_.bot_running_seconds;
+    show_text(lbl_stat_duration, charpage::duration_text(secs));
+    show_text(lbl_stat_entities, QString::number(ws_ ? qint64(ws_->entities.size()) : 0));
+    show_text(lbl_stat_traffic, charpage::traffic_text(secs, ws_ && ws_->is_running.load()));
+    const charpage::Rates r = charpage::session_rates(last_session_record(), secs, session_.gained_exp);
+    show_text(lbl_stat_exp_min, r.per_minute);
+    show_text(lbl_stat_exp_hour, r.per_hour);
+    show_text(lbl_stat_lvl_eta, r.level_eta);
+    if (!_server_buffs.empty()) _refresh_active_buffs_table();
+    _refresh_arena_coin_label();
+}
+
+// ---- Currencies -------------------------------------------------------------
+
+namespace {
+
+std::optional<std::int64_t> currency(const bj::value* v) {
+    const auto d = json::try_float(v);
+    if (!d || v->is_bool()) return std::nullopt;
+    const double r = std::nearbyint(*d);
+    if (r >= 9223372036854775808.0 || r < -9223372036854775808.0) return std::nullopt;
+    return std::int64_t(r);
+}
+
+}  // namespace
+
+void CharacterTab::on_inventory_updated(const bj::object& inv) {
+    // The next stats record writes its currencies again (the labels show
+    // whichever source wrote last).
+    currencies_shown_.reset();
+    gains_shown_.reset();
+    if (const bj::value* g = inv.if_contains("gold"); g && !g->is_null()) {
+        if (const auto gold = currency(g)) {
+            show_text(lbl_gold, text::grouped(*gold));
+            session_.take_gold(*gold);
+            show_text(lbl_stat_gained_gold, text::grouped(session_.gained_gold));
+        }
+    }
+    const bj::value* gift = inv.if_contains("giftSilk");
+    if (!inv.contains("giftSilk")) gift = inv.contains("gift_silk") ? inv.if_contains("gift_silk") : inv.if_contains("diamond");
+    if (gift && !gift->is_null())
+        if (const auto v = currency(gift)) show_text(lbl_gift_silk, text::grouped(*v));
+    if (const bj::value* silk = inv.if_contains("silk"); silk && !silk->is_null())
+        if (const auto v = currency(silk)) show_text(lbl_silk, text::grouped(*v));
+    _refresh_arena_coin_label();
+}
+
+charpage::ArenaCoins CharacterTab::_compute_total_arena_coins() const {
+    charpage::ArenaCoinSources s;
+    if (hooks_.inventory_records) {
+        const auto [bag, bank] = hooks_.inventory_records();
+        s.page_bag = bag;
+        s.page_bank = bank;
+    }
+    if (ws_) s.client_inventory = &ws_->inventory;
+    return charpage::count_arena_coins(s);
+}
+
+void CharacterTab::_refresh_arena_coin_label() {
+    if (!lbl_arena_coin) return;
+    const charpage::ArenaCoins c = _compute_total_arena_coins();
+    if (shown_coins_ && *shown_coins_ == c) return;
+    shown_coins_ = c;
+    show_text(lbl_arena_coin, text::grouped(c.total));
+    const QString tip = QStringLiteral("Envanter: ") + text::grouped(c.bag) + QStringLiteral("  |  Banka (Depo): ") +
+                        text::grouped(c.bank) + QStringLiteral("  |  Toplam: ") + text::grouped(c.total);
+    if (lbl_arena_coin->property("_orvex_i18n_tt").toString() != tip) show_tip(lbl_arena_coin, tip);
+}
+
+}  // namespace orvex

@@ -1,0 +1,86 @@
+#include "ui/tabs/character/session_stats.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/text.h"
+
+namespace orvex::charpage {
+
+void SessionStats::follow(std::optional<std::int64_t>& baseline, std::int64_t& gain, std::int64_t current) {
+    if (!baseline) baseline = current;
+    if (current >= *baseline) gain = current - *baseline;
+}
+
+void SessionStats::take_record(const SessionRecord& r) {
+    const std::int64_t need = std::max<std::int64_t>(1, r.exp_to_next);
+    if (last_level_ && r.level > *last_level_ && initial_exp) {
+        // The level left counts with its requirement, each one skipped
+        // between the two records with the current one.
+        exp_offset += last_exp_to_next_ + std::int64_t(r.level - *last_level_ - 1) * need;
+    }
+    last_level_ = r.level;
+    last_exp_to_next_ = need;
+    if (!initial_exp) {
+        initial_exp = r.exp;
+        exp_offset = 0;
+    }
+    follow(initial_exp, gained_exp, exp_offset + r.exp);
+    follow(initial_sp, gained_sp, r.sp);
+    follow(initial_gold, gained_gold, r.gold);
+}
+
+void SessionStats::take_gold(std::int64_t gold) { follow(initial_gold, gained_gold, gold); }
+
+void SessionStats::reset(const std::optional<SessionRecord>& last) {
+    bot_running_seconds = 0;
+    if (last) {
+        initial_exp = last->exp;
+        initial_sp = last->sp;
+        initial_gold = last->gold;
+    } else {
+        initial_exp.reset();
+        initial_sp.reset();
+        initial_gold.reset();
+    }
+    gained_exp = gained_sp = gained_gold = 0;
+    kills = deaths = drops = 0;
+    exp_offset = 0;
+}
+
+namespace {
+
+QString two(std::int64_t n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+QString duration_text(std::int64_t secs) {
+    const std::int64_t mins = secs / 60;
+    const std::int64_t hrs = mins / 60;
+    if (hrs > 0) return QString::number(hrs) + QLatin1Char(':') + two(mins % 60) + QLatin1Char(':') + two(secs % 60);
+    return QString::number(mins) + QLatin1Char(':') + two(secs % 60);
+}
+
+QString traffic_text(std::int64_t secs, bool client_running) {
+    const double bytes = client_running ? double(secs) * 420.0 : 0.0;
+    return text::fixed(bytes / 1048576.0, 2) + QStringLiteral(" MB");
+}
+
+Rates session_rates(const std::optional<SessionRecord>& last, std::int64_t secs, std::int64_t gained_exp) {
+    Rates out;
+    if (!last || secs <= 0) return out;
+    const std::int64_t need = std::max<std::int64_t>(1, last->exp_to_next);
+    const double pct_gained = double(gained_exp) / double(need) * 100.0;
+    const double per_min = pct_gained / (double(secs) / 60.0);
+    out.per_minute = text::fixed(per_min, 2) + QLatin1Char('%');
+    out.per_hour = text::fixed(per_min * 60.0, 2) + QLatin1Char('%');
+    const std::int64_t rem = std::max<std::int64_t>(0, need - last->exp);
+    const double per_sec = double(gained_exp) / double(secs);
+    if (per_sec > 0.1 && rem > 0) {
+        const double eta = std::trunc(double(rem) / per_sec);
+        out.level_eta = QString::number(std::int64_t(eta) / 60) + QStringLiteral(" dk");
+    }
+    return out;
+}
+
+}  // namespace orvex::charpage

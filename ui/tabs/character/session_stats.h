@@ -1,0 +1,81 @@
+#pragma once
+
+// The character page's session: the bot's running time, the experience,
+// skill points and gold gained since the baselines, kills, deaths and
+// drops, and the texts of the statistics card (running time, traffic
+// estimate, experience rates, time to the next level). Widget-free.
+//
+// Gains follow one rule for all three values: an absent baseline is taken
+// from the first value seen; a value at or above the baseline makes the
+// gain value minus baseline; a value below it keeps the last gain (gold
+// spent is never a loss). Experience adds the levels completed in the
+// session: when a record's level is above the last one seen, the last
+// requirement (and the current one for each level skipped between two
+// records) joins an offset that counts with the current experience.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace orvex::charpage {
+
+// The values of one stats record the session reads.
+struct SessionRecord {
+    std::int64_t exp = 0;
+    std::int64_t exp_to_next = 1;
+    std::int64_t sp = 0;
+    std::int64_t gold = 0;
+    int level = 1;
+};
+
+struct Rates {
+    QString per_minute = QStringLiteral("0.00%");
+    QString per_hour = QStringLiteral("0.00%");
+    QString level_eta = QStringLiteral("-");  // "26 dk" or "-"
+    bool operator==(const Rates&) const = default;
+};
+
+class SessionStats {
+public:
+    // One gain rule: baseline taken when absent, gain kept when below.
+    static void follow(std::optional<std::int64_t>& baseline, std::int64_t& gain, std::int64_t current);
+
+    // A stats record: baselines, the level offset, the three gains.
+    void take_record(const SessionRecord& r);
+    // Gold from an inventory update.
+    void take_gold(std::int64_t gold);
+    // A new session: counters and gains 0; the baselines from `last` (the
+    // last record rendered) or absent so the next record takes them.
+    void reset(const std::optional<SessionRecord>& last);
+
+    void record_kill() { ++kills; }
+    void record_death() { ++deaths; }
+    void record_drop() { ++drops; }
+    // One second of the tick: counted only while the bot runs.
+    void tick(bool bot_running) {
+        if (bot_running) ++bot_running_seconds;
+    }
+
+    std::int64_t bot_running_seconds = 0;
+    std::optional<std::int64_t> initial_exp, initial_sp, initial_gold;
+    std::int64_t gained_exp = 0, gained_sp = 0, gained_gold = 0;
+    std::int64_t kills = 0, deaths = 0, drops = 0;
+    // The requirements of the levels completed since the baseline.
+    std::int64_t exp_offset = 0;
+
+private:
+    std::optional<int> last_level_;
+    std::int64_t last_exp_to_next_ = 1;
+};
+
+// "m:ss", or "h:mm:ss" from an hour on (hours unbounded).
+QString duration_text(std::int64_t secs);
+// The traffic estimate: 420 bytes for each running second while the
+// client is connected, in megabytes with two decimals ("1.44 MB").
+QString traffic_text(std::int64_t secs, bool client_running);
+// The rates of `gained_exp` over `secs` running seconds against the
+// record's requirement, and the minutes left to the next level; the reset
+// texts without a record or running time.
+Rates session_rates(const std::optional<SessionRecord>& last, std::int64_t secs, std::int64_t gained_exp);
+
+}  // namespace orvex::charpage
