@@ -67,9 +67,10 @@ TEST(I18nDict, SizesAndShape) {
     // ungranted drops, the dispatcher's cast-time bound, the settings
     // sections and page contracts, the refused bot start and "Hakkında";
     // then the skill tree's, the pick-up filter's categories, seals, bulk
-    // buttons and tips, and the training and follow tabs').
-    EXPECT_EQ(EXACT_DICT().size(), 1005);
-    EXPECT_EQ(PHRASE_DICT().size(), 255);
+    // buttons and tips, and the training and follow tabs'; then the item
+    // drop log's two tool tips, "Yere Düştü" and its two rate captions).
+    EXPECT_EQ(EXACT_DICT().size(), 1008);
+    EXPECT_EQ(PHRASE_DICT().size(), 257);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -246,8 +247,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // the town trip's stop, the engine's give-ups and ungranted drops, the
     // cast-time bound, the settings sections and the page contracts, the
     // skill tree's twelve labels and lines, and the follow channel line's
-    // "(Mevcut:"
-    EXPECT_EQ(colons[1], 114);
+    // "(Mevcut:", and the item drop log's two rate captions
+    EXPECT_EQ(colons[1], 116);
     EXPECT_EQ(ellipses[0], 36);  // + "Parti lideri bekleniyor..."
     EXPECT_EQ(ellipses[1], 11);  // 7 + the reconnect's renewal line + the follow lines' three
 }
