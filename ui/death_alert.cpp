@@ -5,7 +5,7 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-#include "core/platform/alert_sound.h"
+#include "ui/desktop_alert.h"
 #include "core/settings/settings_files.h"
 #include "core/world/qjson.h"
 
@@ -23,16 +23,6 @@ QString member(const bj::object& o, std::string_view key, const QString& dflt) {
 }  // namespace
 
 DeathAlertSteps trigger_death_alert(QWidget* window, QSystemTrayIcon*& tray, const bj::object& rec) {
-    DeathAlertSteps steps;
-    try {
-        steps.system_sound = play_alert_sound() == AlertSound::played;
-        if (!steps.system_sound) {
-            QApplication::beep();
-            steps.beeped = true;
-        }
-    } catch (...) {
-    }
-
     const QString name = member(rec, "char_name", QStringLiteral("Karakter"));
     const QString killer = member(rec, "killer", QStringLiteral("Bilinmeyen"));
     const QString type = settings::text_member(rec, "killer_type");
@@ -41,27 +31,30 @@ DeathAlertSteps trigger_death_alert(QWidget* window, QSystemTrayIcon*& tray, con
     const QString place = !zone.isEmpty() && !channel.isEmpty() && channel != u"-"
                               ? zone + QStringLiteral(" (") + channel + u')'
                               : zone;
-    steps.title = QStringLiteral("💀 ") + name + QStringLiteral(" Öldü!");
-    steps.message = QStringLiteral("Öldüren: ") + killer + QStringLiteral(" (") + type + QStringLiteral(")\nKonum: ") + place;
+    DesktopAlert alert;
+    alert.sound = AlertSoundKind::critical_stop;
+    alert.title = QStringLiteral("💀 ") + name + QStringLiteral(" Öldü!");
+    alert.message = QStringLiteral("Öldüren: ") + killer + QStringLiteral(" (") + type + QStringLiteral(")\nKonum: ") + place;
+    alert.balloon_icon = QSystemTrayIcon::Warning;
     try {
-        if (QSystemTrayIcon::isSystemTrayAvailable()) {
-            if (!tray) {
-                tray = new QSystemTrayIcon(window);
-                QIcon icon = window ? window->windowIcon() : QIcon();
-                if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-                tray->setIcon(icon);
-                tray->setToolTip(QStringLiteral("ORVEX Clientless"));
-                tray->show();
-            }
-            tray->showMessage(steps.title, steps.message, QSystemTrayIcon::Warning, 8000);
-            steps.notified = true;
+        if (QSystemTrayIcon::isSystemTrayAvailable() && !tray) {
+            tray = new QSystemTrayIcon(window);
+            QIcon icon = window ? window->windowIcon() : QIcon();
+            if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            tray->setIcon(icon);
+            tray->setToolTip(QStringLiteral("ORVEX Clientless"));
+            tray->show();
         }
     } catch (...) {
     }
-    try {
-        if (window) QApplication::alert(window, 5000);
-    } catch (...) {
-    }
+    const DesktopAlertSteps done =
+        raise_desktop_alert(alert, QSystemTrayIcon::isSystemTrayAvailable() ? tray : nullptr, window);
+    DeathAlertSteps steps;
+    steps.system_sound = done.system_sound;
+    steps.beeped = done.beeped;
+    steps.notified = done.notified;
+    steps.title = alert.title;
+    steps.message = alert.message;
     return steps;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The death alert: the critical-stop sound (Qt's beep where the system has
+// The death alert, raised through the shared desktop alert
+// (ui/desktop_alert.h): the critical-stop sound (Qt's beep where the system has
 // none), a tray notification when the desktop has a tray, and a taskbar
 // flash. Each step fails on its own and the next one still runs. The
 // alert reads the record only. Interface thread only.

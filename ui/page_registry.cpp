@@ -11,6 +11,7 @@
 #include "bot/bot_engine.h"
 #include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
 #include "ui/tabs/protection/protection_page_factory.h"
 #include "ui/tabs/skills/skills_tab.h"
@@ -99,7 +100,14 @@ const std::vector<PageRow>& page_rows() {
          [](OrvexMainWindow& w) -> QWidget* { return new FollowTab(w.ws.get(), {}, &w); }, {},
          {ORVEX_MAY(FollowSwitches), ORVEX_MAY(EngineLink), ORVEX_MAY(ChannelSwitcherLink)}},
         {15, "page_shop", "🛒 Mağaza", 18, {}, {}, {ORVEX_MUST(ShopView)}},
-        {16, "page_item_logs", "📋 Eşya Kayıtları", 20, {}, {}, {ORVEX_MAY(DropLogView)}},
+        {16, "page_item_logs", "📋 Eşya Kayıtları", 20,
+         [](OrvexMainWindow& w) -> QWidget* {
+             ItemLogsTab::Hooks h;
+             h.window = &w;
+             return new ItemLogsTab(w.ws.get(), std::move(h), &w);
+         },
+         {},
+         {ORVEX_MAY(DropLogView), ORVEX_MAY(StatsView)}},
         {17, "page_settings", "⚙️ Ayarlar", 21, [](OrvexMainWindow& w) { return w._create_settings_page(); }, {},
          {}},
         {18, "page_job", "⚖️ Meslek", 3, {}, {}, {ORVEX_MAY(CaravanView), ORVEX_MAY(StatsView)}},

@@ -7,10 +7,12 @@
 
 namespace orvex {
 
-AlertSound play_alert_sound() {
+AlertSound play_alert_sound(AlertSoundKind kind) {
 #ifdef Q_OS_WIN
-    return MessageBeep(MB_ICONHAND) ? AlertSound::played : AlertSound::failed;
+    const UINT type = kind == AlertSoundKind::asterisk ? MB_ICONASTERISK : MB_ICONHAND;
+    return MessageBeep(type) ? AlertSound::played : AlertSound::failed;
 #else
+    (void)kind;
     return AlertSound::not_available;
 #endif
 }

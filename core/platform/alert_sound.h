@@ -1,13 +1,16 @@
 #pragma once
 
-// The system's critical-stop sound, for the death alert. Any thread.
+// The system's alert sounds: critical stop for a death, asterisk for a
+// seal drop. Any thread.
 
 namespace orvex {
 
 enum class AlertSound { played, not_available, failed };
+enum class AlertSoundKind { critical_stop, asterisk };
 
-// Windows: MessageBeep(MB_ICONHAND). Elsewhere there is no such call and
-// the result is `not_available`; the window then uses QApplication::beep().
-AlertSound play_alert_sound();
+// Windows: MessageBeep(MB_ICONHAND) or MessageBeep(MB_ICONASTERISK).
+// Elsewhere there is no such call and the result is `not_available`; the
+// caller then uses QApplication::beep().
+AlertSound play_alert_sound(AlertSoundKind kind = AlertSoundKind::critical_stop);
 
 }  // namespace orvex

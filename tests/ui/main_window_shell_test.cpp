@@ -251,7 +251,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_chat", {"!ChatView"}},
         {"page_follow", {"FollowSwitches", "EngineLink", "ChannelSwitcherLink"}},
         {"page_shop", {"!ShopView"}},
-        {"page_item_logs", {"DropLogView"}},
+        {"page_item_logs", {"DropLogView", "StatsView"}},
         {"page_job", {"CaravanView", "StatsView"}},
         {"page_rankings", {"!RankingsView"}},
         {"page_commerce", {"!CommerceView", "TabEnterHook", "CommerceFlags"}},

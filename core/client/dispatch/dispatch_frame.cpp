@@ -15,6 +15,8 @@
 #include "core/net/ws_socket_worker.h"
 #include "core/world/qjson.h"
 #include "core/world/world_context.h"
+#include "core/client/drop_report.h"
+#include "core/client/item_definitions.h"
 
 namespace orvex {
 
@@ -87,6 +89,13 @@ WorldContext VavUvoWsClient::world_context() {
         h->current_zone = [this] { return zone_id; };
         h->now = [this] { return now(); };
         h->wall_now = [this] { return clock_.wall_now(); };
+        // A new ground item is reported with its four texts (gold is not).
+        h->on_drop_seen = [this](const Entity& drop) {
+            if (!on_drop_event) return;
+            const QByteArray key = drop.item_id_text().toUtf8();
+            const auto def = item_definition_or_empty(std::string_view(key.constData(), std::size_t(key.size())));
+            if (const auto r = drop_report(drop, def)) on_drop_event(r->name, r->item_type, r->rarity, r->status);
+        };
         world_hooks_ = std::move(h);
     }
     return WorldContext{stats,          entities,          inventory,       guild_state,      active_buffs,

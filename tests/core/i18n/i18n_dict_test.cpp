@@ -72,9 +72,10 @@ TEST(I18nDict, SizesAndShape) {
     // berserk and devil's spirit status lines and the weapon-combo card; then
     // the monster preference page's; then the map page's bar, pop-up and
     // navigation lines; then the protection tab's 18 and 7; then the commerce
-    // tab's 50 and 9; then the character tab's 15 and 4).
-    EXPECT_EQ(EXACT_DICT().size(), 1160);
-    EXPECT_EQ(PHRASE_DICT().size(), 328);
+    // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
+    // 3 and 2).
+    EXPECT_EQ(EXACT_DICT().size(), 1163);
+    EXPECT_EQ(PHRASE_DICT().size(), 330);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -257,8 +258,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // "(Mevcut:", the devil's spirit line's "Kalan:" and "Uyanış:", the
     // weapon label's "Üstümüzde:", the navigation's nine and the commerce
     // tab's purchase question's two, and the character page's buff time line
-    // and Arena Coin tool tip parts
-    EXPECT_EQ(colons[1], 131);
+    // and Arena Coin tool tip parts, and the item drop log's two rate captions
+    EXPECT_EQ(colons[1], 133);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town
     EXPECT_EQ(ellipses[0], 38);

@@ -32,6 +32,7 @@
 #include "tests/fake_save_timers.h"
 #include "tests/ui/login_window_fixture.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/tabs/accelerated_window.h"
 #include "tools/datagen/datagen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "tests/ui/tabs/loot/loot_clicks.h"
@@ -73,24 +74,11 @@ protected:
         cfg.assets = home.path();
         sim_.emplace(cfg, std::move(world));
         ASSERT_TRUE(sim_->listen());
-        MainWindowOptions o = fake_window_options();
-        net::WsSessionOptions ws;
-        ws.wall_now = clock;
-        ws.monotonic_now = clock;
-        ws.ping_interval_ms = std::max(1, int(std::lround(ws.ping_interval_ms / K)));
-        o.ws_options = ws;
-        o.edit_save_timer = timers.factory();
+        MainWindowOptions o = accelerated_window_options(clock, K, timers);
         w.emplace(std::move(o));
-        w->ws->action_pause = [](double seconds) -> Task<> {
-            co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / K)));
-        };
-        w->bot_engine->set_tick_interval_ms(std::max(1, int(std::lround(80.0 / K))));
-        w->_motion_timer->setInterval(std::max(1, int(std::lround(50.0 / K))));
         tab = dynamic_cast<LootTab*>(w->page_loot);
         ASSERT_NE(tab, nullptr);
-        w->resize(1400, 900);
-        w->show();
-        w->stacked_pages->setCurrentWidget(tab);
+        accelerate_and_show(*w, K, tab);
     }
     void TearDown() override {
         if (w) {
@@ -100,12 +88,7 @@ protected:
         sim_.reset();
     }
     void enter_world() {
-        net::VavUvoApiClient api(sim_->endpoints());
-        api.login(QStringLiteral("demo"), QStringLiteral("demo"));
-        const bj::object t = api.enter_character(QStringLiteral("11"), 1);
-        w->ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")), api.build_version());
-        ASSERT_TRUE(wait_until([&] { return w->ws->state.load() == BotState::IDLE && w->ws->stats.vitals_known; }, 15000));
-        drain();
+        ASSERT_TRUE(enter_demo_world(*sim_, *w));
         sim_->clear_records();
     }
     void start_bot() {

@@ -1,0 +1,97 @@
+#include "core/client/drop_report.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "core/world/qjson.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+enum class Tier { None, Star, Moon, Sun };
+
+// The seal words and id endings the client knows, with the tier each names.
+// Bronze, silver and gold are tiers of their own the log's seal test
+// catches by name; they are reported as ordinary items here.
+constexpr std::array<std::pair<std::u16string_view, Tier>, 6> SEAL_WORDS = {{
+    {u"star", Tier::Star},
+    {u"sos", Tier::Star},
+    {u"moon", Tier::Moon},
+    {u"som", Tier::Moon},
+    {u"sun", Tier::Sun},
+    {u"sosun", Tier::Sun},
+}};
+constexpr std::array<std::pair<std::u16string_view, Tier>, 4> SEAL_ID_ENDINGS = {{
+    {u"_sos", Tier::Star},
+    {u"_som", Tier::Moon},
+    {u"_sun", Tier::Sun},
+    {u"_sosun", Tier::Sun},
+}};
+
+QString text_field(const bj::object& o, std::string_view key) {
+    const bj::value* v = json::get(o, key);
+    return json::is_empty(v) ? QString() : qtext_of(v);
+}
+
+Tier tier_of_word(const QString& word) {
+    const QString w = word.trimmed().toLower();
+    for (const auto& [name, tier] : SEAL_WORDS)
+        if (w == QStringView(name)) return tier;
+    return Tier::None;
+}
+
+Tier seal_tier(const QString& item_id, const bj::object& def) {
+    if (const Tier t = tier_of_word(text_field(def, "seal")); t != Tier::None) return t;
+    const QString name = text_field(def, "name").toLower();
+    if (name.contains(u"seal of star")) return Tier::Star;
+    if (name.contains(u"seal of moon")) return Tier::Moon;
+    if (name.contains(u"seal of sun")) return Tier::Sun;
+    const QString id = item_id.trimmed().toLower();
+    for (const auto& [ending, tier] : SEAL_ID_ENDINGS)
+        if (id.endsWith(QStringView(ending))) return tier;
+    return Tier::None;
+}
+
+bool is_alchemy(const QString& item_id, const QString& type) {
+    if (item_id.trimmed().startsWith(u"alch_", Qt::CaseInsensitive)) return true;
+    const QString t = type.toLower();
+    return t.contains(u"alchemy") || t.contains(u"simya");
+}
+
+bool is_gold(const Entity& drop) {
+    const QString id = drop.item_id_text().trimmed();
+    if (!id.isEmpty()) return id.compare(u"gold", Qt::CaseInsensitive) == 0;
+    return drop.name.trimmed().compare(u"gold", Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+std::optional<DropReport> drop_report(const Entity& drop, const bj::object& definition) {
+    if (is_gold(drop)) return std::nullopt;
+    DropReport r;
+    const QString id = drop.item_id_text();
+    r.name = !drop.name.isEmpty() ? drop.name : text_field(definition, "name");
+    if (r.name.isEmpty()) r.name = QStringLiteral("Eşya");
+    const QString type = text_field(definition, "type");
+    const QString degree = text_field(definition, "degree");
+    if (type.isEmpty())
+        r.item_type = QStringLiteral("Eşya");
+    else if (degree.isEmpty())
+        r.item_type = type;
+    else
+        r.item_type = type + QStringLiteral(" (") + degree + QStringLiteral(" DG)");
+    switch (seal_tier(id, definition)) {
+        case Tier::Star: r.rarity = QString::fromUtf16(kRaritySos); break;
+        case Tier::Moon: r.rarity = QString::fromUtf16(kRaritySom); break;
+        case Tier::Sun: r.rarity = QString::fromUtf16(kRaritySun); break;
+        case Tier::None: r.rarity = is_alchemy(id, type) ? QStringLiteral("Simya") : QStringLiteral("Normal"); break;
+    }
+    r.status = QStringLiteral("Yere Düştü");
+    return r;
+}
+
+}  // namespace orvex

@@ -1,0 +1,32 @@
+#pragma once
+
+// The four texts the client reports for an item that appeared on the
+// ground near the character (name, type with degree, rarity, status), as
+// the item drop log shows them. Widget-free; the client calls it once per
+// new ground object with the object's item definition.
+
+#include <QString>
+#include <boost/json/object.hpp>
+#include <optional>
+
+#include "core/world/entity.h"
+
+namespace orvex {
+
+struct DropReport {
+    QString name;
+    QString item_type;
+    QString rarity;
+    QString status;
+};
+
+// Rarity texts of the three reported seal tiers and of alchemy items.
+inline constexpr const char16_t* kRaritySos = u"Seal of Star (SOS)";
+inline constexpr const char16_t* kRaritySom = u"Seal of Moon (SOM)";
+inline constexpr const char16_t* kRaritySun = u"Seal of Sun (SUN)";
+
+// The report for `drop` whose definition is `definition` (an empty record
+// when none is known); nothing for gold on the ground.
+std::optional<DropReport> drop_report(const Entity& drop, const boost::json::object& definition);
+
+}  // namespace orvex

@@ -1,0 +1,65 @@
+#pragma once
+
+// The real window in the simulator's world on an accelerated clock: the
+// session, the engine's tick, the motion timer and the action pauses run
+// `k` times faster, the client reads the simulator's scaled clock, and
+// edits are saved through recorded timers. Shared by the tabs' end-to-end
+// flows.
+
+#include <QStackedWidget>
+#include <QWidget>
+#include <algorithm>
+#include <boost/json.hpp>
+#include <chrono>
+#include <cmath>
+
+#include "bot/bot_engine.h"
+#include "core/async/task_wait.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/net/vavuvo_api_client.h"
+#include "core/world/qjson.h"
+#include "tests/fake_save_timers.h"
+#include "tests/test_support.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/main_window.h"
+
+namespace orvex::test {
+
+inline MainWindowOptions accelerated_window_options(sim::ScaledClock& clock, double k, FakeSaveTimers& timers) {
+    MainWindowOptions o = fake_window_options();
+    net::WsSessionOptions ws;
+    ws.wall_now = clock;
+    ws.monotonic_now = clock;
+    ws.ping_interval_ms = std::max(1, int(std::lround(ws.ping_interval_ms / k)));
+    o.ws_options = ws;
+    o.edit_save_timer = timers.factory();
+    return o;
+}
+
+// Speeds the window's timers up and shows `page` in a window of 1400 x 900.
+inline void accelerate_and_show(OrvexMainWindow& w, double k, QWidget* page) {
+    w.ws->action_pause = [k](double seconds) -> Task<> {
+        co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / k)));
+    };
+    w.bot_engine->set_tick_interval_ms(std::max(1, int(std::lround(80.0 / k))));
+    w._motion_timer->setInterval(std::max(1, int(std::lround(50.0 / k))));
+    w.resize(1400, 900);
+    w.show();
+    if (page) w.stacked_pages->setCurrentWidget(page);
+}
+
+// Logs the demo account in and enters its first character; true once the
+// client stands idle in the world with its vitals known.
+inline bool enter_demo_world(sim::GameSimulator& sim, OrvexMainWindow& w) {
+    net::VavUvoApiClient api(sim.endpoints());
+    api.login(QStringLiteral("demo"), QStringLiteral("demo"));
+    const boost::json::object t = api.enter_character(QStringLiteral("11"), 1);
+    w.ws->start(qtext_of(json::get(t, "ticket")), qtext_of(json::get(t, "wsUrl")), api.build_version());
+    const bool in = wait_until([&] { return w.ws->state.load() == BotState::IDLE && w.ws->stats.vitals_known; }, 15000);
+    drain();
+    return in;
+}
+
+}  // namespace orvex::test

@@ -1,0 +1,55 @@
+#pragma once
+
+// The item log's run: its start on the automation clock, the experience,
+// gold and kills counted since, and the four counter texts. Widget-free.
+//
+// Experience and gold come from the character's statistics: each record
+// after the first adds the rise of experience (a level-up adds what was
+// left of the old level plus the new level's experience) and the rise of
+// gold; falls add nothing. The first record of a run, or of another
+// character, only sets the baseline.
+
+#include <QString>
+#include <optional>
+
+#include "core/world/character_stats.h"
+
+namespace orvex::item_logs {
+
+struct CounterTexts {
+    QString runtime;
+    QString exp_h;
+    QString gold_h;
+    QString kills_h;
+};
+
+// "1,234,567": digits in comma-separated groups of three.
+QString group_thousands(qint64 n);
+
+class RunCounters {
+public:
+    explicit RunCounters(double now) { reset(now); }
+
+    // A new run: totals to 0, the baseline forgotten.
+    void reset(double now);
+    void feed_stats(const CharacterStats& st);
+    // The texts at `now`: the run is never shorter than one second.
+    CounterTexts texts(double now) const;
+
+    double start_time = 0.0;
+    qint64 total_exp_gained = 0;
+    qint64 total_gold_gained = 0;
+    qint64 total_kills = 0;
+
+private:
+    struct Sample {
+        QString name;
+        int level = 0;
+        qint64 exp = 0;
+        qint64 requirement = 0;
+        qint64 gold = 0;
+    };
+    std::optional<Sample> last_;
+};
+
+}  // namespace orvex::item_logs
