@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
     world.extra_entities.push_back(boost::json::object{{"id", mate.id}, {"type", "player"}, {"name", "Aria"},
                                                        {"x", mate.x}, {"z", mate.z}, {"hp", 1000}, {"maxHp", 1000}});
     world.extra_bag.push_back(boost::json::object{{"slot", 4}, {"itemId", "shield_01"}, {"count", 1}});
+    // The alchemy tab's materials and a second weapon, from slot 5 on.
+    for (const auto& rec : orvex::sim::SimAlchemyRules::demo_bag(5)) world.extra_bag.push_back(rec);
     orvex::sim::GameSimulator sim(config, std::move(world));
     if (!sim.listen(quint16(port))) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);

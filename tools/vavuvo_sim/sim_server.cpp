@@ -492,6 +492,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         publish_player(c);
         send_zone(c, zone);
         buff_rules_.enter(c.player, c.gear, world_.buffs, zone, sender_for(c.id));
+        send(c, "alchemy.rates", world_.town.alchemy.rates);
         publish_player(c);
         return;
     }
@@ -587,6 +588,11 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
     }
     // The event's flag, revives and the cape revive.
     if (SimEventRules::handle(c.arena, c.player, type, d, now(), ctx.send)) {
+        publish_player(c);
+        return;
+    }
+    // Enhancements, stones and wearing gear from the bag.
+    if (SimAlchemyRules::handle(town.alchemy, c.player, c.gear, type, d, now(), ctx.send)) {
         publish_player(c);
         return;
     }
