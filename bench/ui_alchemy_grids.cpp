@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <algorithm>
 #include <boost/json.hpp>

@@ -492,12 +492,13 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         publish_player(c);
         send_zone(c, zone);
         buff_rules_.enter(c.player, c.gear, world_.buffs, zone, sender_for(c.id));
-        send(c, "alchemy.rates", world_.town.alchemy.rates);
         publish_player(c);
         return;
     }
     if (type == to_qstring(net::msg::WORLD_READY) && c.in_world) {
         send(c, net::msg::WORLD_ACTIVATE, bj::object{{"loadMs", 120}});
+        // The alchemy rates once, a moment after the world is active.
+        later_for(c.id, 0.5, [this](Connection& in) { send(in, "alchemy.rates", world_.town.alchemy.rates); });
         return;
     }
     if (c.in_world) on_player_request(c, type, d);

@@ -67,8 +67,9 @@ TEST(I18nDict, SizesAndShape) {
     // ungranted drops, the dispatcher's cast-time bound, the settings
     // sections and page contracts, the refused bot start and "Hakkında";
     // then the skill tree's, the pick-up filter's categories, seals, bulk
-    // buttons and tips, and the training and follow tabs').
-    EXPECT_EQ(EXACT_DICT().size(), 1005);
+    // buttons and tips, and the training and follow tabs'; then the
+    // alchemy tab's 29).
+    EXPECT_EQ(EXACT_DICT().size(), 1034);
     EXPECT_EQ(PHRASE_DICT().size(), 255);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -239,8 +240,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
         }
     }
     // 80 + the pick-up filter's bulk label + the training tab's two centre
-    // labels
-    EXPECT_EQ(colons[0], 83);
+    // labels, + the alchemy stone page's "Maks:"
+    EXPECT_EQ(colons[0], 84);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -248,7 +249,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // skill tree's twelve labels and lines, and the follow channel line's
     // "(Mevcut:"
     EXPECT_EQ(colons[1], 114);
-    EXPECT_EQ(ellipses[0], 36);  // + "Parti lideri bekleniyor..."
+    EXPECT_EQ(ellipses[0], 38);  // + "Parti lideri bekleniyor...", the alchemy runs' two state lines
     EXPECT_EQ(ellipses[1], 11);  // 7 + the reconnect's renewal line + the follow lines' three
 }
 
