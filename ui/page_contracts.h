@@ -144,6 +144,14 @@ public:
     virtual QString _running_mode() const = 0;  // empty: idle
 };
 
+// A page whose own automation ends with the bot's Stop (the alchemy runs):
+// the window calls it for every page that implements it.
+class BotStopHook {
+public:
+    virtual ~BotStopHook() = default;
+    virtual void on_bot_stopped() = 0;
+};
+
 class CommerceFlags {
 public:
     virtual ~CommerceFlags() = default;

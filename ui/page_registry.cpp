@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bot/bot_engine.h"
 #include "ui/main_window.h"
 #include "ui/page_contracts.h"
-#include "ui/tabs/commerce/commerce_tab.h"
-#include "bot/bot_engine.h"
+#include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
@@ -93,7 +94,9 @@ const std::vector<PageRow>& page_rows() {
          [](OrvexMainWindow& w) -> QWidget* { return new LootTab(w.ws.get(), w.tab_hooks(), &w); }, {}, {}},
         {9, "page_events", "🏆 Etkinlikler", 11, {}, {}, {ORVEX_MUST(EventsView)}},
         {10, "page_quests", "📜 Görevler", 13, {}, {}, {ORVEX_MUST(QuestsView)}},
-        {11, "page_alchemy", "🧪 Simya", 14, {}, {}, {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView)}},
+        {11, "page_alchemy", "🧪 Simya", 14,
+         [](OrvexMainWindow& w) -> QWidget* { return new AlchemyTab(w.ws.get(), {}, &w); }, {},
+         {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView), ORVEX_MAY(BotStopHook)}},
         {12, "page_pets", "🐾 Pets", 15, {}, {}, {}},
         {13, "page_chat", "💬 Sohbet", 16, {}, {}, {ORVEX_MUST(ChatView)}},
         {14, "page_follow", "🏃 Otomatik Takip", 17,

@@ -182,6 +182,12 @@ public:
     // Logs "[!] <text>" the first time `key` is reported in this session
     // (server values of an unexpected kind).
     void report_fault(const QString& key, const QString& text);
+    // Whether the error handling gives this refusal to the hunt (owner
+    // thread): an attack-target code (ERR_RANGE, ERR_INVALID_TARGET,
+    // ERR_TARGET_DEAD, ERR_DEAD), or a cast-feedback tag within the
+    // attribution window after the last cast request, taken at `at`
+    // (automation clock).
+    bool error_taken_by_hunt(const JsonObject& data, double at) const;
 
     // ---- Operations of the action subsystems used by the dispatcher ---------
 

@@ -226,12 +226,13 @@ public:
     void update_quests(const boost::json::object&) override { rec("quests.update_quests"); }
 };
 
-class FakeAlchemyPage : public QWidget, public AlchemyView, public AlchemyModeView {
+class FakeAlchemyPage : public QWidget, public AlchemyView, public AlchemyModeView, public BotStopHook {
     Q_OBJECT
 public:
     using QWidget::QWidget;
     QString running_mode;
     QString _running_mode() const override { return running_mode; }
+    void on_bot_stopped() override { rec("alchemy.on_bot_stopped"); }
     void on_alchemy_event(const QString& t, const boost::json::value&) override {
         rec("alchemy.on_alchemy_event(" + t + ")");
     }

@@ -247,7 +247,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_training", {"StatsView", "EntitiesView", "TrainingAreaSync"}},
         {"page_events", {"!EventsView"}},
         {"page_quests", {"!QuestsView"}},
-        {"page_alchemy", {"!AlchemyView", "AlchemyModeView"}},
+        {"page_alchemy", {"!AlchemyView", "AlchemyModeView", "BotStopHook"}},
         {"page_chat", {"!ChatView"}},
         {"page_follow", {"FollowSwitches", "EngineLink", "ChannelSwitcherLink"}},
         {"page_shop", {"!ShopView"}},
@@ -529,4 +529,15 @@ TEST(MainWindowShell, ClosingAgainstAPeerThatNeverAnswersStaysWithinItsBound) {
     const qint64 ms = t.elapsed();
     EXPECT_LT(ms, 1500);
     EXPECT_FALSE(w.ws->is_running.load());
+}
+
+TEST(MainWindowShell, StopBotStopsThePagesOwnRuns) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    page_calls().clear();
+    w._action_stop_bot();
+    EXPECT_EQ(page_calls().count("alchemy.on_bot_stopped"), 1);
+    page_calls().clear();
+    w._action_start_bot();  // outside the world: refused, and no page run starts
+    EXPECT_EQ(page_calls().count("alchemy.on_bot_stopped"), 0);
 }

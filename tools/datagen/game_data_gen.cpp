@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <boost/json.hpp>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
@@ -592,6 +594,28 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
         }
     }
     add_supply_items(items);
+    // The alchemy tab's materials: elixirs for the four kinds, powders and
+    // the three protective stones of degrees 1 and 8, a magic stone with an
+    // effect the fit table knows, an attribute stone, an Advanced Elixir and
+    // a devil jewel (the simulator's demo bag holds them).
+    for (const auto& [key, def] : std::initializer_list<std::pair<const char*, bj::object>>{
+             {"elixir_shield_01", {{"name", "Shield Elixir"}, {"type", "elixir"}}},
+             {"elixir_armor_01", {{"name", "Armor Elixir"}, {"type", "elixir"}}},
+             {"elixir_accessory_01", {{"name", "Accessory Elixir"}, {"type", "elixir"}}},
+             {"lucky_powder_d1", {{"name", "Lucky Powder (1)"}, {"type", "powder"}, {"luckTier", 1}}},
+             {"lucky_powder_d8", {{"name", "Lucky Powder (8)"}, {"type", "powder"}, {"luckTier", 8}}},
+             {"stone_immortal_01", {{"name", "Immortal Stone (1)"}, {"type", "stone"}, {"degree", 1}}},
+             {"stone_immortal_08", {{"name", "Immortal Stone (8)"}, {"type", "stone"}, {"degree", 8}}},
+             {"stone_astral_01", {{"name", "Astral Stone (1)"}, {"type", "stone"}, {"degree", 1}}},
+             {"stone_astral_08", {{"name", "Astral Stone (8)"}, {"type", "stone"}, {"degree", 8}}},
+             {"stone_lucky_01", {{"name", "Lucky Stone (1)"}, {"type", "stone"}, {"degree", 1}}},
+             {"stone_lucky_08", {{"name", "Lucky Stone (8)"}, {"type", "stone"}, {"degree", 8}}},
+             {"magicstone_hp_01", {{"name", "Magic Stone of HP (1)"}, {"type", "magicstone"}, {"effect", "hp"}, {"degree", 1}}},
+             {"attrstone_pa_01", {{"name", "Attribute Stone of Attack (1)"}, {"type", "attrstone"}, {"degree", 1}}},
+             {"adv_elixir_weapon_01", {{"name", "Advanced Elixir (Weapon)"}, {"type", "elixir"}}},
+             {"devil_jewel_01", {{"name", "Devil Jewel"}, {"type", "elixir"}}},
+         })
+        items[key] = def;
     s.items = static_cast<int>(items.size());
     w.json("item_defs.json", bj::object{{"version", 7}, {"items", std::move(items)}, {"magic", std::move(magic)}});
     w.json("item_icons.json", icons);

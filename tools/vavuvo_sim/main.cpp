@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     for (const auto& [id, count] : consumables)
         world.extra_bag.push_back(boost::json::object{{"slot", slot++}, {"itemId", id}, {"count", count}});
     world.add_character_page_demo();
+    // The alchemy tab's materials and a second weapon, after the consumables.
+    for (const auto& rec : orvex::sim::SimAlchemyRules::demo_bag(slot)) world.extra_bag.push_back(rec);
     orvex::sim::GameSimulator sim(config, std::move(world));
     if (!sim.listen(quint16(port))) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);

@@ -120,7 +120,7 @@ void SimBuffRules::send_party(const SimPlayer& p, const SimGear& g, const Send& 
     send("party.update", bj::object{{"members", std::move(members)}});
 }
 
-void SimBuffRules::send_inventory(const SimPlayer& p, const SimGear& g, const Send& send) const {
+void SimBuffRules::send_inventory(const SimPlayer& p, const SimGear& g, const Send& send) {
     // The whole bag as slots (a list would read as positions), and both
     // equipment slots (null: empty).
     bj::object bag;
@@ -334,7 +334,11 @@ bool SimBuffRules::move(SimPlayer& p, SimGear& g, const bj::value* d, const Send
         return refuse(g, "ERR_VALIDATION", send);
     }
     ++g.equipment_moves;
-    send_inventory(p, g, send);
+    if (g.world.equipment_update_delay_s > 0.0 && later)
+        later(p, g.world.equipment_update_delay_s,
+              [](SimPlayer& q, SimGear& gg, const Send& s) { send_inventory(q, gg, s); });
+    else
+        send_inventory(p, g, send);
     return true;
 }
 

@@ -50,6 +50,9 @@ struct SimBuffWorld {
     bool active_as_key = false;
     // A shield while no weapon is worn: "ERR_REQ_WEAPON".
     bool shield_needs_weapon = true;
+    // The bag and equipment update after an equipment move waits this
+    // many game seconds (the move itself is made at once).
+    double equipment_update_delay_s = 0.0;
     // False: equipment moves get no answer at all (and change nothing).
     bool answer_equipment = true;
     qint64 heal_amount = 400;
@@ -112,6 +115,8 @@ public:
     bool handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& type, const boost::json::value* d,
                 const Send& send) const;
 
+    // "inv.update" with the whole bag as slots and both equipment slots.
+    static void send_inventory(const SimPlayer& p, const SimGear& g, const Send& send);
     // The weapon type of an item: the item table's, else the id's prefix.
     static QString weapon_type_of(const QString& item_id);
     static bool is_two_handed(const QString& item_id);
@@ -129,7 +134,6 @@ private:
     void end_due(SimPlayer& p, SimGear& g, const Send& send) const;
     void send_buffs(const SimGear& g, const Send& send) const;
     void send_party(const SimPlayer& p, const SimGear& g, const Send& send) const;
-    void send_inventory(const SimPlayer& p, const SimGear& g, const Send& send) const;
 };
 
 }  // namespace orvex::sim

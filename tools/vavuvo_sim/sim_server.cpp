@@ -508,6 +508,8 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
     }
     if (type == to_qstring(net::msg::WORLD_READY) && c.in_world) {
         send(c, net::msg::WORLD_ACTIVATE, bj::object{{"loadMs", 120}});
+        // The alchemy rates once, a moment after the world is active.
+        later_for(c.id, 0.5, [this](Connection& in) { send(in, "alchemy.rates", world_.town.alchemy.rates); });
         return;
     }
     if (c.in_world) on_player_request(c, type, d);
@@ -598,6 +600,11 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
     }
     // The event's flag, revives and the cape revive.
     if (SimEventRules::handle(c.arena, c.player, type, d, now(), ctx.send)) {
+        publish_player(c);
+        return;
+    }
+    // Enhancements, stones and wearing gear from the bag.
+    if (SimAlchemyRules::handle(town.alchemy, c.player, c.gear, type, d, now(), ctx.send)) {
         publish_player(c);
         return;
     }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/vavuvo_sim/sim_alchemy.h"
 #include "tools/vavuvo_sim/sim_market.h"
 #include "tools/vavuvo_sim/sim_player.h"
 #include "tools/vavuvo_sim/sim_power.h"
@@ -155,6 +156,8 @@ public:
     // Jangan's supply NPCs, decoys and training field, and where characters
     // enter (sim_supply.h).
     SimSupplyTown supply = SimSupplyTown::demo();
+    // The alchemy's scripting and its records (sim_alchemy.h).
+    SimAlchemy alchemy;
     // Friends and blocked names of each account.
     std::map<QString, QStringList> friends;
     std::map<QString, QStringList> blocks;

@@ -22,6 +22,12 @@ constexpr std::array<std::string_view, 10> kFeedbackTags = {
 
 constexpr double kCastAttributionWindow = 2.2;  // s after a cast request
 
+// The tag a refusal is fed back under: the overlap keys, else the code.
+QString feedback_tag(const QString& code, const QString& key) {
+    return (key == QLatin1String("err.skill.stronger_active") || key == QLatin1String("err.skill.overlap_active")) ? key
+                                                                                                                   : code;
+}
+
 bool is_feedback_tag(const QString& tag) {
     const QByteArray u = tag.toUtf8();
     const std::string_view v(u.constData(), std::size_t(u.size()));
@@ -83,10 +89,7 @@ void VavUvoWsClient::on_server_error(const JsonObject& data, const Json& raw) {
     // A refusal shortly after a cast is taken as the answer to that cast.
     if (_last_cast_info && ts - _last_cast_info->ts <= kCastAttributionWindow) {
         const CastInfo cast = *_last_cast_info;
-        const QString tag = (key == QLatin1String("err.skill.stronger_active") ||
-                             key == QLatin1String("err.skill.overlap_active"))
-                                ? key
-                                : code;
+        const QString tag = feedback_tag(code, key);
         if (tag == QLatin1String("ERR_UNKNOWN_SKILL") && !cast.group.isEmpty())
             _unknown_skills.insert(cast.group.toLower());
         if (is_feedback_tag(tag)) _pb_error_feedback.push_back(PbErrorFeedback{tag, cast.group, cast.target, ts});
@@ -131,6 +134,18 @@ void VavUvoWsClient::on_server_error(const JsonObject& data, const Json& raw) {
         code == QLatin1String("ERR_TARGET_DEAD") || code == QLatin1String("ERR_DEAD")) {
         if (on_target_lost) on_target_lost(std::nullopt);
     }
+}
+
+bool VavUvoWsClient::error_taken_by_hunt(const JsonObject& data, double at) const {
+    const Json* code_v = json::get(data, "code");
+    const QString code = code_v ? qtext_of(code_v, "None") : QStringLiteral("?");
+    if (code == QLatin1String("ERR_RANGE") || code == QLatin1String("ERR_INVALID_TARGET") ||
+        code == QLatin1String("ERR_TARGET_DEAD") || code == QLatin1String("ERR_DEAD"))
+        return true;
+    const Json* key_v = json::get(data, "key");
+    const QString key = json::truthy(key_v) ? qtext_of(key_v) : QString();
+    return _last_cast_info && at - _last_cast_info->ts <= kCastAttributionWindow &&
+           is_feedback_tag(feedback_tag(code, key));
 }
 
 }  // namespace orvex

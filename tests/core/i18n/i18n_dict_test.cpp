@@ -73,8 +73,8 @@ TEST(I18nDict, SizesAndShape) {
     // the monster preference page's; then the map page's bar, pop-up and
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
-    // 3 and 2).
-    EXPECT_EQ(EXACT_DICT().size(), 1163);
+    // 3 and 2; then the alchemy tab's 29).
+    EXPECT_EQ(EXACT_DICT().size(), 1192);
     EXPECT_EQ(PHRASE_DICT().size(), 330);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -248,8 +248,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     }
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
-    // + the character page's stat point tool tip
-    EXPECT_EQ(colons[0], 88);
+    // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
+    EXPECT_EQ(colons[0], 89);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -262,7 +262,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     EXPECT_EQ(colons[1], 133);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town
-    EXPECT_EQ(ellipses[0], 38);
+    EXPECT_EQ(ellipses[0], 40);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start
     EXPECT_EQ(ellipses[1], 14);

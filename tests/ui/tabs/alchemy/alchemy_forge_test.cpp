@@ -1,0 +1,123 @@
+// The forge estimate (all forty figures, with the exact halves rounded to
+// the even neighbour), the stat line and the item card over fixed stats
+// and blue lines, including a name holding markup shown as typed.
+
+#include "ui/tabs/alchemy/alchemy_forge.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextDocument>
+#include <boost/json.hpp>
+
+using namespace orvex;
+using namespace orvex::alchemy;
+namespace bj = boost::json;
+
+namespace {
+
+bj::object obj(std::string_view t) { return bj::parse(t).as_object(); }
+
+CardData fixed_data(std::vector<std::pair<std::string, double>> stats, std::vector<std::string> blues = {}) {
+    return CardData{[stats](const bj::value&) {
+                        ItemStats s;
+                        for (const auto& [k, v] : stats) s.set(k, v);
+                        return s;
+                    },
+                    [blues](const bj::value&) { return blues; }};
+}
+
+QString plain(const QString& html) {
+    QTextDocument d;
+    d.setHtml(html);
+    return d.toPlainText();
+}
+
+}  // namespace
+
+TEST(AlchemyEstimate, EveryPlusPlainPowderLuckyBoth) {
+    const int want[10][4] = {{90, 100, 95, 100}, {75, 100, 80, 100}, {60, 90, 65, 95}, {50, 75, 55, 80},
+                             {40, 60, 45, 65},   {32, 48, 37, 53},   {25, 38, 30, 42}, {20, 30, 25, 35},
+                             {16, 24, 21, 29},   {13, 20, 18, 24}};
+    for (int plus = 0; plus < 10; ++plus) {
+        EXPECT_EQ(estimate_percent(plus, false, false), want[plus][0]) << plus;
+        EXPECT_EQ(estimate_percent(plus, true, false), want[plus][1]) << plus;
+        EXPECT_EQ(estimate_percent(plus, false, true), want[plus][2]) << plus;
+        EXPECT_EQ(estimate_percent(plus, true, true), want[plus][3]) << plus;
+    }
+    EXPECT_EQ(estimate_percent(-1, false, false), 13);
+    EXPECT_EQ(estimate_text(3, false, false), "Sonraki (+3 → +4) Tahmini Başarı Oranı: %50");
+    EXPECT_EQ(estimate_text(10, true, true), "Maksimum artıya (+10) ulaşıldı!");
+    EXPECT_EQ(estimate_text(12, false, false), "Maksimum artıya (+10) ulaşıldı!");
+}
+
+TEST(AlchemyStatLine, BluesFromDataElseRecordAndSixWhites) {
+    EXPECT_EQ(blue_stat_line(obj("{}"), fixed_data({})), "💎 Blue (0/9): Henüz blue yok");
+    const bj::object rec = obj(R"({"blues": [{"k": "str", "value": 3}, {"key": "int"}, " luck ", 5, {"v": 1}]})");
+    EXPECT_EQ(blue_stat_line(rec, fixed_data({})), "💎 Blue (3/9): STR +3 · INT · luck");
+    EXPECT_EQ(blue_stat_line(rec, fixed_data({}, {"Str +5"})), "💎 Blue (1/9): Str +5");
+    const CardData eight = fixed_data({{"_pct_physAtkMin", 10.9}, {"_pct_magAtkMin", 20}, {"_pct_physDef", 30},
+                                       {"_pct_magDef", 40}, {"_pct_physAbsorb", 50}, {"_pct_magAbsorb", 60},
+                                       {"_pct_attackRate", 70}, {"_pct_critRating", 80}});
+    EXPECT_EQ(blue_stat_line(obj("{}"), eight), "💎 Blue (0/9): Henüz blue yok\n📊 White: FizAtak:%10 · BüyüAtak:%20 · "
+                                                "FizDef:%30 · BüyüDef:%40 · FizAbs:%50 · BüyüAbs:%60");
+}
+
+TEST(AlchemyCard, TitleSealAdvancedAndSale) {
+    const CardData none = fixed_data({});
+    struct Case {
+        const char* name;
+        const char* it;
+        const char* def;
+        const char* iid;
+        std::vector<const char*> has;
+        std::vector<const char*> lacks;
+    };
+    const Case cases[] = {
+        {"plus and advanced plus", R"({"plus": 3, "advPlus": 2})", R"({"name": "Blade"})", "b",
+         {"Blade (+5)", "Advanced elixir is in effect (+2)."}, {}},
+        {"advPlus present but 0 hides adv", R"({"advPlus": 0, "adv": 4})", R"({"name": "Blade"})", "b",
+         {"Able to use Advanced elixir."}, {"(+4)"}},
+        {"sun seal", "{}", R"({"name": "S", "seal": "sun"})", "s", {"Seal of Sun", "color:#FACC15"}, {}},
+        {"star by the id", "{}", R"({"name": "S"})", "blade_sos", {"Seal of Star"}, {}},
+        {"blue title", R"({"blues": [1]})", R"({"name": "B"})", "b", {"color:#60A5FA"}, {"Seal of"}},
+        {"degree line", "{}", R"({"name": "D", "degree": 8})", "d", {"Degree: 8 degrees"}, {}},
+        {"no degree line", "{}", R"({"name": "D"})", "d", {}, {"Degree:"}},
+        {"not sellable gift", "{}", R"({"name": "G", "is_gift": true, "sellPrice": 100})", "g",
+         {"🔒 Satılamaz (Hesaba Bağlı)"}, {}},
+        {"price falls back to the record", R"({"sellPrice": 1234567})", R"({"name": "P", "sellPrice": 0})", "p",
+         {"💰 Satış Fiyatı: 1,234,567 Gold"}, {}},
+        {"sort and part in title case", "{}", R"({"name": "A", "armorClass": "heavy_armor", "slot": "1h sword"})", "a",
+         {"Sort of item: Heavy Armor", "Mounting part: 1H Sword"}, {}},
+        {"a value in words still builds the card", R"({"plus": "lots", "sellPrice": "x"})", R"({"name": "W"})", "w",
+         {"W</div>", "Satılamaz"}, {}},
+    };
+    for (const Case& c : cases) {
+        const QString html = detail_html(obj(c.it), obj(c.def), QString::fromLatin1(c.iid), none);
+        for (const char* s : c.has) EXPECT_TRUE(html.contains(QString::fromUtf8(s))) << c.name << ": " << s;
+        for (const char* s : c.lacks) EXPECT_FALSE(html.contains(QString::fromUtf8(s))) << c.name << ": " << s;
+    }
+}
+
+TEST(AlchemyCard, StatsDurabilityAndBreaks) {
+    const CardData d = fixed_data({{"physAtkMin", 10.7}, {"physReinforceMinPct", 1.25}, {"physReinforceMaxPct", 3.0},
+                                   {"physReinforcePct", 9.0}, {"durability", 47.5}, {"_pct_physAtkMin", 73.6}});
+    const QString html = detail_html(obj("{}"), obj(R"({"name": "S"})"), "s", d);
+    EXPECT_FALSE(html.contains("Phy. atk. pwr.")) << "no maximum, no attack line";
+    EXPECT_TRUE(html.contains("Phy. reinforce 1.2 % ~ 3.0 %")) << html.toStdString();
+    EXPECT_FALSE(html.contains("Phy. reinforce 9.0 %"));
+    EXPECT_TRUE(html.contains("Durability 48/48"));
+    EXPECT_TRUE(detail_html(obj("{}"), obj("{}"), "s", fixed_data({{"durability", 46.5}})).contains("Durability 46/46"));
+    // Without requirements or blue lines exactly one break precedes the
+    // advanced-elixir line.
+    const QString bare = detail_html(obj("{}"), obj(R"({"name": "S"})"), "s", fixed_data({}));
+    EXPECT_EQ(bare.count("<br>"), 1);
+}
+
+TEST(AlchemyCard, MarkupInNamesShowsAsTyped) {
+    const QString html = detail_html(obj(R"({"name": "<b>Evil</b> & co"})"), obj("{}"), "x",
+                                     fixed_data({}, {"<i>blue</i>"}));
+    EXPECT_FALSE(html.contains("<b>Evil</b>"));
+    const QString shown = plain(html);
+    EXPECT_TRUE(shown.contains("<b>Evil</b> & co")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("<i>blue</i>"));
+}

@@ -1,0 +1,424 @@
+// The alchemy tab offscreen over an inventory the test holds and recorded
+// requests on a fake clock: the fresh page and its defaults, the settings
+// record through the reader, the grids (order, columns, borders, badges,
+// the default stone, the filter line, a run keeping a vanished target, one
+// rebuild per turn, none while hidden), the preview's no-target state and
+// markup shown as typed, the runs carried out with the send gate, the take-
+// off, the single step's state line, the bot's Stop, the bounded log and
+// the translation check.
+
+#include "ui/tabs/alchemy/alchemy_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <boost/json.hpp>
+
+#include "core/i18n/i18n.h"
+#include "tests/ui/tabs/translation_check.h"
+#include "ui/tabs/alchemy/alchemy_slot_button.h"
+
+using namespace orvex;
+namespace bj = boost::json;
+
+namespace {
+
+bj::object obj(std::string_view t) { return bj::parse(t).as_object(); }
+
+struct Sent {
+    QString what;
+    std::string data;
+};
+
+class AlchemyTabTest : public ::testing::Test {
+protected:
+    AlchemyTabTest() {
+        set_language_code("tr");
+        AlchemyTab::Hooks h;
+        h.now = [this] { return clock; };
+        h.gate = [this] { return gate_open; };
+        h.inventory = [this]() -> const bj::object* { return &inv; };
+        h.enhance_item = [this](const bj::value& s, const bj::value& k, const bj::value& e, const bj::value& p) {
+            sent.push_back({"enhance", bj::serialize(bj::array{s, k, e, p})});
+        };
+        h.apply_stone = [this](const bj::value& s, const bj::value& k, const bj::value& st) {
+            sent.push_back({"stone", bj::serialize(bj::array{s, k, st})});
+        };
+        h.apply_advanced_elixir = [this](const bj::value& s, const bj::value& k, const bj::value& a) {
+            sent.push_back({"adv", bj::serialize(bj::array{s, k, a})});
+        };
+        h.unequip_item = [this](const QString& key, int slot) {
+            sent.push_back({"unequip", key.toStdString() + ">" + std::to_string(slot)});
+            return unequip_ok;
+        };
+        h.use_item = [this](int slot) { sent.push_back({"use", std::to_string(slot)}); };
+        h.hunt_owns_error = [this](const bj::object&) { return hunt_owned; };
+        tab = std::make_unique<AlchemyTab>(nullptr, std::move(h));
+        tab->attach_settings("alchemy", [this](const QString& l) { log << l; }, [this] { ++saves; });
+        tab->resize(1000, 700);
+    }
+
+    void update() {
+        tab->on_inventory_update(inv);
+        QCoreApplication::processEvents();
+    }
+    QStringList log_lines() const { return tab->txt_log->toPlainText().split('\n', Qt::SkipEmptyParts); }
+    bool logged(const QString& part) const {
+        for (const QString& l : log_lines())
+            if (l.contains(part)) return true;
+        return false;
+    }
+    std::vector<_AlchemySlotButton*> tiles(QGridLayout* g) const {
+        std::vector<_AlchemySlotButton*> out;
+        for (int i = 0; i < g->count(); ++i)
+            if (auto* b = qobject_cast<_AlchemySlotButton*>(g->itemAt(i)->widget())) out.push_back(b);
+        return out;
+    }
+
+    double clock = 1000.0;
+    bool gate_open = true;
+    bool unequip_ok = true;
+    bool hunt_owned = false;
+    bj::object inv = obj(R"({"bag": {}, "equip": {}})");
+    std::vector<Sent> sent;
+    QStringList log;
+    int saves = 0;
+    std::unique_ptr<AlchemyTab> tab;
+};
+
+}  // namespace
+
+TEST_F(AlchemyTabTest, FreshPageAndDefaults) {
+    EXPECT_EQ(tab->lbl_alc_success->text(), "🟢 Başarılı: <b style='color:#22C55E;'>0</b>");
+    EXPECT_EQ(tab->lbl_alc_used->text(), "⚗️ Elixir: <b>0</b>  ·  ✨ Toz: <b>0</b>  ·  💎 Taş: <b>0</b>");
+    EXPECT_TRUE(tab->lbl_alc_state->text().contains("Hazır — soldan eşya seçin"));
+    EXPECT_EQ(tab->_equip_grid->count(), 0);
+    EXPECT_EQ(tab->_mat_grid->count(), 0);
+    EXPECT_EQ(AlchemyTab::PANEL_WIDTHS, (QList<int>{310, 410, 260}));
+    EXPECT_EQ(tab->splitter->count(), 3);
+    EXPECT_EQ(tab->tabs->currentIndex(), 0);
+    EXPECT_FALSE(tab->chk_show_all_mats->isChecked());
+    EXPECT_FALSE(tab->_loop_timer->isActive()) << "an idle page runs no timer";
+    const bj::object s = tab->get_settings().as_object();
+    EXPECT_EQ(bj::serialize(s),
+              R"({"target_plus":5,"delay_ms":1350,"lucky_powder":true,"powder_min_plus":0,"immortal":true,"astral":true,)"
+              R"("lucky_stone":false,"stop_if_no_protect":true,"stone_max":20,"stone_stop_on_success":true,"re_equip_after":true})");
+    EXPECT_EQ(tab->spn_delay_ms->singleStep(), 100);
+    EXPECT_EQ(tab->spn_target_plus->prefix(), "+");
+}
+
+TEST_F(AlchemyTabTest, SettingsReadKeyByKey) {
+    struct Case {
+        const char* stored;
+        std::function<bool(AlchemyTab&)> check;
+        const char* name;
+    };
+    const Case cases[] = {
+        {R"({"target_plus": 15})", [](AlchemyTab& t) { return t.spn_target_plus->value() == 10; }, "target high"},
+        {R"({"target_plus": 0})", [](AlchemyTab& t) { return t.spn_target_plus->value() == 1; }, "target low"},
+        {R"({"delay_ms": 100})", [](AlchemyTab& t) { return t.spn_delay_ms->value() == 600; }, "delay low"},
+        {R"({"delay_ms": 1234.9})", [](AlchemyTab& t) { return t.spn_delay_ms->value() == 1234; }, "fraction cut"},
+        {R"({"delay_ms": "2000"})", [](AlchemyTab& t) { return t.spn_delay_ms->value() == 2000; }, "digit text"},
+        {R"({"stone_max": 1000})", [](AlchemyTab& t) { return t.spn_stone_max->value() == 500; }, "stone max"},
+        {R"({"powder_min_plus": -3})", [](AlchemyTab& t) { return t.spn_powder_min_plus->value() == 0; }, "powder"},
+        {R"({"immortal": 0})", [](AlchemyTab& t) { return !t.chk_immortal->isChecked(); }, "truth of 0"},
+        {R"({"lucky_stone": "yes"})", [](AlchemyTab& t) { return t.chk_lucky_stone->isChecked(); }, "truth of text"},
+    };
+    for (const Case& c : cases) {
+        tab->apply_settings(bj::parse("{}"));
+        tab->apply_settings(bj::parse(c.stored));
+        EXPECT_TRUE(c.check(*tab)) << c.name;
+    }
+    // A bad value costs only its key, with one line; unknown keys round-trip.
+    log.clear();
+    tab->apply_settings(bj::parse(R"({"target_plus": 7, "delay_ms": "soon", "stone_max": 3, "extra": [1]})"));
+    EXPECT_EQ(tab->spn_target_plus->value(), 7);
+    EXPECT_EQ(tab->spn_delay_ms->value(), 2000) << "the previous value stays";
+    EXPECT_EQ(tab->spn_stone_max->value(), 3) << "the later keys still apply";
+    EXPECT_EQ(log, QStringList{"[!] Ayar okunamadı, önceki değer kalıyor: alchemy.delay_ms"});
+    const bj::object back = tab->get_settings().as_object();
+    EXPECT_TRUE(back.contains("extra"));
+    EXPECT_EQ(back.at("delay_ms").as_int64(), 2000);
+    // A person's edit notifies the section; applying does not.
+    const int before = saves;
+    QTest::keyClick(tab->spn_target_plus, Qt::Key_Up);
+    EXPECT_EQ(saves, before + 1);
+}
+
+TEST_F(AlchemyTabTest, GridsOrderBordersBadgesAndDefaultStone) {
+    inv = obj(R"({"bag": {
+        "17": {"itemId": "shield_01", "type": "shield"}, "3": {"itemId": "armor_chest_01", "type": "armor", "seal": "Gold"},
+        "40": {"itemId": "elixir_x_3", "type": "elixir", "name": "Elixir", "qty": 0, "count": 5},
+        "50": {"itemId": "lucky_powder_1", "type": "powder", "count": 20},
+        "5": {"itemId": "adv_elixir_a"}, "9": {"itemId": "magicstone_str_2", "degree": 2},
+        "30": {"itemId": "ATTRSTONE_x_1", "degree": 1}},
+      "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 7}, "ring1": {"itemId": "ring_01", "type": "accessory"}}})");
+    tab->show();
+    tab->chk_show_all_mats->setChecked(true);
+    update();
+    const auto eq = tiles(tab->_equip_grid);
+    ASSERT_EQ(eq.size(), 4u);
+    // Worn first in the equipment's order, then bag slots ascending.
+    EXPECT_TRUE(eq[0]->styleSheet().contains("#38BDF8")) << "the first worn item is chosen";
+    EXPECT_EQ(tab->_selected_target, (std::pair<QString, QString>{"equip", "weapon"}));
+    EXPECT_TRUE(eq[1]->styleSheet().contains("#2563EB")) << "worn, no seal";
+    EXPECT_TRUE(eq[2]->styleSheet().contains("#FACC15")) << "gold seal in any case";
+    EXPECT_TRUE(eq[3]->styleSheet().contains("#334155")) << "bag, no seal";
+    EXPECT_TRUE(eq[0]->badge_texts().contains("G"));
+    EXPECT_TRUE(eq[0]->badge_texts().contains("+7"));
+    EXPECT_FALSE(eq[2]->badge_texts().contains("G"));
+    const auto mats = tiles(tab->_mat_grid);
+    ASSERT_EQ(mats.size(), 5u);
+    // Elixirs (powder degree 1 before elixir degree 3), advanced elixir, stones by degree.
+    EXPECT_TRUE(mats[0]->badge_texts().contains("20"));
+    EXPECT_TRUE(mats[1]->badge_texts().isEmpty()) << "qty 0 with count 5 shows 1";
+    EXPECT_TRUE(mats[2]->styleSheet().contains("#13294B")) << "the only advanced elixir is chosen";
+    EXPECT_TRUE(mats[3]->styleSheet().contains("#EF4444")) << mats[3]->styleSheet().toStdString();
+    EXPECT_TRUE(mats[3]->badge_texts().contains("I"));
+    EXPECT_TRUE(mats[4]->badge_texts().contains("II"));
+    EXPECT_EQ(tab->_selected_stone_slot, 9) << "the lowest stone slot, though shown last";
+    EXPECT_TRUE(mats[4]->styleSheet().contains("#13294B"));
+    EXPECT_EQ(tab->_equip_grid->itemAtPosition(0, 3)->widget(), eq[3]);
+    EXPECT_EQ(tab->lbl_mat_filter_info->text(), "Tüm Simya Malzemeleri (5)");
+    EXPECT_EQ(tab->lbl_equip_count->text(), "4 Ekipman (Giyili + Çanta)");
+    // A click through the badge selects; a stone click opens the stone page.
+    QTest::mouseClick(eq[3], Qt::LeftButton, {}, QPoint(50, 4));
+    EXPECT_EQ(tab->_selected_target, (std::pair<QString, QString>{"bag", "17"}));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(tiles(tab->_mat_grid)[3], Qt::LeftButton);
+    EXPECT_EQ(tab->_selected_stone_slot, 30);
+    EXPECT_EQ(tab->tabs->currentIndex(), 1);
+}
+
+TEST_F(AlchemyTabTest, FilterLineAndFittingMaterials) {
+    inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}, "2": {"itemId": "elixir_shield_01", "type": "elixir"},
+                          "4": {"itemId": "lucky_powder_5", "type": "powder"},
+                          "7": {"itemId": "lucky_powder_3", "type": "powder"}},
+                "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "degree": 5}}})");
+    tab->show();
+    update();
+    EXPECT_EQ(tab->lbl_mat_filter_info->text(), "Filtre: Silah · 5DG (2 uygun malzeme)");
+    EXPECT_EQ(tiles(tab->_mat_grid).size(), 2u);
+}
+
+TEST_F(AlchemyTabTest, ARunKeepsAVanishedTargetAndIdlePicksTheFirst) {
+    inv = obj(R"({"bag": {"2": {"itemId": "shield_01", "type": "shield"}, "6": {"itemId": "elixir_shield_01", "type": "elixir"}},
+                "equip": {"weapon": {"itemId": "sword01", "type": "weapon"}}})");
+    tab->show();
+    update();
+    tab->_on_slot_clicked("bag", "2");
+    tab->_action_start_enhance();
+    inv["bag"].as_object().erase("2");
+    update();
+    EXPECT_EQ(tab->_selected_target, (std::pair<QString, QString>{"bag", "2"})) << "never the worn weapon";
+    for (auto* t : tiles(tab->_equip_grid)) EXPECT_FALSE(t->styleSheet().contains("#13294B"));
+    clock += 1.0;
+    tab->_auto_tick();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(logged("[⏹] Hedef eşya bulunamadı (kırılmış veya taşınmış olabilir)"));
+    update();
+    EXPECT_EQ(tab->_selected_target, (std::pair<QString, QString>{"equip", "weapon"})) << "idle: the first entry";
+}
+
+TEST_F(AlchemyTabTest, OneRebuildPerTurnAndNoneWhileHidden) {
+    inv = obj(R"({"bag": {"1": {"itemId": "shield_01", "type": "shield"}}, "equip": {}})");
+    tab->show();
+    const int before = tab->tile_rebuilds;
+    for (int i = 0; i < 10; ++i) tab->on_inventory_update(inv);
+    EXPECT_EQ(tab->tile_rebuilds, before) << "never inside the handler";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tab->tile_rebuilds, before + 1);
+    tab->hide();
+    const int tiles_before = tab->tiles_built;
+    inv["bag"].as_object()["2"] = obj(R"({"itemId": "ring_01", "type": "accessory"})");
+    update();
+    EXPECT_EQ(tab->tiles_built, tiles_before);
+    EXPECT_TRUE(tab->_selected_target) << "the selection follows the update while hidden";
+    tab->show();
+    EXPECT_EQ(tiles(tab->_equip_grid).size(), 2u) << "rebuilt once when shown again";
+}
+
+TEST_F(AlchemyTabTest, PreviewResetsWithoutTargetAndShowsNamesAsTyped) {
+    inv = obj(R"({"bag": {"3": {"itemId": "zz_unknown", "type": "weapon", "name": "<b>Sword</b>", "plus": 10,
+                                "blues": [{"k": "<i>x</i>", "value": 1}]}}, "equip": {}})");
+    tab->show();
+    update();
+    EXPECT_EQ(tab->lbl_target_title->text(), "<b>Sword</b>  +10");
+    EXPECT_EQ(tab->lbl_target_title->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(tab->lbl_blues_live->text().startsWith("💎 Blue (1/9): ")) << tab->lbl_blues_live->text().toStdString();
+    EXPECT_EQ(tab->lbl_blues_live->textFormat(), Qt::PlainText);
+    EXPECT_EQ(tab->lbl_rate_preview->text(), "Maksimum artıya (+10) ulaşıldı!");
+    EXPECT_EQ(tab->prg_enhance->value(), 5);
+    EXPECT_EQ(tab->prg_enhance->maximum(), 5);
+    EXPECT_FALSE(tab->txt_item_detail->toHtml().contains("<b>Sword</b>"));
+    EXPECT_TRUE(tab->txt_item_detail->toPlainText().contains("<b>Sword</b>"));
+    inv["bag"].as_object().clear();
+    update();
+    EXPECT_EQ(tab->lbl_target_title->text(), "Hedef Ekipman Seçilmedi");
+    EXPECT_EQ(tab->lbl_blues_live->text(), "Blue Statlar (0/9): —");
+    EXPECT_TRUE(tab->lbl_slot_target->toolTip().isEmpty());
+    EXPECT_EQ(tab->lbl_slot_elixir->text(), "—");
+}
+
+TEST_F(AlchemyTabTest, SendsAskTheGateAndCountOnlyWhatWentOut) {
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"},
+                          "2": {"itemId": "lucky_powder_d1", "type": "powder", "luckTier": 1}}, "equip": {}})");
+    tab->show();
+    update();
+    tab->_action_start_enhance();
+    EXPECT_TRUE(tab->_loop_timer->isActive());
+    clock += 0.3;
+    tab->_auto_tick();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data, R"(["bag",0,1,2])");
+    EXPECT_EQ(tab->_stat_elixir, 1);
+    EXPECT_EQ(tab->_stat_powder, 1);
+    EXPECT_TRUE(logged("⚗️ +2 → +3 basılıyor (Elixir #1 + Powder #2)..."));
+    tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": true, "plus": 3})"));
+    EXPECT_EQ(tab->_stat_ok, 1);
+    // The gate closes: the step stops with its reason and counts nothing.
+    gate_open = false;
+    clock += 2.0;
+    tab->_auto_tick();
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(tab->_stat_elixir, 1);
+    EXPECT_TRUE(logged("[⏹] Bağlantı koptu"));
+    EXPECT_TRUE(tab->_running_mode().isEmpty());
+    EXPECT_FALSE(tab->_loop_timer->isActive());
+}
+
+TEST_F(AlchemyTabTest, WornTargetWaitsForTheBagAndStopCancelsTheResume) {
+    inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
+    tab->show();
+    update();
+    tab->_action_single_enhance();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data, "weapon>0");
+    EXPECT_EQ(tab->_selected_target, (std::pair<QString, QString>{"bag", "0"}));
+    EXPECT_TRUE(logged("🛡️ VavUVO kuralı: Giyili ekipman (weapon) otomatik çanta #0 slotuna çıkarılıyor..."));
+    // An update without the move keeps the target (no retarget to gear).
+    update();
+    EXPECT_EQ(tab->_selected_target, (std::pair<QString, QString>{"bag", "0"}));
+    clock += 1.0;
+    tab->_auto_tick();
+    EXPECT_EQ(sent.size(), 1u) << "nothing before the bag shows the item";
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 1}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    clock += 0.3;
+    tab->_auto_tick();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].what, "enhance");
+
+    // Stop before the item arrives: nothing is sent later.
+    sent.clear();
+    inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
+    tab->_selected_target = std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon"));
+    tab->_action_single_enhance();
+    ASSERT_EQ(sent.size(), 1u);
+    QTest::mouseClick(tab->btn_stop_alc, Qt::LeftButton);
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 1}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    clock += 1.0;
+    tab->_auto_tick();
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(tab->_loop_timer->isActive());
+
+    // A take-off that never arrives gives up after 5 s; one that did not go out stops at once.
+    inv = obj(R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
+    tab->_selected_target = std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon"));
+    tab->_action_single_enhance();
+    clock += 5.1;
+    tab->_auto_tick();
+    EXPECT_TRUE(logged("[⏹] Giyili ekipman çantaya alınamadı"));
+    unequip_ok = false;
+    tab->_selected_target = std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon"));
+    tab->_action_single_enhance();
+    EXPECT_EQ(tab->_selected_target, (std::pair<QString, QString>{"equip", "weapon"}));
+    EXPECT_TRUE(log_lines().last().contains("[⏹] Bağlantı koptu"));
+}
+
+TEST_F(AlchemyTabTest, SingleStepDuringARunSaysStopped) {
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    tab->show();
+    update();
+    tab->_action_start_enhance();
+    EXPECT_TRUE(tab->lbl_alc_state->text().contains("Çalışıyor"));
+    const int lines = log_lines().size();
+    QTest::mouseClick(tab->btn_single_alc, Qt::LeftButton);
+    EXPECT_TRUE(tab->_running_mode().isEmpty());
+    EXPECT_TRUE(tab->lbl_alc_state->text().contains("Durduruldu"));
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(logged("[⏹]"));
+    EXPECT_EQ(log_lines().size(), lines + 1);
+}
+
+TEST_F(AlchemyTabTest, ErrorsOfTheHuntLeaveTheRun) {
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    tab->show();
+    update();
+    tab->_action_start_enhance();
+    clock += 0.3;
+    tab->_auto_tick();
+    // Rates of any shape are kept as they came, and leave the mark.
+    tab->on_alchemy_event("alchemy.rates", bj::parse("[1, 2]"));
+    EXPECT_EQ(tab->_rates, bj::parse("[1, 2]"));
+    EXPECT_TRUE(tab->loop().waiting);
+    hunt_owned = true;
+    tab->on_alchemy_event("err", bj::parse(R"({"code": "ERR_RANGE"})"));
+    EXPECT_EQ(tab->_running_mode(), "enhance");
+    EXPECT_TRUE(tab->loop().waiting);
+    hunt_owned = false;
+    tab->on_alchemy_event("err", bj::parse(R"({"code": "ERR_NO_ITEM"})"));
+    EXPECT_TRUE(tab->_running_mode().isEmpty());
+    EXPECT_TRUE(logged("[⏹] Sunucu reddetti: ERR_NO_ITEM"));
+}
+
+TEST_F(AlchemyTabTest, BotStopEndsTheRunWithoutReEquipping) {
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    tab->show();
+    update();
+    tab->_re_equip_bag_slot = 0;
+    tab->_action_start_enhance();
+    tab->on_bot_stopped();
+    EXPECT_TRUE(tab->_running_mode().isEmpty());
+    EXPECT_TRUE(tab->lbl_alc_state->text().contains("Durduruldu"));
+    for (const Sent& s : sent) EXPECT_NE(s.what, "use");
+    EXPECT_EQ(tab->_re_equip_bag_slot, 0);
+    clock += 2.0;
+    tab->_auto_tick();
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(AlchemyTabTest, LogIsBoundedAndShowsMarkupAsTyped) {
+    EXPECT_EQ(tab->txt_log->maximumBlockCount(), AlchemyTab::LOG_MAX_LINES);
+    for (int i = 0; i < AlchemyTab::LOG_MAX_LINES + 20; ++i) tab->_append_log("x" + QString::number(i));
+    EXPECT_EQ(tab->txt_log->blockCount(), AlchemyTab::LOG_MAX_LINES);
+    tab->_append_log("<b>kalın</b>");
+    EXPECT_TRUE(log_lines().last().endsWith("] <b>kalın</b>"));
+}
+
+TEST(AlchemySlotButton, BadgesPlaceholderAndSelectedFrame) {
+    _AlchemySlotButton plain_tile(QPixmap(), 0, 1, "#F59E0B", false, "t", nullptr, 14);
+    EXPECT_EQ(plain_tile.text(), "?");
+    EXPECT_TRUE(plain_tile.badge_texts().isEmpty());
+    EXPECT_TRUE(plain_tile.styleSheet().contains("1px solid #F59E0B"));
+    _AlchemySlotButton full(QPixmap(), 1, 2, "#F59E0B", true, "t", nullptr, 13);
+    EXPECT_EQ(full.badge_texts(), (QStringList{"XIII", "+1", "2"}));
+    EXPECT_TRUE(full.styleSheet().contains("2px solid #38BDF8"));
+    EXPECT_TRUE(full.styleSheet().contains("#13294B"));
+    EXPECT_EQ(full.size(), QSize(56, 56));
+}
+
+TEST_F(AlchemyTabTest, EveryTextHasItsTranslations) {
+    EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "Powder", "✨ Advanced Elixir (item.advanced)"}), QStringList());
+}

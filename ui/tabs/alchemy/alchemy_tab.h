@@ -1,0 +1,247 @@
+#pragma once
+
+// The alchemy tab ("🧪 Simya"): the worn and bagged equipment and the
+// materials that fit the chosen item (alchemy_items.h), the forge preview
+// and the item card (alchemy_forge.h), the enhance and stone pages, the log,
+// counters and state line, and the enhancement and stone loops
+// (alchemy_loop.h) carried out over the client's requests.
+//
+// Everything runs on the interface thread. Inventory events of one
+// event-loop turn give one rebuild; the selections follow every update, the
+// tiles are built only while the page is shown (and once when it is shown
+// again). The 300 ms loop timer runs only while a run or a take-off is
+// pending. Every send asks the send gate first and counts only what went
+// out. Owns the "alchemy" settings section.
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/settings/section_page.h"
+#include "ui/page_contracts.h"
+#include "ui/tabs/alchemy/alchemy_forge.h"
+#include "ui/tabs/alchemy/alchemy_items.h"
+#include "ui/tabs/alchemy/alchemy_loop.h"
+
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLayout;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QTextBrowser;
+class QTimer;
+
+namespace orvex {
+
+class VavUvoWsClient;
+
+class AlchemyTab : public QWidget,
+                   public settings::SectionPage,
+                   public AlchemyView,
+                   public AlchemyModeView,
+                   public BotStopHook {
+    Q_OBJECT
+public:
+    using Json = boost::json::value;
+    using Rec = boost::json::object;
+
+    // The client's operations, in place of the client's own (tests); every
+    // member may be empty.
+    struct Hooks {
+        std::function<double()> now;          // the automation clock
+        std::function<bool()> gate;           // requests reach the server
+        std::function<void(const Json&, const Json&, const Json&, const Json&)> enhance_item;
+        std::function<void(const Json&, const Json&, const Json&)> apply_stone;
+        std::function<void(const Json&, const Json&, const Json&)> apply_advanced_elixir;
+        std::function<bool(const QString&, int)> unequip_item;
+        std::function<void(int)> use_item;
+        std::function<bool(const Rec&)> hunt_owns_error;
+        std::function<const Rec*()> inventory;
+    };
+
+    explicit AlchemyTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr);
+    ~AlchemyTab() override;
+
+    void set_ws_client(VavUvoWsClient* client) { ws = client; }
+    VavUvoWsClient* ws = nullptr;
+
+    // ---- Page contracts --------------------------------------------------------
+    void on_alchemy_event(const QString& pkt_type, const Json& data) override;
+    void on_inventory_update(const Rec& data) override;
+    QString _running_mode() const override { return loop_.mode; }
+    void on_bot_stopped() override;
+
+    // ---- Item model over the client -----------------------------------------------
+    alchemy::Views _get_bag_and_equip() const;
+    struct TargetItem {
+        QString source, key;
+        const Rec* it = nullptr;
+        const Rec* def = nullptr;
+        QString iid;
+    };
+    std::optional<TargetItem> _get_selected_target_item() const;
+    static void _clear_grid(QLayout* grid);
+
+    // ---- Grids, preview, log ------------------------------------------------------
+    void refresh_inventory_items();
+    void _on_slot_clicked(const QString& src, const QString& key);
+    void _update_forge_preview();
+    void _append_log(const QString& msg);
+    void _set_state_text(const QString& html);
+    void _update_stats_ui();
+
+    // ---- Automation -------------------------------------------------------------
+    void _action_start_enhance();
+    void _action_single_enhance();
+    void _action_apply_adv();
+    void _action_start_stone();
+    void _action_single_stone();
+    void stop_alchemy(const QString& reason = {}, bool re_equip = false);
+    void _auto_tick();
+    void _try_one_enhance_step(bool single = false);
+    void _try_one_stone_step();
+    alchemy::LoopOptions options() const;
+    const alchemy::Loop& loop() const { return loop_; }
+
+    // Selections: the target (source "equip" with its key, "bag" with the
+    // slot as text), the stone and the advanced elixir.
+    std::optional<std::pair<QString, QString>> _selected_target;
+    std::optional<int> _selected_stone_slot;
+    std::optional<int> _selected_adv_slot;
+    std::optional<int> _re_equip_bag_slot;
+    Json _rates;
+    int _stat_ok = 0, _stat_fail = 0, _stat_elixir = 0, _stat_powder = 0, _stat_stone = 0;
+
+    // Counted for tests and the benchmark.
+    int tile_rebuilds = 0;  // rebuilds that made tiles
+    int tiles_built = 0;
+    int model_passes = 0;   // selection passes (every update)
+
+    // ---- Widgets ------------------------------------------------------------------
+    QSplitter* splitter = nullptr;
+    QGroupBox* gb_equip_inv = nullptr;
+    QLabel* lbl_equip_count = nullptr;
+    QWidget* _equip_container = nullptr;
+    QGridLayout* _equip_grid = nullptr;
+    QGroupBox* gb_mat_inv = nullptr;
+    QLabel* lbl_mat_filter_info = nullptr;
+    QCheckBox* chk_show_all_mats = nullptr;
+    QWidget* _mat_container = nullptr;
+    QGridLayout* _mat_grid = nullptr;
+    QPushButton* btn_refresh = nullptr;
+    QLabel* lbl_slot_target = nullptr;
+    QLabel* lbl_target_title = nullptr;
+    QLabel* lbl_item_info = nullptr;
+    QLabel* lbl_rate_preview = nullptr;
+    QLabel* lbl_blues_live = nullptr;
+    QLabel* lbl_slot_elixir = nullptr;
+    QLabel* lbl_slot_powder = nullptr;
+    QTabWidget* tabs = nullptr;
+    QSpinBox* spn_target_plus = nullptr;
+    QSpinBox* spn_delay_ms = nullptr;
+    QCheckBox* chk_lucky_powder = nullptr;
+    QSpinBox* spn_powder_min_plus = nullptr;
+    QCheckBox* chk_immortal = nullptr;
+    QCheckBox* chk_astral = nullptr;
+    QCheckBox* chk_lucky_stone = nullptr;
+    QCheckBox* chk_stop_if_no_protect = nullptr;
+    QCheckBox* chk_re_equip_after = nullptr;
+    QProgressBar* prg_enhance = nullptr;
+    QPushButton* btn_start_alc = nullptr;
+    QPushButton* btn_single_alc = nullptr;
+    QPushButton* btn_stop_alc = nullptr;
+    QLabel* lbl_slot_stone = nullptr;
+    QLabel* lbl_stone_name = nullptr;
+    QSpinBox* spn_stone_max = nullptr;
+    QCheckBox* chk_stone_stop_on_success = nullptr;
+    QPushButton* btn_start_stone = nullptr;
+    QPushButton* btn_single_stone = nullptr;
+    QPushButton* btn_stop_stone = nullptr;
+    QLabel* lbl_slot_adv = nullptr;
+    QLabel* lbl_adv_name = nullptr;
+    QPushButton* btn_apply_adv = nullptr;
+    QPlainTextEdit* txt_log = nullptr;
+    QTextBrowser* txt_item_detail = nullptr;
+    QLabel* lbl_alc_success = nullptr;
+    QLabel* lbl_alc_fail = nullptr;
+    QLabel* lbl_alc_used = nullptr;
+    QLabel* lbl_alc_state = nullptr;
+    QTimer* _loop_timer = nullptr;
+
+    static constexpr int LOG_MAX_LINES = 5000;
+    // The three panels' starting widths, left to right.
+    static inline const QList<int> PANEL_WIDTHS{310, 410, 260};
+
+protected:
+    void read_settings(settings::SectionReader& r) override;
+    void write_settings(settings::SectionWriter& w) const override;
+    void apply_defaults() override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    struct EquipEntry {
+        QString source, key;
+        const Rec* it;
+        const Rec* def;
+        QString iid;
+    };
+    struct MatEntry {
+        int slot;
+        QString cat;
+        const Rec* it;
+        const Rec* def;
+        QString iid;
+        int degree;
+    };
+    struct GridModel {
+        std::vector<EquipEntry> equip;
+        std::vector<MatEntry> mats;
+        bool show_all = false;
+        bool has_target = false;
+        alchemy::TargetFit fit;
+    };
+
+    void _init_ui();
+    QWidget* _create_inventory_panel();
+    QWidget* _create_forge_panel();
+    QWidget* _create_item_detail_panel();
+    QWidget* _create_enhance_page();
+    QWidget* _create_stone_page();
+    QWidget* _create_log_page();
+
+    // The grids' entries with the selections kept valid (every update).
+    GridModel grid_model(const alchemy::Views& v);
+    void build_tiles(const GridModel& m);
+    void schedule_rebuild();
+    void run_posted_rebuild();
+
+    double now() const;
+    bool gate() const;
+    const Rec* inventory() const;
+    alchemy::Target target_facts(const std::optional<TargetItem>& t) const;
+    alchemy::Materials materials_for(const alchemy::Views& v, const alchemy::Target& t) const;
+    void carry_out(const alchemy::Action& a, const QString& resume);
+    void resume(const QString& action);
+    void sync_timer();
+    void end_run_quietly();
+
+    Hooks hooks_;
+    alchemy::Loop loop_;
+    bool rebuild_posted_ = false;
+    bool tiles_stale_ = false;
+};
+
+}  // namespace orvex
