@@ -73,8 +73,9 @@ TEST(I18nDict, SizesAndShape) {
     // the monster preference page's; then the map page's bar, pop-up and
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
-    // 3 and 2; then the alchemy tab's 29).
-    EXPECT_EQ(EXACT_DICT().size(), 1192);
+    // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
+    // tabs).
+    EXPECT_EQ(EXACT_DICT().size(), 1190);
     EXPECT_EQ(PHRASE_DICT().size(), 330);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
