@@ -237,6 +237,11 @@ void zone_inventory(WorldContext& c, const bj::object& self) {
     out[wire::kInvStorage[0]] = storage ? *storage : bj::value(bj::object());
     out[wire::kInvGold] = gold ? *gold : bj::value(0);
     out[wire::kInvFull] = true;
+    // A capacity the entry states is kept as a bag update's is; without one
+    // the client's own fallback applies.
+    if (const std::optional<std::int64_t> cap = json::try_int(json::first_non_empty(src, {"capacity", "bagCapacity", "bagSlots"}));
+        cap && *cap > 0)
+        out["bag_capacity"] = *cap;
     c.inventory = std::move(out);
     if (c.hooks.auto_detect_pot_slots) c.hooks.auto_detect_pot_slots();
 }

@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     world.buffs.mate = mate;
     world.extra_entities.push_back(boost::json::object{{"id", mate.id}, {"type", "player"}, {"name", "Aria"},
                                                        {"x", mate.x}, {"z", mate.z}, {"hp", 1000}, {"maxHp", 1000}});
+    // A bag of the game's size: the tabs' demo items below fill thirty slots,
+    // which the client would take for a full bag of its assumed 32.
+    world.bag_capacity = 96;
     world.extra_bag.push_back(boost::json::object{{"slot", 4}, {"itemId", "shield_01"}, {"count", 1}});
     // Consumables of every count the protection page shows.
     const std::pair<const char*, int> consumables[] = {

@@ -199,6 +199,8 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
     for (const auto& rec : extra_bag)
         self[k(wire::kSelfInventory)].as_object()[k(wire::kInvBag)].as_array().push_back(rec);
     if (!extra_storage.empty()) self[k(wire::kSelfInventory)].as_object()[k(wire::kInvStorage[0])] = extra_storage;
+    // The bag's capacity comes with the entry too, as with every bag update.
+    if (bag_capacity > 0) self[k(wire::kSelfInventory)].as_object()["capacity"] = bag_capacity;
 
     bj::object d;
     d["zoneId"] = "jangan";

@@ -126,7 +126,7 @@ TEST(ZoneInit, AlternativeSourcesAndWhatStaysUnchanged) {
     w.zone_init(R"({
       "now": 5, "skills": [{"id": "S"}], "hwan": {"count": null, "max": 9, "on": 1},
       "self": {"eid": "12", "name": "", "hp": "bad", "job": {"level": 4}, "knownSkills": {}, "mount": null,
-               "hwanUntil": "soon", "gold": 7, "storage": {"a": 1}},
+               "hwanUntil": "soon", "gold": 7, "storage": {"a": 1}, "capacity": 96},
       "entities": [{"id": 12, "kind": "player"}, {"id": 6, "kind": "drop"}]
     })");
     EXPECT_EQ(s.entity_id, 12);
@@ -146,9 +146,9 @@ TEST(ZoneInit, AlternativeSourcesAndWhatStaysUnchanged) {
     EXPECT_TRUE(s.zerk_active);
     EXPECT_DOUBLE_EQ(s.zerk_until, 0.0);
     EXPECT_EQ(ingests, (QStringList{R"([{"id": "S"}])", R"({"level": 4} 5)"}));
-    // Inventory built from self itself.
+    // Inventory built from self itself, with the capacity it states.
     EXPECT_EQ(json::dump_compact(w.st.inventory),
-              R"({"bag": [], "equip": {}, "items": [], "storage": {"a": 1}, "gold": 7, "full": true})");
+              R"({"bag": [], "equip": {}, "items": [], "storage": {"a": 1}, "gold": 7, "full": true, "bag_capacity": 96})");
     EXPECT_EQ(json::dump_compact(w.st.active_buffs), "[1]");  // no buff list: kept
     EXPECT_EQ(json::dump_compact(w.st.guild_state), R"({"penaltyUntil": 5})");
     EXPECT_EQ(w.calls, (QStringList{"stats", "entities", "inventory"}));
