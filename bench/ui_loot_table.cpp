@@ -20,18 +20,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
 #include "bench/bench_targets.h"
+#include "bench/full_data_set.h"
 #include "bench/ui_bench_main.h"
-#include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
 #include "core/game_data/game_data_manager.h"
-#include "tools/datagen/datagen.h"
 #include "ui/tabs/loot/loot_tab.h"
 
 using namespace orvex;
@@ -47,19 +45,6 @@ double median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// The full data set as the program reads it, once per process.
-void full_data_set() {
-    static QTemporaryDir dir;
-    static bool done = false;
-    if (done) return;
-    datagen::Options o;
-    o.full = true;
-    datagen::write_asset_tree(dir.path(), o);
-    set_user_dir_override(dir.path());
-    reload_assets();
-    done = true;
-}
-
 const QString ITEM_FILE = QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json");
 
 const QString KEYS[] = {QStringLiteral("g"), QStringLiteral("ge"), QStringLiteral("gen"), QStringLiteral("gene"),
@@ -67,7 +52,7 @@ const QString KEYS[] = {QStringLiteral("g"), QStringLiteral("ge"), QStringLitera
                         QStringLiteral("1"), QString()};
 
 void BM_SearchKeystroke(benchmark::State& state) {
-    full_data_set();
+    bench::full_data_set();
     LootTab tab(nullptr, {});
     tab.resize(1400, 900);
     tab.show();
@@ -137,7 +122,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
 BENCHMARK(BM_SearchKeystroke)->Iterations(90)->Unit(benchmark::kMillisecond);
 
 void BM_BuildTab(benchmark::State& state) {
-    full_data_set();
+    bench::full_data_set();
     std::vector<double> parse_ms, build_ms;
     for (auto _ : state) {
         auto t0 = Clock::now();

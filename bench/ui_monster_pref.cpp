@@ -17,18 +17,15 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "bench/alloc_count.h"
 #include "bench/bench_targets.h"
+#include "bench/full_data_set.h"
 #include "bench/ui_bench_main.h"
 #include "bot/engine_input_defaults.h"
-#include "core/app_paths.h"
-#include "core/assets/asset_pack.h"
-#include "tools/datagen/datagen.h"
 #include "ui/tabs/skills/monster_pref_widget.h"
 
 using namespace orvex;
@@ -45,20 +42,8 @@ double quantile(std::vector<double> v, double q) {
     return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
 }
 
-void full_data_set() {
-    static QTemporaryDir dir;
-    static bool done = false;
-    if (done) return;
-    datagen::Options o;
-    o.full = true;
-    datagen::write_asset_tree(dir.path(), o);
-    set_user_dir_override(dir.path());
-    reload_assets();
-    done = true;
-}
-
 void BM_TableRebuild(benchmark::State& state) {
-    full_data_set();
+    bench::full_data_set();
     MonsterPrefWidget page(nullptr);
     page.resize(1200, 800);
     page.show();
@@ -94,7 +79,7 @@ void BM_TableRebuild(benchmark::State& state) {
 BENCHMARK(BM_TableRebuild)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_TargetRanking(benchmark::State& state) {
-    full_data_set();
+    bench::full_data_set();
     MonsterPrefWidget page(nullptr);
     // 50 preferred and 50 ignored ids, three types set.
     {
