@@ -471,7 +471,9 @@ TEST(MainWindowShell, TerminationSignalClosesAModalBoxAndTheWindowAndRaiseBrings
 
     bool box_ended = false;
     QTimer::singleShot(0, [] { std::raise(SIGTERM); });
-    QTimer::singleShot(3000, [&] {
+    // The safety net closes a box left open by a broken close path; tied to the window, so it
+    // never fires into a later test.
+    QTimer::singleShot(3000, &w, [&] {
         if (QWidget* m = QApplication::activeModalWidget()) m->close();
     });
     {
