@@ -308,6 +308,7 @@ public:
     void give_up_target(double now, const Entity& target, const QString& why);
     // Target choice and the world-unique overlay pass over the target.
     bool _is_target_ignored(qint64 entity_id) const override;
+    bool _is_refused_by_rules(const Entity& ent, double dist) const override;
     // The own position is a finite point within the world bound; otherwise
     // it counts as unknown (reported once per session) and nothing is
     // attacked or walked to.

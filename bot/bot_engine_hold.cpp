@@ -50,6 +50,11 @@ bool BotEngine::_is_target_ignored(qint64 entity_id) const {
     return it != _ignored_targets.constEnd() && ws.now() < *it;
 }
 
+bool BotEngine::_is_refused_by_rules(const Entity& ent, double dist) const {
+    const MonsterPrefInputs* pref = page_skills ? page_skills->tab_monster_pref() : nullptr;
+    return pref && !pref->evaluate_monster(ent, dist, false);
+}
+
 void BotEngine::give_up_target(double now, const Entity& target, const QString& why) {
     for (auto it = _ignored_targets.begin(); it != _ignored_targets.end();)
         it = now >= *it ? _ignored_targets.erase(it) : std::next(it);

@@ -53,6 +53,10 @@ public:
     // The engine gave the target up a short while ago: the overlays pass
     // over it.
     virtual bool _is_target_ignored(qint64 /*entity_id*/) const { return false; }
+    // The user's monster rules never attack it (on the ignored list, or of
+    // a type to ignore or avoid and not preferred): the overlays pass over
+    // it as the hunt does.
+    virtual bool _is_refused_by_rules(const Entity& /*ent*/, double /*dist*/) const { return false; }
 
 protected:
     ~EventAIHost() = default;

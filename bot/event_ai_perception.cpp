@@ -223,7 +223,7 @@ const Entity* EventAIController::first_monster(double my_x, double my_z, bool bo
     int best_tier = 2;
     double best_dist = 0.0;
     scan_monsters(my_x, my_z, boss_only, max_dist, [&](int tier, double d, const Entity& ent) {
-        if (host && host->_is_target_ignored(ent.entity_id)) return;
+        if (host && (host->_is_target_ignored(ent.entity_id) || host->_is_refused_by_rules(ent, d))) return;
         if (!best || tier < best_tier || (tier == best_tier && d < best_dist)) {
             best = &ent;
             best_tier = tier;

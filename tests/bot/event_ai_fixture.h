@@ -31,8 +31,11 @@ public:
     void _check_protection(double, const CharacterStats&) override { calls.push_back(QStringLiteral("protection")); }
     void _walk_to(double x, double z) override { calls.push_back(QStringLiteral("walk %1 %2").arg(x).arg(z)); }
     bool _is_target_ignored(qint64 entity_id) const override { return ignored.contains(entity_id); }
+    bool _is_refused_by_rules(const Entity& ent, double) const override { return refused.contains(ent.entity_id); }
     // The targets the engine gave up.
     QSet<qint64> ignored;
+    // The targets the user's monster rules never attack.
+    QSet<qint64> refused;
     std::vector<QString> take() { return std::exchange(calls, {}); }
     // The entity ids engaged, in order.
     std::vector<qint64> engaged() const {

@@ -363,6 +363,17 @@ TEST_F(EventAIHandlers, TheOverlaysPassOverTargetsTheEngineGaveUp) {
     EXPECT_EQ(run(), Calls{"engage 4"});
 }
 
+TEST_F(EventAIHandlers, TheUniqueFocusPassesOverMonstersTheUsersRulesRefuse) {
+    ws().zone_id = QStringLiteral("jangan");
+    add(1, "unique", "Tiger Girl", 10, 0);
+    add(2, "unique", "Wanderer", 40, 0);
+    host.refused = {1};
+    EXPECT_EQ(run(), Calls{"engage 2"});
+    host.refused = {1, 2};
+    EXPECT_FALSE(ai.tick(host, cfg)) << "the engine hunts as usual";
+    EXPECT_TRUE(host.take().empty());
+}
+
 TEST_F(EventAIHandlers, CapeReviveOnTheNormalMaps) {
     ws().zone_id = QStringLiteral("jangan");
     es()["pvp_cape_on"] = true;

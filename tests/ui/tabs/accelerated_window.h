@@ -14,18 +14,34 @@
 #include <cmath>
 
 #include "bot/bot_engine.h"
+#include "core/assets/asset_pack.h"
 #include "core/async/task_wait.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/world/qjson.h"
 #include "tests/fake_save_timers.h"
 #include "tests/test_support.h"
 #include "tests/ui/window_fixture.h"
+#include "tools/datagen/datagen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/main_window.h"
 
 namespace orvex::test {
+
+// The demo data set below the test's home (reference tables, skills, icons),
+// read in for its lifetime; the game data store keeps whatever it was built
+// from before.
+class DemoAssets {
+public:
+    explicit DemoAssets(const QString& root) {
+        (void)GAME_DATA();
+        datagen::write_asset_tree(root);
+        reload_assets();
+    }
+    ~DemoAssets() { reload_assets(); }
+};
 
 inline MainWindowOptions accelerated_window_options(sim::ScaledClock& clock, double k, FakeSaveTimers& timers) {
     MainWindowOptions o = fake_window_options();

@@ -25,6 +25,7 @@
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/settings/settings_files.h"
+#include "tests/ui/tabs/accelerated_window.h"
 #include "tests/fake_save_timers.h"
 #include "core/world/death_record.h"
 #include "tests/test_support.h"
@@ -46,16 +47,6 @@ namespace bj = boost::json;
 namespace {
 
 constexpr double K = 4.0;
-
-class DemoAssets {
-public:
-    explicit DemoAssets(const QString& root) {
-        (void)GAME_DATA();
-        datagen::write_asset_tree(root);
-        reload_assets();
-    }
-    ~DemoAssets() { reload_assets(); }
-};
 
 class ListPage : public QWidget, public SocialListView {
 public:

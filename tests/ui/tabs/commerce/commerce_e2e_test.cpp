@@ -33,6 +33,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "core/settings/settings_files.h"
 #include "core/world/qjson.h"
+#include "tests/ui/tabs/accelerated_window.h"
 #include "tests/fake_save_timers.h"
 #include "tests/ui/login_window_fixture.h"
 #include "tests/ui/window_fixture.h"
@@ -48,16 +49,6 @@ namespace bj = boost::json;
 namespace {
 
 constexpr double K = 4.0;
-
-class DemoAssets {
-public:
-    explicit DemoAssets(const QString& root) {
-        (void)GAME_DATA();
-        datagen::write_asset_tree(root);
-        reload_assets();
-    }
-    ~DemoAssets() { reload_assets(); }
-};
 
 class CommerceFlows : public ::testing::Test {
 protected:

@@ -48,19 +48,6 @@ constexpr double K = 4.0;
 constexpr double CX = 9651.0;  // the default training area's centre
 constexpr double CZ = 1445.0;
 
-// The demo data set below the test's home: the tab's catalogue and the
-// simulator's item names come from it. The game data store keeps whatever
-// it was built from before.
-class DemoAssets {
-public:
-    explicit DemoAssets(const QString& root) {
-        (void)GAME_DATA();
-        datagen::write_asset_tree(root);
-        reload_assets();
-    }
-    ~DemoAssets() { reload_assets(); }
-};
-
 class LootFlows : public ::testing::Test {
 protected:
     void SetUp() override {

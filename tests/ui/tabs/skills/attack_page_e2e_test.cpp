@@ -8,161 +8,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTest>
-#include <QTreeView>
-#include <boost/json.hpp>
-#include <chrono>
-#include <optional>
 
-#include "bot/bot_engine.h"
-#include "core/assets/asset_pack.h"
-#include "core/async/task_wait.h"
-#include "core/client/vavuvo_ws_client.h"
-#include "core/game_data/game_data_manager.h"
-#include "core/json/json_read.h"
-#include "core/net/vavuvo_api_client.h"
-#include "core/settings/settings_files.h"
-#include "core/world/qjson.h"
-#include "tests/fake_save_timers.h"
-#include "tests/ui/login_window_fixture.h"
-#include "tests/ui/window_fixture.h"
-#include "tools/datagen/datagen.h"
-#include "tools/datagen/game_data_gen.h"
-#include "tools/vavuvo_sim/game_simulator.h"
-#include "ui/tabs/skills/skills_tab.h"
+#include "tests/ui/tabs/skills/skills_engine_fixture.h"
 
 using namespace orvex;
 using namespace orvex::test;
 namespace bj = boost::json;
 
 namespace {
-
-constexpr double K = 4.0;
-constexpr double CX = 9651.0;  // the default training area's centre
-constexpr double CZ = 1445.0;
-
-// The demo data set below the test's home: skills, their reach and
-// cooldowns for the engine and the simulator.
-class DemoAssets {
-public:
-    explicit DemoAssets(const QString& root) {
-        (void)GAME_DATA();
-        datagen::write_asset_tree(root);
-        reload_assets();
-    }
-    ~DemoAssets() { reload_assets(); }
-};
-
-class AttackFlows : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sim::SimWorld world = sim::SimWorld::demo();
-        world.skill_trees = datagen::skill_tree_masteries();
-        world.spawn = {CX, CZ};
-        // One tough monster beside her that never hurts: the fight goes on.
-        sim::SimMonsterSpec m = world.monsters.front();
-        m.id = 7801;
-        m.x = CX + 4.0;
-        m.z = CZ;
-        m.hp = m.max_hp = 50000000;
-        m.damage = 0;
-        m.drop_item.clear();
-        world.monsters = {m};
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
-        build_window();
-    }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
-    }
-    void build_window() {
-        MainWindowOptions o = fake_window_options();
-        o.page_factories.erase("page_skills");
-        net::WsSessionOptions ws;
-        ws.wall_now = clock;
-        ws.monotonic_now = clock;
-        ws.ping_interval_ms = std::max(1, int(std::lround(ws.ping_interval_ms / K)));
-        o.ws_options = ws;
-        o.edit_save_timer = timers.factory();
-        w.emplace(std::move(o));
-        w->api = std::make_shared<net::VavUvoApiClient>(sim_->endpoints());
-        w->select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {
-            return CharSelectOutcome{false, chars, std::nullopt};
-        };
-        w->ws->action_pause = [](double seconds) -> Task<> {
-            co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / K)));
-        };
-        w->bot_engine->set_tick_interval_ms(std::max(1, int(std::lround(80.0 / K))));
-        w->_motion_timer->setInterval(std::max(1, int(std::lround(50.0 / K))));
-        tab = dynamic_cast<SkillsTab*>(w->page_skills);
-        ASSERT_NE(tab, nullptr);
-        tab->use_tree_data(datagen::skill_tree_masteries());
-        w->resize(1400, 900);
-        w->show();
-    }
-    void enter_ayla() {
-        ASSERT_NO_THROW(w->api->login("demo", "demo"));
-        w->_enter_character_world(bj::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}, {"race", "chinese"}});
-        ASSERT_TRUE(wait_until(
-            [&] {
-                drain();
-                return w->ws->state.load() == BotState::IDLE && w->session_workers_running() == 0 &&
-                       tab->state.mastery(QStringLiteral("bicheon")) == 40 && w->ws->stats.vitals_known;
-            },
-            15000));
-        sim_->clear_records();
-    }
-    void start_bot() {
-        w->_action_start_bot();
-        ASSERT_TRUE(w->bot_engine->is_active());
-    }
-    // The times the simulator received casts of `gid`.
-    std::vector<double> casts(const char* gid) const {
-        std::vector<double> out;
-        for (const auto& f : sim_->frames(QStringLiteral("skill.cast")))
-            if (qtext_of(json::get(json::get(f.message, "d"), "groupId")) == QLatin1String(gid))
-                out.push_back(f.received_at);
-        return out;
-    }
-    bool cast_after(const char* gid, double t, int ms = 30000) {
-        return wait_until(
-            [&] {
-                for (double at : casts(gid))
-                    if (at > t) return true;
-                return false;
-            },
-            ms);
-    }
-    // Picks a skill through the picker: the search box, then its row.
-    void pick(const QString& search, const char* gid) {
-        tab->atk.txt_search_skill->clear();
-        QTest::keyClicks(tab->atk.txt_search_skill, search);
-        const QModelIndex ix = tab->avail_filter.index_of(QLatin1String(gid));
-        ASSERT_TRUE(ix.isValid()) << gid;
-        tab->atk.tree_avail_skills->setCurrentIndex(ix);
-    }
-
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
-    SkillsTab* tab = nullptr;
-};
-
+using AttackFlows = SkillsEngineWindowTest;
 }  // namespace
 
 TEST_F(AttackFlows, ThePickedRotationIsWhatSheCasts) {
