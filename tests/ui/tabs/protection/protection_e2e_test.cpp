@@ -1,6 +1,6 @@
 // The real protection tab in the real window over the real socket, in the
-// simulator's demo world: a typed HP threshold decides whether the client's
-// own potion rule drinks (the engine stopped), "Kullan" uses the first
+// simulator's demo world: a typed HP threshold decides whether she drinks,
+// by the client's own rule and with the engine running, "Kullan" uses the first
 // stack of a scroll, a death uses the session's resurrection scroll and the
 // next one respawns in town, a mate's resurrection is accepted within the
 // wait, and an edit is saved a second later and restored, with the
@@ -49,10 +49,15 @@ void type_into(QSpinBox* s, const char* text) {
 
 std::size_t uses(sim::GameSimulator& sim) { return sim.frames(QStringLiteral("inv.use")).size(); }
 
-TEST(ProtectionEndToEnd, TheTypedHpThresholdDecidesWhenTheClientDrinks) {
+// The threshold typed into the page decides the drink, with the engine
+// stopped (the client's own rule) and with it running (no monster hurts her:
+// only the set vitals count).
+void typed_threshold_flow(bool engine_running) {
     ScopedUserDir home;
     _set_current_theme(false);
-    sim::GameSimulator sim;
+    sim::SimWorld world = sim::SimWorld::demo();
+    if (engine_running) world.monsters.clear();
+    sim::GameSimulator sim(sim::SimConfig{}, std::move(world));
     ASSERT_TRUE(sim.listen());
     auto w = real_tab_window();
     auto* tab = dynamic_cast<ProtectionTab*>(w->page_protect);
@@ -63,6 +68,10 @@ TEST(ProtectionEndToEnd, TheTypedHpThresholdDecidesWhenTheClientDrinks) {
         << tab->ui.lbl_hp_count->text().toStdString();
     EXPECT_TRUE(tab->ui.lbl_hp_count->styleSheet().contains("#4ADE80"));
     EXPECT_FALSE(w->is_bot_running);
+    if (engine_running) {
+        w->_action_start_bot();
+        ASSERT_TRUE(w->bot_engine->is_active());
+    }
 
     const qint64 max_hp = sim.players().front().max_hp;
     type_into(tab->ui.spn_hp, "30");
@@ -83,6 +92,10 @@ TEST(ProtectionEndToEnd, TheTypedHpThresholdDecidesWhenTheClientDrinks) {
         << tab->ui.lbl_hp_count->text().toStdString();
     w->close();
 }
+
+TEST(ProtectionEndToEnd, TheTypedHpThresholdDecidesWhenTheClientDrinks) { typed_threshold_flow(false); }
+
+TEST(ProtectionEndToEnd, TheTypedHpThresholdDecidesWhenTheRunningEngineDrinks) { typed_threshold_flow(true); }
 
 TEST(ProtectionEndToEnd, UseNowSendsTheFirstStacksSlotAGiftStackIncluded) {
     ScopedUserDir home;
