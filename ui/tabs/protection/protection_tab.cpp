@@ -1,5 +1,6 @@
 #include "ui/tabs/protection/protection_tab.h"
 
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -65,10 +66,20 @@ void ProtectionTab::_init_ui() {
         " QTabWidget::pane { border: 1px solid #1E293B; background: #0B1120; border-radius: 6px; }"));
     // The return page connects the potions page's purchase rows: that order
     // is fixed.
-    ui.tabs->addTab(_create_pots_page(), QStringLiteral("💊 İksirler"));
-    ui.tabs->addTab(_create_scrolls_page(), QStringLiteral("📜 Parşömenler (Scrolls)"));
-    ui.tabs->addTab(_create_revive_page(), QStringLiteral("✨ Dirilme"));
-    ui.tabs->addTab(_create_return_page(), QStringLiteral("🏰 Şehir Döngüsü"));
+    // Each page scrolls once the window is smaller than it: squeezed below
+    // their minimum, the rows would overlap and clip their boxes.
+    const auto scrolled = [this](QWidget* page) {
+        auto* area = new QScrollArea(ui.tabs);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        area->setWidget(page);
+        return area;
+    };
+    ui.tabs->addTab(scrolled(_create_pots_page()), QStringLiteral("💊 İksirler"));
+    ui.tabs->addTab(scrolled(_create_scrolls_page()), QStringLiteral("📜 Parşömenler (Scrolls)"));
+    ui.tabs->addTab(scrolled(_create_revive_page()), QStringLiteral("✨ Dirilme"));
+    ui.tabs->addTab(scrolled(_create_return_page()), QStringLiteral("🏰 Şehir Döngüsü"));
     lay->addWidget(ui.tabs);
 }
 

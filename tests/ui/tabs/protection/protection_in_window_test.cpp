@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -50,6 +55,32 @@ TEST(ProtectionTabInWindow, TheEngineReadsTheTabAndTheClientFollowsItsEdits) {
         QCoreApplication::processEvents();
         return tab->ui.lbl_hp_count->text() == "(30)";
     }));
+    w.close();
+}
+
+// At the window's first size every page gets at least the room its rows
+// need (it scrolls instead): squeezed, the town loop's buttons sat on the
+// plan table and the purchase combos were clipped.
+TEST(ProtectionTabInWindow, AtTheWindowsFirstSizeNoPageIsSqueezed) {
+    ScopedUserDir home;
+    MainWindowOptions o = fake_window_options();
+    o.page_factories.erase("page_protect");
+    OrvexMainWindow w(std::move(o));
+    auto* tab = dynamic_cast<ProtectionTab*>(w.page_protect);
+    ASSERT_NE(tab, nullptr);
+    w.show();
+    w.stacked_pages->setCurrentWidget(w.page_protect);
+    for (int i = 0; i < tab->ui.tabs->count(); ++i) {
+        tab->ui.tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        auto* area = qobject_cast<QScrollArea*>(tab->ui.tabs->widget(i));
+        QWidget* page = area ? area->widget() : tab->ui.tabs->widget(i);
+        EXPECT_GE(page->height(), page->minimumSizeHint().height()) << "page " << i;
+    }
+    const QWidget* table = tab->ui.tbl_town_plan;
+    const QWidget* start = tab->ui.btn_start_town_loop;
+    const int table_bottom = table->mapTo(tab, QPoint(0, table->height())).y();
+    EXPECT_LE(table_bottom, start->mapTo(tab, QPoint(0, 0)).y());
     w.close();
 }
 
