@@ -170,6 +170,7 @@ bool SimBuffRules::handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& t
                           const Send& send) const {
     if (type == QLatin1String("skill.cast")) return cast(p, h, g, d, send);
     if (type == QLatin1String("inv.move")) return move(p, g, d, send);
+    if (type == QLatin1String("inv.use") && p.hp > 0) return use_buff_item(p, g, d, send);
     if (type == QLatin1String("respawn.request") && p.hp <= 0)
         send("revive.result", bj::object{{"ok", true}, {"id", p.entity_id}});  // the player rules do the rest
     return false;
@@ -291,6 +292,36 @@ void SimBuffRules::end_due(SimPlayer& p, SimGear& g, const Send& send) const {
     for (const SimEffect& e : g.effects)
         if (e.ends_at <= t) due.push_back(e.serial);
     for (int serial : due) end_effect(p, g, serial, send);
+}
+
+bool SimBuffRules::use_buff_item(SimPlayer& p, SimGear& g, const bj::value* d, const Send& send) const {
+    const auto slot = json::try_int(json::get(d, "slot"));
+    if (!slot || *slot < 0 || std::size_t(*slot) >= p.bag.size() || !p.bag[std::size_t(*slot)].is_object()) return false;
+    bj::value& rec = p.bag[std::size_t(*slot)];
+    const QByteArray id = SimPlayerRules::item_id_of(rec).toUtf8();
+    const bj::object def = item_definition_or_empty(std::string_view(id.constData(), std::size_t(id.size())));
+    const QString kind = qtext_of(json::get(def, "type"));
+    if (!json::truthy(json::get(def, "buff")) && kind != QLatin1String("spScroll") && kind != QLatin1String("spSaver"))
+        return false;
+    end_due(p, g, send);
+    ++p.items_used;
+    if (const qint64 left = SimPlayerRules::count_of(rec) - 1; left > 0)
+        rec.as_object()["count"] = left;
+    else
+        rec = nullptr;
+    SimPlayerRules::send_bag(p, send);
+    // A second use renews the effect rather than stacking it.
+    const QString group = QString::fromUtf8(id).toLower();
+    g.effects.erase(std::remove_if(g.effects.begin(), g.effects.end(),
+                                   [&](const SimEffect& e) { return e.target == 0 && e.group == group; }),
+                    g.effects.end());
+    double dur = json::try_float(json::get(def, "durationSec")).value_or(0.0);
+    if (!(dur > 0.0)) dur = g.world.default_duration_s;
+    const int serial = ++g.serial;
+    g.effects.push_back(SimEffect{group, 0, now() + dur, serial});
+    send_buffs(g, send);
+    if (later) later(p, dur, [this, serial](SimPlayer& q, SimGear& gg, const Send& s) { end_effect(q, gg, serial, s); });
+    return true;
 }
 
 bool SimBuffRules::move(SimPlayer& p, SimGear& g, const bj::value* d, const Send& send) const {

@@ -126,6 +126,11 @@ private:
     const boost::json::object& skill_of(const QString& group) const;
     bool cast(SimPlayer& p, SimHunt& h, SimGear& g, const boost::json::value* d, const Send& send) const;
     bool move(SimPlayer& p, SimGear& g, const boost::json::value* d, const Send& send) const;
+    // A buff scroll or elixir from the bag ("inv.use" of an item whose
+    // definition has "buff", or of type "spScroll"/"spSaver"): one is taken
+    // and its effect listed for the definition's "durationSec"; false for any
+    // other item (the player rules answer it).
+    bool use_buff_item(SimPlayer& p, SimGear& g, const boost::json::value* d, const Send& send) const;
     bool refuse(SimGear& g, const char* code, const Send& send) const;
     // Ends the effect `serial` ("buff.ended" and the updated list), or, when
     // its time has not come yet, waits for it.

@@ -14,13 +14,13 @@ void fill_protection_walk_hooks(OrvexMainWindow& w, ProtectionTab::Hooks& h) {
     h.clear_resume_bot_after_town = [&w] { w._resume_bot_after_town = false; };
 }
 
-QWidget* make_protection_page(OrvexMainWindow& w) {
+QWidget* make_protection_page(OrvexMainWindow& w, std::optional<std::vector<ScrollCatalogEntry>> scrolls) {
     ProtectionTab::Hooks h;
     h._apply_protection_settings = [&w] { w._apply_protection_settings(); };
     h._action_start_bot = [&w] { w._action_start_bot(); };
     h.is_bot_running = [&w] { return w.is_bot_running; };
     fill_protection_walk_hooks(w, h);
-    return new ProtectionTab(w.ws.get(), std::move(h), &w);
+    return new ProtectionTab(w.ws.get(), std::move(h), &w, std::move(scrolls));
 }
 
 }  // namespace orvex

@@ -24,8 +24,10 @@
 #include "core/theme/theme_colors.h"
 #include "tests/bot/sim_engine_session.h"
 #include "tests/ui/login_window_fixture.h"
+#include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/tabs/protection/protection_page_factory.h"
 #include "ui/tabs/protection/protection_tab.h"
 
 namespace orvex::test {
@@ -114,6 +116,53 @@ TEST(ProtectionEndToEnd, UseNowSendsTheFirstStacksSlotAGiftStackIncluded) {
     ASSERT_TRUE(wait_until([&] { return uses(sim) == 1; }, 5000));
     EXPECT_EQ(sim.frames(QStringLiteral("inv.use")).front().message.at("d").at("slot"), bj::value(4));
     EXPECT_TRUE(w->log_console->toPlainText().contains("[📜 Parşömen] speed_105 (Slot 4) kullanıldı!"));
+    w->close();
+}
+
+TEST(ProtectionEndToEnd, ATickedScrollIsUsedOnceByTheEngineAndNotAgainBeforeItsRenewal) {
+    ScopedUserDir home;
+    // The demo data set's item table for the world, the engine and the page
+    // (this process's reference data has no scrolls): its definitions say
+    // how long an effect lasts.
+    DemoAssets assets{home.path()};
+    const auto defs = AssetPack(QString(), home.path())
+                          .read_json(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json"));
+    ASSERT_TRUE(defs && json::get(*defs, "items"));
+    std::vector<ScrollCatalogEntry> scrolls = _collect_official_usable_scrolls(json::get(*defs, "items")->as_object());
+    sim::SimWorld world = sim::SimWorld::demo();
+    world.monsters.clear();
+    world.extra_bag.push_back(bj::object{{"slot", 4}, {"itemId", "speed_105"}, {"count", 3}});
+    sim::GameSimulator sim(sim::SimConfig{}, std::move(world));
+    ASSERT_TRUE(sim.listen());
+    MainWindowOptions o = fake_window_options();
+    o.page_factories["page_protect"] = [&scrolls](OrvexMainWindow& win) { return make_protection_page(win, scrolls); };
+    auto w = std::make_unique<OrvexMainWindow>(std::move(o));
+    auto* tab = dynamic_cast<ProtectionTab*>(w->page_protect);
+    ASSERT_NE(tab, nullptr);
+    QCheckBox* tick = tab->scroll_check(QStringLiteral("speed_105"));
+    ASSERT_NE(tick, nullptr) << "the speed drug is not listed";
+    if (!tick->isChecked()) tick->click();
+    ASSERT_TRUE(enter_demo_world(sim, *w->ws));
+    ASSERT_TRUE(wait_until([&] { return w->ws->count_item_in_bag(QStringLiteral("speed_105")) == 3; }, 5000));
+    ASSERT_TRUE(wait_until([&] { return w->ws->auto_scroll_ids.contains(QStringLiteral("speed_105")); }, 2000));
+    sim.clear_records();
+    w->_action_start_bot();
+    ASSERT_TRUE(w->bot_engine->is_active());
+    ASSERT_TRUE(wait_until([&] { return uses(sim) == 1; }, 8000));
+    EXPECT_EQ(sim.frames(QStringLiteral("inv.use")).front().message.at("d").at("slot"), bj::value(4));
+    // The world took one and lists its effect.
+    EXPECT_TRUE(wait_until([&] { return w->ws->count_item_in_bag(QStringLiteral("speed_105")) == 2; }, 5000));
+    EXPECT_TRUE(wait_until(
+        [&] {
+            for (const bj::value& b : w->ws->active_buffs)
+                if (json::get(b, "groupId") && qtext_of(json::get(b, "groupId")) == QLatin1String("speed_105"))
+                    return true;
+            return false;
+        },
+        5000));
+    // Half an hour's effect: the checks every 3 s leave it alone.
+    QTest::qWait(7000);
+    EXPECT_EQ(uses(sim), 1u);
     w->close();
 }
 
