@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeView>
@@ -285,4 +287,39 @@ TEST_F(AttackFlows, ASelfBuffIsCastOnceWhileItIsOn) {
     wait_until([&] { return clock() >= until; }, 10000);
     EXPECT_EQ(casts("water_harmony_a").size(), 1u);
     EXPECT_GT(casts("sword_slash").size(), 1u);
+}
+
+// The lure in the same world: a script the loop refuses unticks "Lure
+// Aktif", so the engine goes on fighting; a script that runs walks, and
+// "Botu Durdur" stops the character (the stop request, then no walk).
+TEST_F(AttackFlows, ARefusedLureLeavesTheBotFighting) {
+    enter_ayla();
+    tab->_insert_into_attack_rotation(tab->_build_skill_meta(QStringLiteral("sword_slash")));
+    tab->lu.txt_lure_script->setPlainText(QStringLiteral("MOVE 9651 1445\nSKILL\nMOVE 100 2OO"));
+    start_bot();
+    tab->lu.chk_lure_enable->setChecked(true);
+    EXPECT_FALSE(tab->chk_lure_enable());
+    EXPECT_FALSE(tab->_lure_running());
+    EXPECT_EQ(tab->lu.lbl_lure_state->text(), QStringLiteral("Hata: Geçersiz Script (satır 3)"));
+    EXPECT_TRUE(tab->lu.txt_lure_logs->toPlainText().contains(QStringLiteral("Satır 3: koordinat sayı değil")));
+    ASSERT_TRUE(cast_after("sword_slash", 0.0)) << "the engine does not fight";
+    // Refused once: the engine's lure step does not try again on every tick.
+    EXPECT_EQ(tab->lu.txt_lure_logs->toPlainText().count(QStringLiteral("Satır 3: koordinat sayı değil")), 1);
+}
+
+TEST_F(AttackFlows, StoppingTheBotStopsTheLure) {
+    enter_ayla();
+    tab->lu.txt_lure_script->setPlainText(QStringLiteral("MOVE 9711 1445\nSKILL\nMOVE 9651 1445"));
+    start_bot();
+    tab->lu.chk_lure_enable->setChecked(true);
+    ASSERT_TRUE(tab->_lure_running());
+    ASSERT_TRUE(wait_until([&] { return !sim_->frames(QStringLiteral("move.click")).empty(); }, 15000));
+    w->_action_stop_bot();
+    EXPECT_FALSE(tab->_lure_running());
+    EXPECT_FALSE(tab->chk_lure_enable());
+    const double stopped = sim_->now();
+    ASSERT_TRUE(wait_until([&] { return !sim_->frames(QStringLiteral("move.stop")).empty(); }, 5000));
+    const double until = clock() + 3.0;
+    wait_until([&] { return clock() >= until; }, 5000);
+    for (const auto& f : sim_->frames(QStringLiteral("move.click"))) EXPECT_LE(f.received_at, stopped + 0.05);
 }
