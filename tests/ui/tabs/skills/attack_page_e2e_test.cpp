@@ -8,11 +8,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QLabel>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeView>
@@ -74,6 +74,7 @@ protected:
         m.damage = 0;
         m.drop_item.clear();
         world.monsters = {m};
+        shape(world);
         sim::SimConfig cfg;
         cfg.time_scale = K;
         cfg.clock = clock;
@@ -82,6 +83,8 @@ protected:
         ASSERT_TRUE(sim_->listen());
         build_window();
     }
+    // A test's changes to the world before the simulator starts.
+    virtual void shape(sim::SimWorld&) {}
     void TearDown() override {
         if (w) {
             w->close();
@@ -322,4 +325,38 @@ TEST_F(AttackFlows, StoppingTheBotStopsTheLure) {
     const double until = clock() + 3.0;
     wait_until([&] { return clock() >= until; }, 5000);
     for (const auto& f : sim_->frames(QStringLiteral("move.click"))) EXPECT_LE(f.received_at, stopped + 0.05);
+}
+
+// With the party mate Aria beside Ayla: a party buff assigned to the whole
+// party on the party-buff page is cast.
+class PartyFlows : public AttackFlows {
+protected:
+    static constexpr qint64 MATE = 7700;
+    void shape(sim::SimWorld& world) override {
+        sim::SimMate mate;
+        mate.id = MATE;
+        mate.x = CX + 6.0;
+        mate.z = CZ + 2.0;
+        world.buffs.mate = mate;
+        world.extra_entities.push_back(bj::object{{"id", MATE}, {"type", "player"}, {"name", "Aria"}, {"x", mate.x},
+                                                  {"z", mate.z}, {"hp", 1000}, {"maxHp", 1000}});
+    }
+};
+
+TEST_F(PartyFlows, AWholePartyBuffIsCast) {
+    enter_ayla();
+    ASSERT_TRUE(wait_until([&] { drain(); return w->ws->in_party; }, 5000));
+    tab->pb.chk_pb_only_open->setChecked(false);
+    auto* m = tab->pb.list_pb_skills->model();
+    int row = -1;
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (m->index(i, 0).data(100).toString() == QLatin1String("Harmony Therapy")) row = i;
+    ASSERT_GE(row, 0);
+    tab->pb.list_pb_skills->setCurrentIndex(m->index(row, 0));
+    tab->pb.cmb_pb_member_input->setCurrentIndex(0);  // the whole party
+    tab->_on_pb_add_member();
+    ASSERT_EQ(tab->get_active_party_buff_tasks().size(), 1u);
+    EXPECT_EQ(tab->get_active_party_buff_tasks()[0].member_label, QStringLiteral("★ Tüm Parti (Otomatik)"));
+    start_bot();
+    ASSERT_TRUE(cast_after("water_harmony_a", 0.0)) << "no Harmony Therapy cast";
 }
