@@ -57,55 +57,7 @@
 #include "ui/tabs/training/training_tab.h"
 #include "ui/training_area.h"
 
-// ---- Allocation count of the benchmark thread. Qt's texts and lists come
-// from malloc, not operator new, so the count is kept one level down (the
-// C++ library's operator new calls malloc too).
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-}
-
-namespace {
-thread_local bool t_counting = false;
-thread_local std::int64_t t_allocs = 0;
-inline void note() {
-    if (t_counting) ++t_allocs;
-}
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t n) {
-    note();
-    return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t m) {
-    note();
-    return __libc_calloc(n, m);
-}
-void* realloc(void* p, std::size_t n) {
-    note();
-    return __libc_realloc(p, n);
-}
-void free(void* p) { __libc_free(p); }
-void* memalign(std::size_t a, std::size_t n) {
-    note();
-    return __libc_memalign(a, n);
-}
-void* aligned_alloc(std::size_t a, std::size_t n) {
-    note();
-    return __libc_memalign(a, n);
-}
-int posix_memalign(void** out, std::size_t a, std::size_t n) {
-    note();
-    void* p = __libc_memalign(a, n);
-    if (!p) return 12;  // ENOMEM
-    *out = p;
-    return 0;
-}
-}
+#include "bench/alloc_count.h"
 
 namespace {
 
@@ -182,7 +134,7 @@ public:
     const std::vector<SkillRow>& list_active_buffs() const override { return tab_->list_active_buffs(); }
     const std::vector<SkillRow>& list_switch_buffs() const override { return tab_->list_switch_buffs(); }
     std::optional<boost::json::object> cmb_buff_weapon() const override { return tab_->cmb_buff_weapon(); }
-    std::vector<PartyBuffTask> get_active_party_buff_tasks() const override { return d_.get_active_party_buff_tasks(); }
+    const std::vector<PartyBuffTask>& get_active_party_buff_tasks() const override { return d_.get_active_party_buff_tasks(); }
     std::pair<double, bool> get_party_buff_range() const override { return d_.get_party_buff_range(); }
     const boost::json::array* _live_party_members() const override { return d_._live_party_members(); }
     bool chk_pb_auto_weapon_switch() const override { return d_.chk_pb_auto_weapon_switch(); }

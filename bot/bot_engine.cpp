@@ -124,6 +124,15 @@ void BotEngine::stop() {
     is_active_ = false;
     timer->stop();
     current_target_id.reset();
+    // The user's one stop control stops the character's lure too, as the
+    // town return does.
+    if (page_skills) {
+        try {
+            if (page_skills->_lure_running()) page_skills->stop_lure_loop();
+        } catch (...) {
+            // The lure loop's own failure does not hold the stop.
+        }
+    }
     if (ws.connected_for_requests()) {
         try {
             ws.stop_move();

@@ -123,7 +123,7 @@ void BotEngine::_tick_official_party_buffs(double now) {
     if (now < ws.cast_lock_until) return;
     if (now - _last_pb_cast_time < CAST_GAP_S) return;
 
-    const std::vector<PartyBuffTask> tasks = page_skills->get_active_party_buff_tasks();
+    const std::vector<PartyBuffTask>& tasks = page_skills->get_active_party_buff_tasks();
     if (tasks.empty()) {
         // Assignments cleared after a swap: the fighting weapon still goes back.
         return_fighting_weapon(now);

@@ -160,7 +160,7 @@ public:
     const std::vector<SkillRow>& list_active_buffs() const override { return values.list_active_buffs; }
     const std::vector<SkillRow>& list_switch_buffs() const override { return values.list_switch_buffs; }
     std::optional<boost::json::object> cmb_buff_weapon() const override { return values.cmb_buff_weapon; }
-    std::vector<PartyBuffTask> get_active_party_buff_tasks() const override { return values.party_buff_tasks; }
+    const std::vector<PartyBuffTask>& get_active_party_buff_tasks() const override { return values.party_buff_tasks; }
     std::pair<double, bool> get_party_buff_range() const override { return values.party_buff_range; }
     const boost::json::array* _live_party_members() const override {
         return values.live_party_members ? &*values.live_party_members : nullptr;

@@ -156,7 +156,8 @@ public:
 
     // Party buffs. The whole-party entry arrives as the label
     // "★ Tüm Parti (Otomatik)".
-    virtual std::vector<PartyBuffTask> get_active_party_buff_tasks() const = 0;
+    // By reference: read and used within one pass on one thread.
+    virtual const std::vector<PartyBuffTask>& get_active_party_buff_tasks() const = 0;
     // (range in metres, walk up to a member in range).
     virtual std::pair<double, bool> get_party_buff_range() const = 0;
     // Null: no party update seen by the tab.

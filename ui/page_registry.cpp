@@ -73,7 +73,12 @@ const std::vector<PageRow>& page_rows() {
           ORVEX_MAY(KillRecorder), ORVEX_MAY(StatsView), {"guild_tab.GuildView", &has_guild_tab, false}}},
         {2, "page_inv", "🎒 Envanter", 4, {}, {}, {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard)}},
         {3, "page_skills", "⚡ Beceriler", 5,
-         [](OrvexMainWindow& w) -> QWidget* { return new SkillsTab(w.ws.get(), SkillsTab::Hooks{}, &w); }, {},
+         [](OrvexMainWindow& w) -> QWidget* {
+             SkillsTab::Hooks h;
+             h.training = w.training_area.get();
+             return new SkillsTab(w.ws.get(), h, &w);
+         },
+         {},
          {ORVEX_MUST(InventoryListener), ORVEX_MAY(PartyUpdates), ORVEX_MAY(StatsView)}},
         {4, "page_protect", "🛡️ Koruma", 6, [](OrvexMainWindow& w) { return make_protection_page(w); }, {},
          {ORVEX_MAY(InventoryView)}},

@@ -47,6 +47,11 @@ public:
         values.lure_running = true;
     }
     void tick_lure_engine() override { calls_.push_back("tick_lure_engine"); }
+    void stop_lure_loop() override {
+        calls_.push_back("stop_lure_loop");
+        values.lure_running = false;
+        values.chk_lure_enable = false;
+    }
 
 private:
     Calls& calls_;
@@ -247,6 +252,21 @@ TEST_F(Tick, LureAndBufferOnly) {
     EXPECT_EQ(tick(), with({"tick_lure_engine"})) << "running: not started again";
     buffer_only = true;
     EXPECT_EQ(tick(), with({"event_ai.tick", "_check_combat_and_targeting"})) << "buffer-only: no lure";
+}
+
+// "Botu Durdur" stops a running lure, as the town return does; an idle
+// one is left alone.
+TEST_F(Tick, StoppingTheBotStopsTheLure) {
+    rec_skills.values.chk_lure_enable = true;
+    EXPECT_EQ(tick().size(), 12u);  // the tick starts the loop
+    ASSERT_TRUE(rec_skills.values.lure_running);
+    engine->stop();
+    EXPECT_EQ(calls, Calls{"stop_lure_loop"});
+    EXPECT_FALSE(rec_skills.values.lure_running);
+    EXPECT_FALSE(rec_skills.values.chk_lure_enable);
+    calls.clear();
+    engine->stop();  // idle: left alone
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(Tick, EachStepHasItsOwnGuard) {

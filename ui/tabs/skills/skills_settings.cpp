@@ -1,6 +1,8 @@
 #include "ui/tabs/skills/skills_settings.h"
 
+#include <algorithm>
 #include <boost/json/object.hpp>
+#include <cmath>
 
 #include "core/json/json_read.h"
 
@@ -29,6 +31,28 @@ bj::value switch_map_value(const OrderedMap<QString, bool>& m) {
 
 void merge_switches(OrderedMap<QString, bool>& into, const OrderedMap<QString, bool>& from) {
     for (const auto& [k, on] : from) into.insert_or_assign(k, on);
+}
+
+std::optional<int> whole_number_of(const bj::value& v) {
+    if (v.is_bool()) return v.get_bool() ? 1 : 0;
+    if (v.is_int64()) return static_cast<int>(std::clamp<std::int64_t>(v.get_int64(), -1000000, 1000000));
+    if (v.is_uint64()) return static_cast<int>(std::min<std::uint64_t>(v.get_uint64(), 1000000));
+    if (v.is_double()) {
+        const double d = v.get_double();
+        if (!std::isfinite(d)) return std::nullopt;
+        return static_cast<int>(std::clamp(std::trunc(d), -1.0e6, 1.0e6));
+    }
+    if (const bj::string* s = v.if_string()) {
+        bool ok = false;
+        const int n = QString::fromUtf8(s->data(), static_cast<qsizetype>(s->size())).trimmed().toInt(&ok);
+        if (ok) return n;
+    }
+    return std::nullopt;
+}
+
+void report(settings::SectionReader& r, std::string_view key) {
+    int unused = 0;
+    r.read_as(key, unused, [](const bj::value&) { return std::optional<int>(); });
 }
 
 }  // namespace orvex::skills

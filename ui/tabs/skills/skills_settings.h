@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/settings/section_page.h"
 #include "core/world/ordered_map.h"
 
 namespace orvex::skills {
@@ -41,37 +42,37 @@ inline constexpr std::array<SettingsKey, 50> SKILLS_SETTINGS_KEYS{{
     {17, "imbue_data", true},
     {18, "emergency_enabled", true},
     {19, "emergency_hp", true},
-    {20, "lure_enabled", false},
-    {21, "lure_skill", false},
-    {22, "lure_script", false},
-    {23, "auto_ress_enabled", false},
-    {24, "ress_skill", false},
-    {25, "ress_priority", false},
+    {20, "lure_enabled", true},
+    {21, "lure_skill", true},
+    {22, "lure_script", true},
+    {23, "auto_ress_enabled", true},
+    {24, "ress_skill", true},
+    {25, "ress_priority", true},
     {26, "mastery_auto_raise", true},
     {27, "per_skill_auto_raise", true},
     {28, "monster_pref", true},
     {29, "berserk", true},
     {30, "devil", true},
-    {31, "party_buff_assignments", false},
-    {32, "party_buff_custom_gids", false},
-    {33, "party_buff_no_attack", false},
-    {34, "party_buff_range", false},
-    {35, "party_buff_walk_to_target", false},
-    {36, "party_buff_auto_weapon_switch", false},
+    {31, "party_buff_assignments", true},
+    {32, "party_buff_custom_gids", true},
+    {33, "party_buff_no_attack", true},
+    {34, "party_buff_range", true},
+    {35, "party_buff_walk_to_target", true},
+    {36, "party_buff_auto_weapon_switch", true},
     {37, "active_mob_type", true},
     {38, "active_buff_mode", true},
-    {39, "lure_range", false},
-    {40, "lure_stop_mob_enabled", false},
-    {41, "lure_stop_mob_count", false},
-    {42, "lure_stop_giant_enabled", false},
-    {43, "lure_stop_giant_count", false},
-    {44, "lure_wait_center_enabled", false},
-    {45, "lure_wait_center_ms", false},
-    {46, "lure_step_wait_enabled", false},
-    {47, "lure_step_dist", false},
-    {48, "lure_step_wait_ms", false},
-    {49, "lure_stop_missing_pt", false},
-    {50, "lure_required_members", false},
+    {39, "lure_range", true},
+    {40, "lure_stop_mob_enabled", true},
+    {41, "lure_stop_mob_count", true},
+    {42, "lure_stop_giant_enabled", true},
+    {43, "lure_stop_giant_count", true},
+    {44, "lure_wait_center_enabled", true},
+    {45, "lure_wait_center_ms", true},
+    {46, "lure_step_wait_enabled", true},
+    {47, "lure_step_dist", true},
+    {48, "lure_step_wait_ms", true},
+    {49, "lure_stop_missing_pt", true},
+    {50, "lure_required_members", true},
 }};
 
 inline constexpr std::string_view KEY_MASTERY_AUTO_RAISE = "mastery_auto_raise";
@@ -87,5 +88,11 @@ std::optional<OrderedMap<QString, bool>> switch_map_of(const boost::json::value&
 boost::json::value switch_map_value(const OrderedMap<QString, bool>& m);
 // Entries of `from` added to or replacing those of `into`; none removed.
 void merge_switches(OrderedMap<QString, bool>& into, const OrderedMap<QString, bool>& from);
+
+// A whole number: a number cut toward zero, a text holding a whole number,
+// true and false as 1 and 0.
+std::optional<int> whole_number_of(const boost::json::value& v);
+// Gives the reader's line for `key` (present in the record) once per run.
+void report(settings::SectionReader& r, std::string_view key);
 
 }  // namespace orvex::skills

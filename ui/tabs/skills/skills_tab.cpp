@@ -12,12 +12,12 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
+#include "ui/tabs/skills/lure_runner.h"
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/monster_pref_widget.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
 #include "ui/tabs/skills/skills_settings.h"
 #include "ui/tabs/skills/weapon_combo_card.h"
-#include "ui/unavailable_page.h"
 
 namespace orvex {
 
@@ -64,22 +64,19 @@ void SkillsTab::_init_ui() {
         "border-top-left-radius: 5px; border-top-right-radius: 5px; font-weight: 500; }"
         "QTabBar::tab:selected { background: #1E3A8A; color: #38BDF8; font-weight: bold; "
         "border-bottom: 2px solid #38BDF8; }"));
-    auto placeholder = [this](QWidget*& field, const char* name, const QString& title) {
-        field = new UnavailablePage(title, tabs);
-        field->setObjectName(QLatin1String(name));
-        tabs->addTab(field, title);
-    };
     tab_attack = _create_attack_tab();
     tab_attack->setObjectName(QStringLiteral("tab_attack"));
     tabs->addTab(tab_attack, QStringLiteral("⚔️ Temel"));
     connect_attack_tab();
-    // Sub-pages that are not built yet say so.
     _create_weapon_combo_card();
-    placeholder(tab_party_buff, "tab_party_buff", QStringLiteral("🛡️ Parti Buff"));
+    tab_party_buff = _create_party_buff_tab();
+    tabs->addTab(tab_party_buff, QStringLiteral("🛡️ Parti Buff"));
     tab_berserk_devil = _create_berserk_devil_tab();
     tabs->addTab(tab_berserk_devil, QStringLiteral("⚡ Berserk & Devil"));
-    placeholder(tab_lure, "tab_lure", QStringLiteral("🎯 Lure (Canavar Çekme)"));
-    placeholder(tab_ress, "tab_ress", QStringLiteral("✨ Canlandırma (Ress)"));
+    tab_lure = _create_lure_tab();
+    tabs->addTab(tab_lure, QStringLiteral("🎯 Lure (Canavar Çekme)"));
+    tab_ress = _create_ress_tab();
+    tabs->addTab(tab_ress, QStringLiteral("✨ Canlandırma (Ress)"));
     tab_tree = _create_skill_tree_tab();
     tab_tree->setObjectName(QStringLiteral("tab_tree"));
     tabs->addTab(tab_tree, QStringLiteral("⚡ Otomatik Skill"));
@@ -161,6 +158,7 @@ void SkillsTab::read_settings(settings::SectionReader& r) {
         _update_detail_panel();
     }
     read_power_settings(r);
+    read_party_settings(r);
     boost::json::value pref;
     if (monster_pref_ && r.read_as(skills::KEY_MONSTER_PREF, pref, [](const boost::json::value& v) {
             return v.is_object() ? std::optional<boost::json::value>(v) : std::nullopt;
@@ -176,7 +174,7 @@ void SkillsTab::write_settings(settings::SectionWriter& w) const {
             w.put(k.name, skills::switch_map_value(state.per_skill_auto_raise));
         else if (k.name == skills::KEY_MONSTER_PREF)
             w.put(k.name, monster_pref_ ? boost::json::value(monster_pref_->get_settings()) : boost::json::value(boost::json::object{}));
-        else if (!write_power_setting(w, k.name)) write_attack_key(w, k.name);
+        else if (!write_power_setting(w, k.name) && !write_party_key(w, k.name)) write_attack_key(w, k.name);
     }
 }
 

@@ -6,13 +6,13 @@
 // skills_tab_lists.cpp) and the skill tree are built here (masteries of the
 // character's race with their levels and the race's cap, the chosen
 // mastery's skills as rows of slots, the detail card, and raising by hand or
-// automatically). The other sub-pages are placeholders until they land;
-// they join through `add_refresher`.
+// automatically), the party-buff page (skills_tab_party_buffs.cpp), the
+// lure page (skills_tab_lure.cpp) and the resurrection page
+// (skills_tab_ress.cpp). Sub-pages join the live sync through
+// `add_refresher`.
 //
-// The page is the engine's `SkillsInputs`: the lists' engine rows by
-// reference and the option widgets' states; the party-buff, lure and
-// resurrection getters answer with those sub-pages' built defaults until
-// they land.
+// The page is the engine's `SkillsInputs`: the lists' engine rows and the
+// party-buff tasks by reference, and the option widgets' states.
 //
 // The character state lives in `SkillState` (skill_state.h): the stats
 // update writes the server's figures, and the raises the page asked for are
@@ -36,9 +36,11 @@
 
 #include "bot/engine_input_defaults.h"
 #include "bot/engine_inputs.h"
+#include "core/async/task.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/skills/available_skills_model.h"
+#include "ui/tabs/skills/party_buff_catalog.h"
 #include "ui/tabs/skills/rotation_store.h"
 #include "ui/tabs/skills/skill_list_model.h"
 #include "ui/tabs/skills/skill_meta.h"
@@ -55,6 +57,8 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -70,6 +74,9 @@ class SkillDetailPanel;
 class WeaponComboCard;
 namespace skills {
 class BerserkDevilPage;
+class PartyBuffCatalogModel;
+class LureRunner;
+struct LureRules;
 }
 class MonsterPrefWidget;
 
@@ -77,11 +84,15 @@ class SkillsTab : public QWidget,
                   public settings::SectionPage,
                   public StatsView,
                   public InventoryListener,
+                  public PartyUpdates,
                   public SkillsInputs {
     Q_OBJECT
 public:
-    // No hook is needed yet; later sub-pages add theirs.
-    struct Hooks {};
+    struct Hooks {
+        // The training area: the lure's reference centre when the
+        // character's position is not known. Null: none.
+        const TrainingInputs* training = nullptr;
+    };
 
     SkillsTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent = nullptr);
     ~SkillsTab() override;
@@ -207,21 +218,139 @@ public:
     const std::vector<SkillRow>& list_switch_buffs() const override { return switch_buffs.engine_rows(); }
     // The hidden buff-weapon combo is never filled.
     std::optional<boost::json::object> cmb_buff_weapon() const override { return std::nullopt; }
-    // The party-buff, lure and resurrection sub-pages are not built: their
-    // getters give what those pages show when built (no tasks, range 45 with
-    // the walk, no party update seen, lure off and idle, no resurrection).
-    std::vector<PartyBuffTask> get_active_party_buff_tasks() const override { return {}; }
-    std::pair<double, bool> get_party_buff_range() const override { return {45.0, true}; }
-    const boost::json::array* _live_party_members() const override { return nullptr; }
-    bool chk_pb_auto_weapon_switch() const override { return true; }
-    bool chk_pb_no_attack() const override { return false; }
-    bool chk_lure_enable() const override { return false; }
-    bool _lure_running() const override { return false; }
-    void start_lure_loop() override {}
-    void tick_lure_engine() override {}
-    void stop_lure_loop() override {}
-    bool chk_auto_ress() const override { return false; }
-    QString cmb_ress_skill() const override { return QStringLiteral("none"); }
+    // The party-buff page (skills_tab_party_buffs.cpp): the tasks are kept
+    // and rebuilt only after a change of the race, the levels, the
+    // assignments or the custom ids.
+    const std::vector<PartyBuffTask>& get_active_party_buff_tasks() const override;
+    std::pair<double, bool> get_party_buff_range() const override;
+    const boost::json::array* _live_party_members() const override {
+        return _live_party_members_ ? &*_live_party_members_ : nullptr;
+    }
+    bool chk_pb_auto_weapon_switch() const override;
+    bool chk_pb_no_attack() const override;
+    // The lure page (skills_tab_lure.cpp).
+    bool chk_lure_enable() const override;
+    bool _lure_running() const override;
+    void start_lure_loop() override;
+    void tick_lure_engine() override;
+    void stop_lure_loop() override;
+    // The resurrection page (skills_tab_ress.cpp).
+    bool chk_auto_ress() const override;
+    QString cmb_ress_skill() const override;
+
+    // ---- The party-buff page (skills_tab_party_buffs.cpp) ---------------------------
+    struct PartyBuffWidgets {
+        QCheckBox* chk_pb_auto_weapon_switch = nullptr;
+        QCheckBox* chk_pb_only_open = nullptr;
+        QCheckBox* chk_pb_no_attack = nullptr;
+        QSpinBox* spn_pb_range = nullptr;
+        QCheckBox* chk_pb_walk_to_target = nullptr;
+        QListView* list_pb_skills = nullptr;
+        QLabel* lbl_pb_selected_info = nullptr;
+        QListWidget* list_pb_assigned_members = nullptr;
+        QComboBox* cmb_pb_member_input = nullptr;
+        QPushButton* btn_pb_refresh = nullptr;
+        QPushButton* btn_pb_add = nullptr;
+        QPushButton* btn_pb_remove = nullptr;
+    } pb;
+    // Row key -> member names; custom group ids (only from the settings).
+    skills::PartyBuffAssignments _party_buff_assignments;
+    QStringList _party_buff_custom_gids;
+    skills::PartyBuffCatalogModel* pb_model = nullptr;
+    std::vector<skills::PartyBuffCatalogRow> _get_race_party_buff_catalog(bool is_cn) const;
+    void _populate_party_buff_tab();
+    void _populate_pb_center_skills();
+    void _on_pb_skill_selected(int row);
+    void update_party(const boost::json::object& data) override;
+    void _refresh_pb_candidate_members();
+    void _on_pb_add_member();
+    void _on_pb_remove_member();
+    // The section's change notification (the 1 s save).
+    void _auto_persist_party_buffs();
+    // How often the engine's task list was rebuilt (for tests and benchmarks).
+    std::uint64_t party_buff_task_rebuilds() const { return pb_tasks_.rebuilds(); }
+
+    // ---- The lure page (skills_tab_lure.cpp) ----------------------------------------
+    struct LureWidgets {
+        QLabel* lbl_lure_learned_hdr = nullptr;
+        QComboBox* cmb_lure_filter = nullptr;
+        QLineEdit* txt_lure_search = nullptr;
+        QCheckBox* chk_lure_only_learned = nullptr;
+        QTreeView* tree_lure_skills = nullptr;
+        QPushButton* btn_lure_bind = nullptr;
+        QPushButton* btn_lure_insert = nullptr;
+        QPushButton* btn_lure_load_txt = nullptr;
+        QPushButton* btn_lure_save_txt = nullptr;
+        QPushButton* btn_lure_add_pos = nullptr;
+        QPushButton* btn_lure_auto_route = nullptr;
+        QLabel* lbl_lure_file_status = nullptr;
+        QPushButton* btn_lure_start = nullptr;
+        QPushButton* btn_lure_stop = nullptr;
+        QCheckBox* chk_lure_enable = nullptr;
+        QSpinBox* spin_lure_range = nullptr;
+        QPlainTextEdit* txt_lure_script = nullptr;
+        QCheckBox* chk_lure_stop_mob_cnt = nullptr;
+        QSpinBox* spn_lure_stop_mob_cnt = nullptr;
+        QCheckBox* chk_lure_stop_giant_cnt = nullptr;
+        QSpinBox* spn_lure_stop_giant_cnt = nullptr;
+        QCheckBox* chk_lure_wait_center = nullptr;
+        QSpinBox* spn_lure_wait_center_ms = nullptr;
+        QCheckBox* chk_lure_step_wait = nullptr;
+        QSpinBox* spn_lure_step_dist = nullptr;
+        QSpinBox* spn_lure_step_wait_ms = nullptr;
+        QComboBox* cmb_lure_stop_missing_pt = nullptr;
+        QLineEdit* txt_lure_req_members = nullptr;
+        QLabel* lbl_lure_state = nullptr;
+        QPushButton* btn_lure_clear_logs = nullptr;
+        QPlainTextEdit* txt_lure_logs = nullptr;
+    } lu;
+    QTimer* _lure_timer = nullptr;  // 250 ms while the loop runs
+    // The tree's last lure skill (stored, read by nothing else).
+    QString cmb_lure_skill;
+    QString _lure_script_path;
+    skills::AvailableSkillsFilter lure_filter;
+    // The file dialogs: (save?, last path) -> the chosen path, empty when
+    // cancelled; replaceable in tests. Empty: the QFileDialog statics.
+    std::function<QString(bool save, const QString& path)> lure_file_dialog;
+    // The lure walk's route search; empty: NAV_MESH().find_path_async.
+    std::function<Task<std::vector<std::pair<double, double>>>(std::pair<double, double>, std::pair<double, double>,
+                                                               std::optional<double>)>
+        lure_path_finder;
+    skills::LureRunner& lure_runner() { return *lure_; }
+    skills::LureRules lure_rules() const;
+    std::pair<double, double> _get_lure_reference_center() const;
+    void _on_lure_active_toggled(bool on);
+    void _on_lure_generate_auto_route();
+    void _on_lure_add_current_pos();
+    QString _pick_best_learned_lure_skill_name() const;
+    void _log_lure(const QString& msg);
+    void _populate_lure_skills();
+    std::optional<skills::SkillMeta> _get_selected_lure_skill_meta() const;
+    void _set_lure_bind_skill_in_script(const QString& skill_name);
+    void _on_lure_bind_selected_skill();
+    void _on_lure_insert_skill_line();
+    void _on_lure_tree_double_clicked(const QModelIndex& index);
+    void _on_lure_load_txt();
+    void _on_lure_save_txt();
+    void _action_set_as_lure(const QString& name);
+
+    // ---- The resurrection page (skills_tab_ress.cpp) --------------------------------
+    struct RessWidgets {
+        QCheckBox* chk_auto_ress = nullptr;
+        QComboBox* cmb_ress_skill = nullptr;
+        QCheckBox* chk_ress_priority = nullptr;
+        QLabel* lbl_ress_status_hint = nullptr;
+    } rs;
+    // Without a value: the race of `char_race`.
+    void _rebuild_ress_options(std::optional<bool> is_cn = std::nullopt);
+    void _on_ress_skill_changed();
+    void _action_set_as_ress(const QString& name);
+    // A stored choice whose skill is not offered yet, with its switch.
+    struct PendingRess {
+        QString skill;
+        bool enabled = false;
+    };
+    const std::optional<PendingRess>& pending_ress() const { return _pending_ress_; }
 
     // ---- The attack page: lists, stores, picker and imbue ----------------------------
     // The five lists the engine casts from.
@@ -348,6 +477,15 @@ private:
     // The "berserk" / "devil" record; false for another key.
     bool write_power_setting(settings::SectionWriter& w, std::string_view key) const;
     QWidget* _create_skill_tree_tab();
+    QWidget* _create_party_buff_tab();
+    QWidget* _create_ress_tab();
+    QWidget* _create_lure_tab();
+    // The whole script replaced as one undoable edit.
+    void replace_lure_script(const QString& text);
+    QString run_lure_file_dialog(bool save);
+    void read_party_settings(settings::SectionReader& r);
+    // Writes one of the party-buff, lure or resurrection keys; false for another key.
+    bool write_party_key(settings::SectionWriter& w, std::string_view key) const;
     QWidget* _create_attack_tab();
     void connect_attack_tab();
     // Sub-tab 7's ranking; the default one while the page is absent.
@@ -396,6 +534,10 @@ private:
     int widgets_built_ = 0;
     int renders_ = 0;
     MonsterPrefWidget* monster_pref_ = nullptr;
+    std::optional<boost::json::array> _live_party_members_;
+    skills::PartyBuffTaskCache pb_tasks_;
+    std::optional<PendingRess> _pending_ress_;
+    std::unique_ptr<skills::LureRunner> lure_;
 };
 
 }  // namespace orvex

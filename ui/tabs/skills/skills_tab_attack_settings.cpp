@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/json/json_read.h"
+#include "ui/tabs/skills/skills_settings.h"
 #include "ui/tabs/skills/skills_tab.h"
 
 namespace orvex {
@@ -20,6 +21,8 @@ namespace bj = boost::json;
 using skills::RotationStore;
 using skills::SkillListModel;
 using skills::SkillMeta;
+using skills::whole_number_of;
+using skills::report;
 
 namespace {
 
@@ -35,31 +38,6 @@ std::optional<bj::array> list_of(const bj::value& v) {
 std::optional<bj::object> object_of(const bj::value& v) {
     if (const bj::object* o = v.if_object()) return *o;
     return std::nullopt;
-}
-
-// A whole number: a number cut toward zero, a text holding a whole number,
-// true and false as 1 and 0.
-std::optional<int> whole_number_of(const bj::value& v) {
-    if (v.is_bool()) return v.get_bool() ? 1 : 0;
-    if (v.is_int64()) return static_cast<int>(std::clamp<std::int64_t>(v.get_int64(), -1000000, 1000000));
-    if (v.is_uint64()) return static_cast<int>(std::min<std::uint64_t>(v.get_uint64(), 1000000));
-    if (v.is_double()) {
-        const double d = v.get_double();
-        if (!std::isfinite(d)) return std::nullopt;
-        return static_cast<int>(std::clamp(std::trunc(d), -1.0e6, 1.0e6));
-    }
-    if (const bj::string* s = v.if_string()) {
-        bool ok = false;
-        const int n = qtext(*s).trimmed().toInt(&ok);
-        if (ok) return n;
-    }
-    return std::nullopt;
-}
-
-// Gives the reader's line for `key` (present in the record) once per run.
-void report(settings::SectionReader& r, std::string_view key) {
-    int unused = 0;
-    r.read_as(key, unused, [](const bj::value&) { return std::optional<int>(); });
 }
 
 struct Switch {

@@ -135,7 +135,8 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
         _action_add_buff_to_list(gid, name, icon);
     };
     cb.on_set_imbue = [this](const QString& name) { _action_set_as_imbue(name); };
-    // The lure and resurrection actions join with the sub-pages that take them.
+    cb.on_set_ress = [this](const QString& name) { _action_set_as_ress(name); };
+    cb.on_set_lure = [this](const QString& name) { _action_set_as_lure(name); };
     detail_panel = new SkillDetailPanel(std::move(cb), page);
     detail_panel->setObjectName(QStringLiteral("detail_panel"));
     content->addWidget(detail_panel);

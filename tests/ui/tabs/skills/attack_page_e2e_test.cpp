@@ -8,7 +8,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -142,4 +145,73 @@ TEST_F(AttackFlows, ASelfBuffIsCastOnceWhileItIsOn) {
     wait_until([&] { return clock() >= until; }, 10000);
     EXPECT_EQ(casts("water_harmony_a").size(), 1u);
     EXPECT_GT(casts("sword_slash").size(), 1u);
+}
+
+// The lure in the same world: a script the loop refuses unticks "Lure
+// Aktif", so the engine goes on fighting; a script that runs walks, and
+// "Botu Durdur" stops the character (the stop request, then no walk).
+TEST_F(AttackFlows, ARefusedLureLeavesTheBotFighting) {
+    enter_ayla();
+    tab->_insert_into_attack_rotation(tab->_build_skill_meta(QStringLiteral("sword_slash")));
+    tab->lu.txt_lure_script->setPlainText(QStringLiteral("MOVE 9651 1445\nSKILL\nMOVE 100 2OO"));
+    start_bot();
+    tab->lu.chk_lure_enable->setChecked(true);
+    EXPECT_FALSE(tab->chk_lure_enable());
+    EXPECT_FALSE(tab->_lure_running());
+    EXPECT_EQ(tab->lu.lbl_lure_state->text(), QStringLiteral("Hata: Geçersiz Script (satır 3)"));
+    EXPECT_TRUE(tab->lu.txt_lure_logs->toPlainText().contains(QStringLiteral("Satır 3: koordinat sayı değil")));
+    ASSERT_TRUE(cast_after("sword_slash", 0.0)) << "the engine does not fight";
+    // Refused once: the engine's lure step does not try again on every tick.
+    EXPECT_EQ(tab->lu.txt_lure_logs->toPlainText().count(QStringLiteral("Satır 3: koordinat sayı değil")), 1);
+}
+
+TEST_F(AttackFlows, StoppingTheBotStopsTheLure) {
+    enter_ayla();
+    tab->lu.txt_lure_script->setPlainText(QStringLiteral("MOVE 9711 1445\nSKILL\nMOVE 9651 1445"));
+    start_bot();
+    tab->lu.chk_lure_enable->setChecked(true);
+    ASSERT_TRUE(tab->_lure_running());
+    ASSERT_TRUE(wait_until([&] { return !sim_->frames(QStringLiteral("move.click")).empty(); }, 15000));
+    w->_action_stop_bot();
+    EXPECT_FALSE(tab->_lure_running());
+    EXPECT_FALSE(tab->chk_lure_enable());
+    const double stopped = sim_->now();
+    ASSERT_TRUE(wait_until([&] { return !sim_->frames(QStringLiteral("move.stop")).empty(); }, 5000));
+    const double until = clock() + 3.0;
+    wait_until([&] { return clock() >= until; }, 5000);
+    for (const auto& f : sim_->frames(QStringLiteral("move.click"))) EXPECT_LE(f.received_at, stopped + 0.05);
+}
+
+// With the party mate Aria beside Ayla: a party buff assigned to the whole
+// party on the party-buff page is cast.
+class PartyFlows : public AttackFlows {
+protected:
+    static constexpr qint64 MATE = 7700;
+    void shape(sim::SimWorld& world) override {
+        sim::SimMate mate;
+        mate.id = MATE;
+        mate.x = CX + 6.0;
+        mate.z = CZ + 2.0;
+        world.buffs.mate = mate;
+        world.extra_entities.push_back(bj::object{{"id", MATE}, {"type", "player"}, {"name", "Aria"}, {"x", mate.x},
+                                                  {"z", mate.z}, {"hp", 1000}, {"maxHp", 1000}});
+    }
+};
+
+TEST_F(PartyFlows, AWholePartyBuffIsCast) {
+    enter_ayla();
+    ASSERT_TRUE(wait_until([&] { drain(); return w->ws->in_party; }, 5000));
+    tab->pb.chk_pb_only_open->setChecked(false);
+    auto* m = tab->pb.list_pb_skills->model();
+    int row = -1;
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (m->index(i, 0).data(100).toString() == QLatin1String("Harmony Therapy")) row = i;
+    ASSERT_GE(row, 0);
+    tab->pb.list_pb_skills->setCurrentIndex(m->index(row, 0));
+    tab->pb.cmb_pb_member_input->setCurrentIndex(0);  // the whole party
+    tab->_on_pb_add_member();
+    ASSERT_EQ(tab->get_active_party_buff_tasks().size(), 1u);
+    EXPECT_EQ(tab->get_active_party_buff_tasks()[0].member_label, QStringLiteral("★ Tüm Parti (Otomatik)"));
+    start_bot();
+    ASSERT_TRUE(cast_after("water_harmony_a", 0.0)) << "no Harmony Therapy cast";
 }

@@ -53,11 +53,14 @@ protected:
         return m;
     }
     virtual std::vector<sim::SimMonsterSpec> monsters() const { return {tough_monster(7801, 4.0)}; }
+    // A test's other changes to the world before the simulator starts.
+    virtual void shape(sim::SimWorld&) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         world.skill_trees = datagen::skill_tree_masteries();
         world.spawn = {CX, CZ};
         world.monsters = monsters();
+        shape(world);
         sim::SimConfig cfg;
         cfg.time_scale = K;
         cfg.clock = clock;

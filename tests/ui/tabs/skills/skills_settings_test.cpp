@@ -56,7 +56,10 @@ TEST(SkillsSettingsTable, ThirtySixKeysThenTheAddedOnes) {
     QList<int> owned;
     for (const auto& k : skills::SKILLS_SETTINGS_KEYS)
         if (k.owned) owned << k.number;
-    EXPECT_EQ(owned, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 26, 27, 28, 29, 30, 37, 38}));
+    // With the party-buff, lure and resurrection pages every key is the page's own.
+    QList<int> all;
+    for (int i = 1; i <= 50; ++i) all << i;
+    EXPECT_EQ(owned, all);
 }
 
 // The berserk and devil's spirit record of a fresh panel.
@@ -76,11 +79,16 @@ TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
     for (const auto& kv : back) order.emplace_back(kv.key());
     std::vector<std::string> expected;
     for (const auto& kv : full) expected.emplace_back(kv.key());
-    expected.insert(expected.end(), {"active_mob_type", "active_buff_mode"});
+    expected.insert(expected.end(), {"active_mob_type", "active_buff_mode", "lure_range", "lure_stop_mob_enabled",
+                                     "lure_stop_mob_count", "lure_stop_giant_enabled", "lure_stop_giant_count",
+                                     "lure_wait_center_enabled", "lure_wait_center_ms", "lure_step_wait_enabled",
+                                     "lure_step_dist", "lure_step_wait_ms", "lure_stop_missing_pt",
+                                     "lure_required_members"});
     EXPECT_EQ(order, expected);
     for (const auto& k : skills::SKILLS_SETTINGS_KEYS)
-        if (!k.owned && full.contains(k.name))
+        if (!k.owned && full.contains(k.name)) {
             EXPECT_EQ(bj::serialize(back.at(k.name)), bj::serialize(full.at(k.name))) << k.name;
+        }
     EXPECT_EQ(bj::serialize(back.at("future_key")), bj::serialize(full.at("future_key")));
     // The panels' empty records come back as the panels hold them.
     EXPECT_EQ(bj::serialize(back.at("berserk")), kFreshPanel);
@@ -99,8 +107,15 @@ TEST(SkillsSettings, AFullRecordComesBackByteForByte) {
               R"x("mob_rotations":{"Normal":[],"Şampiyon (Champion)":[],"Dev / Parti (Giant)":[],"Unique (Boss)":[]},)x"
               R"x("buff_rotations":{"Normal":[],"Parti Modu":[],"Unique / Boss":[]},"imbue_enabled":true,)x"
               R"x("imbue_skill":"Yok","imbue_data":"none","emergency_enabled":true,"emergency_hp":"50%",)x"
-              R"x("mastery_auto_raise":{},"per_skill_auto_raise":{},"monster_pref":{"types":{"normal":"Yok","champion":"Yok","giant":"Yok","party_normal":"Yok","party_champion":"Yok","party_giant":"Yok","elite":"Yok","strong":"Yok","unique":"Yok","event":"Yok","job_thief":"Yok"},"priority_mode":"nearest","preferred_mobs":{},"ignored_mobs":{}},"berserk":)x" + std::string(kFreshPanel) +
-                  R"x(,"devil":)x" + kFreshPanel + R"x(,"active_mob_type":"Normal","active_buff_mode":"Normal"})x");
+              R"x("lure_enabled":false,"lure_skill":"","lure_script":"","auto_ress_enabled":false,"ress_skill":"Yok",)x"
+              R"x("ress_priority":false,"mastery_auto_raise":{},"per_skill_auto_raise":{},"monster_pref":{"types":{"normal":"Yok","champion":"Yok","giant":"Yok","party_normal":"Yok","party_champion":"Yok","party_giant":"Yok","elite":"Yok","strong":"Yok","unique":"Yok","event":"Yok","job_thief":"Yok"},"priority_mode":"nearest","preferred_mobs":{},"ignored_mobs":{}},"berserk":)x" + std::string(kFreshPanel) +
+                  R"x(,"devil":)x" + kFreshPanel +
+                  R"x(,"party_buff_assignments":{},"party_buff_custom_gids":[],"party_buff_no_attack":false,)x"
+                  R"x("party_buff_range":45,"party_buff_walk_to_target":true,"party_buff_auto_weapon_switch":true,)x"
+                  R"x("active_mob_type":"Normal","active_buff_mode":"Normal","lure_range":45,"lure_stop_mob_enabled":true,)x"
+                  R"x("lure_stop_mob_count":2,"lure_stop_giant_enabled":true,"lure_stop_giant_count":2,)x"
+                  R"x("lure_wait_center_enabled":true,"lure_wait_center_ms":1000,"lure_step_wait_enabled":false,)x"
+                  R"x("lure_step_dist":5,"lure_step_wait_ms":1000,"lure_stop_missing_pt":"Off","lure_required_members":""})x");
 }
 
 TEST(SkillsSettings, TheSwitchesMergeByTheTruthRule) {

@@ -1,0 +1,267 @@
+// The lure page: its built state and ranges, the BIND_SKILL and SKILL
+// editing cases, the automatic route and the position line, file load and
+// save through the dialog seam, and start, stop and the toggle with the
+// refusal that unticks the box.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include "tests/ui/tabs/skills/party_ress_fixture.h"
+#include "tests/ui/tabs/translation_check.h"
+#include "ui/tabs/skills/lure_route.h"
+#include "ui/tabs/skills/lure_runner.h"
+
+namespace orvex::test {
+namespace {
+
+namespace bj = boost::json;
+
+QString script(SkillsTab& t) { return t.lu.txt_lure_script->toPlainText(); }
+void set_script(SkillsTab& t, const QString& s) { t.lu.txt_lure_script->setPlainText(s); }
+QStringList lure_logs(SkillsTab& t) {
+    QStringList out;
+    for (const QString& l : t.lu.txt_lure_logs->toPlainText().split(QLatin1Char('\n'))) out << l.mid(11);  // "[hh:mm:ss] "
+    return out;
+}
+
+void select_skill(SkillsTab& t, const QString& gid) {
+    const QModelIndex i = t.lure_filter.index_of(gid);
+    ASSERT_TRUE(i.isValid()) << gid.toStdString();
+    t.lu.tree_lure_skills->setCurrentIndex(i);
+}
+
+TEST(LurePage, BuiltStateAndRanges) {
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    EXPECT_FALSE(t._lure_running());
+    EXPECT_FALSE(t.chk_lure_enable());
+    EXPECT_FALSE(t._lure_timer->isActive());
+    EXPECT_EQ(t._lure_timer->interval(), 250);
+    EXPECT_EQ(t.lu.lbl_lure_state->text(), QStringLiteral("Boşta"));
+    EXPECT_EQ(t.lu.lbl_lure_file_status->text(), QStringLiteral("Script yüklenmedi"));
+    EXPECT_EQ(t.lu.lbl_lure_learned_hdr->text(), QStringLiteral("Öğrenilmiş Beceriler (1)"));
+    EXPECT_TRUE(script(t).isEmpty());
+    EXPECT_EQ(t.lure_runner().bound_gid(), QStringLiteral("normal_attack"));
+    struct Range {
+        QSpinBox* s;
+        int lo, hi, value, step;
+    };
+    const Range ranges[] = {{t.lu.spin_lure_range, 15, 150, 45, 1},       {t.lu.spn_lure_stop_mob_cnt, 1, 50, 2, 1},
+                            {t.lu.spn_lure_stop_giant_cnt, 1, 20, 2, 1}, {t.lu.spn_lure_wait_center_ms, 0, 30000, 1000, 250},
+                            {t.lu.spn_lure_step_dist, 1, 50, 5, 1},      {t.lu.spn_lure_step_wait_ms, 100, 10000, 1000, 250}};
+    for (const Range& r : ranges) {
+        EXPECT_EQ(r.s->minimum(), r.lo) << r.s->objectName().toStdString();
+        EXPECT_EQ(r.s->maximum(), r.hi) << r.s->objectName().toStdString();
+        EXPECT_EQ(r.s->value(), r.value) << r.s->objectName().toStdString();
+        EXPECT_EQ(r.s->singleStep(), r.step) << r.s->objectName().toStdString();
+    }
+    QStringList missing;
+    for (int i = 0; i < t.lu.cmb_lure_stop_missing_pt->count(); ++i) missing << t.lu.cmb_lure_stop_missing_pt->itemText(i);
+    EXPECT_EQ(missing, (QStringList{"Off", "1", "2", "3", "4", "5", "6", "7"}));
+    b.learn({{"water_heal_a", 1}, {"alpha", 1}});
+    EXPECT_EQ(t.lu.lbl_lure_learned_hdr->text(), QStringLiteral("Öğrenilmiş Beceriler (3)"));
+    EXPECT_EQ(b.changes, 0);
+    EXPECT_EQ(untranslated_sources(t.tab_lure, {QStringLiteral("Buff"), QStringLiteral("🎯 BIND_SKILL")}), QStringList());
+}
+
+TEST(LurePage, BindAndSkillLines) {
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    b.learn({{"water_heal_a", 1}});
+    t._on_lure_bind_selected_skill();
+    EXPECT_EQ(t.last_feedback(), QStringLiteral("⚠️ Lütfen sol listeden bir beceri seçin!"));
+    EXPECT_TRUE(script(t).isEmpty());
+    // The first BIND_SKILL line (any case, indented) is replaced; a comment is not one.
+    set_script(t, QStringLiteral("# BIND_SKILL old\nMOVE 1 2\n  bind_skill x\nBIND_SKILL y"));
+    select_skill(t, QStringLiteral("water_heal_a"));
+    t._on_lure_bind_selected_skill();
+    EXPECT_EQ(script(t), QStringLiteral("# BIND_SKILL old\nMOVE 1 2\nBIND_SKILL Heal - Medical Hand\nBIND_SKILL y"));
+    set_script(t, QStringLiteral("# BIND_SKILL old\nMOVE 1 2\n"));
+    t._on_lure_bind_selected_skill();
+    EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL Heal - Medical Hand\n# BIND_SKILL old\nMOVE 1 2"));
+    // SKILL lines go right after the last text.
+    set_script(t, QString());
+    t._on_lure_insert_skill_line();
+    EXPECT_EQ(script(t), QStringLiteral("SKILL Heal - Medical Hand"));
+    set_script(t, QStringLiteral("\n  MOVE 1 2\n\n\n"));
+    t._on_lure_insert_skill_line();
+    EXPECT_EQ(script(t), QStringLiteral("MOVE 1 2\nSKILL Heal - Medical Hand"));
+    EXPECT_EQ(lure_logs(t).last(), QStringLiteral("Script'e eklendi: SKILL Heal - Medical Hand"));
+    // A double click binds into a script without BIND_SKILL, else appends;
+    // BIND_SKILL inside a comment counts.
+    set_script(t, QStringLiteral("# BIND_SKILL\nMOVE 1 2"));
+    t._on_lure_tree_double_clicked(t.lure_filter.index_of(QStringLiteral("water_heal_a")));
+    EXPECT_TRUE(script(t).endsWith(QStringLiteral("\nSKILL Heal - Medical Hand")));
+    // The tree's set-as-lure action keeps the name and binds it.
+    set_script(t, QStringLiteral("MOVE 1 2"));
+    t._action_set_as_lure(QStringLiteral("Alpha"));
+    EXPECT_EQ(t.cmb_lure_skill, QStringLiteral("Alpha"));
+    EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL Alpha\nMOVE 1 2"));
+    EXPECT_EQ(t.last_feedback(), QStringLiteral("🎯 'Alpha' Lure BIND_SKILL çekme becerisi olarak ayarlandı!"));
+}
+
+TEST(LurePage, AutoRouteAndPositionLineCanBeUndone) {
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    b.h->ws->stats.position = {6432.46, 0, 1084.04};
+    EXPECT_EQ(t._get_lure_reference_center(), std::make_pair(6432.5, 1084.0));
+    set_script(t, QStringLiteral("BIND_SKILL x\n\n"));
+    t._on_lure_add_current_pos();
+    EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL x\nMOVE 6432.5 1084.0"));
+    b.h->ws->stats.position = {100, 0, 200};
+    t._on_lure_generate_auto_route();
+    const QStringList lines = script(t).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 20);
+    EXPECT_EQ(lines[0], QStringLiteral("BIND_SKILL Normal Saldırı"));
+    EXPECT_EQ(t.lu.lbl_lure_file_status->text(), QStringLiteral("Oto Rota (45m • 6 Kol)"));
+    // Ctrl+Z brings the user's script back.
+    t.lu.txt_lure_script->undo();
+    EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL x\nMOVE 6432.5 1084.0"));
+}
+
+TEST(LurePage, FilesLoadAndSaveThroughTheSeam) {
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    QTemporaryDir dir;
+    QString chosen;
+    t.lure_file_dialog = [&](bool, const QString&) { return chosen; };
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    // A byte-order mark goes; CR LF ends become line breaks; the count line and the problems.
+    chosen = write("a.txt", QByteArray("\xEF\xBB\xBFMOVE 1 2\r\nJUMP\r\nSKILL"));
+    set_script(t, QStringLiteral("old"));
+    t._on_lure_load_txt();
+    EXPECT_EQ(script(t), QStringLiteral("MOVE 1 2\nJUMP\nSKILL"));
+    EXPECT_EQ(t.lu.lbl_lure_file_status->text(), QStringLiteral("a.txt"));
+    QStringList l = lure_logs(t);
+    EXPECT_EQ(l[l.size() - 2], QStringLiteral("'a.txt' yüklendi (2 komut satırı, 1 hatalı satır)."));
+    EXPECT_EQ(l.last(), QStringLiteral("Satır 2: bilinmeyen komut"));
+    t.lu.txt_lure_script->undo();
+    EXPECT_EQ(script(t), QStringLiteral("old"));
+    // Refusals change nothing.
+    struct Bad {
+        QString path;
+        const char* why;
+    };
+    const Bad bad[] = {{dir.filePath(QStringLiteral("none.txt")), "dosya bulunamadı."},
+                       {dir.path(), "bu bir klasör."},
+                       {write("big.txt", QByteArray(256 * 1024 + 1, 'x')), "dosya 256 KiB'den büyük."},
+                       {write("latin.txt", QByteArray("SKILL G\xFC\x6E")), "dosya UTF-8 değil."}};
+    for (const Bad& x : bad) {
+        chosen = x.path;
+        t._on_lure_load_txt();
+        EXPECT_EQ(lure_logs(t).last(), QStringLiteral("Script yükleme hatası: ") + QString::fromUtf8(x.why));
+        EXPECT_EQ(script(t), QStringLiteral("old"));
+    }
+    // A save is atomic; a failed one leaves the old file.
+    set_script(t, QStringLiteral("MOVE 5 5"));
+    chosen = dir.filePath(QStringLiteral("out.txt"));
+    t._on_lure_save_txt();
+    QFile out(chosen);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), QByteArray("MOVE 5 5"));
+    chosen = dir.filePath(QStringLiteral("missing/x.txt"));
+    t._on_lure_save_txt();
+    EXPECT_TRUE(lure_logs(t).last().startsWith(QStringLiteral("Script kaydetme hatası: ")));
+    const int lines_before = t.lu.txt_lure_logs->document()->blockCount();
+    chosen.clear();  // a cancelled dialog does nothing
+    t._on_lure_save_txt();
+    t._on_lure_load_txt();
+    EXPECT_EQ(t.lu.txt_lure_logs->document()->blockCount(), lines_before);
+}
+
+TEST(LurePage, StartStopToggleAndRefusal) {
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    t.lure_path_finder = [](std::pair<double, double>, std::pair<double, double>, std::optional<double>) {
+        return fixed_route({});
+    };
+    // Ticking with an empty editor writes the automatic route and starts.
+    t.lu.chk_lure_enable->setChecked(true);
+    EXPECT_TRUE(t._lure_running());
+    EXPECT_EQ(script(t).split(QLatin1Char('\n')).size(), 20);
+    EXPECT_EQ(t.lu.lbl_lure_state->text(), QStringLiteral("Çalışıyor (0/20)"));
+    EXPECT_TRUE(t._lure_timer->isActive());
+    // Unticking stops.
+    t.lu.chk_lure_enable->setChecked(false);
+    EXPECT_FALSE(t._lure_running());
+    EXPECT_FALSE(t._lure_timer->isActive());
+    EXPECT_EQ(t.lu.lbl_lure_state->text(), QStringLiteral("Boşta"));
+    // The start button ticks the box; the stop button unticks it.
+    t.start_lure_loop();
+    EXPECT_TRUE(t.chk_lure_enable());
+    t.stop_lure_loop();
+    EXPECT_FALSE(t.chk_lure_enable());
+    // A refused script unticks the box and stops a loop that ran.
+    t.start_lure_loop();
+    set_script(t, QStringLiteral("MOVE 1 2\nSKILL\nMOVE 100 2OO"));
+    t.start_lure_loop();
+    EXPECT_FALSE(t._lure_running());
+    EXPECT_FALSE(t._lure_timer->isActive());
+    EXPECT_FALSE(t.chk_lure_enable());
+    EXPECT_EQ(t.lu.lbl_lure_state->text(), QStringLiteral("Hata: Geçersiz Script (satır 3)"));
+    EXPECT_TRUE(lure_logs(t).contains(QStringLiteral("Satır 3: koordinat sayı değil")));
+    // Editing while running changes nothing until the next start.
+    set_script(t, QStringLiteral("MOVE 1 2\nSKILL"));
+    t.start_lure_loop();
+    set_script(t, QStringLiteral("MOVE 1 2\nSKILL\nSKILL"));
+    EXPECT_EQ(t.lure_runner().commands().size(), 2u);
+    // The log keeps its newest 2000 lines.
+    for (int i = 0; i < 2100; ++i) t._log_lure(QString::number(i));
+    EXPECT_EQ(t.lu.txt_lure_logs->document()->blockCount(), 2000);
+}
+
+TEST(LureSettings, LoadingStartsNothingAndTheRulesPersist) {
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    set_script(t, QStringLiteral("MOVE 9 9\nSKILL"));
+    b.changes = 0;
+    t.apply_settings(bj::parse(R"({"lure_enabled": true, "lure_skill": "Alpha", "lure_script": "MOVE 1 2\nSKILL",
+        "lure_range": 999, "lure_stop_mob_enabled": false, "lure_stop_mob_count": 7, "lure_stop_giant_enabled": false,
+        "lure_stop_giant_count": 0, "lure_wait_center_enabled": false, "lure_wait_center_ms": 2500,
+        "lure_step_wait_enabled": true, "lure_step_dist": 8, "lure_step_wait_ms": 750, "lure_stop_missing_pt": "9",
+        "lure_required_members": "Aria"})"));
+    EXPECT_TRUE(t.chk_lure_enable());
+    EXPECT_FALSE(t._lure_running());  // nothing walks or casts at world entry
+    EXPECT_EQ(script(t), QStringLiteral("MOVE 1 2\nSKILL"));
+    EXPECT_EQ(t.cmb_lure_skill, QStringLiteral("Alpha"));
+    EXPECT_EQ(t.lu.spin_lure_range->value(), 150);
+    EXPECT_EQ(t.lu.spn_lure_stop_giant_cnt->value(), 1);
+    EXPECT_EQ(t.lu.spn_lure_stop_mob_cnt->value(), 7);
+    EXPECT_EQ(t.lu.cmb_lure_stop_missing_pt->currentText(), QStringLiteral("Off"));
+    EXPECT_EQ(b.lines.count(QStringLiteral("[!] Ayar okunamadı, önceki değer kalıyor: skills.lure_stop_missing_pt")), 1);
+    EXPECT_EQ(b.changes, 0);
+    const bj::object back = t.get_settings().as_object();
+    EXPECT_EQ(back.at("lure_step_wait_ms"), 750);
+    EXPECT_EQ(back.at("lure_required_members"), "Aria");
+    EXPECT_EQ(back.at("lure_wait_center_enabled"), false);
+    // The engine's lure step then starts it while the bot runs.
+    t.start_lure_loop();
+    EXPECT_TRUE(t._lure_running());
+    // A value of the wrong kind keeps the previous one.
+    t.apply_settings(bj::parse(R"({"lure_script": 5, "lure_skill": [], "lure_range": "x"})"));
+    EXPECT_EQ(script(t), QStringLiteral("MOVE 1 2\nSKILL"));
+    EXPECT_EQ(t.cmb_lure_skill, QStringLiteral("Alpha"));
+    EXPECT_EQ(t.lu.spin_lure_range->value(), 150);
+    // Typing notifies the save.
+    t.lu.txt_lure_script->insertPlainText(QStringLiteral("x"));
+    EXPECT_GT(b.changes, 0);
+}
+
+}  // namespace
+}  // namespace orvex::test
