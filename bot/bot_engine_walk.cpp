@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <numbers>
+#include <optional>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -47,40 +48,72 @@ WalkStep BotEngine::walk_step(double target_x, double target_z, bool straight) {
             _walk_stuck_count = 0;
         _last_walk_pos = GroundPoint{cur_x, cur_z};
 
-        GroundPoint start{cur_x, cur_z};
+        // A click of the engine's own ends the map's route, which would
+        // otherwise go on sending its own points; the side step keeps the
+        // destination on the map.
+        const auto own_click = [&](bool keep_destination) {
+            if (!page_radar || (page_radar->waypoints().empty() && !page_radar->destination_point())) return;
+            page_radar->clear_waypoints();
+            if (keep_destination) page_radar->set_destination_point({target_x, target_z});
+            page_radar->update();
+        };
+
+        std::optional<GroundPoint> escape;
         if (_walk_stuck_count >= STUCK_CALLS) {
-            start = NAV_MESH().find_nearest_free(cur_x, cur_z, cur_y, FREE_POINT_PAD_M);
-            if (ground_distance(start.first, start.second, cur_x, cur_z) < SIDE_STEP_BELOW_M) {
+            // Only a free point the character walks to in a straight line
+            // frees it: one behind the wall it stands at would stop the
+            // walk again where it is.
+            const GroundPoint free =
+                NAV_MESH().find_nearest_free_in_line(cur_x, cur_z, cur_y, FREE_POINT_PAD_M);
+            if (ground_distance(free.first, free.second, cur_x, cur_z) < SIDE_STEP_BELOW_M) {
                 // Successive escapes alternate between the left and the right.
                 const double turn = _walk_stuck_count % 2 == 0 ? std::numbers::pi / 2.0 : -std::numbers::pi / 2.0;
                 const double a = std::atan2(target_z - cur_z, target_x - cur_x) + turn;
                 out.kind = WalkStep::Kind::SideStep;
+                own_click(true);
                 out.click_out = ws.move_to(cur_x + SIDE_STEP_M * std::cos(a), cur_z + SIDE_STEP_M * std::sin(a));
                 return out;
             }
+            escape = GroundPoint{text::round2(free.first), text::round2(free.second)};
         } else if (straight) {
             // A clear sight line: straight at the point. Such clicks count
             // as stuck calls too, so a wall the navigation data lacks
             // still meets the escape.
             out.kind = WalkStep::Kind::Straight;
+            own_click(false);
             out.click_out = ws.move_to(target_x, target_z);
             return out;
         }
 
+        const GroundPoint start = escape.value_or(GroundPoint{cur_x, cur_z});
         const NavRoute path = NAV_MESH().find_path(start, {target_x, target_z}, cur_y);
         if (path.empty()) {
-            // No way found: straight at the target (the client cuts a long move).
+            // No way found: straight at the target (the client cuts a long
+            // move), or out to the free point first.
             out.kind = WalkStep::Kind::NoRoute;
-            out.click_out = ws.move_to(target_x, target_z);
+            own_click(false);
+            out.click_out = escape ? ws.move_to(escape->first, escape->second) : ws.move_to(target_x, target_z);
             return out;
         }
-        const std::size_t next =
-            path.size() >= 2 && ground_distance(path[0].first, path[0].second, cur_x, cur_z) < WAYPOINT_SKIP_M ? 1 : 0;
         out.kind = WalkStep::Kind::Route;
         out.route_end = path.back();
-        out.click_out = ws.move_to(path[next].first, path[next].second);
+        // The route still to walk: from the free point when escaping (the
+        // path starts after it), else without a first point the character
+        // already stands at.
+        NavRoute rest;
+        if (escape) {
+            rest.reserve(path.size() + 1);
+            rest.push_back(*escape);
+            rest.insert(rest.end(), path.begin(), path.end());
+        } else {
+            const std::size_t next =
+                path.size() >= 2 && ground_distance(path[0].first, path[0].second, cur_x, cur_z) < WAYPOINT_SKIP_M ? 1
+                                                                                                                    : 0;
+            rest.assign(path.begin() + std::ptrdiff_t(next), path.end());
+        }
+        out.click_out = ws.move_to(rest.front().first, rest.front().second);
         if (page_radar) {
-            page_radar->set_waypoints(path);
+            page_radar->set_waypoints(rest);
             page_radar->set_destination_point({target_x, target_z});
             page_radar->update();
         }

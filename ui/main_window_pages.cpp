@@ -229,11 +229,8 @@ void OrvexMainWindow::attach_engine() {
     take(in.page_loot, page_loot);
     take(in.page_events, page_events);
     take(in.page_quests, page_quests);
-    // The map is not handed over as the engine's route view yet: with the
-    // map's route following, the engine's approach to a target drops it
-    // ("5 sn içinde yaklaşılamadı") at the character's own pace, so the
-    // engine keeps walking on its own until that is settled.
-    if (radar_widget && !map_widget()) take(in.page_radar, radar_widget);
+    // The map leads the engine's routes: it follows the rest of each path.
+    if (radar_widget) take(in.page_radar, radar_widget);
     if (!walk_control_) walk_control_ = std::make_unique<WindowWalkControl>(*this);
     in.main_win = walk_control_.get();
     bot_engine->attach_ui(in);

@@ -154,6 +154,13 @@ public:
     NavPoint find_nearest_free(double x, double z, std::optional<double> y = std::nullopt, double pad = 0.55,
                                double max_r = 36.0) const;
     bool _has_line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y = std::nullopt, double pad = 0.7) const;
+    // Whether a straight walk gets through: the sight line's test with the
+    // clearance as given, no minimum (pad 0: no blocker entered).
+    bool walk_line_clear(NavPoint p1, NavPoint p2, std::optional<double> y = std::nullopt, double pad = 0.0) const;
+    // find_nearest_free restricted to points a straight walk from (x, z)
+    // reaches (any free point from inside a blocker); (x, z) when none.
+    NavPoint find_nearest_free_in_line(double x, double z, std::optional<double> y = std::nullopt, double pad = 0.55,
+                                       double max_r = 36.0) const;
     NavPoint _escape_enclosure(NavPoint pt, NavPoint towards, std::optional<double> y, double pad) const;
 
     // ---- Search (nav_astar.cpp, nav_path.cpp). Budget: the tuning's

@@ -53,7 +53,9 @@ bool NavView::is_point_open(double x, double z, std::optional<double> y, double 
     return false;
 }
 
-NavPoint NavView::nearest_free(double x, double z, std::optional<double> y, double pad, double max_r) {
+template <class Accept>
+NavPoint NavView::nearest_free_where(double x, double z, std::optional<double> y, double pad, double max_r,
+                                     Accept&& accept) {
     if (!nav_point_ok(x, z)) return {x, z};  // no data there: open
     if (is_point_open(x, z, y, pad)) return {x, z};
     if (!(max_r <= MAX_RING_RADIUS)) max_r = std::isnan(max_r) ? 0.0 : MAX_RING_RADIUS;
@@ -62,13 +64,34 @@ NavPoint NavView::nearest_free(double x, double z, std::optional<double> y, doub
         for (int i = 0; i < n; ++i) {
             const double a = 2.0 * PI * i / n;
             const double cx = x + std::cos(a) * r, cz = z + std::sin(a) * r;
-            if (is_point_open(cx, cz, y, pad)) return {cx, cz};
+            if (is_point_open(cx, cz, y, pad) && accept(cx, cz)) return {cx, cz};
         }
     }
     return {x, z};
 }
 
+NavPoint NavView::nearest_free(double x, double z, std::optional<double> y, double pad, double max_r) {
+    return nearest_free_where(x, z, y, pad, max_r, [](double, double) { return true; });
+}
+
+NavPoint NavView::nearest_free_in_line(double x, double z, std::optional<double> y, double pad, double max_r) {
+    // From inside a blocker every line starts blocked: any free point then.
+    const bool inside = nav_point_ok(x, z) && blocked(x, z, y, 0.0);
+    return nearest_free_where(x, z, y, pad, max_r, [&](double cx, double cz) {
+        return inside || walk_line({x, z}, {cx, cz}, y, 0.0);
+    });
+}
+
 bool NavView::line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y, double pad, std::int64_t coarse_stride) {
+    return sampled_line(p1, p2, y, std::max(pad, SIGHT_MIN_PAD), coarse_stride);
+}
+
+bool NavView::walk_line(NavPoint p1, NavPoint p2, std::optional<double> y, double pad) {
+    return sampled_line(p1, p2, y, std::max(pad, 0.0), 0);
+}
+
+bool NavView::sampled_line(NavPoint p1, NavPoint p2, std::optional<double> y, double eff_pad,
+                           std::int64_t coarse_stride) {
     const auto [x1, z1] = p1;
     const auto [x2, z2] = p2;
     // A line into ground that is refused has no data along it: clear.
@@ -76,7 +99,6 @@ bool NavView::line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y, d
     const double dx = x2 - x1, dz = z2 - z1;
     const double dist = std::sqrt(dx * dx + dz * dz);
     if (dist < SIGHT_MIN_LEN) return true;
-    const double eff_pad = std::max(pad, SIGHT_MIN_PAD);
     const std::int64_t steps = std::max<std::int64_t>(3, std::int64_t(std::ceil(dist / SIGHT_SPACING)));
     const double step_d = dist / double(steps);
     const double max_dy = std::max(SIGHT_MAX_DY, step_d * SIGHT_DY_PER_SPACING);
@@ -256,6 +278,17 @@ NavPoint ZuvNavMesh::find_nearest_free(double x, double z, std::optional<double>
 bool ZuvNavMesh::_has_line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y, double pad) const {
     NavView view(*this, snapshot());
     return view.line_of_sight(p1, p2, y, pad);
+}
+
+bool ZuvNavMesh::walk_line_clear(NavPoint p1, NavPoint p2, std::optional<double> y, double pad) const {
+    NavView view(*this, snapshot());
+    return view.walk_line(p1, p2, y, pad);
+}
+
+NavPoint ZuvNavMesh::find_nearest_free_in_line(double x, double z, std::optional<double> y, double pad,
+                                               double max_r) const {
+    NavView view(*this, snapshot());
+    return view.nearest_free_in_line(x, z, y, pad, max_r);
 }
 
 NavPoint ZuvNavMesh::_escape_enclosure(NavPoint pt, NavPoint towards, std::optional<double> y, double pad) const {

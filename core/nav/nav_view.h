@@ -139,6 +139,14 @@ public:
     // `coarse_stride` > 0: blocker tests at every that many samples first
     // (for callers that expect most lines to fail); the answer is the same.
     bool line_of_sight(NavPoint p1, NavPoint p2, std::optional<double> y, double pad, std::int64_t coarse_stride = 0);
+    // The samples and height steps of a sight line with the clearance as
+    // given (no minimum): whether a walk along the line gets through. From
+    // a spot against a wall, pad 0 asks only that no blocker is entered.
+    bool walk_line(NavPoint p1, NavPoint p2, std::optional<double> y, double pad);
+    // The nearest free point (as nearest_free) that a straight walk from
+    // (x, z) reaches without entering a blocker; (x, z) when none. From a
+    // spot inside a blocker: the nearest free point.
+    NavPoint nearest_free_in_line(double x, double z, std::optional<double> y, double pad, double max_r);
     NavPoint escape_enclosure(NavPoint pt, NavPoint towards, std::optional<double> y, double pad);
     // ---- The search (nav_astar.cpp) and its waypoints (nav_path.cpp)
     AstarResult astar(NavPoint start, NavPoint end, double dist_total, double pad, double budget_s,
@@ -148,6 +156,9 @@ public:
     std::int64_t probes = 0;
 
 private:
+    template <class Accept>
+    NavPoint nearest_free_where(double x, double z, std::optional<double> y, double pad, double max_r, Accept&& accept);
+    bool sampled_line(NavPoint p1, NavPoint p2, std::optional<double> y, double eff_pad, std::int64_t coarse_stride);
     const ZoneNavData* zone_at_slow(double x, double z);
     const ZoneNavData* learn(const QString& key);
 

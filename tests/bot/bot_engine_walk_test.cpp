@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string_view>
+
 #include "core/json/json_read.h"
+#include "core/nav/nav_mesh.h"
+#include "core/world/vector3.h"
 #include "tests/bot/engine_fakes.h"
 #include "tests/bot/field_fixture.h"
 
@@ -51,12 +57,13 @@ TEST_F(Walking, StuckCallsEscapeSidewaysAlternatingSides) {
     at(FX + 0.5, FZ);  // moved 0.5 m: stuck once, still a path step
     walk(FX + 30, FZ);
     EXPECT_EQ(engine->_walk_stuck_count, 1);
-    const int repaints = radar.repaints;
     // Twice in a row: the free-point search gives the own spot, so a 4.5 m
     // side-step at +90 degrees from the way to the target (due +x: +z).
     EXPECT_EQ(walk(FX + 30, FZ), (std::vector<GroundPoint>{{FX + 0.5, FZ + 4.5}}));
     EXPECT_EQ(engine->_walk_stuck_count, 2);
-    EXPECT_EQ(radar.repaints, repaints);  // no path planned, the map untouched
+    // No path planned; the map's route ends, its destination stays.
+    EXPECT_TRUE(radar.route.empty());
+    EXPECT_EQ(radar.destination, GroundPoint(FX + 30, FZ));
     EXPECT_EQ(walk(FX + 30, FZ), (std::vector<GroundPoint>{{FX + 0.5, FZ - 4.5}}));
     EXPECT_EQ(engine->_walk_stuck_count, 3);
     // A move of 0.6 m or more resets the count.
@@ -76,6 +83,60 @@ TEST_F(Walking, StuckInsideAWallThePathStartsAtTheNearestFreePoint) {
     EXPECT_NE(moves[0], GroundPoint(9650.0 - 4.5, 1599.0));  // a path step, not a side-step
     EXPECT_NE(moves[0], GroundPoint(9650.0 + 4.5, 1599.0));
     EXPECT_EQ(radar.destination, GroundPoint(9650.0, 1620.0));
+}
+
+// The map follows the route by itself: it is handed the part still to
+// walk, beginning at the point the step clicked, and a click of the
+// engine's own (straight, side-step, no route) ends the route it had.
+TEST_F(Walking, TheMapGetsTheRouteStillToWalkAndNoneBesideAnOwnClick) {
+    // North of the keeper wall, a target south of it: a route around its
+    // end, whose first point the map starts from.
+    at(9660.0, 1601.0);
+    const std::vector<GroundPoint> moves = walk(9660.0, 1585.0);
+    ASSERT_EQ(moves.size(), 1u);
+    ASSERT_GE(radar.route.size(), 2u);
+    EXPECT_EQ(radar.route.front(), moves[0]);
+
+    struct Case {
+        const char* what;
+        int still_calls;  // calls before, standing on the spot
+        std::function<void()> step;
+        std::optional<GroundPoint> destination;
+    } cases[] = {
+        {"straight", 0, [&] { engine->walk_step(FX + 10, FZ, true); }, std::nullopt},
+        {"no route", 0, [&] { engine->walk_step(nav::WORLD_BOUND * 2, FZ, false); }, std::nullopt},
+        {"side-step", 2, [&] { engine->walk_step(FX + 30, FZ, false); }, GroundPoint{FX + 30, FZ}},
+    };
+    for (const Case& c : cases) {
+        at(FX, FZ);
+        engine->_last_walk_pos.reset();
+        for (int i = 0; i < c.still_calls; ++i) engine->walk_step(FX + 30, FZ, true);
+        radar.route = {{FX + 50, FZ}, {FX + 60, FZ}};
+        radar.destination = GroundPoint{FX + 60, FZ};
+        c.step();
+        EXPECT_TRUE(radar.route.empty()) << c.what;
+        EXPECT_EQ(radar.destination, c.destination) << c.what;
+    }
+}
+
+// Pinned against the keeper wall's north face by its east end, where a
+// walk that cut the corner stopped: the escape goes to a free point that a
+// straight walk reaches, and the map's route starts there.
+TEST_F(Walking, AnEscapeGoesToAFreePointInAStraightLine) {
+    const GroundPoint pinned{9676.47, 1599.76};
+    at(pinned.first, pinned.second);
+    const GroundPoint target{9651.0, 1445.0};
+    walk(target.first, target.second);
+    walk(target.first, target.second);
+    const std::vector<GroundPoint> moves = walk(target.first, target.second);
+    ASSERT_EQ(engine->_walk_stuck_count, 2);
+    ASSERT_EQ(moves.size(), 1u);
+    const GroundPoint p = moves[0];
+    EXPECT_GE(ground_distance(p.first, p.second, pinned.first, pinned.second), 0.8);
+    EXPECT_TRUE(NAV_MESH().walk_line_clear(pinned, p)) << p.first << "," << p.second;
+    ASSERT_FALSE(radar.route.empty());
+    EXPECT_EQ(radar.route.front(), p);
+    EXPECT_EQ(radar.destination, target);
 }
 
 TEST_F(Walking, WithoutAMapTheMoveStillGoesOut) {

@@ -12,6 +12,15 @@ namespace orvex {
 
 namespace {
 
+// A route point counts as reached this close, the last one closer; one
+// before a corner (no straight walk from the character to the point after
+// it) only once the character is nearly on it, or the walk to the next
+// point would cut through the corner's wall.
+constexpr double ROUTE_REACH_M = 3.0;
+constexpr double LAST_REACH_M = 1.8;
+constexpr double CORNER_REACH_M = 0.8;
+// The clearance of that straight walk: about the character's own width.
+constexpr double CORNER_LINE_PAD_M = 0.5;
 constexpr std::array<double, 8> SIDE_STEP_ANGLES = {1.57, -1.57, 0.95, -0.95, 2.2, -2.2, 2.75, -2.75};
 constexpr std::array<double, 3> SIDE_STEP_DISTANCES = {5.5, 8.0, 3.8};
 
@@ -45,8 +54,11 @@ void TacticalMapWidget::_on_anim_tick() {
 void TacticalMapWidget::_follow_route(double t) {
     const auto [tx, tz] = waypoints_.front();
     const double dist = route_distance(player_x, player_z, tx, tz);
-    const double reach = waypoints_.size() > 1 ? 3.0 : 1.8;
-    if (dist <= reach) {
+    const bool last = waypoints_.size() == 1;
+    bool reached = dist <= (last ? LAST_REACH_M : ROUTE_REACH_M);
+    if (reached && !last && dist > CORNER_REACH_M)
+        reached = options_.nav.walk_line_clear({player_x, player_z}, waypoints_[1], player_y, CORNER_LINE_PAD_M);
+    if (reached) {
         waypoints_.erase(waypoints_.begin());
         _last_wp_reissue = t;
         _stuck_ticks = 0;

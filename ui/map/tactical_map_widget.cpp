@@ -22,6 +22,10 @@ void fill_nav_defaults(MapNavQueries& nav) {
         nav.is_blocked = [](double x, double z, std::optional<double> y, double pad) {
             return NAV_MESH().is_blocked(x, z, y, pad);
         };
+    if (!nav.walk_line_clear)
+        nav.walk_line_clear = [](NavPoint a, NavPoint b, std::optional<double> y, double pad) {
+            return NAV_MESH().walk_line_clear(a, b, y, pad);
+        };
     if (!nav.find_path_async)
         nav.find_path_async = [](NavPoint a, NavPoint b, std::optional<double> py) {
             return NAV_MESH().find_path_async(a, b, py);

@@ -51,6 +51,9 @@ namespace orvex {
 // workers.
 struct MapNavQueries {
     std::function<bool(double x, double z, std::optional<double> y, double pad)> is_blocked;
+    // Whether a straight walk from a to b gets through (the route follower
+    // asks before it leaves a point early for the next one).
+    std::function<bool(NavPoint a, NavPoint b, std::optional<double> y, double pad)> walk_line_clear;
     std::function<Task<NavRoute>(NavPoint start, NavPoint end, std::optional<double> py)> find_path_async;
     std::function<QString(double x, double z)> zone_for_coords;
     std::function<Task<std::shared_ptr<const ZoneNavData>>(QString zone)> prepare_zone;

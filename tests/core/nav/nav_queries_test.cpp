@@ -168,6 +168,29 @@ TEST(NavObstacles, NearestFreeOrder) {
     EXPECT_EQ(v.probes, 1 + 4168);  // every candidate fails at itself
 }
 
+// A character against the south face of a thin wall (z 20.4 to 20.8): the
+// nearest free point lies across the wall, the nearest one a straight walk
+// reaches on its own side; inside the wall any free point does.
+TEST(NavObstacles, NearestFreeInLineStaysOnTheWalkersSide) {
+    const auto s = hotan_with({box(20, 20.6f, 10, 0.2f)});
+    const NavPoint at{20, 20.35};
+    const auto ring1 = [&](int eighth) {
+        const double a = 2.0 * PI * eighth / 8;
+        return NavPoint{at.first + std::cos(a), at.second + std::sin(a)};
+    };
+    EXPECT_EQ(s->find_nearest_free(at.first, at.second, std::nullopt, 0.5), ring1(2));  // across
+    EXPECT_FALSE(s->walk_line_clear(at, ring1(2)));
+    const NavPoint near = s->find_nearest_free_in_line(at.first, at.second, std::nullopt, 0.5);
+    EXPECT_EQ(near, ring1(5));
+    EXPECT_TRUE(s->walk_line_clear(at, near));
+    // An open spot is its own answer; inside the wall the plain rule holds.
+    EXPECT_EQ(s->find_nearest_free_in_line(20, 25, std::nullopt, 0.5), (NavPoint{20, 25}));
+    EXPECT_EQ(s->find_nearest_free_in_line(20, 20.6, std::nullopt, 0.5), s->find_nearest_free(20, 20.6, std::nullopt, 0.5));
+    // Nothing in reach of a straight walk: the spot itself.
+    const auto boxed = hotan_with({box(20, 20.6f, 10, 0.2f), box(20, 19.3f, 10, 0.2f)});
+    EXPECT_EQ(boxed->find_nearest_free_in_line(20, 20, std::nullopt, 0.5, 3.0), (NavPoint{20, 20}));
+}
+
 // ---- Line of sight ------------------------------------------------------------------------------
 
 TEST(NavObstacles, SightLineSampling) {
@@ -190,6 +213,11 @@ TEST(NavObstacles, SightLineSampling) {
     EXPECT_FALSE(s->is_blocked(5, 0, std::nullopt, 0.45));
     EXPECT_FALSE(s->_has_line_of_sight({0, 0}, {10, 0}, std::nullopt, 0.45));
     EXPECT_TRUE(s->_has_line_of_sight({0, -0.15}, {10, -0.15}, std::nullopt, 0.45));
+    // A walk line takes the clearance as given: along the face and 0.05 m
+    // off it, it gets through; into the box it does not.
+    EXPECT_TRUE(s->walk_line_clear({0, 0.55}, {10, 0.55}));
+    EXPECT_FALSE(s->walk_line_clear({0, 0.55}, {10, 0.55}, std::nullopt, 0.1));
+    EXPECT_FALSE(s->walk_line_clear({5, 0}, {5, 2}));
 }
 
 TEST(NavObstacles, SightLineHeightSteps) {

@@ -31,6 +31,8 @@ struct FakeMapNav {
     std::function<QString(double, double)> zone_of = [](double, double) { return QStringLiteral("jangan"); };
     std::function<bool(double, double)> blocked = [](double, double) { return false; };
     std::vector<std::pair<double, double>> blocked_probes;
+    // walk_line_clear: open unless the test says otherwise.
+    std::function<bool(NavPoint, NavPoint)> line_clear = [](NavPoint, NavPoint) { return true; };
     // find_path_async: each request waits until `paths_released`.
     std::vector<std::pair<NavPoint, NavPoint>> path_requests;
     bool paths_released = false;
@@ -65,6 +67,7 @@ inline TacticalMapOptions fake_options(const std::shared_ptr<FakeMapNav>& nav) {
         nav->blocked_probes.emplace_back(x, z);
         return nav->blocked(x, z);
     };
+    o.nav.walk_line_clear = [nav](NavPoint a, NavPoint b, std::optional<double>, double) { return nav->line_clear(a, b); };
     o.nav.find_path_async = [nav](NavPoint a, NavPoint b, std::optional<double>) { return fake_path(nav, a, b); };
     o.nav.zone_for_coords = [nav](double x, double z) { return nav->zone_of(x, z); };
     o.nav.prepare_zone = [nav](QString zone) { return fake_prepare(nav, std::move(zone)); };

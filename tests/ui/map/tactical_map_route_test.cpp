@@ -48,6 +48,39 @@ TEST(TacticalMapRoute, ReachRadii) {
     }
 }
 
+// A point before a corner: the next point lies behind a wall for a
+// straight walk from where the character stands. Within 3 m the map holds
+// on to the corner until the character is nearly on it; where the walk to
+// the next point is clear, 3 m still do.
+TEST(TacticalMapRoute, APointBeforeACornerIsLeftOnlyWhenTheWalkOnIsClear) {
+    const GroundPoint corner{103.0, 100.0}, beyond{103.0, 80.0};
+    struct Case {
+        double player_x;
+        bool line_clear;
+        bool left;
+    } cases[] = {
+        {100.5, false, false},  // 2.5 m off, the wall in the way
+        {102.25, false, true},  // 0.75 m: on the corner
+        {102.1, false, false},  // 0.9 m
+        {100.5, true, true},    // 2.5 m off with a clear walk on
+        {100.0, true, true},    // 3 m
+    };
+    for (const Case& c : cases) {
+        RouteMap m;
+        m.nav->line_clear = [&](NavPoint a, NavPoint b) {
+            EXPECT_EQ(a, (NavPoint{c.player_x, 100.0}));
+            EXPECT_EQ(b, beyond);
+            return c.line_clear;
+        };
+        m->player_x = c.player_x;
+        m->set_waypoints({corner, beyond});
+        m.tick_at(1000.01);
+        EXPECT_EQ(m->waypoints().size() == 1, c.left) << c.player_x << " " << c.line_clear;
+        EXPECT_EQ(m.moves, c.left ? std::vector<GroundPoint>{beyond} : std::vector<GroundPoint>{})
+            << c.player_x << " " << c.line_clear;
+    }
+}
+
 TEST(TacticalMapRoute, RepeatsSkipsAndStepsAsideWhileStuck) {
     RouteMap m;
     m->set_waypoints({{150.0, 100.0}, {200.0, 100.0}, {250.0, 100.0}});

@@ -274,8 +274,9 @@ TEST(MapPageInWindow, Row7BuildsThePageAndTheMapShowsTheHuntingAreaFromTheStart)
     for (int i = 1; i <= 3; ++i) channels.push_back(boost::json::object{{"id", i}, {"name", "CH " + std::to_string(i)}});
     w._populate_channels(channels);
     EXPECT_EQ(page->cmb_map_channel->count(), 3);
-    // The engine gets the walk control.
+    // The engine gets the walk control and the map as its route view.
     EXPECT_NE(w.bot_engine->main_win, nullptr);
+    EXPECT_EQ(w.bot_engine->page_radar, static_cast<RadarInputs*>(page->radar_widget));
 }
 
 TEST(MapPageInWindow, TheDeathLogsFocusShowsTheMapAtThePlaceWithoutMovingTheCharacter) {
