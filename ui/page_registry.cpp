@@ -14,7 +14,9 @@
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
+#include "ui/tabs/pets/pets_tab.h"
 #include "ui/tabs/protection/protection_page_factory.h"
+#include "ui/tabs/rankings/rankings_tab.h"
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/tabs/training/training_tab.h"
 #include "ui/training_area.h"
@@ -102,7 +104,8 @@ const std::vector<PageRow>& page_rows() {
         {11, "page_alchemy", "🧪 Simya", 14,
          [](OrvexMainWindow& w) -> QWidget* { return new AlchemyTab(w.ws.get(), {}, &w); }, {},
          {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView), ORVEX_MAY(BotStopHook)}},
-        {12, "page_pets", "🐾 Pets", 15, {}, {}, {}},
+        {12, "page_pets", "🐾 Pets", 15,
+         [](OrvexMainWindow& w) -> QWidget* { return new PetsTab(w.ws.get(), {}, &w); }, {}, {}},
         {13, "page_chat", "💬 Sohbet", 16, {}, {}, {ORVEX_MUST(ChatView)}},
         {14, "page_follow", "🏃 Otomatik Takip", 17,
          [](OrvexMainWindow& w) -> QWidget* { return new FollowTab(w.ws.get(), {}, &w); }, {},
@@ -119,7 +122,9 @@ const std::vector<PageRow>& page_rows() {
         {17, "page_settings", "⚙️ Ayarlar", 21, [](OrvexMainWindow& w) { return w._create_settings_page(); }, {},
          {}},
         {18, "page_job", "⚖️ Meslek", 3, {}, {}, {ORVEX_MAY(CaravanView), ORVEX_MAY(StatsView)}},
-        {19, "page_rankings", "🥇 Sıralamalar", 12, {}, {}, {ORVEX_MUST(RankingsView)}},
+        {19, "page_rankings", "🥇 Sıralamalar", 12,
+         [](OrvexMainWindow& w) -> QWidget* { return new RankingsTab(w.ws.get(), {}, &w); }, {},
+         {ORVEX_MUST(RankingsView)}},
         {20, "page_commerce", "🛍️ Pazar", 19,
          [](OrvexMainWindow& w) -> QWidget* { return new CommerceTab(w.ws.get(), {}, &w); }, {},
          {ORVEX_MUST(CommerceView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(CommerceFlags)}},

@@ -157,14 +157,18 @@ TEST_F(SimSupply, AMountSummonedAndHealedWithinTheKitCooldown) {
     ASSERT_TRUE(ws->heal_mount());
     ASSERT_TRUE(wait_until([this] { return ws->stats.mount_hp == 1000; }, 5000));
 
-    // The abnormal pill clears the mount's state; the pet settings come back.
+    // The abnormal pill clears the mount's state; the pet settings are
+    // answered with the grab pet's record (no grab pet out), never the
+    // attack pet's.
     ASSERT_TRUE(ws->cure_abnormal_status());
     ASSERT_TRUE(wait_until([this] { return ws->pet_state.has_value(); }, 5000));
     EXPECT_EQ(json::dump_compact(bj::value(*ws->pet_state)), R"({"target": "mount", "statuses": []})");
     EXPECT_TRUE(player().mount_statuses.isEmpty());
     ws->send_pet_settings(json::parse(R"({"grab": true, "scope": "own", "gold": true})").as_object());
-    ASSERT_TRUE(wait_until([this] { return ws->gpet_state.has_value(); }, 5000));
-    EXPECT_EQ(ws->gpet_state->at("active"), true);
+    ASSERT_TRUE(wait_until([this] { return ws->pet_state && ws->pet_state->contains("settings"); }, 5000));
+    EXPECT_EQ(json::dump_compact(bj::value(*ws->pet_state)),
+              R"({"grab_active": false, "active": false, "settings": {"grab": true, "scope": "own", "gold": true}})");
+    EXPECT_FALSE(ws->gpet_state.has_value());
 
     ws->dismount_mount();
     ASSERT_TRUE(wait_until([this] { return !ws->stats.mount_active; }, 5000));

@@ -109,10 +109,10 @@ TEST(SessionEndToEnd, FirstLoginInAFreshDataFolderSavesBeforeTheRequestAndThePro
     ASSERT_TRUE(QFileInfo::exists(config));
     EXPECT_TRUE(sim.requests(sim::GameSimulator::route_login()).empty());
     const bj::object saved = read_json_object(config);
-    // The built tabs' sections follow (the training area's and the pick-up
-    // filter's: the real tabs join every window).
+    // The built tabs' sections follow (the training area's, the pick-up
+    // filter's and the pets page's: the real tabs join every window).
     EXPECT_EQ(keys_of(saved), (std::vector<std::string>{"remember", "theme", "language", "auto_start_bot", "username",
-                                                         "password_protected", "training", "loot"}));
+                                                         "password_protected", "training", "loot", "pets"}));
     EXPECT_FALSE(saved.contains("password"));
     const QString blob = QString::fromStdString(json::text_of(json::get(saved, "password_protected")));
     ASSERT_FALSE(blob.isEmpty());
@@ -134,9 +134,9 @@ TEST(SessionEndToEnd, ManagerHandOverInASharedFolderKeepsTheProfileAndAppliesItA
     const QString kaan = settings::char_profile_path(QStringLiteral("Kaan"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(kaan).path()));
     // Another bot of the manager last played Ayla in this folder.
-    write_all(config, R"({"remember": false, "auto_char": "Ayla", "pets": {"who": "Ayla"}})");
-    write_all(ayla, R"({"pets": {"who": "Ayla"}})");
-    write_all(kaan, R"({"pets": {"who": "Kaan"}})");
+    write_all(config, R"({"remember": false, "auto_char": "Ayla", "quests": {"who": "Ayla"}})");
+    write_all(ayla, R"({"quests": {"who": "Ayla"}})");
+    write_all(kaan, R"({"quests": {"who": "Kaan"}})");
     const QByteArray kaan_before = read_all(kaan);
     const QByteArray ayla_before = read_all(ayla);
 
@@ -145,7 +145,7 @@ TEST(SessionEndToEnd, ManagerHandOverInASharedFolderKeepsTheProfileAndAppliesItA
     OrvexMainWindow w{fake_window_options()};
     w.api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
     settings::SettingsRegistry& tabs = w.settings_ctl->registry();
-    ASSERT_EQ(tabs.get("pets"), bj::value(bj::object{{"who", "Ayla"}}));
+    ASSERT_EQ(tabs.get("quests"), bj::value(bj::object{{"who", "Ayla"}}));
 
     const std::pair<const char*, const char*> vars[] = {
         {"ORVEX_AUTO_USER", "demo"}, {"ORVEX_AUTO_PASS", "demo"}, {"ORVEX_AUTO_CHAR", "Kaan"}, {"ORVEX_AUTO_LOGIN", "1"}};
@@ -158,7 +158,7 @@ TEST(SessionEndToEnd, ManagerHandOverInASharedFolderKeepsTheProfileAndAppliesItA
     EXPECT_EQ(read_all(kaan), kaan_before);
     ASSERT_TRUE(wait_until([&] { drain(); return w.ws->state.load() == BotState::IDLE; }, 10000));
     EXPECT_EQ(w.selected_char_id, "12");
-    EXPECT_EQ(tabs.get("pets"), bj::value(bj::object{{"who", "Kaan"}}));
+    EXPECT_EQ(tabs.get("quests"), bj::value(bj::object{{"who", "Kaan"}}));
     EXPECT_TRUE(w.log_console->toPlainText().contains("[+] 'Kaan' karakterine ait özel bot ayarları yüklendi."));
     EXPECT_EQ(read_all(kaan), kaan_before);
     EXPECT_EQ(read_all(ayla), ayla_before);

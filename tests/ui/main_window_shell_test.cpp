@@ -124,13 +124,15 @@ TEST(MainWindowShell, RegistrySidebarAndPlaceholders) {
     EXPECT_EQ(w.stacked_pages->widget(0), w.page_login);
     EXPECT_NE(w.page_commerce, nullptr);
     EXPECT_EQ(w.stacked_pages->widget(20), w.page_commerce);
-    EXPECT_EQ(w.page_pets, nullptr);
+    EXPECT_NE(w.page_pets, nullptr);
+    EXPECT_EQ(w.stacked_pages->widget(12), w.page_pets);
+    EXPECT_EQ(w.page_events, nullptr);
     EXPECT_EQ(w.page_taxi, nullptr);
     EXPECT_NE(w.page_settings, nullptr);
     EXPECT_EQ(w.stacked_pages->widget(17), w.page_settings);
-    auto* ph = qobject_cast<UnavailablePage*>(w.stacked_pages->widget(12));
+    auto* ph = qobject_cast<UnavailablePage*>(w.stacked_pages->widget(9));
     ASSERT_NE(ph, nullptr);
-    EXPECT_EQ(ph->findChild<QLabel*>("lbl_unavailable_title")->text(), "🐾 Pets");
+    EXPECT_EQ(ph->findChild<QLabel*>("lbl_unavailable_title")->text(), "🏆 Etkinlikler");
     EXPECT_EQ(ph->findChild<QLabel*>("lbl_unavailable_note")->text(), "Bu sayfa henüz hazır değil.");
     EXPECT_EQ(w.btn_bot_start->text(), "Botu Başlat");
     EXPECT_EQ(w.btn_bot_start->property("class").toString(), "green-btn");

@@ -184,6 +184,14 @@ void GameSimulator::set_grab_pet(bool active) {
     QMetaObject::invokeMethod(server_, [this, active] { server_->set_grab_pet(active); }, Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::kill_attack_pet() {
+    QMetaObject::invokeMethod(server_, [this] { server_->kill_attack_pet(); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_pet_records_frozen(bool on) {
+    QMetaObject::invokeMethod(server_, [this, on] { server_->set_pet_records_frozen(on); }, Qt::BlockingQueuedConnection);
+}
+
 void GameSimulator::set_ignore_returns(bool on) {
     QMetaObject::invokeMethod(server_, [this, on] { server_->set_ignore_returns(on); }, Qt::BlockingQueuedConnection);
 }

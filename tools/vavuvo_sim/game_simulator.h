@@ -189,6 +189,10 @@ public:
     // The grab pet's state to every character in the world ("pet.state"
     // {"id", "active"}).
     void set_grab_pet(bool active);
+    // The attack pet of every character dies ("gpet.state" {"dead": true}).
+    void kill_attack_pet();
+    // Pet items used from now on are taken and change nothing (no answer).
+    void set_pet_records_frozen(bool on);
     // A resurrection scroll used while dead is refused with `code`
     // ("err.res_scroll.*"); empty: it revives in place.
     void set_res_scroll_refusal(const QString& code);

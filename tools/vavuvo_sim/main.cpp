@@ -14,6 +14,7 @@
 #include "tools/datagen/demo_places.h"
 #include "tools/datagen/game_data_gen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "tools/vavuvo_sim/sim_pets.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -73,7 +74,13 @@ int main(int argc, char** argv) {
         world.extra_bag.push_back(boost::json::object{{"slot", slot++}, {"itemId", id}, {"count", count}});
     world.add_character_page_demo();
     // The alchemy tab's materials and a second weapon, after the consumables.
-    for (const auto& rec : orvex::sim::SimAlchemyRules::demo_bag(slot)) world.extra_bag.push_back(rec);
+    const boost::json::array alchemy = orvex::sim::SimAlchemyRules::demo_bag(slot);
+    for (const auto& rec : alchemy) world.extra_bag.push_back(rec);
+    slot += int(alchemy.size());
+    // The pets page's scrolls, flute and grasses; the bag goes out as a
+    // record of slots, which the pets page searches.
+    for (const auto& rec : orvex::sim::SimPetRules::demo_bag(slot)) world.extra_bag.push_back(rec);
+    world.bag_as_map = true;
     orvex::sim::GameSimulator sim(config, std::move(world));
     if (!sim.listen(quint16(port))) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);

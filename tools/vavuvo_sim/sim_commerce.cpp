@@ -319,7 +319,7 @@ bool handle_event(SimTown& town, SimPlayer& p, const QString& type, const bj::va
     if (type == QLatin1String("rank.list")) {
         if (text(d, "type") != QLatin1String("unique")) return false;
         ctx.send("unique.board", bj::object{{"kind", "unique"},
-                                            {"rows", bj::array{bj::object{{"rank", 1}, {"name", "Cem"}, {"kills", 4}}}}});
+                                            {"rows", bj::array{bj::object{{"rank", 1}, {"name", "Cem"}, {"uniquePoints", 4}, {"kills", 4}}}}});
         return true;
     }
     if (type == QLatin1String("pvp.cape.on") || type == QLatin1String("pvp.cape.off")) {

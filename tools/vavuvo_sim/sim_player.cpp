@@ -145,8 +145,19 @@ bj::array SimPlayerRules::bag_records(const SimPlayer& p) {
     return out;
 }
 
+bj::value SimPlayerRules::bag_value(const SimPlayer& p) {
+    if (!p.bag_as_map) return bag_records(p);
+    bj::object out;
+    for (std::size_t i = 0; i < p.bag.size(); ++i) {
+        bj::value rec = p.bag[i].is_object() ? p.bag[i] : bj::value(nullptr);
+        if (rec.is_object()) rec.as_object()["slot"] = i;
+        out[std::to_string(i)] = std::move(rec);
+    }
+    return out;
+}
+
 void SimPlayerRules::send_bag(const SimPlayer& p, const Send& send) {
-    bj::object d{{"bag", bag_records(p)}, {"gold", p.gold}};
+    bj::object d{{"bag", bag_value(p)}, {"gold", p.gold}};
     if (p.bag_capacity > 0) d["capacity"] = p.bag_capacity;
     send("inv.update", std::move(d));
 }

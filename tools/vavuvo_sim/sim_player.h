@@ -150,6 +150,20 @@ struct SimPlayer {
     QStringList mount_statuses;
     double kit_ready_at = 0.0;
     boost::json::object pet_settings;
+    // Level and race at world entry (the ranking boards show them).
+    qint64 level = 1;
+    QString race;
+    // The pets (sim_pets.h): whether the grab pet is out, the attack pet's
+    // state, and whether the pets' records ignore every use (a server that
+    // takes the item and changes nothing); the pet items used so far.
+    bool grab_pet_out = false;
+    bool attack_pet_out = false;
+    bool attack_pet_dead = false;
+    bool pet_records_frozen = false;
+    int pet_uses = 0;
+    // The bag goes out as a record of slots ("0": record or null, ...) in
+    // place of a list.
+    bool bag_as_map = false;
 };
 
 // A rectangle of the ground plane.
@@ -210,6 +224,9 @@ public:
     // The bag as a list whose position is the slot (records carry their
     // "slot" too; an empty slot is null).
     static boost::json::array bag_records(const SimPlayer& p);
+    // The bag as the character's updates send it: the list, or with
+    // `bag_as_map` the record of every slot.
+    static boost::json::value bag_value(const SimPlayer& p);
     // The bag and gold as "inv.update".
     static void send_bag(const SimPlayer& p, const Send& send);
     // Puts `qty` of an item into the bag: onto a stack of the same id, else

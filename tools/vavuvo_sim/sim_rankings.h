@@ -3,10 +3,13 @@
 // The ranking boards of the simulated town. Runs on the simulator's thread.
 //
 // "rank.list" answers the player, job ("job" and "job_<kind>"), rich and
-// arena boards with rows of the town's players and the character (the
-// guild board and the old unique board are the social and event rules');
-// "unique.op" {"op": "board"} answers "unique.board" with the unique
-// hunters' rows. Any other board is answered empty.
+// arena boards with rows of the town's players and the character ("rank",
+// "name", "level", "race", "guildName", the board's figure, the arena's
+// "wins" and "losses"), the character's own row as "self" and the time in
+// milliseconds as "updatedAt" (the guild board and the old unique board are
+// the social and event rules'); "unique.op" {"op": "board"} answers
+// "unique.board" with the unique hunters' rows ("uniquePoints"). Any other
+// board is answered empty.
 
 #include <QString>
 #include <boost/json.hpp>
@@ -22,6 +25,8 @@ class SimRankingRules {
 public:
     static bool handle(SimTown& town, SimPlayer& p, const QString& type, const boost::json::value* d,
                        const SimContext& ctx);
+    // "updatedAt" of every board: the real time in milliseconds.
+    static qint64 updated_at_ms();
 };
 
 }  // namespace orvex::sim

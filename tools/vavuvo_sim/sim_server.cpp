@@ -1,4 +1,5 @@
 #include "tools/vavuvo_sim/sim_server.h"
+#include "tools/vavuvo_sim/sim_pets.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -471,6 +472,11 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         send(c, net::msg::AUTH_OK, bj::object{});
         bj::object zone = world_.zone_init_for(c.character);
         SimPlayerRules::enter(c.player, zone);
+        c.player.bag_as_map = world_.bag_as_map;
+        if (c.player.bag_as_map)
+            if (bj::value* self = zone.if_contains(wire::kSelf); self && self->is_object())
+                if (bj::value* inv = self->get_object().if_contains(wire::kSelfInventory); inv && inv->is_object())
+                    inv->get_object()[wire::kInvBag] = SimPlayerRules::bag_value(c.player);
         SimSupplyRules::enter(c.player, zone);
         c.player.connection = c.id;
         c.player.channel = c.channel;
@@ -490,6 +496,8 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
             world_.town.power.states[c.player.char_id].buffs = std::move(buffs);
         }
         c.hunt.level = std::max<qint64>(1, json::to_int(json::get(c.character, "level"), 1));
+        c.player.level = c.hunt.level;
+        c.player.race = QString::fromStdString(json::text_of(json::get(c.character, "race")));
         SimSkillRules::enter(world_, c.hunt, QString::fromStdString(json::text_of(json::get(c.character, "race"))));
         c.hunt.casts_out_of_reach = config_.first_casts_out_of_reach;
         const double now = wall_seconds();
@@ -625,7 +633,8 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
     // The trade window's types go before the caravan's "trade.*" family.
     // The supply town's shops and the mount go before the other shops and
     // the character's own item use.
-    if (SimSocialRules::handle(town, c.player, type, d, ctx) || SimSupplyRules::handle(town, c.player, type, d, ctx) ||
+    if (SimSocialRules::handle(town, c.player, type, d, ctx) || SimPetRules::handle(c.player, type, d, ctx) ||
+        SimSupplyRules::handle(town, c.player, type, d, ctx) ||
         SimCommerceRules::handle(town, c.player, type, d, ctx) ||
         SimMarketRules::handle(town, c.player, type, d, ctx) || SimTradeRules::handle(town, c.player, type, d, ctx) ||
         SimPowerRules::handle(town, c.player, type, d, ctx) || SimRankingRules::handle(town, c.player, type, d, ctx) ||
@@ -800,7 +809,25 @@ void SimServer::set_vitals(qint64 hp, qint64 mp) {
 void SimServer::set_grab_pet(bool active) {
     for (auto& [id, c] : connections_) {
         if (!c.in_world) continue;
+        c.player.grab_pet_out = active;
         sender_for(id)("pet.state", bj::object{{"id", GRAB_PET_ID}, {"active", active}});
+        publish_player(c);
+    }
+}
+
+void SimServer::kill_attack_pet() {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        SimPetRules::kill_attack_pet(c.player, sender_for(id));
+        publish_player(c);
+    }
+}
+
+void SimServer::set_pet_records_frozen(bool on) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        c.player.pet_records_frozen = on;
+        publish_player(c);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "tools/vavuvo_sim/sim_buffs.h"
 #include "tools/vavuvo_sim/sim_events.h"
 #include "tools/vavuvo_sim/sim_hunt.h"
+#include "tools/vavuvo_sim/sim_pets.h"
 #include "tools/vavuvo_sim/sim_player.h"
 
 namespace orvex::sim {
@@ -67,7 +68,9 @@ public:
     void set_statuses(const boost::json::array& statuses, qint64 pet_id);
     // "pet.state" of the grab pet: {"id", "active"}.
     void set_grab_pet(bool active);
-    static constexpr qint64 GRAB_PET_ID = 8801;
+    void kill_attack_pet();
+    void set_pet_records_frozen(bool on);
+    static constexpr qint64 GRAB_PET_ID = SimPetRules::GRAB_PET_ID;
     // The simulator's clock, game seconds (any thread: the clock is fixed
     // at construction).
     double now() const;

@@ -4,6 +4,7 @@
 
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
+#include "tools/vavuvo_sim/sim_rankings.h"
 
 namespace orvex::sim {
 
@@ -258,10 +259,18 @@ bool handle_guild(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         if (text(d, "type") != QLatin1String("guild")) return false;
         bj::array rows;
         int rank = 0;
-        for (const auto& g : town.guilds)
-            rows.push_back(bj::object{{"rank", ++rank}, {"id", g.id()}, {"name", g.record.at("name")},
-                                      {"level", g.record.at("level")}, {"rating", json::to_int(json::get(g.record, "rating"), 0)}});
-        ctx.send("rank.list", bj::object{{"type", "guild"}, {"rows", std::move(rows)}});
+        bj::object self;
+        for (const auto& g : town.guilds) {
+            const std::int64_t rating = json::to_int(json::get(g.record, "rating"), 0);
+            bj::object row{{"rank", ++rank},       {"id", g.id()},         {"name", g.record.at("name")},
+                           {"level", g.record.at("level")}, {"rating", rating}, {"points", rating},
+                           {"memberCount", std::int64_t(g.members.size())}};
+            if (own == &g) self = row;
+            rows.push_back(std::move(row));
+        }
+        bj::object out{{"type", "guild"}, {"rows", std::move(rows)}, {"updatedAt", SimRankingRules::updated_at_ms()}};
+        if (!self.empty()) out["self"] = std::move(self);
+        ctx.send("rank.list", std::move(out));
         return true;
     }
     if (type == QLatin1String("guild.create")) {

@@ -179,12 +179,6 @@ bool handle_mount(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         ctx.send("mount.update", bj::object{{"id", p.entity_id}, {"mount", nullptr}});
         return true;
     }
-    if (type == QLatin1String("pet.settings")) {
-        p.pet_settings = d->is_object() ? d->get_object() : bj::object();
-        ctx.send("gpet.state", bj::object{{"active", json::truthy(json::get(p.pet_settings, "grab"))},
-                                          {"settings", p.pet_settings}});
-        return true;
-    }
     if (type != QLatin1String("inv.use")) return false;
     const auto slot = json::try_int(json::get(d, "slot"));
     const bj::object* rec = slot ? SimPlayerRules::bag_record(p, *slot) : nullptr;

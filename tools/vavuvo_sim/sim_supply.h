@@ -28,8 +28,8 @@
 // "petTarget" "mount" heals it ("entity.hp"), uses the kit and answers
 // "trade.kit_cooldown"; another kit within the cooldown is refused with
 // "err" key "err.trade.kit_cooldown" and its remaining milliseconds; an
-// abnormal pill clears the states ("pet.state"); "pet.settings" is kept and
-// answered with "gpet.state".
+// abnormal pill clears the states ("pet.state"); "pet.settings" belongs to
+// the pets' rules (sim_pets.h).
 
 #include <QString>
 #include <QStringList>

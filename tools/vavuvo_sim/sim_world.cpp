@@ -245,7 +245,7 @@ bj::object SimWorld::zone_init_for(const bj::object& character, const SimPlayer&
     self[k(wire::kSelfPos)] = bj::object{{"x", x}, {"y", 0.0}, {"z", z}};
     self[k(wire::kSelfGold)] = state.gold;
     bj::object& inv = self[k(wire::kSelfInventory)].as_object();
-    inv[k(wire::kInvBag)] = SimPlayerRules::bag_records(state);
+    inv[k(wire::kInvBag)] = SimPlayerRules::bag_value(state);
     inv[k(wire::kInvGold)] = state.gold;
     if (zone_id != QLatin1String("jangan")) d[k(wire::kZoneEntities[0])] = bj::array();
     return d;

@@ -82,6 +82,8 @@ public:
     // Every character's fixed bag capacity, carried by its bag updates;
     // 0: the updates carry none.
     int bag_capacity = 0;
+    // Every character's bag goes out as a record of slots, not a list.
+    bool bag_as_map = false;
 
     SimAccount* find_account(const QString& user_id);
     // Accounts for several bots at once: "demo1" ... "demo<n>", each with

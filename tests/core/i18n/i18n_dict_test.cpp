@@ -75,8 +75,8 @@ TEST(I18nDict, SizesAndShape) {
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
-    EXPECT_EQ(EXACT_DICT().size(), 1210);
-    EXPECT_EQ(PHRASE_DICT().size(), 387);
+    EXPECT_EQ(EXACT_DICT().size(), 1232);
+    EXPECT_EQ(PHRASE_DICT().size(), 395);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -263,7 +263,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // tab's purchase question's two, and the character page's buff time line
     // and Arena Coin tool tip parts, and the item drop log's two rate captions,
     // and the lure page's seven log line heads
-    EXPECT_EQ(colons[1], 140);
+    EXPECT_EQ(colons[1], 141);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town
     EXPECT_EQ(ellipses[0], 40);

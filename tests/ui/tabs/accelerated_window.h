@@ -23,6 +23,7 @@
 #include "core/world/qjson.h"
 #include "tests/fake_save_timers.h"
 #include "tests/test_support.h"
+#include "tests/ui/login_window_fixture.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/datagen/datagen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -76,6 +77,36 @@ inline bool enter_demo_world(sim::GameSimulator& sim, OrvexMainWindow& w) {
     const bool in = wait_until([&] { return w.ws->state.load() == BotState::IDLE && w.ws->stats.vitals_known; }, 15000);
     drain();
     return in;
+}
+
+// Enters Ayla through the window's own world entry (so her stored profile
+// applies); true once she stands idle and the session's workers are done.
+inline bool enter_ayla_through_window(sim::GameSimulator& sim, OrvexMainWindow& win) {
+    win.api = std::make_shared<net::VavUvoApiClient>(sim.endpoints());
+    win.select_dialog_factory = [](OrvexMainWindow&, const boost::json::array& chars) {
+        return CharSelectOutcome{false, chars, std::nullopt};
+    };
+    try {
+        win.api->login(QStringLiteral("demo"), QStringLiteral("demo"));
+    } catch (...) {
+        return false;
+    }
+    win._enter_character_world(boost::json::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}});
+    return wait_until(
+        [&] {
+            drain();
+            return win.ws->state.load() == BotState::IDLE && win.session_workers_running() == 0;
+        },
+        15000);
+}
+
+// Ayla's stored section `key` of the account file; empty when there is none.
+inline boost::json::object stored_ayla_section(const QString& account_file, std::string_view key) {
+    const boost::json::object rec = read_json_object(account_file);
+    const boost::json::value* p = rec.if_contains("profiles");
+    const boost::json::value* a = p && p->is_object() ? p->get_object().if_contains("Ayla") : nullptr;
+    const boost::json::value* s = a && a->is_object() ? a->get_object().if_contains(key) : nullptr;
+    return s && s->is_object() ? s->get_object() : boost::json::object{};
 }
 
 }  // namespace orvex::test

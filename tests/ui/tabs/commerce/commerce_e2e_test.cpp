@@ -36,6 +36,7 @@
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/fake_save_timers.h"
 #include "tests/ui/login_window_fixture.h"
+#include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/datagen/datagen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -306,28 +307,9 @@ TEST_F(CommerceFlows, AWaitingRequestIsAcceptedAndAWithdrawnOneIsNot) {
 }
 
 TEST_F(CommerceFlows, TheRuleIsSavedASecondLaterAndADamagedValueCostsOnlyItsKey) {
-    const auto enter_ayla = [&](OrvexMainWindow& win) {
-        win.api = std::make_shared<net::VavUvoApiClient>(sim_->endpoints());
-        win.select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {
-            return CharSelectOutcome{false, chars, std::nullopt};
-        };
-        ASSERT_NO_THROW(win.api->login("demo", "demo"));
-        win._enter_character_world(bj::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}});
-        ASSERT_TRUE(wait_until(
-            [&] {
-                drain();
-                return win.ws->state.load() == BotState::IDLE && win.session_workers_running() == 0;
-            },
-            15000));
-    };
+    const auto enter_ayla = [&](OrvexMainWindow& win) { ASSERT_TRUE(enter_ayla_through_window(*sim_, win)); };
     const QString path = home.file("data/account_config.json");
-    const auto stored = [&] {
-        const bj::object rec = read_json_object(path);
-        const bj::value* p = rec.if_contains("profiles");
-        const bj::value* a = p && p->is_object() ? p->get_object().if_contains("Ayla") : nullptr;
-        const bj::value* c = a && a->is_object() ? a->get_object().if_contains("commerce") : nullptr;
-        return c && c->is_object() ? c->get_object() : bj::object{};
-    };
+    const auto stored = [&] { return stored_ayla_section(path, "commerce"); };
     enter_ayla(*w);
     tab->txt_mk_auto_item->clear();
     QTest::keyClicks(tab->txt_mk_auto_item, QStringLiteral("Elixir"));

@@ -215,27 +215,8 @@ TEST_F(LootFlows, ThePetSettingsGoOutOnTheButtonAndAtTheStartAndNotWithoutAConne
 // The window's own world entry applies the stored record; edits are saved
 // a second after the last one, deviations only; a new window restores them.
 TEST_F(LootFlows, TheChoicesAreSavedAsDeviationsAndComeBackAfterARestart) {
-    const auto enter_ayla = [&](OrvexMainWindow& win) {
-        win.api = std::make_shared<net::VavUvoApiClient>(sim_->endpoints());
-        win.select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {
-            return CharSelectOutcome{false, chars, std::nullopt};
-        };
-        ASSERT_NO_THROW(win.api->login("demo", "demo"));
-        win._enter_character_world(bj::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}});
-        ASSERT_TRUE(wait_until(
-            [&] {
-                drain();
-                return win.ws->state.load() == BotState::IDLE && win.session_workers_running() == 0;
-            },
-            15000));
-    };
-    const auto stored = [&] {
-        const bj::object rec = read_json_object(home.file("data/account_config.json"));
-        const bj::value* p = rec.if_contains("profiles");
-        const bj::value* a = p && p->is_object() ? p->get_object().if_contains("Ayla") : nullptr;
-        const bj::value* l = a && a->is_object() ? a->get_object().if_contains("loot") : nullptr;
-        return l && l->is_object() ? l->get_object() : bj::object{};
-    };
+    const auto enter_ayla = [&](OrvexMainWindow& win) { ASSERT_TRUE(enter_ayla_through_window(*sim_, win)); };
+    const auto stored = [&] { return stored_ayla_section(home.file("data/account_config.json"), "loot"); };
     enter_ayla(*w);
     tab->chk_pots->setChecked(false);
     tab->cmb_pet_scope->setCurrentIndex(1);

@@ -1,0 +1,218 @@
+// The rankings page offscreen with its requests recorded: the fresh page,
+// the buttons and what they ask for, answers filed and drawn, the waiting
+// state, the own row and guild, medals, the search, the headers and the
+// colours of both looks.
+
+#include "ui/tabs/rankings/rankings_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <boost/json.hpp>
+#include <memory>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/theme/theme_colors.h"
+#include "tests/test_support.h"
+#include "tests/ui/tabs/translation_check.h"
+
+namespace orvex {
+namespace {
+
+namespace bj = boost::json;
+
+struct RankingsFixture {
+    bool running = true;
+    QStringList asked;
+    VavUvoWsClient ws;
+    std::unique_ptr<RankingsTab> tab;
+
+    RankingsFixture() {
+        set_language_code("tr");
+        _set_current_theme(false);
+        RankingsTab::Hooks h;
+        h.running = [this] { return running; };
+        h.request_rankings = [this](const QString& t, const QString& j) { asked << t + (j.isEmpty() ? "" : "/" + j); };
+        tab = std::make_unique<RankingsTab>(&ws, std::move(h));
+        ws.stats.name = QStringLiteral("Ayla");
+    }
+    ~RankingsFixture() { _set_current_theme(false); }
+    void answer(const char* json) { tab->update_rankings(bj::parse(json).as_object()); }
+    QString cell(int r, int c) const {
+        const QTableWidgetItem* it = tab->table->item(r, c);
+        return it ? it->text() : QStringLiteral("<none>");
+    }
+    QStringList column(int c) const {
+        QStringList out;
+        for (int r = 0; r < tab->table->rowCount(); ++r) out << cell(r, c);
+        return out;
+    }
+    QStringList headers() const {
+        QStringList out;
+        for (int c = 0; c < 4; ++c) out << tab->table->horizontalHeaderItem(c)->text();
+        return out;
+    }
+};
+
+constexpr const char* PLAYERS = R"({"type": "player", "updatedAt": 1700000000000, "self": {"rank": 2, "level": 42},
+    "rows": [{"rank": 1, "name": "Cem", "level": 60, "race": "Chinese", "guildName": "Ejderha"},
+             {"rank": 2, "name": " ayla ", "level": 42, "points": 900},
+             {"rank": 3, "name": "Bora", "level": 30},
+             "not a row",
+             {"name": "Boran", "level": 20, "wins": 12}]})";
+
+TEST(RankingsTab, AFreshPageShowsThePlayerBoardWaitingAndAsksForNothing) {
+    RankingsFixture f;
+    EXPECT_EQ(f.tab->_current_key(), "player");
+    EXPECT_TRUE(f.tab->_main_btns["player"]->isChecked());
+    EXPECT_TRUE(f.tab->_job_btns["thief"]->isChecked());
+    EXPECT_TRUE(f.tab->job_bar_frame->isHidden());
+    EXPECT_EQ(f.tab->lbl_self_rank->text(), "⭐ Senin Sıran: —");
+    EXPECT_EQ(f.tab->lbl_updated->text(), "Son güncelleme: —");
+    EXPECT_TRUE(f.tab->lbl_empty->isHidden());
+    EXPECT_EQ(f.tab->table->rowCount(), 0);
+    EXPECT_EQ(f.headers(), (QStringList{"Sıra", "Karakter / Lonca", "Detay", "Puan"}));
+    EXPECT_TRUE(f.asked.isEmpty());
+    QStringList labels;
+    for (const auto& t : rankings::MAIN_TABS) labels << f.tab->_main_btns[t.key]->text();
+    EXPECT_EQ(labels, (QStringList{"👤 Player", "👑 Unique", "⚔️ Job", "🏰 Guild", "💰 Rich", "🏟️ Arena"}));
+    EXPECT_EQ(f.tab->_job_btns["hunter"]->text(), QString::fromUtf8("🛡\uFE0F Hunter"));
+    // The waiting state once drawn.
+    f.tab->_render_current();
+    EXPECT_EQ(f.tab->lbl_self_rank->text(), "⭐ Senin Sıran: —");
+    EXPECT_EQ(f.tab->lbl_updated->text(), "Son güncelleme: Yenile'ye tıklayın");
+    EXPECT_FALSE(f.tab->lbl_empty->isHidden());
+    EXPECT_EQ(f.tab->lbl_empty->text(), "Henüz sıralamaya giren karakter yok.");
+    EXPECT_EQ(f.headers(), (QStringList{"Sıra", "Karakter Adı", "Detay", "Seviye / Puan"}));
+}
+
+TEST(RankingsTab, TheButtonsSelectDrawAndAskForTheShownBoard) {
+    RankingsFixture f;
+    f.tab->_main_btns["job"]->click();
+    EXPECT_FALSE(f.tab->job_bar_frame->isHidden());
+    f.tab->_job_btns["hunter"]->click();
+    f.tab->_main_btns["guild"]->click();
+    EXPECT_TRUE(f.tab->job_bar_frame->isHidden());
+    EXPECT_EQ(f.headers()[1], "Lonca Adı");
+    f.tab->_main_btns["guild"]->click();  // the checked one asks again
+    EXPECT_TRUE(f.tab->_main_btns["guild"]->isChecked());
+    f.tab->_main_btns["unique"]->click();
+    f.tab->btn_refresh->click();
+    EXPECT_EQ(f.headers()[1], "Karakter Adı");
+    EXPECT_EQ(f.asked, (QStringList{"job_thief/thief", "job_hunter/hunter", "guild", "guild", "unique", "unique"}));
+    EXPECT_EQ(f.tab->_active_job, "hunter");  // kept while another category is shown
+    f.tab->_main_btns["job"]->click();
+    EXPECT_EQ(f.tab->_current_key(), "job_hunter");
+    EXPECT_TRUE(f.tab->_job_btns["hunter"]->isChecked());
+    // Not running: nothing asked, nothing cleared.
+    f.running = false;
+    f.asked.clear();
+    f.tab->refresh_current();
+    f.tab->_main_btns["rich"]->click();
+    EXPECT_TRUE(f.asked.isEmpty());
+    // Without a client.
+    f.tab->set_ws_client(nullptr);
+    f.running = true;
+    f.tab->refresh_current();
+    f.answer(PLAYERS);
+    EXPECT_TRUE(f.asked.isEmpty());
+}
+
+TEST(RankingsTab, AnAnswerIsDrawnWithMedalsTheOwnRowAndItsDetails) {
+    RankingsFixture f;
+    f.answer(PLAYERS);
+    EXPECT_EQ(f.column(0), (QStringList{"🥇 1", "🥈 2", "🥉 3", "#5"}));  // the skipped entry still counts
+    EXPECT_EQ(f.column(1), (QStringList{"Cem", "★  ayla  (Sen)", "Bora", "Boran"}));
+    EXPECT_EQ(f.column(2), (QStringList{"Chinese · [Ejderha]", "—", "—", "12W/0L"}));
+    EXPECT_EQ(f.column(3), (QStringList{"Lv.60", "Lv.42 (900)", "Lv.30", "Lv.20"}));
+    EXPECT_EQ(f.tab->lbl_self_rank->text(), "⭐ Senin Sıran: #2  ·  Lv.42");
+    const QString clock = QDateTime::fromSecsSinceEpoch(1'700'000'000).toString("HH:mm:ss");
+    EXPECT_EQ(f.tab->lbl_updated->text(), "Son güncelleme: " + clock + " (5 kayıt)");
+    EXPECT_TRUE(f.tab->lbl_empty->isHidden());
+    const char* colours[] = {"#FDE047", "#FACC15", "#E2E8F0", "#CBD5E1"};
+    const bool bold[] = {true, true, true, false};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(f.tab->table->item(r, c)->foreground().color(), QColor(colours[r])) << r << c;
+            EXPECT_EQ(f.tab->table->item(r, c)->font().bold(), bold[r]) << r << c;
+        }
+    EXPECT_EQ(f.tab->table->item(0, 3)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(f.tab->table->item(0, 0)->textAlignment(), int(Qt::AlignCenter));
+    EXPECT_EQ(f.tab->table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // A name change shows at the next redraw: no row is own then.
+    f.ws.stats.name.clear();
+    f.tab->_render_current();
+    EXPECT_EQ(f.cell(1, 1), " ayla ");
+    EXPECT_EQ(f.tab->table->item(1, 0)->foreground().color(), QColor("#E2E8F0"));
+}
+
+TEST(RankingsTab, AnswersAreFiledUnderTheirKindAndDrawnOnlyWhenShown) {
+    RankingsFixture f;
+    f.answer(R"({"type": "guild", "rows": [{"name": "Ejderha", "level": 4, "memberCount": 12, "points": 5000},
+                                           {"name": "Kartal", "guildName": "Kartal"}],
+                "self": {"rank": 1, "points": 5000}})");
+    EXPECT_EQ(f.tab->table->rowCount(), 0);  // filed, not shown
+    f.answer(R"({"rows": [{"name": "X"}]})");  // no kind: the shown board
+    EXPECT_EQ(f.column(1), QStringList{"X"});
+    f.ws.guild_state["guild"] = bj::object{{"name", " EJDERHA "}};
+    f.tab->_main_btns["guild"]->click();  // shown at once from the cache
+    EXPECT_EQ(f.column(1), (QStringList{"★ Ejderha (Loncam)", "Kartal"}));
+    EXPECT_EQ(f.column(2), (QStringList{"Lv.4 · 12 üye", "—"}));
+    EXPECT_EQ(f.tab->lbl_self_rank->text(), "🏰 Loncam: #1  ·  5,000");
+    EXPECT_EQ(f.tab->lbl_updated->text(), "Toplam: 2 kayıt");
+    EXPECT_EQ(f.headers(), (QStringList{"Sıra", "Lonca Adı", "Detay", "Lonca Puanı"}));
+    // The unique board (the dispatcher's "unique"), with "board" rows.
+    f.answer(R"({"type": "unique", "rows": [], "board": [{"name": "Cem", "uniquePoints": 7}]})");
+    f.tab->_main_btns["unique"]->click();
+    EXPECT_EQ(f.column(3), QStringList{"7 Puan"});
+    // A board without rows shows its empty message.
+    f.answer(R"({"type": "unique", "rows": "none"})");
+    EXPECT_EQ(f.tab->table->rowCount(), 0);
+    EXPECT_FALSE(f.tab->lbl_empty->isHidden());
+    EXPECT_EQ(f.tab->lbl_empty->text(), "Henüz Unique puanı kazanan yok.");
+    EXPECT_EQ(f.tab->lbl_self_rank->text(), "⭐ Senin Sıran: Listede yok");
+}
+
+TEST(RankingsTab, TheSearchNarrowsTheRowsByNameOnly) {
+    RankingsFixture f;
+    f.answer(R"({"type": "player", "rows": [{"name": "Ali"}, {"name": "Bora", "race": "ali"},
+                                            {"name": "Kalinka"}, {"name": "ALIYE"}]})");
+    f.tab->txt_search->setText("  ALI ");
+    EXPECT_EQ(f.column(1), (QStringList{"Ali", "Kalinka", "ALIYE"}));
+    EXPECT_EQ(f.column(0), (QStringList{"🥇 1", "🥉 3", "#4"}));
+    EXPECT_EQ(f.tab->lbl_updated->text(), "Toplam: 4 kayıt");
+    f.tab->txt_search->setText("(.*)");  // a text, never a pattern
+    EXPECT_EQ(f.tab->table->rowCount(), 0);
+    EXPECT_EQ(f.tab->lbl_empty->text(), "Henüz sıralamaya giren karakter yok.");
+    EXPECT_FALSE(f.tab->lbl_empty->isHidden());
+    f.tab->txt_search->clear();
+    EXPECT_EQ(f.tab->table->rowCount(), 4);
+}
+
+TEST(RankingsTab, TheLightLookRedrawsTheColours) {
+    RankingsFixture f;
+    f.answer(PLAYERS);
+    _set_current_theme(true);
+    f.tab->on_theme_changed(true);
+    EXPECT_EQ(f.tab->table->item(1, 1)->foreground().color(), adapt_qcolor("#FACC15", u"text"));
+    EXPECT_NE(f.tab->table->item(1, 1)->foreground().color(), QColor("#FACC15"));
+    EXPECT_EQ(f.tab->table->item(3, 1)->foreground().color(), adapt_qcolor("#CBD5E1", u"text"));
+}
+
+TEST(RankingsTab, EveryFixedTextIsTranslated) {
+    RankingsFixture f;
+    QStringList allowed;
+    for (const auto& t : rankings::MAIN_TABS) allowed << QString::fromUtf8(t.label);
+    for (const auto& t : rankings::JOB_SUBTABS) allowed << QString::fromUtf8(t.label);
+    EXPECT_EQ(test::untranslated_sources(f.tab.get(), allowed), QStringList{});
+    f.tab->_render_current();
+    EXPECT_EQ(test::untranslated_sources(f.tab.get(), allowed), QStringList{});
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,118 @@
+// The rankings page's table and status lines, rebuilt from the cache.
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <vector>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/json/json_read.h"
+#include "core/theme/theme_colors.h"
+#include "ui/tabs/rankings/rankings_tab.h"
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+void RankingsTab::set_headers(const QStringList& sources) {
+    // The translator re-texts the headers from these sources.
+    table->setProperty("_orvex_i18n_headers", sources);
+    QStringList shown;
+    for (const QString& s : sources) shown << orvex::tr(s);
+    table->setHorizontalHeaderLabels(shown);
+}
+
+std::pair<QString, QString> RankingsTab::own_identity() const {
+    if (!ws) return {};
+    const QString name = ws->stats.name.trimmed().toLower();
+    QString guild;
+    if (const bj::object* g = json::as_object(json::get(ws->guild_state, "guild")))
+        if (const bj::value* n = json::get(*g, "name"); json::truthy(n)) guild = rankings::text_of(n).trimmed().toLower();
+    return {name, guild};
+}
+
+void RankingsTab::_render_current() {
+    const QString key = _current_key();
+    const bool guild = key == QLatin1String("guild");
+    set_headers({QStringLiteral("Sıra"), guild ? QStringLiteral("Lonca Adı") : QStringLiteral("Karakter Adı"),
+                 QStringLiteral("Detay"), rankings::value_header(key).value_or(QStringLiteral("Puan"))});
+
+    const bj::object* data = _cache.find(key);
+    if (!data) {
+        table->setRowCount(0);
+        set_source_text(lbl_self_rank, QStringLiteral("⭐ Senin Sıran: —"));
+        set_source_text(lbl_updated, QStringLiteral("Son güncelleme: Yenile'ye tıklayın"));
+        set_source_text(lbl_empty, rankings::empty_message(key).value_or(QStringLiteral("Veri bekleniyor...")));
+        lbl_empty->show();
+        return;
+    }
+    static const bj::array no_rows;
+    const bj::array* rows_p = rankings::payload_rows(*data);
+    const bj::array& rows = rows_p ? *rows_p : no_rows;
+    const QString q = txt_search->text().trimmed().toLower();
+    const auto [my_name, my_guild] = own_identity();
+
+    set_source_text(lbl_self_rank, rankings::self_rank_text(*data, key));
+    set_source_text(lbl_updated, rankings::updated_text(*data, qsizetype(rows.size())));
+
+    struct Row {
+        QString cells[4];
+        bool own;
+        int rank;
+    };
+    std::vector<Row> shown;
+    shown.reserve(rows.size());
+    const QString own_mark = QStringLiteral(" (") + orvex::tr(guild ? QStringLiteral("Loncam") : QStringLiteral("Sen")) +
+                             QLatin1Char(')');
+    int idx = 0;
+    for (const bj::value& v : rows) {
+        const int pos = idx++;
+        const bj::object* row = v.if_object();
+        if (!row) continue;
+        const QString nm = rankings::display_name(*row);
+        const QString folded = nm.trimmed().toLower();
+        if (!q.isEmpty() && !nm.toLower().contains(q)) continue;
+        const int rk = rankings::row_rank(*row, pos);
+        const bool own = guild ? (!my_guild.isEmpty() && folded == my_guild) : (!my_name.isEmpty() && folded == my_name);
+        shown.push_back({{rankings::rank_text(rk), own ? QStringLiteral("★ ") + nm + own_mark : nm,
+                          rankings::detail_text(*row, key), rankings::extract_value(*row, key)},
+                         own,
+                         rk});
+    }
+
+    const bool updates = table->updatesEnabled();
+    table->setUpdatesEnabled(false);
+    table->setRowCount(0);
+    table->setRowCount(int(shown.size()));
+    constexpr Qt::Alignment ALIGN[4] = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
+                                        Qt::AlignRight | Qt::AlignVCenter};
+    QFont bold = table->font();
+    bold.setBold(true);
+    for (int r = 0; r < int(shown.size()); ++r) {
+        const Row& row = shown[std::size_t(r)];
+        const QBrush fg(adapt_qcolor(rankings::row_colour(row.own, row.rank), u"text"));
+        const bool strong = row.own || row.rank <= 3;
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(row.cells[c]);
+            if (c != 1) item->setTextAlignment(ALIGN[c]);
+            item->setForeground(fg);
+            if (strong) item->setFont(bold);
+            table->setItem(r, c, item);
+        }
+    }
+    table->setUpdatesEnabled(updates);
+
+    if (shown.empty()) {
+        set_source_text(lbl_empty, rankings::empty_message(key).value_or(QStringLiteral("Kayıt bulunamadı.")));
+        lbl_empty->show();
+    } else {
+        lbl_empty->hide();
+    }
+}
+
+void RankingsTab::on_theme_changed(bool) { _render_current(); }
+
+}  // namespace orvex

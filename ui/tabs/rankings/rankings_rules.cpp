@@ -1,0 +1,246 @@
+#include "ui/tabs/rankings/rankings_rules.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <span>
+
+#include "core/json/json_read.h"
+
+namespace orvex::rankings {
+
+namespace bj = boost::json;
+
+namespace {
+
+bool empty(const bj::value* v) { return !json::truthy(v); }
+
+// The member, when present and not null.
+const bj::value* given(const bj::object& o, std::string_view key) {
+    const bj::value* v = json::get(o, key);
+    return v && !v->is_null() ? v : nullptr;
+}
+
+QString lowered_trimmed_text(const bj::object& o, std::string_view first, std::string_view second) {
+    const bj::value* v = json::get(o, first);
+    if (empty(v)) v = json::get(o, second);
+    if (empty(v)) return {};
+    return text_of(v).trimmed().toLower();
+}
+
+// "-1234567" as "-1,234,567".
+QString group_digits(std::string_view digits) {
+    QString out;
+    std::size_t start = 0;
+    if (!digits.empty() && digits[0] == '-') {
+        out += QLatin1Char('-');
+        start = 1;
+    }
+    const std::size_t n = digits.size() - start;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(',');
+        out += QLatin1Char(digits[start + i]);
+    }
+    return out;
+}
+
+// A finite double as the figure text: the exact whole number, or one
+// decimal as fixed-point formatting rounds it.
+QString format_double(double d) {
+    std::array<char, 400> buf{};
+    if (d == std::trunc(d)) {
+        if (d == 0.0) return QStringLiteral("0");
+        const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), d, std::chars_format::fixed, 0);
+        return group_digits(std::string_view(buf.data(), std::size_t(r.ptr - buf.data())));
+    }
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), d, std::chars_format::fixed, 1);
+    const std::string_view s(buf.data(), std::size_t(r.ptr - buf.data()));
+    const std::size_t dot = s.find('.');
+    return group_digits(s.substr(0, dot)) + QString::fromLatin1(s.substr(dot).data(), qsizetype(s.size() - dot));
+}
+
+}  // namespace
+
+std::optional<QString> empty_message(const QString& key) {
+    for (const KeyTexts& k : KEY_TEXTS)
+        if (key == QLatin1String(k.key)) return QString::fromUtf8(k.empty_message);
+    return std::nullopt;
+}
+
+std::optional<QString> value_header(const QString& key) {
+    for (const KeyTexts& k : KEY_TEXTS)
+        if (key == QLatin1String(k.key)) return QString::fromUtf8(k.value_header);
+    return std::nullopt;
+}
+
+bool is_shown_key(const QString& key) { return empty_message(key).has_value(); }
+
+QString current_key(const QString& active_main, const QString& active_job) {
+    if (active_main == QLatin1String("job")) return QStringLiteral("job_") + active_job;
+    return active_main;
+}
+
+QString cache_key(const bj::object& payload, const QString& shown) {
+    const QString rtype = lowered_trimmed_text(payload, "type", "kind");
+    const QString jtype = lowered_trimmed_text(payload, "jobType", "profession");
+    if (rtype == QLatin1String("job") && !jtype.isEmpty()) return QStringLiteral("job_") + jtype;
+    if (rtype == QLatin1String("thief") || rtype == QLatin1String("hunter") || rtype == QLatin1String("trader"))
+        return QStringLiteral("job_") + rtype;
+    if (rtype == QLatin1String("rank") || rtype == QLatin1String("unique")) return QStringLiteral("unique");
+    if (!rtype.isEmpty()) return rtype;
+    return shown;
+}
+
+void RankingsCache::store(const QString& key, bj::object payload) {
+    const std::string k = key.toStdString();
+    entries_[k] = std::move(payload);
+    if (is_shown_key(key)) return;
+    others_.erase(std::remove(others_.begin(), others_.end(), k), others_.end());
+    others_.push_back(k);
+    while (others_.size() > MAX_OTHER_KEYS) {
+        entries_.erase(others_.front());
+        others_.pop_front();
+    }
+}
+
+const bj::object* RankingsCache::find(const QString& key) const {
+    const auto it = entries_.find(key.toStdString());
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+QString text_of(const bj::value* v) { return QString::fromStdString(json::text_of(v)); }
+
+QString fmt_num(const bj::value* v) {
+    if (const std::optional<double> d = json::try_float(v)) return format_double(*d);
+    if (empty(v)) return QStringLiteral("0");
+    return text_of(v);
+}
+
+QString extract_value(const bj::object& row, const QString& key) {
+    static constexpr std::string_view FIGURES[] = {"uniquePoints", "unique_points", "points", "pts", "score", "value"};
+    const auto first_given = [&row](std::span<const std::string_view> keys) -> const bj::value* {
+        for (std::string_view k : keys)
+            if (const bj::value* v = given(row, k)) return v;
+        return nullptr;
+    };
+    const auto first_contained = [&row](std::initializer_list<std::string_view> keys) -> const bj::value* {
+        for (std::string_view k : keys)
+            if (const bj::value* v = json::get(row, k)) return v;
+        return nullptr;
+    };
+    if (key == QLatin1String("player")) {
+        if (const bj::value* lv = given(row, "level")) {
+            const bj::value* pts = first_contained({"points", "score", "value"});
+            if (pts && !pts->is_null())
+                return QStringLiteral("Lv.") + text_of(lv) + QStringLiteral(" (") + fmt_num(pts) + QLatin1Char(')');
+            return QStringLiteral("Lv.") + text_of(lv);
+        }
+    } else if (key == QLatin1String("rich")) {
+        static const bj::value zero(0);
+        const bj::value* amount = first_contained({"amount", "value", "gold", "silk"});
+        const bj::value* unit_v = json::get(row, "unit");
+        const QString unit = !empty(unit_v)         ? text_of(unit_v)
+                             : row.contains("silk") ? QStringLiteral("Silk")
+                                                    : QStringLiteral("Gold");
+        return (fmt_num(amount ? amount : &zero) + QLatin1Char(' ') + unit).trimmed();
+    } else if (key == QLatin1String("unique")) {
+        const bj::value* v = first_given(FIGURES);
+        if (!v) return QStringLiteral("0 Puan");
+        if (const std::optional<double> d = json::try_float(v)) return format_double(*d) + QStringLiteral(" Puan");
+        return text_of(v) + QStringLiteral(" Puan");
+    }
+    static constexpr std::string_view OTHER[] = {"uniquePoints", "unique_points", "points", "pts",
+                                                 "score",        "value",         "amount", "level"};
+    if (const bj::value* v = first_given(OTHER)) return fmt_num(v);
+    return QStringLiteral("0");
+}
+
+const bj::array* payload_rows(const bj::object& payload) {
+    for (std::string_view k : {"rows", "board", "list"}) {
+        const bj::value* v = json::get(payload, k);
+        if (!empty(v)) return v->if_array();
+    }
+    return nullptr;
+}
+
+QString display_name(const bj::object& row) {
+    for (std::string_view k : {"name", "charName", "guildName"}) {
+        const bj::value* v = json::get(row, k);
+        if (!empty(v)) return text_of(v);
+    }
+    return QStringLiteral("?");
+}
+
+int row_rank(const bj::object& row, int idx) {
+    const bj::value* v = json::get(row, "rank");
+    if (!empty(v)) {
+        if (const std::optional<std::int64_t> n = json::try_int(v); n && *n != 0)
+            return int(std::clamp<std::int64_t>(*n, -2'000'000'000, 2'000'000'000));
+    }
+    return idx + 1;
+}
+
+QString rank_text(int rank) {
+    switch (rank) {
+    case 1: return QStringLiteral("🥇 1");
+    case 2: return QStringLiteral("🥈 2");
+    case 3: return QStringLiteral("🥉 3");
+    default: return QStringLiteral("#") + QString::number(rank);
+    }
+}
+
+QString detail_text(const bj::object& row, const QString& key) {
+    const bool guild = key == QLatin1String("guild");
+    QStringList parts;
+    if (key != QLatin1String("player"))
+        if (const bj::value* lv = given(row, "level")) parts << QStringLiteral("Lv.") + text_of(lv);
+    if (const bj::value* race = json::get(row, "race"); !empty(race)) parts << text_of(race);
+    if (const bj::value* g = json::get(row, "guildName"); !empty(g) && !guild)
+        parts << QLatin1Char('[') + text_of(g) + QLatin1Char(']');
+    if (guild)
+        if (const bj::value* m = given(row, "memberCount")) parts << text_of(m) + QStringLiteral(" üye");
+    if (const bj::value* w = given(row, "wins")) {
+        const bj::value* l = given(row, "losses");
+        parts << text_of(w) + QStringLiteral("W/") + (l ? text_of(l) : QStringLiteral("0")) + QLatin1Char('L');
+    }
+    return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral(" · "));
+}
+
+const char* row_colour(bool own, int rank) {
+    if (own) return "#FACC15";
+    if (rank == 1) return "#FDE047";
+    if (rank <= 3) return "#E2E8F0";
+    return "#CBD5E1";
+}
+
+QString self_rank_text(const bj::object& payload, const QString& key) {
+    const bj::value* me = json::get(payload, "self");
+    if (empty(me)) me = json::get(payload, "me");
+    const bj::object* rec = json::as_object(me);
+    if (!rec) return QStringLiteral("⭐ Senin Sıran: Listede yok");
+    const QString prefix = key == QLatin1String("guild") ? QStringLiteral("🏰 Loncam") : QStringLiteral("⭐ Senin Sıran");
+    const bj::value* rank = json::get(*rec, "rank");
+    return prefix + QStringLiteral(": #") + (rank ? text_of(rank) : QStringLiteral("—")) + QStringLiteral("  ·  ") +
+           extract_value(*rec, key);
+}
+
+QString updated_text(const bj::object& payload, qsizetype row_count) {
+    const QString n = QString::number(row_count);
+    const bj::value* upd = json::get(payload, "updatedAt");
+    if (upd && (upd->is_int64() || upd->is_uint64() || upd->is_double())) {
+        const double t = upd->to_number<double>();
+        // Seconds, or milliseconds above 1e11; the calendar's years 1-9999.
+        const double secs = t > 100'000'000'000.0 ? t / 1000.0 : t;
+        if (std::isfinite(secs) && secs > 0.0 && secs < 253'402'300'800.0) {
+            const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(secs * 1000.0)));
+            if (at.isValid())
+                return QStringLiteral("Son güncelleme: ") + at.toString(QStringLiteral("HH:mm:ss")) +
+                       QStringLiteral(" (") + n + QStringLiteral(" kayıt)");
+        }
+    }
+    return QStringLiteral("Toplam: ") + n + QStringLiteral(" kayıt");
+}
+
+}  // namespace orvex::rankings
