@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/game_data/game_data_manager.h"
+#include "core/i18n/i18n.h"
 
 namespace orvex {
 
@@ -123,9 +124,9 @@ void ItemSlotWidget::_update_tooltip() {
     if (item_)
         tip = QString::fromStdString(GAME_DATA().get_item_tooltip_html(bj::value(*item_)));
     else if (passive_locked_)
-        tip = inventory::empty_passive_tooltip(slot_name_, passive_reason_);
+        tip = orvex::tr(inventory::empty_passive_tooltip(slot_name_, passive_reason_));
     else
-        tip = inventory::empty_tooltip(slot_id_, slot_name_);
+        tip = orvex::tr(inventory::empty_tooltip(slot_id_, slot_name_));
     if (tip != toolTip()) setToolTip(tip);
 }
 

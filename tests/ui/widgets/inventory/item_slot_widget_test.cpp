@@ -14,9 +14,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <boost/json.hpp>
+
+#include "tests/ui/widgets/inventory/paint_counter.h"
 #include <memory>
 
+#include "core/i18n/i18n.h"
+
 using namespace orvex;
+using orvex::test::PaintCounter;
 using inventory::SealTier;
 namespace bj = boost::json;
 
@@ -24,21 +29,12 @@ namespace {
 
 bj::object obj(std::string_view t) { return bj::parse(t).as_object(); }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 // The clock is shared by every cell of the process: each test starts with
 // none registered and the timer stopped.
 class ItemSlotTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        set_language_code("tr");
         ASSERT_EQ(ItemSlotWidget::seal_slot_count(), 0);
         ItemSlotWidget::_tick_seal_anim();  // stops a timer left running
     }
@@ -256,4 +252,18 @@ TEST_F(ItemSlotTest, RenderedCellsByPixel) {
     const QColor frame = render(plain).pixelColor(22, 1);
     EXPECT_GT(ring.red() + ring.green(), frame.red() + frame.green() + 100);
     sealed.clear_item();
+}
+
+TEST_F(ItemSlotTest, EmptyTooltipsInTheChosenLanguage) {
+    set_language_code("en");
+    ItemSlotWidget nameless(4);
+    ItemSlotWidget shield(7, "equip", "equip_slot_shield", "Kalkan", 38);
+    const QString empty = shield.toolTip();
+    shield.set_locked_passive(true);
+    const QString passive = shield.toolTip();
+    set_language_code("tr");
+    EXPECT_EQ(nameless.toolTip().toStdString(), "<span style='color:#64748B;'>Slot 4 (Empty)</span>");
+    EXPECT_EQ(empty.toStdString(), "<span style='color:#94A3B8;'>Shield (Empty)</span>");
+    EXPECT_EQ(passive.toStdString(),
+              "<span style='color:#64748B;'>Shield (Passive — A shield cannot be used with the weapon type in hand)</span>");
 }
