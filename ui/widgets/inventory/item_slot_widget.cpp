@@ -31,6 +31,7 @@ QPointer<QTimer>& seal_timer() {
 }
 double g_seal_phase = 0.0;
 long long g_sheet_writes = 0;
+long long g_item_changes = 0;
 
 std::optional<bj::object> definition_of(const bj::object& item) {
     const std::string id = inventory::slot_item_id(item);
@@ -62,6 +63,7 @@ void ItemSlotWidget::set_item(const bj::object* item) {
         return;
     }
     if (item_ && *item_ == *item) return;
+    ++g_item_changes;
     if (item_)
         *item_ = *item;
     else
@@ -73,6 +75,7 @@ void ItemSlotWidget::set_item(const bj::object* item) {
 
 void ItemSlotWidget::clear_item() {
     if (!item_) return;
+    ++g_item_changes;
     item_.reset();
     _update_border();
     _update_tooltip();
@@ -165,6 +168,7 @@ double ItemSlotWidget::seal_phase() { return g_seal_phase; }
 bool ItemSlotWidget::seal_timer_running() { return seal_timer() && seal_timer()->isActive(); }
 int ItemSlotWidget::seal_slot_count() { return static_cast<int>(seal_slots().size()); }
 long long ItemSlotWidget::style_sheet_writes() { return g_sheet_writes; }
+long long ItemSlotWidget::item_changes() { return g_item_changes; }
 
 void ItemSlotWidget::mousePressEvent(QMouseEvent* ev) {
     if (ev->button() == Qt::LeftButton)

@@ -59,6 +59,8 @@ public:
     // Style sheets written by every slot of the process (for the tests and
     // the benchmark of unchanged updates).
     static long long style_sheet_writes();
+    // Cells of the process whose shown item changed (set or cleared).
+    static long long item_changes();
 
 Q_SIGNALS:
     void clicked(int slot_id, const QString& slot_type);

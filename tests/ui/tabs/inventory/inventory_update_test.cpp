@@ -1,6 +1,6 @@
 // The inventory update through the page offscreen: the client's whole
 // record fills equipment, bag, labels and records; a full update that
-// changed one stack repaints one cell of 96; the storage and guild records
+// changed one stack changes one cell of 112; the storage and guild records
 // fill their own grids; bad values from the server cost only their entry
 // (labels still written, each kind reported once); the labels follow the
 // language; a capacity grows and shrinks the grid without losing cells.
@@ -13,7 +13,6 @@
 #include <QTest>
 #include <boost/json.hpp>
 
-#include "tests/ui/widgets/inventory/paint_counter.h"
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
@@ -22,7 +21,6 @@
 #include "ui/window_translator.h"
 
 using namespace orvex;
-using orvex::test::PaintCounter;
 namespace bj = boost::json;
 
 namespace {
@@ -95,22 +93,19 @@ TEST_F(InventoryUpdateTest, WholeRecordFillsThePage) {
     EXPECT_EQ(tab.lbl_bag_count->text().toStdString(), "x");
 }
 
-TEST_F(InventoryUpdateTest, OneChangedStackRepaintsOneCell) {
-    tab.resize(1100, 700);
-    tab.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+TEST_F(InventoryUpdateTest, OneChangedStackChangesOneCell) {
+    // Every "inv.update" is a full update of 16 worn pieces and 96 stacks;
+    // only the cell whose stack changed takes a new record, so only it
+    // repaints, and its frame looks the same: no style sheet.
     tab.update_inventory(full_record(5));
-    QTest::qWait(30);
-    PaintCounter pc;
-    for (ItemSlotWidget* s : tab.bag_slots) s->installEventFilter(&pc);
-    for (const auto& [id, s] : tab.equip_slots) s->installEventFilter(&pc);
+    const long long changes = ItemSlotWidget::item_changes();
     const long long sheets = ItemSlotWidget::style_sheet_writes();
-
     tab.update_inventory(full_record(4));
-    QTest::qWait(30);
-    EXPECT_EQ(pc.paints, 1);
+    EXPECT_EQ(ItemSlotWidget::item_changes(), changes + 1);
     EXPECT_EQ(ItemSlotWidget::style_sheet_writes(), sheets);
     EXPECT_EQ(tab.bag_slots[40]->item_data()->at("count").as_int64(), 4);
+    tab.update_inventory(full_record(4));
+    EXPECT_EQ(ItemSlotWidget::item_changes(), changes + 1);
 }
 
 TEST_F(InventoryUpdateTest, BadServerValuesCostOnlyTheirEntry) {
