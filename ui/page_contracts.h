@@ -22,6 +22,7 @@
 
 #include "core/world/character_stats.h"
 #include "core/world/entity_table.h"
+#include "ui/tabs/inventory/item_record_map.h"
 
 class QLabel;
 
@@ -89,6 +90,17 @@ public:
     virtual ~CharacterCard() = default;
     virtual void update_character(const QString& name, int level, const QString& race, const QString& gender,
                                   const QString& portrait_icon, const QString& style, int ref_obj_id) = 0;
+};
+
+// The inventory page's item records (bag and storage by grid slot, worn gear
+// by the page's equipment slot id), read by the protection, skills and
+// character pages when they need them.
+class InventoryRecordsView {
+public:
+    virtual ~InventoryRecordsView() = default;
+    virtual const ItemRecordMap& raw_bag_items() const = 0;
+    virtual const ItemRecordMap& raw_equip_items() const = 0;
+    virtual const ItemRecordMap& raw_storage_items() const = 0;
 };
 
 // The inventory page's gold label and character card, written by the

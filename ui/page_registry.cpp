@@ -12,6 +12,7 @@
 #include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/tabs/inventory/inventory_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
 #include "ui/tabs/pets/pets_tab.h"
@@ -73,7 +74,9 @@ const std::vector<PageRow>& page_rows() {
          {},
          {ORVEX_MUST(InventoryListener), ORVEX_MUST(CharacterEvents), ORVEX_MAY(PositionView),
           ORVEX_MAY(KillRecorder), ORVEX_MAY(StatsView), {"guild_tab.GuildView", &has_guild_tab, false}}},
-        {2, "page_inv", "🎒 Envanter", 4, {}, {}, {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard)}},
+        {2, "page_inv", "🎒 Envanter", 4,
+         [](OrvexMainWindow& w) -> QWidget* { return new InventoryTab(w.ws.get(), InventoryTab::Hooks{}, &w); }, {},
+         {ORVEX_MUST(InventoryView), ORVEX_MAY(InventoryCard)}},
         {3, "page_skills", "⚡ Beceriler", 5,
          [](OrvexMainWindow& w) -> QWidget* {
              SkillsTab::Hooks h;

@@ -1,9 +1,15 @@
 // The inventory update: "inv.update".
 //
 // The record form merges the bag, equipment and storage slots it names into
-// `inventory` (a list bag replaces the kept bag); the list form is the
-// whole bag. Both choose the potion slots again and hand the whole record
-// to `on_inventory_update`.
+// `inventory` (a list bag replaces the kept bag; changed slots given as a
+// record on a kept list are merged into that list's positions); the list
+// form is the whole bag. Both choose the potion slots again and hand the
+// whole record to `on_inventory_update`.
+//
+// The zone entry's flat "items" list describes the bag as it was then: once
+// an update renews the bag, the kept bag is the whole truth and that list is
+// emptied, so that an item sold or moved since cannot come back through it.
+// Worn gear is read from "equip" alone, so an equipment-only update keeps it.
 
 #include "core/client/dispatch/dispatch_support.h"
 #include "core/client/item_records.h"
@@ -26,12 +32,34 @@ void merge_slots(bj::object& inv, std::string_view key, const bj::object& change
     for (const auto& kv : changes) json::assign(slots[kv.key()], kv.value());
 }
 
+// A kept list bag as a record keyed by position (the entries a bag walk
+// reads: records only), ready for changed slots to merge into. The list's
+// length stays the capacity when none is stored, as it was for the list.
+void bag_list_to_slots(bj::object& inv) {
+    const bj::array* kept_list = json::as_array(inv.if_contains("bag"));
+    if (!kept_list) return;
+    const bj::value* cap = inv.if_contains("bag_capacity");
+    if (!kept_list->empty() && (!cap || json::try_int(cap).value_or(0) == 0))
+        inv["bag_capacity"] = std::int64_t(kept_list->size());  // may move the members: look the bag up again
+    bj::value& kept = inv["bag"];
+    const bj::array& list = kept.get_array();
+    bj::object slots;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].is_object()) slots[std::to_string(i)] = list[i];
+    kept = std::move(slots);
+}
+
+void forget_zone_items(bj::object& inv) {
+    if (bj::value* items = inv.if_contains("items")) *items = bj::array();
+}
+
 }  // namespace
 
 void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
     if (d.is_array()) {
         const bj::array& list = d.get_array();
         json::assign(inventory["bag"], d);
+        forget_zone_items(inventory);
         if (!list.empty()) inventory["bag_capacity"] = std::int64_t(list.size());
         _auto_detect_pot_slots(inventory["bag"]);
         log(QStringLiteral("[+] Envanter Güncellendi (") + QString::number(items::count_occupied(d)) +
@@ -62,6 +90,7 @@ void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
     if (bag) {
         _inv_full_synced = true;
         if (bag->is_object()) {
+            bag_list_to_slots(inventory);
             merge_slots(inventory, "bag", bag->get_object());
             // Kept under its key like any slot, but it never sets a capacity.
             if (const auto key = items::implausible_slot_key(bag->get_object())) {
@@ -71,6 +100,9 @@ void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
             }
         } else if (bag->is_array())
             json::assign(inventory["bag"], *bag);
+        // A part that is no bag (a number, a text) leaves the kept bag, and
+        // the zone's list with it.
+        if (bag->is_object() || bag->is_array()) forget_zone_items(inventory);
     }
 
     // Bag capacity: a stated one above 0, else a list's length; a map bag

@@ -218,5 +218,35 @@ TEST(DispatchInventory, TextDataDoesNothing) {
     EXPECT_EQ(f.inv_updates, 0);
 }
 
+TEST(DispatchInventory, ZoneListIsForgottenOnceTheBagIsRenewed) {
+    // The zone entry lists the bag only as "items"; a sale then names the
+    // emptied slot as a record. The sold stack must not come back through
+    // the zone's list, and the unchanged slots stay where they were.
+    InvFixture f;
+    f.feed("zone.init", R"({"zoneId": "jangan", "self": {"entityId": 5, "inventory": {"items":
+        [{"itemId": "hp_potion_01", "count": 30}, {"itemId": "sword_01"}, 7, {"itemId": "ring_01"}]}}})");
+    ASSERT_EQ(f.inv("items").find("sword_01") != std::string::npos, true);
+    f.feed("inv.update", R"({"bag": {"1": null}, "full": true})");
+    EXPECT_EQ(f.inv("items"), "[]");
+    EXPECT_EQ(f.inv("bag"), R"({"0": {"itemId": "hp_potion_01", "count": 30}, "1": null, "3": {"itemId": "ring_01"}})");
+    EXPECT_EQ(f.inv("bag_capacity"), "4");
+    EXPECT_EQ(f.ws._iter_bag_items().size(), 2u);
+
+    // An equipment-only update leaves the zone's list as it is; a list bag
+    // or a record bag both renew it.
+    InvFixture g;
+    g.ws.inventory["items"] = bj::parse(R"([{"itemId": "a"}])");
+    g.feed("inv.update", R"({"equip": {"weapon": {"itemId": "w"}}})");
+    EXPECT_EQ(g.inv("items"), R"([{"itemId": "a"}])");
+    g.feed("inv.update", R"({"bag": 5})");
+    EXPECT_EQ(g.inv("items"), R"([{"itemId": "a"}])");
+    g.feed("inv.update", R"([{"itemId": "b"}])");
+    EXPECT_EQ(g.inv("items"), "[]");
+    g.ws.inventory["items"] = bj::parse(R"([{"itemId": "a"}])");
+    g.feed("inv.update", R"({"items": [{"itemId": "c"}]})");
+    EXPECT_EQ(g.inv("items"), "[]");
+    EXPECT_EQ(g.inv("bag"), R"([{"itemId": "c"}])");
+}
+
 }  // namespace
 }  // namespace orvex

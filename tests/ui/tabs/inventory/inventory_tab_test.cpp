@@ -1,0 +1,146 @@
+// The inventory page's structure offscreen: the start state (empty slots,
+// start labels, the bag page current, only "Tümü" checked), where grid
+// slots sit, the equipment slots with their ids, ghost keys and types, the
+// avatar row's order, the gold amount's range and step, the records
+// contract, and the shared translation check.
+
+#include "ui/tabs/inventory/inventory_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include "core/i18n/i18n.h"
+#include "tests/ui/tabs/translation_check.h"
+#include "ui/widgets/inventory/equip_slot_tables.h"
+#include "ui/widgets/inventory/hero_paperdoll_widget.h"
+#include "ui/widgets/inventory/item_slot_widget.h"
+
+using namespace orvex;
+
+namespace {
+
+// The page's texts are built in the language current at construction.
+struct TurkishFirst {
+    TurkishFirst() { set_language_code("tr"); }
+};
+
+class InventoryTabTest : public ::testing::Test, protected TurkishFirst {
+protected:
+    InventoryTab tab{nullptr};
+
+    static QPoint cell_of(QGridLayout* grid, QWidget* w) {
+        const int idx = grid->indexOf(w);
+        int r = -1, c = -1, rs = 0, cs = 0;
+        if (idx >= 0) grid->getItemPosition(idx, &r, &c, &rs, &cs);
+        return {c, r};
+    }
+};
+
+}  // namespace
+
+TEST_F(InventoryTabTest, StartState) {
+    EXPECT_EQ(tab.ws(), nullptr);
+    EXPECT_EQ(tab.active_category_filter, QStringLiteral("all"));
+    EXPECT_TRUE(tab.search_query.isEmpty());
+    EXPECT_EQ(tab.bag_capacity, 96);
+    EXPECT_EQ(tab.storage_capacity, 100);
+    EXPECT_EQ(tab.guild_capacity, 50);
+    EXPECT_EQ(tab.equip_slots.size(), 16u);
+    EXPECT_EQ(tab.bag_slots.size(), 96u);
+    EXPECT_EQ(tab.storage_slots.size(), 100u);
+    EXPECT_EQ(tab.guild_slots.size(), 50u);
+    EXPECT_TRUE(tab.raw_bag_items().empty() && tab.raw_equip_items().empty() && tab.raw_storage_items().empty() &&
+                tab.raw_guild_items().empty());
+    EXPECT_EQ(tab.lbl_bag_count->text().toStdString(), "Çanta Doluluk: <b>0 / 96</b>");
+    EXPECT_EQ(tab.lbl_storage_count->text().toStdString(), "Depo Dolu: <b>0 / 100</b>");
+    EXPECT_EQ(tab.lbl_guild_count->text().toStdString(), "Guild Depo Dolu: <b>0 / 50</b>");
+    EXPECT_EQ(tab.lbl_bag_gold()->text().toStdString(), "Mevcut Altın: <b style='color:#F59E0B;'>0 Gold</b>");
+    EXPECT_EQ(tab.lbl_storage_gold->text().toStdString(), "Depo Altını: <b style='color:#F59E0B;'>0 Gold</b>");
+    EXPECT_EQ(tab.lbl_guild_gold->text().toStdString(), "Guild Altını: <b style='color:#F59E0B;'>0 Gold</b>");
+    EXPECT_EQ(tab.btn_sort->text().toStdString(), "Sırala");
+    ASSERT_EQ(tab.tabs->count(), 3);
+    EXPECT_EQ(tab.tabs->currentIndex(), 0);
+    EXPECT_EQ(tab.tabs->tabText(0).toStdString(), "Çanta");
+    EXPECT_EQ(tab.tabs->tabText(2).toStdString(), "Guild Depo");
+    for (const auto& [key, b] : tab.cat_buttons) {
+        EXPECT_TRUE(b->isCheckable());
+        EXPECT_EQ(b->isChecked(), key == QLatin1String("all")) << key.toStdString();
+    }
+    for (const auto* list : {&tab.bag_slots, &tab.storage_slots, &tab.guild_slots})
+        for (const ItemSlotWidget* s : *list) EXPECT_EQ(s->item_data(), nullptr);
+    EXPECT_EQ(tab.paperdoll(), tab.paperdoll_widget());
+    EXPECT_NE(tab.paperdoll(), nullptr);
+    // The card is the page's own.
+    EXPECT_TRUE(tab.isAncestorOf(tab.paperdoll_widget()));
+
+    EXPECT_EQ(tab.spn_st_gold->value(), 100000);
+    EXPECT_EQ(tab.spn_st_gold->minimum(), 1000);
+    EXPECT_EQ(tab.spn_st_gold->maximum(), 1000000000);
+    EXPECT_EQ(tab.spn_st_gold->singleStep(), 100000);
+    EXPECT_EQ(tab.spn_st_gold->suffix().toStdString(), " Gold");
+}
+
+TEST_F(InventoryTabTest, SlotsAndTheirPlaces) {
+    struct Case {
+        std::vector<ItemSlotWidget*>* list;
+        QGridLayout* grid;
+        int slot;
+        QPoint cell;  // column, row
+        const char* type;
+    };
+    const Case cases[] = {
+        {&tab.bag_slots, tab.gl_bag, 13, {1, 1}, "bag"},
+        {&tab.bag_slots, tab.gl_bag, 95, {11, 7}, "bag"},
+        {&tab.storage_slots, tab.gl_storage, 99, {3, 8}, "storage"},
+        {&tab.guild_slots, tab.gl_guild, 49, {9, 4}, "guild"},
+    };
+    for (const Case& c : cases) {
+        ItemSlotWidget* s = (*c.list)[std::size_t(c.slot)];
+        EXPECT_EQ(cell_of(c.grid, s), c.cell) << c.type << " " << c.slot;
+        EXPECT_EQ(s->slot_id(), c.slot);
+        EXPECT_EQ(s->slot_type().toStdString(), c.type);
+        EXPECT_EQ(s->slot_size(), 44);
+        EXPECT_TRUE(s->ghost_key().isEmpty());
+    }
+
+    for (const auto& [id, s] : tab.equip_slots) {
+        EXPECT_EQ(s->slot_id(), id);
+        EXPECT_EQ(s->slot_type(), QStringLiteral("equip"));
+        EXPECT_EQ(s->slot_size(), 38);
+        EXPECT_FALSE(s->ghost_key().isEmpty());
+    }
+    EXPECT_EQ(tab.equip_slots.at(13)->ghost_key(), tab.equip_slots.at(0)->ghost_key());  // the hat shares the helm's
+    EXPECT_EQ(tab.equip_slots.at(7)->slot_name().toStdString(), "Kalkan (Shield)");
+    EXPECT_EQ(tab.equip_slots.at(7)->toolTip().toStdString(), "<span style='color:#94A3B8;'>Kalkan (Shield) (Boş)</span>");
+
+    // The avatar row runs 13, 12, 14, 15 from the left.
+    tab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    std::vector<int> row;
+    for (int id : {12, 13, 14, 15}) row.push_back(tab.equip_slots.at(id)->mapTo(&tab, QPoint(0, 0)).x());
+    EXPECT_LT(row[1], row[0]);  // 13 before 12
+    EXPECT_LT(row[0], row[2]);
+    EXPECT_LT(row[2], row[3]);
+    // Every equipment slot's ghost silhouette stands for its server slot.
+    for (const auto& e : InventoryTab::RIGHT_COLUMN)
+        EXPECT_EQ(inventory::ui_slot_to_eqi(e.ui_slot, -1), inventory::UI_SLOT_ID_TO_EQI[std::size_t(e.ui_slot)]);
+}
+
+TEST_F(InventoryTabTest, RecordsContractAndTexts) {
+    const InventoryRecordsView* view = dynamic_cast<const InventoryRecordsView*>(static_cast<QWidget*>(&tab));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(&view->raw_bag_items(), &tab.raw_bag_items());
+    EXPECT_NE(dynamic_cast<const InventoryCard*>(static_cast<QWidget*>(&tab)), nullptr);
+
+    EXPECT_EQ(test::untranslated_sources(&tab, {QStringLiteral("Devil's Spirit")}), QStringList());
+    set_language_code("en");
+    InventoryTab en(nullptr);
+    EXPECT_EQ(en.equip_slots.at(7)->toolTip().toStdString(), "<span style='color:#94A3B8;'>Shield (Empty)</span>");
+    set_language_code("tr");
+}

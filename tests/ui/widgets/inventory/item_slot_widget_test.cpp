@@ -1,0 +1,269 @@
+// The item cell offscreen: tool tips, the passive lock (cursor, style, the
+// no-op), the signals of real clicks, the shared seal clock (start, stop
+// with the phase kept, restart, only shown cells repainted, a locked cell
+// that becomes empty leaving the clock), unchanged records writing nothing,
+// and a few rendered cells read back by pixel.
+
+#include "ui/widgets/inventory/item_slot_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <boost/json.hpp>
+
+#include "tests/ui/widgets/inventory/paint_counter.h"
+#include <memory>
+
+#include "core/i18n/i18n.h"
+
+using namespace orvex;
+using orvex::test::PaintCounter;
+using inventory::SealTier;
+namespace bj = boost::json;
+
+namespace {
+
+bj::object obj(std::string_view t) { return bj::parse(t).as_object(); }
+
+// The clock is shared by every cell of the process: each test starts with
+// none registered and the timer stopped.
+class ItemSlotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_language_code("tr");
+        ASSERT_EQ(ItemSlotWidget::seal_slot_count(), 0);
+        ItemSlotWidget::_tick_seal_anim();  // stops a timer left running
+    }
+    void TearDown() override { ItemSlotWidget::_tick_seal_anim(); }
+    QImage render(ItemSlotWidget& s) {
+        QImage img(s.size(), QImage::Format_ARGB32);
+        img.fill(Qt::black);
+        s.render(&img);
+        return img;
+    }
+};
+
+const bj::object SEALED = obj(R"({"itemId": "item_blade_sun", "name": "Blade"})");
+const bj::object PLAIN = obj(R"({"itemId": "item_potion", "name": "Potion", "count": 30})");
+
+}  // namespace
+
+TEST_F(ItemSlotTest, EmptyTooltipsAndThePassiveLock) {
+    ItemSlotWidget nameless(4);
+    EXPECT_EQ(nameless.toolTip().toStdString(), "<span style='color:#64748B;'>Slot 4 (Boş)</span>");
+    EXPECT_EQ(nameless.size(), QSize(40, 40));
+
+    ItemSlotWidget shield(7, "equip", "equip_slot_shield", "Kalkan", 38);
+    EXPECT_EQ(shield.toolTip().toStdString(), "<span style='color:#94A3B8;'>Kalkan (Boş)</span>");
+    EXPECT_EQ(shield.cursor().shape(), Qt::PointingHandCursor);
+
+    shield.set_locked_passive(true);
+    EXPECT_EQ(shield.toolTip().toStdString(),
+              "<span style='color:#64748B;'>Kalkan (Pasif — Eldeki silah türü ile kalkan kullanılamaz)</span>");
+    EXPECT_EQ(shield.cursor().shape(), Qt::ForbiddenCursor);
+    EXPECT_TRUE(shield.styleSheet().contains(QLatin1String("dashed")));
+
+    // The same flag and reason again: nothing is written or repainted.
+    const long long writes = ItemSlotWidget::style_sheet_writes();
+    shield.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shield));
+    QTest::qWait(20);
+    PaintCounter pc;
+    shield.installEventFilter(&pc);
+    shield.set_locked_passive(true);
+    shield.set_dimmed(false);
+    QApplication::processEvents();
+    EXPECT_EQ(pc.paints, 0);
+    EXPECT_EQ(ItemSlotWidget::style_sheet_writes(), writes);
+
+    // A locked slot holding an item shows the item's tier style; the lock
+    // shows only in the cursor. Emptied, it turns passive again.
+    shield.set_item(obj(R"({"itemId": "shield_x", "seal": "moon"})"));
+    EXPECT_EQ(shield.seal_tier(), SealTier::Moon);
+    EXPECT_TRUE(shield.styleSheet().contains(QLatin1String("2px solid #FDE047")));
+    EXPECT_FALSE(shield.toolTip().contains(QLatin1String("Pasif")));
+    EXPECT_EQ(shield.cursor().shape(), Qt::ForbiddenCursor);
+    shield.clear_item();
+    EXPECT_TRUE(shield.styleSheet().contains(QLatin1String("dashed")));
+    EXPECT_TRUE(shield.toolTip().contains(QLatin1String("Pasif")));
+    EXPECT_EQ(shield.seal_tier(), SealTier::None);
+
+    shield.set_locked_passive(false);
+    EXPECT_EQ(shield.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(shield.passive_reason().isEmpty());
+    EXPECT_EQ(shield.toolTip().toStdString(), "<span style='color:#94A3B8;'>Kalkan (Boş)</span>");
+}
+
+TEST_F(ItemSlotTest, ClicksBecomeSignalsWhateverTheCellShows) {
+    ItemSlotWidget s(12, "storage", {}, {}, 44);
+    s.set_dimmed(true);
+    s.set_locked_passive(true);
+    s.show();
+    QSignalSpy click(&s, &ItemSlotWidget::clicked);
+    QSignalSpy dbl(&s, &ItemSlotWidget::double_clicked);
+    QSignalSpy right(&s, &ItemSlotWidget::right_clicked);
+
+    QTest::mouseClick(&s, Qt::MiddleButton);
+    EXPECT_EQ(click.count() + dbl.count() + right.count(), 0);
+
+    QTest::mouseClick(&s, Qt::LeftButton);
+    ASSERT_EQ(click.count(), 1);
+    EXPECT_EQ(click.at(0).at(0).toInt(), 12);
+    EXPECT_EQ(click.at(0).at(1).toString(), QStringLiteral("storage"));
+
+    QTest::mouseClick(&s, Qt::RightButton, {}, QPoint(5, 6));
+    ASSERT_EQ(right.count(), 1);
+    EXPECT_EQ(right.at(0).at(2).toPoint(), s.mapToGlobal(QPoint(5, 6)));
+
+    // A left double click: press, double click (which the base handles as a
+    // press again).
+    click.clear();
+    QTest::mouseDClick(&s, Qt::LeftButton);
+    EXPECT_EQ(dbl.count(), 1);
+    EXPECT_EQ(click.count(), 1);
+    right.clear();
+    QTest::mouseDClick(&s, Qt::RightButton);
+    EXPECT_EQ(right.count(), 1);
+    EXPECT_EQ(dbl.count(), 1);
+}
+
+TEST_F(ItemSlotTest, SharedSealClockStartsStopsAndRepaintsOnlyShownCells) {
+    QWidget page_a, page_b;
+    auto* shown = new ItemSlotWidget(0, "bag", {}, {}, 44, &page_a);
+    auto* hidden = new ItemSlotWidget(1, "bag", {}, {}, 44, &page_b);
+    page_a.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page_a));
+
+    EXPECT_FALSE(ItemSlotWidget::seal_timer_running());
+    shown->set_item(SEALED);
+    hidden->set_item(SEALED);
+    EXPECT_TRUE(ItemSlotWidget::seal_timer_running());
+    EXPECT_EQ(ItemSlotWidget::seal_slot_count(), 2);
+
+    PaintCounter pa, pb;
+    shown->installEventFilter(&pa);
+    hidden->installEventFilter(&pb);
+    QApplication::processEvents();
+    pa.paints = pb.paints = 0;
+    const double before = ItemSlotWidget::seal_phase();
+    ItemSlotWidget::_tick_seal_anim();
+    QApplication::processEvents();
+    EXPECT_NEAR(ItemSlotWidget::seal_phase(), std::fmod(before + 0.045, 1.0), 1e-12);
+    EXPECT_EQ(pa.paints, 1);
+    EXPECT_EQ(pb.paints, 0);
+
+    // The last sealed cell leaves: the next tick stops the clock, the phase stays.
+    shown->set_item(PLAIN);
+    delete hidden;
+    EXPECT_EQ(ItemSlotWidget::seal_slot_count(), 0);
+    const double kept = ItemSlotWidget::seal_phase();
+    ItemSlotWidget::_tick_seal_anim();
+    EXPECT_FALSE(ItemSlotWidget::seal_timer_running());
+    EXPECT_EQ(ItemSlotWidget::seal_phase(), kept);
+
+    shown->set_item(SEALED);
+    EXPECT_TRUE(ItemSlotWidget::seal_timer_running());
+    EXPECT_EQ(ItemSlotWidget::seal_phase(), kept);
+    shown->clear_item();
+}
+
+TEST_F(ItemSlotTest, LockedCellThatEmptiesLeavesTheClock) {
+    // A sealed shield taken off beside a two-handed weapon.
+    ItemSlotWidget shield(7, "equip", "equip_slot_shield", "Kalkan", 38);
+    shield.set_item(SEALED);
+    shield.set_locked_passive(true, QStringLiteral("Mızrak ile kalkan takılamaz"));
+    ASSERT_EQ(ItemSlotWidget::seal_slot_count(), 1);
+    shield.clear_item();
+    EXPECT_EQ(ItemSlotWidget::seal_slot_count(), 0);
+    ItemSlotWidget::_tick_seal_anim();
+    EXPECT_FALSE(ItemSlotWidget::seal_timer_running());
+}
+
+TEST_F(ItemSlotTest, UnchangedRecordsWriteNothing) {
+    ItemSlotWidget s(3, "bag", {}, {}, 44);
+    s.show();
+    s.set_item(PLAIN);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    QTest::qWait(20);
+    PaintCounter pc;
+    s.installEventFilter(&pc);
+    const long long writes = ItemSlotWidget::style_sheet_writes();
+    const QString tip = s.toolTip();
+
+    s.set_item(bj::object(PLAIN));  // an equal copy
+    QApplication::processEvents();
+    EXPECT_EQ(ItemSlotWidget::style_sheet_writes(), writes);
+    EXPECT_EQ(pc.paints, 0);
+
+    // A changed count repaints, but the frame looks the same: no sheet.
+    s.set_item(obj(R"({"itemId": "item_potion", "name": "Potion", "count": 29})"));
+    QApplication::processEvents();
+    EXPECT_EQ(ItemSlotWidget::style_sheet_writes(), writes);
+    EXPECT_EQ(pc.paints, 1);
+
+    s.clear_item();
+    EXPECT_EQ(ItemSlotWidget::style_sheet_writes(), writes + 1);
+    s.clear_item();
+    s.set_item(nullptr);
+    s.set_item(bj::object{});  // an empty record is an empty slot
+    EXPECT_EQ(ItemSlotWidget::style_sheet_writes(), writes + 1);
+    EXPECT_EQ(s.item_data(), nullptr);
+}
+
+TEST_F(ItemSlotTest, RenderedCellsByPixel) {
+    // An empty bag cell: only its frame's background.
+    ItemSlotWidget bag(0, "bag", {}, {}, 44);
+    EXPECT_EQ(render(bag).pixelColor(22, 22), QColor(QStringLiteral("#12161F")));
+
+    // An empty locked equipment cell without a silhouette: the stroke alone,
+    // bottom-left to top-right through the centre.
+    ItemSlotWidget locked(7, "equip", "no_such_ghost_key", "Kalkan", 38);
+    locked.set_locked_passive(true);
+    const QImage li = render(locked);
+    const QColor bg = li.pixelColor(30, 30);  // off the diagonal
+    EXPECT_NE(li.pixelColor(19, 19), bg);
+
+    // An item without an icon shows its first three letters in #38BDF8; a
+    // dimmed cell draws them at a quarter.
+    ItemSlotWidget named(1, "bag", {}, {}, 44);
+    named.set_item(obj(R"({"itemId": "zz_no_icon_item", "name": "WWW"})"));
+    auto brightest_blue = [](const QImage& img) {
+        int best = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) best = std::max(best, img.pixelColor(x, y).blue());
+        return best;
+    };
+    const int full = brightest_blue(render(named));
+    named.set_dimmed(true);
+    const int dim = brightest_blue(render(named));
+    EXPECT_GT(full, 200);
+    EXPECT_LT(dim, full - 80);
+
+    // A sealed item's ring is drawn near the edge, the plain frame's is not.
+    ItemSlotWidget sealed(2, "bag", {}, {}, 44);
+    sealed.set_item(obj(R"({"itemId": "zz_no_icon_sun", "seal": "sun"})"));
+    ItemSlotWidget plain(3, "bag", {}, {}, 44);
+    plain.set_item(obj(R"({"itemId": "zz_no_icon_plain"})"));
+    const QColor ring = render(sealed).pixelColor(22, 1);
+    const QColor frame = render(plain).pixelColor(22, 1);
+    EXPECT_GT(ring.red() + ring.green(), frame.red() + frame.green() + 100);
+    sealed.clear_item();
+}
+
+TEST_F(ItemSlotTest, EmptyTooltipsInTheChosenLanguage) {
+    set_language_code("en");
+    ItemSlotWidget nameless(4);
+    ItemSlotWidget shield(7, "equip", "equip_slot_shield", "Kalkan", 38);
+    const QString empty = shield.toolTip();
+    shield.set_locked_passive(true);
+    const QString passive = shield.toolTip();
+    set_language_code("tr");
+    EXPECT_EQ(nameless.toolTip().toStdString(), "<span style='color:#64748B;'>Slot 4 (Empty)</span>");
+    EXPECT_EQ(empty.toStdString(), "<span style='color:#94A3B8;'>Shield (Empty)</span>");
+    EXPECT_EQ(passive.toStdString(),
+              "<span style='color:#64748B;'>Shield (Passive — A shield cannot be used with the weapon type in hand)</span>");
+}

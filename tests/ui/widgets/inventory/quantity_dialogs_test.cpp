@@ -1,0 +1,263 @@
+// The three quantity dialogs offscreen, clicked and typed like a person:
+// the single-piece and stacked sale with and without a price, the "all"
+// button, cancel, close and Escape; the split's proposal, quick buttons and
+// bounds; the storage transfer in both modes; a quantity given as text or
+// not at all; names with markup shown literally; and, for each dialog, the
+// shared translation check.
+
+#include "ui/widgets/inventory/quantity_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <boost/json.hpp>
+#include <climits>
+
+#include "core/i18n/i18n.h"
+#include "tests/ui/tabs/translation_check.h"
+
+using namespace orvex;
+namespace bj = boost::json;
+
+namespace {
+
+template <class T>
+T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+std::string text_of(QWidget& w, const char* name) { return child<QLabel>(w, name)->text().toStdString(); }
+std::string button_text(QWidget& w, const char* name) { return child<QPushButton>(w, name)->text().toStdString(); }
+void click(QWidget& w, const char* name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+
+class QuantityDialogs : public ::testing::Test {
+protected:
+    void SetUp() override { set_language_code("tr"); }
+};
+
+}  // namespace
+
+TEST_F(QuantityDialogs, SellSinglePieceAndUnknownPrice) {
+    SellConfirmDialog one("Blade", "item_blade", 1, 150);
+    EXPECT_EQ(one.spn_qty, nullptr);
+    EXPECT_EQ(one.btn_sell_all, nullptr);
+    EXPECT_EQ(one.findChild<QLabel*>("lbl_question")->text().toStdString(), "Bu eşyayı satmak istediğinize emin misiniz?");
+    EXPECT_EQ(one.btn_sell_sel->text().toStdString(), "💰 Sat");
+    EXPECT_EQ(one.lbl_total->text().toStdString(),
+              "💰 Seçili Miktar (<b>x1</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+150 Gold</b>");
+    EXPECT_EQ(one.findChildren<QPushButton*>().size(), 2);
+    QTest::mouseClick(one.btn_sell_sel, Qt::LeftButton);
+    EXPECT_EQ(one.result(), QDialog::Accepted);
+    EXPECT_EQ(one.sell_qty, 1);
+
+    // A quantity of 0 is one piece; a price of 0 is the server's.
+    SellConfirmDialog zero("Blade", "item_blade", 0, -5);
+    EXPECT_EQ(zero.spn_qty, nullptr);
+    EXPECT_EQ(text_of(zero, "lbl_detail"), "Birim Satış: <b style='color:#94A3B8;'>Sunucu Fiyatı</b>");
+
+    SellConfirmDialog ten("Potion", "item_potion", 10, 0);
+    EXPECT_EQ(text_of(ten, "lbl_detail"),
+              "Mevcut Adet: <b style='color:#38BDF8;'>10</b>  |  Birim Satış: <b style='color:#94A3B8;'>Sunucu Fiyatı</b>");
+    EXPECT_EQ(ten.lbl_total->text().toStdString(), "💰 Satılacak Miktar: <b style='color:#4ADE80;'>x1</b>");
+}
+
+TEST_F(QuantityDialogs, SellStackTypedAllAndSellAll) {
+    SellConfirmDialog d("Potion", "item_potion", 2500, 1200);
+    d.show();
+    EXPECT_EQ(text_of(d, "lbl_detail"),
+              "Mevcut Adet: <b style='color:#38BDF8;'>2,500</b>  |  Birim Satış: <b style='color:#FBBF24;'>1,200 Gold</b>");
+    EXPECT_EQ(button_text(d, "btn_all"), "Tümü (2,500)");
+    EXPECT_EQ(d.btn_sell_all->text().toStdString(), "💰 Tümünü Sat (x2,500)");
+    EXPECT_EQ(d.spn_qty->value(), 1);
+    EXPECT_EQ(d.spn_qty->width(), 110);
+
+    // Typed: 3 pieces.
+    d.spn_qty->setFocus();
+    d.spn_qty->selectAll();
+    QTest::keyClicks(d.spn_qty, "3");
+    EXPECT_EQ(d.lbl_total->text().toStdString(),
+              "💰 Seçili Miktar (<b>x3</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+3,600 Gold</b>");
+
+    click(d, "btn_all");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.spn_qty->value(), 2500);
+    EXPECT_EQ(d.lbl_total->text().toStdString(),
+              "💰 Seçili Miktar (<b>x2,500</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+3,000,000 Gold</b>");
+    d.spn_qty->setValue(7);
+    QTest::mouseClick(d.btn_sell_all, Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.sell_qty, 2500);
+
+    SellConfirmDialog sel("Potion", "item_potion", 30, 5);
+    sel.spn_qty->setValue(3);
+    QTest::mouseClick(sel.btn_sell_sel, Qt::LeftButton);
+    EXPECT_EQ(sel.sell_qty, 3);
+}
+
+TEST_F(QuantityDialogs, SellRefusalsLeaveNothing) {
+    // Escape, "İptal" and closing the window each reject with 0.
+    SellConfirmDialog esc("Potion", "item_potion", 30, 5);
+    esc.show();
+    QTest::keyClick(&esc, Qt::Key_Escape);
+    EXPECT_EQ(esc.result(), QDialog::Rejected);
+    EXPECT_EQ(esc.sell_qty, 0);
+
+    SellConfirmDialog cancel("Potion", "item_potion", 30, 5);
+    cancel.show();
+    click(cancel, "btn_cancel");
+    EXPECT_EQ(cancel.result(), QDialog::Rejected);
+    EXPECT_EQ(cancel.sell_qty, 0);
+
+    SellConfirmDialog closed("Potion", "item_potion", 30, 5);
+    QTimer::singleShot(0, &closed, [&closed] { closed.close(); });
+    EXPECT_EQ(closed.exec(), QDialog::Rejected);
+    EXPECT_EQ(closed.sell_qty, 0);
+
+    // A stack beyond the spin box's range offers INT_MAX and shows the stack.
+    SellConfirmDialog huge("Potion", "item_potion", 5'000'000'000LL, 2);
+    EXPECT_EQ(huge.spn_qty->maximum(), INT_MAX);
+    QTest::mouseClick(huge.btn_sell_all, Qt::LeftButton);
+    EXPECT_EQ(huge.sell_qty, INT_MAX);
+    EXPECT_NE(text_of(huge, "lbl_detail").find("5,000,000,000"), std::string::npos);
+
+    // A hint wraps; none adds no label.
+    SellConfirmDialog hinted("Potion", "item_potion", 3, 5, "Bir not");
+    EXPECT_TRUE(child<QLabel>(hinted, "lbl_hint")->wordWrap());
+    EXPECT_EQ(cancel.findChild<QLabel*>("lbl_hint"), nullptr);
+}
+
+TEST_F(QuantityDialogs, SplitProposalBoundsAndQuickButtons) {
+    struct Case {
+        bj::value qty;
+        int max, start, half, most;
+    };
+    const Case cases[] = {
+        {10, 10, 5, 5, 9}, {5, 5, 2, 2, 4}, {2, 2, 1, 1, 1}, {1, 2, 1, 1, 1},
+        {0, 2, 1, 1, 1},   {"7", 7, 3, 3, 6}, {"abc", 2, 1, 1, 1}, {bj::array{3}, 2, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SplitConfirmDialog d("Potion", "item_potion", c.qty);
+        EXPECT_EQ(d.max_qty, c.max) << bj::serialize(c.qty);
+        EXPECT_EQ(d.spn_qty->value(), c.start);
+        EXPECT_EQ(d.spn_qty->minimum(), 1);
+        EXPECT_EQ(d.spn_qty->maximum(), c.max - 1);
+        EXPECT_EQ(button_text(d, "btn_half"), "Yarısı (" + std::to_string(c.half) + ")");
+        EXPECT_EQ(button_text(d, "btn_max"), "Maks (" + std::to_string(c.most) + ")");
+    }
+
+    SplitConfirmDialog five("Potion", "item_potion", 5);
+    EXPECT_EQ(text_of(five, "lbl_stack"), "Mevcut Yığın: <b style='color:#F8FAFC;'>5 adet</b> (Kod: item_potion)");
+    click(five, "btn_max");
+    EXPECT_EQ(text_of(five, "lbl_preview"),
+              "Orijinal Slotta Kalacak: <b style='color:#FBBF24;'>1</b>  |  Yeni Slota Ayrılacak: <b style='color:#38BDF8;'>4</b>");
+    click(five, "btn_half");
+    EXPECT_EQ(five.spn_qty->value(), 2);
+    click(five, "btn_one");
+    EXPECT_EQ(five.spn_qty->value(), 1);
+    // Cancelled: the proposal stays, not 0.
+    click(five, "btn_cancel");
+    EXPECT_EQ(five.result(), QDialog::Rejected);
+    EXPECT_EQ(five.split_qty, 2);
+
+    SplitConfirmDialog thirty("Potion", "item_potion", 30);
+    thirty.show();
+    thirty.spn_qty->setFocus();
+    thirty.spn_qty->selectAll();
+    QTest::keyClicks(thirty.spn_qty, "10");
+    click(thirty, "btn_confirm");
+    EXPECT_EQ(thirty.result(), QDialog::Accepted);
+    EXPECT_EQ(thirty.split_qty, 10);
+}
+
+TEST_F(QuantityDialogs, StorageBothModes) {
+    StorageQtyDialog dep("Potion", "item_potion", 1250, "Depo");
+    EXPECT_FALSE(dep.is_withdraw());
+    EXPECT_EQ(dep.windowTitle().toStdString(), "Depo'ya Gönder — Adet Seçimi");
+    EXPECT_EQ(text_of(dep, "lbl_amount"), "Çantadaki Miktar: <b style='color:#F8FAFC;'>1,250 adet</b>  →  Depo");
+    EXPECT_EQ(button_text(dep, "btn_half"), "Yarısı (625)");
+    EXPECT_EQ(button_text(dep, "btn_all"), "Tümü (1,250)");
+    EXPECT_EQ(dep.spn_qty->value(), 1250);
+    EXPECT_EQ(text_of(dep, "lbl_preview"),
+              "Depo'ya Gönderilecek: <b style='color:#4ADE80;'>1,250</b>  |  Çantada Kalacak: <b style='color:#FBBF24;'>0</b>");
+    EXPECT_EQ(dep.btn_confirm->text().toStdString(), "📦 Gönder");
+    EXPECT_TRUE(dep.btn_confirm->isDefault());
+    click(dep, "btn_one");
+    click(dep, "btn_confirm");
+    EXPECT_EQ(dep.chosen_qty, 1);
+
+    StorageQtyDialog wd("Potion", "item_potion", 5, "Guild Depo", "withdraw");
+    EXPECT_EQ(wd.windowTitle().toStdString(), "Guild Depo'dan Çek — Adet Seçimi");
+    EXPECT_EQ(text_of(wd, "lbl_amount"), "Guild Depo Miktarı: <b style='color:#F8FAFC;'>5 adet</b>  →  Çanta");
+    EXPECT_EQ(button_text(wd, "btn_half"), "Yarısı (2)");
+    EXPECT_EQ(wd.btn_confirm->text().toStdString(), "📥 Çantaya Çek");
+    click(wd, "btn_half");
+    EXPECT_EQ(text_of(wd, "lbl_preview"),
+              "Çantaya Çekilecek: <b style='color:#4ADE80;'>2</b>  |  Guild Depo'da Kalacak: <b style='color:#FBBF24;'>3</b>");
+    click(wd, "btn_cancel");
+    EXPECT_EQ(wd.result(), QDialog::Rejected);
+    EXPECT_EQ(wd.chosen_qty, 5);
+
+    struct Case {
+        bj::value qty;
+        const char* mode;
+        int max, half;
+        bool withdraw;
+    };
+    const Case cases[] = {{3, "deposit", 3, 1, false},  {1, "", 2, 1, false},       {0, "Withdraw", 2, 1, false},
+                          {"7", "withdraw", 7, 3, true}, {nullptr, "withdraw", 2, 1, true}};
+    for (const Case& c : cases) {
+        StorageQtyDialog d("x", "", c.qty, "Depo", c.mode);
+        EXPECT_EQ(d.max_qty, c.max) << bj::serialize(c.qty);
+        EXPECT_EQ(d.spn_qty->value(), c.max);
+        EXPECT_EQ(d.is_withdraw(), c.withdraw) << c.mode;
+        EXPECT_EQ(button_text(d, "btn_half"), "Yarısı (" + std::to_string(c.half) + ")");
+        // No icon for the id: the framed box stays empty.
+        EXPECT_TRUE(child<QLabel>(d, "lbl_icon")->pixmap().isNull());
+    }
+}
+
+TEST_F(QuantityDialogs, NamesWithMarkupShownLiterally) {
+    const QString name = QStringLiteral("<b>Evil</b> & <img src=x>");
+    SellConfirmDialog sell(name, "id<i>", 3, 1);
+    SplitConfirmDialog split(name, "id<i>", 3);
+    StorageQtyDialog store(name, "id<i>", 3, "Depo");
+    for (QWidget* d : std::initializer_list<QWidget*>{&sell, &split, &store}) {
+        for (QLabel* l : d->findChildren<QLabel*>()) {
+            EXPECT_FALSE(l->text().contains(QLatin1String("<b>Evil"))) << l->objectName().toStdString();
+            EXPECT_FALSE(l->text().contains(QLatin1String("<img"))) << l->objectName().toStdString();
+            EXPECT_FALSE(l->text().contains(QLatin1String("id<i>"))) << l->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(text_of(split, "lbl_title").find("&lt;b&gt;Evil&lt;/b&gt; &amp; &lt;img src=x&gt;") != std::string::npos);
+    EXPECT_TRUE(text_of(split, "lbl_stack").find("(Kod: id&lt;i&gt;)") != std::string::npos);
+}
+
+TEST_F(QuantityDialogs, EveryTextTranslates) {
+    SellConfirmDialog sell_one("Potion", "item_potion", 1, 5);
+    SellConfirmDialog sell("Potion", "item_potion", 30, 0, "not");
+    SellConfirmDialog priced("Potion", "item_potion", 30, 5);
+    SplitConfirmDialog split("Potion", "item_potion", 30);
+    StorageQtyDialog dep("Potion", "item_potion", 30, "Depo");
+    StorageQtyDialog wd("Potion", "item_potion", 30, "Guild Depo", "withdraw");
+    // The item's own name is written alike in every language.
+    const QStringList allowed = {QStringLiteral("not"),
+                                 QStringLiteral("<b style='color:#F8FAFC; font-size:13px;'>Potion</b>"),
+                                 QStringLiteral("<b style='color:#38BDF8; font-size:13px;'>Potion</b>"),
+                                 QStringLiteral("✂️ <b style='color:#38BDF8; font-size:13px;'>Potion</b>")};
+    for (QWidget* d : std::initializer_list<QWidget*>{&sell_one, &sell, &priced, &split, &dep, &wd})
+        EXPECT_EQ(test::untranslated_sources(d, allowed), QStringList()) << d->metaObject()->className();
+
+    set_language_code("en");
+    StorageQtyDialog en("Potion", "item_potion", 30, "Depo");
+    EXPECT_EQ(en.windowTitle().toStdString(), "Send to Storage — Choose Amount");
+    SellConfirmDialog en_sell("Potion", "item_potion", 30, 5);
+    EXPECT_EQ(en_sell.lbl_total->text().toStdString(),
+              "💰 Selected Amount (<b>x1</b>) Estimated Income: <b style='color:#4ADE80;'>+5 Gold</b>");
+    set_language_code("tr");
+}

@@ -1,0 +1,255 @@
+// The inventory page's widget tree: the equipment group (two slot columns
+// around the character card, the avatar row, the gear summary) and the
+// three grid pages (bag, storage, guild storage).
+
+#include "ui/tabs/inventory/inventory_tab.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ui/widgets/inventory/hero_paperdoll_widget.h"
+#include "ui/widgets/inventory/item_slot_widget.h"
+#include "ui/widgets/inventory/source_text_widgets.h"
+
+namespace orvex {
+
+const std::array<InventoryTab::EquipSlotInfo, 6> InventoryTab::LEFT_COLUMN = {{
+    {0, "equip_slot_helm", "Kask (Head)"},
+    {1, "equip_slot_shoulderguard", "Omuzluk (Shoulder)"},
+    {2, "equip_slot_mail", "Gövde (Chest)"},
+    {3, "equip_slot_gauntlet", "Eldiven (Gloves)"},
+    {4, "equip_slot_pants", "Pantolon (Legs)"},
+    {5, "equip_slot_boots", "Ayakkabı (Boots)"},
+}};
+const std::array<InventoryTab::EquipSlotInfo, 6> InventoryTab::RIGHT_COLUMN = {{
+    {6, "equip_slot_weapon", "Silah (Weapon)"},
+    {7, "equip_slot_shield", "Kalkan (Shield)"},
+    {8, "equip_slot_necklace", "Kolye (Necklace)"},
+    {9, "equip_slot_earring", "Küpe (Earring)"},
+    {10, "equip_slot_l_ring", "Yüzük 1 (Ring L)"},
+    {11, "equip_slot_r_ring", "Yüzük 2 (Ring R)"},
+}};
+const std::array<InventoryTab::EquipSlotInfo, 4> InventoryTab::AVATAR_ROW = {{
+    {13, "equip_slot_helm", "Avatar Şapka (Hat)"},
+    {12, "equip_slot_specialdress", "Avatar / Meslek Kostümü (Dress)"},
+    {14, "equip_slot_cloth", "Avatar Aksesuar (Attachment)"},
+    {15, "equip_slot_extraneous", "Devil's Spirit"},
+}};
+const std::array<std::pair<const char*, const char*>, 5> InventoryTab::CATEGORIES = {{
+    {"Tümü", "all"},
+    {"Silah & Kalkan", "weapon"},
+    {"Zırh", "armor"},
+    {"Tüketim", "consumable"},
+    {"Simya & Taş", "alchemy"},
+}};
+
+namespace {
+
+using inventory::source_button;
+using inventory::source_label;
+
+QFrame* sunken_line(QWidget* parent) {
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
+}
+
+constexpr const char* COUNT_STYLE = "color: #38BDF8; font-size: 12px; font-weight: bold;";
+
+}  // namespace
+
+InventoryTab::InventoryTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
+    : QWidget(parent), ws_(client), hooks_(hooks) {
+    _init_ui();
+}
+
+InventoryTab::~InventoryTab() = default;
+
+CharacterCard* InventoryTab::paperdoll() const { return paperdoll_; }
+
+ItemSlotWidget* InventoryTab::make_equip_slot(const EquipSlotInfo& info, QWidget* parent) {
+    auto* s = new ItemSlotWidget(info.ui_slot, QStringLiteral("equip"), QLatin1String(info.ghost_key),
+                                 QString::fromUtf8(info.slot_name), 38, parent);
+    equip_slots[info.ui_slot] = s;
+    return s;
+}
+
+QGridLayout* InventoryTab::add_grid(QVBoxLayout* page_layout, std::vector<ItemSlotWidget*>& slots,
+                                   const QString& slot_type, int count, int cols) {
+    auto* scroll = new QScrollArea(page_layout->parentWidget());
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* box = new QWidget(scroll);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(5);
+    grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    slots.reserve(std::size_t(count));
+    _sync_slot_grid(slots, grid, slot_type, count, cols);
+    scroll->setWidget(box);
+    page_layout->addWidget(scroll, 1);
+    return grid;
+}
+
+void InventoryTab::_init_ui() {
+    setStyleSheet(QStringLiteral("QToolTip { background-color: #0B0F19; color: #F8FAFC; border: 1px solid #38BDF8; "
+                                 "border-radius: 6px; padding: 6px 8px; }"));
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(12, 10, 12, 10);
+    root->setSpacing(12);
+
+    auto* group = new QGroupBox(this);
+    group->setTitle(QStringLiteral("Giyili Ekipmanlar (Equipment)"));
+    group->setFixedWidth(316);
+    auto* gl = new QVBoxLayout(group);
+    gl->setContentsMargins(8, 12, 8, 8);
+    gl->setSpacing(6);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    for (QVBoxLayout* col : {left, right}) {
+        col->setSpacing(5);
+        col->setAlignment(Qt::AlignCenter);
+    }
+    for (const EquipSlotInfo& e : LEFT_COLUMN) left->addWidget(make_equip_slot(e, group));
+    for (const EquipSlotInfo& e : RIGHT_COLUMN) right->addWidget(make_equip_slot(e, group));
+    paperdoll_ = new HeroPaperdollWidget(group);
+    row->addLayout(left);
+    row->addWidget(paperdoll_, 0, Qt::AlignCenter);
+    row->addLayout(right);
+    gl->addLayout(row);
+
+    gl->addWidget(sunken_line(group));
+    auto* avatar_title = source_label(QStringLiteral("🎭 <b>Avatar & Kostüm</b>"), group);
+    avatar_title->setAlignment(Qt::AlignCenter);
+    avatar_title->setStyleSheet(QStringLiteral("color: #38BDF8; font-size: 11px;"));
+    gl->addWidget(avatar_title);
+    auto* avatars = new QGridLayout;
+    avatars->setSpacing(6);
+    avatars->setAlignment(Qt::AlignCenter);
+    for (std::size_t c = 0; c < AVATAR_ROW.size(); ++c)
+        avatars->addWidget(make_equip_slot(AVATAR_ROW[c], group), 0, int(c));
+    gl->addLayout(avatars);
+
+    gl->addWidget(sunken_line(group));
+    lbl_eq_summary = new QLabel(group);
+    lbl_eq_summary->setWordWrap(true);
+    lbl_eq_summary->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px; background-color: #0F172A; "
+                                                 "border: 1px solid #1E293B; border-radius: 6px; padding: 6px;"));
+    gl->addWidget(lbl_eq_summary);
+    gl->addStretch();
+    root->addWidget(group);
+
+    tabs = new QTabWidget(this);
+    tabs->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { background: #1E293B; color: #94A3B8; padding: 7px 22px; margin-right: 3px; "
+        "border-top-left-radius: 6px; border-top-right-radius: 6px; font-weight: 600; font-size: 12px; }"
+        "QTabBar::tab:selected { background: #2563EB; color: #FFFFFF; font-weight: bold; }"));
+    tabs->addTab(_create_bag_page(), QStringLiteral("Çanta"));
+    tabs->addTab(_create_storage_page(), QStringLiteral("Depo"));
+    tabs->addTab(_create_guild_storage_page(), QStringLiteral("Guild Depo"));
+    root->addWidget(tabs, 1);
+}
+
+QWidget* InventoryTab::_create_bag_page() {
+    auto* page = new QWidget(this);
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(8, 8, 8, 8);
+    lay->setSpacing(6);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    txt_bag_search = new QLineEdit(page);
+    txt_bag_search->setPlaceholderText(QStringLiteral("Eşya adı, degree veya özellik ara..."));
+    txt_bag_search->setClearButtonEnabled(true);
+    top->addWidget(txt_bag_search, 1);
+    for (const auto& [label, key] : CATEGORIES) {
+        auto* b = source_button(QString::fromUtf8(label), page);
+        b->setProperty("class", QStringLiteral("subtab-btn"));
+        b->setCheckable(true);
+        b->setChecked(QLatin1String(key) == QLatin1String("all"));
+        top->addWidget(b);
+        cat_buttons[QLatin1String(key)] = b;
+    }
+    lay->addLayout(top);
+
+    auto* second = new QHBoxLayout;
+    second->setSpacing(10);
+    lbl_bag_count = source_label(QStringLiteral("Çanta Doluluk: <b>0 / 96</b>"), page);
+    lbl_bag_count->setStyleSheet(QLatin1String(COUNT_STYLE));
+    lbl_bag_gold_ = source_label(QStringLiteral("Mevcut Altın: <b style='color:#F59E0B;'>0 Gold</b>"), page);
+    lbl_bag_gold_->setStyleSheet(QStringLiteral("font-size: 12px; margin-left: 12px;"));
+    btn_sort = source_button(QStringLiteral("Sırala"), page);
+    btn_sort->setProperty("class", QStringLiteral("action-btn"));
+    second->addWidget(lbl_bag_count);
+    second->addWidget(lbl_bag_gold_);
+    second->addStretch();
+    second->addWidget(btn_sort);
+    lay->addLayout(second);
+
+    gl_bag = add_grid(lay, bag_slots, QStringLiteral("bag"), 96, 12);
+    return page;
+}
+
+QWidget* InventoryTab::_create_storage_page() {
+    auto* page = new QWidget(this);
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(8, 8, 8, 8);
+    lay->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    lbl_storage_count = source_label(QStringLiteral("Depo Dolu: <b>0 / 100</b>"), page);
+    lbl_storage_count->setStyleSheet(QLatin1String(COUNT_STYLE));
+    lbl_storage_gold = source_label(QStringLiteral("Depo Altını: <b style='color:#F59E0B;'>0 Gold</b>"), page);
+    lbl_storage_gold->setStyleSheet(QStringLiteral("font-size: 12px; margin-left: 10px;"));
+    spn_st_gold = new QSpinBox(page);
+    spn_st_gold->setRange(1000, 1000000000);
+    spn_st_gold->setValue(100000);
+    spn_st_gold->setSingleStep(100000);
+    spn_st_gold->setSuffix(QStringLiteral(" Gold"));
+    btn_st_deposit = source_button(QStringLiteral("Depoya Yatır"), page);
+    btn_st_withdraw = source_button(QStringLiteral("Depodan Çek"), page);
+    for (QPushButton* b : {btn_st_deposit, btn_st_withdraw}) b->setProperty("class", QStringLiteral("action-btn"));
+    top->addWidget(lbl_storage_count);
+    top->addWidget(lbl_storage_gold);
+    top->addStretch();
+    top->addWidget(spn_st_gold);
+    top->addWidget(btn_st_deposit);
+    top->addWidget(btn_st_withdraw);
+    lay->addLayout(top);
+
+    gl_storage = add_grid(lay, storage_slots, QStringLiteral("storage"), 100, 12);
+    return page;
+}
+
+QWidget* InventoryTab::_create_guild_storage_page() {
+    auto* page = new QWidget(this);
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(8, 8, 8, 8);
+    lay->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    lbl_guild_count = source_label(QStringLiteral("Guild Depo Dolu: <b>0 / 50</b>"), page);
+    lbl_guild_count->setStyleSheet(QLatin1String(COUNT_STYLE));
+    lbl_guild_gold = source_label(QStringLiteral("Guild Altını: <b style='color:#F59E0B;'>0 Gold</b>"), page);
+    lbl_guild_gold->setStyleSheet(QStringLiteral("font-size: 12px; margin-left: 12px;"));
+    top->addWidget(lbl_guild_count);
+    top->addWidget(lbl_guild_gold);
+    top->addStretch();
+    lay->addLayout(top);
+
+    gl_guild = add_grid(lay, guild_slots, QStringLiteral("guild"), 50, 10);
+    return page;
+}
+
+}  // namespace orvex

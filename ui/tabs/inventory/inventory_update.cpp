@@ -1,0 +1,118 @@
+// InventoryTab::update_inventory: the update plan applied in the record's
+// order (reset, capacities, equipment, bag, the flat list, storage, guild
+// storage) to the page's records first; then each cell gets its final
+// record once, and the gold and fill labels are written in the window's
+// language. A value from the server that did not convert is reported once
+// per run and costs only its own entry.
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "ui/tabs/inventory/inventory_tab.h"
+#include "ui/tabs/inventory/inventory_update_plan.h"
+#include "ui/widgets/inventory/item_slot_widget.h"
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+using inventory::SlotChange;
+
+namespace {
+
+void file_changes(ItemRecordMap& records, const std::vector<SlotChange>& changes) {
+    for (const SlotChange& c : changes) {
+        if (c.item)
+            records[c.slot] = *c.item;
+        else
+            records.erase(c.slot);
+    }
+}
+
+void show_records(const std::vector<ItemSlotWidget*>& cells, const ItemRecordMap& records) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto it = records.find(int(i));
+        cells[i]->set_item(it == records.end() ? nullptr : &it->second);
+    }
+}
+
+QString gold_text(const char* caption, std::int64_t amount) {
+    return QString::fromUtf8(caption) + QStringLiteral(" <b style='color:#F59E0B;'>") + text::grouped(amount) +
+           QStringLiteral(" Gold</b>");
+}
+
+QString fill_text(const char* caption, std::size_t used, int capacity) {
+    return QString::fromUtf8(caption) + QStringLiteral(" <b>") + QString::number(used) + QStringLiteral(" / ") +
+           QString::number(capacity) + QStringLiteral("</b>");
+}
+
+}  // namespace
+
+void InventoryTab::_sync_slot_grid(std::vector<ItemSlotWidget*>& slot_list, QGridLayout* grid_layout,
+                                   const QString& slot_type, int target_count, int cols) {
+    const int target = std::max(1, target_count);
+    QWidget* box = grid_layout->parentWidget();
+    while (int(slot_list.size()) < target) {
+        const int i = int(slot_list.size());
+        auto* s = new ItemSlotWidget(i, slot_type, {}, {}, 44, box);
+        grid_layout->addWidget(s, i / cols, i % cols);
+        slot_list.push_back(s);
+    }
+    for (std::size_t i = 0; i < slot_list.size(); ++i) slot_list[i]->setVisible(int(i) < target);
+}
+
+void InventoryTab::update_inventory(const bj::object& data) {
+    const inventory::InventoryUpdatePlan plan = inventory::plan_inventory_update(
+        data, int(bag_slots.size()), int(storage_slots.size()), int(guild_slots.size()));
+    if (plan.nothing) return;
+
+    if (plan.full) {
+        raw_equip_items_.clear();
+        raw_bag_items_.clear();
+    }
+    if (plan.bag_capacity) {
+        bag_capacity = *plan.bag_capacity;
+        _sync_slot_grid(bag_slots, gl_bag, QStringLiteral("bag"), bag_capacity, 12);
+    }
+    if (plan.storage_capacity) {
+        storage_capacity = *plan.storage_capacity;
+        _sync_slot_grid(storage_slots, gl_storage, QStringLiteral("storage"), storage_capacity, 12);
+    }
+    if (plan.guild_capacity) {
+        guild_capacity = *plan.guild_capacity;
+        _sync_slot_grid(guild_slots, gl_guild, QStringLiteral("guild"), guild_capacity, 10);
+    }
+    file_changes(raw_equip_items_, plan.equip);
+    file_changes(raw_bag_items_, plan.bag);
+    if (plan.storage_full) raw_storage_items_.clear();
+    file_changes(raw_storage_items_, plan.storage);
+    if (plan.guild_full) raw_guild_items_.clear();
+    file_changes(raw_guild_items_, plan.guild);
+
+    for (const auto& [id, cell] : equip_slots) {
+        const auto it = raw_equip_items_.find(id);
+        cell->set_item(it == raw_equip_items_.end() ? nullptr : &it->second);
+    }
+    show_records(bag_slots, raw_bag_items_);
+    show_records(storage_slots, raw_storage_items_);
+    show_records(guild_slots, raw_guild_items_);
+
+    if (plan.gold) set_source_text(lbl_bag_gold_, gold_text("Altın:", *plan.gold));
+    if (plan.storage_gold) set_source_text(lbl_storage_gold, gold_text("Depo Altını:", *plan.storage_gold));
+    if (plan.guild_gold) set_source_text(lbl_guild_gold, gold_text("Guild Altını:", *plan.guild_gold));
+    set_source_text(lbl_bag_count, fill_text("Dolu:", raw_bag_items_.size(), bag_capacity));
+    set_source_text(lbl_storage_count, fill_text("Depo Dolu:", raw_storage_items_.size(), storage_capacity));
+    set_source_text(lbl_guild_count, fill_text("Guild Depo Dolu:", raw_guild_items_.size(), guild_capacity));
+
+    if (ws_) {
+        for (std::string_view kind : plan.faults) {
+            const QString key = QStringLiteral("inv.page.") + QLatin1String(kind.data(), qsizetype(kind.size()));
+            ws_->report_fault(key, QStringLiteral("Okunamayan sunucu değeri (") + key + QLatin1Char(')'));
+        }
+    }
+}
+
+}  // namespace orvex

@@ -1,0 +1,404 @@
+#include "ui/widgets/inventory/quantity_dialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+
+#include "core/game_data/game_data_manager.h"
+#include "core/i18n/i18n.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "ui/widgets/inventory/source_text_widgets.h"
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+int clamp_int(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
+
+QString esc(const QString& s) { return s.toHtmlEscaped(); }
+
+using inventory::source_button;
+using inventory::source_label;
+
+// The three quick buttons under a quantity spin box: each only sets the
+// box (whose own signal refreshes the preview).
+QHBoxLayout* quick_row(QSpinBox* spn, QDialog* dlg, const QString& half_text, int half, const QString& last_name,
+                       const QString& last_text, int last) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    const struct {
+        const char* name;
+        QString text;
+        int value;
+    } buttons[] = {{"btn_one", QStringLiteral("1 Adet"), 1},
+                   {"btn_half", QStringLiteral("Yarısı (") + half_text + QStringLiteral(")"), half},
+                   {nullptr, last_text, last}};
+    for (const auto& b : buttons) {
+        auto* btn = source_button(b.text, dlg);
+        btn->setObjectName(b.name ? QLatin1String(b.name) : last_name);
+        const int v = b.value;
+        QObject::connect(btn, &QPushButton::clicked, spn, [spn, v] { spn->setValue(v); });
+        row->addWidget(btn);
+    }
+    return row;
+}
+
+// "İptal" (rejects) and the styled confirm button, right-aligned.
+QPushButton* confirm_row(QVBoxLayout* lay, QDialog* dlg, const QString& confirm_text, const char* sheet) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = source_button(QStringLiteral("İptal"), dlg);
+    cancel->setObjectName(QStringLiteral("btn_cancel"));
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, dlg, &QDialog::reject);
+    auto* ok = source_button(confirm_text, dlg);
+    ok->setObjectName(QStringLiteral("btn_confirm"));
+    ok->setAutoDefault(false);
+    ok->setStyleSheet(QLatin1String(sheet));
+    row->addWidget(cancel);
+    row->addWidget(ok);
+    lay->addLayout(row);
+    return ok;
+}
+
+QLabel* icon_box(const QString& item_id, int box, int icon, const char* sheet, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("lbl_icon"));
+    l->setFixedSize(box, box);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QLatin1String(sheet));
+    const QByteArray id = item_id.toUtf8();
+    if (!id.isEmpty()) {
+        const QPixmap pix = GAME_DATA().get_item_icon(std::string_view(id.constData(), std::size_t(id.size())), icon);
+        if (!pix.isNull()) l->setPixmap(pix);
+    }
+    return l;
+}
+
+constexpr const char* QTY_SHEET =
+    "QDialog { background-color: #0D1422; color: #F8FAFC; }"
+    "QLabel { color: #CBD5E1; font-size: 12px; }"
+    "QSpinBox { background-color: #070B15; color: #F8FAFC; border: 1px solid #334155; border-radius: 5px; "
+    "padding: 4px 8px; font-size: 13px; font-weight: bold; }"
+    "QPushButton { background-color: #1E293B; color: #F8FAFC; border: 1px solid #334155; border-radius: 6px; "
+    "padding: 6px 12px; font-weight: bold; }"
+    "QPushButton:hover { background-color: #334155; }";
+constexpr const char* CONFIRM_SHEET =
+    "QPushButton { background-color: #0284C7; color: #FFFFFF; border: 1px solid #38BDF8; border-radius: 6px; "
+    "padding: 6px 18px; font-weight: bold; }QPushButton:hover { background-color: #0369A1; }";
+
+}  // namespace
+
+std::int64_t dialog_quantity(const bj::value& v, std::int64_t if_bad) {
+    if (v.is_string() || v.is_number()) {
+        if (const auto n = json::try_int(&v)) return *n;
+    }
+    return if_bad;
+}
+
+// ---- sale --------------------------------------------------------------------------
+
+SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& item_id, std::int64_t max_qty,
+                                     std::int64_t unit_price, const QString& npc_hint, QWidget* parent)
+    : QDialog(parent),
+      _max_qty(std::clamp<std::int64_t>(max_qty, 1, INT_MAX)),
+      _unit_price(std::max<std::int64_t>(0, unit_price)),
+      _npc_hint(npc_hint) {
+    const std::int64_t held = std::max<std::int64_t>(1, max_qty);
+    setWindowTitle(orvex::tr(QStringLiteral("💰 Eşya Satış Onayı")));
+    setMinimumWidth(380);
+    setStyleSheet(QStringLiteral(
+        "QDialog { background-color: #0B101E; color: #F8FAFC; }"
+        "QLabel { color: #CBD5E1; font-size: 11px; }"
+        "QSpinBox { background-color: #070B15; color: #F8FAFC; border: 1px solid #243556; border-radius: 4px; "
+        "padding: 5px 8px; font-size: 12px; font-weight: bold; }"
+        "QSpinBox:focus { border-color: #38BDF8; }"
+        "QPushButton#btn_all { background-color: #111C33; color: #38BDF8; border: 1px solid #243556; border-radius: 4px; "
+        "padding: 4px 10px; font-size: 11px; font-weight: bold; }"
+        "QPushButton#btn_all:hover { background-color: #1E3A8A; color: #FFFFFF; }"
+        "QLabel#lbl_hint { background-color: #081226; color: #93C5FD; border: 1px solid #1E3A5F; border-radius: 4px; "
+        "padding: 5px 8px; font-size: 11px; }"
+        "QPushButton#btn_cancel { background-color: #1E293B; color: #CBD5E1; border: 1px solid #334155; border-radius: 4px; "
+        "padding: 4px 14px; font-size: 11px; font-weight: bold; }"
+        "QPushButton#btn_cancel:hover { background-color: #334155; color: #FFFFFF; }"
+        "QPushButton#btn_sell_sel { background-color: #B45309; color: #FEF3C7; border: 1px solid #F59E0B; border-radius: 4px; "
+        "padding: 4px 14px; font-size: 11px; font-weight: bold; }"
+        "QPushButton#btn_sell_sel:hover { background-color: #D97706; color: #FFFFFF; }"
+        "QPushButton#btn_sell_all { background-color: #14532D; color: #DCFCE7; border: 1px solid #22C55E; border-radius: 4px; "
+        "padding: 4px 14px; font-size: 11px; font-weight: bold; }"
+        "QPushButton#btn_sell_all:hover { background-color: #166534; color: #FFFFFF; }"));
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(16, 16, 16, 16);
+    lay->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(icon_box(item_id, 44, 36,
+                               "background-color: #070B15; border: 1px solid #243556; border-radius: 5px;", this));
+    auto* info = new QVBoxLayout;
+    info->setSpacing(3);
+    auto* name = source_label(QStringLiteral("<b style='color:#F8FAFC; font-size:13px;'>") + esc(item_name) +
+                                QStringLiteral("</b>"),
+                            this);
+    name->setObjectName(QStringLiteral("lbl_name"));
+    info->addWidget(name);
+    QString detail;
+    if (_max_qty > 1)
+        detail = QStringLiteral("Mevcut Adet: <b style='color:#38BDF8;'>") + text::grouped(held) +
+                 QStringLiteral("</b>  |  ");
+    if (_unit_price > 0)
+        detail += QStringLiteral("Birim Satış: <b style='color:#FBBF24;'>") + text::grouped(_unit_price) +
+                  QStringLiteral(" Gold</b>");
+    else
+        detail += QStringLiteral("Birim Satış: <b style='color:#94A3B8;'>Sunucu Fiyatı</b>");
+    auto* lbl_detail = source_label(detail, this);
+    lbl_detail->setObjectName(QStringLiteral("lbl_detail"));
+    info->addWidget(lbl_detail);
+    header->addLayout(info, 1);
+    lay->addLayout(header);
+
+    if (_max_qty > 1) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(source_label(QStringLiteral("Satılacak Miktar:"), this));
+        spn_qty = new QSpinBox(this);
+        spn_qty->setObjectName(QStringLiteral("spn_qty"));
+        spn_qty->setRange(1, static_cast<int>(_max_qty));
+        spn_qty->setValue(1);
+        spn_qty->setFixedWidth(110);
+        connect(spn_qty, &QSpinBox::valueChanged, this, [this] { _update_total_label(); });
+        row->addWidget(spn_qty);
+        auto* all = source_button(QStringLiteral("Tümü (") + text::grouped(_max_qty) + QStringLiteral(")"), this);
+        all->setObjectName(QStringLiteral("btn_all"));
+        all->setFixedHeight(28);
+        connect(all, &QPushButton::clicked, this, [this] { spn_qty->setValue(static_cast<int>(_max_qty)); });
+        row->addWidget(all);
+        row->addStretch();
+        lay->addLayout(row);
+    } else {
+        auto* q = source_label(QStringLiteral("Bu eşyayı satmak istediğinize emin misiniz?"), this);
+        q->setObjectName(QStringLiteral("lbl_question"));
+        q->setStyleSheet(QStringLiteral("color: #E2E8F0; font-size: 12px;"));
+        lay->addWidget(q);
+    }
+
+    lbl_total = new QLabel(this);
+    lbl_total->setObjectName(QStringLiteral("lbl_total"));
+    lbl_total->setStyleSheet(QStringLiteral(
+        "background-color: #0F172A; border: 1px solid #1E293B; border-radius: 5px; padding: 7px 10px; font-size: 12px;"));
+    lay->addWidget(lbl_total);
+
+    if (!_npc_hint.isEmpty()) {
+        auto* hint = source_label(_npc_hint, this);
+        hint->setObjectName(QStringLiteral("lbl_hint"));
+        hint->setWordWrap(true);
+        lay->addWidget(hint);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    auto* cancel = source_button(QStringLiteral("İptal"), this);
+    cancel->setObjectName(QStringLiteral("btn_cancel"));
+    cancel->setFixedHeight(30);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    btn_sell_sel = source_button(_max_qty == 1 ? QStringLiteral("💰 Sat") : QStringLiteral("💰 Seçili Miktarı Sat"), this);
+    btn_sell_sel->setObjectName(QStringLiteral("btn_sell_sel"));
+    btn_sell_sel->setFixedHeight(30);
+    connect(btn_sell_sel, &QPushButton::clicked, this, [this] { _on_sell_selected(); });
+    buttons->addWidget(btn_sell_sel);
+    if (_max_qty > 1) {
+        btn_sell_all = source_button(QStringLiteral("💰 Tümünü Sat (x") + text::grouped(_max_qty) + QStringLiteral(")"), this);
+        btn_sell_all->setObjectName(QStringLiteral("btn_sell_all"));
+        btn_sell_all->setFixedHeight(30);
+        connect(btn_sell_all, &QPushButton::clicked, this, [this] { _on_sell_all(); });
+        buttons->addWidget(btn_sell_all);
+    }
+    lay->addLayout(buttons);
+    _update_total_label();
+}
+
+void SellConfirmDialog::_update_total_label() {
+    const std::int64_t q = spn_qty ? spn_qty->value() : 1;
+    if (_unit_price > 0) {
+        set_source_text(lbl_total, QStringLiteral("💰 Seçili Miktar (<b>x") + text::grouped(q) +
+                                       QStringLiteral("</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+") +
+                                       text::grouped(q * _unit_price) + QStringLiteral(" Gold</b>"));
+    } else {
+        set_source_text(lbl_total, QStringLiteral("💰 Satılacak Miktar: <b style='color:#4ADE80;'>x") + text::grouped(q) +
+                                       QStringLiteral("</b>"));
+    }
+}
+
+void SellConfirmDialog::_on_sell_selected() {
+    sell_qty = spn_qty ? spn_qty->value() : 1;
+    accept();
+}
+
+void SellConfirmDialog::_on_sell_all() {
+    sell_qty = _max_qty;
+    accept();
+}
+
+// ---- split ---------------------------------------------------------------------------
+
+SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& item_id, const bj::value& qty,
+                                       QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(orvex::tr(QStringLiteral("Eşya Böl (Split Stack)")));
+    setModal(true);
+    setMinimumWidth(360);
+    max_qty = clamp_int(std::max<std::int64_t>(2, dialog_quantity(qty, 2)));
+    split_qty = std::max(1, max_qty / 2);
+    setStyleSheet(QLatin1String(QTY_SHEET));
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setSpacing(10);
+    lay->setContentsMargins(16, 16, 16, 16);
+    auto* title = source_label(QStringLiteral("✂️ <b style='color:#38BDF8; font-size:13px;'>") + esc(item_name) +
+                                 QStringLiteral("</b>"),
+                             this);
+    title->setObjectName(QStringLiteral("lbl_title"));
+    lay->addWidget(title);
+    auto* stack = source_label(QStringLiteral("Mevcut Yığın: <b style='color:#F8FAFC;'>") + QString::number(max_qty) +
+                                 QStringLiteral(" adet</b> (Kod: ") + esc(item_id) + QStringLiteral(")"),
+                             this);
+    stack->setObjectName(QStringLiteral("lbl_stack"));
+    stack->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
+    lay->addWidget(stack);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(source_label(QStringLiteral("Ayrılacak Adet:"), this));
+    spn_qty = new QSpinBox(this);
+    spn_qty->setObjectName(QStringLiteral("spn_qty"));
+    spn_qty->setRange(1, max_qty - 1);
+    spn_qty->setValue(split_qty);
+    connect(spn_qty, &QSpinBox::valueChanged, this, [this] { _update_preview(); });
+    row->addWidget(spn_qty, 1);
+    lay->addLayout(row);
+
+    lay->addLayout(quick_row(spn_qty, this, QString::number(max_qty / 2), std::max(1, max_qty / 2),
+                             QStringLiteral("btn_max"),
+                             QStringLiteral("Maks (") + QString::number(max_qty - 1) + QStringLiteral(")"), max_qty - 1));
+
+    lbl_preview = new QLabel(this);
+    lbl_preview->setObjectName(QStringLiteral("lbl_preview"));
+    lbl_preview->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11.5px; padding: 4px 0;"));
+    lay->addWidget(lbl_preview);
+    _update_preview();
+
+    QPushButton* ok = confirm_row(lay, this, QStringLiteral("✂️ Böl"), CONFIRM_SHEET);
+    connect(ok, &QPushButton::clicked, this, [this] { _on_confirm(); });
+}
+
+void SplitConfirmDialog::_update_preview() {
+    const int q = spn_qty->value();
+    set_source_text(lbl_preview, QStringLiteral("Orijinal Slotta Kalacak: <b style='color:#FBBF24;'>") +
+                                     QString::number(max_qty - q) +
+                                     QStringLiteral("</b>  |  Yeni Slota Ayrılacak: <b style='color:#38BDF8;'>") +
+                                     QString::number(q) + QStringLiteral("</b>"));
+}
+
+void SplitConfirmDialog::_on_confirm() {
+    split_qty = spn_qty->value();
+    accept();
+}
+
+// ---- storage transfer --------------------------------------------------------------------
+
+StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item_id, const bj::value& qty,
+                                   const QString& target_label, const QString& mode, QWidget* parent)
+    : QDialog(parent), _is_withdraw(mode == QLatin1String("withdraw")), _target_label(target_label) {
+    setWindowTitle(orvex::tr(target_label + (_is_withdraw ? QStringLiteral("'dan Çek") : QStringLiteral("'ya Gönder")) +
+                             QStringLiteral(" — Adet Seçimi")));
+    setModal(true);
+    setMinimumWidth(360);
+    max_qty = clamp_int(std::max<std::int64_t>(2, dialog_quantity(qty, 2)));
+    chosen_qty = max_qty;
+    setStyleSheet(QLatin1String(QTY_SHEET));
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setSpacing(10);
+    lay->setContentsMargins(16, 16, 16, 16);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(icon_box(item_id, 36, 30,
+                               "background-color: #111827; border: 1px solid #334155; border-radius: 6px;", this));
+    auto* info = new QVBoxLayout;
+    info->setSpacing(2);
+    auto* name = source_label(QStringLiteral("<b style='color:#38BDF8; font-size:13px;'>") + esc(item_name) +
+                                QStringLiteral("</b>"),
+                            this);
+    name->setObjectName(QStringLiteral("lbl_name"));
+    info->addWidget(name);
+    const QString target = esc(target_label);
+    auto* amount = source_label(
+        _is_withdraw ? target + QStringLiteral(" Miktarı: <b style='color:#F8FAFC;'>") + text::grouped(max_qty) +
+                           QStringLiteral(" adet</b>  →  Çanta")
+                     : QStringLiteral("Çantadaki Miktar: <b style='color:#F8FAFC;'>") + text::grouped(max_qty) +
+                           QStringLiteral(" adet</b>  →  ") + target,
+        this);
+    amount->setObjectName(QStringLiteral("lbl_amount"));
+    amount->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
+    info->addWidget(amount);
+    header->addLayout(info, 1);
+    lay->addLayout(header);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(source_label(_is_withdraw ? QStringLiteral("Çekilecek Adet:") : QStringLiteral("Gönderilecek Adet:"), this));
+    spn_qty = new QSpinBox(this);
+    spn_qty->setObjectName(QStringLiteral("spn_qty"));
+    spn_qty->setRange(1, max_qty);
+    spn_qty->setValue(max_qty);
+    connect(spn_qty, &QSpinBox::valueChanged, this, [this] { _update_preview(); });
+    row->addWidget(spn_qty, 1);
+    lay->addLayout(row);
+
+    const int half = std::max(1, max_qty / 2);
+    lay->addLayout(quick_row(spn_qty, this, text::grouped(half), half, QStringLiteral("btn_all"),
+                             QStringLiteral("Tümü (") + text::grouped(max_qty) + QStringLiteral(")"), max_qty));
+
+    lbl_preview = new QLabel(this);
+    lbl_preview->setObjectName(QStringLiteral("lbl_preview"));
+    lbl_preview->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px; padding: 4px 0;"));
+    lay->addWidget(lbl_preview);
+    _update_preview();
+
+    btn_confirm = confirm_row(lay, this, _is_withdraw ? QStringLiteral("📥 Çantaya Çek") : QStringLiteral("📦 Gönder"),
+                              CONFIRM_SHEET);
+    btn_confirm->setDefault(true);
+    connect(btn_confirm, &QPushButton::clicked, this, [this] { _on_confirm(); });
+}
+
+void StorageQtyDialog::_update_preview() {
+    const int q = spn_qty->value();
+    const QString target = _target_label.toHtmlEscaped();
+    const QString rem = text::grouped(max_qty - q);
+    if (_is_withdraw)
+        set_source_text(lbl_preview, QStringLiteral("Çantaya Çekilecek: <b style='color:#4ADE80;'>") + text::grouped(q) +
+                                         QStringLiteral("</b>  |  ") + target +
+                                         QStringLiteral("'da Kalacak: <b style='color:#FBBF24;'>") + rem +
+                                         QStringLiteral("</b>"));
+    else
+        set_source_text(lbl_preview, target + QStringLiteral("'ya Gönderilecek: <b style='color:#4ADE80;'>") +
+                                         text::grouped(q) +
+                                         QStringLiteral("</b>  |  Çantada Kalacak: <b style='color:#FBBF24;'>") + rem +
+                                         QStringLiteral("</b>"));
+}
+
+void StorageQtyDialog::_on_confirm() {
+    chosen_qty = spn_qty->value();
+    accept();
+}
+
+}  // namespace orvex
