@@ -75,8 +75,8 @@ TEST(I18nDict, SizesAndShape) {
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs).
-    EXPECT_EQ(EXACT_DICT().size(), 1190);
-    EXPECT_EQ(PHRASE_DICT().size(), 330);
+    EXPECT_EQ(EXACT_DICT().size(), 1210);
+    EXPECT_EQ(PHRASE_DICT().size(), 335);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -262,8 +262,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // and Arena Coin tool tip parts, and the item drop log's two rate captions
     EXPECT_EQ(colons[1], 133);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
-    // to town
-    EXPECT_EQ(ellipses[0], 40);
+    // to town, + the job page's two suit-removal lines
+    EXPECT_EQ(ellipses[0], 42);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start
     EXPECT_EQ(ellipses[1], 14);

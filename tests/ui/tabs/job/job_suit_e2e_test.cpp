@@ -1,0 +1,93 @@
+// The job page's suit and trade pet buttons over the real socket against
+// the loopback simulator (the demo character is a trader): wear with the
+// cast bar, summon, then remove with the pet out (the pet is dismissed
+// first, then the suit comes off); and offline, no button starts anything
+// but the client's own line.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "tests/bot/sim_engine_session.h"
+#include "tests/test_support.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/tabs/job/job_tab.h"
+
+namespace orvex::test {
+namespace {
+
+QStringList transport_ops(const sim::GameSimulator& sim) {
+    QStringList ops;
+    for (const sim::SimFrameRecord& f : sim.frames(QStringLiteral("trade.transport"))) {
+        const boost::json::value* d = json::get(f.message, "d");
+        ops << QString::fromStdString(json::text_of(json::get(d, "op")));
+    }
+    return ops;
+}
+
+TEST(JobSuitEndToEnd, WearSummonAndRemoveWithThePetOut) {
+    sim::GameSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    const sim::ScaledClock clock(1.0);
+    auto ws = sim_client(sim, clock);
+    QStringList log;
+    ws->on_log = [&log](const QString& l) { log << l; };
+    JobTab::Hooks h;
+    h.current_channel = [] { return std::optional<qint64>(2); };
+    JobTab tab(ws.get(), std::move(h));
+    ws->on_stats_update = [&tab](const CharacterStats& st) { tab.update_stats(st); };
+    ASSERT_TRUE(enter_demo_world(sim, *ws));
+    ASSERT_TRUE(wait_until([&] { return tab._has_job; }, 5000));
+    if (ws->stats.job_active) {
+        ws->set_job_mode(false);
+        ASSERT_TRUE(wait_until([&] { return !ws->stats.job_active && !ws->stats.job_cast_active; }, 5000));
+    }
+    sim.clear_records();
+
+    QTest::mouseClick(tab.btn_job_wear, Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return sim.frames(QStringLiteral("job.activate")).size() == 1; }, 3000));
+    EXPECT_FALSE(tab.btn_job_wear->isEnabled());  // the cast holds both suit buttons
+    ASSERT_TRUE(wait_until([&] { return ws->stats.job_active && !ws->stats.job_cast_active; }, 5000));
+    ASSERT_TRUE(wait_until([&] { return tab.btn_job_remove->isEnabled(); }, 2000));
+    ASSERT_TRUE(wait_until([&] { return tab.pet_body_widget->isEnabled(); }, 2000));  // channel 2, trader, suit on
+
+    QTest::mouseClick(tab.btn_pet_summon_toggle, Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return ws->stats.mount_active; }, 5000));
+    ASSERT_TRUE(wait_until([&] { return tab.btn_pet_summon_toggle->text() == QStringLiteral("❌ Peti İptal Et"); }, 2000));
+
+    // Remove with the pet out and nothing aboard: no box, the pet first.
+    QTest::mouseClick(tab.btn_job_remove, Qt::LeftButton);
+    EXPECT_TRUE(tab._pending_remove_suit);
+    EXPECT_TRUE(log.contains(QStringLiteral("[🛡️ Meslek] Kıyafet çıkarılmadan önce kervan peti kapatılıyor...")));
+    ASSERT_TRUE(wait_until([&] { return !ws->stats.job_active && !tab._pending_remove_suit; }, 8000));
+    EXPECT_EQ(transport_ops(sim), (QStringList{"summon", "dismiss"}));
+    EXPECT_TRUE(log.contains(QStringLiteral("[🛡️ Meslek] Kervan peti kapatıldı, meslek kıyafeti çıkarılıyor...")));
+    ws->stop();
+}
+
+TEST(JobSuitEndToEnd, OfflineTheButtonsStartNothing) {
+    VavUvoWsClient ws;
+    QStringList log;
+    ws.on_log = [&log](const QString& l) { log << l; };
+    JobTab tab(&ws);
+    ws.stats.job_type = QStringLiteral("Tüccar (Trader)");
+    ws.stats.job_active = true;
+    ws.stats.mount_active = true;
+    ws.stats.trade_goods_count = 3;
+    tab.update_stats(ws.stats);
+    tab._on_remove_job_suit();  // no box, no pending removal
+    EXPECT_FALSE(tab._pending_remove_suit);
+    EXPECT_FALSE(ws.stats.job_cast_active);
+    tab._on_wear_job_suit();
+    EXPECT_FALSE(ws.stats.job_cast_active);
+    EXPECT_TRUE(tab.suit_cast_row_widget->isHidden());
+}
+
+}  // namespace
+}  // namespace orvex::test
