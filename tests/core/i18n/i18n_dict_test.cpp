@@ -75,8 +75,8 @@ TEST(I18nDict, SizesAndShape) {
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs).
-    EXPECT_EQ(EXACT_DICT().size(), 1210);
-    EXPECT_EQ(PHRASE_DICT().size(), 335);
+    EXPECT_EQ(EXACT_DICT().size(), 1232);
+    EXPECT_EQ(PHRASE_DICT().size(), 345);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -250,7 +250,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
-    EXPECT_EQ(colons[0], 89);
+    // + the job dialog's alias field
+    EXPECT_EQ(colons[0], 90);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -259,14 +260,16 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // "(Mevcut:", the devil's spirit line's "Kalan:" and "Uyanış:", the
     // weapon label's "Üstümüzde:", the navigation's nine and the commerce
     // tab's purchase question's two, and the character page's buff time line
-    // and Arena Coin tool tip parts, and the item drop log's two rate captions
-    EXPECT_EQ(colons[1], 133);
+    // and Arena Coin tool tip parts, and the item drop log's two rate captions,
+    // and the job dialog's remaining wait
+    EXPECT_EQ(colons[1], 134);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
-    // to town, + the job page's two suit-removal lines
-    EXPECT_EQ(ellipses[0], 42);
+    // to town, + the job page's two suit-removal lines, the alias field's
+    // placeholder and the cast bar's first text
+    EXPECT_EQ(ellipses[0], 44);
     // 7 + the reconnect's renewal line + the follow lines' three + the
-    // navigation's two + the town loop's start
-    EXPECT_EQ(ellipses[1], 14);
+    // navigation's two + the town loop's start + the suit cast's two
+    EXPECT_EQ(ellipses[1], 16);
 }
 
 // Log lines are translated like every other text: a fixed line is one

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "tests/bot/sim_engine_session.h"
 #include "tests/test_support.h"
@@ -32,6 +33,7 @@ QStringList transport_ops(const sim::GameSimulator& sim) {
 }
 
 TEST(JobSuitEndToEnd, WearSummonAndRemoveWithThePetOut) {
+    set_language_code("tr");
     sim::GameSimulator sim;
     ASSERT_TRUE(sim.listen());
     const sim::ScaledClock clock(1.0);
@@ -87,6 +89,73 @@ TEST(JobSuitEndToEnd, OfflineTheButtonsStartNothing) {
     tab._on_wear_job_suit();
     EXPECT_FALSE(ws.stats.job_cast_active);
     EXPECT_TRUE(tab.suit_cast_row_widget->isHidden());
+}
+
+}  // namespace
+}  // namespace orvex::test
+
+namespace orvex::test {
+namespace {
+
+// The pending removal's steps over a connected client, driven with the
+// time given and a record whose pet stays out: one request at once, none
+// within 1.8 s, the next after it; still pending exactly 20 s after the
+// start, given up after; dismount while riding; a suit found off ends it
+// silently; the choice of "dismiss" is kept for the whole removal.
+TEST(JobSuitEndToEnd, PendingRemovalSpacingAndBound) {
+    sim::GameSimulator sim;
+    ASSERT_TRUE(sim.listen());
+    const sim::ScaledClock clock(1.0);
+    auto ws = sim_client(sim, clock);
+    QStringList log;
+    ws->on_log = [&log](const QString& l) { log << l; };
+    JobTab tab(ws.get());
+    tab._job_timer->stop();
+    ASSERT_TRUE(enter_demo_world(sim, *ws));
+    sim.clear_records();
+    auto sent = [&sim] { return transport_ops(sim); };
+
+    CharacterStats st;  // the pet stays out whatever the server answers
+    st.job_active = true;
+    st.mount_active = true;
+    const double t0 = 5000.0;
+    tab._pending_remove_suit = true;
+    tab._pending_remove_suit_abandon = false;
+    tab._pending_remove_suit_started_ts = t0;
+    tab._pending_remove_suit_step_ts = 0.0;
+    struct Step {
+        double at;
+        bool riding;
+        int requests;
+        const char* last;
+        bool pending;
+    };
+    const Step steps[] = {
+        {0.0, false, 1, "dismiss", true},  {1.0, false, 1, "dismiss", true},   {1.8, false, 2, "dismiss", true},
+        {3.0, true, 2, "dismiss", true},   {3.6, true, 3, "dismount", true},  {20.0, false, 4, "dismiss", true},
+        {20.01, false, 4, "dismiss", false},
+    };
+    for (const Step& s : steps) {
+        st.mount_riding = s.riding;
+        tab._tick_pending_remove_suit(st, t0 + s.at);
+        ASSERT_TRUE(wait_until([&] { return sent().size() == s.requests; }, 3000)) << s.at;
+        QTest::qWait(30);
+        EXPECT_EQ(sent().size(), s.requests) << s.at;
+        EXPECT_EQ(sent().last(), QString::fromUtf8(s.last)) << s.at;
+        EXPECT_EQ(tab._pending_remove_suit, s.pending) << s.at;
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("[!] Kervan peti kapatılamadı (zaman aşımı), kıyafet çıkarma iptal edildi.")));
+    EXPECT_TRUE(st.job_active);  // the suit stays on
+
+    // A suit found off ends a removal without a line or a request.
+    tab._pending_remove_suit = true;
+    tab._pending_remove_suit_started_ts = t0;
+    st.job_active = false;
+    const qsizetype lines = log.size();
+    tab._tick_pending_remove_suit(st, t0 + 30.0);
+    EXPECT_FALSE(tab._pending_remove_suit);
+    EXPECT_EQ(log.size(), lines);
+    ws->stop();
 }
 
 }  // namespace
