@@ -32,19 +32,39 @@ QStringList transport_ops(const sim::GameSimulator& sim) {
     return ops;
 }
 
-TEST(JobSuitEndToEnd, WearSummonAndRemoveWithThePetOut) {
-    set_language_code("tr");
+// The simulator, a client of it on the real clock with its lines kept, and
+// the page over the client on channel 2.
+struct SuitRig {
+    SuitRig() { set_language_code("tr"); }
+    ~SuitRig() {
+        if (ws) ws->stop();
+    }
+    bool enter() {
+        if (!sim.listen()) return false;
+        ws = sim_client(sim, clock);
+        ws->on_log = [this](const QString& l) { log << l; };
+        JobTab::Hooks h;
+        h.current_channel = [] { return std::optional<qint64>(2); };
+        tab = std::make_unique<JobTab>(ws.get(), std::move(h));
+        return enter_demo_world(sim, *ws);
+    }
+
     sim::GameSimulator sim;
-    ASSERT_TRUE(sim.listen());
-    const sim::ScaledClock clock(1.0);
-    auto ws = sim_client(sim, clock);
+    const sim::ScaledClock clock{1.0};
+    std::unique_ptr<VavUvoWsClient> ws;
+    std::unique_ptr<JobTab> tab;
     QStringList log;
-    ws->on_log = [&log](const QString& l) { log << l; };
-    JobTab::Hooks h;
-    h.current_channel = [] { return std::optional<qint64>(2); };
-    JobTab tab(ws.get(), std::move(h));
+};
+
+TEST(JobSuitEndToEnd, WearSummonAndRemoveWithThePetOut) {
+    SuitRig r;
+    ASSERT_TRUE(r.enter());
+    auto& sim = r.sim;
+    auto& ws = r.ws;
+    auto& log = r.log;
+    JobTab& tab = *r.tab;
     ws->on_stats_update = [&tab](const CharacterStats& st) { tab.update_stats(st); };
-    ASSERT_TRUE(enter_demo_world(sim, *ws));
+    tab.update_stats(ws->stats);
     ASSERT_TRUE(wait_until([&] { return tab._has_job; }, 5000));
     if (ws->stats.job_active) {
         ws->set_job_mode(false);
@@ -70,7 +90,6 @@ TEST(JobSuitEndToEnd, WearSummonAndRemoveWithThePetOut) {
     ASSERT_TRUE(wait_until([&] { return !ws->stats.job_active && !tab._pending_remove_suit; }, 8000));
     EXPECT_EQ(transport_ops(sim), (QStringList{"summon", "dismiss"}));
     EXPECT_TRUE(log.contains(QStringLiteral("[🛡️ Meslek] Kervan peti kapatıldı, meslek kıyafeti çıkarılıyor...")));
-    ws->stop();
 }
 
 TEST(JobSuitEndToEnd, OfflineTheButtonsStartNothing) {
@@ -103,15 +122,12 @@ namespace {
 // start, given up after; dismount while riding; a suit found off ends it
 // silently; the choice of "dismiss" is kept for the whole removal.
 TEST(JobSuitEndToEnd, PendingRemovalSpacingAndBound) {
-    sim::GameSimulator sim;
-    ASSERT_TRUE(sim.listen());
-    const sim::ScaledClock clock(1.0);
-    auto ws = sim_client(sim, clock);
-    QStringList log;
-    ws->on_log = [&log](const QString& l) { log << l; };
-    JobTab tab(ws.get());
+    SuitRig r;
+    ASSERT_TRUE(r.enter());
+    auto& sim = r.sim;
+    auto& log = r.log;
+    JobTab& tab = *r.tab;
     tab._job_timer->stop();
-    ASSERT_TRUE(enter_demo_world(sim, *ws));
     sim.clear_records();
     auto sent = [&sim] { return transport_ops(sim); };
 
@@ -155,7 +171,6 @@ TEST(JobSuitEndToEnd, PendingRemovalSpacingAndBound) {
     tab._tick_pending_remove_suit(st, t0 + 30.0);
     EXPECT_FALSE(tab._pending_remove_suit);
     EXPECT_EQ(log.size(), lines);
-    ws->stop();
 }
 
 }  // namespace
