@@ -267,6 +267,33 @@ TEST_F(JobTabTest, CastBarFollowsTheRecordsClockAndEndsAnOverdueCast) {
     EXPECT_TRUE(tab->btn_job_wear->isEnabled());
 }
 
+// The pet's pill is for the pet's own statuses: the player's statuses never
+// start an attempt; the pet's do, at most every 1.5 s on the automation
+// clock.
+TEST_F(JobTabTest, ThePillIsForThePetsOwnStatuses) {
+    tab->hooks().current_channel = [] { return std::optional<qint64>(2); };
+    CharacterStats& st = ws->stats;
+    st.job_type = QStringLiteral("Tüccar (Trader)");
+    st.job_active = true;
+    st.active_statuses = bj::array{"stun"};
+    tab->update_stats(st);
+    ws->is_running = true;
+    tab->_on_job_tick();
+    EXPECT_EQ(tab->_last_abnormal_ts, 0.0);
+    st.mount_statuses = bj::array{"poison"};
+    tab->_on_job_tick();
+    const double first = tab->_last_abnormal_ts;
+    EXPECT_EQ(first, now());
+    mono += 1.0;
+    tab->_on_job_tick();
+    EXPECT_EQ(tab->_last_abnormal_ts, first);
+    mono += 0.5;
+    tab->_on_job_tick();
+    EXPECT_EQ(tab->_last_abnormal_ts, now());
+    EXPECT_TRUE(tab->lbl_abnormal_status->text().contains(QStringLiteral("poison")));
+    ws->is_running = false;
+}
+
 TEST_F(JobTabTest, SettingsRoundTripInOrder) {
     bj::object stored;
     stored["unknown_key"] = 5;
