@@ -59,6 +59,12 @@ void OrvexMainWindow::show_bot_running(bool running) {
 }
 
 void OrvexMainWindow::_action_start_bot() {
+    // The start takes the character from a caravan run: the run ends as a
+    // user stop, so no reconnect resumes it.
+    if (CaravanView* job = pages_.job_caravan; job && job->_auto_caravan_running()) {
+        job->set_user_stopped_caravan(true);
+        job->_stop_auto_caravan(QStringLiteral("Bot başlatıldığı için oto kervan durduruldu."));
+    }
     // Outside the world the engine's first tick would stop it again.
     if (!ws || !ws->connected_for_requests() || !in_world_state(ws->state.load())) {
         const QString line = QStringLiteral("[-] Bot başlatılamadı: karakter henüz oyunda değil.");

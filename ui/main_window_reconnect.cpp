@@ -84,8 +84,9 @@ void OrvexMainWindow::_on_disconnect_reported() {
     CaravanView* job = pages_.job_caravan;
     const bool switching = job && job->_switching_to_trade_ch();
     if (job) {
+        // The next connection may resume a run once; a run the user
+        // stopped stays stopped (only the user's own start clears that).
         job->set_auto_resumed_this_conn(false);
-        job->set_user_stopped_caravan(false);
         if (job->_auto_caravan_running() && !switching)
             job->_stop_auto_caravan(QStringLiteral("Sunucu bağlantısı koptuğu için oto kervan güvenle durduruldu."));
     }
@@ -155,6 +156,12 @@ void OrvexMainWindow::_try_auto_start_bot_on_login() {
     if (!box || !box->isChecked()) return;
     if (is_bot_running) return;
     if (!ws || !ws->is_running.load()) return;
+    // One steers the character at a time: a caravan run (its own channel
+    // switch, a resume after a reconnect) keeps the engine off.
+    if (pages_.job_caravan && pages_.job_caravan->_auto_caravan_running()) {
+        _append_log(QStringLiteral("[⚡ Oto Başlat] Oto kervan çalışırken bot otomatik başlatılmadı."));
+        return;
+    }
     _action_start_bot();
 }
 

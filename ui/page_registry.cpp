@@ -1,11 +1,13 @@
 #include "ui/page_registry.h"
 
+#include <QComboBox>
 #include <QStackedWidget>
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
 
 #include "bot/bot_engine.h"
+#include "core/net/vavuvo_api_client.h"
 #include "ui/main_window.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
@@ -14,6 +16,7 @@
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/inventory/inventory_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
+#include "ui/tabs/job/job_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
 #include "ui/tabs/pets/pets_tab.h"
 #include "ui/tabs/protection/protection_page_factory.h"
@@ -124,7 +127,25 @@ const std::vector<PageRow>& page_rows() {
          {ORVEX_MAY(DropLogView), ORVEX_MAY(StatsView)}},
         {17, "page_settings", "⚙️ Ayarlar", 21, [](OrvexMainWindow& w) { return w._create_settings_page(); }, {},
          {}},
-        {18, "page_job", "⚖️ Meslek", 3, {}, {}, {ORVEX_MAY(CaravanView), ORVEX_MAY(StatsView)}},
+        {18, "page_job", "⚖️ Meslek", 3,
+         [](OrvexMainWindow& w) -> QWidget* {
+             JobTab::Hooks h;
+             h.is_bot_running = [&w] { return w.is_bot_running; };
+             h._action_stop_bot = [&w] { w._action_stop_bot(); };
+             h._action_nav_stop = [&w] { w._action_nav_stop(); };
+             h._action_navigate_to = [&w](double x, double z) { w._action_navigate_to(x, z); };
+             h.current_channel = [&w]() -> std::optional<qint64> {
+                 if (!w.api) return std::nullopt;
+                 return qint64(w.api->current_channel());
+             };
+             h.selected_channel = [&w] { return w.cmb_map_channel ? w.cmb_map_channel->currentData() : QVariant(); };
+             h._get_trader_channel_id = [&w] { return qint64(w._get_trader_channel_id()); };
+             h.switch_to_channel = [&w](qint64 ch) { return w.switch_to_channel(ch); };
+             h.channel_switch_active = [&w] { return w._channel_switch_active; };
+             return new JobTab(w.ws.get(), std::move(h), &w);
+         },
+         {},
+         {ORVEX_MAY(CaravanView), ORVEX_MAY(StatsView)}},
         {19, "page_rankings", "🥇 Sıralamalar", 12,
          [](OrvexMainWindow& w) -> QWidget* { return new RankingsTab(w.ws.get(), {}, &w); }, {},
          {ORVEX_MUST(RankingsView)}},

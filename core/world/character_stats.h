@@ -145,6 +145,9 @@ struct CharacterStats {
 
     // Abnormal statuses as last reported: names or records, as sent.
     boost::json::array active_statuses;
+    // The trade pet's own abnormal statuses ("statuses.update" addressed to
+    // `mount_entity_id`), as sent; emptied when the pet goes.
+    boost::json::array mount_statuses;
 
     // Written once the server reports them; readers use the defaults below.
     std::optional<qint64> max_exp;     // "xpToNext" of the progress updates

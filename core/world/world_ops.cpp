@@ -355,6 +355,7 @@ bool apply_mount_record(WorldContext& c, const bj::value& mount, bool clear_walk
         s.mount_name.clear();
         s.mount_hp = 0;
         s.mount_max_hp = 0;
+        s.mount_statuses = bj::array();
         if (clear_walk) {
             s.trade_walk_phase.clear();
             s.trade_walk_progress = 0.0;

@@ -226,6 +226,28 @@ TEST(MainWindowReconnect, TheAutomaticStartNeedsARunningClientWhenItFires) {
     EXPECT_FALSE(f.w->is_bot_running);  // the client does not run
 }
 
+// One steers the character at a time: the automatic start leaves the
+// engine off during a caravan run, and a start by hand ends the run first
+// as a user stop.
+TEST(MainWindowReconnect, TheBotAndTheCaravanDoNotSteerTogether) {
+    LiveWindow f;
+    auto* job = dynamic_cast<FakeJobPage*>(f.w->page_job);
+    ASSERT_NE(job, nullptr);
+    f.login->chk_auto_start_bot->setChecked(true);
+    job->caravan = true;
+    f.w->ws->is_running = true;
+    f.w->_try_auto_start_bot_on_login();
+    EXPECT_FALSE(f.w->is_bot_running);
+    EXPECT_EQ(f.console().count("[⚡ Oto Başlat] Oto kervan çalışırken bot otomatik başlatılmadı."), 1);
+    EXPECT_TRUE(job->caravan);
+    page_calls().clear();
+    f.w->_action_start_bot();
+    EXPECT_FALSE(job->caravan);
+    EXPECT_TRUE(job->user_stopped_caravan);
+    EXPECT_EQ(page_calls(), QStringList{"job._stop_auto_caravan(Bot başlatıldığı için oto kervan durduruldu.)"});
+    f.w->ws->is_running = false;
+}
+
 // ---- the reconnect cycle (A/P/R/S) ----
 
 TEST(MainWindowReconnect, WaitsGrowAndCountAttempts) {
@@ -370,7 +392,8 @@ TEST(MainWindowReconnect, ADisconnectionStopsTheBotAndTheCaravan) {
 
 // The caravan is stopped with its line unless it is moving to the trader
 // channel: then it keeps running and the drop it caused is no reason to
-// reconnect. Either way the job page may resume once on the next connection.
+// reconnect. Either way the job page may resume once on the next connection,
+// but a run the user stopped is not started again by a reconnect.
 TEST(MainWindowReconnect, TheCaravanStopsUnlessItMovesToTheTraderChannel) {
     for (const bool switching : {false, true}) {
         SCOPED_TRACE(switching ? "trader-channel switch" : "caravan running");
@@ -385,7 +408,7 @@ TEST(MainWindowReconnect, TheCaravanStopsUnlessItMovesToTheTraderChannel) {
         f.w->ws->last_close_code = 1006;
         f.report(DISCONNECTED);
         EXPECT_FALSE(job->auto_resumed_this_conn);
-        EXPECT_FALSE(job->user_stopped_caravan);
+        EXPECT_TRUE(job->user_stopped_caravan);
         EXPECT_EQ(job->caravan, switching);
         EXPECT_EQ(page_calls(),
                   switching ? QStringList{}

@@ -63,7 +63,9 @@ void statuses_update(VavUvoWsClient& c, const bj::value& d) {
         // its list: the engine's pet cure reads it.
         const qint64 pet = c.stats.mount_entity_id;
         if (pet == 0 || !dispatch::names_id(in.owner, pet)) return;
+        c.stats.mount_statuses = statuses;
         if (Entity* e = c.entities.find(pet)) e->active_statuses = std::move(statuses);
+        dispatch::fire_stats(c);
         return;
     }
     c.active_statuses = statuses;

@@ -42,6 +42,7 @@ void clear_transport(CharacterStats& s) {
     s.mount_entity_id = 0;
     s.mount_hp = 0;
     s.mount_max_hp = 0;
+    s.mount_statuses = boost::json::array();
 }
 
 // The cargo list of a "cos.cargo": entries that are records, each with a

@@ -262,6 +262,25 @@ TEST(DispatchBuffs, StatusesOfThePet) {
     EXPECT_TRUE(f.ws.entities.find(900)->active_statuses.empty());
 }
 
+// The trade pet's own statuses are kept on the record for its pill (the
+// player's stay apart), reported as a record update, and go with the pet.
+TEST(DispatchBuffs, TradePetStatusesOnTheRecord) {
+    CombatFixture f;
+    f.ws.stats.mount_entity_id = 900;
+    f.ws.stats.active_statuses = boost::json::array{"own"};
+    f.feed("statuses.update", R"({"id": 900, "statuses": ["stun"]})");
+    EXPECT_EQ(json::dump_compact(f.ws.stats.mount_statuses), R"(["stun"])");
+    EXPECT_EQ(json::dump_compact(f.ws.stats.active_statuses), R"(["own"])");
+    EXPECT_EQ(f.stats_updates, 1);
+    f.feed("statuses.update", R"({"id": 901, "statuses": ["burn"]})");
+    EXPECT_EQ(json::dump_compact(f.ws.stats.mount_statuses), R"(["stun"])");
+    f.feed("statuses.update", R"({"id": "900", "statuses": []})");
+    EXPECT_TRUE(f.ws.stats.mount_statuses.empty());
+    f.feed("statuses.update", R"({"id": 900, "statuses": ["stun"]})");
+    f.feed("trade.transport_button", R"({"summoned": false, "show": false})");
+    EXPECT_TRUE(f.ws.stats.mount_statuses.empty());
+}
+
 TEST(DispatchBuffs, CombatDeath) {
     CombatFixture f;
     f.put(9001);

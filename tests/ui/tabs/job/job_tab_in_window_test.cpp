@@ -1,0 +1,46 @@
+// The job page in the real window: row 18 builds it over the window's
+// client, the shell binds its contracts, the
+// engine's walk control hands it as `page_job()`, the statistics delivery
+// reaches it with the live record, and the activity reads its caravan flag.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTest>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/net/vavuvo_api_client.h"
+#include "tests/test_support.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/tabs/job/job_tab.h"
+#include "ui/window_walk_control.h"
+
+using namespace orvex;
+using namespace orvex::test;
+
+TEST(JobTabInWindow, TheShellBindsTheRealPage) {
+    ScopedUserDir home;
+    MainWindowOptions o = fake_window_options();
+    o.page_factories.erase("page_job");
+    OrvexMainWindow w(std::move(o));
+    auto* job = dynamic_cast<JobTab*>(w.page_job);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->ws(), w.ws.get());
+    WindowWalkControl walk(w);
+    EXPECT_EQ(walk.page_job(), static_cast<const JobInputs*>(job));
+    EXPECT_FALSE(walk.page_job()->_auto_caravan_running());
+    // The hooks read the window: the trader channel of its list, the
+    // REST client's channel.
+    EXPECT_EQ(job->_get_trade_channel(), qint64(w._get_trader_channel_id()));
+    EXPECT_EQ(job->_get_current_channel(), qint64(w.api->current_channel()));
+
+    // The statistics delivery hands the live record.
+    w.ws->stats.job_type = QStringLiteral("Tüccar (Trader)");
+    w.ws->stats.job_name = QStringLiteral("AylaTüccar");
+    if (w.ws->on_stats_update) w.ws->on_stats_update(w.ws->stats);
+    ASSERT_TRUE(wait_until([&] { return job->_last_stats != nullptr; }, 2000));
+    EXPECT_EQ(job->_last_stats, &w.ws->stats);
+    EXPECT_TRUE(job->lbl_job_alias->text().contains(QStringLiteral("AylaTüccar")));
+    EXPECT_NE(w._compute_current_activity().text, QStringLiteral("🐪 Kervan"));
+    w.close();
+}

@@ -1,0 +1,122 @@
+// update_stats: the page's one entry for fresh character data. Every
+// label, look and cargo cell is written only when it changed (it runs on
+// every statistics delivery).
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/json/json_read.h"
+#include "core/world/character_stats.h"
+#include "ui/tabs/job/job_tab.h"
+#include "ui/tabs/job/job_texts.h"
+
+namespace orvex {
+
+namespace {
+
+QString pet_button_sheet(const char* bg, const char* fg, const char* border, const char* hover_bg,
+                         const char* hover_border = nullptr) {
+    return QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3; border-radius: 6px; "
+                          "font-size: 11px; font-weight: 700; padding: 6px 14px; }"
+                          "QPushButton:hover { background-color: %4; color: #FFFFFF;%5 }"
+                          "QPushButton:disabled { background-color: #0D1424; color: #475569; border: 1px solid "
+                          "#1E293B; }")
+        .arg(QLatin1String(bg), QLatin1String(fg), QLatin1String(border), QLatin1String(hover_bg),
+             hover_border ? QStringLiteral(" border: 1px solid %1;").arg(QLatin1String(hover_border)) : QString());
+}
+
+const QString& red_sheet() {
+    static const QString s = pet_button_sheet("#7F1D1D", "#FEE2E2", "#EF4444", "#991B1B");
+    return s;
+}
+const QString& green_sheet() {
+    static const QString s = pet_button_sheet("#14532D", "#DCFCE7", "#22C55E", "#166534");
+    return s;
+}
+const QString& orange_sheet() {
+    static const QString s = pet_button_sheet("#7C2D12", "#FFEDD5", "#F97316", "#9A3412");
+    return s;
+}
+const QString& neutral_sheet() {
+    static const QString s = pet_button_sheet("#162033", "#E2E8F0", "#293852", "#1E3A8A", "#38BDF8");
+    return s;
+}
+
+QString slot_text(const boost::json::value& slot, int row) {
+    if (slot.is_null()) return QString::number(row);
+    if (slot.is_string() && slot.get_string().empty()) return QString::number(row);
+    return QString::fromStdString(json::text_of(&slot));
+}
+
+}  // namespace
+
+void JobTab::update_stats(const CharacterStats& st) {
+    // The window hands the client's live record: keep it, never a copy.
+    _last_stats = const_cast<CharacterStats*>(&st);
+    _job_active = st.job_active;
+    const QString job_type = job::job_type_text(st);
+    _has_job = job::has_job(job_type);
+    set_line(lbl_job_type_val, job::job_type_line(st));
+    set_line(lbl_job_alias, job::job_alias_line(st));
+    set_line(lbl_job_level, job::job_level_line(st));
+    set_button(btn_job_change, _has_job ? QStringLiteral("🔄 Meslek Değiştir...") : QStringLiteral("📝 Mesleğe Kaydol..."),
+               {});
+    set_line(lbl_suit_badge, job::suit_badge_text(st));
+    set_sheet(lbl_suit_badge, job::suit_badge_sheet(st.job_active));
+    if (st.job_cast_active) {
+        _on_cast_bar_tick();
+    } else {
+        if (!suit_cast_row_widget->isHidden()) suit_cast_row_widget->setVisible(false);
+        _refresh_suit_buttons();
+    }
+    _refresh_pet_lock_and_pots(st);
+
+    set_enabled(btn_mount_ride_toggle, st.mount_active);
+    set_line(lbl_mount_status, job::pet_status_line(st));
+    if (st.mount_active)
+        set_button(btn_pet_summon_toggle, QStringLiteral("❌ Peti İptal Et"), red_sheet());
+    else
+        set_button(btn_pet_summon_toggle, QStringLiteral("🐪 Peti Çağır"), green_sheet());
+    if (st.mount_riding)
+        set_button(btn_mount_ride_toggle, QStringLiteral("⬇️ Binekten İn"), orange_sheet());
+    else
+        set_button(btn_mount_ride_toggle, QStringLiteral("🏇 Bineğe Bin"), neutral_sheet());
+    const job::PetHpBar hp = job::pet_hp_bar(st.mount_hp, st.mount_max_hp);
+    set_bar(bar_pet_hp, hp.value, hp.text);
+    set_line(lbl_pet_bag_summary, job::bag_summary_line(st));
+    refresh_cargo_table(st);
+
+    if (!auto_caravan_running_) {
+        const QString status = st.caravan_status.trimmed();
+        const bool idle = status.isEmpty() || status.startsWith(QLatin1String("beklemede"), Qt::CaseInsensitive);
+        set_line(lbl_caravan_route,
+                 job::caravan_status_line(job::idle_caravan_status(st.caravan_status,
+                                                                   idle ? _detect_current_city_name(st) : QString())));
+    }
+    _update_trade_cost_preview();
+    _refresh_caravan_stats_banner(st);
+    if (ws_) _update_caravan_eta(st, now());
+}
+
+void JobTab::refresh_cargo_table(const CharacterStats& st) {
+    const int rows = int(st.mount_bag.size());
+    if (tbl_pet_bag->rowCount() != rows) tbl_pet_bag->setRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
+        const CargoSlot& c = st.mount_bag[std::size_t(r)];
+        const QString cells[3] = {slot_text(c.slot, r), c.name.isEmpty() ? QStringLiteral("Kervan Malı") : c.name,
+                                  QString::number(c.count)};
+        for (int col = 0; col < 3; ++col) {
+            QTableWidgetItem* item = tbl_pet_bag->item(r, col);
+            if (!item) {
+                tbl_pet_bag->setItem(r, col, new QTableWidgetItem(cells[col]));
+                ++cargo_items_made_;
+            } else if (item->text() != cells[col]) {
+                item->setText(cells[col]);
+            }
+        }
+    }
+}
+
+}  // namespace orvex

@@ -1,0 +1,235 @@
+#include "ui/tabs/job/job_tab.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+
+#include "core/app_paths.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/text.h"
+#include "core/world/character_stats.h"
+#include "ui/tabs/job/caravan_tables.h"
+#include "ui/tabs/job/job_texts.h"
+#include "ui/tabs/job/trade_channel.h"
+#include "ui/tabs/job/trade_lookups.h"
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+JobTab::JobTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent, const QString& icons_dir)
+    : QWidget(parent), ws_(client), hooks_(std::move(hooks)) {
+    _init_ui(icons_dir.isEmpty() ? join_path(get_bundle_dir(), {QStringLiteral("ui"), QStringLiteral("icons")})
+                                 : icons_dir);
+    _job_timer = new QTimer(this);
+    connect(_job_timer, &QTimer::timeout, this, [this] { _on_job_tick(); });
+    _job_timer->start(JOB_TICK_MS);
+    _cast_timer = new QTimer(this);
+    connect(_cast_timer, &QTimer::timeout, this, [this] { _on_cast_bar_tick(); });
+    _cast_timer->start(CAST_TICK_MS);
+}
+
+CharacterStats* JobTab::current_stats() const {
+    if (_last_stats) return _last_stats;
+    return ws_ ? &ws_->stats : nullptr;
+}
+
+double JobTab::now() const { return ws_ ? ws_->now() : 0.0; }
+
+void JobTab::log(const QString& line) const {
+    if (ws_) ws_->log(line);
+}
+
+bool JobTab::can_send() const { return ws_ && ws_->requests_reach_server(); }
+
+void JobTab::user_edit() { settings_changed(); }
+
+// ---- Writes that skip what did not change ------------------------------------------
+
+void JobTab::set_line(QLabel* label, const QString& rich) {
+    if (label->property(I18N_TEXT_PROP).toString() == rich && !label->text().isEmpty()) return;
+    set_source_text(label, rich);
+}
+
+void JobTab::set_sheet(QWidget* w, const QString& sheet) {
+    if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
+}
+
+void JobTab::set_enabled(QWidget* w, bool on) {
+    if (w->testAttribute(Qt::WA_ForceDisabled) == on) w->setEnabled(on);
+}
+
+void JobTab::set_button(QPushButton* button, const QString& text, const QString& sheet) {
+    if (button->property(I18N_TEXT_PROP).toString() != text || button->text().isEmpty()) set_source_text(button, text);
+    if (!sheet.isEmpty()) set_sheet(button, sheet);
+}
+
+void JobTab::set_bar(QProgressBar* bar, int value, const QString& format) {
+    if (bar->value() != value) bar->setValue(value);
+    if (bar->format() != format) bar->setFormat(format);
+}
+
+// ---- Channels and the gate ----------------------------------------------------------
+
+qint64 JobTab::_get_current_channel() const { return job::current_channel(hooks_); }
+qint64 JobTab::_get_trade_channel() const { return job::trade_channel(hooks_); }
+bool JobTab::_is_caravan_pet_unlocked(const CharacterStats* st) const { return job::caravan_pet_unlocked(st, hooks_); }
+
+// ---- Route, goods and the cost preview -------------------------------------------------
+
+std::pair<QString, QString> JobTab::route_pair() const {
+    const QStringList pair = cmb_caravan_route ? cmb_caravan_route->currentData().toStringList() : QStringList();
+    if (pair.size() == 2) return {pair[0], pair[1]};
+    return {QStringLiteral("Donwhang"), QStringLiteral("Hotan")};
+}
+
+std::pair<qint64, qint64> JobTab::_get_live_good_prices(const QString& good_id) const {
+    return job::live_good_prices(ws_ ? &ws_->trade_shop_data : nullptr, good_id);
+}
+
+void JobTab::_on_caravan_dir_changed() {
+    const QString from = route_pair().first;
+    const job::CityGoods& goods = job::goods_of(from.toStdString());
+    {
+        const QSignalBlocker block(cmb_trade_good);
+        cmb_trade_good->clear();
+        for (const job::TradeGood& g : goods.goods)
+            cmb_trade_good->addItem(QString::fromUtf8(g.label.data(), qsizetype(g.label.size())),
+                                    QString::fromUtf8(g.id.data(), qsizetype(g.id.size())));
+    }
+    _update_trade_cost_preview();
+}
+
+void JobTab::_update_trade_cost_preview() {
+    ++cost_preview_runs_;
+    const QVariant data = cmb_trade_good->currentData();
+    const QString gid = data.isValid() ? data.toString() : QStringLiteral("trade_wc_01");
+    const auto [buy, sell] = _get_live_good_prices(gid);
+    set_line(lbl_trade_cost, job::cost_preview_text(buy, sell, spn_trade_qty->value()));
+}
+
+void JobTab::_on_safe_1star_toggled(bool checked) {
+    if (checked) spn_trade_qty->setValue(1);
+    spn_trade_qty->setEnabled(!checked);
+    _update_trade_cost_preview();
+}
+
+QString JobTab::_detect_current_city_name(const CharacterStats& st) const {
+    return job::detect_city_name(ws_ ? ws_->zone_id : QString(), &st.position);
+}
+
+void JobTab::_refresh_caravan_stats_banner(const CharacterStats& st) {
+    set_line(lbl_caravan_stats, job::caravan_banner_line(_caravan_trips_done, st, _caravan_start_ts, now()));
+}
+
+void JobTab::_update_caravan_eta(const CharacterStats& st, double t) {
+    const bool walking = auto_caravan_running_ && _caravan_phase == QLatin1String("WALK_SELL_NPC");
+    double dist = 0.0;
+    if (walking) {
+        const job::TradeNpc* npc = job::trade_npc_of(_caravan_to_city.toStdString());
+        if (!npc) npc = &job::TRADE_NPCS[1];
+        dist = std::hypot(st.position.x - npc->x, st.position.z - npc->z);
+    }
+    set_line(lbl_caravan_eta, job::caravan_eta_line(walking, dist, st.trade_walk_progress, _walk_sell_start_ts, t));
+}
+
+// ---- The caravan's stop -----------------------------------------------------------
+
+void JobTab::_stop_auto_caravan(const QString& why) {
+    const bool was_running = auto_caravan_running_;
+    auto_caravan_running_ = false;
+    _caravan_phase = QStringLiteral("IDLE");
+    _caravan_step_ts = 0.0;
+    _caravan_nav_sent = false;
+    _switching_to_trade_ch_ = false;
+    _walk_sell_start_ts = 0.0;
+    if (was_running)
+        log(QStringLiteral("[🐪 Oto Kervan] ") + text::plain_line(why));
+    set_line(lbl_caravan_route, job::caravan_status_line(why.toHtmlEscaped()));
+}
+
+// ---- The job tick and the pet's care ------------------------------------------------
+
+void JobTab::_on_job_tick() {
+    CharacterStats* st = _last_stats;
+    if (!st || !ws_ || !ws_->is_running.load()) return;
+    _refresh_pet_lock_and_pots(*st);
+    const double t = now();
+    const bool unlocked = _is_caravan_pet_unlocked(st);
+    if (_pending_remove_suit) _tick_pending_remove_suit(*st, t);
+    if (unlocked && chk_auto_pet_hp->isChecked() && st->mount_active && st->mount_max_hp > 0) {
+        const double pct = double(st->mount_hp) / double(st->mount_max_hp) * 100.0;
+        if (pct <= spn_pet_hp_pct->value() && t >= st->trade_kit_cd_until) ws_->heal_mount();
+    }
+    // The pill cures the pet's own statuses; three pills that change
+    // nothing end the attempts until the statuses change.
+    const bj::array& statuses = st->mount_statuses;
+    if (statuses != pill_statuses_) {
+        pill_statuses_ = statuses;
+        pills_for_statuses_ = 0;
+    }
+    if (unlocked && chk_auto_abnormal->isChecked() && !statuses.empty() && t - _last_abnormal_ts >= PILL_SPACING_S) {
+        if (pills_for_statuses_ >= PILLS_PER_STATUS) {
+            if (pills_for_statuses_ == PILLS_PER_STATUS) {
+                ++pills_for_statuses_;
+                log(QStringLiteral("[!] Kervan petinin anormal durumu 3 ilaçla geçmedi; durum değişene kadar yeni ilaç "
+                                   "kullanılmayacak."));
+            }
+        } else {
+            _last_abnormal_ts = t;
+            if (ws_->cure_abnormal_status(true)) ++pills_for_statuses_;
+        }
+    }
+    _refresh_caravan_stats_banner(*st);
+    _update_caravan_eta(*st, t);
+}
+
+void JobTab::_refresh_pet_lock_and_pots(const CharacterStats& st) {
+    const bool unlocked = _is_caravan_pet_unlocked(&st);
+    const qint64 ch = _get_current_channel();
+    const qint64 trade_ch = _get_trade_channel();
+    const QString job_type = job::job_type_text(st);
+    set_enabled(pet_body_widget, unlocked);
+    if (unlocked) {
+        if (!lbl_pet_lock_banner->isHidden()) lbl_pet_lock_banner->setVisible(false);
+    } else {
+        QStringList reasons;
+        if (ch != trade_ch)
+            reasons << QStringLiteral("Kanal: <b>CH ") + (ch == 0 ? QStringLiteral("?") : QString::number(ch)) +
+                           QStringLiteral("</b> (CH ") + QString::number(trade_ch) +
+                           QStringLiteral(" - Trader gerekli)");
+        const QString low = job_type.toLower();
+        if (!low.contains(QLatin1String("trader")) && !low.contains(QStringLiteral("tüccar")))
+            reasons << QStringLiteral("Meslek: <b>") + job_type.toHtmlEscaped() + QStringLiteral("</b> (Tüccar gerekli)");
+        else if (!st.job_active)
+            reasons << QStringLiteral("Kıyafet: <b>Çıkarılmış</b> (Giyili olmalı)");
+        set_line(lbl_pet_lock_banner, QStringLiteral("🔒 Kervan Peti Pasif — Kanal ") + QString::number(trade_ch) +
+                                          QStringLiteral(" (Trader)'da Tüccar kıyafeti giyildiğinde aktif olur. (") +
+                                          reasons.join(QStringLiteral(" · ")) + QStringLiteral(")"));
+        if (lbl_pet_lock_banner->isHidden()) lbl_pet_lock_banner->setVisible(true);
+    }
+    if (ws_) {
+        const VavUvoWsClient::PetItemPick kit = ws_->find_pet_hp_pot();
+        set_line(lbl_pet_hp_pot_info,
+                 kit.total_qty > 0 ? QStringLiteral("🧪 <b style='color:#4ADE80;'>") + kit.name.toHtmlEscaped() +
+                                         QStringLiteral("</b> <span style='color:#FBBF24;'>(x") +
+                                         text::grouped(kit.total_qty) + QStringLiteral(")</span>")
+                                   : QStringLiteral("🧪 <b style='color:#F87171;'>Recovery Kit Yok (x0)</b>"));
+        const VavUvoWsClient::PetItemPick pill = ws_->find_abnormal_pill();
+        set_line(lbl_abnormal_pot_info,
+                 pill.total_qty > 0 ? QStringLiteral("💊 <b style='color:#38BDF8;'>") + pill.name.toHtmlEscaped() +
+                                          QStringLiteral("</b> <span style='color:#FBBF24;'>(x") +
+                                          text::grouped(pill.total_qty) + QStringLiteral(")</span>")
+                                    : QStringLiteral("💊 <b style='color:#F87171;'>Hap Yok (x0)</b>"));
+    }
+    set_line(lbl_abnormal_status, job::status_names_line(st.mount_statuses));
+}
+
+}  // namespace orvex

@@ -1,0 +1,92 @@
+#include "ui/tabs/job/trade_lookups.h"
+
+#include <cmath>
+
+#include "core/client/actions/action_support.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "core/world/character_stats.h"
+#include "ui/tabs/job/caravan_tables.h"
+
+namespace orvex::job {
+
+namespace bj = boost::json;
+
+namespace {
+
+qint64 price_or(const bj::value* v, qint64 dflt) {
+    const std::optional<std::int64_t> n = json::try_int(v);
+    return n && *n != 0 ? qint64(*n) : dflt;
+}
+
+}  // namespace
+
+std::pair<qint64, qint64> live_good_prices(const bj::object* shop_data, const QString& good_id) {
+    if (shop_data) {
+        const std::string want = good_id.toStdString();
+        for (const auto& kv : *shop_data) {
+            const bj::object* shop = json::as_object(&kv.value());
+            const bj::array* goods = shop ? json::as_array(json::get(*shop, "goods")) : nullptr;
+            if (!goods) continue;
+            for (const bj::value& g : *goods) {
+                const bj::object* rec = g.if_object();
+                if (!rec) continue;
+                const bj::value* id = json::get(*rec, "id");
+                if (!id || json::text_of(id) != want) continue;
+                const qint64 buy = price_or(json::get(*rec, "price"), FALLBACK_BUY);
+                const qint64 sell = price_or(json::get(*rec, "sellPrice"), buy * 2);
+                return {buy, sell};
+            }
+        }
+    }
+    return {FALLBACK_BUY, FALLBACK_SELL};
+}
+
+StableSpot live_stable_npc(const EntityTable* entities, const QString& city) {
+    const bool donwhang = city == QLatin1String("Donwhang");
+    const QString target_id = donwhang ? QStringLiteral("npc_wc_horse") : QStringLiteral("npc_kt_horse");
+    const QString target_name = donwhang ? QStringLiteral("makgo") : QStringLiteral("salihap");
+    if (entities) {
+        for (const auto& [id, e] : *entities) {
+            // A player or monster named like a stable keeper is none.
+            if (!actions::of_kind_or_unknown(e, QLatin1String("npc"))) continue;
+            if (!actions::finite(e.position.x, e.position.z)) continue;
+            const QString cn = e.code_name_text().toLower();
+            const QString mk = e.model_key.toLower();
+            const QString nm = e.name.toLower();
+            if (cn == target_id || mk.contains(target_id) || nm.contains(target_name) ||
+                nm.contains(QLatin1String("stable")))
+                return {target_id, e.position.x, e.position.z};
+        }
+    }
+    const NpcSpot& s = supply_of(city.toStdString()).stable;
+    return {QString::fromUtf8(s.npc_id.data(), qsizetype(s.npc_id.size())), s.x, s.z};
+}
+
+std::optional<NearbyDrop> find_nearby_trade_drop(const CharacterStats* st, double max_dist, double now) {
+    if (!st) return std::nullopt;
+    const double px = st->position.x, pz = st->position.z;
+    std::optional<NearbyDrop> best;
+    double best_dist = max_dist + 1.0;
+    for (const auto& [id, drop] : st->trade_drops) {
+        if (TradeDrops::is_expired(drop.expiresAt, now)) continue;
+        if (!actions::finite(drop.x, drop.z)) continue;
+        const double d = std::hypot(px - drop.x, pz - drop.z);
+        if (d <= max_dist && d < best_dist) {
+            best = NearbyDrop{id, &drop, d};
+            best_dist = d;
+        }
+    }
+    return best;
+}
+
+QString cost_preview_text(qint64 buy, qint64 sell, int qty) {
+    const qint64 cost = buy * qty, payout = sell * qty, net = payout - cost;
+    return QStringLiteral("💰 Alış Maliyeti: <b style='color:#F87171;'>") + text::grouped(cost) +
+           QStringLiteral(" Gold</b> (") + text::grouped(buy) +
+           QStringLiteral("/ad)  |  Teslimat: <b style='color:#38BDF8;'>") + text::grouped(payout) +
+           QStringLiteral(" Gold</b>  |  Net Kâr: <b style='color:#4ADE80;'>+") + text::grouped(net) +
+           QStringLiteral(" Gold</b>");
+}
+
+}  // namespace orvex::job

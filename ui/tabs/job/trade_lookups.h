@@ -1,0 +1,49 @@
+#pragma once
+
+// The caravan's look-ups over the client's live state: the live buy and
+// sell price of a good (`trade_shop_data`), the live stable keeper of a
+// city (`entities`: NPCs or objects of unknown kind only), the nearest
+// dropped trade goods that have not expired (`trade_drops`), and the cost
+// preview line. All read the state in place on the interface thread. No
+// widgets.
+
+#include <QString>
+#include <boost/json/object.hpp>
+#include <optional>
+#include <utility>
+
+#include "core/world/entity_table.h"
+
+namespace orvex {
+
+struct CharacterStats;
+struct TradeDrop;
+
+namespace job {
+
+// (buy, sell) per unit: the first shop record (in map order) listing the
+// good; a missing or zero price is 2,000,000, a missing or zero sell price
+// twice the buy price; without a listing (2,000,000, 4,000,000).
+std::pair<qint64, qint64> live_good_prices(const boost::json::object* shop_data, const QString& good_id);
+
+struct StableSpot {
+    QString npc_id;  // always the table's id for the city
+    double x = 0.0;
+    double z = 0.0;
+};
+StableSpot live_stable_npc(const EntityTable* entities, const QString& city);
+
+struct NearbyDrop {
+    QString id;
+    const TradeDrop* drop = nullptr;
+    double dist = 0.0;
+};
+// The nearest drop within `max_dist` of the character (ties: the first in
+// the map's order); drops past their expiry at `now` are skipped.
+std::optional<NearbyDrop> find_nearby_trade_drop(const CharacterStats* st, double max_dist, double now);
+
+// "💰 Alış Maliyeti: ... | Teslimat: ... | Net Kâr: +..." (rich text).
+QString cost_preview_text(qint64 buy, qint64 sell, int qty);
+
+}  // namespace job
+}  // namespace orvex
