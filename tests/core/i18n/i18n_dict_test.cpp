@@ -74,9 +74,9 @@ TEST(I18nDict, SizesAndShape) {
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
-    // tabs).
-    EXPECT_EQ(EXACT_DICT().size(), 1190);
-    EXPECT_EQ(PHRASE_DICT().size(), 330);
+    // tabs; then the shop tab's 18 and 33).
+    EXPECT_EQ(EXACT_DICT().size(), 1208);
+    EXPECT_EQ(PHRASE_DICT().size(), 363);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -196,8 +196,9 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     }
     // 17 + the reconnect's two reasons that also stand alone + "AKTİF",
     // "Pasif" and "Çanta" inside the status and weapon lines + the map's
-    // range caption + the commerce tab's "Fiyat:"
-    EXPECT_EQ(shared, 24);
+    // range caption + the commerce tab's "Fiyat:" + the shop tab's "Derece:"
+    // and "Toplam Tutar:"
+    EXPECT_EQ(shared, 26);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -250,7 +251,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
-    EXPECT_EQ(colons[0], 89);
+    // + the shop tab's three filter labels
+    EXPECT_EQ(colons[0], 92);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -259,14 +261,15 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // "(Mevcut:", the devil's spirit line's "Kalan:" and "Uyanış:", the
     // weapon label's "Üstümüzde:", the navigation's nine and the commerce
     // tab's purchase question's two, and the character page's buff time line
-    // and Arena Coin tool tip parts, and the item drop log's two rate captions
-    EXPECT_EQ(colons[1], 133);
+    // and Arena Coin tool tip parts, and the item drop log's two rate captions,
+    // and the shop tab's balances, walk, description, log, catalogue and purchase parts
+    EXPECT_EQ(colons[1], 156);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
-    // to town
-    EXPECT_EQ(ellipses[0], 40);
+    // to town + the shop tab's walking buy button
+    EXPECT_EQ(ellipses[0], 41);
     // 7 + the reconnect's renewal line + the follow lines' three + the
-    // navigation's two + the town loop's start
-    EXPECT_EQ(ellipses[1], 14);
+    // navigation's two + the town loop's start + the shop tab's go button
+    EXPECT_EQ(ellipses[1], 15);
 }
 
 // Log lines are translated like every other text: a fixed line is one
