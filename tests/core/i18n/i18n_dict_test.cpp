@@ -74,9 +74,9 @@ TEST(I18nDict, SizesAndShape) {
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
-    // tabs; then the shop tab's 18 and 33).
-    EXPECT_EQ(EXACT_DICT().size(), 1208);
-    EXPECT_EQ(PHRASE_DICT().size(), 363);
+    // tabs; then the shop tab's 28 and 42).
+    EXPECT_EQ(EXACT_DICT().size(), 1218);
+    EXPECT_EQ(PHRASE_DICT().size(), 372);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -263,10 +263,10 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // tab's purchase question's two, and the character page's buff time line
     // and Arena Coin tool tip parts, and the item drop log's two rate captions,
     // and the shop tab's balances, walk, description, log, catalogue and purchase parts
-    EXPECT_EQ(colons[1], 156);
+    EXPECT_EQ(colons[1], 158);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
-    // to town + the shop tab's walking buy button
-    EXPECT_EQ(ellipses[0], 41);
+    // to town + the shop tab's walking buy button, job search and three job shop lines
+    EXPECT_EQ(ellipses[0], 45);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the shop tab's go button
     EXPECT_EQ(ellipses[1], 15);

@@ -19,12 +19,15 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
+#include "ui/tabs/shop/shop_page_parts.h"
 #include "ui/tabs/shop/shop_tab.h"
 
 namespace orvex {
 
 namespace bj = boost::json;
 using shop::ShopEntry;
+using shop_ui::choice_button;
+using shop_ui::Proximity;
 
 namespace {
 
@@ -40,23 +43,6 @@ const char* const CAT_BTN_QSS =
     "QPushButton { color: #94A3B8; background: #0F172A; border: 1px solid #1E293B; border-radius: 5px; padding: 4px 9px; }"
     "QPushButton:checked { color: #FACC15; border: 1px solid #EAB308; background: #1E293B; }";
 
-const QString kNoticeBase = QStringLiteral("font-size: 10px; border-radius: 4px; padding: 6px; ");
-
-QString notice_sheet(const char* text, const char* bg, const char* border, bool bold = false) {
-    return kNoticeBase + QStringLiteral("color: %1; background: %2; border: 1px solid %3;%4")
-                             .arg(QLatin1String(text), QLatin1String(bg), QLatin1String(border),
-                                  bold ? QStringLiteral(" font-weight: 600;") : QString());
-}
-
-QPushButton* choice_button(const QString& label, const char* qss, QWidget* parent) {
-    auto* b = new QPushButton(label, parent);
-    b->setCheckable(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QString::fromLatin1(qss));
-    return b;
-}
-
-enum NpcState { Near, Walking, Far };
 
 }  // namespace
 
@@ -381,34 +367,17 @@ std::optional<Entity> ShopTab::_find_active_city_npc() const {
 }
 
 void ShopTab::_show_npc_state(int state, std::optional<double> distance) {
-    QLabel* guard = _npc_det.guard;
-    QPushButton* buy = _npc_det.buy;
-    if (state == Near) {
-        guard->setText(QStringLiteral("✅ NPC'nin yanındasınız — seçtiğiniz ürünü Gold ile satın alabilirsiniz."));
-        guard->setStyleSheet(notice_sheet("#4ADE80", "#0B1F16", "#166534"));
-        buy->setText(QStringLiteral("🛒 Satın Al (Gold)"));
-        buy->setEnabled(_npc_selected.has_value() && !_npc_selected->id.isEmpty());
-        btn_go_npc->setText(QStringLiteral("🚶 Seçili NPC'ye Git"));
-        btn_go_npc->setStyleSheet(_btn_go_npc_idle_qss);
-    } else if (state == Walking) {
-        const QString part = distance ? QStringLiteral(" (") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
-        guard->setText(QStringLiteral("🚶 NPC'ye gidiliyor: ") + _npc_walking_label + part + QStringLiteral("..."));
-        guard->setStyleSheet(notice_sheet("#38BDF8", "#082F49", "#0284C7", true));
-        buy->setText(QStringLiteral("🚶 NPC'ye Gidiliyor..."));
-        buy->setEnabled(false);
-        btn_go_npc->setText(QStringLiteral("🚶 Gidiliyor...") + part);
-        btn_go_npc->setStyleSheet(_btn_go_active_qss);
-    } else {
-        const QString part =
-            distance ? QStringLiteral(" (Mesafe: ") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
-        guard->setText(QStringLiteral("⚠️ Satın alım için bu NPC'nin yanında olmalısınız") + part +
-                       QStringLiteral(". Yukarıdaki '🚶 Seçili NPC'ye Git' butonunu kullanın."));
-        guard->setStyleSheet(notice_sheet("#FBBF24", "#1C1917", "#92400E"));
-        buy->setText(QStringLiteral("🔒 NPC'ye Yaklaşın"));
-        buy->setEnabled(false);
-        btn_go_npc->setText(QStringLiteral("🚶 Seçili NPC'ye Git"));
-        btn_go_npc->setStyleSheet(_btn_go_npc_idle_qss);
-    }
+    shop_ui::ProximityTexts t;
+    t.near_guard = QStringLiteral("✅ NPC'nin yanındasınız — seçtiğiniz ürünü Gold ile satın alabilirsiniz.");
+    t.near_buy = QStringLiteral("🛒 Satın Al (Gold)");
+    t.walking_guard = QStringLiteral("🚶 NPC'ye gidiliyor: ") + _npc_walking_label;
+    t.far_guard = QStringLiteral("⚠️ Satın alım için bu NPC'nin yanında olmalısınız");
+    t.far_tail = QStringLiteral(". Yukarıdaki '🚶 Seçili NPC'ye Git' butonunu kullanın.");
+    t.go_idle = QStringLiteral("🚶 Seçili NPC'ye Git");
+    t.go_idle_qss = _btn_go_npc_idle_qss;
+    t.go_active_qss = _btn_go_active_qss;
+    shop_ui::show_proximity(_npc_det, btn_go_npc, Proximity(state), distance,
+                            _npc_selected.has_value() && !_npc_selected->id.isEmpty(), t);
 }
 
 void ShopTab::_update_npc_proximity_ui() {
@@ -432,7 +401,7 @@ void ShopTab::_update_npc_proximity_ui() {
         _npc_walking_active = false;
         _npc_walking_target.reset();
         _npc_walk_timer->stop();
-        _show_npc_state(Near, distance);
+        _show_npc_state(int(Proximity::Near), distance);
         return;
     }
     if (_npc_walking_active && now() - _npc_walk_started_at >= CITY_WALK_GIVE_UP_S) {
@@ -449,10 +418,10 @@ void ShopTab::_update_npc_proximity_ui() {
             const Vector3& me = ws_->stats.position;
             remaining = shop::ground_distance(_npc_walking_target->first, _npc_walking_target->second, me.x, me.z);
         }
-        _show_npc_state(Walking, remaining);
+        _show_npc_state(int(Proximity::Walking), remaining);
         return;
     }
-    _show_npc_state(Far, distance);
+    _show_npc_state(int(Proximity::Far), distance);
 }
 
 void ShopTab::_start_npc_walk(double x, double z, const QString& label) {

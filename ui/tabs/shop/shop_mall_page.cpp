@@ -43,13 +43,6 @@ const char* const MALL_SUB_QSS =
     "QPushButton { color: #94A3B8; background: #0F172A; border: 1px solid #1E293B; border-radius: 5px; padding: 3px 8px; }"
     "QPushButton:checked { color: #38BDF8; border: 1px solid #38BDF8; background: #17253B; }";
 
-QPushButton* row_button(const QString& label, const char* qss, QWidget* parent) {
-    auto* b = new QPushButton(label, parent);
-    b->setCheckable(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QString::fromLatin1(qss));
-    return b;
-}
 
 QString mall_source_reference() { return QStringLiteral("mall_catalog.json"); }
 QString mall_source_cache() { return QString::fromLatin1(shop::MALL_CACHE_FILE); }
@@ -142,7 +135,7 @@ void ShopTab::_rebuild_mall_cat_buttons() {
     _mall_cat_buttons.clear();
     for (const QString& key : _mall_cat_order) {
         const QString tr = shop::cat_label(key);
-        auto* b = row_button(tr.isEmpty() ? shop::title_case(key) : tr, MALL_CAT_QSS, this);
+        auto* b = shop_ui::choice_button(tr.isEmpty() ? shop::title_case(key) : tr, MALL_CAT_QSS, this);
         if (tr.isEmpty()) b->setProperty("_orvex_no_i18n", true);
         b->setChecked(key == _mall_active_cat);
         connect(b, &QPushButton::clicked, this, [this, key] { _on_mall_cat_selected(key); });
@@ -169,7 +162,7 @@ void ShopTab::_rebuild_mall_sub_buttons() {
     for (const QString& name : at->second) {
         const QString key = name.toLower();
         const QString tr = shop::sub_label(key);
-        auto* b = row_button(tr.isEmpty() ? name : tr, MALL_SUB_QSS, mall_sub_frame);
+        auto* b = shop_ui::choice_button(tr.isEmpty() ? name : tr, MALL_SUB_QSS, mall_sub_frame);
         if (tr.isEmpty()) b->setProperty("_orvex_no_i18n", true);
         b->setChecked(key == _mall_active_sub);
         connect(b, &QPushButton::clicked, this, [this, key] { _on_mall_sub_selected(key); });
@@ -225,13 +218,18 @@ void ShopTab::_refresh_mall_detail() { shop::fill_detail(_mall_det, _mall_select
 // ---- Sources --------------------------------------------------------------------------
 
 QString ShopTab::mall_cache_path() const {
-    return hooks_.mall_cache_path.isEmpty() ? get_user_data_path(QString::fromLatin1(shop::MALL_CACHE_FILE))
-                                            : hooks_.mall_cache_path;
+    if (!hooks_.mall_cache_path.isEmpty()) return hooks_.mall_cache_path;
+    try {
+        return get_user_data_path(QString::fromLatin1(shop::MALL_CACHE_FILE));
+    } catch (const std::exception&) {
+        return {};  // a data folder that cannot be made holds no cache
+    }
 }
 
 void ShopTab::_load_local_mall_catalog() {
-    QFile f(mall_cache_path());
-    if (f.exists() && f.open(QIODevice::ReadOnly)) {
+    const QString path = mall_cache_path();
+    QFile f(path);
+    if (!path.isEmpty() && f.exists() && f.open(QIODevice::ReadOnly)) {
         if (std::optional<bj::object> doc = shop::read_stored_catalog(f.readAll()))
             if (_apply_mall_catalog(shop::ingest_mall_catalog(*doc, shop::game_data_items()), mall_source_cache()))
                 return;
@@ -286,7 +284,8 @@ void ShopTab::_on_live_mall_reply(QNetworkReply* reply) {
     if (!_apply_mall_catalog(std::move(cat), mall_source_live()) || !taken) return;
     // Only a document the ingest accepted is kept for the next start.
     QString error;
-    if (!write_file_atomic(mall_cache_path(), shop::cache_text(doc->get_object()), &error))
+    const QString path = mall_cache_path();
+    if (path.isEmpty() || !write_file_atomic(path, shop::cache_text(doc->get_object()), &error))
         log(QStringLiteral("[!] Mağaza kataloğu önbelleğe yazılamadı: ") + text::plain_line(error));
 }
 

@@ -17,6 +17,7 @@
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "ui/message_box.h"
+#include "ui/tabs/shop/npc_locations.h"
 #include "ui/tabs/shop/shop_page_parts.h"
 #include "ui/tabs/shop/shop_prices.h"
 
@@ -64,6 +65,7 @@ void ShopTab::_init_ui() {
     sub_tabs->addTab(_build_gift_shop_page(), QStringLiteral("🎁 Gift Silk Shop (Jangan)"));
     sub_tabs->addTab(_build_job_shop_page(), QStringLiteral("⚖️ Job Shop (Jangan)"));
     sub_tabs->addTab(_build_npc_shop_page(), QStringLiteral("🏪 Şehir NPC Dükkanları"));
+    _update_job_npc_proximity_ui();
     _update_npc_proximity_ui();
 }
 
@@ -113,7 +115,10 @@ void ShopTab::_on_subtab_changed(int idx) {
 void ShopTab::on_shop_info(const bj::object& payload) {
     const bj::value* idv = json::first_non_empty(payload, {"npcId", "id"});
     const QString npc = QString::fromStdString(json::text_of(idv)).toLower();
-    if (npc == QLatin1String("npc_job_shop") || npc.contains(QLatin1String("job_shop"))) return;
+    if (npc == QLatin1String("npc_job_shop") || npc.contains(QLatin1String("job_shop"))) {
+        _ingest_job_shop_info(payload);
+        return;
+    }
     const bj::object* shop_obj = json::as_object(json::get(payload, "shop"));
     const bj::object& shop = shop_obj ? *shop_obj : payload;
     const bj::value* cur = json::get(shop, "currency");
@@ -192,6 +197,57 @@ QGridLayout* add_body(PageFrame& f, QWidget* panel) {
     return grid;
 }
 
+QPushButton* choice_button(const QString& label, const char* qss, QWidget* parent) {
+    auto* b = new QPushButton(label, parent);
+    b->setCheckable(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QString::fromLatin1(qss));
+    return b;
+}
+
+namespace {
+
+QString notice_sheet(const char* text, const char* bg, const char* border, bool bold = false) {
+    return QStringLiteral("font-size: 10px; border-radius: 4px; padding: 6px; color: %1; background: %2;"
+                          " border: 1px solid %3;%4")
+        .arg(QLatin1String(text), QLatin1String(bg), QLatin1String(border),
+             bold ? QStringLiteral(" font-weight: 600;") : QString());
+}
+
+}  // namespace
+
+void show_proximity(shop::DetailWidgets& d, QPushButton* go, Proximity state, std::optional<double> distance, bool chosen,
+                    const ProximityTexts& t) {
+    if (state == Proximity::Near) {
+        d.guard->setText(t.near_guard);
+        d.guard->setStyleSheet(notice_sheet("#4ADE80", "#0B1F16", "#166534"));
+        d.buy->setText(t.near_buy);
+        d.buy->setEnabled(chosen);
+    } else if (state == Proximity::Walking) {
+        const QString part = distance ? QStringLiteral(" (") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
+        d.guard->setText(t.walking_guard + part + QStringLiteral("..."));
+        d.guard->setStyleSheet(notice_sheet("#38BDF8", "#082F49", "#0284C7", true));
+        d.buy->setText(QStringLiteral("🚶 NPC'ye Gidiliyor..."));
+        d.buy->setEnabled(false);
+        if (go) {
+            go->setText(QStringLiteral("🚶 Gidiliyor...") + part);
+            go->setStyleSheet(t.go_active_qss);
+        }
+        return;
+    } else {
+        const QString part =
+            distance ? QStringLiteral(" (Mesafe: ") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
+        d.guard->setText(t.far_guard + part + t.far_tail);
+        d.guard->setStyleSheet(notice_sheet("#FBBF24", "#1C1917", "#92400E"));
+        d.buy->setText(QStringLiteral("🔒 NPC'ye Yaklaşın"));
+        d.buy->setEnabled(false);
+    }
+    if (go) {
+        go->setText(t.go_idle);
+        go->setStyleSheet(t.go_idle_qss);
+    }
+}
+
 }  // namespace shop_ui
 
 using namespace shop_ui;
@@ -209,22 +265,6 @@ QWidget* ShopTab::_build_gift_shop_page() {
         {}, {});
     _gift_det = det;
     gift_grid = add_body(f, panel);
-    return f.page;
-}
-
-QWidget* ShopTab::_build_job_shop_page() {
-    PageFrame f = page_frame(this);
-    lbl_job_gold_bal = balance_chip(QStringLiteral("💰 Gold: 0"), "#FACC15", "#1C1917", "#A16207", f.card);
-    lbl_job_arena_bal = balance_chip(QStringLiteral("🏅 Arena Coin: 0"), "#C084FC", "#1C1917", "#7E22CE", f.card);
-    f.row->addWidget(lbl_job_gold_bal);
-    f.row->addWidget(lbl_job_arena_bal);
-    f.row->addStretch();
-    auto [panel, det] = shop::make_detail_panel(
-        f.page, {QStringLiteral("Gold"), QStringLiteral("#FACC15"), QStringLiteral("#A16207"), QStringLiteral("#CA8A04")},
-        {}, {});
-    _job_det = det;
-    _job_det.qty->setRange(1, 50);
-    job_grid = add_body(f, panel);
     return f.page;
 }
 

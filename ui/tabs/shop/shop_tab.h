@@ -127,6 +127,28 @@ public:
     std::map<QString, QPushButton*> _mall_cat_buttons;
     std::map<QString, QPushButton*> _mall_sub_buttons;
 
+    // ---- Job shop (shop_job_page.cpp) -------------------------------------------------
+    static constexpr double JOB_ARRIVAL_M = 18.0;
+    static constexpr int JOB_NAV_TICK_MS = 1500;
+    static constexpr int JOB_NAV_TICK_LIMIT = 25;
+    void _ingest_job_shop_info(const boost::json::object& payload);
+    void _action_go_to_job_shop();
+    void _on_job_nav_tick();
+    void _update_job_npc_proximity_ui();
+    void _on_job_cat_selected(const QString& ckey);
+    void _select_job_entry(const shop::ShopEntry& entry);
+    void _refresh_job_detail();
+    void _action_buy_job_shop();
+    std::vector<shop::ShopEntry> passing_job_entries() const;
+
+    std::vector<shop::ShopEntry> _job_entries;
+    std::vector<QString> _job_cats;
+    QString _job_active_cat = QStringLiteral("all");
+    std::optional<shop::ShopEntry> _job_selected;
+    std::map<QString, QPushButton*> _job_cat_buttons;
+    int _job_nav_ticks = 0;
+    QTimer* _job_nav_timer = nullptr;
+
     // ---- State ---------------------------------------------------------------------
     std::int64_t _silk = 0;
     std::int64_t _gift_silk = 0;
@@ -179,7 +201,12 @@ public:
     QLabel* lbl_job_arena_bal = nullptr;
     QLabel* lbl_job_status = nullptr;
     QPushButton* btn_go_job = nullptr;
+    QString _btn_go_job_idle_qss;
+    QHBoxLayout* _job_cat_layout = nullptr;
+    QButtonGroup* _job_cat_group = nullptr;
+    QLineEdit* txt_job_search = nullptr;
     QGridLayout* job_grid = nullptr;
+    shop::ShopGrid* job_cards = nullptr;
     shop::DetailWidgets _job_det;
     // City page
     QLabel* lbl_gold_bal = nullptr;
@@ -219,6 +246,7 @@ private:
     QWidget* _build_job_shop_page();
     QWidget* _build_npc_shop_page();
     void _rebuild_mall_cat_buttons();
+    void _rebuild_job_cat_buttons();
     void _rebuild_mall_sub_buttons();
     void _rebuild_npc_shop_buttons();
     void _rebuild_npc_cat_buttons(const std::vector<std::pair<QString, QString>>& cats);
