@@ -21,6 +21,7 @@
 #include "ui/tabs/pets/pets_tab.h"
 #include "ui/tabs/protection/protection_page_factory.h"
 #include "ui/tabs/rankings/rankings_tab.h"
+#include "ui/tabs/shop/shop_tab.h"
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/tabs/training/training_tab.h"
 #include "ui/training_area.h"
@@ -116,7 +117,15 @@ const std::vector<PageRow>& page_rows() {
         {14, "page_follow", "🏃 Otomatik Takip", 17,
          [](OrvexMainWindow& w) -> QWidget* { return new FollowTab(w.ws.get(), {}, &w); }, {},
          {ORVEX_MAY(FollowSwitches), ORVEX_MAY(EngineLink), ORVEX_MAY(ChannelSwitcherLink)}},
-        {15, "page_shop", "🛒 Mağaza", 18, {}, {}, {ORVEX_MUST(ShopView)}},
+        {15, "page_shop", "🛒 Mağaza", 18,
+         [](OrvexMainWindow& w) -> QWidget* {
+             ShopTab::Hooks h;
+             h.navigate_to = [&w](double x, double z) { w._action_navigate_to(x, z); };
+             h.endpoints = net::GameEndpoints::from_environment();
+             return new ShopTab(w.ws.get(), std::move(h), &w);
+         },
+         {},
+         {ORVEX_MUST(ShopView)}},
         {16, "page_item_logs", "📋 Eşya Kayıtları", 20,
          [](OrvexMainWindow& w) -> QWidget* {
              ItemLogsTab::Hooks h;

@@ -1,0 +1,378 @@
+// The shop tab offscreen over a client connected to a recording loopback
+// peer, on a fake clock: the shell and its sub-page requests, the city NPC
+// page (cities, shops, catalogue, filters, cards and selection), the
+// near / walking / far display with the re-aim and the walk's give-up, the
+// asked purchase with its balance checks, and the texts.
+
+#include "ui/tabs/shop/shop_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <boost/json.hpp>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "tests/action_harness.h"
+#include "tests/ui/tabs/translation_check.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+const char* const kShopDoc = R"({
+  "npcs": {
+    "npc_merchant_wang": {"name": "Herbalist Yangyun", "shop": {"tabs": [
+      {"name": "Potions", "items": [{"itemId": "hp_s", "name": "HP <b>Small</b>", "price": 100},
+                                    {"itemId": "mp_s", "name": "MP Small", "price": 50}]},
+      {"name": "Scrolls", "items": [{"itemId": "ret", "name": "Return Scroll", "price": 300}]}]}},
+    "npc_ch_smith": {"name": "Blacksmith Chulsan", "shop": {"items": [{"itemId": "sw", "name": "Sword", "price": 10}]}}
+  }, "prices": {}})";
+
+class ShopTabTest : public ::testing::Test {
+protected:
+    explicit ShopTabTest(bool connect = true) : h(connect) {
+        set_language_code("tr");
+        ShopTab::Hooks hooks;
+        hooks.navigate_to = [this](double x, double z) { walks.emplace_back(x, z); };
+        hooks.ask = [this](const QString& title, const QString& text) {
+            asked << title + QLatin1Char('|') + text;
+            if (during_ask) during_ask();
+            return answer;
+        };
+        hooks.warn = [this](const QString& title, const QString& text) { warned << title + QLatin1Char('|') + text; };
+        hooks.map_document = [this]() -> std::optional<bj::value> { return map_doc; };
+        tab = std::make_unique<ShopTab>(h.ws.get(), std::move(hooks));
+        tab->_shop_data = js(kShopDoc).as_object();
+        tab->_load_active_npc_catalog();
+        h.ws->stats.position = Vector3{1000, 0, 1000};
+    }
+    std::vector<SentFrame> sent_of(const char* type) {
+        std::vector<SentFrame> out;
+        for (SentFrame& f : h.sent())
+            if (f.type == QLatin1String(type)) out.push_back(std::move(f));
+        return out;
+    }
+    void npc_at(double dx, double dz, const char* code = "npc_merchant_wang") {
+        h.ws->entities.insert_or_assign(zone_object(9, "npc", "", "", 1000 + dx, 1000 + dz, code));
+    }
+    void set_gold(qint64 g) {
+        CharacterStats st = h.ws->stats;
+        st.gold = g;
+        tab->update_balances(st);
+    }
+    void select_card(int i) {
+        ASSERT_LT(std::size_t(i), tab->npc_cards->cards().size());
+        QTest::mouseClick(tab->npc_cards->cards()[std::size_t(i)], Qt::LeftButton);
+    }
+    bool has_line(const QString& part) const {
+        for (const QString& l : h.logs)
+            if (l.contains(part)) return true;
+        return false;
+    }
+
+    ActionHarness h;
+    std::unique_ptr<ShopTab> tab;
+    std::vector<std::pair<double, double>> walks;
+    QStringList asked;
+    QStringList warned;
+    bool answer = true;
+    std::function<void()> during_ask;
+    std::optional<bj::value> map_doc;
+};
+
+class ShopTabOffline : public ShopTabTest {
+protected:
+    ShopTabOffline() : ShopTabTest(false) {}
+};
+
+}  // namespace
+
+TEST_F(ShopTabTest, TheShellHoldsFourPagesInOrderAndBindsItsContract) {
+    const QStringList titles = {QStringLiteral("💎 Silk Item Mall"), QStringLiteral("🎁 Gift Silk Shop (Jangan)"),
+                                QStringLiteral("⚖️ Job Shop (Jangan)"), QStringLiteral("🏪 Şehir NPC Dükkanları")};
+    ASSERT_EQ(tab->sub_tabs->count(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tab->sub_tabs->tabText(i), titles[i]);
+    EXPECT_NE(dynamic_cast<ShopView*>(tab.get()), nullptr);
+    EXPECT_EQ(tab->_npc_active_city, QStringLiteral("jangan"));
+    EXPECT_EQ(tab->_npc_active_id, QStringLiteral("npc_merchant_wang"));
+    EXPECT_TRUE(tab->_npc_city_buttons.at(QStringLiteral("jangan"))->isChecked());
+    EXPECT_TRUE(tab->_npc_shop_buttons.at(QStringLiteral("npc_merchant_wang"))->isChecked());
+    // Each detail panel's quantity lies within the client's clamp for its request.
+    EXPECT_EQ(tab->_npc_det.qty->maximum(), 10000);
+    EXPECT_EQ(tab->_job_det.qty->maximum(), 50);
+    EXPECT_EQ(tab->_mall_det.qty->maximum(), 20);
+    EXPECT_EQ(tab->_gift_det.qty->maximum(), 20);
+    EXPECT_EQ(tab->_mall_det.name->text(), QStringLiteral("Bir ürün seçin"));
+    EXPECT_EQ(tab->_mall_det.unit->text(), QStringLiteral("0 Silk"));
+    EXPECT_FALSE(tab->_mall_det.buy->isEnabled());
+    EXPECT_EQ(tab->_gift_det.guard->text(),
+              QStringLiteral("🛡️ Güvenlik: Satın Al butonuna basıldığında Gift Silk harcamadan önce onay penceresi açılır."));
+}
+
+TEST_F(ShopTabOffline, SubPageRequestsFollowConnectionAndLoadedFlags) {
+    struct Case {
+        int index;
+        bool up;
+        bool loaded;
+        const char* npc;  // "exch.open" for the wallet, else the shop.info npcId; "" for nothing
+    };
+    const Case cases[] = {
+        {0, false, false, ""},           {1, false, false, ""},          {2, false, false, ""},
+        {3, false, false, ""},           {0, true, false, "exch.open"}, {0, true, true, "exch.open"},
+        {1, true, false, "npc_gift_shop"}, {1, true, true, ""},          {2, true, false, "npc_job_shop"},
+        {2, true, true, ""},             {3, true, false, "npc_merchant_wang"}, {3, true, true, "npc_merchant_wang"},
+    };
+    EXPECT_TRUE(h.sent().empty()) << "building while disconnected sends nothing";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " up=" << c.up << " loaded=" << c.loaded);
+        if (c.up && !h.ws->requests_reach_server()) {
+            ASSERT_TRUE(h.connect());
+        }
+        if (!c.up) {
+            ASSERT_FALSE(h.ws->requests_reach_server());
+        }
+        tab->_gift_loaded_once = c.loaded;
+        tab->_job_loaded_once = c.loaded;
+        tab->_on_subtab_changed(c.index);
+        if (!c.up) continue;  // the peer is not there yet: nothing can have gone out
+        const std::vector<SentFrame> got = h.sent();
+        if (!*c.npc) {
+            EXPECT_TRUE(got.empty());
+        } else if (QLatin1String(c.npc) == QLatin1String("exch.open")) {
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].type, QStringLiteral("exch.open"));
+        } else {
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].type, QStringLiteral("shop.info"));
+            EXPECT_EQ(got[0].data.at("npcId").as_string(), c.npc);
+        }
+    }
+}
+
+TEST_F(ShopTabTest, CitiesShopsCategoriesAndFilters) {
+    // Two tabs: "Tümü" first and checked, the row shown.
+    EXPECT_FALSE(tab->npc_cat_frame->isHidden());
+    ASSERT_EQ(tab->_npc_cat_buttons.size(), 3u);
+    EXPECT_TRUE(tab->_npc_cat_buttons.at(QStringLiteral("all"))->isChecked());
+    EXPECT_EQ(tab->npc_cards->cards().size(), 3u);
+    EXPECT_EQ(tab->lbl_npc_active_info->text(), QStringLiteral("NPC: Herbalist Yangyun  (3 ürün)"));
+    QTest::mouseClick(tab->_npc_cat_buttons.at(QStringLiteral("scrolls")), Qt::LeftButton);
+    EXPECT_EQ(tab->npc_cards->cards().size(), 1u);
+
+    // A shop of one category: no row, its only category active.
+    QTest::mouseClick(tab->_npc_shop_buttons.at(QStringLiteral("npc_ch_smith")), Qt::LeftButton);
+    EXPECT_TRUE(tab->npc_cat_frame->isHidden());
+    EXPECT_EQ(tab->_npc_filters.cat, QStringLiteral("genel"));
+    EXPECT_EQ(tab->npc_cards->cards().size(), 1u);
+    EXPECT_TRUE(tab->npc_filter_frame->isHidden());
+
+    // Another city chooses its potion seller; the same city again falls back to it.
+    QTest::mouseClick(tab->_npc_city_buttons.at(QStringLiteral("hotan")), Qt::LeftButton);
+    EXPECT_EQ(tab->_npc_active_id, QStringLiteral("npc_kt_potion"));
+    ASSERT_EQ(tab->_npc_shop_buttons.size(), 5u);
+    EXPECT_EQ(tab->lbl_npc_active_info->text(), QStringLiteral("NPC: npc_kt_potion  (0 ürün)"));
+    EXPECT_TRUE(tab->_npc_filters.cat.isEmpty());
+    QTest::mouseClick(tab->_npc_city_buttons.at(QStringLiteral("jangan")), Qt::LeftButton);
+    EXPECT_EQ(tab->_npc_active_id, QStringLiteral("npc_merchant_wang"));
+    EXPECT_FALSE(tab->_npc_selected);
+
+    // Search changes of one turn give one rebuild; the text stays across shops.
+    const int before = tab->npc_cards->rebuilds();
+    QTest::keyClicks(tab->txt_npc_search, QStringLiteral(" SMALL"));
+    EXPECT_EQ(tab->npc_cards->rebuilds(), before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tab->npc_cards->rebuilds(), before + 1);
+    EXPECT_EQ(tab->npc_cards->cards().size(), 2u);
+}
+
+TEST_F(ShopTabTest, PressingACardRestylesTwoCardsAndBuildsNone) {
+    select_card(0);
+    const int made = tab->npc_cards->cards_made();
+    const int rebuilt = tab->npc_cards->rebuilds();
+    select_card(1);
+    EXPECT_EQ(tab->npc_cards->cards_made(), made);
+    EXPECT_EQ(tab->npc_cards->rebuilds(), rebuilt);
+    const auto& cards = tab->npc_cards->cards();
+    EXPECT_FALSE(cards[0]->chosen());
+    EXPECT_TRUE(cards[1]->chosen());
+    EXPECT_FALSE(cards[2]->chosen());
+    EXPECT_EQ(tab->_npc_det.name->text(), QStringLiteral("MP Small"));
+    EXPECT_EQ(tab->_npc_det.unit->text(), QStringLiteral("💰 50 Gold"));
+    tab->_npc_det.qty->setValue(30);
+    EXPECT_EQ(tab->_npc_det.total->text(), QStringLiteral("💰 1,500 Gold"));
+    // A rebuild draws the chosen card again, found by id and kind.
+    QTest::mouseClick(tab->_npc_cat_buttons.at(QStringLiteral("potions")), Qt::LeftButton);
+    EXPECT_TRUE(tab->npc_cards->cards()[1]->chosen());
+}
+
+TEST_F(ShopTabTest, NearWalkingAndFarStates) {
+    select_card(0);
+    struct Case {
+        double dist;
+        bool walking;
+        const char* buy;
+        bool enabled;
+        const char* guard_part;
+    };
+    const Case cases[] = {
+        {25.0, false, "🛒 Satın Al (Gold)", true, "✅ NPC'nin yanındasınız"},
+        {25.1, false, "🔒 NPC'ye Yaklaşın", false, "(Mesafe: 25m)"},
+        {25.1, true, "🚶 NPC'ye Gidiliyor...", false, "🚶 NPC'ye gidiliyor: Herbalist Yangyun (25m)..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dist);
+        npc_at(c.dist, 0);
+        tab->_npc_walking_active = c.walking;
+        tab->_npc_walking_label = QStringLiteral("Herbalist Yangyun");
+        tab->_npc_walk_started_at = h.clock;
+        tab->update_balances(h.ws->stats);
+        EXPECT_EQ(tab->_npc_det.buy->text(), QString::fromUtf8(c.buy));
+        EXPECT_EQ(tab->_npc_det.buy->isEnabled(), c.enabled);
+        EXPECT_TRUE(tab->_npc_det.guard->text().contains(QString::fromUtf8(c.guard_part))) << tab->_npc_det.guard->text().toStdString();
+    }
+}
+
+TEST_F(ShopTabTest, AWalkToAKnownPositionIsReAimedAtTheNpcOnceInSight) {
+    map_doc = js(R"({"towns": {"1": {"name": "Jangan", "labels": [{"name": "drug store", "x": 1200, "z": 1000}]}}})");
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    ASSERT_EQ(walks.size(), 1u);
+    EXPECT_EQ(walks[0], (std::pair<double, double>{1200, 1000}));
+    EXPECT_EQ(tab->_pending_go_npc_id, QStringLiteral("npc_merchant_wang"));
+    EXPECT_TRUE(has_line(QStringLiteral("[🚶 Şehir NPC] Seçili NPC'ye gidiliyor: Herbalist Yangyun (1200.0, 1000.0)")));
+    EXPECT_EQ(tab->btn_go_npc->text(), QStringLiteral("🚶 Gidiliyor... (200m)"));
+    npc_at(40, 0);
+    tab->update_balances(h.ws->stats);
+    ASSERT_EQ(walks.size(), 2u);
+    EXPECT_EQ(walks[1], (std::pair<double, double>{1040, 1000}));
+    EXPECT_TRUE(tab->_pending_go_npc_id.isEmpty());
+    EXPECT_TRUE(tab->_npc_det.guard->text().contains(QStringLiteral("(40m)")));
+    tab->update_balances(h.ws->stats);
+    EXPECT_EQ(walks.size(), 2u) << "one re-aim";
+}
+
+TEST_F(ShopTabTest, WithoutAnyPositionTheWalkGoesToTheCityCentre) {
+    QTest::mouseClick(tab->_npc_shop_buttons.at(QStringLiteral("npc_ch_armor")), Qt::LeftButton);
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    ASSERT_EQ(walks.size(), 1u);
+    EXPECT_EQ(walks[0], (std::pair<double, double>{9653.25, 1609.8}));
+    EXPECT_EQ(tab->_npc_walking_label, QStringLiteral("npc_ch_armor (Jangan)"));
+    EXPECT_TRUE(has_line(QStringLiteral("(9653.2, 1609.8)")));
+}
+
+// A failed map load keeps no table; the next go request loads again.
+TEST_F(ShopTabTest, AFailedPositionLoadIsTriedAgain) {
+    map_doc = js(R"({"towns": {"1": {"name": "Jangan", "labels": [{"name": "drug store", "x": 1200, "z": 1000}]}},
+                     "npcs": {"a": [{"name": "x", "x": "bad", "z": 0}]}})");
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    EXPECT_TRUE(tab->_npc_known_coords.empty());
+    EXPECT_TRUE(has_line(QStringLiteral("[!] NPC konumları okunamadı (orig_map.json)")));
+    ASSERT_EQ(walks.size(), 1u);
+    EXPECT_EQ(walks[0], (std::pair<double, double>{9653.25, 1609.8}));
+    map_doc = js(R"({"towns": {"1": {"name": "Jangan", "labels": [{"name": "drug store", "x": 1200, "z": 1000}]}}})");
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    ASSERT_EQ(walks.size(), 2u);
+    EXPECT_EQ(walks[1], (std::pair<double, double>{1200, 1000}));
+}
+
+TEST_F(ShopTabTest, AWalkThatNeverComesNearIsGivenUpAfterAMinute) {
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    ASSERT_TRUE(tab->_npc_walking_active);
+    h.clock += 59.0;
+    tab->update_balances(h.ws->stats);
+    EXPECT_TRUE(tab->_npc_walking_active);
+    h.clock += 1.0;
+    tab->update_balances(h.ws->stats);
+    EXPECT_FALSE(tab->_npc_walking_active);
+    EXPECT_TRUE(has_line(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: Herbalist Yangyun (Jangan)")));
+    EXPECT_EQ(tab->_npc_det.buy->text(), QStringLiteral("🔒 NPC'ye Yaklaşın"));
+    EXPECT_EQ(tab->btn_go_npc->text(), QStringLiteral("🚶 Seçili NPC'ye Git"));
+}
+
+TEST_F(ShopTabTest, ThePurchaseChecksGoldAndAsksFirst) {
+    npc_at(5, 0);
+    set_gold(1000);
+    select_card(0);  // 100 gold each
+    ASSERT_TRUE(tab->_npc_det.buy->isEnabled());
+
+    tab->_npc_det.qty->setValue(11);
+    QTest::mouseClick(tab->_npc_det.buy, Qt::LeftButton);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_EQ(warned[0], QStringLiteral("Yetersiz Gold Bakiyesi|Gold bakiyeniz yetersiz!\n\nÜrün: HP <b>Small</b> (x11)\n"
+                                        "Gerekli Gold: 1,100\nMevcut Gold: 1,000"));
+    EXPECT_TRUE(asked.isEmpty());
+
+    tab->_npc_det.qty->setValue(3);
+    answer = false;
+    QTest::mouseClick(tab->_npc_det.buy, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("• Ürün: HP <b>Small</b>\n• Adet: 3\n• Toplam Tutar: 💰 300 Gold")));
+    EXPECT_EQ(tab->_npc_det.qty->value(), 3) << "a declined purchase keeps the quantity";
+    EXPECT_TRUE(sent_of("shop.buy").empty());
+
+    answer = true;
+    QTest::mouseClick(tab->_npc_det.buy, Qt::LeftButton);
+    const std::vector<SentFrame> buys = sent_of("shop.buy");
+    ASSERT_EQ(buys.size(), 1u);
+    EXPECT_EQ(buys[0].data, js(R"({"npcId":"npc_merchant_wang","itemId":"hp_s","qty":3})"));
+    EXPECT_EQ(tab->_npc_det.qty->value(), 1);
+}
+
+// The balance can fall while the question box is open.
+TEST_F(ShopTabTest, TheBalanceIsCheckedAgainAfterTheQuestion) {
+    npc_at(5, 0);
+    set_gold(1000);
+    select_card(0);
+    tab->_npc_det.qty->setValue(5);
+    during_ask = [this] { set_gold(200); };
+    QTest::mouseClick(tab->_npc_det.buy, Qt::LeftButton);
+    EXPECT_EQ(asked.size(), 1);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].startsWith(QStringLiteral("Yetersiz Gold Bakiyesi|")));
+    EXPECT_TRUE(sent_of("shop.buy").empty());
+}
+
+TEST_F(ShopTabOffline, DisconnectedGoAndBuyOnlyTellTheUser) {
+    tab->_npc_walking_active = false;
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    EXPECT_EQ(tab->_npc_det.guard->text(), QStringLiteral("⚠️ NPC'ye gitmek için önce oyuna bağlanmalısınız."));
+    EXPECT_TRUE(walks.empty());
+    tab->_select_npc_entry(tab->_npc_entries[0]);
+    tab->_action_buy_npc_item();
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].startsWith(QStringLiteral("Bağlantı Yok|")));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(ShopTabTest, BalancesAreShownGrouped) {
+    CharacterStats st = h.ws->stats;
+    st.gold = 1000000;
+    st.silk = 0;
+    st.gift_silk = 250;
+    h.ws->inventory["bag"] = js(R"({"0":{"itemId":"arena_coin","qty":1200}})");
+    tab->update_balances(st);
+    EXPECT_EQ(tab->lbl_gold_bal->text(), QStringLiteral("💰 Gold: 1,000,000"));
+    EXPECT_EQ(tab->lbl_job_gold_bal->text(), QStringLiteral("💰 Gold: 1,000,000"));
+    EXPECT_EQ(tab->lbl_job_arena_bal->text(), QStringLiteral("🏅 Arena Coin: 1,200"));
+    EXPECT_EQ(tab->lbl_silk_bal->text(), QStringLiteral("💎 Silk Bakiyesi: 0"));
+    EXPECT_EQ(tab->lbl_gift_bal->text(), QStringLiteral("🎁 Gift Silk Bakiyesi: 250"));
+}
+
+TEST_F(ShopTabTest, EveryTextIsTranslated) {
+    const QStringList allowed = {"💎 Silk Item Mall", "🎁 Gift Silk Shop (Jangan)", "⚖️ Job Shop (Jangan)",
+                                 "💰 Gold: 0", "🏅 Arena Coin: 0", "0 Silk", "0 Gift Silk", "0 Gold",
+                                 "🏯 Jangan", "🏜️ Donwhang", "🕌 Hotan", "🏛️ Samarkand", "🏰 Constantinople"};
+    const QStringList missing = test::untranslated_sources(tab.get(), allowed);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}

@@ -1,0 +1,499 @@
+// The city NPC shop page: five cities with five shops each, the chosen
+// shop's catalogue with its category row and filters, the card grid and the
+// detail panel, the walk to the shop's NPC and the purchase near it.
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/assets/asset_pack.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "ui/tabs/shop/shop_page_parts.h"
+#include "ui/tabs/shop/shop_tab.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+using shop::ShopEntry;
+using shop_ui::choice_button;
+using shop_ui::Proximity;
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+const char* const CITY_BTN_QSS =
+    "QPushButton { color: #94A3B8; background: #111827; border: 1px solid #1E293B; border-radius: 5px; padding: 5px 10px; }"
+    "QPushButton:checked { color: #FACC15; border: 1px solid #EAB308; background: #1E293B; }";
+const char* const SHOP_BTN_QSS =
+    "QPushButton { color: #94A3B8; background: #0F172A; border: 1px solid #1E293B; border-radius: 5px; padding: 5px 10px; }"
+    "QPushButton:checked { color: #38BDF8; border: 1px solid #38BDF8; background: #17253B; }";
+const char* const CAT_BTN_QSS =
+    "QPushButton { color: #94A3B8; background: #0F172A; border: 1px solid #1E293B; border-radius: 5px; padding: 4px 9px; }"
+    "QPushButton:checked { color: #FACC15; border: 1px solid #EAB308; background: #1E293B; }";
+
+
+}  // namespace
+
+QWidget* ShopTab::_build_npc_shop_page() {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(10, 10, 10, 10);
+    v->setSpacing(7);
+
+    auto* top = new QFrame(page);
+    top->setObjectName(QStringLiteral("shop_npc_top"));
+    top->setStyleSheet(QStringLiteral("QFrame#shop_npc_top { background: #111827; border: 1px solid #1E293B; border-radius: 7px; }"));
+    auto* top_row = new QHBoxLayout(top);
+    top_row->setContentsMargins(12, 8, 12, 8);
+    top_row->setSpacing(12);
+    lbl_gold_bal = new QLabel(QStringLiteral("💰 Gold: 0"), top);
+    lbl_gold_bal->setStyleSheet(QStringLiteral("color: #FACC15; background: #1C1917; border: 1px solid #A16207; border-radius: 5px;"
+                                               " padding: 4px 10px; font-size: 13px; font-weight: bold;"));
+    lbl_npc_active_info = new QLabel(QStringLiteral("NPC: -"), top);
+    lbl_npc_active_info->setTextFormat(Qt::PlainText);
+    lbl_npc_active_info->setStyleSheet(QStringLiteral("color: #CBD5E1;"));
+    lbl_npc_active_info->setProperty("_orvex_no_i18n", true);
+    btn_go_npc = new QPushButton(QStringLiteral("🚶 Seçili NPC'ye Git"), top);
+    btn_go_npc->setCursor(Qt::PointingHandCursor);
+    _btn_go_npc_idle_qss = QStringLiteral(
+        "QPushButton { background: #1E293B; color: #F1F5F9; border: 1px solid #334155; border-radius: 5px; padding: 6px 12px; }"
+        "QPushButton:hover { color: #FACC15; border: 1px solid #FACC15; }");
+    _btn_go_active_qss = QStringLiteral(
+        "QPushButton { background: #0369A1; color: #FFFFFF; border: 1px solid #38BDF8; border-radius: 5px; padding: 6px 12px; }"
+        "QPushButton:hover { background: #0284C7; }");
+    btn_go_npc->setStyleSheet(_btn_go_npc_idle_qss);
+    connect(btn_go_npc, &QPushButton::clicked, this, &ShopTab::_action_go_to_selected_npc);
+    top_row->addWidget(lbl_gold_bal);
+    top_row->addWidget(lbl_npc_active_info, 1);
+    top_row->addWidget(btn_go_npc);
+    v->addWidget(top);
+
+    auto* city_row = new QHBoxLayout();
+    city_row->setSpacing(5);
+    _npc_city_group = new QButtonGroup(this);
+    _npc_city_group->setExclusive(true);
+    for (const shop::City& c : shop::CITY_SHOPS) {
+        const QString key = qs(c.key);
+        auto* b = choice_button(qs(c.label), CITY_BTN_QSS, page);
+        b->setChecked(key == _npc_active_city);
+        connect(b, &QPushButton::clicked, this, [this, key] { _on_npc_city_selected(key); });
+        _npc_city_group->addButton(b);
+        _npc_city_buttons[key] = b;
+        city_row->addWidget(b);
+    }
+    city_row->addStretch();
+    v->addLayout(city_row);
+
+    auto* shop_row = new QHBoxLayout();
+    shop_row->setSpacing(6);
+    _npc_shop_layout = new QHBoxLayout();
+    _npc_shop_layout->setSpacing(5);
+    _npc_shop_group = new QButtonGroup(this);
+    _npc_shop_group->setExclusive(true);
+    shop_row->addLayout(_npc_shop_layout);
+    shop_row->addStretch();
+    txt_npc_search = new QLineEdit(page);
+    txt_npc_search->setPlaceholderText(QStringLiteral("🔍 Dükkan eşyası ara..."));
+    txt_npc_search->setFixedWidth(210);
+    shop_row->addWidget(txt_npc_search);
+    v->addLayout(shop_row);
+
+    npc_cat_frame = new QFrame(page);
+    npc_cat_frame->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    _npc_cat_layout = new QHBoxLayout(npc_cat_frame);
+    _npc_cat_layout->setContentsMargins(0, 0, 0, 0);
+    _npc_cat_layout->setSpacing(5);
+    _npc_cat_group = new QButtonGroup(this);
+    _npc_cat_group->setExclusive(true);
+    v->addWidget(npc_cat_frame);
+
+    npc_filter_frame = new QFrame(page);
+    npc_filter_frame->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    auto* frow = new QHBoxLayout(npc_filter_frame);
+    frow->setContentsMargins(0, 0, 0, 0);
+    frow->setSpacing(8);
+    auto filter_label = [this](const QString& t) {
+        auto* l = new QLabel(t, npc_filter_frame);
+        l->setStyleSheet(QStringLiteral("color: #94A3B8;"));
+        return l;
+    };
+    lbl_npc_deg = filter_label(QStringLiteral("Derece:"));
+    cmb_npc_degree = new QComboBox(npc_filter_frame);
+    cmb_npc_degree->setFixedWidth(122);
+    lbl_npc_race = filter_label(QStringLiteral("Irk:"));
+    cmb_npc_race = new QComboBox(npc_filter_frame);
+    cmb_npc_race->setFixedWidth(122);
+    cmb_npc_race->addItem(QStringLiteral("Tüm Irklar"), QStringLiteral("all"));
+    cmb_npc_race->addItem(QStringLiteral("🐉 Çin (CH)"), QStringLiteral("chinese"));
+    cmb_npc_race->addItem(QStringLiteral("🛡️ Avrupa (EU)"), QStringLiteral("european"));
+    lbl_npc_type = filter_label(QStringLiteral("Tür:"));
+    cmb_npc_type = new QComboBox(npc_filter_frame);
+    cmb_npc_type->setFixedWidth(150);
+    lbl_npc_gender = filter_label(QStringLiteral("Cinsiyet:"));
+    cmb_npc_gender = new QComboBox(npc_filter_frame);
+    cmb_npc_gender->setFixedWidth(118);
+    cmb_npc_gender->addItem(QStringLiteral("Tümü"), QStringLiteral("all"));
+    cmb_npc_gender->addItem(QStringLiteral("♂ Erkek (M)"), QStringLiteral("male"));
+    cmb_npc_gender->addItem(QStringLiteral("♀ Kadın (F)"), QStringLiteral("female"));
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_npc_deg, cmb_npc_degree, lbl_npc_race, cmb_npc_race,
+                                                      lbl_npc_type, cmb_npc_type, lbl_npc_gender, cmb_npc_gender})
+        frow->addWidget(w);
+    frow->addStretch();
+    for (QComboBox* c : {cmb_npc_degree, cmb_npc_race, cmb_npc_type, cmb_npc_gender})
+        connect(c, &QComboBox::currentIndexChanged, this, &ShopTab::_on_npc_filter_changed);
+    npc_filter_frame->hide();
+    v->addWidget(npc_filter_frame);
+
+    auto* body = new QHBoxLayout();
+    body->setSpacing(10);
+    npc_scroll = new QScrollArea(page);
+    npc_scroll->setWidgetResizable(true);
+    auto* host = new QWidget(npc_scroll);
+    host->setObjectName(QStringLiteral("shop_grid_host"));
+    host->setStyleSheet(QStringLiteral("QWidget#shop_grid_host { background: #080C16; }"));
+    npc_grid = new QGridLayout(host);
+    npc_grid->setContentsMargins(8, 8, 8, 8);
+    npc_grid->setSpacing(8);
+    npc_grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    npc_scroll->setWidget(host);
+    body->addWidget(npc_scroll, 3);
+    auto [panel, det] = shop::make_detail_panel(
+        page, {QStringLiteral("Gold"), QStringLiteral("#FACC15"), QStringLiteral("#A16207"), QStringLiteral("#CA8A04")},
+        [this] { _action_buy_npc_item(); }, [this] { _refresh_npc_detail(); });
+    _npc_det = det;
+    _npc_det.qty->setRange(1, 10000);
+    body->addWidget(panel);
+    v->addLayout(body, 1);
+
+    npc_cards = new shop::ShopGrid(
+        npc_grid, GOLD, [this] { return passing_npc_entries(); },
+        [this]() -> const std::optional<ShopEntry>& { return _npc_selected; },
+        [this](const ShopEntry& e) { _select_npc_entry(e); }, this);
+    connect(txt_npc_search, &QLineEdit::textChanged, this, [this] { npc_cards->rebuild_later(); });
+
+    _npc_walk_timer = new QTimer(this);
+    _npc_walk_timer->setInterval(1000);
+    connect(_npc_walk_timer, &QTimer::timeout, this, &ShopTab::_update_npc_proximity_ui);
+
+    _rebuild_npc_shop_buttons();
+    _load_active_npc_catalog();
+    return page;
+}
+
+void ShopTab::_on_npc_city_selected(const QString& ckey) {
+    _npc_active_city = ckey;
+    if (const shop::City* c = shop::city_of(ckey)) _npc_active_id = qs(c->shops[0].npc_id);
+    _npc_filters = shop::NpcFilters{};
+    _npc_selected.reset();
+    _rebuild_npc_shop_buttons();
+    _load_active_npc_catalog();
+}
+
+void ShopTab::_rebuild_npc_shop_buttons() {
+    for (auto& [id, b] : _npc_shop_buttons) _npc_shop_group->removeButton(b);
+    shop::clear_layout(_npc_shop_layout);
+    _npc_shop_buttons.clear();
+    const shop::City* c = shop::city_of(_npc_active_city);
+    if (!c) return;
+    for (const shop::CityShop& s : c->shops) {
+        const QString id = qs(s.npc_id);
+        auto* b = choice_button(qs(s.label), SHOP_BTN_QSS, this);
+        b->setChecked(id == _npc_active_id);
+        connect(b, &QPushButton::clicked, this, [this, id] { _on_npc_shop_selected(id); });
+        _npc_shop_group->addButton(b);
+        _npc_shop_buttons[id] = b;
+        _npc_shop_layout->addWidget(b);
+    }
+}
+
+void ShopTab::_on_npc_shop_selected(const QString& npc_id) {
+    _npc_active_id = npc_id;
+    _npc_filters = shop::NpcFilters{};
+    _npc_selected.reset();
+    _load_active_npc_catalog();
+}
+
+void ShopTab::_load_active_npc_catalog() {
+    shop::NpcCatalog cat = shop::build_npc_catalog(_shop_data, _npc_active_id, shop::game_data_items());
+    _npc_entries = std::move(cat.entries);
+    bool known = false;
+    for (const auto& [k, l] : cat.cats) known = known || k == _npc_filters.cat;
+    if (!known) _npc_filters.cat = cat.cats.empty() ? QString() : cat.cats.front().first;
+    lbl_npc_active_info->setText(QStringLiteral("NPC: ") + cat.npc_name + QStringLiteral("  (") +
+                                 QString::number(_npc_entries.size()) + QStringLiteral(" ürün)"));
+    _rebuild_npc_cat_buttons(cat.cats);
+    _rebuild_npc_filter_controls();
+    npc_cards->rebuild();
+    _update_npc_proximity_ui();
+}
+
+void ShopTab::_rebuild_npc_cat_buttons(const std::vector<std::pair<QString, QString>>& cats) {
+    for (auto& [k, b] : _npc_cat_buttons) _npc_cat_group->removeButton(b);
+    shop::clear_layout(_npc_cat_layout);
+    _npc_cat_buttons.clear();
+    if (cats.size() <= 1) {
+        npc_cat_frame->hide();
+        return;
+    }
+    npc_cat_frame->show();
+    for (const auto& [key, label] : cats) {
+        auto* b = choice_button(label, CAT_BTN_QSS, npc_cat_frame);
+        b->setChecked(key == _npc_filters.cat);
+        if (key != QLatin1String("all")) b->setProperty("_orvex_no_i18n", true);
+        connect(b, &QPushButton::clicked, this, [this, k = key] { _on_npc_cat_selected(k); });
+        _npc_cat_group->addButton(b);
+        _npc_cat_buttons[key] = b;
+        _npc_cat_layout->addWidget(b);
+    }
+    _npc_cat_layout->addStretch(1);
+}
+
+void ShopTab::_on_npc_cat_selected(const QString& ckey) {
+    _npc_filters.cat = ckey;
+    npc_cards->rebuild();
+}
+
+void ShopTab::_rebuild_npc_filter_controls() {
+    if (!npc_filter_frame) return;
+    const shop::NpcFilterOptions o = shop::npc_filter_options(_npc_entries);
+    auto select = [](QComboBox* c, const QVariant& want, bool on) {
+        const int at = on ? c->findData(want) : -1;
+        c->setCurrentIndex(at >= 0 ? at : 0);
+        return at >= 0;
+    };
+    {
+        const QSignalBlocker block(cmb_npc_degree);
+        cmb_npc_degree->clear();
+        cmb_npc_degree->addItem(QStringLiteral("Tüm Dereceler"), 0);
+        for (std::int64_t d : o.degrees)
+            cmb_npc_degree->addItem(QStringLiteral("Degree %1 (D%1)").arg(d), QVariant::fromValue<qlonglong>(d));
+        if (!select(cmb_npc_degree, QVariant::fromValue<qlonglong>(_npc_filters.degree), true)) _npc_filters.degree = 0;
+    }
+    {
+        const QSignalBlocker block(cmb_npc_race);
+        if (!select(cmb_npc_race, _npc_filters.race, o.multi_race)) _npc_filters.race = QStringLiteral("all");
+    }
+    {
+        const QSignalBlocker block(cmb_npc_type);
+        cmb_npc_type->clear();
+        cmb_npc_type->addItem(QStringLiteral("Tüm Türler"), QStringLiteral("all"));
+        for (const QString& t : o.types) cmb_npc_type->addItem(shop::npc_item_type_label(t), t);
+        if (!select(cmb_npc_type, _npc_filters.type, o.type_on())) _npc_filters.type = QStringLiteral("all");
+    }
+    {
+        const QSignalBlocker block(cmb_npc_gender);
+        if (!select(cmb_npc_gender, _npc_filters.gender, o.gender_on)) _npc_filters.gender = QStringLiteral("all");
+    }
+    lbl_npc_deg->setVisible(o.degree_on());
+    cmb_npc_degree->setVisible(o.degree_on());
+    lbl_npc_race->setVisible(o.multi_race);
+    cmb_npc_race->setVisible(o.multi_race);
+    lbl_npc_type->setVisible(o.type_on());
+    cmb_npc_type->setVisible(o.type_on());
+    lbl_npc_gender->setVisible(o.gender_on);
+    cmb_npc_gender->setVisible(o.gender_on);
+    npc_filter_frame->setVisible(o.degree_on() || o.multi_race || o.type_on() || o.gender_on);
+}
+
+void ShopTab::_on_npc_filter_changed() {
+    _npc_filters.degree = cmb_npc_degree->currentData().toLongLong();
+    auto data = [](QComboBox* c) {
+        const QString s = c->currentData().toString();
+        return s.isEmpty() ? QStringLiteral("all") : s;
+    };
+    _npc_filters.race = data(cmb_npc_race);
+    _npc_filters.type = data(cmb_npc_type);
+    _npc_filters.gender = data(cmb_npc_gender);
+    npc_cards->rebuild();
+}
+
+std::vector<ShopEntry> ShopTab::passing_npc_entries() {
+    const QString q = txt_npc_search ? shop::search_key(txt_npc_search->text()) : QString();
+    std::vector<ShopEntry> out;
+    for (ShopEntry& e : _npc_entries)
+        if (shop::npc_entry_passes(e, _npc_filters, q)) out.push_back(e);
+    return out;
+}
+
+void ShopTab::_select_npc_entry(const ShopEntry& entry) {
+    const std::optional<ShopEntry> before = _npc_selected;
+    _npc_selected = entry;
+    _refresh_npc_detail();
+    npc_cards->restyle(before);
+}
+
+void ShopTab::_refresh_npc_detail() {
+    shop::fill_detail(_npc_det, _npc_selected, GOLD);
+    _update_npc_proximity_ui();
+}
+
+// ---- Locations, walking and buying --------------------------------------------------
+
+void ShopTab::_load_npc_known_coords() {
+    if (!_npc_known_coords.empty()) return;
+    std::optional<bj::value> doc;
+    QString error;
+    try {
+        doc = hooks_.map_document ? hooks_.map_document() : ASSETS().read_json(QString::fromLatin1(shop::ORIG_MAP_REL));
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (error.isEmpty() && doc) {
+        std::optional<shop::KnownCoords> table = shop::build_npc_known_coords(*doc, _shop_data, &error);
+        if (table) {
+            _npc_known_coords = std::move(*table);
+            return;
+        }
+    }
+    if (!error.isEmpty())
+        log(QStringLiteral("[!] NPC konumları okunamadı (orig_map.json): ") + text::plain_line(error));
+}
+
+std::optional<Entity> ShopTab::_find_active_city_npc() const {
+    if (!ws_) return std::nullopt;
+    return shop::find_city_npc(ws_->entities, _shop_data, _npc_active_id);
+}
+
+void ShopTab::_show_npc_state(int state, std::optional<double> distance) {
+    shop_ui::ProximityTexts t;
+    t.near_guard = QStringLiteral("✅ NPC'nin yanındasınız — seçtiğiniz ürünü Gold ile satın alabilirsiniz.");
+    t.near_buy = QStringLiteral("🛒 Satın Al (Gold)");
+    t.walking_guard = QStringLiteral("🚶 NPC'ye gidiliyor: ") + _npc_walking_label;
+    t.far_guard = QStringLiteral("⚠️ Satın alım için bu NPC'nin yanında olmalısınız");
+    t.far_tail = QStringLiteral(". Yukarıdaki '🚶 Seçili NPC'ye Git' butonunu kullanın.");
+    t.go_idle = QStringLiteral("🚶 Seçili NPC'ye Git");
+    t.go_idle_qss = _btn_go_npc_idle_qss;
+    t.go_active_qss = _btn_go_active_qss;
+    shop_ui::show_proximity(_npc_det, btn_go_npc, Proximity(state), distance,
+                            _npc_selected.has_value() && !_npc_selected->id.isEmpty(), t);
+}
+
+void ShopTab::_update_npc_proximity_ui() {
+    if (!_npc_det.guard) return;
+    bool near = false;
+    std::optional<double> distance;
+    const bool up = connected();
+    if (up)
+        if (const std::optional<Entity> npc = _find_active_city_npc()) {
+            const Vector3& me = ws_->stats.position;
+            distance = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
+            near = *distance <= NEAR_M;
+            if (near && _pending_go_npc_id == _npc_active_id) {
+                _pending_go_npc_id.clear();
+            } else if (!_pending_go_npc_id.isEmpty() && _pending_go_npc_id == _npc_active_id) {
+                _pending_go_npc_id.clear();
+                _walk(npc->position.x, npc->position.z);
+            }
+        }
+    if (near) {
+        _npc_walking_active = false;
+        _npc_walking_target.reset();
+        _npc_walk_timer->stop();
+        _show_npc_state(int(Proximity::Near), distance);
+        return;
+    }
+    if (_npc_walking_active && now() - _npc_walk_started_at >= CITY_WALK_GIVE_UP_S) {
+        // The walk has not brought the NPC near in time: give it up.
+        _npc_walking_active = false;
+        _npc_walking_target.reset();
+        _pending_go_npc_id.clear();
+        _npc_walk_timer->stop();
+        log(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: ") + text::plain_line(_npc_walking_label));
+    }
+    if (_npc_walking_active) {
+        std::optional<double> remaining = distance;
+        if (!remaining && _npc_walking_target && up) {
+            const Vector3& me = ws_->stats.position;
+            remaining = shop::ground_distance(_npc_walking_target->first, _npc_walking_target->second, me.x, me.z);
+        }
+        _show_npc_state(int(Proximity::Walking), remaining);
+        return;
+    }
+    _show_npc_state(int(Proximity::Far), distance);
+}
+
+void ShopTab::_start_npc_walk(double x, double z, const QString& label) {
+    _npc_walking_active = true;
+    _npc_walking_label = label;
+    _npc_walking_target = shop::GroundXZ{x, z};
+    _npc_walk_started_at = now();
+    _npc_walk_timer->start();
+    _walk(x, z);
+    log(QStringLiteral("[🚶 Şehir NPC] Seçili NPC'ye gidiliyor: ") + text::plain_line(label) + QStringLiteral(" (") +
+        text::fixed(x, 1) + QStringLiteral(", ") + text::fixed(z, 1) + QLatin1Char(')'));
+    _update_npc_proximity_ui();
+}
+
+void ShopTab::_action_go_to_selected_npc() {
+    if (!connected()) {
+        if (_npc_det.guard) _npc_det.guard->setText(QStringLiteral("⚠️ NPC'ye gitmek için önce oyuna bağlanmalısınız."));
+        return;
+    }
+    _load_npc_known_coords();
+    const bj::object* npcs = json::as_object(json::get(_shop_data, "npcs"));
+    const QByteArray key = _npc_active_id.toUtf8();
+    const bj::object* rec =
+        npcs ? json::as_object(json::get(*npcs, std::string_view(key.constData(), std::size_t(key.size())))) : nullptr;
+    const bj::value* nm = rec ? json::get(*rec, "name") : nullptr;
+    const QString name = json::is_empty(nm) ? _npc_active_id : QString::fromStdString(json::text_of(nm));
+    if (const std::optional<Entity> npc = _find_active_city_npc()) {
+        _pending_go_npc_id.clear();
+        _start_npc_walk(npc->position.x, npc->position.z, name);
+        return;
+    }
+    auto known = _npc_known_coords.find(_npc_active_id.toLower());
+    if (known == _npc_known_coords.end()) known = _npc_known_coords.find(name.toLower());
+    if (known != _npc_known_coords.end()) {
+        _pending_go_npc_id = _npc_active_id;
+        _start_npc_walk(known->second.first, known->second.second, name);
+        return;
+    }
+    if (const shop::City* c = shop::city_of(_npc_active_city)) {
+        _pending_go_npc_id = _npc_active_id;
+        _start_npc_walk(c->centre_x, c->centre_z,
+                        name + QStringLiteral(" (") + shop::title_case(qs(c->key)) + QLatin1Char(')'));
+    }
+}
+
+void ShopTab::_action_buy_npc_item() {
+    if (!_npc_selected || _npc_selected->id.isEmpty()) return;
+    if (!connected()) {
+        warn(QStringLiteral("Bağlantı Yok"), QStringLiteral("Satın alma yapabilmek için önce oyuna giriş yapmalısınız."));
+        return;
+    }
+    const ShopEntry e = *_npc_selected;
+    const std::int64_t qty = _npc_det.qty->value();
+    const std::int64_t total = e.price * qty;
+    auto short_of_gold = [&] {
+        if (total <= _gold) return false;
+        warn(QStringLiteral("Yetersiz Gold Bakiyesi"),
+             QStringLiteral("Gold bakiyeniz yetersiz!\n\nÜrün: ") + e.name + QStringLiteral(" (x") + QString::number(qty) +
+                 QStringLiteral(")\nGerekli Gold: ") + text::grouped(total) + QStringLiteral("\nMevcut Gold: ") +
+                 text::grouped(_gold));
+        return true;
+    };
+    if (short_of_gold()) return;
+    const QString question = QStringLiteral("Aşağıdaki ürünü NPC'den satın almak istediğinize emin misiniz?\n\n• Ürün: ") +
+                             e.name + QStringLiteral("\n• Adet: ") + QString::number(qty) +
+                             QStringLiteral("\n• Toplam Tutar: 💰 ") + text::grouped(total) +
+                             QStringLiteral(" Gold\n\nBu işlem geri alınamaz!");
+    if (!ask(QStringLiteral("🏪 Şehir NPC — Satın Alma Onayı"), question)) return;
+    // The balance may have fallen while the question was open.
+    if (short_of_gold()) return;
+    ws_->buy_supply_item(_npc_active_id, e.id, qty);
+    _npc_det.qty->setValue(1);
+}
+
+}  // namespace orvex

@@ -1,0 +1,271 @@
+// The Jangan job shop page: gold and arena coin balances, the walk to the
+// job shop NPC with its 1500 ms watch, the catalogue the server sends on
+// arrival, the card grid, the detail panel and the asked purchase.
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "ui/tabs/shop/arena_coins.h"
+#include "ui/tabs/shop/job_catalog.h"
+#include "ui/tabs/shop/shop_page_parts.h"
+#include "ui/tabs/shop/shop_tab.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+using shop::ShopEntry;
+using shop_ui::Proximity;
+
+namespace {
+
+const char* const JOB_CAT_QSS =
+    "QPushButton { color: #94A3B8; background: #0F172A; border: 1px solid #1E293B; border-radius: 5px; padding: 4px 9px; }"
+    "QPushButton:checked { color: #FACC15; border: 1px solid #EAB308; background: #1C1917; }";
+
+constexpr double kJanganX = 9653.25;
+constexpr double kJanganZ = 1609.8;
+
+}  // namespace
+
+QWidget* ShopTab::_build_job_shop_page() {
+    using namespace shop_ui;
+    PageFrame f = page_frame(this);
+    lbl_job_gold_bal = balance_chip(QStringLiteral("💰 Gold: 0"), "#FACC15", "#1C1917", "#A16207", f.card);
+    lbl_job_arena_bal = balance_chip(QStringLiteral("🏅 Arena Coin: 0"), "#C084FC", "#1E1B2E", "#7E22CE", f.card);
+    lbl_job_status = chip(QStringLiteral("Jangan Job Shop (npc_job_shop) — Satın alım için NPC yanında olmalısınız."),
+                          QStringLiteral("color: #94A3B8; font-size: 11px;"), f.card);
+    btn_go_job = new QPushButton(QStringLiteral("🚶 Jangan Job Shop'a Git"), f.card);
+    btn_go_job->setCursor(Qt::PointingHandCursor);
+    btn_go_job->setToolTip(QStringLiteral("Jangan'a ışınlanıp Job Shop NPC'sinin yanına yürür ve dükkanı otomatik açar."));
+    _btn_go_job_idle_qss = QStringLiteral(
+        "QPushButton { background: #713F12; color: #FEF9C3; border: 1px solid #CA8A04; border-radius: 5px; padding: 6px 12px;"
+        " font-size: 11px; font-weight: 600; }"
+        "QPushButton:hover { background: #854D0E; }");
+    btn_go_job->setStyleSheet(_btn_go_job_idle_qss);
+    connect(btn_go_job, &QPushButton::clicked, this, &ShopTab::_action_go_to_job_shop);
+    f.row->addWidget(lbl_job_gold_bal);
+    f.row->addWidget(lbl_job_arena_bal);
+    f.row->addWidget(lbl_job_status, 1);
+    f.row->addWidget(btn_go_job);
+
+    auto* cat_row = new QHBoxLayout();
+    cat_row->setSpacing(6);
+    _job_cat_layout = new QHBoxLayout();
+    _job_cat_layout->setSpacing(4);
+    _job_cat_group = new QButtonGroup(this);
+    _job_cat_group->setExclusive(true);
+    cat_row->addLayout(_job_cat_layout);
+    cat_row->addStretch();
+    txt_job_search = new QLineEdit(f.page);
+    txt_job_search->setPlaceholderText(QStringLiteral("🔍 Job Shop'ta ara..."));
+    txt_job_search->setFixedWidth(215);
+    cat_row->addWidget(txt_job_search);
+    f.v->addLayout(cat_row);
+
+    auto [panel, det] = shop::make_detail_panel(
+        f.page, {QStringLiteral("Gold"), QStringLiteral("#FACC15"), QStringLiteral("#A16207"), QStringLiteral("#CA8A04")},
+        [this] { _action_buy_job_shop(); }, [this] { _refresh_job_detail(); });
+    _job_det = det;
+    _job_det.qty->setRange(1, 50);
+    job_grid = add_body(f, panel);
+    job_cards = new shop::ShopGrid(
+        job_grid, GOLD, [this] { return passing_job_entries(); },
+        [this]() -> const std::optional<ShopEntry>& { return _job_selected; },
+        [this](const ShopEntry& e) { _select_job_entry(e); }, this);
+    connect(txt_job_search, &QLineEdit::textChanged, this, [this] { job_cards->rebuild_later(); });
+
+    _job_nav_timer = new QTimer(this);
+    _job_nav_timer->setInterval(JOB_NAV_TICK_MS);
+    connect(_job_nav_timer, &QTimer::timeout, this, &ShopTab::_on_job_nav_tick);
+    return f.page;
+}
+
+void ShopTab::_ingest_job_shop_info(const bj::object& payload) {
+    shop::JobCatalog cat = shop::read_job_catalog(payload, shop::game_data_items());
+    if (cat.skipped > 0)
+        log(QStringLiteral("[!] Mağaza kataloğu: ") + QString::number(cat.skipped) + QStringLiteral(" hatalı ürün atlandı (") +
+            QStringLiteral("npc_job_shop)"));
+    if (cat.entries.empty() && cat.skipped > 0) return;  // nothing taken: the previous catalogue stays
+    _job_loaded_once = true;
+    _job_entries = std::move(cat.entries);
+    _job_cats = std::move(cat.cats);
+    if (std::find(_job_cats.begin(), _job_cats.end(), _job_active_cat) == _job_cats.end())
+        _job_active_cat = _job_cats.empty() ? QString() : _job_cats.front();
+    lbl_job_status->setText(QStringLiteral("Jangan Job Shop yüklendi (") + QString::number(_job_entries.size()) +
+                            QStringLiteral(" ürün)."));
+    _rebuild_job_cat_buttons();
+    job_cards->rebuild();
+    _update_job_npc_proximity_ui();
+}
+
+void ShopTab::_rebuild_job_cat_buttons() {
+    for (auto& [k, b] : _job_cat_buttons) _job_cat_group->removeButton(b);
+    shop::clear_layout(_job_cat_layout);
+    _job_cat_buttons.clear();
+    for (const QString& key : _job_cats) {
+        auto* b = shop_ui::choice_button(shop::title_case(key), JOB_CAT_QSS, this);
+        b->setProperty("_orvex_no_i18n", true);
+        b->setChecked(key == _job_active_cat);
+        connect(b, &QPushButton::clicked, this, [this, key] { _on_job_cat_selected(key); });
+        _job_cat_group->addButton(b);
+        _job_cat_buttons[key] = b;
+        _job_cat_layout->addWidget(b);
+    }
+}
+
+void ShopTab::_on_job_cat_selected(const QString& ckey) {
+    _job_active_cat = ckey;
+    job_cards->rebuild();
+}
+
+std::vector<ShopEntry> ShopTab::passing_job_entries() const {
+    const QString q = txt_job_search ? shop::search_key(txt_job_search->text()) : QString();
+    std::vector<ShopEntry> out;
+    for (const ShopEntry& e : _job_entries) {
+        if (!_job_active_cat.isEmpty() && e.cat_key != _job_active_cat) continue;
+        if (!q.isEmpty() && !e.name.toLower().contains(q) && !e.id.toLower().contains(q)) continue;
+        out.push_back(e);
+    }
+    return out;
+}
+
+void ShopTab::_select_job_entry(const ShopEntry& entry) {
+    const std::optional<ShopEntry> before = _job_selected;
+    _job_selected = entry;
+    _refresh_job_detail();
+    job_cards->restyle(before);
+}
+
+void ShopTab::_refresh_job_detail() {
+    shop::fill_detail(_job_det, _job_selected, GOLD);
+    _update_job_npc_proximity_ui();
+}
+
+// ---- Walking ------------------------------------------------------------------------------
+
+void ShopTab::_action_go_to_job_shop() {
+    if (!connected()) {
+        lbl_job_status->setText(QStringLiteral("Önce oyuna giriş yapmalısınız."));
+        return;
+    }
+    const Vector3& me = ws_->stats.position;
+    if (const std::optional<Entity> npc = shop::find_job_shop_npc(ws_->entities)) {
+        const double d = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
+        if (d <= JOB_ARRIVAL_M) {
+            lbl_job_status->setText(QStringLiteral("Job Shop NPC'nin yanındasınız — dükkan açılıyor..."));
+            ws_->request_shop_info(QStringLiteral("npc_job_shop"));
+            return;
+        }
+        lbl_job_status->setText(QStringLiteral("Job Shop NPC'sine yürünülüyor (") + shop::whole_metres(d) +
+                                QStringLiteral("m)..."));
+        _walk(npc->position.x, npc->position.z);
+    } else {
+        lbl_job_status->setText(QStringLiteral("Jangan merkezine gidiliyor, ardından Job Shop açılacak..."));
+        _walk(kJanganX, kJanganZ);
+    }
+    _job_nav_ticks = 0;
+    if (!_job_nav_timer->isActive()) {
+        _job_nav_timer->start();
+        _update_job_npc_proximity_ui();
+    }
+}
+
+void ShopTab::_on_job_nav_tick() {
+    ++_job_nav_ticks;
+    if (!connected() || _job_nav_ticks > JOB_NAV_TICK_LIMIT) {
+        _job_nav_timer->stop();
+        return;
+    }
+    if (const std::optional<Entity> npc = shop::find_job_shop_npc(ws_->entities)) {
+        const Vector3& me = ws_->stats.position;
+        const double d = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
+        if (d <= JOB_ARRIVAL_M) {
+            _job_nav_timer->stop();
+            lbl_job_status->setText(QStringLiteral("Job Shop NPC'sine varıldı — dükkan kataloğu yükleniyor..."));
+            ws_->request_shop_info(QStringLiteral("npc_job_shop"));
+        } else if (_job_nav_ticks % 3 == 0) {
+            ws_->move_to(npc->position.x, npc->position.z);
+        }
+    }
+    _update_job_npc_proximity_ui();
+}
+
+void ShopTab::_update_job_npc_proximity_ui() {
+    if (!_job_det.guard || !_job_nav_timer) return;
+    bool near = false;
+    std::optional<double> distance;
+    if (connected())
+        if (const std::optional<Entity> npc = shop::find_job_shop_npc(ws_->entities)) {
+            const Vector3& me = ws_->stats.position;
+            distance = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
+            near = *distance <= NEAR_M;
+        }
+    shop_ui::ProximityTexts t;
+    t.near_guard = QStringLiteral("✅ Jangan Job Shop NPC'sinin yanındasınız. Satın Al butonuna basıldığında onay penceresi açılır.");
+    t.near_buy = QStringLiteral("🛒 Satın Al (Onay İster)");
+    t.walking_guard = QStringLiteral("🚶 Jangan Job Shop NPC'sine gidiliyor");
+    t.far_guard = QStringLiteral("⚠️ Satın alım için Jangan Job Shop NPC'sinin yanında olmalısınız");
+    t.far_tail = QStringLiteral(". Yukarıdaki '🚶 Jangan Job Shop'a Git' butonunu kullanın.");
+    t.go_idle = QStringLiteral("🚶 Jangan Job Shop'a Git");
+    t.go_idle_qss = _btn_go_job_idle_qss;
+    t.go_active_qss = _btn_go_active_qss;
+    const Proximity state = near ? Proximity::Near : _job_nav_timer->isActive() ? Proximity::Walking : Proximity::Far;
+    shop_ui::show_proximity(_job_det, btn_go_job, state, distance, _job_selected.has_value(), t);
+}
+
+// ---- Purchase -------------------------------------------------------------------------------
+
+void ShopTab::_action_buy_job_shop() {
+    if (!_job_selected || _job_selected->id.isEmpty()) return;
+    if (!connected()) {
+        warn(QStringLiteral("Bağlantı Yok"), QStringLiteral("Satın alma yapabilmek için önce oyuna giriş yapmalısınız."));
+        return;
+    }
+    const ShopEntry e = *_job_selected;
+    const std::int64_t qty = _job_det.qty->value();
+    const std::int64_t gold = e.price * qty;
+    const std::int64_t coins = e.coins * qty;
+    auto short_of_either = [&] {
+        _arena_coins = shop::count_arena_coins(json::get(ws_->inventory, "bag"));
+        const QString item = QStringLiteral("\n\nÜrün: ") + e.name + QStringLiteral(" (x") + QString::number(qty) +
+                             QLatin1Char(')');
+        if (gold > 0 && gold > _gold) {
+            warn(QStringLiteral("Yetersiz Gold Bakiyesi"),
+                 QStringLiteral("Gold bakiyeniz yetersiz!") + item + QStringLiteral("\nGerekli Gold: ") +
+                     text::grouped(gold) + QStringLiteral("\nMevcut Gold: ") + text::grouped(_gold));
+            return true;
+        }
+        if (coins > 0 && coins > _arena_coins) {
+            warn(QStringLiteral("Yetersiz Arena Coin"),
+                 QStringLiteral("Arena Coin bakiyeniz yetersiz!") + item + QStringLiteral("\nGerekli Arena Coin: ") +
+                     text::grouped(coins) + QStringLiteral("\nMevcut Arena Coin: ") + text::grouped(_arena_coins));
+            return true;
+        }
+        return false;
+    };
+    if (short_of_either()) return;
+    QStringList parts;
+    if (gold > 0) parts << QStringLiteral("💰 ") + text::grouped(gold) + QStringLiteral(" Gold");
+    if (coins > 0) parts << QStringLiteral("🏅 ") + text::grouped(coins) + QStringLiteral(" Arena Coin");
+    const QString cost = parts.isEmpty() ? QStringLiteral("0 Gold") : parts.join(QStringLiteral(" + "));
+    const QString question = QStringLiteral("Aşağıdaki ürünü Job Shop'tan satın almak istediğinize emin misiniz?\n\n• Ürün: ") +
+                             e.name + QStringLiteral("\n• Adet: ") + QString::number(qty) +
+                             QStringLiteral("\n• Toplam Tutar: ") + cost + QStringLiteral("\n\nBu işlem geri alınamaz!");
+    if (!ask(QStringLiteral("⚖️ Jangan Job Shop — Satın Alma Onayı"), question)) return;
+    // The balances may have fallen while the question was open.
+    if (short_of_either()) return;
+    ws_->buy_gift_shop_item(e.id, qty, QStringLiteral("npc_job_shop"));
+    _job_det.qty->setValue(1);
+}
+
+}  // namespace orvex

@@ -1,0 +1,62 @@
+#pragma once
+
+// Pieces the shop tab's page builders share (interface thread only).
+
+#include <QString>
+#include <optional>
+#include <utility>
+
+#include "ui/tabs/shop/shop_cards.h"
+
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QWidget;
+
+namespace orvex::shop_ui {
+
+QLabel* chip(const QString& text, const QString& sheet, QWidget* parent);
+// A balance chip: bold 13 px text in `colour` on `bg` with a `border` frame.
+QLabel* balance_chip(const QString& text, const char* colour, const char* bg, const char* border, QWidget* parent);
+
+// A checkable choice button of a row (cities, shops, categories).
+QPushButton* choice_button(const QString& label, const char* qss, QWidget* parent);
+
+// What an NPC page shows of the distance to its NPC.
+enum class Proximity { Near, Walking, Far };
+struct ProximityTexts {
+    QString near_guard;     // the notice near the NPC
+    QString near_buy;       // the buy button's text near the NPC
+    QString walking_guard;  // the notice while walking, before the distance part
+    QString far_guard;      // the notice when far, before the distance part
+    QString far_tail;       // ... and after it
+    QString go_idle;        // the go button at rest
+    QString go_idle_qss;
+    QString go_active_qss;
+};
+// Writes the notice, the buy button (enabled near the NPC with a chosen
+// entry) and the go button for `state`; `distance` in whole metres.
+void show_proximity(shop::DetailWidgets& d, QPushButton* go, Proximity state, std::optional<double> distance,
+                    bool chosen, const ProximityTexts& t);
+
+// A sub-page: its layout, the card row on top (balances, status, buttons).
+struct PageFrame {
+    QWidget* page = nullptr;
+    QVBoxLayout* v = nullptr;
+    QFrame* card = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+PageFrame page_frame(QWidget* parent);
+// The page's body: the card grid beside the detail panel, taking the
+// height left.
+QGridLayout* add_body(PageFrame& f, QWidget* panel_of_page);
+// The common dark card frame.
+QFrame* card_frame(QWidget* parent);
+// A scroll area over a dark host whose layout is the returned grid.
+std::pair<QScrollArea*, QGridLayout*> grid_area(QWidget* parent);
+
+}  // namespace orvex::shop_ui

@@ -1,0 +1,271 @@
+#include "ui/tabs/shop/shop_tab.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "ui/message_box.h"
+#include "ui/tabs/shop/npc_locations.h"
+#include "ui/tabs/shop/shop_page_parts.h"
+#include "ui/tabs/shop/shop_prices.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+const shop::Currency ShopTab::GOLD{QStringLiteral("💰"), QStringLiteral("Gold"), QStringLiteral("#FACC15")};
+const shop::Currency ShopTab::SILK{QStringLiteral("💎"), QStringLiteral("Silk"), QStringLiteral("#FBBF24")};
+const shop::Currency ShopTab::GIFT_SILK{QStringLiteral("🎁"), QStringLiteral("Gift Silk"), QStringLiteral("#38BDF8")};
+
+namespace {
+
+const char* const SUB_TABS_QSS =
+    "QTabWidget::pane { border: 1px solid #1E293B; border-radius: 6px; background: #0B0F1A; }"
+    "QTabBar::tab { color: #94A3B8; background: #111827; border: 1px solid #1E293B; border-bottom: none;"
+    " border-top-left-radius: 6px; border-top-right-radius: 6px; padding: 7px 16px; margin-right: 4px;"
+    " font-size: 12px; font-weight: 600; }"
+    "QTabBar::tab:hover { background: #1E293B; color: #F1F5F9; }"
+    "QTabBar::tab:selected { background: #1E293B; color: #38BDF8; border-color: #38BDF8; }";
+
+}  // namespace
+
+ShopTab::ShopTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
+    : QWidget(parent), ws_(client), hooks_(std::move(hooks)) {
+    setObjectName(QStringLiteral("page_shop"));
+    QString error;
+    _shop_data = shop::load_shop_document(&error);
+    if (!error.isEmpty())
+        log(QStringLiteral("[!] Dükkan verisi okunamadı (shop_data.json): ") + text::plain_line(error));
+    _init_ui();
+    _load_local_mall_catalog();
+    _fetch_live_mall_async();
+}
+
+void ShopTab::_init_ui() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    root->setSpacing(0);
+    sub_tabs = new QTabWidget(this);
+    sub_tabs->setStyleSheet(QString::fromLatin1(SUB_TABS_QSS));
+    connect(sub_tabs, &QTabWidget::currentChanged, this, &ShopTab::_on_subtab_changed);
+    root->addWidget(sub_tabs);
+    sub_tabs->addTab(_build_silk_mall_page(), QStringLiteral("💎 Silk Item Mall"));
+    sub_tabs->addTab(_build_gift_shop_page(), QStringLiteral("🎁 Gift Silk Shop (Jangan)"));
+    sub_tabs->addTab(_build_job_shop_page(), QStringLiteral("⚖️ Job Shop (Jangan)"));
+    sub_tabs->addTab(_build_npc_shop_page(), QStringLiteral("🏪 Şehir NPC Dükkanları"));
+    _update_job_npc_proximity_ui();
+    _update_npc_proximity_ui();
+}
+
+bool ShopTab::connected() const { return ws_ && ws_->requests_reach_server(); }
+
+double ShopTab::now() const { return ws_ ? ws_->now() : 0.0; }
+
+void ShopTab::log(const QString& line) const {
+    if (ws_) ws_->log(line);
+}
+
+bool ShopTab::ask(const QString& title, const QString& text) {
+    if (hooks_.ask) return hooks_.ask(title, text);
+    return MsgBox::plain(QMessageBox::Question, this, title, text, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ShopTab::warn(const QString& title, const QString& text) {
+    if (hooks_.warn)
+        hooks_.warn(title, text);
+    else
+        MsgBox::plain(QMessageBox::Warning, this, title, text);
+}
+
+void ShopTab::_walk(double x, double z) {
+    if (hooks_.navigate_to)
+        hooks_.navigate_to(x, z);
+    else if (ws_)
+        ws_->move_to(x, z);
+}
+
+void ShopTab::_on_subtab_changed(int idx) {
+    if (!connected()) return;
+    switch (idx) {
+    case 0: ws_->request_mall_balance(); break;
+    case 1:
+        if (!_gift_loaded_once) ws_->request_shop_info(QStringLiteral("npc_gift_shop"));
+        break;
+    case 2:
+        if (!_job_loaded_once) ws_->request_shop_info(QStringLiteral("npc_job_shop"));
+        break;
+    case 3: ws_->request_shop_info(_npc_active_id); break;
+    default: break;
+    }
+}
+
+void ShopTab::on_shop_info(const bj::object& payload) {
+    const bj::value* idv = json::first_non_empty(payload, {"npcId", "id"});
+    const QString npc = QString::fromStdString(json::text_of(idv)).toLower();
+    if (npc == QLatin1String("npc_job_shop") || npc.contains(QLatin1String("job_shop"))) {
+        _ingest_job_shop_info(payload);
+        return;
+    }
+    const bj::object* shop_obj = json::as_object(json::get(payload, "shop"));
+    const bj::object& shop = shop_obj ? *shop_obj : payload;
+    const bj::value* cur = json::get(shop, "currency");
+    if (json::is_empty(cur)) cur = json::get(payload, "currency");
+    const QString currency = QString::fromStdString(json::text_of(cur)).toLower();
+    if (npc == QLatin1String("npc_gift_shop") || npc.contains(QLatin1String("gift")) ||
+        currency.contains(QLatin1String("gift"))) {
+        _gift_loaded_once = true;
+        if (const bj::value* g = json::get(payload, "giftSilk"); g && !g->is_null())
+            if (const std::optional<std::int64_t> v = json::try_int(g)) {
+                _gift_silk = *v;
+                lbl_gift_bal->setText(QStringLiteral("🎁 Gift Silk Bakiyesi: ") + text::grouped(_gift_silk));
+            }
+    }
+}
+
+namespace shop_ui {
+
+QLabel* chip(const QString& text, const QString& sheet, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(sheet);
+    return l;
+}
+
+QFrame* card_frame(QWidget* parent) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QStringLiteral("shop_card_frame"));
+    f->setStyleSheet(QStringLiteral("QFrame#shop_card_frame { background: #111827; border: 1px solid #1E293B; border-radius: 7px; }"));
+    return f;
+}
+
+// A scroll area over a dark host whose layout is the returned grid.
+std::pair<QScrollArea*, QGridLayout*> grid_area(QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    auto* host = new QWidget(scroll);
+    host->setObjectName(QStringLiteral("shop_grid_host"));
+    host->setStyleSheet(QStringLiteral("QWidget#shop_grid_host { background: #080C16; }"));
+    auto* grid = new QGridLayout(host);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setSpacing(8);
+    grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    scroll->setWidget(host);
+    return {scroll, grid};
+}
+
+QLabel* balance_chip(const QString& text, const char* colour, const char* bg, const char* border, QWidget* parent) {
+    return chip(text,
+                QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 5px;"
+                               " padding: 4px 10px; font-size: 13px; font-weight: bold;")
+                    .arg(QLatin1String(colour), QLatin1String(bg), QLatin1String(border)),
+                parent);
+}
+
+PageFrame page_frame(QWidget* parent) {
+    PageFrame f;
+    f.page = new QWidget(parent);
+    f.v = new QVBoxLayout(f.page);
+    f.v->setContentsMargins(10, 10, 10, 10);
+    f.v->setSpacing(8);
+    f.card = card_frame(f.page);
+    f.row = new QHBoxLayout(f.card);
+    f.row->setContentsMargins(12, 8, 12, 8);
+    f.row->setSpacing(12);
+    f.v->addWidget(f.card);
+    return f;
+}
+
+QGridLayout* add_body(PageFrame& f, QWidget* panel) {
+    auto* body = new QHBoxLayout();
+    body->setSpacing(10);
+    auto [scroll, grid] = grid_area(f.page);
+    body->addWidget(scroll, 3);
+    body->addWidget(panel);
+    f.v->addLayout(body, 1);
+    return grid;
+}
+
+QPushButton* choice_button(const QString& label, const char* qss, QWidget* parent) {
+    auto* b = new QPushButton(label, parent);
+    b->setCheckable(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QString::fromLatin1(qss));
+    return b;
+}
+
+namespace {
+
+QString notice_sheet(const char* text, const char* bg, const char* border, bool bold = false) {
+    return QStringLiteral("font-size: 10px; border-radius: 4px; padding: 6px; color: %1; background: %2;"
+                          " border: 1px solid %3;%4")
+        .arg(QLatin1String(text), QLatin1String(bg), QLatin1String(border),
+             bold ? QStringLiteral(" font-weight: 600;") : QString());
+}
+
+}  // namespace
+
+void show_proximity(shop::DetailWidgets& d, QPushButton* go, Proximity state, std::optional<double> distance, bool chosen,
+                    const ProximityTexts& t) {
+    if (state == Proximity::Near) {
+        d.guard->setText(t.near_guard);
+        d.guard->setStyleSheet(notice_sheet("#4ADE80", "#0B1F16", "#166534"));
+        d.buy->setText(t.near_buy);
+        d.buy->setEnabled(chosen);
+    } else if (state == Proximity::Walking) {
+        const QString part = distance ? QStringLiteral(" (") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
+        d.guard->setText(t.walking_guard + part + QStringLiteral("..."));
+        d.guard->setStyleSheet(notice_sheet("#38BDF8", "#082F49", "#0284C7", true));
+        d.buy->setText(QStringLiteral("🚶 NPC'ye Gidiliyor..."));
+        d.buy->setEnabled(false);
+        if (go) {
+            go->setText(QStringLiteral("🚶 Gidiliyor...") + part);
+            go->setStyleSheet(t.go_active_qss);
+        }
+        return;
+    } else {
+        const QString part =
+            distance ? QStringLiteral(" (Mesafe: ") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
+        d.guard->setText(t.far_guard + part + t.far_tail);
+        d.guard->setStyleSheet(notice_sheet("#FBBF24", "#1C1917", "#92400E"));
+        d.buy->setText(QStringLiteral("🔒 NPC'ye Yaklaşın"));
+        d.buy->setEnabled(false);
+    }
+    if (go) {
+        go->setText(t.go_idle);
+        go->setStyleSheet(t.go_idle_qss);
+    }
+}
+
+}  // namespace shop_ui
+
+using namespace shop_ui;
+
+QWidget* ShopTab::_build_gift_shop_page() {
+    PageFrame f = page_frame(this);
+    lbl_gift_bal = balance_chip(QStringLiteral("🎁 Gift Silk Bakiyesi: 0"), "#38BDF8", "#0C1F2E", "#0284C7", f.card);
+    lbl_gift_status = chip(QStringLiteral("Jangan Gift Shop (npc_gift_shop) — Satın alım için NPC yanında olmalısınız."),
+                           QStringLiteral("color: #94A3B8; font-size: 11px;"), f.card);
+    f.row->addWidget(lbl_gift_bal);
+    f.row->addWidget(lbl_gift_status, 1);
+    auto [panel, det] = shop::make_detail_panel(
+        f.page,
+        {QStringLiteral("Gift Silk"), QStringLiteral("#38BDF8"), QStringLiteral("#0369A1"), QStringLiteral("#0284C7")},
+        {}, {});
+    _gift_det = det;
+    gift_grid = add_body(f, panel);
+    return f.page;
+}
+
+}  // namespace orvex

@@ -1,0 +1,268 @@
+#pragma once
+
+// The shop tab ("🛒 Mağaza"): four sub-pages in one tab widget — the Silk
+// Item Mall, the Jangan gift silk shop, the Jangan job shop and the 25 city
+// NPC shops (five cities, five shops each). It shows the character's gold,
+// silk, gift silk and arena coins, finds a shop's NPC among the objects
+// around the character, walks the character there and sends the purchases
+// through the client. The catalogues, locations and texts are widget-free
+// (shop_entry.h, shop_prices.h, city_catalog.h, npc_locations.h); the
+// cards, grids and detail panels are shop_cards.h.
+//
+// The tab keeps no settings. Every time bound runs on the automation clock
+// `ws.now()`. Names from data and from the server are shown as plain text.
+// Interface thread only.
+
+#include <QString>
+#include <QWidget>
+#include <boost/json.hpp>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "core/net/game_endpoints.h"
+#include "ui/page_contracts.h"
+#include "ui/tabs/shop/city_catalog.h"
+#include "ui/tabs/shop/mall_catalog.h"
+#include "ui/tabs/shop/npc_locations.h"
+#include "ui/tabs/shop/shop_cards.h"
+#include "ui/tabs/shop/shop_entry.h"
+
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QTimer;
+
+namespace orvex {
+
+class VavUvoWsClient;
+
+class ShopTab : public QWidget, public ShopView {
+    Q_OBJECT
+public:
+    // Every member may be empty. `navigate_to`: the window's route walk
+    // (`_action_navigate_to`); empty means the client's `move_to`. `ask`: a
+    // Yes/No question (No the default), `warn`: a warning; both shown as
+    // plain text boxes when empty. `map_document`: the town map document
+    // (the pack's "orig_map.json" when empty). `endpoints`: the addresses
+    // the program was started with; the live mall catalogue is asked of
+    // its `api_base` (none asked when absent). `mall_cache_path`: the
+    // cache file (the data folder's "mall_live_cache.json" when empty).
+    struct Hooks {
+        std::function<void(double x, double z)> navigate_to;
+        std::function<bool(const QString& title, const QString& text)> ask;
+        std::function<void(const QString& title, const QString& text)> warn;
+        std::function<std::optional<boost::json::value>()> map_document;
+        std::optional<net::GameEndpoints> endpoints;
+        QString mall_cache_path;
+    };
+    // Near: a live NPC within this ground distance (metres).
+    static constexpr double NEAR_M = 25.0;
+    // A city NPC walk that has not come near this long after its start
+    // (automation clock) is given up.
+    static constexpr double CITY_WALK_GIVE_UP_S = 60.0;
+
+    explicit ShopTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr);
+
+    VavUvoWsClient* ws() const { return ws_; }
+
+    // ---- Page contract ----------------------------------------------------------
+    void update_balances(const CharacterStats& st) override;
+    void on_shop_info(const boost::json::object& payload) override;
+
+    // ---- Shell --------------------------------------------------------------------
+    void _on_subtab_changed(int idx);
+    bool connected() const;
+
+    // ---- City NPC shops (shop_city_page.cpp) ---------------------------------------
+    void _on_npc_city_selected(const QString& ckey);
+    void _on_npc_shop_selected(const QString& npc_id);
+    void _load_active_npc_catalog();
+    void _on_npc_filter_changed();
+    void _on_npc_cat_selected(const QString& ckey);
+    void _select_npc_entry(const shop::ShopEntry& entry);
+    void _refresh_npc_detail();
+    std::vector<shop::ShopEntry> passing_npc_entries();
+    // Known positions: loaded on the first go request that can load them.
+    void _load_npc_known_coords();
+    std::optional<Entity> _find_active_city_npc() const;
+    void _update_npc_proximity_ui();
+    void _action_go_to_selected_npc();
+    void _action_buy_npc_item();
+
+    // ---- Item mall (shop_mall_page.cpp) -------------------------------------------------
+    // Replaces the catalogue in one step when `cat` holds an entry; one
+    // line names the skipped items of the document (`source`).
+    bool _apply_mall_catalog(shop::MallCatalog cat, const QString& source);
+    void _load_local_mall_catalog();
+    // One fetch at a time: a request while one runs starts none.
+    void _fetch_live_mall_async();
+    void _on_live_mall_reply(QNetworkReply* reply);
+    void _action_refresh_silk_mall();
+    void _on_mall_cat_selected(const QString& ckey);
+    void _on_mall_sub_selected(const QString& skey);
+    void _select_mall_entry(const shop::ShopEntry& entry);
+    void _refresh_mall_detail();
+    void _action_buy_silk_mall();
+    std::vector<shop::ShopEntry> passing_mall_entries() const;
+    QString mall_cache_path() const;
+    bool mall_fetch_running() const { return mall_reply_ != nullptr; }
+
+    std::vector<shop::ShopEntry> _mall_entries;
+    std::map<QString, std::vector<QString>> _mall_subtabs;
+    std::vector<QString> _mall_cat_order;
+    QString _mall_active_cat = QStringLiteral("all");
+    QString _mall_active_sub = QStringLiteral("all");
+    std::optional<shop::ShopEntry> _mall_selected;
+    std::map<QString, QPushButton*> _mall_cat_buttons;
+    std::map<QString, QPushButton*> _mall_sub_buttons;
+
+    // ---- Job shop (shop_job_page.cpp) -------------------------------------------------
+    static constexpr double JOB_ARRIVAL_M = 18.0;
+    static constexpr int JOB_NAV_TICK_MS = 1500;
+    static constexpr int JOB_NAV_TICK_LIMIT = 25;
+    void _ingest_job_shop_info(const boost::json::object& payload);
+    void _action_go_to_job_shop();
+    void _on_job_nav_tick();
+    void _update_job_npc_proximity_ui();
+    void _on_job_cat_selected(const QString& ckey);
+    void _select_job_entry(const shop::ShopEntry& entry);
+    void _refresh_job_detail();
+    void _action_buy_job_shop();
+    std::vector<shop::ShopEntry> passing_job_entries() const;
+
+    std::vector<shop::ShopEntry> _job_entries;
+    std::vector<QString> _job_cats;
+    QString _job_active_cat = QStringLiteral("all");
+    std::optional<shop::ShopEntry> _job_selected;
+    std::map<QString, QPushButton*> _job_cat_buttons;
+    int _job_nav_ticks = 0;
+    QTimer* _job_nav_timer = nullptr;
+
+    // ---- State ---------------------------------------------------------------------
+    std::int64_t _silk = 0;
+    std::int64_t _gift_silk = 0;
+    std::int64_t _gold = 0;
+    std::int64_t _arena_coins = 0;
+    boost::json::object _shop_data;
+
+    QString _npc_active_city = QStringLiteral("jangan");
+    QString _npc_active_id = QStringLiteral("npc_merchant_wang");
+    shop::NpcFilters _npc_filters;
+    std::vector<shop::ShopEntry> _npc_entries;
+    std::optional<shop::ShopEntry> _npc_selected;
+    std::map<QString, QPushButton*> _npc_city_buttons;
+    std::map<QString, QPushButton*> _npc_shop_buttons;
+    std::map<QString, QPushButton*> _npc_cat_buttons;
+    shop::KnownCoords _npc_known_coords;
+    QString _pending_go_npc_id;
+    bool _npc_walking_active = false;
+    QString _npc_walking_label;
+    std::optional<shop::GroundXZ> _npc_walking_target;
+    double _npc_walk_started_at = 0.0;
+    QTimer* _npc_walk_timer = nullptr;
+
+    bool _gift_loaded_once = false;
+    bool _job_loaded_once = false;
+
+    // ---- Widgets ---------------------------------------------------------------------
+    QTabWidget* sub_tabs = nullptr;
+    // Mall page
+    QLabel* lbl_silk_bal = nullptr;
+    QLabel* lbl_mall_count = nullptr;
+    QHBoxLayout* _mall_cat_layout = nullptr;
+    QButtonGroup* _mall_cat_group = nullptr;
+    QLineEdit* txt_mall_search = nullptr;
+    QFrame* mall_sub_frame = nullptr;
+    QHBoxLayout* _mall_sub_layout = nullptr;
+    QButtonGroup* _mall_sub_group = nullptr;
+    QPushButton* btn_mall_refresh = nullptr;
+    QGridLayout* mall_grid = nullptr;
+    shop::ShopGrid* mall_cards = nullptr;
+    shop::DetailWidgets _mall_det;
+    // Gift page
+    QLabel* lbl_gift_bal = nullptr;
+    QLabel* lbl_gift_status = nullptr;
+    QPushButton* btn_go_gift = nullptr;
+    QGridLayout* gift_grid = nullptr;
+    shop::DetailWidgets _gift_det;
+    // Job page
+    QLabel* lbl_job_gold_bal = nullptr;
+    QLabel* lbl_job_arena_bal = nullptr;
+    QLabel* lbl_job_status = nullptr;
+    QPushButton* btn_go_job = nullptr;
+    QString _btn_go_job_idle_qss;
+    QHBoxLayout* _job_cat_layout = nullptr;
+    QButtonGroup* _job_cat_group = nullptr;
+    QLineEdit* txt_job_search = nullptr;
+    QGridLayout* job_grid = nullptr;
+    shop::ShopGrid* job_cards = nullptr;
+    shop::DetailWidgets _job_det;
+    // City page
+    QLabel* lbl_gold_bal = nullptr;
+    QLabel* lbl_npc_active_info = nullptr;
+    QPushButton* btn_go_npc = nullptr;
+    QString _btn_go_npc_idle_qss;
+    QString _btn_go_active_qss;
+    QButtonGroup* _npc_city_group = nullptr;
+    QHBoxLayout* _npc_shop_layout = nullptr;
+    QButtonGroup* _npc_shop_group = nullptr;
+    QLineEdit* txt_npc_search = nullptr;
+    QFrame* npc_cat_frame = nullptr;
+    QHBoxLayout* _npc_cat_layout = nullptr;
+    QButtonGroup* _npc_cat_group = nullptr;
+    QFrame* npc_filter_frame = nullptr;
+    QLabel* lbl_npc_deg = nullptr;
+    QComboBox* cmb_npc_degree = nullptr;
+    QLabel* lbl_npc_race = nullptr;
+    QComboBox* cmb_npc_race = nullptr;
+    QLabel* lbl_npc_type = nullptr;
+    QComboBox* cmb_npc_type = nullptr;
+    QLabel* lbl_npc_gender = nullptr;
+    QComboBox* cmb_npc_gender = nullptr;
+    QScrollArea* npc_scroll = nullptr;
+    QGridLayout* npc_grid = nullptr;
+    shop::DetailWidgets _npc_det;
+    shop::ShopGrid* npc_cards = nullptr;
+
+    static const shop::Currency GOLD;
+    static const shop::Currency SILK;
+    static const shop::Currency GIFT_SILK;
+
+private:
+    void _init_ui();
+    QWidget* _build_silk_mall_page();
+    QWidget* _build_gift_shop_page();
+    QWidget* _build_job_shop_page();
+    QWidget* _build_npc_shop_page();
+    void _rebuild_mall_cat_buttons();
+    void _rebuild_job_cat_buttons();
+    void _rebuild_mall_sub_buttons();
+    void _rebuild_npc_shop_buttons();
+    void _rebuild_npc_cat_buttons(const std::vector<std::pair<QString, QString>>& cats);
+    void _rebuild_npc_filter_controls();
+    void _start_npc_walk(double x, double z, const QString& label);
+    void _walk(double x, double z);
+    void _show_npc_state(int state, std::optional<double> distance);
+    double now() const;
+    void log(const QString& line) const;
+    bool ask(const QString& title, const QString& text);
+    void warn(const QString& title, const QString& text);
+
+    VavUvoWsClient* ws_;
+    Hooks hooks_;
+    QNetworkAccessManager* net_ = nullptr;
+    QNetworkReply* mall_reply_ = nullptr;
+};
+
+}  // namespace orvex
