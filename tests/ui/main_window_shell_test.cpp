@@ -246,7 +246,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_party", {"!PartyView", "!taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook"}},
         {"page_training", {"StatsView", "EntitiesView", "TrainingAreaSync"}},
         {"page_events", {"!EventsView"}},
-        {"page_quests", {"!QuestsView"}},
+        {"page_quests", {"!QuestsView", "StatsView", "WorldEntryHook"}},
         {"page_alchemy", {"!AlchemyView", "AlchemyModeView", "BotStopHook"}},
         {"page_chat", {"!ChatView"}},
         {"page_follow", {"FollowSwitches", "EngineLink", "ChannelSwitcherLink"}},

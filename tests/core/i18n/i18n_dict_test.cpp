@@ -75,8 +75,8 @@ TEST(I18nDict, SizesAndShape) {
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs).
-    EXPECT_EQ(EXACT_DICT().size(), 1190);
-    EXPECT_EQ(PHRASE_DICT().size(), 330);
+    EXPECT_EQ(EXACT_DICT().size(), 1201);
+    EXPECT_EQ(PHRASE_DICT().size(), 337);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -259,8 +259,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // "(Mevcut:", the devil's spirit line's "Kalan:" and "Uyanış:", the
     // weapon label's "Üstümüzde:", the navigation's nine and the commerce
     // tab's purchase question's two, and the character page's buff time line
-    // and Arena Coin tool tip parts, and the item drop log's two rate captions
-    EXPECT_EQ(colons[1], 133);
+    // and Arena Coin tool tip parts, and the item drop log's two rate captions,
+    // and the quest route line's "slota gidiliyor:"
+    EXPECT_EQ(colons[1], 134);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town
     EXPECT_EQ(ellipses[0], 40);
