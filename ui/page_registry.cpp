@@ -11,6 +11,7 @@
 #include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/events/events_tab.h"
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
@@ -93,7 +94,14 @@ const std::vector<PageRow>& page_rows() {
         {7, "page_map", "📍 Harita", 9, [](OrvexMainWindow& w) { return w._create_map_page(); }, {}, {}},
         {8, "page_loot", "📦 Toplama Filtresi", 10,
          [](OrvexMainWindow& w) -> QWidget* { return new LootTab(w.ws.get(), w.tab_hooks(), &w); }, {}, {}},
-        {9, "page_events", "🏆 Etkinlikler", 11, {}, {}, {ORVEX_MUST(EventsView)}},
+        {9, "page_events", "🏆 Etkinlikler", 11,
+         [](OrvexMainWindow& w) -> QWidget* {
+             EventsTab::Hooks h;
+             h.is_bot_running = [&w] { return w.is_bot_running; };
+             return new EventsTab(w.ws.get(), std::move(h), &w);
+         },
+         {},
+         {ORVEX_MUST(EventsView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(WorldEntryHook)}},
         {10, "page_quests", "📜 Görevler", 13,
          [](OrvexMainWindow& w) -> QWidget* {
              QuestsTab::Hooks h;

@@ -245,7 +245,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_protect", {"InventoryView"}},
         {"page_party", {"!PartyView", "!taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook"}},
         {"page_training", {"StatsView", "EntitiesView", "TrainingAreaSync"}},
-        {"page_events", {"!EventsView"}},
+        {"page_events", {"!EventsView", "TabEnterHook", "WorldEntryHook"}},
         {"page_quests", {"!QuestsView", "StatsView", "WorldEntryHook"}},
         {"page_alchemy", {"!AlchemyView", "AlchemyModeView", "BotStopHook"}},
         {"page_chat", {"!ChatView"}},

@@ -74,9 +74,9 @@ TEST(I18nDict, SizesAndShape) {
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
-    // tabs).
-    EXPECT_EQ(EXACT_DICT().size(), 1201);
-    EXPECT_EQ(PHRASE_DICT().size(), 337);
+    // tabs; then the events panel's 23 and 1).
+    EXPECT_EQ(EXACT_DICT().size(), 1224);
+    EXPECT_EQ(PHRASE_DICT().size(), 338);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -250,7 +250,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
-    EXPECT_EQ(colons[0], 89);
+    // + the events panel's "Pelerin Rengi:" and "Rol / Strateji:"
+    EXPECT_EQ(colons[0], 91);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
