@@ -267,4 +267,157 @@ int AutoRegister::attempts(const QString& id) const {
     return it == slots_.end() ? 0 : it->second.count;
 }
 
+// ---- World uniques ------------------------------------------------------------------------
+
+namespace {
+
+QString unique_key(const QString& k) { return k.toLower().replace(QLatin1Char(' '), QLatin1Char('_')); }
+
+// "tiger_girl" → "Tiger Girl": blanks for "_", each run of letters capitalised.
+QString title_name(const QString& k) {
+    QString s = k;
+    s.replace(QLatin1Char('_'), QLatin1Char(' '));
+    bool in_word = false;
+    for (QChar& c : s) {
+        if (c.isLetter()) {
+            c = in_word ? c.toLower() : c.toUpper();
+            in_word = true;
+        } else {
+            in_word = false;
+        }
+    }
+    return s;
+}
+
+std::optional<double> number(const bj::value* v) {
+    if (!v || !v->is_number()) return std::nullopt;
+    const double d = v->to_number<double>();
+    return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+void entries_of_list(const bj::array& a, std::vector<std::pair<QString, const bj::value*>>& out) {
+    for (const bj::value& el : a) {
+        const bj::object* o = el.if_object();
+        if (!o) continue;
+        const bj::value* k = json::first_non_empty(*o, {"monsterId", "id", "name"});
+        const QString key = k ? unique_key(qtext_of(k)) : QString();
+        if (key.isEmpty()) continue;
+        bool replaced = false;
+        for (auto& kv : out)
+            if (kv.first == key) {
+                kv.second = &el;
+                replaced = true;
+            }
+        if (!replaced) out.emplace_back(key, &el);
+    }
+}
+
+}  // namespace
+
+QStringList apply_unique_report(Schedule& s, const bj::object& report, double local) {
+    double server = local;
+    if (std::optional<double> sn = number(json::get(report, "serverNow"))) {
+        if (*sn > 1e11)
+            server = *sn / 1000.0;
+        else if (*sn > 0)
+            server = *sn;
+    }
+    std::vector<std::pair<QString, const bj::value*>> entries;
+    const bj::value* uniques = json::get(report, "uniques");
+    const bj::value* list = json::get(report, "list");
+    if (uniques && uniques->is_object()) {
+        for (const auto& kv : uniques->get_object()) entries.emplace_back(to_qstring(kv.key()), &kv.value());
+    } else if (uniques && uniques->is_array()) {
+        entries_of_list(uniques->get_array(), entries);
+    } else if (list && list->is_array()) {
+        entries_of_list(list->get_array(), entries);
+    } else {
+        for (const auto& kv : report)
+            if (kv.key() != "serverNow" && kv.key() != "ts" && kv.key() != "ok")
+                entries.emplace_back(to_qstring(kv.key()), &kv.value());
+    }
+
+    QStringList spawned;
+    for (const auto& [k, vp] : entries) {
+        const bj::value& v = *vp;
+        const QString kl = unique_key(k);
+        if (kl.isEmpty()) continue;
+        QString id;
+        for (const QString& known : s.unique_order())
+            if (kl.contains(known) || known.contains(kl)) {
+                id = known;
+                break;
+            }
+        const bj::object* o = v.if_object();
+        if (id.isEmpty()) {
+            id = kl;
+            UniqueEntry& n = s.unique_entry(id);
+            const bj::value* mid = o ? json::get(*o, "monsterId") : nullptr;
+            n.monsterId = mid ? qtext_of(mid) : k;
+            const bj::value* nm = o ? json::get(*o, "name") : nullptr;
+            n.name = nm ? qtext_of(nm) : title_name(k);
+            const bj::value* lv = o ? json::get(*o, "level") : nullptr;
+            n.level = json::truthy(lv) ? QStringLiteral("Lv. ") + qtext_of(lv) : QStringLiteral("-");
+            const bj::value* z = o ? json::first_non_empty(*o, {"zoneName", "zone"}) : nullptr;
+            n.zone = z ? qtext_of(z) : QStringLiteral("-");
+        }
+        UniqueEntry& u = s.unique_entry(id);
+        const bool was_alive = u.alive;
+        if (std::optional<double> secs = number(&v)) {
+            if (*secs <= 0) {
+                u.alive = true;
+                u.spawn_at = 0.0;
+            } else {
+                u.alive = false;
+                u.spawn_at = local + *secs;
+                u.alerted = false;
+            }
+        } else if (o) {
+            if (const bj::value* m = json::get(*o, "monsterId"); json::truthy(m)) u.monsterId = qtext_of(m);
+            if (const bj::value* z = json::first_non_empty(*o, {"zoneName", "zone"})) u.zone = qtext_of(z);
+            if (const bj::value* lv = json::get(*o, "level"); json::truthy(lv)) u.level = QStringLiteral("Lv. ") + qtext_of(lv);
+            if (std::optional<double> hp = number(json::get(*o, "hpPct"))) u.hp_pct = std::trunc(std::clamp(*hp, -1e9, 1e9));
+            const bool alive = json::truthy(json::first_present(*o, {"alive", "spawned"}));
+            const bj::value* rv = json::first_present(*o, {"remainingSec", "remaining", "sec"});
+            const bool r_none = !rv || rv->is_null();
+            std::optional<double> r = r_none ? std::nullopt : number(rv);
+            const bj::value* nv = json::get(*o, "nextSpawnAt");
+            const bool n_none = !nv || nv->is_null();
+            if (r_none) {
+                if (std::optional<double> n = number(nv); n && *n > 0) {
+                    const double at = *n > 1e11 ? *n / 1000.0 : *n;
+                    r = std::max(0.0, at - server);
+                }
+            }
+            if (alive || (r && *r <= 0 && n_none)) {
+                u.alive = true;
+                u.spawn_at = 0.0;
+            } else if (r && *r > 0) {
+                u.alive = false;
+                u.spawn_at = local + *r;
+                u.alerted = false;
+            } else {
+                u.alive = false;
+            }
+        } else {
+            continue;
+        }
+        if (u.alive && !was_alive && !u.alerted) {
+            u.alerted = true;
+            spawned << id;
+        }
+    }
+    return spawned;
+}
+
+UniqueLook unique_look(const UniqueEntry& u, double now) {
+    if (u.alive) {
+        const QString st = u.hp_pct ? QStringLiteral("🟢 CANLI (%") + QString::number(static_cast<long long>(*u.hp_pct)) + QLatin1Char(')')
+                                    : QStringLiteral("🟢 CANLI / Aranıyor");
+        return {QStringLiteral("00:00 (ÇIKTI!)"), st, "#10B981"};
+    }
+    if (u.spawn_at && *u.spawn_at > now) return {fmt_countdown(*u.spawn_at - now), QStringLiteral("⏳ Bekleniyor"), "#38BDF8"};
+    return {QStringLiteral("-"), QStringLiteral("⚪ Veri Bekleniyor"), "#94A3B8"};
+}
+
 }  // namespace orvex::events

@@ -179,4 +179,20 @@ private:
     std::unordered_map<QString, Slot> slots_;
 };
 
+// ---- World uniques -----------------------------------------------------------------------
+
+// Applies one unique report (its four shapes) at the machine's time
+// `local`; the ids of the uniques it found newly alive and not yet
+// announced (now marked announced), in report order.
+QStringList apply_unique_report(Schedule& s, const boost::json::object& report, double local);
+
+// A unique's row at `now`: the countdown text, the status (a Turkish
+// source, the HP percent filled in) and its colour.
+struct UniqueLook {
+    QString countdown;
+    QString status;
+    const char* colour;
+};
+UniqueLook unique_look(const UniqueEntry& u, double now);
+
 }  // namespace orvex::events

@@ -462,27 +462,55 @@ QWidget* EventsTab::_create_uniques_page() {
     auto* lay = new QVBoxLayout(page);
     lay->setContentsMargins(8, 8, 8, 8);
     lay->setSpacing(8);
-    auto* bar = new QHBoxLayout();
-    chk_u_focus_boss = check("🎯 Çevrede Unique görünce hemen ona odaklan", true, page);
-    chk_u_sound = check("🔔 Sesli Alarm", true, page);
-    chk_u_log = check("💬 Geçmişe Yaz", true, page);
-    bar->addWidget(chk_u_focus_boss);
-    bar->addWidget(chk_u_sound);
-    bar->addWidget(chk_u_log);
+    auto* g = new QGroupBox(QStringLiteral("Unique Boss Uyarı, Sorgulama & Hedefleme"), page);
+    auto* bar = new QHBoxLayout(g);
+    bar->setSpacing(10);
+    auto* refresh = button("🔄 Durumu Sorgula",
+                           "QPushButton { background: #1D4ED8; border-color: #3B82F6; } QPushButton:hover { "
+                           "background: #2563EB; }",
+                           g);
+    auto* go = button("🚀 Seçili Unique'e Git",
+                      "QPushButton { background: #059669; border-color: #10B981; } QPushButton:hover { background: "
+                      "#10B981; }",
+                      g);
+    refresh->setObjectName(QStringLiteral("btn_refresh_uniques"));
+    go->setObjectName(QStringLiteral("btn_go_selected_unique"));
+    connect(refresh, &QPushButton::clicked, this, [this] { _action_refresh_uniques(); });
+    connect(go, &QPushButton::clicked, this, [this] { _action_go_selected_unique(); });
+    chk_u_focus_boss = check("🎯 Çevrede Unique görünce hemen ona odaklan", true, g);
+    chk_u_sound = check("🔔 Sesli Alarm", true, g);
+    chk_u_log = check("💬 Geçmişe Yaz", true, g);
+    for (QWidget* w : std::initializer_list<QWidget*>{refresh, go, chk_u_focus_boss, chk_u_sound, chk_u_log})
+        bar->addWidget(w);
     bar->addStretch(1);
-    lay->addLayout(bar);
-    table_uniques = new QTableWidget(0, 5, page);
+    lay->addWidget(g);
+    table_uniques = new QTableWidget(0, 6, page);
+    table_uniques->setHorizontalHeaderLabels({QStringLiteral("Unique Adı"), QStringLiteral("Seviye"),
+                                              QStringLiteral("Bölge"), QStringLiteral("Kalan Süre"),
+                                              QStringLiteral("Durum"), QStringLiteral("İşlem")});
     table_uniques->verticalHeader()->setVisible(false);
     table_uniques->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_uniques->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lay->addWidget(table_uniques, 1);
-    lbl_unique_dmg_status = new QLabel(page);
+    QHeaderView* hh = table_uniques->horizontalHeader();
+    hh->setSectionResizeMode(0, QHeaderView::Stretch);
+    hh->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    hh->setSectionResizeMode(2, QHeaderView::Stretch);
+    hh->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    hh->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+    hh->setSectionResizeMode(5, QHeaderView::Fixed);
+    table_uniques->setColumnWidth(5, 86);
+    lay->addWidget(table_uniques, 3);
+    auto* dmg = new QGroupBox(QStringLiteral("🔥 Canlı Unique Hasar Tablosu (DAMAGE — Top 5)"), page);
+    auto* dl = new QVBoxLayout(dmg);
+    lbl_unique_dmg_status = new QLabel(dmg);
     lbl_unique_dmg_status->setTextFormat(Qt::RichText);
-    lay->addWidget(lbl_unique_dmg_status);
-    table_unique_damage = new QTableWidget(0, 3, page);
+    dl->addWidget(lbl_unique_dmg_status);
+    table_unique_damage = new QTableWidget(0, 3, dmg);
     table_unique_damage->verticalHeader()->setVisible(false);
     table_unique_damage->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lay->addWidget(table_unique_damage, 1);
+    dl->addWidget(table_unique_damage, 1);
+    lay->addWidget(dmg, 2);
+    _render_uniques_table();
     return page;
 }
 
@@ -739,7 +767,10 @@ void EventsTab::_on_countdown_tick() {
     if (bot && !bot_seen_running_ && any_auto_box()) _action_refresh_events();
     bot_seen_running_ = bot;
     if (!isVisible()) return;
-    if (tabs->currentIndex() == 0) _update_event_countdown_cells();
+    if (tabs->currentIndex() == 0)
+        _update_event_countdown_cells();
+    else if (tabs->currentIndex() == 9)
+        _update_unique_countdown_cells();
 }
 
 // ---- Server reports -------------------------------------------------------------------------
@@ -933,7 +964,84 @@ void EventsTab::_maybe_auto_register(const QString& id) {
     _beep_if(chk_event_sound->isChecked());
 }
 
-void EventsTab::update_unique_timers(const bj::object&) {}
+void EventsTab::update_unique_timers(const bj::object& report) {
+    const QStringList spawned = events::apply_unique_report(sched_, report, wall());
+    for (const QString& id : spawned) {
+        const events::UniqueEntry* u = sched_.unique(id);
+        if (chk_u_log->isChecked())
+            _append_history(QStringLiteral("👑 UNIQUE DOĞDU: ") + u->name + QStringLiteral(" (") + u->zone + QStringLiteral(")!"));
+        _beep_if(chk_u_sound->isChecked());
+    }
+    _render_uniques_table();
+}
+
+void EventsTab::_render_uniques_table() {
+    const double t = wall();
+    const QStringList& order = sched_.unique_order();
+    table_uniques->setRowCount(static_cast<int>(order.size()));
+    for (int row = 0; row < order.size(); ++row) {
+        const QString& id = order[row];
+        const events::UniqueEntry* up = sched_.unique(id);
+        const events::UniqueEntry empty;
+        const events::UniqueEntry& u = up ? *up : empty;
+        const events::UniqueLook look = events::unique_look(u, t);
+        table_uniques->setItem(row, 0, text_cell(u.name));
+        table_uniques->setItem(row, 1, text_cell(u.level, true));
+        table_uniques->setItem(row, 2, text_cell(u.zone));
+        table_uniques->setItem(row, 3, source_cell(look.countdown, nullptr));
+        table_uniques->setItem(row, 4, source_cell(look.status, look.colour));
+        auto* b = new QPushButton(table_uniques);
+        set_source_text(b, QStringLiteral("🚀 Git"));
+        if (u.alive) b->setStyleSheet(QString::fromUtf8(GREEN));
+        const QString send = !u.monsterId.isEmpty() ? u.monsterId : (!u.id.isEmpty() ? u.id : id);
+        const QString name = !u.name.isEmpty() ? u.name : id;
+        connect(b, &QPushButton::clicked, this, [this, send, name] { _action_go_unique(send, name); });
+        table_uniques->setCellWidget(row, 5, b);
+    }
+}
+
+void EventsTab::_update_unique_countdown_cells() {
+    const double t = wall();
+    const QStringList& order = sched_.unique_order();
+    for (int row = 0; row < order.size() && row < table_uniques->rowCount(); ++row) {
+        const events::UniqueEntry* u = sched_.unique(order[row]);
+        if (!u) continue;
+        const events::UniqueLook look = events::unique_look(*u, t);
+        if (QTableWidgetItem* it = table_uniques->item(row, 3)) {
+            it->setData(I18N_CELL_ROLE, look.countdown);
+            it->setText(orvex::tr(look.countdown));
+        }
+        if (QTableWidgetItem* it = table_uniques->item(row, 4)) {
+            it->setData(I18N_CELL_ROLE, look.status);
+            it->setText(orvex::tr(look.status));
+            it->setForeground(QBrush(QColor(QLatin1String(look.colour))));
+        }
+    }
+}
+
+void EventsTab::_action_go_unique(const QString& send_id, const QString& name) {
+    if (!running() || !gate()) return;
+    if (hooks_.go_unique)
+        hooks_.go_unique(send_id);
+    else if (ws)
+        ws->go_unique_activity(send_id);
+    const QString shown = !name.isEmpty() ? name : (!send_id.isEmpty() ? send_id : QStringLiteral("Genel"));
+    _append_history(QStringLiteral("Unique etkinliğine gidiliyor: ") + shown + QStringLiteral(" (unique.goActivity)."));
+}
+
+void EventsTab::_action_go_selected_unique() {
+    const int row = table_uniques->currentRow();
+    const QStringList& order = sched_.unique_order();
+    if (row >= 0 && row < order.size()) {
+        const QString& id = order[row];
+        const events::UniqueEntry* u = sched_.unique(id);
+        const QString send = u && !u->monsterId.isEmpty() ? u->monsterId : (u && !u->id.isEmpty() ? u->id : id);
+        const QString name = u && !u->name.isEmpty() ? u->name : id;
+        _action_go_unique(send, name);
+        return;
+    }
+    _action_go_unique(QString(), QStringLiteral("Unique Etkinliği"));
+}
 void EventsTab::update_unique_damage(const bj::object&) {}
 
 // ---- Engine inputs and settings ------------------------------------------------------------

@@ -92,6 +92,10 @@ public:
     void _on_countdown_tick();
     void _render_events_table();
     void _update_event_countdown_cells();
+    void _render_uniques_table();
+    void _update_unique_countdown_cells();
+    void _action_go_unique(const QString& send_id, const QString& name = {});
+    void _action_go_selected_unique();
     void _append_history(const QString& msg);
     bool _should_auto_register(const QString& ev_id) const;
     void _maybe_auto_register(const QString& ev_id);

@@ -376,7 +376,9 @@ TEST_F(EventsTabTest, TheStoredSectionIsReadKeyByKey) {
         tab->apply_settings(bj::parse(std::string(R"({"surv_radius":)") + c.stored + "}"));
         EXPECT_EQ(tab->spn_surv_radius->value(), c.radius) << c.stored;
         EXPECT_EQ(log.size(), c.logged && !told ? 1 : 0) << c.stored;
-        if (c.logged && !log.isEmpty()) EXPECT_TRUE(log[0].contains("events.surv_radius")) << log[0].toStdString();
+        if (c.logged && !log.isEmpty()) {
+            EXPECT_TRUE(log[0].contains("events.surv_radius")) << log[0].toStdString();
+        }
         told = told || c.logged;
         tab->spn_surv_radius->setValue(60);
     }
@@ -729,6 +731,116 @@ TEST_F(EventsPacketTest, RowButtonsRegisterCancelJoinAndEnter) {
     click(0);
     QTest::mouseClick(tab->findChild<QPushButton*>("btn_gboss_join"), Qt::LeftButton);
     EXPECT_TRUE(sent.isEmpty());
+}
+
+}  // namespace
+
+// ---- World uniques -----------------------------------------------------------------------
+
+namespace {
+
+TEST(EventsUniques, TheFourReportShapesAndTheirTimes) {
+    const double local = 5000.0;
+    const struct {
+        const char* report;
+        const char* id;
+        bool alive;
+        std::optional<double> spawn_at;
+    } cases[] = {
+        // The report itself maps keys to seconds.
+        {R"({"Tiger Girl":120,"serverNow":1,"ok":true})", "tiger_girl", false, local + 120},
+        {R"({"cerberus":0})", "cerberus", true, 0.0},
+        // `uniques` as a record, the server's clock in milliseconds.
+        {R"({"uniques":{"uruchi":{"nextSpawnAt":1700000090000}},"serverNow":1700000000000})", "uruchi", false,
+         local + 90},
+        {R"({"uniques":{"uruchi":{"spawned":true}}})", "uruchi", true, 0.0},
+        // `uniques` and `list` as lists keyed by monsterId / id / name.
+        {R"({"uniques":[{"id":"Captain Ivy","remaining":30},7]})", "captain_ivy", false, local + 30},
+        {R"({"list":[{"name":"medusa","remainingSec":-1}]})", "medusa", true, 0.0},
+        // A number as text is not a time; an unknown key is not touched.
+        {R"({"isyutaru":"60"})", "isyutaru", false, std::nullopt},
+        {R"({"uniques":{"lord_yarkan":{"remainingSec":"60"}}})", "lord_yarkan", false, std::nullopt},
+        // The server's clock that is no number lets the local one stand in.
+        {R"({"uniques":{"demon_shaitan":{"nextSpawnAt":5030}},"serverNow":"x"})", "demon_shaitan", false, local + 30},
+    };
+    for (const auto& c : cases) {
+        events::Schedule s;
+        events::apply_unique_report(s, bj::parse(c.report).as_object(), local);
+        const events::UniqueEntry* u = s.unique(c.id);
+        ASSERT_NE(u, nullptr) << c.report;
+        EXPECT_EQ(u->alive, c.alive) << c.report;
+        EXPECT_EQ(u->spawn_at, c.spawn_at) << c.report;
+        EXPECT_EQ(s.unique_order().size(), 8) << c.report;
+    }
+}
+
+TEST(EventsUniques, UnknownUniquesBecomeNewRowsAndSpawnsAreAnnouncedOnce) {
+    events::Schedule s;
+    QStringList got = events::apply_unique_report(
+        s, bj::parse(R"({"uniques":{"fire_dragon_king":{"level":95,"zoneName":"Hell","alive":true,"hpPct":77.9}}})").as_object(), 0);
+    EXPECT_EQ(got, QStringList({"fire_dragon_king"}));
+    const events::UniqueEntry* u = s.unique("fire_dragon_king");
+    EXPECT_EQ(s.unique_order().back(), "fire_dragon_king");
+    EXPECT_EQ(u->name, "Fire Dragon King");
+    EXPECT_EQ(u->level, "Lv. 95");
+    EXPECT_EQ(u->zone, "Hell");
+    EXPECT_EQ(u->hp_pct, 77.0);
+    EXPECT_EQ(events::unique_look(*u, 0).status, "🟢 CANLI (%77)");
+    // Alive again: no second announcement until a countdown came between.
+    EXPECT_TRUE(events::apply_unique_report(s, bj::parse(R"({"fire_dragon_king":0})").as_object(), 0).isEmpty());
+    events::apply_unique_report(s, bj::parse(R"({"fire_dragon_king":100})").as_object(), 10);
+    EXPECT_EQ(events::unique_look(*u, 50).countdown, "01:00");
+    EXPECT_EQ(events::unique_look(*u, 50).status, "⏳ Bekleniyor");
+    EXPECT_EQ(events::unique_look(*u, 200).countdown, "-");
+    EXPECT_EQ(events::apply_unique_report(s, bj::parse(R"({"fire_dragon_king":-3})").as_object(), 0),
+              QStringList({"fire_dragon_king"}));
+    // A key found within a known id, or holding one, is that unique.
+    events::apply_unique_report(s, bj::parse(R"({"uniques":[{"monsterId":"Tiger","sec":5}]})").as_object(), 0);
+    EXPECT_EQ(s.unique("tiger_girl")->spawn_at, 5.0);
+    EXPECT_EQ(s.unique("tiger_girl")->monsterId, "Tiger");
+}
+
+TEST_F(EventsTabTest, TheUniquesPageShowsCountdownsAnnouncesSpawnsAndSendsTheCharacter) {
+    ASSERT_EQ(tab->table_uniques->rowCount(), 8);
+    EXPECT_EQ(tab->table_uniques->item(0, 4)->text(), "⚪ Veri Bekleniyor");
+    tab->update_unique_timers(bj::parse(R"({"uniques":{"tiger_girl":{"remainingSec":75,"monsterId":"m-1"},
+        "cerberus":{"alive":true},"<b>x</b>":{"alive":true,"zone":"<i>z</i>"}}})").as_object());
+    EXPECT_EQ(tab->table_uniques->item(0, 3)->text(), "01:15");
+    EXPECT_EQ(tab->table_uniques->item(1, 3)->text(), "00:00 (ÇIKTI!)");
+    EXPECT_EQ(tab->table_uniques->item(1, 4)->text(), "🟢 CANLI / Aranıyor");
+    EXPECT_EQ(tab->table_uniques->item(8, 0)->text(), "<B>X</B>");  // a cell shows markup as typed
+    EXPECT_EQ(tab->beeps, 2);
+    QStringList l;
+    for (const QString& h : history()) l << h.mid(11);
+    EXPECT_EQ(l, QStringList({"👑 UNIQUE DOĞDU: Cerberus (Constantinople)!", "👑 UNIQUE DOĞDU: <B>X</B> (<i>z</i>)!"}));
+
+    // The countdown follows on the tick while the page is shown.
+    tab->tabs->setCurrentIndex(9);
+    tab->show();
+    wall += 15;
+    tab->_on_countdown_tick();
+    EXPECT_EQ(tab->table_uniques->item(0, 3)->text(), "01:00");
+
+    // Log off, sound on: a beep and no line.
+    tab->chk_u_log->setChecked(false);
+    tab->update_unique_timers(bj::parse(R"({"medusa":0})").as_object());
+    EXPECT_EQ(history().size(), 2);
+    EXPECT_EQ(tab->beeps, 3);
+
+    sent.clear();
+    qobject_cast<QPushButton*>(tab->table_uniques->cellWidget(0, 5))->click();
+    tab->table_uniques->setCurrentCell(1, 0);
+    QTest::mouseClick(tab->findChild<QPushButton*>("btn_go_selected_unique"), Qt::LeftButton);
+    tab->table_uniques->setCurrentCell(-1, -1);
+    QTest::mouseClick(tab->findChild<QPushButton*>("btn_go_selected_unique"), Qt::LeftButton);
+    EXPECT_EQ(sent, QStringList({"unique.go:m-1", "unique.go:cerberus", "unique.go:"}));
+    EXPECT_TRUE(history().back().endsWith("Unique etkinliğine gidiliyor: Unique Etkinliği (unique.goActivity)."));
+    sent.clear();
+    gate_open = false;
+    const int lines_before = history().size();
+    qobject_cast<QPushButton*>(tab->table_uniques->cellWidget(0, 5))->click();
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(history().size(), lines_before);
 }
 
 }  // namespace
