@@ -74,8 +74,8 @@ TEST(I18nDict, SizesAndShape) {
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
-    // tabs; then the events panel's 29 and 1).
-    EXPECT_EQ(EXACT_DICT().size(), 1230);
+    // tabs; then the events panel's 32 and 1).
+    EXPECT_EQ(EXACT_DICT().size(), 1233);
     EXPECT_EQ(PHRASE_DICT().size(), 338);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

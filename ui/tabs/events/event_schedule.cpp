@@ -420,4 +420,85 @@ UniqueLook unique_look(const UniqueEntry& u, double now) {
     return {QStringLiteral("-"), QStringLiteral("⚪ Veri Bekleniyor"), "#94A3B8"};
 }
 
+// ---- Unique damage board --------------------------------------------------------------------
+
+QString grouped(double v) {
+    if (!std::isfinite(v)) v = 0.0;
+    const double r = std::nearbyint(std::clamp(v, -9e18, 9e18));
+    QString digits = QString::number(static_cast<long long>(std::fabs(r)));
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
+    return r < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString fmt_damage(double v) {
+    if (!std::isfinite(v)) v = 0.0;
+    if (v >= 1e6) return QString::number(v / 1e6, 'f', 1).append(QLatin1Char('M')).replace(QStringLiteral(".0M"), QStringLiteral("M"));
+    if (v >= 1e3) return QString::number(v / 1e3, 'f', 1).append(QLatin1Char('K')).replace(QStringLiteral(".0K"), QStringLiteral("K"));
+    return grouped(v);
+}
+
+namespace {
+
+double damage_of(const bj::object& o) {
+    const bj::value* d = json::first_present(o, {"dmg", "damage"});
+    if (!json::truthy(d) || d->is_bool()) return 0.0;
+    return json::try_float(d).value_or(0.0);
+}
+
+QString player_of(const bj::object& o) {
+    const bj::value* n = json::get(o, "name");
+    return json::truthy(n) ? qtext_of(n) : QStringLiteral("?");
+}
+
+}  // namespace
+
+DamageBoard damage_board(const bj::object& data, const QString& own_name) {
+    DamageBoard b;
+    const bj::value* lv = json::first_non_empty(data, {"top", "rows"});
+    const bj::array* list = lv ? lv->if_array() : nullptr;
+    b.final = json::truthy(json::get(data, "final"));
+    if (const bj::value* n = json::first_non_empty(data, {"name", "uniqueName", "monsterName"}))
+        b.unique_name = qtext_of(n).trimmed();
+    if (!list) return b;
+    b.listed = static_cast<int>(list->size());
+    for (const bj::value& el : *list)
+        if (const bj::object* o = el.if_object()) b.total += damage_of(*o);
+    int p = 0;
+    for (const bj::value& el : *list) {
+        const int pos = p++;
+        const bj::object* o = el.if_object();
+        if (!o) continue;
+        DamageRow r;
+        const bj::value* rank = json::get(*o, "rank");
+        std::optional<long long> place;
+        if (!json::truthy(rank))
+            place = pos + 1;
+        else if (!rank->is_bool())
+            if (std::optional<double> d = json::try_float(rank)) place = static_cast<long long>(std::trunc(std::clamp(*d, -1e15, 1e15)));
+        if (!place)
+            r.place = QStringLiteral("?");
+        else if (*place == 1)
+            r.place = QStringLiteral("🥇 1");
+        else if (*place == 2)
+            r.place = QStringLiteral("🥈 2");
+        else if (*place == 3)
+            r.place = QStringLiteral("🥉 3");
+        else
+            r.place = QLatin1Char('#') + QString::number(*place);
+        r.first = place && *place == 1;
+        const QString name = player_of(*o);
+        const QString low = name.trimmed().toLower();
+        r.own = (!own_name.isEmpty() && low == own_name) || low == u"you";
+        r.player = r.own ? QStringLiteral("★ ") + name + QStringLiteral(" (Sen)") : name;
+        const double dmg = damage_of(*o);
+        r.damage = fmt_damage(dmg) + QStringLiteral("  (") + grouped(dmg) + QLatin1Char(')');
+        const double share = b.total > 0 ? dmg / b.total * 100.0 : 0.0;
+        r.share = QLatin1Char('%') + QString::number(share, 'f', 1);
+        b.rows.append(r);
+    }
+    if (!list->empty())
+        if (const bj::object* o = list->front().if_object()) b.leader = std::make_pair(player_of(*o), damage_of(*o));
+    return b;
+}
+
 }  // namespace orvex::events

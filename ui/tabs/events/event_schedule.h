@@ -7,6 +7,7 @@
 // here; the panel (events_tab.h) draws from it.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
@@ -194,5 +195,33 @@ struct UniqueLook {
     const char* colour;
 };
 UniqueLook unique_look(const UniqueEntry& u, double now);
+
+// ---- Unique damage board ---------------------------------------------------------------
+
+// Damage in short: "1.5M", "12K", "950" (whole numbers grouped by ",").
+QString fmt_damage(double v);
+// A whole number rounded half to even, grouped by ",".
+QString grouped(double v);
+
+struct DamageRow {
+    QString place;   // "🥇 1", "#7", "?" for a place that does not convert
+    QString player;  // "★ name (Sen)" for the own row
+    QString damage;  // "1.5M  (1,500,000)"
+    QString share;   // "%12.5"
+    bool own = false;
+    bool first = false;  // place 1
+};
+
+struct DamageBoard {
+    QList<DamageRow> rows;
+    int listed = 0;  // elements of the list, records or not
+    double total = 0.0;
+    bool final = false;
+    QString unique_name;
+    // The first element when it is a record: its player name and damage.
+    std::optional<std::pair<QString, double>> leader;
+};
+// The board of one damage record; `own_name` trimmed and lower-cased.
+DamageBoard damage_board(const boost::json::object& data, const QString& own_name);
 
 }  // namespace orvex::events

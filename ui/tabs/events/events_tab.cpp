@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -501,15 +502,43 @@ QWidget* EventsTab::_create_uniques_page() {
     table_uniques->setColumnWidth(5, 86);
     lay->addWidget(table_uniques, 3);
     auto* dmg = new QGroupBox(QStringLiteral("🔥 Canlı Unique Hasar Tablosu (DAMAGE — Top 5)"), page);
+    dmg->setStyleSheet(QStringLiteral(
+        "QGroupBox { background: #0B1222; border: 1px solid #7C2D12; border-radius: 8px; margin-top: 10px; "
+        "padding-top: 8px; font-weight: bold; color: #FDBA74; } QGroupBox::title { subcontrol-origin: margin; left: "
+        "10px; padding: 1px 8px; background: #431407; border: 1px solid #EA580C; border-radius: 4px; color: #FDBA74; }"));
     auto* dl = new QVBoxLayout(dmg);
+    dl->setContentsMargins(8, 10, 8, 8);
+    dl->setSpacing(6);
+    auto* top = new QHBoxLayout();
     lbl_unique_dmg_status = new QLabel(dmg);
-    lbl_unique_dmg_status->setTextFormat(Qt::RichText);
-    dl->addWidget(lbl_unique_dmg_status);
-    table_unique_damage = new QTableWidget(0, 3, dmg);
+    lbl_unique_dmg_status->setTextFormat(Qt::PlainText);
+    top->addWidget(lbl_unique_dmg_status, 1);
+    auto* clear = new QPushButton(QStringLiteral("Temizle"), dmg);
+    clear->setObjectName(QStringLiteral("btn_clear_damage"));
+    clear->setFixedHeight(24);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        bj::object r;
+        r["reset"] = true;
+        update_unique_damage(r);
+    });
+    top->addWidget(clear);
+    dl->addLayout(top);
+    table_unique_damage = new QTableWidget(0, 4, dmg);
+    table_unique_damage->setHorizontalHeaderLabels(
+        {QStringLiteral("Sıra"), QStringLiteral("Oyuncu"), QStringLiteral("Hasar"), QStringLiteral("Pay (%)")});
     table_unique_damage->verticalHeader()->setVisible(false);
     table_unique_damage->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_unique_damage->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_unique_damage->setMaximumHeight(185);
+    QHeaderView* dh = table_unique_damage->horizontalHeader();
+    for (int c : {0, 2, 3}) dh->setSectionResizeMode(c, QHeaderView::Fixed);
+    dh->setSectionResizeMode(1, QHeaderView::Stretch);
+    table_unique_damage->setColumnWidth(0, 56);
+    table_unique_damage->setColumnWidth(2, 115);
+    table_unique_damage->setColumnWidth(3, 85);
     dl->addWidget(table_unique_damage, 1);
     lay->addWidget(dmg, 2);
+    set_damage_waiting();
     _render_uniques_table();
     return page;
 }
@@ -1042,7 +1071,62 @@ void EventsTab::_action_go_selected_unique() {
     }
     _action_go_unique(QString(), QStringLiteral("Unique Etkinliği"));
 }
-void EventsTab::update_unique_damage(const bj::object&) {}
+void EventsTab::set_damage_waiting() {
+    lbl_unique_dmg_status->setProperty("_orvex_no_i18n", QVariant());
+    set_source_text(lbl_unique_dmg_status, QStringLiteral("⏳ Aktif Unique savaşı bekleniyor (unique.damage)..."));
+    lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
+}
+
+void EventsTab::update_unique_damage(const bj::object& data) {
+    if (!table_unique_damage) return;
+    if (json::truthy(json::get(data, "reset"))) {
+        table_unique_damage->setRowCount(0);
+        set_damage_waiting();
+        return;
+    }
+    QString own;
+    if (hooks_.own_name)
+        own = hooks_.own_name();
+    else if (ws)
+        own = ws->stats.name;
+    const events::DamageBoard b = events::damage_board(data, own.trimmed().toLower());
+    table_unique_damage->setRowCount(0);
+    table_unique_damage->setRowCount(static_cast<int>(b.rows.size()));
+    for (int i = 0; i < b.rows.size(); ++i) {
+        const events::DamageRow& r = b.rows[i];
+        const QColor colour(QLatin1String(r.own ? "#FACC15" : r.first ? "#FDBA74" : "#E2E8F0"));
+        const Qt::Alignment align[4] = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter,
+                                        Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter};
+        const QString texts[4] = {r.place, r.player, r.damage, r.share};
+        for (int c = 0; c < 4; ++c) {
+            QTableWidgetItem* it = text_cell(texts[c]);
+            it->setTextAlignment(align[c]);
+            it->setForeground(QBrush(colour));
+            if (r.own || r.first) {
+                QFont f = it->font();
+                f.setBold(true);
+                it->setFont(f);
+            }
+            table_unique_damage->setItem(i, c, it);
+        }
+    }
+    // The status line holds a server name: plain text, our words kept apart.
+    const QString summary = QStringLiteral(" (") + QString::number(b.listed) + QStringLiteral(" oyuncu · Toplam: ") +
+                            events::fmt_damage(b.total) + QLatin1Char(')');
+    if (b.final) {
+        lbl_unique_dmg_status->setText(QStringLiteral("🏁 FİNAL HASAR — ") + b.unique_name + summary);
+        lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11px; font-weight: bold;"));
+    } else {
+        lbl_unique_dmg_status->setText(QStringLiteral("🔥 CANLI HASAR — ") +
+                                       (b.unique_name.isEmpty() ? QStringLiteral("Unique Boss") : b.unique_name) + summary);
+        lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #FDBA74; font-size: 11px; font-weight: bold;"));
+    }
+    lbl_unique_dmg_status->setProperty("_orvex_no_i18n", true);
+    if (b.final && b.leader)
+        _append_history(QStringLiteral("🔥 Unique Hasar Final (") +
+                        (b.unique_name.isEmpty() ? QStringLiteral("Unique") : b.unique_name) + QStringLiteral("): #1 ") +
+                        b.leader->first + QStringLiteral(" (") + events::fmt_damage(b.leader->second) + QLatin1Char(')'));
+}
 
 // ---- Engine inputs and settings ------------------------------------------------------------
 

@@ -61,6 +61,8 @@ public:
         std::function<void()> beep;
         // The character's STR and INT; none: no statistics.
         std::function<std::optional<std::pair<int, int>>()> str_int;
+        // The character's name (the damage board's own row).
+        std::function<QString()> own_name;
     };
 
     explicit EventsTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr);
@@ -190,6 +192,7 @@ private:
     bool gate() const;
 
     void send_room(const QString& room);
+    void set_damage_waiting();
     bool any_auto_box() const;
 
     Hooks hooks_;

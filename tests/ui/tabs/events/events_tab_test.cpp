@@ -844,3 +844,64 @@ TEST_F(EventsTabTest, TheUniquesPageShowsCountdownsAnnouncesSpawnsAndSendsTheCha
 }
 
 }  // namespace
+
+// ---- Unique damage board -------------------------------------------------------------------
+
+namespace {
+
+TEST(EventsDamage, ShortDamageTexts) {
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {{0, "0"},           {950.5, "950"},      {1234567, "1.2M"}, {1000000, "1M"},
+                 {999950, "1000K"},  {1500, "1.5K"},      {1000, "1K"},      {12, "12"},
+                 {std::nan(""), "0"}};
+    for (const auto& c : cases) EXPECT_EQ(events::fmt_damage(c.v), c.text) << c.v;
+    EXPECT_EQ(events::grouped(1234567.5), "1,234,568");
+    EXPECT_EQ(events::grouped(2.5), "2");
+}
+
+TEST(EventsDamage, RowsKeepTheServersOrderAndMarkTheOwnOne) {
+    const events::DamageBoard b = events::damage_board(bj::parse(R"({"uniqueName":" Medusa ","top":[
+        {"name":"Bora","dmg":3000000},7,{"name":" ayla ","damage":1000000,"rank":3.9},
+        {"dmg":null,"damage":5},{"name":"x","rank":"first","dmg":"lots"}]})").as_object(), "ayla");
+    EXPECT_EQ(b.unique_name, "Medusa");
+    EXPECT_EQ(b.listed, 5);
+    EXPECT_DOUBLE_EQ(b.total, 4000000);
+    ASSERT_EQ(b.rows.size(), 4);
+    EXPECT_EQ(b.rows[0].place, "🥇 1");
+    EXPECT_TRUE(b.rows[0].first);
+    EXPECT_EQ(b.rows[0].damage, "3M  (3,000,000)");
+    EXPECT_EQ(b.rows[0].share, "%75.0");
+    EXPECT_EQ(b.rows[1].place, "🥉 3");
+    EXPECT_EQ(b.rows[1].player, "★  ayla  (Sen)");
+    EXPECT_TRUE(b.rows[1].own);
+    EXPECT_EQ(b.rows[2].place, "#4");  // skipped elements count
+    EXPECT_EQ(b.rows[2].player, "?");
+    EXPECT_EQ(b.rows[2].damage, "0  (0)");  // a present `dmg` wins even when null
+    EXPECT_EQ(b.rows[3].place, "?");
+    EXPECT_EQ(b.rows[3].damage, "0  (0)");
+    ASSERT_TRUE(b.leader);
+    EXPECT_EQ(b.leader->first, "Bora");
+}
+
+TEST_F(EventsTabTest, TheBoardShowsLiveAndFinalRankingsAndTemizleClearsIt) {
+    EXPECT_EQ(tab->lbl_unique_dmg_status->text(), "⏳ Aktif Unique savaşı bekleniyor (unique.damage)...");
+    tab->update_unique_damage(bj::parse(R"({"top":[{"name":"You","dmg":10}]})").as_object());
+    EXPECT_EQ(tab->lbl_unique_dmg_status->text(), "🔥 CANLI HASAR — Unique Boss (1 oyuncu · Toplam: 10)");
+    EXPECT_EQ(tab->table_unique_damage->item(0, 1)->foreground().color(), QColor("#FACC15"));
+    EXPECT_TRUE(history().isEmpty());
+    tab->update_unique_damage(bj::parse(R"({"final":true,"name":"<b>Medusa</b>","top":[{"name":"Bora","dmg":2500},
+        {"name":"Kaan","dmg":500}]})").as_object());
+    EXPECT_EQ(tab->lbl_unique_dmg_status->textFormat(), Qt::PlainText);
+    EXPECT_EQ(tab->lbl_unique_dmg_status->text(), "🏁 FİNAL HASAR — <b>Medusa</b> (2 oyuncu · Toplam: 3K)");
+    ASSERT_EQ(tab->table_unique_damage->rowCount(), 2);
+    EXPECT_EQ(tab->table_unique_damage->item(1, 3)->text(), "%16.7");
+    EXPECT_EQ(history().size(), 1);
+    EXPECT_TRUE(history()[0].endsWith("🔥 Unique Hasar Final (<b>Medusa</b>): #1 Bora (2.5K)"));
+    QTest::mouseClick(tab->findChild<QPushButton*>("btn_clear_damage"), Qt::LeftButton);
+    EXPECT_EQ(tab->table_unique_damage->rowCount(), 0);
+    EXPECT_EQ(tab->lbl_unique_dmg_status->text(), "⏳ Aktif Unique savaşı bekleniyor (unique.damage)...");
+}
+
+}  // namespace
