@@ -668,6 +668,7 @@ private:
         InventoryView* inv = nullptr;
         RankingsView* rankings = nullptr;
         TabEnterHook* commerce_enter = nullptr;
+        TabEnterHook* events_enter = nullptr;
         PositionView* char_position = nullptr;
         KillRecorder* char_kills = nullptr;
         DropLogView* logs = nullptr;

@@ -167,6 +167,8 @@ void OrvexMainWindow::_on_nav_clicked(int page_idx, QAbstractButton* btn) {
         if (p.rankings) p.rankings->refresh_current();
     } else if (page_idx == 20) {
         if (p.commerce_enter) p.commerce_enter->on_enter_tab();
+    } else if (page_idx == 9) {
+        if (p.events_enter) p.events_enter->on_enter_tab();
     }
 }
 
@@ -181,6 +183,7 @@ void OrvexMainWindow::bind_page_contracts() {
     bind(p.inv, page_inv);
     bind(p.rankings, page_rankings);
     bind(p.commerce_enter, page_commerce);
+    bind(p.events_enter, page_events);
     bind(p.char_position, page_char);
     bind(p.char_kills, page_char);
     bind(p.logs, page_item_logs);

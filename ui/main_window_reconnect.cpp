@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "ui/login_page.h"
 #include "ui/main_window.h"
+#include "ui/page_registry.h"
 
 namespace orvex {
 
@@ -53,7 +54,8 @@ void OrvexMainWindow::_settle_reconnect_count() {
 
 void OrvexMainWindow::_on_in_world_reported() {
     // The count of attempts stays until this connection has held a while.
-    if (ws && !_in_world_since) _in_world_since = ws->now();
+    const bool entered = ws && !_in_world_since;
+    if (entered) _in_world_since = ws->now();
     _settle_reconnect_count();
     _reconnect_pending = false;
     _in_auto_reconnect = false;
@@ -61,6 +63,11 @@ void OrvexMainWindow::_on_in_world_reported() {
     _switch_reconnect_handover = false;
     // A wait still running belongs to a cycle this connection ended.
     if (reconnect_timer_) reconnect_timer_->stop();
+    // The pages ask for their lists once per connection.
+    if (entered)
+        for (const PageRow& row : page_rows())
+            if (QWidget** field = page_field(row.attribute); field && *field)
+                if (auto* hook = dynamic_cast<WorldEntryHook*>(*field)) hook->on_world_entered();
     QCheckBox* box = auto_start_box();
     if (!box || !box->isChecked() || _auto_started_bot_once || is_bot_running) return;
     _auto_started_bot_once = true;

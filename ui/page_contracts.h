@@ -46,6 +46,15 @@ public:
     virtual void on_leave_tab() = 0;
 };
 
+// A world entry of the client reached the world: the window calls it for
+// every page that implements it, once per connection (the pages ask for
+// their lists there).
+class WorldEntryHook {
+public:
+    virtual ~WorldEntryHook() = default;
+    virtual void on_world_entered() = 0;
+};
+
 // ---- Live status -----------------------------------------------------------------
 
 // The character record, at most once per event-loop turn (the client's live

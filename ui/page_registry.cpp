@@ -13,6 +13,7 @@
 #include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/events/events_tab.h"
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/inventory/inventory_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
@@ -20,6 +21,7 @@
 #include "ui/tabs/loot/loot_tab.h"
 #include "ui/tabs/pets/pets_tab.h"
 #include "ui/tabs/protection/protection_page_factory.h"
+#include "ui/tabs/quests/quests_tab.h"
 #include "ui/tabs/rankings/rankings_tab.h"
 #include "ui/tabs/shop/shop_tab.h"
 #include "ui/tabs/skills/skills_tab.h"
@@ -106,8 +108,28 @@ const std::vector<PageRow>& page_rows() {
         {7, "page_map", "📍 Harita", 9, [](OrvexMainWindow& w) { return w._create_map_page(); }, {}, {}},
         {8, "page_loot", "📦 Toplama Filtresi", 10,
          [](OrvexMainWindow& w) -> QWidget* { return new LootTab(w.ws.get(), w.tab_hooks(), &w); }, {}, {}},
-        {9, "page_events", "🏆 Etkinlikler", 11, {}, {}, {ORVEX_MUST(EventsView)}},
-        {10, "page_quests", "📜 Görevler", 13, {}, {}, {ORVEX_MUST(QuestsView)}},
+        {9, "page_events", "🏆 Etkinlikler", 11,
+         [](OrvexMainWindow& w) -> QWidget* {
+             EventsTab::Hooks h;
+             h.is_bot_running = [&w] { return w.is_bot_running; };
+             return new EventsTab(w.ws.get(), std::move(h), &w);
+         },
+         {},
+         {ORVEX_MUST(EventsView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(WorldEntryHook)}},
+        {10, "page_quests", "📜 Görevler", 13,
+         [](OrvexMainWindow& w) -> QWidget* {
+             QuestsTab::Hooks h;
+             h.set_training_area = [&w](double x, double z, int radius) {
+                 if (!w.training_area) return;
+                 w.training_area->move_x(x);
+                 w.training_area->move_z(z);
+                 w.training_area->move_range(radius);
+             };
+             h.navigate_to = [&w](double x, double z) { w._action_navigate_to(x, z); };
+             return new QuestsTab(w.ws.get(), std::move(h), &w);
+         },
+         {},
+         {ORVEX_MUST(QuestsView), ORVEX_MAY(StatsView), ORVEX_MAY(WorldEntryHook)}},
         {11, "page_alchemy", "🧪 Simya", 14,
          [](OrvexMainWindow& w) -> QWidget* { return new AlchemyTab(w.ws.get(), {}, &w); }, {},
          {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView), ORVEX_MAY(BotStopHook)}},

@@ -163,7 +163,7 @@ TEST_F(SimRequests, AQuestAcceptedAndClaimed) {
         return !quests.empty() && qtext_of(json::get(quests.back(), "_pkt")) == QStringLiteral("quest.state");
     }, 5000));
     EXPECT_EQ(json::dump_compact(quests.back().at("quests")),
-              R"([{"id": 1001, "name": "Letter to the Guard", "status": "claimed"}])");
+              R"([{"id": 1001, "name": "Letter to the Guard", "status": "claimed", "state": "claimed", "units": 0}])");
     // The ids went out as text.
     EXPECT_EQ(json::dump_compact(*json::get(sim->frames(QStringLiteral("quest.claim")).at(0).message, "d")),
               R"({"questId": "1001"})");

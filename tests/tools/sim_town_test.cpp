@@ -262,7 +262,7 @@ TEST_F(SimTownRules, QuestsChangeWhatTheStateReports) {
     request("quest.abandon", R"({"questId": "q_wolf_hunt"})");
     EXPECT_EQ(p.gold, gold + 5000);
     request("quest.state");
-    EXPECT_EQ(last("quest.state"), R"({"quests": [{"id": 1001, "name": "Letter to the Guard", "status": "claimed"}]})");
+    EXPECT_EQ(last("quest.state"), R"({"quests": [{"id": 1001, "name": "Letter to the Guard", "status": "claimed", "state": "claimed", "units": 0}]})");
     request("quest.claim", R"({"questId": "1001"})");
     EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.quest.not_done");
 }

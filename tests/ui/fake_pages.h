@@ -219,11 +219,12 @@ public:
     void on_enter_tab() override { rec("commerce.on_enter_tab"); }
 };
 
-class FakeQuestsPage : public QWidget, public QuestsView {
+class FakeQuestsPage : public QWidget, public QuestsView, public WorldEntryHook {
     Q_OBJECT
 public:
     using QWidget::QWidget;
     void update_quests(const boost::json::object&) override { rec("quests.update_quests"); }
+    void on_world_entered() override { rec("quests.on_world_entered"); }
 };
 
 class FakeAlchemyPage : public QWidget, public AlchemyView, public AlchemyModeView, public BotStopHook {

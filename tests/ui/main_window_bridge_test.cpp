@@ -142,6 +142,22 @@ TEST(MainWindowBridge, RelayedStateCarriesItsDisplayText) {
     EXPECT_EQ(states, (QStringList{"Bağlı", "Bağlantı Kesildi"}));
 }
 
+TEST(MainWindowBridge, WorldEntryReachesThePagesOncePerConnection) {
+    Fixture f;
+    page_calls().clear();
+    const auto entered = [] { return page_calls().count("quests.on_world_entered"); };
+    f.w.ws->on_state_change(BotState::IDLE);
+    drain();
+    EXPECT_EQ(entered(), 1);
+    f.w.ws->on_state_change(BotState::IDLE);  // still the same connection
+    drain();
+    EXPECT_EQ(entered(), 1);
+    f.w.ws->on_state_change(BotState::DISCONNECTED);
+    f.w.ws->on_state_change(BotState::IDLE);
+    drain();
+    EXPECT_EQ(entered(), 2);
+}
+
 TEST(MainWindowBridge, TargetLostComesBeforeCombatDeath) {
     QStringList order;
     Fixture f;

@@ -101,7 +101,12 @@ TEST(MainWindowShell, TitleTakesTheLaunchCharacterThenTheServerName) {
 
 TEST(MainWindowShell, RegistrySidebarAndPlaceholders) {
     ScopedUserDir home;
-    OrvexMainWindow w;  // the real registry: only the settings page is built
+    // The real registry, with the events page and the party's taxi held
+    // back so that a row without a page shows its placeholder.
+    MainWindowOptions o;
+    o.page_factories["page_events"] = {};
+    o.hosted_page_factories["page_party.taxi_tab"] = {};
+    OrvexMainWindow w(std::move(o));
     ASSERT_EQ(page_rows().size(), 21u);
     for (int i = 0; i < 21; ++i) EXPECT_EQ(page_rows()[std::size_t(i)].index, i);
     const QStringList order = {"🔍 Giriş",   "👤 Karakter",  "⚖️ Meslek",   "🎒 Envanter",     "⚡ Beceriler",
@@ -247,8 +252,8 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_protect", {"InventoryView"}},
         {"page_party", {"!PartyView", "!taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook"}},
         {"page_training", {"StatsView", "EntitiesView", "TrainingAreaSync"}},
-        {"page_events", {"!EventsView"}},
-        {"page_quests", {"!QuestsView"}},
+        {"page_events", {"!EventsView", "TabEnterHook", "WorldEntryHook"}},
+        {"page_quests", {"!QuestsView", "StatsView", "WorldEntryHook"}},
         {"page_alchemy", {"!AlchemyView", "AlchemyModeView", "BotStopHook"}},
         {"page_chat", {"!ChatView"}},
         {"page_follow", {"FollowSwitches", "EngineLink", "ChannelSwitcherLink"}},

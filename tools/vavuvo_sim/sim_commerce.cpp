@@ -205,6 +205,12 @@ const bj::object* quest_of(const SimTown& town, const QString& id) {
     return nullptr;
 }
 
+// The state as the client's quest tab reads it ("done" is "completed"),
+// sent beside the older "status".
+QString quest_state_word(const QString& status) {
+    return status == QLatin1String("done") ? QStringLiteral("completed") : status;
+}
+
 bool handle_quest(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
     if (!type.startsWith(QLatin1String("quest."))) return false;
     if (type == QLatin1String("quest.catalog")) {
@@ -216,7 +222,11 @@ bool handle_quest(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         for (const auto& q : town.quests) {
             const auto it = p.quests.find(qtext_of(json::get(q, "id")));
             if (it == p.quests.end()) continue;
-            list.push_back(bj::object{{"id", q.at("id")}, {"name", q.at("name")}, {"status", js(it->second)}});
+            list.push_back(bj::object{{"id", q.at("id")},
+                                      {"name", q.at("name")},
+                                      {"status", js(it->second)},
+                                      {"state", js(quest_state_word(it->second))},
+                                      {"units", it->second == QLatin1String("done") ? 1 : 0}});
         }
         ctx.send("quest.state", bj::object{{"quests", std::move(list)}});
         return true;
@@ -248,7 +258,8 @@ bool handle_quest(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         return false;
     }
     p.quests[id] = now_status;
-    ctx.send("quest.progress", bj::object{{"questId", q->at("id")}, {"status", js(now_status)}});
+    ctx.send("quest.progress",
+             bj::object{{"questId", q->at("id")}, {"status", js(now_status)}, {"state", js(quest_state_word(now_status))}});
     return true;
 }
 

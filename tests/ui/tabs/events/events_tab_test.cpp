@@ -1,0 +1,907 @@
+// The events panel offscreen with recorded requests on a fake clock: the
+// fresh page, the sub-page switches and the page-enter refresh, the
+// countdown text, the history, the event commands behind the send gate,
+// the event AI's record read afresh from the widgets, the settings section
+// key by key and the translation check.
+
+#include "ui/tabs/events/events_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <boost/json.hpp>
+
+#include "core/i18n/i18n.h"
+#include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
+
+using namespace orvex;
+namespace bj = boost::json;
+
+namespace {
+
+class EventsTabTest : public ::testing::Test {
+protected:
+    EventsTabTest() {
+        set_language_code("tr");
+        EventsTab::Hooks h;
+        h.now = [this] { return clock; };
+        h.wall = [this] { return wall; };
+        h.running = [this] { return running; };
+        h.gate = [this] { return gate_open; };
+        h.is_bot_running = [this] { return bot_running; };
+        h.request_event_list = [this] { sent << "event.list"; };
+        h.request_unique_status = [this] { sent << "unique.status"; };
+        h.leave_event = [this] { sent << "event.leave"; };
+        h.join_guild_boss = [this] { sent << "guildboss.join"; };
+        h.cancel_pvp_cape_bar = [this] { sent << "pvp.cape.bar"; };
+        h.go_unique = [this](const QString& id) { sent << "unique.go:" + id; };
+        h.enter_event = [this](const QString& id) { sent << "event.enter:" + id; };
+        h.choose_solo_room = [this](const QString& r) { sent << "solo.room:" + r; };
+        h.register_event = [this](const QString& id, bool cancel) {
+            sent << QString(cancel ? "event.cancel:" : "event.register:") + id;
+        };
+        h.set_pvp_cape = [this](bool on, const QString& c) { sent << (on ? "pvp.cape.on:" + c : QString("pvp.cape.off")); };
+        h.beep = [] {};
+        tab = std::make_unique<EventsTab>(nullptr, std::move(h));
+        tab->attach_settings("events", [this](const QString& l) { log << l; }, [this] { ++saves; });
+        tab->resize(1000, 700);
+    }
+
+    QStringList history() const {
+        const QString t = tab->txt_event_log->toPlainText();
+        return t.isEmpty() ? QStringList() : t.split('\n');
+    }
+
+    double clock = 100.0;
+    double wall = 1700000000.0;  // 2023-11-14 22:13:20 UTC
+    bool running = true;
+    bool gate_open = true;
+    bool bot_running = false;
+    QStringList sent, log;
+    int saves = 0;
+    std::unique_ptr<EventsTab> tab;
+};
+
+TEST_F(EventsTabTest, AFreshPanelHoldsTheBuiltInScheduleAndTwelveSubPages) {
+    const events::Schedule& s = tab->schedule();
+    ASSERT_EQ(s.event_order().size(), 15);
+    EXPECT_EQ(s.event_order().front(), "ctf");
+    EXPECT_EQ(s.event_order()[10], "guild_boss");
+    EXPECT_EQ(s.event_order().back(), "pvp_mode");
+    for (const QString& id : s.event_order()) {
+        const events::EventEntry* e = s.event(id);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->state, "waiting");
+        EXPECT_EQ(e->nextAt, 0.0);
+        EXPECT_EQ(e->registered, 0);
+        EXPECT_FALSE(e->registeredMe);
+    }
+    EXPECT_EQ(s.event("kalia_hideout")->name, "Kalia's Hideout");
+    ASSERT_EQ(s.unique_order().size(), 8);
+    for (const QString& id : s.unique_order()) {
+        const events::UniqueEntry* u = s.unique(id);
+        EXPECT_EQ(u->monsterId, id);
+        EXPECT_FALSE(u->spawn_at || u->hp_pct || u->alive || u->alerted);
+    }
+    EXPECT_EQ(s.unique("medusa")->name, "BeakYung (Medusa)");
+    EXPECT_EQ(s.unique("medusa")->level, "Lv. 105");
+
+    ASSERT_EQ(tab->tabs->count(), 12);
+    EXPECT_EQ(tab->tabs->tabText(0), "📋 Genel Liste");
+    EXPECT_EQ(tab->tabs->tabText(9), "👑 World Uniques");
+    EXPECT_EQ(tab->tabs->tabText(11), "📜 Geçmiş");
+    EXPECT_TRUE(tab->tabs->usesScrollButtons());
+    EXPECT_EQ(tab->tabs->elideMode(), Qt::ElideNone);
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(history().isEmpty());
+
+    // The overview before any list: every row waiting, no countdown, none
+    // registered, the row buttons by event id, none coloured.
+    ASSERT_EQ(tab->table_events->rowCount(), 15);
+    for (int r = 0; r < 15; ++r) {
+        EXPECT_EQ(tab->table_events->item(r, 1)->text(), "⏳ Beklemede");
+        EXPECT_EQ(tab->table_events->item(r, 2)->text(), "-");
+        EXPECT_EQ(tab->table_events->item(r, 3)->text(), "0");
+        auto* b = qobject_cast<QPushButton*>(tab->table_events->cellWidget(r, 4));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->styleSheet().isEmpty());
+    }
+    auto text = [&](int r) { return qobject_cast<QPushButton*>(tab->table_events->cellWidget(r, 4))->text(); };
+    EXPECT_EQ(text(0), "Kaydol");
+    EXPECT_EQ(text(10), "Odaya Gir");
+    EXPECT_EQ(text(11), "İçeri Gir");
+    EXPECT_EQ(text(12), "İçeri Gir");
+    EXPECT_EQ(text(13), "👑 Sekmeye Git");
+    EXPECT_EQ(text(14), "🧣 Sekmeye Git");
+}
+
+TEST_F(EventsTabTest, OnlySwitchesToTheOverviewAndTheUniquesAskTheServer) {
+    for (int i = 1; i < 12; ++i) tab->tabs->setCurrentIndex(i);
+    tab->tabs->setCurrentIndex(0);
+    EXPECT_EQ(sent, QStringList({"unique.status", "event.list"}));
+    // Without a running client nothing goes out and nothing fails.
+    sent.clear();
+    running = false;
+    tab->tabs->setCurrentIndex(9);
+    tab->tabs->setCurrentIndex(0);
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+TEST_F(EventsTabTest, EnteringThePageRefreshesTheSubPageShownAtMostEveryTenSeconds) {
+    tab->on_enter_tab();
+    EXPECT_EQ(sent, QStringList({"event.list"}));
+    clock += 9.9;
+    tab->on_enter_tab();
+    EXPECT_EQ(sent.size(), 1);
+    clock += 0.1;
+    tab->on_enter_tab();
+    EXPECT_EQ(sent.size(), 2);
+    sent.clear();
+    tab->tabs->setCurrentIndex(9);  // the switch itself asks
+    EXPECT_EQ(sent, QStringList({"unique.status"}));
+    clock += 10;
+    tab->on_enter_tab();
+    EXPECT_EQ(sent, QStringList({"unique.status", "unique.status"}));
+    sent.clear();
+    tab->tabs->setCurrentIndex(3);
+    clock += 10;
+    tab->on_enter_tab();  // a sub-page with nothing to refresh
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+TEST_F(EventsTabTest, WorldEntryAsksForTheEventList) {
+    tab->on_world_entered();
+    EXPECT_EQ(sent, QStringList({"event.list"}));
+}
+
+TEST(EventsCountdown, FormatsWholeSecondsNeverBelowZero) {
+    const struct {
+        double sec;
+        const char* text;
+    } cases[] = {{0, "00:00"},         {0.9, "00:00"},       {-5, "00:00"},   {59.9, "00:59"},
+                 {61, "01:01"},        {3599, "59:59"},      {3600, "01:00:00"}, {86399, "23:59:59"},
+                 {360000, "100:00:00"}, {std::nan(""), "00:00"}};
+    for (const auto& c : cases) EXPECT_EQ(EventsTab::_fmt_countdown(c.sec), c.text) << c.sec;
+}
+
+TEST_F(EventsTabTest, HistoryLinesCarryTheLocalTimeAndTemizleEmptiesIt) {
+    const QDateTime local(QDate(2024, 5, 1), QTime(9, 5, 3));
+    wall = static_cast<double>(local.toMSecsSinceEpoch()) / 1000.0;
+    tab->_append_history("x");
+    tab->_append_history("");
+    EXPECT_EQ(history(), QStringList({"[09:05:03] x", "[09:05:03] "}));
+    auto* clear = tab->findChild<QPushButton*>("btn_clear_history");
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_TRUE(history().isEmpty());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    tab->_append_history("first");
+    EXPECT_EQ(history(), QStringList({"[09:05:03] first"}));
+}
+
+TEST_F(EventsTabTest, TheHistoryKeepsItsLastFiveThousandLines) {
+    for (int i = 0; i < EventsTab::HISTORY_LINES + 10; ++i) tab->_append_history(QString::number(i));
+    const QStringList h = history();
+    ASSERT_EQ(h.size(), EventsTab::HISTORY_LINES);
+    EXPECT_TRUE(h.front().endsWith("] 10"));
+    EXPECT_TRUE(h.back().endsWith(QString("] %1").arg(EventsTab::HISTORY_LINES + 9)));
+}
+
+TEST_F(EventsTabTest, CommandsGoOutAndWriteTheirLinesOnlyThroughTheSendGate) {
+    auto click = [&](const char* name) { QTest::mouseClick(tab->findChild<QPushButton*>(name), Qt::LeftButton); };
+    tab->cmb_pvp_colour->setCurrentIndex(3);
+    click("btn_zealot");
+    click("btn_kalia");
+    click("btn_pvp_on");
+    click("btn_pvp_off");
+    click("btn_pvp_cancel");
+    click("btn_leave_event");
+    EXPECT_EQ(sent, QStringList({"event.enter:zealot_hideout", "event.enter:kalia_hideout", "pvp.cape.on:yellow",
+                                 "pvp.cape.off", "pvp.cape.bar", "event.leave"}));
+    QStringList lines;
+    for (const QString& l : history()) lines << l.mid(11);
+    EXPECT_EQ(lines, QStringList({"Hideout giriş isteği gönderildi: zealot_hideout (event.enter).",
+                                  "Hideout giriş isteği gönderildi: kalia_hideout (event.enter).",
+                                  "PvP Mode açılıyor (Renk: yellow).", "PvP Mode kapatılıyor.",
+                                  "Etkinlikten ayrılma isteği gönderildi (event.leave)."}));
+    EXPECT_EQ(tab->lbl_pvp_state->text(), "Durum: Kapalı");  // only the server's report changes it
+
+    // Nothing reaches the server: no request, no "sent" line (the leave
+    // button included).
+    sent.clear();
+    tab->txt_event_log->clear();
+    gate_open = false;
+    for (const char* b : {"btn_zealot", "btn_kalia", "btn_pvp_on", "btn_pvp_off", "btn_leave_event"}) click(b);
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(history().isEmpty());
+    running = false;
+    click("btn_pvp_cancel");
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+TEST_F(EventsTabTest, RowButtonsOfTheUniquesAndPvpRowsOpenTheirSubPages) {
+    qobject_cast<QPushButton*>(tab->table_events->cellWidget(13, 4))->click();
+    EXPECT_EQ(tab->tabs->currentIndex(), 9);
+    EXPECT_EQ(sent, QStringList({"unique.status"}));  // a switch by code asks like the user's
+    qobject_cast<QPushButton*>(tab->table_events->cellWidget(14, 4))->click();
+    EXPECT_EQ(tab->tabs->currentIndex(), 10);
+}
+
+// ---- The event AI's record and the settings section --------------------------------------
+
+// The section's 53 keys in order with a fresh panel's values.
+const char* const FRESH_SECTION = R"({
+  "enabled":true,"ctf_take_flag":true,"ctf_carry_home":true,"ctf_focus_carrier":true,"ctf_kill_players":true,
+  "ctf_kill_mobs":true,"ctf_gate_buff":true,"ctf_auto_revive":true,"arena_capture_bases":true,
+  "arena_focus_low_hp":true,"arena_respect_base":true,"arena_gate_buff":true,"arena_auto_revive":true,
+  "tdefend_role":"balanced","tdefend_kill_players":true,"tdefend_auto_revive":true,"surv_radius":45,
+  "surv_ignore_guild":true,"surv_focus_low_hp":true,"surv_auto_revive":true,"styria_boxes":true,
+  "styria_pvp":true,"styria_auto_revive":true,"solo_room":"auto","solo_focus_boss":true,"solo_kill_adds":true,
+  "solo_prebuff":true,"gboss_focus_boss":true,"gboss_prebuff":true,"gboss_auto_revive":true,
+  "hideout_focus_boss":true,"hideout_pvp_job":true,"hideout_kill_mobs":true,"world_unique_focus":true,
+  "pvp_auto_fight":false,"pvp_auto_revive":false,
+  "auto_ctf":false,"auto_ctf_arena":false,"auto_arena":false,"auto_arena_random":false,"auto_arena_1v1":false,
+  "auto_tdefend":false,"auto_survival":false,"auto_guild_survival":false,"auto_styria":false,
+  "auto_solo_unique":false,"auto_guild_boss":false,"auto_zealot":false,"auto_kalia":false,
+  "event_sound":true,"u_sound":true,"u_log":true,"pvp_colour":"white"})";
+
+// The record's fields by key, to hold it against the section.
+bj::object as_record(const EventAIConfig& c) {
+    bj::object o;
+    auto b = [&](const char* k, bool v) { o[k] = v; };
+    b("enabled", c.enabled);
+    b("ctf_take_flag", c.ctf_take_flag);
+    b("ctf_carry_home", c.ctf_carry_home);
+    b("ctf_focus_carrier", c.ctf_focus_carrier);
+    b("ctf_kill_players", c.ctf_kill_players);
+    b("ctf_kill_mobs", c.ctf_kill_mobs);
+    b("ctf_gate_buff", c.ctf_gate_buff);
+    b("ctf_auto_revive", c.ctf_auto_revive);
+    b("arena_capture_bases", c.arena_capture_bases);
+    b("arena_focus_low_hp", c.arena_focus_low_hp);
+    b("arena_respect_base", c.arena_respect_base);
+    b("arena_gate_buff", c.arena_gate_buff);
+    b("arena_auto_revive", c.arena_auto_revive);
+    o["tdefend_role"] = c.tdefend_role.toStdString();
+    b("tdefend_kill_players", c.tdefend_kill_players);
+    b("tdefend_auto_revive", c.tdefend_auto_revive);
+    o["surv_radius"] = c.surv_radius;
+    b("surv_ignore_guild", c.surv_ignore_guild);
+    b("surv_focus_low_hp", c.surv_focus_low_hp);
+    b("surv_auto_revive", c.surv_auto_revive);
+    b("styria_boxes", c.styria_boxes);
+    b("styria_pvp", c.styria_pvp);
+    b("styria_auto_revive", c.styria_auto_revive);
+    o["solo_room"] = c.solo_room.toStdString();
+    b("solo_focus_boss", c.solo_focus_boss);
+    b("solo_kill_adds", c.solo_kill_adds);
+    b("solo_prebuff", c.solo_prebuff);
+    b("gboss_focus_boss", c.gboss_focus_boss);
+    b("gboss_prebuff", c.gboss_prebuff);
+    b("gboss_auto_revive", c.gboss_auto_revive);
+    b("hideout_focus_boss", c.hideout_focus_boss);
+    b("hideout_pvp_job", c.hideout_pvp_job);
+    b("hideout_kill_mobs", c.hideout_kill_mobs);
+    b("world_unique_focus", c.world_unique_focus);
+    b("pvp_auto_fight", c.pvp_auto_fight);
+    b("pvp_auto_revive", c.pvp_auto_revive);
+    return o;
+}
+
+std::vector<std::string> keys_of(const bj::object& o) {
+    std::vector<std::string> k;
+    for (const auto& kv : o) k.emplace_back(kv.key());
+    return k;
+}
+
+TEST_F(EventsTabTest, AFreshPanelGivesEveryDefaultInTheSectionsOrder) {
+    const bj::object fresh = bj::parse(FRESH_SECTION).as_object();
+    const bj::object got = tab->get_settings().as_object();
+    EXPECT_EQ(keys_of(got), keys_of(fresh));
+    EXPECT_EQ(got, fresh);
+    // The first 36 keys are the event AI's record, and a fresh panel's
+    // record is the record's own defaults.
+    const bj::object rec = as_record(tab->get_event_ai_config());
+    EXPECT_EQ(rec, as_record(EventAIConfig{}));
+    const std::vector<std::string> all = keys_of(got);
+    ASSERT_EQ(all.size(), 53u);
+    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 36), keys_of(rec));
+    for (const auto& kv : rec) EXPECT_EQ(got.at(kv.key()), kv.value()) << kv.key();
+}
+
+TEST_F(EventsTabTest, AClickedBoxIsWhatTheNextReadAnswers) {
+    tab->tabs->setCurrentIndex(1);
+    tab->show();
+    QTest::mouseClick(tab->chk_ctf_take_flag, Qt::LeftButton, {}, QPoint(4, tab->chk_ctf_take_flag->height() / 2));
+    EXPECT_FALSE(tab->get_event_ai_config().ctf_take_flag);
+    tab->cmb_solo_room->setCurrentIndex(1);
+    tab->spn_surv_radius->setValue(80);
+    tab->chk_gboss_auto_revive->setChecked(false);
+    const EventAIConfig c = tab->get_event_ai_config();
+    EXPECT_EQ(c.solo_room, "str");
+    EXPECT_EQ(c.surv_radius, 80);
+    EXPECT_FALSE(c.gboss_auto_revive);
+    EXPECT_TRUE(c.ctf_carry_home);
+    EXPECT_GE(saves, 4);
+    // A current item without data gives the key's default text.
+    tab->cmb_tdefend_role->addItem("x");
+    tab->cmb_tdefend_role->setCurrentIndex(3);
+    EXPECT_EQ(tab->get_event_ai_config().tdefend_role, "balanced");
+}
+
+TEST_F(EventsTabTest, ARecordWrittenAndAppliedToAFreshPanelLeavesEveryWidgetAsItWas) {
+    for (QCheckBox* c : tab->findChildren<QCheckBox*>()) c->setChecked(!c->isChecked());
+    tab->cmb_tdefend_role->setCurrentIndex(2);
+    tab->cmb_solo_room->setCurrentIndex(2);
+    tab->cmb_pvp_colour->setCurrentIndex(4);
+    tab->spn_surv_radius->setValue(12);
+    const bj::value saved = tab->get_settings();
+    EventsTab other(nullptr);
+    other.attach_settings("events", [](const QString&) {}, [] {});
+    other.apply_settings(saved);
+    EXPECT_EQ(other.get_settings(), saved);
+    EXPECT_EQ(as_record(other.get_event_ai_config()), as_record(tab->get_event_ai_config()));
+    EXPECT_EQ(other.cmb_pvp_colour->currentData().toString(), "purple");
+    // Applying its own record changes nothing.
+    tab->apply_settings(saved);
+    EXPECT_EQ(tab->get_settings(), saved);
+}
+
+TEST_F(EventsTabTest, TheStoredSectionIsReadKeyByKey) {
+    const bj::value fresh = tab->get_settings();
+    for (const char* none : {"{}", "[]", "3", "null", R"("x")"}) {
+        tab->apply_settings(bj::parse(none));
+        EXPECT_EQ(tab->get_settings(), fresh) << none;
+    }
+
+    // The radius: numbers cut and clamped, digit texts read, anything else
+    // keeps the value, with one line for the key in a run.
+    const struct {
+        const char* stored;
+        int radius;
+        bool logged;
+    } radii[] = {{"200", 150, false},  {"7", 10, false},     {"60.9", 60, false}, {R"(" 60 ")", 60, false},
+                 {R"("abc")", 60, true}, {R"("6.5")", 60, true}, {"true", 60, true},  {"-3", 10, false}};
+    bool told = false;
+    for (const auto& c : radii) {
+        log.clear();
+        tab->apply_settings(bj::parse(std::string(R"({"surv_radius":)") + c.stored + "}"));
+        EXPECT_EQ(tab->spn_surv_radius->value(), c.radius) << c.stored;
+        EXPECT_EQ(log.size(), c.logged && !told ? 1 : 0) << c.stored;
+        if (c.logged && !log.isEmpty()) {
+            EXPECT_TRUE(log[0].contains("events.surv_radius")) << log[0].toStdString();
+        }
+        told = told || c.logged;
+        tab->spn_surv_radius->setValue(60);
+    }
+
+    // Truth by value; combo texts exact; one key touches one widget.
+    tab->apply_settings(bj::parse(R"({"enabled":"false"})"));
+    EXPECT_TRUE(tab->chk_event_ai_master->isChecked());
+    tab->apply_settings(bj::parse(R"({"enabled":0,"u_log":[],"pvp_auto_fight":{"a":1}})"));
+    EXPECT_FALSE(tab->chk_event_ai_master->isChecked());
+    EXPECT_FALSE(tab->chk_u_log->isChecked());
+    EXPECT_TRUE(tab->chk_pvp_auto_fight->isChecked());
+    tab->apply_settings(bj::parse(R"({"tdefend_role":"DEFEND"})"));
+    EXPECT_EQ(tab->cmb_tdefend_role->currentIndex(), 0);
+    tab->apply_settings(bj::parse(R"({"tdefend_role":"defend","pvp_colour":"purple","solo_room":7})"));
+    EXPECT_EQ(tab->cmb_tdefend_role->currentIndex(), 1);
+    EXPECT_EQ(tab->cmb_pvp_colour->currentIndex(), 4);
+    EXPECT_EQ(tab->cmb_solo_room->currentIndex(), 0);
+    const bj::value before = tab->get_settings();
+    tab->apply_settings(bj::parse(R"({"auto_ctf":true})"));
+    bj::object want = before.as_object();
+    want["auto_ctf"] = true;
+    EXPECT_EQ(tab->get_settings(), want);
+}
+
+TEST_F(EventsTabTest, KeysThePanelDoesNotKnowAreWrittenBack) {
+    tab->apply_settings(bj::parse(R"({"future_option":{"a":[1,2]},"auto_kalia":true})"));
+    const bj::object back = tab->get_settings().as_object();
+    ASSERT_TRUE(back.contains("future_option"));
+    EXPECT_EQ(back.at("future_option"), bj::parse(R"({"a":[1,2]})"));
+    EXPECT_EQ(back.at("auto_kalia"), true);
+    EXPECT_EQ(back.size(), 54u);
+}
+
+TEST_F(EventsTabTest, EveryTextHasItsTranslations) {
+    // Event and unique names are the game's own.
+    QStringList alike;
+    for (const auto& e : events::DEFAULT_EVENTS) alike << QString::fromUtf8(e.name);
+    alike << "Job Unique — Zealots Hideout & Kalia's Hideout" << "🚩 CTF" << "⚔️ Battle Arena" << "🏰 Defend Tower" << "💀 Survival" << "⚡ Styria Clash"
+          << "👹 Solo Unique" << "🐉 Guild Boss" << "🏴 Job & Hideout" << "👑 World Uniques" << "🧣 PvP Mode" << "-"
+          << "0";
+    EXPECT_EQ(test::untranslated_sources(tab.get(), alike), QStringList());
+}
+
+}  // namespace
+
+// ---- Event messages and automatic registration -------------------------------------------
+
+namespace {
+
+class EventsPacketTest : public EventsTabTest {
+protected:
+    void pkt(const char* type, std::string_view json) { tab->on_event_packet(type, bj::parse(json)); }
+    void list(std::string_view events) { pkt("event.list", std::string(R"({"events":)") + std::string(events) + "}"); }
+    QStringList lines() const {
+        QStringList out;
+        for (const QString& l : history()) out << l.mid(11);
+        return out;
+    }
+};
+
+TEST(EventsSchedule, ListTimesAreMillisecondsSecondsFromNowOrEpochSeconds) {
+    const double now = 1700000000.0;
+    const struct {
+        const char* element;
+        double next;
+    } cases[] = {
+        {R"({"id":"ctf","nextAt":1700000000000})", 1700000000.0},
+        {R"({"id":"ctf","nextAt":300})", now + 300},
+        {R"({"id":"ctf","nextAt":604800})", 604800.0},
+        {R"({"id":"ctf","nextAt":0})", 0.0},
+        {R"({"id":"ctf","nextAt":null})", 0.0},
+        {R"({"id":"ctf"})", 0.0},
+        {R"({"id":"ctf","nextAt":-5})", -5.0},
+        {R"({"id":"ctf","nextAt":null,"next_at":500})", 0.0},  // a present key wins
+        {R"({"id":"ctf","next_at":500})", now + 500},
+        {R"({"id":"ctf","nextAt":"1700000100"})", 1700000100.0},
+        {R"({"id":"ctf","nextAt":"soon"})", 0.0},
+    };
+    for (const auto& c : cases) {
+        events::Schedule s;
+        EXPECT_EQ(events::apply_list_element(s, bj::parse(c.element), now), "ctf");
+        EXPECT_DOUBLE_EQ(s.event("ctf")->nextAt, c.next) << c.element;
+    }
+}
+
+TEST(EventsSchedule, ListElementsTakeIdsNamesStatesAndCounts) {
+    events::Schedule s;
+    EXPECT_EQ(events::apply_list_element(s, bj::parse("3"), 0), "");
+    EXPECT_EQ(events::apply_list_element(s, bj::parse(R"({"name":"x"})"), 0), "");
+    EXPECT_EQ(events::apply_list_element(s, bj::parse(R"({"id":" CTF ","state":"OPEN","registered":"12",
+        "registeredMe":1})"), 0), "ctf");
+    const events::EventEntry* e = s.event("ctf");
+    EXPECT_EQ(e->name, "Capture the Flag (So-Ok)");  // no name: kept
+    EXPECT_EQ(e->state, "open");
+    EXPECT_EQ(e->registered, 12);
+    EXPECT_TRUE(e->registeredMe);
+    events::apply_list_element(s, bj::parse(R"({"event":"ctf","count":3.7})"), 0);
+    EXPECT_EQ(e->state, "waiting");
+    EXPECT_EQ(e->registered, 3);
+    EXPECT_FALSE(e->registeredMe);
+    events::apply_list_element(s, bj::parse(R"({"eventId":"ctf","registered":"many","registered_me":true})"), 0);
+    EXPECT_EQ(e->registered, 0);
+    EXPECT_TRUE(e->registeredMe);
+    EXPECT_EQ(events::apply_list_element(s, bj::parse(R"({"id":"moon_race","name":"Moon"})"), 0), "moon_race");
+    EXPECT_EQ(s.event_order().back(), "moon_race");
+    EXPECT_EQ(s.event_order().size(), 16);
+}
+
+TEST(EventsRegistration, EachIdFollowsItsSwitchAndGoesOutUnderItsWireId) {
+    using B = events::AutoBox;
+    const struct {
+        const char* id;
+        B box;
+        const char* wire;
+    } cases[] = {
+        {"ctf", B::ctf, "sook_ctf"},
+        {"ctf_arena", B::ctf_arena, "sook_ctf"},
+        {"battle_arena_score", B::arena, "arena_score"},
+        {"battle_arena_random", B::arena_random, "arena"},
+        {"arena_1v1", B::arena_1v1, "arena_1v1"},
+        {"defend_tower", B::tdefend, "defend_tower"},
+        {"survival", B::survival, "survival"},
+        {"guild_survival", B::guild_survival, "guild_survival"},
+        {"styria_clash", B::styria, "styria_clash"},
+        {"solo_unique", B::solo, "solo_unique"},
+        {"guild_boss", B::guild_boss, "guild_boss"},
+        {"job_unique", B::zealot, "job_unique"},
+        {"kalia_hideout", B::kalia, "kalia_hideout"},
+        {"kalia_festival", B::kalia, "kalia_festival"},
+        {"unique_status", B::none, "unique_status"},
+        {"pvp_mode", B::none, "pvp_mode"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(events::auto_box_for(c.id), c.box) << c.id;
+        EXPECT_EQ(events::wire_id(c.id), c.wire) << c.id;
+    }
+    for (const char* open : {"open", "register", "registering", "queue", "active", "ACTIVE"})
+        EXPECT_TRUE(events::is_registrable_state(open)) << open;
+    for (const char* shut : {"running", "in_progress", "closed", "waiting", ""})
+        EXPECT_FALSE(events::is_registrable_state(shut)) << shut;
+}
+
+TEST(EventsRegistration, TheSoloRoomIsTheChoiceOrTheLargerStat) {
+    using P = std::pair<int, int>;
+    EXPECT_EQ(events::resolve_solo_room("str", P(10, 90)), "str");
+    EXPECT_EQ(events::resolve_solo_room("int", P(90, 10)), "int");
+    EXPECT_EQ(events::resolve_solo_room("auto", P(50, 50)), "str");
+    EXPECT_EQ(events::resolve_solo_room("auto", P(20, 75)), "int");
+    EXPECT_EQ(events::resolve_solo_room("auto", std::nullopt), "str");
+}
+
+TEST_F(EventsPacketTest, AnEventListRefillsTheTableAndTheStatusLine) {
+    wall = 1700000000.0;
+    list(R"([{"id":"ctf","state":"OPEN","nextAt":90.5,"registered":4},
+             {"id":"defend_tower","state":"queue","nextAt":1600000000},
+             {"id":"survival","state":"running"},{"id":"styria_clash","state":"finished"},
+             {"id":"guild_boss","state":"open","registeredMe":true},
+             {"id":"arena_1v1","state":"open","registeredMe":true},
+             {"id":"moon_race","name":"<b>Moon</b>"}])");
+    QTableWidget* t = tab->table_events;
+    ASSERT_EQ(t->rowCount(), 16);
+    EXPECT_EQ(t->item(0, 1)->text(), "🟢 Kayıt Açık");
+    EXPECT_EQ(t->item(0, 1)->foreground().color(), QColor("#10B981"));
+    EXPECT_EQ(t->item(0, 2)->text(), "01:30");
+    EXPECT_EQ(t->item(0, 3)->text(), "4");
+    auto button = [&](int r) { return qobject_cast<QPushButton*>(t->cellWidget(r, 4)); };
+    EXPECT_TRUE(button(0)->styleSheet().contains("#059669"));
+    EXPECT_EQ(t->item(5, 1)->text(), "🟢 Kayıt Açık");
+    EXPECT_EQ(t->item(5, 2)->text(), "-");
+    EXPECT_EQ(t->item(6, 1)->text(), "⚔️ Devam Ediyor");
+    EXPECT_EQ(t->item(8, 1)->text(), "⏳ Beklemede");
+    EXPECT_EQ(t->item(8, 1)->foreground().color(), QColor("#38BDF8"));
+    EXPECT_EQ(button(10)->text(), "Odaya Gir");
+    EXPECT_TRUE(button(10)->styleSheet().contains("#7F1D1D"));
+    EXPECT_EQ(button(4)->text(), "✕ İptal Et");
+    EXPECT_EQ(t->item(15, 0)->text(), "<b>Moon</b>");
+    EXPECT_TRUE(tab->lbl_event_live_state->text().contains("Güncel ("));
+
+    // The countdown ticks while the overview is on screen; the time passed
+    // an open event reads "Kayıt Açık!".
+    tab->show();
+    wall += 30;
+    tab->_on_countdown_tick();
+    EXPECT_EQ(t->item(0, 2)->text(), "01:00");
+    tab->tabs->setCurrentIndex(3);
+    wall += 70;
+    tab->_on_countdown_tick();
+    EXPECT_EQ(t->item(0, 2)->text(), "01:00");
+    tab->tabs->setCurrentIndex(0);
+    tab->_on_countdown_tick();
+    EXPECT_EQ(t->item(0, 2)->text(), "Kayıt Açık!");
+
+    // A list of the wrong shape processes nothing and still refreshes.
+    tab->lbl_event_live_state->setText("x");
+    pkt("event.list", R"({"events":{"id":"ctf","state":"closed"}})");
+    EXPECT_EQ(tab->schedule().event("ctf")->state, "open");
+    EXPECT_TRUE(tab->lbl_event_live_state->text().contains("Güncel ("));
+    pkt("event.list", R"({"events":[],"list":[{"id":"ctf","state":"closed"}]})");
+    EXPECT_EQ(tab->schedule().event("ctf")->state, "closed");
+    pkt("event.list", "[1,2]");  // not an object: ignored
+    EXPECT_EQ(tab->schedule().event("ctf")->state, "closed");
+}
+
+TEST_F(EventsPacketTest, QueueUpdatesSetTheOwnRegistrationAndWriteALine) {
+    pkt("event.queue", R"({"event":"ctf","queued":true,"state":"left"})");
+    EXPECT_FALSE(tab->schedule().event("ctf")->registeredMe);
+    pkt("event.queue", R"({"id":"CTF","registered":true})");
+    EXPECT_TRUE(tab->schedule().event("ctf")->registeredMe);
+    EXPECT_EQ(tab->schedule().event("ctf")->registered, 1);
+    EXPECT_EQ(qobject_cast<QPushButton*>(tab->table_events->cellWidget(0, 4))->text(), "✕ İptal Et");
+    pkt("event.queue", R"({"queued":false})");
+    EXPECT_EQ(lines(), QStringList({"Kuyruk güncellemesi [ctf]: durum=left", "Kuyruk güncellemesi [ctf]: durum=kayıtlı",
+                                    "Kuyruk güncellemesi [event]: durum=iptal"}));
+}
+
+TEST_F(EventsPacketTest, AnnouncementsResultsErrorsAndTheCape) {
+    pkt("event.winners", R"({"message":"Red won"})");
+    EXPECT_EQ(tab->beeps, 0);
+    pkt("event.announce", R"({"text":"CTF opens"})");
+    EXPECT_EQ(tab->beeps, 1);
+    EXPECT_EQ(sent, QStringList({"event.list"}));
+    pkt("arena.result", R"({"score":[1,2]})");
+    EXPECT_TRUE(tab->lbl_event_live_state->text().contains("Etkinlik tamamlandı"));
+    pkt("event.error", R"({"code":"E42"})");
+    const std::string big(400, 'a');
+    pkt("event.end", std::string(R"({"x":")") + big + "\"}");
+    pkt("tdefend.state", R"({"message":"ignored"})");
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(l[0], "[event.winners] Red won");
+    EXPECT_EQ(l[1], "[event.announce] CTF opens");
+    EXPECT_EQ(l[2], R"([arena.result] {"score": [1, 2]})");
+    EXPECT_EQ(l[3], "[Hata] E42");
+    EXPECT_EQ(l[4].size(), QString("[event.end] ").size() + 300);
+
+    pkt("pvp.cape.state", R"({"on":true,"color":"red"})");
+    EXPECT_TRUE(tab->lbl_pvp_state->text().contains("AÇIK (RED)"));
+    pkt("pvp.cape.state", R"({"on":true,"colour":"<i>x</i>"})");
+    EXPECT_TRUE(tab->lbl_pvp_state->text().contains("&lt;I&gt;X&lt;/I&gt;"));
+    pkt("pvp.cape.state", R"({})");
+    EXPECT_TRUE(tab->lbl_pvp_state->text().contains("Kapalı"));
+    // A name holding markup is shown as typed.
+    pkt("event.match", R"({"event":"<b>Moon</b>"})");
+    EXPECT_TRUE(tab->lbl_event_live_state->text().contains("&lt;b&gt;Moon&lt;/b&gt;"));
+}
+
+TEST_F(EventsPacketTest, OneRoomAnswerPerQuestion) {
+    tab->cmb_solo_room->setCurrentIndex(0);
+    tab->_append_history("start");
+    // Two transfers in quick succession: one pending answer, sent once.
+    pkt("event.transfer", R"({"event":"Solo_Unique"})");
+    EXPECT_TRUE(tab->lbl_event_live_state->text().contains("Solo_Unique"));
+    tab->cmb_solo_room->setCurrentIndex(2);
+    pkt("event.match", R"({"id":"solo_unique"})");
+    EXPECT_EQ(tab->pending_room(), "int");
+    EXPECT_TRUE(sent.isEmpty());
+    QTest::qWait(EventsTab::ROOM_DELAY_MS + 300);
+    EXPECT_EQ(sent, QStringList({"solo.room:int"}));
+    EXPECT_TRUE(tab->pending_room().isEmpty());
+    // The server's own question is answered at once.
+    sent.clear();
+    pkt("solo.state", R"({"awaitingRoom":true})");
+    pkt("solo.state", R"({"phase":"fight"})");
+    EXPECT_EQ(sent, QStringList({"solo.room:int"}));
+    EXPECT_EQ(lines().back(), "Solo Unique oda seçildi: INT");
+}
+
+TEST_F(EventsPacketTest, RegistersOpenTickedEventsOnlyWhileTheBotRuns) {
+    tab->chk_auto_ctf->setChecked(true);
+    tab->chk_auto_guild_boss->setChecked(true);
+    tab->chk_auto_zealot->setChecked(true);
+    const char* open = R"([{"id":"ctf","state":"open"},{"id":"guild_boss","state":"active"},
+                           {"id":"job_unique","state":"register"},{"id":"ctf_arena","state":"open"},
+                           {"id":"survival","state":"open"}])";
+    list(open);  // the bot is stopped: nothing moves the character
+    EXPECT_TRUE(sent.isEmpty());
+    bot_running = true;
+    list(open);
+    EXPECT_EQ(sent, QStringList({"event.register:sook_ctf", "guildboss.join", "event.enter:zealot_hideout"}));
+    EXPECT_EQ(lines().front(), "OTOMATİK KAYIT: 'Capture the Flag (So-Ok)' etkinliğine başvuruldu!");
+    EXPECT_EQ(tab->beeps, 3);
+    sent.clear();
+    clock += 44.9;
+    list(open);
+    EXPECT_TRUE(sent.isEmpty());
+    clock += 0.1;
+    list(R"([{"id":"ctf","state":"open","registeredMe":true},{"id":"guild_boss","state":"running"}])");
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+TEST_F(EventsPacketTest, NothingSentMeansNoStampAndNoLine) {
+    tab->chk_auto_ctf->setChecked(true);
+    bot_running = true;
+    gate_open = false;
+    list(R"([{"id":"ctf","state":"open"}])");
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(history().isEmpty());
+    gate_open = true;
+    clock += 1;  // not 45 s later: no stamp stood in the way
+    list(R"([{"id":"ctf","state":"open"}])");
+    EXPECT_EQ(sent, QStringList({"event.register:sook_ctf"}));
+}
+
+TEST_F(EventsPacketTest, ARefusedRegistrationStopsAfterThreeAttemptsUntilTheEventReopens) {
+    tab->chk_auto_ctf->setChecked(true);
+    bot_running = true;
+    for (int i = 0; i < 6; ++i) {
+        list(R"([{"id":"ctf","state":"open"}])");
+        clock += 45;
+    }
+    EXPECT_EQ(sent.size(), 3);
+    EXPECT_EQ(lines().filter("3 denemede").size(), 1);
+    EXPECT_EQ(lines().back(),
+              "OTOMATİK KAYIT: 'Capture the Flag (So-Ok)' 3 denemede kabul edilmedi; etkinlik yeniden açılınca denenecek.");
+    list(R"([{"id":"ctf","state":"closed"}])");
+    list(R"([{"id":"ctf","state":"open"}])");
+    EXPECT_EQ(sent.size(), 4);
+}
+
+TEST_F(EventsPacketTest, AStartedBotAsksForTheListOnceWhenAnySwitchIsTicked) {
+    bot_running = true;
+    tab->_on_countdown_tick();
+    EXPECT_TRUE(sent.isEmpty());  // no switch ticked
+    bot_running = false;
+    tab->_on_countdown_tick();
+    tab->chk_auto_styria->setChecked(true);
+    bot_running = true;
+    tab->_on_countdown_tick();
+    tab->_on_countdown_tick();
+    EXPECT_EQ(sent, QStringList({"event.list"}));
+}
+
+TEST_F(EventsPacketTest, RowButtonsRegisterCancelJoinAndEnter) {
+    list(R"([{"id":"arena_1v1","state":"open","registeredMe":true}])");
+    auto click = [&](int row) { qobject_cast<QPushButton*>(tab->table_events->cellWidget(row, 4))->click(); };
+    click(0);   // ctf
+    click(4);   // arena_1v1, registered
+    click(10);  // guild_boss
+    click(11);  // job_unique
+    tab->_action_event_button("nobody_knows");
+    EXPECT_EQ(sent, QStringList({"event.register:sook_ctf", "event.cancel:arena_1v1", "guildboss.join",
+                                 "event.enter:zealot_hideout", "event.register:nobody_knows"}));
+    EXPECT_EQ(lines(), QStringList({"'Capture the Flag (So-Ok)' (sook_ctf) için kayıt isteği gönderildi.",
+                                    "'Arena 1v1' (arena_1v1) için iptal isteği gönderildi.",
+                                    "Guild Boss odasına katılım isteği gönderildi.",
+                                    "Hideout giriş isteği gönderildi: zealot_hideout (event.enter).",
+                                    "'nobody_knows' (nobody_knows) için kayıt isteği gönderildi."}));
+    sent.clear();
+    running = false;
+    click(0);
+    QTest::mouseClick(tab->findChild<QPushButton*>("btn_gboss_join"), Qt::LeftButton);
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+}  // namespace
+
+// ---- World uniques -----------------------------------------------------------------------
+
+namespace {
+
+TEST(EventsUniques, TheFourReportShapesAndTheirTimes) {
+    const double local = 5000.0;
+    const struct {
+        const char* report;
+        const char* id;
+        bool alive;
+        std::optional<double> spawn_at;
+    } cases[] = {
+        // The report itself maps keys to seconds.
+        {R"({"Tiger Girl":120,"serverNow":1,"ok":true})", "tiger_girl", false, local + 120},
+        {R"({"cerberus":0})", "cerberus", true, 0.0},
+        // `uniques` as a record, the server's clock in milliseconds.
+        {R"({"uniques":{"uruchi":{"nextSpawnAt":1700000090000}},"serverNow":1700000000000})", "uruchi", false,
+         local + 90},
+        {R"({"uniques":{"uruchi":{"spawned":true}}})", "uruchi", true, 0.0},
+        // `uniques` and `list` as lists keyed by monsterId / id / name.
+        {R"({"uniques":[{"id":"Captain Ivy","remaining":30},7]})", "captain_ivy", false, local + 30},
+        {R"({"list":[{"name":"medusa","remainingSec":-1}]})", "medusa", true, 0.0},
+        // A number as text is not a time; an unknown key is not touched.
+        {R"({"isyutaru":"60"})", "isyutaru", false, std::nullopt},
+        {R"({"uniques":{"lord_yarkan":{"remainingSec":"60"}}})", "lord_yarkan", false, std::nullopt},
+        // The server's clock that is no number lets the local one stand in.
+        {R"({"uniques":{"demon_shaitan":{"nextSpawnAt":5030}},"serverNow":"x"})", "demon_shaitan", false, local + 30},
+    };
+    for (const auto& c : cases) {
+        events::Schedule s;
+        events::apply_unique_report(s, bj::parse(c.report).as_object(), local);
+        const events::UniqueEntry* u = s.unique(c.id);
+        ASSERT_NE(u, nullptr) << c.report;
+        EXPECT_EQ(u->alive, c.alive) << c.report;
+        EXPECT_EQ(u->spawn_at, c.spawn_at) << c.report;
+        EXPECT_EQ(s.unique_order().size(), 8) << c.report;
+    }
+}
+
+TEST(EventsUniques, UnknownUniquesBecomeNewRowsAndSpawnsAreAnnouncedOnce) {
+    events::Schedule s;
+    QStringList got = events::apply_unique_report(
+        s, bj::parse(R"({"uniques":{"fire_dragon_king":{"level":95,"zoneName":"Hell","alive":true,"hpPct":77.9}}})").as_object(), 0);
+    EXPECT_EQ(got, QStringList({"fire_dragon_king"}));
+    const events::UniqueEntry* u = s.unique("fire_dragon_king");
+    EXPECT_EQ(s.unique_order().back(), "fire_dragon_king");
+    EXPECT_EQ(u->name, "Fire Dragon King");
+    EXPECT_EQ(u->level, "Lv. 95");
+    EXPECT_EQ(u->zone, "Hell");
+    EXPECT_EQ(u->hp_pct, 77.0);
+    EXPECT_EQ(events::unique_look(*u, 0).status, "🟢 CANLI (%77)");
+    // Alive again: no second announcement until a countdown came between.
+    EXPECT_TRUE(events::apply_unique_report(s, bj::parse(R"({"fire_dragon_king":0})").as_object(), 0).isEmpty());
+    events::apply_unique_report(s, bj::parse(R"({"fire_dragon_king":100})").as_object(), 10);
+    EXPECT_EQ(events::unique_look(*u, 50).countdown, "01:00");
+    EXPECT_EQ(events::unique_look(*u, 50).status, "⏳ Bekleniyor");
+    EXPECT_EQ(events::unique_look(*u, 200).countdown, "-");
+    EXPECT_EQ(events::apply_unique_report(s, bj::parse(R"({"fire_dragon_king":-3})").as_object(), 0),
+              QStringList({"fire_dragon_king"}));
+    // A key found within a known id, or holding one, is that unique.
+    events::apply_unique_report(s, bj::parse(R"({"uniques":[{"monsterId":"Tiger","sec":5}]})").as_object(), 0);
+    EXPECT_EQ(s.unique("tiger_girl")->spawn_at, 5.0);
+    EXPECT_EQ(s.unique("tiger_girl")->monsterId, "Tiger");
+}
+
+TEST_F(EventsTabTest, TheUniquesPageShowsCountdownsAnnouncesSpawnsAndSendsTheCharacter) {
+    ASSERT_EQ(tab->table_uniques->rowCount(), 8);
+    EXPECT_EQ(tab->table_uniques->item(0, 4)->text(), "⚪ Veri Bekleniyor");
+    tab->update_unique_timers(bj::parse(R"({"uniques":{"tiger_girl":{"remainingSec":75,"monsterId":"m-1"},
+        "cerberus":{"alive":true},"<b>x</b>":{"alive":true,"zone":"<i>z</i>"}}})").as_object());
+    EXPECT_EQ(tab->table_uniques->item(0, 3)->text(), "01:15");
+    EXPECT_EQ(tab->table_uniques->item(1, 3)->text(), "00:00 (ÇIKTI!)");
+    EXPECT_EQ(tab->table_uniques->item(1, 4)->text(), "🟢 CANLI / Aranıyor");
+    EXPECT_EQ(tab->table_uniques->item(8, 0)->text(), "<B>X</B>");  // a cell shows markup as typed
+    EXPECT_EQ(tab->beeps, 2);
+    QStringList l;
+    for (const QString& h : history()) l << h.mid(11);
+    EXPECT_EQ(l, QStringList({"👑 UNIQUE DOĞDU: Cerberus (Constantinople)!", "👑 UNIQUE DOĞDU: <B>X</B> (<i>z</i>)!"}));
+
+    // The countdown follows on the tick while the page is shown.
+    tab->tabs->setCurrentIndex(9);
+    tab->show();
+    wall += 15;
+    tab->_on_countdown_tick();
+    EXPECT_EQ(tab->table_uniques->item(0, 3)->text(), "01:00");
+
+    // Log off, sound on: a beep and no line.
+    tab->chk_u_log->setChecked(false);
+    tab->update_unique_timers(bj::parse(R"({"medusa":0})").as_object());
+    EXPECT_EQ(history().size(), 2);
+    EXPECT_EQ(tab->beeps, 3);
+
+    sent.clear();
+    qobject_cast<QPushButton*>(tab->table_uniques->cellWidget(0, 5))->click();
+    tab->table_uniques->setCurrentCell(1, 0);
+    QTest::mouseClick(tab->findChild<QPushButton*>("btn_go_selected_unique"), Qt::LeftButton);
+    tab->table_uniques->setCurrentCell(-1, -1);
+    QTest::mouseClick(tab->findChild<QPushButton*>("btn_go_selected_unique"), Qt::LeftButton);
+    EXPECT_EQ(sent, QStringList({"unique.go:m-1", "unique.go:cerberus", "unique.go:"}));
+    EXPECT_TRUE(history().back().endsWith("Unique etkinliğine gidiliyor: Unique Etkinliği (unique.goActivity)."));
+    sent.clear();
+    gate_open = false;
+    const int lines_before = history().size();
+    qobject_cast<QPushButton*>(tab->table_uniques->cellWidget(0, 5))->click();
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(history().size(), lines_before);
+}
+
+}  // namespace
+
+// ---- Unique damage board -------------------------------------------------------------------
+
+namespace {
+
+TEST(EventsDamage, ShortDamageTexts) {
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {{0, "0"},           {950.5, "950"},      {1234567, "1.2M"}, {1000000, "1M"},
+                 {999950, "1000K"},  {1500, "1.5K"},      {1000, "1K"},      {12, "12"},
+                 {std::nan(""), "0"}};
+    for (const auto& c : cases) EXPECT_EQ(events::fmt_damage(c.v), c.text) << c.v;
+    EXPECT_EQ(events::grouped(1234567.5), "1,234,568");
+    EXPECT_EQ(events::grouped(2.5), "2");
+}
+
+TEST(EventsDamage, RowsKeepTheServersOrderAndMarkTheOwnOne) {
+    const events::DamageBoard b = events::damage_board(bj::parse(R"({"uniqueName":" Medusa ","top":[
+        {"name":"Bora","dmg":3000000},7,{"name":" ayla ","damage":1000000,"rank":3.9},
+        {"dmg":null,"damage":5},{"name":"x","rank":"first","dmg":"lots"}]})").as_object(), "ayla");
+    EXPECT_EQ(b.unique_name, "Medusa");
+    EXPECT_EQ(b.listed, 5);
+    EXPECT_DOUBLE_EQ(b.total, 4000000);
+    ASSERT_EQ(b.rows.size(), 4);
+    EXPECT_EQ(b.rows[0].place, "🥇 1");
+    EXPECT_TRUE(b.rows[0].first);
+    EXPECT_EQ(b.rows[0].damage, "3M  (3,000,000)");
+    EXPECT_EQ(b.rows[0].share, "%75.0");
+    EXPECT_EQ(b.rows[1].place, "🥉 3");
+    EXPECT_EQ(b.rows[1].player, "★  ayla  (Sen)");
+    EXPECT_TRUE(b.rows[1].own);
+    EXPECT_EQ(b.rows[2].place, "#4");  // skipped elements count
+    EXPECT_EQ(b.rows[2].player, "?");
+    EXPECT_EQ(b.rows[2].damage, "0  (0)");  // a present `dmg` wins even when null
+    EXPECT_EQ(b.rows[3].place, "?");
+    EXPECT_EQ(b.rows[3].damage, "0  (0)");
+    ASSERT_TRUE(b.leader);
+    EXPECT_EQ(b.leader->first, "Bora");
+}
+
+TEST_F(EventsTabTest, TheBoardShowsLiveAndFinalRankingsAndTemizleClearsIt) {
+    EXPECT_EQ(tab->lbl_unique_dmg_status->text(), "⏳ Aktif Unique savaşı bekleniyor (unique.damage)...");
+    tab->update_unique_damage(bj::parse(R"({"top":[{"name":"You","dmg":10}]})").as_object());
+    EXPECT_EQ(tab->lbl_unique_dmg_status->text(), "🔥 CANLI HASAR — Unique Boss (1 oyuncu · Toplam: 10)");
+    EXPECT_EQ(tab->table_unique_damage->item(0, 1)->foreground().color(), QColor("#FACC15"));
+    EXPECT_TRUE(history().isEmpty());
+    tab->update_unique_damage(bj::parse(R"({"final":true,"name":"<b>Medusa</b>","top":[{"name":"Bora","dmg":2500},
+        {"name":"Kaan","dmg":500}]})").as_object());
+    EXPECT_EQ(tab->lbl_unique_dmg_status->textFormat(), Qt::PlainText);
+    EXPECT_EQ(tab->lbl_unique_dmg_status->text(), "🏁 FİNAL HASAR — <b>Medusa</b> (2 oyuncu · Toplam: 3K)");
+    ASSERT_EQ(tab->table_unique_damage->rowCount(), 2);
+    EXPECT_EQ(tab->table_unique_damage->item(1, 3)->text(), "%16.7");
+    EXPECT_EQ(history().size(), 1);
+    EXPECT_TRUE(history()[0].endsWith("🔥 Unique Hasar Final (<b>Medusa</b>): #1 Bora (2.5K)"));
+    QTest::mouseClick(tab->findChild<QPushButton*>("btn_clear_damage"), Qt::LeftButton);
+    EXPECT_EQ(tab->table_unique_damage->rowCount(), 0);
+    EXPECT_EQ(tab->lbl_unique_dmg_status->text(), "⏳ Aktif Unique savaşı bekleniyor (unique.damage)...");
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// The quests tab offscreen with recorded requests on a fake clock: the
+// fresh page, the refresh that does nothing while hidden, the quest
+// messages refilling the tables and running the automation forced, the
+// row buttons, the stamps only for requests that went out, the give-up
+// line, the selection that follows its quest, a new character starting
+// clean, the lists asked for at world entry, the spot button through fake
+// hooks, the engine's reads, the settings record and the translation check.
+
+#include "ui/tabs/quests/quests_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <boost/json.hpp>
+
+#include "core/i18n/i18n.h"
+#include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
+
+using namespace orvex;
+namespace bj = boost::json;
+
+namespace {
+
+class QuestsTabTest : public ::testing::Test {
+protected:
+    QuestsTabTest() {
+        set_language_code("tr");
+        QuestsTab::Hooks h;
+        h.now = [this] { return clock; };
+        h.wall = [this] { return wall; };
+        h.running = [this] { return running; };
+        h.gate = [this] { return gate_open; };
+        h.level = [this] { return level; };
+        h.request_quests = [this] { sent << "refresh"; };
+        h.accept = [this](const QString& id) { sent << "accept:" + id; };
+        h.claim = [this](const QString& id) { sent << "claim:" + id; };
+        h.abandon = [this](const QString& id) { sent << "abandon:" + id; };
+        h.log = [this](const QString& l) { log << l; };
+        h.set_training_area = [this](double x, double z, int r) { area = QString("%1,%2,%3").arg(x).arg(z).arg(r); };
+        h.navigate_to = [this](double x, double z) { routes << QString("%1,%2").arg(x).arg(z); };
+        tab = std::make_unique<QuestsTab>(nullptr, std::move(h));
+        tab->attach_settings("quests", [this](const QString& l) { log << l; }, [this] { ++saves; });
+        tab->resize(900, 600);
+    }
+
+    void msg(std::string_view json) { tab->update_quests(bj::parse(json)); }
+    QPushButton* button(QTableWidget* t, int row) { return qobject_cast<QPushButton*>(t->cellWidget(row, 5)); }
+    QString cell(QTableWidget* t, int row, int col) { return t->item(row, col) ? t->item(row, col)->text() : QString(); }
+
+    // Three quests: "k" a kill quest in progress, "r" repeatable, "hi" above the level.
+    void demo() {
+        msg(R"({"_pkt":"quest.catalog","quests":[
+            {"id":"k","title":"Kills","targetUnits":3,"objective":{"mobName":"Wolf","x":100,"z":200},"rewards":{"gold":500}},
+            {"id":"r","title":"Again","repeat":{"type":"unlimited"},"objective":{"mobName":"Boar"}},
+            {"id":"hi","title":"Later","minLevel":50}]})");
+    }
+
+    double clock = 1000.0;
+    double wall = 1.7e9;
+    bool running = true;
+    bool gate_open = true;
+    int level = 10;
+    QStringList sent, log, routes;
+    QString area;
+    int saves = 0;
+    std::unique_ptr<QuestsTab> tab;
+};
+
+}  // namespace
+
+TEST_F(QuestsTabTest, FreshPage) {
+    struct Box {
+        QCheckBox* box;
+        bool on;
+    } boxes[] = {{tab->chk_auto_turnin, true},           {tab->chk_auto_accept, true},
+                 {tab->chk_repeatable, true},            {tab->chk_auto_target_quest_mob, true},
+                 {tab->chk_auto_goto_slot_box, false}};
+    for (const Box& b : boxes) EXPECT_EQ(b.box->isChecked(), b.on) << b.box->text().toStdString();
+    EXPECT_EQ(tab->get_settings(), bj::parse(R"({"auto_turnin":true,"auto_accept":true,"repeatable":true,
+                                                 "auto_target_quest_mob":true,"auto_goto_slot":false})"));
+    EXPECT_EQ(tab->lbl_status->text(),
+              "Durum: <span style='color:#94A3B8;'>Sunucudan görev kataloğu bekleniyor...</span>");
+    EXPECT_EQ(tab->tabs->tabText(0), "📋 Görevlerim (0)");
+    EXPECT_EQ(tab->tabs->tabText(1), "✨ Alınabilir Görevler (0)");
+    EXPECT_EQ(tab->table_mine->columnWidth(5), 118);
+    EXPECT_EQ(tab->table_avail->columnWidth(5), 108);
+    EXPECT_EQ(tab->table_mine->horizontalHeader()->sectionResizeMode(5), QHeaderView::Fixed);
+    EXPECT_EQ(tab->table_avail->horizontalHeader()->sectionResizeMode(1), QHeaderView::ResizeToContents);
+    EXPECT_FALSE(tab->table_mine->verticalHeader()->isVisible());
+    EXPECT_EQ(tab->table_mine->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(tab->_cd_timer->interval(), 5000);
+    EXPECT_TRUE(tab->_cd_timer->isActive());
+    EXPECT_TRUE(sent.isEmpty());
+    // The level is at least 1.
+    for (int lv : {0, -3}) {
+        level = lv;
+        EXPECT_EQ(tab->_my_level(), 1);
+    }
+    level = 37;
+    EXPECT_EQ(tab->_my_level(), 37);
+    QuestsTab bare(nullptr);
+    EXPECT_EQ(bare._my_level(), 1);
+}
+
+TEST_F(QuestsTabTest, MessagesRefillAndRefreshOnlyWhileShown) {
+    tab->chk_auto_accept->setChecked(false);
+    tab->update_quests(bj::value(bj::array{1}));
+    EXPECT_EQ(tab->renders, 0);  // not an object: no redraw
+    demo();
+    EXPECT_EQ(tab->renders, 1);
+    EXPECT_EQ(tab->table_avail->rowCount(), 3);
+    EXPECT_EQ(cell(tab->table_avail, 0, 2), "3x Wolf");
+    EXPECT_EQ(cell(tab->table_avail, 0, 3), "500 Gold");
+    EXPECT_EQ(cell(tab->table_avail, 2, 1), "Lv.50-80");
+    EXPECT_TRUE(button(tab->table_avail, 0)->isEnabled());
+    EXPECT_FALSE(button(tab->table_avail, 2)->isEnabled());
+    EXPECT_TRUE(button(tab->table_avail, 2)->styleSheet().isEmpty());
+    EXPECT_EQ(tab->tabs->tabText(1), "✨ Alınabilir Görevler (3)");
+
+    tab->_on_periodic_refresh();
+    EXPECT_EQ(tab->renders, 1);  // hidden
+    tab->show();
+    tab->_on_periodic_refresh();
+    EXPECT_EQ(tab->renders, 2);
+
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"k","state":"active","units":3}]})");
+    EXPECT_EQ(tab->table_mine->rowCount(), 1);
+    EXPECT_EQ(cell(tab->table_mine, 0, 2), "3 / 3");
+    EXPECT_EQ(cell(tab->table_mine, 0, 4), "🟢 Tamamlandı!");
+    EXPECT_EQ(button(tab->table_mine, 0)->text(), "🎁 Ödülü Al");
+    EXPECT_EQ(tab->lbl_status->text(),
+              "Durum: <span style='color:#10B981; font-weight:bold;'>Aktif: 1</span> · <span style='color:#FBBF24; "
+              "font-weight:bold;'>Teslim Bekleyen: 1</span> · Alınabilir: 2");
+    // The message ran the automation forced: the claim went out at once.
+    EXPECT_EQ(sent, QStringList{"claim:k"});
+    QTest::mouseClick(button(tab->table_mine, 0), Qt::LeftButton);
+    QTest::mouseClick(button(tab->table_avail, 0), Qt::LeftButton);
+    QTest::mouseClick(button(tab->table_avail, 1), Qt::LeftButton);  // above the level: disabled
+    EXPECT_EQ(sent, (QStringList{"claim:k", "claim:k", "accept:r"}));
+}
+
+TEST_F(QuestsTabTest, BulkActionsAndTheStoppedClient) {
+    demo();
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"k","units":3},{"questId":"x","state":"Completed"}]})");
+    sent.clear();
+    QTest::mouseClick(tab->btn_claim_all, Qt::LeftButton);
+    EXPECT_EQ(sent, (QStringList{"claim:k", "claim:x"}));
+    sent.clear();
+    tab->chk_auto_accept->setChecked(false);
+    QTest::mouseClick(tab->btn_accept_all, Qt::LeftButton);
+    EXPECT_EQ(sent, QStringList{"accept:r"});  // whatever the boxes; not above the level
+    sent.clear();
+    running = false;
+    const double last = tab->automation().last_tick();
+    clock += 10.0;
+    for (QPushButton* b : {tab->btn_claim_all, tab->btn_accept_all, tab->btn_refresh})
+        QTest::mouseClick(b, Qt::LeftButton);
+    tab->run_automation_tick(true);
+    EXPECT_TRUE(sent.isEmpty());
+    tab->run_automation_tick();
+    EXPECT_EQ(tab->automation().last_tick(), last);
+}
+
+TEST_F(QuestsTabTest, StampsOnlyWhatWentOut) {
+    gate_open = false;
+    demo();  // forced tick: "k" would be accepted, but nothing goes out
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_FALSE(tab->automation().stamp(quests::Automation::Kind::accept, "k"));
+    gate_open = true;
+    clock += 3.0;
+    tab->run_automation_tick();
+    EXPECT_EQ(sent, QStringList{"accept:k"});  // not held back 8 s by a stamp of nothing
+    EXPECT_EQ(tab->automation().stamp(quests::Automation::Kind::accept, "k"), clock);
+}
+
+TEST_F(QuestsTabTest, ARefusedClaimIsLeftAfterThreeWithOneLine) {
+    tab->chk_auto_accept->setChecked(false);
+    demo();
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"k","state":"completed","units":3}]})");
+    for (int i = 0; i < 6; ++i) {
+        clock += 6.0;
+        tab->run_automation_tick();
+    }
+    EXPECT_EQ(sent, (QStringList{"claim:k", "claim:k", "claim:k"}));
+    const QString line =
+        "[📜 Görev] 'k' için otomatik istek 3 kez sonuçsuz kaldı; görev durumu değişene kadar bekleniyor.";
+    EXPECT_EQ(log, QStringList{line});
+    // The button still works.
+    QTest::mouseClick(button(tab->table_mine, 0), Qt::LeftButton);
+    EXPECT_EQ(sent.size(), 4);
+}
+
+TEST_F(QuestsTabTest, TheSelectionFollowsItsQuest) {
+    tab->chk_auto_accept->setChecked(false);
+    tab->chk_auto_turnin->setChecked(false);
+    demo();
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"r"}]})");
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"hi"}]})");
+    ASSERT_EQ(tab->mine_ids(), (QStringList{"r", "hi"}));
+    tab->table_mine->selectRow(1);
+    EXPECT_EQ(tab->get_active_quest_target_spot()->quest_id, "hi");
+    // "k" moves in before it: the selection stays on "hi".
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"k"}]})");
+    ASSERT_EQ(tab->mine_ids(), (QStringList{"k", "r", "hi"}));
+    EXPECT_EQ(tab->table_mine->currentRow(), 2);
+    EXPECT_EQ(tab->get_active_quest_target_spot()->quest_id, "hi");
+    // "hi" leaves the table: nothing is selected and the first active quest leads.
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"hi","state":"claimed"}]})");
+    EXPECT_EQ(tab->table_mine->currentRow(), -1);
+    EXPECT_EQ(tab->get_active_quest_target_spot()->quest_id, "k");
+}
+
+TEST_F(QuestsTabTest, ANewCharacterStartsCleanAndWorldEntryAsks) {
+    demo();
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"k","state":"completed"}]})");
+    tab->record_seen_mob(u"Wolf", 1, 2);
+    CharacterStats st;
+    st.char_id = "c1";
+    tab->update_stats(st);
+    tab->update_stats(st);  // the same character: nothing goes
+    EXPECT_TRUE(tab->book().state("k"));
+    EXPECT_TRUE(tab->automation().stamp(quests::Automation::Kind::claim, "k"));
+    EXPECT_EQ(tab->seen_mobs().size(), 1);
+    st.char_id = "c2";
+    tab->update_stats(st);
+    EXPECT_FALSE(tab->book().state("k"));
+    EXPECT_FALSE(tab->automation().stamp(quests::Automation::Kind::claim, "k"));
+    EXPECT_EQ(tab->seen_mobs().size(), 0);
+    EXPECT_EQ(tab->book().catalog_order.size(), 3);  // the catalogue stays
+    EXPECT_EQ(tab->table_mine->rowCount(), 0);
+    sent.clear();
+    tab->on_world_entered();
+    EXPECT_EQ(sent, QStringList{"refresh"});
+}
+
+TEST_F(QuestsTabTest, SpotButtonAndEngineReads) {
+    tab->chk_auto_accept->setChecked(false);
+    QTest::mouseClick(tab->btn_goto, Qt::LeftButton);
+    EXPECT_EQ(log, QStringList{"[🧭 Görev] Aktif görev veya eşleşen slot bulunamadı."});
+    EXPECT_TRUE(area.isEmpty());
+    msg(R"({"_pkt":"quest.catalog","quests":[{"id":"p","title":"Point","objective":{"x":9230.4,"z":1840.6,
+         "mobName":"Fox","bandMin":3,"bandMax":7}}]})");
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"p"}]})");
+    QTest::mouseClick(tab->btn_goto, Qt::LeftButton);
+    EXPECT_EQ(area, "9230.4,1840.6,65");
+    EXPECT_EQ(routes, QStringList{"9230.4,1840.6"});
+    EXPECT_EQ(log.last(), "[🧭 Görev Rotası] 'p' görevi için slota gidiliyor: Point (9230, 1841)");
+
+    QuestMobHints h = tab->get_active_quest_mob_hints();
+    EXPECT_EQ(h.mob_names, QSet<QString>{"fox"});
+    EXPECT_EQ(h.bands, (std::vector<std::pair<int, int>>{{3, 7}}));
+    QTest::mouseClick(tab->chk_auto_target_quest_mob, Qt::LeftButton);
+    EXPECT_TRUE(tab->get_active_quest_mob_hints().empty());
+    EXPECT_FALSE(tab->chk_auto_goto_slot());
+    QTest::mouseClick(tab->chk_auto_goto_slot_box, Qt::LeftButton);
+    EXPECT_TRUE(tab->chk_auto_goto_slot());
+    EXPECT_GE(saves, 2);
+}
+
+TEST_F(QuestsTabTest, SettingsThroughTheReader) {
+    tab->apply_settings(bj::parse(R"({"auto_turnin":false,"auto_goto_slot":1,"extra":[1]})"));
+    EXPECT_FALSE(tab->chk_auto_turnin->isChecked());
+    EXPECT_TRUE(tab->chk_auto_accept->isChecked());  // absent: kept
+    EXPECT_TRUE(tab->chk_auto_goto_slot_box->isChecked());
+    const bj::object back = tab->get_settings().as_object();
+    EXPECT_EQ(back.at("extra"), bj::parse("[1]"));  // kept and written back
+    EXPECT_EQ(back.at("auto_goto_slot"), bj::value(true));
+    tab->apply_settings(bj::parse(R"({"repeatable":0,"auto_accept":""})"));
+    EXPECT_FALSE(tab->chk_repeatable->isChecked());
+    EXPECT_FALSE(tab->chk_auto_accept->isChecked());
+    EXPECT_EQ(saves, 0);  // applying is not an edit
+}
+
+TEST_F(QuestsTabTest, EveryTextHasItsTranslations) {
+    demo();
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"k","state":"active","units":1},
+         {"questId":"r","state":"claimed","cooldownUntil":1700000600}]})");
+    // Server names, the game's level and gold abbreviations and the short
+    // duration units the game writes alike.
+    const QStringList alike{"3x Wolf", "1x Boar", "500 Gold", "Lv.1-80", "Lv.50-80", "⏳ 10dk"};
+    EXPECT_EQ(test::untranslated_sources(tab.get(), alike), QStringList());
+}
+
+TEST_F(QuestsTabTest, TheCountedTitlesFollowALanguageSwitch) {
+    // Titles written in another language before any whole-tree pass keep
+    // their Turkish sources for the next one.
+    set_language_code("en");
+    demo();
+    EXPECT_EQ(tab->tabs->tabText(1), "✨ Available Quests (3)");
+    apply_language(tab.get(), "es");
+    EXPECT_EQ(tab->tabs->tabText(1), "✨ Misiones Disponibles (3)");
+    EXPECT_EQ(tab->tabs->tabText(0), "📋 Mis Misiones (0)");
+    set_language_code("tr");
+}

@@ -1,0 +1,1209 @@
+#include "ui/tabs/events/events_tab.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/json/json_read.h"
+#include "core/world/qjson.h"
+#include <boost/json/serialize.hpp>
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+const char* const GREEN = "QPushButton { background:#059669; border-color:#10B981; } QPushButton:hover { background:#10B981; }";
+const char* const BLUE = "QPushButton { background:#1D4ED8; border-color:#3B82F6; } QPushButton:hover { background:#2563EB; }";
+const char* const RED = "QPushButton { background:#7F1D1D; border-color:#EF4444; } QPushButton:hover { background:#991B1B; }";
+
+// One key of the settings section, in the section's order: a check box
+// (with its field of the event AI's record when it has one), a combo box or
+// the radius spin box.
+struct Key {
+    const char* key;
+    QCheckBox* EventsTab::*box = nullptr;
+    bool EventAIConfig::*field = nullptr;
+    bool dflt = true;
+    QComboBox* EventsTab::*combo = nullptr;
+    const char* combo_dflt = nullptr;
+    bool spin = false;
+};
+
+using T = EventsTab;
+using C = EventAIConfig;
+const Key KEYS[] = {
+    {"enabled", &T::chk_event_ai_master, &C::enabled},
+    {"ctf_take_flag", &T::chk_ctf_take_flag, &C::ctf_take_flag},
+    {"ctf_carry_home", &T::chk_ctf_carry_home, &C::ctf_carry_home},
+    {"ctf_focus_carrier", &T::chk_ctf_focus_carrier, &C::ctf_focus_carrier},
+    {"ctf_kill_players", &T::chk_ctf_kill_players, &C::ctf_kill_players},
+    {"ctf_kill_mobs", &T::chk_ctf_kill_mobs, &C::ctf_kill_mobs},
+    {"ctf_gate_buff", &T::chk_ctf_gate_buff, &C::ctf_gate_buff},
+    {"ctf_auto_revive", &T::chk_ctf_auto_revive, &C::ctf_auto_revive},
+    {"arena_capture_bases", &T::chk_arena_capture_bases, &C::arena_capture_bases},
+    {"arena_focus_low_hp", &T::chk_arena_focus_low_hp, &C::arena_focus_low_hp},
+    {"arena_respect_base", &T::chk_arena_respect_base, &C::arena_respect_base},
+    {"arena_gate_buff", &T::chk_arena_gate_buff, &C::arena_gate_buff},
+    {"arena_auto_revive", &T::chk_arena_auto_revive, &C::arena_auto_revive},
+    {"tdefend_role", nullptr, nullptr, true, &T::cmb_tdefend_role, "balanced"},
+    {"tdefend_kill_players", &T::chk_tdefend_kill_players, &C::tdefend_kill_players},
+    {"tdefend_auto_revive", &T::chk_tdefend_auto_revive, &C::tdefend_auto_revive},
+    {"surv_radius", nullptr, nullptr, true, nullptr, nullptr, true},
+    {"surv_ignore_guild", &T::chk_surv_ignore_guild, &C::surv_ignore_guild},
+    {"surv_focus_low_hp", &T::chk_surv_focus_low_hp, &C::surv_focus_low_hp},
+    {"surv_auto_revive", &T::chk_surv_auto_revive, &C::surv_auto_revive},
+    {"styria_boxes", &T::chk_styria_boxes, &C::styria_boxes},
+    {"styria_pvp", &T::chk_styria_pvp, &C::styria_pvp},
+    {"styria_auto_revive", &T::chk_styria_auto_revive, &C::styria_auto_revive},
+    {"solo_room", nullptr, nullptr, true, &T::cmb_solo_room, "auto"},
+    {"solo_focus_boss", &T::chk_solo_focus_boss, &C::solo_focus_boss},
+    {"solo_kill_adds", &T::chk_solo_kill_adds, &C::solo_kill_adds},
+    {"solo_prebuff", &T::chk_solo_prebuff, &C::solo_prebuff},
+    {"gboss_focus_boss", &T::chk_gboss_focus_boss, &C::gboss_focus_boss},
+    {"gboss_prebuff", &T::chk_gboss_prebuff, &C::gboss_prebuff},
+    {"gboss_auto_revive", &T::chk_gboss_auto_revive, &C::gboss_auto_revive},
+    {"hideout_focus_boss", &T::chk_hideout_focus_boss, &C::hideout_focus_boss},
+    {"hideout_pvp_job", &T::chk_hideout_pvp_job, &C::hideout_pvp_job},
+    {"hideout_kill_mobs", &T::chk_hideout_kill_mobs, &C::hideout_kill_mobs},
+    {"world_unique_focus", &T::chk_u_focus_boss, &C::world_unique_focus},
+    {"pvp_auto_fight", &T::chk_pvp_auto_fight, &C::pvp_auto_fight, false},
+    {"pvp_auto_revive", &T::chk_pvp_auto_revive, &C::pvp_auto_revive, false},
+    // The section's own keys after the event AI's record.
+    {"auto_ctf", &T::chk_auto_ctf, nullptr, false},
+    {"auto_ctf_arena", &T::chk_auto_ctf_arena, nullptr, false},
+    {"auto_arena", &T::chk_auto_arena, nullptr, false},
+    {"auto_arena_random", &T::chk_auto_arena_random, nullptr, false},
+    {"auto_arena_1v1", &T::chk_auto_arena_1v1, nullptr, false},
+    {"auto_tdefend", &T::chk_auto_tdefend, nullptr, false},
+    {"auto_survival", &T::chk_auto_survival, nullptr, false},
+    {"auto_guild_survival", &T::chk_auto_guild_survival, nullptr, false},
+    {"auto_styria", &T::chk_auto_styria, nullptr, false},
+    {"auto_solo_unique", &T::chk_auto_solo_unique, nullptr, false},
+    {"auto_guild_boss", &T::chk_auto_guild_boss, nullptr, false},
+    {"auto_zealot", &T::chk_auto_zealot, nullptr, false},
+    {"auto_kalia", &T::chk_auto_kalia, nullptr, false},
+    {"event_sound", &T::chk_event_sound, nullptr, true},
+    {"u_sound", &T::chk_u_sound, nullptr, true},
+    {"u_log", &T::chk_u_log, nullptr, true},
+    {"pvp_colour", nullptr, nullptr, true, &T::cmb_pvp_colour, "white"},
+};
+static_assert(std::size(KEYS) == 53);
+
+constexpr int SURV_RADIUS_DEFAULT = 45;
+
+QCheckBox* check(const char* text, bool on, QWidget* parent) {
+    auto* c = new QCheckBox(QString::fromUtf8(text), parent);
+    c->setChecked(on);
+    return c;
+}
+
+QPushButton* button(const char* text, const char* sheet, QWidget* parent) {
+    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    if (sheet) b->setStyleSheet(QString::fromUtf8(sheet));
+    return b;
+}
+
+QString combo_data(const QComboBox* c, const char* dflt) {
+    QString v = c->currentData().toString();
+    return v.isEmpty() ? QString::fromUtf8(dflt) : v;
+}
+
+// A page: its registration group (check boxes side by side) and its
+// event-AI group (a grid filled two columns, row by row).
+struct PageFrame {
+    QWidget* page;
+    QVBoxLayout* lay;
+};
+
+PageFrame frame(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(10, 10, 10, 10);
+    lay->setSpacing(10);
+    return {page, lay};
+}
+
+void reg_group(PageFrame& f, const char* title, std::initializer_list<QCheckBox*> boxes) {
+    auto* g = new QGroupBox(QString::fromUtf8(title), f.page);
+    auto* h = new QHBoxLayout(g);
+    for (QCheckBox* c : boxes) {
+        c->setParent(g);
+        h->addWidget(c);
+    }
+    h->addStretch(1);
+    f.lay->addWidget(g);
+}
+
+QGridLayout* ai_group(PageFrame& f, const char* title, std::initializer_list<QCheckBox*> boxes, int first_row = 0) {
+    auto* g = new QGroupBox(QString::fromUtf8(title), f.page);
+    auto* grid = new QGridLayout(g);
+    grid->setSpacing(8);
+    int i = 0;
+    for (QCheckBox* c : boxes) {
+        c->setParent(g);
+        grid->addWidget(c, first_row + i / 2, i % 2);
+        ++i;
+    }
+    f.lay->addWidget(g);
+    return grid;
+}
+
+QTableWidgetItem* text_cell(const QString& text, bool centred = false) {
+    auto* it = new QTableWidgetItem(text);
+    it->setData(I18N_CELL_ROLE, QString());  // server text or a number: not translated
+    if (centred) it->setTextAlignment(Qt::AlignCenter);
+    return it;
+}
+
+QTableWidgetItem* source_cell(const QString& source, const char* colour) {
+    auto* it = new QTableWidgetItem(orvex::tr(source));
+    it->setData(I18N_CELL_ROLE, source);
+    it->setTextAlignment(Qt::AlignCenter);
+    if (colour) it->setForeground(QBrush(QColor(QLatin1String(colour))));
+    return it;
+}
+
+}  // namespace
+
+EventsTab::EventsTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
+    : QWidget(parent), ws(client), hooks_(std::move(hooks)) {
+    _init_ui();
+    _tick_timer = new QTimer(this);
+    connect(_tick_timer, &QTimer::timeout, this, [this] { _on_countdown_tick(); });
+    _tick_timer->start(TICK_MS);
+}
+
+EventsTab::~EventsTab() = default;
+
+double EventsTab::now() const {
+    if (hooks_.now) return hooks_.now();
+    return ws ? ws->now() : 0.0;
+}
+
+double EventsTab::wall() const {
+    if (hooks_.wall) return hooks_.wall();
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+bool EventsTab::running() const {
+    if (hooks_.running) return hooks_.running();
+    return ws && ws->is_running.load();
+}
+
+bool EventsTab::gate() const {
+    if (hooks_.gate) return hooks_.gate();
+    return ws && ws->requests_reach_server();
+}
+
+void EventsTab::watch(QCheckBox* c) {
+    connect(c, &QCheckBox::toggled, this, [this](bool) { settings_changed(); });
+}
+
+// ---- Frame -------------------------------------------------------------------------------
+
+void EventsTab::_init_ui() {
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(6, 6, 6, 6);
+    lay->setSpacing(6);
+    tabs = new QTabWidget(this);
+    tabs->setUsesScrollButtons(true);
+    tabs->setElideMode(Qt::ElideNone);
+    tabs->addTab(_create_overview_page(), QStringLiteral("📋 Genel Liste"));
+    tabs->addTab(_create_ctf_page(), QStringLiteral("🚩 CTF"));
+    tabs->addTab(_create_arena_page(), QStringLiteral("⚔️ Battle Arena"));
+    tabs->addTab(_create_tdefend_page(), QStringLiteral("🏰 Defend Tower"));
+    tabs->addTab(_create_survival_page(), QStringLiteral("💀 Survival"));
+    tabs->addTab(_create_styria_page(), QStringLiteral("⚡ Styria Clash"));
+    tabs->addTab(_create_solo_unique_page(), QStringLiteral("👹 Solo Unique"));
+    tabs->addTab(_create_guild_boss_page(), QStringLiteral("🐉 Guild Boss"));
+    tabs->addTab(_create_hideout_page(), QStringLiteral("🏴 Job & Hideout"));
+    tabs->addTab(_create_uniques_page(), QStringLiteral("👑 World Uniques"));
+    tabs->addTab(_create_pvp_mode_page(), QStringLiteral("🧣 PvP Mode"));
+    tabs->addTab(_create_history_page(), QStringLiteral("📜 Geçmiş"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int i) { _on_subtab_changed(i); });
+    lay->addWidget(tabs);
+
+    for (const Key& k : KEYS) {
+        if (k.box) watch(this->*k.box);
+        if (k.combo)
+            connect(this->*k.combo, &QComboBox::currentIndexChanged, this, [this](int) { settings_changed(); });
+    }
+    connect(spn_surv_radius, &QSpinBox::valueChanged, this, [this](int) { settings_changed(); });
+}
+
+QWidget* EventsTab::_create_overview_page() {
+    auto* page = new QWidget(this);
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(8, 8, 8, 8);
+    lay->setSpacing(8);
+    auto* bar = new QHBoxLayout();
+    lbl_event_live_state = new QLabel(page);
+    lbl_event_live_state->setTextFormat(Qt::RichText);
+    lbl_event_live_state->setText(QStringLiteral("Durum: <span style='color:#94A3B8;'>Sunucudan veri bekleniyor</span>"));
+    bar->addWidget(lbl_event_live_state);
+    bar->addStretch(1);
+    chk_event_ai_master = check("🤖 Etkinlik İçi Yapay Zeka (Otomatik Savaş/Görev) Aktif", true, page);
+    chk_event_sound = check("🔔 Sesli Uyarı", true, page);
+    bar->addWidget(chk_event_ai_master);
+    bar->addWidget(chk_event_sound);
+    auto* refresh = button("🔄 Yenile",
+                           "QPushButton { background: #1D4ED8; border-color: #3B82F6; } QPushButton:hover { "
+                           "background: #2563EB; }",
+                           page);
+    auto* leave = button("🚪 Etkinlikten Ayrıl",
+                         "QPushButton { background: #7F1D1D; border-color: #EF4444; } QPushButton:hover { "
+                         "background: #991B1B; }",
+                         page);
+    refresh->setObjectName(QStringLiteral("btn_refresh_events"));
+    leave->setObjectName(QStringLiteral("btn_leave_event"));
+    connect(refresh, &QPushButton::clicked, this, [this] { _action_refresh_events(); });
+    connect(leave, &QPushButton::clicked, this, [this] { _action_leave_event(); });
+    bar->addWidget(refresh);
+    bar->addWidget(leave);
+    lay->addLayout(bar);
+
+    table_events = new QTableWidget(0, 5, page);
+    table_events->setHorizontalHeaderLabels({QStringLiteral("Etkinlik (15 Resmi Mod)"), QStringLiteral("Durum"),
+                                             QStringLiteral("Kalan Süre"), QStringLiteral("Kayıtlı"),
+                                             QStringLiteral("İşlem")});
+    table_events->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_events->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_events->verticalHeader()->setVisible(false);
+    QHeaderView* hh = table_events->horizontalHeader();
+    hh->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < 4; ++c) hh->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    hh->setSectionResizeMode(4, QHeaderView::Fixed);
+    table_events->setColumnWidth(4, 118);
+    lay->addWidget(table_events, 1);
+    _render_events_table();
+    return page;
+}
+
+QWidget* EventsTab::_create_ctf_page() {
+    PageFrame f = frame(this);
+    chk_auto_ctf = check("🚩 Capture the Flag (So-Ok) — Otomatik Kaydol", false, f.page);
+    chk_auto_ctf_arena = check("🚩 Capture the Flag (Battle Arena) — Otomatik Kaydol", false, f.page);
+    reg_group(f, "Otomatik Kayıt (Capture the Flag)", {chk_auto_ctf, chk_auto_ctf_arena});
+    chk_ctf_take_flag = check("🏳️ Boşta / ortada bayrak varsa koş ve bayrağı al (event.flag)", true, f.page);
+    chk_ctf_carry_home = check("🏃 Bayrağı biz taşıyorsak çatışmadan kendi üssümüze koş", true, f.page);
+    chk_ctf_focus_carrier = check("🎯 Karşı takım bayrak taşıyıcısına öncelikli saldır", true, f.page);
+    chk_ctf_kill_players = check("⚔️ Rakip takım oyuncularına saldır (eventTeam filtresi)", true, f.page);
+    chk_ctf_kill_mobs = check("👾 CTF yaratıklarını (So-Ok / Ice Trophy mob'ları) kes", true, f.page);
+    chk_ctf_gate_buff = check("✨ Kapı kilitliyken üs içinde bekle ve eksik buffları tazele", true, f.page);
+    chk_ctf_auto_revive = check("🔄 Ölünce süre dolduğunda otomatik diril (event.revive)", true, f.page);
+    ai_group(f, "Etkinlik İçi Yapay Zeka (Katıldıktan Sonra Ne Yapsın?)",
+             {chk_ctf_take_flag, chk_ctf_carry_home, chk_ctf_focus_carrier, chk_ctf_kill_players, chk_ctf_kill_mobs,
+              chk_ctf_gate_buff, chk_ctf_auto_revive});
+    f.lay->addStretch(1);
+    return f.page;
+}
+
+QWidget* EventsTab::_create_arena_page() {
+    PageFrame f = frame(this);
+    chk_auto_arena = check("⚔️ Battle Arena (Score) — Otomatik Kaydol", false, f.page);
+    chk_auto_arena_random = check("🎲 Battle Arena (Random) — Otomatik Kaydol", false, f.page);
+    chk_auto_arena_1v1 = check("🥊 Arena 1v1 — Otomatik Kaydol", false, f.page);
+    reg_group(f, "Otomatik Kayıt (Battle Arena)", {chk_auto_arena, chk_auto_arena_random, chk_auto_arena_1v1});
+    chk_arena_capture_bases = check("🚩 Score modunda boş/düşman üs noktalarına koş & ele geçir", true, f.page);
+    chk_arena_focus_low_hp = check("🎯 En düşük HP'li rakip oyuncuya odaklan (Bitirici)", true, f.page);
+    chk_arena_respect_base = check("🛡️ Korumalı üs içindeki (inBaseAllowed=False) hedefe saldırma", true, f.page);
+    chk_arena_gate_buff = check("✨ Kapı açılana kadar bekle ve eksik buffları bas", true, f.page);
+    chk_arena_auto_revive = check("🔄 Ölünce otomatik diril (event.revive)", true, f.page);
+    ai_group(f, "Arena İçi Yapay Zeka",
+             {chk_arena_capture_bases, chk_arena_focus_low_hp, chk_arena_respect_base, chk_arena_gate_buff,
+              chk_arena_auto_revive});
+    f.lay->addStretch(1);
+    return f.page;
+}
+
+QWidget* EventsTab::_create_tdefend_page() {
+    PageFrame f = frame(this);
+    chk_auto_tdefend = check("🏰 Defend the Tower — Otomatik Kaydol", false, f.page);
+    reg_group(f, "Otomatik Kayıt (Defend the Tower)", {chk_auto_tdefend});
+    chk_tdefend_kill_players = check("⚔️ Rakip takım oyuncularına saldır", true, f.page);
+    chk_tdefend_auto_revive = check("🔄 Ölünce otomatik diril (event.revive)", true, f.page);
+    QGridLayout* g = ai_group(f, "Kule Savaşı Stratejisi", {chk_tdefend_kill_players, chk_tdefend_auto_revive}, 1);
+    auto* gb = g->parentWidget();
+    cmb_tdefend_role = new QComboBox(gb);
+    cmb_tdefend_role->addItem(QStringLiteral("⚖️ Dengeli (Yakın tehdit + Rakip Kule)"), QStringLiteral("balanced"));
+    cmb_tdefend_role->addItem(QStringLiteral("🛡️ Kule Savunma (Kendi kulemizi koru)"), QStringLiteral("defend"));
+    cmb_tdefend_role->addItem(QStringLiteral("⚔️ Hücum (Doğrudan rakip kuleye saldır)"), QStringLiteral("attack"));
+    g->addWidget(new QLabel(QStringLiteral("Rol / Strateji:"), gb), 0, 0);
+    g->addWidget(cmb_tdefend_role, 0, 1);
+    f.lay->addStretch(1);
+    return f.page;
+}
+
+QWidget* EventsTab::_create_survival_page() {
+    PageFrame f = frame(this);
+    chk_auto_survival = check("💀 Survival Arena (Solo/Party) — Otomatik Kaydol", false, f.page);
+    chk_auto_guild_survival = check("🏆 Guild Survival (Silk Ödüllü) — Otomatik Kaydol", false, f.page);
+    reg_group(f, "Otomatik Kayıt (Survival)", {chk_auto_survival, chk_auto_guild_survival});
+    chk_surv_ignore_guild = check("🤝 Kendi Lonca / Parti üyelerine saldırma", true, f.page);
+    chk_surv_focus_low_hp = check("🎯 Düşük HP'li rakipleri öncelikli bitir (Kill puanı)", true, f.page);
+    chk_surv_auto_revive = check("🔄 Ölünce otomatik diril (event.revive)", true, f.page);
+    QGridLayout* g = ai_group(f, "Survival İçi Yapay Zeka",
+                              {chk_surv_ignore_guild, chk_surv_focus_low_hp, chk_surv_auto_revive}, 1);
+    auto* gb = g->parentWidget();
+    spn_surv_radius = new QSpinBox(gb);
+    spn_surv_radius->setRange(10, 150);
+    spn_surv_radius->setSuffix(QStringLiteral(" m"));
+    spn_surv_radius->setValue(SURV_RADIUS_DEFAULT);
+    g->addWidget(new QLabel(QStringLiteral("Merkez Çatışma Yarıçapı (m):"), gb), 0, 0);
+    g->addWidget(spn_surv_radius, 0, 1);
+    f.lay->addStretch(1);
+    return f.page;
+}
+
+QWidget* EventsTab::_create_styria_page() {
+    PageFrame f = frame(this);
+    chk_auto_styria = check("⚡ Styria Clash (Job Modu) — Otomatik Kaydol", false, f.page);
+    reg_group(f, "Otomatik Kayıt (Styria Clash)", {chk_auto_styria});
+    chk_styria_boxes = check("📦 Haritada çıkan Styria Kutularına (styria.box) öncelikli koş & kır", true, f.page);
+    chk_styria_pvp = check("⚔️ Rakip takım (styria.team) oyuncularına saldır", true, f.page);
+    chk_styria_auto_revive = check("🔄 Ölünce otomatik diril (event.revive)", true, f.page);
+    ai_group(f, "Styria Clash Yapay Zeka", {chk_styria_boxes, chk_styria_pvp, chk_styria_auto_revive});
+    f.lay->addStretch(1);
+    return f.page;
+}
+
+QWidget* EventsTab::_create_solo_unique_page() {
+    PageFrame f = frame(this);
+    auto* g = new QGroupBox(QStringLiteral("Otomatik Kayıt & Oda Seçimi (Solo Unique)"), f.page);
+    auto* h = new QHBoxLayout(g);
+    chk_auto_solo_unique = check("👹 Solo Unique — Otomatik Kaydol", false, g);
+    cmb_solo_room = new QComboBox(g);
+    cmb_solo_room->addItem(QStringLiteral("Otomatik (Karakter STR/INT)"), QStringLiteral("auto"));
+    cmb_solo_room->addItem(QStringLiteral("STR Odası"), QStringLiteral("str"));
+    cmb_solo_room->addItem(QStringLiteral("INT Odası"), QStringLiteral("int"));
+    h->addWidget(chk_auto_solo_unique);
+    h->addSpacing(16);
+    h->addWidget(new QLabel(QStringLiteral("Oda Seçimi:"), g));
+    h->addWidget(cmb_solo_room);
+    h->addStretch(1);
+    f.lay->addWidget(g);
+    chk_solo_focus_boss = check("👑 Doğrudan Unique Boss'a odaklan (Tam hasar rotasyonu)", true, f.page);
+    chk_solo_kill_adds = check("👾 Boss etrafındaki yardımcı yaratıkları da temizle", true, f.page);
+    chk_solo_prebuff = check("✨ Odaya girince önce eksik buffları tazele", true, f.page);
+    ai_group(f, "Solo Unique Oda İçi Yapay Zeka", {chk_solo_focus_boss, chk_solo_kill_adds, chk_solo_prebuff});
+    f.lay->addStretch(1);
+    return f.page;
+}
+
+QWidget* EventsTab::_create_guild_boss_page() {
+    PageFrame f = frame(this);
+    auto* g = new QGroupBox(QStringLiteral("Lonca Boss Odası (Flame Cow King — 6.000 Silk)"), f.page);
+    auto* h = new QHBoxLayout(g);
+    chk_auto_guild_boss = check("🐉 Guild Boss açılınca otomatik katıl (guildboss.join)", false, g);
+    auto* join = button("🐉 Şimdi Odaya Katıl", GREEN, g);
+    join->setObjectName(QStringLiteral("btn_gboss_join"));
+    connect(join, &QPushButton::clicked, this, [this] { _action_event_button(QStringLiteral("guild_boss")); });
+    h->addWidget(chk_auto_guild_boss);
+    h->addStretch(1);
+    h->addWidget(join);
+    f.lay->addWidget(g);
+    chk_gboss_focus_boss = check("👑 Doğrudan Flame Cow King (Boss) hedefine odaklan", true, f.page);
+    chk_gboss_prebuff = check("✨ Odaya girince önce eksik buffları tazele", true, f.page);
+    chk_gboss_auto_revive = check("🔄 Ölünce otomatik diril ve hasara devam et (event.revive)", true, f.page);
+    ai_group(f, "Guild Boss Yapay Zeka", {chk_gboss_focus_boss, chk_gboss_prebuff, chk_gboss_auto_revive});
+    f.lay->addStretch(1);
+    return f.page;
+}
+
+QWidget* EventsTab::_create_hideout_page() {
+    PageFrame f = frame(this);
+    auto* g = new QGroupBox(QStringLiteral("Job Unique — Zealots Hideout & Kalia's Hideout"), f.page);
+    auto* grid = new QGridLayout(g);
+    chk_auto_zealot = check("🏴 Zealots Hideout (Job Unique) açılınca otomatik gir (event.enter)", false, g);
+    chk_auto_kalia = check("🗝️ Kalia's Hideout açılınca otomatik gir (event.enter)", false, g);
+    auto* zealot = button("🏴 Zealots Hideout'a Gir", GREEN, g);
+    auto* kalia = button("🗝️ Kalia's Hideout'a Gir", BLUE, g);
+    zealot->setObjectName(QStringLiteral("btn_zealot"));
+    kalia->setObjectName(QStringLiteral("btn_kalia"));
+    connect(zealot, &QPushButton::clicked, this, [this] { _action_enter_hideout(QStringLiteral("zealot_hideout")); });
+    connect(kalia, &QPushButton::clicked, this, [this] { _action_enter_hideout(QStringLiteral("kalia_hideout")); });
+    grid->addWidget(chk_auto_zealot, 0, 0);
+    grid->addWidget(zealot, 0, 1);
+    grid->addWidget(chk_auto_kalia, 1, 0);
+    grid->addWidget(kalia, 1, 1);
+    f.lay->addWidget(g);
+    chk_hideout_focus_boss = check("👑 Hideout içindeki Unique / Boss hedefine öncelikli saldır", true, f.page);
+    chk_hideout_pvp_job = check("⚔️ Karşı Job oyuncularına (Thief ↔ Hunter) saldır", true, f.page);
+    chk_hideout_kill_mobs = check("👾 Hideout mob'larını da kes", true, f.page);
+    ai_group(f, "Hideout İçi Yapay Zeka (Thief vs Hunter & Boss)",
+             {chk_hideout_focus_boss, chk_hideout_pvp_job, chk_hideout_kill_mobs});
+    f.lay->addStretch(1);
+    return f.page;
+}
+
+QWidget* EventsTab::_create_uniques_page() {
+    auto* page = new QWidget(this);
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(8, 8, 8, 8);
+    lay->setSpacing(8);
+    auto* g = new QGroupBox(QStringLiteral("Unique Boss Uyarı, Sorgulama & Hedefleme"), page);
+    auto* bar = new QHBoxLayout(g);
+    bar->setSpacing(10);
+    auto* refresh = button("🔄 Durumu Sorgula",
+                           "QPushButton { background: #1D4ED8; border-color: #3B82F6; } QPushButton:hover { "
+                           "background: #2563EB; }",
+                           g);
+    auto* go = button("🚀 Seçili Unique'e Git",
+                      "QPushButton { background: #059669; border-color: #10B981; } QPushButton:hover { background: "
+                      "#10B981; }",
+                      g);
+    refresh->setObjectName(QStringLiteral("btn_refresh_uniques"));
+    go->setObjectName(QStringLiteral("btn_go_selected_unique"));
+    connect(refresh, &QPushButton::clicked, this, [this] { _action_refresh_uniques(); });
+    connect(go, &QPushButton::clicked, this, [this] { _action_go_selected_unique(); });
+    chk_u_focus_boss = check("🎯 Çevrede Unique görünce hemen ona odaklan", true, g);
+    chk_u_sound = check("🔔 Sesli Alarm", true, g);
+    chk_u_log = check("💬 Geçmişe Yaz", true, g);
+    for (QWidget* w : std::initializer_list<QWidget*>{refresh, go, chk_u_focus_boss, chk_u_sound, chk_u_log})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    lay->addWidget(g);
+    table_uniques = new QTableWidget(0, 6, page);
+    table_uniques->setHorizontalHeaderLabels({QStringLiteral("Unique Adı"), QStringLiteral("Seviye"),
+                                              QStringLiteral("Bölge"), QStringLiteral("Kalan Süre"),
+                                              QStringLiteral("Durum"), QStringLiteral("İşlem")});
+    table_uniques->verticalHeader()->setVisible(false);
+    table_uniques->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_uniques->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QHeaderView* hh = table_uniques->horizontalHeader();
+    hh->setSectionResizeMode(0, QHeaderView::Stretch);
+    hh->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    hh->setSectionResizeMode(2, QHeaderView::Stretch);
+    hh->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    hh->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+    hh->setSectionResizeMode(5, QHeaderView::Fixed);
+    table_uniques->setColumnWidth(5, 86);
+    lay->addWidget(table_uniques, 3);
+    auto* dmg = new QGroupBox(QStringLiteral("🔥 Canlı Unique Hasar Tablosu (DAMAGE — Top 5)"), page);
+    dmg->setStyleSheet(QStringLiteral(
+        "QGroupBox { background: #0B1222; border: 1px solid #7C2D12; border-radius: 8px; margin-top: 10px; "
+        "padding-top: 8px; font-weight: bold; color: #FDBA74; } QGroupBox::title { subcontrol-origin: margin; left: "
+        "10px; padding: 1px 8px; background: #431407; border: 1px solid #EA580C; border-radius: 4px; color: #FDBA74; }"));
+    auto* dl = new QVBoxLayout(dmg);
+    dl->setContentsMargins(8, 10, 8, 8);
+    dl->setSpacing(6);
+    auto* top = new QHBoxLayout();
+    lbl_unique_dmg_status = new QLabel(dmg);
+    lbl_unique_dmg_status->setTextFormat(Qt::PlainText);
+    top->addWidget(lbl_unique_dmg_status, 1);
+    auto* clear = new QPushButton(QStringLiteral("Temizle"), dmg);
+    clear->setObjectName(QStringLiteral("btn_clear_damage"));
+    clear->setFixedHeight(24);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        bj::object r;
+        r["reset"] = true;
+        update_unique_damage(r);
+    });
+    top->addWidget(clear);
+    dl->addLayout(top);
+    table_unique_damage = new QTableWidget(0, 4, dmg);
+    table_unique_damage->setHorizontalHeaderLabels(
+        {QStringLiteral("Sıra"), QStringLiteral("Oyuncu"), QStringLiteral("Hasar"), QStringLiteral("Pay (%)")});
+    table_unique_damage->verticalHeader()->setVisible(false);
+    table_unique_damage->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_unique_damage->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_unique_damage->setMaximumHeight(185);
+    QHeaderView* dh = table_unique_damage->horizontalHeader();
+    for (int c : {0, 2, 3}) dh->setSectionResizeMode(c, QHeaderView::Fixed);
+    dh->setSectionResizeMode(1, QHeaderView::Stretch);
+    table_unique_damage->setColumnWidth(0, 56);
+    table_unique_damage->setColumnWidth(2, 115);
+    table_unique_damage->setColumnWidth(3, 85);
+    dl->addWidget(table_unique_damage, 1);
+    lay->addWidget(dmg, 2);
+    set_damage_waiting();
+    _render_uniques_table();
+    return page;
+}
+
+QWidget* EventsTab::_create_pvp_mode_page() {
+    PageFrame f = frame(this);
+    auto* g = new QGroupBox(QStringLiteral("PvP Mode (Pelerin — Sadece Kanal 1)"), f.page);
+    auto* h = new QHBoxLayout(g);
+    cmb_pvp_colour = new QComboBox(g);
+    cmb_pvp_colour->addItem(QStringLiteral("⚪ Beyaz (Free For All)"), QStringLiteral("white"));
+    cmb_pvp_colour->addItem(QStringLiteral("🔴 Kırmızı Takım"), QStringLiteral("red"));
+    cmb_pvp_colour->addItem(QStringLiteral("🔵 Mavi Takım"), QStringLiteral("blue"));
+    cmb_pvp_colour->addItem(QStringLiteral("🟡 Sarı Takım"), QStringLiteral("yellow"));
+    cmb_pvp_colour->addItem(QStringLiteral("🟣 Mor Takım"), QStringLiteral("purple"));
+    auto* on = button("🧣 Pelerini Aç", GREEN, g);
+    auto* off = button("✕ Pelerini Kapat", RED, g);
+    auto* cancel = button("İptal", nullptr, g);
+    on->setObjectName(QStringLiteral("btn_pvp_on"));
+    off->setObjectName(QStringLiteral("btn_pvp_off"));
+    cancel->setObjectName(QStringLiteral("btn_pvp_cancel"));
+    connect(on, &QPushButton::clicked, this, [this] { _action_pvp_on(); });
+    connect(off, &QPushButton::clicked, this, [this] { _action_pvp_off(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { _action_pvp_cancel(); });
+    lbl_pvp_state = new QLabel(QStringLiteral("Durum: Kapalı"), g);
+    lbl_pvp_state->setTextFormat(Qt::RichText);
+    h->addWidget(new QLabel(QStringLiteral("Pelerin Rengi:"), g));
+    h->addWidget(cmb_pvp_colour);
+    h->addWidget(on);
+    h->addWidget(off);
+    h->addWidget(cancel);
+    h->addWidget(lbl_pvp_state);
+    h->addStretch(1);
+    f.lay->addWidget(g);
+    chk_pvp_auto_fight = check("⚔️ Pelerin açıkken düşman pelerinli oyunculara otomatik saldır", false, f.page);
+    chk_pvp_auto_revive = check("🔄 PvP ölümünde otomatik diril (pvp.cape.revive)", false, f.page);
+    ai_group(f, "PvP Mode Yapay Zeka", {chk_pvp_auto_fight, chk_pvp_auto_revive});
+    f.lay->addStretch(1);
+    return f.page;
+}
+
+QWidget* EventsTab::_create_history_page() {
+    auto* page = new QWidget(this);
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(8, 8, 8, 8);
+    lay->setSpacing(6);
+    auto* top = new QHBoxLayout();
+    top->addWidget(
+        new QLabel(QStringLiteral("Sunucudan gelen tüm etkinlik duyuruları, eşleşme sonuçları ve Unique kayıtları:"), page));
+    top->addStretch(1);
+    auto* clear = new QPushButton(QStringLiteral("Temizle"), page);
+    clear->setObjectName(QStringLiteral("btn_clear_history"));
+    top->addWidget(clear);
+    lay->addLayout(top);
+    txt_event_log = new QPlainTextEdit(page);
+    txt_event_log->setReadOnly(true);
+    txt_event_log->setMaximumBlockCount(HISTORY_LINES);
+    txt_event_log->setStyleSheet(QStringLiteral(
+        "QPlainTextEdit { background: #0F172A; color: #CBD5E1; font-family: Consolas; font-size: 11px; }"));
+    connect(clear, &QPushButton::clicked, txt_event_log, &QPlainTextEdit::clear);
+    lay->addWidget(txt_event_log, 1);
+    return page;
+}
+
+// ---- History, alerts ---------------------------------------------------------------------
+
+void EventsTab::_append_history(const QString& msg) {
+    const QString t = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(wall() * 1000.0)).toString(QStringLiteral("HH:mm:ss"));
+    txt_event_log->appendPlainText(QLatin1Char('[') + t + QStringLiteral("] ") + msg);
+}
+
+void EventsTab::_beep_if(bool enabled) {
+    if (!enabled) return;
+    ++beeps;
+    if (hooks_.beep) {
+        hooks_.beep();
+        return;
+    }
+    QApplication::beep();
+}
+
+// ---- Sub-pages and refreshes -------------------------------------------------------------
+
+void EventsTab::_on_subtab_changed(int idx) {
+    if (idx == 0)
+        _action_refresh_events();
+    else if (idx == 9)
+        _action_refresh_uniques();
+}
+
+void EventsTab::on_enter_tab() {
+    // Entering the page refreshes the sub-page shown as switching to it
+    // would, at most once per ENTER_REFRESH_GAP_S.
+    const double t = now();
+    if (entered_once_ && t - last_enter_refresh_ < ENTER_REFRESH_GAP_S) return;
+    const int idx = tabs->currentIndex();
+    if (idx != 0 && idx != 9) return;
+    if (!running()) return;
+    entered_once_ = true;
+    last_enter_refresh_ = t;
+    _on_subtab_changed(idx);
+}
+
+void EventsTab::on_world_entered() { _action_refresh_events(); }
+
+void EventsTab::_action_refresh_events() {
+    if (!running()) return;
+    if (hooks_.request_event_list)
+        hooks_.request_event_list();
+    else if (ws)
+        ws->request_event_list();
+    lbl_event_live_state->setText(
+        QStringLiteral("Durum: <span style='color:#38BDF8;'>Sunucudan etkinlik listesi istendi...</span>"));
+}
+
+void EventsTab::_action_refresh_uniques() {
+    if (!running()) return;
+    if (hooks_.request_unique_status)
+        hooks_.request_unique_status();
+    else if (ws)
+        ws->request_unique_status();
+}
+
+void EventsTab::_action_leave_event() {
+    // The line says the request went out: only when it did.
+    if (!gate()) return;
+    if (hooks_.leave_event)
+        hooks_.leave_event();
+    else if (ws)
+        ws->leave_event();
+    _append_history(QStringLiteral("Etkinlikten ayrılma isteği gönderildi (event.leave)."));
+}
+
+void EventsTab::_action_event_button(const QString& ev_id) {
+    if (ev_id == u"unique_status") {
+        tabs->setCurrentIndex(9);
+        return;
+    }
+    if (ev_id == u"pvp_mode") {
+        tabs->setCurrentIndex(10);
+        return;
+    }
+    if (!running()) return;
+    if (ev_id == u"job_unique" || ev_id == u"zealot_hideout") {
+        _action_enter_hideout(QStringLiteral("zealot_hideout"));
+        return;
+    }
+    if (ev_id == u"kalia_hideout") {
+        _action_enter_hideout(QStringLiteral("kalia_hideout"));
+        return;
+    }
+    if (!gate()) return;
+    if (ev_id == u"guild_boss") {
+        if (hooks_.join_guild_boss)
+            hooks_.join_guild_boss();
+        else if (ws)
+            ws->join_guild_boss();
+        _append_history(QStringLiteral("Guild Boss odasına katılım isteği gönderildi."));
+        return;
+    }
+    const events::EventEntry* e = sched_.event(ev_id);
+    const bool cancel = e && e->registeredMe;
+    const QString wire = events::wire_id(ev_id);
+    if (hooks_.register_event)
+        hooks_.register_event(wire, cancel);
+    else if (ws)
+        ws->register_event(wire, cancel);
+    const QString name = e && !e->name.isEmpty() ? e->name : ev_id;
+    _append_history(QStringLiteral("'") + name + QStringLiteral("' (") + wire + QStringLiteral(") için ") +
+                    (cancel ? QStringLiteral("iptal") : QStringLiteral("kayıt")) + QStringLiteral(" isteği gönderildi."));
+}
+
+void EventsTab::_action_enter_hideout(const QString& hideout_id) {
+    if (!running() || !gate()) return;
+    if (hooks_.enter_event)
+        hooks_.enter_event(hideout_id);
+    else if (ws)
+        ws->enter_event(hideout_id);
+    _append_history(QStringLiteral("Hideout giriş isteği gönderildi: ") + hideout_id + QStringLiteral(" (event.enter)."));
+}
+
+void EventsTab::_action_pvp_on() {
+    const QString colour = combo_data(cmb_pvp_colour, "white");
+    if (!running() || !gate()) return;
+    if (hooks_.set_pvp_cape)
+        hooks_.set_pvp_cape(true, colour);
+    else if (ws)
+        ws->set_pvp_cape(true, colour);
+    _append_history(QStringLiteral("PvP Mode açılıyor (Renk: ") + colour + QStringLiteral(")."));
+}
+
+void EventsTab::_action_pvp_off() {
+    if (!running() || !gate()) return;
+    if (hooks_.set_pvp_cape)
+        hooks_.set_pvp_cape(false, QString());
+    else if (ws)
+        ws->set_pvp_cape(false);
+    _append_history(QStringLiteral("PvP Mode kapatılıyor."));
+}
+
+void EventsTab::_action_pvp_cancel() {
+    if (!running()) return;
+    if (hooks_.cancel_pvp_cape_bar)
+        hooks_.cancel_pvp_cape_bar();
+    else if (ws)
+        ws->cancel_pvp_cape_bar();
+}
+
+// ---- Overview table ------------------------------------------------------------------------
+
+void EventsTab::_render_events_table() {
+    const double t = wall();
+    const QStringList& order = sched_.event_order();
+    table_events->setRowCount(static_cast<int>(order.size()));
+    for (int row = 0; row < order.size(); ++row) {
+        const QString& id = order[row];
+        const events::EventEntry* ev = sched_.event(id);
+        const events::EventEntry empty;
+        const events::EventEntry& e = ev ? *ev : empty;
+        const QString word = e.state.isEmpty() ? QStringLiteral("waiting") : e.state.toLower();
+        const events::StateLook look = events::state_look(word);
+        table_events->setItem(row, 0, text_cell(e.name.isEmpty() ? id : e.name));
+        table_events->setItem(row, 1, source_cell(QString::fromUtf8(look.label), look.colour));
+        const QString cd = events::event_countdown_text(e.nextAt, word, t);
+        table_events->setItem(row, 2, source_cell(cd, nullptr));
+        table_events->setItem(row, 3, text_cell(QString::number(e.registered), true));
+        auto* b = new QPushButton(table_events);
+        set_source_text(b, QString::fromUtf8(events::event_button_text(id, e.registeredMe)));
+        switch (events::event_button_look(word, e.registeredMe)) {
+            case events::ButtonLook::mine: b->setStyleSheet(QString::fromUtf8(RED)); break;
+            case events::ButtonLook::open: b->setStyleSheet(QString::fromUtf8(GREEN)); break;
+            case events::ButtonLook::plain: break;
+        }
+        connect(b, &QPushButton::clicked, this, [this, id] { _action_event_button(id); });
+        table_events->setCellWidget(row, 4, b);
+    }
+}
+
+void EventsTab::_update_event_countdown_cells() {
+    const double t = wall();
+    const QStringList& order = sched_.event_order();
+    for (int row = 0; row < order.size() && row < table_events->rowCount(); ++row) {
+        const events::EventEntry* e = sched_.event(order[row]);
+        QTableWidgetItem* it = table_events->item(row, 2);
+        if (!it) continue;
+        const QString word = (!e || e->state.isEmpty()) ? QStringLiteral("waiting") : e->state.toLower();
+        const QString cd = events::event_countdown_text(e ? e->nextAt : 0.0, word, t);
+        it->setData(I18N_CELL_ROLE, cd);
+        it->setText(orvex::tr(cd));
+    }
+}
+
+void EventsTab::_on_countdown_tick() {
+    // A bot that was just started gets a fresh list to register from.
+    const bool bot = hooks_.is_bot_running && hooks_.is_bot_running();
+    if (bot && !bot_seen_running_ && any_auto_box()) _action_refresh_events();
+    bot_seen_running_ = bot;
+    if (!isVisible()) return;
+    if (tabs->currentIndex() == 0)
+        _update_event_countdown_cells();
+    else if (tabs->currentIndex() == 9)
+        _update_unique_countdown_cells();
+}
+
+// ---- Server reports -------------------------------------------------------------------------
+
+namespace {
+
+QString now_text(double wall) {
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(wall * 1000.0)).toString(QStringLiteral("HH:mm:ss"));
+}
+
+}  // namespace
+
+void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value) {
+    const bj::object* data = value.if_object();
+    if (!data) return;
+    const double t = wall();
+    const QString& type = pkt_type;
+    if (type == u"event.list") {
+        const bj::value* list = json::first_non_empty(*data, {"events", "list"});
+        if (const bj::array* arr = list ? list->if_array() : nullptr) {
+            for (const bj::value& el : *arr) {
+                const QString id = events::apply_list_element(sched_, el, t);
+                if (!id.isEmpty()) _maybe_auto_register(id);
+            }
+        }
+        lbl_event_live_state->setText(
+            QStringLiteral("Durum: <span style='color:#10B981; font-weight:bold;'>Güncel (") + now_text(t) +
+            QStringLiteral(")</span>"));
+        _render_events_table();
+        return;
+    }
+    if (type == u"event.queue") {
+        const events::QueueUpdate q = events::read_queue_update(*data);
+        if (events::apply_queue_update(sched_, q, *data)) _render_events_table();
+        const QString state = !q.state.isEmpty() ? q.state : (q.queued ? QStringLiteral("kayıtlı") : QStringLiteral("iptal"));
+        _append_history(QStringLiteral("Kuyruk güncellemesi [") + (q.id.isEmpty() ? QStringLiteral("event") : q.id) +
+                        QStringLiteral("]: durum=") + state);
+        return;
+    }
+    if (type == u"event.transfer" || type == u"event.match") {
+        const bj::value* v = json::first_non_empty(*data, {"event", "id", "eventId"});
+        const QString name = v ? qtext_of(v) : QStringLiteral("etkinlik");
+        lbl_event_live_state->setText(QStringLiteral("Durum: <span style='color:#FBBF24; font-weight:bold;'>⚔️ Etkinlikte (") +
+                                      name.toHtmlEscaped() + QStringLiteral(")</span>"));
+        _append_history(QStringLiteral("ETKİNLİK EŞLEŞTİ / AKTARIM: ") + name);
+        _beep_if(chk_event_sound->isChecked());
+        if (name.toLower().contains(u"solo")) {
+            // One answer per question: a second transfer within the delay
+            // replaces the pending choice.
+            pending_room_ = _resolve_solo_room();
+            if (!room_timer_) {
+                room_timer_ = new QTimer(this);
+                room_timer_->setSingleShot(true);
+                connect(room_timer_, &QTimer::timeout, this, [this] {
+                    const QString room = std::exchange(pending_room_, QString());
+                    if (!room.isEmpty()) send_room(room);
+                });
+            }
+            room_timer_->start(ROOM_DELAY_MS);
+        }
+        return;
+    }
+    if (type == u"solo.state") {
+        if (json::truthy(json::get(*data, "chooseRoom")) || json::truthy(json::get(*data, "awaitingRoom"))) {
+            const QString room = _resolve_solo_room();
+            if (gate()) {
+                send_room(room);
+                _append_history(QStringLiteral("Solo Unique oda seçildi: ") + room.toUpper());
+            }
+        }
+        return;
+    }
+    if (type == u"pvp.cape.state") {
+        const bool on = json::truthy(json::get(*data, "on"));
+        const bj::value* c = json::first_non_empty(*data, {"colour", "color"});
+        const QString colour = c ? qtext_of(c) : QString();
+        lbl_pvp_state->setText(on ? QStringLiteral("Durum: <span style='color:#10B981; font-weight:bold;'>AÇIK (") +
+                                        colour.toUpper().toHtmlEscaped() + QStringLiteral(")</span>")
+                                  : QStringLiteral("Durum: <span style='color:#94A3B8;'>Kapalı</span>"));
+        return;
+    }
+    static const char16_t* const results[] = {u"event.end", u"arena.result", u"solo.result", u"guildboss.result",
+                                              u"tdefend.result"};
+    bool result = false;
+    for (const char16_t* r : results) result = result || type == QStringView(r);
+    if (type == u"event.announce" || type == u"event.winners" || result) {
+        _append_history(QLatin1Char('[') + type + QStringLiteral("] ") + events::message_of(*data, {"message", "text", "msg"}));
+        if (result) lbl_event_live_state->setText(QStringLiteral("Durum: <span style='color:#10B981;'>Etkinlik tamamlandı</span>"));
+        if (type == u"event.announce") {
+            _beep_if(chk_event_sound->isChecked());
+            _action_refresh_events();
+        }
+        return;
+    }
+    if (type == u"event.error") {
+        _append_history(QStringLiteral("[Hata] ") + events::message_of(*data, {"message", "key", "code"}));
+        return;
+    }
+}
+
+void EventsTab::send_room(const QString& room) {
+    if (hooks_.choose_solo_room)
+        hooks_.choose_solo_room(room);
+    else if (ws)
+        ws->choose_solo_unique_room(room);
+}
+
+QString EventsTab::_resolve_solo_room() const {
+    std::optional<std::pair<int, int>> si;
+    if (hooks_.str_int)
+        si = hooks_.str_int();
+    else if (ws)
+        si = std::pair<int, int>(static_cast<int>(ws->stats.str_stat), static_cast<int>(ws->stats.int_stat));
+    return events::resolve_solo_room(combo_data(cmb_solo_room, "auto"), si);
+}
+
+bool EventsTab::_should_auto_register(const QString& ev_id) const {
+    QCheckBox* box = nullptr;
+    switch (events::auto_box_for(ev_id)) {
+        case events::AutoBox::none: return false;
+        case events::AutoBox::ctf_arena: box = chk_auto_ctf_arena; break;
+        case events::AutoBox::ctf: box = chk_auto_ctf; break;
+        case events::AutoBox::arena_1v1: box = chk_auto_arena_1v1; break;
+        case events::AutoBox::arena_random: box = chk_auto_arena_random; break;
+        case events::AutoBox::arena: box = chk_auto_arena; break;
+        case events::AutoBox::tdefend: box = chk_auto_tdefend; break;
+        case events::AutoBox::guild_survival: box = chk_auto_guild_survival; break;
+        case events::AutoBox::survival: box = chk_auto_survival; break;
+        case events::AutoBox::styria: box = chk_auto_styria; break;
+        case events::AutoBox::solo: box = chk_auto_solo_unique; break;
+        case events::AutoBox::guild_boss: box = chk_auto_guild_boss; break;
+        case events::AutoBox::zealot: box = chk_auto_zealot; break;
+        case events::AutoBox::kalia: box = chk_auto_kalia; break;
+    }
+    return box->isChecked();
+}
+
+bool EventsTab::any_auto_box() const {
+    for (QCheckBox* c : {chk_auto_ctf, chk_auto_ctf_arena, chk_auto_arena, chk_auto_arena_random, chk_auto_arena_1v1,
+                         chk_auto_tdefend, chk_auto_survival, chk_auto_guild_survival, chk_auto_styria,
+                         chk_auto_solo_unique, chk_auto_guild_boss, chk_auto_zealot, chk_auto_kalia})
+        if (c->isChecked()) return true;
+    return false;
+}
+
+void EventsTab::_maybe_auto_register(const QString& id) {
+    const events::EventEntry* e = sched_.event(id);
+    if (!e) return;
+    if (!events::is_registrable_state(e->state)) {
+        auto_reg_.reset(id);  // closed again: the next opening gets its attempts
+        return;
+    }
+    // Only while the bot runs: nothing else would play the character in
+    // the event.
+    if (!hooks_.is_bot_running || !hooks_.is_bot_running()) return;
+    if (!running()) return;
+    if (!_should_auto_register(id)) return;
+    if (e->registeredMe) return;
+    const double t = now();
+    const QString name = e->name.isEmpty() ? id : e->name;
+    switch (auto_reg_.check(id, t)) {
+        case events::AutoRegister::Verdict::wait:
+        case events::AutoRegister::Verdict::given_up: return;
+        case events::AutoRegister::Verdict::give_up_now:
+            _append_history(QStringLiteral("OTOMATİK KAYIT: '") + name +
+                            QStringLiteral("' 3 denemede kabul edilmedi; etkinlik yeniden açılınca denenecek."));
+            return;
+        case events::AutoRegister::Verdict::attempt: break;
+    }
+    if (!gate()) return;  // nothing went out: no stamp, no line
+    auto_reg_.stamp(id, t);
+    if (id == u"guild_boss") {
+        if (hooks_.join_guild_boss)
+            hooks_.join_guild_boss();
+        else if (ws)
+            ws->join_guild_boss();
+    } else if (id == u"job_unique" || id == u"zealot_hideout" || id == u"kalia_hideout") {
+        const QString h = id.contains(u"kalia") ? QStringLiteral("kalia_hideout") : QStringLiteral("zealot_hideout");
+        if (hooks_.enter_event)
+            hooks_.enter_event(h);
+        else if (ws)
+            ws->enter_event(h);
+    } else {
+        const QString wire = events::wire_id(id);
+        if (hooks_.register_event)
+            hooks_.register_event(wire, false);
+        else if (ws)
+            ws->register_event(wire, false);
+    }
+    _append_history(QStringLiteral("OTOMATİK KAYIT: '") + name + QStringLiteral("' etkinliğine başvuruldu!"));
+    _beep_if(chk_event_sound->isChecked());
+}
+
+void EventsTab::update_unique_timers(const bj::object& report) {
+    const QStringList spawned = events::apply_unique_report(sched_, report, wall());
+    for (const QString& id : spawned) {
+        const events::UniqueEntry* u = sched_.unique(id);
+        if (chk_u_log->isChecked())
+            _append_history(QStringLiteral("👑 UNIQUE DOĞDU: ") + u->name + QStringLiteral(" (") + u->zone + QStringLiteral(")!"));
+        _beep_if(chk_u_sound->isChecked());
+    }
+    _render_uniques_table();
+}
+
+void EventsTab::_render_uniques_table() {
+    const double t = wall();
+    const QStringList& order = sched_.unique_order();
+    table_uniques->setRowCount(static_cast<int>(order.size()));
+    for (int row = 0; row < order.size(); ++row) {
+        const QString& id = order[row];
+        const events::UniqueEntry* up = sched_.unique(id);
+        const events::UniqueEntry empty;
+        const events::UniqueEntry& u = up ? *up : empty;
+        const events::UniqueLook look = events::unique_look(u, t);
+        table_uniques->setItem(row, 0, text_cell(u.name));
+        table_uniques->setItem(row, 1, text_cell(u.level, true));
+        table_uniques->setItem(row, 2, text_cell(u.zone));
+        table_uniques->setItem(row, 3, source_cell(look.countdown, nullptr));
+        table_uniques->setItem(row, 4, source_cell(look.status, look.colour));
+        auto* b = new QPushButton(table_uniques);
+        set_source_text(b, QStringLiteral("🚀 Git"));
+        if (u.alive) b->setStyleSheet(QString::fromUtf8(GREEN));
+        const QString send = !u.monsterId.isEmpty() ? u.monsterId : (!u.id.isEmpty() ? u.id : id);
+        const QString name = !u.name.isEmpty() ? u.name : id;
+        connect(b, &QPushButton::clicked, this, [this, send, name] { _action_go_unique(send, name); });
+        table_uniques->setCellWidget(row, 5, b);
+    }
+}
+
+void EventsTab::_update_unique_countdown_cells() {
+    const double t = wall();
+    const QStringList& order = sched_.unique_order();
+    for (int row = 0; row < order.size() && row < table_uniques->rowCount(); ++row) {
+        const events::UniqueEntry* u = sched_.unique(order[row]);
+        if (!u) continue;
+        const events::UniqueLook look = events::unique_look(*u, t);
+        if (QTableWidgetItem* it = table_uniques->item(row, 3)) {
+            it->setData(I18N_CELL_ROLE, look.countdown);
+            it->setText(orvex::tr(look.countdown));
+        }
+        if (QTableWidgetItem* it = table_uniques->item(row, 4)) {
+            it->setData(I18N_CELL_ROLE, look.status);
+            it->setText(orvex::tr(look.status));
+            it->setForeground(QBrush(QColor(QLatin1String(look.colour))));
+        }
+    }
+}
+
+void EventsTab::_action_go_unique(const QString& send_id, const QString& name) {
+    if (!running() || !gate()) return;
+    if (hooks_.go_unique)
+        hooks_.go_unique(send_id);
+    else if (ws)
+        ws->go_unique_activity(send_id);
+    const QString shown = !name.isEmpty() ? name : (!send_id.isEmpty() ? send_id : QStringLiteral("Genel"));
+    _append_history(QStringLiteral("Unique etkinliğine gidiliyor: ") + shown + QStringLiteral(" (unique.goActivity)."));
+}
+
+void EventsTab::_action_go_selected_unique() {
+    const int row = table_uniques->currentRow();
+    const QStringList& order = sched_.unique_order();
+    if (row >= 0 && row < order.size()) {
+        const QString& id = order[row];
+        const events::UniqueEntry* u = sched_.unique(id);
+        const QString send = u && !u->monsterId.isEmpty() ? u->monsterId : (u && !u->id.isEmpty() ? u->id : id);
+        const QString name = u && !u->name.isEmpty() ? u->name : id;
+        _action_go_unique(send, name);
+        return;
+    }
+    _action_go_unique(QString(), QStringLiteral("Unique Etkinliği"));
+}
+void EventsTab::set_damage_waiting() {
+    lbl_unique_dmg_status->setProperty("_orvex_no_i18n", QVariant());
+    set_source_text(lbl_unique_dmg_status, QStringLiteral("⏳ Aktif Unique savaşı bekleniyor (unique.damage)..."));
+    lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
+}
+
+void EventsTab::update_unique_damage(const bj::object& data) {
+    if (!table_unique_damage) return;
+    if (json::truthy(json::get(data, "reset"))) {
+        table_unique_damage->setRowCount(0);
+        set_damage_waiting();
+        return;
+    }
+    QString own;
+    if (hooks_.own_name)
+        own = hooks_.own_name();
+    else if (ws)
+        own = ws->stats.name;
+    const events::DamageBoard b = events::damage_board(data, own.trimmed().toLower());
+    table_unique_damage->setRowCount(0);
+    table_unique_damage->setRowCount(static_cast<int>(b.rows.size()));
+    for (int i = 0; i < b.rows.size(); ++i) {
+        const events::DamageRow& r = b.rows[i];
+        const QColor colour(QLatin1String(r.own ? "#FACC15" : r.first ? "#FDBA74" : "#E2E8F0"));
+        const Qt::Alignment align[4] = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter,
+                                        Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter};
+        const QString texts[4] = {r.place, r.player, r.damage, r.share};
+        for (int c = 0; c < 4; ++c) {
+            QTableWidgetItem* it = text_cell(texts[c]);
+            it->setTextAlignment(align[c]);
+            it->setForeground(QBrush(colour));
+            if (r.own || r.first) {
+                QFont f = it->font();
+                f.setBold(true);
+                it->setFont(f);
+            }
+            table_unique_damage->setItem(i, c, it);
+        }
+    }
+    // The status line holds a server name: plain text, our words kept apart.
+    const QString summary = QStringLiteral(" (") + QString::number(b.listed) + QStringLiteral(" oyuncu · Toplam: ") +
+                            events::fmt_damage(b.total) + QLatin1Char(')');
+    if (b.final) {
+        lbl_unique_dmg_status->setText(QStringLiteral("🏁 FİNAL HASAR — ") + b.unique_name + summary);
+        lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11px; font-weight: bold;"));
+    } else {
+        lbl_unique_dmg_status->setText(QStringLiteral("🔥 CANLI HASAR — ") +
+                                       (b.unique_name.isEmpty() ? QStringLiteral("Unique Boss") : b.unique_name) + summary);
+        lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #FDBA74; font-size: 11px; font-weight: bold;"));
+    }
+    lbl_unique_dmg_status->setProperty("_orvex_no_i18n", true);
+    if (b.final && b.leader)
+        _append_history(QStringLiteral("🔥 Unique Hasar Final (") +
+                        (b.unique_name.isEmpty() ? QStringLiteral("Unique") : b.unique_name) + QStringLiteral("): #1 ") +
+                        b.leader->first + QStringLiteral(" (") + events::fmt_damage(b.leader->second) + QLatin1Char(')'));
+}
+
+// ---- Engine inputs and settings ------------------------------------------------------------
+
+EventAIConfig EventsTab::get_event_ai_config() const {
+    EventAIConfig c;
+    for (const Key& k : KEYS)
+        if (k.field) c.*k.field = (this->*k.box)->isChecked();
+    c.tdefend_role = combo_data(cmb_tdefend_role, "balanced");
+    c.solo_room = combo_data(cmb_solo_room, "auto");
+    c.surv_radius = spn_surv_radius->value();
+    return c;
+}
+
+void EventsTab::read_settings(settings::SectionReader& r) {
+    for (const Key& k : KEYS) {
+        if (k.box) {
+            bool on = false;
+            if (r.read_as(k.key, on, [](const bj::value& x) { return std::optional<bool>(json::truthy(&x)); }))
+                (this->*k.box)->setChecked(on);
+        } else if (k.spin) {
+            int v = spn_surv_radius->value();
+            // A number is cut toward zero; a text must spell a whole number.
+            auto convert = [](const bj::value& x) -> std::optional<int> {
+                if (x.is_int64()) return static_cast<int>(std::clamp<std::int64_t>(x.as_int64(), -1000000, 1000000));
+                if (x.is_uint64()) return static_cast<int>(std::min<std::uint64_t>(x.as_uint64(), 1000000));
+                if (x.is_double()) {
+                    const double d = x.as_double();
+                    if (!std::isfinite(d)) return std::nullopt;
+                    return static_cast<int>(std::clamp(std::trunc(d), -1e6, 1e6));
+                }
+                if (x.is_string()) {
+                    bool ok = false;
+                    const int n = QString::fromUtf8(x.as_string().data(), static_cast<int>(x.as_string().size()))
+                                      .trimmed()
+                                      .toInt(&ok, 10);
+                    if (ok) return n;
+                }
+                return std::nullopt;
+            };
+            if (r.read_as(k.key, v, convert)) spn_surv_radius->setValue(v);
+        }
+    }
+    // Combo boxes: the first item whose data equals the stored text; no
+    // match leaves the selection.
+    for (const Key& k : KEYS) {
+        if (!k.combo) continue;
+        const bj::value* v = r.record().if_contains(k.key);
+        if (!v) continue;
+        const QString want = v->is_string()
+                                 ? QString::fromUtf8(v->as_string().data(), static_cast<int>(v->as_string().size()))
+                                 : QString::fromStdString(bj::serialize(*v));
+        QComboBox* c = this->*k.combo;
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemData(i).toString() == want) {
+                c->setCurrentIndex(i);
+                break;
+            }
+    }
+}
+
+void EventsTab::write_settings(settings::SectionWriter& w) const {
+    for (const Key& k : KEYS) {
+        if (k.box)
+            w.put(k.key, (this->*k.box)->isChecked());
+        else if (k.combo)
+            w.put(k.key, combo_data(this->*k.combo, k.combo_dflt));
+        else if (k.spin)
+            w.put(k.key, spn_surv_radius->value());
+    }
+}
+
+void EventsTab::apply_defaults() {
+    for (const Key& k : KEYS) {
+        if (k.box) (this->*k.box)->setChecked(k.dflt);
+        if (k.combo) (this->*k.combo)->setCurrentIndex(0);
+    }
+    spn_surv_radius->setValue(SURV_RADIUS_DEFAULT);
+}
+
+}  // namespace orvex

@@ -1,0 +1,472 @@
+#include "ui/tabs/quests/quests_tab.h"
+
+#include <QBrush>
+#include <QCheckBox>
+#include <QColor>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "core/world/qjson.h"
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+QString sheet(const char* bg, const char* border, const char* hover) {
+    return QStringLiteral("QPushButton { background:%1; border-color:%2; } QPushButton:hover { background:%3; }")
+        .arg(QLatin1String(bg), QLatin1String(border), QLatin1String(hover));
+}
+
+const QString& claim_sheet() {
+    static const QString s = sheet("#059669", "#10B981", "#10B981");
+    return s;
+}
+const QString& abandon_sheet() {
+    static const QString s = sheet("#7F1D1D", "#EF4444", "#991B1B");
+    return s;
+}
+const QString& accept_sheet() {
+    static const QString s = sheet("#0F766E", "#14B8A6", "#0D9488");
+    return s;
+}
+
+QCheckBox* check(const QString& text, bool on, QWidget* parent) {
+    auto* c = new QCheckBox(text, parent);
+    c->setChecked(on);
+    return c;
+}
+
+// A cell of our own text, shown in the current language (its Turkish
+// source kept for the translator).
+QTableWidgetItem* cell(const QString& text, bool centred = false, const char* colour = nullptr) {
+    auto* it = new QTableWidgetItem(orvex::tr(text));
+    it->setData(I18N_CELL_ROLE, text);
+    if (centred) it->setTextAlignment(Qt::AlignCenter);
+    if (colour) it->setForeground(QBrush(QColor(QLatin1String(colour))));
+    return it;
+}
+
+void setup_table(QTableWidget* t, const QStringList& headers, const QHeaderView::ResizeMode (&modes)[6], int last_w) {
+    t->setHorizontalHeaderLabels(headers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->setVisible(false);
+    for (int i = 0; i < 6; ++i) t->horizontalHeader()->setSectionResizeMode(i, modes[i]);
+    t->setColumnWidth(5, last_w);
+}
+
+// A page title that changes: its Turkish source kept where the translator
+// looks for it, shown in the current language.
+void set_tab_source(QTabWidget* t, int i, const QString& source) {
+    static const char* const PROP = "_orvex_i18n_tabs";
+    QStringList sources = t->property(PROP).toStringList();
+    if (sources.size() != t->count()) {
+        // Not captured yet: the titles shown are still their sources.
+        sources.clear();
+        for (int k = 0; k < t->count(); ++k) sources.append(t->tabText(k));
+    }
+    sources[i] = source;
+    t->setProperty(PROP, sources);
+    t->setTabText(i, orvex::tr(source));
+}
+
+// A cell holding a server's text (a quest title): shown as it came, left
+// alone by the translator.
+QTableWidgetItem* name_cell(const QString& text) {
+    auto* it = new QTableWidgetItem(text);
+    it->setData(I18N_CELL_ROLE, QString());
+    return it;
+}
+
+QPushButton* row_button(const QString& source, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    set_source_text(b, source);
+    return b;
+}
+
+}  // namespace
+
+QuestsTab::QuestsTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
+    : QWidget(parent), ws(client), hooks_(std::move(hooks)) {
+    _init_ui();
+    _cd_timer = new QTimer(this);
+    connect(_cd_timer, &QTimer::timeout, this, [this] { _on_periodic_refresh(); });
+    _cd_timer->start(REFRESH_MS);
+}
+
+QuestsTab::~QuestsTab() = default;
+
+void QuestsTab::_init_ui() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 8, 10, 8);
+    outer->setSpacing(8);
+
+    auto* gb_auto = new QGroupBox(QStringLiteral("🤖 VavUVO Görev Otomasyonu (NPC Gerekmez — Anında Kabul & Ödül)"), this);
+    auto* grid = new QGridLayout(gb_auto);
+    grid->setSpacing(8);
+    chk_auto_turnin = check(QStringLiteral("🎁 Görev tamamlandığında ödülü otomatik al (quest.claim)"), true, gb_auto);
+    chk_auto_accept = check(QStringLiteral("✔ Seviyeme uygun yeni görevleri otomatik kabul et (quest.accept)"), true, gb_auto);
+    chk_repeatable = check(QStringLiteral("🔁 Tekrarlanabilir görevleri süresi dolunca otomatik yenile"), true, gb_auto);
+    chk_auto_target_quest_mob =
+        check(QStringLiteral("🎯 Avlanırken aktif görev mob'una / seviye aralığına öncelik ver"), true, gb_auto);
+    chk_auto_goto_slot_box =
+        check(QStringLiteral("🗺️ Aktif görev mobunun slotuna otomatik git (Teleport + Yürüyüş)"), false, gb_auto);
+    grid->addWidget(chk_auto_turnin, 0, 0);
+    grid->addWidget(chk_auto_accept, 0, 1);
+    grid->addWidget(chk_repeatable, 1, 0);
+    grid->addWidget(chk_auto_target_quest_mob, 1, 1);
+    grid->addWidget(chk_auto_goto_slot_box, 2, 0, 1, 2);
+    outer->addWidget(gb_auto);
+    for (QCheckBox* c : {chk_auto_turnin, chk_auto_accept, chk_repeatable, chk_auto_target_quest_mob,
+                         chk_auto_goto_slot_box})
+        connect(c, &QCheckBox::toggled, this, [this](bool) { settings_changed(); });
+    connect(chk_auto_target_quest_mob, &QCheckBox::toggled, this, [this](bool) { hints_changed(); });
+
+    auto* bar = new QHBoxLayout();
+    lbl_status = new QLabel(
+        QStringLiteral("Durum: <span style='color:#94A3B8;'>Sunucudan görev kataloğu bekleniyor...</span>"), this);
+    bar->addWidget(lbl_status);
+    bar->addStretch();
+    const auto button = [&](const QString& text, const QString& sh) {
+        auto* b = new QPushButton(text, this);
+        b->setStyleSheet(sh);
+        bar->addWidget(b);
+        return b;
+    };
+    btn_goto = button(QStringLiteral("🧭 Görev Slotuna Git"), sheet("#7C3AED", "#A78BFA", "#8B5CF6"));
+    btn_refresh = button(QStringLiteral("🔄 Yenile"), sheet("#1D4ED8", "#3B82F6", "#2563EB"));
+    btn_claim_all = button(QStringLiteral("🎁 Tüm Ödülleri Al"), claim_sheet());
+    btn_accept_all = button(QStringLiteral("✔ Uygun Tümünü Kabul Et"), accept_sheet());
+    connect(btn_goto, &QPushButton::clicked, this, [this] { _action_goto_selected_quest_slot(); });
+    connect(btn_refresh, &QPushButton::clicked, this, [this] { _action_refresh(); });
+    connect(btn_claim_all, &QPushButton::clicked, this, [this] { _action_claim_all(); });
+    connect(btn_accept_all, &QPushButton::clicked, this, [this] { _action_accept_all(); });
+    outer->addLayout(bar);
+
+    tabs = new QTabWidget(this);
+    const auto page = [&](QTableWidget*& table, const QStringList& headers, const QHeaderView::ResizeMode (&modes)[6],
+                          int last_w, const QString& title) {
+        auto* p = new QWidget(tabs);
+        auto* l = new QVBoxLayout(p);
+        l->setContentsMargins(6, 6, 6, 6);
+        table = new QTableWidget(0, 6, p);
+        setup_table(table, headers, modes, last_w);
+        l->addWidget(table);
+        tabs->addTab(p, title);
+    };
+    using M = QHeaderView::ResizeMode;
+    static const M mine_modes[6] = {M::Stretch, M::Stretch, M::ResizeToContents, M::Stretch, M::ResizeToContents, M::Fixed};
+    static const M avail_modes[6] = {M::Stretch, M::ResizeToContents, M::Stretch, M::Stretch, M::ResizeToContents, M::Fixed};
+    page(table_mine,
+         {QStringLiteral("Görev Adı"), QStringLiteral("Hedef"), QStringLiteral("İlerleme"), QStringLiteral("Ödül"),
+          QStringLiteral("Durum"), QStringLiteral("İşlem")},
+         mine_modes, 118, QStringLiteral("📋 Görevlerim (0)"));
+    page(table_avail,
+         {QStringLiteral("Görev Adı"), QStringLiteral("Seviye"), QStringLiteral("Hedef"), QStringLiteral("Ödül"),
+          QStringLiteral("Tekrar / Durum"), QStringLiteral("İşlem")},
+         avail_modes, 108, QStringLiteral("✨ Alınabilir Görevler (0)"));
+    outer->addWidget(tabs, 1);
+}
+
+// ---- The client, or the hooks ---------------------------------------------------------
+
+double QuestsTab::now() const {
+    if (hooks_.now) return hooks_.now();
+    return ws ? ws->now() : 0.0;
+}
+
+double QuestsTab::wall() const {
+    if (hooks_.wall) return hooks_.wall();
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+bool QuestsTab::running() const {
+    if (hooks_.running) return hooks_.running();
+    return ws && ws->is_running.load();
+}
+
+bool QuestsTab::gate() const {
+    if (hooks_.gate) return hooks_.gate();
+    return ws && ws->requests_reach_server();
+}
+
+void QuestsTab::log(const QString& line) const {
+    if (hooks_.log)
+        hooks_.log(line);
+    else if (ws)
+        ws->log(line);
+}
+
+int QuestsTab::_my_level() const {
+    if (hooks_.level) return std::max(1, hooks_.level());
+    if (!ws) return 1;
+    return std::max(1, ws->stats.level);
+}
+
+// ---- Page contracts ---------------------------------------------------------------------
+
+void QuestsTab::update_quests(const Rec& data) { update_quests(bj::value(data)); }
+
+void QuestsTab::update_quests(const bj::value& data) {
+    if (!quests::ingest(book_, data)) return;
+    hints_changed();
+    _render_tables();
+    run_automation_tick(true);
+}
+
+void QuestsTab::update_stats(const CharacterStats& st) {
+    if (st.char_id.isEmpty() || st.char_id == char_id_) return;
+    const bool changed = !char_id_.isEmpty();
+    char_id_ = st.char_id;
+    if (!changed) return;
+    // Another character: its quests, stamps and sightings are its own.
+    book_.clear_states();
+    auto_.clear();
+    seen_.clear();
+    hints_changed();
+    _render_tables();
+}
+
+void QuestsTab::on_world_entered() { _action_refresh(); }
+
+// ---- Engine inputs ---------------------------------------------------------------------
+
+QuestMobHints QuestsTab::get_active_quest_mob_hints() const {
+    if (!chk_auto_target_quest_mob->isChecked()) return {};
+    if (hints_stale_) {
+        quests::MobHints h = quests::active_mob_hints(book_);
+        hints_.mob_names = std::move(h.names);
+        hints_.mob_ids = std::move(h.ids);
+        hints_.bands = std::move(h.bands);
+        hints_stale_ = false;
+    }
+    return hints_;
+}
+
+void QuestsTab::record_seen_mob(QStringView name, double x, double z) { seen_.record(name, x, z); }
+
+bool QuestsTab::chk_auto_goto_slot() const { return chk_auto_goto_slot_box->isChecked(); }
+
+QString QuestsTab::selected_quest() const {
+    const int row = table_mine->currentRow();
+    return row >= 0 && row < mine_ids_.size() ? mine_ids_[row] : QString();
+}
+
+std::optional<QuestTargetSpot> QuestsTab::get_active_quest_target_spot() const {
+    auto t = quests::active_target_spot(book_, selected_quest(), seen_, _my_level());
+    if (!t) return std::nullopt;
+    return QuestTargetSpot{t->id, t->spot.x, t->spot.z, double(t->spot.radius), t->spot.label};
+}
+
+// ---- Actions ---------------------------------------------------------------------------
+
+void QuestsTab::_action_refresh() {
+    if (!running()) return;
+    if (hooks_.request_quests)
+        hooks_.request_quests();
+    else if (ws)
+        ws->request_quests();
+}
+
+void QuestsTab::_action_accept(const QString& qid) {
+    if (!running()) return;
+    if (hooks_.accept)
+        hooks_.accept(qid);
+    else if (ws)
+        ws->accept_quest(bj::value(to_json_string(qid)));
+}
+
+void QuestsTab::_action_claim(const QString& qid) {
+    if (!running()) return;
+    if (hooks_.claim)
+        hooks_.claim(qid);
+    else if (ws)
+        ws->claim_quest(bj::value(to_json_string(qid)));
+}
+
+void QuestsTab::_action_abandon(const QString& qid) {
+    if (!running()) return;
+    if (hooks_.abandon)
+        hooks_.abandon(qid);
+    else if (ws)
+        ws->abandon_quest(bj::value(to_json_string(qid)));
+}
+
+void QuestsTab::_action_claim_all() {
+    const QStringList ids = book_.state_order;
+    for (const QString& id : ids)
+        if (quests::claimable(book_.def(id), book_.state(id))) _action_claim(id);
+}
+
+void QuestsTab::_action_accept_all() {
+    const double t = wall();
+    const int lv = _my_level();
+    const QStringList ids = book_.catalog_order;
+    for (const QString& id : ids) {
+        const Rec* def = book_.def(id);
+        const Rec* st = book_.state(id);
+        const QString s = quests::state_text(st);
+        if (s == QLatin1String("active") || s == QLatin1String("completed")) continue;
+        if (s == QLatin1String("claimed") && !(def && quests::is_repeatable(*def).first)) continue;
+        if (def && !quests::level_window(*def).fits(lv)) continue;
+        if (quests::cooldown_remaining_sec(st, t) > 0) continue;
+        _action_accept(id);
+    }
+}
+
+void QuestsTab::_action_goto_selected_quest_slot() {
+    const std::optional<QuestTargetSpot> spot = get_active_quest_target_spot();
+    if (!spot) {
+        log(QStringLiteral("[🧭 Görev] Aktif görev veya eşleşen slot bulunamadı."));
+        return;
+    }
+    if (hooks_.set_training_area) hooks_.set_training_area(spot->x, spot->z, int(std::lround(spot->radius)));
+    if (!hooks_.navigate_to) return;
+    hooks_.navigate_to(spot->x, spot->z);
+    log(QStringLiteral("[🧭 Görev Rotası] '") + text::plain_line(spot->quest_id) +
+        QStringLiteral("' görevi için slota gidiliyor: ") + text::plain_line(spot->label) + QStringLiteral(" (") +
+        QString::number(std::llround(spot->x)) + QStringLiteral(", ") + QString::number(std::llround(spot->z)) +
+        QLatin1Char(')'));
+}
+
+void QuestsTab::_on_periodic_refresh() {
+    if (!isVisible() || book_.catalog.isEmpty()) return;
+    _render_tables();
+}
+
+void QuestsTab::run_automation_tick(bool force) {
+    if (!running()) return;
+    const double t = now();
+    if (!auto_.pass_gate(t, force)) return;
+    const quests::AutoOptions opt{chk_auto_turnin->isChecked(), chk_auto_accept->isChecked(),
+                                  chk_repeatable->isChecked()};
+    if (!opt.turnin && !opt.accept && !opt.repeatable) return;
+    QStringList give_ups;
+    const auto req = auto_.next(book_, opt, _my_level(), t, wall(), &give_ups);
+    for (const QString& id : give_ups) log(quests::give_up_line(id));
+    if (!req || !gate()) return;
+    auto_.sent(book_, *req, t);
+    if (req->kind == quests::Automation::Kind::claim)
+        _action_claim(req->id);
+    else
+        _action_accept(req->id);
+}
+
+// ---- The tables ------------------------------------------------------------------------
+
+void QuestsTab::_render_tables() {
+    ++renders;
+    const QString selected = selected_quest();
+    const quests::TableRows rows = quests::table_rows(book_, _my_level(), wall());
+
+    table_mine->setRowCount(int(rows.mine.size()));
+    mine_ids_.clear();
+    int keep_row = -1;
+    for (int r = 0; r < int(rows.mine.size()); ++r) {
+        const quests::MineRow& m = rows.mine[std::size_t(r)];
+        mine_ids_.append(m.id);
+        if (m.id == selected) keep_row = r;
+        auto* title = name_cell(m.title);
+        title->setData(Qt::UserRole, m.id);
+        table_mine->setItem(r, 0, title);
+        table_mine->setItem(r, 1, cell(m.objective));
+        table_mine->setItem(r, 2, cell(m.progress, true));
+        table_mine->setItem(r, 3, cell(m.rewards));
+        table_mine->setItem(r, 4, cell(m.done ? QStringLiteral("🟢 Tamamlandı!") : QStringLiteral("🟡 Devam Ediyor"),
+                                       true, m.done ? "#10B981" : "#FBBF24"));
+        auto* b = row_button(m.done ? QStringLiteral("🎁 Ödülü Al") : QStringLiteral("✕ İptal Et"), table_mine);
+        b->setStyleSheet(m.done ? claim_sheet() : abandon_sheet());
+        const QString id = m.id;
+        if (m.done)
+            connect(b, &QPushButton::clicked, this, [this, id](bool) { _action_claim(id); });
+        else
+            connect(b, &QPushButton::clicked, this, [this, id](bool) { _action_abandon(id); });
+        table_mine->setCellWidget(r, 5, b);
+    }
+    // The selection follows its quest, not the row number.
+    if (keep_row >= 0)
+        table_mine->selectRow(keep_row);
+    else
+        table_mine->clearSelection(), table_mine->setCurrentCell(-1, -1);
+
+    table_avail->setRowCount(int(rows.avail.size()));
+    for (int r = 0; r < int(rows.avail.size()); ++r) {
+        const quests::AvailRow& a = rows.avail[std::size_t(r)];
+        auto* title = name_cell(a.title);
+        title->setData(Qt::UserRole, a.id);
+        table_avail->setItem(r, 0, title);
+        table_avail->setItem(r, 1, cell(a.level_text, true, a.level_ok ? nullptr : "#94A3B8"));
+        table_avail->setItem(r, 2, cell(a.objective));
+        table_avail->setItem(r, 3, cell(a.rewards));
+        table_avail->setItem(r, 4, cell(a.status, true, a.status_colour));
+        auto* b = row_button(QStringLiteral("✔ Kabul Et"), table_avail);
+        b->setEnabled(a.can_accept);
+        if (a.can_accept) b->setStyleSheet(accept_sheet());
+        const QString id = a.id;
+        connect(b, &QPushButton::clicked, this, [this, id](bool) { _action_accept(id); });
+        table_avail->setCellWidget(r, 5, b);
+    }
+
+    const int n_mine = table_mine->rowCount(), n_avail = table_avail->rowCount();
+    set_tab_source(tabs, 0, QStringLiteral("📋 Görevlerim (") + QString::number(n_mine) + QLatin1Char(')'));
+    set_tab_source(tabs, 1, QStringLiteral("✨ Alınabilir Görevler (") + QString::number(n_avail) + QLatin1Char(')'));
+    set_source_text(lbl_status,
+                    QStringLiteral("Durum: <span style='color:#10B981; font-weight:bold;'>Aktif: ") +
+                        QString::number(n_mine) +
+                        QStringLiteral("</span> · <span style='color:#FBBF24; font-weight:bold;'>Teslim Bekleyen: ") +
+                        QString::number(rows.completed) + QStringLiteral("</span> · Alınabilir: ") +
+                        QString::number(n_avail));
+}
+
+// ---- Settings ---------------------------------------------------------------------------
+
+namespace {
+struct Box {
+    const char* key;
+    QCheckBox* QuestsTab::*box;
+    bool dflt;
+};
+const Box BOXES[] = {
+    {"auto_turnin", &QuestsTab::chk_auto_turnin, true},
+    {"auto_accept", &QuestsTab::chk_auto_accept, true},
+    {"repeatable", &QuestsTab::chk_repeatable, true},
+    {"auto_target_quest_mob", &QuestsTab::chk_auto_target_quest_mob, true},
+    {"auto_goto_slot", &QuestsTab::chk_auto_goto_slot_box, false},
+};
+}  // namespace
+
+void QuestsTab::read_settings(settings::SectionReader& r) {
+    for (const Box& b : BOXES) {
+        QCheckBox* c = this->*b.box;
+        bool on = c->isChecked();
+        if (r.read_as(b.key, on, [](const bj::value& x) { return std::optional<bool>(json::truthy(&x)); }))
+            c->setChecked(on);
+    }
+}
+
+void QuestsTab::write_settings(settings::SectionWriter& w) const {
+    for (const Box& b : BOXES) w.put(b.key, (this->*b.box)->isChecked());
+}
+
+void QuestsTab::apply_defaults() {
+    for (const Box& b : BOXES) (this->*b.box)->setChecked(b.dflt);
+}
+
+}  // namespace orvex
