@@ -14,6 +14,7 @@
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
+#include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/protection/protection_page_factory.h"
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/tabs/training/training_tab.h"
@@ -77,8 +78,16 @@ const std::vector<PageRow>& page_rows() {
          {ORVEX_MUST(InventoryListener), ORVEX_MAY(PartyUpdates), ORVEX_MAY(StatsView)}},
         {4, "page_protect", "🛡️ Koruma", 6, [](OrvexMainWindow& w) { return make_protection_page(w); }, {},
          {ORVEX_MAY(InventoryView)}},
-        {5, "page_party", "👥 Parti", 7, {}, {},
-         {ORVEX_MUST(PartyView), {"taxi_tab.TaxiView", &has_taxi_tab, true}, ORVEX_MAY(PartyApplications),
+        {5, "page_party", "👥 Parti", 7,
+         [](OrvexMainWindow& w) -> QWidget* {
+             PartyTab::Hooks h;
+             h.selected_char_id = [&w] { return w.selected_char_id; };
+             h.last_entered_char_name = [&w] { return w._last_entered_char_name; };
+             h.make_taxi_tab = w.hosted_page_factory("page_party", "taxi_tab");
+             return new PartyTab(w.ws.get(), std::move(h), &w);
+         },
+         {},
+         {ORVEX_MUST(PartyView), {"taxi_tab.TaxiView", &has_taxi_tab, false}, ORVEX_MAY(PartyApplications),
           ORVEX_MAY(TabEnterHook), ORVEX_MAY(TabLeaveHook)}},
         {6, "page_training", "🎯 Eğitim", 8,
          [](OrvexMainWindow& w) -> QWidget* {

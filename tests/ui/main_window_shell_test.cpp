@@ -243,7 +243,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_inv", {"!InventoryView", "InventoryCard"}},
         {"page_skills", {"!InventoryListener", "PartyUpdates", "StatsView"}},
         {"page_protect", {"InventoryView"}},
-        {"page_party", {"!PartyView", "!taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook"}},
+        {"page_party", {"!PartyView", "taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook"}},
         {"page_training", {"StatsView", "EntitiesView", "TrainingAreaSync"}},
         {"page_events", {"!EventsView"}},
         {"page_quests", {"!QuestsView"}},

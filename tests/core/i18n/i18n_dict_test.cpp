@@ -75,8 +75,8 @@ TEST(I18nDict, SizesAndShape) {
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs).
-    EXPECT_EQ(EXACT_DICT().size(), 1190);
-    EXPECT_EQ(PHRASE_DICT().size(), 330);
+    EXPECT_EQ(EXACT_DICT().size(), 1255);
+    EXPECT_EQ(PHRASE_DICT().size(), 346);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -250,7 +250,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
-    EXPECT_EQ(colons[0], 89);
+    // + the party board's registration dialog's six captions and its "🔍 Ara:"
+    EXPECT_EQ(colons[0], 96);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -262,11 +263,13 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // and Arena Coin tool tip parts, and the item drop log's two rate captions
     EXPECT_EQ(colons[1], 133);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
-    // to town
-    EXPECT_EQ(ellipses[0], 40);
+    // to town, and the party page's four (nearby players, the board request,
+    // the two scan statuses)
+    EXPECT_EQ(ellipses[0], 44);
     // 7 + the reconnect's renewal line + the follow lines' three + the
-    // navigation's two + the town loop's start
-    EXPECT_EQ(ellipses[1], 14);
+    // navigation's two + the town loop's start + the party page's waiting
+    // status
+    EXPECT_EQ(ellipses[1], 15);
 }
 
 // Log lines are translated like every other text: a fixed line is one
