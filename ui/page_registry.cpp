@@ -17,6 +17,7 @@
 #include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/protection/protection_page_factory.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/tabs/taxi/taxi_tab.h"
 #include "ui/tabs/training/training_tab.h"
 #include "ui/training_area.h"
 
@@ -139,7 +140,8 @@ const std::vector<HostedPageRow>& hosted_page_rows() {
         {"page_char", "guild_tab", 1, "🛡️ Guild", {}},
         {"page_char", "friends_tab", 2, "👥 Arkadaşlar", {}},
         {"page_char", "block_tab", 3, "🚫 Engelliler", {}},
-        {"page_party", "taxi_tab", 3, "🚕 Taksi", {}},
+        {"page_party", "taxi_tab", 3, "🚕 Taksi",
+         [](OrvexMainWindow& w, QWidget* parent) -> QWidget* { return new TaxiTab(w.ws.get(), parent); }},
     };
     return rows;
 }

@@ -74,9 +74,9 @@ TEST(I18nDict, SizesAndShape) {
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
-    // tabs).
-    EXPECT_EQ(EXACT_DICT().size(), 1255);
-    EXPECT_EQ(PHRASE_DICT().size(), 346);
+    // tabs; then the taxi page's 10 and 26).
+    EXPECT_EQ(EXACT_DICT().size(), 1265);
+    EXPECT_EQ(PHRASE_DICT().size(), 372);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -260,16 +260,17 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // "(Mevcut:", the devil's spirit line's "Kalan:" and "Uyanış:", the
     // weapon label's "Üstümüzde:", the navigation's nine and the commerce
     // tab's purchase question's two, and the character page's buff time line
-    // and Arena Coin tool tip parts, and the item drop log's two rate captions
-    EXPECT_EQ(colons[1], 133);
+    // and Arena Coin tool tip parts, and the item drop log's two rate captions,
+    // and the taxi's start line and "Toplam kalan:"
+    EXPECT_EQ(colons[1], 135);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, and the party page's four (nearby players, the board request,
     // the two scan statuses)
     EXPECT_EQ(ellipses[0], 44);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the party page's waiting
-    // status
-    EXPECT_EQ(ellipses[1], 15);
+    // status + the taxi's trade acceptance and approval lines
+    EXPECT_EQ(ellipses[1], 17);
 }
 
 // Log lines are translated like every other text: a fixed line is one

@@ -15,6 +15,7 @@
 #include "ui/map/tactical_map_widget.h"
 #include "ui/page_registry.h"
 #include "ui/tabs/party/party_tab.h"
+#include "ui/tabs/taxi/taxi_tab.h"
 #include "ui/unavailable_page.h"
 
 using namespace orvex;
@@ -36,8 +37,11 @@ TEST(PartyWindow, TheRowBuildsTheTabAndTheMapPanelFollowsTheParty) {
     auto* tab = dynamic_cast<PartyTab*>(w->page_party);
     ASSERT_NE(tab, nullptr);
     EXPECT_TRUE(missing_contracts(*page_row("page_party"), tab).isEmpty());
-    EXPECT_NE(dynamic_cast<UnavailablePage*>(tab->tabs->widget(3)), nullptr);
-    EXPECT_EQ(w->page_taxi, nullptr);
+    // The hosted row builds the taxi page: the shell binds it and plugs its section.
+    auto* taxi = dynamic_cast<TaxiTab*>(tab->tabs->widget(3));
+    ASSERT_NE(taxi, nullptr);
+    EXPECT_EQ(w->page_taxi, static_cast<QObject*>(taxi));
+    EXPECT_EQ(taxi->settings_section(), "taxi");
     EXPECT_EQ(w->party_hud_source(), static_cast<PartyHudSource*>(tab));
 
     w->ws->stats.name = QStringLiteral("Ayla");
@@ -50,6 +54,8 @@ TEST(PartyWindow, TheRowBuildsTheTabAndTheMapPanelFollowsTheParty) {
                                        boost::json::object{{"charId", "c-ayla"}, {"name", "Ayla"}}}}});
     ASSERT_TRUE(wait_until([&] { return tab->table_members->rowCount() == 2; }, 3000));
     EXPECT_EQ(tab->table_members->item(0, 1)->text(), "👑 Bora");
+    ASSERT_TRUE(wait_until([&] { return taxi->book().customers().size() == 1; }, 3000));
+    EXPECT_EQ(taxi->book().customers()[0].name, "Bora");  // the own row is no customer
     TacticalMapWidget* map = w->map_widget();
     if (map) {
         ASSERT_TRUE(wait_until([&] { return map->_party_hud_members.size() == 2; }, 3000));
