@@ -125,7 +125,7 @@ TEST(MainWindowShell, RegistrySidebarAndPlaceholders) {
     EXPECT_NE(w.page_commerce, nullptr);
     EXPECT_EQ(w.stacked_pages->widget(20), w.page_commerce);
     EXPECT_EQ(w.page_pets, nullptr);
-    EXPECT_EQ(w.page_taxi, nullptr);
+    EXPECT_NE(w.page_taxi, nullptr);  // the party page's hosted taxi page
     EXPECT_NE(w.page_settings, nullptr);
     EXPECT_EQ(w.stacked_pages->widget(17), w.page_settings);
     auto* ph = qobject_cast<UnavailablePage*>(w.stacked_pages->widget(12));
