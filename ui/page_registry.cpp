@@ -20,11 +20,13 @@
 #include "ui/tabs/job/job_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
 #include "ui/tabs/pets/pets_tab.h"
+#include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/protection/protection_page_factory.h"
 #include "ui/tabs/quests/quests_tab.h"
 #include "ui/tabs/rankings/rankings_tab.h"
 #include "ui/tabs/shop/shop_tab.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/tabs/taxi/taxi_tab.h"
 #include "ui/tabs/training/training_tab.h"
 #include "ui/training_area.h"
 
@@ -93,8 +95,16 @@ const std::vector<PageRow>& page_rows() {
          {ORVEX_MUST(InventoryListener), ORVEX_MAY(PartyUpdates), ORVEX_MAY(StatsView)}},
         {4, "page_protect", "🛡️ Koruma", 6, [](OrvexMainWindow& w) { return make_protection_page(w); }, {},
          {ORVEX_MAY(InventoryView)}},
-        {5, "page_party", "👥 Parti", 7, {}, {},
-         {ORVEX_MUST(PartyView), {"taxi_tab.TaxiView", &has_taxi_tab, true}, ORVEX_MAY(PartyApplications),
+        {5, "page_party", "👥 Parti", 7,
+         [](OrvexMainWindow& w) -> QWidget* {
+             PartyTab::Hooks h;
+             h.selected_char_id = [&w] { return w.selected_char_id; };
+             h.last_entered_char_name = [&w] { return w._last_entered_char_name; };
+             h.make_taxi_tab = w.hosted_page_factory("page_party", "taxi_tab");
+             return new PartyTab(w.ws.get(), std::move(h), &w);
+         },
+         {},
+         {ORVEX_MUST(PartyView), {"taxi_tab.TaxiView", &has_taxi_tab, false}, ORVEX_MAY(PartyApplications),
           ORVEX_MAY(TabEnterHook), ORVEX_MAY(TabLeaveHook)}},
         {6, "page_training", "🎯 Eğitim", 8,
          [](OrvexMainWindow& w) -> QWidget* {
@@ -195,7 +205,8 @@ const std::vector<HostedPageRow>& hosted_page_rows() {
         {"page_char", "guild_tab", 1, "🛡️ Guild", {}},
         {"page_char", "friends_tab", 2, "👥 Arkadaşlar", {}},
         {"page_char", "block_tab", 3, "🚫 Engelliler", {}},
-        {"page_party", "taxi_tab", 3, "🚕 Taksi", {}},
+        {"page_party", "taxi_tab", 3, "🚕 Taksi",
+         [](OrvexMainWindow& w, QWidget* parent) -> QWidget* { return new TaxiTab(w.ws.get(), parent); }},
     };
     return rows;
 }

@@ -239,21 +239,21 @@ public:
     // every party member record. Never fails.
     void _enrich_party_member_distances();
     // Party matching requests ("party.match" with an "op"). Each logs its
-    // line only when the request reached the server; otherwise it sends
-    // and logs nothing.
+    // line only when the request reached the server, and says whether it
+    // did; otherwise it sends and logs nothing.
     // Levels are limited to 1..80 with the maximum at least the minimum; an
     // unknown race counts as "both". `purpose` and the sharing flags are
     // accepted and not sent.
-    void register_party_match(const QString& title, int min_lvl, int max_lvl,
+    bool register_party_match(const QString& title, int min_lvl, int max_lvl,
                               const QString& purpose = QStringLiteral("hunt"), bool exp_share = true,
                               bool item_share = true, const QString& race_req = QStringLiteral("both"));
-    void unregister_party_match();
-    void request_party_match_list(int page = 1);
+    bool unregister_party_match();
+    bool request_party_match_list(int page = 1);
     // Ends the board subscription.
     void unsubscribe_party_match();
-    void join_party_match(const Json& party_id);
+    bool join_party_match(const Json& party_id);
     // An id that is empty after trimming sends nothing.
-    void respond_party_application(const QString& applicant_char_id, bool accept = true);
+    bool respond_party_application(const QString& applicant_char_id, bool accept = true);
     // Applies a devil's spirit record to the devil fields of `stats`.
     void _ingest_devil_payload(const JsonObject& d);
     // Berserk and devil's spirit requests (berserk_devil.cpp): true when the
@@ -621,8 +621,9 @@ public:
 
     // Party requests (party_requests.cpp) and the taxi's trade replies
     // (player_trade.cpp, sharing the trade page's senders; no line, no result).
-    // `title` is accepted and not sent.
-    void create_party(bool exp_share = true, bool item_share = true, const QString& title = {},
+    // `title` is accepted and not sent. `create_party` and
+    // `respond_party_invite` say whether their frame went out.
+    bool create_party(bool exp_share = true, bool item_share = true, const QString& title = {},
                       bool members_can_invite = true);
     // Leaves the party state at once (also offline), then "party.leave".
     void leave_party();
@@ -635,8 +636,10 @@ public:
     // other than player are never taken; an empty or blank target, or a
     // name nobody around has, logs the skip line and invites no one (an
     // empty target before any party is created).
-    void invite_party(const Json& target_name_or_id);
-    void respond_party_invite(const Json& party_id, bool accept = true);
+    // `on_outcome` (may be empty) hears once whether "party.invite" went
+    // out: false when offline, skipped or ended before sending.
+    void invite_party(const Json& target_name_or_id, std::function<void(bool)> on_outcome = {});
+    bool respond_party_invite(const Json& party_id, bool accept = true);
     void respond_p2p_trade(bool accept);
     // `revision` 0: an empty record; else {"rev": revision}, the window
     // revision the caller checked, so a window changed since is refused.
@@ -1068,7 +1071,7 @@ private:
     // The request tasks.
     Task<> _do_mall_purchases(QString item_id, std::vector<QString> purchase_ids, QString line);
     Task<> _do_premium(QString tier, QString purchase_id, QString line);
-    Task<> _do_invite(Json target);
+    Task<> _do_invite(Json target, std::function<void(bool)> on_outcome);
     Task<> _do_quest_refresh();
     Task<> _do_job_toggle(bool active);
     Task<> _do_change(QString job_type, QString alias);

@@ -250,7 +250,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_inv", {"!InventoryView", "InventoryCard"}},
         {"page_skills", {"!InventoryListener", "PartyUpdates", "StatsView"}},
         {"page_protect", {"InventoryView"}},
-        {"page_party", {"!PartyView", "!taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook"}},
+        {"page_party", {"!PartyView", "taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook"}},
         {"page_training", {"StatsView", "EntitiesView", "TrainingAreaSync"}},
         {"page_events", {"!EventsView", "TabEnterHook", "WorldEntryHook"}},
         {"page_quests", {"!QuestsView", "StatsView", "WorldEntryHook"}},

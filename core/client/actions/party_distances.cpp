@@ -13,6 +13,7 @@
 #include <charconv>
 
 #include "core/client/dispatch/dispatch_support.h"
+#include "core/client/party_member_match.h"
 
 namespace orvex {
 
@@ -147,6 +148,20 @@ private:
     QString text_;
 };
 
+// The object for a member whose name, character id and object id are read.
+std::optional<LocatedMember> locate(const MemberText& m_name, const MemberText& m_cid, const bj::value* m_eid,
+                                    const EntityTable& entities) {
+    const bool eid_set = m_eid && !m_eid->is_null();
+    for (const auto& [id, e] : entities) {
+        const bool match =
+            (eid_set && json::equals_id(m_eid, id)) ||
+            (!m_cid.empty() && e.char_id && !e.char_id->isEmpty() && m_cid.equals(*e.char_id, false)) ||
+            (!m_name.empty() && !e.name.isEmpty() && m_name.equals(e.name, true));
+        if (match) return LocatedMember{id, &e};
+    }
+    return std::nullopt;
+}
+
 // Writes "distance" (and "entityId" when found through a live object) into
 // each member record.
 void write_distances(bj::array& members, const CharacterStats& stats, const EntityTable& entities) {
@@ -183,23 +198,22 @@ void write_distances(bj::array& members, const CharacterStats& stats, const Enti
             }
         }
 
-        bool located = false;
-        for (const auto& [id, e] : entities) {
-            const bool match =
-                (eid_set && json::equals_id(m_eid, id)) ||
-                (!m_cid.empty() && e.char_id && !e.char_id->isEmpty() && m_cid.equals(*e.char_id, false)) ||
-                (!m_name.empty() && !e.name.isEmpty() && m_name.equals(e.name, true));
-            if (!match) continue;
-            m["distance"] = member_distance(e.position.x, e.position.z, my_x, my_z);
-            m["entityId"] = id;
-            located = true;
-            break;
+        if (const std::optional<LocatedMember> at = locate(m_name, m_cid, m_eid, entities)) {
+            m["distance"] = member_distance(at->entity->position.x, at->entity->position.z, my_x, my_z);
+            m["entityId"] = at->id;
+        } else if (!m.contains("distance")) {
+            m["distance"] = nullptr;
         }
-        if (!located && !m.contains("distance")) m["distance"] = nullptr;
     }
 }
 
 }  // namespace
+
+std::optional<LocatedMember> locate_party_member(const bj::object& member, const EntityTable& entities) {
+    const MemberText name(json::get(member, "name"), /*fold=*/true);
+    const MemberText cid(json::first_present(member, {"charId", "id"}), /*fold=*/false);
+    return locate(name, cid, json::first_present(member, {"entityId", "eid"}), entities);
+}
 
 void VavUvoWsClient::_enrich_party_member_distances() {
     if (!in_party || party_data.empty()) return;

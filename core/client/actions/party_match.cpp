@@ -16,9 +16,9 @@ constexpr std::string_view kPartyMatch = "party.match";
 
 }  // namespace
 
-void VavUvoWsClient::register_party_match(const QString& title, int min_lvl, int max_lvl, const QString& /*purpose*/,
+bool VavUvoWsClient::register_party_match(const QString& title, int min_lvl, int max_lvl, const QString& /*purpose*/,
                                           bool /*exp_share*/, bool /*item_share*/, const QString& race_req) {
-    if (!requests_reach_server()) return;
+    if (!requests_reach_server()) return false;
     QString race = (race_req.isEmpty() ? QStringLiteral("both") : race_req).toLower().trimmed();
     if (race != QLatin1String("both") && race != QLatin1String("chinese") && race != QLatin1String("european"))
         race = QStringLiteral("both");
@@ -30,25 +30,28 @@ void VavUvoWsClient::register_party_match(const QString& title, int min_lvl, int
     data["raceReq"] = to_json_string(race);
     data["minLevel"] = min_level;
     data["maxLevel"] = max_level;
-    if (!_send_msg(kPartyMatch, Json(std::move(data)))) return;
+    if (!_send_msg(kPartyMatch, Json(std::move(data)))) return false;
     const QString label = race == QLatin1String("chinese")    ? QStringLiteral("Çin")
                           : race == QLatin1String("european") ? QStringLiteral("Avrupa")
                                                               : QStringLiteral("Çin+Avrupa");
     log(QStringLiteral("[🔍 Eşleşme] Parti kaydı gönderildi: '") + title + QStringLiteral("' (Lv. ") +
         QString::number(min_level) + QLatin1Char('-') + QString::number(max_level) + QStringLiteral(" | Irk: ") +
         label + QLatin1Char(')'));
+    return true;
 }
 
-void VavUvoWsClient::unregister_party_match() {
-    if (!requests_reach_server()) return;
-    if (!_send_msg(kPartyMatch, Json(bj::object{{"op", "unregister"}}))) return;
+bool VavUvoWsClient::unregister_party_match() {
+    if (!requests_reach_server()) return false;
+    if (!_send_msg(kPartyMatch, Json(bj::object{{"op", "unregister"}}))) return false;
     log(QStringLiteral("[🔍 Eşleşme] Parti eşleşme kaydı kaldırıldı."));
+    return true;
 }
 
-void VavUvoWsClient::request_party_match_list(int page) {
-    if (!requests_reach_server()) return;
-    if (!_send_msg(kPartyMatch, Json(bj::object{{"op", "sub"}, {"action", "list"}, {"page", page}}))) return;
+bool VavUvoWsClient::request_party_match_list(int page) {
+    if (!requests_reach_server()) return false;
+    if (!_send_msg(kPartyMatch, Json(bj::object{{"op", "sub"}, {"action", "list"}, {"page", page}}))) return false;
     log(QStringLiteral("[🔍 Eşleşme] Sunucudan Parti Eşleşme listesi talep edildi (op: sub)."));
+    return true;
 }
 
 void VavUvoWsClient::unsubscribe_party_match() {
@@ -58,28 +61,30 @@ void VavUvoWsClient::unsubscribe_party_match() {
     log(QStringLiteral("[🔍 Eşleşme] Parti eşleşme yayını durduruldu (op: unsub)."));
 }
 
-void VavUvoWsClient::join_party_match(const Json& party_id) {
-    if (!requests_reach_server()) return;
+bool VavUvoWsClient::join_party_match(const Json& party_id) {
+    if (!requests_reach_server()) return false;
     if (!_send_msg(kPartyMatch, Json(bj::object{{"op", "apply"},
                                                  {"action", "join"},
                                                  {"matchId", party_id},
                                                  {"id", party_id},
                                                  {"partyId", party_id}})))
-        return;
+        return false;
     log(QStringLiteral("[🔍 Eşleşme] Partiye katılma isteği gönderildi (Parti No: ") + qtext_of(&party_id, "None") +
         QLatin1Char(')'));
+    return true;
 }
 
-void VavUvoWsClient::respond_party_application(const QString& applicant_char_id, bool accept) {
-    if (!requests_reach_server()) return;
+bool VavUvoWsClient::respond_party_application(const QString& applicant_char_id, bool accept) {
+    if (!requests_reach_server()) return false;
     const QString id = applicant_char_id.trimmed();
-    if (id.isEmpty()) return;
+    if (id.isEmpty()) return false;
     if (!_send_msg(kPartyMatch, Json(bj::object{
                                     {"op", "applyRespond"}, {"applicantCharId", to_json_string(id)}, {"accept", accept}})))
-        return;
+        return false;
     log(QStringLiteral("[📩 Parti Başvurusu] Başvuru ") +
         (accept ? QStringLiteral("KABUL EDİLDİ") : QStringLiteral("REDDEDİLDİ")) + QStringLiteral(" (charId=") + id +
         QStringLiteral(")."));
+    return true;
 }
 
 }  // namespace orvex

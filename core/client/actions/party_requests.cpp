@@ -59,13 +59,13 @@ bj::value digits_id(const QString& digits) {
 
 }  // namespace
 
-void VavUvoWsClient::create_party(bool exp_share, bool item_share, const QString& /*title*/,
+bool VavUvoWsClient::create_party(bool exp_share, bool item_share, const QString& /*title*/,
                                   bool members_can_invite) {
     bj::object data;
     data["expShare"] = exp_share;
     data["itemShare"] = item_share;
     data["membersCanInvite"] = members_can_invite;
-    requests::request(*this, "party.create", std::move(data),
+    return requests::request(*this, "party.create", std::move(data),
                       party_line(QStringLiteral("Parti oluşturma isteği gönderildi (EXP: ") + share_label(exp_share) +
                                  QStringLiteral(", Eşya: ") + share_label(item_share) + QLatin1Char(')')));
 }
@@ -92,18 +92,30 @@ void VavUvoWsClient::promote_party_leader(const Json& member_id) {
                       QStringLiteral("[👑 Parti] Liderlik devretme isteği gönderildi (charId=") + id + QLatin1Char(')'));
 }
 
-void VavUvoWsClient::invite_party(const Json& target_name_or_id) {
-    if (!requests::reachable(*this, QStringLiteral("[-] Oyuna bağlı olunmadığı için parti daveti gönderilemedi.")))
+void VavUvoWsClient::invite_party(const Json& target_name_or_id, std::function<void(bool)> on_outcome) {
+    if (!requests::reachable(*this, QStringLiteral("[-] Oyuna bağlı olunmadığı için parti daveti gönderilemedi."))) {
+        if (on_outcome) on_outcome(false);
         return;
+    }
     // Nobody to look up: skipped before a party is created for it.
     if (qtext_of(&target_name_or_id).trimmed().isEmpty()) {
         log(skip_line(QString()));
+        if (on_outcome) on_outcome(false);
         return;
     }
-    session_tasks().spawn(_do_invite(target_name_or_id), QStringLiteral("party invite"));
+    session_tasks().spawn(_do_invite(target_name_or_id, std::move(on_outcome)), QStringLiteral("party invite"));
 }
 
-Task<> VavUvoWsClient::_do_invite(Json target_raw) {
+Task<> VavUvoWsClient::_do_invite(Json target_raw, std::function<void(bool)> on_outcome) {
+    // The caller hears once whether the invitation went out, on every way
+    // out of the task (also when the session ends it).
+    struct Outcome {
+        std::function<void(bool)> fn;
+        bool sent = false;
+        ~Outcome() {
+            if (fn) fn(sent);
+        }
+    } outcome{std::move(on_outcome)};
     const QString target = qtext_of(&target_raw).trimmed();
     if (!in_party) {
         if (!requests::send(*this, "party.create",
@@ -135,14 +147,15 @@ Task<> VavUvoWsClient::_do_invite(Json target_raw) {
                        QString::number(e->entity_id) + QStringLiteral(").")));
     }
     if (!requests::send(*this, "party.invite", std::move(data))) co_return;
+    outcome.sent = true;
     log(party_line(QLatin1Char('\'') + target + QStringLiteral("' oyuncusuna parti davet paketi sunucuya iletildi.")));
 }
 
-void VavUvoWsClient::respond_party_invite(const Json& party_id, bool accept) {
+bool VavUvoWsClient::respond_party_invite(const Json& party_id, bool accept) {
     bj::object data;
     data["partyId"] = party_id;
     data["accept"] = accept;
-    requests::request(*this, "party.respond", std::move(data),
+    return requests::request(*this, "party.respond", std::move(data),
                       party_line(QStringLiteral("Davet ") +
                                  (accept ? QStringLiteral("kabul edildi") : QStringLiteral("reddedildi")) +
                                  QStringLiteral(" (Parti ID: ") + qtext_of(&party_id, "None") + QLatin1Char(')')));

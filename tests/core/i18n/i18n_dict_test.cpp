@@ -75,8 +75,8 @@ TEST(I18nDict, SizesAndShape) {
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
-    EXPECT_EQ(EXACT_DICT().size(), 1357);
-    EXPECT_EQ(PHRASE_DICT().size(), 509);
+    EXPECT_EQ(EXACT_DICT().size(), 1430);
+    EXPECT_EQ(PHRASE_DICT().size(), 551);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -252,7 +252,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
     // + the party-buff page's range label
-    EXPECT_EQ(colons[0], 100);
+    EXPECT_EQ(colons[0], 107);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -263,14 +263,14 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // tab's purchase question's two, and the character page's buff time line
     // and Arena Coin tool tip parts, and the item drop log's two rate captions,
     // and the lure page's seven log line heads
-    EXPECT_EQ(colons[1], 187);
+    EXPECT_EQ(colons[1], 189);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text
-    EXPECT_EQ(ellipses[0], 49);
+    EXPECT_EQ(ellipses[0], 53);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
-    EXPECT_EQ(ellipses[1], 19);
+    EXPECT_EQ(ellipses[1], 22);
 }
 
 // Log lines are translated like every other text: a fixed line is one

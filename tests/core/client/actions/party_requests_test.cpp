@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/json/json_read.h"
 #include "tests/core/client/actions/request_cases.h"
 
@@ -239,6 +241,49 @@ TEST_F(Invitation, TheSessionsEndInThePauseSendsNoInvitation) {
     EXPECT_TRUE(h.tasks_done());
     EXPECT_EQ(tl.events, std::vector<QString>{"party.create"});
     EXPECT_EQ(h.take_logs(), std::vector<QString>{party("Aktif parti bulunamadı. Önce parti kuruluyor...")});
+}
+
+TEST_F(Invitation, TheCallerHearsOnceWhetherTheInvitationWentOut) {
+    h.ws->entities.insert_or_assign(object(1, "player", "Alpha"));
+    std::vector<bool> heard;
+    auto note = [&heard](bool sent) { heard.push_back(sent); };
+    h.ws->invite_party(Json("Alpha"), note);  // around: sent
+    h.ws->invite_party(Json("Ghost"), note);  // nobody of that name: skipped
+    h.ws->invite_party(Json("  "), note);     // blank
+    EXPECT_TRUE(h.tasks_done());
+    ASSERT_EQ(heard.size(), 3u);  // each once
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), true), 1);
+
+    // The session ends in the party's pause: told "not sent" once.
+    heard.clear();
+    h.ws->in_party = false;
+    h.on_pause = [&](double) { h.ws->stop(0.5); };
+    h.ws->invite_party(Json("Alpha"), note);
+    EXPECT_TRUE(h.tasks_done());
+    EXPECT_EQ(heard, std::vector<bool>{false});
+    heard.clear();
+    h.ws->invite_party(Json("Alpha"), note);  // offline
+    EXPECT_EQ(heard, std::vector<bool>{false});
+}
+
+TEST(PartyRequests, TheRequestsSayWhetherTheirFrameWentOut) {
+    test::ActionHarness h;
+    EXPECT_TRUE(h.ws->create_party());
+    EXPECT_TRUE(h.ws->respond_party_invite(Json(3)));
+    EXPECT_TRUE(h.ws->request_party_match_list());
+    EXPECT_TRUE(h.ws->join_party_match(Json(9001)));
+    EXPECT_TRUE(h.ws->register_party_match(QStringLiteral("T"), 1, 80));
+    EXPECT_TRUE(h.ws->unregister_party_match());
+    EXPECT_TRUE(h.ws->respond_party_application(QStringLiteral("c1")));
+    EXPECT_FALSE(h.ws->respond_party_application(QStringLiteral("  ")));
+    h.ws->stop(0.5);
+    EXPECT_FALSE(h.ws->create_party());
+    EXPECT_FALSE(h.ws->respond_party_invite(Json(3)));
+    EXPECT_FALSE(h.ws->request_party_match_list());
+    EXPECT_FALSE(h.ws->join_party_match(Json(9001)));
+    EXPECT_FALSE(h.ws->register_party_match(QStringLiteral("T"), 1, 80));
+    EXPECT_FALSE(h.ws->unregister_party_match());
+    EXPECT_FALSE(h.ws->respond_party_application(QStringLiteral("c1")));
 }
 
 }  // namespace

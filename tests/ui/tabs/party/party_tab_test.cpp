@@ -1,0 +1,627 @@
+// The party page offscreen over a client connected to a recording loopback
+// peer, on a fake clock: the fresh tab against its tables, the allowed
+// list, invitations (one question at a time, names never markup) and
+// applications, the live view with its three bounded rules and the map
+// panel's answers, the automatic invitations' bounds, and the texts.
+
+#include "ui/tabs/party/party_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <boost/json.hpp>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "tests/action_harness.h"
+#include "tests/test_support.h"
+#include "tests/ui/tabs/translation_check.h"
+#include "ui/tabs/map/party_hud_feed.h"
+#include "ui/tabs/party/allowed_players.h"
+#include "ui/tabs/party/party_register_dialog.h"
+#include "ui/unavailable_page.h"
+#include "ui/window_translator.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+class PartyTabTest : public ::testing::Test {
+protected:
+    PartyTabTest() {
+        set_language_code("tr");
+        PartyTab::Hooks hooks;
+        hooks.ask = [this](const QString& title, const QString& text) {
+            asked << title + QLatin1Char('|') + text;
+            if (during_question) during_question();
+            return answer;
+        };
+        hooks.warn = [this](const QString& text) { warned << text; };
+        hooks.last_entered_char_name = [] { return QStringLiteral("Ayla"); };
+        tab = std::make_unique<PartyTab>(h.ws.get(), std::move(hooks));
+        tab->attach_settings("party", [this](const QString& l) { lines << l; }, [this] { ++saves; });
+        h.ws->stats.entity_id = 77;
+        h.ws->stats.char_id = QStringLiteral("c-ayla");
+        h.ws->stats.position.x = 100.0;
+        h.ws->stats.position.z = 100.0;
+        h.ws->stats.max_hp = 100;
+        h.ws->stats.current_hp = 100;
+        h.fake_pauses();
+    }
+    ~PartyTabTest() override { set_language_code("tr"); }
+
+    std::vector<SentFrame> sent_of(const char* type) {
+        h.tasks_done();
+        std::vector<SentFrame> out;
+        for (SentFrame& f : h.sent())
+            if (f.type == QLatin1String(type)) out.push_back(std::move(f));
+        return out;
+    }
+    int lines_with(const QString& part) {
+        int n = 0;
+        for (const QString& l : h.logs) n += l.contains(part) ? 1 : 0;
+        return n;
+    }
+    void party(const char* record) { tab->update_party(js(record).as_object()); }
+    void near(qint64 id, const char* name, double x, double z) {
+        h.ws->entities.insert_or_assign(zone_object(id, "player", name, "m", x, z));
+    }
+
+    ActionHarness h;
+    std::unique_ptr<PartyTab> tab;
+    QStringList asked;
+    QStringList warned;
+    std::function<void()> during_question;
+    bool answer = true;
+    QStringList lines;
+    int saves = 0;
+};
+
+// Bora leads Ayla (the own character) and Kaan.
+constexpr const char* BORA_PARTY = R"({"partyId":41,"leader":"c-bora","members":[
+    {"charId":"c-bora","name":"Bora","level":52,"hp":900,"maxHp":1000,"mp":10,"maxMp":20,"x":103,"z":104,"leader":true},
+    {"charId":"c-ayla","name":"Ayla","level":50,"hp":0,"maxHp":800},
+    {"charId":"c-kaan","name":"Kaan","level":"x","hp":"lots"}, 7]})";
+
+TEST_F(PartyTabTest, AFreshTabMatchesItsTables) {
+    ASSERT_EQ(tab->tabs->count(), 4);
+    const QStringList titles = {"Canlı Parti & Üyeler", "Parti Eşleşme (Party Match)", "Otomasyon & Davet", "🚕 Taxi"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tab->tabs->tabText(i), titles[i]);
+    EXPECT_TRUE(qobject_cast<UnavailablePage*>(tab->tabs->widget(3)));
+    EXPECT_EQ(tab->taxi_tab(), nullptr);
+    EXPECT_EQ(tab->lbl_party_status->text(), "Partide Değil");
+    EXPECT_EQ(tab->table_members->columnCount(), 7);
+    EXPECT_EQ(tab->gb_party_apps->title(), "📩 Gelen Parti Başvuruları (0)");
+    EXPECT_FALSE(tab->chk_auto_accept_apps->isChecked());
+    EXPECT_EQ(tab->lbl_auto_ltp_status->text(), "Durum: Kapalı");
+    EXPECT_EQ(tab->_search_timer->interval(), 250);
+    EXPECT_TRUE(tab->_search_timer->isSingleShot());
+    EXPECT_EQ(tab->_distance_timer->interval(), 800);
+    EXPECT_TRUE(tab->_auto_ltp_timer->isActive());
+    EXPECT_EQ(tab->_auto_invite_timer->interval(), 5000);
+    EXPECT_FALSE(tab->chk_auto_ltp_join());
+
+    EXPECT_EQ(tab->get_settings(), js(R"({"auto_accept_invites":false,"accept_who":"allowed",
+        "auto_send_invites":false,"send_who":"allowed","auto_party_type":"exp_item","leave_if_not_master":false,
+        "required_master":"","allowed_players":[],"rule_min_lvl":1,"rule_max_lvl":80,"auto_reinvite":true,
+        "auto_match_reg":false,"auto_match_title":"Otomatik Parti","auto_ltp_join":false,"ltp_party_type":"none",
+        "ltp_title_filter":"","ltp_level_match":true,"ltp_interval_sec":5})"));
+    EXPECT_EQ(sent_of("party.create").size(), 0u);
+}
+
+TEST_F(PartyTabTest, TheStoredRecordAppliesKeyByKeyAndEditsAreSaved) {
+    tab->apply_settings(js(R"({"accept_who":"nobody","send_who":"all","rule_min_lvl":"bad","rule_max_lvl":120,
+        "allowed_players":[" Bora ","bora","★ Tüm Guild",""],"auto_match_title":"","extra":1})"));
+    EXPECT_EQ(tab->cmb_accept_who->currentData().toString(), "allowed");  // unknown value: kept
+    EXPECT_EQ(tab->cmb_send_who->currentData().toString(), "all");
+    EXPECT_EQ(tab->spn_rule_min_lvl->value(), 1);
+    EXPECT_EQ(tab->spn_rule_max_lvl->value(), 80);
+    EXPECT_EQ(tab->_get_allowed_entries(), (QStringList{"Bora", "★ Tüm Guild"}));
+    EXPECT_EQ(tab->txt_auto_match_title->text(), "Otomatik Parti");
+    EXPECT_EQ(lines.size(), 1);
+    EXPECT_EQ(saves, 0);  // applying is no edit
+    EXPECT_EQ(tab->get_settings().as_object().at("extra"), bj::value(1));
+    tab->chk_auto_reinvite->setChecked(false);
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(PartyTabTest, TheAllowedListIsFilledByNameNearbyAndWholeLists) {
+    tab->txt_allowed_nick->setText(QStringLiteral("  Bora "));
+    QTest::keyClick(tab->txt_allowed_nick, Qt::Key_Return);
+    tab->txt_allowed_nick->setText(QStringLiteral("BORA"));
+    tab->_action_add_allowed_nick();
+    EXPECT_TRUE(tab->txt_allowed_nick->text().isEmpty());  // cleared also for a listed name
+    tab->_add_allowed_entry(party::GUILD_ENTRY);
+    tab->_add_allowed_entry(party::GUILD_ENTRY);
+    EXPECT_EQ(tab->_get_allowed_entries(), (QStringList{"Bora", "★ Tüm Guild"}));
+    EXPECT_EQ(tab->lst_allowed_players->item(1)->foreground().color(), QColor("#38BDF8"));
+
+    h.ws->stats.name = QStringLiteral("Ayla");
+    near(5, "Kaan", 0, 0);
+    near(6, "KAAN", 0, 0);
+    near(7, "ayla", 0, 0);
+    h.ws->entities.insert_or_assign(zone_object(8, "monster", "Wolf", "m", 0, 0));
+    tab->_refresh_nearby_players_combo();
+    ASSERT_EQ(tab->cmb_nearby_players->count(), 1);
+    tab->_action_add_nearby_allowed();  // nothing chosen yet
+    EXPECT_EQ(tab->lst_allowed_players->count(), 2);
+    tab->cmb_nearby_players->setCurrentIndex(0);
+    tab->_action_add_nearby_allowed();
+    EXPECT_TRUE(tab->_is_player_allowed(QStringLiteral(" kaan ")));
+
+    tab->lst_allowed_players->setCurrentRow(-1);
+    tab->_action_remove_selected_allowed();
+    EXPECT_EQ(tab->lst_allowed_players->count(), 3);
+    tab->lst_allowed_players->setCurrentRow(0);
+    tab->_action_remove_selected_allowed();
+    EXPECT_EQ(tab->_get_allowed_entries(), (QStringList{"★ Tüm Guild", "Kaan"}));
+
+    // The whole guild, as the client reports it now.
+    EXPECT_FALSE(tab->_is_player_allowed(QStringLiteral("Mert")));
+    h.ws->guild_state["members"] = js(R"([{"name":"Mert"}])");
+    EXPECT_TRUE(tab->_is_player_allowed(QStringLiteral("mert")));
+}
+
+TEST_F(PartyTabTest, AnInvitationIsAskedOnceAtATimeWithItsNameEscaped) {
+    during_question = [this] {
+        during_question = nullptr;
+        tab->on_party_invite_received(js(R"({"inviter":"Kaan","partyId":8})").as_object());
+    };
+    answer = true;
+    tab->on_party_invite_received(js(R"({"inviter":"<a href=x>Bora</a>","partyId":9})").as_object());
+    ASSERT_EQ(asked.size(), 1);  // the second one asked nothing
+    EXPECT_EQ(asked[0], "Parti Daveti|<b>&lt;a href=x&gt;Bora&lt;/a&gt;</b> sizi partiye davet etti.\n"
+                        "Katılmak istiyor musunuz?");
+    EXPECT_EQ(lines_with(QStringLiteral("'Kaan' daveti, açık bir davet sorusu varken geldiği için reddedildi.")), 1);
+    const std::vector<SentFrame> answers = sent_of("party.respond");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].data, js(R"({"partyId":8,"accept":false})"));
+    EXPECT_EQ(answers[1].data, js(R"({"partyId":9,"accept":true})"));
+
+    // Once closed, the next one is asked again.
+    answer = false;
+    tab->on_party_invite_received(js(R"({"inviter":"Kaan"})").as_object());
+    EXPECT_EQ(asked.size(), 2);
+    ASSERT_EQ(sent_of("party.respond").size(), 1u);
+}
+
+TEST_F(PartyTabTest, InvitationsAreAnsweredByTheRules) {
+    tab->chk_auto_accept_invites->setChecked(true);
+    tab->_add_allowed_entry(QStringLiteral("Bora"));
+    tab->spn_rule_min_lvl->setValue(10);
+    tab->spn_rule_max_lvl->setValue(20);
+    tab->on_party_invite_received(js(R"({"inviter":"Bora","level":15,"id":3})").as_object());
+    tab->on_party_invite_received(js(R"({"inviter":"Bora","level":30,"id":4})").as_object());
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(lines_with(QStringLiteral("'Bora' tarafından gelen parti daveti otomatik kabul edildi!")), 1);
+    EXPECT_EQ(lines_with(QStringLiteral("(Lv.30) daveti seviye aralığı (10-20) dışında")), 1);
+    const std::vector<SentFrame> answers = sent_of("party.respond");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].data, js(R"({"partyId":3,"accept":true})"));
+    EXPECT_EQ(answers[1].data, js(R"({"partyId":4,"accept":false})"));
+}
+
+TEST_F(PartyTabTest, ApplicationsAreDecidedListedAndAnswered) {
+    tab->cmb_accept_who->setCurrentIndex(0);  // everyone may apply
+    tab->on_party_application_received(js(R"({"applicantCharId":"c1","name":"Kaan","level":0,"race":"European"})").as_object());
+    tab->on_party_application_received(js(R"({"applicantCharId":"c2","name":"Lider","level":12,"race":"Elf"})").as_object());
+    tab->on_party_application_received(js(R"({"applicantCharId":"c1","name":"Kaan","level":33,"race":"chinese"})").as_object());
+    tab->on_party_application_received(js(R"({"name":"NoId"})").as_object());
+    ASSERT_EQ(tab->table_applications->rowCount(), 2);
+    EXPECT_EQ(tab->gb_party_apps->title(), "📩 Gelen Parti Başvuruları (2)");
+    EXPECT_EQ(tab->table_applications->item(1, 0)->text(), "Kaan");  // the newer one at the end
+    EXPECT_EQ(tab->table_applications->item(1, 1)->text(), "Lv. 33");
+    EXPECT_EQ(tab->table_applications->item(1, 2)->text(), "Çin");
+    EXPECT_EQ(tab->table_applications->item(0, 2)->text(), "Elf");
+    EXPECT_EQ(sent_of("party.match").size(), 0u);
+
+    auto* accept = tab->table_applications->cellWidget(1, 3)->findChild<QPushButton*>();
+    ASSERT_TRUE(accept);
+    accept->click();
+    const std::vector<SentFrame> sent = sent_of("party.match");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data, js(R"({"op":"applyRespond","applicantCharId":"c1","accept":true})"));
+    EXPECT_EQ(tab->table_applications->rowCount(), 1);
+    tab->_clear_party_applications();
+    EXPECT_EQ(tab->gb_party_apps->title(), "📩 Gelen Parti Başvuruları (0)");
+
+    // Back to "allowed": a stranger is refused at once, an allowed one taken.
+    tab->cmb_accept_who->setCurrentIndex(1);
+    tab->_add_allowed_entry(QStringLiteral("Bora"));
+    tab->on_party_application_received(js(R"({"applicantCharId":"c3","name":"Mert"})").as_object());
+    tab->on_party_application_received(js(R"({"applicantCharId":"c4","name":"bora","level":99})").as_object());
+    const std::vector<SentFrame> answers = sent_of("party.match");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].data.at("accept"), bj::value(false));
+    EXPECT_EQ(answers[1].data.at("accept"), bj::value(true));
+    EXPECT_EQ(tab->table_applications->rowCount(), 0);
+}
+
+TEST_F(PartyTabTest, APartyUpdateFillsTheMembersAndTheMapPanel) {
+    tab->show();
+    party(BORA_PARTY);
+    ASSERT_EQ(tab->table_members->rowCount(), 3);  // the non-record is skipped
+    EXPECT_EQ(tab->table_members->item(0, 1)->text(), "👑 Bora");
+    EXPECT_EQ(tab->table_members->item(0, 3)->text(), "900 / 1000");
+    EXPECT_EQ(tab->table_members->item(0, 5)->text(), "5.0 m");
+    EXPECT_EQ(tab->table_members->item(0, 6)->text(), "Lider");
+    EXPECT_EQ(tab->table_members->item(1, 6)->text(), "Ölü");
+    EXPECT_EQ(tab->table_members->item(2, 2)->text(), "-");
+    EXPECT_EQ(tab->table_members->item(2, 3)->text(), "-");
+    EXPECT_EQ(tab->table_members->item(2, 5)->text(), "-");
+    EXPECT_EQ(tab->table_members->item(2, 6)->text(), "Üye");
+    EXPECT_EQ(tab->lbl_party_status->text(), "3 / 8");
+    EXPECT_EQ(tab->_last_leader_name(), "Bora");
+
+    // Distances follow the live object first.
+    near(90, "Kaan", 100.0, 112.0);
+    tab->_refresh_member_distances();
+    EXPECT_EQ(tab->table_members->item(2, 5)->text(), "12.0 m");
+
+    const std::optional<PartyHudFeed> feed = build_party_hud_rows({tab.get(), &h.ws->entities, &h.ws->stats});
+    ASSERT_TRUE(feed);
+    ASSERT_EQ(feed->rows.size(), 3u);
+    EXPECT_EQ(feed->rows[0].name, "Bora");
+    EXPECT_EQ(feed->max_members, 8);
+
+    party(R"({"partyId":41,"matchId":9001,"maxMembers":4,"members":[{"charId":"c-bora","name":"Bora","leader":true}]})");
+    EXPECT_EQ(tab->lbl_party_status->text(), "1 / 4  | Party Match #9001");
+    party(R"({"members":[]})");
+    EXPECT_EQ(tab->lbl_party_status->text(), "Partide Değil");
+    EXPECT_FALSE(tab->_my_match_id());
+    EXPECT_TRUE(tab->_last_leader_name().isEmpty());
+}
+
+TEST_F(PartyTabTest, TheLiveViewRulesActOncePerParty) {
+    tab->chk_leave_if_not_master->setChecked(true);
+    tab->txt_required_master->setText(QStringLiteral(" mert "));
+    party(BORA_PARTY);
+    party(BORA_PARTY);
+    EXPECT_EQ(sent_of("party.leave").size(), 1u);
+    EXPECT_EQ(lines_with(QStringLiteral("[👥 Parti] Parti lideri 'mert' değil ('Bora'); partiden ayrılıyor.")), 1);
+    tab->txt_required_master->setText(QStringLiteral("BORA"));
+    party(R"({"partyId":42,"leader":"c-bora","members":[{"charId":"c-bora","name":"Bora"}]})");
+    EXPECT_EQ(sent_of("party.leave").size(), 0u);
+
+    // Alone: one party creation per spell; leading: one advert per party.
+    tab->chk_leave_if_not_master->setChecked(false);
+    tab->chk_auto_match_reg->setChecked(true);
+    tab->txt_auto_match_title->setText(QStringLiteral("LTP 50+"));
+    party(R"({"members":[]})");
+    party(R"({"members":[]})");
+    EXPECT_EQ(sent_of("party.create").size(), 1u);
+    const char* mine = R"({"partyId":50,"leader":"c-ayla","members":[{"charId":"c-ayla","name":"Ayla"}]})";
+    party(mine);
+    party(mine);
+    const std::vector<SentFrame> reg = sent_of("party.match");
+    ASSERT_EQ(reg.size(), 1u);
+    EXPECT_EQ(reg[0].data.at("title"), bj::value("LTP 50+"));
+    party(R"({"partyId":50,"matchId":5,"leader":"c-ayla","members":[{"charId":"c-ayla","name":"Ayla"}]})");
+    party(R"({"members":[]})");
+    EXPECT_EQ(sent_of("party.create").size(), 1u);  // a new spell alone
+}
+
+TEST_F(PartyTabTest, AMemberWhoDropsOutIsInvitedAgainWithinTheBound) {
+    near(91, "Bora", 101, 101);
+    const char* both = R"({"partyId":50,"leader":"c-ayla","members":[{"charId":"c-ayla","name":"Ayla"},
+                          {"charId":"c-bora","name":"Bora"}]})";
+    const char* alone = R"({"partyId":50,"leader":"c-ayla","members":[{"charId":"c-ayla","name":"Ayla"}]})";
+    party(both);
+    party(alone);
+    EXPECT_EQ(sent_of("party.invite").size(), 1u);
+    party(alone);  // no one dropped out this time
+    EXPECT_EQ(sent_of("party.invite").size(), 0u);
+    party(R"({"members":[]})");  // the party itself ended: nobody is invited
+    EXPECT_EQ(sent_of("party.invite").size(), 0u);
+}
+
+TEST_F(PartyTabTest, AutomaticInvitationsCountOnlyWhatWentOutAndGiveUp) {
+    party(R"({"partyId":50,"leader":"c-ayla","members":[{"charId":"c-ayla","name":"Ayla"}]})");
+    tab->chk_auto_send_invites->setChecked(true);
+    tab->_add_allowed_entry(QStringLiteral("Ghost"));  // listed, never around
+    tab->_tick_auto_send_party_invites();
+    h.tasks_done();
+    EXPECT_EQ(sent_of("party.invite").size(), 0u);
+    EXPECT_EQ(lines_with(QStringLiteral("[👥 Oto Davet]")), 0);  // skipped by the client: no line
+
+    for (int i = 0; i < 3; ++i) {
+        h.clock += 30.0;
+        tab->_tick_auto_send_party_invites();
+    }
+    h.tasks_done();
+    EXPECT_EQ(tab->invite_book().tries(QStringLiteral("Ghost")), 3);
+    EXPECT_EQ(lines_with(QStringLiteral("'Ghost' 3 davete yanıt vermedi; atlanıyor.")), 1);
+    h.clock += 30.0;
+    tab->_tick_auto_send_party_invites();
+    EXPECT_EQ(tab->invite_book().tries(QStringLiteral("Ghost")), 3);
+
+    // A player around is invited, with the line once it went out.
+    near(92, "Bora", 110, 100);
+    tab->cmb_send_who->setCurrentIndex(0);
+    tab->_tick_auto_send_party_invites();
+    h.tasks_done();
+    EXPECT_EQ(sent_of("party.invite").size(), 1u);
+    EXPECT_EQ(lines_with(QStringLiteral("[👥 Oto Davet] 'Bora' oyuncusuna otomatik parti daveti gönderildi.")), 1);
+
+    // Switching off and on gives the rested name its tries again.
+    tab->chk_auto_send_invites->setChecked(false);
+    tab->chk_auto_send_invites->setChecked(true);
+    EXPECT_EQ(tab->invite_book().tries(QStringLiteral("Ghost")), 0);
+}
+
+TEST_F(PartyTabTest, AloneTheInvitationFollowsThePartyAndADeadCharacterWaits) {
+    near(92, "Bora", 110, 100);
+    tab->chk_auto_send_invites->setChecked(true);
+    tab->cmb_send_who->setCurrentIndex(0);
+    tab->cmb_auto_party_type->setCurrentIndex(3);  // none
+    h.ws->stats.max_hp = 500;
+    h.ws->stats.current_hp = 0;
+    tab->_tick_auto_send_party_invites();
+    EXPECT_EQ(sent_of("party.create").size(), 0u);
+    h.ws->stats.current_hp = 100;
+    tab->_tick_auto_send_party_invites();
+    const std::vector<SentFrame> created = sent_of("party.create");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].data, js(R"({"expShare":false,"itemShare":false,"membersCanInvite":true})"));
+    QTest::qWait(800);
+    EXPECT_EQ(sent_of("party.invite").size(), 1u);
+}
+
+TEST_F(PartyTabTest, TheTextsAreTranslatedAndNamesStayData) {
+    // The taxi sub-tab's title is written alike in every language but Arabic.
+    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
+    party(R"({"partyId":1,"leader":"c-x","members":[{"charId":"c-x","name":"Lider"},{"charId":"c-y","name":"Üye"}]})");
+    apply_language(tab.get(), QStringLiteral("en"));
+    tab->retranslate_tables();
+    EXPECT_EQ(tab->table_members->item(0, 1)->text(), "👑 Lider");  // a name, never translated
+    EXPECT_EQ(tab->table_members->item(1, 1)->text(), "Üye");
+    EXPECT_EQ(tab->table_members->item(0, 6)->text(), tr(QStringLiteral("Lider"), QStringLiteral("en")));
+    EXPECT_NE(tab->table_members->item(0, 6)->text(), "Lider");
+    apply_language(tab.get(), QStringLiteral("en"));  // a second pass keeps the render
+    EXPECT_NE(tab->table_members->item(0, 6)->text(), "Lider");
+    apply_language(tab.get(), QStringLiteral("tr"));
+}
+
+
+// Twelve adverts: ids 1..12, levels by band, every third one full.
+bj::value board_of(int n, int first_id = 1) {
+    bj::array rows;
+    for (int i = 0; i < n; ++i) {
+        const int id = first_id + i;
+        rows.push_back(bj::object{{"id", id},
+                                  {"title", "Advert " + std::to_string(id)},
+                                  {"leaderName", "Leader" + std::to_string(id)},
+                                  {"memberCount", i % 3 == 0 ? 8 : 2},
+                                  {"maxMembers", 8},
+                                  {"minLvl", 1 + (i % 4) * 20},
+                                  {"maxLvl", 20 + (i % 4) * 20},
+                                  {"expShare", i % 2 == 0},
+                                  {"purpose", i % 5 == 0 ? "quest" : "hunt"}});
+    }
+    return bj::object{{"rows", rows}};
+}
+
+TEST_F(PartyTabTest, TheBoardIsFilteredSortedAndPaged) {
+    tab->tabs->setCurrentIndex(1);
+    sent_of("party.match");
+    tab->update_party_match(board_of(23));
+    EXPECT_EQ(tab->table_match->rowCount(), 10);
+    EXPECT_EQ(tab->lbl_page_info->text(), "Sayfa 1 / 3");
+    EXPECT_FALSE(tab->btn_page_prev->isEnabled());
+    tab->_action_last_page();
+    EXPECT_EQ(tab->table_match->rowCount(), 3);
+    EXPECT_TRUE(tab->lbl_match_summary->text().contains("(23 filtrelendi). Sayfa 3: <b>21-23</b>"));
+    EXPECT_FALSE(tab->btn_page_next->isEnabled());
+    tab->_action_next_page();  // nothing on the last page
+    EXPECT_EQ(tab->_match_page, 3);
+
+    // A smaller board keeps the page within its pages.
+    tab->update_party_match(board_of(12));
+    EXPECT_EQ(tab->_match_page, 2);
+    tab->cmb_page_size->setCurrentIndex(3);
+    EXPECT_EQ(tab->_match_page, 1);
+    EXPECT_EQ(tab->table_match->rowCount(), 12);
+    EXPECT_EQ(tab->table_match->item(0, 3)->text(), "8 / 8");
+    EXPECT_EQ(tab->table_match->item(0, 3)->foreground().color(), QColor("#EF4444"));
+    EXPECT_EQ(tab->table_match->item(0, 8)->text(), "● Dolu");
+    EXPECT_EQ(tab->table_match->item(0, 7)->text(), "Görev (Quest)");
+    EXPECT_EQ(tab->table_match->item(1, 5)->text(), "Serbest EXP");
+
+    tab->chk_filter_empty_only->setChecked(true);
+    EXPECT_EQ(tab->table_match->rowCount(), 8);
+    tab->cmb_sort_by->setCurrentIndex(1);  // number descending
+    EXPECT_EQ(tab->table_match->item(0, 0)->text(), "12");
+    tab->cmb_filter_lvl->setCurrentIndex(5);  // 61 - 80
+    EXPECT_EQ(tab->table_match->rowCount(), 2);
+
+    // Typing filters once, a quarter second after the last key.
+    tab->cmb_filter_lvl->setCurrentIndex(0);
+    QTest::keyClicks(tab->txt_match_filter, QStringLiteral("der1"));
+    EXPECT_EQ(tab->table_match->rowCount(), 8);
+    QTest::qWait(400);
+    EXPECT_EQ(tab->table_match->rowCount(), 2);  // leaders 11 and 12 (1 and 10 are full)
+}
+
+TEST_F(PartyTabTest, TheSelectionFollowsItsAdvertAndItemsAreReused) {
+    tab->tabs->setCurrentIndex(1);
+    tab->update_party_match(board_of(10));
+    tab->table_match->selectRow(1);
+    const int made = tab->match_items_created();
+    tab->update_party_match(board_of(10, 0));  // the same advert now on the third row
+    EXPECT_EQ(tab->table_match->currentRow(), 2);
+    EXPECT_EQ(tab->match_items_created(), made);
+
+    // An advert without a number shows its position.
+    tab->update_party_match(js(R"([{"title":"nobody's"}])"));
+    tab->table_match->selectRow(0);
+    EXPECT_EQ(tab->table_match->item(0, 0)->text(), "1");
+    EXPECT_EQ(tab->table_match->item(0, 1)->text(), "nobody's");
+}
+
+TEST_F(PartyTabTest, JoiningAsksWithTheTitleEscapedAndSendsTheNumber) {
+    tab->tabs->setCurrentIndex(1);
+    tab->update_party_match(js(R"([{"id":9001,"title":"<img src=x>"},{"title":"no number"}])"));
+    sent_of("party.match");
+    ASSERT_EQ(tab->table_match->item(1, 0)->text(), "9001");  // a missing number sorts as 0
+    tab->table_match->selectRow(1);
+    answer = false;
+    tab->_action_join_selected_match();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], "Partiye Katıl|<b>&lt;img src=x&gt;</b> partisine katılma başvurusu gönderilsin mi?");
+    EXPECT_EQ(sent_of("party.match").size(), 0u);
+    answer = true;
+    tab->_action_join_selected_match();
+    const std::vector<SentFrame> sent = sent_of("party.match");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data, js(R"({"op":"apply","action":"join","matchId":9001,"id":9001,"partyId":9001})"));
+
+    tab->table_match->selectRow(0);
+    tab->_action_join_selected_match();
+    EXPECT_EQ(asked.size(), 2);  // refused before asking
+    EXPECT_EQ(warned, QStringList{"Bu ilanın numarası yok; başvurulamaz."});
+    EXPECT_EQ(sent_of("party.match").size(), 0u);
+    tab->table_match->setCurrentCell(-1, -1);
+    tab->_action_join_selected_match();
+    EXPECT_EQ(warned.last(), "Lütfen katılmak istediğiniz partiyi seçin.");
+}
+
+TEST_F(PartyTabTest, TheBoardIsAskedForWhileLookedAt) {
+    tab->on_enter_tab();  // members sub-tab: no request
+    EXPECT_EQ(sent_of("party.match").size(), 0u);
+    tab->tabs->setCurrentIndex(1);  // empty cache: asked for
+    std::vector<SentFrame> sent = sent_of("party.match");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data.at("op"), bj::value("sub"));
+    EXPECT_EQ(tab->lbl_match_summary->text(), "Sunucudan parti eşleşme listesi isteniyor...");
+    tab->update_party_match(board_of(3));
+    h.clock += 3.0;
+    tab->on_enter_tab();
+    EXPECT_EQ(sent_of("party.match").size(), 0u);
+    h.clock += 2.0;
+    tab->on_enter_tab();
+    EXPECT_EQ(sent_of("party.match").size(), 1u);
+    tab->tabs->setCurrentIndex(2);
+    sent = sent_of("party.match");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data.at("op"), bj::value("unsub"));
+    tab->on_leave_tab();
+    EXPECT_EQ(sent_of("party.match").size(), 1u);
+}
+
+TEST_F(PartyTabTest, AutomaticJoiningAppliesInTurnAndRestsAnAdvertThatNeverAnswers) {
+    tab->chk_auto_ltp_join_box->setChecked(true);
+    tab->cmb_ltp_party_type->setCurrentIndex(4);  // any
+    tab->chk_ltp_level_match->setChecked(false);
+    tab->_tick_auto_ltp_join();
+    EXPECT_EQ(tab->lbl_auto_ltp_status->text(), "🔍 Party Match listesi taranıyor...");
+    EXPECT_EQ(sent_of("party.match").size(), 1u);
+    tab->update_party_match(js(R"([{"id":1,"count":5,"max":8,"title":"Five"},{"id":2,"count":3,"max":8},
+                                   {"id":3,"count":"lots","max":8}])"));
+    int applied_to_one = 0;
+    for (int t = 0; t < 400; ++t) {
+        h.clock += 1.0;
+        tab->_tick_auto_ltp_join();
+        for (const SentFrame& f : sent_of("party.match")) {
+            if (f.data.at("op") != bj::value("apply")) continue;
+            if (f.data.at("id") == bj::value(1)) {
+                ++applied_to_one;
+            } else {
+                EXPECT_EQ(f.data.at("id"), bj::value(2));
+            }
+        }
+    }
+    EXPECT_EQ(applied_to_one, 3);  // then it rests
+    EXPECT_EQ(lines_with(QStringLiteral("#1 'Five' 3 başvuruya yanıt vermedi; atlanıyor.")), 1);
+    EXPECT_EQ(lines_with(QStringLiteral("partisine sıradan başvuruldu.")), 6);
+    // The same board again brings no new candidate: nothing is sent.
+    tab->update_party_match(js(R"([{"id":1,"count":5,"max":8,"title":"Five"},{"id":2,"count":3,"max":8}])"));
+    h.clock += 1.0;
+    tab->_tick_auto_ltp_join();
+    EXPECT_EQ(tab->lbl_auto_ltp_status->text(), "⏹ Uygun partilerden yanıt yok — yeni ilan bekleniyor");
+    EXPECT_EQ(sent_of("party.match").size(), 0u);
+    // A new advert is applied to.
+    tab->update_party_match(js(R"([{"id":1,"count":5,"max":8},{"id":2,"count":3,"max":8},{"id":4,"count":1,"max":8}])"));
+    h.clock += 1.0;
+    tab->_tick_auto_ltp_join();
+    const std::vector<SentFrame> fresh = sent_of("party.match");
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0].data.at("id"), bj::value(4));
+
+    // In a party: nothing more, and the counts go.
+    party(R"({"partyId":9,"members":[{"name":"Bora"},{"name":"Ayla"}]})");
+    tab->_tick_auto_ltp_join();
+    EXPECT_EQ(tab->lbl_auto_ltp_status->text(), "✅ Partidesiniz (beklemede)");
+    EXPECT_TRUE(tab->ltp_book().applied.isEmpty());
+}
+
+TEST(PartyTabOffline, NothingIsCountedOrToldWhenTheRequestsCannotLeave) {
+    set_language_code("tr");
+    ActionHarness h(false);
+    HeldHandshakePeer held;
+    ASSERT_TRUE(h.start_held(held));  // started, the socket not open: nothing leaves
+    PartyTab tab(h.ws.get(), {});
+    tab.chk_auto_ltp_join_box->setChecked(true);
+    tab.cmb_ltp_party_type->setCurrentIndex(4);
+    tab.update_party_match(js(R"([{"id":1,"count":5,"max":8}])"));
+    tab._tick_auto_ltp_join();
+    for (const QString& l : h.logs) EXPECT_FALSE(l.contains(QStringLiteral("[🎯 Oto LTP]"))) << l.toStdString();
+    EXPECT_TRUE(tab.ltp_book().applied.isEmpty());
+    EXPECT_EQ(tab.ltp_book().last_apply, 0.0);
+    tab._action_refresh_match_board();
+    EXPECT_EQ(tab.lbl_match_summary->text(), "Oyuna bağlı değil.");
+}
+
+TEST(PartyRegisterDialog, RangesFollowTheLevel) {
+    const std::tuple<int, int, int> rows[] = {{1, 1, 21}, {5, 1, 25}, {35, 25, 55}, {65, 55, 80}, {90, 80, 80}};
+    for (const auto& [level, lo, hi] : rows) {
+        PartyMatchRegisterDialog d(nullptr, level);
+        EXPECT_EQ(d.spn_min->value(), lo) << level;
+        EXPECT_EQ(d.spn_max->value(), hi) << level;
+    }
+    PartyMatchRegisterDialog d;
+    d.txt_title->setText(QStringLiteral("   "));
+    d.spn_min->setValue(70);
+    d.spn_max->setValue(20);
+    d.cmb_race->setCurrentIndex(2);
+    d.cmb_exp->setCurrentIndex(1);
+    const PartyMatchRegistration r = d.get_data();
+    EXPECT_TRUE(r.title.isEmpty());
+    EXPECT_EQ(r.purpose, "hunt");
+    EXPECT_EQ(r.min_lvl, 70);  // kept as chosen
+    EXPECT_EQ(r.max_lvl, 20);
+    EXPECT_EQ(r.race_req, "european");
+    EXPECT_FALSE(r.exp_share);
+    EXPECT_TRUE(r.item_share);
+    EXPECT_EQ(untranslated_sources(&d), QStringList());
+}
+
+TEST_F(PartyTabTest, PublishingAndWithdrawingAnAdvert) {
+    PartyTab::Hooks hooks;
+    hooks.run_dialog = [](PartyMatchRegisterDialog& d) {
+        d.txt_title->setText(QStringLiteral(" LTP 40 "));
+        return true;
+    };
+    hooks.ask = [](const QString&, const QString&) { return true; };
+    h.ws->stats.level = 35;
+    PartyTab t(h.ws.get(), std::move(hooks));
+    t._action_open_register_match();
+    t._action_unregister_match();
+    const std::vector<SentFrame> sent = sent_of("party.match");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].data, js(R"({"op":"register","title":"LTP 40","raceReq":"both","minLevel":25,"maxLevel":55})"));
+    EXPECT_EQ(sent[1].data, js(R"({"op":"unregister"})"));
+}
+}  // namespace

@@ -1,0 +1,274 @@
+// The taxi's widget-free rules: the customer book (party sync, own row,
+// payments, the tick's warnings, expiry and bounded removal retries), the
+// status table and the trade decisions of a pure payment.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include "tests/action_harness.h"
+#include "tests/test_support.h"
+#include "ui/tabs/taxi/taxi_book.h"
+#include "ui/tabs/taxi/taxi_trade.h"
+
+using namespace orvex;
+using namespace orvex::taxi;
+using orvex::test::js;
+namespace bj = boost::json;
+
+namespace {
+
+constexpr double T0 = 1000.0;
+
+SyncResult sync(TaxiBook& b, const char* record, OwnCharacter me = {"ayla", "7"}, QSet<QString> free = {},
+                double now = T0) {
+    return b.sync(js(record).as_object(), me, free, 180.0, now);
+}
+
+TEST(TaxiBook, PartySyncKeepsCustomersByNameAndSkipsTheOwnRow) {
+    TaxiBook b;
+    const SyncResult r = sync(b, R"({"leaderCharId":7,"members":[
+        {"name":"Ayla","charId":"7"}, {"name":"  Kaan ","charId":0,"id":"k1","level":"41"},
+        {"name":"Veli","level":"x"}, {"level":3}, "junk", {"name":"Mert","memberId":9}]})",
+                                {"ayla", "7"}, {"veli"});
+    EXPECT_TRUE(r.is_party_leader);  // number 7 and text "7" match
+    ASSERT_EQ(b.customers().size(), 3u);
+    EXPECT_EQ(b.customers()[0].name, "Kaan");
+    EXPECT_EQ(id_text(b.customers()[0].char_id), "k1");
+    EXPECT_EQ(b.customers()[0].level, 41);
+    EXPECT_EQ(b.customers()[0].grace_until, T0 + 180.0);
+    EXPECT_TRUE(b.customers()[1].is_vip);
+    EXPECT_EQ(b.customers()[1].level, 0);  // a level that does not read counts 0
+    EXPECT_EQ(id_text(b.customers()[2].char_id), "9");
+    EXPECT_EQ(r.new_paying, (std::vector<QString>{"kaan", "mert"}));
+
+    // Later: the same member keeps its times, a level 0 keeps the stored one,
+    // an absent unpaid customer goes, a paid one stays until the time is over.
+    b.credit("Mert", 2'500'000, 5'000'000, T0);
+    const SyncResult again = sync(b, R"({"members":[{"name":"KAAN","level":0}]})", {"ayla", "7"}, {}, T0 + 50);
+    EXPECT_FALSE(again.is_party_leader);
+    EXPECT_TRUE(again.new_paying.empty());
+    ASSERT_EQ(b.customers().size(), 2u);
+    EXPECT_EQ(b.customers()[0].level, 41);
+    EXPECT_EQ(b.customers()[0].grace_until, T0 + 180.0);
+    EXPECT_TRUE(b.customers()[0].char_id.is_null());
+    sync(b, R"({"members":[]})", {}, {}, T0 + 1800.0);  // Mert's end exactly: removed
+    EXPECT_TRUE(b.customers().empty());
+}
+
+TEST(TaxiBook, TheOwnCharacterIsRecognisedByIdBeforeItsNameIsKnown) {
+    TaxiBook b;
+    const SyncResult r = sync(b, R"({"members":[{"name":"Ayla","charId":7,"isLeader":true},{"name":"Kaan"}]})",
+                              {"", "7"});
+    EXPECT_TRUE(r.is_party_leader);
+    ASSERT_EQ(b.customers().size(), 1u);
+    EXPECT_EQ(b.customers()[0].name, "Kaan");
+}
+
+TEST(TaxiBook, StatusTableByTime) {
+    struct Case {
+        double expires, grace;
+        bool vip;
+        const char* text;
+        const char* colour;
+        const char* remaining;
+    } cases[] = {
+        {T0 + 3725.6, 0, true, "👑 VIP (Ücretsiz)", "#FBBF24", "Sınırsız"},
+        {T0 + 3725.6, 0, false, "✅ Aktif", "#10B981", "62:05"},
+        {T0 + 7200, 0, false, "✅ Aktif", "#10B981", "120:00"},
+        {T0 + 0.4, 0, false, "✅ Aktif", "#10B981", "00:00"},
+        {T0 - 5, 0, false, "⌛ Süre Doldu", "#EF4444", "00:00"},
+        {0, T0 + 150.9, false, "⏳ Ödeme Bekliyor", "#38BDF8", "Bekleme 02:30"},
+        {0, T0 - 10, false, "⏳ Ödeme Bekliyor", "#38BDF8", "Bekleme 00:00"},
+    };
+    for (const Case& c : cases) {
+        TaxiCustomer t;
+        t.expires_at = c.expires;
+        t.grace_until = c.grace;
+        t.is_vip = c.vip;
+        const CustomerStatus s = customer_status(t, T0);
+        EXPECT_EQ(s.text, c.text) << c.remaining;
+        EXPECT_STREQ(s.colour, c.colour);
+        EXPECT_EQ(s.remaining, c.remaining);
+    }
+}
+
+TEST(TaxiBook, PaymentsExtendOrStartFromNow) {
+    TaxiBook b;
+    sync(b, R"({"members":[{"name":"Ayla"},{"name":"Kaan"}]})");
+    b.find("kaan")->expires_at = T0 + 600;
+    b.find("kaan")->warned = true;
+    Payment p = b.credit(" kaan ", 2'500'000, 5'000'000, T0);
+    EXPECT_DOUBLE_EQ(p.minutes_bought, 30.0);
+    EXPECT_EQ(p.minutes_left, 40);
+    EXPECT_FALSE(b.find("Kaan")->warned);
+    EXPECT_EQ(b.find("Kaan")->paid_gold, 2'500'000);
+    p = b.credit("Zed", 999'999, 2'000'000, T0);  // a new payer; minutes are cut, not raised
+    EXPECT_EQ(p.minutes_left, 29);
+    EXPECT_TRUE(b.find("zed")->char_id.is_null());
+    EXPECT_EQ(b.find("zed")->grace_until, 0.0);
+}
+
+struct TickLog {
+    QStringList log, party;
+    std::vector<QString> kicks;
+    bool kick_goes_out = true;
+    TickRules rules(bool can_kick = true) {
+        TickRules r;
+        r.warn_window = 300;
+        r.grace_min = 3;
+        r.can_kick = can_kick;
+        r.log = [this](const QString& l) { log << l; };
+        r.party = [this](const QString& l) { party << l; };
+        r.kick = [this](const bj::value& id) {
+            kicks.push_back(id_text(id));
+            return kick_goes_out;
+        };
+        return r;
+    }
+};
+
+TEST(TaxiTick, WarningsExpiryAndNonPayment) {
+    struct Case {
+        double left;
+        const char* line;
+    } warn[] = {{300, "UYARI: 'Kaan' kalan süresi 5 dk!"}, {299, "UYARI: 'Kaan' kalan süresi 4 dk!"},
+                {30, "UYARI: 'Kaan' kalan süresi 1 dk!"}};
+    for (const Case& c : warn) {
+        TaxiBook b;
+        sync(b, R"({"members":[{"name":"Kaan","charId":5}]})");
+        b.find("kaan")->expires_at = T0 + c.left;
+        TickLog t;
+        b.tick(T0, t.rules());
+        b.tick(T0 + 1, t.rules());  // warned once
+        EXPECT_EQ(t.log, QStringList{c.line});
+    }
+    TaxiBook b;
+    sync(b, R"({"members":[{"name":"Kaan","charId":5},{"name":"Veli","charId":6},{"name":"Bora"}]})");
+    b.find("kaan")->expires_at = T0 + 200;
+    TickLog t;
+    b.tick(T0 + 200, t.rules());  // remaining exactly 0 expires; grace until T0+180 passed for Veli and Bora
+    EXPECT_EQ(t.log, (QStringList{"SÜRE DOLDU: 'Kaan' süresi bitti.", "ÖDEME YOK: 'Veli' 3 dk içinde ödeme yapmadı.",
+                                  "ÖDEME YOK: 'Bora' 3 dk içinde ödeme yapmadı."}));
+    EXPECT_EQ(t.party, (QStringList{"[TAXI] Kaan sureniz doldu, tesekkurler!",
+                                    "[TAXI] Veli odeme suresi doldugu icin partiden cikariliyorsunuz."}));
+    EXPECT_EQ(t.kicks, (std::vector<QString>{"5", "6"}));  // Bora has no id: logged, not kicked
+    b.tick(T0 + 300, t.rules());
+    EXPECT_EQ(t.log.size(), 3);
+    // Not the leader: logged and flagged, nothing sent.
+    TaxiBook off;
+    sync(off, R"({"members":[{"name":"Kaan","charId":5}]})");
+    TickLog t2;
+    off.tick(T0 + 181, t2.rules(false));
+    EXPECT_EQ(t2.log.size(), 1);
+    EXPECT_TRUE(t2.party.isEmpty());
+    EXPECT_TRUE(t2.kicks.empty());
+}
+
+TEST(TaxiTick, ARemovalThatDidNotGoOutIsRetriedThreeTimesEveryTenSeconds) {
+    TaxiBook b;
+    sync(b, R"({"members":[{"name":"Kaan","charId":5}]})");
+    TickLog t;
+    t.kick_goes_out = false;
+    for (double s = 181; s <= 240; s += 1) b.tick(T0 + s, t.rules());
+    EXPECT_EQ(t.kicks.size(), 4u);  // the first and three more
+    EXPECT_EQ(t.party.size(), 1);    // the goodbye once
+    EXPECT_EQ(t.log.last(), "'Kaan' partiden atılamadı.");
+    EXPECT_EQ(t.log.size(), 2);
+
+    // A retry that goes out ends the tries; a member who left is not tried again.
+    TaxiBook ok;
+    sync(ok, R"({"members":[{"name":"Kaan","charId":5},{"name":"Veli","charId":6}]})");
+    TickLog t2;
+    t2.kick_goes_out = false;
+    ok.tick(T0 + 181, t2.rules());
+    ok.find("veli")->expires_at = T0 + 9999;  // stays in the book after leaving
+    ok.find("veli")->kicked = true;
+    sync(ok, R"({"members":[{"name":"Kaan","charId":5}]})", {"ayla", "7"}, {}, T0 + 182);
+    t2.kick_goes_out = true;
+    for (double s = 183; s <= 240; s += 1) ok.tick(T0 + s, t2.rules());
+    EXPECT_EQ(t2.kicks, (std::vector<QString>{"5", "6", "5"}));
+}
+
+TEST(TaxiTick, FreeNamesAndVip) {
+    EXPECT_EQ(free_names("Ali\n\n  ALI  \r\nVeli\u2028"), (QSet<QString>{"ali", "veli"}));
+    TaxiBook b;
+    sync(b, R"({"members":[{"name":"Kaan","charId":5}]})");
+    TickLog t;
+    TickRules r = t.rules();
+    r.free = {"kaan"};
+    b.tick(T0 + 500, r);
+    EXPECT_TRUE(b.find("kaan")->is_vip);
+    b.tick(T0 + 500, t.rules());  // stays VIP when taken off the list
+    EXPECT_TRUE(t.log.isEmpty());
+    EXPECT_TRUE(b.adjust("KAAN", -15, T0));
+    EXPECT_EQ(b.find("kaan")->expires_at, T0);
+}
+
+constexpr const char* PAY = R"({"partnerName":"Kaan","rev":4,"other":{"gold":1000000,"approved":true},
+    "self":{"items":[],"gold":0}})";
+
+TEST(TaxiTradeRules, ReadsUpdates) {
+    struct Case {
+        const char* record;
+        qint64 gold;
+        bool other_approved, own_empty;
+        qint64 rev;
+    } cases[] = {
+        {PAY, 1'000'000, true, true, 4},
+        {R"({"otherGold":0,"other":{"gold":5000000,"approved":true}})", 0, true, true, 0},
+        {R"({"otherApproved":true,"other":{"approved":false}})", 0, false, true, 0},
+        {R"({"otherApproved":true,"other":"x","self":7,"rev":"4"})", 0, true, true, 0},
+        {R"({"other":{"gold":"12.5"},"self":{"items":[{"id":1}],"gold":0}})", 0, false, false, 0},
+        {R"({"other":{"gold":2.9},"self":{"gold":10},"rev":2.5})", 2, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        const TradeUpdate u = read_trade_update(js(c.record).as_object());
+        EXPECT_EQ(u.other_gold, c.gold) << c.record;
+        EXPECT_EQ(u.other_approved, c.other_approved) << c.record;
+        EXPECT_EQ(u.own_empty, c.own_empty) << c.record;
+        EXPECT_EQ(u.rev, c.rev) << c.record;
+    }
+}
+
+TEST(TaxiTradeRules, ApproveConfirmOnceCancelOnceAndStayOutOfMixedTrades) {
+    using Act = TaxiTrade::Act;
+    TaxiTrade t;
+    t.start(" Kaan ");
+    const bj::object pay = js(PAY).as_object();
+    TaxiTrade::Decision d = t.update(pay, 1'000'000);
+    EXPECT_EQ(d.act, Act::Approve);
+    EXPECT_EQ(d.rev, 4);
+    EXPECT_EQ(t.update(pay, 1'000'000).act, Act::Approve);  // not reported sent: asked again
+    t.approval_sent();
+    EXPECT_EQ(t.update(pay, 1'000'000).act, Act::Confirm);
+    t.confirmation_sent();
+    EXPECT_EQ(t.update(pay, 1'000'000).act, Act::None);
+    const auto fare = t.close(js(R"({"reason":"COMPLETED"})").as_object(), 1'000'000);
+    ASSERT_TRUE(fare);
+    EXPECT_EQ(fare->payer, "Kaan");
+    EXPECT_EQ(fare->gold, 1'000'000);
+    EXPECT_TRUE(t.partner().isEmpty());
+
+    t.start("Kaan");
+    const bj::object low = js(R"({"other":{"gold":999999,"approved":true}})").as_object();
+    EXPECT_EQ(t.update(low, 1'000'000).act, Act::Cancel);
+    EXPECT_EQ(t.update(low, 1'000'000).act, Act::None);
+    EXPECT_EQ(t.update(js(R"({"other":{"gold":900000}})").as_object(), 1'000'000).act, Act::None);
+    EXPECT_FALSE(t.close(js(R"({"reason":"completed"})").as_object(), 1'000'000));  // below the minimum
+
+    // The own side offers an item: the taxi stays out once, and books no fare.
+    t.start("Kaan");
+    const bj::object mixed =
+        js(R"({"other":{"gold":5000000,"approved":true},"self":{"items":[{"slot":3}],"gold":0}})").as_object();
+    EXPECT_EQ(t.update(mixed, 1'000'000).act, Act::Mixed);
+    EXPECT_EQ(t.update(mixed, 1'000'000).act, Act::None);
+    EXPECT_FALSE(t.close(js(R"({"reason":"completed"})").as_object(), 1'000'000));
+    // With the own side approved by the user, the taxi goes straight to confirming.
+    t.start("Kaan");
+    bj::object approved = pay;
+    approved["approved"] = true;
+    EXPECT_EQ(t.update(approved, 1'000'000).act, Act::Confirm);
+}
+
+}  // namespace

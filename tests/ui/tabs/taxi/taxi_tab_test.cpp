@@ -1,0 +1,262 @@
+// The taxi page offscreen against a client on a loopback peer: the fresh
+// page and its settings record, a pure payment from invitation to fare,
+// trades the taxi refuses, the end of paid time, the buttons with and
+// without a selection, requests that cannot go out, and a change of
+// character.
+
+#include "ui/tabs/taxi/taxi_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <boost/json.hpp>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "tests/action_harness.h"
+#include "tests/test_support.h"
+#include "tests/ui/tabs/translation_check.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+class TaxiTabTest : public ::testing::Test {
+protected:
+    explicit TaxiTabTest(bool connect = true) : h(connect) {
+        set_language_code("tr");
+        h.ws->stats.name = QStringLiteral("Ayla");
+        h.ws->stats.char_id = QStringLiteral("7");
+        tab = std::make_unique<TaxiTab>(h.ws.get());
+        tab->attach_settings("taxi", [this](const QString& l) { lines << l; }, [this] { ++saves; });
+        tab->_tick_timer->stop();  // the tests drive the ticks
+    }
+
+    std::vector<SentFrame> sent_of(const char* type) {
+        std::vector<SentFrame> out;
+        for (SentFrame& f : h.sent())
+            if (f.type == QLatin1String(type)) out.push_back(std::move(f));
+        return out;
+    }
+    void party(const char* record) { tab->update_party_members(js(record).as_object()); }
+    void trade(const char* type, const char* record) { tab->on_trade_event(QString::fromLatin1(type), js(record)); }
+    QString cell(int row, int col) {
+        const QTableWidgetItem* it = tab->table_customers->item(row, col);
+        return it ? it->text() : QStringLiteral("<none>");
+    }
+    QStringList log_lines() { return tab->txt_taxi_log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    int log_with(const QString& part) {
+        int n = 0;
+        for (const QString& l : log_lines()) n += l.contains(part) ? 1 : 0;
+        return n;
+    }
+    QPushButton* button(const char* name) { return tab->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    ActionHarness h;
+    std::unique_ptr<TaxiTab> tab;
+    QStringList lines;
+    int saves = 0;
+};
+
+class OfflineTaxiTabTest : public TaxiTabTest {
+protected:
+    OfflineTaxiTabTest() : TaxiTabTest(false) {}
+};
+
+constexpr const char* LED_PARTY = R"({"leaderCharId":7,"members":[{"name":"Ayla","charId":"7","isLeader":true},
+    {"name":"Kaan","charId":"c-kaan","level":41}]})";
+
+TEST_F(TaxiTabTest, AFreshPageAndItsSettingsRecord) {
+    EXPECT_EQ(tab->btn_toggle_taxi->text(), "🚕 Taxi Motorunu Başlat");
+    EXPECT_TRUE(tab->lbl_taxi_status->text().contains("Kapalı"));
+    EXPECT_TRUE(tab->lbl_active_count->text().contains("0 / 7"));
+    EXPECT_TRUE(tab->lbl_total_rev->text().contains("0 Gold"));
+    EXPECT_EQ(tab->table_customers->rowCount(), 0);
+    EXPECT_EQ(tab->_tick_timer->interval(), 1000);
+    EXPECT_FALSE(tab->_taxi_active());
+    EXPECT_EQ(tab->get_settings(), js(R"({"hourly_price":5000000,"min_payment":1000000,"grace_min":3,"warn_min":5,
+        "auto_trade_gold":true,"auto_kick_expired":true,"party_chat_announce":true,"auto_invite_payer":true,
+        "vip_list":"","auto_ad":false,"ad_msg":"TAXI ACILDI! 1 Saat 5M | PM veya Trade atin!","ad_interval":5})"));
+    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("Lv")}), QStringList());
+
+    // Missing keys keep their widgets, a bad value costs only its key, a
+    // stored number out of range is clamped, any non-empty text is true.
+    tab->txt_ad_msg->setText(QStringLiteral("kept"));
+    tab->apply_settings(js(R"({"hourly_price":50,"min_payment":"lots","grace_min":"7","warn_min":4.9,
+        "auto_ad":"false","vip_list":"  Veli\n\nAli  ","zz":1})"));
+    EXPECT_EQ(tab->spn_hourly_price->value(), 100000);
+    EXPECT_EQ(tab->spn_min_payment->value(), 1000000);
+    EXPECT_EQ(tab->spn_grace_min->value(), 7);
+    EXPECT_EQ(tab->spn_warn_min->value(), 4);
+    EXPECT_TRUE(tab->chk_auto_ad->isChecked());
+    EXPECT_EQ(tab->txt_ad_msg->text(), "kept");
+    EXPECT_EQ(lines, QStringList{settings::unreadable_setting_line("taxi", "min_payment")});
+    const bj::object got = tab->get_settings().as_object();
+    EXPECT_EQ(got.at("vip_list"), "Veli\n\nAli");
+    EXPECT_EQ(got.at("zz"), 1);
+    EXPECT_EQ(saves, 0);
+    tab->apply_settings(js("[1]"));
+    EXPECT_EQ(tab->spn_grace_min->value(), 7);
+}
+
+TEST_F(TaxiTabTest, APurePaymentBuysTimeOnTheAutomationClock) {
+    tab->_toggle_taxi();
+    EXPECT_EQ(log_with("Taxi motoru başlatıldı! Saatlik: 5,000,000 Gold | Min: 1,000,000 Gold"), 1);
+    party(LED_PARTY);
+    ASSERT_EQ(tab->table_customers->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), "Kaan");
+    EXPECT_EQ(cell(0, 2), "⏳ Ödeme Bekliyor");
+    EXPECT_EQ(cell(0, 3), "Bekleme 03:00");
+    auto chat = sent_of("chat.send");
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0].data, js(R"({"ch":"party","text":"[TAXI] Hos geldin Kaan! Saatlik 5,000,000 Gold (Min 1,000,000). Lutfen 3 dk icinde trade atin."})"));
+
+    trade("trade.incoming", R"({"fromName":" Kaan "})");
+    const char* offer = R"({"partnerName":"Kaan","rev":6,"other":{"gold":2500000,"approved":true},
+        "self":{"items":[],"gold":0}})";
+    trade("trade.update", offer);
+    trade("trade.update", R"({"partnerName":"Kaan","rev":7,"approved":true,"other":{"gold":2500000,"approved":true},
+        "self":{"items":[],"gold":0}})");
+    trade("trade.update", offer);
+    const auto frames = h.sent();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].type, "trade.respond");
+    EXPECT_EQ(frames[1].type, "trade.approve");
+    EXPECT_EQ(frames[1].data, js(R"({"rev":6})"));
+    EXPECT_EQ(frames[2].type, "trade.confirm");
+    EXPECT_EQ(frames[2].data, js(R"({"rev":7})"));
+    EXPECT_EQ(log_with("'Kaan' 2,500,000 Gold koydu — takas onaylanıyor..."), 1);
+
+    h.clock += 10;
+    trade("trade.close", R"({"reason":"completed"})");
+    EXPECT_EQ(tab->total_revenue(), 2'500'000);
+    EXPECT_TRUE(tab->lbl_total_rev->text().contains("2,500,000 Gold"));
+    EXPECT_EQ(cell(0, 2), "✅ Aktif");
+    EXPECT_EQ(cell(0, 3), "30:00");
+    EXPECT_EQ(cell(0, 4), "2,500,000");
+    EXPECT_EQ(log_with("ÖDEME ALINDI: 'Kaan' +2,500,000 Gold → +30.0 dk (Toplam kalan: 30 dk)"), 1);
+    chat = sent_of("chat.send");
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0].data.at("text"), "[TAXI] Tesekkurler Kaan! +30 dk eklendi (Toplam kalan: 30 dk).");
+    EXPECT_TRUE(sent_of("party.invite").empty());  // already in the party
+
+    // Only the automation clock moves the countdown.
+    h.clock += 61;
+    tab->_on_taxi_tick();
+    EXPECT_EQ(cell(0, 3), "28:59");
+}
+
+TEST_F(TaxiTabTest, TradesTheTaxiRefuses) {
+    tab->_toggle_taxi();
+    trade("trade.incoming", R"({"name":"Kaan"})");
+    h.sent();
+    const char* low = R"({"other":{"gold":900000,"approved":true}})";
+    trade("trade.update", low);
+    trade("trade.update", low);
+    EXPECT_EQ(sent_of("trade.cancel").size(), 1u);
+    EXPECT_EQ(log_with("yetersiz Gold koydu (900,000 < Min 1,000,000)"), 1);
+
+    trade("trade.incoming", R"({"name":"Kaan"})");
+    const char* mixed = R"({"other":{"gold":5000000,"approved":true},"self":{"items":[{"slot":2}],"gold":0}})";
+    trade("trade.update", mixed);
+    trade("trade.update", mixed);
+    const auto frames = h.sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].type, "trade.respond");
+    EXPECT_EQ(log_with("'Kaan' takasında kendi tarafınızda eşya/altın var — taksi bu takasa karışmıyor."), 1);
+    trade("trade.close", R"({"reason":"completed"})");
+    EXPECT_EQ(tab->total_revenue(), 0);
+
+    // Stopped, or with automatic gold off: nothing at all.
+    tab->_toggle_taxi();
+    trade("trade.incoming", R"({"name":"Kaan"})");
+    EXPECT_TRUE(h.sent().empty());
+}
+
+TEST_F(TaxiTabTest, TheEndOfTimeKicksOnceAndTheButtonsNeedASelection) {
+    tab->_toggle_taxi();
+    party(LED_PARTY);
+    h.sent();
+    for (const char* b : {"btn_p30", "btn_m15", "btn_vip", "btn_kick"}) QTest::mouseClick(button(b), Qt::LeftButton);
+    EXPECT_EQ(log_with("Manuel"), 0);
+    EXPECT_TRUE(h.sent().empty());
+
+    tab->table_customers->selectRow(0);
+    QTest::mouseClick(button("btn_p30"), Qt::LeftButton);
+    EXPECT_EQ(cell(0, 3), "30:00");
+    QTest::mouseClick(button("btn_m15"), Qt::LeftButton);
+    QTest::mouseClick(button("btn_m15"), Qt::LeftButton);
+    EXPECT_EQ(log_with("Manuel süre güncelleme: 'Kaan' (-15 dk)"), 2);
+    h.clock += 1;
+    tab->_on_taxi_tick();
+    tab->_on_taxi_tick();
+    EXPECT_EQ(log_with("SÜRE DOLDU: 'Kaan' süresi bitti."), 1);
+    const auto kicks = sent_of("party.kick");
+    ASSERT_EQ(kicks.size(), 1u);
+    EXPECT_EQ(kicks[0].data, js(R"({"charId":"c-kaan"})"));
+    party(R"({"leaderCharId":7,"members":[{"name":"Ayla","charId":"7"}]})");
+    EXPECT_EQ(tab->table_customers->rowCount(), 0);
+
+    // The VIP button lists the name once and makes the row free.
+    party(LED_PARTY);
+    tab->table_customers->selectRow(0);
+    tab->txt_vip_list->setPlainText(QStringLiteral("  Veli \n\n"));
+    QTest::mouseClick(button("btn_vip"), Qt::LeftButton);
+    QTest::mouseClick(button("btn_vip"), Qt::LeftButton);
+    EXPECT_EQ(tab->txt_vip_list->toPlainText(), "Veli\nKaan");
+    EXPECT_EQ(cell(0, 2), "👑 VIP (Ücretsiz)");
+    EXPECT_EQ(tab->_get_selected_customer_name(), "Kaan");
+}
+
+TEST_F(TaxiTabTest, TheAdvertGoesOutAtTheFirstTickAndThenAtItsInterval) {
+    tab->chk_auto_ad->setChecked(true);
+    tab->_toggle_taxi();
+    tab->_on_taxi_tick();
+    h.clock += 299;
+    tab->_on_taxi_tick();
+    auto ads = sent_of("chat.send");
+    ASSERT_EQ(ads.size(), 1u);
+    EXPECT_EQ(ads[0].data.at("ch"), "all");
+    h.clock += 1;
+    tab->_on_taxi_tick();
+    EXPECT_EQ(sent_of("chat.send").size(), 1u);
+}
+
+TEST_F(TaxiTabTest, AnotherCharacterClearsTheCustomersAndStopsTheTaxi) {
+    tab->_toggle_taxi();
+    party(LED_PARTY);
+    ASSERT_EQ(tab->book().customers().size(), 1u);
+    tab->_on_taxi_tick();  // the same character again keeps everything
+    EXPECT_EQ(tab->book().customers().size(), 1u);
+    h.ws->stats.char_id = QStringLiteral("8");
+    tab->_on_taxi_tick();
+    EXPECT_TRUE(tab->book().customers().empty());
+    EXPECT_FALSE(tab->_taxi_active());
+    EXPECT_EQ(tab->btn_toggle_taxi->text(), "🚕 Taxi Motorunu Başlat");
+    EXPECT_EQ(log_with("Karakter değişti — taksi durduruldu."), 1);
+}
+
+TEST_F(OfflineTaxiTabTest, RequestsThatCannotGoOutAreNotReportedSent) {
+    tab->_toggle_taxi();
+    party(LED_PARTY);
+    trade("trade.incoming", R"({"name":"Kaan"})");
+    const char* offer = R"({"other":{"gold":2500000,"approved":true}})";
+    trade("trade.update", offer);
+    trade("trade.update", offer);
+    EXPECT_EQ(log_with("takas onaylanıyor"), 0);
+    EXPECT_EQ(log_with("Oyuna bağlı değil — istek gönderilemedi."), 3);
+    tab->table_customers->selectRow(0);
+    QTest::mouseClick(button("btn_kick"), Qt::LeftButton);
+    EXPECT_EQ(log_with("partiden manuel olarak atıldı"), 0);
+}
+
+}  // namespace

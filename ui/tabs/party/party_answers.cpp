@@ -1,0 +1,101 @@
+#include "ui/tabs/party/party_answers.h"
+#include "ui/tabs/party/match_board.h"
+
+#include <cmath>
+
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "core/world/qjson.h"
+
+namespace orvex::party {
+
+namespace bj = boost::json;
+
+namespace {
+
+
+qint64 level_of(const bj::object& d, std::initializer_list<std::string_view> keys) {
+    for (std::string_view k : keys) {
+        const bj::value* v = json::get(d, k);
+        if (json::is_empty(v)) continue;
+        return whole_number(v).value_or(0);
+    }
+    return 0;
+}
+
+bool share_of(const bj::object& d, std::string_view key) {
+    const bj::value* v = json::get(d, key);
+    return !v || json::truthy(v);
+}
+
+QString quoted(const QString& name) { return QLatin1Char('\'') + text::plain_line(name) + QLatin1Char('\''); }
+
+}  // namespace
+
+InviteFacts read_invite(const bj::object& data) {
+    InviteFacts f;
+    const bj::value* who = json::first_present(data, {"inviter", "name", "from"});
+    f.inviter = json::is_empty(who) ? QStringLiteral("Bilinmeyen") : qtext_of(who);
+    f.level = level_of(data, {"level", "inviterLevel"});
+    if (const bj::value* id = json::first_present(data, {"partyId", "id"})) f.party_id = *id;
+    f.exp_share = share_of(data, "expShare");
+    f.item_share = share_of(data, "itemShare");
+    return f;
+}
+
+Decision decide_invite(const InviteFacts& inv, const InviteRules& rules,
+                       const std::function<bool(const QString&)>& allowed) {
+    if (!rules.auto_accept) return {Answer::Ask, {}};
+    const QString who = QStringLiteral("[👥 Parti] ") + quoted(inv.inviter);
+    if (!rules.wanted.any_mode && (inv.exp_share != rules.wanted.exp_share || inv.item_share != rules.wanted.item_share))
+        return {Answer::Reject, who + QStringLiteral(" daveti parti tipi uyuşmadığı için reddedildi.")};
+    if (inv.level > 0 && (inv.level < rules.min_lvl || inv.level > rules.max_lvl))
+        return {Answer::Reject, who + QStringLiteral(" (Lv.") + QString::number(inv.level) +
+                                    QStringLiteral(") daveti seviye aralığı (") + QString::number(rules.min_lvl) +
+                                    QLatin1Char('-') + QString::number(rules.max_lvl) +
+                                    QStringLiteral(") dışında olduğu için reddedildi.")};
+    if (rules.all || (allowed && allowed(inv.inviter)))
+        return {Answer::Accept, who + QStringLiteral(" tarafından gelen parti daveti otomatik kabul edildi!")};
+    return {Answer::Reject, who + QStringLiteral(" izin verilenler listesinde olmadığı için davet reddedildi.")};
+}
+
+std::optional<ApplicationFacts> read_application(const bj::object& data) {
+    ApplicationFacts a;
+    const bj::value* id = json::first_non_empty(data, {"applicantCharId", "charId"});
+    a.applicant_id = id ? qtext_of(id).trimmed() : QString();
+    if (a.applicant_id.isEmpty()) return std::nullopt;
+    const bj::value* name = json::get(data, "name");
+    a.name = json::is_empty(name) ? QStringLiteral("Bilinmeyen") : qtext_of(name).trimmed();
+    a.level = level_of(data, {"level"});
+    a.race = json::is_empty(json::get(data, "race")) ? QString() : qtext_of(json::get(data, "race")).trimmed();
+    return a;
+}
+
+Decision decide_application(const ApplicationFacts& app, const ApplicationRules& rules, bool allowed) {
+    if (!rules.all && !allowed)
+        return {Answer::Reject, QStringLiteral("[👥 Parti Başvurusu] ") + quoted(app.name) +
+                                    QStringLiteral(" izin verilenler listesinde olmadığı için başvuru otomatik reddedildi.")};
+    const bool fits = app.level <= 0 || (app.level >= rules.min_lvl && app.level <= rules.max_lvl);
+    if (allowed || (rules.auto_accept && fits)) return {Answer::Accept, {}};
+    return {Answer::List, {}};
+}
+
+QString race_cell(const QString& race) {
+    if (race.isEmpty()) return QStringLiteral("-");
+    const QString l = race.toLower();
+    if (l.contains(QLatin1String("ch"))) return QStringLiteral("Çin");
+    if (l.contains(QLatin1String("eu"))) return QStringLiteral("Avrupa");
+    return race;
+}
+
+QString invite_question(const QString& inviter) {
+    return QStringLiteral("<b>") + inviter.toHtmlEscaped() +
+           QStringLiteral("</b> sizi partiye davet etti.\nKatılmak istiyor musunuz?");
+}
+
+QString busy_decline_line(const QString& inviter) {
+    return QStringLiteral("[👥 Parti] ") + quoted(inviter) +
+           QStringLiteral(" daveti, açık bir davet sorusu varken geldiği için reddedildi.");
+}
+
+}  // namespace orvex::party

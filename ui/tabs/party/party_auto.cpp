@@ -1,0 +1,222 @@
+// The automatic invitations tick (every 5 s): one invitation per tick, the
+// 30 s wait per name and three invitations per name while the party's
+// members stay the same (then the name rests, with one line). The line of
+// an invitation is written only when the invitation went out. Alone, the
+// party is created first and the invitation follows 700 ms later; that wait
+// is dropped when the tab or the connection goes.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QPointer>
+#include <QTimer>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "core/world/qjson.h"
+#include "ui/tabs/party/party_tab.h"
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+party::ShareFlags PartyTab::_get_desired_party_share_flags() const {
+    const QString mode = cmb_auto_party_type ? cmb_auto_party_type->currentData().toString() : QString();
+    return party::share_flags(mode.isEmpty() ? QStringLiteral("exp_item") : mode);
+}
+
+void PartyTab::invite_counted(const QString& name) {
+    QPointer<PartyTab> self(this);
+    ws_->invite_party(bj::value(to_json_string(name)), [self, name](bool sent) {
+        if (self && sent) self->log_line(party::invited_line(name));
+    });
+}
+
+void PartyTab::_tick_auto_send_party_invites() {
+    if (!chk_auto_send_invites || !chk_auto_send_invites->isChecked()) return;
+    if (!connected_and_alive()) return;
+    if (members_.size() >= std::size_t(party::FULL_PARTY)) return;
+    const PartyIdentity me = get_my_position_and_identity();
+    party::InviteCandidatesIn in;
+    in.entities = &ws_->entities;
+    in.members = &members_;
+    in.own_name = me.name;
+    in.my_x = me.x.value_or(0.0);
+    in.my_z = me.z.value_or(0.0);
+    in.all = cmb_send_who->currentData().toString() == QLatin1String("all");
+    in.allowed = [this](const QString& n) { return _is_player_allowed(n); };
+    in.allowed_entries = _get_allowed_entries();
+    const QStringList candidates = party::invite_candidates(in);
+    const double now = ws_->now();
+    const party::ShareFlags flags = _get_desired_party_share_flags();
+    for (const QString& name : candidates) {
+        const party::InviteBook::Verdict v = invite_book_.verdict(name, now);
+        if (v == party::InviteBook::Verdict::Wait) continue;
+        if (v == party::InviteBook::Verdict::Rest) {
+            if (invite_book_.take_rest_line(name)) log_line(party::rest_line(name));
+            continue;
+        }
+        invite_book_.record(name, now);
+        if (members_.empty()) {
+            if (!ws_->create_party(flags.exp_share, flags.item_share, {}, true)) return;
+            // The invitation waits for the party; a new connection or a
+            // gone tab drops it.
+            const int generation = ++create_wait_generation_;
+            QPointer<PartyTab> self(this);
+            VavUvoWsClient* client = ws_;
+            QTimer::singleShot(700, this, [self, client, name, generation] {
+                if (!self || self->ws_ != client || generation != self->create_wait_generation_) return;
+                if (!client->is_running.load()) return;
+                self->invite_counted(name);
+            });
+        } else {
+            invite_counted(name);
+        }
+        return;
+    }
+}
+
+}  // namespace orvex
+
+// ---- Automatic joining ----------------------------------------------------------------
+
+namespace orvex {
+
+namespace {
+
+QString ltp_title(const bj::object& e) {
+    const bj::value* t = json::first_non_empty(e, {"title", "name"});
+    const QString s = t ? qtext_of(t).trimmed() : QString();
+    return s.isEmpty() ? QStringLiteral("Parti") : s;
+}
+
+// The first `n` code points of `s`.
+QString first_code_points(const QString& s, int n) {
+    const QList<uint> cps = s.toUcs4();
+    return cps.size() <= n ? s : QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()), n);
+}
+
+QString ltp_line(const QString& body) { return QStringLiteral("[🎯 Oto LTP] ") + body; }
+
+}  // namespace
+
+void PartyTab::set_ltp_status(const QString& text, party::LtpColour colour) {
+    set_source_text(lbl_auto_ltp_status, text);
+    lbl_auto_ltp_status->setStyleSheet(party::ltp_style(colour));
+}
+
+std::vector<std::size_t> PartyTab::_filter_ltp_candidates() const {
+    party::LtpRules rules;
+    const QString wanted = cmb_ltp_party_type->currentData().toString();
+    rules.wanted = wanted.isEmpty() ? QStringLiteral("none") : wanted;
+    rules.level_match = chk_ltp_level_match->isChecked();
+    rules.keywords = party::ltp_keywords(txt_ltp_title_filter->text());
+    party::LtpSelf self;
+    if (ws_) {
+        self.level = ws_->stats.level;
+        const QString race = ws_->stats.race.trimmed().toLower();
+        self.race = race.startsWith(QLatin1String("ch")) ? QStringLiteral("ch")
+                    : race.startsWith(QLatin1String("eu")) ? QStringLiteral("eu")
+                                                            : QString();
+        self.name = ws_->stats.name.trimmed().toLower();
+    }
+    return party::filter_ltp_candidates(match_entries_, rules, self);
+}
+
+void PartyTab::_tick_auto_ltp_join() {
+    using party::LtpColour;
+    if (!chk_auto_ltp_join_box || !chk_auto_ltp_join_box->isChecked()) {
+        set_ltp_status(QStringLiteral("Durum: Kapalı"), LtpColour::Grey);
+        return;
+    }
+    if (!ws_ || !ws_->is_running.load()) {
+        set_ltp_status(QStringLiteral("Durum: Bağlantı bekleniyor"), LtpColour::Grey);
+        return;
+    }
+    if (ws_->stats.max_hp > 0 && ws_->stats.current_hp <= 0) {
+        set_ltp_status(QStringLiteral("Durum: Karakter ölü — bekleniyor"), LtpColour::Grey);
+        return;
+    }
+    if (ws_->in_party || !members_.empty()) {
+        ltp_book_.clear();
+        set_ltp_status(QStringLiteral("✅ Partidesiniz (beklemede)"), LtpColour::Green);
+        return;
+    }
+    const double now = ws_->now();
+    if ((match_entries_.empty() || now - _last_match_refresh >= party::LTP_BOARD_STALE_S) &&
+        now - ltp_book_.last_board_request >= party::LTP_BOARD_RETRY_S) {
+        ltp_book_.last_board_request = now;
+        if (ws_->request_party_match_list()) {
+            set_ltp_status(QStringLiteral("🔍 Party Match listesi taranıyor..."), LtpColour::Blue);
+            return;
+        }
+    }
+    const std::vector<std::size_t> candidates = _filter_ltp_candidates();
+    if (candidates.empty()) {
+        set_ltp_status(QStringLiteral("🔍 Uygun parti bulunamadı — taranıyor..."), LtpColour::Amber);
+        return;
+    }
+    QStringList keys;
+    for (std::size_t i : candidates) keys << *party::ltp_key(match_entries_[i].get_object());
+
+    const double interval = std::max(party::LTP_MIN_INTERVAL_S, double(spn_ltp_interval_sec->value()));
+    if (now - ltp_book_.last_apply < interval) return;
+    const bj::object* chosen = nullptr;
+    QString chosen_key;
+    int resting = 0;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        const bj::object& e = match_entries_[candidates[k]].get_object();
+        party::LtpBook::Entry& entry = ltp_book_.applied[keys[int(k)]];
+        if (entry.tries >= party::LTP_TRIES) {
+            ++resting;
+            if (!entry.rest_told) {
+                entry.rest_told = true;
+                log_line(ltp_line(QLatin1Char('#') + text::plain_line(keys[int(k)]) + QStringLiteral(" '") +
+                                  text::plain_line(ltp_title(e)) +
+                                  QStringLiteral("' 3 başvuruya yanıt vermedi; atlanıyor.")));
+            }
+            continue;
+        }
+        if (entry.tries > 0 && now - entry.at < party::LTP_REAPPLY_S) continue;
+        chosen = &e;
+        chosen_key = keys[int(k)];
+        break;
+    }
+    if (!chosen) {
+        if (resting == int(candidates.size())) {
+            set_ltp_status(QStringLiteral("⏹ Uygun partilerden yanıt yok — yeni ilan bekleniyor"), LtpColour::Amber);
+        } else {
+            set_ltp_status(QStringLiteral("⏳ ") + QString::number(candidates.size()) +
+                               QStringLiteral(" uygun partiye başvuruldu, bekleniyor..."),
+                           LtpColour::Amber);
+        }
+        return;
+    }
+    const bj::value* id = json::truthy(json::get(*chosen, "matchId")) ? json::get(*chosen, "matchId")
+                                                                        : json::get(*chosen, "id");
+    const QString title = ltp_title(*chosen);
+    const bj::value* cv = json::get(*chosen, "count");
+    const bj::value* mv = json::get(*chosen, "max");
+    const qint64 count = json::is_empty(cv) ? 1 : json::try_int(cv).value_or(1);
+    const qint64 max = json::is_empty(mv) ? 8 : json::try_int(mv).value_or(8);
+    // Counted and told only when the application went out.
+    if (!ws_->join_party_match(*id)) return;
+    party::LtpBook::Entry& entry = ltp_book_.applied[chosen_key];
+    entry.at = now;
+    ++entry.tries;
+    ltp_book_.last_apply = now;
+    const QString figures = QStringLiteral(" (") + QString::number(count) + QLatin1Char('/') + QString::number(max) +
+                            QLatin1Char(')');
+    log_line(ltp_line(QStringLiteral("Party Match #") + text::plain_line(chosen_key) + QStringLiteral(" '") +
+                      text::plain_line(title) + QLatin1Char('\'') + figures +
+                      QStringLiteral(" partisine sıradan başvuruldu.")));
+    set_ltp_status(QStringLiteral("📩 Başvuruldu: #") + text::plain_line(chosen_key) + QStringLiteral(" '") +
+                       text::plain_line(first_code_points(title, 18)) + QLatin1Char('\'') + figures,
+                   LtpColour::Blue);
+}
+
+}  // namespace orvex

@@ -1,0 +1,373 @@
+// The live party: the status line, the members table with its distances
+// (refreshed every 800 ms while the page and its sub-tab are shown), the
+// incoming applications group, and the party update with its three rules:
+// leave when the leader is not the required master (once per party),
+// invite again a member who dropped out (through the invitations' book),
+// and create then register the party on the match board (once per
+// party-less spell, once per party).
+
+#include <cmath>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/client/party_member_match.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "core/world/qjson.h"
+#include "ui/tabs/party/allowed_players.h"
+#include "ui/tabs/party/match_board.h"
+#include "ui/tabs/party/numeric_table_item.h"
+#include "ui/tabs/party/party_tab.h"
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+enum MemberColumn { ColNo, ColName, ColLevel, ColHp, ColMp, ColDistance, ColRole, MemberColumns };
+
+// A non-empty value of the first key that has one.
+const bj::value* first_set(const bj::object& o, std::initializer_list<std::string_view> keys) {
+    return json::first_non_empty(o, keys);
+}
+
+QString id_text(const std::optional<bj::value>& v) { return v ? qtext_of(&*v).trimmed() : QString(); }
+
+
+QString vitals_cell(const bj::object& m, const char* cur, const char* max) {
+    const std::optional<qint64> c = party::whole_number(json::get(m, cur));
+    const std::optional<qint64> x = party::whole_number(json::get(m, max));
+    if (!c || !x) return QStringLiteral("-");
+    return QString::number(*c) + QStringLiteral(" / ") + QString::number(*x);
+}
+
+bool is_leader(const bj::object& m, const QString& leader_id) {
+    if (!leader_id.isEmpty()) {
+        const QString id = qtext_of(json::first_non_empty(m, {"charId", "id"})).trimmed();
+        if (!id.isEmpty()) return id == leader_id;
+    }
+    const bj::value* f = json::get(m, "leader");
+    return f && f->is_bool() && f->get_bool();
+}
+
+bool is_dead(const bj::object& m) {
+    const std::optional<qint64> hp = party::whole_number(json::get(m, "hp"));
+    const std::optional<qint64> max = party::whole_number(json::get(m, "maxHp"));
+    return hp && max && *max > 0 && *hp <= 0;
+}
+
+QString member_name(const bj::object& m) { return qtext_of(json::get(m, "name")); }
+
+}  // namespace
+
+QWidget* PartyTab::_create_party_members_page() {
+    auto* page = new QWidget(this);
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(8, 8, 8, 8);
+    lay->setSpacing(8);
+
+    lbl_party_status = new QLabel(QStringLiteral("Partide Değil"), page);
+    lbl_party_status->setObjectName(QStringLiteral("lbl_party_status"));
+    lbl_party_status->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13px; color: #F8FAFC;"));
+    lay->addWidget(lbl_party_status);
+
+    table_members = new QTableWidget(0, MemberColumns, page);
+    table_members->setObjectName(QStringLiteral("table_members"));
+    table_members->setProperty(NO_I18N_CELLS_PROP, true);
+    table_members->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Karakter Adı"),
+                                              QStringLiteral("Seviye"), QStringLiteral("Can (HP)"),
+                                              QStringLiteral("Mana (MP)"), QStringLiteral("Mesafe (Menzil)"),
+                                              QStringLiteral("Durum / Rol")});
+    table_members->verticalHeader()->setVisible(false);
+    table_members->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_members->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_members->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    lay->addWidget(table_members, 1);
+
+    gb_party_apps = new QGroupBox(QStringLiteral("📩 Gelen Parti Başvuruları (0)"), page);
+    gb_party_apps->setObjectName(QStringLiteral("gb_party_apps"));
+    auto* apps = new QVBoxLayout(gb_party_apps);
+    auto* row = new QHBoxLayout();
+    chk_auto_accept_apps = new QCheckBox(QStringLiteral("Gelen başvuruları otomatik kabul et"), gb_party_apps);
+    chk_auto_accept_apps->setObjectName(QStringLiteral("chk_auto_accept_apps"));
+    chk_auto_accept_apps->setChecked(false);
+    row->addWidget(chk_auto_accept_apps);
+    row->addStretch(1);
+    auto* clear = new QPushButton(QStringLiteral("Listeyi Temizle"), gb_party_apps);
+    clear->setFixedHeight(22);
+    connect(clear, &QPushButton::clicked, this, &PartyTab::_clear_party_applications);
+    row->addWidget(clear);
+    apps->addLayout(row);
+
+    table_applications = new QTableWidget(0, 4, gb_party_apps);
+    table_applications->setObjectName(QStringLiteral("table_applications"));
+    table_applications->setProperty(NO_I18N_CELLS_PROP, true);
+    table_applications->setHorizontalHeaderLabels(
+        {QStringLiteral("Oyuncu Adı"), QStringLiteral("Seviye"), QStringLiteral("Irk"), QStringLiteral("İşlem")});
+    table_applications->verticalHeader()->setVisible(false);
+    table_applications->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_applications->setSelectionMode(QAbstractItemView::NoSelection);
+    table_applications->verticalHeader()->setDefaultSectionSize(28);
+    table_applications->setMaximumHeight(145);
+    QHeaderView* h = table_applications->horizontalHeader();
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    h->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(3, QHeaderView::Fixed);
+    table_applications->setColumnWidth(3, 165);
+    apps->addWidget(table_applications);
+    lay->addWidget(gb_party_apps);
+    return page;
+}
+
+void PartyTab::_refresh_party_status_label(std::optional<int> count) {
+    const int n = count.value_or(int(members_.size()));
+    if (n <= 0) {
+        set_source_text(lbl_party_status, QStringLiteral("Partide Değil"));
+        return;
+    }
+    const std::optional<qint64> cap = max_members_ ? party::whole_number(&*max_members_) : std::nullopt;
+    QString text = QString::number(n) + QStringLiteral(" / ") + QString::number(cap && *cap > 0 ? *cap : 8);
+    const QString match = id_text(match_id_);
+    if (!match.isEmpty()) text += QStringLiteral("  | Party Match #") + text::plain_line(match);
+    set_source_text(lbl_party_status, text);
+}
+
+void PartyTab::update_party(const bj::object& data) {
+    const bj::array previous = members_;
+    const bool had_party = !previous.empty();
+    members_.clear();
+    if (const bj::value* list = json::get(data, "members"); list && list->is_array())
+        for (const bj::value& m : list->get_array())
+            if (m.is_object()) members_.push_back(m);
+    const bool in_party = !members_.empty();
+
+    leader_id_.reset();
+    for (const char* key : {"leaderId", "leaderCharId", "leader"}) {
+        const bj::value* v = json::get(data, key);
+        if (json::is_empty(v) || v->is_bool() || v->is_object() || v->is_array()) continue;
+        leader_id_ = *v;
+        break;
+    }
+    if (!leader_id_) {
+        for (const bj::value& m : members_) {
+            const bj::object& o = m.get_object();
+            const bj::value* f = json::get(o, "leader");
+            if (f && f->is_bool() && f->get_bool()) {
+                if (const bj::value* id = json::first_non_empty(o, {"charId", "id"})) leader_id_ = *id;
+                break;
+            }
+        }
+    }
+    leader_name_.clear();
+    if (in_party) {
+        if (const bj::value* n = first_set(data, {"leaderName"})) {
+            leader_name_ = qtext_of(n);
+        } else {
+            const QString lid = id_text(leader_id_);
+            for (const bj::value& m : members_)
+                if (is_leader(m.get_object(), lid)) {
+                    leader_name_ = member_name(m.get_object());
+                    break;
+                }
+        }
+    }
+    if (const bj::value* p = json::first_non_empty(data, {"partyId", "id"})) party_id_ = *p;
+    else if (!in_party) party_id_.reset();
+    if (const bj::value* cap = json::first_non_empty(data, {"maxMembers", "max", "capacity"})) max_members_ = *cap;
+    if (!in_party) {
+        match_id_.reset();
+    } else if (const bj::value* mid = json::first_not_null(data, {"matchId", "match_id"})) {
+        match_id_ = *mid;
+    }
+
+    _render_members_table();
+    _refresh_party_status_label();
+    note_members_changed(party::member_keys(&previous, {}), party::member_keys(&members_, {}));
+    apply_party_rules(previous, had_party && in_party);
+}
+
+void PartyTab::_render_members_table() {
+    const QSignalBlocker block(table_members);
+    table_members->setUpdatesEnabled(false);
+    table_members->setRowCount(int(members_.size()));
+    const QString lid = id_text(leader_id_);
+    const PartyIdentity me = get_my_position_and_identity();
+    auto cell = [this](int r, int c, const QString& text, std::optional<double> sort = std::nullopt) {
+        QTableWidgetItem* it = table_members->item(r, c);
+        if (!it) {
+            it = sort ? new NumericTableWidgetItem(text, *sort) : new QTableWidgetItem(text);
+            table_members->setItem(r, c, it);
+        } else {
+            it->setText(text);
+            if (auto* n = dynamic_cast<NumericTableWidgetItem*>(it); n && sort) n->_sort_val = *sort;
+        }
+    };
+    for (int r = 0; r < int(members_.size()); ++r) {
+        const bj::object& m = members_[std::size_t(r)].get_object();
+        const bool leader = is_leader(m, lid);
+        cell(r, ColNo, QString::number(r + 1), double(r + 1));
+        cell(r, ColName, (leader ? QStringLiteral("👑 ") : QString()) + member_name(m));
+        const std::optional<qint64> lvl = party::whole_number(json::get(m, "level"));
+        cell(r, ColLevel, lvl ? QString::number(*lvl) : QStringLiteral("-"), lvl ? double(*lvl) : 0.0);
+        cell(r, ColHp, vitals_cell(m, "hp", "maxHp"));
+        cell(r, ColMp, vitals_cell(m, "mp", "maxMp"));
+        const std::optional<double> d = calculate_member_distance(m, me);
+        cell(r, ColDistance, d ? text::fixed(*d, 1) + QStringLiteral(" m") : QStringLiteral("-"), d.value_or(1e9));
+        const QString role = is_dead(m) ? QStringLiteral("Ölü") : leader ? QStringLiteral("Lider") : QStringLiteral("Üye");
+        cell(r, ColRole, orvex::tr(role));
+    }
+    table_members->setUpdatesEnabled(true);
+}
+
+void PartyTab::_refresh_member_distances() {
+    if (!isVisible() || !tabs || tabs->currentIndex() != 0) return;
+    const PartyIdentity me = get_my_position_and_identity();
+    for (int r = 0; r < int(members_.size()) && r < table_members->rowCount(); ++r) {
+        const bj::object& m = members_[std::size_t(r)].get_object();
+        const std::optional<double> d = calculate_member_distance(m, me);
+        const QString text = d ? text::fixed(*d, 1) + QStringLiteral(" m") : QStringLiteral("-");
+        if (QTableWidgetItem* it = table_members->item(r, ColDistance); it && it->text() != text) it->setText(text);
+        const bool leader = is_leader(m, id_text(leader_id_));
+        const QString role = orvex::tr(is_dead(m) ? QStringLiteral("Ölü") : leader ? QStringLiteral("Lider") : QStringLiteral("Üye"));
+        if (QTableWidgetItem* it = table_members->item(r, ColRole); it && it->text() != role) it->setText(role);
+    }
+}
+
+PartyIdentity PartyTab::get_my_position_and_identity() const {
+    PartyIdentity me;
+    if (ws_) {
+        const CharacterStats& st = ws_->stats;
+        me.name = st.name.trimmed().toLower();
+        if (!st.char_id.trimmed().isEmpty()) me.char_id = bj::value(to_json_string(st.char_id.trimmed()));
+        if (st.entity_id != 0) me.entity_id = bj::value(st.entity_id);
+        me.x = st.position.x;
+        me.z = st.position.z;
+    }
+    if (me.name.isEmpty() && hooks_.last_entered_char_name) me.name = hooks_.last_entered_char_name().trimmed().toLower();
+    if (!me.char_id && hooks_.selected_char_id) {
+        const QString cid = hooks_.selected_char_id().trimmed();
+        if (!cid.isEmpty()) me.char_id = bj::value(to_json_string(cid));
+    }
+    return me;
+}
+
+std::optional<double> PartyTab::calculate_member_distance(const bj::object& member, const PartyIdentity& me) const {
+    const bool have_me = me.x && me.z;
+    if (have_me && ws_) {
+        if (const std::optional<LocatedMember> at = locate_party_member(member, ws_->entities))
+            return text::round_to(ground_distance(at->entity->position.x, at->entity->position.z, *me.x, *me.z), 1);
+    }
+    if (have_me) {
+        const bj::value* mx = json::first_present(member, {"x", "px", "posX"});
+        const bj::value* mz = json::first_present(member, {"z", "pz", "posZ"});
+        const std::optional<double> x = mx ? json::try_float(mx) : std::nullopt;
+        const std::optional<double> z = mz ? json::try_float(mz) : std::nullopt;
+        if (x && z && std::isfinite(*x) && std::isfinite(*z))
+            return text::round_to(ground_distance(*x, *z, *me.x, *me.z), 1);
+    }
+    if (const bj::value* d = json::get(member, "distance"); d && (d->is_double() || d->is_int64() || d->is_uint64())) {
+        const std::optional<double> v = json::try_float(d);
+        if (v && std::isfinite(*v) && *v >= 0) return text::round_to(*v, 1);
+    }
+    return std::nullopt;
+}
+
+// ---- The rules of a party update ------------------------------------------------------
+
+QString PartyTab::leave_line(const QString& required, const QString& leader) {
+    return QStringLiteral("[👥 Parti] Parti lideri '") + text::plain_line(required) + QStringLiteral("' değil ('") +
+           text::plain_line(leader) + QStringLiteral("'); partiden ayrılıyor.");
+}
+
+void PartyTab::note_members_changed(const QStringList& before, const QStringList& after) {
+    if (before != after) invite_book_.clear_counts();
+}
+
+void PartyTab::apply_party_rules(const bj::array& previous_members, bool party_went_on) {
+    if (!ws_) return;
+    const bool in_party = !members_.empty();
+    const QString party_key = id_text(party_id_);
+    const PartyIdentity identity = get_my_position_and_identity();
+    const QString me = identity.name;
+    const QString my_cid = identity.char_id ? qtext_of(&*identity.char_id).trimmed() : QString();
+    const bool i_lead = in_party && ((!me.isEmpty() && party::fold_name(leader_name_) == me) ||
+                                     (!my_cid.isEmpty() && id_text(leader_id_) == my_cid));
+
+    if (!in_party) {
+        if (seen_party_) created_while_alone_ = false;
+        seen_party_ = false;
+        registered_party_key_.clear();
+    } else {
+        seen_party_ = true;
+    }
+
+    // Leave when the leader is not the required master, once per party.
+    if (in_party && chk_leave_if_not_master->isChecked()) {
+        const QString required = txt_required_master->text().trimmed();
+        if (!required.isEmpty() && !leader_name_.trimmed().isEmpty() &&
+            party::fold_name(leader_name_) != party::fold_name(required) && left_party_key_ != party_key) {
+            left_party_key_ = party_key;
+            log_line(leave_line(required, leader_name_));
+            ws_->leave_party();
+            return;
+        }
+    }
+
+    // Invite again the members who dropped out while the party goes on.
+    if (party_went_on && i_lead && chk_auto_reinvite->isChecked()) {
+        const QStringList now_keys = party::member_keys(&members_, {});
+        const double now = ws_->now();
+        for (const bj::value& m : previous_members) {
+            const QString name = member_name(m.get_object()).trimmed();
+            if (name.isEmpty() || party::fold_name(name) == me || now_keys.contains(party::fold_name(name))) continue;
+            switch (invite_book_.verdict(name, now)) {
+            case party::InviteBook::Verdict::Wait: break;
+            case party::InviteBook::Verdict::Rest:
+                if (invite_book_.take_rest_line(name)) log_line(party::rest_line(name));
+                break;
+            case party::InviteBook::Verdict::Invite:
+                invite_book_.record(name, now);
+                ws_->invite_party(bj::value(to_json_string(name)));
+                break;
+            }
+        }
+    }
+
+    // Create a party while alone, then register it on the board.
+    if (chk_auto_match_reg->isChecked()) {
+        if (!in_party) {
+            if (!created_while_alone_) {
+                const party::ShareFlags f = _get_desired_party_share_flags();
+                if (ws_->create_party(f.exp_share, f.item_share, {}, true)) created_while_alone_ = true;
+            }
+        } else if (i_lead && !match_id_ && registered_party_key_ != party_key) {
+            if (ws_->register_party_match(party::stored_match_title(txt_auto_match_title->text()),
+                                          spn_rule_min_lvl->value(), spn_rule_max_lvl->value()))
+                registered_party_key_ = party_key;
+        }
+    }
+}
+
+void PartyTab::retranslate_tables() {
+    shown_language_ = get_language();
+    _render_members_table();
+    _render_applications_table();
+    _refresh_party_status_label();
+    if (!filtered_.empty()) _render_match_table();
+}
+
+}  // namespace orvex

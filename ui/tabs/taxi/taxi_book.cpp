@@ -1,0 +1,205 @@
+#include "ui/tabs/taxi/taxi_book.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "ui/tabs/party/match_board.h"
+
+namespace orvex::taxi {
+
+namespace bj = boost::json;
+
+QString id_text(const bj::value& id) {
+    if (json::is_empty(&id)) return {};
+    return QString::fromStdString(json::text_of(&id)).trimmed();
+}
+
+QSet<QString> free_names(const QString& text) {
+    QSet<QString> out;
+    static const QRegularExpression breaks(QStringLiteral("\\R"));
+    for (const QString& line : text.split(breaks)) {
+        const QString n = line.trimmed().toLower();
+        if (!n.isEmpty()) out.insert(n);
+    }
+    return out;
+}
+
+QString mm_ss(qint64 seconds) {
+    seconds = std::max<qint64>(0, seconds);
+    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+CustomerStatus customer_status(const TaxiCustomer& c, double now) {
+    if (c.is_vip) return {QStringLiteral("👑 VIP (Ücretsiz)"), "#FBBF24", QStringLiteral("Sınırsız")};
+    if (c.expires_at > now)
+        return {QStringLiteral("✅ Aktif"), "#10B981", mm_ss(static_cast<qint64>(c.expires_at - now))};
+    if (c.expires_at > 0.0) return {QStringLiteral("⌛ Süre Doldu"), "#EF4444", QStringLiteral("00:00")};
+    return {QStringLiteral("⏳ Ödeme Bekliyor"), "#38BDF8",
+            QStringLiteral("Bekleme ") + mm_ss(std::max<qint64>(0, static_cast<qint64>(c.grace_until - now)))};
+}
+
+TaxiCustomer* TaxiBook::find(const QString& name) {
+    const QString key = name.trimmed().toLower();
+    for (TaxiCustomer& c : customers_)
+        if (c.name.toLower() == key) return &c;
+    return nullptr;
+}
+
+namespace {
+
+// The first of `keys` that is set and not empty or zero, else the last key's value.
+bj::value first_id(const bj::object& o, std::initializer_list<std::string_view> keys, std::string_view last) {
+    if (const bj::value* v = json::first_non_empty(o, keys)) return *v;
+    if (const bj::value* v = json::get(o, last)) return *v;
+    return nullptr;
+}
+
+}  // namespace
+
+SyncResult TaxiBook::sync(const bj::object& data, const OwnCharacter& me, const QSet<QString>& free,
+                          double grace_seconds, double now) {
+    SyncResult out;
+    const bj::array* members = json::as_array(json::get(data, "members"));
+    const QString leader_id = id_text(first_id(data, {"leaderCharId", "leaderId"}, "leader_char_id"));
+    QSet<QString> present;
+    for (TaxiCustomer& c : customers_) c.in_party = false;
+    if (members) {
+        for (const bj::value& entry : *members) {
+            const bj::object* m = entry.if_object();
+            if (!m) continue;
+            const QString name = QString::fromStdString(json::text_of(json::get(*m, "name"))).trimmed();
+            if (name.isEmpty()) continue;
+            const bj::value char_id = first_id(*m, {"charId", "id"}, "memberId");
+            const qint64 level = party::whole_number(json::get(*m, "level")).value_or(0);
+            const QString key = name.toLower();
+            const QString cid = id_text(char_id);
+            if ((!me.name_lower.isEmpty() && key == me.name_lower) || (!me.char_id.isEmpty() && cid == me.char_id)) {
+                if ((!me.char_id.isEmpty() && me.char_id == leader_id) || json::truthy(json::get(*m, "isLeader")))
+                    out.is_party_leader = true;
+                continue;
+            }
+            present.insert(key);
+            TaxiCustomer* c = find(key);
+            if (!c) {
+                TaxiCustomer n;
+                n.name = name;
+                n.char_id = char_id;
+                n.level = level;
+                n.joined_at = now;
+                n.grace_until = now + grace_seconds;
+                n.is_vip = free.contains(key);
+                n.in_party = true;
+                customers_.push_back(std::move(n));
+                if (!customers_.back().is_vip) out.new_paying.push_back(key);
+                continue;
+            }
+            c->char_id = char_id;
+            if (level > 0) c->level = level;
+            c->is_vip = c->is_vip || free.contains(key);
+            c->in_party = true;
+        }
+    }
+    std::erase_if(customers_, [&](const TaxiCustomer& c) {
+        return !present.contains(c.name.toLower()) && !(c.expires_at > now);
+    });
+    return out;
+}
+
+Payment TaxiBook::credit(const QString& payer, qint64 gold, qint64 hourly, double now) {
+    Payment p;
+    p.minutes_bought = static_cast<double>(gold) / static_cast<double>(std::max<qint64>(1, hourly)) * 60.0;
+    const double seconds = p.minutes_bought * 60.0;
+    TaxiCustomer* c = find(payer);
+    if (!c) {
+        TaxiCustomer n;
+        n.name = payer.trimmed();
+        n.joined_at = now;
+        n.expires_at = now + seconds;
+        n.paid_gold = gold;
+        customers_.push_back(std::move(n));
+        c = &customers_.back();
+    } else {
+        c->expires_at = std::max(now, c->expires_at) + seconds;
+        c->paid_gold += gold;
+        c->warned = false;
+        c->kicked = false;
+        c->kick_pending = false;
+        c->kick_retries = 0;
+    }
+    p.minutes_left = std::max<qint64>(0, static_cast<qint64>((c->expires_at - now) / 60.0));
+    return p;
+}
+
+void TaxiBook::tick(double now, const TickRules& r) {
+    for (TaxiCustomer& c : customers_) {
+        if (c.is_vip || r.free.contains(c.name.toLower())) {
+            c.is_vip = true;
+            continue;
+        }
+        const QString name = text::plain_line(c.name);
+        const bool kickable = r.can_kick && !id_text(c.char_id).isEmpty() && r.kick;
+        auto remove = [&](const QString& goodbye) {
+            if (!kickable) return;
+            if (r.party) r.party(goodbye);
+            c.kick_pending = !r.kick(c.char_id);
+            c.kick_retries = 0;
+            c.last_kick_try = now;
+        };
+        if (c.expires_at > 0.0) {
+            const double remaining = c.expires_at - now;
+            if (remaining > 0.0 && remaining <= r.warn_window && !c.warned) {
+                c.warned = true;
+                const qint64 minutes = std::max<qint64>(1, static_cast<qint64>(remaining / 60.0));
+                if (r.log) r.log(QStringLiteral("UYARI: '%1' kalan süresi %2 dk!").arg(name).arg(minutes));
+                if (r.party)
+                    r.party(QStringLiteral("[TAXI] %1 kalan sureniz %2 dk! Devam etmek icin trade atabilirsiniz.")
+                                .arg(c.name)
+                                .arg(minutes));
+                continue;
+            }
+            if (remaining <= 0.0 && !c.kicked) {
+                c.kicked = true;
+                if (r.log) r.log(QStringLiteral("SÜRE DOLDU: '%1' süresi bitti.").arg(name));
+                remove(QStringLiteral("[TAXI] %1 sureniz doldu, tesekkurler!").arg(c.name));
+                continue;
+            }
+        } else if (c.grace_until > 0.0 && now >= c.grace_until && !c.kicked) {
+            c.kicked = true;
+            if (r.log)
+                r.log(QStringLiteral("ÖDEME YOK: '%1' %2 dk içinde ödeme yapmadı.").arg(name).arg(r.grace_min));
+            remove(QStringLiteral("[TAXI] %1 odeme suresi doldugu icin partiden cikariliyorsunuz.").arg(c.name));
+            continue;
+        }
+        // A removal that could not go out: again every 10 s, three times, while still in the party.
+        if (c.kick_pending) {
+            if (!c.in_party || !kickable) {
+                c.kick_pending = false;
+            } else if (now - c.last_kick_try >= KICK_RETRY_GAP) {
+                c.last_kick_try = now;
+                ++c.kick_retries;
+                if (r.kick(c.char_id)) {
+                    c.kick_pending = false;
+                } else if (c.kick_retries >= KICK_RETRIES) {
+                    c.kick_pending = false;
+                    if (r.log) r.log(QStringLiteral("'%1' partiden atılamadı.").arg(name));
+                }
+            }
+        }
+    }
+}
+
+bool TaxiBook::adjust(const QString& name, int delta_minutes, double now) {
+    TaxiCustomer* c = find(name);
+    if (!c) return false;
+    c->expires_at = std::max(now, std::max(now, c->expires_at) + delta_minutes * 60.0);
+    c->warned = false;
+    c->kicked = false;
+    c->kick_pending = false;
+    c->kick_retries = 0;
+    return true;
+}
+
+}  // namespace orvex::taxi

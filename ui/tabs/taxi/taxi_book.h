@@ -1,0 +1,111 @@
+#pragma once
+
+// The taxi's customer book, widget-free: the customers in the order they
+// were first added (keyed by the lower-cased name), the party sync, the
+// booking of a payment and the one-second tick's decisions. Every time is
+// in seconds of the automation clock `ws.now()`, given by the caller.
+// Interface thread only.
+
+#include <QSet>
+#include <QString>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <functional>
+#include <vector>
+
+namespace orvex::taxi {
+
+struct TaxiCustomer {
+    QString name;                 // trimmed, case kept
+    boost::json::value char_id;   // as the party entry holds it; null: none
+    qint64 level = 0;
+    double joined_at = 0.0;
+    double expires_at = 0.0;      // 0: never paid
+    double grace_until = 0.0;
+    qint64 paid_gold = 0;
+    bool is_vip = false;
+    bool warned = false;
+    bool kicked = false;
+    // The removal that could not go out: tries so far and when the last one was.
+    bool kick_pending = false;
+    int kick_retries = 0;
+    double last_kick_try = 0.0;
+    bool in_party = false;        // listed by the last party update
+};
+
+// The text of an id for comparing (a number 123 and a text "123" are equal);
+// empty for null, empty or zero.
+QString id_text(const boost::json::value& id);
+
+// The free list: every line (any line break) trimmed, non-empty, lower-cased.
+QSet<QString> free_names(const QString& text);
+
+// "mm:ss" of whole seconds (minutes may pass two digits).
+QString mm_ss(qint64 seconds);
+
+// One row's look at time `now`.
+struct CustomerStatus {
+    QString text;
+    const char* colour;
+    QString remaining;
+};
+CustomerStatus customer_status(const TaxiCustomer& c, double now);
+
+// Who the player is: the own row matches by name (trimmed, lower-cased) or
+// by character id.
+struct OwnCharacter {
+    QString name_lower;
+    QString char_id;
+};
+
+struct SyncResult {
+    bool is_party_leader = false;
+    std::vector<QString> new_paying;   // keys of new customers not on the free list
+};
+
+struct Payment {
+    double minutes_bought = 0.0;
+    qint64 minutes_left = 0;
+};
+
+// What the tick needs of the page and the client.
+struct TickRules {
+    QSet<QString> free;
+    double warn_window = 0.0;     // seconds
+    int grace_min = 0;
+    bool can_kick = false;        // automatic kicking on and the player leads
+    std::function<void(const QString&)> log;
+    std::function<void(const QString&)> party;
+    // Whether "party.kick" went out.
+    std::function<bool(const boost::json::value&)> kick;
+};
+
+class TaxiBook {
+public:
+    static constexpr double KICK_RETRY_GAP = 10.0;
+    static constexpr int KICK_RETRIES = 3;
+
+    const std::vector<TaxiCustomer>& customers() const { return customers_; }
+    TaxiCustomer* find(const QString& name);
+    void clear() { customers_.clear(); }
+
+    // Brings the book in line with a party record (members that are not
+    // records or have no name are skipped; the own row never becomes a
+    // customer). Absent customers without time left at `now` go.
+    SyncResult sync(const boost::json::object& data, const OwnCharacter& me, const QSet<QString>& free,
+                    double grace_seconds, double now);
+
+    // Books a completed payment of `gold` at `hourly` gold per hour.
+    Payment credit(const QString& payer, qint64 gold, qint64 hourly, double now);
+
+    // Warnings, expiry, non-payment and the bounded retry of removals.
+    void tick(double now, const TickRules& rules);
+
+    // The manual time change: from the later of now and the end, never before now.
+    bool adjust(const QString& name, int delta_minutes, double now);
+
+private:
+    std::vector<TaxiCustomer> customers_;
+};
+
+}  // namespace orvex::taxi

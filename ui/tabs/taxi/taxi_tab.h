@@ -1,0 +1,119 @@
+#pragma once
+
+// The party taxi ("🚕 Taxi", the party page's fourth sub-tab): players who
+// join the character's party are customers with a few minutes to pay; gold
+// handed over in a pure-payment player trade buys party time at an hourly
+// price; a one-second timer counts down, warns, removes members whose time
+// ran out (a removal that did not go out is tried again, bounded) and posts
+// the advert. The book and the trade rules are widget-free (taxi_book.h,
+// taxi_trade.h). Every time is on the automation clock `ws.now()`. The taxi
+// has its own switch; its automatic work needs the world. Customers belong
+// to one character: entering with another clears them and stops the taxi.
+// Owns the "taxi" settings section (missing keys leave their widgets).
+// Interface thread only.
+
+#include <QString>
+#include <QWidget>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+#include "core/settings/section_page.h"
+#include "ui/page_contracts.h"
+#include "ui/tabs/taxi/taxi_book.h"
+#include "ui/tabs/taxi/taxi_trade.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTimer;
+
+namespace orvex {
+
+class VavUvoWsClient;
+
+class TaxiTab : public QWidget, public settings::SectionPage, public TaxiView {
+    Q_OBJECT
+public:
+    static constexpr const char* DEFAULT_AD = "TAXI ACILDI! 1 Saat 5M | PM veya Trade atin!";
+
+    explicit TaxiTab(VavUvoWsClient* client, QWidget* parent = nullptr);
+
+    // ---- Page contracts ----------------------------------------------------
+    bool _taxi_active() const override { return taxi_active_; }
+    void update_party_members(const boost::json::object& data) override;
+    void on_trade_event(const QString& evt_type, const boost::json::value& data) override;
+
+    // ---- Actions -------------------------------------------------------------
+    void _toggle_taxi();
+    void _reset_revenue();
+    void _on_taxi_tick();
+    void _adjust_selected_time(int delta_minutes);
+    void _make_selected_vip();
+    void _kick_selected_customer();
+    void _render_customers_table();
+    QString _get_selected_customer_name() const;
+    QSet<QString> _get_vip_names() const;
+    QString _get_my_name() const;
+    void _taxi_log(const QString& msg);
+    void _announce_party(const QString& msg);
+
+    const taxi::TaxiBook& book() const { return book_; }
+    qint64 total_revenue() const { return total_revenue_gold_; }
+    double last_ad_time() const { return last_ad_time_; }
+
+    QPushButton* btn_toggle_taxi = nullptr;
+    QLabel* lbl_taxi_status = nullptr;
+    QLabel* lbl_active_count = nullptr;
+    QLabel* lbl_total_rev = nullptr;
+    QSpinBox* spn_hourly_price = nullptr;
+    QSpinBox* spn_min_payment = nullptr;
+    QSpinBox* spn_grace_min = nullptr;
+    QSpinBox* spn_warn_min = nullptr;
+    QCheckBox* chk_auto_trade_gold = nullptr;
+    QCheckBox* chk_auto_kick_expired = nullptr;
+    QCheckBox* chk_party_chat_announce = nullptr;
+    QCheckBox* chk_auto_invite_payer = nullptr;
+    QPlainTextEdit* txt_vip_list = nullptr;
+    QCheckBox* chk_auto_ad = nullptr;
+    QLineEdit* txt_ad_msg = nullptr;
+    QSpinBox* spn_ad_interval = nullptr;
+    QTableWidget* table_customers = nullptr;
+    QPlainTextEdit* txt_taxi_log = nullptr;
+    QTimer* _tick_timer = nullptr;
+
+public Q_SLOTS:
+    void on_theme_changed(bool is_light);
+
+protected:
+    void read_settings(settings::SectionReader& r) override;
+    void write_settings(settings::SectionWriter& w) const override;
+    void apply_defaults() override {}
+
+private:
+    void _init_ui();
+    double now() const;
+    bool connected() const;
+    // Clears the book and stops the taxi when another character entered.
+    void check_character();
+    void set_status_look();
+    void show_revenue();
+    void not_connected_line();
+    void credit_payment(const QString& payer, qint64 gold);
+
+    VavUvoWsClient* ws_ = nullptr;
+    bool taxi_active_ = false;
+    qint64 total_revenue_gold_ = 0;
+    taxi::TaxiBook book_;
+    taxi::TaxiTrade trade_;
+    double last_ad_time_ = 0.0;
+    bool ad_sent_once_ = false;  // since the taxi started
+    boost::json::array party_members_;
+    bool is_party_leader_ = false;
+    QString book_char_id_;  // the character the customers belong to
+};
+
+}  // namespace orvex
