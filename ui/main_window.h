@@ -611,6 +611,10 @@ private:
     TaskHandle nav_task_;
     std::unique_ptr<WindowWalkControl> walk_control_;
     bool deferred_error_logged_ = false;
+    // The zone a teleport's arrival planned its walk in, and when: that
+    // zone's report, which may come after the walk is on the map, keeps it.
+    QString arrival_zone_;
+    double arrival_zone_at_ = 0.0;
     Task<> navigate_task(double tx, double tz, NavPoint start, std::optional<double> py, bool allow_teleport);
     Task<> arrival_walk_task(PendingTeleportWalk walk, double cur_x, double cur_z, std::optional<double> cur_y);
     void start_walk(const std::vector<GroundPoint>& path, GroundPoint destination);

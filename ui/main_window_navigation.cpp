@@ -55,6 +55,10 @@ void OrvexMainWindow::_action_navigate_to(double target_x, double target_z) {
     try {
         // The newest request wins: an older plan's result is dropped.
         nav_task_.cancel();
+        arrival_zone_.clear();
+        // A hop the engine asks again for once its minute is up is given
+        // up with its line here, before the status tick could see it.
+        give_up_stale_teleport_walk();
         const Vector3& pos = ws->stats.position;
         NavPoint start{pos.x, pos.z};
         std::optional<double> py = pos.y;
@@ -153,6 +157,8 @@ void OrvexMainWindow::_on_teleport_arrived_walk() {
         TacticalMapWidget* map = map_widget();
         const QString zone = NAV_MESH().zone_for_coords(cur_x, cur_z);
         make_zone_current(zone);
+        arrival_zone_ = zone;
+        arrival_zone_at_ = ws->now();
         if (map) {
             map->set_zone(zone);
             map->center_on_player();
@@ -274,6 +280,7 @@ void OrvexMainWindow::drop_navigation() {
     _deferred_walk_after_buff.reset();
     if (_deferred_walk_timer) _deferred_walk_timer->stop();
     nav_task_.cancel();
+    arrival_zone_.clear();
 }
 
 void OrvexMainWindow::give_up_stale_teleport_walk() {

@@ -344,8 +344,15 @@ void OrvexMainWindow::_on_zone_changed(const QString& zone_name) {
     }
     // The route goes at the report, not after the build: the world
     // activation that follows a teleport may start a new walk meanwhile.
-    if (pages_.radar_zone) guarded_step([&] { pages_.radar_zone->clear_waypoints(); });
-    make_zone_current(NAV_MESH().normalize_zone_key(zone_name), zone_name);
+    // A walk the teleport's arrival planned in the reported zone, already on
+    // the map when the report comes, belongs to that zone and stays; the
+    // mark is spent by the first report.
+    const QString key = NAV_MESH().normalize_zone_key(zone_name);
+    const bool arrival_walk = !arrival_zone_.isEmpty() && key == arrival_zone_ &&
+                              ws->now() - arrival_zone_at_ <= TELEPORT_WALK_GIVE_UP_S;
+    arrival_zone_.clear();
+    if (pages_.radar_zone && !arrival_walk) guarded_step([&] { pages_.radar_zone->clear_waypoints(); });
+    make_zone_current(key, zone_name);
 }
 
 Task<> OrvexMainWindow::load_zone_task(QString key, QString zone_name) {

@@ -196,6 +196,11 @@ void GameSimulator::set_ignore_returns(bool on) {
     QMetaObject::invokeMethod(server_, [this, on] { server_->set_ignore_returns(on); }, Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::set_zone_report_delay(double game_seconds) {
+    QMetaObject::invokeMethod(
+        server_, [this, game_seconds] { server_->set_zone_report_delay(game_seconds); }, Qt::BlockingQueuedConnection);
+}
+
 void GameSimulator::ignore_respawns(int count) {
     QMetaObject::invokeMethod(server_, [this, count] { server_->ignore_respawns(count); }, Qt::BlockingQueuedConnection);
 }

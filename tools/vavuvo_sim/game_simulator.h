@@ -210,6 +210,10 @@ public:
     std::vector<QString> skill_second_frames();
     // Return scrolls and quick teleports to town are ignored (no answer).
     void set_ignore_returns(bool on);
+    // A teleport into another zone is followed by that zone's report
+    // ("zone.init", "world.ready"; "world.activate" once the client answers)
+    // `game_seconds` later; at once by default.
+    void set_zone_report_delay(double game_seconds);
     // The next `count` respawn requests of every character in the world get
     // no answer (recorded, then left), as from a server slow to answer.
     void ignore_respawns(int count);

@@ -531,6 +531,22 @@ void SimServer::send_zone(Connection& c, const bj::object& zone) {
     send(c, net::msg::WORLD_READY, ready);
 }
 
+void SimServer::report_zone_after_teleport(Connection& c) {
+    rules_.settle(c.player);
+    bj::object zone = world_.zone_init_for(c.character, c.player, c.player.zone, c.player.x, c.player.z);
+    if (c.player.zone == QLatin1String("jangan") && !world_.town.supply.active()) {
+        // The town's monsters as they stand, not as they spawned.
+        bj::array& ents = zone[bj::string_view(wire::kZoneEntities[0])].as_array();
+        const auto spawned = std::ptrdiff_t(std::min(world_.monsters.size(), ents.size()));
+        ents.erase(ents.begin(), ents.begin() + spawned);
+        bj::array live;
+        for (const auto& m : c.hunt.monsters)
+            if (m.alive) live.push_back(SimHuntRules::monster_record(m));
+        ents.insert(ents.begin(), live.begin(), live.end());
+    }
+    send_zone(c, zone);
+}
+
 SimContext SimServer::context_for(const Connection& c) {
     const int id = c.id;
     SimContext ctx;
@@ -643,7 +659,17 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
         return;
     }
     const auto sender = ctx.send;
-    if (const auto secs = rules_.handle(c.player, type, d, sender)) {
+    const QString zone_before = c.player.zone;
+    const auto secs = rules_.handle(c.player, type, d, sender);
+    if (type == QLatin1String("taction.teleport") && c.player.zone != zone_before) {
+        // The server reports the new zone after the teleport; the client's
+        // "world.ready" answer brings "world.activate".
+        if (zone_report_delay_ <= 0.0)
+            report_zone_after_teleport(c);
+        else
+            later_for(id, zone_report_delay_, [this](Connection& in) { report_zone_after_teleport(in); });
+    }
+    if (secs) {
         const int serial = c.player.walk_serial;
         after(*secs, c.socket.data(), [this, id, serial, sender] {
             auto it = connections_.find(id);

@@ -93,6 +93,9 @@ public:
     void with_hunts(const std::function<void(SimHunt&, const SimPlayerRules::Send&)>& fn);
     void set_ignore_returns(bool on);
     void ignore_respawns(int count);
+    // A teleport into another zone is followed by that zone's report
+    // ("zone.init", then "world.ready") this many game seconds later.
+    void set_zone_report_delay(double game_seconds) { zone_report_delay_ = game_seconds; }
     // A party member reaches the dead character and offers a resurrection
     // `after_s` game seconds from now.
     void offer_revive(const QString& from, double after_s);
@@ -159,6 +162,10 @@ private:
     SimContext context_for(const Connection& c);
     // Sends `c`'s character into a zone: "zone.init", then "world.ready".
     void send_zone(Connection& c, const boost::json::object& zone);
+    // The report of the zone the character stands in after a teleport: its
+    // position where its walk has taken it, the live monsters in town.
+    void report_zone_after_teleport(Connection& c);
+    double zone_report_delay_ = 0.0;
     void publish_player(const Connection& c);
     // What the world sends to one connection (nothing once it is gone).
     SimPlayerRules::Send sender_for(int connection_id);

@@ -454,6 +454,18 @@ TEST_F(MapNavigation, AStaleTeleportWalkIsGivenUpAfter60SecondsWithOneLine) {
     EXPECT_FALSE(w->_pending_teleport_walk);
     EXPECT_TRUE(map->waypoints().empty());
     EXPECT_EQ(log().count("[!] Işınlanma gerçekleşmedi; bekleyen yürüyüş bırakıldı."), 1);
+    // The engine asking again before the status tick: the old walk is given
+    // up with its line first, once, then the new hop is planned.
+    pending_at(188.25, 12.45, 200.0, 20.0);
+    advance(60.5);
+    next_route = hop_to("hotan", "Hotan", "hotan", 188.25, 12.45, {{205.0, 25.0}});
+    w->_action_navigate_to(205.0, 25.0);
+    drain();
+    w->_tick_status_bar();
+    const QString text = log();
+    EXPECT_EQ(text.count("[!] Işınlanma gerçekleşmedi; bekleyen yürüyüş bırakıldı."), 2);
+    EXPECT_GT(text.lastIndexOf("[⚡] Hedef uzak bölgede ("),
+              text.lastIndexOf("[!] Işınlanma gerçekleşmedi; bekleyen yürüyüş bırakıldı."));
 }
 
 TEST_F(MapNavigation, ATeleportThatCouldNotBeSentIsDroppedAtOnce) {
@@ -524,6 +536,52 @@ TEST_F(MapNavigation, AZoneReportClearsTheRouteAtOnceAndAWalkStartedAfterItStays
     ASSERT_TRUE(test::wait_until([&] { return map->zone_name == QStringLiteral("Hotan"); }));
     drain();
     EXPECT_EQ(map->waypoints(), (NavRoute{{5.0, 5.0}}));
+}
+
+
+// The zone report of a cross-zone teleport may come after the walk planned at
+// the arrival is on the map: that walk belongs to the reported zone and
+// stays; a report of any other zone clears it, and so does a report once the
+// navigation was stopped.
+TEST_F(MapNavigation, TheZoneReportAfterAnArrivalKeepsTheWalkPlannedInThatZone) {
+    struct Case {
+        const char* what;
+        const char* reported;
+        bool stop_first;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the arrival's zone", "Hotan", false, true},
+        {"another zone", "Jangan", false, false},
+        {"after a stop", "Hotan", true, false},
+    };
+    const NavRoute walk{{200.0, 20.0}, {250.0, 60.0}};
+    for (const Case& c : cases) {
+        w->drop_navigation();
+        map->clear_waypoints();
+        place(188.25, 12.45);  // Hotan's teleport point
+        w->ws->stats.motion.reset();
+        pending_at(188.25, 12.45, 250.0, 60.0);
+        next_path = walk;
+        w->_on_teleport_arrived_walk();
+        drain();
+        ASSERT_EQ(map->waypoints(), walk) << c.what;
+        if (c.stop_first) w->_action_nav_stop();
+        w->_on_zone_changed(QString::fromLatin1(c.reported));
+        EXPECT_EQ(map->waypoints().empty(), !c.kept) << c.what;
+        ASSERT_TRUE(test::wait_until([&] { return map->zone_name == QString::fromLatin1(c.reported); })) << c.what;
+        drain();
+        EXPECT_EQ(map->waypoints().empty(), !c.kept) << c.what;
+    }
+    // The mark is spent by its report: a later report of that zone clears.
+    place(188.25, 12.45);
+    pending_at(188.25, 12.45, 250.0, 60.0);
+    w->_on_teleport_arrived_walk();
+    drain();
+    w->_on_zone_changed(QStringLiteral("Hotan"));
+    ASSERT_FALSE(map->waypoints().empty());
+    w->_on_zone_changed(QStringLiteral("Hotan"));
+    EXPECT_TRUE(map->waypoints().empty());
 }
 
 }  // namespace

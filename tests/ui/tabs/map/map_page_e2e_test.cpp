@@ -1,8 +1,10 @@
 // The map page in the real window over the real socket, in the simulator's
 // demo world with the generated zone data: a click on the field beyond the
 // river walks there over the bridge, a click near Hotan's storage keeper
-// teleports first and walks the rest, and the bar's commands stop the
-// character and send it home.
+// teleports first and walks the rest (the zone report of the teleport,
+// early or late, leaves that walk in place), and the bar's commands stop the
+// character and send it home; on an accelerated clock, a teleport that is
+// never answered is given up and the engine's far return plans again.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,8 @@
 #include "core/net/vavuvo_api_client.h"
 #include "core/text.h"
 #include "tests/test_support.h"
+#include "tests/fake_save_timers.h"
+#include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/demo_places.h"
@@ -61,7 +65,8 @@ protected:
         NAV_MESH().set_tuning(NavTuning::unbounded());
         sim::SimConfig config;
         config.assets = tree_->path();
-        sim = std::make_unique<sim::GameSimulator>(config, sim::SimWorld::demo());
+        adjust(config);
+        sim = std::make_unique<sim::GameSimulator>(config, world());
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(40.0);
         w = std::make_unique<OrvexMainWindow>(window_options());
@@ -69,6 +74,7 @@ protected:
         ASSERT_NE(page, nullptr);
         map = page->radar_widget;
         w->resize(1280, 800);
+        prepare(*w);
         w->show();
         w->stacked_pages->setCurrentWidget(page);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -82,6 +88,11 @@ protected:
         sim->clear_records();
     }
     virtual MainWindowOptions window_options() const { return test::fake_window_options(); }
+    // What a case changes of the simulator, its world and the window
+    // before the character enters.
+    virtual void adjust(sim::SimConfig&) const {}
+    virtual sim::SimWorld world() const { return sim::SimWorld::demo(); }
+    virtual void prepare(OrvexMainWindow&) {}
     void TearDown() override {
         if (w) w->close();
         w.reset();
@@ -182,6 +193,31 @@ TEST_F(MapPageSim, AClickNearHotansStorageKeeperTeleportsThenWalks) {
     EXPECT_TRUE(log().contains("' noktasına varıldı! Şimdi tıklanan hedefe (")) << log().toStdString();
     EXPECT_FALSE(w->_pending_teleport_walk);
     EXPECT_FALSE(sim->frames(QStringLiteral("move.click")).empty());
+    EXPECT_EQ(NAV_MESH().current_zone(), "hotan");
+    // The server's zone report followed the teleport: the client is in Hotan.
+    EXPECT_EQ(w->ws->zone_id, QStringLiteral("hotan"));
+}
+
+// The zone report comes while the walk planned at the arrival is already
+// under way: the walk goes on to the clicked point.
+TEST_F(MapPageSim, AZoneReportDuringTheArrivalsWalkLeavesItInPlace) {
+    sim->set_move_speed(10.0);
+    sim->set_zone_report_delay(1.5);
+    const auto& keeper = demo::TOWN_NPCS[4];
+    page->cmb_map_scene->activated(8);
+    map->zoom = 1.0;
+    const double tx = keeper.x + 3.0, tz = keeper.z + 3.0;
+    click_at(tx, tz);
+    ASSERT_TRUE(test::wait_until(
+        [&] { return log().contains("' noktasına varıldı! Şimdi tıklanan hedefe (") && !map->waypoints().empty(); },
+        15000))
+        << log().toStdString();
+    ASSERT_EQ(w->ws->zone_id, QStringLiteral("jangan")) << "the report came before the walk";
+    ASSERT_TRUE(test::wait_until([&] { return w->ws->zone_id == QStringLiteral("hotan"); }, 10000));
+    EXPECT_FALSE(map->waypoints().empty());
+    ASSERT_TRUE(test::wait_until([&] { return std::hypot(player().x - tx, player().z - tz) < 2.0; }, 60000))
+        << player().x << "," << player().z << "\n" << log().toStdString();
+    EXPECT_TRUE(test::wait_until([&] { return map->waypoints().empty() && !map->destination_point(); }, 5000));
     EXPECT_EQ(NAV_MESH().current_zone(), "hotan");
 }
 
@@ -294,6 +330,69 @@ TEST_F(MapPageProgramSim, TheBotHuntsWithTheMapLeadingItsWalks) {
     EXPECT_TRUE(test::wait_until([&] { return kills() >= 2; }, 90000))
         << player().x << "," << player().z << "\n" << log().toStdString();
     w->_action_stop_bot();
+}
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+// On an accelerated clock with the engine running and no monsters, for the
+// minute-long waits.
+constexpr double K = 8.0;
+
+class MapPageAcceleratedSim : public MapPageSim {
+protected:
+    MainWindowOptions window_options() const override {
+        return test::accelerated_window_options(clock, K, timers);
+    }
+    void adjust(sim::SimConfig& config) const override {
+        config.time_scale = K;
+        config.clock = clock;
+    }
+    sim::SimWorld world() const override {
+        sim::SimWorld world = sim::SimWorld::demo();
+        world.monsters.clear();
+        return world;
+    }
+    void prepare(OrvexMainWindow& win) override { test::accelerate_and_show(win, K, nullptr); }
+    std::vector<sim::SimFrameRecord> teleports() const { return sim->frames(QStringLiteral("taction.teleport")); }
+
+    // Read by the window's options, which the base asks for in a const call.
+    mutable sim::ScaledClock clock{K};
+    mutable test::FakeSaveTimers timers;
+};
+
+// The hunting area in Hotan, the teleports unanswered: the engine's far
+// return asks for the hop once, the walk is given up after 60 s on the
+// automation clock with its line, and the engine's far return asks again.
+TEST_F(MapPageAcceleratedSim, AnUnansweredTeleportIsGivenUpAndTheFarReturnPlansAgain) {
+    const auto& keeper = demo::TOWN_NPCS[4];
+    w->training_area->move_x(keeper.x);
+    w->training_area->move_z(keeper.z);
+    sim->set_ignore_returns(true);
+    w->_action_start_bot();
+    ASSERT_TRUE(w->bot_engine->is_active());
+    ASSERT_TRUE(test::wait_until([&] { return !teleports().empty(); }, 20000)) << log().toStdString();
+    const double asked_at = teleports().front().received_at;
+    EXPECT_TRUE(w->_pending_teleport_walk);
+    EXPECT_EQ(json::text_of(json::get(teleports().front().message.as_object().at("d").as_object(), "presetId")),
+              "hotan");
+    // Held while the walk is pending: no second request before the minute.
+    ASSERT_TRUE(test::wait_until([&] { return teleports().size() >= 2; }, int(90.0 * 1000.0 / K) + 10000))
+        << log().toStdString();
+    const double again_at = teleports()[1].received_at;
+    EXPECT_GE(again_at - asked_at, 60.0 - 0.5);
+    EXPECT_LT(again_at - asked_at, 75.0);
+    const QString text = log();
+    const QString line = QStringLiteral("[!] Işınlanma gerçekleşmedi; bekleyen yürüyüş bırakıldı.");
+    const qsizetype given_up = text.indexOf(line);
+    ASSERT_GE(given_up, 0) << text.toStdString();
+    EXPECT_EQ(text.count(line), 1);
+    // The second plan follows the give-up line.
+    EXPECT_GT(text.lastIndexOf(QStringLiteral("[⚡] Hedef uzak bölgede (")), given_up) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("[⚡] Kasma alanı uzak (")), 2) << text.toStdString();
+    w->_action_stop_bot();
+    EXPECT_FALSE(w->_pending_teleport_walk);
 }
 }  // namespace
 }  // namespace orvex
