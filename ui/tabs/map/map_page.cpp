@@ -14,7 +14,9 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/text.h"
+#include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/training_area.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -81,7 +83,9 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
     nav_bar->setStyleSheet(QStringLiteral(
         "QWidget { background-color: #0B1120; border: 1px solid #1E293B; border-radius: 5px; color: #F8FAFC; }"
         "QLabel { color: #F8FAFC; font-weight: 600; border: none; }"));
-    auto* nb = new QHBoxLayout(nav_bar);
+    // Each control keeps the width its text needs in every language; a bar
+    // narrower than one line of them goes on over a second line.
+    auto* nb = new WrappingBarLayout(nav_bar);
     nb->setContentsMargins(10, 6, 10, 6);
     nb->setSpacing(7);
 
@@ -105,7 +109,7 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
         if (radar_widget) radar_widget->center_on_player();
     });
     nb->addWidget(btn_focus);
-    nb->addSpacing(6);
+    nb->add_spacing(6);
 
     nb->addWidget(new QLabel(QStringLiteral("🌐 Kanal:"), nav_bar));
     cmb_map_channel = new QComboBox(nav_bar);
@@ -129,7 +133,7 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
         if (hooks_._action_refresh_channels) hooks_._action_refresh_channels();
     });
     nb->addWidget(btn_ch_refresh);
-    nb->addSpacing(6);
+    nb->add_spacing(6);
 
     btn_set_train = action_button("🎯 Eğitim Alanı", nav_bar);
     btn_set_train->setToolTip(QStringLiteral("Karakterin mevcut konumunu eğitim alanı merkezi yap"));
@@ -145,7 +149,7 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
     connect(btn_train_range, &QPushButton::clicked, this, [this] { _show_train_range_popup(); });
     nb->addWidget(btn_train_range);
 
-    nb->addStretch(1);
+    nb->add_stretch();
     btn_stop = action_button("Dur", nav_bar);
     btn_stop->setStyleSheet(QStringLiteral("background-color: #881337; color: #FDA4AF; border-color: #BE123C;"));
     connect(btn_stop, &QPushButton::clicked, this, [this] {
@@ -170,6 +174,15 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
     page_lay->addWidget(radar_widget, 1);
 
     run_menu = [](QMenu& menu, const QPoint& at) { menu.exec(at); };
+}
+
+void MapPage::show_range_caption(qint64 radius) {
+    // Once a language pass has kept the caption's source, the new caption
+    // is shown in the language of the window; before, as it stands.
+    if (btn_train_range->property(I18N_TEXT_PROP).isValid())
+        set_source_text(btn_train_range, range_caption(radius));
+    else
+        btn_train_range->setText(range_caption(radius));
 }
 
 void MapPage::log(const QString& line) const {
@@ -250,7 +263,7 @@ void MapPage::_show_train_range_popup() {
 void MapPage::_apply_train_range_from_map(double val) {
     if (!std::isfinite(val)) return;
     const qint64 v = std::clamp<qint64>(qint64(std::trunc(std::clamp(val, -1e9, 1e9))), MAP_RANGE_MIN, MAP_RANGE_MAX);
-    btn_train_range->setText(range_caption(v));
+    show_range_caption(v);
     // The area's own push would move the map to the area's centre: the
     // map's circle is set here, with the centre it shows.
     area_.edit_range(v, TrainingArea::Push::no);
@@ -273,7 +286,7 @@ void MapPage::_action_train_set_cur_pos() {
     area_.edit_z(text::round_to(z, 1));
     // After the area's pushes: the map ends with the exact position.
     if (radar_widget) radar_widget->set_training_area(x, z, r);
-    btn_train_range->setText(range_caption(qint64(r)));
+    show_range_caption(qint64(r));
     log(QStringLiteral("[+] Eğitim alanı mevcut konuma ayarlandı: (") + text::fixed(x, 1) + QStringLiteral(", ") +
         text::fixed(z, 1) + QStringLiteral(") Menzil: ") + text::fixed(r, 0) + QLatin1Char('m'));
 }

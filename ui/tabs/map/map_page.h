@@ -87,6 +87,8 @@ public:
 
     // "📏 Eğitim Menzili (75m) ▾".
     static QString range_caption(qint64 radius);
+    // The range button's caption for `radius`, in the window's language.
+    void show_range_caption(qint64 radius);
     static constexpr int MAP_RANGE_MIN = 10;
     static constexpr int MAP_RANGE_MAX = 400;
 

@@ -31,6 +31,8 @@
 #include "ui/settings_controller.h"
 #include "ui/tabs/map/map_page.h"
 #include "ui/training_area.h"
+#include "ui/window_translator.h"
+#include <QStyleOptionButton>
 
 namespace orvex {
 namespace {
@@ -298,6 +300,64 @@ TEST(MapPageInWindow, TheDeathLogsFocusShowsTheMapAtThePlaceWithoutMovingTheChar
         if (b->objectName() == "nav_page_map") nav = b;
     ASSERT_NE(nav, nullptr);
     EXPECT_TRUE(nav->isChecked());
+}
+
+// A radius picked while another language is shown is captioned in it, and
+// a later language pass keeps the new radius.
+TEST(MapPageInWindow, TheRangeCaptionFollowsTheRadiusInTheLanguageShown) {
+    test::ScopedUserDir home;
+    OrvexMainWindow w(test::fake_window_options());
+    auto* page = dynamic_cast<MapPage*>(w.page_map);
+    ASSERT_NE(page, nullptr);
+    apply_language(&w, QStringLiteral("en"));
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Training Range (45m) ▾");
+    page->_apply_train_range_from_map(30.0);
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Training Range (30m) ▾");
+    apply_language(&w, QStringLiteral("es"));
+    EXPECT_EQ(page->btn_train_range->text(), orvex::tr(MapPage::range_caption(30), QStringLiteral("es")));
+    apply_language(&w, QStringLiteral("tr"));
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (30m) ▾");
+}
+
+// Every caption of the bar fits its button in every language, the widest
+// radius included, in the window as it opens and at its smallest: a bar
+// too narrow for one line goes on over a second, in the same order.
+TEST(MapPageInWindow, TheBarsCaptionsFitTheirButtonsInEveryLanguage) {
+    test::ScopedUserDir home;
+    OrvexMainWindow w(test::fake_window_options());
+    auto* page = dynamic_cast<MapPage*>(w.page_map);
+    ASSERT_NE(page, nullptr);
+    w.stacked_pages->setCurrentWidget(page);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QSize opened = w.size();
+    for (const QSize size : {opened, w.minimumSize()}) {
+        w.resize(size);
+        for (const qint64 radius : {45, 400}) {
+            page->_apply_train_range_from_map(double(radius));
+            for (const char* lang : {"tr", "en", "ar", "vi", "es"}) {
+                apply_language(&w, QString::fromLatin1(lang));
+                QApplication::processEvents();
+                const QString where = QString::fromLatin1(lang) + QStringLiteral(" %1 %2x%3")
+                                                                      .arg(radius)
+                                                                      .arg(size.width())
+                                                                      .arg(size.height());
+                for (QPushButton* b : page->nav_bar->findChildren<QPushButton*>()) {
+                    QStyleOptionButton opt;
+                    opt.initFrom(b);
+                    opt.text = b->text();
+                    const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+                    EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), contents.width())
+                        << where.toStdString() << " " << b->text().toStdString();
+                    // Inside the bar, and the bar above the map.
+                    EXPECT_TRUE(page->nav_bar->rect().contains(b->geometry())) << where.toStdString();
+                }
+                EXPECT_LE(page->nav_bar->geometry().bottom(), page->radar_widget->geometry().top())
+                    << where.toStdString();
+            }
+        }
+    }
+    apply_language(&w, QStringLiteral("tr"));
 }
 
 TEST(MapPageInWindow, EveryTextOfThePageHasItsTranslations) {
