@@ -9,6 +9,11 @@
 // Target: the party panel's feed with 8 members and 3000 entities,
 // "party_feed_p99_us" (at most 500 us): the members match no entity, so
 // every row scans the table twice (by id, then by name).
+// Target: one step of the map's route follower standing 2 m before a route
+// point, where its corner rule checks the straight walk on to the point
+// after it, "route_follow_step_p99_us" (at most 1000 us, a small share of
+// the map's 33 ms tick), over the routes of the far trips; the line check
+// alone and the longest step are printed as figures.
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +121,67 @@ void BM_NavigateKeepsTheLoopTurning(benchmark::State& state) {
     bench::figure("navigate_trips", double(points.size()));
 }
 BENCHMARK(BM_NavigateKeepsTheLoopTurning)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RouteFollowStep(benchmark::State& state) {
+    use_full_zones();
+    std::vector<NavRoute> routes;
+    for (const NavPoint& p : far_points()) {
+        NavRoute r = NAV_MESH().find_path({SPAWN_X, SPAWN_Z}, p);
+        if (r.size() >= 3) routes.push_back(std::move(r));
+    }
+    if (routes.empty()) {
+        state.SkipWithError("no route of the full zone");
+        return;
+    }
+    TacticalMapWidget map;  // never shown: the step paints nothing
+    CharacterStats st;
+    std::vector<double> step_us, line_us;
+    std::size_t route = 0;
+    GroundPoint from{SPAWN_X, SPAWN_Z};
+    for (auto _ : state) {
+        if (map.waypoints().empty()) {
+            const NavRoute& r = routes[route++ % routes.size()];
+            map.set_waypoints(r, std::nullopt);
+            from = {SPAWN_X, SPAWN_Z};
+        }
+        // 2 m short of the next point on the way to it: inside the reach,
+        // outside the corner's, so the step checks the line on.
+        const auto [tx, tz] = map.waypoints().front();
+        const double len = std::max(1e-6, std::hypot(tx - from.first, tz - from.second));
+        const double k = std::min(1.0, 2.0 / len);
+        st.position = {tx - (tx - from.first) * k, 0.0, tz - (tz - from.second) * k};
+        map.update_stats(st);
+        const auto t0 = std::chrono::steady_clock::now();
+        map._on_anim_tick();
+        step_us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        if (map.waypoints().size() >= 2 && map.waypoints().front() == GroundPoint{tx, tz}) {
+            // Not left (the line is blocked): the point is reached on foot.
+            from = {tx, tz};
+            st.position = {tx, 0.0, tz};
+            map.update_stats(st);
+            map._on_anim_tick();
+        } else {
+            from = {tx, tz};
+        }
+        if (map.waypoints().size() >= 2) {
+            const auto l0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(NAV_MESH().walk_line_clear({st.position.x, st.position.z}, map.waypoints()[1],
+                                                                std::nullopt, 0.5));
+            line_us.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - l0).count());
+        }
+    }
+    const auto at = [](std::vector<double> v, double q) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, std::size_t(double(v.size()) * q))];
+    };
+    bench::record_target("route_follow_step_p99_us", at(step_us, 0.99), bench::Bound::at_most, 1000.0);
+    bench::figure("route_follow_step_max_us", at(step_us, 1.0));
+    bench::figure("route_line_check_p99_us", at(line_us, 0.99));
+    bench::figure("route_follow_routes", double(routes.size()));
+}
+BENCHMARK(BM_RouteFollowStep)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // A party tab that is the panel's source.
 class BenchPartyPage : public test::FakePartyPage, public PartyHudSource {
