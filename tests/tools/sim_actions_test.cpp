@@ -93,6 +93,30 @@ TEST_F(SimActions, ReturnToTownAndRespawn) {
     EXPECT_EQ(count("inv.use"), 0);  // nothing drunk while dead
 }
 
+// A teleport into another zone brings that zone's report, which the client
+// answers ("world.ready") and the server activates; one within the zone
+// does not. Back in town the report lists the monsters that stand there.
+TEST_F(SimActions, ATeleportIntoAnotherZoneIsFollowedByThatZonesReport) {
+    const auto monsters = [&] {
+        int n = 0;
+        for (const auto& [id, e] : ws->entities) n += e.entity_type == QLatin1String("monster") ? 1 : 0;
+        return n;
+    };
+    const int in_town = monsters();
+    ASSERT_GT(in_town, 0);
+    ASSERT_TRUE(ws->teleport_to_preset(QStringLiteral("hotan")));
+    ASSERT_TRUE(wait_until([&] { return ws->zone_id == QLatin1String("hotan") && count("world.ready") == 1; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return logs.join('\n').contains(QStringLiteral("(world.activate")); }, 10000));
+    EXPECT_EQ(ws->state.load(), BotState::IDLE);
+    EXPECT_TRUE(ws->entities.empty());
+    ASSERT_TRUE(ws->teleport_to_preset(QStringLiteral("niya_ruins")));
+    ASSERT_TRUE(wait_until([&] { return ws->stats.position.x < -1000.0; }, 10000));
+    EXPECT_FALSE(wait_until([&] { return count("world.ready") > 1; }, 500));
+    ASSERT_TRUE(ws->teleport_to_preset(QStringLiteral("jangan")));
+    ASSERT_TRUE(wait_until([&] { return ws->zone_id == QLatin1String("jangan") && count("world.ready") == 2; }, 10000));
+    EXPECT_EQ(monsters(), in_town);
+}
+
 TEST_F(SimActions, PotionAtTheThreshold) {
     ws->hp_pot_threshold = 70;
     sim->set_vitals(900, 800);  // 75 %: above the threshold
