@@ -147,10 +147,12 @@ TEST_F(SimNavFlows, TownReturnAndTeleportsLandOnThePresetRows) {
     const auto* home = nav::find_teleport_preset("jangan");
     expect_at(home->x, home->z, 1e-9);
     ws->teleport_to_preset(QStringLiteral("spider_forest"));
-    ASSERT_TRUE(wait_until([&] { return arrivals == 2; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return arrivals >= 2; }, 10000));
     const auto* forest = nav::find_teleport_preset("spider_forest");
     expect_at(forest->x, forest->z, 1e-9);
     EXPECT_EQ(player().zone, QStringLiteral("hotan"));
+    // Into another zone: its report follows, activated with a second arrival.
+    EXPECT_TRUE(wait_until([&] { return ws->zone_id == QStringLiteral("hotan") && arrivals == 3; }, 10000));
 }
 
 }  // namespace

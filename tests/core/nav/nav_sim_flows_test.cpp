@@ -244,11 +244,12 @@ TEST_F(NavSimFlows, ATripToAnotherZoneStartsWithATeleport) {
 TEST_F(NavSimFlows, TownReturnFromAZoneWithoutARegionWord) {
     attach_navigation(*ws);
     ws->teleport_to_preset(QStringLiteral("donwhang"));
-    ASSERT_TRUE(wait_until([&] { return arrivals == 1; }, 10000));
+    // The arrival, then the new zone's report and its activation (a second one).
+    ASSERT_TRUE(wait_until([&] { return arrivals == 2 && ws->zone_id == QStringLiteral("donwhang"); }, 10000));
     ws->zone_id = QStringLiteral("field_27");  // no region word in it
     ASSERT_EQ(NAV_MESH().zone_for_coords(ws->stats.position.x, ws->stats.position.z), QStringLiteral("donwhang"));
     ws->return_to_town(QStringLiteral("teleport"));
-    ASSERT_TRUE(wait_until([&] { return arrivals == 2; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return arrivals == 3; }, 10000));
     const auto tp = sim->frames(QStringLiteral("taction.teleport"));
     ASSERT_EQ(tp.size(), 2u);
     EXPECT_EQ(qtext_of(json::get(json::get(tp.back().message, "d"), "presetId")), QStringLiteral("donwhang"));
