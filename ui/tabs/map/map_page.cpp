@@ -128,6 +128,8 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
 
     btn_ch_refresh = action_button("⟳", nav_bar);
     btn_ch_refresh->setFixedWidth(28);
+    // The bar's padding would leave the glyph no room in 28 px.
+    btn_ch_refresh->setStyleSheet(QStringLiteral("padding-left: 0px; padding-right: 0px;"));
     btn_ch_refresh->setToolTip(QStringLiteral("Kanal listesini ve yoğunlukları yenile"));
     connect(btn_ch_refresh, &QPushButton::clicked, this, [this] {
         if (hooks_._action_refresh_channels) hooks_._action_refresh_channels();

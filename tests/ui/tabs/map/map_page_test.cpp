@@ -31,6 +31,7 @@
 #include "ui/settings_controller.h"
 #include "ui/tabs/map/map_page.h"
 #include "ui/training_area.h"
+#include "ui/theme.h"
 #include "ui/window_translator.h"
 #include <QStyleOptionButton>
 
@@ -323,6 +324,9 @@ TEST(MapPageInWindow, TheRangeCaptionFollowsTheRadiusInTheLanguageShown) {
 // radius included, in the window as it opens and at its smallest: a bar
 // too narrow for one line goes on over a second, in the same order.
 TEST(MapPageInWindow, TheBarsCaptionsFitTheirButtonsInEveryLanguage) {
+    // The program's sheet (both themes pad the bar's buttons alike).
+    const QString sheet_before = qApp->styleSheet();
+    qApp->setStyleSheet(application_sheet(false));
     test::ScopedUserDir home;
     OrvexMainWindow w(test::fake_window_options());
     auto* page = dynamic_cast<MapPage*>(w.page_map);
@@ -358,6 +362,7 @@ TEST(MapPageInWindow, TheBarsCaptionsFitTheirButtonsInEveryLanguage) {
         }
     }
     apply_language(&w, QStringLiteral("tr"));
+    qApp->setStyleSheet(sheet_before);
 }
 
 TEST(MapPageInWindow, EveryTextOfThePageHasItsTranslations) {
