@@ -201,8 +201,9 @@ TEST_F(MapPageSim, AClickNearHotansStorageKeeperTeleportsThenWalks) {
 // The zone report comes while the walk planned at the arrival is already
 // under way: the walk goes on to the clicked point.
 TEST_F(MapPageSim, AZoneReportDuringTheArrivalsWalkLeavesItInPlace) {
-    sim->set_move_speed(10.0);
-    sim->set_zone_report_delay(1.5);
+    // The report 4 s after the teleport, within the 11 s walk.
+    sim->set_move_speed(8.0);
+    sim->set_zone_report_delay(4.0);
     const auto& keeper = demo::TOWN_NPCS[4];
     page->cmb_map_scene->activated(8);
     map->zoom = 1.0;
