@@ -3,7 +3,8 @@
 // a refresh in which one stack changed against one in which every count
 // changed (unchanged labels are not written), and the coalescing of a
 // turn's work: ten inventory events give one refresh, thirty purchase
-// widget changes give one plan rebuild.
+// widget changes give one plan rebuild. A refresh reads again only the
+// stacks that changed (the figure of stacks read per one-stack refresh).
 // Targets: "protection_refresh_one_vs_all" at most 0.25; the two counted
 // figures at 1.
 
@@ -72,7 +73,10 @@ void BM_ProtectionRefresh(benchmark::State& state) {
         tab.refresh_counts_now(&base);
     }
     tab.refresh_counts_now(&base);
+    const int read_before = tab.stacks_read();
     const double one_ns = ns_per_refresh(tab, one, base);
+    // 400 refreshes, each with one stack changed against the last.
+    bench::figure("protection_refresh_one_stack_stacks_read", double(tab.stacks_read() - read_before) / 400.0);
     const double all_ns = ns_per_refresh(tab, all, base);
     bench::figure("protection_refresh_one_stack_ns", one_ns);
     bench::figure("protection_refresh_every_count_ns", all_ns);

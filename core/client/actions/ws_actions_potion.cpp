@@ -11,6 +11,7 @@
 #include "core/client/dispatch/dispatch_support.h"
 #include "core/client/item_definitions.h"
 #include "core/client/item_records.h"
+#include "core/client/actions/bag_stack.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/world/qjson.h"
 
@@ -242,6 +243,34 @@ void VavUvoWsClient::scan_bag_consumables(F&& each) const {
     scan_bag_value(*bag, std::forward<F>(each), {});
 }
 
+int bag_key_slot(std::string_view key, const bj::object& rec) {
+    return items::is_digits(key) ? slot_digits(key).value_or(-1) : slot_from(slot_field(rec), -1);
+}
+
+int bag_element_slot(const bj::object& rec, int index) { return slot_from(slot_field(rec), index); }
+
+ScannedStack scan_stack(const VavUvoWsClient& ws, int slot, const bj::object& rec) {
+    ScannedStack out;
+    if (slot < 0) return out;
+    out.qty = items::quantity(rec, items::POTION_QTY_KEYS);
+    if (out.qty <= 0) {
+        out.bad_count = unreadable_count(rec);
+        return out;
+    }
+    const PotionClass& c = ws.potion_classes_.get(rec, [](const bj::object& r) {
+        auto [kind, name] = VavUvoWsClient::classify_potion_record(r);
+        PotionClass made;
+        made.kind = kind.isEmpty() ? -1 : PotionTable::index_of(kind);
+        made.name = std::move(name);
+        made.item_id = first_text(r, {"itemId", "item_id", "itemDefId", "id"});
+        made.grain = is_grain(made.item_id, made.name);
+        made.tier = VavUvoWsClient::_potion_tier_rank(made.item_id);
+        return made;
+    });
+    if (c.kind >= 0) out.cls = &c;
+    return out;
+}
+
 template <class F>
 void VavUvoWsClient::scan_bag_value(const Json& bag_value, F&& each, const std::function<void()>& on_bad_count) const {
     const bj::value* bag = &bag_value;
@@ -251,18 +280,15 @@ void VavUvoWsClient::scan_bag_value(const Json& bag_value, F&& each, const std::
         pairs.reserve(bag->get_object().size());
         for (const auto& kv : bag->get_object()) {
             if (!kv.value().is_object()) continue;
-            const auto& rec = kv.value().get_object();
             const std::string_view key(kv.key().data(), kv.key().size());
-            const int slot = items::is_digits(key) ? slot_digits(key).value_or(-1) : slot_from(slot_field(rec), -1);
-            pairs.emplace_back(slot, &rec);
+            pairs.emplace_back(bag_key_slot(key, kv.value().get_object()), &kv.value().get_object());
         }
     } else if (bag->is_array()) {
         const auto& list = bag->get_array();
         pairs.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!list[i].is_object()) continue;
-            const auto& rec = list[i].get_object();
-            pairs.emplace_back(slot_from(slot_field(rec), int(i)), &rec);
+            pairs.emplace_back(bag_element_slot(list[i].get_object(), int(i)), &list[i].get_object());
         }
     }
     // A bag list is in slot order already.
@@ -270,23 +296,9 @@ void VavUvoWsClient::scan_bag_value(const Json& bag_value, F&& each, const std::
     if (!std::is_sorted(pairs.begin(), pairs.end(), by_slot)) std::stable_sort(pairs.begin(), pairs.end(), by_slot);
 
     for (const auto& [slot, rec] : pairs) {
-        if (slot < 0) continue;
-        const std::int64_t qty = items::quantity(*rec, items::POTION_QTY_KEYS);
-        if (qty <= 0) {
-            if (on_bad_count && unreadable_count(*rec)) on_bad_count();
-            continue;
-        }
-        const PotionClass& c = potion_classes_.get(*rec, [](const bj::object& r) {
-            auto [kind, name] = classify_potion_record(r);
-            PotionClass made;
-            made.kind = kind.isEmpty() ? -1 : PotionTable::index_of(kind);
-            made.name = std::move(name);
-            made.item_id = first_text(r, {"itemId", "item_id", "itemDefId", "id"});
-            made.grain = is_grain(made.item_id, made.name);
-            made.tier = _potion_tier_rank(made.item_id);
-            return made;
-        });
-        if (c.kind >= 0) each(slot, qty, c);
+        const ScannedStack s = scan_stack(*this, slot, *rec);
+        if (s.bad_count && on_bad_count) on_bad_count();
+        if (s.cls) each(slot, s.qty, *s.cls);
     }
 }
 

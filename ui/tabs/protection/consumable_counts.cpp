@@ -30,33 +30,55 @@ bool names(const PotionEntry& e, const char* word) {
            e.name.contains(QLatin1String(word), Qt::CaseInsensitive);
 }
 
-template <class Pred>
-std::int64_t sum(const PotionTable& t, const char* kind, Pred keep) {
-    std::int64_t n = 0;
-    if (const auto* list = t.find(QString::fromLatin1(kind)))
-        for (const PotionEntry& e : *list)
-            if (keep(e)) n += e.count;
-    return n;
+constexpr int kind_index(std::string_view kind) {
+    for (std::size_t i = 0; i < PotionTable::KINDS.size(); ++i)
+        if (PotionTable::KINDS[i] == kind) return int(i);
+    return -1;
 }
 
 CountStyle on_or(std::int64_t n, CountStyle off) { return n > 0 ? CountStyle::green : off; }
 
 }  // namespace
 
+void add_stack(ConsumableSums& sums, int kind, const PotionEntry& e, int sign) {
+    using S = ConsumableSums;
+    auto& n = sums.n;
+    const std::int64_t c = std::int64_t(sign) * e.count;
+    switch (kind) {
+    case kind_index("hp"): n[grain(e) ? S::hp_grain : S::hp] += c; break;
+    case kind_index("mp"): n[grain(e) ? S::mp_grain : S::mp] += c; break;
+    case kind_index("vigor"): n[grain(e) ? S::vigor_grain : S::vigor] += c; break;
+    case kind_index("pill"):
+        // A pill may name both words, or neither.
+        if (names(e, "universal")) n[S::pill] += c;
+        if (names(e, "purification")) n[S::purif] += c;
+        break;
+    case kind_index("pet_hp"): n[S::pet_hp] += c; break;
+    case kind_index("pet_cure"): n[S::pet_cure] += c; break;
+    case kind_index("pet_feed"): n[S::pet_hgp] += c; break;
+    default: break;
+    }
+}
+
+ConsumableSums sums_of(const PotionTable& t) {
+    ConsumableSums sums;
+    for (std::size_t k = 0; k < t.lists.size(); ++k)
+        for (const PotionEntry& e : t.lists[k]) add_stack(sums, int(k), e);
+    return sums;
+}
+
 ConsumableCounts consumable_counts(const PotionTable& t, std::optional<std::int64_t> pet_cure_total) {
-    const auto all = [](const PotionEntry&) { return true; };
-    const std::int64_t hp = sum(t, "hp", [](const PotionEntry& e) { return !grain(e); });
-    const std::int64_t hp_grain = sum(t, "hp", grain);
-    const std::int64_t mp = sum(t, "mp", [](const PotionEntry& e) { return !grain(e); });
-    const std::int64_t mp_grain = sum(t, "mp", grain);
-    const std::int64_t vigor = sum(t, "vigor", [](const PotionEntry& e) { return !grain(e); });
-    const std::int64_t vigor_grain = sum(t, "vigor", grain);
-    const std::int64_t pill = sum(t, "pill", [](const PotionEntry& e) { return names(e, "universal"); });
-    const std::int64_t purif = sum(t, "pill", [](const PotionEntry& e) { return names(e, "purification"); });
-    const std::int64_t pet_hp = sum(t, "pet_hp", all);
-    std::int64_t pet_cure = sum(t, "pet_cure", all);
+    return consumable_counts(sums_of(t), pet_cure_total);
+}
+
+ConsumableCounts consumable_counts(const ConsumableSums& sums, std::optional<std::int64_t> pet_cure_total) {
+    using S = ConsumableSums;
+    const auto& n = sums.n;
+    const std::int64_t hp = n[S::hp], hp_grain = n[S::hp_grain], mp = n[S::mp], mp_grain = n[S::mp_grain];
+    const std::int64_t vigor = n[S::vigor], vigor_grain = n[S::vigor_grain], pill = n[S::pill], purif = n[S::purif];
+    const std::int64_t pet_hp = n[S::pet_hp], pet_hgp = n[S::pet_hgp];
+    std::int64_t pet_cure = n[S::pet_cure];
     if (pet_cure == 0 && pet_cure_total) pet_cure = *pet_cure_total;
-    const std::int64_t pet_hgp = sum(t, "pet_feed", all);
     const CountStyle g = CountStyle::grey, r = CountStyle::red;
     ConsumableCounts out;
     out.labels = {{
@@ -80,27 +102,29 @@ ConsumableCounts consumable_counts(const PotionTable& t, std::optional<std::int6
     return out;
 }
 
+std::int64_t res_scrolls_of(const bj::object& rec) {
+    QString id;
+    for (const char* k : {"itemId", "id", "item_id"}) {
+        const bj::value* f = rec.if_contains(k);
+        if (f && !json::is_empty(f)) {
+            id = qtext_of(f).toLower();
+            break;
+        }
+    }
+    if (!id.contains(QLatin1String("res_scroll")) && !id.contains(QLatin1String("resurrection_scroll"))) return 0;
+    return std::max<std::int64_t>(0, items::quantity(rec, items::QTY_KEYS, 1));
+}
+
 std::int64_t res_scrolls_in_bag(const bj::value* bag) {
     if (!bag) return 0;
     std::int64_t total = 0;
-    auto take = [&](const bj::value& v) {
-        const bj::object* rec = v.if_object();
-        if (!rec) return;
-        QString id;
-        for (const char* k : {"itemId", "id", "item_id"}) {
-            const bj::value* f = rec->if_contains(k);
-            if (f && !json::is_empty(f)) {
-                id = qtext_of(f).toLower();
-                break;
-            }
-        }
-        if (!id.contains(QLatin1String("res_scroll")) && !id.contains(QLatin1String("resurrection_scroll"))) return;
-        total += std::max<std::int64_t>(0, items::quantity(*rec, items::QTY_KEYS, 1));
-    };
-    if (const bj::object* o = bag->if_object())
-        for (const auto& kv : *o) take(kv.value());
-    else if (const bj::array* a = bag->if_array())
-        for (const bj::value& v : *a) take(v);
+    if (const bj::object* o = bag->if_object()) {
+        for (const auto& kv : *o)
+            if (const bj::object* rec = kv.value().if_object()) total += res_scrolls_of(*rec);
+    } else if (const bj::array* a = bag->if_array()) {
+        for (const bj::value& v : *a)
+            if (const bj::object* rec = v.if_object()) total += res_scrolls_of(*rec);
+    }
     return total;
 }
 

@@ -29,6 +29,18 @@ struct CountLabel {
     CountStyle style = CountStyle::grey;
 };
 
+// The sums the count labels show, one per kind and filter of the scan's
+// table.
+struct ConsumableSums {
+    enum Index { hp, hp_grain, mp, mp_grain, vigor, vigor_grain, pill, purif, pet_hp, pet_cure, pet_hgp, COUNT };
+    std::array<std::int64_t, COUNT> n{};
+    bool operator==(const ConsumableSums&) const = default;
+};
+// What one stack of kind `kind` (an index of PotionTable::KINDS) adds to
+// the sums, `sign` times.
+void add_stack(ConsumableSums& sums, int kind, const PotionEntry& e, int sign = 1);
+ConsumableSums sums_of(const PotionTable& table);
+
 // The twelve labels in refresh order, with their counts and styles.
 // `pet_cure_total`: the client's abnormal-pill total, used when the table
 // holds no pet-cure stack (none: no such fallback).
@@ -37,6 +49,7 @@ struct ConsumableCounts {
     // "hp", "mp", "vigor", "pill", "purif_pill", "pet_hp", "pet_cure", "pet_hgp".
     QHash<QString, std::int64_t> supply;
 };
+ConsumableCounts consumable_counts(const ConsumableSums& sums, std::optional<std::int64_t> pet_cure_total = std::nullopt);
 ConsumableCounts consumable_counts(const PotionTable& table, std::optional<std::int64_t> pet_cure_total = std::nullopt);
 
 // "(1,250)" above 0, else "(0)".
@@ -46,6 +59,8 @@ QString count_text(std::int64_t n);
 // holding "res_scroll" or "resurrection_scroll"; "qty", else "count", else
 // "amount", 1 when none, an empty value 0).
 std::int64_t res_scrolls_in_bag(const boost::json::value* bag);
+// The same for one bag record (0 when it is none).
+std::int64_t res_scrolls_of(const boost::json::object& rec);
 // "📜 Çantada: 1,250 adet" and its style.
 QString res_scroll_text(std::int64_t total);
 QString res_scroll_style(std::int64_t total);

@@ -75,29 +75,72 @@ void ProtectionTab::refresh_counts_now(const bj::object* inventory) {
         if (raw && !json::is_empty(raw)) bag = raw;
     }
     const bool has_bag = bag && !json::is_empty(bag);
-    PotionTable groups;
-    if (has_bag)
-        groups = _extract_potions_from_bag(*bag);
-    else if (ws_)
-        groups = ws_->get_potions_in_bag();
+    if (!ws_ && !scanner_) scanner_ = std::make_unique<VavUvoWsClient>();
+    const VavUvoWsClient& scanner = ws_ ? *ws_ : *scanner_;
+    // Without a bag the client's own scan finds nothing either: the counts
+    // are those of an empty bag.
+    const protection::BagTally::Changes ch = tally_.take(has_bag ? bag : nullptr, scanner);
+    stacks_read_ += ch.read;
+    if (ch.bad_counts > 0 && ws_)
+        ws_->report_fault(QStringLiteral("bag.count"), QStringLiteral("Çantada sayısı okunamayan bir yığın atlandı."));
 
-    std::optional<std::int64_t> pet_cure_total;
-    if (ws_) pet_cure_total = ws_->find_abnormal_pill().total_qty;
-    const protection::ConsumableCounts counts = protection::consumable_counts(groups, pet_cure_total);
-    for (const protection::CountLabel& l : counts.labels) {
-        auto* label = qobject_cast<QLabel*>(named(QString::fromLatin1(l.label.data(), qsizetype(l.label.size()))));
-        put_label(label, protection::count_text(l.count),
-                  QString::fromLatin1(protection::count_style_sheet(l.style)));
+    // The client's look-ups read its own bag.
+    bool client_changed = false;
+    if (ws_) {
+        const protection::BagTally::Changes cc = client_tally_.take(json::get(ws_->inventory, "bag"), *ws_);
+        stacks_read_ += cc.read;
+        client_changed = cc.any || !counts_shown_;
+        if (client_changed) {
+            client_res_scrolls_.reset();
+            client_pet_cure_.reset();
+            client_supply_.clear();
+        }
     }
-    _last_supply_counts = counts.supply;
-    _refresh_scroll_counts(has_bag ? bag : nullptr);
-    _refresh_res_scroll_count(has_bag ? bag : nullptr);
-    _rebuild_town_loop_table();
+    const bool first = !std::exchange(counts_shown_, true);
+
+    const bool pet_cure_fallback = ws_ && tally_.sums().n[protection::ConsumableSums::pet_cure] == 0;
+    if (first || ch.sums || (pet_cure_fallback && client_changed)) {
+        std::optional<std::int64_t> pet_cure_total;
+        if (pet_cure_fallback) {
+            if (!client_pet_cure_) client_pet_cure_ = ws_->find_abnormal_pill().total_qty;
+            pet_cure_total = client_pet_cure_;
+        }
+        const protection::ConsumableCounts counts = protection::consumable_counts(tally_.sums(), pet_cure_total);
+        for (std::size_t i = 0; i < counts.labels.size(); ++i) {
+            const protection::CountLabel& l = counts.labels[i];
+            // A count as shown (with its style, which follows it) is not
+            // written again.
+            if (!first && shown_counts_[i] == l.count) continue;
+            shown_counts_[i] = l.count;
+            auto* label = qobject_cast<QLabel*>(named(QString::fromLatin1(l.label.data(), qsizetype(l.label.size()))));
+            put_label(label, protection::count_text(l.count),
+                      QString::fromLatin1(protection::count_style_sheet(l.style)));
+        }
+        _last_supply_counts = counts.supply;
+    }
+    if (first)
+        _refresh_scroll_counts(has_bag ? bag : nullptr);
+    else if (!ch.scrolls.isEmpty())
+        _refresh_scroll_counts(ch.scrolls, tally_);
+    if (first || ch.res_scrolls || client_changed) show_res_scrolls(ws_ ? client_res_scrolls() : tally_.res_scrolls());
+    // The plan reads the supply counts and, for its own rows, the client.
+    if (first)
+        _rebuild_town_loop_table();
+    else if (ch.sums || client_changed)
+        refresh_plan_counts();
 }
 
 void ProtectionTab::_refresh_res_scroll_count(const bj::value* bag) {
+    show_res_scrolls(ws_ ? client_res_scrolls() : protection::res_scrolls_in_bag(bag));
+}
+
+std::int64_t ProtectionTab::client_res_scrolls() {
+    if (!client_res_scrolls_) client_res_scrolls_ = std::int64_t(ws_->find_res_scroll_slot().second);
+    return *client_res_scrolls_;
+}
+
+void ProtectionTab::show_res_scrolls(std::int64_t total) {
     if (!ui.lbl_res_scroll_bag) return;
-    const std::int64_t total = ws_ ? std::int64_t(ws_->find_res_scroll_slot().second) : protection::res_scrolls_in_bag(bag);
     put_label(ui.lbl_res_scroll_bag, protection::res_scroll_text(total), protection::res_scroll_style(total));
 }
 

@@ -124,6 +124,9 @@ QWidget* ProtectionTab::_create_scrolls_page() {
             _scroll_cnt_lbls.insert(e.id, cnt);
             _scroll_row_widgets.insert(e.id, row);
             _scroll_counts.insert(e.id, 0);
+            const QString cleaned = VavUvoWsClient::_strip_item_prefixes(e.id);
+            _scroll_cleaned.insert(e.id, cleaned);
+            _scroll_rows_by_cleaned[cleaned].push_back(e.id);
         }
         if (box) cl->addWidget(box);
     }
@@ -167,23 +170,43 @@ void ProtectionTab::_filter_scroll_rows() {
 
 void ProtectionTab::_refresh_scroll_counts(const bj::value* bag) {
     const QHash<QString, std::int64_t> totals = scroll_bag_totals(bag);
-    int kinds = 0;
-    for (const ScrollCatalogEntry& e : _scroll_catalog) {
-        QLabel* l = _scroll_cnt_lbls.value(e.id);
-        if (!l) continue;
-        const std::int64_t cnt = totals.value(VavUvoWsClient::_strip_item_prefixes(e.id));
-        _scroll_counts[e.id] = cnt;
-        if (cnt > 0) {
-            ++kinds;
-            put_label(l, QLatin1Char('(') + text::grouped(cnt) + QLatin1Char(')'), QString::fromLatin1(COUNT_SOME_STYLE));
-        } else {
-            put_label(l, QStringLiteral("(0)"), QString::fromLatin1(COUNT_NONE_STYLE));
-        }
+    for (const ScrollCatalogEntry& e : _scroll_catalog) put_scroll_count(e.id, totals.value(_scroll_cleaned.value(e.id)));
+    show_scroll_summary();
+}
+
+void ProtectionTab::_refresh_scroll_counts(const QSet<QString>& changed, const protection::BagTally& tally) {
+    for (const QString& cleaned : changed) {
+        const auto rows = _scroll_rows_by_cleaned.constFind(cleaned);
+        if (rows == _scroll_rows_by_cleaned.cend()) continue;
+        const std::int64_t cnt = tally.scroll_total(cleaned);
+        for (const QString& id : *rows) put_scroll_count(id, cnt);
     }
+    show_scroll_summary();
+}
+
+void ProtectionTab::put_scroll_count(const QString& id, std::int64_t cnt) {
+    QLabel* l = _scroll_cnt_lbls.value(id);
+    if (!l) return;
+    std::int64_t& held = _scroll_counts[id];
+    if ((held > 0) != (cnt > 0)) {
+        _scroll_kinds += cnt > 0 ? 1 : -1;
+        _scroll_rows_emptied = true;
+    }
+    held = cnt;
+    if (cnt > 0)
+        put_label(l, QLatin1Char('(') + text::grouped(cnt) + QLatin1Char(')'), QString::fromLatin1(COUNT_SOME_STYLE));
+    else
+        put_label(l, QStringLiteral("(0)"), QString::fromLatin1(COUNT_NONE_STYLE));
+}
+
+void ProtectionTab::show_scroll_summary() {
     const QString summary = QStringLiteral("Toplam ") + QString::number(_scroll_catalog.size()) +
-                            QStringLiteral(" parşömen  |  Çantada: ") + QString::number(kinds) + QStringLiteral(" tür");
+                            QStringLiteral(" parşömen  |  Çantada: ") + QString::number(_scroll_kinds) +
+                            QStringLiteral(" tür");
     if (ui.lbl_scroll_summary->text() != summary) ui.lbl_scroll_summary->setText(summary);
-    if (ui.chk_scroll_only_in_bag->isChecked()) _filter_scroll_rows();
+    // Only a row that came into or out of the bag changes what the filter
+    // shows.
+    if (std::exchange(_scroll_rows_emptied, false) && ui.chk_scroll_only_in_bag->isChecked()) _filter_scroll_rows();
 }
 
 }  // namespace orvex

@@ -13,8 +13,10 @@
 // what the tab shows. Interface thread only.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <cstdint>
@@ -28,6 +30,7 @@
 #include "core/client/potion_types.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
+#include "ui/tabs/protection/bag_tally.h"
 #include "ui/tabs/protection/scroll_catalog.h"
 
 class QCheckBox;
@@ -146,7 +149,10 @@ public:
     void _on_stop_town_loop();
     void _on_use_scroll_now(const QString& item_id);
     void _filter_scroll_rows();
+    // Every scroll row from the bag (null: none).
     void _refresh_scroll_counts(const boost::json::value* bag);
+    // The rows of the cleaned ids whose total in the tally changed.
+    void _refresh_scroll_counts(const QSet<QString>& changed, const protection::BagTally& tally);
     void _refresh_res_scroll_count(const boost::json::value* bag);
     // Asks for a plan rebuild; one rebuild per event-loop turn.
     void _refresh_town_loop_table();
@@ -154,7 +160,9 @@ public:
     // The inventory-view contract: one refresh per event-loop turn.
     void update_inventory(const boost::json::object& inventory) override;
     void update_inventory();
-    // One refresh now (the record may be null).
+    // One refresh now (the record may be null). Only the stacks that
+    // changed since the last refresh are read again, and only the labels
+    // and rows whose counts changed are written.
     void refresh_counts_now(const boost::json::object* inventory);
     PotionTable _extract_potions_from_bag(const boost::json::value& bag) const;
 
@@ -168,6 +176,8 @@ public:
     // Work counters (tests and benchmarks).
     int plan_rebuilds() const { return plan_rebuilds_; }
     int count_refreshes() const { return count_refreshes_; }
+    // Stacks the refreshes read again so far.
+    int stacks_read() const { return stacks_read_; }
     int transfers() const { return transfers_; }
 
     // Every named widget, by the name the record and the engine use.
@@ -260,6 +270,14 @@ private:
     void put_label(QLabel* l, const QString& text, const QString& style);
     int slot_of(const char* kind) const;
     void set_town_status(const QString& text);
+    void put_scroll_count(const QString& id, std::int64_t cnt);
+    // The plan row's count, and the row written with it.
+    std::int64_t plan_have(int r);
+    void put_plan_row(int r, std::int64_t have);
+    void refresh_plan_counts();
+    std::int64_t client_res_scrolls();  // the client's total, asked once per change of its bag
+    void show_res_scrolls(std::int64_t total);
+    void show_scroll_summary();
     void _resume_after_spot();
 
     VavUvoWsClient* ws_;
@@ -271,6 +289,21 @@ private:
     QHash<QString, QLabel*> _scroll_cnt_lbls;
     QHash<QString, QWidget*> _scroll_row_widgets;
     QHash<QString, std::int64_t> _scroll_counts;
+    QHash<QString, QString> _scroll_cleaned;                 // row id -> cleaned id
+    QHash<QString, QStringList> _scroll_rows_by_cleaned;     // cleaned id -> row ids
+    int _scroll_kinds = 0;                                   // rows with a count above 0
+    bool _scroll_rows_emptied = false;                       // a row came into or out of the bag
+    // The counted bag and the client's own bag as the last refresh read
+    // them; the client's look-ups (resurrection scrolls, abnormal pills,
+    // the plan's own rows) are asked again only after its bag changed.
+    protection::BagTally tally_;
+    protection::BagTally client_tally_;
+    bool counts_shown_ = false;
+    std::array<std::int64_t, 12> shown_counts_{};  // the count labels' counts, in their order
+    std::optional<std::int64_t> client_res_scrolls_;
+    std::optional<std::int64_t> client_pet_cure_;
+    std::array<std::int64_t, 10> plan_shown_have_{};  // each plan row's count as written
+    QHash<QString, std::int64_t> client_supply_;  // the plan's rows the client counts, by key and item
     std::optional<QHash<QString, std::int64_t>> _last_supply_counts;
     // What each label shows (text, style), so unchanged values are not
     // written again.
@@ -283,6 +316,7 @@ private:
     mutable std::unique_ptr<VavUvoWsClient> scanner_;
     int plan_rebuilds_ = 0;
     int count_refreshes_ = 0;
+    int stacks_read_ = 0;
     int transfers_ = 0;
 };
 

@@ -27,32 +27,51 @@ void ProtectionTab::_refresh_town_loop_table() {
 }
 
 void ProtectionTab::_rebuild_town_loop_table() {
-    QTableWidget* t = ui.tbl_town_plan;
-    if (!t) return;
+    if (!ui.tbl_town_plan) return;
     ++plan_rebuilds_;
+    for (int r = 0; r < int(protection::PLAN_ROWS.size()); ++r) put_plan_row(r, plan_have(r));
+}
+
+void ProtectionTab::refresh_plan_counts() {
+    if (!ui.tbl_town_plan) return;
+    // Only the rows whose count moved; a purchase edit rebuilds them all.
     for (int r = 0; r < int(protection::PLAN_ROWS.size()); ++r) {
-        const protection::PlanRow& row = protection::PLAN_ROWS[std::size_t(r)];
-        const QString key = QString::fromLatin1(row.key.data(), qsizetype(row.key.size()));
-        const bool enabled = ui.chk_buy[r]->isChecked();
+        const std::int64_t have = plan_have(r);
+        if (have != plan_shown_have_[std::size_t(r)]) put_plan_row(r, have);
+    }
+}
+
+std::int64_t ProtectionTab::plan_have(int r) {
+    const protection::PlanRow& row = protection::PLAN_ROWS[std::size_t(r)];
+    const QString key = QString::fromLatin1(row.key.data(), qsizetype(row.key.size()));
+    if (_last_supply_counts && _last_supply_counts->contains(key) && protection::plan_uses_scan_count(row.key))
+        return _last_supply_counts->value(key);
+    if (ws_) {
+        // Asked again only after the client's bag changed.
         const QString item_id = ui.cmb_buy[r]->currentData().toString();
-        const int target = ui.spn_buy_qty[r]->value();
-        std::int64_t have = 0;
-        if (_last_supply_counts && _last_supply_counts->contains(key) && protection::plan_uses_scan_count(row.key))
-            have = _last_supply_counts->value(key);
-        else if (ws_)
-            have = ws_->count_town_supply(key, item_id);
-        else if (_last_supply_counts)
-            have = _last_supply_counts->value(key);
-        const QString cells[5] = {QString::fromUtf8(protection::plan_status_text(enabled)),
-                                  QString::fromUtf8(row.category), ui.cmb_buy[r]->currentText(),
-                                  protection::plan_count_text(have, target, enabled), QString::fromUtf8(row.npc)};
-        for (int c = 0; c < 5; ++c) {
-            QTableWidgetItem* it = t->item(r, c);
-            if (!it)
-                t->setItem(r, c, new QTableWidgetItem(cells[c]));
-            else if (it->text() != cells[c])
-                it->setText(cells[c]);
-        }
+        const QString asked = key + QLatin1Char('\n') + item_id;
+        auto it = client_supply_.constFind(asked);
+        if (it == client_supply_.cend()) it = client_supply_.insert(asked, ws_->count_town_supply(key, item_id));
+        return *it;
+    }
+    return _last_supply_counts ? _last_supply_counts->value(key) : 0;
+}
+
+void ProtectionTab::put_plan_row(int r, std::int64_t have) {
+    QTableWidget* t = ui.tbl_town_plan;
+    const protection::PlanRow& row = protection::PLAN_ROWS[std::size_t(r)];
+    plan_shown_have_[std::size_t(r)] = have;
+    const bool enabled = ui.chk_buy[r]->isChecked();
+    const int target = ui.spn_buy_qty[r]->value();
+    const QString cells[5] = {QString::fromUtf8(protection::plan_status_text(enabled)), QString::fromUtf8(row.category),
+                              ui.cmb_buy[r]->currentText(), protection::plan_count_text(have, target, enabled),
+                              QString::fromUtf8(row.npc)};
+    for (int c = 0; c < 5; ++c) {
+        QTableWidgetItem* it = t->item(r, c);
+        if (!it)
+            t->setItem(r, c, new QTableWidgetItem(cells[c]));
+        else if (it->text() != cells[c])
+            it->setText(cells[c]);
     }
 }
 

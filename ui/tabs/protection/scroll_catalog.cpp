@@ -119,16 +119,22 @@ std::int64_t scroll_quantity(const bj::object& rec) {
     return 0;
 }
 
+ScrollStack scroll_stack_of(const bj::object& rec) {
+    const QString raw = scroll_item_id(rec);
+    if (raw.isEmpty()) return {};
+    const std::int64_t q = scroll_quantity(rec);
+    if (q <= 0) return {};
+    return {VavUvoWsClient::_strip_item_prefixes(raw), q};
+}
+
 QHash<QString, std::int64_t> scroll_bag_totals(const bj::value* bag) {
     QHash<QString, std::int64_t> totals;
     if (!bag) return totals;
     auto take = [&](const bj::value& v) {
         const bj::object* rec = v.if_object();
         if (!rec) return;
-        const QString raw = scroll_item_id(*rec);
-        if (raw.isEmpty()) return;
-        const std::int64_t q = scroll_quantity(*rec);
-        if (q > 0) totals[VavUvoWsClient::_strip_item_prefixes(raw)] += q;
+        ScrollStack s = scroll_stack_of(*rec);
+        if (s.qty > 0) totals[s.id] += s.qty;
     };
     if (const bj::object* o = bag->if_object())
         for (const auto& kv : *o) take(kv.value());

@@ -64,6 +64,14 @@ std::vector<ScrollCatalogEntry> _collect_official_usable_scrolls(const boost::js
 QString scroll_item_id(const boost::json::object& rec);
 std::int64_t scroll_quantity(const boost::json::object& rec);
 
+// What one bag record adds to those totals: its cleaned id and quantity
+// (0: nothing).
+struct ScrollStack {
+    QString id;
+    std::int64_t qty = 0;
+};
+ScrollStack scroll_stack_of(const boost::json::object& rec);
+
 // Cleaned id -> total quantity of the bag (a map or a list of records; any
 // other value is an empty bag), stacks of 0 or less left out.
 QHash<QString, std::int64_t> scroll_bag_totals(const boost::json::value* bag);

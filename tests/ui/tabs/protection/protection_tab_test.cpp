@@ -237,6 +237,44 @@ TEST_F(ProtectionTabTest, EventsOfOneTurnGiveOneRefreshAndUnchangedLabelsAreNotW
     EXPECT_EQ(tab->ui.lbl_hp_count->text(), "sentinel");
 }
 
+// A bag of 40 stacks of which one changes: the refresh reads that stack
+// again (in the counted bag and in the client's own), and the counts are
+// those of the whole bag.
+TEST_F(ProtectionTabTest, ARefreshAfterOneStackChangedReadsOnlyThatStack) {
+    const auto bag = [](int hp, int scrolls) {
+        bj::object b;
+        for (int i = 0; i < 40; ++i)
+            b[std::to_string(i)] = i == 0    ? bj::object{{"itemId", "hp_potion_05"}, {"count", hp}}
+                                   : i == 1  ? bj::object{{"itemId", "res_scroll_01"}, {"qty", scrolls}}
+                                   : i % 2 ? bj::object{{"itemId", "mp_potion_05"}, {"count", 2}}
+                                            : bj::object{{"itemId", "ring_01"}, {"count", 1}};
+        return bj::object{{"bag", std::move(b)}};
+    };
+    ws().inventory = bag(30, 1);
+    tab->update_inventory();
+    turn();
+    EXPECT_EQ(tab->ui.lbl_hp_count->text(), "(30)");
+    EXPECT_EQ(tab->ui.lbl_mp_count->text(), "(38)");
+    EXPECT_EQ(tab->ui.lbl_res_scroll_bag->text(), "📜 Çantada: 1 adet");
+    const struct {
+        int hp, scrolls;
+        const char* hp_text;
+        const char* res_text;
+    } steps[] = {{29, 1, "(29)", "📜 Çantada: 1 adet"}, {29, 3, "(29)", "📜 Çantada: 3 adet"}, {0, 3, "(0)", "📜 Çantada: 3 adet"}};
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.hp_text);
+        const int read = tab->stacks_read();
+        ws().inventory = bag(st.hp, st.scrolls);
+        tab->update_inventory(ws().inventory);
+        turn();
+        EXPECT_EQ(tab->stacks_read() - read, 2);
+        EXPECT_EQ(tab->ui.lbl_hp_count->text(), st.hp_text);
+        EXPECT_EQ(tab->ui.lbl_mp_count->text(), "(38)");
+        EXPECT_EQ(tab->ui.lbl_res_scroll_bag->text(), st.res_text);
+        EXPECT_EQ(tab->last_supply_counts()->value("hp"), st.hp);
+    }
+}
+
 TEST_F(ProtectionTabTest, PlanTableRowsFollowThePurchaseWidgetsWithOneRebuildPerTurn) {
     QTableWidget* t = tab->ui.tbl_town_plan;
     ASSERT_EQ(t->rowCount(), 10);
