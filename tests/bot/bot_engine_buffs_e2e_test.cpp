@@ -259,13 +259,7 @@ TEST_F(BuffsEndToEnd, AShieldBuffWithATwoHandedSpearWorn) {
 }
 
 TEST_F(BuffsEndToEnd, APartyBuffWalksUpToTheSecondCharacterAndLandsOnIt) {
-    sim::SimMate mate;
-    mate.id = MATE;
-    mate.x = CX + 30.0;
-    mate.z = CZ;
-    world.buffs.mate = mate;
-    world.extra_entities.push_back(bj::object{{"id", MATE}, {"type", "player"}, {"name", "Aria"}, {"x", mate.x},
-                                              {"z", mate.z}, {"hp", 1000}, {"maxHp", 1000}});
+    world.add_mate(MATE, CX + 30.0, CZ);
     enter();
     pages.skills.values.party_buff_tasks = {{QStringLiteral("b_pb_reach"), QStringLiteral("Aria")}};
     engine->start();

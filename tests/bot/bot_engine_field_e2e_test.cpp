@@ -293,13 +293,7 @@ TEST_F(Field, AReviveOfferDuringTheWaitIsAcceptedAndNoRespawnFollows) {
 
 TEST_F(Field, ADeadPartyMemberIsApproachedAndResurrectedOnce) {
     constexpr qint64 MATE = 7700;
-    sim::SimMate mate;
-    mate.id = MATE;
-    mate.x = CX + 30.0;
-    mate.z = CZ;
-    world.buffs.mate = mate;
-    world.extra_entities.push_back(bj::object{{"id", MATE}, {"type", "player"}, {"name", "Aria"}, {"x", mate.x},
-                                              {"z", mate.z}, {"hp", 1000}, {"maxHp", 1000}});
+    world.add_mate(MATE, CX + 30.0, CZ);
     world.known_skills[QStringLiteral("t_res_25")] = 1;
     pages.skills.values.chk_auto_ress = true;
     pages.skills.values.cmb_ress_skill = QStringLiteral("t_res_25");
@@ -331,6 +325,45 @@ TEST_F(Field, ADeadPartyMemberIsApproachedAndResurrectedOnce) {
     ASSERT_FALSE(sent("move.click").empty());
     EXPECT_TRUE(logged("[🚶 Diriltme] Ölen 'Aria' atış menzili dışında (30.0m / Menzil 45m)"));
     EXPECT_TRUE(logged("[✨ Diriltme] Ölen parti üyesi 'Aria' diriltiliyor (t_res_25)..."));
+}
+
+// A heal kept on the mate: nothing while she is at full HP, casts on her
+// once her HP has dropped below the engine's line, and none once she is
+// back above it.
+TEST_F(Field, AMateWhoseHpDropsIsHealedUpAndThenLeftAlone) {
+    constexpr qint64 MATE = 7700;
+    world.add_mate(MATE, CX + 6.0, CZ);
+    pages.skills.values.party_buff_tasks = {{QStringLiteral("water_heal_a"), QStringLiteral("Aria")}};
+    world.monsters.clear();  // nothing else to do
+    begin();
+    ASSERT_TRUE(wait_until([&] { return ws->in_party; }, 5000));
+    const auto heals = [&] {
+        std::size_t n = 0;
+        for (const auto& f : sent("skill.cast")) {
+            const bj::value* d = json::get(f.message, "d");
+            n += qtext_of(json::get(d, "groupId")) == QLatin1String("water_heal_a") &&
+                 json::to_int(json::get(d, "targetId"), 0) == MATE;
+        }
+        return n;
+    };
+    const auto mate_hp = [&] {
+        const auto gears = sim->gears();
+        return gears.empty() || !gears.front().mate ? qint64(-1) : gears.front().mate->hp;
+    };
+    const auto pass = [&](double seconds) {
+        const double until = clock() + seconds;
+        ASSERT_TRUE(wait_until([&] { return clock() > until; }, 10000));
+    };
+    engine->start();
+    pass(4.0);
+    EXPECT_EQ(heals(), 0u) << dump();
+    sim->set_mate_hp(300);
+    ASSERT_TRUE(wait_until([&] { return mate_hp() >= 750; }, 20000)) << dump();
+    // 300 + 400 is still below the line: healed twice.
+    EXPECT_EQ(heals(), 2u) << dump();
+    pass(4.0);
+    EXPECT_EQ(heals(), 2u) << dump();
+    engine->stop();
 }
 
 // The follow tab's step in its order, as the tab will run it every 450 ms:

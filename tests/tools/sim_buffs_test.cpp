@@ -26,7 +26,21 @@ const bj::object kSkills = bj::parse(R"({
     "bow_focus": {"kind": "buff", "du": 30, "weaponType": "bow|eu_crossbow"},
     "mend": {"kind": "heal", "range": 12},
     "purge": {"kind": "cure"},
-    "strike": {"kind": "attack"}
+    "strike": {"kind": "attack"},
+    "raise_r": {"kind": "resurrect", "range": 10},
+    "raise_v": {"kind": "revive", "range": 10}
+})").as_object();
+
+// Skills the reference table lacks, described only by a tree (the demo's
+// party skills are).
+const bj::object kTrees = bj::parse(R"({
+    "force": {"cells": [
+        {"g": "tree_mend", "lv": [{"k": "heal", "r": 12, "cd": 1500, "c": 400, "tg": "ally"}, {"k": "heal", "r": 30}]},
+        {"g": "tree_raise", "lv": [{"k": "revive", "r": 10, "tg": "corpse"}]},
+        {"n": "no id", "lv": [{"k": "heal"}]},
+        {"g": "no_levels"}]},
+    "other": {"cells": [{"g": "tree_mend", "lv": [{"k": "attack"}]}]},
+    "broken": "not a tree"
 })").as_object();
 
 struct Gear {
@@ -52,7 +66,9 @@ struct Gear {
         p.entity_id = 500;
         p.hp = 400;
         p.max_hp = p.mp = p.max_mp = 1000;
-        for (const char* s : {"guard", "imbue", "fire_shield_a", "bow_focus", "mend", "purge", "strike"})
+        rules.tree_skills = SimBuffRules::tree_skill_records(kTrees);
+        for (const char* s : {"guard", "imbue", "fire_shield_a", "bow_focus", "mend", "purge", "strike", "raise_r",
+                              "raise_v", "tree_mend", "tree_raise"})
             h.known_skills[QString::fromLatin1(s)] = 1;
         rules.enter(p, g, w, bj::object{}, send);
         sent.clear();
@@ -186,6 +202,76 @@ TEST(SimBuffs, HealsCuresAndTheMate) {
     EXPECT_EQ(json::get(members[1], "buffs")->as_array().size(), 1u);
     f.run_until(200.0);
     EXPECT_EQ(json::to_int(json::get(*f.last("buff.ended"), "targetId"), 0), 900);
+}
+
+TEST(SimBuffs, SkillsOnlyATreeDescribesAreReadFromTheirFirstLevel) {
+    const auto recs = SimBuffRules::tree_skill_records(kTrees);
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(bj::serialize(recs.at(QStringLiteral("tree_mend"))),
+              R"({"kind":"heal","range":12,"cd":1500,"castMs":400,"target":"ally"})");
+    EXPECT_EQ(bj::serialize(recs.at(QStringLiteral("tree_raise"))), R"({"kind":"revive","range":10,"target":"corpse"})");
+    // A tree heal on the mate: its range is the tree's 12 m.
+    SimBuffWorld w;
+    SimMate m;
+    m.id = 900;
+    m.x = 12.0;
+    m.hp = 100;
+    w.mate = m;
+    Gear f(w);
+    ASSERT_EQ(f.ask("skill.cast", R"({"groupId": "tree_mend", "targetId": 900})"),
+              (Types{"cast.start", "cast.ok", "party.update"}));
+    EXPECT_EQ(f.g.mate->hp, 500);
+    EXPECT_EQ(json::to_int(json::get(*f.last("cast.start"), "castMs"), 0), 400);
+    f.h.skill_ready.clear();
+    f.g.mate->x = 13.0;
+    f.ask("skill.cast", R"({"groupId": "tree_mend", "targetId": 900})");
+    EXPECT_EQ(f.err(), "ERR_RANGE");
+}
+
+// Both kinds the reference data gives a resurrection raise the dead mate,
+// from the table or from a tree; the living are not raised, and a cast
+// without the mate as target is the fight's.
+TEST(SimBuffs, TheDeadMateIsRaisedByAResurrectionOfEitherKind) {
+    for (const char* group : {"raise_r", "raise_v", "tree_raise"}) {
+        SCOPED_TRACE(group);
+        SimBuffWorld w;
+        SimMate m;
+        m.id = 900;
+        m.x = 10.0;
+        w.mate = m;
+        Gear f(w);
+        const std::string on_mate = std::string(R"({"targetId": 900, "groupId": ")") + group + "\"}";
+        const std::string on_self = std::string(R"({"groupId": ")") + group + "\"}";
+        EXPECT_EQ(f.ask("skill.cast", on_self.c_str()), Types{"-"});
+        EXPECT_EQ(f.ask("skill.cast", on_mate.c_str()), (Types{"cast.start", "cast.ok"}));
+        EXPECT_EQ(f.g.mate->hp, 1000);
+        f.sent.clear();
+        f.rules.kill_mate(f.p, f.g, f.send);
+        EXPECT_EQ(json::to_int(json::get(*f.last("entity.hp"), "hp"), -1), 0);
+        EXPECT_EQ(json::to_int(json::get(json::get(*f.last("party.update"), "members")->as_array()[1], "hp"), -1), 0);
+        f.h.skill_ready.clear();
+        EXPECT_EQ(f.ask("skill.cast", on_mate.c_str()), (Types{"cast.start", "cast.ok", "entity.hp", "party.delta"}));
+        EXPECT_EQ(f.g.mate->hp, 500);
+        EXPECT_EQ(f.g.mate_casts, (QStringList{QString::fromLatin1(group), QString::fromLatin1(group)}));
+    }
+}
+
+TEST(SimBuffs, TheMatesHpIsSetWithinItsBounds) {
+    SimBuffWorld w;
+    w.mate = SimMate{};
+    w.mate->id = 900;
+    Gear f(w);
+    for (const auto& [hp, want] : std::vector<std::pair<qint64, qint64>>{{300, 300}, {5000, 1000}, {-4, 0}}) {
+        f.sent.clear();
+        f.rules.set_mate_hp(f.p, f.g, hp, f.send);
+        EXPECT_EQ(f.g.mate->hp, want);
+        EXPECT_EQ(json::to_int(json::get(*f.last("entity.hp"), "hp"), -1), want);
+        EXPECT_EQ(json::to_int(json::get(json::get(*f.last("party.update"), "members")->as_array()[1], "hp"), -1), want);
+    }
+    // Without a mate nothing goes out.
+    Gear alone;
+    alone.rules.set_mate_hp(alone.p, alone.g, 300, alone.send);
+    EXPECT_TRUE(alone.sent.empty());
 }
 
 TEST(SimBuffs, WeaponAndShieldSlots) {

@@ -213,6 +213,26 @@ TEST(SimHunt, DeathDropExperienceLevelUpAndRespawn) {
     }
 }
 
+// A monster taken out of the world (a test clearing a pause): it goes at
+// once, leaves nothing and never comes back.
+TEST(SimHunt, ARemovedMonsterLeavesNothingAndStaysAway) {
+    Fight f;
+    f.add(7, 1.0, 0.0);
+    f.add(8, 2.0, 0.0);
+    EXPECT_FALSE(f.rules.remove(f.h, 9, f.send));
+    EXPECT_TRUE(f.sent.empty());
+    ASSERT_TRUE(f.rules.remove(f.h, 7, f.send));
+    ASSERT_EQ(f.types(), std::vector<std::string>{"state.delta"});
+    EXPECT_EQ(bj::serialize(f.sent[0].second), R"({"rem":[7]})");
+    ASSERT_EQ(f.h.monsters.size(), 1u);
+    EXPECT_EQ(f.h.monsters[0].id, 8);
+    EXPECT_EQ(f.h.stats.kills, 0);
+    EXPECT_TRUE(f.h.drops.empty());
+    EXPECT_TRUE(f.later.empty());
+    EXPECT_EQ(f.ask("combat.attack", R"({"id": 7})"), std::vector<std::string>{"err"});
+    EXPECT_EQ(f.err(), "ERR_NOT_FOUND");
+}
+
 // A monster of the hunting ground: gold at every death, its drop at the
 // first and then at every third, counted across its respawns.
 TEST(SimHunt, GoldAtEveryDeathAndADropNowAndThen) {

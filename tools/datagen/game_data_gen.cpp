@@ -337,6 +337,14 @@ void write_skills(TreeWriter& w, const Options& opts, Summary& s) {
         {"rog_poison_lure", {{"name", "Poison Lure"}, {"kind", "lure"}, {"target", "enemy"}}},
         {"bard_war_song", {{"name", "War Song"}, {"kind", "buff"}, {"target", "ally"}, {"castMs", 1500},
                            {"actionMs", nullptr}}},
+        // The force party skills the demo character knows: what the engine
+        // reads of a heal, a lasting party buff and a resurrection.
+        {"water_heal_a", {{"name", "Heal - Medical Hand"}, {"icon", "zuv_water_heal_a"}, {"kind", "heal"},
+                          {"target", "ally"}, {"range", 15}}},
+        {"water_harmony_a", {{"name", "Harmony Therapy"}, {"icon", "zuv_water_harmony_a"}, {"kind", "buff"},
+                             {"target", "ally"}, {"range", 15}, {"durationMs", 60000}}},
+        {"water_resurrection", {{"name", "Resurrection"}, {"icon", "zuv_water_resurrection"}, {"kind", "revive"},
+                                {"target", "corpse"}, {"range", 10}}},
         {"cleric_resurrection", {{"name", "Resurrection"}, {"kind", "revive"}, {"target", "corpse"}}},
         {"cleric_rebirth_blessing", {{"name", "Rebirth Blessing"}, {"kind", "buff"}, {"target", "corpse"}}},
         {"cleric_holy_word", {{"name", "Holy Word"}, {"kind", "heal"}, {"target", "ally"}}},

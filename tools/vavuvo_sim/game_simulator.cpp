@@ -209,6 +209,14 @@ void GameSimulator::kill_mate() {
     QMetaObject::invokeMethod(server_, [this] { server_->kill_mate(); }, Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::set_mate_hp(qint64 hp) {
+    QMetaObject::invokeMethod(server_, [this, hp] { server_->set_mate_hp(hp); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::kill_monster(qint64 id) {
+    QMetaObject::invokeMethod(server_, [this, id] { server_->kill_monster(id); }, Qt::BlockingQueuedConnection);
+}
+
 void GameSimulator::set_skills(qint64 sp, const std::map<QString, int>& masteries,
                                const std::map<QString, int>& skills) {
     QMetaObject::invokeMethod(

@@ -197,8 +197,15 @@ public:
     // ("err.res_scroll.*"); empty: it revives in place.
     void set_res_scroll_refusal(const QString& code);
     // The party mate dies and stays in view with HP 0; a resurrection skill
-    // cast on it within the skill's range revives it.
+    // ("resurrect" or "revive") cast on it within the skill's range revives
+    // it.
     void kill_mate();
+    // The party mate's HP becomes `hp` ("entity.hp" and "party.update"), so
+    // that a heal has something to raise.
+    void set_mate_hp(qint64 hp);
+    // The monster `id` leaves every character's world ("state.delta" "rem")
+    // without dying: no drop and no respawn.
+    void kill_monster(qint64 id);
     // The skill tree's hooks for every character in the world: "skills.update"
     // with these figures; the next `count` raise and learn requests refused
     // with `code`, or left unanswered when it is empty; one level more with

@@ -53,13 +53,7 @@ int main(int argc, char** argv) {
     orvex::sim::SimWorld world = orvex::sim::SimWorld::demo();
     world.add_bot_accounts(accounts);
     world.skill_trees = orvex::datagen::skill_tree_masteries();
-    orvex::sim::SimMate mate;
-    mate.id = 7700;
-    mate.x = orvex::demo::JANGAN_HUNTING_GROUND.x + 40.0;
-    mate.z = orvex::demo::JANGAN_HUNTING_GROUND.z;
-    world.buffs.mate = mate;
-    world.extra_entities.push_back(boost::json::object{{"id", mate.id}, {"type", "player"}, {"name", "Aria"},
-                                                       {"x", mate.x}, {"z", mate.z}, {"hp", 1000}, {"maxHp", 1000}});
+    world.add_mate(7700, orvex::demo::JANGAN_HUNTING_GROUND.x + 40.0, orvex::demo::JANGAN_HUNTING_GROUND.z);
     // A bag of the game's size: the tabs' demo items below fill thirty slots,
     // which the client would take for a full bag of its assumed 32.
     world.bag_capacity = 96;

@@ -63,8 +63,28 @@ double SimBuffRules::now() const {
 
 const bj::object& SimBuffRules::skill_of(const QString& group) const {
     static const bj::object none;
-    const bj::object* rec = skills ? skills(group) : GAME_DATA().get_skill(utf8(group));
-    return rec ? *rec : none;
+    if (const bj::object* rec = skills ? skills(group) : GAME_DATA().get_skill(utf8(group))) return *rec;
+    const auto it = tree_skills.find(group);
+    return it != tree_skills.end() ? it->second : none;
+}
+
+std::map<QString, bj::object> SimBuffRules::tree_skill_records(const bj::object& trees) {
+    std::map<QString, bj::object> out;
+    for (const auto& kv : trees) {
+        const bj::array* cells = json::as_array(json::get(kv.value(), "cells"));
+        if (!cells) continue;
+        for (const bj::value& cell : *cells) {
+            const QString group = qtext_of(json::get(cell, "g")).trimmed();
+            const bj::array* levels = json::as_array(json::get(cell, "lv"));
+            if (group.isEmpty() || !levels || levels->empty() || out.count(group)) continue;
+            bj::object rec;
+            for (const auto& [from, to] : {std::pair{"k", "kind"}, std::pair{"r", "range"}, std::pair{"cd", "cd"},
+                                           std::pair{"c", "castMs"}, std::pair{"tg", "target"}})
+                if (const bj::value* v = json::get(levels->front(), from); v && !v->is_null()) rec[to] = *v;
+            out.emplace(group, std::move(rec));
+        }
+    }
+    return out;
 }
 
 QString SimBuffRules::weapon_type_of(const QString& item) {
@@ -158,11 +178,11 @@ void SimBuffRules::enter(SimPlayer& p, SimGear& g, const SimBuffWorld& w, const 
 
 // ---- Requests --------------------------------------------------------------------------
 
-void SimBuffRules::kill_mate(SimPlayer& p, SimGear& g, const Send& send) const {
+void SimBuffRules::set_mate_hp(SimPlayer& p, SimGear& g, qint64 hp, const Send& send) const {
     if (!g.mate) return;
-    // The dead mate stays in view as a player with HP 0.
-    g.mate->hp = 0;
-    send("entity.hp", bj::object{{"id", g.mate->id}, {"hp", 0}, {"maxHp", g.mate->max_hp}});
+    // A dead mate stays in view as a player with HP 0.
+    g.mate->hp = std::clamp<qint64>(hp, 0, g.mate->max_hp);
+    send("entity.hp", bj::object{{"id", g.mate->id}, {"hp", g.mate->hp}, {"maxHp", g.mate->max_hp}});
     send_party(p, g, send);
 }
 
@@ -187,7 +207,8 @@ bool SimBuffRules::cast(SimPlayer& p, SimHunt& h, SimGear& g, const bj::value* d
     const bj::object& rec = skill_of(group);
     const QString kind = lower_text(rec, "kind");
     const bool lasting = kind == QLatin1String("buff") || kind == QLatin1String("imbue");
-    const bool resurrect = kind == QLatin1String("resurrect");
+    // The reference data names a resurrection either way.
+    const bool resurrect = kind == QLatin1String("resurrect") || kind == QLatin1String("revive");
     if (resurrect && !on_mate) return false;
     if (!lasting && !resurrect && kind != QLatin1String("heal") && kind != QLatin1String("cure")) return false;
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <boost/json.hpp>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -101,14 +102,23 @@ public:
     const SimPlayerRules* players = nullptr;
     // The skill records by group; empty: the game data's.
     std::function<const boost::json::object*(const QString& group)> skills;
+    // Records of the skills that only the world's trees describe (the
+    // demo's party skills): asked when the table above has none.
+    std::map<QString, boost::json::object> tree_skills;
+    // A record for every cell of `trees` (mastery id -> {"cells"}): its first
+    // level's kind ("k"), range ("r"), cooldown ("cd") and cast time ("c")
+    // under the reference table's keys.
+    static std::map<QString, boost::json::object> tree_skill_records(const boost::json::object& trees);
 
     // The character enters (`zone_init`: what it was sent): the equipment
     // and bag when the world sets equipment, and the party when there is a
     // mate, go out.
     void enter(SimPlayer& p, SimGear& g, const SimBuffWorld& w, const boost::json::object& zone_init,
                const Send& send) const;
-    // The mate dies where it stands ("entity.hp" 0 and the party record).
-    void kill_mate(SimPlayer& p, SimGear& g, const Send& send) const;
+    // The mate's HP becomes `hp` (within 0 and its maximum) where it
+    // stands: "entity.hp" and the party record; 0 is its death.
+    void set_mate_hp(SimPlayer& p, SimGear& g, qint64 hp, const Send& send) const;
+    void kill_mate(SimPlayer& p, SimGear& g, const Send& send) const { set_mate_hp(p, g, 0, send); }
     // Answers buff, heal and cure casts on the character or the mate,
     // equipment moves, and notes a respawn; false for anything else (a
     // cast on a monster, a dash, another request).

@@ -93,6 +93,14 @@ void SimHuntRules::add(SimHunt& h, const SimMonsterSpec& spec, const Send& send)
     send("state.delta", bj::object{{"add", bj::array{monster_record(m)}}});
 }
 
+bool SimHuntRules::remove(SimHunt& h, qint64 id, const Send& send) const {
+    const auto it = std::find_if(h.monsters.begin(), h.monsters.end(), [id](const SimMonster& m) { return m.id == id; });
+    if (it == h.monsters.end()) return false;
+    h.monsters.erase(it);
+    send("state.delta", bj::object{{"rem", bj::array{id}}});
+    return true;
+}
+
 // ---- The character's requests ------------------------------------------------------
 
 bj::object SimHuntRules::drop_record(qint64 id, const QString& item_id, double x, double z, qint64 owner_id) const {

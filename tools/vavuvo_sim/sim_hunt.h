@@ -173,6 +173,9 @@ public:
     void tick(SimPlayer& p, SimHunt& h, const Send& send) const;
     // A monster placed after world entry: it arrives as a new object.
     void add(SimHunt& h, const SimMonsterSpec& spec, const Send& send) const;
+    // The monster `id` leaves the world at once ("state.delta" "rem"): no
+    // drop, no experience, no respawn; false when there is none.
+    bool remove(SimHunt& h, qint64 id, const Send& send) const;
     // A drop of `item_id` owned by `owner_id` (another character's when it
     // is not the character's own id) placed after world entry.
     void add_drop(SimHunt& h, const QString& item_id, double x, double z, qint64 owner_id, const Send& send) const;

@@ -75,6 +75,7 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     };
     buff_rules_.clock = config_.clock;
     buff_rules_.players = &rules_;
+    buff_rules_.tree_skills = SimBuffRules::tree_skill_records(world_.skill_trees);
     buff_rules_.later = [this](const SimPlayer& p, double seconds,
                                std::function<void(SimPlayer&, SimGear&, const SimBuffRules::Send&)> then) {
         later_for(p.connection, seconds,
@@ -772,10 +773,20 @@ void SimServer::with_hunts(const std::function<void(SimHunt&, const SimPlayerRul
     }
 }
 
-void SimServer::kill_mate() {
+void SimServer::kill_mate() { set_mate_hp(0); }
+
+void SimServer::set_mate_hp(qint64 hp) {
     for (auto& [id, c] : connections_) {
         if (!c.in_world) continue;
-        buff_rules_.kill_mate(c.player, c.gear, sender_for(id));
+        buff_rules_.set_mate_hp(c.player, c.gear, hp, sender_for(id));
+        publish_player(c);
+    }
+}
+
+void SimServer::kill_monster(qint64 monster_id) {
+    for (auto& [id, c] : connections_) {
+        if (!c.in_world) continue;
+        hunt_rules_.remove(c.hunt, monster_id, sender_for(id));
         publish_player(c);
     }
 }

@@ -89,6 +89,8 @@ public:
     void add_drop(const QString& item_id, double x, double z, qint64 owner_id);
     void set_res_scroll_refusal(const QString& code);
     void kill_mate();
+    void set_mate_hp(qint64 hp);
+    void kill_monster(qint64 id);
     // Runs `fn` on every in-world character's hunt with its sender.
     void with_hunts(const std::function<void(SimHunt&, const SimPlayerRules::Send&)>& fn);
     void set_ignore_returns(bool on);

@@ -132,6 +132,16 @@ void SimWorld::add_bot_accounts(int n) {
     }
 }
 
+void SimWorld::add_mate(qint64 id, double x, double z) {
+    SimMate mate;
+    mate.id = id;
+    mate.x = x;
+    mate.z = z;
+    extra_entities.push_back(bj::object{{"id", id}, {"type", "player"}, {"name", to_json_string(mate.name)}, {"x", x},
+                                        {"z", z}, {"hp", mate.hp}, {"maxHp", mate.max_hp}});
+    buffs.mate = std::move(mate);
+}
+
 void SimWorld::add_character_page_demo() {
     extra_bag.push_back(bj::object{{"slot", 5}, {"itemId", "arena_coin"}, {"count", 25}});
     extra_storage.push_back(bj::object{{"slot", 0}, {"itemId", "arena_coin"}, {"count", 100}});

@@ -96,6 +96,9 @@ public:
     // entry, 3 stat points a level, and the demo account's friends "Bora"
     // (online) and "Cem" (offline) with one blocked name.
     void add_character_page_demo();
+    // The party mate Aria (`buffs.mate`, sim_buffs.h) with entity id `id`,
+    // standing at (x, z) in view as a player at full HP.
+    void add_mate(qint64 id, double x, double z);
     // The "zone.init" data for a character entering the world: the town
     // "jangan" with its objects.
     boost::json::object zone_init_for(const boost::json::object& character) const;

@@ -14,10 +14,10 @@ TEST_P(GameDataLoading, GeneratedSetLoadsEveryTableAndPrintsTheSummary) {
     std::string out;
     auto gd = tree.load(GetParam(), &out);
     EXPECT_TRUE(gd->is_loaded);
-    // 22 groups of skill_groups.json plus the one only the macro table names.
-    EXPECT_EQ(out, "[GameData] Resmi veri tabanı yüklendi: 23 Beceri, " + std::to_string(gd->items.size()) +
+    // 25 groups of skill_groups.json plus the one only the macro table names.
+    EXPECT_EQ(out, "[GameData] Resmi veri tabanı yüklendi: 26 Beceri, " + std::to_string(gd->items.size()) +
                        " Eşya, 16 Dükkan NPC'si.\n");
-    EXPECT_EQ(gd->skills.size(), 23u);
+    EXPECT_EQ(gd->skills.size(), 26u);
     EXPECT_EQ(std::string(gd->skills.begin()->key()), "sword_slash");
     EXPECT_EQ(std::string((gd->skills.end() - 1)->key()), "macro_only_strike");
     EXPECT_EQ(gd->skill_tree_masteries.size(), 13u);  // the index lists a fourteenth without a file

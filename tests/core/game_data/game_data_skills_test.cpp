@@ -99,11 +99,13 @@ TEST_F(GameDataSkills, ListFilters) {
                                       "spear_pierce", "bow_arrow_rain", "cold_frost_nova", "fire_blast"};
     EXPECT_EQ(ids(gd().get_skills_by_race()), ch);
     EXPECT_EQ(ids(gd().get_skills_by_race("")), ch);
-    EXPECT_EQ(ids(gd().get_skills_by_kind("heal")), (std::vector<std::string>{"water_healing_rain", "cleric_holy_word"}));
+    EXPECT_EQ(ids(gd().get_skills_by_kind("heal")),
+              (std::vector<std::string>{"water_healing_rain", "water_heal_a", "cleric_holy_word"}));
     EXPECT_EQ(ids(gd().get_imbues()), (std::vector<std::string>{"fire_flame_imbue", "lightning_spark_imbue"}));
     EXPECT_EQ(ids(gd().get_party_buffs()),
-              (std::vector<std::string>{"water_spirit_shield", "bard_war_song", "cleric_rebirth_blessing"}));
-    EXPECT_EQ(ids(gd().get_revive_skills()), (std::vector<std::string>{"cleric_resurrection", "cleric_rebirth_blessing"}));
+              (std::vector<std::string>{"water_spirit_shield", "bard_war_song", "water_harmony_a", "cleric_rebirth_blessing"}));
+    EXPECT_EQ(ids(gd().get_revive_skills()),
+              (std::vector<std::string>{"water_resurrection", "cleric_resurrection", "cleric_rebirth_blessing"}));
 
     auto rec = gd().get_skills_by_kind("lure");
     ASSERT_EQ(rec.size(), 1u);

@@ -330,6 +330,9 @@ public:
     void _on_lure_bind_selected_skill();
     void _on_lure_insert_skill_line();
     void _on_lure_tree_double_clicked(const QModelIndex& index);
+    // The row under `pos` (the list's viewport) becomes the current row and
+    // offers its two script actions; empty space opens no menu.
+    void _on_lure_tree_context_menu(const QPoint& pos);
     void _on_lure_load_txt();
     void _on_lure_save_txt();
     void _action_set_as_lure(const QString& name);

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -32,6 +33,7 @@
 
 #include "core/atomic_file.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
 #include "ui/tabs/skills/lure_route.h"
 #include "ui/tabs/skills/lure_runner.h"
 #include "ui/tabs/skills/lure_script.h"
@@ -151,6 +153,7 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.tree_lure_skills->setIconSize(QSize(26, 26));
     lu.tree_lure_skills->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lu.tree_lure_skills->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lu.tree_lure_skills->setContextMenuPolicy(Qt::CustomContextMenu);
     lu.tree_lure_skills->header()->setStretchLastSection(false);
     lu.tree_lure_skills->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     auto* btn_row = new QHBoxLayout;
@@ -306,6 +309,8 @@ QWidget* SkillsTab::_create_lure_tab() {
     connect(lu.chk_lure_only_learned, &QCheckBox::toggled, this, [this] { _populate_lure_skills(); });
     connect(lu.tree_lure_skills, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& i) { _on_lure_tree_double_clicked(i); });
+    connect(lu.tree_lure_skills, &QTreeView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { _on_lure_tree_context_menu(pos); });
     connect(lu.btn_lure_bind, &QPushButton::clicked, this, [this] { _on_lure_bind_selected_skill(); });
     connect(lu.btn_lure_insert, &QPushButton::clicked, this, [this] { _on_lure_insert_skill_line(); });
     connect(lu.btn_lure_load_txt, &QPushButton::clicked, this, [this] { _on_lure_load_txt(); });
@@ -416,6 +421,30 @@ void SkillsTab::_on_lure_tree_double_clicked(const QModelIndex& index) {
         _set_lure_bind_skill_in_script(m->name);
     else
         _on_lure_insert_skill_line();
+}
+
+void SkillsTab::_on_lure_tree_context_menu(const QPoint& pos) {
+    const QModelIndex ix = lu.tree_lure_skills->indexAt(pos);
+    if (!ix.isValid()) return;
+    lu.tree_lure_skills->setCurrentIndex(ix);
+    const auto m = _get_selected_lure_skill_meta();
+    if (!m) return;
+    QMenu menu(this);
+    menu.setStyleSheet(QStringLiteral(
+        "QMenu { background-color: #0D1527; color: #F8FAFC; border: 1px solid #38BDF8; }"
+        "QMenu::item:selected { background-color: #1D4ED8; color: #FFFFFF; }"));
+    // The skill's name is its own: an ampersand in it is a letter.
+    const QString name = QString(m->name).replace(u'&', QStringLiteral("&&"));
+    // Only the fixed words are translated: the name stays as the script
+    // will read it.
+    QAction* bind = menu.addAction(QStringLiteral("🎯 BIND_SKILL ") + name + QLatin1Char(' ') +
+                                   orvex::tr(QStringLiteral("Olarak Ata")));
+    QAction* line =
+        menu.addAction(QStringLiteral("⚡ SKILL ") + name + QLatin1Char(' ') + orvex::tr(QStringLiteral("Satırı Ekle")));
+    const QPoint global = lu.tree_lure_skills->viewport()->mapToGlobal(pos);
+    QAction* chosen = menu_runner ? menu_runner(menu, global) : menu.exec(global);
+    if (chosen == bind) _set_lure_bind_skill_in_script(m->name);
+    else if (chosen == line) _on_lure_insert_skill_line();
 }
 
 void SkillsTab::_action_set_as_lure(const QString& name) {

@@ -186,16 +186,7 @@ TEST_F(AttackFlows, StoppingTheBotStopsTheLure) {
 // party on the party-buff page is cast.
 class PartyFlows : public AttackFlows {
 protected:
-    static constexpr qint64 MATE = 7700;
-    void shape(sim::SimWorld& world) override {
-        sim::SimMate mate;
-        mate.id = MATE;
-        mate.x = CX + 6.0;
-        mate.z = CZ + 2.0;
-        world.buffs.mate = mate;
-        world.extra_entities.push_back(bj::object{{"id", MATE}, {"type", "player"}, {"name", "Aria"}, {"x", mate.x},
-                                                  {"z", mate.z}, {"hp", 1000}, {"maxHp", 1000}});
-    }
+    void shape(sim::SimWorld& world) override { add_mate(world, 6.0, 2.0); }
 };
 
 TEST_F(PartyFlows, AWholePartyBuffIsCast) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -109,6 +110,47 @@ TEST(LurePage, BindAndSkillLines) {
     EXPECT_EQ(t.cmb_lure_skill, QStringLiteral("Alpha"));
     EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL Alpha\nMOVE 1 2"));
     EXPECT_EQ(t.last_feedback(), QStringLiteral("🎯 'Alpha' Lure BIND_SKILL çekme becerisi olarak ayarlandı!"));
+}
+
+// A right click makes the row under it the current one and offers both
+// actions for it; a dismissed menu changes nothing but the current row,
+// and empty space of the list opens no menu.
+TEST(LurePage, TheRightClickMenuActsOnTheRowUnderIt) {
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    b.learn({{"water_heal_a", 1}});
+    t.resize(1200, 800);
+    t.show();
+    t.tabs->setCurrentWidget(t.tab_lure);
+    QCoreApplication::processEvents();
+    QTreeView* tree = t.lu.tree_lure_skills;
+    ASSERT_EQ(tree->contextMenuPolicy(), Qt::CustomContextMenu);
+    int entry = 0;
+    QStringList seen;
+    t.menu_runner = [&](QMenu& m, const QPoint&) -> QAction* {
+        seen.clear();
+        for (QAction* a : m.actions()) seen << a->text();
+        return entry < 0 ? nullptr : m.actions().value(entry);
+    };
+    const QPoint heal = tree->visualRect(t.lure_filter.index_of(QStringLiteral("water_heal_a"))).center();
+    const QPoint normal = tree->visualRect(t.lure_filter.index_of(QStringLiteral("normal_attack"))).center();
+    set_script(t, QStringLiteral("MOVE 1 2"));
+    t._on_lure_tree_context_menu(heal);
+    EXPECT_EQ(seen, (QStringList{"🎯 BIND_SKILL Heal - Medical Hand Olarak Ata", "⚡ SKILL Heal - Medical Hand Satırı Ekle"}));
+    EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL Heal - Medical Hand\nMOVE 1 2"));
+    entry = 1;
+    t._on_lure_tree_context_menu(normal);
+    EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL Heal - Medical Hand\nMOVE 1 2\nSKILL Normal Saldırı"));
+    // Dismissed: the row is still the one the buttons act on.
+    entry = -1;
+    t._on_lure_tree_context_menu(heal);
+    EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL Heal - Medical Hand\nMOVE 1 2\nSKILL Normal Saldırı"));
+    t._on_lure_insert_skill_line();
+    EXPECT_TRUE(script(t).endsWith(QStringLiteral("\nSKILL Heal - Medical Hand")));
+    // Empty space below the rows: no menu.
+    seen.clear();
+    t._on_lure_tree_context_menu(QPoint(5, tree->viewport()->height() - 2));
+    EXPECT_TRUE(seen.isEmpty());
 }
 
 TEST(LurePage, AutoRouteAndPositionLineCanBeUndone) {

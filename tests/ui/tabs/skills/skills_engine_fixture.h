@@ -53,8 +53,22 @@ protected:
         return m;
     }
     virtual std::vector<sim::SimMonsterSpec> monsters() const { return {tough_monster(7801, 4.0)}; }
+    // The party mate Aria (`MATE`) standing `dx`, `dz` metres from her, in
+    // the world and in her party.
+    static constexpr qint64 MATE = 7700;
+    static void add_mate(sim::SimWorld& world, double dx, double dz) {
+        sim::SimMate mate;
+        mate.id = MATE;
+        mate.x = CX + dx;
+        mate.z = CZ + dz;
+        world.buffs.mate = mate;
+        world.extra_entities.push_back(boost::json::object{{"id", MATE}, {"type", "player"}, {"name", "Aria"},
+                                                           {"x", mate.x}, {"z", mate.z}, {"hp", 1000}, {"maxHp", 1000}});
+    }
     // A test's other changes to the world before the simulator starts.
     virtual void shape(sim::SimWorld&) {}
+    // A test's changes to the window's options (its pages) before it is built.
+    virtual void window_options(MainWindowOptions&) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         world.skill_trees = datagen::skill_tree_masteries();
@@ -79,6 +93,7 @@ protected:
     void build_window() {
         MainWindowOptions o = accelerated_window_options(clock, K, timers);
         o.page_factories.erase("page_skills");
+        window_options(o);
         w.emplace(std::move(o));
         w->api = std::make_shared<net::VavUvoApiClient>(sim_->endpoints());
         w->select_dialog_factory = [](OrvexMainWindow&, const boost::json::array& chars) {
@@ -121,6 +136,11 @@ protected:
                 return false;
             },
             ms);
+    }
+    // `seconds` of game time pass (the window's events run meanwhile).
+    void wait_game(double seconds) {
+        const double until = clock() + seconds;
+        wait_until([&] { return clock() >= until; }, int(seconds * 1000.0 / K) + 5000);
     }
     // Picks a skill through the picker: the search box, then its row.
     void pick(const QString& search, const char* gid) {
