@@ -312,3 +312,47 @@ TEST(InventoryActions, TheSummaryAndTheCardFollowWhatIsWorn) {
     EXPECT_FALSE(p.tab->equip_slots.at(7)->is_passive_locked());
     EXPECT_EQ(p.tab->paperdoll_widget()->aura_tier(), QStringLiteral("normal"));
 }
+
+// Every line, box and menu entry the actions write reads in the four
+// other languages: no Turkish letter is left and no text stays as it is.
+TEST(InventoryActions, TheirTextsSpeakEveryLanguage) {
+    const char* texts[] = {
+        "[-] Oyuna bağlı olmadan çanta sıralanamaz.",
+        "[*] Çanta otomatik istifleniyor ve sıralanıyor (inv.autostack)...",
+        "[-] Oyuna bağlı olmadan eşya kullanılamaz.",
+        "[-] Oyuna bağlı olmadan ekipman değiştirilemez.",
+        "[-] Oyuna bağlı olmadan depo işlemi yapılamaz.",
+        "[*] Çanta Eşyası Kullanıldı: [0] t_hp_pot",
+        "[!] Kuşanma Reddedildi: 't_robe' Avrupa (European) ırkına aittir, Çin karakteri kuşanamaz.",
+        "[!] Kuşanma Reddedildi: 't_robe' Çin (Chinese) ırkına aittir, Avrupa karakteri kuşanamaz.",
+        "[!] Avatar Aksesuarı Reddedildi: 't_av_halo' (Avatar Aksesuarı) kuşanmak için önce bir Avatar Kostümü "
+        "(Dress) giyili olmalıdır.",
+        "[!] Karakter ölüyken 't_spear' kuşanılamaz (canlandıktan sonra tekrar deneyin).",
+        "[*] Ekipman Kuşanıldı: [Çanta 1] t_ring_b -> [ringR]",
+        "[*] Ekipman Çıkarıldı: [chest] t_chest -> Çanta Slot 7",
+        "[*] Depo Eşyası Çantaya Çekiliyor: [Depo 0] t_stone (x7)",
+        "[*] Guild Depo Eşyası Çantaya Çekiliyor: [Guild Depo 3] t_stone (x7)",
+        "[!] Eşya değişti, işlem iptal edildi: [Depo 0]",
+        "[*] Eşya Depo'ya Gönderiliyor: [Çanta 5] t_elixir (x7)",
+        "[*] Eşya Guild Depo'ya Gönderiliyor: [Çanta 5] t_elixir (x7)",
+        "[*] Depoya 100,000 Gold yatırılıyor...",
+        "[*] Depodan 1,500,000 Gold çekiliyor...",
+        "Karakteriniz Depo NPC'sinin (Wangu) yanında değil!\nMevcut Mesafe: 58 metre (Gereken: ≤ 22m)\n\nİşlemi "
+        "gerçekleştirmek için Wangu yanına yürümek ister misiniz?",
+        "Avatar Kostümü Gerekli", "Çanta Dolu", "Çantanızda boş slot bulunamadığı için ekipman çıkarılamadı!",
+        "Çantanızda boş slot bulunamadığı için depodan eşya çekilemedi!", "Depo Dolu", "Depoda boş slot bulunamadı!",
+        "Depo NPC Menzil Dışı", "Seal Koruma", "SOS / SOM / SUN mühürlü eşyalar NPC'ye satılamaz!",
+        "Eşyayı bölmek için çantada en az 1 boş bölme olmalıdır.", "Kuşan / Giy (Equip)", "Kullan (Use)",
+        "✂️ Böl (Split)...", "Depoya Gönder", "Guild Depoya Gönder", "💰 Sat (Sell)...",
+        "🛡️ Seal Eşya (NPC'ye Satılamaz)", "Çantaya Çıkar (Unequip)", "Çantaya Çek (Withdraw)",
+    };
+    const QString turkish = QStringLiteral("ğışçöüİĞŞÇÖÜ");
+    for (const char* t : texts) {
+        const QString src = QString::fromUtf8(t);
+        for (const char* lang : {"en", "ar", "vi", "es"}) {
+            const QString shown = orvex::tr(src, QLatin1String(lang));
+            EXPECT_NE(shown, src) << lang << ": " << t;
+            for (QChar c : turkish) EXPECT_FALSE(shown.contains(c)) << lang << ": " << shown.toStdString();
+        }
+    }
+}
