@@ -304,6 +304,35 @@ TEST(SimBuffs, WeaponAndShieldSlots) {
     EXPECT_EQ(f.ask("inv.move", R"({"from": {"c": "bag", "i": 0}, "to": {"c": "bag", "i": 1}})"), Types{"-"});
 }
 
+// Every equipment index takes its piece from the bag and gives the worn one
+// back; the update names all sixteen slots.
+TEST(SimBuffs, EveryEquipmentSlotSwapsWithTheBag) {
+    SimBuffWorld w;
+    w.equip = bj::object{{"ringL", bj::object{{"itemId", "ring_01"}}}};
+    Gear f(w);
+    f.p.bag = bj::array{bj::object{{"itemId", "ring_02"}}, bj::object{{"itemId", "necklace_01"}}, nullptr};
+    EXPECT_EQ(f.ask("inv.move", R"({"from": {"c": "bag", "i": 0}, "to": {"c": "equip", "i": 13}})"), Types{"inv.update"});
+    const bj::value& up = *f.last("inv.update");
+    EXPECT_EQ(json::get(up, "equip")->as_object().size(), 16u);
+    EXPECT_EQ(json::text_of(json::get(json::get(json::get(up, "equip"), "ringL"), "itemId")), "ring_02");
+    EXPECT_EQ(json::text_of(json::get(json::get(json::get(up, "bag"), "0"), "itemId")), "ring_01");
+    EXPECT_EQ(f.ask("inv.move", R"({"from": {"c": "bag", "i": 1}, "to": {"c": "equip", "i": 12}})"), Types{"inv.update"});
+    EXPECT_EQ(f.ask("inv.move", R"({"from": {"c": "equip", "i": 12}, "to": {"c": "bag", "i": 2}})"), Types{"inv.update"});
+    EXPECT_EQ(json::text_of(json::get(json::get(json::get(*f.last("inv.update"), "bag"), "2"), "itemId")), "necklace_01");
+    EXPECT_EQ(f.ask("inv.move", R"({"from": {"c": "bag", "i": 2}, "to": {"c": "equip", "i": 16}})"), Types{"err"});
+}
+
+TEST(SimBuffs, AutostackMergesStacksAndPacksTheBag) {
+    Gear f;
+    f.p.bag = bj::array{nullptr, bj::object{{"itemId", "hp_potion_05"}, {"count", 30}}, nullptr,
+                        bj::object{{"itemId", "ring_01"}}, bj::object{{"itemId", "hp_potion_05"}, {"count", 12}}};
+    EXPECT_EQ(f.ask("inv.autostack", "{}"), Types{"inv.update"});
+    const bj::value* bag = json::get(*f.last("inv.update"), "bag");
+    EXPECT_EQ(json::to_int(json::get(json::get(bag, "0"), "count"), 0), 42);
+    EXPECT_EQ(json::text_of(json::get(json::get(bag, "1"), "itemId")), "ring_01");
+    for (const char* k : {"2", "3", "4"}) EXPECT_TRUE(json::get(bag, k)->is_null()) << k;
+}
+
 TEST(SimBuffs, ARespawnOfTheDeadCharacterIsAnnouncedAsARevive) {
     Gear f;
     f.p.hp = 0;

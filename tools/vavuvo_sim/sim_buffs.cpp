@@ -52,8 +52,13 @@ QString item_id(const bj::value& v) {
     return rec ? qtext_of(json::first_non_empty(*rec, {"itemId", "id"})) : QString();
 }
 
-// The equipment slot of a reference ({"c": "equip", "i": 0 | 1}).
-const char* equip_slot(std::int64_t i) { return i == 0 ? "weapon" : i == 1 ? "shield" : nullptr; }
+// The server's equipment slots by index.
+constexpr const char* EQUIP_SLOTS[16] = {"weapon",      "shield",    "head",         "shoulder", "chest",   "gloves",
+                                         "pants",       "boots",     "avatarDress",  "avatarHat", "avatarAttach",
+                                         "earring",     "necklace",  "ringL",        "ringR",    "avatarDevil"};
+
+// The equipment slot of a reference ({"c": "equip", "i": 0 .. 15}).
+const char* equip_slot(std::int64_t i) { return i >= 0 && i < 16 ? EQUIP_SLOTS[i] : nullptr; }
 
 }  // namespace
 
@@ -151,11 +156,35 @@ void SimBuffRules::send_inventory(const SimPlayer& p, const SimGear& g, const Se
         bag[std::to_string(i)] = std::move(rec);
     }
     bj::object equip;
-    for (const char* slot : {"weapon", "shield"}) {
+    for (const char* slot : EQUIP_SLOTS) {
         const bj::value* v = json::get(g.equip, slot);
         equip[slot] = v && v->is_object() ? *v : bj::value(nullptr);
     }
     send("inv.update", bj::object{{"bag", std::move(bag)}, {"equip", std::move(equip)}, {"capacity", g.world.bag_capacity}});
+}
+
+void SimBuffRules::autostack(SimPlayer& p, SimGear& g, const Send& send) {
+    // Stacks of one id merge into the first; the bag is packed from slot 0.
+    bj::array packed;
+    for (bj::value& e : p.bag) {
+        if (!e.is_object() || item_id(e).isEmpty()) continue;
+        bj::object rec = e.as_object();
+        rec.erase("slot");
+        const qint64 n = json::try_int(json::get(rec, "count")).value_or(1);
+        bool merged = false;
+        for (bj::value& q : packed)
+            if (item_id(q) == item_id(rec) && rec.contains("count")) {
+                q.as_object()["count"] = json::try_int(json::get(q, "count")).value_or(1) + n;
+                merged = true;
+                break;
+            }
+        if (!merged) packed.push_back(std::move(rec));
+    }
+    const std::size_t old_size = p.bag.size();
+    p.bag = std::move(packed);
+    // The slots emptied by the packing are sent empty.
+    while (p.bag.size() < old_size) p.bag.emplace_back(nullptr);
+    send_inventory(p, g, send);
 }
 
 // ---- Entry -----------------------------------------------------------------------------
@@ -166,7 +195,7 @@ void SimBuffRules::enter(SimPlayer& p, SimGear& g, const SimBuffWorld& w, const 
     g.world = w;
     g.equip = bj::object{{"weapon", nullptr}, {"shield", nullptr}};
     const bj::value* worn = json::get(json::get(json::get(zone_init, "self"), "inventory"), "equip");
-    for (const char* slot : {"weapon", "shield"})
+    for (const char* slot : EQUIP_SLOTS)
         if (const bj::value* v = json::get(worn, slot); v && v->is_object()) g.equip[slot] = *v;
     for (const auto& kv : w.equip) g.equip[kv.key()] = kv.value();
     g.mate = w.mate;
@@ -190,6 +219,10 @@ bool SimBuffRules::handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& t
                           const Send& send) const {
     if (type == QLatin1String("skill.cast")) return cast(p, h, g, d, send);
     if (type == QLatin1String("inv.move")) return move(p, g, d, send);
+    if (type == QLatin1String("inv.autostack")) {
+        autostack(p, g, send);
+        return true;
+    }
     if (type == QLatin1String("inv.use") && p.hp > 0) return use_buff_item(p, g, d, send);
     if (type == QLatin1String("respawn.request") && p.hp <= 0)
         send("revive.result", bj::object{{"ok", true}, {"id", p.entity_id}});  // the player rules do the rest

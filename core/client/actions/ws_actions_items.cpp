@@ -25,6 +25,9 @@ constexpr std::pair<std::string_view, int> EQUIP_NAMES[] = {
     {"avatarhat", 9},    {"avatarattach", 10},      {"earring", 11},    {"slot_earring", 11},   {"necklace", 12},
     {"slot_necklace", 12}, {"ringl", 13},           {"slot_ring_l", 13}, {"ringr", 14},         {"slot_ring_r", 14},
     {"avatardevil", 15},
+    // The alchemy page's names of worn pieces.
+    {"legs", 6},         {"hands", 5},              {"feet", 7},        {"shoulders", 3},       {"neck", 12},
+    {"ring1", 13},       {"ring2", 14},
 };
 
 // Bag slots beyond this are not used.

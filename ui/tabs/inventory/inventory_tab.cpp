@@ -14,8 +14,10 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/client/vavuvo_ws_client.h"
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
 #include "ui/widgets/inventory/source_text_widgets.h"
@@ -70,7 +72,17 @@ constexpr const char* COUNT_STYLE = "color: #38BDF8; font-size: 12px; font-weigh
 
 InventoryTab::InventoryTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
     : QWidget(parent), ws_(client), hooks_(hooks) {
+    resync_timer_ = new QTimer(this);
+    resync_timer_->setSingleShot(true);
+    connect(resync_timer_, &QTimer::timeout, this, [this] {
+        if (ws_ && !ws_->inventory.empty()) update_inventory(ws_->inventory);
+    });
     _init_ui();
+}
+
+void InventoryTab::connect_slot(ItemSlotWidget* s) {
+    connect(s, &ItemSlotWidget::double_clicked, this, &InventoryTab::_on_slot_double_clicked);
+    connect(s, &ItemSlotWidget::right_clicked, this, &InventoryTab::_on_slot_right_clicked);
 }
 
 InventoryTab::~InventoryTab() = default;
@@ -81,6 +93,7 @@ ItemSlotWidget* InventoryTab::make_equip_slot(const EquipSlotInfo& info, QWidget
     auto* s = new ItemSlotWidget(info.ui_slot, QStringLiteral("equip"), QLatin1String(info.ghost_key),
                                  QString::fromUtf8(info.slot_name), 38, parent);
     equip_slots[info.ui_slot] = s;
+    connect_slot(s);
     return s;
 }
 
@@ -151,6 +164,7 @@ void InventoryTab::_init_ui() {
     gl->addWidget(lbl_eq_summary);
     gl->addStretch();
     root->addWidget(group);
+    _refresh_equip_summary();
 
     tabs = new QTabWidget(this);
     tabs->setStyleSheet(QStringLiteral(
@@ -160,6 +174,7 @@ void InventoryTab::_init_ui() {
     tabs->addTab(_create_bag_page(), QStringLiteral("Çanta"));
     tabs->addTab(_create_storage_page(), QStringLiteral("Depo"));
     tabs->addTab(_create_guild_storage_page(), QStringLiteral("Guild Depo"));
+    connect(tabs, &QTabWidget::currentChanged, this, &InventoryTab::_on_tab_changed);
     root->addWidget(tabs, 1);
 }
 
@@ -174,6 +189,7 @@ QWidget* InventoryTab::_create_bag_page() {
     txt_bag_search = new QLineEdit(page);
     txt_bag_search->setPlaceholderText(QStringLiteral("Eşya adı, degree veya özellik ara..."));
     txt_bag_search->setClearButtonEnabled(true);
+    connect(txt_bag_search, &QLineEdit::textChanged, this, &InventoryTab::_on_search_changed);
     top->addWidget(txt_bag_search, 1);
     for (const auto& [label, key] : CATEGORIES) {
         auto* b = source_button(QString::fromUtf8(label), page);
@@ -181,7 +197,9 @@ QWidget* InventoryTab::_create_bag_page() {
         b->setCheckable(true);
         b->setChecked(QLatin1String(key) == QLatin1String("all"));
         top->addWidget(b);
-        cat_buttons[QLatin1String(key)] = b;
+        const QString cat = QLatin1String(key);
+        connect(b, &QPushButton::clicked, this, [this, cat] { _on_cat_filter_clicked(cat); });
+        cat_buttons[cat] = b;
     }
     lay->addLayout(top);
 
@@ -193,6 +211,7 @@ QWidget* InventoryTab::_create_bag_page() {
     lbl_bag_gold_->setStyleSheet(QStringLiteral("font-size: 12px; margin-left: 12px;"));
     btn_sort = source_button(QStringLiteral("Sırala"), page);
     btn_sort->setProperty("class", QStringLiteral("action-btn"));
+    connect(btn_sort, &QPushButton::clicked, this, &InventoryTab::_on_sort_inventory);
     second->addWidget(lbl_bag_count);
     second->addWidget(lbl_bag_gold_);
     second->addStretch();
@@ -221,6 +240,8 @@ QWidget* InventoryTab::_create_storage_page() {
     btn_st_deposit = source_button(QStringLiteral("Depoya Yatır"), page);
     btn_st_withdraw = source_button(QStringLiteral("Depodan Çek"), page);
     for (QPushButton* b : {btn_st_deposit, btn_st_withdraw}) b->setProperty("class", QStringLiteral("action-btn"));
+    connect(btn_st_deposit, &QPushButton::clicked, this, [this] { _on_deposit_gold(); });
+    connect(btn_st_withdraw, &QPushButton::clicked, this, [this] { _on_withdraw_gold(); });
     top->addWidget(lbl_storage_count);
     top->addWidget(lbl_storage_gold);
     top->addStretch();

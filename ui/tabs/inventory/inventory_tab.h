@@ -8,10 +8,12 @@
 // client pointer (null: no client, every action does nothing) and an empty
 // Hooks struct. Interface thread only.
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QVBoxLayout;
 
 namespace orvex {
@@ -70,6 +73,46 @@ public:
     void _sync_slot_grid(std::vector<ItemSlotWidget*>& slot_list, QGridLayout* grid_layout, const QString& slot_type,
                          int target_count, int cols);
 
+    // ---- bag filter, search, free slot and sort (inventory_grids.cpp) ----
+    // Dims the bag cells whose item fails the category or the search.
+    void _apply_filter();
+    void _render_current_bag_page() { _apply_filter(); }
+    void _on_cat_filter_clicked(const QString& cat_key);
+    void _on_search_changed(const QString& text);
+    // The first bag slot below the capacity without a record; -1 when none.
+    int _find_first_empty_bag_slot() const;
+    // "inv.autostack" through the send gate; with the gate closed only the
+    // refusal line.
+    void _on_sort_inventory();
+
+    // ---- double-click actions (inventory_item_actions.cpp) ----
+    // Uses or wears a bag item, takes off a worn one, withdraws a stored
+    // one. A wear or take-off moves the item on the page only when its
+    // request reached the server; the client's inventory is shown again
+    // when no inventory event followed the move within the re-sync delay.
+    void _on_slot_double_clicked(int slot_id, const QString& slot_type);
+    void set_resync_delay_ms(int ms);
+    bool resync_pending() const;
+
+    // ---- storage (inventory_storage.cpp) ----
+    // In reach of the storage keeper, or the user agrees to walk there.
+    bool _confirm_storage_npc_proximity();
+    void _send_bag_item_to_storage(int slot_id, bool is_guild = false);
+    void _on_tab_changed(int idx);
+    void _on_deposit_gold();
+    void _on_withdraw_gold();
+
+    // ---- context menu, sale and split (inventory_context_menu.cpp) ----
+    void _on_slot_right_clicked(int slot_id, const QString& slot_type, const QPoint& global_pos);
+    void _on_sell_bag_item(int slot_id, const boost::json::object& it);
+    void _on_split_bag_item(int slot_id, const boost::json::object& it);
+    // Sealed for the sale: the client's seal rule or the cell's seal tier.
+    static bool is_sealed_for_sale(const boost::json::object& it);
+
+    // ---- equipment summary and shield slot (inventory_equip_summary.cpp) ----
+    void _refresh_equip_summary();
+    void _refresh_shield_slot_state();
+
     // InventoryCard
     QLabel* lbl_bag_gold() const override { return lbl_bag_gold_; }
     CharacterCard* paperdoll() const override;
@@ -111,6 +154,22 @@ public:
     QGridLayout* gl_guild = nullptr;
 
 private:
+    // The record of `slot_id` in the area `slot_type` names (its map, else
+    // its cell); null when none or empty.
+    const boost::json::object* item_at(int slot_id, const QString& slot_type) const;
+    // Just before a request that follows a dialog: the slot still holds an
+    // item with the chosen record's id and at least `qty` pieces; otherwise
+    // the cancel line is logged and nothing may be sent.
+    bool still_holds(int slot_id, const QString& slot_type, const boost::json::object& chosen, qint64 qty);
+    void connect_slot(ItemSlotWidget* s);
+    void show_equip(int ui_slot);
+    void show_bag(int slot);
+    void start_resync();
+    void move_storage_gold(bool deposit);
+    // A stack above one piece asks how many (clamped to 1 .. stack);
+    // nothing when the dialog was not accepted.
+    std::optional<qint64> ask_storage_quantity(const QString& name, const QString& id, qint64 stack,
+                                               const QString& label, const QString& mode);
     void _init_ui();
     QWidget* _create_bag_page();
     QWidget* _create_storage_page();
@@ -128,6 +187,8 @@ private:
     ItemRecordMap raw_equip_items_;
     ItemRecordMap raw_storage_items_;
     ItemRecordMap raw_guild_items_;
+    QTimer* resync_timer_ = nullptr;
+    int resync_delay_ms_ = 3000;
 };
 
 }  // namespace orvex

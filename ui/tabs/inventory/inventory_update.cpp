@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QTimer>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
@@ -51,23 +52,13 @@ QString fill_text(const char* caption, std::size_t used, int capacity) {
 
 }  // namespace
 
-void InventoryTab::_sync_slot_grid(std::vector<ItemSlotWidget*>& slot_list, QGridLayout* grid_layout,
-                                   const QString& slot_type, int target_count, int cols) {
-    const int target = std::max(1, target_count);
-    QWidget* box = grid_layout->parentWidget();
-    while (int(slot_list.size()) < target) {
-        const int i = int(slot_list.size());
-        auto* s = new ItemSlotWidget(i, slot_type, {}, {}, 44, box);
-        grid_layout->addWidget(s, i / cols, i % cols);
-        slot_list.push_back(s);
-    }
-    for (std::size_t i = 0; i < slot_list.size(); ++i) slot_list[i]->setVisible(int(i) < target);
-}
-
 void InventoryTab::update_inventory(const bj::object& data) {
     const inventory::InventoryUpdatePlan plan = inventory::plan_inventory_update(
         data, int(bag_slots.size()), int(storage_slots.size()), int(guild_slots.size()));
     if (plan.nothing) return;
+    // The server's word on the bag or the equipment: a move made on the
+    // page needs no re-sync any more.
+    if (plan.full || !plan.equip.empty() || !plan.bag.empty()) resync_timer_->stop();
 
     if (plan.full) {
         raw_equip_items_.clear();
@@ -106,6 +97,10 @@ void InventoryTab::update_inventory(const bj::object& data) {
     set_source_text(lbl_bag_count, fill_text("Dolu:", raw_bag_items_.size(), bag_capacity));
     set_source_text(lbl_storage_count, fill_text("Depo Dolu:", raw_storage_items_.size(), storage_capacity));
     set_source_text(lbl_guild_count, fill_text("Guild Depo Dolu:", raw_guild_items_.size(), guild_capacity));
+
+    _refresh_equip_summary();
+    _render_current_bag_page();
+    _apply_filter();
 
     if (ws_) {
         for (std::string_view kind : plan.faults) {

@@ -25,6 +25,15 @@ TEST(ContainerSlot, Normalisation) {
         {R"("-2")", "bag", R"({"c": "bag", "i": -2})"},
         {R"(7)", "equip", R"({"c": "equip", "i": 7})"},
         {R"(7.0)", "equip", R"({"c": "equip", "i": 7})"},
+        // The alchemy page's names of the worn pieces it takes off.
+        {R"("legs")", "equip", R"({"c": "equip", "i": 6})"},
+        {R"("Hands")", "equip", R"({"c": "equip", "i": 5})"},
+        {R"("feet")", "equip", R"({"c": "equip", "i": 7})"},
+        {R"("shoulders")", "equip", R"({"c": "equip", "i": 3})"},
+        {R"("neck")", "equip", R"({"c": "equip", "i": 12})"},
+        {R"("ring1")", "equip", R"({"c": "equip", "i": 13})"},
+        {R"("ring2")", "equip", R"({"c": "equip", "i": 14})"},
+        {R"("avatarDevil")", "equip", R"({"c": "equip", "i": 15})"},
         {R"({"c": 5, "i": "3"})", "bag", R"({"c": "5", "i": 3})"},
         {R"({"c": "bag"})", "equip", nullptr},  // a record without both keys names no slot
         {R"({"i": 3})", "bag", nullptr},

@@ -1,0 +1,358 @@
+// The inventory page's item actions offscreen over a recording client:
+// double clicks (use, wear with its rules, take off, withdraw), the storage
+// actions, the context menu with the sale and the split; each modal window
+// answered as a person would. Requests leave only through the open send
+// gate, wear and take-off move the item only once their frame left, an
+// unconfirmed move shows the client's inventory again, a sealed-looking
+// item is never sold, and an item that changed under an open dialog is
+// not sent.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "tests/ui/tabs/inventory/inventory_page_fixture.h"
+#include "ui/widgets/inventory/hero_paperdoll_widget.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+// Ayla's things: a worn ring on the left, a chest piece and an avatar-less
+// avatar row; in the bag potions, a second ring, a European robe, an
+// avatar halo, a spear, a stack of 10 and a silver-only sealed item.
+constexpr const char* AYLA = R"({"full": true,
+    "equip": {"ringL": {"itemId": "t_ring_a", "type": "accessory"}, "chest": {"itemId": "t_chest", "type": "armor"}},
+    "bag": {
+      "0": {"itemId": "t_hp_pot", "count": 30},
+      "1": {"itemId": "t_ring_b", "type": "ring1"},
+      "2": {"itemId": "t_robe", "type": "armor", "race": "European"},
+      "3": {"itemId": "t_av_halo", "type": "avatar"},
+      "4": {"itemId": "t_spear", "type": "weapon", "weaponType": "spear", "name": "Long Spear"},
+      "5": {"itemId": "t_elixir", "count": 10, "sellPrice": 7},
+      "6": {"itemId": "t_relic", "rarity": "silver"}},
+    "storage": {"0": {"itemId": "t_stone", "count": 20}, "1": {"itemId": "t_one"}}})";
+
+bj::object frame_data(const std::vector<SentFrame>& f, const char* type) {
+    for (const SentFrame& s : f)
+        if (s.type == QLatin1String(type)) return s.data.as_object();
+    ADD_FAILURE() << "no " << type;
+    return {};
+}
+
+}  // namespace
+
+TEST(InventoryActions, UseAndWearGoThroughTheGateAndTheRules) {
+    InventoryPage p;
+    p.fill(AYLA);
+    // Use: a potion.
+    p.double_click(p.tab->bag_slots[0]);
+    EXPECT_EQ(p.types(), (std::vector<QString>{"inv.use"}));
+    EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Çanta Eşyası Kullanıldı: [0] t_hp_pot"}));
+
+    // A ring for the left slot with the left one worn goes right, and the page shows it at once.
+    p.double_click(p.tab->bag_slots[1]);
+    auto f = p.sent();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].data, js(R"({"from": {"c": "bag", "i": 1}, "to": {"c": "equip", "i": 14}})"));
+    ASSERT_TRUE(p.tab->raw_equip_items().count(11));
+    EXPECT_EQ(p.tab->equip_slots.at(11)->item_data()->at("itemId").as_string(), "t_ring_b");
+    EXPECT_FALSE(p.tab->raw_bag_items().count(1));
+    EXPECT_EQ(p.tab->bag_slots[1]->item_data(), nullptr);
+    EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Ekipman Kuşanıldı: [Çanta 1] t_ring_b -> [ringR]"}));
+
+    // Refusals: the European robe for a Chinese character, the halo
+    // without a dress (line and box), anything while dead.
+    ModalAnswers answers;
+    answers.box();
+    p.double_click(p.tab->bag_slots[2]);
+    p.double_click(p.tab->bag_slots[3]);
+    EXPECT_EQ(answers.seen, QStringList{"Avatar Kostümü Gerekli"});
+    p.ws()->stats.current_hp = 0;
+    p.double_click(p.tab->bag_slots[4]);
+    EXPECT_TRUE(p.types().empty());
+    EXPECT_EQ(p.logs(),
+              (std::vector<QString>{
+                  "[!] Kuşanma Reddedildi: 't_robe' Avrupa (European) ırkına aittir, Çin karakteri kuşanamaz.",
+                  "[!] Avatar Aksesuarı Reddedildi: 't_av_halo' (Avatar Aksesuarı) kuşanmak için önce bir Avatar "
+                  "Kostümü (Dress) giyili olmalıdır.",
+                  "[!] Karakter ölüyken 't_spear' kuşanılamaz (canlandıktan sonra tekrar deneyin)."}));
+    EXPECT_TRUE(p.tab->raw_bag_items().count(4));
+
+    // Alive again: the spear is worn and the shield slot turns passive.
+    p.ws()->stats.current_hp = 100;
+    p.double_click(p.tab->bag_slots[4]);
+    EXPECT_EQ(frame_data(p.sent(), "inv.move").at("to"), js(R"({"c": "equip", "i": 0})"));
+    EXPECT_TRUE(p.tab->equip_slots.at(7)->is_passive_locked());
+    EXPECT_EQ(p.tab->equip_slots.at(7)->passive_reason(), QStringLiteral("Long Spear ile kalkan takılamaz"));
+}
+
+TEST(InventoryActions, TakingOffNeedsAFreeBagSlot) {
+    InventoryPage p;
+    p.fill(AYLA);
+    p.double_click(p.tab->equip_slots.at(2));  // the chest piece, into bag slot 7
+    EXPECT_EQ(frame_data(p.sent(), "inv.move"), js(R"({"from": {"c": "equip", "i": 4}, "to": {"c": "bag", "i": 7}})"));
+    EXPECT_EQ(p.tab->bag_slots[7]->item_data()->at("itemId").as_string(), "t_chest");
+    EXPECT_EQ(p.tab->equip_slots.at(2)->item_data(), nullptr);
+    EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Ekipman Çıkarıldı: [chest] t_chest -> Çanta Slot 7"}));
+
+    p.fill(R"({"bag_capacity": 8})");  // slots 0..7 all taken now
+    ModalAnswers answers;
+    answers.box();
+    p.double_click(p.tab->equip_slots.at(10));
+    EXPECT_EQ(answers.seen, QStringList{"Çanta Dolu"});
+    EXPECT_TRUE(p.types().empty());
+    EXPECT_TRUE(p.tab->raw_equip_items().count(10));
+}
+
+// With the gate closed nothing is asked, sent or moved, and each action
+// says why.
+TEST(InventoryActions, AClosedGateChangesNothingAndSaysSo) {
+    InventoryPage p(false);
+    p.fill(AYLA);
+    const ItemRecordMap bag = p.tab->raw_bag_items();
+    const ItemRecordMap equip = p.tab->raw_equip_items();
+    ModalAnswers answers;
+    p.double_click(p.tab->bag_slots[0]);
+    p.double_click(p.tab->bag_slots[1]);
+    p.double_click(p.tab->equip_slots.at(2));
+    p.double_click(p.tab->storage_slots[0]);
+    p.tab->_send_bag_item_to_storage(5);
+    QTest::mouseClick(p.tab->btn_st_deposit, Qt::LeftButton);
+    EXPECT_TRUE(answers.seen.isEmpty());
+    EXPECT_TRUE(p.types().empty());
+    EXPECT_EQ(p.tab->raw_bag_items(), bag);
+    EXPECT_EQ(p.tab->raw_equip_items(), equip);
+    EXPECT_EQ(p.logs(), (std::vector<QString>{"[-] Oyuna bağlı olmadan eşya kullanılamaz.",
+                                              "[-] Oyuna bağlı olmadan ekipman değiştirilemez.",
+                                              "[-] Oyuna bağlı olmadan ekipman değiştirilemez.",
+                                              "[-] Oyuna bağlı olmadan depo işlemi yapılamaz.",
+                                              "[-] Oyuna bağlı olmadan depo işlemi yapılamaz.",
+                                              "[-] Oyuna bağlı olmadan depo işlemi yapılamaz."}));
+    EXPECT_FALSE(p.tab->resync_pending());
+}
+
+// A move the server refuses gets no inventory: the client's record is
+// shown again once the re-sync delay has passed; an inventory event before
+// then confirms the move and no re-sync follows.
+TEST(InventoryActions, AnUnconfirmedMoveShowsTheServersStateAgain) {
+    InventoryPage p;
+    p.fill(AYLA);
+    p.ws()->inventory = rec(AYLA);
+    p.double_click(p.tab->bag_slots[1]);
+    ASSERT_TRUE(p.tab->raw_equip_items().count(11));
+    EXPECT_TRUE(p.tab->resync_pending());
+    QTRY_VERIFY_WITH_TIMEOUT(!p.tab->resync_pending(), 2000);
+    EXPECT_FALSE(p.tab->raw_equip_items().count(11));
+    EXPECT_EQ(p.tab->bag_slots[1]->item_data()->at("itemId").as_string(), "t_ring_b");
+
+    p.double_click(p.tab->bag_slots[1]);
+    bj::object confirmed = rec(AYLA);
+    confirmed["equip"].as_object()["ringR"] = bj::object{{"itemId", "t_ring_b"}};
+    confirmed["bag"].as_object().erase("1");
+    p.tab->update_inventory(confirmed);
+    EXPECT_FALSE(p.tab->resync_pending());
+    QTest::qWait(120);
+    EXPECT_TRUE(p.tab->raw_equip_items().count(11));
+}
+
+TEST(InventoryActions, WithdrawAsksHowManyAndChecksTheSlotBeforeSending) {
+    InventoryPage p;
+    p.fill(AYLA);
+    {
+        ModalAnswers answers;
+        answers.quantity(7);
+        p.double_click(p.tab->storage_slots[0]);
+        EXPECT_EQ(answers.seen, QStringList{"orvex::StorageQtyDialog"});
+        EXPECT_EQ(frame_data(p.sent(), "bank.withdrawItem"), js(R"({"bankSlot": 0, "qty": 7, "npcId": "npc_ch_warehouse"})"));
+        EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Depo Eşyası Çantaya Çekiliyor: [Depo 0] t_stone (x7)"}));
+    }
+    // A single piece goes without a dialog.
+    p.double_click(p.tab->storage_slots[1]);
+    EXPECT_EQ(frame_data(p.sent(), "bank.withdrawItem").at("qty"), bj::value(1));
+    p.logs();
+    // The stack shrinks to 5 while the dialog is open: 7 is not sent.
+    {
+        ModalAnswers answers;
+        answers.then([&p](QWidget* w) {
+            p.fill(R"({"storage": {"0": {"itemId": "t_stone", "count": 5}}})");
+            auto* spn = w->findChild<QSpinBox*>();
+            spn->selectAll();
+            QTest::keyClicks(spn, QStringLiteral("7"));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btn_confirm")), Qt::LeftButton);
+        });
+        p.double_click(p.tab->storage_slots[0]);
+    }
+    EXPECT_TRUE(p.types().empty());
+    EXPECT_EQ(p.logs(), (std::vector<QString>{"[!] Eşya değişti, işlem iptal edildi: [Depo 0]"}));
+}
+
+TEST(InventoryActions, StorageDepositsGoldAndPages) {
+    InventoryPage p;
+    p.fill(AYLA);
+    {
+        ModalAnswers answers;
+        answers.quantity(7);
+        p.tab->_send_bag_item_to_storage(5);
+        EXPECT_EQ(frame_data(p.sent(), "bank.depositItem"), js(R"({"bagSlot": 5, "qty": 7, "npcId": "npc_ch_warehouse"})"));
+    }
+    {
+        ModalAnswers answers;
+        answers.cancel();
+        p.tab->_send_bag_item_to_storage(0, true);
+        EXPECT_TRUE(p.types().empty());
+    }
+    EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Eşya Depo'ya Gönderiliyor: [Çanta 5] t_elixir (x7)"}));
+
+    // Far from the keeper: the question, rounded; "No" sends nothing.
+    p.ws()->stats.position = Vector3{157.6, 0, 100};
+    {
+        ModalAnswers answers;
+        QString question;
+        answers.then([&question](QWidget* w) {
+            auto* b = qobject_cast<QMessageBox*>(w);
+            question = b->text();
+            b->button(QMessageBox::No)->click();
+        });
+        QTest::mouseClick(p.tab->btn_st_deposit, Qt::LeftButton);
+        EXPECT_TRUE(question.contains(QStringLiteral("Mevcut Mesafe: 58 metre")));
+        EXPECT_TRUE(p.types().empty());
+        EXPECT_TRUE(p.logs().empty());
+    }
+    p.ws()->stats.position = Vector3{105, 0, 100};
+    QTest::mouseClick(p.tab->btn_st_deposit, Qt::LeftButton);
+    EXPECT_EQ(frame_data(p.sent(), "bank.depositGold").at("amount"), bj::value(100000));
+    EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Depoya 100,000 Gold yatırılıyor..."}));
+
+    // Only the usable slots count: 10 of a capacity of 10 are taken.
+    std::string full = R"({"storage_capacity": 10, "storage_full": true, "storage": {)";
+    for (int i = 0; i < 10; ++i) full += (i ? "," : "") + ("\"" + std::to_string(i) + "\": {\"itemId\": \"x\"}");
+    p.fill(full + "}}");
+    ModalAnswers answers;
+    answers.box();
+    p.tab->_send_bag_item_to_storage(5);
+    EXPECT_EQ(answers.seen, QStringList{"Depo Dolu"});
+    EXPECT_TRUE(p.types().empty());
+
+    // Showing a storage page asks for its contents.
+    p.tab->tabs->setCurrentIndex(1);
+    p.tab->tabs->setCurrentIndex(0);
+    p.tab->tabs->setCurrentIndex(2);
+    EXPECT_EQ(p.types(), (std::vector<QString>{"exch.open", "exch.open", "guild.bank"}));
+}
+
+TEST(InventoryActions, TheContextMenuSellsAndSplitsButNeverASealedItem) {
+    InventoryPage p;
+    p.fill(AYLA);
+    QStringList entries;
+    {
+        ModalAnswers answers;
+        answers.menu(&entries).menu(&entries);
+        p.right_click(p.tab->bag_slots[5]);
+        EXPECT_EQ(entries, (QStringList{"Kullan (Use)", "✂️ Böl (Split)...", "Depoya Gönder", "Guild Depoya Gönder",
+                                        "--", "💰 Sat (Sell)..."}));
+        entries.clear();
+        // Sealed by its rarity alone: the sale entry is off.
+        p.right_click(p.tab->bag_slots[6]);
+        ASSERT_FALSE(entries.isEmpty());
+        EXPECT_EQ(entries.back(), QStringLiteral("~🛡️ Seal Eşya (NPC'ye Satılamaz)"));
+    }
+    {
+        ModalAnswers answers;
+        answers.box();
+        p.tab->_on_sell_bag_item(6, p.tab->raw_bag_items().at(6));
+        EXPECT_EQ(answers.seen, QStringList{"Seal Koruma"});
+    }
+    // Sell 3 of the 10.
+    {
+        ModalAnswers answers;
+        answers.menu(nullptr, QStringLiteral("💰")).quantity(3, "btn_sell_sel");
+        p.right_click(p.tab->bag_slots[5]);
+    }
+    const bj::object sale = frame_data(p.sent(), "inv.sell");
+    EXPECT_EQ(sale.at("bagSlot"), bj::value(5));
+    EXPECT_EQ(sale.at("qty"), bj::value(3));
+    // Split 4 off; a stack of 2 never sends the whole stack.
+    {
+        ModalAnswers answers;
+        answers.menu(nullptr, QStringLiteral("✂️")).quantity(4);
+        p.right_click(p.tab->bag_slots[5]);
+    }
+    const bj::object split = frame_data(p.sent(), "inv.split");
+    EXPECT_EQ(split.at("qty"), bj::value(4));
+    // The equipment and storage menus hold their one entry.
+    {
+        ModalAnswers answers;
+        answers.menu(&entries).menu(&entries);
+        entries.clear();
+        p.right_click(p.tab->equip_slots.at(2));
+        p.right_click(p.tab->storage_slots[1]);
+        EXPECT_EQ(entries, (QStringList{"Çantaya Çıkar (Unequip)", "Çantaya Çek (Withdraw)"}));
+    }
+    // An empty cell opens no menu.
+    ModalAnswers none;
+    p.right_click(p.tab->bag_slots[50]);
+    QTest::qWait(20);
+    EXPECT_TRUE(none.seen.isEmpty());
+}
+
+TEST(InventoryActions, TheSummaryAndTheCardFollowWhatIsWorn) {
+    InventoryPage p(false, false);
+    EXPECT_TRUE(p.tab->lbl_eq_summary->text().contains(QStringLiteral("0 ~ 0")));
+    p.fill(R"({"full": true, "equip": {"weapon": {"itemId": "t_w", "weaponType": "bow"},
+                                        "head": {"itemId": "t_h", "seal": "Moon", "plus": 6}}})");
+    EXPECT_EQ(p.tab->paperdoll_widget()->aura_tier(), QStringLiteral("moon"));
+    EXPECT_TRUE(p.tab->equip_slots.at(7)->is_passive_locked());
+    EXPECT_EQ(p.tab->equip_slots.at(7)->passive_reason(), QStringLiteral("Çift el silah ile kalkan takılamaz"));
+    p.fill(R"({"full": true, "equip": {"weapon": {"itemId": "t_sword_1", "weaponType": "sword"}}})");
+    EXPECT_FALSE(p.tab->equip_slots.at(7)->is_passive_locked());
+    EXPECT_EQ(p.tab->paperdoll_widget()->aura_tier(), QStringLiteral("normal"));
+}
+
+// Every line, box and menu entry the actions write reads in the four
+// other languages: no Turkish letter is left and no text stays as it is.
+TEST(InventoryActions, TheirTextsSpeakEveryLanguage) {
+    const char* texts[] = {
+        "[-] Oyuna bağlı olmadan çanta sıralanamaz.",
+        "[*] Çanta otomatik istifleniyor ve sıralanıyor (inv.autostack)...",
+        "[-] Oyuna bağlı olmadan eşya kullanılamaz.",
+        "[-] Oyuna bağlı olmadan ekipman değiştirilemez.",
+        "[-] Oyuna bağlı olmadan depo işlemi yapılamaz.",
+        "[*] Çanta Eşyası Kullanıldı: [0] t_hp_pot",
+        "[!] Kuşanma Reddedildi: 't_robe' Avrupa (European) ırkına aittir, Çin karakteri kuşanamaz.",
+        "[!] Kuşanma Reddedildi: 't_robe' Çin (Chinese) ırkına aittir, Avrupa karakteri kuşanamaz.",
+        "[!] Avatar Aksesuarı Reddedildi: 't_av_halo' (Avatar Aksesuarı) kuşanmak için önce bir Avatar Kostümü "
+        "(Dress) giyili olmalıdır.",
+        "[!] Karakter ölüyken 't_spear' kuşanılamaz (canlandıktan sonra tekrar deneyin).",
+        "[*] Ekipman Kuşanıldı: [Çanta 1] t_ring_b -> [ringR]",
+        "[*] Ekipman Çıkarıldı: [chest] t_chest -> Çanta Slot 7",
+        "[*] Depo Eşyası Çantaya Çekiliyor: [Depo 0] t_stone (x7)",
+        "[*] Guild Depo Eşyası Çantaya Çekiliyor: [Guild Depo 3] t_stone (x7)",
+        "[!] Eşya değişti, işlem iptal edildi: [Depo 0]",
+        "[*] Eşya Depo'ya Gönderiliyor: [Çanta 5] t_elixir (x7)",
+        "[*] Eşya Guild Depo'ya Gönderiliyor: [Çanta 5] t_elixir (x7)",
+        "[*] Depoya 100,000 Gold yatırılıyor...",
+        "[*] Depodan 1,500,000 Gold çekiliyor...",
+        "Karakteriniz Depo NPC'sinin (Wangu) yanında değil!\nMevcut Mesafe: 58 metre (Gereken: ≤ 22m)\n\nİşlemi "
+        "gerçekleştirmek için Wangu yanına yürümek ister misiniz?",
+        "Avatar Kostümü Gerekli", "Çanta Dolu", "Çantanızda boş slot bulunamadığı için ekipman çıkarılamadı!",
+        "Çantanızda boş slot bulunamadığı için depodan eşya çekilemedi!", "Depo Dolu", "Depoda boş slot bulunamadı!",
+        "Depo NPC Menzil Dışı", "Seal Koruma", "SOS / SOM / SUN mühürlü eşyalar NPC'ye satılamaz!",
+        "Eşyayı bölmek için çantada en az 1 boş bölme olmalıdır.", "Kuşan / Giy (Equip)", "Kullan (Use)",
+        "✂️ Böl (Split)...", "Depoya Gönder", "Guild Depoya Gönder", "💰 Sat (Sell)...",
+        "🛡️ Seal Eşya (NPC'ye Satılamaz)", "Çantaya Çıkar (Unequip)", "Çantaya Çek (Withdraw)",
+    };
+    const QString turkish = QStringLiteral("ğışçöüİĞŞÇÖÜ");
+    for (const char* t : texts) {
+        const QString src = QString::fromUtf8(t);
+        for (const char* lang : {"en", "ar", "vi", "es"}) {
+            const QString shown = orvex::tr(src, QLatin1String(lang));
+            EXPECT_NE(shown, src) << lang << ": " << t;
+            for (QChar c : turkish) EXPECT_FALSE(shown.contains(c)) << lang << ": " << shown.toStdString();
+        }
+    }
+}

@@ -1,0 +1,137 @@
+// The inventory page in the real window against the simulator's demo world
+// over the real socket, on an accelerated clock: the world entry fills the
+// equipment, the bag and the gold label; a double-clicked potion is drunk
+// and its count falls; the sort comes back packed; the storage page fills
+// from the keeper; the sealed glaive's sale entry is off; and with the
+// simulator gone every action says why and the page stays as it was.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <optional>
+
+#include "tests/ui/tabs/accelerated_window.h"
+#include "tests/ui/tabs/inventory/inventory_page_fixture.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+constexpr double K = 4.0;
+
+class InventoryFlows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_language_code(QStringLiteral("tr"));
+        sim::SimWorld world = sim::SimWorld::demo();
+        sim::SimConfig cfg;
+        cfg.time_scale = K;
+        cfg.clock = clock;
+        cfg.assets = home.path();
+        sim_.emplace(cfg, std::move(world));
+        ASSERT_TRUE(sim_->listen());
+        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        o.page_factories.erase("page_inv");  // the real page
+        w.emplace(std::move(o));
+        tab = dynamic_cast<InventoryTab*>(w->page_inv);
+        ASSERT_NE(tab, nullptr);
+        accelerate_and_show(*w, K, tab);
+        ASSERT_TRUE(enter_demo_world(*sim_, *w));
+        ASSERT_TRUE(wait_until([&] { return tab->raw_bag_items().size() >= 4; }, 10000));
+    }
+    void TearDown() override {
+        if (w) {
+            w->close();
+            w.reset();
+        }
+        sim_.reset();
+    }
+    qint64 count_at(int slot) const {
+        const auto it = tab->raw_bag_items().find(slot);
+        return it == tab->raw_bag_items().end() ? -1 : json::to_int(json::get(it->second, "count"), 1);
+    }
+    // Two clicks closer than the double-click interval read as one double
+    // click.
+    static void apart() { QTest::qWait(QApplication::doubleClickInterval() + 30); }
+    int sent(const char* type) const { return int(sim_->frames(QString::fromLatin1(type)).size()); }
+    QStringList log_lines;
+
+    sim::ScaledClock clock{K};
+    ScopedUserDir home;
+    DemoAssets assets{home.path()};
+    FakeSaveTimers timers;
+    std::optional<sim::GameSimulator> sim_;
+    std::optional<OrvexMainWindow> w;
+    InventoryTab* tab = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InventoryFlows, TheWorldEntryFillsThePageAndTheBagAnswersItsActions) {
+    // Worn: the sword with its plus level and the chest piece.
+    ASSERT_NE(tab->equip_slots.at(6)->item_data(), nullptr);
+    EXPECT_EQ(json::text_of(json::get(*tab->equip_slots.at(6)->item_data(), "itemId")), "sword01");
+    EXPECT_NE(tab->equip_slots.at(2)->item_data(), nullptr);
+    EXPECT_EQ(count_at(0), 30);
+    EXPECT_TRUE(tab->lbl_bag_gold()->text().contains(QStringLiteral("125,000 Gold")));
+    EXPECT_TRUE(tab->lbl_bag_count->text().startsWith(QStringLiteral("Dolu: <b>4 / ")));
+
+    // A potion drunk by a double click (hurt, so that it restores).
+    w->ws->hp_pot_threshold = 0;
+    sim_->set_vitals(900, 800);
+    ASSERT_TRUE(wait_until([&] { return w->ws->stats.current_hp == 900; }, 10000));
+    QTest::mouseDClick(tab->bag_slots[0], Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return count_at(0) == 29; }, 10000))
+        << sent("inv.use") << " " << count_at(0) << " " << json::dump_compact(bj::value(w->ws->inventory));
+    EXPECT_EQ(sent("inv.use"), 1);
+
+    // The sealed glaive is never offered for sale.
+    {
+        QStringList entries;
+        ModalAnswers answers;
+        answers.menu(&entries);
+        apart();
+        QTest::mouseClick(tab->bag_slots[3], Qt::RightButton);
+        ASSERT_FALSE(entries.isEmpty());
+        EXPECT_EQ(entries.back(), QStringLiteral("~🛡️ Seal Eşya (NPC'ye Satılamaz)"));
+    }
+
+    // The sort asks for "inv.autostack" and the packed bag comes back.
+    apart();
+    QTest::mouseClick(tab->btn_sort, Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return sent("inv.autostack") == 1; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return count_at(0) == 29 && tab->raw_bag_items().size() >= 4; }, 10000));
+
+    // Showing the storage page asks for its contents.
+    tab->tabs->setCurrentIndex(1);
+    ASSERT_TRUE(wait_until([&] { return sent("exch.open") >= 1; }, 10000));
+    tab->tabs->setCurrentIndex(0);
+    EXPECT_EQ(sent("inv.sell"), 0);
+}
+
+TEST_F(InventoryFlows, WithoutTheServerEveryActionSaysWhyAndNothingMoves) {
+    std::vector<QString> lines;
+    w->ws->on_log = [&lines](const QString& l) {
+        if (l.startsWith(QLatin1String("[-] Oyuna"))) lines.push_back(l);
+    };
+    sim_.reset();
+    ASSERT_TRUE(wait_until([&] { return !w->ws->requests_reach_server(); }, 10000));
+    const ItemRecordMap bag = tab->raw_bag_items();
+    QTest::mouseDClick(tab->bag_slots[0], Qt::LeftButton);
+    apart();
+    QTest::mouseDClick(tab->equip_slots.at(2), Qt::LeftButton);
+    apart();
+    QTest::mouseClick(tab->btn_sort, Qt::LeftButton);
+    apart();
+    QTest::mouseClick(tab->btn_st_withdraw, Qt::LeftButton);
+    EXPECT_EQ(lines, (std::vector<QString>{"[-] Oyuna bağlı olmadan eşya kullanılamaz.",
+                                           "[-] Oyuna bağlı olmadan ekipman değiştirilemez.",
+                                           "[-] Oyuna bağlı olmadan çanta sıralanamaz.",
+                                           "[-] Oyuna bağlı olmadan depo işlemi yapılamaz."}));
+    EXPECT_EQ(tab->raw_bag_items(), bag);
+    EXPECT_NE(tab->equip_slots.at(2)->item_data(), nullptr);
+}

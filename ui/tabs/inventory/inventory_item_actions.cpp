@@ -1,0 +1,247 @@
+// Double clicks on the inventory page's cells: a bag item is used or worn
+// (after the race, avatar, ring and dead rules), a worn item is taken off
+// into the first free bag slot, a stored item is withdrawn into the bag.
+// A wear or take-off moves the item on the page only once its request has
+// reached the server, and the client's inventory is shown again when no
+// inventory event confirmed the move within the re-sync delay (a move the
+// server refuses gets an error and no inventory).
+
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "core/client/item_records.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/game_data_manager.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "ui/message_box.h"
+#include "ui/tabs/inventory/equip_rules.h"
+#include "ui/tabs/inventory/inventory_tab.h"
+#include "ui/widgets/inventory/equip_slot_tables.h"
+#include "ui/widgets/inventory/item_slot_widget.h"
+#include "ui/widgets/inventory/quantity_dialogs.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr std::array<std::string_view, 4> BAG_ID_KEYS = {"itemId", "item_id", "id", "code"};
+constexpr std::array<std::string_view, 2> STORED_ID_KEYS = {"itemId", "id"};
+constexpr std::array<std::string_view, 3> STORED_QTY_KEYS = {"count", "amount", "qty"};
+
+QString id_text(const bj::object& item, std::span<const std::string_view> keys) {
+    return QString::fromStdString(json::text_of(json::first_non_empty(item, keys)));
+}
+
+QString display_name(const QString& id) {
+    return QString::fromStdString(GAME_DATA().get_item_display_name(id.toStdString()));
+}
+
+// A stack size as the storage actions read it: 1 when absent, empty or 0.
+qint64 stored_quantity(const bj::object& item) {
+    const qint64 q = items::quantity(item, STORED_QTY_KEYS, 1);
+    return q == 0 ? 1 : q;
+}
+
+QString area_label(const QString& slot_type) {
+    if (slot_type == QLatin1String("guild")) return QStringLiteral("Guild Depo");
+    if (slot_type == QLatin1String("storage")) return QStringLiteral("Depo");
+    if (slot_type == QLatin1String("equip")) return QStringLiteral("Ekipman");
+    return QStringLiteral("Çanta");
+}
+
+}  // namespace
+
+const bj::object* InventoryTab::item_at(int slot_id, const QString& slot_type) const {
+    const ItemRecordMap* records = nullptr;
+    const ItemSlotWidget* cell = nullptr;
+    if (slot_type == QLatin1String("equip")) {
+        records = &raw_equip_items_;
+        if (const auto it = equip_slots.find(slot_id); it != equip_slots.end()) cell = it->second;
+    } else {
+        const std::vector<ItemSlotWidget*>* cells = nullptr;
+        if (slot_type == QLatin1String("bag")) {
+            records = &raw_bag_items_;
+            cells = &bag_slots;
+        } else if (slot_type == QLatin1String("storage")) {
+            records = &raw_storage_items_;
+            cells = &storage_slots;
+        } else if (slot_type == QLatin1String("guild")) {
+            records = &raw_guild_items_;
+            cells = &guild_slots;
+        } else {
+            return nullptr;
+        }
+        if (slot_id >= 0 && std::size_t(slot_id) < cells->size()) cell = (*cells)[std::size_t(slot_id)];
+    }
+    if (const auto it = records->find(slot_id); it != records->end() && !it->second.empty()) return &it->second;
+    return cell ? cell->item_data() : nullptr;
+}
+
+bool InventoryTab::still_holds(int slot_id, const QString& slot_type, const bj::object& chosen, qint64 qty) {
+    const bj::object* now = item_at(slot_id, slot_type);
+    if (now && id_text(*now, BAG_ID_KEYS) == id_text(chosen, BAG_ID_KEYS) && stored_quantity(*now) >= qty)
+        return true;
+    if (ws_)
+        ws_->log(QStringLiteral("[!] Eşya değişti, işlem iptal edildi: [") + area_label(slot_type) + QLatin1Char(' ') +
+                 QString::number(slot_id) + QLatin1Char(']'));
+    return false;
+}
+
+void InventoryTab::show_equip(int ui_slot) {
+    const auto cell = equip_slots.find(ui_slot);
+    if (cell == equip_slots.end()) return;
+    const auto it = raw_equip_items_.find(ui_slot);
+    cell->second->set_item(it == raw_equip_items_.end() ? nullptr : &it->second);
+}
+
+void InventoryTab::show_bag(int slot) {
+    if (slot < 0 || std::size_t(slot) >= bag_slots.size()) return;
+    const auto it = raw_bag_items_.find(slot);
+    bag_slots[std::size_t(slot)]->set_item(it == raw_bag_items_.end() ? nullptr : &it->second);
+}
+
+void InventoryTab::set_resync_delay_ms(int ms) { resync_delay_ms_ = ms; }
+bool InventoryTab::resync_pending() const { return resync_timer_->isActive(); }
+void InventoryTab::start_resync() { resync_timer_->start(resync_delay_ms_); }
+
+void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type) {
+    const bool bag = slot_type == QLatin1String("bag");
+    const bool equip = slot_type == QLatin1String("equip");
+    const bool guild = slot_type == QLatin1String("guild");
+    if (!bag && !equip && !guild && slot_type != QLatin1String("storage")) return;
+    const bj::object* found = item_at(slot_id, slot_type);
+    if (!found || !ws_) return;
+    // A copy: dialogs and questions below run nested event loops.
+    const bj::object item = *found;
+
+    if (bag) {
+        const QString id = id_text(item, BAG_ID_KEYS);
+        const QString name = display_name(id);
+        const std::optional<bj::object> def = id.isEmpty() ? std::nullopt : GAME_DATA().get_item(id.toStdString());
+        const inventory::ItemWords words = inventory::item_words(item, def ? &*def : nullptr);
+        if (!inventory::is_gear(words)) {
+            if (!ws_->requests_reach_server()) {
+                ws_->log(QStringLiteral("[-] Oyuna bağlı olmadan eşya kullanılamaz."));
+                return;
+            }
+            ws_->use_item(slot_id);
+            ws_->log(QStringLiteral("[*] Çanta Eşyası Kullanıldı: [") + QString::number(slot_id) + QStringLiteral("] ") +
+                     text::plain_line(name));
+            return;
+        }
+        switch (inventory::race_refusal(words, name, ws_->stats.race)) {
+        case inventory::RaceRefusal::EuropeanItem:
+            ws_->log(QStringLiteral("[!] Kuşanma Reddedildi: '") + text::plain_line(name) +
+                     QStringLiteral("' Avrupa (European) ırkına aittir, Çin karakteri kuşanamaz."));
+            return;
+        case inventory::RaceRefusal::ChineseItem:
+            ws_->log(QStringLiteral("[!] Kuşanma Reddedildi: '") + text::plain_line(name) +
+                     QStringLiteral("' Çin (Chinese) ırkına aittir, Avrupa karakteri kuşanamaz."));
+            return;
+        case inventory::RaceRefusal::None:
+            break;
+        }
+        int target = inventory::table_target(words);
+        target = inventory::avatar_target(target, words, id.toLower());
+        if (target == 10 && !raw_equip_items_.count(inventory::eqi_to_ui_slot(8, 12))) {
+            const QString msg = QLatin1Char('\'') + name +
+                                QStringLiteral("' (Avatar Aksesuarı) kuşanmak için önce bir Avatar Kostümü (Dress) "
+                                               "giyili olmalıdır.");
+            ws_->log(QStringLiteral("[!] Avatar Aksesuarı Reddedildi: ") + text::plain_line(msg));
+            MsgBox::plain(QMessageBox::Information, this, QStringLiteral("Avatar Kostümü Gerekli"), msg);
+            return;
+        }
+        target = inventory::ring_target(target, words, raw_equip_items_.count(10) > 0, raw_equip_items_.count(11) > 0);
+        if (target == -1) return;
+        if (inventory::is_dead(ws_->stats.max_hp, ws_->stats.current_hp)) {
+            ws_->log(QStringLiteral("[!] Karakter ölüyken '") + text::plain_line(name) +
+                     QStringLiteral("' kuşanılamaz (canlandıktan sonra tekrar deneyin)."));
+            return;
+        }
+        if (!ws_->requests_reach_server()) {
+            ws_->log(QStringLiteral("[-] Oyuna bağlı olmadan ekipman değiştirilemez."));
+            return;
+        }
+        const int ui = inventory::eqi_to_ui_slot(target, 0);
+        std::optional<bj::object> worn;
+        if (const auto it = raw_equip_items_.find(ui); it != raw_equip_items_.end()) worn = it->second;
+        if (!ws_->equip_item(slot_id, bj::value(target))) return;
+        raw_equip_items_[ui] = item;
+        show_equip(ui);
+        if (worn)
+            raw_bag_items_[slot_id] = *worn;
+        else
+            raw_bag_items_.erase(slot_id);
+        show_bag(slot_id);
+        _refresh_equip_summary();
+        _apply_filter();
+        const auto official = inventory::official_slot_name(target);
+        const QString slot_name = official ? QString::fromLatin1(official->data(), qsizetype(official->size()))
+                                           : QStringLiteral("eqi_") + QString::number(target);
+        ws_->log(QStringLiteral("[*] Ekipman Kuşanıldı: [Çanta ") + QString::number(slot_id) + QStringLiteral("] ") +
+                 text::plain_line(name) + QStringLiteral(" -> [") + slot_name + QLatin1Char(']'));
+        start_resync();
+        return;
+    }
+
+    if (equip) {
+        const QString name = display_name(id_text(item, STORED_ID_KEYS));
+        const int free = _find_first_empty_bag_slot();
+        if (free < 0) {
+            MsgBox::warning(this, QStringLiteral("Çanta Dolu"),
+                            QStringLiteral("Çantanızda boş slot bulunamadığı için ekipman çıkarılamadı!"));
+            return;
+        }
+        const int eqi = inventory::ui_slot_to_eqi(slot_id, 0);
+        const auto official = inventory::official_slot_name(eqi);
+        const QString slot_name = official ? QString::fromLatin1(official->data(), qsizetype(official->size()))
+                                           : QStringLiteral("slot_") + QString::number(slot_id);
+        if (!ws_->requests_reach_server()) {
+            ws_->log(QStringLiteral("[-] Oyuna bağlı olmadan ekipman değiştirilemez."));
+            return;
+        }
+        if (!ws_->unequip_item(bj::value(eqi), free)) return;
+        raw_bag_items_[free] = item;
+        show_bag(free);
+        raw_equip_items_.erase(slot_id);
+        show_equip(slot_id);
+        _refresh_equip_summary();
+        _apply_filter();
+        ws_->log(QStringLiteral("[*] Ekipman Çıkarıldı: [") + slot_name + QStringLiteral("] ") + text::plain_line(name) +
+                 QStringLiteral(" -> Çanta Slot ") + QString::number(free));
+        start_resync();
+        return;
+    }
+
+    // Withdrawing from the storage or the guild storage.
+    const QString label = guild ? QStringLiteral("Guild Depo") : QStringLiteral("Depo");
+    if (!ws_->requests_reach_server()) {
+        ws_->log(QStringLiteral("[-] Oyuna bağlı olmadan depo işlemi yapılamaz."));
+        return;
+    }
+    if (_find_first_empty_bag_slot() < 0) {
+        MsgBox::warning(this, QStringLiteral("Çanta Dolu"),
+                        QStringLiteral("Çantanızda boş slot bulunamadığı için depodan eşya çekilemedi!"));
+        return;
+    }
+    const QString id = id_text(item, STORED_ID_KEYS);
+    const QString name = display_name(id);
+    const qint64 stack = stored_quantity(item);
+    const std::optional<qint64> chosen = ask_storage_quantity(name, id, stack, label, QStringLiteral("withdraw"));
+    if (!chosen) return;
+    const qint64 qty = *chosen;
+    if (!_confirm_storage_npc_proximity()) return;
+    if (!still_holds(slot_id, slot_type, item, qty)) return;
+    ws_->withdraw_from_storage(slot_id, qty, guild, true);
+    ws_->log(QStringLiteral("[*] ") + label + QStringLiteral(" Eşyası Çantaya Çekiliyor: [") + label + QLatin1Char(' ') +
+             QString::number(slot_id) + QStringLiteral("] ") + text::plain_line(name) + QStringLiteral(" (x") +
+             QString::number(qty) + QLatin1Char(')'));
+}
+
+}  // namespace orvex

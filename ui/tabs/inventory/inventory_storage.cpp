@@ -1,0 +1,117 @@
+// The storage actions of the inventory page: the keeper's reach (or the
+// user's leave to walk there), a bag item into the storage or the guild
+// storage, gold in and out of the storage, and the contents asked for when
+// a storage page is shown. Nothing here changes the page: the server's
+// inventory events show the result. With the send gate closed every action
+// says so and asks nothing.
+
+#include <QMessageBox>
+#include <QSpinBox>
+#include <algorithm>
+#include <array>
+
+#include "core/client/item_records.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/game_data_manager.h"
+#include "core/json/json_read.h"
+#include "core/text.h"
+#include "ui/message_box.h"
+#include "ui/tabs/inventory/bag_filter.h"
+#include "ui/tabs/inventory/equip_summary.h"
+#include "ui/tabs/inventory/inventory_tab.h"
+#include "ui/widgets/inventory/item_slot_widget.h"
+#include "ui/widgets/inventory/quantity_dialogs.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr std::array<std::string_view, 3> DEPOSIT_QTY_KEYS = {"count", "amount", "qty"};
+
+QString whole(double v) { return QString::number(qint64(inventory::round_half_even(v))); }
+
+bool gate_refuses(VavUvoWsClient& ws) {
+    if (ws.requests_reach_server()) return false;
+    ws.log(QStringLiteral("[-] Oyuna bağlı olmadan depo işlemi yapılamaz."));
+    return true;
+}
+
+}  // namespace
+
+bool InventoryTab::_confirm_storage_npc_proximity() {
+    if (!ws_) return true;
+    const VavUvoWsClient::StorageDistance d = ws_->check_storage_npc_distance();
+    if (d.is_in_range) return true;
+    const QString text = QStringLiteral("Karakteriniz Depo NPC'sinin (") + d.npc_name +
+                         QStringLiteral(") yanında değil!\nMevcut Mesafe: ") + whole(d.dist) +
+                         QStringLiteral(" metre (Gereken: ≤ ") + whole(d.rng) +
+                         QStringLiteral("m)\n\nİşlemi gerçekleştirmek için ") + d.npc_name +
+                         QStringLiteral(" yanına yürümek ister misiniz?");
+    return MsgBox::plain(QMessageBox::Question, this, QStringLiteral("Depo NPC Menzil Dışı"), text,
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void InventoryTab::_send_bag_item_to_storage(int slot_id, bool is_guild) {
+    const bj::object* found = item_at(slot_id, QStringLiteral("bag"));
+    if (!found || !ws_) return;
+    const bj::object item = *found;
+    if (gate_refuses(*ws_)) return;
+    const QString id = QString::fromStdString(json::text_of(json::first_non_empty(item, {"itemId", "id"})));
+    const QString name = QString::fromStdString(GAME_DATA().get_item_display_name(id.toStdString()));
+    qint64 quantity = items::quantity(item, DEPOSIT_QTY_KEYS, 1);
+    if (quantity == 0) quantity = 1;
+
+    // A free slot among the usable ones: cells beyond the capacity are
+    // hidden and cannot take an item.
+    const ItemRecordMap& target = is_guild ? raw_guild_items_ : raw_storage_items_;
+    const int cells = int(is_guild ? guild_slots.size() : storage_slots.size());
+    const int usable = std::min(cells, is_guild ? guild_capacity : storage_capacity);
+    const int free = inventory::first_free_slot(target, usable);
+    if (free < 0) {
+        MsgBox::warning(this, QStringLiteral("Depo Dolu"), QStringLiteral("Depoda boş slot bulunamadı!"));
+        return;
+    }
+    const QString label = is_guild ? QStringLiteral("Guild Depo") : QStringLiteral("Depo");
+    const std::optional<qint64> qty = ask_storage_quantity(name, id, quantity, label, QStringLiteral("deposit"));
+    if (!qty) return;
+    if (!_confirm_storage_npc_proximity()) return;
+    if (!still_holds(slot_id, QStringLiteral("bag"), item, *qty)) return;
+    ws_->deposit_to_storage(slot_id, *qty, free, is_guild, true);
+    ws_->log(QStringLiteral("[*] Eşya ") + label + QStringLiteral("'ya Gönderiliyor: [Çanta ") +
+             QString::number(slot_id) + QStringLiteral("] ") + text::plain_line(name) + QStringLiteral(" (x") +
+             QString::number(*qty) + QLatin1Char(')'));
+}
+
+void InventoryTab::_on_tab_changed(int idx) {
+    if (!ws_) return;
+    if (idx == 1) ws_->open_storage(false);
+    if (idx == 2) ws_->open_storage(true);
+}
+
+void InventoryTab::_on_deposit_gold() { move_storage_gold(true); }
+void InventoryTab::_on_withdraw_gold() { move_storage_gold(false); }
+
+void InventoryTab::move_storage_gold(bool deposit) {
+    if (!ws_ || gate_refuses(*ws_)) return;
+    if (!_confirm_storage_npc_proximity()) return;
+    const qint64 amount = spn_st_gold->value();
+    if (deposit) {
+        ws_->deposit_storage_gold(amount, false, true);
+        ws_->log(QStringLiteral("[*] Depoya ") + text::grouped(amount) + QStringLiteral(" Gold yatırılıyor..."));
+    } else {
+        ws_->withdraw_storage_gold(amount, false, true);
+        ws_->log(QStringLiteral("[*] Depodan ") + text::grouped(amount) + QStringLiteral(" Gold çekiliyor..."));
+    }
+}
+
+std::optional<qint64> InventoryTab::ask_storage_quantity(const QString& name, const QString& id, qint64 stack,
+                                                         const QString& label, const QString& mode) {
+    if (stack <= 1) return stack;
+    StorageQtyDialog dlg(name, id, bj::value(stack), label, mode, this);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return std::clamp<qint64>(dlg.chosen_qty, 1, stack);
+}
+
+}  // namespace orvex
