@@ -36,7 +36,8 @@ bj::object member_record(const SimOtherPlayer& p, const char* rank, int perms) {
 // count, capacity and level keys, bands from 1-20 to 61-80, every share
 // combination, five purposes, a race rule on two, one full advert, one
 // with a text id and one without an id. Bora's (9001) first, as the older
-// board had it; Sessiz never answers applications.
+// board had it; Sessiz never answers applications; Kerem's advert without
+// shares fits Ayla under the joining rules out of the box.
 std::vector<SimAdvert> demo_board() {
     struct Row {
         const char* key;  // "": no id; digits: a number id
@@ -63,7 +64,7 @@ std::vector<SimAdvert> demo_board() {
         {"9009", "38", "Ozan", 55, "Dolu parti", "hunt", 8, 8, 41, 60, true, true, "", SimAnswer::Accept, true},
         {"ad-10", "39", "Yusuf", 42, "Eğlence turu", "fun", 2, 8, 1, 80, false, true, "", SimAnswer::Accept, false},
         {"", "40", "Zeynep", 25, "Numarasız ilan", "hunt", 1, 8, 1, 80, true, true, "", SimAnswer::Accept, true},
-        {"9012", "41", "Kerem", 75, "Gece avı", "hunt", 3, 8, 61, 80, false, false, "", SimAnswer::Accept, false},
+        {"9012", "41", "Kerem", 50, "Gece avı", "hunt", 3, 8, 41, 60, false, false, "", SimAnswer::Accept, false},
     };
     std::vector<SimAdvert> out;
     qint64 text_party = 9100;

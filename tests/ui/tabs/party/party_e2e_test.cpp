@@ -346,6 +346,9 @@ TEST_F(PartyPageFlows, AutomaticInvitationsMakeThePartyInviteTheNearAndRestTheSi
     enter_ayla();
     answers("Akbora", sim::SimAnswer::Ignore);
     answers("Cem", sim::SimAnswer::Ignore);
+    // The 700 ms between the new party and its first invitation is real
+    // time: the ticks stay further apart than that.
+    tab->_auto_invite_timer->setInterval(1000);
     tab->cmb_send_who->setCurrentIndex(0);  // everyone
     tab->chk_auto_send_invites->setChecked(true);
     ASSERT_TRUE(settle([&] { return sent("party.invite").size() >= 1; }));
@@ -357,7 +360,12 @@ TEST_F(PartyPageFlows, AutomaticInvitationsMakeThePartyInviteTheNearAndRestTheSi
     const QString rest_c = QStringLiteral("[👥 Oto Davet] 'Cem' 3 davete yanıt vermedi; atlanıyor.");
     ASSERT_TRUE(settle([&] { return log_count(rest_a) == 1 && log_count(rest_c) == 1; }, 30000)) << sent("party.invite").size();
     const std::size_t invites = sent("party.invite").size();
-    EXPECT_EQ(invites, 2u + 3u + 3u);
+    QStringList names;
+    for (const bj::object& i : sent("party.invite")) names << qtext_of(json::get(i, "name"));
+    ASSERT_EQ(names.size(), 8) << names.join(',').toStdString();
+    EXPECT_EQ(names.mid(0, 2), (QStringList{"Bora", "Boran"}));  // Bora once the party stands, Boran a tick later
+    EXPECT_EQ(names.count("Akbora"), 3);
+    EXPECT_EQ(names.count("Cem"), 3);
     run_for(70.0);
     EXPECT_EQ(sent("party.invite").size(), invites);
     EXPECT_EQ(log_count(rest_a), 1);
@@ -376,23 +384,23 @@ TEST_F(PartyPageFlows, AutomaticJoiningAppliesByMemberCountRestsTheSilentAndStop
     ASSERT_TRUE(settle([&] { return sent("party.match", "apply").size() >= 2; }));
     EXPECT_GE(sent("party.match", "sub").size(), 1u);
     // Fitting Ayla (level 42, Chinese), most members first: Sessiz's five,
-    // Kaan's three, Yusuf's two, Bora's one.
+    // Kaan's and Kerem's three, Yusuf's two, Bora's one.
     std::vector<QString> order;
     const auto ids = [&] {
         order.clear();
         for (const bj::object& a : sent("party.match", "apply")) order.push_back(qtext_of(json::get(a, "matchId")));
         return order;
     };
-    ASSERT_TRUE(settle([&] { return ids().size() >= 4; }, 20000));
-    EXPECT_EQ(std::vector<QString>(order.begin(), order.begin() + 4),
-              (std::vector<QString>{"9002", "9003", "ad-10", "9001"}));
+    ASSERT_TRUE(settle([&] { return ids().size() >= 5; }, 20000));
+    EXPECT_EQ(std::vector<QString>(order.begin(), order.begin() + 5),
+              (std::vector<QString>{"9002", "9003", "9012", "ad-10", "9001"}));
     const QString rest = QStringLiteral("[🎯 Oto LTP] #9002 'Sessiz kasma' 3 başvuruya yanıt vermedi; atlanıyor.");
     ASSERT_TRUE(settle([&] { return src(tab->lbl_auto_ltp_status).startsWith("⏹"); }, 40000))
         << src(tab->lbl_auto_ltp_status).toStdString();
     EXPECT_EQ(log_count(rest), 1);
-    EXPECT_EQ(ids().size(), 12u);
+    EXPECT_EQ(ids().size(), 15u);
     run_for(60.0);
-    EXPECT_EQ(ids().size(), 12u);
+    EXPECT_EQ(ids().size(), 15u);
     // Kaan answers now; off and on again, the counts start over and Ayla joins.
     sim_->change_town([](sim::SimTown& t) { t.advert(QStringLiteral("9003"))->answer = sim::SimAnswer::Accept; });
     tab->chk_auto_ltp_join_box->setChecked(false);
@@ -404,6 +412,15 @@ TEST_F(PartyPageFlows, AutomaticJoiningAppliesByMemberCountRestsTheSilentAndStop
     run_for(60.0);
     EXPECT_EQ(ids().size(), applied);
     EXPECT_EQ(sent("party.match", "sub").size(), asked_boards);
+}
+
+TEST_F(PartyPageFlows, OutOfTheBoxAutomaticJoiningFindsKeremsParty) {
+    enter_ayla();
+    tab->chk_auto_ltp_join_box->setChecked(true);
+    ASSERT_TRUE(settle([&] { return member_row("👑 Kerem") >= 0; }, 20000)) << member_names().join(',').toStdString();
+    const auto applied = sent("party.match", "apply");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(json::to_int(json::get(applied[0], "matchId"), 0), 9012);
 }
 
 TEST_F(PartyPageFlows, TheLiveViewInvitesALeaverAgainAndLeavesAPartyWithoutTheMaster) {
