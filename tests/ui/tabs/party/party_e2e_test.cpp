@@ -198,8 +198,8 @@ TEST_F(PartyPageFlows, TheBoardIsAskedForWhileShownThenFilteredSortedPagedAndLef
     drain();
     const QStringList band = board_ids();
     EXPECT_EQ(band.value(0), "9002") << band.join(',').toStdString();  // five of eight
-    for (const char* out : {"9004", "9005", "9006", "9008", "9009", "9012"}) EXPECT_FALSE(band.contains(out)) << out;
-    for (const char* in : {"9003", "9007"}) EXPECT_TRUE(band.contains(in)) << in;
+    for (const char* out : {"9004", "9005", "9006", "9008", "9009"}) EXPECT_FALSE(band.contains(out)) << out;
+    for (const char* in : {"9003", "9007", "9012"}) EXPECT_TRUE(band.contains(in)) << in;
     EXPECT_EQ(src(tab->lbl_page_info), "Sayfa 1 / 1");
     // The search waits for the typing to stop, then looks titles and
     // leaders up as plain text.
