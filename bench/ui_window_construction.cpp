@@ -69,6 +69,7 @@ void BM_WindowConstructionHeldChannels(benchmark::State& state) {
         MainWindowOptions o = test::fake_window_options();
         o.page_factories.erase("page_protect");  // the real protection tab
         o.page_factories.erase("page_char");     // the real character page
+        o.page_factories.erase("page_party");    // the real party page
         o.refresh_channels_at_start = true;
         const auto t0 = std::chrono::steady_clock::now();
         auto w = std::make_unique<OrvexMainWindow>(std::move(o));

@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 #include <cmath>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,132 @@ TEST_F(SimTownRules, PartyInvitationsJoinKickAndTheMatchBoard) {
     request("party.leave");
     EXPECT_EQ(last("party.left"), R"({"partyId": 8001})");
     EXPECT_EQ(p.party_id, 0);
+}
+
+TEST_F(SimTownRules, TheMatchBoardHoldsTwelveAdvertsAndEachLeaderAnswersByItsRule) {
+    request("party.match", R"({"op": "sub", "page": 1})");
+    const bj::value board = bj::parse(last("party.matchBoard"));
+    const bj::array& rows = board.at("rows").as_array();
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[0].at("matchId").as_int64(), 9001);
+    EXPECT_EQ(rows[0].at("leader").as_string(), "Bora");
+    int old_keys = 0, new_keys = 0, raced = 0, full = 0, text_ids = 0, no_ids = 0;
+    QStringList purposes;
+    std::set<std::pair<bool, bool>> shares;
+    std::set<std::int64_t> bands;
+    for (const bj::value& r : rows) {
+        const bj::object& o = r.as_object();
+        old_keys += o.contains("count") && o.contains("max") && o.contains("minLevel");
+        new_keys += o.contains("memberCount") && o.contains("maxMembers") && o.contains("minLvl");
+        raced += o.contains("raceReq") && o.at("raceReq").as_string() != "both";
+        const bj::value* c = json::get(o, o.contains("count") ? "count" : "memberCount");
+        const bj::value* m = json::get(o, o.contains("max") ? "max" : "maxMembers");
+        full += c->as_int64() >= m->as_int64();
+        text_ids += o.contains("id") && o.at("id").is_string();
+        no_ids += !o.contains("id") && !o.contains("matchId");
+        if (!purposes.contains(qtext_of(json::get(o, "purpose")))) purposes << qtext_of(json::get(o, "purpose"));
+        shares.insert({o.at("expShare").as_bool(), o.at("itemShare").as_bool()});
+        bands.insert(json::to_int(json::get(o, o.contains("minLvl") ? "minLvl" : "minLevel"), 0));
+    }
+    EXPECT_EQ(old_keys + new_keys, 12);
+    EXPECT_GT(old_keys, 0);
+    EXPECT_EQ(raced, 2);
+    EXPECT_EQ(full, 1);
+    EXPECT_EQ(text_ids, 1);
+    EXPECT_EQ(no_ids, 1);
+    EXPECT_EQ(purposes.size(), 5);
+    EXPECT_EQ(shares.size(), 4u);
+    EXPECT_TRUE(bands.count(1) && bands.count(21) && bands.count(41) && bands.count(61));
+    request("party.match", R"({"op": "sub", "page": 2})");
+    EXPECT_EQ(last("party.matchBoard"), R"({"rows": [], "page": 2, "total": 12})");
+
+    // Applications, each from outside a party: a join after the answer
+    // delay, silence, or a refusal.
+    struct Case {
+        const char* apply;
+        const char* answer;  // "party.update <leader id> <party id>" or the err key; "" for none
+    };
+    const Case cases[] = {
+        {R"({"op": "apply", "matchId": 9001})", "party.update 21 9001"},
+        {R"({"op": "apply", "matchId": "ad-10", "id": "ad-10"})", "party.update 39 9101"},
+        {R"({"op": "apply", "matchId": 9003})", "party.update 32 9003"},
+        {R"({"op": "apply", "matchId": 9002})", ""},  // Sessiz never answers
+        {R"({"op": "apply", "matchId": 9006})", "err.party.application_refused"},
+        {R"({"op": "apply", "matchId": 9009})", "err.party.full"},
+        {R"({"op": "apply", "matchId": 4242})", "err.party.cannot_join"},
+        {R"({"op": "apply", "matchId": null})", "err.party.cannot_join"},
+    };
+    for (const Case& c : cases) {
+        p.party_id = 0;
+        p.party_members.clear();
+        take();
+        request("party.match", c.apply);
+        run_later();
+        std::string got;
+        for (const auto& [t, d] : sent) {
+            const bj::value v = bj::parse(d);
+            if (t == "party.update")
+                got = "party.update " + qtext_of(json::get(v, "leader")).toStdString() + " " +
+                      std::to_string(json::to_int(json::get(v, "partyId"), 0));
+            if (t == "err") got = qtext_of(json::get(v, "key")).toStdString();
+        }
+        EXPECT_EQ(got, c.answer) << c.apply;
+    }
+    // The join lists the board leader who stands elsewhere, then the character.
+    p.party_id = 0;
+    p.party_members.clear();
+    request("party.match", R"({"op": "apply", "matchId": 9003})");
+    run_later();
+    EXPECT_EQ(p.party_members, (QStringList{"32", "11"}));
+    EXPECT_TRUE(last("party.update").find(R"({"charId": "32", "name": "Kaan", "level": 48, "leader": true)") !=
+                std::string::npos);
+    // In a party, every application is refused.
+    request("party.match", R"({"op": "apply", "matchId": 9001})");
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.party.cannot_join");
+    // Bora's advert follows Bora's own answer.
+    p.party_id = 0;
+    p.party_members.clear();
+    town.find_by_name(QStringLiteral("Bora"))->answers.party = SimAnswer::Ignore;
+    take();
+    request("party.match", R"({"op": "apply", "matchId": 9001})");
+    run_later();
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(SimTownRules, TwoOpenInvitationsAreAnsweredEachByItsParty) {
+    ASSERT_TRUE(SimSocialRules::invite_to_party(town, p, QStringLiteral("Bora"), ctx()));
+    ASSERT_TRUE(SimSocialRules::invite_to_party(town, p, QStringLiteral("Akbora"), ctx()));
+    EXPECT_EQ(take(), (std::vector<std::string>{R"(party.invite {"inviter": "Bora", "partyId": 8001, "charId": "21", "level": 40})",
+                                                R"(party.invite {"inviter": "Akbora", "partyId": 8002, "charId": "23", "level": 44})"}));
+    request("party.respond", R"({"partyId": 8002, "accept": false})");
+    EXPECT_TRUE(take().empty());
+    request("party.respond", R"({"partyId": 8001, "accept": true})");
+    EXPECT_EQ(p.party_members, (QStringList{"21", "11"}));
+    request("party.respond", R"({"partyId": 8002, "accept": true})");  // answered already
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.party.no_invitation");
+}
+
+TEST_F(SimTownRules, APlayerWhoLeftJoinsAgainWhenInvitedAndOthersApplyToTheAdvert) {
+    request("party.create", R"({"expShare": true, "itemShare": true})");
+    request("party.invite", R"({"name": "Bora", "charId": 21})");
+    run_later();
+    ASSERT_EQ(p.party_members, (QStringList{"11", "21"}));
+    SimSocialRules::other_leaves_party(town, p, QStringLiteral("Bora"), ctx());
+    EXPECT_EQ(p.party_members, QStringList{"11"});
+    request("party.invite", R"({"name": "Bora", "charId": 21})");
+    run_later();
+    EXPECT_EQ(p.party_members, (QStringList{"11", "21"}));
+    // Unregistered, nobody applies; registered, Akbora's application is answered.
+    EXPECT_FALSE(SimSocialRules::apply_to_party(town, p, QStringLiteral("Akbora"), ctx()));
+    request("party.match", R"({"op": "register", "title": "av", "minLevel": 1, "maxLevel": 80})");
+    run_later();
+    take();
+    EXPECT_FALSE(SimSocialRules::apply_to_party(town, p, QStringLiteral("Bora"), ctx()));  // already a member
+    ASSERT_TRUE(SimSocialRules::apply_to_party(town, p, QStringLiteral("Akbora"), ctx()));
+    EXPECT_EQ(last("party.matchApplication"),
+              R"({"applicant": {"charId": "23", "name": "Akbora", "level": 44, "race": "european"}})");
+    request("party.match", R"({"op": "applyRespond", "applicantCharId": "23", "accept": true})");
+    EXPECT_EQ(p.party_members, (QStringList{"11", "21", "23"}));
 }
 
 TEST_F(SimTownRules, GuildInvitationLogAndManagement) {

@@ -375,6 +375,17 @@ void GameSimulator::invite_to_party(const QString& from) {
         Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::apply_to_party(const QString& name) {
+    QMetaObject::invokeMethod(
+        server_,
+        [this, name] {
+            server_->for_each_player([this, &name](SimPlayer& p, const SimContext& ctx) {
+                SimSocialRules::apply_to_party(server_->town(), p, name, ctx);
+            });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
 void GameSimulator::walk_other(const QString& name, double x, double z) {
     QMetaObject::invokeMethod(
         server_,

@@ -262,6 +262,9 @@ public:
     void invite_to_guild();
     // The other player `from` invites every character into its party.
     void invite_to_party(const QString& from);
+    // The other player `name` applies to every character's registered
+    // advert ("party.matchApplication").
+    void apply_to_party(const QString& name);
     // The other player `name` walks to (x, z) (see SimSocialRules).
     void walk_other(const QString& name, double x, double z);
     // The other player `name` leaves the characters' parties.

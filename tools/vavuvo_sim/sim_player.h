@@ -113,10 +113,10 @@ struct SimPlayer {
     QString party_leader;
     QStringList party_members;
     bool match_registered = false;
-    // A party invitation waiting for the character's answer (its party and
-    // inviter), and the applicant of the match board waiting for one.
-    qint64 party_invite_id = 0;
-    QString party_invited_by;
+    // The party invitations waiting for the character's answer (party id ->
+    // the inviter's character id), and the applicant of the match board
+    // waiting for one.
+    std::map<qint64, QString> party_invites;
     QString match_applicant;
     // The guild whose invitation waits for the character's answer (0: none).
     qint64 guild_invite_id = 0;

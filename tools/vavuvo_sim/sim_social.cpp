@@ -1,5 +1,6 @@
 #include "tools/vavuvo_sim/sim_social.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/json/json_read.h"
@@ -15,7 +16,7 @@ namespace {
 using Send = SimPlayerRules::Send;
 
 constexpr double kOtherSpeed = 6.0;    // metres per second of the other players' walks
-constexpr qint64 kBoardPartyId = 9001;  // Bora's party on the match board
+constexpr std::size_t kBoardPage = 20;  // adverts per board page
 constexpr int kGuildLogPage = 10;
 
 QString text(const bj::value* d, std::string_view key) { return qtext_of(json::get(d, key)).trimmed(); }
@@ -150,14 +151,14 @@ bool handle_party(SimTown& town, SimPlayer& p, const QString& type, const bj::va
     }
     if (type == QLatin1String("party.respond")) {
         const bool accept = json::truthy(json::get(d, "accept"));
-        if (p.party_invite_id == 0 || json::to_int(json::get(d, "partyId"), -1) != p.party_invite_id) {
+        const qint64 id = json::to_int(json::get(d, "partyId"), -1);
+        const auto open = p.party_invites.find(id);
+        if (open == p.party_invites.end()) {
             sim_refuse(ctx.send, "ERR_PARTY", "err.party.no_invitation");
             return true;
         }
-        const qint64 id = p.party_invite_id;
-        const QString from = p.party_invited_by;
-        p.party_invite_id = 0;
-        p.party_invited_by.clear();
+        const QString from = open->second;
+        p.party_invites.erase(open);
         if (!accept || p.party_id != 0) return true;
         p.party_id = id;
         p.party_leader = from;
@@ -168,12 +169,12 @@ bool handle_party(SimTown& town, SimPlayer& p, const QString& type, const bj::va
     if (type != QLatin1String("party.match")) return false;
     const QString op = text(d, "op");
     if (op == QLatin1String("sub")) {
+        const qint64 page = std::max<qint64>(1, json::to_int(json::get(d, "page"), 1));
+        bj::array rows;
+        for (std::size_t i = std::size_t(page - 1) * kBoardPage; i < town.board.size() && rows.size() < kBoardPage; ++i)
+            rows.push_back(town.board[i].record);
         ctx.send("party.matchBoard",
-                 bj::object{{"rows", bj::array{bj::object{{"matchId", kBoardPartyId}, {"partyId", kBoardPartyId},
-                                                          {"title", "Bora'nın avı"}, {"leader", "Bora"},
-                                                          {"minLevel", 30}, {"maxLevel", 60}, {"members", 1},
-                                                          {"raceReq", "both"}}}},
-                            {"page", json::to_int(json::get(d, "page"), 1)}});
+                 bj::object{{"rows", std::move(rows)}, {"page", page}, {"total", std::int64_t(town.board.size())}});
     } else if (op == QLatin1String("register")) {
         if (!leader) {
             sim_refuse(ctx.send, "ERR_PARTY", "err.party.not_leader");
@@ -202,20 +203,38 @@ bool handle_party(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         p.match_applicant.clear();
         if (json::truthy(json::get(d, "accept"))) join_party(town, p, cid, ctx.send);
     } else if (op == QLatin1String("apply")) {
-        const SimOtherPlayer* bora = town.find_by_name(QStringLiteral("Bora"));
-        if (p.party_id != 0 || json::to_int(json::get(d, "matchId"), 0) != kBoardPartyId || !bora) {
-            sim_refuse(ctx.send, "ERR_PARTY", "err.party.cannot_join");
+        QString key;
+        for (std::string_view k : {"matchId", "id", "partyId"})
+            if (const bj::value* v = json::get(d, k); v && !v->is_null() && key.isEmpty()) key = text(d, k);
+        const SimAdvert* a = town.advert(key);
+        if (p.party_id != 0 || !a) {
+            sim_refuse(ctx.send, "ERR_PARTY", "err.party.cannot_join", bj::object{{"matchId", js(key)}});
             return true;
         }
-        if (bora->answers.party != SimAnswer::Accept) return true;
-        const QString leader_id = bora->char_id;
-        ctx.later(town.answer_delay, [&town, leader_id](SimPlayer& q, const Send& send) {
-            if (q.party_id != 0) return;
-            q.party_id = kBoardPartyId;
-            q.party_leader = leader_id;
-            q.party_members = QStringList{leader_id, q.char_id};
-            send_party(town, q, send);
-        });
+        if (a->full) {
+            sim_refuse(ctx.send, "ERR_PARTY_FULL", "err.party.full", bj::object{{"matchId", js(key)}});
+            return true;
+        }
+        // An advert of one of the town's players answers by that player's rule.
+        const SimOtherPlayer* o = town.find_by_char_id(a->leader_id);
+        const SimAnswer answer = o ? o->answers.party : a->answer;
+        const qint64 party_id = a->party_id;
+        const QString leader_id = a->leader_id;
+        const QString leader_name = a->leader_name;
+        if (answer == SimAnswer::Accept) {
+            ctx.later(town.answer_delay, [&town, leader_id, party_id](SimPlayer& q, const Send& send) {
+                if (q.party_id != 0) return;
+                q.party_id = party_id;
+                q.party_leader = leader_id;
+                q.party_members = QStringList{leader_id, q.char_id};
+                send_party(town, q, send);
+            });
+        } else if (answer == SimAnswer::Refuse) {
+            ctx.later(town.answer_delay, [leader_name](SimPlayer&, const Send& send) {
+                sim_refuse(send, "ERR_PARTY_REFUSED", "err.party.application_refused",
+                           bj::object{{"name", js(leader_name)}});
+            });
+        }
     }
     // "unsub": nothing to answer.
     return true;
@@ -541,6 +560,10 @@ bj::object SimSocialRules::party_record(SimTown& town, const SimPlayer& p) {
                 m["channel"] = o->channel > 0 ? o->channel : p.channel;
             }
             members.push_back(std::move(m));
+        } else if (const SimAdvert* a = town.board_leader(cid)) {
+            // A board leader who stands elsewhere.
+            members.push_back(bj::object{{"charId", js(cid)}, {"name", js(a->leader_name)}, {"level", a->leader_level},
+                                         {"leader", leader}, {"hp", 900}, {"maxHp", 900}});
         }
     }
     return bj::object{{"partyId", p.party_id}, {"leader", js(p.party_leader)}, {"expShare", true},
@@ -572,9 +595,19 @@ void SimSocialRules::invite_to_guild(SimTown& town, SimPlayer& p, const SimConte
 bool SimSocialRules::invite_to_party(SimTown& town, SimPlayer& p, const QString& from, const SimContext& ctx) {
     const SimOtherPlayer* o = town.find_by_name(from);
     if (!o) return false;
-    p.party_invite_id = town.next_id++;
-    p.party_invited_by = o->char_id;
-    ctx.send("party.invite", bj::object{{"inviter", js(o->name)}, {"partyId", p.party_invite_id}, {"charId", js(o->char_id)}});
+    const qint64 id = town.next_id++;
+    p.party_invites[id] = o->char_id;
+    ctx.send("party.invite", bj::object{{"inviter", js(o->name)}, {"partyId", id}, {"charId", js(o->char_id)}, {"level", o->level}});
+    return true;
+}
+
+bool SimSocialRules::apply_to_party(SimTown& town, SimPlayer& p, const QString& name, const SimContext& ctx) {
+    const SimOtherPlayer* o = town.find_by_name(name);
+    if (!o || !p.match_registered || p.party_members.contains(o->char_id)) return false;
+    p.match_applicant = o->char_id;
+    ctx.send("party.matchApplication",
+             bj::object{{"applicant", bj::object{{"charId", js(o->char_id)}, {"name", js(o->name)},
+                                                 {"level", o->level}, {"race", js(o->race)}}}});
     return true;
 }
 

@@ -30,6 +30,10 @@ public:
     static void invite_to_guild(SimTown& town, SimPlayer& p, const SimContext& ctx);
     // Another player invites the character into its party ("party.invite").
     static bool invite_to_party(SimTown& town, SimPlayer& p, const QString& from, const SimContext& ctx);
+    // Another player applies to the character's registered advert
+    // ("party.matchApplication"); false when it is not registered or the
+    // player is already in the party.
+    static bool apply_to_party(SimTown& town, SimPlayer& p, const QString& name, const SimContext& ctx);
     // Another player walks to (x, z) as the character sees it:
     // "entity.move", on arrival "entity.stop" and, while in the
     // character's party, "party.delta" with its coordinates. The caller

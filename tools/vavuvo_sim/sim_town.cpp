@@ -32,7 +32,90 @@ bj::object member_record(const SimOtherPlayer& p, const char* rank, int perms) {
                       {"perms", perms},                      {"online", true}};
 }
 
+// The match board: twelve adverts of other players, both spellings of the
+// count, capacity and level keys, bands from 1-20 to 61-80, every share
+// combination, five purposes, a race rule on two, one full advert, one
+// with a text id and one without an id. Bora's (9001) first, as the older
+// board had it; Sessiz never answers applications; Kerem's advert without
+// shares fits Ayla under the joining rules out of the box.
+std::vector<SimAdvert> demo_board() {
+    struct Row {
+        const char* key;  // "": no id; digits: a number id
+        const char* leader_id;
+        const char* leader;
+        int leader_level;
+        const char* title;
+        const char* purpose;
+        int count, max, lo, hi;
+        bool exp, item;
+        const char* race;
+        SimAnswer answer;
+        bool old_keys;  // "count"/"max"/"minLevel"/"maxLevel", else "memberCount"/"maxMembers"/"minLvl"/"maxLvl"
+    };
+    static constexpr Row kRows[] = {
+        {"9001", "21", "Bora", 40, "Bora'nın avı", "hunt", 1, 8, 30, 60, true, true, "both", SimAnswer::Accept, true},
+        {"9002", "31", "Sessiz", 45, "Sessiz kasma", "hunt", 5, 8, 41, 60, true, true, "", SimAnswer::Ignore, false},
+        {"9003", "32", "Kaan", 48, "Kaan ile görev", "quest", 3, 8, 41, 60, true, false, "", SimAnswer::Accept, true},
+        {"9004", "33", "Deniz", 15, "Acemi avı", "hunt", 2, 8, 1, 20, false, true, "", SimAnswer::Accept, false},
+        {"9005", "34", "Ece", 30, "Ticaret kervanı", "trade", 1, 4, 21, 40, false, false, "", SimAnswer::Accept, true},
+        {"9006", "35", "Mert", 70, "PvP takımı", "pvp", 4, 8, 61, 80, true, true, "", SimAnswer::Refuse, false},
+        {"9007", "36", "Selin", 50, "Avrupa avı", "hunt", 2, 8, 41, 60, true, true, "european", SimAnswer::Accept, true},
+        {"9008", "37", "Tarık", 35, "Çin görevi", "quest", 2, 8, 21, 40, true, false, "chinese", SimAnswer::Accept, false},
+        {"9009", "38", "Ozan", 55, "Dolu parti", "hunt", 8, 8, 41, 60, true, true, "", SimAnswer::Accept, true},
+        {"ad-10", "39", "Yusuf", 42, "Eğlence turu", "fun", 2, 8, 1, 80, false, true, "", SimAnswer::Accept, false},
+        {"", "40", "Zeynep", 25, "Numarasız ilan", "hunt", 1, 8, 1, 80, true, true, "", SimAnswer::Accept, true},
+        {"9012", "41", "Kerem", 50, "Gece avı", "hunt", 3, 8, 41, 60, false, false, "", SimAnswer::Accept, false},
+    };
+    std::vector<SimAdvert> out;
+    qint64 text_party = 9100;
+    for (const Row& r : kRows) {
+        SimAdvert a;
+        a.key = QString::fromUtf8(r.key);
+        bool number = false;
+        const qint64 id = a.key.toLongLong(&number);
+        a.party_id = number ? id : ++text_party;
+        a.leader_id = QString::fromUtf8(r.leader_id);
+        a.leader_name = QString::fromUtf8(r.leader);
+        a.leader_level = r.leader_level;
+        a.answer = r.answer;
+        a.full = r.count >= r.max;
+        bj::object& rec = a.record;
+        if (number) {
+            rec["matchId"] = id;
+            rec["partyId"] = id;
+        } else if (!a.key.isEmpty()) {
+            rec["id"] = to_json_string(a.key);
+        }
+        rec["title"] = r.title;
+        rec["leader"] = r.leader;
+        rec["leaderName"] = r.leader;
+        rec["purpose"] = r.purpose;
+        rec[r.old_keys ? "count" : "memberCount"] = r.count;
+        rec[r.old_keys ? "max" : "maxMembers"] = r.max;
+        rec[r.old_keys ? "minLevel" : "minLvl"] = r.lo;
+        rec[r.old_keys ? "maxLevel" : "maxLvl"] = r.hi;
+        rec["expShare"] = r.exp;
+        rec["itemShare"] = r.item;
+        if (*r.race) rec["raceReq"] = r.race;
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
 }  // namespace
+
+SimAdvert* SimTown::advert(const QString& key) {
+    if (key.isEmpty()) return nullptr;
+    for (SimAdvert& a : board)
+        if (a.key == key) return &a;
+    return nullptr;
+}
+
+const SimAdvert* SimTown::board_leader(const QString& char_id) const {
+    for (const SimAdvert& a : board)
+        if (a.leader_id == char_id) return &a;
+    return nullptr;
+}
 
 SimTown SimTown::demo() {
     SimTown t;
@@ -86,6 +169,7 @@ SimTown SimTown::demo() {
     t.events.push_back(bj::object{{"id", "ctf"}, {"name", "Capture the Flag"}, {"zone", "sook_ctf"}});
     t.events.push_back(bj::object{{"id", "zealot_hideout"}, {"name", "Zealot Hideout"}, {"zone", "zealot_hideout"}});
     t.events.push_back(bj::object{{"id", "arena"}, {"name", "Battle Arena"}, {"zone", "arena_1v1"}});
+    t.board = demo_board();
     return t;
 }
 

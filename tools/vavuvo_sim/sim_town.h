@@ -60,6 +60,21 @@ struct SimOtherPlayer {
     double fx = 0.0, fz = 0.0, leg_t0 = 0.0, leg_t1 = 0.0, pause_until = 0.0;
 };
 
+// An advert of the party match board, as the board lists it ("record"),
+// with its id as text (empty: an advert without one, which nobody can
+// apply to), its leader and how the leader answers an application (an
+// advert of one of the town's players follows that player's party answer).
+struct SimAdvert {
+    boost::json::object record;
+    QString key;
+    qint64 party_id = 0;
+    QString leader_id;
+    QString leader_name;
+    int leader_level = 1;
+    SimAnswer answer = SimAnswer::Accept;
+    bool full = false;
+};
+
 // A shop NPC of the town: the client's own table row (id and name) and
 // where it stands here.
 struct SimShopNpc {
@@ -158,6 +173,11 @@ public:
     SimSupplyTown supply = SimSupplyTown::demo();
     // The alchemy's scripting and its records (sim_alchemy.h).
     SimAlchemy alchemy;
+    // The party match board: twelve adverts of other players, Bora's first.
+    std::vector<SimAdvert> board;
+    SimAdvert* advert(const QString& key);
+    // A board leader who is none of the town's players, by character id.
+    const SimAdvert* board_leader(const QString& char_id) const;
     // Friends and blocked names of each account.
     std::map<QString, QStringList> friends;
     std::map<QString, QStringList> blocks;

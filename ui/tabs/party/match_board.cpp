@@ -39,31 +39,36 @@ std::optional<qint64> whole_number(const bj::value* v) {
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-bj::array board_entries(const bj::value& board) {
+void for_each_board_entry(const bj::value& board, const std::function<void(const bj::object&)>& fn) {
     const bj::array* list = board.if_array();
-    bj::array single;
     if (const bj::object* o = board.if_object()) {
         for (const char* k : {"rows", "entries", "parties", "list", "matches", "board", "data", "items"})
             if (const bj::value* v = o->if_contains(k); v && v->is_array()) {
                 list = &v->get_array();
                 break;
             }
-        if ((!list || list->empty())) {
+        if (!list || list->empty()) {
             if (const bj::value* e = o->if_contains("entry"); e && e->is_object()) {
-                single.push_back(*e);
-                list = &single;
+                fn(e->get_object());
+                return;
             }
         }
     }
-    bj::array out;
     if (list)
         for (const bj::value& e : *list)
-            if (e.is_object()) out.push_back(e);
+            if (const bj::object* r = e.if_object()) fn(*r);
+}
+
+bj::array board_entries(const bj::value& board) {
+    bj::array out;
+    for_each_board_entry(board, [&out](const bj::object& e) { out.push_back(e); });
     return out;
 }
 
 bj::object normalise_entry(const bj::object& raw) {
+    // Room for every spelling at once: one rehash instead of one per growth.
     bj::object e = raw;
+    e.reserve(raw.size() + 14);
     const bj::value* id = nullptr;
     for (const char* k : {"matchId", "id"})
         if (const bj::value* v = raw.if_contains(k); v && json::truthy(v)) {
@@ -139,6 +144,9 @@ qint64 id_value(const bj::object& e) {
 std::vector<std::size_t> filter_board(const bj::array& entries, const BoardFilter& f) {
     static constexpr std::pair<qint64, qint64> BANDS[] = {{1, 20}, {21, 40}, {41, 60}, {61, 80}};
     std::vector<std::size_t> kept;
+    std::vector<EntryNumbers> numbers;  // of the kept entries, read once
+    kept.reserve(entries.size());
+    numbers.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const bj::object& e = entries[i].get_object();
         const EntryNumbers n = entry_numbers(e);
@@ -158,10 +166,11 @@ std::vector<std::size_t> filter_board(const bj::array& entries, const BoardFilte
             if (n.max_lvl < lo || n.min_lvl > hi) continue;
         }
         kept.push_back(i);
+        numbers.push_back(n);
     }
-    auto key = [&](std::size_t i) -> std::pair<qint64, qint64> {
-        const bj::object& e = entries[i].get_object();
-        const EntryNumbers n = entry_numbers(e);
+    auto key = [&](std::size_t k) -> std::pair<qint64, qint64> {
+        const bj::object& e = entries[kept[k]].get_object();
+        const EntryNumbers& n = numbers[k];
         if (f.sort_key == QLatin1String("id")) return {id_value(e), 0};
         if (f.sort_key == QLatin1String("empty")) return {n.max - n.count, 0};
         if (f.sort_key == QLatin1String("count")) return {n.count, 0};
@@ -173,7 +182,7 @@ std::vector<std::size_t> filter_board(const bj::array& entries, const BoardFilte
     const bool asc = f.ascending || f.sort_key == QLatin1String("status");
     std::vector<std::pair<std::pair<qint64, qint64>, std::size_t>> keyed;
     keyed.reserve(kept.size());
-    for (std::size_t i : kept) keyed.push_back({key(i), i});
+    for (std::size_t k = 0; k < kept.size(); ++k) keyed.push_back({key(k), kept[k]});
     std::stable_sort(keyed.begin(), keyed.end(),
                      [asc](const auto& a, const auto& b) { return asc ? a.first < b.first : b.first < a.first; });
     for (std::size_t k = 0; k < keyed.size(); ++k) kept[k] = keyed[k].second;

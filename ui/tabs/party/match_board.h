@@ -10,6 +10,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,8 @@ std::optional<qint64> whole_number(const boost::json::value* v);
 // the first container key that has a list, else its one "entry" record);
 // elements that are not records are dropped.
 boost::json::array board_entries(const boost::json::value& board);
+// The same entries, each handed to `fn` in place (no copy of the board).
+void for_each_board_entry(const boost::json::value& board, const std::function<void(const boost::json::object&)>& fn);
 
 // A copy with the match id, count, capacity, levels and leader name under
 // each of their keys; nothing converted.

@@ -300,7 +300,7 @@ QWidget* PartyTab::_create_party_match_page() {
 
 void PartyTab::update_party_match(const bj::value& board) {
     bj::array entries;
-    for (const bj::value& e : party::board_entries(board)) entries.push_back(party::normalise_entry(e.get_object()));
+    party::for_each_board_entry(board, [&entries](const bj::object& e) { entries.push_back(party::normalise_entry(e)); });
     match_entries_ = std::move(entries);
     _last_match_refresh = ws_ ? ws_->now() : 0.0;
     if (!members_.empty()) {

@@ -29,6 +29,7 @@
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/map/party_hud_feed.h"
 #include "ui/tabs/party/allowed_players.h"
+#include "ui/tabs/party/party_answers.h"
 #include "ui/tabs/party/party_register_dialog.h"
 #include "ui/unavailable_page.h"
 #include "ui/window_translator.h"
@@ -396,8 +397,28 @@ TEST_F(PartyTabTest, TheTextsAreTranslatedAndNamesStayData) {
 }
 
 
+bj::value board_of(int n, int first_id = 1);
+
+// The board's summary (both forms) and the invitation question come out of
+// every language without a Turkish word left in them.
+TEST_F(PartyTabTest, TheBoardSummaryAndTheInvitationQuestionAreTranslated) {
+    tab->tabs->setCurrentIndex(1);
+    tab->update_party_match(board_of(12));
+    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
+    tab->txt_match_filter->setText(QStringLiteral("no such advert"));
+    tab->_apply_match_filter();
+    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
+    const QString q = party::invite_question(QStringLiteral("Bora"));
+    for (const char* lang : {"en", "ar", "vi", "es"}) {
+        const QString t = tr(q, QLatin1String(lang));
+        EXPECT_TRUE(t.contains(QStringLiteral("<b>Bora</b>"))) << lang;
+        for (const char* word : {"davet", "Katılmak", "istiyor"})
+            EXPECT_FALSE(t.contains(QString::fromUtf8(word))) << lang << ": " << t.toStdString();
+    }
+}
+
 // Twelve adverts: ids 1..12, levels by band, every third one full.
-bj::value board_of(int n, int first_id = 1) {
+bj::value board_of(int n, int first_id) {
     bj::array rows;
     for (int i = 0; i < n; ++i) {
         const int id = first_id + i;
