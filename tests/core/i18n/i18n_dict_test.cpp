@@ -75,8 +75,8 @@ TEST(I18nDict, SizesAndShape) {
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
-    EXPECT_EQ(EXACT_DICT().size(), 1430);
-    EXPECT_EQ(PHRASE_DICT().size(), 551);
+    EXPECT_EQ(EXACT_DICT().size(), 1439);
+    EXPECT_EQ(PHRASE_DICT().size(), 560);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -262,12 +262,14 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // weapon label's "Üstümüzde:", the navigation's nine and the commerce
     // tab's purchase question's two, and the character page's buff time line
     // and Arena Coin tool tip parts, and the item drop log's two rate captions,
-    // and the lure page's seven log line heads
-    EXPECT_EQ(colons[1], 189);
+    // and the lure page's seven log line heads, and the gift silk shop's
+    // balance line
+    EXPECT_EQ(colons[1], 190);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, + the job page's two suit-removal lines, the alias field's
-    // placeholder and the cast bar's first text
-    EXPECT_EQ(ellipses[0], 53);
+    // placeholder and the cast bar's first text, + the gift silk shop's
+    // search placeholder and its three walk lines
+    EXPECT_EQ(ellipses[0], 57);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     EXPECT_EQ(ellipses[1], 22);

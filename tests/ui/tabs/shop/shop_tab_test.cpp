@@ -117,8 +117,11 @@ TEST_F(ShopTabTest, TheShellHoldsFourPagesInOrderAndBindsItsContract) {
     EXPECT_EQ(tab->_mall_det.name->text(), QStringLiteral("Bir ürün seçin"));
     EXPECT_EQ(tab->_mall_det.unit->text(), QStringLiteral("0 Silk"));
     EXPECT_FALSE(tab->_mall_det.buy->isEnabled());
+    // The gift page's notice is set by its first proximity refresh: no NPC in view, far without a distance.
     EXPECT_EQ(tab->_gift_det.guard->text(),
-              QStringLiteral("🛡️ Güvenlik: Satın Al butonuna basıldığında Gift Silk harcamadan önce onay penceresi açılır."));
+              QStringLiteral("⚠️ Satın alım için Jangan Gift Shop NPC'sinin yanında olmalısınız. Yukarıdaki '🚶 Jangan Gift "
+                             "Shop'a Git' butonunu kullanın."));
+    EXPECT_EQ(tab->_gift_det.buy->text(), QStringLiteral("🔒 NPC'ye Yaklaşın"));
 }
 
 TEST_F(ShopTabOffline, SubPageRequestsFollowConnectionAndLoadedFlags) {
