@@ -96,6 +96,9 @@ public:
     // entry, 3 stat points a level, and the demo account's friends "Bora"
     // (online) and "Cem" (offline) with one blocked name.
     void add_character_page_demo();
+    // The shop tab's demo: the Jangan gift silk and job shop NPCs of the
+    // town (SimTown::add_jangan_shops).
+    void add_shop_tab_demo();
     // The "zone.init" data for a character entering the world: the town
     // "jangan" with its objects.
     boost::json::object zone_init_for(const boost::json::object& character) const;
