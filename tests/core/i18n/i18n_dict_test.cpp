@@ -76,7 +76,7 @@ TEST(I18nDict, SizesAndShape) {
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
     EXPECT_EQ(EXACT_DICT().size(), 1439);
-    EXPECT_EQ(PHRASE_DICT().size(), 560);
+    EXPECT_EQ(PHRASE_DICT().size(), 574);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {

@@ -72,6 +72,15 @@ void ShopTab::_init_ui() {
     _update_npc_proximity_ui();
 }
 
+void ShopTab::on_theme_changed(bool) {
+    // The sheets set in code after the engine recorded their widgets.
+    _update_gift_npc_proximity_ui();
+    _update_job_npc_proximity_ui();
+    _update_npc_proximity_ui();
+    for (shop::ShopGrid* g : {mall_cards, gift_cards, job_cards, npc_cards})
+        if (g) g->on_theme_changed();
+}
+
 bool ShopTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 
 double ShopTab::now() const { return ws_ ? ws_->now() : 0.0; }
@@ -254,31 +263,31 @@ void show_proximity(shop::DetailWidgets& d, QPushButton* go, Proximity state, st
                     const ProximityTexts& t) {
     if (state == Proximity::Near) {
         d.guard->setText(t.near_guard);
-        d.guard->setStyleSheet(notice_sheet("#4ADE80", "#0B1F16", "#166534"));
+        d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#4ADE80", "#0B1F16", "#166534")));
         d.buy->setText(t.near_buy);
         d.buy->setEnabled(chosen);
     } else if (state == Proximity::Walking) {
         const QString part = distance ? QStringLiteral(" (") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
         d.guard->setText(t.walking_guard + part + QStringLiteral("..."));
-        d.guard->setStyleSheet(notice_sheet("#38BDF8", "#082F49", "#0284C7", true));
+        d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#38BDF8", "#082F49", "#0284C7", true)));
         d.buy->setText(QStringLiteral("🚶 NPC'ye Gidiliyor..."));
         d.buy->setEnabled(false);
         if (go) {
             go->setText(QStringLiteral("🚶 Gidiliyor...") + part);
-            go->setStyleSheet(t.go_active_qss);
+            go->setStyleSheet(shop::themed_sheet(t.go_active_qss));
         }
         return;
     } else {
         const QString part =
             distance ? QStringLiteral(" (Mesafe: ") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
         d.guard->setText(t.far_guard + part + t.far_tail);
-        d.guard->setStyleSheet(notice_sheet("#FBBF24", "#1C1917", "#92400E"));
+        d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#FBBF24", "#1C1917", "#92400E")));
         d.buy->setText(QStringLiteral("🔒 NPC'ye Yaklaşın"));
         d.buy->setEnabled(false);
     }
     if (go) {
         go->setText(t.go_idle);
-        go->setStyleSheet(t.go_idle_qss);
+        go->setStyleSheet(shop::themed_sheet(t.go_idle_qss));
     }
 }
 

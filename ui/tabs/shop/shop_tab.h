@@ -81,6 +81,11 @@ public:
     void update_balances(const CharacterStats& st) override;
     void on_shop_info(const boost::json::object& payload) override;
 
+public Q_SLOTS:
+    // Sets the sheets chosen in code again in the new look.
+    void on_theme_changed(bool is_light);
+
+public:
     // ---- Shell --------------------------------------------------------------------
     void _on_subtab_changed(int idx);
     bool connected() const;

@@ -24,6 +24,7 @@
 #include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/theme.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -378,4 +379,20 @@ TEST_F(ShopTabTest, EveryTextIsTranslated) {
                                  "🏯 Jangan", "🏜️ Donwhang", "🕌 Hotan", "🏛️ Samarkand", "🏰 Constantinople"};
     const QStringList missing = test::untranslated_sources(tab.get(), allowed);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// Sheets the tab sets after the theme engine recorded their widgets (the
+// proximity notice, a chosen card) follow the light look, and go back with
+// the dark one.
+TEST_F(ShopTabTest, SheetsSetInCodeFollowTheLook) {
+    apply_app_theme(nullptr, tab.get(), QStringLiteral("light"));
+    npc_at(5, 0);
+    select_card(1);
+    tab->update_balances(h.ws->stats);
+    const QString near_bg = QStringLiteral("#0B1F16"), chosen_bg = QStringLiteral("#17253B");
+    EXPECT_FALSE(tab->_npc_det.guard->styleSheet().contains(near_bg)) << tab->_npc_det.guard->styleSheet().toStdString();
+    EXPECT_FALSE(tab->npc_cards->cards()[1]->styleSheet().contains(chosen_bg));
+    apply_app_theme(nullptr, tab.get(), QStringLiteral("dark"));
+    EXPECT_TRUE(tab->_npc_det.guard->styleSheet().contains(near_bg));
+    EXPECT_TRUE(tab->npc_cards->cards()[1]->styleSheet().contains(chosen_bg));
 }
