@@ -3,7 +3,8 @@
 // the way, its walk to the NPC and a purchase that spends gift silk, the
 // warning when too little is left; the job shop's purchase in gold and
 // arena coins, its walk to the Jangan centre with the NPC out of sight and
-// the watch's end; and a purchase sent from beyond the NPC's reach.
+// the watch's end; a purchase sent from beyond the NPC's reach; and the
+// city page's walk to a shop NPC with its asked purchase.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 
 using namespace orvex;
 using namespace orvex::test;
+using shop::ShopEntry;
 namespace bj = boost::json;
 
 namespace {
@@ -203,4 +205,39 @@ TEST_F(ShopFlows, APurchaseFromBeyondTheNpcsReachIsRefused) {
     ASSERT_TRUE(wait_until([&] { return log_text().contains(QStringLiteral("[ERR_RANGE]")); }, 5000));
     EXPECT_EQ(w->ws->stats.gift_silk, 120);
     EXPECT_EQ(w->ws->count_item_in_bag(QStringLiteral("gift_lucky_box")), 0);
+}
+
+// The city page's walk in the real window, the question first and the one
+// purchase after Yes.
+TEST_F(ShopFlows, ACityShopPurchaseWalksToTheNpcAndIsAskedFirst) {
+    start();
+    tab->sub_tabs->setCurrentIndex(3);
+    // Jangan's smith: the demo pack's shop document has no potion shop
+    // under the city table's id.
+    QTest::mouseClick(tab->_npc_shop_buttons.at(QStringLiteral("npc_ch_smith")), Qt::LeftButton);
+    ASSERT_EQ(tab->_npc_active_id, QStringLiteral("npc_ch_smith"));
+    ASSERT_FALSE(tab->npc_cards->cards().empty());
+    QTest::mouseClick(tab->npc_cards->cards()[0], Qt::LeftButton);
+    const ShopEntry e = *tab->_npc_selected;
+    tab->btn_go_npc->click();
+    ASSERT_TRUE(wait_until([&] { return tab->_npc_det.buy->isEnabled(); }, 20000)) << log_text().toStdString();
+    ASSERT_GE(w->ws->stats.gold, 3 * e.price);
+
+    // No: nothing sent, the quantity stays.
+    tab->_npc_det.qty->setValue(3);
+    answer_next_box(QMessageBox::No);
+    tab->_npc_det.buy->click();
+    ASSERT_EQ(boxes.size(), 1);
+    drain();
+    EXPECT_TRUE(sent("shop.buy").empty());
+    EXPECT_EQ(tab->_npc_det.qty->value(), 3);
+
+    answer_next_box(QMessageBox::Yes);
+    tab->_npc_det.buy->click();
+    ASSERT_TRUE(wait_until([&] { return sent("shop.buy").size() == 1u; }, 8000)) << log_text().toStdString();
+    const std::vector<bj::object> buys = sent("shop.buy");
+    EXPECT_EQ(json::text_of(json::get(buys[0], "npcId")), "npc_ch_smith");
+    EXPECT_EQ(qtext_of(json::get(buys[0], "itemId")), e.id);
+    EXPECT_EQ(json::to_int(json::get(buys[0], "qty"), 0), 3);
+    EXPECT_EQ(tab->_npc_det.qty->value(), 1);
 }
