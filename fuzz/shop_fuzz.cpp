@@ -2,7 +2,8 @@
 // the city shop document with its amendments and every city shop's
 // catalogue and filters, the town map document's NPC positions, the mall
 // catalogue (as a cache file's bytes and as a parsed document), the job
-// shop's answer, and the same value as a bag of arena coins.
+// and gift silk shops' answers with their routing, and the same value as a
+// bag of arena coins.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "core/json/json_read.h"
 #include "ui/tabs/shop/arena_coins.h"
 #include "ui/tabs/shop/city_catalog.h"
+#include "ui/tabs/shop/gift_catalog.h"
 #include "ui/tabs/shop/job_catalog.h"
 #include "ui/tabs/shop/mall_catalog.h"
 #include "ui/tabs/shop/npc_locations.h"
@@ -48,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         n += std::size_t(cache_text(*o).size());
         const JobCatalog j = read_job_catalog(*o, items);
         n += j.entries.size() + std::size_t(j.skipped);
+        const GiftCatalog g = read_gift_catalog(*o, items);
+        n += g.entries.size() + std::size_t(g.skipped) + g.cats.size() + std::size_t(g.balance.value_or(0) & 1);
+        n += std::size_t(shop_info_target(*o));
     }
     keep = n;
     return 0;

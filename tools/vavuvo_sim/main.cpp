@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     for (const auto& [id, count] : consumables)
         world.extra_bag.push_back(boost::json::object{{"slot", slot++}, {"itemId", id}, {"count", count}});
     world.add_character_page_demo();
+    world.add_shop_tab_demo();
     // The alchemy tab's materials and a second weapon, after the consumables.
     const boost::json::array alchemy = orvex::sim::SimAlchemyRules::demo_bag(slot);
     for (const auto& rec : alchemy) world.extra_bag.push_back(rec);

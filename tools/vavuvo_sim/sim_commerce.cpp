@@ -45,6 +45,21 @@ bj::object* bag_record(SimPlayer& p, const bj::value* slot_v) {
 
 // ---- wallet, shops, mall ----------------------------------------------------------
 
+// The arena coins of the bag, and taking `n` of them, stack by stack.
+qint64 arena_coins(const SimPlayer& p) {
+    qint64 n = 0;
+    for (const bj::value& rec : p.bag)
+        if (rec.is_object() && SimPlayerRules::item_id_of(rec) == QLatin1String("arena_coin"))
+            n += SimPlayerRules::count_of(rec);
+    return n;
+}
+
+void take_arena_coins(SimPlayer& p, qint64 n) {
+    for (std::size_t slot = 0; slot < p.bag.size() && n > 0; ++slot)
+        if (p.bag[slot].is_object() && SimPlayerRules::item_id_of(p.bag[slot]) == QLatin1String("arena_coin"))
+            n -= SimPlayerRules::take_items(p, slot, n);
+}
+
 void send_wallet(const SimPlayer& p, const Send& send) {
     send("exch.wallet", bj::object{{"jadeUnits", p.silk_units}, {"jadeLockedUnits", 0}, {"giftSilk", p.gift_silk},
                                    {"gold", p.storage_gold}});
@@ -59,17 +74,22 @@ bool handle_shop(SimTown& town, SimPlayer& p, const QString& type, const bj::val
     }
     if (type == QLatin1String("shop.info")) {
         const QString npc = text(d, "npcId");
-        bj::array items;
-        if (npc == QLatin1String("npc_gift_shop")) {
-            items = bj::array{bj::object{{"id", "gift_lucky_box"}, {"price", SimCommerceRules::gift_price("gift_lucky_box")}},
-                              bj::object{{"id", "hp_potion_05"}, {"price", SimCommerceRules::gift_price("hp_potion_05")}}};
-        } else {
-            for (const char* id : {"hp_potion_05", "mp_potion_05", "return_scroll"})
-                items.push_back(bj::object{{"id", id}, {"price", SimCommerceRules::npc_price(QString::fromLatin1(id))}});
+        if (npc == QLatin1String("npc_gift_shop") || npc == QLatin1String("npc_job_shop")) {
+            const bool gift = npc == QLatin1String("npc_gift_shop");
+            bj::object info{{"npcId", js(npc)},
+                            {"name", gift ? "Gift Shop" : "Job Shop"},
+                            {"currency", gift ? "giftSilk" : "gold"},
+                            {"tabs", gift ? SimCommerceRules::gift_tabs() : SimCommerceRules::job_tabs()}};
+            if (gift) info["giftSilk"] = p.gift_silk;
+            ctx.send("shop.info", std::move(info));
+            return true;
         }
+        bj::array items;
+        for (const char* id : {"hp_potion_05", "mp_potion_05", "return_scroll"})
+            items.push_back(bj::object{{"id", id}, {"price", SimCommerceRules::npc_price(QString::fromLatin1(id))}});
         const SimShopNpc* row = town.shop_npc(npc);
         ctx.send("shop.info", bj::object{{"npcId", js(npc)},
-                                         {"name", js(row ? row->name : npc == u"npc_gift_shop" ? QStringLiteral("Gift Shop") : npc)},
+                                         {"name", js(row ? row->name : npc)},
                                          {"tabs", bj::array{bj::object{{"name", "Shop"}, {"items", std::move(items)}}}}});
         return true;
     }
@@ -77,6 +97,30 @@ bool handle_shop(SimTown& town, SimPlayer& p, const QString& type, const bj::val
         const QString npc = text(d, "npcId");
         const QString item = text(d, "itemId");
         const qint64 qty = std::max<qint64>(1, json::to_int(json::first_present(d->as_object(), {"qty", "count"}), 1));
+        // A shop NPC of the town serves only within its reach.
+        if (const SimShopNpc* row = town.shop_npc(npc);
+            row && std::hypot(p.x - row->x, p.z - row->z) > row->range + kReachSlack) {
+            sim_refuse(ctx.send, "ERR_RANGE", "err.shop.too_far", bj::object{{"npcId", js(npc)}});
+            return true;
+        }
+        if (npc == QLatin1String("npc_job_shop")) {
+            const auto [gold, coins] = SimCommerceRules::job_price(item);
+            if (gold <= 0 && coins <= 0) {
+                sim_refuse(ctx.send, "ERR_SHOP", "err.shop.not_sold", bj::object{{"itemId", js(item)}});
+                return true;
+            }
+            const qint64 have_coins = arena_coins(p);
+            if (gold * qty > p.gold || coins * qty > have_coins) {
+                sim_refuse(ctx.send, "ERR_SHOP", gold * qty > p.gold ? "err.shop.not_enough_gold" : "err.shop.not_enough_arena",
+                           bj::object{{"itemId", js(item)}});
+                return true;
+            }
+            p.gold -= gold * qty;
+            take_arena_coins(p, coins * qty);
+            SimPlayerRules::add_items(p, item, qty);
+            SimPlayerRules::send_bag(p, ctx.send);
+            return true;
+        }
         if (npc == QLatin1String("npc_gift_shop")) {
             const qint64 price = SimCommerceRules::gift_price(item);
             if (price <= 0) {
@@ -352,7 +396,33 @@ bool SimCommerceRules::handle(SimTown& town, SimPlayer& p, const QString& type, 
 }
 
 qint64 SimCommerceRules::gift_price(const QString& item_id) {
-    return price_in({{"gift_lucky_box", 30}, {"hp_potion_05", 5}}, item_id);
+    return price_in({{"gift_lucky_box", 30}, {"hp_potion_05", 5}, {"gift_speed_105", 12}}, item_id);
+}
+bj::array SimCommerceRules::gift_tabs() {
+    auto item = [](const char* id, const char* name, qint64 pack) {
+        return bj::object{{"itemId", id}, {"name", name}, {"price", gift_price(QString::fromLatin1(id))}, {"pack", pack}};
+    };
+    return bj::array{
+        bj::object{{"name", "Kutular"}, {"items", bj::array{item("gift_lucky_box", "Lucky Box", 1)}}},
+        bj::object{{"name", "İksirler"}, {"items", bj::array{item("hp_potion_05", "HP Potion (Gift)", 10)}}},
+        bj::object{{"name", "Parşömenler"}, {"items", bj::array{item("gift_speed_105", "Speed Scroll (Gift)", 1)}}}};
+}
+std::pair<qint64, qint64> SimCommerceRules::job_price(const QString& item_id) {
+    if (item_id == QLatin1String("arena_elixir")) return {1500, 2};
+    if (item_id == QLatin1String("hp_potion_05")) return {180, 0};
+    if (item_id == QLatin1String("arena_return_scroll")) return {0, 5};
+    return {0, 0};
+}
+bj::array SimCommerceRules::job_tabs() {
+    return bj::array{
+        bj::object{{"name", "Arena"},
+                   {"items", bj::array{bj::object{{"itemId", "arena_elixir"}, {"name", "Arena Elixir"}, {"priceGold", 1500},
+                                                  {"priceArena", 2}},
+                                       bj::object{{"itemId", "arena_return_scroll"}, {"name", "Arena Return Scroll"},
+                                                  {"currency", "arena"}, {"price", 5}}}}},
+        bj::object{{"name", "Erzak"},
+                   {"items", bj::array{bj::object{{"itemId", "hp_potion_05"}, {"name", "HP Potion"}, {"priceGold", 180},
+                                                  {"priceArena", 0}, {"pack", 1}}}}}};
 }
 qint64 SimCommerceRules::mall_price(const QString& item_id) {
     return price_in({{"beta_mall_hp_potion", 150}, {"speed_elixir_box", 500}}, item_id);

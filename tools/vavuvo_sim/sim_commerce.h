@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <boost/json.hpp>
+#include <utility>
 
 #include "tools/vavuvo_sim/sim_town.h"
 
@@ -37,6 +38,12 @@ public:
     static qint64 premium_price(const QString& tier);
     static qint64 npc_price(const QString& item_id);
     static qint64 sell_price(const QString& item_id);
+    // The gift silk shop's catalogue tabs (three, with pack sizes) and the
+    // job shop's (gold, arena coin and mixed prices); the job shop's
+    // (gold, arena coins) per item, both 0 when it is not sold there.
+    static boost::json::array gift_tabs();
+    static boost::json::array job_tabs();
+    static std::pair<qint64, qint64> job_price(const QString& item_id);
 };
 
 }  // namespace orvex::sim

@@ -1,5 +1,7 @@
 #include "tools/vavuvo_sim/sim_town.h"
 
+#include <utility>
+
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
@@ -210,6 +212,33 @@ const SimShopNpc* SimTown::shop_npc(const QString& npc_id) const {
     return nullptr;
 }
 
+SimShopNpc* SimTown::shop_npc(const QString& npc_id) {
+    return const_cast<SimShopNpc*>(std::as_const(*this).shop_npc(npc_id));
+}
+
+void SimTown::add_jangan_shops() {
+    const double sx = demo::SPAWN.x;
+    const double sz = demo::SPAWN.z;
+    const struct {
+        qint64 id;
+        const char* npc_id;
+        const char* name;
+        double dx, dz;
+    } rows[] = {{7120, "npc_gift_shop", "Gift Shop Mei", -36.0, 14.0}, {7121, "npc_job_shop", "Job Shop Master Gu", -36.0, -8.0}};
+    for (const auto& r : rows) {
+        if (shop_npc(QString::fromLatin1(r.npc_id))) continue;
+        SimShopNpc n;
+        n.entity_id = r.id;
+        n.npc_id = QString::fromLatin1(r.npc_id);
+        n.name = QString::fromLatin1(r.name);
+        n.model_key = n.npc_id;
+        n.x = sx + r.dx;
+        n.z = sz + r.dz;
+        n.range = 30.0;
+        shop_npcs.push_back(n);
+    }
+}
+
 bj::object zone_object_record(qint64 id, const QString& name, const char* kind, double x, double z, int hp,
                               const char* model) {
     bj::object e;
@@ -235,6 +264,7 @@ bj::array SimTown::entities() const {
     bj::array out;
     for (const auto& p : others) out.push_back(player_record(p));
     for (const auto& n : shop_npcs) {
+        if (n.hidden) continue;
         bj::object e = zone_object_record(n.entity_id, n.name, "npc", n.x, n.z, 1);
         e[k(wire::kEntityModel[0])] = to_json_string(n.model_key);
         out.push_back(std::move(e));

@@ -85,6 +85,8 @@ struct SimShopNpc {
     double x = 0.0;
     double z = 0.0;
     double range = 0.0;
+    // Not among the zone's objects (the server still serves it).
+    bool hidden = false;
 };
 
 // A job a character holds when it enters the world.
@@ -197,6 +199,11 @@ public:
     SimGuild* guild_of(const QString& char_id);
     SimGuild* guild_by_id(qint64 id);
     const SimShopNpc* shop_npc(const QString& npc_id) const;
+    SimShopNpc* shop_npc(const QString& npc_id);
+    // The shop tab's demo: Jangan's gift silk shop ("npc_gift_shop") and job
+    // shop ("npc_job_shop") NPCs, west of the spawn point, added to the shop
+    // NPCs with a reach of 30 m.
+    void add_jangan_shops();
     // The zone objects of the town: the other players, then the shop NPCs
     // (zone.init entity records).
     boost::json::array entities() const;

@@ -99,6 +99,9 @@ public:
     // The party mate Aria (`buffs.mate`, sim_buffs.h) with entity id `id`,
     // standing at (x, z) in view as a player at full HP.
     void add_mate(qint64 id, double x, double z);
+    // The shop tab's demo: the Jangan gift silk and job shop NPCs of the
+    // town (SimTown::add_jangan_shops).
+    void add_shop_tab_demo();
     // The "zone.init" data for a character entering the world: the town
     // "jangan" with its objects.
     boost::json::object zone_init_for(const boost::json::object& character) const;

@@ -251,4 +251,14 @@ QString title_case(const QString& s) {
     return out;
 }
 
+std::vector<ShopEntry> entries_matching(const std::vector<ShopEntry>& all, const QString& cat, const QString& q) {
+    std::vector<ShopEntry> out;
+    for (const ShopEntry& e : all) {
+        if (!cat.isEmpty() && e.cat_key != cat) continue;
+        if (!q.isEmpty() && !e.name.toLower().contains(q) && !e.id.toLower().contains(q)) continue;
+        out.push_back(e);
+    }
+    return out;
+}
+
 }  // namespace orvex::shop

@@ -79,6 +79,10 @@ struct NpcFilters {
 // A search text as the grids compare it: trimmed, lower-cased.
 inline QString search_key(const QString& text) { return text.trimmed().toLower(); }
 
+// The entries of the category `cat` (every one when empty) whose name or id
+// holds `q` (already a search_key), in order.
+std::vector<ShopEntry> entries_matching(const std::vector<ShopEntry>& all, const QString& cat, const QString& q);
+
 // Whether `e` passes the filters and the search `q` (already a search_key).
 // The gender choice also sets the entry's "icon_name": the female picture
 // under "female", the male one under "male" and "all".

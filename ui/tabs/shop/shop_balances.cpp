@@ -21,6 +21,7 @@ void ShopTab::update_balances(const CharacterStats& st) {
     if (lbl_silk_bal) lbl_silk_bal->setText(QStringLiteral("💎 Silk Bakiyesi: ") + text::grouped(_silk));
     if (lbl_gift_bal) lbl_gift_bal->setText(QStringLiteral("🎁 Gift Silk Bakiyesi: ") + text::grouped(_gift_silk));
     _update_npc_proximity_ui();
+    _update_gift_npc_proximity_ui();
     _update_job_npc_proximity_ui();
 }
 

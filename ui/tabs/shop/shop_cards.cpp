@@ -12,6 +12,8 @@
 
 #include "core/game_data/game_data_manager.h"
 #include "core/text.h"
+#include "core/theme/theme_colors.h"
+#include "core/theme/theme_rewrite.h"
 
 namespace orvex::shop {
 
@@ -106,7 +108,15 @@ ShopCard::ShopCard(ShopEntry entry, bool chosen, const Currency& c, std::functio
 void ShopCard::set_chosen(bool chosen) {
     if (chosen == chosen_) return;
     chosen_ = chosen;
-    setStyleSheet(card_sheet(entry_, chosen_));
+    restyle_for_theme();
+}
+
+void ShopCard::restyle_for_theme() { setStyleSheet(themed_sheet(card_sheet(entry_, chosen_))); }
+
+QString themed_sheet(const QString& dark) { return is_light_theme() ? _transform_dark_qss_to_light(dark) : dark; }
+
+void ShopGrid::on_theme_changed() {
+    for (ShopCard* c : cards_) c->restyle_for_theme();
 }
 
 void ShopCard::mousePressEvent(QMouseEvent* ev) {

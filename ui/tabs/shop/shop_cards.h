@@ -38,6 +38,11 @@ std::pair<QString, QString> card_price(const ShopEntry& e, const Currency& c);
 QString unit_text(const ShopEntry& e, const Currency& c);
 QString total_text(const ShopEntry& e, std::int64_t qty, const Currency& c);
 
+// A dark-look sheet set after the theme engine recorded the widget (a
+// selection, a proximity change): converted as the engine converts when the
+// light look is on. The tab sets these again in its on_theme_changed.
+QString themed_sheet(const QString& dark);
+
 // The picture of an entry: its icon name, else its item id; empty when
 // neither gives one.
 QPixmap entry_pixmap(const ShopEntry& e, int size);
@@ -50,6 +55,8 @@ public:
     const ShopEntry& entry() const { return entry_; }
     bool chosen() const { return chosen_; }
     void set_chosen(bool chosen);
+    // Sets the card's own sheet again in the current look.
+    void restyle_for_theme();
 
 protected:
     void mousePressEvent(QMouseEvent* ev) override;
@@ -78,6 +85,8 @@ public:
     // The chosen entry changed from `before`: restyles the card that showed
     // it and the card of the current choice; makes no card.
     void restyle(const std::optional<ShopEntry>& before);
+    // Every card's own sheet again in the current look.
+    void on_theme_changed();
 
     const std::vector<ShopCard*>& cards() const { return cards_; }
     int rebuilds() const { return rebuilds_; }

@@ -484,14 +484,12 @@ void ShopTab::_action_buy_npc_item() {
                  text::grouped(_gold));
         return true;
     };
-    if (short_of_gold()) return;
-    const QString question = QStringLiteral("Aşağıdaki ürünü NPC'den satın almak istediğinize emin misiniz?\n\n• Ürün: ") +
-                             e.name + QStringLiteral("\n• Adet: ") + QString::number(qty) +
-                             QStringLiteral("\n• Toplam Tutar: 💰 ") + text::grouped(total) +
-                             QStringLiteral(" Gold\n\nBu işlem geri alınamaz!");
-    if (!ask(QStringLiteral("🏪 Şehir NPC — Satın Alma Onayı"), question)) return;
-    // The balance may have fallen while the question was open.
-    if (short_of_gold()) return;
+    auto question = [&] {
+        return QStringLiteral("Aşağıdaki ürünü NPC'den satın almak istediğinize emin misiniz?\n\n• Ürün: ") + e.name +
+               QStringLiteral("\n• Adet: ") + QString::number(qty) + QStringLiteral("\n• Toplam Tutar: 💰 ") +
+               text::grouped(total) + QStringLiteral(" Gold\n\nBu işlem geri alınamaz!");
+    };
+    if (!_purchase_confirmed(short_of_gold, QStringLiteral("🏪 Şehir NPC — Satın Alma Onayı"), question)) return;
     ws_->buy_supply_item(_npc_active_id, e.id, qty);
     _npc_det.qty->setValue(1);
 }

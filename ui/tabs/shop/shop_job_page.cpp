@@ -32,9 +32,6 @@ const char* const JOB_CAT_QSS =
     "QPushButton { color: #94A3B8; background: #0F172A; border: 1px solid #1E293B; border-radius: 5px; padding: 4px 9px; }"
     "QPushButton:checked { color: #FACC15; border: 1px solid #EAB308; background: #1C1917; }";
 
-constexpr double kJanganX = 9653.25;
-constexpr double kJanganZ = 1609.8;
-
 }  // namespace
 
 QWidget* ShopTab::_build_job_shop_page() {
@@ -84,9 +81,30 @@ QWidget* ShopTab::_build_job_shop_page() {
         [this](const ShopEntry& e) { _select_job_entry(e); }, this);
     connect(txt_job_search, &QLineEdit::textChanged, this, [this] { job_cards->rebuild_later(); });
 
-    _job_nav_timer = new QTimer(this);
-    _job_nav_timer->setInterval(JOB_NAV_TICK_MS);
-    connect(_job_nav_timer, &QTimer::timeout, this, &ShopTab::_on_job_nav_tick);
+    JanganWalk& w = _job_walk;
+    w.npc_id = "npc_job_shop";
+    w.word = "job";
+    w.alt_a = "shop";
+    w.alt_b = "gold";
+    w.at_npc = QStringLiteral("Job Shop NPC'nin yanındasınız — dükkan açılıyor...");
+    w.walking_to = QStringLiteral("Job Shop NPC'sine yürünülüyor (");
+    w.to_centre = QStringLiteral("Jangan merkezine gidiliyor, ardından Job Shop açılacak...");
+    w.arrived = QStringLiteral("Job Shop NPC'sine varıldı — dükkan kataloğu yükleniyor...");
+    shop_ui::ProximityTexts& t = w.texts;
+    t.near_guard = QStringLiteral("✅ Jangan Job Shop NPC'sinin yanındasınız. Satın Al butonuna basıldığında onay penceresi açılır.");
+    t.near_buy = QStringLiteral("🛒 Satın Al (Onay İster)");
+    t.walking_guard = QStringLiteral("🚶 Jangan Job Shop NPC'sine gidiliyor");
+    t.far_guard = QStringLiteral("⚠️ Satın alım için Jangan Job Shop NPC'sinin yanında olmalısınız");
+    t.far_tail = QStringLiteral(". Yukarıdaki '🚶 Jangan Job Shop'a Git' butonunu kullanın.");
+    t.go_idle = QStringLiteral("🚶 Jangan Job Shop'a Git");
+    t.go_idle_qss = _btn_go_job_idle_qss;
+    w.status = lbl_job_status;
+    w.go = btn_go_job;
+    w.det = &_job_det;
+    w.selected = &_job_selected;
+    w.timer = new QTimer(this);
+    w.timer->setInterval(JANGAN_NAV_TICK_MS);
+    connect(w.timer, &QTimer::timeout, this, &ShopTab::_on_job_nav_tick);
     return f.page;
 }
 
@@ -109,18 +127,8 @@ void ShopTab::_ingest_job_shop_info(const bj::object& payload) {
 }
 
 void ShopTab::_rebuild_job_cat_buttons() {
-    for (auto& [k, b] : _job_cat_buttons) _job_cat_group->removeButton(b);
-    shop::clear_layout(_job_cat_layout);
-    _job_cat_buttons.clear();
-    for (const QString& key : _job_cats) {
-        auto* b = shop_ui::choice_button(shop::title_case(key), JOB_CAT_QSS, this);
-        b->setProperty("_orvex_no_i18n", true);
-        b->setChecked(key == _job_active_cat);
-        connect(b, &QPushButton::clicked, this, [this, key] { _on_job_cat_selected(key); });
-        _job_cat_group->addButton(b);
-        _job_cat_buttons[key] = b;
-        _job_cat_layout->addWidget(b);
-    }
+    shop_ui::rebuild_key_buttons(_job_cat_group, _job_cat_layout, _job_cat_buttons, _job_cats, _job_active_cat,
+                                 JOB_CAT_QSS, this, [this](const QString& key) { _on_job_cat_selected(key); });
 }
 
 void ShopTab::_on_job_cat_selected(const QString& ckey) {
@@ -129,14 +137,8 @@ void ShopTab::_on_job_cat_selected(const QString& ckey) {
 }
 
 std::vector<ShopEntry> ShopTab::passing_job_entries() const {
-    const QString q = txt_job_search ? shop::search_key(txt_job_search->text()) : QString();
-    std::vector<ShopEntry> out;
-    for (const ShopEntry& e : _job_entries) {
-        if (!_job_active_cat.isEmpty() && e.cat_key != _job_active_cat) continue;
-        if (!q.isEmpty() && !e.name.toLower().contains(q) && !e.id.toLower().contains(q)) continue;
-        out.push_back(e);
-    }
-    return out;
+    return shop::entries_matching(_job_entries, _job_active_cat,
+                                  txt_job_search ? shop::search_key(txt_job_search->text()) : QString());
 }
 
 void ShopTab::_select_job_entry(const ShopEntry& entry) {
@@ -149,78 +151,6 @@ void ShopTab::_select_job_entry(const ShopEntry& entry) {
 void ShopTab::_refresh_job_detail() {
     shop::fill_detail(_job_det, _job_selected, GOLD);
     _update_job_npc_proximity_ui();
-}
-
-// ---- Walking ------------------------------------------------------------------------------
-
-void ShopTab::_action_go_to_job_shop() {
-    if (!connected()) {
-        lbl_job_status->setText(QStringLiteral("Önce oyuna giriş yapmalısınız."));
-        return;
-    }
-    const Vector3& me = ws_->stats.position;
-    if (const std::optional<Entity> npc = shop::find_job_shop_npc(ws_->entities)) {
-        const double d = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
-        if (d <= JOB_ARRIVAL_M) {
-            lbl_job_status->setText(QStringLiteral("Job Shop NPC'nin yanındasınız — dükkan açılıyor..."));
-            ws_->request_shop_info(QStringLiteral("npc_job_shop"));
-            return;
-        }
-        lbl_job_status->setText(QStringLiteral("Job Shop NPC'sine yürünülüyor (") + shop::whole_metres(d) +
-                                QStringLiteral("m)..."));
-        _walk(npc->position.x, npc->position.z);
-    } else {
-        lbl_job_status->setText(QStringLiteral("Jangan merkezine gidiliyor, ardından Job Shop açılacak..."));
-        _walk(kJanganX, kJanganZ);
-    }
-    _job_nav_ticks = 0;
-    if (!_job_nav_timer->isActive()) {
-        _job_nav_timer->start();
-        _update_job_npc_proximity_ui();
-    }
-}
-
-void ShopTab::_on_job_nav_tick() {
-    ++_job_nav_ticks;
-    if (!connected() || _job_nav_ticks > JOB_NAV_TICK_LIMIT) {
-        _job_nav_timer->stop();
-        return;
-    }
-    if (const std::optional<Entity> npc = shop::find_job_shop_npc(ws_->entities)) {
-        const Vector3& me = ws_->stats.position;
-        const double d = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
-        if (d <= JOB_ARRIVAL_M) {
-            _job_nav_timer->stop();
-            lbl_job_status->setText(QStringLiteral("Job Shop NPC'sine varıldı — dükkan kataloğu yükleniyor..."));
-            ws_->request_shop_info(QStringLiteral("npc_job_shop"));
-        } else if (_job_nav_ticks % 3 == 0) {
-            ws_->move_to(npc->position.x, npc->position.z);
-        }
-    }
-    _update_job_npc_proximity_ui();
-}
-
-void ShopTab::_update_job_npc_proximity_ui() {
-    if (!_job_det.guard || !_job_nav_timer) return;
-    bool near = false;
-    std::optional<double> distance;
-    if (connected())
-        if (const std::optional<Entity> npc = shop::find_job_shop_npc(ws_->entities)) {
-            const Vector3& me = ws_->stats.position;
-            distance = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
-            near = *distance <= NEAR_M;
-        }
-    shop_ui::ProximityTexts t;
-    t.near_guard = QStringLiteral("✅ Jangan Job Shop NPC'sinin yanındasınız. Satın Al butonuna basıldığında onay penceresi açılır.");
-    t.near_buy = QStringLiteral("🛒 Satın Al (Onay İster)");
-    t.walking_guard = QStringLiteral("🚶 Jangan Job Shop NPC'sine gidiliyor");
-    t.far_guard = QStringLiteral("⚠️ Satın alım için Jangan Job Shop NPC'sinin yanında olmalısınız");
-    t.far_tail = QStringLiteral(". Yukarıdaki '🚶 Jangan Job Shop'a Git' butonunu kullanın.");
-    t.go_idle = QStringLiteral("🚶 Jangan Job Shop'a Git");
-    t.go_idle_qss = _btn_go_job_idle_qss;
-    t.go_active_qss = _btn_go_active_qss;
-    const Proximity state = near ? Proximity::Near : _job_nav_timer->isActive() ? Proximity::Walking : Proximity::Far;
-    shop_ui::show_proximity(_job_det, btn_go_job, state, distance, _job_selected.has_value(), t);
 }
 
 // ---- Purchase -------------------------------------------------------------------------------
@@ -253,17 +183,16 @@ void ShopTab::_action_buy_job_shop() {
         }
         return false;
     };
-    if (short_of_either()) return;
-    QStringList parts;
-    if (gold > 0) parts << QStringLiteral("💰 ") + text::grouped(gold) + QStringLiteral(" Gold");
-    if (coins > 0) parts << QStringLiteral("🏅 ") + text::grouped(coins) + QStringLiteral(" Arena Coin");
-    const QString cost = parts.isEmpty() ? QStringLiteral("0 Gold") : parts.join(QStringLiteral(" + "));
-    const QString question = QStringLiteral("Aşağıdaki ürünü Job Shop'tan satın almak istediğinize emin misiniz?\n\n• Ürün: ") +
-                             e.name + QStringLiteral("\n• Adet: ") + QString::number(qty) +
-                             QStringLiteral("\n• Toplam Tutar: ") + cost + QStringLiteral("\n\nBu işlem geri alınamaz!");
-    if (!ask(QStringLiteral("⚖️ Jangan Job Shop — Satın Alma Onayı"), question)) return;
-    // The balances may have fallen while the question was open.
-    if (short_of_either()) return;
+    auto question = [&] {
+        QStringList parts;
+        if (gold > 0) parts << QStringLiteral("💰 ") + text::grouped(gold) + QStringLiteral(" Gold");
+        if (coins > 0) parts << QStringLiteral("🏅 ") + text::grouped(coins) + QStringLiteral(" Arena Coin");
+        const QString cost = parts.isEmpty() ? QStringLiteral("0 Gold") : parts.join(QStringLiteral(" + "));
+        return QStringLiteral("Aşağıdaki ürünü Job Shop'tan satın almak istediğinize emin misiniz?\n\n• Ürün: ") + e.name +
+               QStringLiteral("\n• Adet: ") + QString::number(qty) + QStringLiteral("\n• Toplam Tutar: ") + cost +
+               QStringLiteral("\n\nBu işlem geri alınamaz!");
+    };
+    if (!_purchase_confirmed(short_of_either, QStringLiteral("⚖️ Jangan Job Shop — Satın Alma Onayı"), question)) return;
     ws_->buy_gift_shop_item(e.id, qty, QStringLiteral("npc_job_shop"));
     _job_det.qty->setValue(1);
 }

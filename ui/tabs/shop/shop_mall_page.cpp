@@ -308,25 +308,13 @@ void ShopTab::_action_buy_silk_mall() {
     const std::int64_t total = e.price * qty;
     auto short_of_silk = [&] {
         if (total <= _silk) return false;
-        warn(QStringLiteral("Yetersiz Silk Bakiyesi"),
-             QStringLiteral("Silk bakiyeniz yetersiz!\n\nÜrün: ") + e.name + QStringLiteral(" (x") + QString::number(qty) +
-                 QStringLiteral(")\nGerekli Tutar: ") + text::grouped(total) + QStringLiteral(" Silk\nMevcut Silk: ") +
-                 text::grouped(_silk) + QStringLiteral(" Silk"));
+        warn(QStringLiteral("Yetersiz Silk Bakiyesi"), shop_ui::shortfall_text(SILK.label, e, qty, total, _silk));
         return true;
     };
-    if (short_of_silk()) return;
-    const std::int64_t rest = std::max<std::int64_t>(0, _silk - total);
-    QString item = e.name;
-    if (e.pack_qty > 1) item += QStringLiteral(" (Paket x") + QString::number(e.pack_qty) + QLatin1Char(')');
-    const QString question =
-        QStringLiteral("Aşağıdaki ürünü SILK ile satın almak istediğinize emin misiniz?\n\n• Ürün: ") + item +
-        QStringLiteral("\n• Adet: ") + QString::number(qty) + QStringLiteral("\n• Toplam Tutar: ") + text::grouped(total) +
-        QStringLiteral(" Silk\n• Mevcut Silk Bakiyesi: ") + text::grouped(_silk) +
-        QStringLiteral(" Silk\n• İşlem Sonrası Kalan: ") + text::grouped(rest) +
-        QStringLiteral(" Silk\n\nBu işlem geri alınamaz!");
-    if (!ask(QStringLiteral("💎 Silk Item Mall — Satın Alma Onayı"), question)) return;
-    // The balance may have fallen while the question was open.
-    if (short_of_silk()) return;
+    auto question = [&] {
+        return shop_ui::one_currency_question(SILK.label, QStringLiteral("Mevcut Silk Bakiyesi"), e, qty, total, _silk);
+    };
+    if (!_purchase_confirmed(short_of_silk, QStringLiteral("💎 Silk Item Mall — Satın Alma Onayı"), question)) return;
     if (premium)
         ws_->buy_mall_premium(e.id);
     else

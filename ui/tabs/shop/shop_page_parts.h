@@ -3,11 +3,15 @@
 // Pieces the shop tab's page builders share (interface thread only).
 
 #include <QString>
+#include <functional>
+#include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "ui/tabs/shop/shop_cards.h"
 
+class QButtonGroup;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -26,6 +30,13 @@ QLabel* balance_chip(const QString& text, const char* colour, const char* bg, co
 // A checkable choice button of a row (cities, shops, categories).
 QPushButton* choice_button(const QString& label, const char* qss, QWidget* parent);
 
+// Remakes a row of category buttons: one per key, captioned by the key in
+// title case (data, never translated), the `active` one checked, exclusive
+// through `group`; a click calls `on_pick` with its key.
+void rebuild_key_buttons(QButtonGroup* group, QHBoxLayout* layout, std::map<QString, QPushButton*>& buttons,
+                         const std::vector<QString>& keys, const QString& active, const char* qss, QWidget* parent,
+                         const std::function<void(const QString&)>& on_pick);
+
 // What an NPC page shows of the distance to its NPC.
 enum class Proximity { Near, Walking, Far };
 struct ProximityTexts {
@@ -42,6 +53,15 @@ struct ProximityTexts {
 // entry) and the go button for `state`; `distance` in whole metres.
 void show_proximity(shop::DetailWidgets& d, QPushButton* go, Proximity state, std::optional<double> distance,
                     bool chosen, const ProximityTexts& t);
+
+// The texts of a purchase paid in one currency (`label`: "Silk", "Gift
+// Silk"): the warning when the total is above the balance, and the
+// question with the pack, quantity, total, balance (`balance_caption`
+// before it) and what remains.
+QString shortfall_text(const QString& label, const shop::ShopEntry& e, std::int64_t qty, std::int64_t total,
+                       std::int64_t have);
+QString one_currency_question(const QString& label, const QString& balance_caption, const shop::ShopEntry& e,
+                              std::int64_t qty, std::int64_t total, std::int64_t have);
 
 // A sub-page: its layout, the card row on top (balances, status, buttons).
 struct PageFrame {

@@ -17,6 +17,8 @@
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "ui/message_box.h"
+#include "ui/tabs/shop/city_catalog.h"
+#include "ui/tabs/shop/gift_catalog.h"
 #include "ui/tabs/shop/npc_locations.h"
 #include "ui/tabs/shop/shop_page_parts.h"
 #include "ui/tabs/shop/shop_prices.h"
@@ -65,8 +67,18 @@ void ShopTab::_init_ui() {
     sub_tabs->addTab(_build_gift_shop_page(), QStringLiteral("🎁 Gift Silk Shop (Jangan)"));
     sub_tabs->addTab(_build_job_shop_page(), QStringLiteral("⚖️ Job Shop (Jangan)"));
     sub_tabs->addTab(_build_npc_shop_page(), QStringLiteral("🏪 Şehir NPC Dükkanları"));
+    _update_gift_npc_proximity_ui();
     _update_job_npc_proximity_ui();
     _update_npc_proximity_ui();
+}
+
+void ShopTab::on_theme_changed(bool) {
+    // The sheets set in code after the engine recorded their widgets.
+    _update_gift_npc_proximity_ui();
+    _update_job_npc_proximity_ui();
+    _update_npc_proximity_ui();
+    for (shop::ShopGrid* g : {mall_cards, gift_cards, job_cards, npc_cards})
+        if (g) g->on_theme_changed();
 }
 
 bool ShopTab::connected() const { return ws_ && ws_->requests_reach_server(); }
@@ -113,26 +125,18 @@ void ShopTab::_on_subtab_changed(int idx) {
 }
 
 void ShopTab::on_shop_info(const bj::object& payload) {
-    const bj::value* idv = json::first_non_empty(payload, {"npcId", "id"});
-    const QString npc = QString::fromStdString(json::text_of(idv)).toLower();
-    if (npc == QLatin1String("npc_job_shop") || npc.contains(QLatin1String("job_shop"))) {
-        _ingest_job_shop_info(payload);
-        return;
+    switch (shop::shop_info_target(payload)) {
+    case shop::ShopInfoFor::Job: _ingest_job_shop_info(payload); break;
+    case shop::ShopInfoFor::Gift: _ingest_gift_shop_info(payload); break;
+    case shop::ShopInfoFor::None: break;
     }
-    const bj::object* shop_obj = json::as_object(json::get(payload, "shop"));
-    const bj::object& shop = shop_obj ? *shop_obj : payload;
-    const bj::value* cur = json::get(shop, "currency");
-    if (json::is_empty(cur)) cur = json::get(payload, "currency");
-    const QString currency = QString::fromStdString(json::text_of(cur)).toLower();
-    if (npc == QLatin1String("npc_gift_shop") || npc.contains(QLatin1String("gift")) ||
-        currency.contains(QLatin1String("gift"))) {
-        _gift_loaded_once = true;
-        if (const bj::value* g = json::get(payload, "giftSilk"); g && !g->is_null())
-            if (const std::optional<std::int64_t> v = json::try_int(g)) {
-                _gift_silk = *v;
-                lbl_gift_bal->setText(QStringLiteral("🎁 Gift Silk Bakiyesi: ") + text::grouped(_gift_silk));
-            }
-    }
+}
+
+bool ShopTab::_purchase_confirmed(const std::function<bool()>& short_of, const QString& title,
+                                  const std::function<QString()>& question) {
+    if (short_of()) return false;
+    if (!ask(title, question())) return false;
+    return !short_of();
 }
 
 namespace shop_ui {
@@ -205,6 +209,45 @@ QPushButton* choice_button(const QString& label, const char* qss, QWidget* paren
     return b;
 }
 
+QString shortfall_text(const QString& label, const shop::ShopEntry& e, std::int64_t qty, std::int64_t total,
+                       std::int64_t have) {
+    const QString unit = QLatin1Char(' ') + label;
+    return label + QStringLiteral(" bakiyeniz yetersiz!\n\nÜrün: ") + e.name + QStringLiteral(" (x") + QString::number(qty) +
+           QStringLiteral(")\nGerekli Tutar: ") + text::grouped(total) + unit + QStringLiteral("\nMevcut ") + label +
+           QStringLiteral(": ") + text::grouped(have) + unit;
+}
+
+QString one_currency_question(const QString& label, const QString& balance_caption, const shop::ShopEntry& e,
+                              std::int64_t qty, std::int64_t total, std::int64_t have) {
+    const QString unit = QLatin1Char(' ') + label;
+    const std::int64_t rest = std::max<std::int64_t>(0, have - total);
+    QString item = e.name;
+    if (e.pack_qty > 1) item += QStringLiteral(" (Paket x") + QString::number(e.pack_qty) + QLatin1Char(')');
+    return QStringLiteral("Aşağıdaki ürünü ") + label.toUpper() +
+           QStringLiteral(" ile satın almak istediğinize emin misiniz?\n\n• Ürün: ") + item + QStringLiteral("\n• Adet: ") +
+           QString::number(qty) + QStringLiteral("\n• Toplam Tutar: ") + text::grouped(total) + unit +
+           QStringLiteral("\n• ") + balance_caption + QStringLiteral(": ") + text::grouped(have) + unit +
+           QStringLiteral("\n• İşlem Sonrası Kalan: ") + text::grouped(rest) + unit +
+           QStringLiteral("\n\nBu işlem geri alınamaz!");
+}
+
+void rebuild_key_buttons(QButtonGroup* group, QHBoxLayout* layout, std::map<QString, QPushButton*>& buttons,
+                         const std::vector<QString>& keys, const QString& active, const char* qss, QWidget* parent,
+                         const std::function<void(const QString&)>& on_pick) {
+    for (auto& [k, b] : buttons) group->removeButton(b);
+    shop::clear_layout(layout);
+    buttons.clear();
+    for (const QString& key : keys) {
+        auto* b = choice_button(shop::title_case(key), qss, parent);
+        b->setProperty("_orvex_no_i18n", true);
+        b->setChecked(key == active);
+        QObject::connect(b, &QPushButton::clicked, parent, [on_pick, key] { on_pick(key); });
+        group->addButton(b);
+        buttons[key] = b;
+        layout->addWidget(b);
+    }
+}
+
 namespace {
 
 QString notice_sheet(const char* text, const char* bg, const char* border, bool bold = false) {
@@ -220,52 +263,36 @@ void show_proximity(shop::DetailWidgets& d, QPushButton* go, Proximity state, st
                     const ProximityTexts& t) {
     if (state == Proximity::Near) {
         d.guard->setText(t.near_guard);
-        d.guard->setStyleSheet(notice_sheet("#4ADE80", "#0B1F16", "#166534"));
+        d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#4ADE80", "#0B1F16", "#166534")));
         d.buy->setText(t.near_buy);
         d.buy->setEnabled(chosen);
     } else if (state == Proximity::Walking) {
         const QString part = distance ? QStringLiteral(" (") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
         d.guard->setText(t.walking_guard + part + QStringLiteral("..."));
-        d.guard->setStyleSheet(notice_sheet("#38BDF8", "#082F49", "#0284C7", true));
+        d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#38BDF8", "#082F49", "#0284C7", true)));
         d.buy->setText(QStringLiteral("🚶 NPC'ye Gidiliyor..."));
         d.buy->setEnabled(false);
         if (go) {
             go->setText(QStringLiteral("🚶 Gidiliyor...") + part);
-            go->setStyleSheet(t.go_active_qss);
+            go->setStyleSheet(shop::themed_sheet(t.go_active_qss));
         }
         return;
     } else {
         const QString part =
             distance ? QStringLiteral(" (Mesafe: ") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
         d.guard->setText(t.far_guard + part + t.far_tail);
-        d.guard->setStyleSheet(notice_sheet("#FBBF24", "#1C1917", "#92400E"));
+        d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#FBBF24", "#1C1917", "#92400E")));
         d.buy->setText(QStringLiteral("🔒 NPC'ye Yaklaşın"));
         d.buy->setEnabled(false);
     }
     if (go) {
         go->setText(t.go_idle);
-        go->setStyleSheet(t.go_idle_qss);
+        go->setStyleSheet(shop::themed_sheet(t.go_idle_qss));
     }
 }
 
 }  // namespace shop_ui
 
 using namespace shop_ui;
-
-QWidget* ShopTab::_build_gift_shop_page() {
-    PageFrame f = page_frame(this);
-    lbl_gift_bal = balance_chip(QStringLiteral("🎁 Gift Silk Bakiyesi: 0"), "#38BDF8", "#0C1F2E", "#0284C7", f.card);
-    lbl_gift_status = chip(QStringLiteral("Jangan Gift Shop (npc_gift_shop) — Satın alım için NPC yanında olmalısınız."),
-                           QStringLiteral("color: #94A3B8; font-size: 11px;"), f.card);
-    f.row->addWidget(lbl_gift_bal);
-    f.row->addWidget(lbl_gift_status, 1);
-    auto [panel, det] = shop::make_detail_panel(
-        f.page,
-        {QStringLiteral("Gift Silk"), QStringLiteral("#38BDF8"), QStringLiteral("#0369A1"), QStringLiteral("#0284C7")},
-        {}, {});
-    _gift_det = det;
-    gift_grid = add_body(f, panel);
-    return f.page;
-}
 
 }  // namespace orvex

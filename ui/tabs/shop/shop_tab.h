@@ -28,6 +28,7 @@
 #include "ui/tabs/shop/npc_locations.h"
 #include "ui/tabs/shop/shop_cards.h"
 #include "ui/tabs/shop/shop_entry.h"
+#include "ui/tabs/shop/shop_page_parts.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -80,6 +81,11 @@ public:
     void update_balances(const CharacterStats& st) override;
     void on_shop_info(const boost::json::object& payload) override;
 
+public Q_SLOTS:
+    // Sets the sheets chosen in code again in the new look.
+    void on_theme_changed(bool is_light);
+
+public:
     // ---- Shell --------------------------------------------------------------------
     void _on_subtab_changed(int idx);
     bool connected() const;
@@ -127,14 +133,63 @@ public:
     std::map<QString, QPushButton*> _mall_cat_buttons;
     std::map<QString, QPushButton*> _mall_sub_buttons;
 
+    // ---- The walks to the Jangan job and gift shops (shop_jangan_walk.cpp) ------------
+    // A go action asks for the catalogue at once within 18 m; farther away
+    // it walks to the NPC (the Jangan centre while the NPC is not in view)
+    // and a 1500 ms watch asks on arrival, sends the move again every third
+    // tick while the NPC is in view, and stops at the 26th tick after the
+    // last go action or when the connection is gone.
+    static constexpr double JANGAN_ARRIVAL_M = 18.0;
+    static constexpr int JANGAN_NAV_TICK_MS = 1500;
+    static constexpr int JANGAN_NAV_TICK_LIMIT = 25;
+    struct JanganWalk {
+        // The NPC: its id, and the name rule's word with its two companions.
+        const char* npc_id = "";
+        const char* word = "";
+        const char* alt_a = "";
+        const char* alt_b = "";
+        // Status lines: at the NPC, walking to it (before the distance), to
+        // the Jangan centre, arrived.
+        QString at_npc, walking_to, to_centre, arrived;
+        shop_ui::ProximityTexts texts;
+        QLabel* status = nullptr;
+        QPushButton* go = nullptr;
+        QTimer* timer = nullptr;
+        int ticks = 0;
+        shop::DetailWidgets* det = nullptr;
+        const std::optional<shop::ShopEntry>* selected = nullptr;
+    };
+    std::optional<Entity> _find_jangan_npc(const JanganWalk& w) const;
+    // (near within `max_dist`, the ground distance when the NPC is in view).
+    std::pair<bool, std::optional<double>> _jangan_npc_distance(const JanganWalk& w, double max_dist = NEAR_M) const;
+    void _go_to_jangan_shop(JanganWalk& w);
+    void _on_jangan_walk_tick(JanganWalk& w);
+    void _update_jangan_walk_ui(JanganWalk& w);
+    JanganWalk _job_walk;
+    JanganWalk _gift_walk;
+
+    // ---- Gift silk shop (shop_gift_page.cpp) --------------------------------------------
+    void _ingest_gift_shop_info(const boost::json::object& payload);
+    void _action_go_to_gift_shop() { _go_to_jangan_shop(_gift_walk); }
+    void _on_gift_nav_tick() { _on_jangan_walk_tick(_gift_walk); }
+    void _update_gift_npc_proximity_ui() { _update_jangan_walk_ui(_gift_walk); }
+    void _on_gift_cat_selected(const QString& ckey);
+    void _select_gift_entry(const shop::ShopEntry& entry);
+    void _refresh_gift_detail();
+    void _action_buy_gift_shop();
+    std::vector<shop::ShopEntry> passing_gift_entries() const;
+
+    std::vector<shop::ShopEntry> _gift_entries;
+    std::vector<QString> _gift_cats;
+    QString _gift_active_cat = QStringLiteral("all");
+    std::optional<shop::ShopEntry> _gift_selected;
+    std::map<QString, QPushButton*> _gift_cat_buttons;
+
     // ---- Job shop (shop_job_page.cpp) -------------------------------------------------
-    static constexpr double JOB_ARRIVAL_M = 18.0;
-    static constexpr int JOB_NAV_TICK_MS = 1500;
-    static constexpr int JOB_NAV_TICK_LIMIT = 25;
     void _ingest_job_shop_info(const boost::json::object& payload);
-    void _action_go_to_job_shop();
-    void _on_job_nav_tick();
-    void _update_job_npc_proximity_ui();
+    void _action_go_to_job_shop() { _go_to_jangan_shop(_job_walk); }
+    void _on_job_nav_tick() { _on_jangan_walk_tick(_job_walk); }
+    void _update_job_npc_proximity_ui() { _update_jangan_walk_ui(_job_walk); }
     void _on_job_cat_selected(const QString& ckey);
     void _select_job_entry(const shop::ShopEntry& entry);
     void _refresh_job_detail();
@@ -146,8 +201,6 @@ public:
     QString _job_active_cat = QStringLiteral("all");
     std::optional<shop::ShopEntry> _job_selected;
     std::map<QString, QPushButton*> _job_cat_buttons;
-    int _job_nav_ticks = 0;
-    QTimer* _job_nav_timer = nullptr;
 
     // ---- State ---------------------------------------------------------------------
     std::int64_t _silk = 0;
@@ -194,7 +247,12 @@ public:
     QLabel* lbl_gift_bal = nullptr;
     QLabel* lbl_gift_status = nullptr;
     QPushButton* btn_go_gift = nullptr;
+    QString _btn_go_gift_idle_qss;
+    QHBoxLayout* _gift_cat_layout = nullptr;
+    QButtonGroup* _gift_cat_group = nullptr;
+    QLineEdit* txt_gift_search = nullptr;
     QGridLayout* gift_grid = nullptr;
+    shop::ShopGrid* gift_cards = nullptr;
     shop::DetailWidgets _gift_det;
     // Job page
     QLabel* lbl_job_gold_bal = nullptr;
@@ -247,6 +305,13 @@ private:
     QWidget* _build_npc_shop_page();
     void _rebuild_mall_cat_buttons();
     void _rebuild_job_cat_buttons();
+    void _rebuild_gift_cat_buttons();
+    // The purchase checks in the shops' order: the balance (`short_of`
+    // warns and answers true when the total does not fit), the Yes/No
+    // question, then the balance again, since it may fall while the box is
+    // open. The connection is checked before.
+    bool _purchase_confirmed(const std::function<bool()>& short_of, const QString& title,
+                             const std::function<QString()>& question);
     void _rebuild_mall_sub_buttons();
     void _rebuild_npc_shop_buttons();
     void _rebuild_npc_cat_buttons(const std::vector<std::pair<QString, QString>>& cats);

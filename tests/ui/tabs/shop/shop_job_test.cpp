@@ -1,9 +1,14 @@
-// The Jangan job shop: the catalogue reader's price rules, the NPC look-up,
-// the walk with its watch limits, and the purchase in gold and arena coins.
+// The two Jangan shops. The job shop: the catalogue reader's price rules,
+// the NPC look-up, the walk with its watch limits, and the purchase in gold
+// and arena coins. The gift silk shop: the "shop.info" routing, its
+// catalogue reader, the NPC rule, the walk and proximity panel, the grid
+// with categories and search, and the asked purchase in gift silk.
 
 #include <gtest/gtest.h>
 
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -13,6 +18,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
+#include "ui/tabs/shop/gift_catalog.h"
 #include "ui/tabs/shop/job_catalog.h"
 #include "ui/tabs/shop/shop_tab.h"
 
@@ -128,7 +134,7 @@ TEST_F(ShopJobTest, AtEighteenMetresTheShopOpensWithoutAWalk) {
     npc_at(18.0);
     QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
     EXPECT_TRUE(walks.empty());
-    EXPECT_FALSE(tab->_job_nav_timer->isActive());
+    EXPECT_FALSE(tab->_job_walk.timer->isActive());
     const std::vector<SentFrame> info = sent_of("shop.info");
     ASSERT_EQ(info.size(), 1u);
     EXPECT_EQ(info[0].data, js(R"({"npcId":"npc_job_shop"})"));
@@ -138,9 +144,9 @@ TEST_F(ShopJobTest, TheWatchWalksReAimsEveryThirdTickAndStopsOnTheTwentySixth) {
     QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
     ASSERT_EQ(walks.size(), 1u);
     EXPECT_EQ(walks[0], (std::pair<double, double>{9653.25, 1609.8}));
-    EXPECT_TRUE(tab->_job_nav_timer->isActive());
+    EXPECT_TRUE(tab->_job_walk.timer->isActive());
     EXPECT_EQ(tab->btn_go_job->text(), QStringLiteral("🚶 Gidiliyor..."));
-    tab->_job_nav_timer->stop();  // the ticks are driven by hand
+    tab->_job_walk.timer->stop();  // the ticks are driven by hand
     for (int i = 1; i <= 3; ++i) tab->_on_job_nav_tick();
     npc_at(40);
     tab->_on_job_nav_tick();  // 4
@@ -148,11 +154,11 @@ TEST_F(ShopJobTest, TheWatchWalksReAimsEveryThirdTickAndStopsOnTheTwentySixth) {
     EXPECT_TRUE(sent_of("move.click").empty());
     tab->_on_job_nav_tick();  // 6
     EXPECT_EQ(sent_of("move.click").size(), 1u);
-    tab->_job_nav_timer->start();
+    tab->_job_walk.timer->start();
     for (int i = 7; i <= 25; ++i) tab->_on_job_nav_tick();
-    EXPECT_TRUE(tab->_job_nav_timer->isActive());
+    EXPECT_TRUE(tab->_job_walk.timer->isActive());
     tab->_on_job_nav_tick();  // 26
-    EXPECT_FALSE(tab->_job_nav_timer->isActive());
+    EXPECT_FALSE(tab->_job_walk.timer->isActive());
 }
 
 TEST_F(ShopJobTest, PurchasesSpendGoldAndArenaCoins) {
@@ -205,4 +211,265 @@ TEST_F(ShopJobTest, ACatalogueOfOnlyBadItemsKeepsThePreviousOne) {
     bool line = false;
     for (const QString& l : h.logs) line = line || l.contains(QStringLiteral("1 hatalı ürün atlandı (npc_job_shop)"));
     EXPECT_TRUE(line);
+}
+
+// ---- Gift silk shop ---------------------------------------------------------------------
+
+namespace {
+
+shop::GiftCatalog read_gift(const char* payload) {
+    return shop::read_gift_catalog(js(payload).as_object(), [](const QString& id) -> std::optional<bj::object> {
+        if (id == QLatin1String("hp_potion_05")) return bj::object{{"name", "HP Potion"}, {"icon", "hp_icon"}};
+        return std::nullopt;
+    });
+}
+
+TEST(GiftCatalog, ShopInfoGoesToTheShopItNames) {
+    const std::pair<const char*, shop::ShopInfoFor> cases[] = {
+        {R"({"npcId":"NPC_GIFT_SHOP"})", shop::ShopInfoFor::Gift},
+        {R"({"npcId":"npc_merchant_wang","currency":"giftSilk"})", shop::ShopInfoFor::Gift},
+        {R"({"npcId":"npc_merchant_wang","shop":{"currency":"GiftSilk"}})", shop::ShopInfoFor::Gift},
+        {R"({"npcId":"npc_merchant_wang"})", shop::ShopInfoFor::None},
+        {R"({"npcId":"npc_job_shop","currency":"giftSilk"})", shop::ShopInfoFor::Job},
+        {R"({"npcId":"","id":"npc_gift_job_shop"})", shop::ShopInfoFor::Job},
+        {R"({"npcId":null})", shop::ShopInfoFor::None},
+    };
+    for (const auto& [doc, want] : cases) EXPECT_EQ(shop::shop_info_target(js(doc).as_object()), want) << doc;
+}
+
+TEST(GiftCatalog, PricesPacksNamesAndIcons) {
+    struct Case {
+        const char* item;
+        std::int64_t price, pack;
+        const char* name;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {R"({"itemId":"a","price":null,"giftSilk":50})", 0, 1, "a", ""},
+        {R"({"itemId":"a","giftSilk":" 120 "})", 120, 1, "a", ""},
+        {R"({"itemId":"a","cost":7.9,"pack":0})", 7, 1, "a", ""},
+        {R"({"itemId":"a","price":3,"qty":"5","bundle":9})", 3, 5, "a", ""},
+        {R"({"id":" gift_hp ","giftOf":"hp_potion_05","price":1})", 1, 1, "HP Potion", "hp_icon"},
+        {R"({"itemId":"gift_x","giftOf":"x_base","label":"Box"})", 0, 1, "Box", "x_base"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const std::string doc = std::string(R"({"npcId":"npc_gift_shop","shop":{"tabs":[{"name":"T","items":[)") + c.item + "]}]}}";
+        const shop::GiftCatalog cat = read_gift(doc.c_str());
+        ASSERT_EQ(cat.entries.size(), 1u);
+        const ShopEntry& e = cat.entries[0];
+        EXPECT_EQ(e.kind, QStringLiteral("gift"));
+        EXPECT_EQ(e.price, c.price);
+        EXPECT_EQ(e.pack_qty, c.pack);
+        EXPECT_EQ(e.name, QString::fromUtf8(c.name));
+        EXPECT_EQ(e.icon_name, QString::fromUtf8(c.icon));
+        EXPECT_EQ(e.border, QStringLiteral("#0284C7"));
+    }
+}
+
+TEST(GiftCatalog, TabsFlatListsBalanceAndBadItems) {
+    const shop::GiftCatalog c = read_gift(R"({"npcId":"npc_gift_shop","giftSilk":"1500",
+        "shop":{"giftSilk":9,"tabs":[{"name":" Boxes ","items":[{"itemId":"b1","price":"abc"},{"itemId":"b2"},"x",{"name":"no id"}]},
+        {"label":"BOXES","items":[{"id":"b3","price":-1},{"id":"b4"}]}, {"name":"Empty"}, {"name":"   "}, 5]}})");
+    EXPECT_EQ(c.balance, 1500);
+    EXPECT_EQ(c.cats, (std::vector<QString>{QStringLiteral("boxes"), QStringLiteral("empty"), QString()}));
+    ASSERT_EQ(c.entries.size(), 2u);
+    EXPECT_EQ(c.entries[0].cat_label, QStringLiteral("Boxes"));
+    EXPECT_EQ(c.entries[1].cat_label, QStringLiteral("BOXES"));
+    EXPECT_EQ(c.skipped, 4);  // "abc", "x", -1 and the tab 5; the item without an id is left out
+
+    const shop::GiftCatalog flat = read_gift(R"({"npcId":"npc_gift_shop","giftSilk":"lots","items":[
+        {"itemId":"f1","tab":"Pets"},{"itemId":"f2","category":"Boxes"},{"itemId":"f3"}]})");
+    EXPECT_FALSE(flat.balance.has_value());
+    EXPECT_EQ(flat.cats, (std::vector<QString>{QStringLiteral("pets"), QStringLiteral("boxes"), QStringLiteral("genel")}));
+    EXPECT_EQ(flat.entries.size(), 3u);
+}
+
+TEST(GiftCatalog, NpcLookUp) {
+    struct Case {
+        std::vector<Entity> zone;
+        qint64 want;  // 0: none
+    };
+    const Case cases[] = {
+        {{zone_object(1, "npc", "Gift Keeper", "", 0, 0)}, 1},
+        {{zone_object(2, "monster", "Gift Box", "", 0, 0)}, 0},
+        {{zone_object(3, "monster", "gift SILK trader", "", 0, 0)}, 3},
+        {{zone_object(4, "", "", "", 0, 0, "npc_gift_shop")}, 4},
+        {{zone_object(5, "", "", "npc_gift_shop_m", 0, 0)}, 5},
+        // Another player is never taken for the shop NPC, whatever the name.
+        {{zone_object(6, "player", "GiftShopX", "", 0, 0), zone_object(7, "Player", "Gift Silk", "", 0, 0)}, 0},
+        // The first in the table wins, even when farther.
+        {{zone_object(8, "npc", "Gift Shop", "", 500, 0), zone_object(9, "npc", "Gift Shop", "", 1, 0)}, 8},
+    };
+    for (const Case& c : cases) {
+        EntityTable t;
+        for (const Entity& e : c.zone) t.insert_or_assign(e);
+        const std::optional<Entity> got = shop::find_jangan_shop_npc(t, "npc_gift_shop", "gift", "shop", "silk");
+        EXPECT_EQ(got ? got->entity_id : 0, c.want) << c.zone.front().name.toStdString();
+    }
+}
+
+class ShopGiftTest : public ShopJobTest {
+protected:
+    void gift_npc_at(double dx) {
+        h.ws->entities.insert_or_assign(zone_object(8, "npc", "Gift Shop", "", 1000 + dx, 1000));
+    }
+    void catalogue(const char* items) {
+        const std::string doc =
+            std::string(R"({"npcId":"npc_gift_shop","giftSilk":120,"shop":{"tabs":[{"name":"Boxes","items":[)") + items +
+            R"(]},{"name":"Pets","items":[{"itemId":"pet_cat","name":"Cat","price":10}]}]}})";
+        tab->on_shop_info(js(doc.c_str()).as_object());
+    }
+};
+
+}  // namespace
+
+TEST_F(ShopGiftTest, GoAsksAtTheNpcWalksFromAfarAndAsksOnArrival) {
+    gift_npc_at(18.0);
+    QTest::mouseClick(tab->btn_go_gift, Qt::LeftButton);
+    EXPECT_TRUE(walks.empty());
+    EXPECT_FALSE(tab->_gift_walk.timer->isActive());
+    EXPECT_EQ(tab->lbl_gift_status->text(), QStringLiteral("Gift Shop NPC'nin yanındasınız — dükkan açılıyor..."));
+    std::vector<SentFrame> info = sent_of("shop.info");
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_EQ(info[0].data, js(R"({"npcId":"npc_gift_shop"})"));
+
+    gift_npc_at(42.5);
+    QTest::mouseClick(tab->btn_go_gift, Qt::LeftButton);
+    ASSERT_EQ(walks.size(), 1u);
+    EXPECT_EQ(walks[0], (std::pair<double, double>{1042.5, 1000}));
+    EXPECT_EQ(tab->lbl_gift_status->text(), QStringLiteral("Gift Shop NPC'sine yürünülüyor (42m)..."));
+    EXPECT_TRUE(tab->_gift_walk.timer->isActive());
+    EXPECT_EQ(tab->btn_go_gift->text(), QStringLiteral("🚶 Gidiliyor... (42m)"));
+    EXPECT_EQ(tab->_gift_det.buy->text(), QStringLiteral("🚶 NPC'ye Gidiliyor..."));
+    EXPECT_FALSE(tab->_job_walk.timer->isActive());  // the other shop's watch is its own
+    tab->_gift_walk.timer->stop();
+    h.ws->stats.position = Vector3{1030, 0, 1000};
+    tab->_on_gift_nav_tick();
+    EXPECT_EQ(tab->lbl_gift_status->text(), QStringLiteral("Gift Shop NPC'sine varıldı — dükkan kataloğu yükleniyor..."));
+    EXPECT_EQ(sent_of("shop.info").size(), 1u);
+
+    // Out of sight: the Jangan centre, and the watch gives up on the 26th tick.
+    h.ws->entities.erase(8);
+    QTest::mouseClick(tab->btn_go_gift, Qt::LeftButton);
+    ASSERT_EQ(walks.size(), 2u);
+    EXPECT_EQ(walks[1], (std::pair<double, double>{9653.25, 1609.8}));
+    EXPECT_EQ(tab->_gift_det.guard->text(), QStringLiteral("🚶 Jangan Gift Shop NPC'sine gidiliyor..."));
+    for (int i = 1; i <= 25; ++i) tab->_on_gift_nav_tick();
+    EXPECT_TRUE(tab->_gift_walk.timer->isActive());
+    tab->_on_gift_nav_tick();
+    EXPECT_FALSE(tab->_gift_walk.timer->isActive());
+    EXPECT_EQ(tab->lbl_gift_status->text(),
+              QStringLiteral("Jangan merkezine gidiliyor (gerekirse ışınlanacak), ardından Gift Shop açılacak..."));
+}
+
+TEST_F(ShopGiftTest, TheBuyButtonOpensWithinTwentyFiveMetresOfTheNpc) {
+    catalogue(R"({"itemId":"box","name":"Box","price":40})");
+    QTest::mouseClick(tab->gift_cards->cards()[0], Qt::LeftButton);
+    struct Case {
+        double dx;
+        bool near;
+        const char* guard;
+    };
+    const Case cases[] = {
+        {25.0, true,
+         "✅ Jangan Gift Shop NPC'sinin yanındasınız. Satın Al butonuna basıldığında Gift Silk harcamadan önce onay penceresi "
+         "açılır."},
+        {25.1, false,
+         "⚠️ Satın alım için Jangan Gift Shop NPC'sinin yanında olmalısınız (Mesafe: 25m). Yukarıdaki '🚶 Jangan Gift "
+         "Shop'a Git' butonunu kullanın."},
+    };
+    for (const Case& c : cases) {
+        gift_npc_at(c.dx);
+        tab->update_balances(h.ws->stats);
+        EXPECT_EQ(tab->_gift_det.buy->isEnabled(), c.near) << c.dx;
+        EXPECT_EQ(tab->_gift_det.guard->text(), QString::fromUtf8(c.guard));
+        EXPECT_EQ(tab->_gift_det.buy->text(), c.near ? QStringLiteral("🛒 Satın Al (Onay İster)") : QStringLiteral("🔒 NPC'ye Yaklaşın"));
+    }
+}
+
+TEST_F(ShopGiftTest, TheCatalogueFillsCategoriesAndAGridThatSearchNarrows) {
+    catalogue(R"({"itemId":"b1","name":"Lucky Box","price":1},{"itemId":"b2","name":"Box 2"},{"itemId":"b3","name":"Box 3"},
+                 {"itemId":"b4","name":"Box 4"},{"itemId":"b5","name":"Box 5"},{"itemId":"b6","name":"Box 6"},
+                 {"itemId":"b7","name":"Box 7"})");
+    EXPECT_TRUE(tab->_gift_loaded_once);
+    EXPECT_EQ(tab->lbl_gift_bal->text(), QStringLiteral("🎁 Gift Silk Bakiyesi: 120"));
+    EXPECT_EQ(tab->lbl_gift_status->text(),
+              QStringLiteral("Jangan Gift Shop yüklendi (8 ürün) • Satın alım için Jangan Gift Shop NPC yanında olmalısınız."));
+    ASSERT_EQ(tab->_gift_cat_buttons.size(), 2u);
+    EXPECT_TRUE(tab->_gift_cat_buttons.at(QStringLiteral("boxes"))->isChecked());
+    EXPECT_EQ(tab->_gift_cat_buttons.at(QStringLiteral("boxes"))->text(), QStringLiteral("Boxes"));
+    ASSERT_EQ(tab->gift_cards->cards().size(), 7u);
+    int row = -1, col = -1, span = 0;
+    tab->gift_grid->getItemPosition(tab->gift_grid->indexOf(tab->gift_cards->cards()[6]), &row, &col, &span, &span);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(col, 0);
+
+    QTest::mouseClick(tab->_gift_cat_buttons.at(QStringLiteral("pets")), Qt::LeftButton);
+    ASSERT_EQ(tab->gift_cards->cards().size(), 1u);
+    EXPECT_EQ(tab->gift_cards->cards()[0]->entry().id, QStringLiteral("pet_cat"));
+
+    tab->_on_gift_cat_selected(QStringLiteral("boxes"));
+    const int before = tab->gift_cards->rebuilds();
+    QTest::keyClicks(tab->txt_gift_search, QStringLiteral("  LUCKY "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tab->gift_cards->rebuilds(), before + 1);  // one rebuild for the whole burst of keys
+    ASSERT_EQ(tab->gift_cards->cards().size(), 1u);
+    EXPECT_EQ(tab->gift_cards->cards()[0]->entry().id, QStringLiteral("b1"));
+    tab->txt_gift_search->setText(QStringLiteral("b7"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tab->gift_cards->cards().size(), 1u);
+
+    // A later catalogue of only bad items keeps this one and says so.
+    tab->on_shop_info(js(R"({"npcId":"npc_gift_shop","giftSilk":1000000,"items":[{"itemId":"z","price":"x"}]})").as_object());
+    EXPECT_EQ(tab->_gift_entries.size(), 8u);
+    EXPECT_EQ(tab->lbl_gift_bal->text(), QStringLiteral("🎁 Gift Silk Bakiyesi: 1,000,000"));
+    bool line = false;
+    for (const QString& l : h.logs) line = line || l.contains(QStringLiteral("1 hatalı ürün atlandı (npc_gift_shop)"));
+    EXPECT_TRUE(line);
+}
+
+TEST_F(ShopGiftTest, APurchaseChecksTheGiftSilkAsksAndSends) {
+    gift_npc_at(5);
+    catalogue(R"({"itemId":"box","name":"<b>Box</b>","price":40,"pack":5})");
+    QTest::mouseClick(tab->gift_cards->cards()[0], Qt::LeftButton);
+    ASSERT_TRUE(tab->_gift_det.buy->isEnabled());
+    CharacterStats st = h.ws->stats;
+    st.gift_silk = 119;
+    tab->update_balances(st);
+    tab->_gift_det.qty->setValue(3);
+    QTest::mouseClick(tab->_gift_det.buy, Qt::LeftButton);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_EQ(warned[0], QStringLiteral("Yetersiz Gift Silk Bakiyesi|Gift Silk bakiyeniz yetersiz!\n\nÜrün: <b>Box</b> (x3)\n"
+                                        "Gerekli Tutar: 120 Gift Silk\nMevcut Gift Silk: 119 Gift Silk"));
+    EXPECT_EQ(tab->_gift_det.qty->value(), 3);
+
+    st.gift_silk = 120;
+    tab->update_balances(st);
+    answer = false;
+    QTest::mouseClick(tab->_gift_det.buy, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QStringLiteral("🎁 Jangan Gift Shop — Satın Alma Onayı|Aşağıdaki ürünü GIFT SILK ile satın almak "
+                                       "istediğinize emin misiniz?\n\n• Ürün: <b>Box</b> (Paket x5)\n• Adet: 3\n"
+                                       "• Toplam Tutar: 120 Gift Silk\n• Mevcut Gift Silk: 120 Gift Silk\n"
+                                       "• İşlem Sonrası Kalan: 0 Gift Silk\n\nBu işlem geri alınamaz!"));
+    EXPECT_TRUE(sent_of("shop.buy").empty());
+    EXPECT_EQ(tab->_gift_det.qty->value(), 3);
+
+    answer = true;
+    QTest::mouseClick(tab->_gift_det.buy, Qt::LeftButton);
+    const std::vector<SentFrame> buys = sent_of("shop.buy");
+    ASSERT_EQ(buys.size(), 1u);
+    EXPECT_EQ(buys[0].data, js(R"({"npcId":"npc_gift_shop","itemId":"box","qty":3})"));
+    EXPECT_EQ(tab->_gift_det.qty->value(), 1);
+
+    // Gift silk spent while the question is open: checked again, nothing sent.
+    tab->_gift_det.qty->setValue(3);
+    during_ask = [&] {
+        st.gift_silk = 80;
+        tab->update_balances(st);
+    };
+    QTest::mouseClick(tab->_gift_det.buy, Qt::LeftButton);
+    EXPECT_EQ(warned.size(), 2);
+    EXPECT_TRUE(sent_of("shop.buy").empty());
 }

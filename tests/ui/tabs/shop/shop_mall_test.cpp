@@ -18,6 +18,7 @@
 #include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
 #include "tests/loopback_http_server.h"
+#include "ui/tabs/shop/item_desc.h"
 #include "ui/tabs/shop/mall_catalog.h"
 #include "ui/tabs/shop/shop_tab.h"
 
@@ -69,6 +70,37 @@ TEST(MallIngest, ItemsSubTabsAndDefinitions) {
     EXPECT_EQ(c.subtabs.at(QStringLiteral("avatars")),
               (std::vector<QString>{QStringLiteral("Dress"), QStringLiteral("Hat"), QStringLiteral("Scrolls"),
                                     QStringLiteral("dress")}));
+}
+
+// Every kind's sentence of a description, with its pack and sub-tab lines,
+// reads in each of the other languages with no Turkish word left.
+TEST(ItemDescriptions, EveryKindsSentenceIsTranslated) {
+    struct Case {
+        const char* id;
+        const char* slot;
+        const char* sub;
+    };
+    const Case cases[] = {
+        {"x", "avatarDress", ""}, {"x", "avatarHat", ""}, {"x", "avatarAttach", ""}, {"x", "", "balloons"},
+        {"title_color_red", "", ""}, {"title_01", "", ""}, {"silk_scroll_10", "", ""}, {"magicstone_astral", "", ""},
+        {"devil_spirit", "", ""}, {"pet_wolf", "", ""}, {"bag_expand", "", ""}, {"res_scroll_01", "", ""},
+        {"stat_reset", "", ""}, {"plain_box", "", ""},
+    };
+    QStringList sentences;
+    for (const Case& c : cases) {
+        const bj::object meta = *c.slot ? bj::object{{"slot", c.slot}} : bj::object();
+        const std::optional<QString> desc = shop::build_item_desc(QString::fromLatin1(c.id), meta, 5, QString::fromLatin1(c.sub));
+        ASSERT_TRUE(desc.has_value());
+        const QString first = desc->section(QLatin1Char('\n'), 0, 0);
+        EXPECT_FALSE(sentences.contains(first)) << c.id;  // each case reaches its own sentence
+        sentences << first;
+        for (const char* lang : {"en", "ar", "vi", "es"}) {
+            const QString out = orvex::tr(*desc, QString::fromLatin1(lang));
+            EXPECT_FALSE(out.contains(first)) << lang << ": " << out.toStdString();
+            EXPECT_FALSE(out.contains(QStringLiteral("Paket İçeriği"))) << lang;
+        }
+    }
+    EXPECT_EQ(sentences.size(), 14);
 }
 
 TEST(MallIngest, PremiumPlans) {

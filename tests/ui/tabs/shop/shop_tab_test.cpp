@@ -24,6 +24,7 @@
 #include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/theme.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -117,8 +118,11 @@ TEST_F(ShopTabTest, TheShellHoldsFourPagesInOrderAndBindsItsContract) {
     EXPECT_EQ(tab->_mall_det.name->text(), QStringLiteral("Bir ürün seçin"));
     EXPECT_EQ(tab->_mall_det.unit->text(), QStringLiteral("0 Silk"));
     EXPECT_FALSE(tab->_mall_det.buy->isEnabled());
+    // The gift page's notice is set by its first proximity refresh: no NPC in view, far without a distance.
     EXPECT_EQ(tab->_gift_det.guard->text(),
-              QStringLiteral("🛡️ Güvenlik: Satın Al butonuna basıldığında Gift Silk harcamadan önce onay penceresi açılır."));
+              QStringLiteral("⚠️ Satın alım için Jangan Gift Shop NPC'sinin yanında olmalısınız. Yukarıdaki '🚶 Jangan Gift "
+                             "Shop'a Git' butonunu kullanın."));
+    EXPECT_EQ(tab->_gift_det.buy->text(), QStringLiteral("🔒 NPC'ye Yaklaşın"));
 }
 
 TEST_F(ShopTabOffline, SubPageRequestsFollowConnectionAndLoadedFlags) {
@@ -375,4 +379,20 @@ TEST_F(ShopTabTest, EveryTextIsTranslated) {
                                  "🏯 Jangan", "🏜️ Donwhang", "🕌 Hotan", "🏛️ Samarkand", "🏰 Constantinople"};
     const QStringList missing = test::untranslated_sources(tab.get(), allowed);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// Sheets the tab sets after the theme engine recorded their widgets (the
+// proximity notice, a chosen card) follow the light look, and go back with
+// the dark one.
+TEST_F(ShopTabTest, SheetsSetInCodeFollowTheLook) {
+    apply_app_theme(nullptr, tab.get(), QStringLiteral("light"));
+    npc_at(5, 0);
+    select_card(1);
+    tab->update_balances(h.ws->stats);
+    const QString near_bg = QStringLiteral("#0B1F16"), chosen_bg = QStringLiteral("#17253B");
+    EXPECT_FALSE(tab->_npc_det.guard->styleSheet().contains(near_bg)) << tab->_npc_det.guard->styleSheet().toStdString();
+    EXPECT_FALSE(tab->npc_cards->cards()[1]->styleSheet().contains(chosen_bg));
+    apply_app_theme(nullptr, tab.get(), QStringLiteral("dark"));
+    EXPECT_TRUE(tab->_npc_det.guard->styleSheet().contains(near_bg));
+    EXPECT_TRUE(tab->npc_cards->cards()[1]->styleSheet().contains(chosen_bg));
 }

@@ -1,0 +1,95 @@
+// The walks to the two Jangan shops of the tab (job shop, gift silk shop):
+// the NPC look-up, the go action, the 1500 ms watch and the proximity
+// panel. One routine serves both; each shop gives its NPC rule and texts.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "ui/tabs/shop/gift_catalog.h"
+#include "ui/tabs/shop/npc_locations.h"
+#include "ui/tabs/shop/shop_tab.h"
+
+namespace orvex {
+
+namespace {
+
+// The Jangan centre: the walk's target while the NPC is not in view.
+constexpr double kJanganX = 9653.25;
+constexpr double kJanganZ = 1609.8;
+
+}  // namespace
+
+std::optional<Entity> ShopTab::_find_jangan_npc(const JanganWalk& w) const {
+    if (!ws_) return std::nullopt;
+    return shop::find_jangan_shop_npc(ws_->entities, w.npc_id, w.word, w.alt_a, w.alt_b);
+}
+
+std::pair<bool, std::optional<double>> ShopTab::_jangan_npc_distance(const JanganWalk& w, double max_dist) const {
+    if (!connected()) return {false, std::nullopt};
+    const std::optional<Entity> npc = _find_jangan_npc(w);
+    if (!npc) return {false, std::nullopt};
+    const Vector3& me = ws_->stats.position;
+    const double d = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
+    return {d <= max_dist, d};
+}
+
+void ShopTab::_go_to_jangan_shop(JanganWalk& w) {
+    if (!connected()) {
+        w.status->setText(QStringLiteral("Önce oyuna giriş yapmalısınız."));
+        return;
+    }
+    if (const std::optional<Entity> npc = _find_jangan_npc(w)) {
+        const Vector3& me = ws_->stats.position;
+        const double d = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
+        if (d <= JANGAN_ARRIVAL_M) {
+            w.status->setText(w.at_npc);
+            ws_->request_shop_info(QString::fromLatin1(w.npc_id));
+            return;
+        }
+        w.status->setText(w.walking_to + shop::whole_metres(d) + QStringLiteral("m)..."));
+        _walk(npc->position.x, npc->position.z);
+    } else {
+        w.status->setText(w.to_centre);
+        _walk(kJanganX, kJanganZ);
+    }
+    w.ticks = 0;
+    if (!w.timer->isActive()) {
+        w.timer->start();
+        _update_jangan_walk_ui(w);
+    }
+}
+
+void ShopTab::_on_jangan_walk_tick(JanganWalk& w) {
+    ++w.ticks;
+    if (!connected() || w.ticks > JANGAN_NAV_TICK_LIMIT) {
+        w.timer->stop();
+        return;
+    }
+    if (const std::optional<Entity> npc = _find_jangan_npc(w)) {
+        const Vector3& me = ws_->stats.position;
+        const double d = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
+        if (d <= JANGAN_ARRIVAL_M) {
+            w.timer->stop();
+            w.status->setText(w.arrived);
+            ws_->request_shop_info(QString::fromLatin1(w.npc_id));
+        } else if (w.ticks % 3 == 0) {
+            // The watch re-aims with the client's move, never the route walk.
+            ws_->move_to(npc->position.x, npc->position.z);
+        }
+    }
+    _update_jangan_walk_ui(w);
+}
+
+void ShopTab::_update_jangan_walk_ui(JanganWalk& w) {
+    if (!w.det || !w.det->guard || !w.timer) return;
+    const auto [near, distance] = _jangan_npc_distance(w);
+    w.texts.go_active_qss = _btn_go_active_qss;
+    const shop_ui::Proximity state = near                ? shop_ui::Proximity::Near
+                                     : w.timer->isActive() ? shop_ui::Proximity::Walking
+                                                           : shop_ui::Proximity::Far;
+    shop_ui::show_proximity(*w.det, w.go, state, distance, w.selected && w.selected->has_value(), w.texts);
+}
+
+}  // namespace orvex
