@@ -404,9 +404,17 @@ bj::value board_of(int n, int first_id = 1);
 TEST_F(PartyTabTest, TheBoardSummaryAndTheInvitationQuestionAreTranslated) {
     tab->tabs->setCurrentIndex(1);
     tab->update_party_match(board_of(12));
-    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
+    const QString listed = tab->lbl_match_summary->property("_orvex_i18n_text").toString();
     tab->txt_match_filter->setText(QStringLiteral("no such advert"));
     tab->_apply_match_filter();
+    const QString none = tab->lbl_match_summary->property("_orvex_i18n_text").toString();
+    ASSERT_TRUE(listed.contains(QStringLiteral("filtrelendi")) && none.contains(QStringLiteral("Kriterlere")));
+    for (const char* lang : {"en", "ar", "vi", "es"})
+        for (const QString& summary : {listed, none}) {
+            const QString t = tr(summary, QLatin1String(lang));
+            for (const char* word : {"aktif", "filtrelendi", "Kriterlere", "bulunamadı"})
+                EXPECT_FALSE(t.contains(QString::fromUtf8(word))) << lang << ": " << t.toStdString();
+        }
     EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
     const QString q = party::invite_question(QStringLiteral("Bora"));
     for (const char* lang : {"en", "ar", "vi", "es"}) {
