@@ -74,9 +74,10 @@ TEST(I18nDict, SizesAndShape) {
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
-    // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
-    EXPECT_EQ(EXACT_DICT().size(), 1430);
-    EXPECT_EQ(PHRASE_DICT().size(), 551);
+    // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
+    // then the chat, friends and block-list pages' 26 and 2).
+    EXPECT_EQ(EXACT_DICT().size(), 1456);
+    EXPECT_EQ(PHRASE_DICT().size(), 553);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -262,12 +263,14 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // weapon label's "Üstümüzde:", the navigation's nine and the commerce
     // tab's purchase question's two, and the character page's buff time line
     // and Arena Coin tool tip parts, and the item drop log's two rate captions,
-    // and the lure page's seven log line heads
-    EXPECT_EQ(colons[1], 189);
+    // and the lure page's seven log line heads, and the block list's count
+    // and the auto chat's countdown
+    EXPECT_EQ(colons[1], 191);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, + the job page's two suit-removal lines, the alias field's
-    // placeholder and the cast bar's first text
-    EXPECT_EQ(ellipses[0], 53);
+    // placeholder and the cast bar's first text, + the auto chat's two
+    // waiting texts
+    EXPECT_EQ(ellipses[0], 55);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     EXPECT_EQ(ellipses[1], 22);
