@@ -288,6 +288,14 @@ public:
     virtual void append_chat(const QString& channel, const QString& sender, const QString& text) = 0;
 };
 
+// The chat page opens a whisper to a name: the whisper channel chosen, the
+// target filled and the live sub-page shown (the friends page's "💬 PM").
+class WhisperTarget {
+public:
+    virtual ~WhisperTarget() = default;
+    virtual void prepare_whisper(const QString& name) = 0;
+};
+
 // The character page's social events and active buffs.
 class CharacterEvents {
 public:

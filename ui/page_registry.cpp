@@ -12,9 +12,12 @@
 #include "ui/page_contracts.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/chat/chat_tab.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/events/events_tab.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/tabs/friends/block_list_tab.h"
+#include "ui/tabs/friends/friends_tab.h"
 #include "ui/tabs/inventory/inventory_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/job/job_tab.h"
@@ -145,7 +148,9 @@ const std::vector<PageRow>& page_rows() {
          {ORVEX_MUST(AlchemyView), ORVEX_MAY(AlchemyModeView), ORVEX_MAY(BotStopHook)}},
         {12, "page_pets", "🐾 Pets", 15,
          [](OrvexMainWindow& w) -> QWidget* { return new PetsTab(w.ws.get(), {}, &w); }, {}, {}},
-        {13, "page_chat", "💬 Sohbet", 16, {}, {}, {ORVEX_MUST(ChatView)}},
+        {13, "page_chat", "💬 Sohbet", 16,
+         [](OrvexMainWindow& w) -> QWidget* { return new ChatTab(w.ws.get(), &w); }, {},
+         {ORVEX_MUST(ChatView), ORVEX_MAY(WhisperTarget)}},
         {14, "page_follow", "🏃 Otomatik Takip", 17,
          [](OrvexMainWindow& w) -> QWidget* { return new FollowTab(w.ws.get(), {}, &w); }, {},
          {ORVEX_MAY(FollowSwitches), ORVEX_MAY(EngineLink), ORVEX_MAY(ChannelSwitcherLink)}},
@@ -203,8 +208,21 @@ const std::vector<PageRow>& page_rows() {
 const std::vector<HostedPageRow>& hosted_page_rows() {
     static const std::vector<HostedPageRow> rows = {
         {"page_char", "guild_tab", 1, "🛡️ Guild", {}},
-        {"page_char", "friends_tab", 2, "👥 Arkadaşlar", {}},
-        {"page_char", "block_tab", 3, "🚫 Engelliler", {}},
+        {"page_char", "friends_tab", 2, "👥 Arkadaşlar",
+         [](OrvexMainWindow& w, QWidget* parent) -> QWidget* {
+             // The chat page is built after the character page: looked up
+             // when the whisper is asked for.
+             FriendsTab::Hooks h;
+             h.prepare_whisper = [&w](const QString& name) {
+                 if (auto* chat = dynamic_cast<WhisperTarget*>(w.page_chat)) chat->prepare_whisper(name);
+             };
+             h.show_chat_page = [&w] {
+                 if (w.stacked_pages && w.page_chat) w.stacked_pages->setCurrentWidget(w.page_chat);
+             };
+             return new FriendsTab(w.ws.get(), std::move(h), parent);
+         }},
+        {"page_char", "block_tab", 3, "🚫 Engelliler",
+         [](OrvexMainWindow& w, QWidget* parent) -> QWidget* { return new BlockListTab(w.ws.get(), parent); }},
         {"page_party", "taxi_tab", 3, "🚕 Taksi",
          [](OrvexMainWindow& w, QWidget* parent) -> QWidget* { return new TaxiTab(w.ws.get(), parent); }},
     };

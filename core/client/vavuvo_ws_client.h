@@ -225,8 +225,9 @@ public:
 
     // Sends a chat line: "chat.whisper" to `target` for the channel
     // "whisper", else "chat.send" to the normalised channel ("local" when
-    // empty). Nothing without a connection or for a whisper without target.
-    void send_chat(const QString& channel, const QString& text, const QString& target = {});
+    // empty). Nothing without a connection or for a whisper without target;
+    // true when the frame went out.
+    bool send_chat(const QString& channel, const QString& text, const QString& target = {});
     // The English template of a message key (the key itself when none is
     // known) with each "{name}" of the record `params` replaced, in the
     // record's order, by the text of its value. Plain text replacement:
@@ -620,7 +621,8 @@ public:
     void guild_set_notice(const QString& text);
 
     // Party requests (party_requests.cpp) and the taxi's trade replies
-    // (player_trade.cpp, sharing the trade page's senders; no line, no result).
+    // (player_trade.cpp, sharing the trade page's senders; no line). Each
+    // says whether its frame went out.
     // `title` is accepted and not sent. `create_party` and
     // `respond_party_invite` say whether their frame went out.
     bool create_party(bool exp_share = true, bool item_share = true, const QString& title = {},
@@ -628,7 +630,7 @@ public:
     // Leaves the party state at once (also offline), then "party.leave".
     void leave_party();
     // The id as text; null or empty text sends nothing.
-    void kick_party_member(const Json& member_id);
+    bool kick_party_member(const Json& member_id);
     void promote_party_leader(const Json& member_id);
     // A task (`_do_invite`): outside a party "party.create" first and a
     // 0.35 s pause, then "party.invite" by character id (all digits) or by
@@ -640,12 +642,12 @@ public:
     // out: false when offline, skipped or ended before sending.
     void invite_party(const Json& target_name_or_id, std::function<void(bool)> on_outcome = {});
     bool respond_party_invite(const Json& party_id, bool accept = true);
-    void respond_p2p_trade(bool accept);
+    bool respond_p2p_trade(bool accept);
     // `revision` 0: an empty record; else {"rev": revision}, the window
     // revision the caller checked, so a window changed since is refused.
-    void approve_p2p_trade(qint64 revision = 0);
-    void confirm_p2p_trade(qint64 revision = 0);
-    void cancel_p2p_trade();
+    bool approve_p2p_trade(qint64 revision = 0);
+    bool confirm_p2p_trade(qint64 revision = 0);
+    bool cancel_p2p_trade();
 
     // Events, world uniques and the PvP cape (event_requests.cpp).
     void request_event_list();

@@ -459,6 +459,51 @@ TEST_F(SimTownRules, FriendAndBlockListsPerAccount) {
     EXPECT_TRUE(town.friends[QStringLiteral("demo")].isEmpty());
 }
 
+TEST_F(SimTownRules, TownLinesRespectBlocksPartiesAndGuilds) {
+    const SimContext c = ctx();
+    town.blocks[QStringLiteral("demo")] = {QStringLiteral("Karga")};
+    EXPECT_TRUE(SimSocialRules::say(town, p, "Bora", "local", "merhaba", c));
+    EXPECT_TRUE(SimSocialRules::say(town, p, "Akbora", "global", "satılık", c, 2));
+    EXPECT_FALSE(SimSocialRules::say(town, p, "karga", "local", "spam", c));  // blocked, any case
+    EXPECT_FALSE(SimSocialRules::say(town, p, "Karga", "whisper", "spam", c));
+    EXPECT_FALSE(SimSocialRules::say(town, p, "Bora", "party", "buff", c));  // not in the party
+    EXPECT_FALSE(SimSocialRules::say(town, p, "Bora", "guild", "selam", c));  // no guild shared
+    EXPECT_TRUE(SimSocialRules::say(town, p, "", "notice", "bakım", c));
+    EXPECT_EQ(take(), (std::vector<std::string>{R"(chat.recv {"channel": "local", "from": "Bora", "msg": "merhaba"})",
+                                                R"(chat.recv {"channel": "global", "from": "Akbora", "msg": "satılık", "ch": 2})",
+                                                R"(notice.broadcast {"text": "bakım"})"}));
+    request("party.create", R"({"expShare": true, "itemShare": true, "title": "Parti"})");
+    request("party.invite", R"({"target": "bora", "name": "bora", "id": 10021})");
+    run_later();
+    take();
+    EXPECT_TRUE(SimSocialRules::say(town, p, "Bora", "party", "buff", c));
+    // A blocked name's whisper answer is not delivered either.
+    town.blocks[QStringLiteral("demo")] << QStringLiteral("Bora");
+    request("chat.whisper", R"({"to": "Bora", "text": "?"})");
+    run_later();
+    EXPECT_EQ(take().size(), 2u);  // the party line and the echo of the whisper
+    // The friend list's account hears its friend come and go.
+    town.friends[QStringLiteral("demo")] = {QStringLiteral("Cem")};
+    SimSocialRules::set_friend_online(town, "Cem", true, c);
+    SimSocialRules::set_friend_online(town, "Bora", true, c);  // not a friend
+    EXPECT_EQ(take(), std::vector<std::string>{R"(friend.update {"name": "Cem", "online": true})"});
+}
+
+TEST_F(SimTownRules, BoranAnswersATaxiAdvertWithATrade) {
+    request("chat.send", R"({"ch": "all", "text": "TAXI ACILDI!"})");
+    run_later();
+    EXPECT_EQ(take().size(), 1u);  // no fare set: only the echo
+    town.taxi_fare = 1000000;
+    request("chat.send", R"({"ch": "local", "text": "TAXI"})");  // not an advert channel
+    run_later();
+    EXPECT_EQ(take().size(), 1u);
+    request("chat.send", R"({"ch": "global", "text": "taxi acildi"})");
+    run_later();
+    EXPECT_NE(last("entity.move"), "<none>");
+    EXPECT_NE(last("trade.incoming").find("Boran"), std::string::npos);
+    EXPECT_EQ(town.trades.partner.offer_gold, 1000000);
+}
+
 TEST_F(SimTownRules, EventsLeadIntoTheirZoneAndBack) {
     request("event.register", R"({"event": "ctf", "id": "ctf"})");
     EXPECT_EQ(take(), std::vector<std::string>{R"(event.queue {"event": "ctf", "queued": true})"});

@@ -255,7 +255,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_events", {"!EventsView", "TabEnterHook", "WorldEntryHook"}},
         {"page_quests", {"!QuestsView", "StatsView", "WorldEntryHook"}},
         {"page_alchemy", {"!AlchemyView", "AlchemyModeView", "BotStopHook"}},
-        {"page_chat", {"!ChatView"}},
+        {"page_chat", {"!ChatView", "WhisperTarget"}},
         {"page_follow", {"FollowSwitches", "EngineLink", "ChannelSwitcherLink"}},
         {"page_shop", {"!ShopView"}},
         {"page_item_logs", {"DropLogView", "StatsView"}},

@@ -386,6 +386,32 @@ void GameSimulator::apply_to_party(const QString& name) {
         Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::say(const QString& name, const QString& channel, const QString& text, int number) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->for_each_player([&](SimPlayer& p, const SimContext& ctx) {
+                SimSocialRules::say(server_->town(), p, name, channel, text, ctx, number);
+            });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_friend_online(const QString& name, bool online) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            // The town's record first, then each account that lists the name.
+            SimTown& town = server_->town();
+            if (online) town.away.removeAll(name);
+            else if (!town.away.contains(name)) town.away << name;
+            server_->for_each_player([&](SimPlayer&, const SimContext& ctx) {
+                SimSocialRules::set_friend_online(town, name, online, ctx);
+            });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
 void GameSimulator::walk_other(const QString& name, double x, double z) {
     QMetaObject::invokeMethod(
         server_,

@@ -83,6 +83,10 @@ struct SimConfig {
     // it leaves the view ("state.delta" "rem") and comes back within it.
     // 0: everything in view.
     double view_radius = 0.0;
+    // The town's chatter: every this many game seconds the next line of its
+    // script (SimSocialRules::chatter) to every character; 0: none (tests
+    // say lines themselves with `say`).
+    double chatter_every_s = 0.0;
 };
 
 // The most characters one account may hold (as the game allows).
@@ -265,6 +269,12 @@ public:
     // The other player `name` applies to every character's registered
     // advert ("party.matchApplication").
     void apply_to_party(const QString& name);
+    // The other player `name` says `text` on `channel` to every character
+    // (SimSocialRules::say: block lists, party and guild respected);
+    // `number`: the channel number of a global line.
+    void say(const QString& name, const QString& channel, const QString& text, int number = 0);
+    // The friend `name` comes online or goes away ("friend.update").
+    void set_friend_online(const QString& name, bool online);
     // The other player `name` walks to (x, z) (see SimSocialRules).
     void walk_other(const QString& name, double x, double z);
     // The other player `name` leaves the characters' parties.

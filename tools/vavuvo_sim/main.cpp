@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     }
     orvex::sim::SimConfig config;
     config.assets = parser.value(assets_opt);
+    // The demo town talks: a line of its chatter every 20 seconds.
+    config.chatter_every_s = 20.0;
     // The program's world: the demo's, with the shipped skill trees, Ayla's
     // party mate Aria at the edge of the hunting ground (within party-buff
     // range of the default training area) and a shield in every bag.
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
         world.extra_bag.push_back(boost::json::object{{"slot", slot++}, {"itemId", id}, {"count", count}});
     world.add_character_page_demo();
     world.add_shop_tab_demo();
+    // Boran answers the taxi's advert with a payment of 1,000,000 gold.
+    world.town.taxi_fare = 1000000;
     // The alchemy tab's materials and a second weapon, after the consumables.
     const boost::json::array alchemy = orvex::sim::SimAlchemyRules::demo_bag(slot);
     for (const auto& rec : alchemy) world.extra_bag.push_back(rec);

@@ -700,6 +700,14 @@ void SimServer::forget_player(int connection_id) {
 
 void SimServer::world_step() {
     others_step();
+    if (config_.chatter_every_s > 0.0 && now() >= next_chatter_) {
+        if (next_chatter_ > 0.0)
+            for_each_player([this](SimPlayer& p, const SimContext& ctx) {
+                SimSocialRules::chatter(town(), p, chatter_line_, ctx);
+            });
+        ++chatter_line_;
+        next_chatter_ = now() + config_.chatter_every_s;
+    }
     for (auto& [id, c] : connections_) {
         if (!c.in_world) continue;
         if (c.arena.active) {

@@ -182,6 +182,8 @@ private:
     // The world's step: chasing monsters walk and hit (a tenth of a second
     // of game time).
     QTimer world_tick_;
+    double next_chatter_ = 0.0;  // when the town says its next line
+    int chatter_line_ = 0;
     void world_step();
     // The other players' walks along their routes and who sees whom
     // (sim_others.cpp); part of the world's step.

@@ -6,6 +6,7 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/sim_rankings.h"
+#include "tools/vavuvo_sim/sim_trade.h"
 
 namespace orvex::sim {
 
@@ -27,11 +28,27 @@ constexpr qint64 kPermInvite = 1, kPermKick = 2, kPermNotice = 8, kPermPromote =
 
 // ---- chat ------------------------------------------------------------------------
 
+// Boran answers a taxi advert: he walks up to the character, asks to trade
+// and pays the fare, approving first (the desk's partner rules).
+void answer_taxi_advert(SimTown& town, const SimContext& ctx) {
+    ctx.later(3.0, [&town, ctx](SimPlayer& p, const Send&) {
+        SimOtherPlayer* o = town.find_by_name(QStringLiteral("Boran"));
+        if (!o) return;
+        SimSocialRules::walk_other(town, p, o->name, p.x + 2.0, p.z, ctx);
+        town.trades.partner.offer_gold = town.taxi_fare;
+        town.trades.partner.approves_first = true;
+        ctx.later(2.0, [&town, ctx](SimPlayer& q, const Send&) { SimTradeRules::ask(town, q, QStringLiteral("Boran"), ctx); });
+    });
+}
+
 bool handle_chat(SimTown& town, const QString& type, const bj::value* d, const SimContext& ctx) {
     if (type == QLatin1String("chat.send")) {
-        ctx.send("chat.recv", bj::object{{"channel", js(qtext_of(json::get(d, "ch")))},
-                                         {"from", js(ctx.char_name)},
-                                         {"msg", js(qtext_of(json::get(d, "text")))}});
+        const QString ch = qtext_of(json::get(d, "ch"));
+        const QString said = qtext_of(json::get(d, "text"));
+        ctx.send("chat.recv", bj::object{{"channel", js(ch)}, {"from", js(ctx.char_name)}, {"msg", js(said)}});
+        if (town.taxi_fare > 0 && (ch == QLatin1String("all") || ch == QLatin1String("global")) &&
+            said.contains(QLatin1String("TAXI"), Qt::CaseInsensitive))
+            answer_taxi_advert(town, ctx);
         return true;
     }
     if (type != QLatin1String("chat.whisper")) return false;
@@ -44,6 +61,8 @@ bool handle_chat(SimTown& town, const QString& type, const bj::value* d, const S
     const QString said = qtext_of(json::get(d, "text"));
     ctx.send("chat.pm", bj::object{{"peer", js(other->name)}, {"text", js(said)}, {"out", true}});
     const QString name = other->name;
+    const auto blocks = town.blocks.find(ctx.account);
+    if (blocks != town.blocks.end() && blocks->second.contains(other->name, Qt::CaseInsensitive)) return true;
     switch (other->answers.whisper) {
     case SimAnswer::Accept:
         ctx.later(town.answer_delay, [name, me = ctx.char_name](SimPlayer&, const Send& send) {
@@ -540,6 +559,57 @@ bool SimSocialRules::handle(SimTown& town, SimPlayer& p, const QString& type, co
     if (type.startsWith(QLatin1String("guild.")) || type == QLatin1String("rank.list"))
         return handle_guild(town, p, type, d, ctx);
     return handle_friends(town, type, d, ctx);
+}
+
+bool SimSocialRules::say(SimTown& town, const SimPlayer& p, const QString& name, const QString& channel,
+                         const QString& said, const SimContext& ctx, int number) {
+    const auto blocks = town.blocks.find(ctx.account);
+    if (blocks != town.blocks.end() && blocks->second.contains(name, Qt::CaseInsensitive)) return false;
+    const SimOtherPlayer* o = town.find_by_name(name);
+    if (channel == QLatin1String("party") && (!o || !p.party_members.contains(o->char_id))) return false;
+    if (channel == QLatin1String("guild")) {
+        const bool mates = o && std::any_of(town.guilds.begin(), town.guilds.end(), [&](SimGuild& g) {
+                               return g.member(ctx.char_id) && g.member(o->char_id);
+                           });
+        if (!mates) return false;
+    }
+    if (channel == QLatin1String("whisper")) {
+        ctx.send("chat.pm", bj::object{{"from", js(name)}, {"text", js(said)}});
+    } else if (channel == QLatin1String("notice")) {
+        ctx.send("notice.broadcast", bj::object{{"text", js(said)}});
+    } else {
+        bj::object d{{"channel", js(channel)}, {"from", js(name)}, {"msg", js(said)}};
+        if (number > 0) d["ch"] = number;
+        ctx.send("chat.recv", std::move(d));
+    }
+    return true;
+}
+
+void SimSocialRules::chatter(SimTown& town, const SimPlayer& p, int n, const SimContext& ctx) {
+    struct Line {
+        const char* name;
+        const char* channel;
+        const char* text;
+        int number;
+    };
+    static const Line script[] = {
+        {"Bora", "local", "Jangan'da bugün kalabalık.", 0},
+        {"Akbora", "global", "Satılık: +7 kılıç, fiyat PM.", 2},
+        {"Boran", "local", "Kuzey kapısında mob çok.", 0},
+        {"Karga", "local", "Bedava altın! PM at.", 0},
+        {"Cem", "guild", "Akşam lonca toplantısı var.", 0},
+        {"Bora", "party", "Buff atıyorum, bekleyin.", 0},
+        {"Akbora", "global", "Tiger Girl çıktı mı?", 0},
+        {"", "notice", "Sunucu bakımı gece 03:00'te.", 0},
+    };
+    const Line& l = script[std::size_t(n) % std::size(script)];
+    say(town, p, QString::fromUtf8(l.name), QString::fromLatin1(l.channel), QString::fromUtf8(l.text), ctx, l.number);
+}
+
+void SimSocialRules::set_friend_online(SimTown& town, const QString& name, bool online, const SimContext& ctx) {
+    const auto list = town.friends.find(ctx.account);
+    if (list == town.friends.end() || !list->second.contains(name, Qt::CaseInsensitive)) return;
+    ctx.send("friend.update", bj::object{{"name", js(name)}, {"online", online}});
 }
 
 bj::object SimSocialRules::party_record(SimTown& town, const SimPlayer& p) {

@@ -43,6 +43,21 @@ public:
     // Another player leaves the character's party ("party.update").
     static bool other_leaves_party(SimTown& town, SimPlayer& p, const QString& name, const SimContext& ctx);
 
+    // The other player `name` says `text` on `channel` to the character
+    // ("local", "global" with the channel `number` when above 0, "party",
+    // "guild", "whisper" as "chat.pm", "notice" as "notice.broadcast").
+    // Nothing reaches a character whose account blocked the name; a party
+    // line comes only from a member of its party, a guild line only from a
+    // member of its guild. True when the line was sent.
+    static bool say(SimTown& town, const SimPlayer& p, const QString& name, const QString& channel, const QString& text,
+                    const SimContext& ctx, int number = 0);
+    // The n-th line of the town's chatter (the script repeats): local,
+    // global on channel 2, party, guild and now and then a notice.
+    static void chatter(SimTown& town, const SimPlayer& p, int n, const SimContext& ctx);
+    // Tells the character that the friend `name` came online or went away
+    // ("friend.update"), when its account lists the name.
+    static void set_friend_online(SimTown& town, const QString& name, bool online, const SimContext& ctx);
+
     // The "party.update" data of the character's party; the character's
     // own record carries coordinates, the other players' do not.
     static boost::json::object party_record(SimTown& town, const SimPlayer& p);

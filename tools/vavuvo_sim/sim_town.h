@@ -185,6 +185,10 @@ public:
     std::map<QString, QStringList> blocks;
     // Players of the town whom friend lists show offline.
     QStringList away;
+    // The taxi customer: after an advert ("chat.send" on "all" or "global"
+    // with "TAXI") Boran walks up, asks to trade and pays this much,
+    // approving first; 0: nobody answers adverts.
+    qint64 taxi_fare = 0;
     // Quest catalogue entries {"id", "name", "autoComplete", "reward"}.
     boost::json::array quests;
     // Event list entries {"id", "name", "zone"}.

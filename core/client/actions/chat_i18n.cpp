@@ -45,22 +45,21 @@ bool replace_capped(QByteArray& text, const QByteArray& placeholder, const QByte
 
 }  // namespace
 
-void VavUvoWsClient::send_chat(const QString& channel, const QString& text, const QString& target) {
-    if (!requests_reach_server()) return;
+bool VavUvoWsClient::send_chat(const QString& channel, const QString& text, const QString& target) {
+    if (!requests_reach_server()) return false;
     // An empty channel means "local"; one of only blanks stays a (blank) channel.
     const QString ch = (channel.isEmpty() ? QStringLiteral("local") : channel).toLower().trimmed();
     bj::object data;
     if (ch == QLatin1String("whisper")) {
         const QString to = target.trimmed();
-        if (to.isEmpty()) return;
+        if (to.isEmpty()) return false;
         data["to"] = to_json_string(to);
         data["text"] = to_json_string(text);
-        _send_msg("chat.whisper", Json(std::move(data)));
-        return;
+        return _send_msg("chat.whisper", Json(std::move(data)));
     }
     data["ch"] = to_json_string(ch);
     data["text"] = to_json_string(text);
-    _send_msg("chat.send", Json(std::move(data)));
+    return _send_msg("chat.send", Json(std::move(data)));
 }
 
 QString VavUvoWsClient::_resolve_chat_i18n(const QString& key, const Json* params) {

@@ -78,10 +78,10 @@ void VavUvoWsClient::leave_party() {
                       party_line(QStringLiteral("Partiden ayrılma isteği gönderildi.")));
 }
 
-void VavUvoWsClient::kick_party_member(const Json& member_id) {
+bool VavUvoWsClient::kick_party_member(const Json& member_id) {
     const QString id = member_text(member_id);
-    if (id.isEmpty()) return;
-    requests::request(*this, "party.kick", bj::object{{"charId", to_json_string(id)}},
+    if (id.isEmpty()) return false;
+    return requests::request(*this, "party.kick", bj::object{{"charId", to_json_string(id)}},
                       party_line(QStringLiteral("Üye atma isteği gönderildi (charId=") + id + QLatin1Char(')')));
 }
 

@@ -70,12 +70,12 @@ bool VavUvoWsClient::trade_cancel() { return send_cancel(*this); }
 
 // ---- The party taxi's replies ---------------------------------------------------------
 
-void VavUvoWsClient::respond_p2p_trade(bool accept) { send_respond(*this, accept); }
+bool VavUvoWsClient::respond_p2p_trade(bool accept) { return send_respond(*this, accept); }
 
-void VavUvoWsClient::approve_p2p_trade(qint64 revision) { send_approve(*this, revision); }
+bool VavUvoWsClient::approve_p2p_trade(qint64 revision) { return send_approve(*this, revision); }
 
-void VavUvoWsClient::confirm_p2p_trade(qint64 revision) { send_confirm(*this, revision); }
+bool VavUvoWsClient::confirm_p2p_trade(qint64 revision) { return send_confirm(*this, revision); }
 
-void VavUvoWsClient::cancel_p2p_trade() { send_cancel(*this); }
+bool VavUvoWsClient::cancel_p2p_trade() { return send_cancel(*this); }
 
 }  // namespace orvex

@@ -75,8 +75,8 @@ TEST(I18nDict, SizesAndShape) {
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
-    EXPECT_EQ(EXACT_DICT().size(), 1465);
-    EXPECT_EQ(PHRASE_DICT().size(), 605);
+    EXPECT_EQ(EXACT_DICT().size(), 1491);
+    EXPECT_EQ(PHRASE_DICT().size(), 607);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -264,12 +264,12 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // and Arena Coin tool tip parts, and the item drop log's two rate captions,
     // and the lure page's seven log line heads, and the inventory page's
     // eleven line heads and storage question parts
-    EXPECT_EQ(colons[1], 201);
+    EXPECT_EQ(colons[1], 203);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text, + the inventory page's sort
     // line and its split and sell entries
-    EXPECT_EQ(ellipses[0], 60);
+    EXPECT_EQ(ellipses[0], 62);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two

@@ -377,8 +377,7 @@ void TaxiTab::on_trade_event(const QString& evt_type, const bj::value& value) {
                                  .trimmed();
         trade_.start(name);
         _taxi_log(QStringLiteral("'%1' takas isteği gönderdi — otomatik kabul ediliyor...").arg(text::plain_line(name)));
-        if (connected()) ws_->respond_p2p_trade(true);
-        else not_connected_line();
+        if (!connected() || !ws_->respond_p2p_trade(true)) not_connected_line();
         return;
     }
     if (evt_type == QLatin1String("trade.update")) {
@@ -386,8 +385,7 @@ void TaxiTab::on_trade_event(const QString& evt_type, const bj::value& value) {
         const QString partner = text::plain_line(trade_.partner());
         switch (d.act) {
         case taxi::TaxiTrade::Act::Approve:
-            if (connected()) {
-                ws_->approve_p2p_trade(d.rev);
+            if (connected() && ws_->approve_p2p_trade(d.rev)) {
                 trade_.approval_sent();
                 _taxi_log(QStringLiteral("'%1' %2 Gold koydu — takas onaylanıyor...").arg(partner, text::grouped(d.gold)));
             } else {
@@ -395,8 +393,7 @@ void TaxiTab::on_trade_event(const QString& evt_type, const bj::value& value) {
             }
             break;
         case taxi::TaxiTrade::Act::Confirm:
-            if (connected()) {
-                ws_->confirm_p2p_trade(d.rev);
+            if (connected() && ws_->confirm_p2p_trade(d.rev)) {
                 trade_.confirmation_sent();
             } else {
                 not_connected_line();
@@ -405,8 +402,7 @@ void TaxiTab::on_trade_event(const QString& evt_type, const bj::value& value) {
         case taxi::TaxiTrade::Act::Cancel:
             _taxi_log(QStringLiteral("'%1' yetersiz Gold koydu (%2 < Min %3) — takas iptal ediliyor.")
                           .arg(partner, text::grouped(d.gold), text::grouped(minimum)));
-            if (connected()) ws_->cancel_p2p_trade();
-            else not_connected_line();
+            if (!connected() || !ws_->cancel_p2p_trade()) not_connected_line();
             break;
         case taxi::TaxiTrade::Act::Mixed:
             _taxi_log(QStringLiteral("'%1' takasında kendi tarafınızda eşya/altın var — taksi bu takasa karışmıyor.")
@@ -477,9 +473,7 @@ void TaxiTab::_on_taxi_tick() {
         rules.log = [this](const QString& line) { _taxi_log(line); };
         rules.party = [this](const QString& line) { _announce_party(line); };
         rules.kick = [this](const bj::value& id) {
-            if (!connected()) return false;
-            ws_->kick_party_member(id);
-            return true;
+            return connected() && ws_->kick_party_member(id);
         };
         book_.tick(t, rules);
     }
@@ -519,8 +513,7 @@ void TaxiTab::_kick_selected_customer() {
     if (name.isEmpty()) return;
     const taxi::TaxiCustomer* c = book_.find(name);
     if (!c || taxi::id_text(c->char_id).isEmpty() || !ws_) return;
-    if (connected()) {
-        ws_->kick_party_member(c->char_id);
+    if (connected() && ws_->kick_party_member(c->char_id)) {
         _taxi_log(QStringLiteral("'%1' partiden manuel olarak atıldı.").arg(text::plain_line(name)));
     } else {
         not_connected_line();

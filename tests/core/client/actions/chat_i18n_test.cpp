@@ -31,6 +31,19 @@ TEST(ChatRequests, FramesAndLines) {
            });
 }
 
+TEST(ChatRequests, TheLineSaysWhetherItWentOut) {
+    test::ActionHarness h;
+    test::check_results(h, {
+                               {"line", [](auto& ws) { return ws.send_chat(QStringLiteral("guild"), QStringLiteral("x")); }},
+                               {"whisper",
+                                [](auto& ws) {
+                                    return ws.send_chat(QStringLiteral("whisper"), QStringLiteral("x"), QStringLiteral("Bo"));
+                                }},
+                               {"whisper without target",
+                                [](auto& ws) { return ws.send_chat(QStringLiteral("whisper"), QStringLiteral("x")); }, false},
+                           });
+}
+
 class ChatTemplates : public ::testing::Test {
 protected:
     QString render(const char* key, const char* params) {

@@ -276,7 +276,10 @@ TEST(PartyRequests, TheRequestsSayWhetherTheirFrameWentOut) {
     EXPECT_TRUE(h.ws->unregister_party_match());
     EXPECT_TRUE(h.ws->respond_party_application(QStringLiteral("c1")));
     EXPECT_FALSE(h.ws->respond_party_application(QStringLiteral("  ")));
+    EXPECT_TRUE(h.ws->kick_party_member(Json(21)));
+    EXPECT_FALSE(h.ws->kick_party_member(Json()));
     h.ws->stop(0.5);
+    EXPECT_FALSE(h.ws->kick_party_member(Json(21)));
     EXPECT_FALSE(h.ws->create_party());
     EXPECT_FALSE(h.ws->respond_party_invite(Json(3)));
     EXPECT_FALSE(h.ws->request_party_match_list());

@@ -80,6 +80,10 @@ TEST(PlayerTrade, ResultsTellWhetherTheFrameWentOut) {
                                {"unapprove", [](auto& ws) { return ws.trade_unapprove(); }},
                                {"confirm", [](auto& ws) { return ws.trade_confirm(2); }},
                                {"cancel", [](auto& ws) { return ws.trade_cancel(); }},
+                               {"taxi respond", [](auto& ws) { return ws.respond_p2p_trade(true); }},
+                               {"taxi approve", [](auto& ws) { return ws.approve_p2p_trade(2); }},
+                               {"taxi confirm", [](auto& ws) { return ws.confirm_p2p_trade(); }},
+                               {"taxi cancel", [](auto& ws) { return ws.cancel_p2p_trade(); }},
                            });
 }
 

@@ -86,6 +86,10 @@ protected:
             o.hosted_page_factories["page_char.block_tab"] = [this](OrvexMainWindow&, QWidget* p) {
                 return blocks = new ListPage(p);
             };
+        } else {
+            // Without them: the placeholders, not the rows' real pages.
+            o.hosted_page_factories["page_char.friends_tab"] = {};
+            o.hosted_page_factories["page_char.block_tab"] = {};
         }
         net::WsSessionOptions ws;
         ws.wall_now = clock;

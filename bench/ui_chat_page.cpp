@@ -1,0 +1,97 @@
+// The chat page's hot path: a busy server sends several lines a second for
+// hours. Offscreen, the page shown.
+//   chat_append_flat: 10,000 lines appended to the shown tab; the mean cost
+//     of lines 9,001-10,000 over that of lines 1-1,000, at most 1.5 (the
+//     view's bound of 1000 paragraphs keeps it flat).
+//   chat_rebuild_1000: a tab switch with a full history of 1000 lines, at
+//     most 50 ms.
+//   chat_hidden_line: a line for a hidden tab (a count and one button
+//     text) over a shown line, at most 0.1.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <chrono>
+
+#include "bench/bench_targets.h"
+#include "bench/ui_bench_main.h"
+#include "ui/tabs/chat/chat_tab.h"
+
+using namespace orvex;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void drain_events() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+QString line_text(int i) {
+    return QStringLiteral("Satılık +7 kılıç, fiyat PM <b>hemen</b> & ucuz — ilan %1").arg(i);
+}
+
+// Mean seconds per line of appending `n` lines on `channel`, from `first`.
+double append_lines(ChatTab& page, const char* channel, int first, int n) {
+    const auto t0 = Clock::now();
+    for (int i = first; i < first + n; ++i) page.append_chat(QLatin1String(channel), QStringLiteral("Bora"), line_text(i));
+    drain_events();
+    return std::chrono::duration<double>(Clock::now() - t0).count() / n;
+}
+
+void BM_ChatAppendFlat(benchmark::State& state) {
+    for (auto _ : state) {
+        ChatTab page(nullptr);
+        page.resize(900, 600);
+        page.show();
+        drain_events();
+        const double early = append_lines(page, "local", 0, 1000);
+        append_lines(page, "local", 1000, 8000);
+        const double late = append_lines(page, "local", 9000, 1000);
+        state.SetIterationTime(early * 1000 + late * 1000);
+        bench::record_target("chat_append_flat", late / early, bench::Bound::at_most, 1.5);
+    }
+}
+BENCHMARK(BM_ChatAppendFlat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ChatRebuild1000(benchmark::State& state) {
+    ChatTab page(nullptr);
+    page.resize(900, 600);
+    page.show();
+    for (int i = 0; i < 1000; ++i) page.append_chat(QStringLiteral("local"), QStringLiteral("Bora"), line_text(i));
+    drain_events();
+    double worst = 0.0;
+    bool on_world = false;
+    for (auto _ : state) {
+        on_world = !on_world;
+        const auto t0 = Clock::now();
+        page._on_tab_selected(on_world ? QStringLiteral("world") : QStringLiteral("all"));
+        drain_events();
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        worst = std::max(worst, s);
+    }
+    bench::record_target("chat_rebuild_1000", worst * 1000.0, bench::Bound::at_most, 50.0);
+}
+BENCHMARK(BM_ChatRebuild1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ChatHiddenLine(benchmark::State& state) {
+    for (auto _ : state) {
+        ChatTab page(nullptr);
+        page.resize(900, 600);
+        page.show();
+        drain_events();
+        // Lines for the shown "all" tab, then system lines it does not show.
+        const double shown = append_lines(page, "local", 0, 2000);
+        const double hidden = append_lines(page, "system", 0, 2000);
+        state.SetIterationTime((shown + hidden) * 2000);
+        bench::record_target("chat_hidden_line", hidden / shown, bench::Bound::at_most, 0.1);
+    }
+}
+BENCHMARK(BM_ChatHiddenLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_ui_benchmarks(argc, argv); }

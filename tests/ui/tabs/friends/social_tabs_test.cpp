@@ -1,0 +1,209 @@
+// The friends and block-list pages offscreen against a client on a
+// loopback peer: rows from the client's lists, the buttons bound to their
+// row's name after a re-sort, requests only while connected, and the
+// whisper hand-over.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <boost/json.hpp>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "tests/action_harness.h"
+#include "tests/test_support.h"
+#include "tests/ui/tabs/translation_check.h"
+#include "ui/tabs/friends/block_list_tab.h"
+#include "ui/tabs/friends/friends_tab.h"
+
+using namespace orvex;
+using namespace orvex::test;
+namespace bj = boost::json;
+
+namespace {
+
+QPushButton* row_button(QTableWidget* t, int row, int col, const char* name) {
+    QWidget* w = t->cellWidget(row, col);
+    if (!w) return nullptr;
+    if (auto* b = qobject_cast<QPushButton*>(w); b && b->objectName() == QLatin1String(name)) return b;
+    return w->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+std::vector<SentFrame> social_frames(ActionHarness& h) {
+    std::vector<SentFrame> out;
+    for (SentFrame& f : h.sent())
+        if (f.type.startsWith(QLatin1String("friend.")) || f.type.startsWith(QLatin1String("block.")) ||
+            f.type.startsWith(QLatin1String("party.")))
+            out.push_back(std::move(f));
+    return out;
+}
+
+class FriendsTabTest : public ::testing::Test {
+protected:
+    explicit FriendsTabTest(bool connect = true) : h(connect) {
+        set_language_code("tr");
+        FriendsTab::Hooks hooks;
+        hooks.prepare_whisper = [this](const QString& n) { whispers << n; };
+        hooks.show_chat_page = [this] { whispers << QStringLiteral("<chat>"); };
+        tab = std::make_unique<FriendsTab>(h.ws.get(), std::move(hooks));
+        bare = std::make_unique<FriendsTab>(h.ws.get());
+    }
+    void set_list(const char* list) { h.ws->friends_list = js(list).as_array(); }
+
+    ActionHarness h;
+    std::unique_ptr<FriendsTab> tab, bare;
+    QStringList whispers;
+};
+
+TEST_F(FriendsTabTest, RowsOnlineFirstWithTheirOwnButtons) {
+    EXPECT_EQ(tab->lbl_count->text(), "Çevrimiçi: <b style='color:#10B981;'>0 / 0</b>");
+    set_list(R"([{"name":"bora","online":false},{"name":"Ada","online":true,"level":61,"channel":2,"zone":"jangan"},
+        {"name":"cem","online":true}])");
+    tab->sync_from_ws();
+    ASSERT_EQ(tab->table->rowCount(), 3);
+    EXPECT_EQ(tab->table->item(0, 0)->text(), "Ada");
+    EXPECT_EQ(tab->table->item(1, 0)->text(), "cem");
+    EXPECT_EQ(tab->table->item(2, 0)->text(), "bora");
+    EXPECT_EQ(tab->table->item(0, 2)->text(), "Lv.61 · CH 2 · jangan");
+    EXPECT_EQ(tab->table->item(2, 1)->text(), "⚪ Çevrimdışı");
+    EXPECT_EQ(tab->table->item(2, 2)->text(), "—");
+    EXPECT_EQ(tab->lbl_count->text(), "Çevrimiçi: <b style='color:#10B981;'>2 / 3</b>");
+    EXPECT_FALSE(row_button(tab->table, 2, 3, "btn_pm")->isEnabled());
+    EXPECT_FALSE(row_button(tab->table, 2, 3, "btn_party")->isEnabled());
+    EXPECT_TRUE(row_button(tab->table, 2, 3, "btn_remove")->isEnabled());
+    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("PM")}), QStringList());
+
+    // Bora comes online: the rows re-sort and each button keeps its row's name.
+    set_list(R"([{"name":"bora","online":true},{"name":"Ada","online":true},{"name":"cem","online":false}])");
+    tab->sync_from_ws();
+    EXPECT_EQ(tab->table->item(1, 0)->text(), "bora");
+    h.sent();
+    row_button(tab->table, 1, 3, "btn_remove")->click();
+    row_button(tab->table, 2, 3, "btn_remove")->click();
+    const auto sent = social_frames(h);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].data, js(R"({"name":"bora"})"));
+    EXPECT_EQ(sent[1].data, js(R"({"name":"cem"})"));
+    EXPECT_EQ(tab->table->rowCount(), 3);  // until the server answers
+
+    row_button(tab->table, 1, 3, "btn_pm")->click();
+    EXPECT_EQ(whispers, QStringList({"<chat>", "bora"}));
+}
+
+TEST_F(FriendsTabTest, AnUnchangedListIsNotRedrawn) {
+    set_list(R"([{"name":"Ada","online":true}])");
+    tab->sync_from_ws();
+    QWidget* cell = tab->table->cellWidget(0, 3);
+    tab->sync_from_ws();
+    EXPECT_EQ(tab->table->cellWidget(0, 3), cell);
+    set_list(R"([{"name":"Ada","online":false}])");
+    tab->sync_from_ws();
+    EXPECT_EQ(tab->table->item(0, 1)->text(), "⚪ Çevrimdışı");
+}
+
+TEST_F(FriendsTabTest, AddingSendsTheTrimmedNameWhileConnected) {
+    tab->edt_name->setText("  Deniz ");
+    QTest::keyClick(tab->edt_name, Qt::Key_Return);
+    auto sent = social_frames(h);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, "friend.add");
+    EXPECT_EQ(sent[0].data, js(R"({"name":"Deniz"})"));
+    EXPECT_TRUE(tab->edt_name->text().isEmpty());
+    tab->edt_name->setText("   ");
+    tab->findChild<QPushButton*>("btn_add")->click();
+    EXPECT_TRUE(social_frames(h).empty());
+    tab->findChild<QPushButton*>("btn_refresh")->click();
+    sent = social_frames(h);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, "friend.list");
+
+    // Without the chat page's hooks the whisper is a log line.
+    set_list(R"([{"name":"Ada","online":true}])");
+    bare->sync_from_ws();
+    h.take_logs();
+    row_button(bare->table, 0, 3, "btn_pm")->click();
+    EXPECT_EQ(h.take_logs(), std::vector<QString>{QStringLiteral("[💬 PM] Fısıltı hedefi: Ada")});
+}
+
+class OfflineFriendsTabTest : public FriendsTabTest {
+protected:
+    OfflineFriendsTabTest() : FriendsTabTest(false) {}
+};
+
+TEST_F(OfflineFriendsTabTest, NothingIsSentAndTheNameIsKept) {
+    tab->edt_name->setText("Deniz");
+    QTest::keyClick(tab->edt_name, Qt::Key_Return);
+    EXPECT_EQ(tab->edt_name->text(), "Deniz");
+    set_list(R"([{"name":"Ada","online":true}])");
+    tab->sync_from_ws();
+    row_button(tab->table, 0, 3, "btn_party")->click();
+    row_button(tab->table, 0, 3, "btn_remove")->click();
+    EXPECT_TRUE(h.take_logs().empty());
+}
+
+class BlockListTabTest : public ::testing::Test {
+protected:
+    explicit BlockListTabTest(bool connect = true) : h(connect) {
+        set_language_code("tr");
+        tab = std::make_unique<BlockListTab>(h.ws.get());
+    }
+    ActionHarness h;
+    std::unique_ptr<BlockListTab> tab;
+};
+
+TEST_F(BlockListTabTest, RowsByNameWithTheirOwnUnblockButton) {
+    EXPECT_EQ(tab->lbl_count->text(), "Engellenen: <b style='color:#F87171;'>0</b>");
+    EXPECT_EQ(untranslated_sources(tab.get()), QStringList());
+    h.ws->block_list = {"bob", "Alice", "carol"};
+    tab->sync_from_ws();
+    ASSERT_EQ(tab->table->rowCount(), 3);
+    EXPECT_EQ(tab->table->item(0, 0)->text(), "Alice");
+    EXPECT_EQ(tab->lbl_count->text(), "Engellenen: <b style='color:#F87171;'>3</b>");
+    h.ws->block_list = {"carol"};
+    tab->sync_from_ws();
+    ASSERT_EQ(tab->table->rowCount(), 1);
+    h.sent();
+    row_button(tab->table, 0, 1, "btn_unblock")->click();
+    const auto sent = social_frames(h);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, "block.remove");
+    EXPECT_EQ(sent[0].data, js(R"({"name":"carol"})"));
+}
+
+TEST_F(BlockListTabTest, BlockingSendsTheTrimmedName) {
+    tab->edt_name->setText("  Troll ");
+    QTest::keyClick(tab->edt_name, Qt::Key_Return);
+    const auto sent = social_frames(h);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, "block.add");
+    EXPECT_EQ(sent[0].data, js(R"({"name":"Troll"})"));
+    EXPECT_TRUE(tab->edt_name->text().isEmpty());
+    EXPECT_EQ(tab->table->rowCount(), 0);  // until the server's "block.add"
+}
+
+TEST(BlockListTabAlone, WithoutAClientNothingChanges) {
+    BlockListTab tab(nullptr);
+    tab.edt_name->setText("Troll");
+    tab.findChild<QPushButton*>("btn_block")->click();
+    tab.sync_from_ws();
+    EXPECT_EQ(tab.edt_name->text(), "Troll");
+    EXPECT_EQ(tab.table->rowCount(), 0);
+}
+
+class OfflineBlockListTabTest : public BlockListTabTest {
+protected:
+    OfflineBlockListTabTest() : BlockListTabTest(false) {}
+};
+
+TEST_F(OfflineBlockListTabTest, NothingIsSentAndTheNameIsKept) {
+    tab->edt_name->setText("Troll");
+    tab->findChild<QPushButton*>("btn_block")->click();
+    EXPECT_EQ(tab->edt_name->text(), "Troll");
+    EXPECT_TRUE(h.take_logs().empty());
+}
+
+}  // namespace

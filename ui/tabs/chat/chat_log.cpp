@@ -1,0 +1,147 @@
+#include "ui/tabs/chat/chat_log.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <initializer_list>
+
+namespace orvex::chat {
+
+namespace {
+
+bool one_of(const QString& s, std::initializer_list<const char*> words) {
+    return std::any_of(words.begin(), words.end(), [&](const char* w) { return s == QLatin1String(w); });
+}
+
+// The sender without the "[CH n] " the client puts before a numbered
+// global channel's author.
+QString bare_sender(const QString& sender) {
+    static const QRegularExpression prefix(QStringLiteral("^\\[CH \\d+\\] "));
+    QString s = sender;
+    s.remove(prefix);
+    return s;
+}
+
+}  // namespace
+
+Channel normalize_channel(const QString& raw) {
+    const QString c = (raw.isEmpty() ? QStringLiteral("local") : raw).toLower().trimmed();
+    if (one_of(c, {"all", "general", "say", "normal", "local", "area"})) return {"local", "world"};
+    if (one_of(c, {"global", "world", "shout"})) return {"global", "world"};
+    if (one_of(c, {"party", "pt"})) return {"party", "party"};
+    if (one_of(c, {"guild", "lonca"})) return {"guild", "guild"};
+    if (one_of(c, {"union", "ally", "alliance"})) return {c == QLatin1String("ally") ? c : QStringLiteral("union"), "guild"};
+    if (one_of(c, {"whisper", "pm", "private"})) return {"whisper", "whisper"};
+    if (one_of(c, {"notice", "event", "broadcast"})) return {"notice", "system"};
+    if (one_of(c, {"system", "sys", "err", "error", "auction"})) return {"system", "system"};
+    return {"local", "world"};
+}
+
+QString escape_html(const QString& s) {
+    QString out;
+    out.reserve(s.size() + s.size() / 8);
+    for (const QChar ch : s) {
+        switch (ch.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&#x27;"); break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+QString build_line(const QString& display, const QString& sender, const QString& text, const QString& hhmm) {
+    QString tag = QStringLiteral("YEREL"), colour = QStringLiteral("#FFFFFF");
+    for (const ChannelStyle& st : CHANNEL_STYLE)
+        if (display == QLatin1String(st.channel)) {
+            tag = QString::fromUtf8(st.tag);
+            colour = QString::fromLatin1(st.colour);
+        }
+    return QStringLiteral("<span style='color:#475569;'>[") + hhmm + QStringLiteral("]</span> <span style='color:") +
+           colour + QStringLiteral("; font-weight:600;'>[") + tag + QStringLiteral("]</span> <b><span style='color:") +
+           colour + QStringLiteral(";'>") + escape_html(sender.isEmpty() ? QStringLiteral("?") : sender) +
+           QStringLiteral(":</span></b> <span style='color:#F1F5F9;'>") + escape_html(text) + QStringLiteral("</span>");
+}
+
+bool in_view(const QString& filter, const QString& bucket) {
+    if (filter == QLatin1String("all")) return bucket != QLatin1String("system");
+    return filter == bucket;
+}
+
+ChatLog::ChatLog() {
+    for (const TabDef& t : CHAT_TABS) unread_[QString::fromLatin1(t.key)] = 0;
+}
+
+bool ChatLog::add(const QString& bucket, const QString& html, const QString& active) {
+    entries_.push_back({bucket, html});
+    if (int(entries_.size()) > CAPACITY) entries_.pop_front();
+    if (in_view(active, bucket)) return true;
+    ++unread_[bucket];
+    return false;
+}
+
+QStringList ChatLog::select(const QString& filter) const {
+    QStringList out;
+    for (const Entry& e : entries_)
+        if (in_view(filter, e.bucket)) out << e.html;
+    return out;
+}
+
+QStringList ChatLog::select_tab(const QString& key) {
+    QStringList reset;
+    if (key == QLatin1String("all")) {
+        for (const TabDef& t : CHAT_TABS) {
+            const QString k = QString::fromLatin1(t.key);
+            if (k == QLatin1String("system")) continue;
+            unread_[k] = 0;
+            reset << k;
+        }
+        return reset;
+    }
+    unread_[key] = 0;
+    return {key};
+}
+
+QStringList ChatLog::clear(const QString& filter) {
+    const bool all = filter == QLatin1String("all");
+    std::erase_if(entries_, [&](const Entry& e) {
+        return all ? e.bucket != QLatin1String("system") : e.bucket == filter;
+    });
+    return select_tab(filter);
+}
+
+int ChatLog::unread(const QString& key) const {
+    const auto it = unread_.find(key);
+    return it == unread_.end() ? 0 : it->second;
+}
+
+QString badge_text(const QString& base, int count) {
+    return count > 0 ? base + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')') : base;
+}
+
+void EchoBook::expire(double now) {
+    std::erase_if(entries_, [&](const Echo& e) { return now - e.at > ECHO_SECONDS; });
+}
+
+void EchoBook::remember(const QString& bucket, const QString& sender, const QString& text, double now) {
+    if (sender.trimmed().isEmpty()) return;
+    expire(now);
+    entries_.push_back({bucket, sender.trimmed(), text, now});
+    while (int(entries_.size()) > ECHO_CAPACITY) entries_.pop_front();
+}
+
+bool EchoBook::absorb(const QString& bucket, const QString& sender, const QString& text, double now) {
+    expire(now);
+    const QString who = bare_sender(sender).trimmed();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->bucket == bucket && it->text == text && it->sender.compare(who, Qt::CaseInsensitive) == 0) {
+            entries_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace orvex::chat

@@ -1,0 +1,117 @@
+#pragma once
+
+// The chat page ("💬 Sohbet"): the game's chat in one colour-coded log with
+// six filter tabs and unread counts, the send bar with whispers (also
+// "/w name text"), and the auto chat that repeats one message at an
+// interval of at least ten minutes. Every line the bridge brings goes
+// through `append_chat`; the page's own lines are shown at once and the
+// server's echo of them is absorbed once (chat_log.h). A line that could
+// not go out is not echoed: the page says so and keeps the text. The view
+// holds at most 1000 paragraphs, the history's bound. Owns the "chat"
+// settings section (a missing key resets its widget; auto-chat edits are
+// saved by the section's change notification). Interface thread only.
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include "core/settings/section_page.h"
+#include "ui/page_contracts.h"
+#include "ui/tabs/chat/auto_chat.h"
+#include "ui/tabs/chat/chat_log.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+
+namespace orvex {
+
+class VavUvoWsClient;
+
+class ChatTab : public QWidget, public settings::SectionPage, public ChatView, public WhisperTarget {
+    Q_OBJECT
+public:
+    explicit ChatTab(VavUvoWsClient* client, QWidget* parent = nullptr);
+
+    static chat::Channel normalize_channel(const QString& raw) { return chat::normalize_channel(raw); }
+
+    // ---- Page contracts ----------------------------------------------------
+    void append_chat(const QString& channel, const QString& sender, const QString& text) override;
+    void prepare_whisper(const QString& name) override;
+
+    // ---- Log, filters and sending ---------------------------------------------
+    void _refresh_tab_badge(const QString& key);
+    void _on_tab_selected(const QString& key);
+    void _on_send_channel_changed();
+    void _rebuild_view();
+    void _action_clear();
+    void _action_send();
+
+    // ---- Auto chat ----------------------------------------------------------------
+    int _get_safe_auto_interval_sec() const;
+    void _on_auto_interval_changed(int val);
+    void _on_auto_chat_toggled(bool checked);
+    void _action_auto_send_now();
+    void _send_auto_chat_now();
+    void _on_auto_chat_tick();
+    void _update_auto_status_label();
+
+    const chat::ChatLog& log() const { return log_; }
+    const QString& active_filter() const { return _active_filter; }
+    int auto_remaining_sec() const { return auto_.remaining(); }
+    const chat::EchoBook& echoes() const { return echoes_; }
+
+    QHash<QString, QPushButton*> _tab_buttons;
+    QTabWidget* sub_tabs = nullptr;
+    QWidget* page_live = nullptr;
+    QButtonGroup* _tab_group = nullptr;
+    QTextEdit* txt_chat_log = nullptr;
+    QComboBox* cmb_channel = nullptr;
+    QLineEdit* txt_target = nullptr;
+    QLineEdit* txt_msg = nullptr;
+    QPushButton* btn_send = nullptr;
+    QPushButton* btn_clear = nullptr;
+    QCheckBox* chk_auto_chat = nullptr;
+    QLabel* lbl_auto_status = nullptr;
+    QComboBox* cmb_auto_channel = nullptr;
+    QSpinBox* spn_auto_interval = nullptr;
+    QLineEdit* txt_auto_msg = nullptr;
+    QPushButton* btn_auto_now = nullptr;
+    QTimer* _auto_timer = nullptr;
+
+public Q_SLOTS:
+    void on_theme_changed(bool is_light);
+
+protected:
+    void read_settings(settings::SectionReader& r) override;
+    void write_settings(settings::SectionWriter& w) const override;
+    void apply_defaults() override;
+
+private:
+    void _init_ui();
+    // Files and shows a line (no echo check).
+    void file_line(const QString& channel, const QString& sender, const QString& text);
+    void show_in_view(const QString& html);
+    bool connected() const;
+    double now() const;
+    // Remembers the server's coming echo of an own line.
+    void remember_echo(const QString& bucket, const QString& server_sender, const QString& text);
+    void set_auto_status(const QString& text, const char* colour);
+    void auto_off();
+    void auto_on_from_settings();
+
+    VavUvoWsClient* ws_ = nullptr;
+    QString _active_filter = QStringLiteral("all");
+    chat::ChatLog log_;
+    chat::EchoBook echoes_;
+    chat::AutoChatClock auto_;
+};
+
+}  // namespace orvex

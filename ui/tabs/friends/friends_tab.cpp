@@ -1,0 +1,154 @@
+#include "ui/tabs/friends/friends_tab.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/text.h"
+#include "core/theme/theme_colors.h"
+#include "core/world/qjson.h"
+#include "ui/tabs/friends/social_rows.h"
+#include "ui/tabs/friends/social_widgets.h"
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+namespace bj = boost::json;
+
+namespace {
+
+QPushButton* row_button(QWidget* parent, const QString& text, const char* bg, const char* border) {
+    auto* b = new QPushButton(parent);
+    set_source_text(b, text);  // drawn after the window's language pass
+    b->setStyleSheet(QStringLiteral("QPushButton { background:%1; border:1px solid %2; border-radius:4px;"
+                                    " padding:2px 6px; font-size:11px; color:#FFFFFF; }"
+                                    " QPushButton:disabled { color:#64748B; }")
+                         .arg(QString::fromLatin1(bg), QString::fromLatin1(border)));
+    return b;
+}
+
+}  // namespace
+
+FriendsTab::FriendsTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
+    : QWidget(parent), ws_(client), hooks_(std::move(hooks)) {
+    setObjectName(QStringLiteral("friends_tab"));
+    _init_ui();
+}
+
+void FriendsTab::_init_ui() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(8);
+    const social::ActionBar bar = social::make_action_bar(this, social::friends_count_html(0, 0),
+                                                          QStringLiteral("Arkadaş eklenecek karakter adını yazın..."));
+    lbl_count = bar.count;
+    edt_name = bar.name;
+    auto* add = social::bar_button(bar.frame, QStringLiteral("➕ Ekle"), "btn_add", "#059669", "#10B981", "#10B981", 14);
+    auto* refresh =
+        social::bar_button(bar.frame, QStringLiteral("🔄 Yenile"), "btn_refresh", "#1D4ED8", "#3B82F6", "#2563EB", 12);
+    bar.row->addWidget(add);
+    bar.row->addWidget(refresh);
+    root->addWidget(bar.frame);
+    connect(edt_name, &QLineEdit::returnPressed, this, &FriendsTab::_action_add);
+    connect(add, &QPushButton::clicked, this, &FriendsTab::_action_add);
+    connect(refresh, &QPushButton::clicked, this, &FriendsTab::_action_refresh);
+
+    table = social::make_table(this,
+                               {QStringLiteral("Karakter Adı"), QStringLiteral("Durum"),
+                                QStringLiteral("Detay (Lv / Kanal / Bölge)"), QStringLiteral("İşlemler")},
+                               "#93C5FD");
+    QHeaderView* h = table->horizontalHeader();
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    h->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(2, QHeaderView::Stretch);
+    h->setSectionResizeMode(3, QHeaderView::Fixed);
+    table->setColumnWidth(3, 195);
+    root->addWidget(table, 1);
+}
+
+bool FriendsTab::connected() const { return ws_ && ws_->requests_reach_server(); }
+
+void FriendsTab::sync_from_ws() {
+    if (!ws_) return;
+    if (drawn_ && ws_->friends_list == _friends) return;  // nothing changed
+    _friends = ws_->friends_list;
+    _render();
+}
+
+void FriendsTab::_render() {
+    drawn_ = true;
+    const std::vector<social::FriendRow> rows = social::friend_rows(_friends);
+    set_source_text(lbl_count, social::friends_count_html(social::online_count(rows), int(rows.size())));
+    table->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const social::FriendRow& r = rows[size_t(i)];
+        table->setItem(i, 0, new QTableWidgetItem(r.name));
+        // The cells hold other players' names: kept from the translator, the
+        // state written in the current language here.
+        auto* state =
+            new QTableWidgetItem(orvex::tr(r.online ? QStringLiteral("🟢 Çevrimiçi") : QStringLiteral("⚪ Çevrimdışı")));
+        state->setForeground(QColor(adapt_hex(r.online ? QStringLiteral("#10B981") : QStringLiteral("#64748B"))));
+        state->setTextAlignment(Qt::AlignCenter);
+        table->setItem(i, 1, state);
+        table->setItem(i, 2, new QTableWidgetItem(r.detail));
+
+        auto* cell = new QWidget(table);
+        auto* hl = new QHBoxLayout(cell);
+        hl->setContentsMargins(4, 2, 4, 2);
+        hl->setSpacing(4);
+        auto* pm = row_button(cell, QStringLiteral("💬 PM"), "#1E3A8A", "#3B82F6");
+        auto* party = row_button(cell, QStringLiteral("🤝 Parti"), "#065F46", "#10B981");
+        auto* del = row_button(cell, QStringLiteral("✕ Sil"), "#7F1D1D", "#EF4444");
+        pm->setObjectName(QStringLiteral("btn_pm"));
+        party->setObjectName(QStringLiteral("btn_party"));
+        del->setObjectName(QStringLiteral("btn_remove"));
+        pm->setEnabled(r.online);
+        party->setEnabled(r.online);
+        const QString nm = r.name;
+        connect(pm, &QPushButton::clicked, this, [this, nm] { _action_whisper(nm); });
+        connect(party, &QPushButton::clicked, this, [this, nm] { _action_party_invite(nm); });
+        connect(del, &QPushButton::clicked, this, [this, nm] { _action_remove(nm); });
+        hl->addWidget(pm);
+        hl->addWidget(party);
+        hl->addWidget(del);
+        table->setCellWidget(i, 3, cell);
+    }
+}
+
+void FriendsTab::_action_refresh() {
+    if (connected()) ws_->request_friends_list();
+}
+
+void FriendsTab::_action_add() {
+    const QString name = edt_name->text().trimmed();
+    if (name.isEmpty() || !connected()) return;
+    ws_->add_friend(to_json_string(name));
+    edt_name->clear();
+}
+
+void FriendsTab::_action_remove(const QString& name) {
+    if (connected()) ws_->remove_friend(to_json_string(name));
+}
+
+void FriendsTab::_action_party_invite(const QString& name) {
+    if (connected()) ws_->invite_party(to_json_string(name));
+}
+
+void FriendsTab::_action_whisper(const QString& name) {
+    if (hooks_.prepare_whisper) {
+        // The chat page first, so its message line can take the focus.
+        if (hooks_.show_chat_page) hooks_.show_chat_page();
+        hooks_.prepare_whisper(name);
+        return;
+    }
+    if (ws_) ws_->log(QStringLiteral("[💬 PM] Fısıltı hedefi: ") + text::plain_line(name));
+}
+
+}  // namespace orvex
