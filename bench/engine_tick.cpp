@@ -16,7 +16,9 @@
 //
 // Reports p50 and p99 per pass and heap allocations per pass (the memory
 // manager) at 30 and 300 objects, then one "target NAME: FIGURE (BOUND)
-// met|missed" line per target. Release build.
+// met|missed" line per target. Release build. Allocations are counted in a
+// world built and warmed up afresh, so every kind of world counts the same
+// passes whatever the machine's speed let the timed world run before.
 //
 // The skills page alone runs the 300-object pass too ("engine_tick_with_tab_
 // ratio": its mean at most 1.05 times the defaults table's;
@@ -76,7 +78,7 @@ struct Rng {
 class QuestHints : public DefaultQuestsInputs {
 public:
     QuestMobHints hints;
-    QuestMobHints get_active_quest_mob_hints() const override { return hints; }
+    const QuestMobHints& get_active_quest_mob_hints() const override { return hints; }
 };
 
 constexpr double CX = 9651.0;
@@ -382,13 +384,18 @@ double allocations_per_pass(World& w, int passes) {
     return double(total) / double(passes);
 }
 
-void run_ticks(benchmark::State& state, int pages_kind) {
-    const int objects = int(state.range(0));
-    World w(objects, pages_kind);
-    for (int i = 0; i < 50; ++i) {  // warm-up: caches, first choices
+// Caches and first choices.
+void warm_up(World& w) {
+    for (int i = 0; i < 50; ++i) {
         w.change();
         w.pass();
     }
+}
+
+void run_ticks(benchmark::State& state, int pages_kind) {
+    const int objects = int(state.range(0));
+    World w(objects, pages_kind);
+    warm_up(w);
     std::vector<double> samples;
     samples.reserve(100000);
     for (auto _ : state) {
@@ -407,14 +414,22 @@ void run_ticks(benchmark::State& state, int pages_kind) {
     double sum = 0.0;
     for (double s : samples) sum += s;
     f.mean_us = sum / double(samples.size());
-    f.allocs = allocations_per_pass(w, 2000);
     // The memory manager's extra run is short: the main run's figures stay.
     std::map<int, Figures>& figures =
         pages_kind == 1 ? g_real_figures : (pages_kind == 2 ? g_skills_figures : g_figures);
-    if (f.samples >= figures[objects].samples) figures[objects] = f;
+    if (f.samples >= figures[objects].samples) {
+        // Counted in a world of its own with the same short past in every
+        // kind of world: the timed world has run as many passes as the
+        // machine's speed allowed, and the buffs, casts and walks due in
+        // the counted passes would differ with that.
+        World counted(objects, pages_kind);
+        warm_up(counted);
+        f.allocs = allocations_per_pass(counted, 2000);
+        figures[objects] = f;
+    }
     state.counters["p50_us"] = f.p50_us;
     state.counters["p99_us"] = f.p99_us;
-    state.counters["allocs_per_pass"] = f.allocs;
+    state.counters["allocs_per_pass"] = figures[objects].allocs;
 }
 
 void BM_EngineTick(benchmark::State& state) { run_ticks(state, 0); }

@@ -199,8 +199,8 @@ bool BotEngine::matches_quest(const Entity& e, const QuestMobHints& hints) {
 
 const Entity* BotEngine::_find_best_target(const CharacterStats& st, double cx, double cz, double r) {
     const MonsterPrefInputs* pref = page_skills ? page_skills->tab_monster_pref() : nullptr;
-    QuestMobHints hints;
-    if (page_quests) hints = page_quests->get_active_quest_mob_hints();
+    static const QuestMobHints no_hints;
+    const QuestMobHints& hints = page_quests ? page_quests->get_active_quest_mob_hints() : no_hints;
     const bool has_q_hints = !hints.empty();
 
     // Fallback-regime settings, read once per choice (they cannot change

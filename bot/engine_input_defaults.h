@@ -282,11 +282,14 @@ public:
 // No quest is active without the tab: no hints, nothing to turn in.
 class DefaultQuestsInputs : public QuestsInputs {
 public:
-    QuestMobHints get_active_quest_mob_hints() const override { return {}; }
+    const QuestMobHints& get_active_quest_mob_hints() const override { return none_; }
     void record_seen_mob(QStringView, double, double) override {}
     void run_automation_tick() override {}
     bool chk_auto_goto_slot() const override { return false; }
     std::optional<QuestTargetSpot> get_active_quest_target_spot() const override { return std::nullopt; }
+
+private:
+    QuestMobHints none_;
 };
 
 // One default implementation of every tab page, as a set.

@@ -298,7 +298,9 @@ public:
 class QuestsInputs {
 public:
     virtual ~QuestsInputs() = default;
-    virtual QuestMobHints get_active_quest_mob_hints() const = 0;
+    // The page's own hints, read in place (the target choice asks at every
+    // tick): valid until the page next changes them.
+    virtual const QuestMobHints& get_active_quest_mob_hints() const = 0;
     // Remembers where a monster was last seen.
     virtual void record_seen_mob(QStringView name, double x, double z) = 0;
     // Turns in and accepts quests (paced by the tab itself).

@@ -38,7 +38,7 @@ public:
         double x, z;
     };
     std::vector<Seen> seen;
-    QuestMobHints get_active_quest_mob_hints() const override { return hints; }
+    const QuestMobHints& get_active_quest_mob_hints() const override { return hints; }
     void record_seen_mob(QStringView name, double x, double z) override { seen.push_back({name.toString(), x, z}); }
     void run_automation_tick() override {}
     bool auto_goto_slot = false;

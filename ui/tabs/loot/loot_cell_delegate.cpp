@@ -12,6 +12,9 @@ namespace {
 // Past this many kept layouts (texts times widths after language and font
 // changes) the cache starts again.
 constexpr std::size_t MAX_LAYOUTS = 2048;
+// Past this many kept check marks (states times sizes, palettes and
+// styles) the cache starts again.
+constexpr qsizetype MAX_MARKS = 128;
 
 }  // namespace
 
@@ -82,6 +85,53 @@ void LootCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRect place = QStyle::alignedRect(opt.direction, opt.displayAlignment & Qt::AlignVertical_Mask,
                                             QSize(inner.width(), int(l.height)), inner);
     l.layout->draw(painter, place.topLeft());
+    painter->restore();
+}
+
+void LootCheckDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    // A cell with a text, a picture or the focus takes the default way.
+    if (!(opt.features & QStyleOptionViewItem::HasCheckIndicator) || !opt.text.isEmpty() ||
+        (opt.features & QStyleOptionViewItem::HasDecoration) || (opt.state & QStyle::State_HasFocus)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // As the style draws an item: its background, then the mark in its
+    // place with the state of its check.
+    const QRect check = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+    painter->save();
+    painter->setClipRect(opt.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    QStyleOptionViewItem mark(opt);
+    mark.rect = QRect(QPoint(0, 0), check.size());
+    switch (opt.checkState) {
+        case Qt::Unchecked: mark.state |= QStyle::State_Off; break;
+        case Qt::PartiallyChecked: mark.state |= QStyle::State_NoChange; break;
+        case Qt::Checked: mark.state |= QStyle::State_On; break;
+    }
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QString key;
+    for (const qint64 n : {qint64(mark.state), qint64(check.width()), qint64(check.height()), qint64(opt.direction),
+                           qint64(opt.palette.cacheKey()), qint64(quintptr(style)), qint64(dpr * 1000.0)}) {
+        key += QString::number(n);
+        key += QLatin1Char(',');
+    }
+    auto it = marks_.constFind(key);
+    if (it == marks_.cend()) {
+        if (marks_.size() >= MAX_MARKS) marks_.clear();
+        QPixmap pm(check.size() * dpr);
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &mark, &p, widget);
+        }
+        it = marks_.insert(key, pm);
+    }
+    painter->drawPixmap(check.topLeft(), *it);
     painter->restore();
 }
 

@@ -6,6 +6,8 @@
 // for every cell of every repaint (the seal emoji's colour glyphs decoded
 // each time) is most of what painting the table costs.
 
+#include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <memory>
@@ -33,6 +35,25 @@ private:
     const Laid& laid_out(const QString& text, const QFont& font, int width, const QTextOption& option) const;
 
     mutable std::unordered_map<QString, Laid> layouts_;
+};
+
+// Draws the item table's check cells as the default delegate does, but
+// keeps each look of the check mark (its state, size, palette and style)
+// as a pixmap: the style draws a mark with gradients and antialiased
+// paths, and four check columns make most of the cells of every repaint.
+// The cell's background and focus are drawn by the style as before.
+class LootCheckDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Marks kept (for the tests).
+    std::size_t cached_marks() const { return std::size_t(marks_.size()); }
+
+private:
+    mutable QHash<QString, QPixmap> marks_;
 };
 
 }  // namespace orvex

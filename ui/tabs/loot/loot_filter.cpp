@@ -6,24 +6,62 @@
 
 namespace orvex {
 
+namespace {
+
+// The active limits of a filter, worked out once per filtering.
+class Limits {
+public:
+    explicit Limits(const LootFilterInputs& in)
+        : in_(in),
+          search_(in.search.trimmed().toLower()),
+          any_category_(in.category.startsWith(QStringLiteral("Kategori:"))),
+          any_race_(in.race == u"all"),
+          any_seal_(in.seal == u"all"),
+          any_action_(in.action == u"all") {}
+
+    bool passes(const LootItem& e, const LootRules& rules) const {
+        if (!search_.isEmpty() && !e.name_lower.contains(search_) && !e.id_lower.contains(search_)) return false;
+        if (!any_category_ && e.category != in_.category) return false;
+        if (in_.degree != -1 && e.degree != in_.degree) return false;
+        if (!any_race_ && e.race != in_.race) return false;
+        if (!any_seal_ && e.seal != in_.seal) return false;
+        if (!any_action_ && !rule_flag_of(current_rule(e, rules), in_.action)) return false;
+        return true;
+    }
+
+private:
+    const LootFilterInputs& in_;
+    const QString search_;
+    const bool any_category_, any_race_, any_seal_, any_action_;
+};
+
+}  // namespace
+
 LootRows filter_items(const LootCatalog& cat, const LootRules& rules, const LootFilterInputs& in) {
-    const QString search = in.search.trimmed().toLower();
-    const bool any_category = in.category.startsWith(QStringLiteral("Kategori:"));
-    const bool any_race = in.race == u"all";
-    const bool any_seal = in.seal == u"all";
-    const bool any_action = in.action == u"all";
+    const Limits limits(in);
     LootRows out;
     out.reserve(cat.size());
-    for (const LootItem& e : cat.all()) {
-        if (!search.isEmpty() && !e.name_lower.contains(search) && !e.id_lower.contains(search)) continue;
-        if (!any_category && e.category != in.category) continue;
-        if (in.degree != -1 && e.degree != in.degree) continue;
-        if (!any_race && e.race != in.race) continue;
-        if (!any_seal && e.seal != in.seal) continue;
-        if (!any_action && !rule_flag_of(current_rule(e, rules), in.action)) continue;
-        out.push_back(&e);
-    }
+    for (const LootItem& e : cat.all())
+        if (limits.passes(e, rules)) out.push_back(&e);
     return out;
+}
+
+LootRows filter_rows(const LootRows& listed, const LootRules& rules, const LootFilterInputs& in) {
+    const Limits limits(in);
+    LootRows out;
+    out.reserve(listed.size());
+    for (const LootItem* e : listed)
+        if (limits.passes(*e, rules)) out.push_back(e);
+    return out;
+}
+
+bool narrows(const LootFilterInputs& prev, const LootFilterInputs& next) {
+    if (prev.action != u"all" || next.action != u"all") return false;
+    const bool same_category = prev.category == next.category ||
+                               (prev.category.startsWith(QStringLiteral("Kategori:")) &&
+                                next.category.startsWith(QStringLiteral("Kategori:")));
+    if (!same_category || prev.degree != next.degree || prev.race != next.race || prev.seal != next.seal) return false;
+    return next.search.trimmed().toLower().contains(prev.search.trimmed().toLower());
 }
 
 void apply_bulk_action(const LootRows& listed, LootRules& rules, QStringView key, bool value) {

@@ -26,6 +26,14 @@ using LootRows = std::vector<const LootItem*>;
 // The entries that pass every active limit, in catalogue order. The
 // search is a plain substring of the lower-case name or id.
 LootRows filter_items(const LootCatalog& cat, const LootRules& rules, const LootFilterInputs& in);
+// The same over `listed` only (catalogue order stays).
+LootRows filter_rows(const LootRows& listed, const LootRules& rules, const LootFilterInputs& in);
+// Whether every entry that passes `next` passed `prev` too, whatever the
+// override table held then: the same limits without an action limit (the
+// rules may have changed since), and a search that holds the previous
+// one. A keystroke that lengthens the search then filters only the rows
+// listed before.
+bool narrows(const LootFilterInputs& prev, const LootFilterInputs& next);
 
 // Sets `key` to `value` on every listed item's rule (a copy of its
 // current rule stored as its override): "sell" is never set on a sealed

@@ -23,6 +23,7 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "ui/tabs/loot/loot_cell_delegate.h"
+#include "ui/tabs/loot/loot_header_view.h"
 #include "ui/tabs/loot/loot_summary_label.h"
 
 namespace orvex {
@@ -233,6 +234,7 @@ QWidget* LootTab::_create_pick_filter_page() {
 
     tbl_items = new QTableView(page);
     tbl_items->setObjectName(QStringLiteral("tbl_items"));
+    tbl_items->setHorizontalHeader(new LootHeaderView(Qt::Horizontal, tbl_items));
     // Hidden while the model is set: the header would measure its emoji
     // titles for a height that the style sheet's polish at the first show
     // measures again anyway.
@@ -252,7 +254,9 @@ QWidget* LootTab::_create_pick_filter_page() {
     for (int c = 4; c <= 7; ++c) h->resizeSection(c, 86);
     h->show();
     auto* labels = new LootCellDelegate(tbl_items);
-    for (int c = 1; c <= 3; ++c) tbl_items->setItemDelegateForColumn(c, labels);
+    for (int c = 0; c <= 3; ++c) tbl_items->setItemDelegateForColumn(c, labels);
+    auto* checks = new LootCheckDelegate(tbl_items);
+    for (int c = 4; c <= 7; ++c) tbl_items->setItemDelegateForColumn(c, checks);
     v->addWidget(tbl_items, 1);
     measure_columns();
 
@@ -314,6 +318,7 @@ void LootTab::changeEvent(QEvent* e) {
 }
 
 void LootTab::on_theme_changed(bool) {
+    if (auto* h = tbl_items ? qobject_cast<LootHeaderView*>(tbl_items->horizontalHeader()) : nullptr) h->forget_sections();
     if (_model) Q_EMIT _model->layoutChanged();
     if (tbl_items) tbl_items->viewport()->update();
 }
@@ -334,7 +339,12 @@ LootFilterInputs LootTab::filter_inputs() const {
 
 void LootTab::_apply_filters() {
     if (!_model || !edt_search) return;
-    _model->set_filtered(filter_items(*catalog_, _rules, filter_inputs()));
+    LootFilterInputs in = filter_inputs();
+    // A lengthened search looks only through the rows listed now.
+    LootRows rows = last_filter_ && narrows(*last_filter_, in) ? filter_rows(_model->get_filtered(), _rules, in)
+                                                               : filter_items(*catalog_, _rules, in);
+    last_filter_ = std::move(in);
+    _model->set_filtered(std::move(rows));
     _update_summary_bar();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "bot/engine_inputs.h"
 #include "core/settings/section_page.h"
@@ -106,6 +107,8 @@ private:
     LootRules _rules;
     LootDecider decider_;
     LootItemTableModel* _model = nullptr;
+    // The filter that listed the rows shown now.
+    std::optional<LootFilterInputs> last_filter_;
 };
 
 }  // namespace orvex

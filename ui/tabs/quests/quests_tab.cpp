@@ -248,8 +248,9 @@ void QuestsTab::on_world_entered() { _action_refresh(); }
 
 // ---- Engine inputs ---------------------------------------------------------------------
 
-QuestMobHints QuestsTab::get_active_quest_mob_hints() const {
-    if (!chk_auto_target_quest_mob->isChecked()) return {};
+const QuestMobHints& QuestsTab::get_active_quest_mob_hints() const {
+    static const QuestMobHints none;
+    if (!chk_auto_target_quest_mob->isChecked()) return none;
     if (hints_stale_) {
         quests::MobHints h = quests::active_mob_hints(book_);
         hints_.mob_names = std::move(h.names);

@@ -78,7 +78,7 @@ public:
     void on_world_entered() override;
 
     // ---- Engine inputs ----------------------------------------------------------------
-    QuestMobHints get_active_quest_mob_hints() const override;
+    const QuestMobHints& get_active_quest_mob_hints() const override;
     void record_seen_mob(QStringView name, double x, double z) override;
     void run_automation_tick() override { run_automation_tick(false); }
     void run_automation_tick(bool force);

@@ -63,6 +63,53 @@ TEST_F(LootFilter, EachInputLimitsTheListAndTheFirstEntriesLimitNothing) {
     EXPECT_EQ(with([](auto& in) { in.action = QStringLiteral("store"); }), V{});
 }
 
+// A search that holds the previous one filters only the rows listed
+// before; any other change (an action limit above all: the rules may have
+// changed since) filters the whole catalogue. Either way the rows are the
+// ones a fresh filter lists.
+TEST_F(LootFilter, ALengthenedSearchFiltersTheListedRowsToTheSameResult) {
+    LootFilterInputs base;
+    base.category = QStringLiteral("Kategori: Tümü");
+    const auto with = [&](const char* search, auto set) {
+        LootFilterInputs in = base;
+        in.search = QString::fromUtf8(search);
+        set(in);
+        return in;
+    };
+    const auto same = [](LootFilterInputs&) {};
+    struct Case {
+        LootFilterInputs prev, next;
+        bool narrows;
+    };
+    const Case cases[] = {
+        {with("", same), with("o", same), true},
+        {with("o", same), with(" RO ", same), true},
+        {with("ro", same), with("o", same), false},
+        {with("ro", same), with("rx", same), false},
+        {with("o", same), with("o", [](auto& in) { in.degree = 1; }), false},
+        {with("o", same), with("o", [](auto& in) { in.category = QStringLiteral("Kategori: anything"); }), true},
+        {with("o", same), with("ob", [](auto& in) { in.category = QStringLiteral("Silah"); }), false},
+        {with("o", [](auto& in) { in.race = QStringLiteral("chinese"); }), with("or", same), false},
+        {with("o", [](auto& in) { in.seal = QStringLiteral("gold"); }),
+         with("or", [](auto& in) { in.seal = QStringLiteral("gold"); }), true},
+        {with("o", [](auto& in) { in.action = QStringLiteral("char"); }),
+         with("or", [](auto& in) { in.action = QStringLiteral("char"); }), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prev.search.toStdString() + " -> " + c.next.search.toStdString());
+        EXPECT_EQ(narrows(c.prev, c.next), c.narrows);
+        if (c.narrows) EXPECT_EQ(ids(filter_rows(rows(c.prev), rules, c.next)), ids(rows(c.next)));
+    }
+    // Typed key by key, each step over the last one's rows.
+    LootRows listed = rows(base);
+    LootFilterInputs in = base;
+    for (const char* typed : {"b", "br", "bro", "bron", "bronzx"}) {
+        in.search = QString::fromUtf8(typed);
+        listed = filter_rows(listed, rules, in);
+        EXPECT_EQ(ids(listed), ids(rows(in))) << typed;
+    }
+}
+
 TEST_F(LootFilter, BulkActionsKeepTheirRulesAndTheResetTouchesOnlyListedItems) {
     LootFilterInputs all;
     all.category = QStringLiteral("Kategori: Tümü");

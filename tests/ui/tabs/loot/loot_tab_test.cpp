@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 #include <boost/json.hpp>
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "core/client/vavuvo_ws_client.h"
@@ -27,6 +29,7 @@
 #include "tests/ui/tabs/loot/loot_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/loot/loot_cell_delegate.h"
+#include "ui/tabs/loot/loot_header_view.h"
 #include "ui/tabs/loot/loot_summary_label.h"
 #include "ui/tabs/loot/loot_tab.h"
 #include "ui/window_translator.h"
@@ -227,9 +230,9 @@ TEST_F(LootTabTest, TheTextColumnsKeepFixedWidthsThatFitEveryLanguage) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(h->sectionSize(i + 1), widths[i]);
 }
 
-// The label columns draw from kept layouts: the table looks exactly as the
-// default delegate draws it, a selected sealed row (with its emoji) and
-// both themes included.
+// The name and label columns draw from kept layouts: the table looks
+// exactly as the default delegate draws it, a selected sealed row (with
+// its emoji) and both themes included.
 TEST_F(LootTabTest, TheLabelColumnsLookAsTheDefaultDelegateDrawsThem) {
     QTableView* t = tab->tbl_items;
     t->selectRow(row_of("sun_blade"));
@@ -242,15 +245,73 @@ TEST_F(LootTabTest, TheLabelColumnsLookAsTheDefaultDelegateDrawsThem) {
         QApplication::processEvents();
         const QImage ours = t->viewport()->grab().toImage();
         const QImage ours_again = t->viewport()->grab().toImage();  // from the kept layouts
-        for (int c = 1; c <= 3; ++c) t->setItemDelegateForColumn(c, nullptr);
+        for (int c = 0; c <= 3; ++c) t->setItemDelegateForColumn(c, nullptr);
         const QImage plain = t->viewport()->grab().toImage();
-        for (int c = 1; c <= 3; ++c) t->setItemDelegateForColumn(c, kept);
+        for (int c = 0; c <= 3; ++c) t->setItemDelegateForColumn(c, kept);
         const auto* cells = dynamic_cast<const LootCellDelegate*>(kept);
         ASSERT_NE(cells, nullptr);
         EXPECT_GT(cells->cached_layouts(), 0u);  // it drew from its own layouts
         EXPECT_EQ(ours, plain);
         EXPECT_EQ(ours_again, plain);
     }
+    _set_current_theme(false);
+}
+
+// The largest difference of one colour channel between two images of one
+// size.
+int channel_distance(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size()) return 256;
+    int worst = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return worst;
+}
+
+// The check cells copy their marks from kept pixmaps and the header its
+// sections: the cells look as the default delegate draws them (the marks'
+// antialiased edges within a shade), ticked, unticked and selected, in
+// both themes; a keystroke's model reset draws no header section anew,
+// and the theme hook and a style change start the header again.
+TEST_F(LootTabTest, TheCheckCellsAndTheHeaderAreCopiedFromKeptPixmaps) {
+    QTableView* t = tab->tbl_items;
+    t->selectRow(row_of("sun_blade"));
+    auto* header = dynamic_cast<LootHeaderView*>(t->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    for (bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        _set_current_theme(light);
+        tab->on_theme_changed(light);
+        EXPECT_EQ(header->cached_sections(), 0u);
+        QApplication::processEvents();
+        auto* kept = t->itemDelegateForColumn(4);
+        const auto* checks = dynamic_cast<const LootCheckDelegate*>(kept);
+        ASSERT_NE(checks, nullptr);
+        const QImage ours = t->viewport()->grab().toImage();
+        EXPECT_GT(checks->cached_marks(), 0u);
+        EXPECT_LE(checks->cached_marks(), 8u);  // a handful of looks for every cell
+        for (int c = 4; c <= 7; ++c) t->setItemDelegateForColumn(c, nullptr);
+        const QImage plain = t->viewport()->grab().toImage();
+        for (int c = 4; c <= 7; ++c) t->setItemDelegateForColumn(c, kept);
+        EXPECT_LE(channel_distance(ours, plain), 2);
+
+        const QImage head = header->grab().toImage();
+        const std::size_t sections = header->cached_sections();
+        EXPECT_EQ(sections, std::size_t(LootItemTableModel::COLUMNS));
+        QTest::keyClicks(tab->edt_search, QStringLiteral("o"));
+        ASSERT_LT(tab->model()->rowCount(), int(cat->size()));
+        EXPECT_EQ(header->grab().toImage(), head);
+        EXPECT_EQ(header->cached_sections(), sections);
+        tab->edt_search->clear();
+    }
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { color: #FF0000; }"));
+    EXPECT_EQ(header->cached_sections(), 0u);
+    header->setStyleSheet(QString());
     _set_current_theme(false);
 }
 

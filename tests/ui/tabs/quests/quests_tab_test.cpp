@@ -254,9 +254,11 @@ TEST_F(QuestsTabTest, SpotButtonAndEngineReads) {
     EXPECT_EQ(routes, QStringList{"9230.4,1840.6"});
     EXPECT_EQ(log.last(), "[🧭 Görev Rotası] 'p' görevi için slota gidiliyor: Point (9230, 1841)");
 
-    QuestMobHints h = tab->get_active_quest_mob_hints();
+    const QuestMobHints& h = tab->get_active_quest_mob_hints();
     EXPECT_EQ(h.mob_names, QSet<QString>{"fox"});
     EXPECT_EQ(h.bands, (std::vector<std::pair<int, int>>{{3, 7}}));
+    // Read in place at every tick: the page's own hints, not a copy.
+    EXPECT_EQ(&tab->get_active_quest_mob_hints(), &h);
     QTest::mouseClick(tab->chk_auto_target_quest_mob, Qt::LeftButton);
     EXPECT_TRUE(tab->get_active_quest_mob_hints().empty());
     EXPECT_FALSE(tab->chk_auto_goto_slot());
