@@ -72,15 +72,6 @@ TEST_F(SimActions, WalkToTheStorageKeeperThenDepositAndWithdraw) {
                                   "exch.close", "exch.open", "bank.depositGold", "exch.close"}));
 }
 
-// The storage page's opening (an exchange without an NPC) brings the
-// storage's contents, as the client's open_storage expects.
-TEST_F(SimActions, OpeningTheStorageBringsItsContents) {
-    ws->inventory.erase("storage");
-    ws->open_storage(false);
-    ASSERT_TRUE(wait_until([&] { return ws->inventory.contains("storage"); }, 10000));
-    EXPECT_EQ(count("exch.open"), 1);
-}
-
 TEST_F(SimActions, ReturnToTownAndRespawn) {
     ws->return_to_town(QStringLiteral("teleport"));
     ASSERT_TRUE(wait_until([&] { return arrivals == 1; }, 10000));

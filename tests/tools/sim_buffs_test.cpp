@@ -323,7 +323,9 @@ TEST(SimBuffs, EveryEquipmentSlotSwapsWithTheBag) {
 }
 
 TEST(SimBuffs, AutostackMergesStacksAndPacksTheBag) {
-    Gear f;
+    SimBuffWorld w;
+    w.autostack = true;
+    Gear f(w);
     f.p.bag = bj::array{nullptr, bj::object{{"itemId", "hp_potion_05"}, {"count", 30}}, nullptr,
                         bj::object{{"itemId", "ring_01"}}, bj::object{{"itemId", "hp_potion_05"}, {"count", 12}}};
     EXPECT_EQ(f.ask("inv.autostack", "{}"), Types{"inv.update"});

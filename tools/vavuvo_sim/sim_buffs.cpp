@@ -219,7 +219,7 @@ bool SimBuffRules::handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& t
                           const Send& send) const {
     if (type == QLatin1String("skill.cast")) return cast(p, h, g, d, send);
     if (type == QLatin1String("inv.move")) return move(p, g, d, send);
-    if (type == QLatin1String("inv.autostack")) {
+    if (type == QLatin1String("inv.autostack") && g.world.autostack) {
         autostack(p, g, send);
         return true;
     }

@@ -56,6 +56,10 @@ struct SimBuffWorld {
     double equipment_update_delay_s = 0.0;
     // False: equipment moves get no answer at all (and change nothing).
     bool answer_equipment = true;
+    // True: "inv.autostack" merges and packs the bag (the client asks for
+    // it at every world entry, so worlds whose flows count on their bag's
+    // places leave it off).
+    bool autostack = false;
     qint64 heal_amount = 400;
     // Effect length of a buff whose record states none (game seconds).
     double default_duration_s = 60.0;

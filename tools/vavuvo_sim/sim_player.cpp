@@ -349,9 +349,6 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
     }
     if (type == QLatin1String("exch.open")) {
         p.exchange_open = true;
-        // Opened without an NPC (the storage page) it also shows the
-        // storage's contents.
-        if (qtext_of(json::get(d, "npcId")).isEmpty()) send_storage(p, send, false);
         return std::nullopt;
     }
     if (type == QLatin1String("exch.close")) {

@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         set_language_code(QStringLiteral("tr"));
         sim::SimWorld world = sim::SimWorld::demo();
+        world.buffs.autostack = true;
         sim::SimConfig cfg;
         cfg.time_scale = K;
         cfg.clock = clock;
