@@ -1,11 +1,16 @@
 // The shop tab's card grids, offscreen, over a mall catalogue of 600
 // entries: a card press (restyles the previous and the new chosen card)
 // side by side with a full rebuild of the grid ("shop_select_vs_rebuild",
-// at most 0.1 of it); twenty search changes of one event-loop turn
+// at most 0.1 of it); a rebuild whose every card shows another entry, over
+// 600 and over 10,000 entries ("shop_grid_rebuild_600",
+// "shop_grid_rebuild_10000", at most 50 ms each: the grid's cost follows
+// what is on screen, not the catalogue's size); twenty search changes of one event-loop turn
 // ("shop_search_turn", one rebuild); and a statistics update with 300
 // objects around the character ("shop_balances_update", at most 1 ms):
 // `update_balances` plus the three NPC look-ups its proximity refreshes run
 // while connected (the benchmark's client has no connection).
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -27,9 +32,9 @@ namespace {
 constexpr int ENTRIES = 600;
 
 struct MallTab {
-    MallTab() : tab(&ws, {}) {
+    explicit MallTab(int entries = ENTRIES) : tab(&ws, {}) {
         tab._mall_entries.clear();
-        for (int i = 0; i < ENTRIES; ++i) {
+        for (int i = 0; i < entries; ++i) {
             ShopEntry e;
             e.kind = QStringLiteral("item");
             e.id = QStringLiteral("mall_item_%1").arg(i);
@@ -44,6 +49,7 @@ struct MallTab {
         }
         tab._mall_active_cat.clear();
         tab._mall_active_sub.clear();
+        tab.resize(1280, 800);
         tab.show();
         tab.mall_cards->rebuild();
     }
@@ -76,20 +82,36 @@ void BM_ShopCardPress(benchmark::State& state) {
 }
 BENCHMARK(BM_ShopCardPress)->Unit(benchmark::kMillisecond);
 
-void BM_ShopGridRebuild(benchmark::State& state) {
-    MallTab m;
+// Each rebuild shows the catalogue in the other order, so every card placed
+// shows another entry than before.
+double rebuild_ns(benchmark::State& state, MallTab& m) {
     std::int64_t n = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        std::reverse(m.tab._mall_entries.begin(), m.tab._mall_entries.end());
         m.tab.mall_cards->rebuild();
-        QCoreApplication::processEvents();  // the old cards' deferred deletion
+        QCoreApplication::processEvents();  // layout and any deferred deletion
         ++n;
     }
-    g_rebuild_ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / double(n);
+    state.counters["cards"] = double(m.tab.mall_cards->cards().size());
+    state.counters["made"] = double(m.tab.mall_cards->cards_made());
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / double(n);
+}
+
+void BM_ShopGridRebuild(benchmark::State& state) {
+    MallTab m;
+    g_rebuild_ns = rebuild_ns(state, m);
     bench::figure("shop_grid_rebuild_ms", g_rebuild_ns / 1e6);
+    bench::at_most("shop_grid_rebuild_600", g_rebuild_ns / 1e6, 50.0);
     report_ratio();
 }
 BENCHMARK(BM_ShopGridRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_ShopGridRebuildLarge(benchmark::State& state) {
+    MallTab m(10000);
+    bench::at_most("shop_grid_rebuild_10000", rebuild_ns(state, m) / 1e6, 50.0);
+}
+BENCHMARK(BM_ShopGridRebuildLarge)->Unit(benchmark::kMillisecond);
 
 void BM_ShopSearchTurn(benchmark::State& state) {
     MallTab m;

@@ -429,7 +429,8 @@ qint64 SimCommerceRules::mall_price(const QString& item_id) {
 }
 qint64 SimCommerceRules::premium_price(const QString& tier) { return price_in({{"silver", 2000}, {"gold", 5000}}, tier); }
 qint64 SimCommerceRules::npc_price(const QString& item_id) {
-    return price_in({{"hp_potion_05", 200}, {"mp_potion_05", 220}, {"return_scroll", 150}, {"cos_cure_all_01", 90}},
+    return price_in({{"hp_potion_05", 200}, {"mp_potion_05", 220}, {"return_scroll", 150}, {"cos_cure_all_01", 90},
+                     {"sword01", 1200}},
                     item_id);
 }
 qint64 SimCommerceRules::sell_price(const QString& item_id) {

@@ -1,5 +1,6 @@
 #include "tools/vavuvo_sim/sim_town.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/client/vavuvo_ws_client.h"
@@ -236,6 +237,19 @@ void SimTown::add_jangan_shops() {
         n.z = sz + r.dz;
         n.range = 30.0;
         shop_npcs.push_back(n);
+    }
+    // The shop tab enables its buy button within 25 m of a city shop NPC
+    // it sees: Jangan's city shops serve at least that far, so an enabled
+    // button is served wherever the walk has got to. A supply NPC answering
+    // to a shop NPC's id serves from where that NPC's object stands.
+    constexpr double kShopTabNear = 25.0;
+    for (SimShopNpc& n : shop_npcs) {
+        n.range = std::max(n.range, kShopTabNear);
+        if (SimSupplyNpc* s = supply.npc(n.npc_id)) {
+            s->x = n.x;
+            s->z = n.z;
+            s->reach = std::max(s->reach, kShopTabNear);
+        }
     }
 }
 

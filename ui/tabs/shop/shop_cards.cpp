@@ -1,11 +1,21 @@
 #include "ui/tabs/shop/shop_cards.h"
 
+#include <algorithm>
+#include <numeric>
+
+#include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLayoutItem>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,6 +71,48 @@ QString total_text(const ShopEntry& e, std::int64_t qty, const Currency& c) {
     return unit_text(t, c);
 }
 
+std::vector<TextPart> split_symbols(const QString& text, const std::vector<QString>& symbols) {
+    std::vector<TextPart> out;
+    qsizetype at = 0;
+    QString plain;
+    while (at < text.size()) {
+        const auto sym = std::find_if(symbols.begin(), symbols.end(), [&](const QString& s) {
+            return !s.isEmpty() && QStringView(text).sliced(at).startsWith(s);
+        });
+        if (sym == symbols.end()) {
+            plain += text[at++];
+            continue;
+        }
+        if (!plain.isEmpty()) out.push_back({false, std::exchange(plain, QString())});
+        out.push_back({true, *sym});
+        at += sym->size();
+    }
+    if (!plain.isEmpty()) out.push_back({false, plain});
+    return out;
+}
+
+QPixmap symbol_pixmap(const QString& symbol, int px) {
+    static QHash<QString, QPixmap> cache;
+    if (symbol.isEmpty()) return {};
+    const QString key = symbol + QLatin1Char('#') + QString::number(px);
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    QFont font;
+    font.setPixelSize(px);
+    const QFontMetrics fm(font);
+    const QSize logical(std::max(1, fm.horizontalAdvance(symbol)), std::max(1, fm.height()));
+    const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pm(logical * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setFont(font);
+        p.drawText(QRect(QPoint(0, 0), logical), Qt::AlignCenter, symbol);
+    }
+    cache.insert(key, pm);
+    return pm;
+}
+
 QPixmap entry_pixmap(const ShopEntry& e, int size) {
     QPixmap p;
     if (!e.icon_name.isEmpty()) p = GAME_DATA().get_item_icon(std::string_view(e.icon_name.toStdString()), size);
@@ -74,35 +126,78 @@ ShopCard::ShopCard(ShopEntry entry, bool chosen, const Currency& c, std::functio
     setFixedSize(218, 76);
     setCursor(Qt::PointingHandCursor);
     setProperty("_orvex_no_i18n", true);
-    setStyleSheet(card_sheet(entry_, chosen_));
+    apply_sheet(card_sheet(entry_, chosen_));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
-    auto* icon = new QLabel(this);
-    icon->setFixedSize(44, 44);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: #0B1220; border: 1px solid #1E293B; border-radius: 4px;"));
-    const QPixmap pix = entry_pixmap(entry_, 40);
-    if (!pix.isNull())
-        icon->setPixmap(pix);
-    else
-        icon->setText(c.sym);
-    row->addWidget(icon);
+    icon_ = new QLabel(this);
+    icon_->setFixedSize(44, 44);
+    icon_->setAlignment(Qt::AlignCenter);
+    icon_->setStyleSheet(QStringLiteral("background: #0B1220; border: 1px solid #1E293B; border-radius: 4px;"));
+    row->addWidget(icon_);
     auto* col = new QVBoxLayout();
     col->setSpacing(2);
-    auto* name = new QLabel(name_with_pack(entry_), this);
-    name->setTextFormat(Qt::PlainText);
-    name->setProperty("_orvex_no_i18n", true);
-    name->setWordWrap(true);
-    name->setStyleSheet(QStringLiteral("color: #FFFFFF; font-weight: bold; font-size: 11px; border: none; background: transparent;"));
-    const auto [ptext, pcol] = card_price(entry_, c);
-    auto* price = new QLabel(ptext, this);
-    price->setTextFormat(Qt::PlainText);
-    price->setProperty("_orvex_no_i18n", true);
-    price->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 11px; border: none; background: transparent;").arg(pcol));
-    col->addWidget(name);
-    col->addWidget(price);
+    name_ = new QLabel(this);
+    name_->setTextFormat(Qt::PlainText);
+    name_->setProperty("_orvex_no_i18n", true);
+    name_->setWordWrap(true);
+    name_->setStyleSheet(QStringLiteral("color: #FFFFFF; font-weight: bold; font-size: 11px; border: none; background: transparent;"));
+    auto* price_row = new QHBoxLayout();
+    price_row->setSpacing(0);
+    for (QLabel*& l : price_) {
+        l = new QLabel(this);
+        l->setTextFormat(Qt::PlainText);
+        l->setProperty("_orvex_no_i18n", true);
+        price_row->addWidget(l);
+    }
+    price_row->addStretch(1);
+    col->addWidget(name_);
+    col->addLayout(price_row);
     row->addLayout(col, 1);
+    show_entry(c, false);
+}
+
+void ShopCard::set_entry(const ShopEntry& entry, bool chosen, const Currency& c) {
+    entry_ = entry;
+    chosen_ = chosen;
+    restyle_for_theme();
+    show_entry(c, true);
+}
+
+void ShopCard::show_entry(const Currency& c, bool themed) {
+    const QPixmap pix = entry_pixmap(entry_, 40);
+    icon_->setPixmap(pix.isNull() ? symbol_pixmap(c.sym, 24) : pix);
+    name_->setText(name_with_pack(entry_));
+    const auto [ptext, pcol] = card_price(entry_, c);
+    const std::vector<TextPart> parts = split_symbols(ptext, {c.sym, QStringLiteral("🏅")});
+    for (std::size_t i = 0; i < price_.size(); ++i) {
+        QLabel* l = price_[i];
+        if (i >= parts.size()) {
+            l->hide();
+            continue;
+        }
+        if (parts[i].symbol)
+            l->setPixmap(symbol_pixmap(parts[i].text, 13));
+        else if (i + 1 == price_.size())  // a longer line than the card's parts keeps its tail as text
+            l->setText(std::accumulate(parts.begin() + std::ptrdiff_t(i), parts.end(), QString(),
+                                       [](QString a, const TextPart& p) { return a + p.text; }));
+        else
+            l->setText(parts[i].text);
+        l->show();
+    }
+    // A new card's sheets are dark, as the theme engine expects of a widget
+    // it has not seen; a reused card's are in the current look.
+    const QString dark =
+        QStringLiteral("color: %1; font-weight: bold; font-size: 11px; border: none; background: transparent;").arg(pcol);
+    const QString price_sheet = themed ? themed_sheet(dark) : dark;
+    for (QLabel* l : price_)
+        if (l->styleSheet() != price_sheet) l->setStyleSheet(price_sheet);
+}
+
+void ShopCard::apply_sheet(const QString& sheet) {
+    if (sheet == sheet_) return;
+    sheet_ = sheet;
+    setStyleSheet(sheet);
 }
 
 void ShopCard::set_chosen(bool chosen) {
@@ -111,12 +206,12 @@ void ShopCard::set_chosen(bool chosen) {
     restyle_for_theme();
 }
 
-void ShopCard::restyle_for_theme() { setStyleSheet(themed_sheet(card_sheet(entry_, chosen_))); }
+void ShopCard::restyle_for_theme() { apply_sheet(themed_sheet(card_sheet(entry_, chosen_))); }
 
 QString themed_sheet(const QString& dark) { return is_light_theme() ? _transform_dark_qss_to_light(dark) : dark; }
 
 void ShopGrid::on_theme_changed() {
-    for (ShopCard* c : cards_) c->restyle_for_theme();
+    for (ShopCard* c : pool_) c->restyle_for_theme();
 }
 
 void ShopCard::mousePressEvent(QMouseEvent* ev) {
@@ -141,22 +236,66 @@ ShopGrid::ShopGrid(QGridLayout* grid, Currency currency, Passing passing, Select
       currency_(std::move(currency)),
       passing_(std::move(passing)),
       selected_(std::move(selected)),
-      on_click_(std::move(on_click)) {}
+      on_click_(std::move(on_click)) {
+    for (QWidget* w = grid_->parentWidget(); w && !scroll_; w = w->parentWidget())
+        scroll_ = qobject_cast<QScrollArea*>(w);
+    if (scroll_) {
+        QScrollBar* bar = scroll_->verticalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, &ShopGrid::on_scrolled);
+        connect(bar, &QScrollBar::rangeChanged, this, &ShopGrid::on_scrolled);
+    }
+}
+
+std::size_t ShopGrid::cards_for_view() const {
+    std::size_t rows = 0;
+    if (scroll_) {
+        const int bottom = scroll_->verticalScrollBar()->value() + scroll_->viewport()->height();
+        rows = std::size_t(std::max(0, bottom) / ROW_PX + 1 + MARGIN_ROWS);
+    }
+    return std::max<std::size_t>(FIRST_CARDS, rows * COLUMNS);
+}
+
+void ShopGrid::on_scrolled() {
+    if (cards_.size() < shown_.size()) place_up_to(cards_for_view());
+}
 
 void ShopGrid::rebuild() {
     pending_ = false;
     ++rebuilds_;
-    clear_layout(grid_);
+    shown_ = passing_();
+    for (ShopCard* card : cards_) card->hide();
     cards_.clear();
+    if (scroll_) scroll_->verticalScrollBar()->setValue(0);
+    place_up_to(cards_for_view());
+    // A pool grown by a long scroll gives back what a first screen does not use.
+    const std::size_t keep = std::max(cards_.size(), std::size_t(2 * FIRST_CARDS));
+    while (pool_.size() > keep) {
+        ShopCard* card = pool_.back();
+        pool_.pop_back();
+        grid_->removeWidget(card);
+        card->deleteLater();
+    }
+}
+
+void ShopGrid::place_up_to(std::size_t count) {
+    count = std::min(count, shown_.size());
+    if (cards_.size() >= count) return;
     const std::optional<ShopEntry>& sel = selected_();
-    const std::vector<ShopEntry> shown = passing_();
     QWidget* host = grid_->parentWidget();
-    cards_.reserve(shown.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const bool chosen = sel && sel->same_item(shown[i]);
-        auto* card = new ShopCard(shown[i], chosen, currency_, on_click_, host);
-        ++cards_made_;
-        grid_->addWidget(card, int(i / COLUMNS), int(i % COLUMNS));
+    for (std::size_t i = cards_.size(); i < count; ++i) {
+        const bool chosen = sel && sel->same_item(shown_[i]);
+        ShopCard* card = nullptr;
+        if (i < pool_.size()) {
+            card = pool_[i];
+            card->set_entry(shown_[i], chosen, currency_);
+            card->show();
+        } else {
+            card = new ShopCard(shown_[i], chosen, currency_, on_click_, host);
+            ++cards_made_;
+            grid_->addWidget(card, int(i / COLUMNS), int(i % COLUMNS));
+            if (host && host->isVisible()) card->show();
+            pool_.push_back(card);
+        }
         cards_.push_back(card);
     }
 }

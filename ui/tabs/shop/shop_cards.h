@@ -1,15 +1,18 @@
 #pragma once
 
 // The item cards, card grids and detail panels shared by the four shop
-// pages. A grid is rebuilt whole only when what it shows changes (a
-// catalogue, a category, a filter, a search: the changes of one
-// event-loop turn give one rebuild); a selection restyles the previously
-// chosen card and the new one. Interface thread only.
+// pages. A grid is rebuilt only when what it shows changes (a catalogue, a
+// category, a filter, a search: the changes of one event-loop turn give one
+// rebuild); a selection restyles the previously chosen card and the new
+// one. A rebuild costs what is on screen, not what passes: cards are made
+// for the rows in view plus a margin and more as the user scrolls, and the
+// card widgets of earlier rebuilds are reused. Interface thread only.
 
 #include <QFrame>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -19,6 +22,7 @@
 
 class QGridLayout;
 class QLabel;
+class QScrollArea;
 class QPushButton;
 class QSpinBox;
 
@@ -43,6 +47,22 @@ QString total_text(const ShopEntry& e, std::int64_t qty, const Currency& c);
 // light look is on. The tab sets these again in its on_theme_changed.
 QString themed_sheet(const QString& dark);
 
+// A price line cut at its currency symbols: plain text and symbol parts in
+// order ("💰 1.000 + 🏅 5 Coin" gives a symbol, " 1.000 + ", a symbol,
+// " 5 Coin").
+struct TextPart {
+    bool symbol = false;
+    QString text;
+    bool operator==(const TextPart&) const = default;
+};
+std::vector<TextPart> split_symbols(const QString& text, const std::vector<QString>& symbols);
+
+// A symbol (an emoji) drawn once at `px` pixels and kept: a colour emoji
+// glyph is decoded again at every text layout that holds it, which made a
+// card grid's layout many times dearer than its plain text, so cards show
+// their symbols as these pictures beside plain text.
+QPixmap symbol_pixmap(const QString& symbol, int px);
+
 // The picture of an entry: its icon name, else its item id; empty when
 // neither gives one.
 QPixmap entry_pixmap(const ShopEntry& e, int size);
@@ -55,6 +75,8 @@ public:
     const ShopEntry& entry() const { return entry_; }
     bool chosen() const { return chosen_; }
     void set_chosen(bool chosen);
+    // Shows another entry in this card (a reused card of the grid's pool).
+    void set_entry(const ShopEntry& entry, bool chosen, const Currency& c);
     // Sets the card's own sheet again in the current look.
     void restyle_for_theme();
 
@@ -62,12 +84,21 @@ protected:
     void mousePressEvent(QMouseEvent* ev) override;
 
 private:
+    void apply_sheet(const QString& sheet);
+    void show_entry(const Currency& c, bool themed);
+
     ShopEntry entry_;
     bool chosen_ = false;
     std::function<void(const ShopEntry&)> on_click_;
+    QLabel* icon_ = nullptr;
+    QLabel* name_ = nullptr;
+    std::array<QLabel*, 4> price_{};  // the price line's text and symbol parts
+    QString sheet_;  // the sheet last set, so an unchanged one is not parsed again
 };
 
-// One page's card grid, three cards to a row.
+// One page's card grid, three cards to a row. The grid holds every passing
+// entry but places cards only down to the visible rows plus MARGIN_ROWS
+// (at least FIRST_CARDS); scrolling near the end places the next rows.
 class ShopGrid : public QObject {
     Q_OBJECT
 public:
@@ -77,8 +108,11 @@ public:
              std::function<void(const ShopEntry&)> on_click, QObject* parent);
 
     static constexpr int COLUMNS = 3;
+    static constexpr int ROW_PX = 76 + 8;  // a card and the grid's spacing
+    static constexpr int MARGIN_ROWS = 4;
+    static constexpr int FIRST_CARDS = 16 * COLUMNS;
 
-    // Remakes every card now.
+    // Shows the passing entries again now, from the first row.
     void rebuild();
     // One rebuild at the end of this event-loop turn, however often asked.
     void rebuild_later();
@@ -88,7 +122,14 @@ public:
     // Every card's own sheet again in the current look.
     void on_theme_changed();
 
+    // Places cards down to `count` of the passing entries (no further than
+    // the last one); scrolling calls it with what the view needs.
+    void place_up_to(std::size_t count);
+
+    // The cards placed, in entry order (a prefix of what passes).
     const std::vector<ShopCard*>& cards() const { return cards_; }
+    // How many entries pass (placed or not).
+    std::size_t passing_count() const { return shown_.size(); }
     int rebuilds() const { return rebuilds_; }
     int cards_made() const { return cards_made_; }
     QGridLayout* layout() const { return grid_; }
@@ -99,7 +140,14 @@ private:
     Passing passing_;
     Selected selected_;
     std::function<void(const ShopEntry&)> on_click_;
-    std::vector<ShopCard*> cards_;
+    // The cards the view needs now: its bottom row plus the margin.
+    std::size_t cards_for_view() const;
+    void on_scrolled();
+
+    QScrollArea* scroll_ = nullptr;
+    std::vector<ShopEntry> shown_;
+    std::vector<ShopCard*> pool_;   // every card made, the i-th at the grid's i-th place
+    std::vector<ShopCard*> cards_;  // pool_'s prefix in use
     bool pending_ = false;
     int rebuilds_ = 0;
     int cards_made_ = 0;

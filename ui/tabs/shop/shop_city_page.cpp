@@ -390,9 +390,12 @@ void ShopTab::_update_npc_proximity_ui() {
             const Vector3& me = ws_->stats.position;
             distance = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
             near = *distance <= NEAR_M;
-            if (near && _pending_go_npc_id == _npc_active_id) {
-                _pending_go_npc_id.clear();
-            } else if (!_pending_go_npc_id.isEmpty() && _pending_go_npc_id == _npc_active_id) {
+            // A walk aimed at a known position goes on to where the NPC
+            // stands once it is in sight, even when that is already near:
+            // the known position can lie farther from the NPC than the
+            // shop serves, so stopping there would leave the purchase out
+            // of reach.
+            if (!_pending_go_npc_id.isEmpty() && _pending_go_npc_id == _npc_active_id) {
                 _pending_go_npc_id.clear();
                 _walk(npc->position.x, npc->position.z);
             }

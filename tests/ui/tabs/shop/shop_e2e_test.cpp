@@ -4,7 +4,8 @@
 // warning when too little is left; the job shop's purchase in gold and
 // arena coins, its walk to the Jangan centre with the NPC out of sight and
 // the watch's end; a purchase sent from beyond the NPC's reach; and the
-// city page's walk to a shop NPC with its asked purchase.
+// city page's walk to a shop NPC with its asked purchase, which lands in
+// the bag and the gold, and a purchase served where its button enabled.
 
 #include <gtest/gtest.h>
 
@@ -216,9 +217,13 @@ TEST_F(ShopFlows, ACityShopPurchaseWalksToTheNpcAndIsAskedFirst) {
     // under the city table's id.
     QTest::mouseClick(tab->_npc_shop_buttons.at(QStringLiteral("npc_ch_smith")), Qt::LeftButton);
     ASSERT_EQ(tab->_npc_active_id, QStringLiteral("npc_ch_smith"));
-    ASSERT_FALSE(tab->npc_cards->cards().empty());
-    QTest::mouseClick(tab->npc_cards->cards()[0], Qt::LeftButton);
+    shop::ShopCard* sword = nullptr;
+    for (shop::ShopCard* c : tab->npc_cards->cards())
+        if (c->entry().id == QStringLiteral("sword01")) sword = c;
+    ASSERT_NE(sword, nullptr);
+    QTest::mouseClick(sword, Qt::LeftButton);
     const ShopEntry e = *tab->_npc_selected;
+    const qint64 gold = w->ws->stats.gold;
     tab->btn_go_npc->click();
     ASSERT_TRUE(wait_until([&] { return tab->_npc_det.buy->isEnabled(); }, 20000)) << log_text().toStdString();
     ASSERT_GE(w->ws->stats.gold, 3 * e.price);
@@ -240,4 +245,33 @@ TEST_F(ShopFlows, ACityShopPurchaseWalksToTheNpcAndIsAskedFirst) {
     EXPECT_EQ(qtext_of(json::get(buys[0], "itemId")), e.id);
     EXPECT_EQ(json::to_int(json::get(buys[0], "qty"), 0), 3);
     EXPECT_EQ(tab->_npc_det.qty->value(), 1);
+    // The purchase lands: served wherever the enabled button was pressed.
+    ASSERT_TRUE(wait_until([&] { return w->ws->count_item_in_bag(QStringLiteral("sword01")) == 3; }, 8000))
+        << log_text().toStdString();
+    ASSERT_TRUE(wait_until([&] { return w->ws->stats.gold == gold - 3 * 1200; }, 5000));
+    EXPECT_FALSE(log_text().contains(QStringLiteral("[ERR_RANGE]")));
+}
+
+// The buy button enables within 25 m of the NPC, before any walk: Jangan's
+// smith, 17.6 m from the spawn point (beyond the client table's 14.5 m
+// reach), serves the purchase from there.
+TEST_F(ShopFlows, AnEnabledCityBuyButtonIsServedWhereItEnabled) {
+    start();
+    tab->sub_tabs->setCurrentIndex(3);
+    QTest::mouseClick(tab->_npc_shop_buttons.at(QStringLiteral("npc_ch_smith")), Qt::LeftButton);
+    shop::ShopCard* sword = nullptr;
+    for (shop::ShopCard* c : tab->npc_cards->cards())
+        if (c->entry().id == QStringLiteral("sword01")) sword = c;
+    ASSERT_NE(sword, nullptr);
+    QTest::mouseClick(sword, Qt::LeftButton);
+    const qint64 gold = w->ws->stats.gold;
+    ASSERT_TRUE(wait_until([&] { return tab->_npc_det.buy->isEnabled(); }, 5000));
+    constexpr qint64 SMITH = 7102;
+    ASSERT_GT(distance_to(SMITH), 16.0);
+    answer_next_box(QMessageBox::Yes);
+    tab->_npc_det.buy->click();
+    ASSERT_TRUE(wait_until([&] { return w->ws->count_item_in_bag(QStringLiteral("sword01")) == 1; }, 8000))
+        << log_text().toStdString();
+    ASSERT_TRUE(wait_until([&] { return w->ws->stats.gold == gold - 1200; }, 5000));
+    EXPECT_FALSE(log_text().contains(QStringLiteral("[ERR_RANGE]")));
 }

@@ -266,6 +266,24 @@ TEST_F(ShopTabTest, AWalkToAKnownPositionIsReAimedAtTheNpcOnceInSight) {
     EXPECT_EQ(walks.size(), 2u) << "one re-aim";
 }
 
+// The map's label can stand farther from the NPC than its shop serves: a
+// walk aimed at the label goes on to the NPC even when it first shows
+// within the near distance.
+TEST_F(ShopTabTest, AWalkToAKnownPositionGoesOnToTheNpcFirstSeenNear) {
+    select_card(0);
+    map_doc = js(R"({"towns": {"1": {"name": "Jangan", "labels": [{"name": "drug store", "x": 1030, "z": 1000}]}}})");
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    ASSERT_EQ(walks.size(), 1u);
+    npc_at(20, 0);
+    tab->update_balances(h.ws->stats);
+    ASSERT_EQ(walks.size(), 2u);
+    EXPECT_EQ(walks[1], (std::pair<double, double>{1020, 1000}));
+    EXPECT_TRUE(tab->_pending_go_npc_id.isEmpty());
+    EXPECT_TRUE(tab->_npc_det.buy->isEnabled());  // near: the buy button enables on the way
+    tab->update_balances(h.ws->stats);
+    EXPECT_EQ(walks.size(), 2u) << "one re-aim";
+}
+
 TEST_F(ShopTabTest, WithoutAnyPositionTheWalkGoesToTheCityCentre) {
     QTest::mouseClick(tab->_npc_shop_buttons.at(QStringLiteral("npc_ch_armor")), Qt::LeftButton);
     QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
