@@ -168,7 +168,11 @@ void SimBuffRules::kill_mate(SimPlayer& p, SimGear& g, const Send& send) const {
 
 bool SimBuffRules::handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& type, const bj::value* d,
                           const Send& send) const {
-    if (type == QLatin1String("skill.cast")) return cast(p, h, g, d, send);
+    if (type == QLatin1String("skill.cast")) {
+        // Left without any answer, whatever kind of skill it is.
+        if (g.world.unanswered_casts.contains(qtext_of(json::get(d, "groupId")), Qt::CaseInsensitive)) return true;
+        return cast(p, h, g, d, send);
+    }
     if (type == QLatin1String("inv.move")) return move(p, g, d, send);
     if (type == QLatin1String("inv.use") && p.hp > 0) return use_buff_item(p, g, d, send);
     if (type == QLatin1String("respawn.request") && p.hp <= 0)

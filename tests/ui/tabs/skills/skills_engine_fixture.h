@@ -55,6 +55,8 @@ protected:
     virtual std::vector<sim::SimMonsterSpec> monsters() const { return {tough_monster(7801, 4.0)}; }
     // A test's other changes to the world before the simulator starts.
     virtual void shape(sim::SimWorld&) {}
+    // A test's other pages of the program (the real ones in place of fakes).
+    virtual void adjust_options(MainWindowOptions&) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         world.skill_trees = datagen::skill_tree_masteries();
@@ -79,6 +81,7 @@ protected:
     void build_window() {
         MainWindowOptions o = accelerated_window_options(clock, K, timers);
         o.page_factories.erase("page_skills");
+        adjust_options(o);
         w.emplace(std::move(o));
         w->api = std::make_shared<net::VavUvoApiClient>(sim_->endpoints());
         w->select_dialog_factory = [](OrvexMainWindow&, const boost::json::array& chars) {
