@@ -374,8 +374,12 @@ public:
     bool has_pending_self_buffs(double now = 0.0);
     // The protection page's "buff before walking" box is there and checked.
     bool _is_buff_before_walk_enabled() const;
-    // One buff pass before a walk; true while the walk must still wait.
+    // One buff pass before a walk; true while the walk must still wait (a
+    // listed self buff due, its cast not yet confirmed, or the cast lock).
     bool run_pre_walk_buff_step();
+    // A listed self buff's cast waits for the server's confirmation, within
+    // its deadline (its provisional mark does not make it on).
+    bool awaits_self_buff_confirm(double now) const;
 
     // ==== Party buffs (bot_engine_party_buffs.cpp) ============================
 

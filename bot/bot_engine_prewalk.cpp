@@ -1,7 +1,7 @@
-// Buffs before walking: whether a listed self buff is still due, whether
-// the protection page asks for buffs before a walk, and the buff pass the
-// map page and the town supply loop run before they walk on. Interface
-// thread.
+// Buffs before walking: whether a listed self buff is still due or its cast
+// still awaits the server's confirmation, whether the protection page asks
+// for buffs before a walk, and the buff pass the map page and the town
+// supply loop run before they walk on. Interface thread.
 
 #include "bot/bot_engine.h"
 #include "bot/buff_support.h"
@@ -42,8 +42,21 @@ bool BotEngine::run_pre_walk_buff_step() {
     if (!ws.requests_reach_server()) return false;
     const double now = ws.now();
     _check_buffs_and_imbue(now);
-    if (has_pending_self_buffs(now)) return true;
+    if (has_pending_self_buffs(now) || awaits_self_buff_confirm(now)) return true;
     return now < ws.cast_lock_until;
+}
+
+bool BotEngine::awaits_self_buff_confirm(double now) const {
+    if (!page_skills || _pending_buff_confirms.isEmpty()) return false;
+    for (const std::vector<SkillRow>* rows : {&page_skills->list_active_buffs(), &page_skills->list_switch_buffs()}) {
+        for (const SkillRow& row : *rows) {
+            const QString& gid = row.data.isEmpty() ? row.text : row.data;
+            if (gid.isEmpty()) continue;
+            const auto it = _pending_buff_confirms.constFind(_norm_buff_gid(gid));
+            if (it != _pending_buff_confirms.cend() && now <= it->deadline) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace orvex

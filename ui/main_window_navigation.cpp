@@ -190,16 +190,19 @@ Task<> OrvexMainWindow::arrival_walk_task(PendingTeleportWalk walk, double cur_x
                                                       : NAV_MESH().find_path_async({cur_x, cur_z}, {tx, tz}, cur_y);
         NavRoute path = co_await std::move(search);
         if (path.empty()) path = {{text::round2(tx), text::round2(tz)}};
-        if (TacticalMapWidget* map = map_widget()) {
-            map->set_destination_point({tx, tz});
-            map->set_waypoints(path, std::nullopt);  // the hop's marker goes
-            map->update();
-        }
         if (bot_engine && (buff_before_walk_enabled ? buff_before_walk_enabled()
                                                     : bot_engine->_is_buff_before_walk_enabled())) {
             ws->_teleported_flag = true;
             deferred_error_logged_ = false;
             if (run_buff_step_guarded()) {
+                // While the buffs go up the map shows the destination but
+                // holds no route (the hop's marker goes too): its tick would
+                // send the held walk's moves. The walk hands it the route.
+                if (TacticalMapWidget* map = map_widget()) {
+                    map->clear_waypoints();
+                    map->set_destination_point({tx, tz});
+                    map->update();
+                }
                 _deferred_walk_after_buff = DeferredWalk{tx, tz, path, walk.preset_label, ws->now()};
                 if (!_deferred_walk_timer->isActive()) _deferred_walk_timer->start();
                 _append_log(QStringLiteral("[🛡️ Buff Önceliği] '") + walk.preset_label +
@@ -208,7 +211,7 @@ Task<> OrvexMainWindow::arrival_walk_task(PendingTeleportWalk walk, double cur_x
                 co_return;
             }
         }
-        ws->move_to(path.front().first, path.front().second);
+        start_walk(path, {tx, tz});  // the hop's marker goes
         _append_log(QStringLiteral("[+] '") + walk.preset_label +
                     QStringLiteral("' noktasına varıldı! Şimdi tıklanan hedefe (") + xz(tx, tz) +
                     QStringLiteral(") yürünülüyor (") + QString::number(path.size()) + QStringLiteral(" adım)..."));

@@ -127,6 +127,26 @@ TEST_F(PreWalk, CastsWhatIsMissingAndWaitsWhileACastRuns) {
     EXPECT_TRUE(casts().empty());
 }
 
+// A cast the server has not confirmed yet holds the walk, though its
+// provisional mark keeps the buff from counting as missing; the
+// confirmation ends the wait, and a late one no longer holds anything.
+TEST_F(PreWalk, AnUnconfirmedCastKeepsTheWalkWaitingUntilItsConfirmation) {
+    protect.values.chk_buff_before_walk = true;
+    skills.values.list_active_buffs = rows({"b_guard_30"});
+    EXPECT_TRUE(engine->run_pre_walk_buff_step());
+    ASSERT_EQ(casts().size(), 1u);
+    ws().cast_lock_until = 0.0;
+    advance(1.0);
+    EXPECT_TRUE(engine->run_pre_walk_buff_step());
+    EXPECT_TRUE(casts().empty());
+    ws()._cast_confirmed_queue.emplace_back(QStringLiteral("b_guard_30"), now());
+    EXPECT_FALSE(engine->run_pre_walk_buff_step());
+    // A party buff's confirmation awaited is not the walk's to wait for.
+    engine->_pending_buff_confirms.insert(QStringLiteral("b_pb_reach"),
+                                          PendingBuffConfirm{QStringLiteral("b_pb_reach"), now() + 60.0, now() + 4.0});
+    EXPECT_FALSE(engine->run_pre_walk_buff_step());
+}
+
 // ---- The tick's hold -----------------------------------------------------------------
 
 class PreWalkTick : public BuffFixture {

@@ -217,7 +217,11 @@ void SimBuffRules::set_mate_hp(SimPlayer& p, SimGear& g, qint64 hp, const Send& 
 
 bool SimBuffRules::handle(SimPlayer& p, SimHunt& h, SimGear& g, const QString& type, const bj::value* d,
                           const Send& send) const {
-    if (type == QLatin1String("skill.cast")) return cast(p, h, g, d, send);
+    if (type == QLatin1String("skill.cast")) {
+        // Left without any answer, whatever kind of skill it is.
+        if (g.world.unanswered_casts.contains(qtext_of(json::get(d, "groupId")), Qt::CaseInsensitive)) return true;
+        return cast(p, h, g, d, send);
+    }
     if (type == QLatin1String("inv.move")) return move(p, g, d, send);
     if (type == QLatin1String("inv.autostack") && g.world.autostack) {
         autostack(p, g, send);

@@ -63,6 +63,9 @@ struct SimBuffWorld {
     qint64 heal_amount = 400;
     // Effect length of a buff whose record states none (game seconds).
     double default_duration_s = 60.0;
+    // Casts of these skill groups get no answer at all, whatever their
+    // kind: no cast start, no confirmation, no effect.
+    QStringList unanswered_casts;
     int bag_capacity = 96;
     // Added to a skill's range before a cast on the mate is too far.
     double range_tolerance = 0.6;

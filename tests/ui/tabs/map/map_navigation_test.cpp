@@ -334,6 +334,13 @@ TEST_F(MapNavigation, BuffsBeforeWalkingOffOnAndNeverDone) {
     EXPECT_FALSE(move_target());
     EXPECT_TRUE(log().contains("[🛡️ Buff Önceliği] 'Hotan' noktasına varıldı! Önce eksik bufflar basılıyor, ardından "
                                "(1300.0, 0.0) hedefine yürünecek..."));
+    // The map shows where she goes but holds no route while she stands:
+    // its tick would send the held walk's moves.
+    EXPECT_TRUE(map->waypoints().empty());
+    EXPECT_EQ(map->destination_point(), (GroundPoint{1300.0, 0.0}));
+    advance(2.0);
+    map->_on_anim_tick();
+    EXPECT_FALSE(move_target());
     w->_tick_deferred_walk_after_buff();
     EXPECT_TRUE(w->_deferred_walk_after_buff);
     buffs_pending = false;
