@@ -14,6 +14,7 @@
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/world/qjson.h"
@@ -25,9 +26,14 @@ namespace orvex::sim {
 
 // The demo data as the programs' bundle while it lives: the client's
 // templates and map labels and the simulator's shop stock come from it.
+// The game data store is built once per process from the assets of its
+// first use, so it is built before the bundle goes in: a test that happens
+// to touch it first must not leave the bundle's skills and items to every
+// test after it.
 class ScopedDemoBundle {
 public:
     ScopedDemoBundle() {
+        (void)GAME_DATA();
         if (!dir_.isValid()) return;
         datagen::write_asset_tree(dir_.path());
         set_user_dir_override(dir_.path());

@@ -13,6 +13,7 @@
 
 #include "core/json/json_read.h"
 #include "tools/vavuvo_sim/sim_hunt.h"
+#include "tools/vavuvo_sim/sim_world.h"
 
 namespace orvex::sim {
 namespace {
@@ -256,6 +257,50 @@ TEST(SimHunt, GoldAtEveryDeathAndADropNowAndThen) {
     EXPECT_EQ(f.p.gold, 1000 + 6 * 45);
     EXPECT_EQ(f.h.drops.size(), 2u);
     EXPECT_EQ(f.h.stats.kills, 6);
+}
+
+// Every n-th drop of one monster name is its seal item, counted over all
+// the monsters of that name; other names keep their drops. The demo world's
+// switch turns it on for the Langs alone, and without it nothing drops a seal.
+TEST(SimHunt, EveryNthDropOfAMonsterNameIsItsSealItem) {
+    Fight f;
+    const auto monster = [&](qint64 id, const char* name, const char* item, bool sealed) {
+        SimMonster& m = f.add(id, 1.0, 0.0, 80);
+        m.spec.name = QString::fromLatin1(name);
+        m.spec.drop_item = QString::fromLatin1(item);
+        m.spec.respawn_s = 1.0;
+        if (sealed) {
+            m.spec.seal_item = QStringLiteral("blade_seal_08");
+            m.spec.seal_every = 2;
+        }
+    };
+    monster(1, "Lang", "ring_01", true);
+    monster(2, "Lang", "ring_01", true);
+    monster(3, "Mangyang", "hp_potion_05", false);
+    std::vector<std::string> dropped;
+    for (const std::size_t which : {0u, 1u, 2u, 2u, 0u, 1u, 0u}) {
+        const qint64 id = f.h.monsters[which].id;
+        f.ask("combat.attack", ("{\"id\": " + std::to_string(id) + "}").c_str());
+        for (const auto& [t, d] : f.sent)
+            if (t == "state.delta") dropped.push_back(json::text_of(json::get(d.at("add").at(0), "itemId")));
+        f.clock += 1.0;
+        f.run_due();
+    }
+    EXPECT_EQ(dropped, (std::vector<std::string>{"ring_01", "blade_seal_08", "hp_potion_05", "hp_potion_05",
+                                                 "ring_01", "blade_seal_08", "ring_01"}));
+
+    SimWorld plain = SimWorld::demo();
+    EXPECT_TRUE(std::none_of(plain.monsters.begin(), plain.monsters.end(),
+                             [](const SimMonsterSpec& s) { return s.seal_every > 0 || !s.seal_item.isEmpty(); }));
+    plain.add_seal_drops(3);
+    int sealed = 0;
+    for (const SimMonsterSpec& s : plain.monsters) {
+        const bool lang = s.name == QLatin1String("Lang");
+        EXPECT_EQ(s.seal_every, lang ? 3 : 0) << s.name.toStdString();
+        EXPECT_EQ(s.seal_item, lang ? QStringLiteral("blade_seal_08") : QString()) << s.name.toStdString();
+        sealed += lang ? 1 : 0;
+    }
+    EXPECT_EQ(sealed, 4);
 }
 
 TEST(SimHunt, PickUpsByOwnerReachAndRoom) {

@@ -15,6 +15,7 @@
 #include "core/app_paths.h"
 #include "core/i18n/i18n.h"
 #include "tests/test_support.h"
+#include "tests/ui/scoped_look.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/main_window.h"
 
@@ -75,6 +76,7 @@ TEST(MainWindowLanguage, TheAboutBoxIsTranslated) {
 // box with its full height (stacked marks included), and the sidebar is as
 // wide as its widest item, so no horizontal scroll bar covers its last one.
 TEST(MainWindowLanguage, GroupBoxTitlesAndTheSidebarFitEveryLanguage) {
+    test::ScopedLook look;  // both looks are measured
     _reset_i18n_for_tests();
     test::ScopedUserDir home;
     OrvexMainWindow w(test::fake_window_options());

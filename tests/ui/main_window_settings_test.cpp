@@ -15,6 +15,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
+#include "tests/ui/scoped_look.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/bridge_signals.h"
 #include "ui/login_page.h"
@@ -59,6 +60,7 @@ TEST(MainWindowSettings, SettingsPageHoldsTheOneConsoleWithTheBootLines) {
 }
 
 TEST(MainWindowSettings, AccountSaveAndLoadGoThroughTheLoginWidgets) {
+    test::ScopedLook look;  // the stored light look is applied
     _reset_i18n_for_tests();
     test::ScopedUserDir home;
     const QString config = home.file("data/account_config.json");

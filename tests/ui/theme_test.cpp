@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "tests/test_support.h"
+#include "tests/ui/scoped_look.h"
 #include "ui/dynamic_theme_filter.h"
 #include "ui/theme.h"
 
@@ -83,21 +84,8 @@ const QString LIGHT_HTML = QStringLiteral("<span style='color:#0F172A'>Hazır</s
 QVariant prop(const QObject* o, const char* name) { return o->property(name); }
 
 class ThemeEngine : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_sheet_ = qApp->styleSheet();
-        saved_palette_ = QApplication::palette();
-    }
-    void TearDown() override {
-        apply_app_theme(nullptr, nullptr, QStringLiteral("dark"));
-        QCoreApplication::processEvents();  // pending restyles see the dark look and do nothing
-        qApp->setStyleSheet(saved_sheet_);
-        QApplication::setPalette(saved_palette_);
-    }
-
 private:
-    QString saved_sheet_;
-    QPalette saved_palette_;
+    test::ScopedLook look_;  // the dark look every test starts from comes back
 };
 
 }  // namespace

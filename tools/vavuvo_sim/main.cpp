@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
     // record of slots, which the pets page searches.
     for (const auto& rec : orvex::sim::SimPetRules::demo_bag(slot)) world.extra_bag.push_back(rec);
     world.bag_as_map = true;
+    // Now and then a seal item on the hunting ground (every third Lang
+    // drop), for the drop log's gold row and its alert.
+    world.add_seal_drops(3);
     orvex::sim::GameSimulator sim(config, std::move(world));
     if (!sim.listen(quint16(port))) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);

@@ -300,7 +300,10 @@ void SimHuntRules::die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, cons
     // The drop, a little beside the place of death, now and then.
     ++m.deaths;
     if (m.spec.drop_every <= 1 || (m.deaths - 1) % m.spec.drop_every == 0) {
-        const bj::object drop = drop_record(++h.next_id, m.spec.drop_item, m.x + 0.5, m.z + 0.5, p.entity_id);
+        const int nth = ++h.drops_by_name[m.spec.name];
+        const bool seal = m.spec.seal_every > 0 && !m.spec.seal_item.isEmpty() && nth % m.spec.seal_every == 0;
+        const bj::object drop = drop_record(++h.next_id, seal ? m.spec.seal_item : m.spec.drop_item, m.x + 0.5,
+                                            m.z + 0.5, p.entity_id);
         h.drops.push_back(drop);
         send("state.delta", bj::object{{"add", bj::array{drop}}});
     }

@@ -47,6 +47,10 @@ struct SimMonsterSpec {
     int status_every = 0;
     QString drop_item = QStringLiteral("hp_potion_01");
     int drop_every = 1;  // a drop at its first death, then at every n-th
+    // Every `seal_every`-th drop of the monsters of this name (counted over
+    // all of them and their respawns) is `seal_item` instead; 0: never.
+    QString seal_item;
+    int seal_every = 0;
     qint64 xp = 150;
     qint64 sp = 20;
     qint64 gold = 0;     // given to the killer ("inv.update")
@@ -102,6 +106,7 @@ struct SimHunt {
     std::vector<boost::json::object> drops;  // drop records left on the ground
     std::map<QString, double> skill_ready;   // skill group -> game time it is ready again
     std::map<QString, int> known_skills;     // skill group -> level
+    std::map<QString, int> drops_by_name;    // monster name -> drops left so far
     QString weapon_type = QStringLiteral("sword");
     qint64 level = 1;
     qint64 xp = 0;

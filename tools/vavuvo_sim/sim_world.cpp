@@ -114,6 +114,14 @@ SimWorld SimWorld::demo() {
     return w;
 }
 
+void SimWorld::add_seal_drops(int every) {
+    for (SimMonsterSpec& spec : monsters)
+        if (spec.name == QLatin1String("Lang") && spec.drop_item == QLatin1String("ring_01")) {
+            spec.seal_item = QStringLiteral("blade_seal_08");
+            spec.seal_every = every;
+        }
+}
+
 void SimWorld::add_bot_accounts(int n) {
     static constexpr const char* CLASSES[] = {"Blader", "Archer", "Warrior", "Wizard"};
     const std::size_t looks = std::size(datagen::SHIPPED_LOOKS);

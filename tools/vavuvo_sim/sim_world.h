@@ -85,6 +85,10 @@ public:
     // Every character's bag goes out as a record of slots, not a list.
     bool bag_as_map = false;
 
+    // Every `every`-th drop of the hunting ground's Langs is the sealed
+    // blade "blade_seal_08" instead of their ring, so a hunt there now and
+    // then finds a seal item.
+    void add_seal_drops(int every);
     SimAccount* find_account(const QString& user_id);
     // Accounts for several bots at once: "demo1" ... "demo<n>", each with
     // the password "demo" and one character "Demo1" ... "Demo<n>" (ids

@@ -55,7 +55,13 @@ public:
         if (out) *out = printed;
         return gd;
     }
-    ~GameDataTree() { set_user_dir_override({}); }
+    // The program's own assets come back too: a pack stays readable after
+    // its file is gone, and its map labels would send the town trips of
+    // later tests to the generated shops.
+    ~GameDataTree() {
+        set_user_dir_override({});
+        reload_assets();
+    }
 
 private:
     QTemporaryDir stage_;

@@ -70,6 +70,7 @@ class ItemLogFlows : public ::testing::Test {
 protected:
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
+        shape(world);
         world.spawn = {CX, CZ};
         world.bag_capacity = 60;
         sim::SimConfig cfg;
@@ -85,6 +86,8 @@ protected:
         ASSERT_NE(tab, nullptr);
         accelerate_and_show(*w, K, tab);
     }
+    // What a fixture of its own changes in the demo world.
+    virtual void shape(sim::SimWorld&) {}
     void TearDown() override {
         if (w) {
             w->close();
@@ -171,6 +174,43 @@ TEST_F(ItemLogFlows, TheHuntFillsTheCountersAndTheTableAndASealDropAlertsOnce) {
     EXPECT_EQ(tab->table_drops->rowCount(), 0);
     EXPECT_EQ(tab->total_kills(), 0);
     EXPECT_EQ(w->manager_telemetry_record({}).kills, 0);
+}
+
+// The demo program's world with its seal switch on (here at every Lang
+// drop): the hunt itself, with no drop placed by the test, brings a seal
+// item that shows as a bold gold row and raises the alert.
+class ItemLogSealFlows : public ItemLogFlows {
+protected:
+    void shape(sim::SimWorld& world) override { world.add_seal_drops(1); }
+};
+
+TEST_F(ItemLogSealFlows, TheHuntItselfDropsASealItemNowAndThen) {
+    std::vector<DesktopAlert> alerts;
+    tab->set_alert_seam([&](const DesktopAlert& a, QSystemTrayIcon*, QWidget*) {
+        alerts.push_back(a);
+        return DesktopAlertSteps{};
+    });
+    enter_world();
+    w->_action_start_bot();
+    ASSERT_TRUE(w->bot_engine->is_active());
+    const auto seal_row = [&] {
+        for (int r = 0; r < tab->table_drops->rowCount(); ++r)
+            if (tab->table_drops->item(r, 4)->text() == QStringLiteral("Yere Düştü") &&
+                tab->table_drops->item(r, 3)->text() == QStringLiteral("Seal of Star (SOS)"))
+                return r;
+        return -1;
+    };
+    ASSERT_TRUE(wait_until([&] { return seal_row() >= 0; }, 180000))
+        << tab->total_kills() << " kills\n" << top_rows();
+    const int r = seal_row();
+    EXPECT_EQ(tab->table_drops->item(r, 1)->text(), "Blade of the Star");
+    EXPECT_TRUE(tab->table_drops->item(r, 1)->font().bold());
+    EXPECT_EQ(tab->table_drops->item(r, 1)->foreground().color(), QColor(QStringLiteral("#FACC15")));
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts[0].title, "✨ Seal of Star (SOS) Eşya Düştü!");
+    // Other kinds keep their own drops.
+    EXPECT_GT(rows_with(3, QStringLiteral("Normal")), 0) << top_rows();
+    w->_action_stop_bot();
 }
 
 }  // namespace
