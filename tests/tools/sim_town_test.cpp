@@ -202,7 +202,7 @@ TEST_F(SimTownRules, PartyInvitationsJoinKickAndTheMatchBoard) {
     EXPECT_EQ(take().size(), 1u);  // the new party, Bora not yet in it
     run_later();
     const std::string update = last("party.update");
-    EXPECT_EQ(update, R"({"partyId": 8001, "leader": "11", "expShare": true, "itemShare": true, "capacity": 8, )"
+    EXPECT_EQ(update, R"({"partyId": 8001, "leader": "11", "leaderCharId": "11", "expShare": true, "itemShare": true, "capacity": 8, )"
                       R"("members": [{"charId": "11", "name": "Ayla", "level": 42, "leader": true, "hp": 1200, "maxHp": 1200, )"
                       R"("x": 9653.25, "z": 1628.0}, {"charId": "21", "name": "Bora", "level": 40, "leader": false, )"
                       R"("hp": 900, "maxHp": 900}]})");

@@ -636,8 +636,11 @@ bj::object SimSocialRules::party_record(SimTown& town, const SimPlayer& p) {
                                          {"leader", leader}, {"hp", 900}, {"maxHp", 900}});
         }
     }
-    return bj::object{{"partyId", p.party_id}, {"leader", js(p.party_leader)}, {"expShare", true},
-                      {"itemShare", true},     {"capacity", 8},                {"members", std::move(members)}};
+    // The leader's id under both keys clients read ("leaderCharId" is the
+    // party record's own; "leader" as older readers take it).
+    return bj::object{{"partyId", p.party_id}, {"leader", js(p.party_leader)}, {"leaderCharId", js(p.party_leader)},
+                      {"expShare", true},      {"itemShare", true},          {"capacity", 8},
+                      {"members", std::move(members)}};
 }
 
 bj::object SimSocialRules::guild_state(SimTown& town, const SimPlayer& p) {

@@ -115,6 +115,10 @@ void open_window(SimTown& town, SimPlayer& p, const SimOtherPlayer& partner, con
     SimTradeWindow w;
     w.partner_id = partner.entity_id;
     w.partner_name = partner.name;
+    if (const qint64 slot = town.trades.partner.own_bag_slot; slot >= 0)
+        if (const bj::object* rec = SimPlayerRules::bag_record(p, slot))
+            w.items.push_back(SimTradeEntry{w.next_slot++, slot, SimPlayerRules::item_id_of(bj::value(*rec)),
+                                            SimPlayerRules::count_of(bj::value(*rec))});
     town.trades.windows[p.char_id] = w;
     send("trade.update", update_record(w));
     schedule_partner(town, ctx);

@@ -42,6 +42,10 @@ struct SimTradePartner {
     // many seconds later ("trade.close" {"reason": "withdrawn"}); below 0:
     // never.
     double withdraw_after = -1.0;
+    // The window opens with the character's item in this bag slot already
+    // on the character's side (as if the user had put it there); below 0:
+    // the character's side opens empty.
+    qint64 own_bag_slot = -1;
 };
 
 struct SimTradeEntry {

@@ -109,4 +109,11 @@ inline boost::json::object stored_ayla_section(const QString& account_file, std:
     return s && s->is_object() ? s->get_object() : boost::json::object{};
 }
 
+// The data ("d") of each frame of `type` the simulator received, in order.
+inline std::vector<boost::json::value> sent_data(const sim::GameSimulator& sim, const char* type) {
+    std::vector<boost::json::value> out;
+    for (const auto& f : sim.frames(QLatin1String(type))) out.push_back(f.message.as_object().at("d"));
+    return out;
+}
+
 }  // namespace orvex::test

@@ -15,7 +15,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,7 +57,7 @@ const char* const CLEAR_STYLE =
     "QPushButton { background:#1E293B; color:#CBD5E1; border:1px solid #334155; border-radius:4px;"
     " padding:5px 10px; font-size:11px; } QPushButton:hover { background:#334155; color:#F8FAFC; }";
 const char* const LOG_STYLE =
-    "QTextEdit { background:#0B0E14; color:#F1F5F9; font-family:Consolas, 'Segoe UI', sans-serif; font-size:12px;"
+    "QPlainTextEdit { background:#0B0E14; color:#F1F5F9; font-family:Consolas, 'Segoe UI', sans-serif; font-size:12px;"
     " border:1px solid #1E293B; border-radius:4px; padding:6px; }";
 const char* const PRESET_STYLE =
     "QPushButton { background:#1E293B; color:#CBD5E1; border:1px solid #334155; border-radius:4px;"
@@ -141,12 +141,13 @@ void ChatTab::_init_ui() {
     tab_bar->addWidget(btn_clear);
     live->addLayout(tab_bar);
 
-    txt_chat_log = new QTextEdit(page_live);
+    txt_chat_log = new QPlainTextEdit(page_live);
     txt_chat_log->setObjectName(QStringLiteral("txt_chat_log"));
     txt_chat_log->setReadOnly(true);
     txt_chat_log->setStyleSheet(QString::fromLatin1(LOG_STYLE));
     // The view's bound is the history's: hours of a busy server cost no more.
     txt_chat_log->document()->setMaximumBlockCount(chat::ChatLog::CAPACITY);
+    txt_chat_log->setUndoRedoEnabled(false);  // a log keeps no edit history
     live->addWidget(txt_chat_log, 1);
 
     auto* bar = new QHBoxLayout();
@@ -282,7 +283,7 @@ void ChatTab::file_line(const QString& channel, const QString& sender, const QSt
 }
 
 void ChatTab::show_in_view(const QString& html) {
-    txt_chat_log->append(is_light_theme() ? _transform_html_text_to_light(html) : html);
+    txt_chat_log->appendHtml(is_light_theme() ? _transform_html_text_to_light(html) : html);
 }
 
 void ChatTab::_refresh_tab_badge(const QString& key) {
@@ -315,7 +316,7 @@ void ChatTab::_rebuild_view() {
         doc += light ? _transform_html_text_to_light(l) : l;
         doc += QStringLiteral("</p>");
     }
-    txt_chat_log->setHtml(doc);
+    txt_chat_log->appendHtml(doc);
     txt_chat_log->verticalScrollBar()->setValue(txt_chat_log->verticalScrollBar()->maximum());
 }
 

@@ -28,7 +28,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTextEdit;
+class QPlainTextEdit;
 class QTimer;
 
 namespace orvex {
@@ -72,7 +72,7 @@ public:
     QTabWidget* sub_tabs = nullptr;
     QWidget* page_live = nullptr;
     QButtonGroup* _tab_group = nullptr;
-    QTextEdit* txt_chat_log = nullptr;
+    QPlainTextEdit* txt_chat_log = nullptr;
     QComboBox* cmb_channel = nullptr;
     QLineEdit* txt_target = nullptr;
     QLineEdit* txt_msg = nullptr;

@@ -3,17 +3,21 @@
 // (Bora online, Cem away, Karga blocked), on an accelerated clock: town
 // lines on their tabs, an own line out once and shown once, a whisper and
 // its answer, a refused whisper, the friends' rows and buttons, the
-// whisper hand-over, blocking and unblocking, and a line typed offline.
+// whisper hand-over, blocking and unblocking, a line typed offline, and the
+// auto chat switched on and back after a restart of the window.
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <optional>
 
 #include "core/i18n/i18n.h"
@@ -71,11 +75,7 @@ protected:
             },
             ms);
     }
-    std::vector<bj::value> sent(const char* type) const {
-        std::vector<bj::value> out;
-        for (const auto& f : sim_->frames(QLatin1String(type))) out.push_back(f.message.as_object().at("d"));
-        return out;
-    }
+    std::vector<bj::value> sent(const char* type) const { return sent_data(*sim_, type); }
     QString view() const { return chat->txt_chat_log->toPlainText(); }
     QString badge(const char* key) const {
         return chat->_tab_buttons.value(QString::fromLatin1(key))->property("_orvex_i18n_text").toString();
@@ -198,4 +198,88 @@ TEST_F(ChatSocialFlows, FriendsAndBlocks) {
     row_button(blocks->table, "Akbora", 1, "btn_unblock")->click();
     ASSERT_TRUE(settle([&] { return row_of(blocks->table, "Akbora") < 0; }));
     EXPECT_EQ(sent("block.remove")[0], bj::value({{"name", "Akbora"}}));
+}
+
+namespace {
+
+// The auto chat across two windows: Ayla enters through the window, so her
+// stored profile applies to the second one.
+class AutoChatRestart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::SimConfig cfg;
+        cfg.time_scale = K;
+        cfg.clock = clock;
+        cfg.assets = home.path();
+        sim_.emplace(cfg, sim::SimWorld::demo());
+        ASSERT_TRUE(sim_->listen());
+        open_window();
+    }
+    void TearDown() override {
+        close_window();
+        sim_.reset();
+    }
+    void open_window() {
+        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        o.page_factories.erase("page_chat");
+        w.emplace(std::move(o));
+        chat = dynamic_cast<ChatTab*>(w->page_chat);
+        ASSERT_NE(chat, nullptr);
+        w->_apply_language_mode("tr", false);
+        accelerate_and_show(*w, K, chat);
+        ASSERT_TRUE(enter_ayla_through_window(*sim_, *w));
+    }
+    void close_window() {
+        if (!w) return;
+        w->close();
+        w.reset();
+    }
+    std::vector<bj::value> sent(const char* type) const { return sent_data(*sim_, type); }
+    boost::json::object stored() const { return stored_ayla_section(home.file("data/account_config.json"), "chat"); }
+
+    sim::ScaledClock clock{K};
+    ScopedUserDir home;
+    DemoAssets assets{home.path()};
+    orvex::test::FakeSaveTimers timers;
+    std::optional<sim::GameSimulator> sim_;
+    std::optional<OrvexMainWindow> w;
+    ChatTab* chat = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AutoChatRestart, SwitchedOnItSendsAtOnceAndItsSettingsComeBackAfterARestart) {
+    if (HasFatalFailure()) return;
+    sim_->clear_records();
+    chat->cmb_auto_channel->setCurrentIndex(chat->cmb_auto_channel->findData("global"));
+    chat->spn_auto_interval->setValue(12);
+    chat->txt_auto_msg->setText("Satılık +7 kılıç");
+    chat->chk_auto_chat->click();
+    EXPECT_EQ(chat->lbl_auto_status->text(), "Aktif • Sonraki: 12:00");
+    ASSERT_TRUE(wait_until(
+        [&] {
+            drain();
+            return sent("chat.send").size() == 1u;
+        },
+        8000));
+    EXPECT_EQ(sent("chat.send")[0], bj::value({{"ch", "global"}, {"text", "Satılık +7 kılıç"}}));
+    timers.advance(1000);
+    const bj::object saved = stored();
+    EXPECT_EQ(saved, bj::value({{"auto_chat_enabled", true},
+                                {"auto_chat_channel", "global"},
+                                {"auto_chat_interval_min", 12},
+                                {"auto_chat_message", "Satılık +7 kılıç"}}));
+
+    close_window();
+    sim_->clear_records();
+    open_window();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(chat->chk_auto_chat->isChecked());
+    EXPECT_EQ(chat->cmb_auto_channel->currentData().toString(), "global");
+    EXPECT_EQ(chat->spn_auto_interval->value(), 12);
+    EXPECT_EQ(chat->txt_auto_msg->text(), "Satılık +7 kılıç");
+    EXPECT_TRUE(chat->lbl_auto_status->text().startsWith("Aktif • Sonraki: 1")) << chat->lbl_auto_status->text().toStdString();
+    // Coming back does not count as a send: nothing goes out at once.
+    for (int i = 0; i < 20; ++i) drain();
+    EXPECT_TRUE(sent("chat.send").empty());
 }

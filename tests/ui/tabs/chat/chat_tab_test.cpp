@@ -19,7 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <boost/json.hpp>
 
@@ -139,7 +139,7 @@ TEST_F(ChatTabTest, TheLightThemeConvertsOnlyWhatIsShown) {
     tab->append_chat("party", "Kaan", "yeni");
     EXPECT_EQ(tab->log().entries().front().html, dark);  // the history keeps the dark form
     EXPECT_TRUE(dark.contains("#38BDF8"));
-    const QString html = tab->txt_chat_log->toHtml();
+    const QString html = tab->txt_chat_log->document()->toHtml();
     EXPECT_FALSE(html.contains("#38bdf8", Qt::CaseInsensitive));
     EXPECT_EQ(shown("renk"), 1);
     EXPECT_EQ(shown("yeni"), 1);
