@@ -6,7 +6,8 @@
 // interface thread keeps turning: the longest gap between two turns of a
 // 10 ms timer is reported ("ui_window_loop_gap_while_held_ms", at most
 // 100 ms: the refresh runs on a worker, never on the interface thread).
-// The window builds the real pick-up filter tab over the demo data set
+// The window builds the real protection, character and inventory pages
+// (the inventory page with all its item cells) and the real pick-up filter tab over the demo data set
 // (ORVEX_BENCH_FULL_DATA=1: the full generated set), the game data loaded
 // before, as at the program's start.
 
@@ -28,6 +29,7 @@
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/main_window.h"
+#include "ui/widgets/inventory/item_slot_widget.h"
 
 using namespace orvex;
 
@@ -64,18 +66,21 @@ void BM_WindowConstructionHeldChannels(benchmark::State& state) {
     double slowest_s = 0.0;
     qint64 widest_gap_ms = 0;
     bool refreshed = true;
+    int inventory_cells = 0;
     for (auto _ : state) {
         test::ScopedUserDir home;
         MainWindowOptions o = test::fake_window_options();
         o.page_factories.erase("page_protect");  // the real protection tab
         o.page_factories.erase("page_char");     // the real character page
         o.page_factories.erase("page_party");    // the real party page
+        o.page_factories.erase("page_inv");      // the real inventory page
         o.refresh_channels_at_start = true;
         const auto t0 = std::chrono::steady_clock::now();
         auto w = std::make_unique<OrvexMainWindow>(std::move(o));
         const double built_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(built_s);
         slowest_s = std::max(slowest_s, built_s);
+        inventory_cells = int(w->findChildren<ItemSlotWidget*>().size());
 
         // Turn the loop until the held reply has come in and been shown.
         QElapsedTimer since_turn;
@@ -95,6 +100,8 @@ void BM_WindowConstructionHeldChannels(benchmark::State& state) {
     if (!refreshed) state.SkipWithError("the held channel list never arrived");
     bench::at_most("ui_window_construction_held_channels_s", slowest_s, 0.5);
     bench::at_most("ui_window_loop_gap_while_held_ms", double(widest_gap_ms), 100.0);
+    // 16 worn, 96 bag, 100 storage and 50 guild-storage cells.
+    bench::figure("ui_window_inventory_cells_built", double(inventory_cells));
 }
 BENCHMARK(BM_WindowConstructionHeldChannels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -37,6 +37,13 @@ void HeroPaperdollWidget::update_character(const QString& name, int level, const
 void HeroPaperdollWidget::update_character(const QString& name, int level, const QString& race, const QString& gender,
                                            const QString& portrait_icon, const QString& style, int ref_obj_id,
                                            const QString& aura_tier) {
+    // The window calls this at every stats update: a card that shows the
+    // same is not repainted (a repaint of the card repaints the page behind
+    // it and the equipment cells around it).
+    const QString before_name = _char_name, before_race = _char_race, before_gender = _char_gender,
+                  before_tier = _aura_tier;
+    const int before_level = _char_level;
+    bool changed = false;
     _char_name = name.trimmed();
     _char_level = level;
     _char_race = race.trimmed();
@@ -53,8 +60,11 @@ void HeroPaperdollWidget::update_character(const QString& name, int level, const
     if (file != _hero_file) {
         _hero_file = file;
         _full_hero_pix = loader_(QStringLiteral("data/chars/") + file);
+        changed = true;
     }
-    update();
+    changed = changed || before_name != _char_name || before_level != _char_level || before_race != _char_race ||
+              before_gender != _char_gender || before_tier != _aura_tier;
+    if (changed) update();
 }
 
 void HeroPaperdollWidget::paintEvent(QPaintEvent*) {

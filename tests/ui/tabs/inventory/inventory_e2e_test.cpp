@@ -3,7 +3,10 @@
 // equipment, the bag and the gold label; a double-clicked potion is drunk
 // and its count falls; the sort comes back packed; the storage page fills
 // from the keeper; the sealed glaive's sale entry is off; and with the
-// simulator gone every action says why and the page stays as it was.
+// simulator gone every action says why and the page stays as it was; the
+// second blade is worn and the first comes back to the bag, the other
+// race's lance is refused without a request, a stack is split into a free
+// slot and a ring sold for gold.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,12 @@ protected:
         set_language_code(QStringLiteral("tr"));
         sim::SimWorld world = sim::SimWorld::demo();
         world.buffs.autostack = true;
+        // The wardrobe: a second blade of the character's race and a lance
+        // of the other race, their kind and race in their records.
+        world.extra_bag.push_back(bj::object{
+            {"slot", 4}, {"itemId", "blade_01"}, {"type", "weapon"}, {"race", "chinese"}, {"count", 1}});
+        world.extra_bag.push_back(bj::object{
+            {"slot", 5}, {"itemId", "eu_spear_01"}, {"type", "weapon"}, {"race", "european"}, {"count", 1}});
         sim::SimConfig cfg;
         cfg.time_scale = K;
         cfg.clock = clock;
@@ -42,7 +51,7 @@ protected:
         ASSERT_NE(tab, nullptr);
         accelerate_and_show(*w, K, tab);
         ASSERT_TRUE(enter_demo_world(*sim_, *w));
-        ASSERT_TRUE(wait_until([&] { return tab->raw_bag_items().size() >= 4; }, 10000));
+        ASSERT_TRUE(wait_until([&] { return tab->raw_bag_items().size() >= 6; }, 10000));
     }
     void TearDown() override {
         if (w) {
@@ -50,6 +59,10 @@ protected:
             w.reset();
         }
         sim_.reset();
+    }
+    QString id_at(const ItemRecordMap& m, int slot) const {
+        const auto it = m.find(slot);
+        return it == m.end() ? QString() : QString::fromStdString(json::text_of(json::get(it->second, "itemId")));
     }
     qint64 count_at(int slot) const {
         const auto it = tab->raw_bag_items().find(slot);
@@ -79,7 +92,7 @@ TEST_F(InventoryFlows, TheWorldEntryFillsThePageAndTheBagAnswersItsActions) {
     EXPECT_NE(tab->equip_slots.at(2)->item_data(), nullptr);
     EXPECT_EQ(count_at(0), 30);
     EXPECT_TRUE(tab->lbl_bag_gold()->text().contains(QStringLiteral("125,000 Gold")));
-    EXPECT_TRUE(tab->lbl_bag_count->text().startsWith(QStringLiteral("Dolu: <b>4 / ")));
+    EXPECT_TRUE(tab->lbl_bag_count->text().startsWith(QStringLiteral("Dolu: <b>6 / ")));
 
     // A potion drunk by a double click (hurt, so that it restores).
     w->ws->hp_pot_threshold = 0;
@@ -135,4 +148,56 @@ TEST_F(InventoryFlows, WithoutTheServerEveryActionSaysWhyAndNothingMoves) {
                                            "[-] Oyuna bağlı olmadan depo işlemi yapılamaz."}));
     EXPECT_EQ(tab->raw_bag_items(), bag);
     EXPECT_NE(tab->equip_slots.at(2)->item_data(), nullptr);
+}
+
+TEST_F(InventoryFlows, TheWardrobeIsWornSplitAndSoldThroughTheServer) {
+    QStringList lines;
+    w->ws->on_log = [&lines](const QString& l) { lines << l; };
+
+    // The blade goes on and the sword comes back into the bag.
+    ASSERT_EQ(id_at(tab->raw_bag_items(), 4), "blade_01");
+    QTest::mouseDClick(tab->bag_slots[4], Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return sent("inv.move") == 1; }, 10000)) << lines.join('\n').toStdString();
+    ASSERT_TRUE(wait_until([&] { return id_at(tab->raw_equip_items(), 6) == "blade_01"; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return id_at(tab->raw_bag_items(), 4) == "sword01"; }, 10000))
+        << json::dump_compact(bj::value(w->ws->inventory));
+    EXPECT_TRUE(lines.filter(QStringLiteral("[*] Ekipman Kuşanıldı")).size() == 1) << lines.join('\n').toStdString();
+    // The worn piece is the server's: the re-sync keeps it.
+    QTest::qWait(int(3200 / K) + 200);
+    EXPECT_EQ(id_at(tab->raw_equip_items(), 6), "blade_01");
+
+    // The lance of the other race: refused with its line, nothing sent.
+    apart();
+    QTest::mouseDClick(tab->bag_slots[5], Qt::LeftButton);
+    EXPECT_EQ(lines.filter(QStringLiteral("Avrupa (European) ırkına aittir")).size(), 1);
+    EXPECT_EQ(sent("inv.move"), 1);
+    EXPECT_EQ(id_at(tab->raw_bag_items(), 5), "eu_spear_01");
+
+    // Ten mana potions split off into the first free slot.
+    apart();
+    {
+        ModalAnswers answers;
+        answers.menu(nullptr, QStringLiteral("✂️")).quantity(10);
+        QTest::mouseClick(tab->bag_slots[1], Qt::RightButton);
+    }
+    ASSERT_TRUE(wait_until([&] { return sent("inv.split") == 1 && count_at(1) == 10; }, 10000));
+    int split_off = -1;
+    for (const auto& [slot, rec] : tab->raw_bag_items())
+        if (slot != 1 && json::text_of(json::get(rec, "itemId")) == "mp_potion_05") split_off = slot;
+    ASSERT_NE(split_off, -1);
+    EXPECT_EQ(count_at(split_off), 10);
+
+    // The ring sold for its price.
+    const qint64 gold = json::to_int(json::get(w->ws->inventory, "gold"), 0);
+    apart();
+    {
+        ModalAnswers answers;
+        answers.menu(nullptr, QStringLiteral("💰")).then([](QWidget* d) {
+            if (auto* b = d->findChild<QPushButton*>(QStringLiteral("btn_sell_sel"))) QTest::mouseClick(b, Qt::LeftButton);
+        });
+        QTest::mouseClick(tab->bag_slots[2], Qt::RightButton);
+    }
+    ASSERT_TRUE(wait_until([&] { return sent("inv.sell") == 1 && id_at(tab->raw_bag_items(), 2).isEmpty(); }, 10000));
+    ASSERT_TRUE(wait_until([&] { return json::to_int(json::get(w->ws->inventory, "gold"), 0) == gold + 40; }, 10000))
+        << json::dump_compact(bj::value(w->ws->inventory));
 }

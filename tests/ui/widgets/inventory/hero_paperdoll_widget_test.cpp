@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <map>
 
 #include "core/i18n/i18n.h"
+#include "tests/ui/widgets/inventory/paint_counter.h"
 #include "ui/widgets/inventory/paperdoll_rules.h"
 
 using namespace orvex;
@@ -137,6 +139,38 @@ TEST(HeroPaperdoll, OneLoadPerKey) {
     EXPECT_EQ(f.loads["data/chars/chinawoman_adventurer.png"], 2);
     // The card paints with or without it.
     EXPECT_NE(left_frame(f.card), QColor(Qt::black));
+}
+
+// The window calls the card at every stats update: only a call that changes
+// what it shows repaints it (and the page behind it).
+TEST(HeroPaperdoll, RepaintsOnlyWhatChanged) {
+    CardFixture f;
+    test::PaintCounter paints;
+    f.card.installEventFilter(&paints);
+    f.card.show();
+    f.card.update_character("Ayla", 42, "Chinese", "Kadın", "", "", 0, "moon");
+    QCoreApplication::processEvents();
+    struct Call {
+        const char* what;
+        QString name;
+        int level;
+        QString gender, tier;
+        int paints;
+    };
+    const Call calls[] = {
+        {"the same", "Ayla", 42, "Kadın", "", 0},
+        {"the same tier given again", "Ayla", 42, "Kadın", "moon", 0},
+        {"a level", "Ayla", 43, "Kadın", "", 1},
+        {"a name", "Aylin", 43, "Kadın", "", 1},
+        {"a gender", "Aylin", 43, "Erkek", "", 1},
+        {"a tier", "Aylin", 43, "Erkek", "sun", 1},
+    };
+    for (const Call& c : calls) {
+        paints.paints = 0;
+        f.card.update_character(c.name, c.level, "Chinese", c.gender, "", "", 0, c.tier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paints.paints, c.paints) << c.what;
+    }
 }
 
 TEST(HeroPaperdoll, CropOfWideTallAndExactPictures) {
