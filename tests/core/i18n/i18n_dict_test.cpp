@@ -74,9 +74,10 @@ TEST(I18nDict, SizesAndShape) {
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
-    // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
-    EXPECT_EQ(EXACT_DICT().size(), 1432);
-    EXPECT_EQ(PHRASE_DICT().size(), 551);
+    // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
+    // then the lure rows' tool tip and the resurrection's give-up, 1 and 4).
+    EXPECT_EQ(EXACT_DICT().size(), 1433);
+    EXPECT_EQ(PHRASE_DICT().size(), 555);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
