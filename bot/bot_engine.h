@@ -136,6 +136,27 @@ struct PartyWalkProgress {
     double last_at = 0.0;
 };
 
+// The resurrection's watch over one dead member: her entity id, where she
+// lies, the skill cast on her, the distance of the last cast, how many of
+// its casts the server refused as out of range and the range that leaves
+// for her, since when the walk toward her made no metre of progress and the
+// nearest distance reached, and whether she is given up. A given-up member
+// is left alone until she rises, moves, leaves the view or another skill is
+// chosen.
+struct RessWatch {
+    qint64 member_id = 0;
+    double x = 0.0;
+    double z = 0.0;
+    QString skill;
+    double cast_dist = 0.0;
+    int range_refusals = 0;
+    double range_cap = 0.0;  // read once a refusal came
+    std::optional<double> walk_since;
+    double walk_best = 0.0;
+    double walk_last_at = 0.0;
+    bool given_up = false;
+};
+
 // What one walking step did: nothing (the own position unknown, or an
 // error), a side-step of the stuck escape, a straight click at the point, a
 // step along a route (with the route's last point), or a straight click for
@@ -463,6 +484,7 @@ public:
     // Party resurrection.
     double _last_ress_ts = 0.0;
     double _last_ress_step_ts = 0.0;
+    QHash<qint64, RessWatch> _ress_watch;  // dead member's entity id -> her watch
     // Follow mode.
     std::optional<qint64> _follow_target_id;
     // Quest spots.

@@ -5,6 +5,7 @@
 // taking each queue whole is taking it entry by entry from the front.
 
 #include <QStringList>
+#include <algorithm>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr double ALREADY_ON_HOLD_S = 120.0;
 constexpr double MISSED_HOLD_S = 3.5;
 constexpr double WRONG_WEAPON_HOLD_S = 0.7;
+// A resurrection refused as out of range is next cast this much closer,
+// and never from under this distance's reach.
+constexpr double RESS_REFUSED_STEP_M = 2.0;
+constexpr double RESS_MIN_RANGE_M = 1.0;
 
 // The key of a cast on `target`: the lower-case id, and for a target "_"
 // and its entity id.
@@ -94,6 +99,14 @@ void BotEngine::_consume_macro_buff_events(double now) {
         const QString low = fb.group.toLower();
         const QString key = target_key(low, fb.target);
         const QString& tag = fb.tag;
+        // A resurrection refused as out of range: counted for its member,
+        // whose range is then short of the refused distance.
+        if (tag == QLatin1String("ERR_RANGE") && fb.target)
+            if (const auto w = _ress_watch.find(*fb.target);
+                w != _ress_watch.end() && w->skill.compare(fb.group, Qt::CaseInsensitive) == 0) {
+                const double cap = std::max(RESS_MIN_RANGE_M, w->cast_dist - RESS_REFUSED_STEP_M);
+                w->range_cap = w->range_refusals++ > 0 ? std::min(w->range_cap, cap) : cap;
+            }
         if (tag == QLatin1String("ERR_BUFF_ACTIVE") || tag == QLatin1String("err.skill.stronger_active") ||
             tag == QLatin1String("err.skill.overlap_active")) {
             _pb_hold_until.insert(key, now + ALREADY_ON_HOLD_S);

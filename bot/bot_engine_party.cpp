@@ -1,9 +1,14 @@
 // Resurrection of dead party members: the nearest dead member within the
 // party-buff range is cast on when within the skill's range, else walked up
-// to when walking is allowed; combat idles meanwhile. Interface thread; the
-// party records and the entity table are read in place.
+// to when walking is allowed; combat idles meanwhile. A cast the server
+// refuses as out of range makes the skill's own range, not the lifted one,
+// the range for her, and at least 2 m short of the refused distance; after
+// three such refusals, or a walk toward her without a metre of progress
+// for a while, she is given up until her state changes. Interface thread;
+// the party records and the entity table are read in place.
 
 #include <QStringView>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,14 +34,23 @@ constexpr double NO_MEMBER_DIST = 9999.0;
 constexpr double APPROACH_HOLD_S = 2.5;
 constexpr double STEP_GAP_S = 1.2;
 constexpr double CAST_HOLD_S = 1.2;
+constexpr int MAX_RANGE_REFUSALS = 3;
+constexpr double WALK_PROGRESS_M = 1.0;
+constexpr double WALK_GIVE_UP_S = 10.0;
+constexpr double MOVED_M = 1.0;  // a dead member who lies farther from her spot has moved
 
-// The skill's casting range: its record's "range" when that is a number
-// other than zero, short ranges lifted.
-double res_casting_range(const QString& skill_id) {
+// The skill's own casting range: its record's "range" when that is a
+// number other than zero.
+double res_own_range(const QString& skill_id) {
     const auto r = json::try_float(json::get(buffs::skill_record(skill_id), "range"));
-    const double range = r && std::isfinite(*r) && *r != 0.0 ? *r : DEFAULT_SKILL_RANGE_M;
-    return range < SHORT_RANGE_M ? SHORT_RANGE_AS_M : range;
+    return r && std::isfinite(*r) && *r != 0.0 ? *r : DEFAULT_SKILL_RANGE_M;
 }
+
+// The skill's casting range as the engine first tries it: its own range,
+// short ranges lifted.
+double res_casting_range(double own) { return own < SHORT_RANGE_M ? SHORT_RANGE_AS_M : own; }
+
+bool lies_dead(const Entity& e) { return (e.max_hp > 0 && e.hp <= 0) || !e.is_alive; }
 
 // Adds the trimmed names of `members` other than `own` (both compared
 // without regard to case). The names are kept as written: lower-casing
@@ -61,6 +75,17 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
     const QString skill_id = page_skills->cmb_ress_skill().trimmed();
     if (skill_id.isEmpty() || skill_id == QLatin1String("none")) return false;
     if (now - _last_ress_ts < CAST_GAP_S) return false;
+
+    // A watch ends when its member rose, moved, left the view or another
+    // skill is chosen.
+    for (auto it = _ress_watch.begin(); it != _ress_watch.end();) {
+        const Entity* e = ws.entities.find(it.key());
+        const bool same = e && lies_dead(*e) &&
+                          ground_distance(e->position.x, e->position.z, it->x, it->z) <= MOVED_M &&
+                          it->skill.compare(skill_id, Qt::CaseInsensitive) == 0;
+        if (same) ++it;
+        else it = _ress_watch.erase(it);
+    }
 
     const auto [pb_range, walk_allowed] = page_skills->get_party_buff_range();
 
@@ -94,8 +119,8 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
     const Entity* chosen = nullptr;
     double best = NO_MEMBER_DIST;
     for (const auto& [id, e] : ws.entities) {
-        const bool dead = (e.max_hp > 0 && e.hp <= 0) || !e.is_alive;
-        if (!dead) continue;
+        if (!lies_dead(e)) continue;
+        if (const auto w = _ress_watch.constFind(id); w != _ress_watch.cend() && w->given_up) continue;
         const double d = ground_distance(e.position.x, e.position.z, st.position.x, st.position.z);
         if (!(d <= pb_range && d < best)) continue;
         if (QStringView(e.entity_type).compare(u"player", Qt::CaseInsensitive) != 0) continue;
@@ -107,10 +132,39 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
     }
     if (!chosen) return false;
     const Entity member = *chosen;
-    const double cast_range = res_casting_range(skill_id);
+    RessWatch& watch = _ress_watch[member.entity_id];
+    if (watch.member_id != member.entity_id) {
+        watch = RessWatch{};
+        watch.member_id = member.entity_id;
+        watch.x = member.position.x;
+        watch.z = member.position.z;
+        watch.skill = skill_id;
+    }
+    const auto give_up = [&] {
+        watch.given_up = true;
+        Q_EMIT log_signal(QStringLiteral("[✨ Diriltme] '") + text::plain_line(member.name) +
+                          QStringLiteral("' menzile alınamadı; durumu değişene kadar yeniden denenmeyecek."));
+        return false;
+    };
+    if (watch.range_refusals >= MAX_RANGE_REFUSALS) return give_up();
+    const double own_range = res_own_range(skill_id);
+    const double cast_range =
+        watch.range_refusals > 0 ? std::min(own_range, watch.range_cap) : res_casting_range(own_range);
 
     if (best > cast_range) {
         if (!walk_allowed) return false;
+        // A member who cannot be reached is given up after a while
+        // without progress, so combat resumes.
+        if (!watch.walk_since || now - watch.walk_last_at > APPROACH_HOLD_S) {
+            watch.walk_since = now;
+            watch.walk_best = best;
+        } else if (best <= watch.walk_best - WALK_PROGRESS_M) {
+            watch.walk_since = now;
+            watch.walk_best = best;
+        } else if (now - *watch.walk_since >= WALK_GIVE_UP_S) {
+            return give_up();
+        }
+        watch.walk_last_at = now;
         _pb_approaching_until = now + APPROACH_HOLD_S;
         if (now - _last_ress_step_ts >= STEP_GAP_S) {
             _last_ress_step_ts = now;
@@ -122,6 +176,8 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
         }
         return true;
     }
+    watch.walk_since.reset();
+    watch.cast_dist = best;
     _last_ress_ts = now;
     _pb_approaching_until = now + CAST_HOLD_S;
     ws.cast_skill(skill_id, member.entity_id);

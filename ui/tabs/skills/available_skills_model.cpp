@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/skills/mastery_tables.h"
 
@@ -60,6 +61,12 @@ QString available_tool_tip(const SkillMeta& m) {
     return m.name + QStringLiteral(" (") + m.mastery + QStringLiteral(" • Sv.") + QString::number(m.cur_lv) +
            QLatin1Char('/') + QString::number(m.max_lv) + QStringLiteral(")\n") + badge_line(m) +
            QLatin1Char('\n') + m.eff_summary;
+}
+
+QString lure_tool_tip(const SkillMeta& m) {
+    return m.name + QStringLiteral(" (") + m.mastery + QStringLiteral(" • Sv.") + QString::number(m.cur_lv) +
+           QStringLiteral(")\n") + orvex::tr(QStringLiteral("Çift Tıkla: Script'e 'SKILL ") + m.name + QStringLiteral("' ekle")) +
+           QLatin1Char('\n') + orvex::tr(QStringLiteral("Sağ Tıkla: BIND_SKILL veya SKILL olarak ekle"));
 }
 
 AvailableSkillsModel::AvailableSkillsModel(IconLookup icons, QObject* parent)
@@ -183,6 +190,16 @@ bool AvailableSkillsFilter::filterAcceptsRow(int source_row, const QModelIndex& 
     }
     if (!search_.isEmpty() && !(m.name + QLatin1Char(' ') + m.mastery).toLower().contains(search_)) return false;
     return true;
+}
+
+}  // namespace orvex::skills
+
+namespace orvex::skills {
+
+QVariant LureSkillsFilter::data(const QModelIndex& index, int role) const {
+    if (role != Qt::ToolTipRole) return AvailableSkillsFilter::data(index, role);
+    const QVariant meta = AvailableSkillsFilter::data(this->index(index.row(), 0, index.parent()), ROLE_META);
+    return meta.canConvert<SkillMeta>() ? QVariant(lure_tool_tip(meta.value<SkillMeta>())) : QVariant();
 }
 
 }  // namespace orvex::skills

@@ -32,6 +32,10 @@ std::vector<SkillMeta> available_skills(const boost::json::object& trees, const 
 // The three-line tool tip of a picker row.
 QString available_tool_tip(const SkillMeta& m);
 
+// The three-line tool tip of a lure skill row: the skill with its mastery
+// and level, then what a double and a right click put into the script.
+QString lure_tool_tip(const SkillMeta& m);
+
 // What the search finds the normal attack by.
 inline const QString NORMAL_ATTACK_SEARCH = QStringLiteral("normal saldırı attack düz vuruş temel");
 
@@ -84,6 +88,15 @@ private:
     QString search_;
     bool only_learned_ = false;
     QSet<QString> assigned_;
+};
+
+// The lure skill list's proxy: the picker's filter over the same model,
+// its rows with the lure tool tip.
+class LureSkillsFilter : public AvailableSkillsFilter {
+    Q_OBJECT
+public:
+    using AvailableSkillsFilter::AvailableSkillsFilter;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
 
 }  // namespace orvex::skills

@@ -308,7 +308,7 @@ public:
     // The tree's last lure skill (stored, read by nothing else).
     QString cmb_lure_skill;
     QString _lure_script_path;
-    skills::AvailableSkillsFilter lure_filter;
+    skills::LureSkillsFilter lure_filter;
     // The file dialogs: (save?, last path) -> the chosen path, empty when
     // cancelled; replaceable in tests. Empty: the QFileDialog statics.
     std::function<QString(bool save, const QString& path)> lure_file_dialog;

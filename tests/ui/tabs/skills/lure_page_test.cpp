@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "core/i18n/i18n.h"
 #include "tests/ui/tabs/skills/party_ress_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/skills/lure_route.h"
@@ -110,6 +111,48 @@ TEST(LurePage, BindAndSkillLines) {
     EXPECT_EQ(t.cmb_lure_skill, QStringLiteral("Alpha"));
     EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL Alpha\nMOVE 1 2"));
     EXPECT_EQ(t.last_feedback(), QStringLiteral("🎯 'Alpha' Lure BIND_SKILL çekme becerisi olarak ayarlandı!"));
+}
+
+// A lure row's tool tip names the skill with its mastery and level and
+// what a double and a right click put into the script, in the user's
+// language; the attack picker's rows keep their own.
+TEST(LurePage, RowsCarryTheLureToolTip) {
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    b.learn({{"water_heal_a", 3}});
+    const QModelIndex heal = t.lure_filter.index_of(QStringLiteral("water_heal_a"));
+    ASSERT_TRUE(heal.isValid());
+    const QString mastery = heal.data(skills::ROLE_META).value<skills::SkillMeta>().mastery;
+    ASSERT_FALSE(mastery.isEmpty());
+    const QString was = get_language();
+    struct Case {
+        const char* lang;
+        QModelIndex row;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"tr", heal,
+         QStringLiteral("Heal - Medical Hand (") + mastery +
+             QStringLiteral(" • Sv.3)\nÇift Tıkla: Script'e 'SKILL Heal - Medical Hand' ekle\n"
+                            "Sağ Tıkla: BIND_SKILL veya SKILL olarak ekle")},
+        {"tr", t.lure_filter.index_of(QStringLiteral("normal_attack")).siblingAtColumn(1),
+         QStringLiteral("Normal Saldırı (Temel • Sv.1)\nÇift Tıkla: Script'e 'SKILL Normal Saldırı' ekle\n"
+                        "Sağ Tıkla: BIND_SKILL veya SKILL olarak ekle")},
+        {"en", heal,
+         QStringLiteral("Heal - Medical Hand (") + mastery +
+             QStringLiteral(" • Sv.3)\nDouble-click: add to the script 'SKILL Heal - Medical Hand'\n"
+                            "Right-click: add as BIND_SKILL or SKILL")},
+    };
+    for (const Case& c : cases) {
+        set_language_code(QString::fromLatin1(c.lang));
+        ASSERT_TRUE(c.row.isValid()) << c.lang;
+        EXPECT_EQ(c.row.data(Qt::ToolTipRole).toString(), c.tip) << c.lang;
+    }
+    set_language_code(was);
+    const QModelIndex picked = t.avail_filter.index_of(QStringLiteral("water_heal_a"));
+    ASSERT_TRUE(picked.isValid());
+    EXPECT_EQ(picked.data(Qt::ToolTipRole).toString(),
+              skills::available_tool_tip(picked.data(skills::ROLE_META).value<skills::SkillMeta>()));
 }
 
 // A right click makes the row under it the current one and offers both

@@ -1,7 +1,9 @@
 // The party-buff, resurrection and lure pages in the real window with the
 // engine running in the simulator's world, over the real socket on an
-// accelerated clock: a heal assigned to the mate when her HP drops, the
-// dead mate resurrected, the automatic lure route pulling two monsters back
+// accelerated clock: a heal assigned to the mate when her HP drops, a
+// whole-party buff kept up on the mate, the dead mate resurrected
+// (also from beyond the skill's own range, and given up when the server
+// refuses every cast on her), the automatic lure route pulling two monsters back
 // to the centre where the loop waits until one is gone, a town return that
 // stops the loop, and the pages coming back after a restart, the
 // resurrection choice also when its skill is known only after world entry.
@@ -100,6 +102,36 @@ TEST_F(PartyLureFlows, TheHealAssignedToTheMateIsCastOnHerAndRaisesHerHp) {
     EXPECT_TRUE(gears.front().mate_casts.contains(QStringLiteral("water_heal_a")));
 }
 
+// "Harmony Therapy" for the whole party is kept up on the mate: on her as
+// the client sees her (her "buffs" in "party.update"), cast once while it
+// lasts, and cast on her again once its 60 s are up.
+TEST_F(PartyLureFlows, AWholePartyBuffIsKeptUpOnTheMate) {
+    const auto on_aria = [&] {
+        drain();
+        for (const auto& kv : w->ws->party_members)
+            if (qtext_of(json::get(&kv.value(), "name")) == QLatin1String("Aria"))
+                if (const bj::array* a = json::as_array(json::get(&kv.value(), "buffs")))
+                    for (const bj::value& b : *a)
+                        if (qtext_of(json::get(&b, "groupId")) == QLatin1String("water_harmony_a")) return true;
+        return false;
+    };
+    const auto mate_casts = [&] {
+        const auto gears = sim_->gears();
+        return gears.empty() ? qsizetype(0) : gears.front().mate_casts.count(QStringLiteral("water_harmony_a"));
+    };
+    enter_ayla();
+    ASSERT_TRUE(in_party());
+    assign("Harmony Therapy", QStringLiteral("★ Tüm Parti (Otomatik)"));
+    start_bot();
+    ASSERT_TRUE(wait_until(on_aria, 20000)) << "not on Aria";
+    wait_game(20.0);
+    EXPECT_TRUE(on_aria());
+    EXPECT_EQ(mate_casts(), 1);
+    ASSERT_TRUE(wait_until([&] { return mate_casts() >= 2; }, 30000)) << "not cast on Aria again";
+    EXPECT_TRUE(wait_until(on_aria, 5000));
+    EXPECT_EQ(casts_on("water_harmony_a", MATE), std::size_t(mate_casts()));
+}
+
 TEST_F(PartyLureFlows, TheDeadMateIsResurrected) {
     enter_ayla();
     ASSERT_TRUE(in_party());
@@ -114,6 +146,72 @@ TEST_F(PartyLureFlows, TheDeadMateIsResurrected) {
     for (const sim::SimHunt& h : sim_->hunts())
         EXPECT_EQ(std::count(h.stats.refusals.begin(), h.stats.refusals.end(), QStringLiteral("ERR_NOT_FOUND")), 0);
     ASSERT_TRUE(wait_until([&] { return seen_mate_hp() > 0; }, 5000));
+}
+
+// Aria dies 14 m west of her: within the 18 m the engine first takes for
+// the resurrection's short 10 m range, beyond what the server allows.
+class FarMateFlows : public PartyLureFlows {
+protected:
+    void shape(sim::SimWorld& world) override {
+        add_mate(world, -14.0, 0.0);
+        world.buffs.range_tolerance = tolerance;
+    }
+    // The server's refusals of casts on her as out of range.
+    std::ptrdiff_t range_refusals() const {
+        const auto gears = sim_->gears();
+        return gears.empty() ? 0 : std::count(gears.front().refusals.begin(), gears.front().refusals.end(),
+                                               QStringLiteral("ERR_RANGE"));
+    }
+    QString log() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    void kill_her_and_start() {
+        enter_ayla();
+        ASSERT_TRUE(in_party());
+        choose_resurrection();
+        sim_->kill_mate();
+        ASSERT_TRUE(wait_until([&] { return seen_mate_hp() == 0; }, 5000));
+        start_bot();
+    }
+    double tolerance = 0.6;
+};
+
+// A refusal, then she walks closer before the next cast and raises her.
+TEST_F(FarMateFlows, ARangeRefusalMakesHerWalkCloserBeforeTheNextCast) {
+    kill_her_and_start();
+    ASSERT_TRUE(wait_until([&] { return mate_hp() > 0; }, 20000))
+        << "Aria was not resurrected; refusals: " << range_refusals();
+    // One refusal when the game data gives the skill's 10 m; when it does
+    // not know the skill, each refusal brings the next cast 2 m closer.
+    EXPECT_GE(range_refusals(), 1);
+    EXPECT_LE(range_refusals(), 2);
+    EXPECT_EQ(casts_on("water_resurrection", MATE), std::size_t(range_refusals() + 1));
+}
+
+// A server that refuses every cast on her: three refusals, one line, and
+// no cast after them while she lies there.
+class UnreachableMateFlows : public FarMateFlows {
+protected:
+    void SetUp() override {
+        tolerance = -10.5;  // no distance is close enough
+        FarMateFlows::SetUp();
+    }
+};
+
+TEST_F(UnreachableMateFlows, ThreeRangeRefusalsGiveHerUpWithOneLineUntilHerStateChanges) {
+    kill_her_and_start();
+    const QString line = QStringLiteral("[✨ Diriltme] 'Aria' menzile alınamadı; durumu değişene kadar yeniden denenmeyecek.");
+    ASSERT_TRUE(wait_until(
+        [&] {
+            drain();
+            return log().contains(line);
+        },
+        20000))
+        << "refusals: " << range_refusals();
+    EXPECT_EQ(range_refusals(), 3);
+    wait_game(12.0);
+    EXPECT_EQ(range_refusals(), 3);
+    EXPECT_EQ(casts_on("water_resurrection", MATE), 3u);
+    EXPECT_EQ(log().count(line), 1);
+    EXPECT_EQ(mate_hp(), 0);
 }
 
 // Two monsters about 40 m east of her, by the automatic route's first
