@@ -1,8 +1,9 @@
 // The market browse table of the commerce tab, offscreen: a re-render of 200
 // shown rows out of 2,000 held listings with the classification (and the
-// rows' names, item cards and icons) kept per listing, side by side with
-// the same render making them afresh ("market_rerender_cached_meta", at
-// most 0.3 of it); the filter
+// rows' names, item cards and icons) kept per listing and the table's
+// cells and buttons kept per row, side by side with the same render making
+// the listings' part afresh ("market_rerender_cached_meta", at most 0.3 of
+// it); the filter
 // and order over 2,000 held listings ("market_filter_sort_2000", at most
 // 2 ms); and ten inventory updates of one event-loop turn
 // ("commerce_bag_refresh_turn", one refresh of the three bag tables).

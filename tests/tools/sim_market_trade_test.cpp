@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <functional>
 #include <memory>
 
 #include "core/client/vavuvo_ws_client.h"
@@ -131,6 +132,82 @@ TEST_F(SimMarketTrade, APurchaseACancelAndAListingAtNoPrice) {
     ASSERT_TRUE(wait_until([&] { return bag_count(0) == 80 && bag_count(2) == 1; }, 8000));
     EXPECT_EQ(count("market.sell"), 1);
     EXPECT_FALSE(logged_starting(QStringLiteral("[!] Sunucu Hatası")));
+}
+
+// One search's reply (the rows, "page" and "pages").
+struct ListReply {
+    bj::array rows;
+    qint64 page = -1;
+    qint64 pages = -1;
+};
+
+// The demo market's sixty listings under each filter and order: every row
+// matches, rows come in the order asked, and pages count from 1 or, when
+// switched, from 0 (a page outside them is clamped).
+TEST_F(SimMarketTrade, TheSearchFiltersOrdersAndPages) {
+    const auto search = [&](bj::object req) {
+        const std::size_t before = market.size();
+        ws->market_list(req);
+        EXPECT_TRUE(wait_event(market, "market.list", before));
+        const Event* e = last_of(market, "market.list", before);
+        ListReply r;
+        if (!e) return r;
+        r.rows = json::get(e->data, "rows")->as_array();
+        r.page = json::to_int(json::get(e->data, "page"), -1);
+        r.pages = json::to_int(json::get(e->data, "pages"), -1);
+        return r;
+    };
+    const auto id_of = [](const bj::value& row) { return qtext_of(json::get(*json::get(row, "item"), "itemId")); };
+    const auto price_of = [](const bj::value& row) { return json::to_int(json::get(row, "price"), 0); };
+    const auto plus_of = [](const bj::value& row) { return json::to_int(json::get(*json::get(row, "item"), "plus"), 0); };
+
+    const ListReply all = search(bj::object{{"page", 1}});
+    EXPECT_EQ(all.pages, 6);
+    EXPECT_EQ(all.page, 1);
+    ASSERT_EQ(all.rows.size(), 10u);
+    EXPECT_EQ(id_of(all.rows[0]), QStringLiteral("ring_01")) << "40 silk, the lowest number";
+
+    struct Case {
+        const char* what;
+        bj::object req;
+        std::function<bool(const QString& id)> matches;
+    };
+    const std::vector<Case> cases = {
+        {"weapons", {{"cat", "weapon"}}, [](const QString& id) { return id.contains("_sword_") || id.contains("_axe_"); }},
+        {"European weapons", {{"cat", "weapon"}, {"race", "eu"}}, [](const QString& id) { return id.startsWith("eu_axe_"); }},
+        {"sets and shields", {{"cat", "set"}}, [](const QString& id) { return id.contains("_armor_") || id.contains("_shield_"); }},
+        {"accessories", {{"cat", "accessory"}}, [](const QString& id) { return id.startsWith("ring_") || id.contains("_earring_"); }},
+        {"degree 6", {{"degree", 6}}, [](const QString& id) { return id.endsWith("_06"); }},
+        {"stones", {{"cat", "stone"}}, [](const QString& id) { return id.startsWith("magic_stone_"); }},
+    };
+    for (const Case& c : cases) {
+        bj::object req = c.req;
+        req["page"] = 1;
+        const ListReply r = search(req);
+        EXPECT_FALSE(r.rows.empty()) << c.what;
+        for (const bj::value& row : r.rows) EXPECT_TRUE(c.matches(id_of(row))) << c.what << ": " << id_of(row).toStdString();
+    }
+
+    const ListReply gold = search(bj::object{{"currency", "gold"}, {"sort", "cheap"}, {"page", 1}});
+    ASSERT_GE(gold.rows.size(), 2u);
+    EXPECT_EQ(id_of(gold.rows[0]), QStringLiteral("hp_potion_05"));
+    for (std::size_t i = 1; i < gold.rows.size(); ++i) EXPECT_LE(price_of(gold.rows[i - 1]), price_of(gold.rows[i]));
+    const ListReply plus = search(bj::object{{"sort", "plus"}, {"page", 1}});
+    for (std::size_t i = 1; i < plus.rows.size(); ++i) EXPECT_GE(plus_of(plus.rows[i - 1]), plus_of(plus.rows[i]));
+    EXPECT_EQ(plus_of(plus.rows[0]), 10);
+    const ListReply newest = search(bj::object{{"sort", "new"}, {"page", 1}});
+    for (std::size_t i = 1; i < newest.rows.size(); ++i)
+        EXPECT_GT(json::to_int(json::get(newest.rows[i - 1], "id"), 0), json::to_int(json::get(newest.rows[i], "id"), 0));
+
+    const ListReply last = search(bj::object{{"page", 9}});
+    EXPECT_EQ(last.page, 6) << "clamped";
+    EXPECT_EQ(last.rows.size(), 10u);
+    sim->change_town([](SimTown& t) { t.market.zero_pages = true; });
+    const ListReply first0 = search(bj::object{{"page", 0}});
+    EXPECT_EQ(first0.page, 0);
+    EXPECT_EQ(first0.pages, 6);
+    EXPECT_EQ(id_of(first0.rows[0]), QStringLiteral("ring_01"));
+    EXPECT_EQ(search(bj::object{{"page", 9}}).page, 5) << "the last page counted from 0";
 }
 
 TEST_F(SimMarketTrade, AStallOpenedAndBoughtFromThenAnotherPlayersStall) {

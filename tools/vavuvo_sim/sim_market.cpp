@@ -42,8 +42,63 @@ bj::object balance(const SimPlayer& p) {
     return bj::object{{"gold", p.gold}, {"silk", std::int64_t(double(p.silk_units) / kSilkUnits)}};
 }
 
+bj::object listing_item(const SimListing& l) {
+    bj::object item = item_record(l.item_id, l.qty);
+    if (!l.type.isEmpty()) item["type"] = js(l.type);
+    if (l.plus > 0) item["plus"] = l.plus;
+    if (!l.seal.isEmpty()) item["seal"] = js(l.seal);
+    return item;
+}
+
+// The search's category of a listing: weapons by their id, sets (shields
+// too) and accessories by their kind, stones and elixirs by their id,
+// everything else "other".
+QString category_of(const SimListing& l) {
+    const QString id = l.item_id.toLower();
+    for (const char* w : {"_sword_", "_blade_", "_spear_", "_glavie_", "_bow_", "_staff_", "_dagger_", "_axe_"})
+        if (id.contains(QLatin1String(w))) return QStringLiteral("weapon");
+    if (l.type == QLatin1String("armor") || id.contains(QLatin1String("_shield_"))) return QStringLiteral("set");
+    if (l.type == QLatin1String("ring") || l.type == QLatin1String("earring") || l.type == QLatin1String("neck"))
+        return QStringLiteral("accessory");
+    if (id.contains(QLatin1String("stone"))) return QStringLiteral("stone");
+    if (id.contains(QLatin1String("elixir")) || id.contains(QLatin1String("powder"))) return QStringLiteral("elixir");
+    return QStringLiteral("other");
+}
+
+// The degree in the id's last part ("ch_sword_08" is 8); 0 for none.
+qint64 degree_of(const SimListing& l) {
+    bool ok = false;
+    const qint64 n = l.item_id.section(QLatin1Char('_'), -1).toLongLong(&ok);
+    return ok && n >= 1 && n <= 13 ? n : 0;
+}
+
+bool listing_matches(const SimListing& l, const bj::value* d) {
+    const QString currency = text(d, "currency").toLower();
+    const QString q = text(d, "q");
+    const QString cat = text(d, "cat").toLower();
+    const QString race = text(d, "race").toLower();
+    const qint64 degree = int_at(d, "degree", 0);
+    if (l.status != QLatin1String("active")) return false;
+    if (!currency.isEmpty() && l.currency != currency) return false;
+    if (!q.isEmpty() && !l.item_id.contains(q, Qt::CaseInsensitive) && !l.seller_name.contains(q, Qt::CaseInsensitive))
+        return false;
+    if (!cat.isEmpty() && category_of(l) != cat) return false;
+    if (!race.isEmpty() && !l.item_id.startsWith(race + QLatin1Char('_'), Qt::CaseInsensitive)) return false;
+    return degree <= 0 || degree_of(l) == degree;
+}
+
+// "new": the latest first; "plus": the highest first, then the cheapest;
+// anything else the cheapest first (ties by id).
+void order_listings(std::vector<const SimListing*>& hits, const QString& sort) {
+    std::stable_sort(hits.begin(), hits.end(), [&](const SimListing* a, const SimListing* b) {
+        if (sort == QLatin1String("new")) return a->id > b->id;
+        if (sort == QLatin1String("plus") && a->plus != b->plus) return a->plus > b->plus;
+        return a->price != b->price ? a->price < b->price : a->id < b->id;
+    });
+}
+
 bj::object listing_row(const SimListing& l, bool own) {
-    bj::object row{{"id", l.id},           {"item", item_record(l.item_id, l.qty)}, {"qty", l.qty},
+    bj::object row{{"id", l.id},           {"item", listing_item(l)},               {"qty", l.qty},
                    {"price", l.price},     {"currency", js(l.currency)},            {"left", 48 * 3600},
                    {"sellerName", js(l.seller_name)}};
     if (own) row["status"] = js(l.status);
@@ -124,20 +179,16 @@ bool handle_market(SimTown& town, SimPlayer& p, const QString& type, const bj::v
     }
     if (type == QLatin1String("market.list")) {
         if (m.silent_list) return true;
-        const QString currency = text(d, "currency").toLower();
-        const QString q = text(d, "q");
         std::vector<const SimListing*> hits;
-        for (const auto& l : m.listings) {
-            if (l.status != QLatin1String("active")) continue;
-            if (!currency.isEmpty() && l.currency != currency) continue;
-            if (!q.isEmpty() && !l.item_id.contains(q, Qt::CaseInsensitive) && !l.seller_name.contains(q, Qt::CaseInsensitive))
-                continue;
-            hits.push_back(&l);
-        }
+        for (const auto& l : m.listings)
+            if (listing_matches(l, d)) hits.push_back(&l);
+        order_listings(hits, text(d, "sort").toLower());
         const qint64 pages = std::max<qint64>(1, (qint64(hits.size()) + kPageRows - 1) / kPageRows);
-        const qint64 page = std::clamp<qint64>(int_at(d, "page", 1), 1, pages);
+        const qint64 first = m.zero_pages ? 0 : 1;
+        const qint64 page = std::clamp<qint64>(int_at(d, "page", first), first, pages - 1 + first);
         bj::array rows;
-        for (qint64 i = (page - 1) * kPageRows; i < std::min<qint64>(qint64(hits.size()), page * kPageRows); ++i)
+        const qint64 from = (page - first) * kPageRows;
+        for (qint64 i = from; i < std::min<qint64>(qint64(hits.size()), from + kPageRows); ++i)
             rows.push_back(listing_row(*hits[std::size_t(i)], false));
         ctx.send("market.list", bj::object{{"rows", std::move(rows)}, {"page", page}, {"pages", pages}});
         return true;
@@ -391,6 +442,28 @@ SimMarket SimMarket::demo() {
     seller("Boran", "glavie_10_sun", 1, 450'000, "gold");
     seller("Akbora", "hp_potion_05", 50, 9'000, "gold");
     seller("Cem", "ring_01", 1, 40, "silk");
+    // Fifty-seven more: gold from 10,000 up, silk from 50 up (one in six).
+    struct Kind {
+        const char* id;  // with the degree's place
+        const char* type;
+        qint64 qty;
+    };
+    const Kind kinds[] = {{"ch_sword_%1", "", 1},      {"eu_axe_%1", "", 1},        {"ch_armor_%1", "armor", 1},
+                          {"eu_shield_%1", "", 1},     {"ring_%1", "ring", 1},      {"magic_stone_%1", "", 5},
+                          {"elixir_weapon_%1", "", 3}, {"eu_earring_%1", "earring", 1}, {"scroll_%1", "", 2}};
+    const char* const sellers[] = {"Boran", "Akbora", "Selin", "Kerem", "Derin"};
+    for (int i = 0; i < 57; ++i) {
+        const Kind& k = kinds[i % 9];
+        const int degree = 1 + (i * 5) % 11;
+        const bool silk = i % 6 == 5;
+        seller(sellers[i % 5], "", k.qty, silk ? 50 + 10 * i : 10'000 + qint64((i * 7919) % 89) * 5'000,
+               silk ? "silk" : "gold");
+        SimListing& l = m.listings.back();
+        l.item_id = QString::fromLatin1(k.id).arg(degree, 2, 10, QLatin1Char('0'));
+        l.type = QString::fromLatin1(k.type);
+        l.plus = (i * 3) % 11;
+        l.seal = i % 13 == 0 ? QStringLiteral("sun") : i % 9 == 0 ? QStringLiteral("moon") : i % 5 == 0 ? QStringLiteral("star") : QString();
+    }
     SimStall cem;
     cem.owner_id = 10024;
     cem.owner_name = QStringLiteral("Cem");

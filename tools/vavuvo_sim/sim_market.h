@@ -4,8 +4,9 @@
 //
 // Market: listings of simulated sellers and of the characters; each
 // character has a market box. "market.open" answers "market.meta" and
-// "market.balance"; "market.list" (filtered by currency and search text,
-// ten rows a page), "market.mine" and "market.box" answer their rows. A
+// "market.balance"; "market.list" (filtered by currency, search text,
+// category, race and degree, ordered by "cheap", "new" or "plus", ten rows
+// a page, pages counted from 1 or, switched, from 0), "market.mine" and "market.box" answer their rows. A
 // sale ("market.sell") takes the items out of the bag into a listing; a
 // simulated buyer takes it `buyer_delay` seconds later: a box entry with
 // the price less the tax, and "market.result". A purchase pays and puts
@@ -42,6 +43,9 @@ struct SimListing {
     qint64 price = 0;  // for the whole listing
     QString currency = QStringLiteral("gold");
     QString status = QStringLiteral("active");  // "active", "sold", "cancelled"
+    QString type;  // the item's kind in the record when set ("armor", "ring")
+    qint64 plus = 0;
+    QString seal;  // "star", "moon", "sun"; empty for none
 };
 
 struct SimBoxEntry {
@@ -88,13 +92,18 @@ struct SimMarket {
     bool silent_list = false;
     bool refuse_stall_open = false;
     bool refuse_claim = false;
+    // "market.list" counts its pages from 0.
+    bool zero_pages = false;
     std::vector<SimListing> listings;
     std::vector<SimBoxEntry> box;
     std::map<qint64, SimStall> stalls;  // by owner object id
     qint64 next_listing = 5001;
     int next_box = 1;
 
-    // Three listings of simulated sellers and Cem's stall (object 10024).
+    // Sixty listings of simulated sellers (Akbora's potions the cheapest in
+    // gold, Cem's ring in silk; the others across categories, races,
+    // degrees, seals, plus levels and both currencies) and Cem's stall
+    // (object 10024).
     static SimMarket demo();
     SimListing* listing(qint64 id);
 };

@@ -42,7 +42,7 @@ void CommerceTab::on_enter_tab() {
     if (!market.take_auto_open(now())) return;
     lbl_mk_page->setText(QStringLiteral("Yükleniyor..."));
     ws_->market_open();
-    schedule(150, [this] { _search_market(market.page == 0 ? 1 : market.page); });
+    schedule(150, [this] { _search_market(std::max(market.page, market.first_valid_page())); });
     schedule(450, [this] {
         if (connected()) ws_->market_mine();
     });

@@ -16,6 +16,7 @@
 #include "core/theme/theme_colors.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/commerce/item_presentation.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -50,6 +51,37 @@ commerce::MarketFilter CommerceTab::market_filter() const {
     return f;
 }
 
+namespace {
+
+// One cell of a kept row: made once, its text rewritten only when it
+// differs from what the row shows. A cell the translator has already
+// carried into another language keeps its translation while its Turkish
+// source stays the same.
+QTableWidgetItem* keep_cell(QTableWidget* t, int r, int c, const QString& text) {
+    QTableWidgetItem* it = t->item(r, c);
+    if (!it) {
+        it = new QTableWidgetItem(text);
+        t->setItem(r, c, it);
+        return it;
+    }
+    const QVariant source = it->data(I18N_CELL_ROLE);
+    if (source.isValid() && source.toString() == text) return it;
+    if (source.isValid()) it->setData(I18N_CELL_ROLE, QVariant());
+    if (it->text() != text) it->setText(text);
+    return it;
+}
+
+// A colour of its own, or the table's (no brush stored: an empty one would
+// draw the text in no colour at all).
+void keep_foreground(QTableWidgetItem* it, const QColor* c) {
+    if (c)
+        it->setForeground(*c);
+    else if (it->data(Qt::ForegroundRole).isValid())
+        it->setData(Qt::ForegroundRole, QVariant());
+}
+
+}  // namespace
+
 void CommerceTab::_render_market_browse() {
     std::vector<commerce::MarketRowMeta> metas;
     metas.reserve(market.rows.size());
@@ -58,9 +90,14 @@ void CommerceTab::_render_market_browse() {
     lbl_mk_filter_cnt->setText(QStringLiteral("Gösterilen: ") + QString::number(shown.size()) + QStringLiteral(" / ") +
                                QString::number(market.rows.size()));
     tbl_mk_browse->setUpdatesEnabled(false);
-    tbl_mk_browse->setRowCount(0);
+    // Rows, their cells and their buttons are kept from render to render:
+    // a re-render rewrites what changed, and a row's name, item card and
+    // icon only when it now shows another listing's presentation.
     tbl_mk_browse->setRowCount(int(shown.size()));
+    browse_drawn_.resize(shown.size());
     const QString chosen_currency = cmb_mk_currency->currentData().toString();
+    const QColor gold = adapt_qcolor(GOLD);
+    const QColor silk_blue = adapt_qcolor(SILK_BLUE);
     for (int r = 0; r < int(shown.size()); ++r) {
         commerce::HeldListing& h = market.rows[shown[std::size_t(r)]];
         const bj::object* item = json::as_object(json::get(h.row, "item"));
@@ -77,7 +114,6 @@ void CommerceTab::_render_market_browse() {
                 commerce::ListingPresentation{std::move(s.name), std::move(s.tip), std::move(s.icon)});
         }
         const commerce::ListingPresentation& s = *h.shown;
-        const QString& name = s.name;
         const bj::value* qv = h.row.contains("qty") ? json::get(h.row, "qty") : json::get(it, "qty");
         const std::int64_t qty = json::is_empty(qv) ? 1 : std::max<std::int64_t>(1, commerce::whole(qv).value_or(1));
         QString cur = commerce::text_form(json::get(h.row, "currency"));
@@ -85,40 +121,42 @@ void CommerceTab::_render_market_browse() {
         if (cur.isEmpty()) cur = QStringLiteral("gold");
         cur = cur.toUpper();
 
-        auto* c0 = new QTableWidgetItem(name);
-        c0->setToolTip(s.tip);
-        if (!s.icon.isNull()) c0->setIcon(s.icon);
-        if (!m.seal.isEmpty()) {
-            c0->setForeground(adapt_qcolor(GOLD));
+        QTableWidgetItem* c0 = tbl_mk_browse->item(r, 0);
+        if (!c0 || browse_drawn_[std::size_t(r)] != h.shown) {
+            // The kept pointer holds the presentation, so another one made
+            // later never takes its address.
+            browse_drawn_[std::size_t(r)] = h.shown;
+            c0 = keep_cell(tbl_mk_browse, r, 0, s.name);
+            c0->setToolTip(s.tip);
+            c0->setIcon(s.icon.isNull() ? QIcon() : QIcon(s.icon));
             QFont f = c0->font();
-            f.setBold(true);
+            f.setBold(!m.seal.isEmpty());
             c0->setFont(f);
         }
-        tbl_mk_browse->setItem(r, 0, c0);
-        auto* c1 = new QTableWidgetItem(m.dg > 0 ? QString::number(m.dg) + QStringLiteral(" DG · ") + seal_badge(m.seal)
-                                                 : seal_badge(m.seal));
+        keep_foreground(c0, m.seal.isEmpty() ? nullptr : &gold);
+        QTableWidgetItem* c1 = keep_cell(tbl_mk_browse, r, 1,
+                                         m.dg > 0 ? QString::number(m.dg) + QStringLiteral(" DG · ") + seal_badge(m.seal)
+                                                  : seal_badge(m.seal));
         c1->setTextAlignment(Qt::AlignCenter);
-        if (!m.seal.isEmpty()) c1->setForeground(adapt_qcolor(GOLD));
-        tbl_mk_browse->setItem(r, 1, c1);
-        auto* c2 = new QTableWidgetItem(QString::number(qty));
-        c2->setTextAlignment(Qt::AlignCenter);
-        tbl_mk_browse->setItem(r, 2, c2);
-        auto* c3 = new QTableWidgetItem(text::grouped(m.price) + QLatin1Char(' ') + cur);
-        c3->setForeground(adapt_qcolor(cur == QLatin1String("SILK") ? SILK_BLUE : GOLD));
-        tbl_mk_browse->setItem(r, 3, c3);
-        QString left = commerce::text_form(json::get(h.row, "left"));
-        auto* c4 = new QTableWidgetItem(left.isEmpty() ? QStringLiteral("Aktif") : left);
-        c4->setTextAlignment(Qt::AlignCenter);
-        tbl_mk_browse->setItem(r, 4, c4);
-        auto* buy = new QPushButton(QStringLiteral("🛒 Al"));
-        // Its look comes from the tab's style sheet: one sheet per row would
-        // be parsed again for every button of every render.
-        buy->setProperty("rowAction", QStringLiteral("buy"));
-        // No id or no price: nothing to buy.
+        keep_foreground(c1, m.seal.isEmpty() ? nullptr : &gold);
+        keep_cell(tbl_mk_browse, r, 2, QString::number(qty))->setTextAlignment(Qt::AlignCenter);
+        keep_cell(tbl_mk_browse, r, 3, text::grouped(m.price) + QLatin1Char(' ') + cur)
+            ->setForeground(cur == QLatin1String("SILK") ? silk_blue : gold);
+        const QString left = commerce::text_form(json::get(h.row, "left"));
+        keep_cell(tbl_mk_browse, r, 4, left.isEmpty() ? QStringLiteral("Aktif") : left)->setTextAlignment(Qt::AlignCenter);
+        auto* buy = qobject_cast<QPushButton*>(tbl_mk_browse->cellWidget(r, 5));
+        if (!buy) {
+            buy = new QPushButton(QStringLiteral("🛒 Al"));
+            // Its look comes from the tab's style sheet: one sheet per row would
+            // be parsed again for every button of every render.
+            buy->setProperty("rowAction", QStringLiteral("buy"));
+            connect(buy, &QPushButton::clicked, this, [this, r] { _action_market_buy(r); });
+            tbl_mk_browse->setCellWidget(r, 5, buy);
+        }
+        // No id or no price: nothing to buy. A button a purchase disabled
+        // comes back with the render.
         buy->setEnabled(!commerce::listing_id(h.row).is_null() && m.priced);
         buy->setProperty("held", qulonglong(shown[std::size_t(r)]));
-        connect(buy, &QPushButton::clicked, this, [this, r] { _action_market_buy(r); });
-        tbl_mk_browse->setCellWidget(r, 5, buy);
     }
     tbl_mk_browse->setUpdatesEnabled(true);
 }

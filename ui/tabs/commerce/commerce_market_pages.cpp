@@ -151,7 +151,9 @@ QWidget* CommerceTab::_build_market_browse() {
     pg->addStretch();
     v->addLayout(pg);
 
-    auto search = [this] { _search_market(1); };
+    // A new search starts on the first page, page 0 on a server that
+    // counts from 0.
+    auto search = [this] { _search_market(market.first_valid_page()); };
     auto render = [this] { _render_market_browse(); };
     for (QComboBox* c : {cmb_mk_currency, cmb_mk_cat, cmb_mk_sort, cmb_mk_race, cmb_mk_dg})
         connect(c, &QComboBox::currentIndexChanged, this, search);
@@ -183,7 +185,7 @@ void CommerceTab::_reset_market_filters() {
         txt_mk_max_price->clear();
     }
     _render_market_browse();
-    if (connected()) _search_market(1);
+    if (connected()) _search_market(market.first_valid_page());
 }
 
 QWidget* CommerceTab::_build_market_sell() {

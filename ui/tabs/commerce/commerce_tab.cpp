@@ -144,6 +144,7 @@ void CommerceTab::schedule(int ms, std::function<void()> fn) {
 }
 
 void CommerceTab::on_theme_changed(bool) {
+    browse_drawn_.clear();
     if (!market.rows.empty()) _render_market_browse();
     if (!market.mine.empty()) _render_market_mine();
     if (!market.box.empty()) _render_market_box();

@@ -271,6 +271,8 @@ private:
     int bag_version_ = 0;
     std::string last_bag_text_;
     bool bag_refresh_queued_ = false;
+    // The presentation each browse row was last drawn with (by row).
+    std::vector<std::shared_ptr<const commerce::ListingPresentation>> browse_drawn_;
     bool force_bag_redraw_ = true;  // the first fill, and after a theme switch
     int bag_refreshes_ = 0;
 };

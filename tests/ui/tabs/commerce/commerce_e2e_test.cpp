@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -106,6 +109,20 @@ protected:
         ASSERT_TRUE(wait_until([&] { return tab->market.mine_replies > 0 && tab->market.box_replies > 0; }, 8000));
     }
     std::size_t frames(const char* type) const { return sim_->frames(QLatin1String(type)).size(); }
+    // The pages the searches asked for, in order.
+    std::vector<qint64> pages_asked() const {
+        std::vector<qint64> out;
+        for (const auto& f : sim_->frames(QStringLiteral("market.list")))
+            out.push_back(json::to_int(json::get(*json::get(f.message, "d"), "page"), -1));
+        return out;
+    }
+    // The browse table's prices in row order.
+    std::vector<qint64> shown_prices() const {
+        std::vector<qint64> out;
+        for (int r = 0; r < tab->tbl_mk_browse->rowCount(); ++r)
+            out.push_back(tab->tbl_mk_browse->item(r, 3)->text().section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(',')).toLongLong());
+        return out;
+    }
     QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
     // The row of a bag table that shows `slot`.
     int row_of_slot(QTableWidget* t, int slot) const {
@@ -143,9 +160,10 @@ TEST_F(CommerceFlows, OpeningThePageOpensTheMarketAndABuyAsksFirst) {
     enter_world();
     open_market();
     EXPECT_EQ(frames("market.open"), 1u);
-    EXPECT_EQ(frames("market.list"), 1u);
     EXPECT_TRUE(tab->lbl_balance->text().startsWith(QStringLiteral("💰 Gold: 125,000")));
-    ASSERT_GE(tab->tbl_mk_browse->rowCount(), 2);
+    // Sixty listings, ten a page: the first page and one more fill 20 rows.
+    ASSERT_TRUE(wait_until([&] { return tab->tbl_mk_browse->rowCount() == 20; }, 5000));
+    EXPECT_EQ(pages_asked(), (std::vector<qint64>{1, 2}));
     // The cheapest gold listing first: the potions of Akbora.
     int row = -1;
     for (int r = 0; r < tab->tbl_mk_browse->rowCount(); ++r)
@@ -161,6 +179,49 @@ TEST_F(CommerceFlows, OpeningThePageOpensTheMarketAndABuyAsksFirst) {
     ASSERT_TRUE(wait_until([&] { return frames("market.claim") == 1u; }, 3000));
     EXPECT_TRUE(wait_until([&] { return tab->market.box.empty() && tab->tbl_mk_box->rowCount() == 0; }, 5000));
     EXPECT_EQ(frames("market.buy"), 1u);
+}
+
+TEST_F(CommerceFlows, TheExpensiveOrderWalksBackFromTheLastPageAndASealFilterNarrows) {
+    enter_world();
+    open_market();
+    ASSERT_TRUE(wait_until([&] { return tab->tbl_mk_browse->rowCount() == 20; }, 5000));
+    sim_->clear_records();
+    {
+        const QSignalBlocker b(tab->cmb_mk_sort);
+        tab->cmb_mk_sort->setCurrentIndex(tab->cmb_mk_sort->findData(QStringLiteral("expensive")));
+    }
+    tab->cmb_mk_cat->setCurrentIndex(tab->cmb_mk_cat->findData(QStringLiteral("weapon")));  // searches
+    // Fourteen weapons on two pages: the first page, the jump to the last,
+    // then the auto-fill walks back to the first.
+    ASSERT_TRUE(wait_until([&] { return tab->tbl_mk_browse->rowCount() == 14 && frames("market.list") == 3u; }, 8000));
+    EXPECT_EQ(pages_asked(), (std::vector<qint64>{1, 2, 1}));
+    const std::vector<qint64> prices = shown_prices();
+    EXPECT_TRUE(std::is_sorted(prices.rbegin(), prices.rend())) << "the dearest first";
+    EXPECT_TRUE(tab->lbl_mk_page->text().contains(QStringLiteral("(14 ilan)"))) << tab->lbl_mk_page->text().toStdString();
+    tab->cmb_mk_seal->setCurrentIndex(tab->cmb_mk_seal->findData(QStringLiteral("any_seal")));
+    const int sealed = tab->tbl_mk_browse->rowCount();
+    EXPECT_GT(sealed, 0);
+    EXPECT_LT(sealed, 14);
+    for (int r = 0; r < sealed; ++r)
+        EXPECT_NE(tab->tbl_mk_browse->item(r, 1)->text(), QStringLiteral("Normal")) << r;
+    EXPECT_EQ(frames("market.list"), 3u) << "the seal filter asks nothing";
+}
+
+TEST_F(CommerceFlows, AServerCountingPagesFromZeroIsFollowed) {
+    sim_->change_town([](sim::SimTown& t) { t.market.zero_pages = true; });
+    enter_world();
+    tab->txt_mk_search->setText(QStringLiteral("hp_potion"));
+    open_market();
+    // One page: the page asked for is clamped to page 0, which tells the
+    // tab how this server counts.
+    ASSERT_TRUE(wait_until([&] { return tab->market.zero_indexed && tab->tbl_mk_browse->rowCount() == 1; }, 5000));
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Sayfa 1 / 1 (1 ilan)"));
+    sim_->clear_records();
+    tab->txt_mk_search->clear();
+    QTest::mouseClick(tab->btn_mk_search, Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return tab->tbl_mk_browse->rowCount() == 20 && frames("market.list") == 2u; }, 5000));
+    EXPECT_EQ(pages_asked(), (std::vector<qint64>{0, 1}));
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Sayfa 2 / 5 (20 ilan)"));
 }
 
 TEST_F(CommerceFlows, ASaleIsTakenByTheBuyerAndItsGoldClaimedOnItsOwn) {
@@ -286,6 +347,39 @@ TEST_F(CommerceFlows, AWhitelistedTradeIsApprovedAndConfirmedOnce) {
     std::size_t done = 0;
     sim_->change_town([&](sim::SimTown& t) { done = t.trades.completed.size(); });
     EXPECT_EQ(done, 1u);
+}
+
+// A partner who raises its offer after approving, even after our
+// confirmation: nothing changes hands on the old terms; the new revision
+// gets one approval and one confirmation of its own.
+TEST_F(CommerceFlows, APartnerChangingItsOfferAfterApprovingIsApprovedAgainOnTheNewTerms) {
+    sim_->change_town([](sim::SimTown& t) {
+        t.trades.partner.offer_gold = 300;
+        t.trades.partner.change_after_approval = 200;
+        t.trades.partner.answer_delay = 1.0;
+    });
+    enter_world();
+    tab->tabs->setCurrentIndex(2);
+    tab->refresh_nearby_players();
+    tab->cmb_trade_players->setCurrentIndex(tab->cmb_trade_players->findText(QStringLiteral("Bora (#10021)")));
+    tab->txt_trade_whitelist->setText(QStringLiteral("Bora"));
+    tab->chk_trade_auto_confirm->setChecked(true);
+    QTest::mouseClick(tab->btn_trade_request, Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return tab->_trade_active(); }, 5000));
+    ASSERT_TRUE(wait_until([&] { return !tab->_trade_active(); }, 20000));
+    EXPECT_EQ(tab->lbl_trade_status->text(), QStringLiteral("Takas kapandı (completed)"));
+    EXPECT_EQ(frames("trade.approve"), 2u);
+    EXPECT_EQ(frames("trade.confirm"), 2u);
+    std::vector<qint64> confirmed;
+    for (const auto& f : sim_->frames(QStringLiteral("trade.confirm")))
+        confirmed.push_back(json::to_int(json::get(*json::get(f.message, "d"), "rev"), -1));
+    ASSERT_EQ(confirmed.size(), 2u);
+    EXPECT_LT(confirmed[0], confirmed[1]) << "one confirmation per revision";
+    qint64 received = -1;
+    sim_->change_town([&](sim::SimTown& t) {
+        if (t.trades.completed.size() == 1) received = t.trades.completed[0].gold_received;
+    });
+    EXPECT_EQ(received, 500) << "the raised offer";
 }
 
 TEST_F(CommerceFlows, AWaitingRequestIsAcceptedAndAWithdrawnOneIsNot) {

@@ -27,6 +27,7 @@
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -150,6 +151,39 @@ TEST_F(CommerceTabTest, TheBrowseTableShowsItsColumnsAndColours) {
     tab->cmb_mk_seal->setCurrentIndex(2);
     EXPECT_EQ(tab->tbl_mk_browse->rowCount(), 1);
     EXPECT_TRUE(sent_of("market.list").empty());
+}
+
+// A re-render keeps the table's rows and buttons: a row that now shows
+// another listing carries that listing's name, card, font and colour, and
+// a translated cell keeps its translation while its source stays.
+TEST_F(CommerceTabTest, AKeptRowShowsTheListingItNowHolds) {
+    list(R"([{"id":1,"item":{"itemId":"ch_sword_x_08","name":"Blade","seal":"star"},"price":1500},
+             {"id":2,"itemId":"y","name":"Plain","price":999}])");
+    QTableWidget* t = tab->tbl_mk_browse;
+    ASSERT_EQ(t->rowCount(), 2);
+    QPushButton* first = buy_button(0);
+    t->item(0, 4)->setData(I18N_CELL_ROLE, QStringLiteral("Aktif"));
+    t->item(0, 4)->setText(QStringLiteral("Active"));
+    struct Case {
+        int seal;
+        QString name;
+        QString card;  // the item card names the item's id
+        bool bold;
+        bool coloured;
+    };
+    for (const Case& c : {Case{2, QStringLiteral("[DG8] Blade"), QStringLiteral("ch_sword_x_08"), true, true},
+                          Case{0, QStringLiteral("Plain"), QStringLiteral(">y<"), false, false}}) {
+        tab->cmb_mk_seal->setCurrentIndex(c.seal);
+        QTableWidgetItem* name = t->item(0, 0);
+        EXPECT_EQ(name->text(), c.name);
+        EXPECT_TRUE(name->toolTip().contains(c.card)) << name->toolTip().toStdString();
+        EXPECT_EQ(name->font().bold(), c.bold) << c.name.toStdString();
+        EXPECT_EQ(name->data(Qt::ForegroundRole).isValid(), c.coloured) << c.name.toStdString();
+        EXPECT_EQ(t->item(0, 1)->data(Qt::ForegroundRole).isValid(), c.coloured);
+        EXPECT_EQ(t->item(0, 4)->text(), QStringLiteral("Active")) << "the translation stays";
+        EXPECT_EQ(buy_button(0), first) << "the row's button is kept";
+    }
+    EXPECT_EQ(t->item(0, 3)->text(), QStringLiteral("999 GOLD"));
 }
 
 TEST_F(CommerceTabTest, APurchaseAsksWithPriceAndBalanceAndSendsOnce) {
