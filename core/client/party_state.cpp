@@ -127,4 +127,16 @@ void PartyState::reindex() {
     members_by_id_ = std::move(index);
 }
 
+void PartyState::note_kicked(const QString& char_id, double now) {
+    std::erase_if(kicked_, [&](const auto& k) { return k.first == char_id || now - k.second > KICK_MEMORY_S; });
+    if (!char_id.isEmpty()) kicked_.emplace_back(char_id, now);
+}
+
+bool PartyState::kicked_recently(const QString& char_id, double now) const {
+    if (char_id.isEmpty()) return false;
+    for (const auto& [id, at] : kicked_)
+        if (id == char_id && now - at <= KICK_MEMORY_S) return true;
+    return false;
+}
+
 }  // namespace orvex

@@ -9,6 +9,8 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace orvex {
 
@@ -55,9 +57,20 @@ struct PartyState {
         reindex();
     }
 
+    // Members this client asked the server to remove ("party.kick" went
+    // out), by character id with `ws.now()` of the request. The party page
+    // does not invite such a member again automatically while his removal
+    // is recent: a taxi customer whose time ran out, or a member the user
+    // removed, stays out. Kept for `KICK_MEMORY_S`; older entries are
+    // dropped at the next note, so the list stays small.
+    static constexpr double KICK_MEMORY_S = 60.0;
+    void note_kicked(const QString& char_id, double now);
+    bool kicked_recently(const QString& char_id, double now) const;
+
 private:
     void reindex();
     boost::json::object members_by_id_;
+    std::vector<std::pair<QString, double>> kicked_;
 };
 
 }  // namespace orvex

@@ -81,8 +81,11 @@ void VavUvoWsClient::leave_party() {
 bool VavUvoWsClient::kick_party_member(const Json& member_id) {
     const QString id = member_text(member_id);
     if (id.isEmpty()) return false;
-    return requests::request(*this, "party.kick", bj::object{{"charId", to_json_string(id)}},
-                      party_line(QStringLiteral("Üye atma isteği gönderildi (charId=") + id + QLatin1Char(')')));
+    const bool sent = requests::request(*this, "party.kick", bj::object{{"charId", to_json_string(id)}},
+                                        party_line(QStringLiteral("Üye atma isteği gönderildi (charId=") + id +
+                                                   QLatin1Char(')')));
+    if (sent) note_kicked(id.trimmed(), now());
+    return sent;
 }
 
 void VavUvoWsClient::promote_party_leader(const Json& member_id) {

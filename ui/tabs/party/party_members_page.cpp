@@ -334,6 +334,9 @@ void PartyTab::apply_party_rules(const bj::array& previous_members, bool party_w
         for (const bj::value& m : previous_members) {
             const QString name = member_name(m.get_object()).trimmed();
             if (name.isEmpty() || party::fold_name(name) == me || now_keys.contains(party::fold_name(name))) continue;
+            // A member this client removed stays out.
+            const QString cid = qtext_of(json::first_non_empty(m.get_object(), {"charId", "id"})).trimmed();
+            if (ws_->kicked_recently(cid, now)) continue;
             switch (invite_book_.verdict(name, now)) {
             case party::InviteBook::Verdict::Wait: break;
             case party::InviteBook::Verdict::Rest:

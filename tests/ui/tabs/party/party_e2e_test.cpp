@@ -450,6 +450,31 @@ TEST_F(PartyPageFlows, TheLiveViewInvitesALeaverAgainAndLeavesAPartyWithoutTheMa
     EXPECT_EQ(sent("party.leave").size(), leaves + 1);
 }
 
+// Re-invitation is for members who dropped out: one this client removed
+// (the taxi's customer whose time ran out, the user's "Partiden At") stays
+// out, while a member who leaves by himself is still invited back.
+TEST_F(PartyPageFlows, AMemberThisClientRemovedIsNotInvitedBack) {
+    enter_ayla();
+    lead_a_party();
+    for (const char* name : {"Bora", "Boran"}) {
+        w->ws->invite_party(bj::value(name));
+        ASSERT_TRUE(settle([&] { return member_row(QString::fromLatin1(name)) >= 0; })) << name;
+    }
+    sim::SimTown town = sim_->town();
+    const sim::SimOtherPlayer* bora = town.find_by_name(QStringLiteral("Bora"));
+    ASSERT_NE(bora, nullptr);
+    const std::size_t invites = sent("party.invite").size();
+    ASSERT_TRUE(w->ws->kick_party_member(bj::value(to_json_string(bora->char_id))));
+    ASSERT_TRUE(settle([&] { return member_row("Bora") < 0; }));
+    run_for(40.0);
+    EXPECT_EQ(sent("party.invite").size(), invites);
+    EXPECT_LT(member_row("Bora"), 0);
+
+    sim_->other_leaves_party(QStringLiteral("Boran"));
+    ASSERT_TRUE(settle([&] { return sent("party.invite").size() == invites + 1; }));
+    ASSERT_TRUE(settle([&] { return member_row("Boran") >= 0; }));
+}
+
 TEST_F(PartyPageFlows, RulesAreSavedASecondAfterTheEditAndComeBackAfterARestart) {
     enter_ayla();
     tab->chk_auto_accept_invites->setChecked(true);
