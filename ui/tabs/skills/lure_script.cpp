@@ -157,7 +157,7 @@ LureParse parse_lure_script(const QString& text, const bj::object& trees, const 
                 continue;
             }
             c.type = LureCommand::Type::Wait;
-            c.ms = std::max<qint64>(0, static_cast<qint64>(ms));
+            c.ms = ms > 0 ? static_cast<qint64>(ms) : 0;
         } else {
             problem(LureProblemKind::UnknownCommand);
             continue;

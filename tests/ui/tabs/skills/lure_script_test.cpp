@@ -33,7 +33,7 @@ TEST(LureScript, LinesThatReadAsTheLanguageSays) {
     const auto p = parse(QStringLiteral(
         "  # MOVE 1 2\n// SKILL\nmove 10 20\r\nMOVE 10, 20\rMOVE 100,5 200\nMOVE 12 22.5\nMOVE 13.5 20\n"
         "MOVE 10 23.5\nMOVE 10 23.6\nMOVE 1 2 3 4\nSKILL\nBIND_SKILL water_heal_a\nSKILL\nBIND_SKILL normal attack\n"
-        "SKILL\nWAIT 1500.9\nDELAY -200\nWAIT 500 ms\nWAIT 500 # pause\n,,\nSKILL bolt\nskıll\nWAIT +1e3\n"
+        "SKILL\nWAIT 1500.9\nDELAY -7.7e59\nWAIT 500 ms\nWAIT 500 # pause\n,,\nSKILL bolt\nskıll\nWAIT +1e3\n"
         "BIND_SKILL Heal - Medical Hand\nBIND_SKILL WATER_BOLT\u2028WAIT 0"));
     EXPECT_TRUE(p.problems.empty());
     struct Want {
