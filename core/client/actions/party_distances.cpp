@@ -98,6 +98,17 @@ public:
 
     bool empty() const { return by_text_ ? text_.isEmpty() : n_ == 0; }
 
+    // A cheap first look for a scan over many objects: false only when
+    // `other` plainly differs (its first character is printable ASCII and
+    // not this text's first). `equals` decides the rest.
+    bool may_equal(QStringView other) const {
+        if (by_text_ || n_ == 0 || other.isEmpty()) return true;
+        const char16_t c = other.front().unicode();
+        if (c <= 0x20 || c >= 0x80) return true;  // a blank to trim, or beyond ASCII
+        const char32_t f = fold_ && c >= u'A' && c <= u'Z' ? char32_t(c + 32) : char32_t(c);
+        return f == cp_[0];
+    }
+
     // Whether `other` (trimmed first when `trim`, lower-cased when folding)
     // equals this text.
     bool equals(QStringView other, bool trim) const {
@@ -156,7 +167,7 @@ std::optional<LocatedMember> locate(const MemberText& m_name, const MemberText& 
         const bool match =
             (eid_set && json::equals_id(m_eid, id)) ||
             (!m_cid.empty() && e.char_id && !e.char_id->isEmpty() && m_cid.equals(*e.char_id, false)) ||
-            (!m_name.empty() && !e.name.isEmpty() && m_name.equals(e.name, true));
+            (!m_name.empty() && !e.name.isEmpty() && m_name.may_equal(e.name) && m_name.equals(e.name, true));
         if (match) return LocatedMember{id, &e};
     }
     return std::nullopt;

@@ -6,12 +6,17 @@
 // edits are saved through recorded timers. Shared by the tabs' end-to-end
 // flows.
 
+#include <gtest/gtest.h>
+
 #include <QStackedWidget>
 #include <QWidget>
 #include <algorithm>
 #include <boost/json.hpp>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "bot/bot_engine.h"
 #include "core/assets/asset_pack.h"
@@ -115,5 +120,67 @@ inline std::vector<boost::json::value> sent_data(const sim::GameSimulator& sim, 
     for (const auto& f : sim.frames(QLatin1String(type))) out.push_back(f.message.as_object().at("d"));
     return out;
 }
+
+// The fixture of a flow in the real window: a simulator on the scaled
+// clock over its demo data below the test's home, the window built by the
+// flow, both closed in that order after each test. Destruction runs
+// window, simulator, timers, data set, home: members are declared in the
+// reverse order.
+class AcceleratedWorldTest : public ::testing::Test {
+protected:
+    // `with_assets`: the demo data set is written and read in for the test.
+    explicit AcceleratedWorldTest(double k = 4.0, bool with_assets = true) : k_(k), clock(k) {
+        if (with_assets) assets.emplace(home.path());
+    }
+    void TearDown() override {
+        if (w) {
+            w->close();
+            w.reset();
+        }
+        sim_.reset();
+    }
+
+    // The simulator's settings for this test's clock and data folder.
+    sim::SimConfig sim_config() const {
+        sim::SimConfig cfg;
+        cfg.time_scale = k_;
+        cfg.clock = clock;
+        cfg.assets = home.path();
+        return cfg;
+    }
+    // Starts the simulator over `world`; true once it listens.
+    [[nodiscard]] bool start_sim(sim::SimWorld world) { return start_sim(std::move(world), sim_config()); }
+    [[nodiscard]] bool start_sim(sim::SimWorld world, const sim::SimConfig& cfg) {
+        sim_.emplace(cfg, std::move(world));
+        return sim_->listen();
+    }
+    // The window's options on this test's clock with recorded save timers.
+    MainWindowOptions accelerated_options() { return accelerated_window_options(clock, k_, timers); }
+
+    // Waits for `pred`, letting queued work run between the looks.
+    bool settle(const std::function<bool()>& pred, int ms = 10000) {
+        return wait_until(
+            [&] {
+                drain();
+                return pred();
+            },
+            ms);
+    }
+    // Lets `game_s` seconds of the scaled clock pass.
+    void run_for(double game_s) {
+        const double end = clock() + game_s;
+        settle([&] { return clock() >= end; }, int(game_s * 1000.0 / k_) + 5000);
+    }
+    // The data of each frame of `type` the simulator received, in order.
+    std::vector<boost::json::value> sent(const char* type) const { return sent_data(*sim_, type); }
+
+    const double k_;
+    sim::ScaledClock clock;
+    ScopedUserDir home;
+    std::optional<DemoAssets> assets;
+    FakeSaveTimers timers;
+    std::optional<sim::GameSimulator> sim_;
+    std::optional<OrvexMainWindow> w;
+};
 
 }  // namespace orvex::test

@@ -52,17 +52,43 @@ QString escape_html(const QString& s) {
     return out;
 }
 
-QString build_line(const QString& display, const QString& sender, const QString& text, const QString& hhmm) {
-    QString tag = QStringLiteral("YEREL"), colour = QStringLiteral("#FFFFFF");
+ChannelStyle style_of(const QString& display) {
     for (const ChannelStyle& st : CHANNEL_STYLE)
-        if (display == QLatin1String(st.channel)) {
-            tag = QString::fromUtf8(st.tag);
-            colour = QString::fromLatin1(st.colour);
-        }
+        if (display == QLatin1String(st.channel)) return st;
+    return CHANNEL_STYLE.front();
+}
+
+QString build_line(const QString& display, const QString& sender, const QString& text, const QString& hhmm) {
+    const ChannelStyle st = style_of(display);
+    const QString tag = QString::fromUtf8(st.tag);
+    const QString colour = QString::fromLatin1(st.colour);
     return QStringLiteral("<span style='color:#475569;'>[") + hhmm + QStringLiteral("]</span> <span style='color:") +
            colour + QStringLiteral("; font-weight:600;'>[") + tag + QStringLiteral("]</span> <b><span style='color:") +
            colour + QStringLiteral(";'>") + escape_html(sender.isEmpty() ? QStringLiteral("?") : sender) +
            QStringLiteral(":</span></b> <span style='color:#F1F5F9;'>") + escape_html(text) + QStringLiteral("</span>");
+}
+
+QString build_line(const ChatLine& line) { return build_line(line.display, line.sender, line.text, line.hhmm); }
+
+QString collapse_blanks(const QString& s, bool after_space) {
+    auto blank = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f';
+    };
+    if (std::none_of(s.begin(), s.end(), blank)) return s;
+    QString out;
+    out.reserve(s.size());
+    bool space = after_space;
+    for (const QChar c : s) {
+        if (blank(c)) {
+            if (!space) out += QLatin1Char(' ');
+            space = true;
+        } else {
+            out += c;
+            space = false;
+        }
+    }
+    return out;
 }
 
 bool in_view(const QString& filter, const QString& bucket) {
@@ -74,8 +100,14 @@ ChatLog::ChatLog() {
     for (const TabDef& t : CHAT_TABS) unread_[QString::fromLatin1(t.key)] = 0;
 }
 
+bool ChatLog::add(const QString& bucket, const ChatLine& line, const QString& active) {
+    const bool shown = add(bucket, build_line(line), active);
+    entries_.back().line = line;
+    return shown;
+}
+
 bool ChatLog::add(const QString& bucket, const QString& html, const QString& active) {
-    entries_.push_back({bucket, html});
+    entries_.push_back({bucket, html, std::nullopt});
     if (int(entries_.size()) > CAPACITY) entries_.pop_front();
     if (in_view(active, bucket)) return true;
     ++unread_[bucket];

@@ -11,6 +11,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <optional>
 
 namespace orvex::chat {
 
@@ -65,9 +66,28 @@ Channel normalize_channel(const QString& raw);
 // "&", "<", ">", '"' and "'" as character references.
 QString escape_html(const QString& s);
 
+// One chat line as it is shown: the time of day, the classified channel
+// (a key of CHANNEL_STYLE), the sender and the text, unescaped.
+struct ChatLine {
+    QString hhmm;
+    QString display;
+    QString sender;
+    QString text;
+};
+
+// The tag and colour of a classified channel ("YEREL" in white when it is
+// not listed).
+ChannelStyle style_of(const QString& display);
+
 // The rich-text line (dark colours) for a classified channel at the time
 // of day `hhmm`; an empty sender shows "?".
 QString build_line(const QString& display, const QString& sender, const QString& text, const QString& hhmm);
+QString build_line(const ChatLine& line);
+
+// A text as rich text shows it: every run of blanks, tabs and line breaks
+// one space; `after_space` drops a leading run (the space before it
+// already stands).
+QString collapse_blanks(const QString& s, bool after_space);
 
 // Whether a line of `bucket` is shown under the filter `filter`.
 bool in_view(const QString& filter, const QString& bucket);
@@ -80,6 +100,9 @@ public:
     struct Entry {
         QString bucket;
         QString html;
+        // The line's parts when the page filed it; the view draws them
+        // without parsing the rich text again.
+        std::optional<ChatLine> line;
     };
 
     ChatLog();
@@ -87,6 +110,7 @@ public:
     // Files a line; when it is not shown under `active` its tab counts it.
     // True when it is shown.
     bool add(const QString& bucket, const QString& html, const QString& active);
+    bool add(const QString& bucket, const ChatLine& line, const QString& active);
     // The lines shown under `filter`, in history order.
     QStringList select(const QString& filter) const;
     // Selecting a tab: its count (for "all" every count but the system

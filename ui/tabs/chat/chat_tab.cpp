@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QTime>
@@ -277,8 +281,8 @@ void ChatTab::append_chat(const QString& channel, const QString& sender, const Q
 
 void ChatTab::file_line(const QString& channel, const QString& sender, const QString& text) {
     const chat::Channel c = chat::normalize_channel(channel);
-    const QString html = chat::build_line(c.display, sender, text, QTime::currentTime().toString(QStringLiteral("HH:mm")));
-    if (log_.add(c.bucket, html, _active_filter)) show_in_view(html);
+    const chat::ChatLine line{QTime::currentTime().toString(QStringLiteral("HH:mm")), c.display, sender, text};
+    if (log_.add(c.bucket, line, _active_filter)) show_in_view(log_.entries().back().html);
     else _refresh_tab_badge(c.bucket);
 }
 
@@ -303,20 +307,50 @@ void ChatTab::_on_tab_selected(const QString& key) {
     _rebuild_view();
 }
 
+namespace {
+
+QTextCharFormat run_format(const char* hex, bool light, int weight = 0) {
+    QTextCharFormat f;
+    const QString colour = QString::fromLatin1(hex);
+    f.setForeground(QColor(light ? adapt_hex(colour) : colour));
+    if (weight) f.setFontWeight(weight);
+    return f;
+}
+
+// Draws a filed line as its rich text would show, without parsing it: the
+// time, the channel tag, the sender in bold and the text, each in its
+// colour; the blanks between them in the block's own format.
+void insert_line(QTextCursor& c, const chat::ChatLine& line, bool light) {
+    const chat::ChannelStyle st = chat::style_of(line.display);
+    const QTextCharFormat plain;
+    c.insertText(QLatin1Char('[') + line.hhmm + QLatin1Char(']'), run_format("#475569", light));
+    c.insertText(QStringLiteral(" "), plain);
+    c.insertText(QLatin1Char('[') + QString::fromUtf8(st.tag) + QLatin1Char(']'), run_format(st.colour, light, 600));
+    c.insertText(QStringLiteral(" "), plain);
+    const QString sender = line.sender.isEmpty() ? QStringLiteral("?") : line.sender;
+    c.insertText(chat::collapse_blanks(sender, true) + QLatin1Char(':'), run_format(st.colour, light, QFont::Bold));
+    c.insertText(QStringLiteral(" "), plain);
+    if (const QString text = chat::collapse_blanks(line.text, true); !text.isEmpty())
+        c.insertText(text, run_format("#F1F5F9", light));
+}
+
+}  // namespace
+
 void ChatTab::_rebuild_view() {
     txt_chat_log->clear();
     const bool light = is_light_theme();
-    const QStringList lines = log_.select(_active_filter);
-    if (lines.isEmpty()) return;
-    // One paragraph per line, so the view's paragraph bound is the history's.
-    QString doc;
-    doc.reserve(lines.size() * (lines.front().size() + 48));
-    for (const QString& l : lines) {
-        doc += QStringLiteral("<p style='margin:0;'>");
-        doc += light ? _transform_html_text_to_light(l) : l;
-        doc += QStringLiteral("</p>");
+    // One block per line, so the view's paragraph bound is the history's.
+    QTextCursor c(txt_chat_log->document());
+    c.beginEditBlock();
+    bool first = true;
+    for (const chat::ChatLog::Entry& e : log_.entries()) {
+        if (!chat::in_view(_active_filter, e.bucket)) continue;
+        if (!first) c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        first = false;
+        if (e.line) insert_line(c, *e.line, light);
+        else c.insertHtml(light ? _transform_html_text_to_light(e.html) : e.html);
     }
-    txt_chat_log->appendHtml(doc);
+    c.endEditBlock();
     txt_chat_log->verticalScrollBar()->setValue(txt_chat_log->verticalScrollBar()->maximum());
 }
 

@@ -231,6 +231,24 @@ TEST(PartyDistances, CoordinatesThenLiveObjects) {
               "5.0 1.4@77 3.0@78 2.5 1.4@77 ");
 }
 
+TEST(PartyDistances, NamesMatchLiveObjectsWhateverTheirFirstCharacter) {
+    DistanceFixture f;
+    const struct {
+        qint64 id;
+        const char* name;
+        double x, z;
+    } objects[] = {{80, "\tZed", 13, 14}, {81, "çelik", 10, 13}, {82, "bob", 11, 11}, {83, "xavier", 10, 12}};
+    for (const auto& o : objects) {
+        Entity& e = f.put(o.id, "player");
+        e.name = QString::fromUtf8(o.name);
+        e.position = Vector3{o.x, 0.0, o.z};
+    }
+    // A blank before the name, a letter beyond ASCII, another case, and a
+    // name that only begins like an object's.
+    EXPECT_EQ(f.distances(R"([{"name": "zed"}, {"name": "ÇELIK"}, {"name": "BOB"}, {"name": "Xav"}])"),
+              "5.0@80 3.0@81 1.4@82 null ");
+}
+
 TEST(PartyDistances, UnlocatedMemberKeepsItsDistance) {
     DistanceFixture f;
     f.feed("party.update", R"({"members": [{"charId": 5, "x": 13, "z": 14}, {"charId": 6}]})");

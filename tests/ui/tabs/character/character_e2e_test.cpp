@@ -55,29 +55,18 @@ public:
     void sync_from_ws() override { ++syncs; }
 };
 
-class CharacterFlows : public ::testing::Test {
+class CharacterFlows : public AcceleratedWorldTest {
 protected:
+    CharacterFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         world.add_character_page_demo();
         if (on_the_field) world.spawn = {demo::JANGAN_HUNTING_GROUND.x, demo::JANGAN_HUNTING_GROUND.z};
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
+        ASSERT_TRUE(start_sim(std::move(world)));
         build_window();
     }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
-    }
     void build_window() {
-        MainWindowOptions o = fake_window_options();
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_char");
         if (with_pages) {
             o.hosted_page_factories["page_char.friends_tab"] = [this](OrvexMainWindow&, QWidget* p) {
@@ -91,28 +80,15 @@ protected:
             o.hosted_page_factories["page_char.friends_tab"] = {};
             o.hosted_page_factories["page_char.block_tab"] = {};
         }
-        net::WsSessionOptions ws;
-        ws.wall_now = clock;
-        ws.monotonic_now = clock;
-        ws.ping_interval_ms = std::max(1, int(std::lround(ws.ping_interval_ms / K)));
-        o.ws_options = ws;
-        o.edit_save_timer = timers.factory();
         w.emplace(std::move(o));
         w->api = std::make_shared<net::VavUvoApiClient>(sim_->endpoints());
         w->select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {
             return CharSelectOutcome{false, chars, std::nullopt};
         };
-        w->ws->action_pause = [](double seconds) -> Task<> {
-            co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / K)));
-        };
-        w->bot_engine->set_tick_interval_ms(std::max(1, int(std::lround(80.0 / K))));
-        w->_motion_timer->setInterval(std::max(1, int(std::lround(50.0 / K))));
         tab = dynamic_cast<CharacterTab*>(w->page_char);
         ASSERT_NE(tab, nullptr);
         tab->_session_timer->setInterval(std::max(1, int(std::lround(1000.0 / K))));
-        w->resize(1400, 900);
-        w->show();
-        w->stacked_pages->setCurrentWidget(tab);
+        accelerate_and_show(*w, K, tab);
     }
     void enter_ayla() {
         ASSERT_NO_THROW(w->api->login("demo", "demo"));
@@ -122,14 +98,6 @@ protected:
                    src(tab->lbl_name) == "Ayla";
         }));
         sim_->clear_records();
-    }
-    bool settle(const std::function<bool()>& pred, int ms = 10000) {
-        return wait_until(
-            [&] {
-                drain();
-                return pred();
-            },
-            ms);
     }
     static QString src(QWidget* l) { return l->property(I18N_TEXT_PROP).toString(); }
     // The name the page gives a buff of the process's reference data.
@@ -148,12 +116,6 @@ protected:
 
     bool on_the_field = false;
     bool with_pages = false;
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     CharacterTab* tab = nullptr;
     ListPage* friends = nullptr;
     ListPage* blocks = nullptr;

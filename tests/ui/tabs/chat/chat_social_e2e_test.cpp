@@ -35,18 +35,14 @@ namespace {
 
 constexpr double K = 4.0;
 
-class ChatSocialFlows : public ::testing::Test {
+class ChatSocialFlows : public AcceleratedWorldTest {
 protected:
+    ChatSocialFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         world.add_character_page_demo();
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        ASSERT_TRUE(start_sim(std::move(world)));
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_chat");  // the real pages
         o.page_factories.erase("page_char");
         w.emplace(std::move(o));
@@ -60,22 +56,6 @@ protected:
         ASSERT_TRUE(enter_demo_world(*sim_, *w));
         sim_->clear_records();
     }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
-    }
-    bool settle(const std::function<bool()>& pred, int ms = 8000) {
-        return wait_until(
-            [&] {
-                drain();
-                return pred();
-            },
-            ms);
-    }
-    std::vector<bj::value> sent(const char* type) const { return sent_data(*sim_, type); }
     QString view() const { return chat->txt_chat_log->toPlainText(); }
     QString badge(const char* key) const {
         return chat->_tab_buttons.value(QString::fromLatin1(key))->property("_orvex_i18n_text").toString();
@@ -98,12 +78,6 @@ protected:
         return cell->findChild<QPushButton*>(QString::fromLatin1(object));
     }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     ChatTab* chat = nullptr;
     CharacterTab* ch = nullptr;
     FriendsTab* friends = nullptr;
@@ -204,23 +178,15 @@ namespace {
 
 // The auto chat across two windows: Ayla enters through the window, so her
 // stored profile applies to the second one.
-class AutoChatRestart : public ::testing::Test {
+class AutoChatRestart : public AcceleratedWorldTest {
 protected:
+    AutoChatRestart() : AcceleratedWorldTest(K) {}
     void SetUp() override {
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, sim::SimWorld::demo());
-        ASSERT_TRUE(sim_->listen());
+        ASSERT_TRUE(start_sim(sim::SimWorld::demo()));
         open_window();
     }
-    void TearDown() override {
-        close_window();
-        sim_.reset();
-    }
     void open_window() {
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_chat");
         w.emplace(std::move(o));
         chat = dynamic_cast<ChatTab*>(w->page_chat);
@@ -234,15 +200,8 @@ protected:
         w->close();
         w.reset();
     }
-    std::vector<bj::value> sent(const char* type) const { return sent_data(*sim_, type); }
     boost::json::object stored() const { return stored_ayla_section(home.file("data/account_config.json"), "chat"); }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     ChatTab* chat = nullptr;
 };
 

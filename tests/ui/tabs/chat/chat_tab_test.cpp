@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextFragment>
 #include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -129,6 +131,49 @@ TEST_F(ChatTabTest, LinesLandOnTheirTabsWithUnreadCounts) {
     EXPECT_TRUE(view().isEmpty());
     tab_button("system")->click();
     EXPECT_TRUE(view().contains("Sunucu bakımı"));
+}
+
+// Each block of the view as its runs: text, colour and weight.
+std::vector<QStringList> runs_of(const QTextDocument& doc) {
+    std::vector<QStringList> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QStringList runs;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            const QString colour = cf.hasProperty(QTextFormat::ForegroundBrush) ? cf.foreground().color().name() : "-";
+            runs << f.text() + "|" + colour + "|" + QString::number(cf.fontWeight());
+        }
+        out.push_back(runs);
+    }
+    return out;
+}
+
+TEST_F(ChatTabTest, ARebuiltViewLooksAsTheLinesDidWhenTheyCame) {
+    struct Line {
+        const char* channel;
+        const char* sender;
+        const char* text;
+    };
+    const Line lines[] = {
+        {"local", "Bora", "merhaba"},
+        {"global", "[CH 3] <Bo>", "<b>x</b> & 'y' \"z\""},
+        {"party", "", "  baştaki   ve\tortadaki\nboşluklar  "},
+        {"guild", " Cem ", ""},
+        {"whisper", "Akbora", "İyi akşamlar"},
+        {"bogus", "a", "b"},
+    };
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        _set_current_theme(light);
+        tab->txt_chat_log->clear();
+        tab->_on_tab_selected("all");
+        for (const Line& l : lines) tab->append_chat(l.channel, l.sender, l.text);
+        const std::vector<QStringList> arrived = runs_of(*tab->txt_chat_log->document());
+        tab->_rebuild_view();
+        EXPECT_EQ(runs_of(*tab->txt_chat_log->document()), arrived);
+        tab->btn_clear->click();
+    }
 }
 
 TEST_F(ChatTabTest, TheLightThemeConvertsOnlyWhatIsShown) {

@@ -54,31 +54,21 @@ namespace {
 
 constexpr double K = 4.0;
 
-class CommerceFlows : public ::testing::Test {
+class CommerceFlows : public AcceleratedWorldTest {
 protected:
+    CommerceFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         world.monsters.clear();
         world.bag_capacity = 60;
         world.extra_bag.push_back(bj::object{{"slot", 4}, {"itemId", "elixir_weapon_01"}, {"count", 20}});
         world.extra_bag.push_back(bj::object{{"slot", 5}, {"itemId", "elixir_weapon_01"}, {"count", 5}});
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
+        ASSERT_TRUE(start_sim(std::move(world)));
         open_window();
     }
     void open_window() {
-        MainWindowOptions o = fake_window_options();
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_commerce");  // the real tab
-        net::WsSessionOptions ws;
-        ws.wall_now = clock;
-        ws.monotonic_now = clock;
-        ws.ping_interval_ms = std::max(1, int(std::lround(ws.ping_interval_ms / K)));
-        o.ws_options = ws;
-        o.edit_save_timer = timers.factory();
         w.emplace(std::move(o));
         tab = dynamic_cast<CommerceTab*>(w->page_commerce);
         ASSERT_NE(tab, nullptr);
@@ -87,13 +77,6 @@ protected:
         w->resize(1400, 900);
         w->show();
         w->stacked_pages->setCurrentWidget(tab);
-    }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
     }
     void enter_world() {
         net::VavUvoApiClient api(sim_->endpoints());
@@ -144,12 +127,6 @@ protected:
         });
     }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     CommerceTab* tab = nullptr;
     QString asked;
 };

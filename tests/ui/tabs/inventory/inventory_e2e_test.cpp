@@ -26,8 +26,9 @@ namespace {
 
 constexpr double K = 4.0;
 
-class InventoryFlows : public ::testing::Test {
+class InventoryFlows : public AcceleratedWorldTest {
 protected:
+    InventoryFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
         set_language_code(QStringLiteral("tr"));
         sim::SimWorld world = sim::SimWorld::demo();
@@ -38,13 +39,8 @@ protected:
             {"slot", 4}, {"itemId", "blade_01"}, {"type", "weapon"}, {"race", "chinese"}, {"count", 1}});
         world.extra_bag.push_back(bj::object{
             {"slot", 5}, {"itemId", "eu_spear_01"}, {"type", "weapon"}, {"race", "european"}, {"count", 1}});
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        ASSERT_TRUE(start_sim(std::move(world)));
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_inv");  // the real page
         w.emplace(std::move(o));
         tab = dynamic_cast<InventoryTab*>(w->page_inv);
@@ -52,13 +48,6 @@ protected:
         accelerate_and_show(*w, K, tab);
         ASSERT_TRUE(enter_demo_world(*sim_, *w));
         ASSERT_TRUE(wait_until([&] { return tab->raw_bag_items().size() >= 6; }, 10000));
-    }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
     }
     QString id_at(const ItemRecordMap& m, int slot) const {
         const auto it = m.find(slot);
@@ -74,12 +63,6 @@ protected:
     int sent(const char* type) const { return int(sim_->frames(QString::fromLatin1(type)).size()); }
     QStringList log_lines;
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     InventoryTab* tab = nullptr;
 };
 

@@ -41,14 +41,11 @@ constexpr double K = 4.0;
 constexpr double CX = 9651.0;  // the default training area's centre
 constexpr double CZ = 1445.0;
 
-// The demo data set below the test's home; the client's item definitions
-// are read from it (the game data store keeps whatever it was built from).
-class DemoAssets {
+// The client's item definitions read from the demo data set below the
+// test's home (written and read in by the fixture's base).
+class DemoItemDefinitions {
 public:
-    explicit DemoAssets(const QString& root) {
-        (void)GAME_DATA();
-        datagen::write_asset_tree(root);
-        reload_assets();
+    explicit DemoItemDefinitions(const QString& root) {
         const AssetPack store(QString(), root);
         auto defs = std::make_shared<bj::object>();
         if (const auto file = store.read_json(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json")))
@@ -60,26 +57,19 @@ public:
             return d->get_object();
         });
     }
-    ~DemoAssets() {
-        set_item_definition_source({});
-        reload_assets();
-    }
+    ~DemoItemDefinitions() { set_item_definition_source({}); }
 };
 
-class ItemLogFlows : public ::testing::Test {
+class ItemLogFlows : public AcceleratedWorldTest {
 protected:
+    ItemLogFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         shape(world);
         world.spawn = {CX, CZ};
         world.bag_capacity = 60;
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        ASSERT_TRUE(start_sim(std::move(world)));
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_item_logs");  // the real page
         w.emplace(std::move(o));
         tab = dynamic_cast<ItemLogsTab*>(w->page_item_logs);
@@ -88,13 +78,6 @@ protected:
     }
     // What a fixture of its own changes in the demo world.
     virtual void shape(sim::SimWorld&) {}
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
-    }
     void enter_world() {
         ASSERT_TRUE(enter_demo_world(*sim_, *w));
     }
@@ -115,12 +98,7 @@ protected:
         return n;
     }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
+    DemoItemDefinitions item_definitions{home.path()};
     ItemLogsTab* tab = nullptr;
 };
 

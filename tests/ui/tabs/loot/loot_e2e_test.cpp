@@ -48,31 +48,20 @@ constexpr double K = 4.0;
 constexpr double CX = 9651.0;  // the default training area's centre
 constexpr double CZ = 1445.0;
 
-class LootFlows : public ::testing::Test {
+class LootFlows : public AcceleratedWorldTest {
 protected:
+    LootFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         world.monsters.clear();
         world.spawn = {CX, CZ};
         world.bag_capacity = 60;
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        ASSERT_TRUE(start_sim(std::move(world)));
+        MainWindowOptions o = accelerated_options();
         w.emplace(std::move(o));
         tab = dynamic_cast<LootTab*>(w->page_loot);
         ASSERT_NE(tab, nullptr);
         accelerate_and_show(*w, K, tab);
-    }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
     }
     void enter_world() {
         ASSERT_TRUE(enter_demo_world(*sim_, *w));
@@ -108,12 +97,6 @@ protected:
     }
     QPushButton* button(const char* name) const { return tab->findChild<QPushButton*>(QLatin1String(name)); }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     LootTab* tab = nullptr;
 };
 

@@ -48,28 +48,17 @@ namespace {
 
 constexpr double K = 10.0;
 
-class PartyPageFlows : public ::testing::Test {
+class PartyPageFlows : public AcceleratedWorldTest {
 protected:
+    PartyPageFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         world.monsters.clear();
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
+        ASSERT_TRUE(start_sim(std::move(world)));
         build_window();
     }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
-    }
     void build_window() {
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        MainWindowOptions o = accelerated_options();
         // The real tab, its questions and dialog answered by the test.
         o.page_factories["page_party"] = [this](OrvexMainWindow& win) -> QWidget* {
             PartyTab::Hooks h;
@@ -94,19 +83,6 @@ protected:
     void enter_ayla() {
         ASSERT_TRUE(enter_ayla_through_window(*sim_, *w));
         sim_->clear_records();
-    }
-    bool settle(const std::function<bool()>& pred, int ms = 10000) {
-        return wait_until(
-            [&] {
-                drain();
-                return pred();
-            },
-            ms);
-    }
-    // Lets `seconds` of the automation clock pass.
-    void run_for(double seconds) {
-        const double until = clock() + seconds;
-        settle([&] { return clock() >= until; }, int(seconds * 1000.0 / K) + 5000);
     }
     std::vector<bj::object> sent(const char* type, const char* op = nullptr) const {
         std::vector<bj::object> out;
@@ -160,12 +136,6 @@ protected:
         ASSERT_TRUE(settle([&] { return tab->_match_entries().size() == 12; }));
     }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     PartyTab* tab = nullptr;
     QStringList asked;
     QStringList warned;

@@ -33,17 +33,16 @@ namespace {
 
 constexpr double K = 4.0;
 
-class RankingFlows : public ::testing::Test {
+class RankingFlows : public AcceleratedWorldTest {
 protected:
+    RankingFlows() : AcceleratedWorldTest(K, /*with_assets=*/false) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         world.monsters.clear();
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        sim::SimConfig cfg = sim_config();
+        cfg.assets.clear();  // free walks
+        ASSERT_TRUE(start_sim(std::move(world), cfg));
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_rankings");  // the real page
         w.emplace(std::move(o));
         tab = dynamic_cast<RankingsTab*>(w->page_rankings);
@@ -54,11 +53,7 @@ protected:
         sim_->clear_records();
     }
     void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
+        AcceleratedWorldTest::TearDown();
         _set_current_theme(false);
     }
     // The boards asked for, as "<type>" or "<type>/<jobType>"; "unique" for
@@ -86,11 +81,6 @@ protected:
         return -1;
     }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     RankingsTab* tab = nullptr;
 };
 

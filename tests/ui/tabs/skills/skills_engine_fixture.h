@@ -39,8 +39,9 @@ constexpr double K = 4.0;
 constexpr double CX = 9651.0;  // the default training area's centre
 constexpr double CZ = 1445.0;
 
-class SkillsEngineWindowTest : public ::testing::Test {
+class SkillsEngineWindowTest : public AcceleratedWorldTest {
 protected:
+    SkillsEngineWindowTest() : AcceleratedWorldTest(K) {}
     // A monster that neither dies nor hurts, `dx` metres east of her.
     static sim::SimMonsterSpec tough_monster(qint64 id, double dx, double dz = 0.0) {
         sim::SimMonsterSpec m = sim::SimWorld::demo().monsters.front();
@@ -75,23 +76,11 @@ protected:
         world.spawn = {CX, CZ};
         world.monsters = monsters();
         shape(world);
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
+        ASSERT_TRUE(start_sim(std::move(world)));
         build_window();
     }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
-    }
     void build_window() {
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_skills");
         window_options(o);
         w.emplace(std::move(o));
@@ -151,12 +140,6 @@ protected:
         tab->atk.tree_avail_skills->setCurrentIndex(ix);
     }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     SkillsTab* tab = nullptr;
 };
 

@@ -30,16 +30,12 @@ namespace {
 
 constexpr double K = 4.0;
 
-class TaxiFlows : public ::testing::Test {
+class TaxiFlows : public AcceleratedWorldTest {
 protected:
+    TaxiFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, sim::SimWorld::demo());
-        ASSERT_TRUE(sim_->listen());
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        ASSERT_TRUE(start_sim(sim::SimWorld::demo()));
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_party");  // the real pages
         o.page_factories.erase("page_chat");
         w.emplace(std::move(o));
@@ -55,27 +51,6 @@ protected:
         ASSERT_TRUE(enter_demo_world(*sim_, *w));
         sim_->clear_records();
     }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
-    }
-    bool settle(const std::function<bool()>& pred, int ms = 10000) {
-        return wait_until(
-            [&] {
-                drain();
-                return pred();
-            },
-            ms);
-    }
-    // Lets the client and the simulator talk for a while (game seconds).
-    void run_for(double game_s) {
-        const double end = clock() + game_s;
-        settle([&] { return clock() >= end; }, int(game_s * 1000.0 / K) + 5000);
-    }
-    std::vector<bj::value> sent(const char* type) const { return sent_data(*sim_, type); }
     // The party lines the character sent that contain `part`.
     int party_lines_with(const QString& part) const {
         int n = 0;
@@ -117,12 +92,6 @@ protected:
         ASSERT_TRUE(sim_->trade_from(name));
     }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     ChatTab* chat = nullptr;
     TaxiTab* taxi = nullptr;
 };
