@@ -68,6 +68,7 @@ void ItemSlotWidget::set_item(const bj::object* item) {
         *item_ = *item;
     else
         item_.emplace(*item);
+    seal_layers_.reset();
     _update_border();
     _update_tooltip();
     update();
@@ -77,6 +78,7 @@ void ItemSlotWidget::clear_item() {
     if (!item_) return;
     ++g_item_changes;
     item_.reset();
+    seal_layers_.reset();
     _update_border();
     _update_tooltip();
     update();
@@ -85,6 +87,7 @@ void ItemSlotWidget::clear_item() {
 void ItemSlotWidget::set_dimmed(bool dimmed) {
     if (dimmed == dimmed_) return;
     dimmed_ = dimmed;
+    seal_layers_.reset();
     update();
 }
 
@@ -92,6 +95,7 @@ void ItemSlotWidget::set_locked_passive(bool locked, const QString& reason) {
     if (locked == passive_locked_ && reason == passive_reason_) return;
     passive_locked_ = locked;
     passive_reason_ = reason;
+    seal_layers_.reset();
     setCursor(locked ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
     _update_border();
     _update_tooltip();

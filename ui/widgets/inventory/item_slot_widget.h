@@ -9,6 +9,7 @@
 // item_slot_rules.h.
 
 #include <QFrame>
+#include <QPixmap>
 #include <QPoint>
 #include <QString>
 #include <boost/json.hpp>
@@ -87,6 +88,16 @@ private:
     QString passive_reason_;
     inventory::SealTier seal_tier_ = inventory::SealTier::None;
     QString shown_sheet_;
+    // The still parts of a sealed cell, below and above the moving shimmer
+    // and ring, drawn once per look: a seal tick repaints only what moves.
+    // Dropped on every change of what the cell shows.
+    struct SealLayers {
+        QPixmap below, above;
+        QSize size;
+        qreal dpr = 0.0;
+        const void* assets = nullptr;  // the data set the icons came from
+    };
+    std::optional<SealLayers> seal_layers_;
 };
 
 }  // namespace orvex

@@ -254,6 +254,43 @@ TEST_F(ItemSlotTest, RenderedCellsByPixel) {
     sealed.clear_item();
 }
 
+TEST_F(ItemSlotTest, ASealedCellAlwaysLooksLikeANewCellInItsState) {
+    // A sealed cell keeps its still parts between ticks; after each change
+    // it must look exactly as a cell made in that state, at the same phase.
+    ItemSlotWidget cell(2, "bag", {}, {}, 44);
+    struct Step {
+        const char* what;
+        const char* item;
+        bool dimmed;
+    };
+    const Step steps[] = {
+        {"sealed", R"({"itemId": "zz_no_icon_sun", "seal": "sun", "plus": 3})", false},
+        {"another plus", R"({"itemId": "zz_no_icon_sun", "seal": "sun", "plus": 7})", false},
+        {"dimmed", R"({"itemId": "zz_no_icon_sun", "seal": "sun", "plus": 7})", true},
+        {"another tier", R"({"itemId": "zz_no_icon_moon", "seal": "moon", "count": 5})", true},
+        {"bright again", R"({"itemId": "zz_no_icon_moon", "seal": "moon", "count": 5})", false},
+    };
+    QImage previous;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        cell.set_item(obj(st.item));
+        cell.set_dimmed(st.dimmed);
+        ItemSlotWidget fresh(3, "bag", {}, {}, 44);
+        fresh.set_item(obj(st.item));
+        fresh.set_dimmed(st.dimmed);
+        (void)render(cell);  // its still layers are drawn now
+        ItemSlotWidget::_tick_seal_anim();
+        const QImage now = render(cell);
+        EXPECT_EQ(now, render(fresh));
+        EXPECT_NE(now, previous);
+        previous = now;
+    }
+    // A tick moves the shimmer and the ring over the kept layers.
+    ItemSlotWidget::_tick_seal_anim();
+    EXPECT_NE(render(cell), previous);
+    cell.clear_item();
+}
+
 TEST_F(ItemSlotTest, EmptyTooltipsInTheChosenLanguage) {
     set_language_code("en");
     ItemSlotWidget nameless(4);
