@@ -17,7 +17,9 @@
 //  - channels: GET /api/v1/channels?ch=N;
 //  - world entry: POST /api/v1/characters/<id>/enter?ch=N {"channel", "ch",
 //    "build"}; reply {"ticket", "wsUrl"};
-//  - character creation: POST /api/v1/characters.
+//  - character creation: POST /api/v1/characters;
+//  - the item mall's public catalogue: GET /api/v1/public/mall?client=godot
+//    (no token), a catalogue document.
 
 #include <string_view>
 
@@ -36,6 +38,9 @@ inline constexpr std::string_view CHANNELS = "/api/v1/channels";
 inline constexpr std::string_view CHARACTERS = "/api/v1/characters";
 // World entry: CHARACTERS + "/" + <percent-encoded id> + ENTER_SUFFIX.
 inline constexpr std::string_view ENTER_SUFFIX = "/enter";
+// The item mall's public catalogue and the query the client sends with it.
+inline constexpr std::string_view PUBLIC_MALL = "/api/v1/public/mall";
+inline constexpr std::string_view PUBLIC_MALL_QUERY = "client=godot";
 // Path of the manifest on the simulator (the real one is a setting).
 inline constexpr std::string_view MANIFEST = "/client/manifest.json";
 // WebSocket path of the game.

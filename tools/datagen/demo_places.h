@@ -58,6 +58,12 @@ constexpr const Place& jangan_supply(std::string_view role) {
     return TOWN_NPCS[2];
 }
 
+// The shop tab's Jangan gift silk and job shop keepers, west of the spawn.
+inline constexpr std::array<Place, 2> JANGAN_TAB_SHOPS = {{
+    {"npc_gift_shop", "Gift Shop Mei", "jangan", SPAWN.x - 36.0, SPAWN.z + 14.0},
+    {"npc_job_shop", "Job Shop Master Gu", "jangan", SPAWN.x - 36.0, SPAWN.z - 8.0},
+}};
+
 inline constexpr std::array<Place, 2> TELEPORTERS = {{
     {"tp_jangan", "Jangan", "jangan", 9672.0, 1660.0},
     {"tp_donwhang", "Donwhang", "donwhang", 5345.0, 3120.0},

@@ -17,6 +17,7 @@
 #include "tools/datagen/char_looks.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/datagen/images.h"
+#include "tools/datagen/mall_catalog_doc.h"
 #include "tools/datagen/supply_data.h"
 
 namespace orvex::datagen {
@@ -507,6 +508,10 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
         {"ring_01", {{"name", "Copper Ring"}, {"type", "accessory"}, {"slot", "ring"}, {"degree", 1},
                      {"sellPrice", 40}, {"icon", "ring_01"},
                      {"rollRanges", {{"physAbsorb", range(1, 3)}, {"magAbsorb", range(1, 3)}}}}},
+        {"earring_02", {{"name", "Jade Earring"}, {"type", "accessory"}, {"slot", "earring"}, {"race", "chinese"},
+                        {"degree", 2}, {"sellPrice", 300}, {"icon", "ring_01"}}},
+        {"necklace_03", {{"name", "Pearl Necklace"}, {"type", "accessory"}, {"slot", "necklace"}, {"race", "chinese"},
+                         {"degree", 3}, {"gender", "female"}, {"sellPrice", 900}, {"icon", "ring_01"}}},
         {"eu_robe_01", {{"name", "Novice Robe"}, {"type", "armor"}, {"slot", "chest"}, {"race", "european"},
                         {"degree", 1}, {"icon", ""}, {"iconM", "eu_robe_m"}, {"iconF", "eu_robe_f"}}},
         {"eu_hat_01", {{"name", "Novice Hat"}, {"type", "armor"}, {"slot", "head"}, {"race", "european"},
@@ -700,6 +705,11 @@ void write_tables(TreeWriter& w) {
           {"shop", {{"tabs", bj::array{bj::object{{"name", "Chinese"}, {"race", "chinese"}, {"items", strs({"armor_chest_01"})}},
                                        bj::object{{"name", "European"}, {"race", "european"},
                                                   {"items", strs({"eu_robe_01", "eu_hat_01", "eu_boots_01"})}}}}}}}},
+        {"npc_ch_accessory",
+         {{"name", "Grocery Trader Jinjin"}, {"modelKey", "npc_ch_accessory"},
+          {"shop", {{"tabs", bj::array{bj::object{{"name", "Rings"}, {"items", strs({"ring_01"})}},
+                                       bj::object{{"name", "Earrings and Necklaces"},
+                                                  {"items", strs({"earring_02", "necklace_03"})}}}}}}}},
         {"npc_ch_horse",
          {{"name", "Stable-Keeper Machun"}, {"modelKey", "npc_ch_horse"},
           {"shop", {{"tabs", bj::array{bj::object{{"name", "Cures"}, {"items", strs({"cos_cure_all_01"})}},
@@ -707,9 +717,15 @@ void write_tables(TreeWriter& w) {
     };
     bj::object prices{{"hp_potion_05", bj::array{200, 50, 60}}, {"mp_potion_05", bj::array{220, 55, 66}},
                       {"return_scroll", bj::array{150}}, {"mount_horse_scroll", bj::array{800}},
-                      {"sword01", bj::array{1200}}, {"blade_seal_08", bj::array{250000}}};
+                      {"sword01", bj::array{1200}}, {"blade_seal_08", bj::array{250000}},
+                      {"ring_01", bj::array{400}}, {"earring_02", bj::array{1800}}, {"necklace_03", bj::array{5200}}};
     add_supply_shops(npcs, prices);
+    // The city page names Jangan's drug store by the client's shop id; the
+    // supply trip's alias keeps the same stock.
+    npcs["npc_merchant_wang"] = npcs.at("npc_ch_potion");
     w.json("shop_data.json", bj::object{{"npcs", npcs}, {"prices", prices}});
+    // The item mall's reference catalogue, older than the simulator's live one.
+    w.json("mall_catalog.json", demo::mall_catalog_doc(false));
     w.json("orig_map.json", town_map());
     w.json("alchemy_data.json",
            bj::object{{"enhance", {{"maxPlus", 12},
@@ -842,6 +858,7 @@ void write_textures(TreeWriter& w, const Options& opts) {
                           "zuv_item_mount_horse_scroll", "return_scroll", "sd_token_gold_100m", "elixir_weapon",
                           "icon_edge_rare_hd2x"})
         w.icon(n, IconShape::Disc);
+    for (const demo::MallItem& it : demo::MALL_ITEMS) w.icon(std::string(it.id), IconShape::Square);
     for (const char* n : {"equip_slot_helm", "equip_slot_weapon", "equip_slot_r_ring", "equip_slot_chest"})
         w.icon(n, IconShape::Ring);
     for (const char* n : {"default_skill", "zuv_skill_sword_slash", "zuv_skill_sword_blade_dance", "skill_spear_pierce",

@@ -92,7 +92,7 @@ std::vector<std::pair<int, int>> map_tile_sectors() {
 
 std::vector<QString> map_icon_names() {
     return {QStringLiteral("map_icon_tel01@2x.png"), QStringLiteral("gate@2x.png"), QStringLiteral("npc_potion.png"),
-            QStringLiteral("npc_smith.png"), QStringLiteral("npc_storage.png"), QStringLiteral("npc_stable.png")};
+            QStringLiteral("npc_smith.png"), QStringLiteral("npc_storage.png"), QStringLiteral("npc_stable.png"), QStringLiteral("npc_shop.png")};
 }
 
 void write_map_images(const QString& root, Summary& summary) {

@@ -184,6 +184,10 @@ bj::object town_map() {
         if (!npcs.contains(zone)) npcs[zone] = bj::array{};
         npcs[zone].as_array().push_back(bj::object{{"name", std::string(p.name)}, {"x", p.x}, {"z", p.z}, {"icon", icon}});
     }
+    // The shop tab's gift silk and job shop keepers.
+    for (const demo::Place& p : demo::JANGAN_TAB_SHOPS)
+        npcs[std::string(p.zone)].as_array().push_back(
+            bj::object{{"name", std::string(p.name)}, {"x", p.x}, {"z", p.z}, {"icon", "npc_shop.png"}});
     // World labels of every tier the map knows, and one without a tier.
     bj::array world{
         bj::object{{"name", "Çin Seddi"}, {"x", 9500.0}, {"z", 1900.0}, {"tier", -1}},

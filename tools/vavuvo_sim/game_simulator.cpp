@@ -31,6 +31,7 @@ QString GameSimulator::route_enter() {
     return route("POST", routes::CHARACTERS) + QStringLiteral("/{id}") + to_qstring(routes::ENTER_SUFFIX);
 }
 QString GameSimulator::route_create() { return route("POST", routes::CHARACTERS); }
+QString GameSimulator::route_mall() { return route("GET", routes::PUBLIC_MALL); }
 
 GameSimulator::GameSimulator(SimConfig config, SimWorld world) {
     thread_.setObjectName(QStringLiteral("vavuvo-sim"));

@@ -129,6 +129,8 @@ public:
     static QString route_channels();
     static QString route_enter();
     static QString route_create();
+    // The item mall's public catalogue (answered with the demo catalogue).
+    static QString route_mall();
 
     explicit GameSimulator(SimConfig config = {}, SimWorld world = SimWorld::demo());
     ~GameSimulator();

@@ -7,6 +7,7 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "tools/datagen/demo_places.h"
+#include "tools/datagen/mall_catalog_doc.h"
 
 namespace orvex::sim {
 
@@ -425,9 +426,16 @@ bj::array SimCommerceRules::job_tabs() {
                                                   {"priceArena", 0}, {"pack", 1}}}}}};
 }
 qint64 SimCommerceRules::mall_price(const QString& item_id) {
-    return price_in({{"beta_mall_hp_potion", 150}, {"speed_elixir_box", 500}}, item_id);
+    // The demo catalogue's items at their whole silk, and one older item.
+    for (const demo::MallItem& it : demo::MALL_ITEMS)
+        if (item_id == QLatin1String(it.id.data(), qsizetype(it.id.size()))) return qint64(it.jade) * 100;
+    return price_in({{"beta_mall_hp_potion", 150}}, item_id);
 }
-qint64 SimCommerceRules::premium_price(const QString& tier) { return price_in({{"silver", 2000}, {"gold", 5000}}, tier); }
+qint64 SimCommerceRules::premium_price(const QString& tier) {
+    for (const demo::MallPlan& p : demo::MALL_PLANS)
+        if (tier == QLatin1String(p.tier.data(), qsizetype(p.tier.size()))) return qint64(p.jade) * 100;
+    return 0;
+}
 qint64 SimCommerceRules::npc_price(const QString& item_id) {
     return price_in({{"hp_potion_05", 200}, {"mp_potion_05", 220}, {"return_scroll", 150}, {"cos_cure_all_01", 90},
                      {"sword01", 1200}},

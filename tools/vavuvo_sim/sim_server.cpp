@@ -9,6 +9,7 @@
 
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
+#include "tools/datagen/mall_catalog_doc.h"
 #include "core/net/api_routes.h"
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/sim_skills.h"
@@ -206,6 +207,7 @@ SimHttpReply SimServer::handle_http(const SimHttpRequest& req, const QString& ro
     if (route == GameSimulator::route_channels()) return on_channels(req);
     if (route == GameSimulator::route_enter()) return on_enter(req);
     if (route == GameSimulator::route_create()) return on_create(req);
+    if (route == GameSimulator::route_mall()) return json_reply(200, demo::mall_catalog_doc(true));
     return json_reply(404, bj::object{{"error", "not_found"}});
 }
 

@@ -218,23 +218,17 @@ SimShopNpc* SimTown::shop_npc(const QString& npc_id) {
 }
 
 void SimTown::add_jangan_shops() {
-    const double sx = demo::SPAWN.x;
-    const double sz = demo::SPAWN.z;
-    const struct {
-        qint64 id;
-        const char* npc_id;
-        const char* name;
-        double dx, dz;
-    } rows[] = {{7120, "npc_gift_shop", "Gift Shop Mei", -36.0, 14.0}, {7121, "npc_job_shop", "Job Shop Master Gu", -36.0, -8.0}};
-    for (const auto& r : rows) {
-        if (shop_npc(QString::fromLatin1(r.npc_id))) continue;
+    qint64 entity_id = 7120;
+    for (const demo::Place& p : demo::JANGAN_TAB_SHOPS) {
+        const qint64 id = entity_id++;
+        if (shop_npc(to_qstring(p.id))) continue;
         SimShopNpc n;
-        n.entity_id = r.id;
-        n.npc_id = QString::fromLatin1(r.npc_id);
-        n.name = QString::fromLatin1(r.name);
+        n.entity_id = id;
+        n.npc_id = to_qstring(p.id);
+        n.name = to_qstring(p.name);
         n.model_key = n.npc_id;
-        n.x = sx + r.dx;
-        n.z = sz + r.dz;
+        n.x = p.x;
+        n.z = p.z;
         n.range = 30.0;
         shop_npcs.push_back(n);
     }

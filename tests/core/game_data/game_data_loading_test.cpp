@@ -16,7 +16,7 @@ TEST_P(GameDataLoading, GeneratedSetLoadsEveryTableAndPrintsTheSummary) {
     EXPECT_TRUE(gd->is_loaded);
     // 25 groups of skill_groups.json plus the one only the macro table names.
     EXPECT_EQ(out, "[GameData] Resmi veri tabanı yüklendi: 26 Beceri, " + std::to_string(gd->items.size()) +
-                       " Eşya, 16 Dükkan NPC'si.\n");
+                       " Eşya, 18 Dükkan NPC'si.\n");
     EXPECT_EQ(gd->skills.size(), 26u);
     EXPECT_EQ(std::string(gd->skills.begin()->key()), "sword_slash");
     EXPECT_EQ(std::string((gd->skills.end() - 1)->key()), "macro_only_strike");
@@ -29,7 +29,7 @@ TEST_P(GameDataLoading, GeneratedSetLoadsEveryTableAndPrintsTheSummary) {
     EXPECT_TRUE(gd->teleporters.is_array());
     EXPECT_EQ(gd->char_presets.size(), 7u);
     EXPECT_EQ(gd->char_portraits.size(), 3u);
-    EXPECT_EQ(gd->get_shop_npcs().size(), 16u);  // Jangan's four and the supply NPCs of the other cities
+    EXPECT_EQ(gd->get_shop_npcs().size(), 18u);  // Jangan's six and the supply NPCs of the other cities
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameDataLoading, testing::Values(AssetMode::Loose, AssetMode::Packed), mode_name);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/net/api_routes.h"
 #include "ui/tabs/shop/city_catalog.h"
 #include "ui/tabs/shop/shop_entry.h"
 
@@ -22,7 +23,11 @@ namespace orvex::shop {
 
 inline constexpr const char* MALL_LOCAL_REL = "data/vavuvo_extracted/assets/data/mall_catalog.json";
 inline constexpr const char* MALL_CACHE_FILE = "mall_live_cache.json";
-inline constexpr const char* MALL_LIVE_PATH = "/api/v1/public/mall?client=godot";
+// The live catalogue's path and query below the REST base.
+inline const QString MALL_LIVE_PATH = QString::fromLatin1(net::routes::PUBLIC_MALL.data(), net::routes::PUBLIC_MALL.size()) +
+                                      QLatin1Char('?') +
+                                      QString::fromLatin1(net::routes::PUBLIC_MALL_QUERY.data(),
+                                                          net::routes::PUBLIC_MALL_QUERY.size());
 inline constexpr const char* MALL_USER_AGENT = "VavUVO-Godot/1.3";
 inline constexpr int MALL_FETCH_TIMEOUT_MS = 8000;
 // A live answer larger than this is dropped.

@@ -246,7 +246,7 @@ void ShopTab::_load_local_mall_catalog() {
 
 void ShopTab::_fetch_live_mall_async() {
     if (mall_reply_ || !hooks_.endpoints) return;
-    const QUrl url(hooks_.endpoints->api_base + QString::fromLatin1(shop::MALL_LIVE_PATH));
+    const QUrl url(hooks_.endpoints->api_base + shop::MALL_LIVE_PATH);
     if (!url.isValid() || !net::is_secure_or_loopback(url)) return;
     if (!net_) net_ = new QNetworkAccessManager(this);
     QNetworkRequest req(url);

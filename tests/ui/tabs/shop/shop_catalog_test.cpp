@@ -8,6 +8,9 @@
 #include <boost/json.hpp>
 
 #include "tests/action_harness.h"
+#include "core/assets/asset_pack.h"
+#include "tests/test_support.h"
+#include "tests/ui/tabs/accelerated_window.h"
 #include "ui/tabs/shop/arena_coins.h"
 #include "ui/tabs/shop/city_catalog.h"
 #include "ui/tabs/shop/npc_locations.h"
@@ -199,6 +202,40 @@ TEST(CityCatalog, FilterOptionsAndTests) {
     EXPECT_EQ(hat.icon_name, QStringLiteral("hat_f"));
     npc_entry_passes(hat, {}, {});
     EXPECT_EQ(hat.icon_name, QStringLiteral("hat_m"));
+}
+
+TEST(CityCatalog, TheDemoJanganShopsOfferEveryFilter) {
+    // The demo data set's Jangan shops, as the city page reads them.
+    test::ScopedUserDir home;
+    test::DemoAssets assets(home.path());
+    const bj::object doc = load_shop_document();
+    // The data set's item table (the process's game data store keeps what
+    // it was first built from).
+    const std::optional<bj::value> defs = ASSETS().read_json(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json"));
+    ASSERT_TRUE(defs && defs->is_object());
+    const bj::object table = defs->as_object().at("items").as_object();
+    const ItemLookup items = [&table](const QString& key) -> std::optional<bj::object> {
+        const bj::value* v = table.if_contains(key.toStdString());
+        if (!v || !v->is_object()) return std::nullopt;
+        return v->as_object();
+    };
+    const City* jangan = city_of(QStringLiteral("jangan"));
+    ASSERT_NE(jangan, nullptr);
+    bool degree = false, race = false, type = false, gender = false;
+    for (const CityShop& shop : jangan->shops) {
+        const QString id = QString::fromLatin1(shop.npc_id.data(), qsizetype(shop.npc_id.size()));
+        const NpcCatalog cat = build_npc_catalog(doc, id, items);
+        EXPECT_FALSE(cat.entries.empty()) << id.toStdString();
+        const NpcFilterOptions o = npc_filter_options(cat.entries);
+        degree = degree || o.degree_on();
+        race = race || o.multi_race;
+        type = type || o.type_on();
+        gender = gender || o.gender_on;
+    }
+    EXPECT_TRUE(degree);
+    EXPECT_TRUE(race);
+    EXPECT_TRUE(type);
+    EXPECT_TRUE(gender);
 }
 
 TEST(CityCatalog, TitleCase) {

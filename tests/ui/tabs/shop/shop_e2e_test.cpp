@@ -5,11 +5,15 @@
 // arena coins, its walk to the Jangan centre with the NPC out of sight and
 // the watch's end; a purchase sent from beyond the NPC's reach; and the
 // city page's walk to a shop NPC with its asked purchase, which lands in
-// the bag and the gold, and a purchase served where its button enabled.
+// the bag and the gold, and a purchase served where its button enabled;
+// the item mall's catalogue from the pack, then from the simulator's
+// public route (cached, and kept through a failing and a junk answer),
+// and its purchases in silk.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -21,6 +25,7 @@
 #include <boost/json.hpp>
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
@@ -29,6 +34,7 @@
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/tabs/shop/arena_coins.h"
+#include "ui/tabs/shop/mall_catalog.h"
 #include "ui/tabs/shop/shop_tab.h"
 
 using namespace orvex;
@@ -56,17 +62,35 @@ protected:
         ASSERT_TRUE(sim_->listen());
         // The live mall catalogue is asked of the simulator, never of the world.
         endpoints_.emplace(sim_->endpoints());
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
-        o.page_factories.erase("page_shop");  // the real tab
-        w.emplace(std::move(o));
-        tab = dynamic_cast<ShopTab*>(w->page_shop);
-        ASSERT_NE(tab, nullptr);
+        open_window();
         tab->_gift_walk.timer->setInterval(int(ShopTab::JANGAN_NAV_TICK_MS / K));
         tab->_job_walk.timer->setInterval(int(ShopTab::JANGAN_NAV_TICK_MS / K));
         w->_apply_language_mode("tr", false);
         accelerate_and_show(*w, K, tab);
         ASSERT_TRUE(enter_demo_world(*sim_, *w));
         sim_->clear_records();
+    }
+    void open_window() {
+        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        o.page_factories.erase("page_shop");  // the real tab
+        w.emplace(std::move(o));
+        tab = dynamic_cast<ShopTab*>(w->page_shop);
+        ASSERT_NE(tab, nullptr);
+        mall_at_start = tab->_mall_entries.size();  // before the live answer can come
+    }
+    const ShopEntry* mall_entry(const char* id) const {
+        for (const ShopEntry& e : tab->_mall_entries)
+            if (e.id == QLatin1String(id)) return &e;
+        return nullptr;
+    }
+    // Buys `qty` of the mall entry `id`, answering the question with Yes.
+    void buy_in_mall(const char* id, int qty) {
+        const ShopEntry* e = mall_entry(id);
+        ASSERT_NE(e, nullptr) << id;
+        tab->_select_mall_entry(*e);
+        if (qty > 1) tab->_mall_det.qty->setValue(qty);
+        answer_next_box(QMessageBox::Yes);
+        tab->_mall_det.buy->click();
     }
     void TearDown() override {
         if (w) {
@@ -107,6 +131,7 @@ protected:
     std::optional<ScopedGameEndpoints> endpoints_;
     std::optional<OrvexMainWindow> w;
     ShopTab* tab = nullptr;
+    std::size_t mall_at_start = 0;
     QStringList boxes;
 };
 
@@ -274,4 +299,52 @@ TEST_F(ShopFlows, AnEnabledCityBuyButtonIsServedWhereItEnabled) {
         << log_text().toStdString();
     ASSERT_TRUE(wait_until([&] { return w->ws->stats.gold == gold - 1200; }, 5000));
     EXPECT_FALSE(log_text().contains(QStringLiteral("[ERR_RANGE]")));
+}
+
+TEST_F(ShopFlows, TheMallShowsThePacksCatalogueThenTheLiveOneAndSpendsSilk) {
+    start();
+    EXPECT_EQ(mall_at_start, 5u);  // the pack's older catalogue: four items and one plan
+    ASSERT_TRUE(wait_until([&] { return tab->_mall_entries.size() == 9u; }, 8000));
+    EXPECT_EQ(mall_entry("mall_hat_panda")->price, 19);  // the live price
+    const QString cache = home.file(QStringLiteral("data/") + QString::fromLatin1(shop::MALL_CACHE_FILE));
+    ASSERT_TRUE(wait_until([&] { return QFile::exists(cache); }, 3000)) << cache.toStdString();
+    const QByteArray cached = read_all(cache);
+
+    tab->btn_mall_refresh->click();  // the wallet
+    ASSERT_TRUE(wait_until([&] { return tab->_silk == 2500; }, 8000));
+    buy_in_mall("mall_hat_panda", 4);
+    ASSERT_TRUE(wait_until([&] { return tab->_silk == 2500 - 4 * 19; }, 8000));
+    const std::vector<bj::object> buys = sent("mall.buy");
+    ASSERT_EQ(buys.size(), 4u);
+    std::set<std::string> ids;
+    for (const bj::object& b : buys) {
+        EXPECT_EQ(json::text_of(json::get(b, "itemId")), "mall_hat_panda");
+        ids.insert(json::text_of(json::get(b, "purchaseId")));
+    }
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(w->ws->count_item_in_bag(QStringLiteral("mall_hat_panda")), 4);
+    EXPECT_EQ(tab->_mall_det.qty->value(), 1);
+
+    buy_in_mall("gold", 1);
+    ASSERT_TRUE(wait_until([&] { return tab->_silk == 2500 - 4 * 19 - 50; }, 8000));
+    ASSERT_EQ(sent("premium.buy").size(), 1u);
+    EXPECT_EQ(json::text_of(json::get(sent("premium.buy")[0], "tier")), "gold");
+
+    // A failing and a junk answer leave the page and the cache as they were.
+    const QString route = sim::GameSimulator::route_mall();
+    sim_->script(route, sim::SimHttpReply::of(500, R"({"error": "busy"})"));
+    sim_->script(route, sim::SimHttpReply::of(200, "<html>maintenance</html>", "text/html"));
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t asked = sim_->requests(route).size();
+        tab->btn_mall_refresh->click();
+        ASSERT_TRUE(wait_until([&] { return sim_->requests(route).size() == asked + 1 && !tab->mall_fetch_running(); }, 8000));
+    }
+    EXPECT_EQ(tab->_mall_entries.size(), 9u);
+    EXPECT_EQ(read_all(cache), cached);
+
+    // A second start shows the cached catalogue at once.
+    w->close();
+    w.reset();
+    open_window();
+    EXPECT_EQ(mall_at_start, 9u);
 }

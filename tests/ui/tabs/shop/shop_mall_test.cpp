@@ -203,7 +203,7 @@ protected:
         HttpRoute r;
         r.status = status;
         r.body = body;
-        server.set_route(QString::fromLatin1(shop::MALL_LIVE_PATH), r);
+        server.set_route(shop::MALL_LIVE_PATH, r);
     }
     std::vector<QString> ids() const {
         std::vector<QString> out;
@@ -279,7 +279,7 @@ TEST_F(ShopMallTest, OneFetchAtATimeAndTheBodyIsBounded) {
     slow.body = kLive;
     slow.chunk_size = 16;
     slow.chunk_delay_ms = 30;
-    server.set_route(QString::fromLatin1(shop::MALL_LIVE_PATH), slow);
+    server.set_route(shop::MALL_LIVE_PATH, slow);
     make();
     ASSERT_TRUE(tab->mall_fetch_running());
     QTest::mouseClick(tab->btn_mall_refresh, Qt::LeftButton);
