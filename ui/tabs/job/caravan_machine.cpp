@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/world/character_stats.h"
 #include "core/world/entity_table.h"
+#include "core/world/vector3.h"
 #include "ui/tabs/job/caravan_tables.h"
 #include "ui/tabs/job/job_texts.h"
 #include "ui/tabs/job/trade_channel.h"
@@ -47,7 +48,7 @@ QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.
 
 QString metres(double d) { return QString::number(job::round_even(d)); }
 
-double ground(const CharacterStats& st, double x, double z) { return std::hypot(st.position.x - x, st.position.z - z); }
+double ground(const CharacterStats& st, double x, double z) { return ground_distance(st.position.x, st.position.z, x, z); }
 
 bool walking_now(const QString& ph) { return ph == QLatin1String("walking") || ph == QLatin1String("ferry"); }
 
@@ -771,6 +772,7 @@ void CaravanMachine::set_phase(CaravanPhase p, const QString& status_html, doubl
     s_.walk_progress_best = -1.0;
     s_.walk_dist_best = std::numeric_limits<double>::infinity();
     s_.walk_progress_ts = now;
+    s_.walk_hold_hp = 0;
     if (p == CaravanPhase::WALK_SELL_NPC)
         s_._walk_sell_start_ts = now;
     else if (p == CaravanPhase::IDLE || p == CaravanPhase::DELIVER_GOODS || p == CaravanPhase::DISMISS_PET ||
