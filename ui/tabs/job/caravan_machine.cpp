@@ -110,6 +110,13 @@ struct Tick {
     void mount_pet();
     // True when the pet is out and ridden; otherwise it sent the run back.
     bool pet_guard();
+    // OPEN_SHOP and BUY_GOODS: true while the character stands at the
+    // buying trader with nothing aboard; otherwise the run moved on.
+    bool still_at_the_trader(const job::TradePoints& p);
+    // One purchase outstanding: true when none is, or once the outstanding
+    // one is answered (`answered`: its counts changed; a refusal since the
+    // send, a trade result when `by_trade_result`, or 10 s count too).
+    bool purchase_settled(bool answered, bool by_trade_result);
     void walk_buy_npc(const job::TradePoints& p);
     void open_shop(const job::TradePoints& p);
     void buy_goods(const job::TradePoints& p);
@@ -333,13 +340,7 @@ void Tick::resupply() {
     const qint64 pills = port.pet_pills_held();
     // One purchase outstanding: the next is computed only from the counts
     // its answer left (the bag changed, a refusal, or 10 s without one).
-    if (s.purchase_sent_ts) {
-        const double sent = *s.purchase_sent_ts;
-        const bool answered = kits != s.purchase_kits || pills != s.purchase_pills ||
-                              port.last_refusal_ts() > sent || now - sent >= CaravanMachine::PURCHASE_ANSWER_S;
-        if (!answered) return;
-        s.purchase_sent_ts.reset();
-    }
+    if (!purchase_settled(kits != s.purchase_kits || pills != s.purchase_pills, false)) return;
     const qint64 need_kit = std::max<qint64>(0, KITS_WANTED - kits);
     const qint64 need_pill = std::max<qint64>(0, PILLS_WANTED - pills);
     if (need_kit == 0 && need_pill == 0) {
@@ -524,21 +525,36 @@ void Tick::walk_buy_npc(const job::TradePoints& p) {
     }
 }
 
-void Tick::open_shop(const job::TradePoints& p) {
-    const job::TradeNpc& buy = npc_or(s._caravan_from_city, 0);
+bool Tick::still_at_the_trader(const job::TradePoints& p) {
     if (st.trade_goods_count > 0) {
         clear_walk(st);
         to(CaravanPhase::WALK_SELL_NPC, b("#4ADE80", QStringLiteral("🚶 ") + s._caravan_to_city +
                                                          QStringLiteral(" Specialty NPC'sine yürünüyor...")));
-        return;
+        return false;
     }
     const double dist = ground(st, p.bx, p.bz);
     if (dist > TRADER_LEAVE_M) {
-        to(CaravanPhase::WALK_BUY_NPC, b("#38BDF8", QStringLiteral("🚶 ") + sv(buy.npc_name) +
+        to(CaravanPhase::WALK_BUY_NPC, b("#38BDF8", QStringLiteral("🚶 ") + sv(npc_or(s._caravan_from_city, 0).npc_name) +
                                                         QStringLiteral(" yanına yaklaşılıyor (") + metres(dist) +
                                                         QStringLiteral("m)...")));
-        return;
+        return false;
     }
+    return true;
+}
+
+bool Tick::purchase_settled(bool answered, bool by_trade_result) {
+    if (!s.purchase_sent_ts) return true;
+    const double sent = *s.purchase_sent_ts;
+    if (!answered && !(by_trade_result && port.last_trade_result_ts() > sent) && !(port.last_refusal_ts() > sent) &&
+        now - sent < CaravanMachine::PURCHASE_ANSWER_S)
+        return false;
+    s.purchase_sent_ts.reset();
+    return true;
+}
+
+void Tick::open_shop(const job::TradePoints& p) {
+    if (!still_at_the_trader(p)) return;
+    const job::TradeNpc& buy = npc_or(s._caravan_from_city, 0);
     if (s._caravan_step_ts == 0.0) {
         if (port.trade_open_shop(sv(buy.npc_id))) s._caravan_step_ts = now;
         return;
@@ -549,20 +565,7 @@ void Tick::open_shop(const job::TradePoints& p) {
 }
 
 void Tick::buy_goods(const job::TradePoints& p) {
-    const job::TradeNpc& buy = npc_or(s._caravan_from_city, 0);
-    if (st.trade_goods_count > 0) {
-        clear_walk(st);
-        to(CaravanPhase::WALK_SELL_NPC, b("#4ADE80", QStringLiteral("🚶 ") + s._caravan_to_city +
-                                                         QStringLiteral(" Specialty NPC'sine yürünüyor...")));
-        return;
-    }
-    const double dist = ground(st, p.bx, p.bz);
-    if (dist > TRADER_LEAVE_M) {
-        to(CaravanPhase::WALK_BUY_NPC, b("#38BDF8", QStringLiteral("🚶 ") + sv(buy.npc_name) +
-                                                        QStringLiteral(" yanına yaklaşılıyor (") + metres(dist) +
-                                                        QStringLiteral("m)...")));
-        return;
-    }
+    if (!still_at_the_trader(p)) return;
     // The shop has just sent its prices: the quantity is fitted to the
     // gold with the real price once per entry.
     if (!s.qty_fitted) {
@@ -570,16 +573,11 @@ void Tick::buy_goods(const job::TradePoints& p) {
         if (!fit_quantity()) return;
     }
     // One purchase outstanding: a late answer must not buy twice.
-    if (s.purchase_sent_ts) {
-        const double sent = *s.purchase_sent_ts;
-        const bool answered = st.trade_goods_count != s.purchase_cargo_count || port.last_trade_result_ts() > sent ||
-                              port.last_refusal_ts() > sent || now - sent >= CaravanMachine::PURCHASE_ANSWER_S;
-        if (!answered) return;
-        s.purchase_sent_ts.reset();
-        if (s.purchases_sent >= CaravanMachine::MAX_PURCHASES) {
-            stop(bound_reason(s.phase, in_phase()));
-            return;
-        }
+    const bool outstanding = s.purchase_sent_ts.has_value();
+    if (!purchase_settled(st.trade_goods_count != s.purchase_cargo_count, true)) return;
+    if (outstanding && s.purchases_sent >= CaravanMachine::MAX_PURCHASES) {
+        stop(bound_reason(s.phase, in_phase()));
+        return;
     }
     if (!due(3.0)) return;
     const int qty = std::max(1, s._caravan_effective_qty > 0 ? s._caravan_effective_qty : opt.quantity);
