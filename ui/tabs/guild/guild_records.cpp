@@ -1,0 +1,117 @@
+#include "ui/tabs/guild/guild_records.h"
+
+#include "core/json/json_read.h"
+#include "core/world/qjson.h"
+#include "ui/tabs/guild/guild_rules.h"
+
+namespace orvex::guild {
+
+namespace bj = boost::json;
+
+// ---- Shared conversions --------------------------------------------------------------
+
+QString id_text(const bj::value* v) {
+    if (!v || v->is_null()) return QString();
+    return qtext_of(v);
+}
+
+qint64 int_or(const bj::value* v, qint64 dflt) {
+    if (!v || v->is_null()) return dflt;
+    const std::optional<std::int64_t> n = json::try_int(v);
+    return n ? qint64(*n) : dflt;
+}
+
+qint64 nonzero_int_or(const bj::value* v, qint64 dflt) {
+    const qint64 n = int_or(v, dflt);
+    return n == 0 ? dflt : n;
+}
+
+QString text_or(const bj::value* v, const QString& dflt) {
+    if (!v || v->is_null()) return dflt;
+    const QString t = qtext_of(v);
+    return t.isEmpty() ? dflt : t;
+}
+
+// ---- Guild state, guild record, member ----------------------------------------------------
+
+bool is_guild_record(const bj::value* v) {
+    const bj::object* g = json::as_object(v);
+    if (!g) return false;
+    return !json::is_empty(json::get(*g, "name")) || !json::is_empty(json::get(*g, "id"));
+}
+
+GuildInfo read_guild(const bj::object& g) {
+    GuildInfo out;
+    out.display_name = text_or(json::get(g, "name"), QStringLiteral("Lonca"));
+    const bj::value* master = json::get(g, "masterId");
+    if (!json::is_empty(master)) out.master_id = id_text(master);
+    out.level = nonzero_int_or(json::get(g, "level"), 1);
+    out.rating = int_or(json::get(g, "rating"), 0);
+    out.member_cap = nonzero_int_or(json::get(g, "memberCap"), 15);
+    out.gold = int_or(json::get(g, "gold"), 0);
+    out.notice = text_or(json::get(g, "notice"));
+    const bj::value* open = json::get(g, "applicationsOpen");
+    if (!open) open = json::get(g, "open");
+    out.applications_open = open && open->is_bool() ? open->get_bool() : json::truthy(open);
+    out.intro = text_or(json::get(g, "intro"));
+    return out;
+}
+
+GuildMember read_member(const bj::object& m) {
+    GuildMember out;
+    if (const bj::value* id = json::get(m, "charId")) out.char_id = *id;
+    out.char_id_text = id_text(json::get(m, "charId"));
+    out.name = text_or(json::get(m, "name"));
+    out.level = nonzero_int_or(json::get(m, "level"), 1);
+    out.race = text_or(json::get(m, "race"));
+    out.rank = text_or(json::get(m, "rank"), QStringLiteral("member")).toLower();
+    out.online = json::truthy(json::get(m, "online"));
+    out.perms = int_or(json::get(m, "perms"), 0);
+    return out;
+}
+
+bool is_own_member(const GuildMember& m, const QString& own_id, const QString& own_name) {
+    if (!own_id.isEmpty() && !m.char_id_text.isEmpty()) return m.char_id_text == own_id;
+    // One side has no id: the name decides.
+    return !own_name.isEmpty() && m.name.trimmed().compare(own_name, Qt::CaseInsensitive) == 0;
+}
+
+GuildStateRead read_guild_state(const bj::object& state) {
+    GuildStateRead out;
+    const bj::value* g = json::get(state, "guild");
+    if (is_guild_record(g)) out.guild = g->get_object();
+    if (const bj::array* members = json::as_array(json::get(state, "members"))) {
+        out.members.reserve(members->size());
+        for (const bj::value& m : *members)
+            if (m.is_object()) out.members.push_back(m);
+    }
+    out.my_perms = int_or(json::get(state, "myPerms"), 0);
+    if (const bj::value* p = json::get(state, "penaltyUntil"); p && !p->is_null()) {
+        const std::optional<double> d = p->is_bool() ? std::nullopt : json::try_float(p);
+        out.penalty_until = d ? *d : 0.0;
+    }
+    if (const bj::array* apps = json::as_array(json::get(state, "applications"))) out.applications = *apps;
+    return out;
+}
+
+// ---- Invitation -------------------------------------------------------------------------------
+
+GuildInvite read_invite(const bj::object& inv) {
+    GuildInvite out;
+    if (const bj::value* id = json::get(inv, "guildId")) out.guild_id = *id;
+    out.guild_name = text_or(json::get(inv, "guildName"), QStringLiteral("Lonca"));
+    out.from_name = text_or(json::get(inv, "fromName"), QStringLiteral("Bilinmeyen"));
+    out.expires_at = epoch_secs(json::get(inv, "expiresAt"));
+    return out;
+}
+
+// ---- Directory and own applications -------------------------------------------------------
+
+
+// ---- Member action rules --------------------------------------------------------------------
+
+
+// ---- Incoming applications, log and rankings ---------------------------------------------
+
+
+}  // namespace orvex::guild

@@ -1,0 +1,96 @@
+#pragma once
+
+// Readers of the server's guild records for the guild panel, free of
+// widgets: each field with its alternative keys and its default, so a
+// record of any shape reads without an exception (numbers that do not
+// convert take the default, ids of any JSON kind compare by their text).
+// One block per record family. Any thread (no state).
+
+#include <QString>
+#include <optional>
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+namespace orvex::guild {
+
+// ---- Shared conversions --------------------------------------------------------------
+
+// The text form of an id ("charId", "masterId", "guildId"): a text as it
+// is, a number as written; empty for absent or null.
+QString id_text(const boost::json::value* v);
+// A whole number, `dflt` when absent, null or not convertible.
+qint64 int_or(const boost::json::value* v, qint64 dflt);
+// A whole number that also falls back to `dflt` when it is 0.
+qint64 nonzero_int_or(const boost::json::value* v, qint64 dflt);
+// Text of a value; `dflt` when absent, null or an empty text.
+QString text_or(const boost::json::value* v, const QString& dflt = {});
+
+// ---- Guild state, guild record, member ----------------------------------------------------
+
+// A guild record counts as a guild when its "name" or "id" is present and
+// not empty (not zero).
+bool is_guild_record(const boost::json::value* v);
+
+struct GuildInfo {
+    QString display_name;  // "name", "Lonca" when missing or empty
+    QString master_id;     // "masterId" as text; empty when missing, null, 0 or empty
+    qint64 level = 1;      // 1 for missing, null, 0 or unconvertible
+    qint64 rating = 0;
+    qint64 member_cap = 15;  // 15 for missing, null, 0 or unconvertible
+    qint64 gold = 0;
+    QString notice;
+    bool applications_open = false;  // "applicationsOpen", else "open"
+    QString intro;
+};
+GuildInfo read_guild(const boost::json::object& g);
+
+struct GuildMember {
+    boost::json::value char_id;  // "charId" as sent (null when missing): request target
+    QString char_id_text;        // compared as text
+    QString name;                // as sent; empty when missing
+    qint64 level = 1;            // 1 for missing, 0, empty or unconvertible
+    QString race;
+    QString rank;  // lower-cased; "member" when missing or empty
+    bool online = false;
+    qint64 perms = 0;
+};
+GuildMember read_member(const boost::json::object& m);
+
+// Whether a member is the own character: by id when both sides carry one;
+// by name (trimmed, case-insensitive) only when the member or the own
+// character has no id. `own_name` is the trimmed own name.
+bool is_own_member(const GuildMember& m, const QString& own_id, const QString& own_name);
+
+struct GuildStateRead {
+    std::optional<boost::json::object> guild;  // none: not in a guild
+    boost::json::array members;                // the entries that are records
+    qint64 my_perms = 0;
+    // Set only when "penaltyUntil" is present and not null; 0 when it does
+    // not convert.
+    std::optional<double> penalty_until;
+    boost::json::array applications;  // the list as sent (empty when not a list)
+};
+GuildStateRead read_guild_state(const boost::json::object& state);
+
+// ---- Invitation -------------------------------------------------------------------------------
+
+struct GuildInvite {
+    boost::json::value guild_id;  // "guildId" unchanged, null when missing
+    QString guild_name;           // "Lonca" when missing or empty
+    QString from_name;            // "Bilinmeyen" when missing or empty
+    double expires_at = 0;        // Unix seconds; 0: no expiry
+};
+GuildInvite read_invite(const boost::json::object& inv);
+
+// ---- Directory and own applications -------------------------------------------------------
+
+
+// ---- Member action rules --------------------------------------------------------------------
+
+
+// ---- Incoming applications, log and rankings ---------------------------------------------
+
+
+}  // namespace orvex::guild
