@@ -251,8 +251,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
-    // + the party-buff page's range label
-    EXPECT_EQ(colons[0], 107);
+    // + the party-buff page's range label + the guild panel's penalty banner
+    EXPECT_EQ(colons[0], 108);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
