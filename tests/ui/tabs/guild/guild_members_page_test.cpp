@@ -337,6 +337,11 @@ TEST_F(GuildMembersPage, ItsTextsHaveTheirTranslations) {
     tab->_populate_members_table();
     EXPECT_EQ(cell(row_of("Bora"), 0), orvex::tr("● Çevrimdışı"));
     EXPECT_NE(cell(row_of("Bora"), 0), "● Çevrimdışı");
+    // The questions carry the member's name between their translated parts.
+    EXPECT_EQ(orvex::tr("Lonca liderliğini 'Cem' adlı üyeye devretmek istediğinize emin misiniz?"),
+              "Hand the guild leadership over to 'Cem'? Are you sure?");
+    EXPECT_EQ(orvex::tr("'Cem' adlı üyeyi loncadan atmak istediğinize emin misiniz?"),
+              "'Cem': expel this member from the guild? Are you sure?");
     set_language_code("tr");
 }
 
