@@ -75,7 +75,7 @@ TEST(I18nDict, SizesAndShape) {
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
-    EXPECT_EQ(EXACT_DICT().size(), 1513);
+    EXPECT_EQ(EXACT_DICT().size(), 1518);
     EXPECT_EQ(PHRASE_DICT().size(), 616);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
