@@ -18,6 +18,7 @@
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/friends/block_list_tab.h"
 #include "ui/tabs/friends/friends_tab.h"
+#include "ui/tabs/guild/guild_tab.h"
 #include "ui/tabs/inventory/inventory_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
 #include "ui/tabs/job/job_tab.h"
@@ -207,7 +208,12 @@ const std::vector<PageRow>& page_rows() {
 
 const std::vector<HostedPageRow>& hosted_page_rows() {
     static const std::vector<HostedPageRow> rows = {
-        {"page_char", "guild_tab", 1, "🛡️ Guild", {}},
+        {"page_char", "guild_tab", 1, "🛡️ Guild",
+         [](OrvexMainWindow& w, QWidget* parent) -> QWidget* {
+             GuildTab::Hooks h;
+             h.selected_char_id = [&w] { return w.selected_char_id; };
+             return new GuildTab(w.ws.get(), std::move(h), parent);
+         }},
         {"page_char", "friends_tab", 2, "👥 Arkadaşlar",
          [](OrvexMainWindow& w, QWidget* parent) -> QWidget* {
              // The chat page is built after the character page: looked up

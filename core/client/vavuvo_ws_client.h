@@ -590,6 +590,7 @@ public:
 
     // Guild queries and management (guild_requests.cpp). Data keys in the
     // server's order; names, messages and intros trimmed, the notice not.
+    // Each management request tells whether its frame went out.
     // Refreshes the guild panel from `guild_state` (also offline), then
     // asks for the log page 0 in a guild, else the directory page 0.
     void guild_query_info();
@@ -599,26 +600,26 @@ public:
     // Only while in a guild.
     void guild_query_apps();
     // A null id sends nothing.
-    void guild_apply(const Json& guild_id, const QString& message = {});
-    void guild_apply_cancel(const Json& guild_id);
-    void guild_apply_respond(const Json& target_id, bool accept);
-    void guild_set_recruit(bool applications_open, const QString& intro = {});
+    bool guild_apply(const Json& guild_id, const QString& message = {});
+    bool guild_apply_cancel(const Json& guild_id);
+    bool guild_apply_respond(const Json& target_id, bool accept);
+    bool guild_set_recruit(bool applications_open, const QString& intro = {});
     // An empty trimmed name sends nothing.
-    void guild_create(const QString& name);
-    void guild_invite(const QString& char_name);
+    bool guild_create(const QString& name);
+    bool guild_invite(const QString& char_name);
     // Sent also with a null id; once sent, the invitations of that guild id
     // are forgotten.
-    void guild_respond_invite(const Json& guild_id, bool accept);
-    void guild_leave();
-    void guild_disband();
-    void guild_kick(const Json& target_id);
+    bool guild_respond_invite(const Json& guild_id, bool accept);
+    bool guild_leave();
+    bool guild_disband();
+    bool guild_kick(const Json& target_id);
     // An empty rank sends nothing.
-    void guild_set_rank(const Json& target_id, const QString& rank);
-    void guild_transfer(const Json& target_id);
+    bool guild_set_rank(const Json& target_id, const QString& rank);
+    bool guild_transfer(const Json& target_id);
     // The member's whole permission mask.
-    void guild_set_perms(const Json& target_id, qint64 perms);
+    bool guild_set_perms(const Json& target_id, qint64 perms);
     // Sent as written (not trimmed; an empty notice clears it).
-    void guild_set_notice(const QString& text);
+    bool guild_set_notice(const QString& text);
 
     // Party requests (party_requests.cpp) and the taxi's trade replies
     // (player_trade.cpp, sharing the trade page's senders; no line). Each

@@ -69,111 +69,113 @@ void VavUvoWsClient::guild_query_apps() {
     requests::request(*this, kQuery, op_record("apps"));
 }
 
-void VavUvoWsClient::guild_apply(const Json& guild_id, const QString& message) {
-    if (guild_id.is_null()) return;
+bool VavUvoWsClient::guild_apply(const Json& guild_id, const QString& message) {
+    if (guild_id.is_null()) return false;
     bj::object data = op_record("apply");
     data["guildId"] = guild_id;
     data["message"] = to_json_string(message.trimmed());
-    requests::request(*this, kManage, std::move(data),
-                      guild_line(QStringLiteral("Lonca başvurusu gönderildi (ID: ") + id_text(guild_id) +
-                                 QStringLiteral(").")));
+    return requests::request(*this, kManage, std::move(data),
+                             guild_line(QStringLiteral("Lonca başvurusu gönderildi (ID: ") + id_text(guild_id) +
+                                        QStringLiteral(").")));
 }
 
-void VavUvoWsClient::guild_apply_cancel(const Json& guild_id) {
-    if (guild_id.is_null()) return;
+bool VavUvoWsClient::guild_apply_cancel(const Json& guild_id) {
+    if (guild_id.is_null()) return false;
     bj::object data = op_record("applyCancel");
     data["guildId"] = guild_id;
-    requests::request(*this, kManage, std::move(data),
-                      guild_line(QStringLiteral("Lonca başvurusu geri çekildi (ID: ") + id_text(guild_id) +
-                                 QStringLiteral(").")));
+    return requests::request(*this, kManage, std::move(data),
+                             guild_line(QStringLiteral("Lonca başvurusu geri çekildi (ID: ") + id_text(guild_id) +
+                                        QStringLiteral(").")));
 }
 
-void VavUvoWsClient::guild_apply_respond(const Json& target_id, bool accept) {
-    if (target_id.is_null()) return;
+bool VavUvoWsClient::guild_apply_respond(const Json& target_id, bool accept) {
+    if (target_id.is_null()) return false;
     bj::object data = member_op("applyRespond", target_id);
     data["accept"] = accept;
-    requests::request(*this, kManage, std::move(data),
-                      guild_line(QStringLiteral("Başvuru ") +
-                                 (accept ? QStringLiteral("kabul edildi") : QStringLiteral("reddedildi")) +
-                                 QStringLiteral(" (Oyuncu ID: ") + id_text(target_id) + QStringLiteral(").")));
+    return requests::request(*this, kManage, std::move(data),
+                             guild_line(QStringLiteral("Başvuru ") +
+                                        (accept ? QStringLiteral("kabul edildi") : QStringLiteral("reddedildi")) +
+                                        QStringLiteral(" (Oyuncu ID: ") + id_text(target_id) + QStringLiteral(").")));
 }
 
-void VavUvoWsClient::guild_set_recruit(bool applications_open, const QString& intro) {
+bool VavUvoWsClient::guild_set_recruit(bool applications_open, const QString& intro) {
     bj::object data = op_record("recruit");
     data["applicationsOpen"] = applications_open;
     data["intro"] = to_json_string(intro.trimmed());
-    requests::request(*this, kManage, std::move(data),
-                      guild_line(QStringLiteral("Alım ayarları güncellendi (Başvurular: ") +
-                                 (applications_open ? QStringLiteral("Açık") : QStringLiteral("Kapalı")) +
-                                 QStringLiteral(").")));
+    return requests::request(*this, kManage, std::move(data),
+                             guild_line(QStringLiteral("Alım ayarları güncellendi (Başvurular: ") +
+                                        (applications_open ? QStringLiteral("Açık") : QStringLiteral("Kapalı")) +
+                                        QStringLiteral(").")));
 }
 
-void VavUvoWsClient::guild_create(const QString& name) {
+bool VavUvoWsClient::guild_create(const QString& name) {
     const QString n = name.trimmed();
-    if (n.isEmpty()) return;
-    requests::request(*this, "guild.create", bj::object{{"name", to_json_string(n)}},
-                      guild_line(QLatin1Char('\'') + n + QStringLiteral("' loncası kuruluyor...")));
+    if (n.isEmpty()) return false;
+    return requests::request(*this, "guild.create", bj::object{{"name", to_json_string(n)}},
+                             guild_line(QLatin1Char('\'') + n + QStringLiteral("' loncası kuruluyor...")));
 }
 
-void VavUvoWsClient::guild_invite(const QString& char_name) {
+bool VavUvoWsClient::guild_invite(const QString& char_name) {
     const QString n = char_name.trimmed();
-    if (n.isEmpty()) return;
+    if (n.isEmpty()) return false;
     bj::object data = op_record("invite");
     data["name"] = to_json_string(n);
-    requests::request(*this, kManage, std::move(data),
-                      guild_line(QLatin1Char('\'') + n + QStringLiteral("' oyuncusuna lonca daveti gönderildi.")));
+    return requests::request(*this, kManage, std::move(data),
+                             guild_line(QLatin1Char('\'') + n +
+                                        QStringLiteral("' oyuncusuna lonca daveti gönderildi.")));
 }
 
-void VavUvoWsClient::guild_respond_invite(const Json& guild_id, bool accept) {
+bool VavUvoWsClient::guild_respond_invite(const Json& guild_id, bool accept) {
     bj::object data = op_record("respond");
     data["guildId"] = guild_id;
     data["accept"] = accept;
-    if (!requests::send(*this, kManage, std::move(data))) return;
+    if (!requests::send(*this, kManage, std::move(data))) return false;
     // Answered either way: the invitations of that guild are done with.
     forget_invites(guild_id);
     log(guild_line(QStringLiteral("Lonca daveti ") +
                    (accept ? QStringLiteral("kabul edildi") : QStringLiteral("reddedildi")) + QLatin1Char('.')));
+    return true;
 }
 
-void VavUvoWsClient::guild_leave() {
-    requests::request(*this, kManage, op_record("leave"),
-                      guild_line(QStringLiteral("Loncadan ayrılma isteği gönderildi.")));
+bool VavUvoWsClient::guild_leave() {
+    return requests::request(*this, kManage, op_record("leave"),
+                             guild_line(QStringLiteral("Loncadan ayrılma isteği gönderildi.")));
 }
 
-void VavUvoWsClient::guild_disband() {
-    requests::request(*this, kManage, op_record("disband"),
-                      guild_line(QStringLiteral("Lonca dağıtma isteği gönderildi.")));
+bool VavUvoWsClient::guild_disband() {
+    return requests::request(*this, kManage, op_record("disband"),
+                             guild_line(QStringLiteral("Lonca dağıtma isteği gönderildi.")));
 }
 
-void VavUvoWsClient::guild_kick(const Json& target_id) {
-    if (target_id.is_null()) return;
-    requests::request(*this, kManage, member_op("kick", target_id));
+bool VavUvoWsClient::guild_kick(const Json& target_id) {
+    if (target_id.is_null()) return false;
+    return requests::request(*this, kManage, member_op("kick", target_id));
 }
 
-void VavUvoWsClient::guild_set_rank(const Json& target_id, const QString& rank) {
-    if (target_id.is_null() || rank.isEmpty()) return;
+bool VavUvoWsClient::guild_set_rank(const Json& target_id, const QString& rank) {
+    if (target_id.is_null() || rank.isEmpty()) return false;
     bj::object data = member_op("setRank", target_id);
     data["rank"] = to_json_string(rank);
-    requests::request(*this, kManage, std::move(data));
+    return requests::request(*this, kManage, std::move(data));
 }
 
-void VavUvoWsClient::guild_transfer(const Json& target_id) {
-    if (target_id.is_null()) return;
-    requests::request(*this, kManage, member_op("transfer", target_id));
+bool VavUvoWsClient::guild_transfer(const Json& target_id) {
+    if (target_id.is_null()) return false;
+    return requests::request(*this, kManage, member_op("transfer", target_id));
 }
 
-void VavUvoWsClient::guild_set_perms(const Json& target_id, qint64 perms) {
-    if (target_id.is_null()) return;
+bool VavUvoWsClient::guild_set_perms(const Json& target_id, qint64 perms) {
+    if (target_id.is_null()) return false;
     bj::object data = member_op("setPerms", target_id);
     data["perms"] = perms;
-    requests::request(*this, kManage, std::move(data));
+    return requests::request(*this, kManage, std::move(data));
 }
 
-void VavUvoWsClient::guild_set_notice(const QString& text) {
+bool VavUvoWsClient::guild_set_notice(const QString& text) {
     // The notice goes out as written: blanks and an empty notice included.
     bj::object data = op_record("notice");
     data["text"] = to_json_string(text);
-    requests::request(*this, kManage, std::move(data));
+    return requests::request(*this, kManage, std::move(data));
 }
 
 }  // namespace orvex

@@ -77,8 +77,8 @@ TEST(I18nDict, SizesAndShape) {
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
     // then the caravan machine's status lines, stops and log lines, 31 and
     // 43).
-    EXPECT_EQ(EXACT_DICT().size(), 1523);
-    EXPECT_EQ(PHRASE_DICT().size(), 654);
+    EXPECT_EQ(EXACT_DICT().size(), 1558);
+    EXPECT_EQ(PHRASE_DICT().size(), 659);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -253,8 +253,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
-    // + the party-buff page's range label
-    EXPECT_EQ(colons[0], 107);
+    // + the party-buff page's range label + the guild panel's penalty banner,
+    // its "🔑 Yetkilerin:" and its "Seçili:"
+    EXPECT_EQ(colons[0], 110);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -273,7 +274,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // placeholder and the cast bar's first text, + the inventory page's sort
     // line and its split and sell entries, + the caravan machine's 22
     // status lines
-    EXPECT_EQ(ellipses[0], 84);
+    EXPECT_EQ(ellipses[0], 85);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11
