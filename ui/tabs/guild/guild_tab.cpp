@@ -219,6 +219,7 @@ void GuildTab::_init_ui() {
 void GuildTab::on_theme_changed(bool) {
     // The run-time colours live in the table cells the pages write; they
     // are written again from the panel's own copies.
+    _recolour_directory_status();
     if (has_guild()) {
         _populate_members_table();
         _populate_incoming_apps_table();

@@ -120,6 +120,8 @@ public:
     void _on_withdraw_app();
     void _on_create_name_changed();
     void _on_create_guild();
+    // The directory's status colours again after a change of look.
+    void _recolour_directory_status();
 
     // ---- In-guild page: info sub-page -----------------------------------------------------
     void _on_inner_tab_changed(int index);
