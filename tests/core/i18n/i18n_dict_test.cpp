@@ -75,9 +75,9 @@ TEST(I18nDict, SizesAndShape) {
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
-    // then the guild panel's no-guild page's 14 and 2).
-    EXPECT_EQ(EXACT_DICT().size(), 1506);
-    EXPECT_EQ(PHRASE_DICT().size(), 613);
+    // then the guild panel's 35 and 5, and its no-guild page's 13 and 2).
+    EXPECT_EQ(EXACT_DICT().size(), 1540);
+    EXPECT_EQ(PHRASE_DICT().size(), 618);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -252,8 +252,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
-    // + the party-buff page's range label
-    EXPECT_EQ(colons[0], 107);
+    // + the party-buff page's range label + the guild panel's penalty banner
+    EXPECT_EQ(colons[0], 108);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
