@@ -436,7 +436,7 @@ void GuildTab::update_my_applications(const bj::object& data) {
             }
             const guild::GuildOwnApplicationRow r = guild::read_own_application(*entry, now);
             QString state = orvex::tr(QStringLiteral("Lider onayı bekleniyor"));
-            if (!r.time_left.isEmpty()) state += QStringLiteral(" • ") + r.time_left;
+            if (!r.time_left.isEmpty()) state += QStringLiteral(" • ") + shown_duration(r.time_left);
             auto* name = plain_cell(r.guild_name);
             name->setData(Qt::UserRole, QVariant::fromValue(*entry));
             tbl_my_apps->setItem(row, 0, name);

@@ -104,6 +104,9 @@ public:
     // Shows outside text (names, notices) in `label`: plain text, kept from
     // the window translator.
     static void show_plain(QLabel* label, const QString& text);
+    // A time left of `format_remaining_penalty` ("23 sa 5 dk") in the
+    // current language: the units translated, the numbers kept.
+    static QString shown_duration(const QString& rem);
 
     // ---- Frame, invite banner, timers ---------------------------------------------------
     static QString _card_qss(const QString& border_hex, const QString& bg_hex, const QString& text_hex);

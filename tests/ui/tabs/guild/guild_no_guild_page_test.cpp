@@ -452,6 +452,23 @@ TEST_F(NoGuildPage, EveryTextIsTranslated) {
             EXPECT_NE(orvex::tr(QString::fromUtf8(s), QString::fromLatin1(lang)), QString::fromUtf8(s))
                 << s << " " << lang;
     EXPECT_EQ(orvex::tr(QStringLiteral("Sayfa 2 / 3 (41 lonca)"), QStringLiteral("en")), "Page 2 / 3 (41 guilds)");
+
+    // The cells' fixed words are written in the language of the moment,
+    // the guild's own texts as they came.
+    set_language_code("en");
+    applications(R"({"mine": [{"guildName": "Kapalı", "expiresAt": )" +
+                 std::to_string(std::int64_t(NOW) + 48 * 3600 - 30) + "}]}");
+    directory(R"({"guilds": [{"name": "Dolu", "open": false}]})");
+    EXPECT_EQ(cell(tab->tbl_my_apps, 0, 0), "Kapalı");
+    EXPECT_EQ(cell(tab->tbl_my_apps, 0, 2), "Waiting for the leader's approval • 47 h 59 min");
+    EXPECT_EQ(cell(tab->tbl_directory, 0, 0), "Dolu");
+    EXPECT_EQ(cell(tab->tbl_directory, 0, 5), "Off");
+    tab->tbl_directory->selectRow(0);
+    EXPECT_EQ(tab->lbl_dir_sel->text(), "Selected: Dolu");
+    apply_language(tab.get(), QStringLiteral("es"));
+    EXPECT_EQ(tab->lbl_dir_sel->text(), "Selected: Dolu");  // kept from the pass
+    EXPECT_EQ(cell(tab->tbl_directory, 0, 0), "Dolu");
+    set_language_code("tr");
 }
 
 }  // namespace
