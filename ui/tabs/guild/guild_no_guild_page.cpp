@@ -40,23 +40,6 @@ const QString kPickPrompt = QStringLiteral("Başvurmak için listeden bir lonca 
 const QString kHintRest = QStringLiteral("Lonca kurmak VavUVO'da şu an ücretsizdir. 3–16 harf/rakam kullanın.");
 const char* const kHintQss = "font-size: 10px; background: transparent; color: %1; font-weight: %2;";
 
-// A read-only list of server records: whole rows, one at a time, no row
-// numbers. Its cells hold guild names and players' messages, so the
-// window's language pass leaves them alone; the fixed words in them are
-// written through `tr`.
-QTableWidget* make_record_table(QWidget* parent, const char* name, const QStringList& headers) {
-    auto* t = new QTableWidget(0, int(headers.size()), parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setHorizontalHeaderLabels(headers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setAlternatingRowColors(true);
-    t->verticalHeader()->setVisible(false);
-    t->setProperty(NO_I18N_CELLS_PROP, true);
-    return t;
-}
-
 QPushButton* make_button(const QString& text, const char* name, const QString& qss, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     if (name) b->setObjectName(QString::fromLatin1(name));
@@ -101,6 +84,20 @@ void show_fixed(QLabel* label, const QString& source) {
 }  // namespace
 
 // ---- Layout --------------------------------------------------------------------------------
+
+QTableWidget* GuildTab::make_record_table(QWidget* parent, const char* name, const QStringList& headers) {
+    auto* t = new QTableWidget(0, int(headers.size()), parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setHorizontalHeaderLabels(headers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setAlternatingRowColors(true);
+    t->verticalHeader()->setVisible(false);
+    // The fixed words in the cells are written through `tr` by the page.
+    t->setProperty(NO_I18N_CELLS_PROP, true);
+    return t;
+}
 
 QWidget* GuildTab::_build_no_guild_page() {
     auto* page = new QWidget(this);

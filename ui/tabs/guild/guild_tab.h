@@ -21,6 +21,7 @@
 // only.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -107,6 +108,10 @@ public:
     // A time left of `format_remaining_penalty` ("23 sa 5 dk") in the
     // current language: the units translated, the numbers kept.
     static QString shown_duration(const QString& rem);
+    // A read-only table of server records, as every list of the panel is:
+    // whole rows, one at a time, no row numbers, no editing, its cells
+    // (names, messages) kept from the window translator.
+    static QTableWidget* make_record_table(QWidget* parent, const char* name, const QStringList& headers);
 
     // ---- Frame, invite banner, timers ---------------------------------------------------
     static QString _card_qss(const QString& border_hex, const QString& bg_hex, const QString& text_hex);
