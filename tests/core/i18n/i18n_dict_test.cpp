@@ -253,7 +253,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
     // + the party-buff page's range label + the guild panel's penalty banner,
-    // own permissions caption and selected-member caption
+    // its "🔑 Yetkilerin:" and its "Seçili:"
     EXPECT_EQ(colons[0], 110);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
