@@ -597,7 +597,8 @@ public:
     void guild_query_log(int page = 0);
     void guild_query_rankings();
     void guild_query_directory(const QString& search = {}, int page = 0);
-    // Only while in a guild.
+    // The own applications (and, in a guild, the incoming ones); sent with
+    // or without a guild.
     void guild_query_apps();
     // A null id sends nothing.
     bool guild_apply(const Json& guild_id, const QString& message = {});

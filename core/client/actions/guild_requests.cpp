@@ -64,8 +64,8 @@ void VavUvoWsClient::guild_query_directory(const QString& search, int page) {
 }
 
 void VavUvoWsClient::guild_query_apps() {
-    // The applications of the own guild: only valid while in one.
-    if (!json::as_object(json::get(guild_state, "guild"))) return;
+    // Asked with or without a guild: the answer carries the own
+    // applications and, in a guild, the incoming ones.
     requests::request(*this, kQuery, op_record("apps"));
 }
 

@@ -1,39 +1,131 @@
 // The no-guild page: the leave-penalty banner, the find-guild sub-page
 // (directory and applying), the own applications and founding a guild.
+// Server replies are shown as they come, never matched to requests; a
+// handler acts on the record it remembered, and Enter in a text box does
+// only what its button may do at that moment.
 
+#include <QColor>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/json/json_metatype.h"
+#include "core/json/json_read.h"
+#include "core/theme/theme_colors.h"
+#include "ui/tabs/guild/guild_records.h"
+#include "ui/tabs/guild/guild_rules.h"
 #include "ui/tabs/guild/guild_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
 namespace bj = boost::json;
 
-// Skeleton: the widgets exist so the panel runs; layout, texts and
-// connections come with the page.
+namespace {
+
+const QString kPickPrompt = QStringLiteral("Başvurmak için listeden bir lonca seçin.");
+const QString kHintRest = QStringLiteral("Lonca kurmak VavUVO'da şu an ücretsizdir. 3–16 harf/rakam kullanın.");
+const char* const kHintQss = "font-size: 10px; background: transparent; color: %1; font-weight: %2;";
+
+QPushButton* make_button(const QString& text, const char* name, const QString& qss, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    if (name) b->setObjectName(QString::fromLatin1(name));
+    b->setStyleSheet(qss);
+    return b;
+}
+
+QLabel* make_label(const QString& text, const char* name, const char* qss, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    l->setStyleSheet(QString::fromLatin1(qss));
+    return l;
+}
+
+QTableWidgetItem* plain_cell(const QString& text, bool centred = false) {
+    auto* it = new QTableWidgetItem(text);
+    if (centred) it->setTextAlignment(Qt::AlignCenter);
+    return it;
+}
+
+// The record the first cell of `row` carries; none when the cell is empty.
+std::optional<bj::object> row_record(const QTableWidget* t, int row) {
+    const QTableWidgetItem* it = t->item(row, 0);
+    if (!it) return std::nullopt;
+    const QVariant v = it->data(Qt::UserRole);
+    if (!v.canConvert<bj::object>()) return std::nullopt;
+    return v.value<bj::object>();
+}
+
+// The first selected row of `t`; -1 when none is.
+int selected_row(const QTableWidget* t) {
+    const QModelIndexList rows = t->selectionModel() ? t->selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+// A label that shows a fixed text through the window's language pass.
+void show_fixed(QLabel* label, const QString& source) {
+    label->setProperty(NO_I18N_PROP, false);
+    set_source_text(label, source);
+}
+
+}  // namespace
+
+// ---- Layout --------------------------------------------------------------------------------
+
+QTableWidget* GuildTab::make_record_table(QWidget* parent, const char* name, const QStringList& headers) {
+    auto* t = new QTableWidget(0, int(headers.size()), parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setHorizontalHeaderLabels(headers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setAlternatingRowColors(true);
+    t->verticalHeader()->setVisible(false);
+    // The fixed words in the cells are written through `tr` by the page.
+    t->setProperty(NO_I18N_CELLS_PROP, true);
+    return t;
+}
+
 QWidget* GuildTab::_build_no_guild_page() {
     auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("no_guild_page"));
     auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->setSpacing(10);
+
     penalty_banner = new QFrame(page);
     penalty_banner->setObjectName(QStringLiteral("penalty_banner"));
-    auto* pl = new QHBoxLayout(penalty_banner);
-    lbl_penalty = new QLabel(penalty_banner);
-    lbl_penalty->setObjectName(QStringLiteral("lbl_penalty"));
-    pl->addWidget(lbl_penalty);
+    penalty_banner->setStyleSheet(
+        QStringLiteral("QFrame { background-color: #2D1116; border: 1px solid #B91C1C; border-radius: 6px; }"));
+    auto* banner_row = new QHBoxLayout(penalty_banner);
+    banner_row->setContentsMargins(12, 8, 12, 8);
+    lbl_penalty = make_label(QString(), "lbl_penalty",
+                             "color: #FCA5A5; font-size: 11px; font-weight: 600; border: none; background: transparent;",
+                             penalty_banner);
+    banner_row->addWidget(lbl_penalty);
     penalty_banner->setVisible(false);
     lay->addWidget(penalty_banner);
+
     noguild_tabs = new QTabWidget(page);
     noguild_tabs->setObjectName(QStringLiteral("noguild_tabs"));
     noguild_tabs->addTab(_build_find_guild_subtab(), QStringLiteral("🔍 Lonca Bul"));
     noguild_tabs->addTab(_build_my_apps_subtab(), QStringLiteral("📨 Başvurularım (0)"));
     noguild_tabs->addTab(_build_create_guild_subtab(), QStringLiteral("🏰 Lonca Kur"));
+    // Connected only now: adding the first tab selects it, which must not
+    // ask for the directory while the panel is being built.
     connect(noguild_tabs, &QTabWidget::currentChanged, this, &GuildTab::_on_noguild_tab_changed);
     lay->addWidget(noguild_tabs, 1);
     return page;
@@ -41,57 +133,370 @@ QWidget* GuildTab::_build_no_guild_page() {
 
 QWidget* GuildTab::_build_find_guild_subtab() {
     auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("find_guild_page"));
     auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(10, 10, 10, 10);
+    lay->setSpacing(8);
+
+    auto* search_row = new QHBoxLayout();
+    search_row->setSpacing(6);
     txt_dir_search = new QLineEdit(page);
-    tbl_directory = new QTableWidget(0, 6, page);
-    lbl_dir_sel = new QLabel(page);
-    txt_apply_msg = new QLineEdit(page);
-    btn_send_apply = new QPushButton(page);
-    btn_dir_prev = new QPushButton(page);
-    lbl_dir_page = new QLabel(page);
-    btn_dir_next = new QPushButton(page);
-    for (QWidget* w : std::initializer_list<QWidget*>{txt_dir_search, tbl_directory, lbl_dir_sel, txt_apply_msg,
-                                                      btn_send_apply, btn_dir_prev, lbl_dir_page, btn_dir_next})
-        lay->addWidget(w);
+    txt_dir_search->setObjectName(QStringLiteral("txt_dir_search"));
+    txt_dir_search->setPlaceholderText(
+        QStringLiteral("🔍 Lonca adı ara (boş bırakıp Ara'ya basarsanız tüm loncalar gelir)..."));
+    search_row->addWidget(txt_dir_search, 1);
+    auto* btn_search = make_button(QStringLiteral("🔍 Ara"), "btn_dir_search", _btn_qss, page);
+    search_row->addWidget(btn_search);
+    auto* btn_reload = make_button(QStringLiteral("🔄 Yenile"), "btn_dir_refresh", _btn_qss, page);
+    search_row->addWidget(btn_reload);
+    lay->addLayout(search_row);
+    connect(txt_dir_search, &QLineEdit::returnPressed, this, [this] { _load_directory(0); });
+    connect(btn_search, &QPushButton::clicked, this, [this] { _load_directory(0); });
+    connect(btn_reload, &QPushButton::clicked, this, [this] { _load_directory(_dir_page); });
+
+    tbl_directory = make_record_table(page, "tbl_directory",
+                                      {QStringLiteral("Lonca Adı"), QStringLiteral("Lv"), QStringLiteral("Üye"),
+                                       QStringLiteral("Lider"), QStringLiteral("Tanıtım"), QStringLiteral("Durum")});
+    QHeaderView* hh = tbl_directory->horizontalHeader();
+    for (int c : {0, 1, 2, 3, 5}) hh->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    hh->setSectionResizeMode(4, QHeaderView::Stretch);
+    connect(tbl_directory, &QTableWidget::itemSelectionChanged, this, &GuildTab::_on_dir_selected);
+    lay->addWidget(tbl_directory, 1);
+
+    auto* card = new QFrame(page);
+    card->setObjectName(QStringLiteral("apply_card"));
+    card->setStyleSheet(
+        QStringLiteral("QFrame { background-color: #0D1424; border: 1px solid #1E293B; border-radius: 6px; }"));
+    auto* card_row = new QHBoxLayout(card);
+    card_row->setContentsMargins(10, 8, 10, 8);
+    card_row->setSpacing(8);
+    lbl_dir_sel = make_label(kPickPrompt, "lbl_dir_sel",
+                             "color: #CBD5E1; font-size: 11px; font-weight: 700; background: transparent; border: none;",
+                             card);
+    // The selected guild's name is the server's.
+    lbl_dir_sel->setTextFormat(Qt::PlainText);
+    card_row->addWidget(lbl_dir_sel);
+    txt_apply_msg = new QLineEdit(card);
+    txt_apply_msg->setObjectName(QStringLiteral("txt_apply_msg"));
+    txt_apply_msg->setPlaceholderText(
+        QStringLiteral("Başvuru mesajı (isteğe bağlı, ör. Aktif oyuncuyum, kervan/PT yaparım)..."));
+    txt_apply_msg->setMaxLength(120);
+    card_row->addWidget(txt_apply_msg, 1);
+    btn_send_apply = make_button(QStringLiteral("📨 Başvur"), "btn_send_apply", _green_btn_qss, card);
+    btn_send_apply->setEnabled(false);
+    card_row->addWidget(btn_send_apply);
+    lay->addWidget(card);
+    // Enter sends only what the button would: the selection is weighed
+    // again first (a penalty may have begun or ended since).
+    connect(txt_apply_msg, &QLineEdit::returnPressed, this, [this] {
+        _on_dir_selected();
+        if (btn_send_apply->isEnabled()) _on_send_apply();
+    });
+    connect(btn_send_apply, &QPushButton::clicked, this, &GuildTab::_on_send_apply);
+
+    auto* paging = new QHBoxLayout();
+    paging->setSpacing(8);
+    btn_dir_prev = make_button(QStringLiteral("◀ Önceki"), "btn_dir_prev", _btn_qss, page);
+    btn_dir_prev->setEnabled(false);
+    paging->addWidget(btn_dir_prev);
+    lbl_dir_page = make_label(QStringLiteral("Lonca listesi yükleniyor..."), "lbl_dir_page",
+                              "color: #94A3B8; font-size: 11px; background: transparent;", page);
+    paging->addWidget(lbl_dir_page);
+    btn_dir_next = make_button(QStringLiteral("Sonraki ▶"), "btn_dir_next", _btn_qss, page);
+    btn_dir_next->setEnabled(false);
+    paging->addWidget(btn_dir_next);
+    paging->addStretch(1);
+    lay->addLayout(paging);
+    connect(btn_dir_prev, &QPushButton::clicked, this, [this] { _load_directory(std::max(0, _dir_page - 1)); });
+    // No upper bound here: the button's enabled state keeps it on the pages.
+    connect(btn_dir_next, &QPushButton::clicked, this, [this] { _load_directory(_dir_page + 1); });
     return page;
 }
 
 QWidget* GuildTab::_build_my_apps_subtab() {
     auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("my_apps_page"));
     auto* lay = new QVBoxLayout(page);
-    lbl_my_apps_info = new QLabel(page);
-    tbl_my_apps = new QTableWidget(0, 3, page);
-    btn_withdraw_app = new QPushButton(page);
-    for (QWidget* w : std::initializer_list<QWidget*>{lbl_my_apps_info, tbl_my_apps, btn_withdraw_app})
-        lay->addWidget(w);
+    lay->setContentsMargins(10, 10, 10, 10);
+    lay->setSpacing(8);
+
+    auto* head = new QHBoxLayout();
+    lbl_my_apps_info =
+        make_label(QStringLiteral("0 / 5 açık başvuru • Her başvuru 48 saat sonra zaman aşımına uğrar."),
+                   "lbl_my_apps_info", "color: #94A3B8; font-size: 11px; background: transparent;", page);
+    head->addWidget(lbl_my_apps_info, 1);
+    auto* btn_reload = make_button(QStringLiteral("🔄 Yenile"), "btn_my_apps_refresh", _btn_qss, page);
+    connect(btn_reload, &QPushButton::clicked, this, &GuildTab::_on_refresh_my_apps);
+    head->addWidget(btn_reload);
+    lay->addLayout(head);
+
+    tbl_my_apps = make_record_table(
+        page, "tbl_my_apps",
+        {QStringLiteral("Lonca Adı"), QStringLiteral("Gönderilen Mesaj"), QStringLiteral("Durum / Kalan Süre")});
+    QHeaderView* hh = tbl_my_apps->horizontalHeader();
+    hh->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    hh->setSectionResizeMode(1, QHeaderView::Stretch);
+    hh->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    connect(tbl_my_apps, &QTableWidget::itemSelectionChanged, this, &GuildTab::_on_my_app_selected);
+    lay->addWidget(tbl_my_apps, 1);
+
+    auto* foot = new QHBoxLayout();
+    foot->addStretch(1);
+    btn_withdraw_app = make_button(QStringLiteral("❌ Başvuruyu Geri Çek"), "btn_withdraw_app", _danger_btn_qss, page);
+    btn_withdraw_app->setEnabled(false);
+    connect(btn_withdraw_app, &QPushButton::clicked, this, &GuildTab::_on_withdraw_app);
+    foot->addWidget(btn_withdraw_app);
+    lay->addLayout(foot);
     return page;
 }
 
 QWidget* GuildTab::_build_create_guild_subtab() {
     auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("create_guild_page"));
     auto* lay = new QVBoxLayout(page);
-    txt_create_name = new QLineEdit(page);
+    lay->setContentsMargins(10, 10, 10, 10);
+    lay->setSpacing(10);
+
+    auto* box = new QGroupBox(QStringLiteral("🏰 Yeni Lonca Kur"), page);
+    box->setObjectName(QStringLiteral("create_guild_box"));
+    box->setStyleSheet(_blue_card);
+    auto* box_lay = new QVBoxLayout(box);
+    box_lay->setContentsMargins(16, 16, 16, 16);
+    box_lay->setSpacing(10);
+    auto* intro = make_label(QStringLiteral("VavUVO'da kendi loncanızı ücretsiz olarak kurabilirsiniz. Kurulum sonrası "
+                                            "lonca tanıtımınızı yazarak diğer oyuncuların 'Lonca Bul' ekranından "
+                                            "başvurmasını sağlayabilirsiniz."),
+                             nullptr, "color: #94A3B8; font-size: 11px; background: transparent;", box);
+    intro->setWordWrap(true);
+    box_lay->addWidget(intro);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(8);
+    row->addWidget(make_label(QStringLiteral("Lonca Adı:"), nullptr,
+                              "color: #CBD5E1; font-weight: 600; font-size: 11px; background: transparent;", box));
+    txt_create_name = new QLineEdit(box);
     txt_create_name->setObjectName(QStringLiteral("txt_create_name"));
-    btn_create_guild = new QPushButton(page);
-    btn_create_guild->setObjectName(QStringLiteral("btn_create_guild"));
-    btn_refresh_noguild = new QPushButton(page);
-    lbl_create_hint = new QLabel(page);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{txt_create_name, btn_create_guild, btn_refresh_noguild, lbl_create_hint})
-        lay->addWidget(w);
+    txt_create_name->setPlaceholderText(QStringLiteral("3–16 karakter (harf ile başlamalı, ör. ShadowOrder)"));
+    txt_create_name->setMaxLength(16);
+    row->addWidget(txt_create_name, 1);
+    btn_create_guild = make_button(QStringLiteral("🏰 Lonca Kur (Ücretsiz)"), "btn_create_guild", _green_btn_qss, box);
+    row->addWidget(btn_create_guild);
+    btn_refresh_noguild = make_button(QStringLiteral("🔄 Yenile"), "btn_refresh_noguild", _btn_qss, box);
+    row->addWidget(btn_refresh_noguild);
+    box_lay->addLayout(row);
+
+    lbl_create_hint = make_label(kHintRest, "lbl_create_hint", "", box);
+    lbl_create_hint->setStyleSheet(QString::fromLatin1(kHintQss).arg(QStringLiteral("#64748B"), QStringLiteral("normal")));
+    box_lay->addWidget(lbl_create_hint);
+    lay->addWidget(box);
+    lay->addStretch(1);
+
+    connect(txt_create_name, &QLineEdit::textChanged, this, [this] { _on_create_name_changed(); });
+    // Enter founds only while the button may: the timer's rule (penalty,
+    // naming rule) is brought up to this moment first.
+    connect(txt_create_name, &QLineEdit::returnPressed, this, [this] {
+        _tick_timers();
+        if (btn_create_guild->isEnabled()) _on_create_guild();
+    });
+    connect(btn_create_guild, &QPushButton::clicked, this, &GuildTab::_on_create_guild);
+    connect(btn_refresh_noguild, &QPushButton::clicked, this, &GuildTab::_on_refresh_info);
     return page;
 }
 
-void GuildTab::_load_directory(int) {}
-void GuildTab::update_guild_directory(const bj::object&) {}
-void GuildTab::_on_dir_selected() {}
-void GuildTab::_on_send_apply() {}
-void GuildTab::_on_noguild_tab_changed(int) {}
-void GuildTab::_on_refresh_my_apps() {}
-void GuildTab::update_my_applications(const bj::object&) {}
-void GuildTab::_on_my_app_selected() {}
-void GuildTab::_on_withdraw_app() {}
-void GuildTab::_on_create_name_changed() {}
-void GuildTab::_on_create_guild() {}
+// ---- Directory and applying ------------------------------------------------------------------
+
+void GuildTab::_load_directory(int page) {
+    _dir_page = std::max(0, page);
+    if (ws_) ws_->guild_query_directory(txt_dir_search->text().trimmed(), _dir_page);
+}
+
+void GuildTab::update_guild_directory(const bj::object& data) {
+    guild::GuildDirectoryPage reply = guild::read_directory_page(data);
+    _dir_guilds = std::move(reply.guilds);
+    if (reply.page) _dir_page = int(std::clamp<qint64>(*reply.page, INT_MIN, INT_MAX));
+    _dir_total = int(std::clamp<qint64>(reply.total, INT_MIN, INT_MAX));
+    if (reply.max_pending) _dir_max_pending = int(std::clamp<qint64>(*reply.max_pending, INT_MIN, INT_MAX));
+    if (int(_dir_guilds.size()) > _dir_page_size) _dir_page_size = int(_dir_guilds.size());
+
+    {
+        const QSignalBlocker block(tbl_directory);
+        tbl_directory->setRowCount(int(_dir_guilds.size()));
+        for (int row = 0; row < int(_dir_guilds.size()); ++row) {
+            const bj::object* entry = _dir_guilds[std::size_t(row)].if_object();
+            if (!entry) {
+                // Not a record: its row stays empty (and is not applied to).
+                for (int c = 0; c < tbl_directory->columnCount(); ++c) delete tbl_directory->takeItem(row, c);
+                continue;
+            }
+            const guild::GuildDirectoryRow r = guild::read_directory_row(*entry);
+            auto* name = plain_cell(r.name);
+            name->setData(Qt::UserRole, QVariant::fromValue(*entry));
+            tbl_directory->setItem(row, 0, name);
+            tbl_directory->setItem(row, 1, plain_cell(QStringLiteral("Lv. ") + QString::number(r.level), true));
+            tbl_directory->setItem(
+                row, 2, plain_cell(QString::number(r.member_count) + QLatin1Char('/') + QString::number(r.member_cap), true));
+            tbl_directory->setItem(row, 3, plain_cell(r.master_name));
+            tbl_directory->setItem(row, 4, plain_cell(r.intro));
+            auto* status = plain_cell(orvex::tr(r.status), true);
+            status->setData(Qt::UserRole, r.status_hex);
+            status->setForeground(QColor(adapt_hex(r.status_hex)));
+            tbl_directory->setItem(row, 5, status);
+        }
+    }
+
+    // A row selected before the refill stays selected and now describes
+    // the guild in it.
+    _selected_dir_guild.reset();
+    _on_dir_selected();
+
+    const qint64 pages = guild::directory_page_count(_dir_total, _dir_page_size);
+    if (_dir_guilds.empty())
+        set_source_text(lbl_dir_page, QStringLiteral("Lonca bulunamadı."));
+    else
+        set_source_text(lbl_dir_page, QStringLiteral("Sayfa ") + QString::number(qint64(_dir_page) + 1) +
+                                          QStringLiteral(" / ") + QString::number(pages) + QStringLiteral(" (") +
+                                          QString::number(_dir_total) + QStringLiteral(" lonca)"));
+    btn_dir_prev->setEnabled(_dir_page > 0);
+    btn_dir_next->setEnabled(qint64(_dir_page) + 1 < pages);
+}
+
+void GuildTab::_on_dir_selected() {
+    const int row = selected_row(tbl_directory);
+    if (row < 0) {
+        _selected_dir_guild.reset();
+        show_fixed(lbl_dir_sel, kPickPrompt);
+        btn_send_apply->setEnabled(false);
+        return;
+    }
+    _selected_dir_guild = row_record(tbl_directory, row);
+    if (!_selected_dir_guild) {
+        btn_send_apply->setEnabled(false);
+        return;
+    }
+    const guild::GuildDirectoryChoice choice = guild::read_directory_choice(*_selected_dir_guild);
+    const bool penalty = !guild::format_remaining_penalty(_penalty_until, wall_now()).isEmpty();
+    show_plain(lbl_dir_sel, orvex::tr(QStringLiteral("Seçili: ")) + choice.name);
+    btn_send_apply->setEnabled(choice.can_apply && !penalty);
+}
+
+void GuildTab::_on_send_apply() {
+    if (!_selected_dir_guild || _selected_dir_guild->empty() || !ws_) return;
+    const bj::value* id = guild::directory_guild_id(*_selected_dir_guild);
+    if (!id) return;
+    if (!ws_->guild_apply(*id, txt_apply_msg->text().trimmed())) {
+        // Offline: the typed message stays for the next try.
+        log_not_sent();
+        return;
+    }
+    txt_apply_msg->clear();
+    _load_directory(_dir_page);
+    _on_refresh_my_apps();
+}
+
+void GuildTab::_recolour_directory_status() {
+    for (int row = 0; row < tbl_directory->rowCount(); ++row)
+        if (QTableWidgetItem* status = tbl_directory->item(row, 5))
+            status->setForeground(QColor(adapt_hex(status->data(Qt::UserRole).toString())));
+}
+
+// ---- Own applications -------------------------------------------------------------------------
+
+void GuildTab::_on_noguild_tab_changed(int index) {
+    if (index == 0)
+        _load_directory(_dir_page);
+    else if (index == 1)
+        _on_refresh_my_apps();
+}
+
+void GuildTab::_on_refresh_my_apps() {
+    if (ws_) ws_->guild_query_apps();
+}
+
+void GuildTab::update_my_applications(const bj::object& data) {
+    guild::GuildOwnApplications reply = guild::read_own_applications(data);
+    _my_apps = std::move(reply.mine);
+    if (reply.max) _dir_max_pending = int(std::clamp<qint64>(*reply.max, INT_MIN, INT_MAX));
+    const int count = int(_my_apps.size());
+    set_tab_source_text(noguild_tabs, 1, QStringLiteral("📨 Başvurularım (") + QString::number(count) + QLatin1Char(')'));
+    set_source_text(lbl_my_apps_info, QString::number(count) + QStringLiteral(" / ") + QString::number(_dir_max_pending) +
+                                          QStringLiteral(" açık başvuru • Her başvuru 48 saat sonra zaman aşımına uğrar."));
+
+    const double now = wall_now();
+    {
+        const QSignalBlocker block(tbl_my_apps);
+        tbl_my_apps->setRowCount(count);
+        for (int row = 0; row < count; ++row) {
+            const bj::object* entry = _my_apps[std::size_t(row)].if_object();
+            if (!entry) {
+                for (int c = 0; c < tbl_my_apps->columnCount(); ++c) delete tbl_my_apps->takeItem(row, c);
+                continue;
+            }
+            const guild::GuildOwnApplicationRow r = guild::read_own_application(*entry, now);
+            QString state = orvex::tr(QStringLiteral("Lider onayı bekleniyor"));
+            if (!r.time_left.isEmpty()) state += QStringLiteral(" • ") + shown_duration(r.time_left);
+            auto* name = plain_cell(r.guild_name);
+            name->setData(Qt::UserRole, QVariant::fromValue(*entry));
+            tbl_my_apps->setItem(row, 0, name);
+            tbl_my_apps->setItem(row, 1, plain_cell(r.message));
+            tbl_my_apps->setItem(row, 2, plain_cell(state));
+        }
+    }
+    _selected_my_app.reset();
+    btn_withdraw_app->setEnabled(false);
+}
+
+void GuildTab::_on_my_app_selected() {
+    const int row = selected_row(tbl_my_apps);
+    _selected_my_app = row < 0 ? std::nullopt : row_record(tbl_my_apps, row);
+    btn_withdraw_app->setEnabled(_selected_my_app.has_value());
+}
+
+void GuildTab::_on_withdraw_app() {
+    if (!_selected_my_app || _selected_my_app->empty() || !ws_) return;
+    const bj::value* id = guild::own_application_guild_id(*_selected_my_app);
+    if (!id) return;
+    ws_->guild_apply_cancel(*id);
+    _on_refresh_my_apps();
+    // The directory's row shows the application gone.
+    _load_directory(_dir_page);
+}
+
+// ---- Founding a guild ---------------------------------------------------------------------------
+
+void GuildTab::_on_create_name_changed() {
+    const QString name = txt_create_name->text().trimmed();
+    if (name.isEmpty()) {
+        show_fixed(lbl_create_hint, kHintRest);
+        lbl_create_hint->setStyleSheet(QString::fromLatin1(kHintQss).arg(QStringLiteral("#64748B"), QStringLiteral("normal")));
+        return;
+    }
+    const auto [ok, message] = guild::validate_guild_name(name);
+    if (ok) {
+        show_fixed(lbl_create_hint, QStringLiteral("✅ Geçerli lonca adı."));
+        lbl_create_hint->setStyleSheet(QString::fromLatin1(kHintQss).arg(QStringLiteral("#4ADE80"), QStringLiteral("600")));
+    } else {
+        show_fixed(lbl_create_hint, QStringLiteral("⚠️ ") + message);
+        lbl_create_hint->setStyleSheet(QString::fromLatin1(kHintQss).arg(QStringLiteral("#F87171"), QStringLiteral("600")));
+    }
+}
+
+void GuildTab::_on_create_guild() {
+    const QString name = txt_create_name->text().trimmed();
+    const auto [ok, message] = guild::validate_guild_name(name);
+    if (!ok) {
+        warn(QStringLiteral("Geçersiz Lonca Adı"), message);
+        return;
+    }
+    if (!ws_ || !ws_->is_running.load()) {
+        warn(QStringLiteral("Bağlantı Yok"), QStringLiteral("Lonca kurmak için önce oyuna giriş yapmalısınız."));
+        return;
+    }
+    if (!ws_->guild_create(name)) {
+        // Running but the frame could not go out: the name stays.
+        log_not_sent();
+        return;
+    }
+    txt_create_name->clear();
+}
 
 }  // namespace orvex

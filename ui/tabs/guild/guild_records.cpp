@@ -113,6 +113,121 @@ GuildInvite read_invite(const bj::object& inv) {
 
 // ---- Directory and own applications -------------------------------------------------------
 
+namespace {
+
+// The text of the first non-empty of `keys`, else `dflt`.
+QString first_text(const bj::object& o, std::initializer_list<std::string_view> keys, const QString& dflt) {
+    const bj::value* v = json::first_non_empty(o, keys);
+    return v ? qtext_of(v) : dflt;
+}
+
+// A whole number that is neither empty nor zero; none otherwise.
+std::optional<qint64> nonzero_int(const bj::value* v) {
+    if (json::is_empty(v)) return std::nullopt;
+    const std::optional<std::int64_t> n = json::try_int(v);
+    if (!n || *n == 0) return std::nullopt;
+    return qint64(*n);
+}
+
+// The flags the table and the selection share; `full_dflt` is what "full"
+// means when the entry leaves it out.
+struct DirectoryFlags {
+    bool applied = false;
+    bool full = false;
+    bool open = true;
+    bool can_apply = false;
+};
+
+DirectoryFlags directory_flags(const bj::object& entry, bool full_dflt) {
+    DirectoryFlags f;
+    f.applied = json::truthy(json::get(entry, "applied"));
+    const bj::value* full = json::get(entry, "full");
+    f.full = full ? json::truthy(full) : full_dflt;
+    // "open" present decides, a null included.
+    if (const bj::value* open = json::first_present(entry, {"open", "applicationsOpen"})) f.open = json::truthy(open);
+    const bj::value* can = json::get(entry, "canApply");
+    f.can_apply = can ? json::truthy(can) : f.open && !f.full && !f.applied;
+    return f;
+}
+
+}  // namespace
+
+GuildDirectoryPage read_directory_page(const bj::object& data) {
+    GuildDirectoryPage out;
+    if (const bj::array* list = json::as_array(json::first_non_empty(data, {"guilds", "rows", "list"})))
+        out.guilds = *list;
+    if (const bj::value* p = json::get(data, "page")) out.page = int_or(p, 0);
+    out.total = nonzero_int(json::get(data, "total")).value_or(qint64(out.guilds.size()));
+    if (const bj::value* m = json::get(data, "maxPending"); m && !m->is_null()) {
+        if (const std::optional<std::int64_t> n = json::try_int(m)) out.max_pending = qint64(*n);
+    }
+    return out;
+}
+
+GuildDirectoryRow read_directory_row(const bj::object& entry) {
+    GuildDirectoryRow r;
+    r.name = first_text(entry, {"name", "guildName"}, r.name);
+    r.level = nonzero_int(json::get(entry, "level")).value_or(1);
+    r.member_count = nonzero_int(json::first_present(entry, {"memberCount", "members"})).value_or(0);
+    r.member_cap = nonzero_int(json::get(entry, "memberCap")).value_or(15);
+    r.master_name = first_text(entry, {"masterName"}, r.master_name);
+    r.intro = first_text(entry, {"intro"}, r.intro);
+    const DirectoryFlags f = directory_flags(entry, r.member_count >= r.member_cap);
+    if (f.applied) {
+        r.status = QStringLiteral("📨 Başvuruldu");
+        r.status_hex = QStringLiteral("#38BDF8");
+    } else if (f.full) {
+        r.status = QStringLiteral("Dolu");
+        r.status_hex = QStringLiteral("#F59E0B");
+    } else if (f.open && f.can_apply) {
+        r.status = QStringLiteral("✅ Açık");
+        r.status_hex = QStringLiteral("#4ADE80");
+    } else if (f.open) {
+        r.status = QStringLiteral("Uygun Değil");
+        r.status_hex = QStringLiteral("#94A3B8");
+    } else {
+        r.status = QStringLiteral("Kapalı");
+        r.status_hex = QStringLiteral("#64748B");
+    }
+    return r;
+}
+
+GuildDirectoryChoice read_directory_choice(const bj::object& entry) {
+    GuildDirectoryChoice c;
+    c.name = first_text(entry, {"name", "guildName"}, c.name);
+    c.can_apply = directory_flags(entry, false).can_apply;
+    return c;
+}
+
+const bj::value* directory_guild_id(const bj::object& entry) { return json::first_not_null(entry, {"id", "guildId"}); }
+
+qint64 directory_page_count(qint64 total, qint64 page_size) {
+    if (total <= 0 || page_size <= 0) return 1;
+    // Rounded up without the sum that could overflow.
+    return total / page_size + (total % page_size != 0 ? 1 : 0);
+}
+
+GuildOwnApplications read_own_applications(const bj::object& data) {
+    GuildOwnApplications out;
+    if (const bj::array* mine = json::as_array(json::get(data, "mine")))
+        out.mine = *mine;
+    else if (const bj::array* apps = json::as_array(json::get(data, "applications")))
+        out.mine = *apps;
+    out.max = nonzero_int(json::first_present(data, {"max", "maxPending"}));
+    return out;
+}
+
+GuildOwnApplicationRow read_own_application(const bj::object& entry, double now_secs) {
+    GuildOwnApplicationRow r;
+    r.guild_name = first_text(entry, {"guildName", "name"}, r.guild_name);
+    r.message = first_text(entry, {"message"}, r.message);
+    r.time_left = format_remaining_penalty(json::get(entry, "expiresAt"), now_secs);
+    return r;
+}
+
+const bj::value* own_application_guild_id(const bj::object& entry) {
+    return json::first_not_null(entry, {"guildId", "id"});
+}
 
 // ---- Member action rules --------------------------------------------------------------------
 

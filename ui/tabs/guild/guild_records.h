@@ -87,6 +87,79 @@ struct GuildInvite {
 GuildInvite read_invite(const boost::json::object& inv);
 
 // ---- Directory and own applications -------------------------------------------------------
+//
+// "guild.directory" and "guild.applications" as the no-guild page reads
+// them. Entries stay the server's objects (a table keeps each on its first
+// cell); these readers give one entry's texts and flags.
+
+// One "guild.directory" page.
+struct GuildDirectoryPage {
+    // The entries in display order, records or not: the first non-empty of
+    // "guilds", "rows", "list" when it is a list.
+    boost::json::array guilds;
+    // The page index; absent: the page shown stays. Zero, empty, null or
+    // not a whole number: 0.
+    std::optional<qint64> page;
+    // Guilds over all pages; the entries' count when absent, empty, zero
+    // or not a whole number.
+    qint64 total = 0;
+    // "maxPending" when present and a whole number (0 included); none: the
+    // limit the panel holds stays.
+    std::optional<qint64> max_pending;
+};
+GuildDirectoryPage read_directory_page(const boost::json::object& data);
+
+// A directory entry as its table row shows it; numbers that do not
+// convert take the field's default.
+struct GuildDirectoryRow {
+    QString name = QStringLiteral("—");
+    qint64 level = 1;
+    qint64 member_count = 0;
+    qint64 member_cap = 15;
+    QString master_name = QStringLiteral("—");
+    QString intro = QStringLiteral("—");
+    QString status;      // Turkish source
+    QString status_hex;  // dark-look colour
+};
+GuildDirectoryRow read_directory_row(const boost::json::object& entry);
+
+// The selection's rule. It reads the flags only: "full" defaults to false
+// here (the table's status counts the members), so a guild the table shows
+// full can still be applied to when the server did not mark it full.
+struct GuildDirectoryChoice {
+    QString name = QStringLiteral("Lonca");
+    bool can_apply = false;
+};
+GuildDirectoryChoice read_directory_choice(const boost::json::object& entry);
+
+// The id an application goes to: "id" unless absent or null, else
+// "guildId"; null when neither gives one.
+const boost::json::value* directory_guild_id(const boost::json::object& entry);
+
+// Pages of `total` guilds at `page_size` a page; at least 1.
+qint64 directory_page_count(qint64 total, qint64 page_size);
+
+// One "guild.applications" record: the own applications.
+struct GuildOwnApplications {
+    // "mine" when a list, else "applications" when a list, else empty.
+    boost::json::array mine;
+    // The pending limit: "max" when present, else "maxPending"; none when
+    // the value found is empty, zero or not a whole number.
+    std::optional<qint64> max;
+};
+GuildOwnApplications read_own_applications(const boost::json::object& data);
+
+// An own application's row at `now_secs` (wall-clock Unix seconds).
+struct GuildOwnApplicationRow {
+    QString guild_name = QStringLiteral("Lonca");
+    QString message = QStringLiteral("—");
+    QString time_left;  // empty: no time given, or none left
+};
+GuildOwnApplicationRow read_own_application(const boost::json::object& entry, double now_secs);
+
+// The guild an own application is withdrawn from: "guildId" unless absent
+// or null, else "id"; null when neither gives one.
+const boost::json::value* own_application_guild_id(const boost::json::object& entry);
 
 
 // ---- Member action rules --------------------------------------------------------------------

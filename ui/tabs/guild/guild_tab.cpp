@@ -115,16 +115,14 @@ void GuildTab::set_label_text(QLabel* label, const QString& text) {
     if (label && label->text() != text) label->setText(text);
 }
 
-namespace {
-
-// "23 sa 5 dk" in the current language (the units translated, the
-// numbers kept).
-QString shown_duration(const QString& rem) {
+QString GuildTab::shown_duration(const QString& rem) {
     QStringList parts = rem.split(QLatin1Char(' '));
     for (QString& p : parts)
         if (p == QLatin1String("sa") || p == QLatin1String("dk")) p = orvex::tr(p);
     return parts.join(QLatin1Char(' '));
 }
+
+namespace {
 
 // A badge line of `format_perms_badges` in the current language, badge by
 // badge (the line itself is no table entry).
@@ -243,6 +241,7 @@ void GuildTab::_init_ui() {
 void GuildTab::on_theme_changed(bool) {
     // The run-time colours live in the table cells the pages write; they
     // are written again from the panel's own copies.
+    _recolour_directory_status();
     if (has_guild()) {
         _populate_members_table();
         _populate_incoming_apps_table();

@@ -21,6 +21,7 @@
 // only.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -104,6 +105,13 @@ public:
     // Shows outside text (names, notices) in `label`: plain text, kept from
     // the window translator.
     static void show_plain(QLabel* label, const QString& text);
+    // A time left of `format_remaining_penalty` ("23 sa 5 dk") in the
+    // current language: the units translated, the numbers kept.
+    static QString shown_duration(const QString& rem);
+    // A read-only table of server records, as every list of the panel is:
+    // whole rows, one at a time, no row numbers, no editing, its cells
+    // (names, messages) kept from the window translator.
+    static QTableWidget* make_record_table(QWidget* parent, const char* name, const QStringList& headers);
 
     // ---- Frame, invite banner, timers ---------------------------------------------------
     static QString _card_qss(const QString& border_hex, const QString& bg_hex, const QString& text_hex);
@@ -120,6 +128,8 @@ public:
     void _on_withdraw_app();
     void _on_create_name_changed();
     void _on_create_guild();
+    // The directory's status colours again after a change of look.
+    void _recolour_directory_status();
 
     // ---- In-guild page: info sub-page -----------------------------------------------------
     void _on_inner_tab_changed(int index);

@@ -72,21 +72,6 @@ void setup_table(QTableWidget* t, const QStringList& headers, const QHeaderView:
     t->setColumnWidth(5, last_w);
 }
 
-// A page title that changes: its Turkish source kept where the translator
-// looks for it, shown in the current language.
-void set_tab_source(QTabWidget* t, int i, const QString& source) {
-    static const char* const PROP = "_orvex_i18n_tabs";
-    QStringList sources = t->property(PROP).toStringList();
-    if (sources.size() != t->count()) {
-        // Not captured yet: the titles shown are still their sources.
-        sources.clear();
-        for (int k = 0; k < t->count(); ++k) sources.append(t->tabText(k));
-    }
-    sources[i] = source;
-    t->setProperty(PROP, sources);
-    t->setTabText(i, orvex::tr(source));
-}
-
 // A cell holding a server's text (a quest title): shown as it came, left
 // alone by the translator.
 QTableWidgetItem* name_cell(const QString& text) {
@@ -426,8 +411,8 @@ void QuestsTab::_render_tables() {
     }
 
     const int n_mine = table_mine->rowCount(), n_avail = table_avail->rowCount();
-    set_tab_source(tabs, 0, QStringLiteral("📋 Görevlerim (") + QString::number(n_mine) + QLatin1Char(')'));
-    set_tab_source(tabs, 1, QStringLiteral("✨ Alınabilir Görevler (") + QString::number(n_avail) + QLatin1Char(')'));
+    set_tab_source_text(tabs, 0, QStringLiteral("📋 Görevlerim (") + QString::number(n_mine) + QLatin1Char(')'));
+    set_tab_source_text(tabs, 1, QStringLiteral("✨ Alınabilir Görevler (") + QString::number(n_avail) + QLatin1Char(')'));
     set_source_text(lbl_status,
                     QStringLiteral("Durum: <span style='color:#10B981; font-weight:bold;'>Aktif: ") +
                         QString::number(n_mine) +

@@ -25,7 +25,9 @@ TEST(GuildRequests, FramesAndLines) {
              {{"guild.query", R"({"op": "directory", "search": "", "page": 0})"}}, {}},
             {"directory trimmed", [](auto& ws) { ws.guild_query_directory(QStringLiteral("  Dragons "), 1); },
              {{"guild.query", R"({"op": "directory", "search": "Dragons", "page": 1})"}}, {}},
-            {"apps outside a guild", [](auto& ws) { ws.guild_query_apps(); }, {}, {}},
+            // Asked without a guild too: the own applications.
+            {"apps outside a guild", [](auto& ws) { ws.guild_query_apps(); },
+             {{"guild.query", R"({"op": "apps"})"}}, {}},
             {"apply with blank message", [](auto& ws) { ws.guild_apply(Json(7), QStringLiteral("   ")); },
              {{"guild.manage", R"({"op": "apply", "guildId": 7, "message": ""})"}},
              {guild("Lonca başvurusu gönderildi (ID: 7).")}},
@@ -74,6 +76,16 @@ TEST(GuildRequests, FramesAndLines) {
             {"empty notice", [](auto& ws) { ws.guild_set_notice(QString()); },
              {{"guild.manage", R"({"op": "notice", "text": ""})"}}, {}},
         });
+}
+
+TEST(GuildRequests, ApplyAndCreateTellWhetherTheFrameWentOut) {
+    test::ActionHarness h;
+    test::check_results(h, {
+                               {"apply", [](auto& ws) { return ws.guild_apply(Json(7), QStringLiteral("hi")); }},
+                               {"apply null id", [](auto& ws) { return ws.guild_apply(Json(nullptr)); }, false},
+                               {"create", [](auto& ws) { return ws.guild_create(QStringLiteral("Kartal")); }},
+                               {"create blank", [](auto& ws) { return ws.guild_create(QStringLiteral("  ")); }, false},
+                           });
 }
 
 TEST(GuildRequests, InfoRefreshesThePanelThenAsksForOneQuery) {

@@ -77,6 +77,7 @@ protected:
             };
         } else {
             // Without them: the placeholders, not the rows' real pages.
+            o.hosted_page_factories["page_char.guild_tab"] = {};
             o.hosted_page_factories["page_char.friends_tab"] = {};
             o.hosted_page_factories["page_char.block_tab"] = {};
         }

@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
 #include <memory>
@@ -601,8 +602,14 @@ TEST_F(CharTab, SubPagesSwitchAndAskOnlyForPagesThatExist) {
     tab->btn_sub_block->click();
     EXPECT_EQ(types(h->sent()), QStringList{"block.list"});
     tab->btn_sub_guild->click();
-    const QStringList guild_asks = types(h->sent());
+    const std::vector<SentFrame> asked = h->sent();
+    const QStringList guild_asks = types(asked);
     EXPECT_TRUE(guild_asks.contains("guild.query")) << guild_asks.join(",").toStdString();
+    // Without a guild the own applications are asked for, and the query
+    // goes out.
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                            [](const SentFrame& f) { return f.data == J(R"({"op": "apps"})"); }),
+              1);
     EXPECT_FALSE(guild_asks.contains("rank.list"));
     guild->guild = true;
     tab->btn_sub_guild->click();
