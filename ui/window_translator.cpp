@@ -216,4 +216,18 @@ void set_source_text(QObject* object, const QString& source) {
     }
 }
 
+void set_tab_source(QTabWidget* tabs, int index, const QString& source) {
+    if (!tabs || index < 0 || index >= tabs->count()) return;
+    static const char* const PROP = "_orvex_i18n_tabs";
+    QStringList sources = tabs->property(PROP).toStringList();
+    if (sources.size() != tabs->count()) {
+        // Not captured yet: the titles shown are still their sources.
+        sources.clear();
+        for (int k = 0; k < tabs->count(); ++k) sources.append(tabs->tabText(k));
+    }
+    sources[index] = source;
+    tabs->setProperty(PROP, sources);
+    tabs->setTabText(index, _escape_qt_amp(orvex::tr(source)));
+}
+
 }  // namespace orvex

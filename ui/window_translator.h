@@ -3,6 +3,7 @@
 #include <QString>
 
 class QObject;
+class QTabWidget;
 class QWidget;
 
 namespace orvex {
@@ -38,6 +39,10 @@ void apply_language(QWidget* root_widget, const QString& lang = QStringLiteral("
 // shows it in the current language: for QLabel, QAbstractButton and
 // QAction. Other objects are left alone.
 void set_source_text(QObject* object, const QString& source);
+
+// The same for the title of page `index` of a tab widget (a title that
+// changes, such as a count): kept where the translator looks for it.
+void set_tab_source(QTabWidget* tabs, int index, const QString& source);
 
 // Property names and the cell role, for code that keeps them in step.
 inline constexpr const char* I18N_TEXT_PROP = "_orvex_i18n_text";

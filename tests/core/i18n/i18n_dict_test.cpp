@@ -74,9 +74,10 @@ TEST(I18nDict, SizesAndShape) {
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
-    // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
-    EXPECT_EQ(EXACT_DICT().size(), 1492);
-    EXPECT_EQ(PHRASE_DICT().size(), 611);
+    // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
+    // then the guild panel's applications, log and ranking pages' 21 and 3).
+    EXPECT_EQ(EXACT_DICT().size(), 1513);
+    EXPECT_EQ(PHRASE_DICT().size(), 614);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -263,13 +264,14 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // tab's purchase question's two, and the character page's buff time line
     // and Arena Coin tool tip parts, and the item drop log's two rate captions,
     // and the lure page's seven log line heads, and the inventory page's
-    // eleven line heads and storage question parts
-    EXPECT_EQ(colons[1], 203);
+    // eleven line heads and storage question parts, and the guild ranking's
+    // update time
+    EXPECT_EQ(colons[1], 204);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text, + the inventory page's sort
-    // line and its split and sell entries
-    EXPECT_EQ(ellipses[0], 62);
+    // line and its split and sell entries, + the guild ranking's search
+    EXPECT_EQ(ellipses[0], 63);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two

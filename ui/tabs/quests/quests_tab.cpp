@@ -72,21 +72,6 @@ void setup_table(QTableWidget* t, const QStringList& headers, const QHeaderView:
     t->setColumnWidth(5, last_w);
 }
 
-// A page title that changes: its Turkish source kept where the translator
-// looks for it, shown in the current language.
-void set_tab_source(QTabWidget* t, int i, const QString& source) {
-    static const char* const PROP = "_orvex_i18n_tabs";
-    QStringList sources = t->property(PROP).toStringList();
-    if (sources.size() != t->count()) {
-        // Not captured yet: the titles shown are still their sources.
-        sources.clear();
-        for (int k = 0; k < t->count(); ++k) sources.append(t->tabText(k));
-    }
-    sources[i] = source;
-    t->setProperty(PROP, sources);
-    t->setTabText(i, orvex::tr(source));
-}
-
 // A cell holding a server's text (a quest title): shown as it came, left
 // alone by the translator.
 QTableWidgetItem* name_cell(const QString& text) {
