@@ -71,6 +71,10 @@ QWidget* GuildTab::_build_rankings_panel() {
     h->setSectionResizeMode(1, QHeaderView::Stretch);
     h->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    // Fitting measures the rows in sight and 100 more from both ends (the
+    // places and points that are widest), not every row of a long list:
+    // a keystroke stays quick.
+    h->setResizeContentsPrecision(100);
     lay->addWidget(tbl, 1);
 
     _ranking_search_edits.push_back(txt_search);
@@ -113,6 +117,10 @@ void GuildTab::_apply_rankings_filter(const QString&) {
     for (QTableWidget* t : _ranking_tables) {
         const QSignalBlocker block(t);
         t->setUpdatesEnabled(false);
+        // A column fitted to its contents measures every row again at each
+        // cell written: fixed while the rows are written, fitted once after.
+        QHeaderView* h = t->horizontalHeader();
+        for (int c : {0, 2, 3}) h->setSectionResizeMode(c, QHeaderView::Fixed);
         t->setRowCount(int(rows.size()));
         for (int r = 0; r < int(rows.size()); ++r) {
             const guild::GuildRankingRow& g = rows[std::size_t(r)];
@@ -130,6 +138,7 @@ void GuildTab::_apply_rankings_filter(const QString&) {
             points->setForeground(amber);
             t->setItem(r, 3, points);
         }
+        for (int c : {0, 2, 3}) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         t->setUpdatesEnabled(true);
     }
 }
