@@ -75,9 +75,10 @@ TEST(I18nDict, SizesAndShape) {
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
-    // then the guild panel's applications, log and ranking pages' 21 and 3).
-    EXPECT_EQ(EXACT_DICT().size(), 1513);
-    EXPECT_EQ(PHRASE_DICT().size(), 614);
+    // then the guild panel's 35 and 5; then its applications, log and
+    // ranking pages' 21 and 3).
+    EXPECT_EQ(EXACT_DICT().size(), 1548);
+    EXPECT_EQ(PHRASE_DICT().size(), 619);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -252,8 +253,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
-    // + the party-buff page's range label
-    EXPECT_EQ(colons[0], 107);
+    // + the party-buff page's range label + the guild panel's penalty banner,
+    // its "🔑 Yetkilerin:" and its "Seçili:"
+    EXPECT_EQ(colons[0], 110);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -270,8 +272,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text, + the inventory page's sort
-    // line and its split and sell entries, + the guild ranking's search
-    EXPECT_EQ(ellipses[0], 63);
+    // line and its split and sell entries, + the guild chat's placeholder
+    // and the guild ranking's search
+    EXPECT_EQ(ellipses[0], 64);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two

@@ -1,50 +1,280 @@
 // The members sub-page: the members table, the selection kept by id
 // across refills, and the member actions (rank steps, hand-over of the
-// mastership, expulsion, permissions).
+// mastership, expulsion, permissions). The actions change nothing here:
+// the table and the box follow the server's next guild state.
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
+#include "core/json/json_metatype.h"
+#include "core/json/json_read.h"
+#include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_rules.h"
 #include "ui/tabs/guild/guild_tab.h"
+#include "ui/theme.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
-// Skeleton: the widgets exist so the panel runs; layout, texts and
-// connections come with the page.
+namespace bj = boost::json;
+
+namespace {
+
+enum MemberColumn { ColStatus, ColName, ColLevel, ColRace, ColRank, ColPerms, MemberColumns };
+
+QString idle_text() { return QStringLiteral("Yönetmek için listeden bir üye seçin."); }
+
+QString race_text(const QString& race) {
+    if (race.toLower().contains(QLatin1String("eu"))) return QStringLiteral("EU");
+    return race.isEmpty() ? QStringLiteral("—") : QStringLiteral("CH");
+}
+
+QString shown_name(const guild::GuildMember& m) {
+    return m.name.isEmpty() ? QStringLiteral("Bilinmeyen") : m.name;
+}
+
+}  // namespace
+
 QWidget* GuildTab::_build_members_subtab() {
     auto* page = new QWidget(this);
     auto* lay = new QVBoxLayout(page);
-    tbl_members = new QTableWidget(0, 6, page);
-    lbl_sel_member = new QLabel(page);
-    btn_promote = new QPushButton(page);
-    btn_demote = new QPushButton(page);
-    btn_transfer = new QPushButton(page);
-    btn_kick = new QPushButton(page);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{tbl_members, lbl_sel_member, btn_promote, btn_demote, btn_transfer, btn_kick})
-        lay->addWidget(w);
+    lay->setContentsMargins(10, 10, 10, 10);
+    lay->setSpacing(8);
+
+    tbl_members = new QTableWidget(0, MemberColumns, page);
+    tbl_members->setObjectName(QStringLiteral("tbl_members"));
+    // The cells are written in the current language at each fill.
+    tbl_members->setProperty(NO_I18N_CELLS_PROP, true);
+    tbl_members->setHorizontalHeaderLabels({QStringLiteral("Durum"), QStringLiteral("Karakter"),
+                                            QStringLiteral("Seviye"), QStringLiteral("Irk"), QStringLiteral("Rütbe"),
+                                            QStringLiteral("Yetkiler")});
+    tbl_members->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tbl_members->setSelectionMode(QAbstractItemView::SingleSelection);
+    tbl_members->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tbl_members->setAlternatingRowColors(true);
+    tbl_members->verticalHeader()->setVisible(false);
+    QHeaderView* h = tbl_members->horizontalHeader();
+    h->setSectionResizeMode(ColStatus, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    h->setSectionResizeMode(ColLevel, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(ColRace, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(ColRank, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(ColPerms, QHeaderView::Stretch);
+    connect(tbl_members, &QTableWidget::itemSelectionChanged, this, &GuildTab::_on_member_selected);
+    lay->addWidget(tbl_members, 1);
+
+    auto* box = new QGroupBox(QStringLiteral("Seçili Üye Yönetimi && Yetkiler"), page);
+    box->setObjectName(QStringLiteral("gb_member_actions"));
+    box->setStyleSheet(_purple_card);
+    auto* box_lay = new QVBoxLayout(box);
+    box_lay->setContentsMargins(12, 14, 12, 10);
+    box_lay->setSpacing(8);
+
+    auto* top = new QHBoxLayout();
+    top->setSpacing(8);
+    lbl_sel_member = new QLabel(idle_text(), box);
+    lbl_sel_member->setObjectName(QStringLiteral("lbl_sel_member"));
+    lbl_sel_member->setStyleSheet(
+        QStringLiteral("color: #CBD5E1; font-size: 11px; font-weight: 700; background: transparent;"));
+    top->addWidget(lbl_sel_member, 1);
+    const auto button = [&](QPushButton*& b, const char* name, const QString& text, const QString& qss) {
+        b = new QPushButton(text, box);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setStyleSheet(qss);
+        top->addWidget(b);
+    };
+    button(btn_promote, "btn_promote", QStringLiteral("⬆️ Terfi Et"), _btn_qss);
+    connect(btn_promote, &QPushButton::clicked, this, [this] { _on_change_rank(+1); });
+    button(btn_demote, "btn_demote", QStringLiteral("⬇️ Rütbe Düşür"), _btn_qss);
+    connect(btn_demote, &QPushButton::clicked, this, [this] { _on_change_rank(-1); });
+    button(btn_transfer, "btn_transfer", QStringLiteral("👑 Liderliği Devret"), _btn_qss);
+    connect(btn_transfer, &QPushButton::clicked, this, &GuildTab::_on_transfer_master);
+    button(btn_kick, "btn_kick", QStringLiteral("👢 At (Kick)"), _danger_btn_qss);
+    connect(btn_kick, &QPushButton::clicked, this, &GuildTab::_on_kick_member);
+    box_lay->addLayout(top);
+
+    auto* perms = new QHBoxLayout();
+    perms->setSpacing(12);
     _perm_checks.clear();
     for (const guild::PermDef& d : guild::PERM_DEFS) {
-        auto* c = new QCheckBox(d.label.toString(), page);
+        auto* c = new QCheckBox(d.label.toString(), box);
+        c->setObjectName(QStringLiteral("chk_perm_") + QString::number(d.bit));
         _perm_checks[d.bit] = c;
-        lay->addWidget(c);
+        perms->addWidget(c);
     }
-    btn_save_perms = new QPushButton(page);
-    lay->addWidget(btn_save_perms);
+    perms->addStretch(1);
+    btn_save_perms = new QPushButton(QStringLiteral("💾 Yetkileri Kaydet"), box);
+    btn_save_perms->setObjectName(QStringLiteral("btn_save_perms"));
+    btn_save_perms->setStyleSheet(_green_btn_qss);
+    connect(btn_save_perms, &QPushButton::clicked, this, &GuildTab::_on_save_perms);
+    perms->addWidget(btn_save_perms);
+    box_lay->addLayout(perms);
+
+    lay->addWidget(box);
+    _update_member_action_buttons();
     return page;
 }
 
-void GuildTab::_populate_members_table() {}
-void GuildTab::_on_member_selected() {}
-void GuildTab::_update_member_action_buttons() {}
-void GuildTab::_on_change_rank(int) {}
-void GuildTab::_on_transfer_master() {}
-void GuildTab::_on_kick_member() {}
-void GuildTab::_on_save_perms() {}
+void GuildTab::_populate_members_table() {
+    if (!tbl_members) return;
+    const QString prev_sel_id =
+        _selected_member ? guild::id_text(json::get(*_selected_member, "charId")) : QString();
+
+    std::vector<guild::GuildMember> rows;
+    rows.reserve(_members.size());
+    for (const bj::value& v : _members) rows.push_back(guild::read_member(v.get_object()));
+    const std::vector<std::size_t> order = guild::member_order(rows);
+
+    const QColor online_status(adapt_hex(QStringLiteral("#4ADE80")));
+    const QColor offline_status(adapt_hex(QStringLiteral("#64748B")));
+    const QColor online_name(adapt_hex(QStringLiteral("#F8FAFC")));
+    const QColor offline_name(adapt_hex(QStringLiteral("#94A3B8")));
+    const QString online_text = orvex::tr(QStringLiteral("● Çevrimiçi"));
+    const QString offline_text = orvex::tr(QStringLiteral("● Çevrimdışı"));
+
+    int restored_row = -1;
+    {
+        // No selection handler per row: the selection is settled once below.
+        const QSignalBlocker block(tbl_members);
+        tbl_members->setUpdatesEnabled(false);
+        tbl_members->setRowCount(int(order.size()));
+        // Items are reused across fills: a big guild's state arrives often.
+        const auto cell = [this](int r, int c) {
+            QTableWidgetItem* it = tbl_members->item(r, c);
+            if (!it) {
+                it = new QTableWidgetItem();
+                if (c == ColLevel || c == ColRace) it->setTextAlignment(Qt::AlignCenter);
+                tbl_members->setItem(r, c, it);
+            }
+            return it;
+        };
+        for (int r = 0; r < int(order.size()); ++r) {
+            const guild::GuildMember& m = rows[order[std::size_t(r)]];
+            QTableWidgetItem* status = cell(r, ColStatus);
+            status->setText(m.online ? online_text : offline_text);
+            status->setForeground(m.online ? online_status : offline_status);
+            status->setData(Qt::UserRole, QVariant::fromValue(_members[order[std::size_t(r)]].get_object()));
+            QTableWidgetItem* name = cell(r, ColName);
+            name->setText(shown_name(m));
+            name->setForeground(m.online ? online_name : offline_name);
+            cell(r, ColLevel)->setText(QStringLiteral("Lv. ") + QString::number(m.level));
+            cell(r, ColRace)->setText(race_text(m.race));
+            cell(r, ColRank)->setText(orvex::tr(guild::rank_title(m.rank)));
+            cell(r, ColPerms)->setText(
+                orvex::tr(guild::format_perms_badges(m.perms, m.rank == QStringLiteral("master"))));
+            if (!prev_sel_id.isEmpty() && m.char_id_text == prev_sel_id) restored_row = r;
+        }
+        // A row left selected after its member went would point at another
+        // member while the box is idle, and clicking it again would select
+        // nothing: the table's selection follows `_selected_member`.
+        if (restored_row < 0) tbl_members->clearSelection();
+        tbl_members->setUpdatesEnabled(true);
+    }
+    if (restored_row >= 0) {
+        tbl_members->selectRow(restored_row);
+        _selected_member = _members[order[std::size_t(restored_row)]].get_object();
+    } else {
+        _selected_member.reset();
+    }
+    _update_member_action_buttons();
+}
+
+void GuildTab::_on_member_selected() {
+    const QModelIndexList rows = tbl_members->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        _selected_member.reset();
+    } else {
+        const QTableWidgetItem* it = tbl_members->item(rows.first().row(), ColStatus);
+        const QVariant data = it ? it->data(Qt::UserRole) : QVariant();
+        if (data.canConvert<bj::object>())
+            _selected_member = data.value<bj::object>();
+        else
+            _selected_member.reset();
+    }
+    _update_member_action_buttons();
+}
+
+void GuildTab::_update_member_action_buttons() {
+    if (!lbl_sel_member) return;
+    if (!_selected_member || _selected_member->empty()) {
+        // No outside text in the idle line: the window's language pass may
+        // re-text it.
+        lbl_sel_member->setProperty(NO_I18N_PROP, false);
+        set_source_text(lbl_sel_member, idle_text());
+        for (QPushButton* b : {btn_promote, btn_demote, btn_transfer, btn_kick, btn_save_perms}) b->setEnabled(false);
+        for (auto& [bit, box] : _perm_checks) {
+            box->setChecked(false);
+            box->setEnabled(false);
+        }
+        return;
+    }
+    const guild::GuildMember m = guild::read_member(*_selected_member);
+    const auto label = guild::RANK_LABELS_TR.find(m.rank);
+    show_plain(lbl_sel_member, orvex::tr(QStringLiteral("Seçili: ")) + m.name + QStringLiteral("  •  ") +
+                                   (label != guild::RANK_LABELS_TR.end() ? orvex::tr(label->second) : m.rank) +
+                                   QStringLiteral("  •  Lv. ") + QString::number(m.level));
+    guild::OwnStanding me;
+    me.char_id = _my_char_id();
+    me.name = _my_char_name();
+    me.is_master = _is_master();
+    me.perms = _my_perms;
+    const guild::MemberActions a = guild::member_actions(m, me);
+    btn_promote->setEnabled(a.promote);
+    btn_demote->setEnabled(a.demote);
+    btn_transfer->setEnabled(a.transfer);
+    btn_kick->setEnabled(a.kick);
+    btn_save_perms->setEnabled(a.save_perms);
+    for (auto& [bit, box] : _perm_checks) {
+        box->setChecked((a.ticked & bit) != 0);
+        box->setEnabled(a.save_perms);
+    }
+}
+
+// ---- Member actions ------------------------------------------------------------------------
+
+void GuildTab::_on_change_rank(int delta) {
+    if (!_selected_member || _selected_member->empty() || !ws_) return;
+    const guild::GuildMember m = guild::read_member(*_selected_member);
+    const QString rank = guild::stepped_rank(m.rank, delta);
+    // A request never asks for "master": that goes only through the hand-over.
+    if (rank.isEmpty()) return;
+    ws_->guild_set_rank(m.char_id, rank);
+}
+
+void GuildTab::_on_transfer_master() {
+    if (!_selected_member || _selected_member->empty() || !ws_) return;
+    const guild::GuildMember m = guild::read_member(*_selected_member);
+    if (!confirm(QStringLiteral("Liderliği Devret"), QStringLiteral("Lonca liderliğini '") + shown_name(m) +
+                                                          QStringLiteral("' adlı üyeye devretmek istediğinize emin misiniz?")))
+        return;
+    ws_->guild_transfer(m.char_id);
+}
+
+void GuildTab::_on_kick_member() {
+    if (!_selected_member || _selected_member->empty() || !ws_) return;
+    const guild::GuildMember m = guild::read_member(*_selected_member);
+    if (!confirm(QStringLiteral("Üyeyi At"), QLatin1Char('\'') + shown_name(m) +
+                                                 QStringLiteral("' adlı üyeyi loncadan atmak istediğinize emin misiniz?")))
+        return;
+    ws_->guild_kick(m.char_id);
+}
+
+void GuildTab::_on_save_perms() {
+    if (!_selected_member || _selected_member->empty() || !ws_) return;
+    const guild::GuildMember m = guild::read_member(*_selected_member);
+    qint64 ticked = 0;
+    for (const guild::PermDef& d : guild::PERM_DEFS)
+        if (auto it = _perm_checks.find(d.bit); it != _perm_checks.end() && it->second->isChecked()) ticked |= d.bit;
+    ws_->guild_set_perms(m.char_id, guild::perms_to_save(m.perms, ticked));
+}
 
 }  // namespace orvex

@@ -39,10 +39,13 @@ QString text_or(const bj::value* v, const QString& dflt) {
 
 // ---- Guild state, guild record, member ----------------------------------------------------
 
+bool is_guild_record(const bj::object& g) {
+    return !json::is_empty(json::get(g, "name")) || !json::is_empty(json::get(g, "id"));
+}
+
 bool is_guild_record(const bj::value* v) {
     const bj::object* g = json::as_object(v);
-    if (!g) return false;
-    return !json::is_empty(json::get(*g, "name")) || !json::is_empty(json::get(*g, "id"));
+    return g && is_guild_record(*g);
 }
 
 GuildInfo read_guild(const bj::object& g) {
@@ -115,6 +118,66 @@ GuildInvite read_invite(const bj::object& inv) {
 
 // ---- Member action rules --------------------------------------------------------------------
 
+MemberActions member_actions(const GuildMember& target, const OwnStanding& me) {
+    MemberActions out;
+    out.is_self = is_own_member(target, me.char_id, me.name);
+    out.target_is_master = target.rank == QStringLiteral("master");
+    const bool other = !out.is_self && !out.target_is_master;
+    const bool can_promote = other && me.has_perm(PERM_PROMOTE);
+    // A rank outside the scale sits where "member" does: both steps offered.
+    qsizetype r_idx = std::find(RANK_ORDER.begin(), RANK_ORDER.end(), QStringView(target.rank)) - RANK_ORDER.begin();
+    if (r_idx >= qsizetype(RANK_ORDER.size())) r_idx = 1;
+    out.promote = can_promote && r_idx < 2;  // below "officer"
+    out.demote = can_promote && r_idx > 0;   // above "recruit"
+    out.transfer = other && me.is_master;
+    out.kick = other && me.has_perm(PERM_KICK);
+    out.save_perms = other && me.is_master;
+    out.ticked = out.target_is_master ? KNOWN_PERMS : (target.perms & KNOWN_PERMS);
+    return out;
+}
+
+QString stepped_rank(const QString& rank, int delta) {
+    const auto it = std::find(RANK_ORDER.begin(), RANK_ORDER.end(), QStringView(rank));
+    if (it == RANK_ORDER.end() || rank == QStringLiteral("master")) return QString();
+    const qsizetype pos = it - RANK_ORDER.begin();
+    const qsizetype next = std::clamp<qsizetype>(pos + delta, 0, 2);
+    if (next == pos) return QString();
+    return RANK_ORDER[std::size_t(next)].toString();
+}
+
+qint64 perms_to_save(qint64 stored, qint64 ticked) { return (stored & ~qint64(KNOWN_PERMS)) | (ticked & KNOWN_PERMS); }
+
+QString rank_title(const QString& rank) {
+    if (auto it = RANK_LABELS_TR.find(rank); it != RANK_LABELS_TR.end()) return it->second;
+    QStringList words = rank.toLower().split(QLatin1Char(' '));
+    for (QString& w : words)
+        if (!w.isEmpty()) w[0] = w[0].toUpper();
+    return words.join(QLatin1Char(' '));
+}
+
+std::vector<std::size_t> member_order(const std::vector<GuildMember>& members) {
+    struct Key {
+        int weight;
+        int offline;
+        QList<uint> name;  // code points: letters beyond a-z (ç, ş) after z
+    };
+    std::vector<Key> keys;
+    keys.reserve(members.size());
+    for (const GuildMember& m : members) {
+        const auto w = RANK_SORT_WEIGHT.find(m.rank);
+        keys.push_back({w == RANK_SORT_WEIGHT.end() ? 9 : w->second, m.online ? 0 : 1, m.name.toLower().toUcs4()});
+    }
+    std::vector<std::size_t> order(members.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Key& x = keys[a];
+        const Key& y = keys[b];
+        if (x.weight != y.weight) return x.weight < y.weight;
+        if (x.offline != y.offline) return x.offline < y.offline;
+        return std::lexicographical_compare(x.name.begin(), x.name.end(), y.name.begin(), y.name.end());
+    });
+    return order;
+}
 
 // ---- Incoming applications, log and rankings ---------------------------------------------
 

@@ -33,6 +33,7 @@ QString text_or(const boost::json::value* v, const QString& dflt = {});
 // A guild record counts as a guild when its "name" or "id" is present and
 // not empty (not zero).
 bool is_guild_record(const boost::json::value* v);
+bool is_guild_record(const boost::json::object& g);
 
 struct GuildInfo {
     QString display_name;  // "name", "Lonca" when missing or empty
@@ -90,6 +91,48 @@ GuildInvite read_invite(const boost::json::object& inv);
 
 // ---- Member action rules --------------------------------------------------------------------
 
+// The own character as the members sub-page sees it, computed anew by the
+// panel at every call.
+struct OwnStanding {
+    QString char_id;  // empty when unknown
+    QString name;     // trimmed; empty when unknown
+    bool is_master = false;
+    qint64 perms = 0;  // "myPerms"; the master holds every bit whatever it says
+    bool has_perm(qint64 bit) const { return is_master || (perms & bit) != 0; }
+};
+
+// What the member action box allows for the selected member.
+struct MemberActions {
+    bool is_self = false;
+    bool target_is_master = false;
+    bool promote = false;
+    bool demote = false;
+    bool transfer = false;
+    bool kick = false;
+    bool save_perms = false;  // the save button and the permission boxes
+    qint64 ticked = 0;        // the boxes shown ticked: every one for a master
+};
+// No comparison of the own rank with the target's: an officer with the
+// promote right may promote a member to officer or demote an officer.
+MemberActions member_actions(const GuildMember& target, const OwnStanding& me);
+
+// The rank one step up (+1) or down (-1) from `rank` (lower-cased), kept
+// between "recruit" and "officer"; empty when nothing is to be sent (the
+// master, a rank the panel does not know, the end of the scale).
+QString stepped_rank(const QString& rank, int delta);
+
+// The mask a permission save sends: the ticked boxes, and the member's
+// stored bits above the five the panel shows, which only the server knows.
+qint64 perms_to_save(qint64 stored, qint64 ticked);
+
+// A rank's label: its RANK_LABELS_TR entry, else the key with the first
+// letter of each word in capitals and the rest in lower case.
+QString rank_title(const QString& rank);
+
+// The members in the table's order: the rank's weight (an unknown rank
+// after every known one), online before offline, then the lower-cased name
+// by code points; stable. Indexes into `members`.
+std::vector<std::size_t> member_order(const std::vector<GuildMember>& members);
 
 // ---- Incoming applications, log and rankings ---------------------------------------------
 //

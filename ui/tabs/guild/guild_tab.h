@@ -132,6 +132,11 @@ public:
     void _on_notice_edit_start();
     void _on_notice_edit_cancel();
     void _on_notice_save();
+    // Lines the guild chat box keeps; the oldest go (the box lives as long
+    // as the program, across characters).
+    static constexpr int GUILD_CHAT_LINES = 1000;
+    // Enters or leaves notice edit mode (the box writable, the buttons).
+    void set_notice_editing(bool editing);
 
     // ---- Members ---------------------------------------------------------------------------
     void _populate_members_table();
