@@ -1,14 +1,17 @@
-// The guild panel's log and ranking pages in the real window over the real
-// socket, in the simulator's demo world on an accelerated clock: Ayla
-// joins Ejderha through its master's invitation; the guild's history is
-// read page by page ("Loncaya katıldı" with its date) and the ranking of
-// the town's guilds shows medals, the own guild in sky blue and a search.
+// The guild panel's chat, log and ranking pages in the real window over the
+// real socket, in the simulator's demo world on an accelerated clock: Ayla
+// joins Ejderha through its master's invitation; a guild line goes out and
+// shows once in the panel and once on the chat page, as do the members'
+// lines; the guild's history is read page by page ("Loncaya katıldı" with
+// its date) and the ranking of the town's guilds shows medals, the own
+// guild in sky blue and a search.
 
 #include <gtest/gtest.h>
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -20,6 +23,7 @@
 #include "core/i18n/i18n.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/chat/chat_tab.h"
 #include "ui/tabs/guild/guild_tab.h"
 
 using namespace orvex;
@@ -44,9 +48,11 @@ protected:
         ASSERT_TRUE(sim_->listen());
         MainWindowOptions o = accelerated_window_options(clock, K, timers);
         o.page_factories.erase("page_char");  // the real character page and its guild panel
+        o.page_factories.erase("page_chat");  // and the real chat page
         w.emplace(std::move(o));
         ch = dynamic_cast<CharacterTab*>(w->page_char);
-        ASSERT_TRUE(ch);
+        chat = dynamic_cast<ChatTab*>(w->page_chat);
+        ASSERT_TRUE(ch && chat);
         guild = dynamic_cast<GuildTab*>(ch->hosted_page(1));
         ASSERT_TRUE(guild);
         accelerate_and_show(*w, K, ch);
@@ -89,10 +95,34 @@ protected:
     std::optional<sim::GameSimulator> sim_;
     std::optional<OrvexMainWindow> w;
     CharacterTab* ch = nullptr;
+    ChatTab* chat = nullptr;
     GuildTab* guild = nullptr;
 };
 
 }  // namespace
+
+TEST_F(GuildLogsFlows, GuildChatInThePanelAndOnTheChatPage) {
+    ASSERT_TRUE(join_ejderha());
+    chat->_tab_buttons.value(QStringLiteral("guild"))->click();
+    const auto panel_count = [&](const QString& s) { return guild->txt_guild_chat->toPlainText().count(s); };
+    const auto page_count = [&](const QString& s) { return chat->txt_chat_log->toPlainText().count(s); };
+
+    // A line typed in the panel goes out once and, with the server's echo,
+    // shows once in the panel and once on the chat page's guild tab.
+    guild->txt_guild_msg->setText(QStringLiteral("akşam baskın var"));
+    QTest::keyClick(guild->txt_guild_msg, Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return sent("chat.send").size() == 1u; }));
+    EXPECT_EQ(sent("chat.send")[0], bj::value({{"ch", "guild"}, {"text", "akşam baskın var"}}));
+    ASSERT_TRUE(settle([&] { return panel_count("akşam baskın var") == 1 && page_count("akşam baskın var") == 1; }));
+    EXPECT_TRUE(guild->txt_guild_msg->text().isEmpty());
+
+    // A member's line shows in both.
+    sim_->say(QStringLiteral("Cem"), QStringLiteral("guild"), QStringLiteral("toplanın"));
+    ASSERT_TRUE(settle([&] { return panel_count("Cem: toplanın") == 1 && page_count("toplanın") == 1; }));
+    settle([] { return false; }, 300);
+    EXPECT_EQ(panel_count("akşam baskın var"), 1);
+    EXPECT_EQ(page_count("akşam baskın var"), 1);
+}
 
 TEST_F(GuildLogsFlows, LogPagesAndTheGuildRanking) {
     ASSERT_TRUE(join_ejderha());
