@@ -77,8 +77,8 @@ TEST(I18nDict, SizesAndShape) {
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
     // then the caravan machine's status lines, stops and log lines, 31 and
     // 43).
-    EXPECT_EQ(EXACT_DICT().size(), 1571);
-    EXPECT_EQ(PHRASE_DICT().size(), 661);
+    EXPECT_EQ(EXACT_DICT().size(), 1592);
+    EXPECT_EQ(PHRASE_DICT().size(), 664);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -268,13 +268,13 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // and the lure page's seven log line heads, and the inventory page's
     // eleven line heads and storage question parts, and the caravan
     // machine's six line heads
-    EXPECT_EQ(colons[1], 209);
+    EXPECT_EQ(colons[1], 210);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text, + the inventory page's sort
     // line and its split and sell entries, + the caravan machine's 22
     // status lines
-    EXPECT_EQ(ellipses[0], 85);
+    EXPECT_EQ(ellipses[0], 86);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -1,33 +1,107 @@
-// The guild log sub-page: one server page of the guild's history at a
-// time, with paging.
+// The in-guild page's log sub-page: the server's guild history one page at
+// a time. A request changes nothing here; each reply that arrives is shown
+// (requests and replies are not matched), and the panel keeps only the page
+// last received.
 
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "core/client/vavuvo_ws_client.h"
+#include "core/json/json_read.h"
+#include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
 namespace bj = boost::json;
 
-// Skeleton: the widgets exist so the panel runs; layout, texts and
-// connections come with the page.
 QWidget* GuildTab::_build_log_subtab() {
     auto* page = new QWidget(this);
     auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(10, 10, 10, 10);
+    lay->setSpacing(8);
+
     tbl_log = new QTableWidget(0, 4, page);
-    btn_log_prev = new QPushButton(page);
-    lbl_log_page = new QLabel(page);
-    btn_log_next = new QPushButton(page);
-    btn_log_refresh = new QPushButton(page);
-    for (QWidget* w : std::initializer_list<QWidget*>{tbl_log, btn_log_prev, lbl_log_page, btn_log_next, btn_log_refresh})
-        lay->addWidget(w);
+    tbl_log->setObjectName(QStringLiteral("tbl_log"));
+    // Actors, targets and free texts are the players' own; the fixed words
+    // are written in the current language at each fill.
+    tbl_log->setProperty(NO_I18N_CELLS_PROP, true);
+    tbl_log->setHorizontalHeaderLabels({QStringLiteral("Tarih / Saat"), QStringLiteral("Oyuncu"),
+                                        QStringLiteral("İşlem"), QStringLiteral("Detay")});
+    tbl_log->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tbl_log->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tbl_log->setAlternatingRowColors(true);
+    tbl_log->verticalHeader()->setVisible(false);
+    QHeaderView* h = tbl_log->horizontalHeader();
+    for (int c = 0; c < 3; ++c) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(3, QHeaderView::Stretch);
+    lay->addWidget(tbl_log, 1);
+
+    auto* paging = new QHBoxLayout();
+    paging->setSpacing(8);
+    btn_log_prev = new QPushButton(QStringLiteral("◀ Önceki"), page);
+    btn_log_prev->setObjectName(QStringLiteral("btn_log_prev"));
+    btn_log_prev->setStyleSheet(_btn_qss);
+    paging->addWidget(btn_log_prev);
+    lbl_log_page = new QLabel(QStringLiteral("Sayfa 1 (0 kayıt)"), page);
+    lbl_log_page->setObjectName(QStringLiteral("lbl_log_page"));
+    lbl_log_page->setStyleSheet(
+        QStringLiteral("color: #94A3B8; font-size: 11px; font-weight: 600; background: transparent;"));
+    paging->addWidget(lbl_log_page);
+    btn_log_next = new QPushButton(QStringLiteral("Sonraki ▶"), page);
+    btn_log_next->setObjectName(QStringLiteral("btn_log_next"));
+    btn_log_next->setStyleSheet(_btn_qss);
+    paging->addWidget(btn_log_next);
+    paging->addStretch(1);
+    btn_log_refresh = new QPushButton(QStringLiteral("🔄 Geçmişi Yenile"), page);
+    btn_log_refresh->setObjectName(QStringLiteral("btn_log_refresh"));
+    btn_log_refresh->setStyleSheet(_btn_qss);
+    paging->addWidget(btn_log_refresh);
+    lay->addLayout(paging);
+
+    // The page each button asks for is computed at the click, from the
+    // page last received.
+    connect(btn_log_prev, &QPushButton::clicked, this, [this] { _load_log_page(std::max(0, _log_page - 1)); });
+    connect(btn_log_next, &QPushButton::clicked, this, [this] { _load_log_page(_log_page + 1); });
+    connect(btn_log_refresh, &QPushButton::clicked, this, [this] { _load_log_page(_log_page); });
     return page;
 }
 
-void GuildTab::update_guild_log(const bj::object&) {}
-void GuildTab::_load_log_page(int) {}
+void GuildTab::_load_log_page(int page) {
+    if (VavUvoWsClient* client = ws()) client->guild_query_log(std::max(0, page));
+}
+
+void GuildTab::update_guild_log(const bj::object& data) {
+    static const bj::array no_entries;
+    const bj::array* listed = json::as_array(json::get(data, "entries"));
+    const bj::array& entries = listed ? *listed : no_entries;
+    const guild::GuildLogPageInfo info = guild::guild_log_page_info(data, entries.size());
+    _log_page = info.page;
+    _log_total = info.total;
+    // The page size only grows: a fuller page tells the server's size.
+    _log_page_size = std::max(_log_page_size, int(std::min<std::size_t>(entries.size(), 1'000'000)));
+
+    const QSignalBlocker block(tbl_log);
+    tbl_log->setRowCount(int(entries.size()));
+    int r = 0;
+    for (const bj::value& e : entries) {
+        const guild::GuildLogRow row = guild::guild_log_row(e);
+        const QString* cells[] = {&row.time, &row.actor, &row.action, &row.details};
+        for (int c = 0; c < 4; ++c) tbl_log->setItem(r, c, new QTableWidgetItem(*cells[c]));
+        ++r;
+    }
+
+    const int pages = guild::guild_log_page_count(_log_total, _log_page_size);
+    set_source_text(lbl_log_page, guild::guild_log_page_label(_log_page, pages, _log_total));
+    btn_log_prev->setEnabled(_log_page > 0);
+    btn_log_next->setEnabled(_log_page + 1 < pages);
+}
 
 }  // namespace orvex

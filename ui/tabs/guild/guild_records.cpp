@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
+#include "core/text.h"
 #include "core/world/qjson.h"
 #include "ui/tabs/guild/guild_rules.h"
 
@@ -293,6 +295,173 @@ std::vector<std::size_t> member_order(const std::vector<GuildMember>& members) {
 }
 
 // ---- Incoming applications, log and rankings ---------------------------------------------
+
+namespace {
+
+// The text of the first of `keys` whose value is not empty (0 and false
+// count as empty); an empty text when none is.
+QString text_of_first(const bj::object& o, std::initializer_list<std::string_view> keys) {
+    const bj::value* v = json::first_non_empty(o, keys);
+    return v ? qtext_of(v) : QString();
+}
+
+// Log figures beyond this are no page index or entry count of a guild.
+constexpr qint64 LOG_FIGURE_BOUND = 1'000'000'000;
+
+int bounded_figure(qint64 n) { return int(std::clamp(n, -LOG_FIGURE_BOUND, LOG_FIGURE_BOUND)); }
+
+}  // namespace
+
+IncomingApplicationRow incoming_application_row(const bj::object& app) {
+    IncomingApplicationRow r;
+    r.name = text_of_first(app, {"name", "charName"});
+    if (r.name.isEmpty()) r.name = orvex::tr(QStringLiteral("Bilinmeyen"));
+    r.level = QStringLiteral("Lv. ") + QString::number(nonzero_int_or(json::get(app, "level"), 1));
+    r.origin = text_of_first(app, {"className", "cls", "race"});
+    if (r.origin.isEmpty()) r.origin = QStringLiteral("—");
+    r.message = text_of_first(app, {"message"});
+    if (r.message.isEmpty()) r.message = orvex::tr(QStringLiteral("Mesaj yok"));
+    return r;
+}
+
+const bj::value* incoming_application_target(const bj::object& app) {
+    return json::first_not_null(app, {"charId", "id"});
+}
+
+QString incoming_apps_tab_title(std::size_t n) {
+    return QStringLiteral("📥 Başvurular (") + QString::number(n) + QLatin1Char(')');
+}
+
+QString incoming_apps_status(std::size_t n) {
+    if (n == 0) return QStringLiteral("Henüz gelen başvuru yok.");
+    return QString::number(n) + QStringLiteral(" bekleyen başvuru.");
+}
+
+GuildLogPageInfo guild_log_page_info(const bj::object& data, std::size_t entries) {
+    GuildLogPageInfo info;
+    info.page = bounded_figure(int_or(json::get(data, "page"), 0));
+    const bj::value* total = json::get(data, "total");
+    info.total = bounded_figure(total ? int_or(total, 0) : qint64(std::min<std::size_t>(entries, LOG_FIGURE_BOUND)));
+    return info;
+}
+
+int guild_log_page_count(int total, int page_size) {
+    if (total <= 0 || page_size <= 0) return 1;
+    return std::max(1, (total + page_size - 1) / page_size);
+}
+
+QString guild_log_page_label(int page, int pages, int total) {
+    return QStringLiteral("Sayfa ") + QString::number(qint64(page) + 1) + QStringLiteral(" / ") +
+           QString::number(pages) + QStringLiteral(" (") + QString::number(total) + QStringLiteral(" kayıt)");
+}
+
+QString guild_log_details(const bj::object& entry, const QString& action_key) {
+    QStringList parts;
+    if (const bj::value* gold = json::get(entry, "gold"); json::truthy(gold)) {
+        const std::optional<std::int64_t> n = json::try_int(gold);
+        parts << (n ? text::grouped(*n) : qtext_of(gold)) + QStringLiteral(" Gold");
+    }
+    if (const bj::value* item = json::get(entry, "itemDefId"); json::truthy(item)) {
+        const qint64 qty = nonzero_int_or(json::get(entry, "quantity"), 1);
+        parts << qtext_of(item) + (qty > 1 ? QStringLiteral(" x") + QString::number(qty) : QString());
+    }
+    if (const bj::value* target = json::get(entry, "targetName"); json::truthy(target)) parts << qtext_of(target);
+    if (const bj::value* t = json::get(entry, "text"); json::truthy(t)) parts << text::first_code_points(qtext_of(t), 80);
+    if (const bj::value* level = json::get(entry, "level"); json::truthy(level) && action_key == u"level_up")
+        parts << QStringLiteral("Lv. ") + qtext_of(level);
+    return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral(" · "));
+}
+
+GuildLogRow guild_log_row(const bj::value& entry) {
+    const bj::object* e = entry.if_object();
+    if (!e) return {};
+    GuildLogRow r;
+    r.time = format_timestamp(json::get(*e, "at"));
+    r.actor = text_of_first(*e, {"actorName", "name"});
+    if (r.actor.isEmpty()) r.actor = orvex::tr(QStringLiteral("Sistem"));
+    const QString key = text_of_first(*e, {"action"}).toLower();
+    if (key.isEmpty()) {
+        r.action = orvex::tr(QStringLiteral("İşlem"));
+    } else if (const auto it = LOG_ACTION_TR.find(key); it != LOG_ACTION_TR.end()) {
+        r.action = orvex::tr(it->second);
+    } else {
+        r.action = key;  // a key the panel does not know, as the server wrote it
+    }
+    r.details = guild_log_details(*e, key);
+    return r;
+}
+
+const bj::array& guild_ranking_entries(const bj::object& data) {
+    static const bj::array none;
+    const bj::array* rows = json::as_array(json::first_non_empty(data, {"rows", "guilds", "list"}));
+    return rows ? *rows : none;
+}
+
+QString guild_ranking_status(const bj::object& data, std::size_t n) {
+    if (n == 0) return QStringLiteral("Henüz sıralanan lonca yok.");
+    QString s = QStringLiteral("Toplam ") + QString::number(n) + QStringLiteral(" lonca");
+    if (const bj::value* at = json::get(data, "updatedAt"); json::truthy(at))
+        s += QStringLiteral(" • Güncelleme: ") + format_timestamp(at);
+    return s;
+}
+
+QString guild_ranking_place(qint64 rank) {
+    const QString place = QLatin1Char('#') + QString::number(rank);
+    switch (rank) {
+    case 1: return QStringLiteral("🥇 ") + place;
+    case 2: return QStringLiteral("🥈 ") + place;
+    case 3: return QStringLiteral("🥉 ") + place;
+    default: return place;
+    }
+}
+
+QString guild_ranking_points(const bj::object& row) {
+    // The first key present wins, also when its value is empty.
+    const bj::value* pts = json::first_present(row, {"points", "rating", "score", "value", "pts"});
+    if (json::is_empty(pts)) return QStringLiteral("0");
+    if (pts->is_number() || pts->is_string())
+        if (const std::optional<std::int64_t> n = json::try_int(pts)) return text::grouped(*n);
+    return qtext_of(pts);
+}
+
+QString guild_ranking_level_members(const bj::object& row) {
+    QStringList parts;
+    if (const bj::value* level = json::get(row, "level"); level && !level->is_null())
+        parts << QStringLiteral("Lv. ") + qtext_of(level);
+    // Only a whole number counts: a text, a fraction or the member list is
+    // no member count.
+    const bj::value* count = json::first_present(row, {"memberCount", "members"});
+    if (count && (count->is_int64() || count->is_uint64())) {
+        const bj::value* cap = json::get(row, "memberCap");
+        parts << (json::truthy(cap) ? qtext_of(count) + QLatin1Char('/') + qtext_of(cap)
+                                    : qtext_of(count) + QLatin1Char(' ') + orvex::tr(QStringLiteral("üye")));
+    }
+    return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral(" · "));
+}
+
+std::vector<GuildRankingRow> guild_ranking_rows(const bj::array& entries, const QString& query,
+                                                const QString& own_name) {
+    std::vector<GuildRankingRow> out;
+    out.reserve(entries.size());
+    qint64 place = 0;
+    for (const bj::value& v : entries) {
+        ++place;  // the place in the whole list: filtering does not renumber
+        const bj::object* row = v.if_object();
+        if (!row) continue;
+        QString name = text_of_first(*row, {"name", "guildName"});
+        if (name.isEmpty()) name = QStringLiteral("—");
+        if (!query.isEmpty() && !name.toLower().contains(query)) continue;
+        GuildRankingRow r;
+        r.rank = nonzero_int_or(json::get(*row, "rank"), place);
+        r.place = guild_ranking_place(r.rank);
+        r.own = !own_name.isEmpty() && name.trimmed().toLower() == own_name;
+        r.name = std::move(name);
+        r.level_members = guild_ranking_level_members(*row);
+        r.points = guild_ranking_points(*row);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
 
 
 }  // namespace orvex::guild

@@ -208,6 +208,75 @@ QString rank_title(const QString& rank);
 std::vector<std::size_t> member_order(const std::vector<GuildMember>& members);
 
 // ---- Incoming applications, log and rankings ---------------------------------------------
+//
+// The texts of the applications sub-page, the log sub-page and the ranking
+// sub-page. Fixed words are given in the current language (the tables keep
+// out of the window's language pass: their cells hold other players' names).
 
+// One application to the own guild, as its table row shows it.
+struct IncomingApplicationRow {
+    QString name;     // "name", else "charName"; "Bilinmeyen"
+    QString level;    // "Lv. 45"; level 1 when missing, zero or not a whole number
+    QString origin;   // "className", else "cls", else "race"; "—"
+    QString message;  // "Mesaj yok" when missing or empty
+};
+IncomingApplicationRow incoming_application_row(const boost::json::object& app);
+// The character an answer goes to: "charId" unless it is missing or null,
+// else "id"; nullptr when that is missing or null too.
+const boost::json::value* incoming_application_target(const boost::json::object& app);
+// "📥 Başvurular (n)" and the status line under the table.
+QString incoming_apps_tab_title(std::size_t n);
+QString incoming_apps_status(std::size_t n);
+
+// The log page a "guild.log" record describes. `page` and `total` that do
+// not read as whole numbers count 0; an absent "total" counts the entries
+// of this page. Both are bounded to +-10^9, so the paging arithmetic
+// cannot overflow.
+struct GuildLogPageInfo {
+    int page = 0;
+    int total = 0;
+};
+GuildLogPageInfo guild_log_page_info(const boost::json::object& data, std::size_t entries);
+// Pages of `page_size` entries needed for `total` entries; at least 1.
+int guild_log_page_count(int total, int page_size);
+// "Sayfa <page + 1> / <pages> (<total> kayıt)".
+QString guild_log_page_label(int page, int pages, int total);
+
+// One log entry as its row shows it; an entry that is not a record gives
+// four empty texts.
+struct GuildLogRow {
+    QString time, actor, action, details;
+};
+GuildLogRow guild_log_row(const boost::json::value& entry);
+// The details of an entry: gold, item (with its quantity above 1), target,
+// the first 80 characters of the free text and, for "level_up", the level;
+// joined by " · ", "—" when there is none.
+QString guild_log_details(const boost::json::object& entry, const QString& action_key);
+
+// The ranked guilds of a ranking record: the first non-empty of "rows",
+// "guilds" and "list"; empty when none or when that value is not a list.
+const boost::json::array& guild_ranking_entries(const boost::json::object& data);
+// "Toplam n lonca" with " • Güncelleme: <time>" when "updatedAt" is set;
+// "Henüz sıralanan lonca yok." for an empty list.
+QString guild_ranking_status(const boost::json::object& data, std::size_t n);
+
+// One guild of the ranking as its row shows it.
+struct GuildRankingRow {
+    qint64 rank = 0;
+    QString place;          // "🥇 #1", "#4"
+    QString name;           // "name", else "guildName", else "—"
+    QString level_members;  // "Lv. 5 · 12/15", "12 üye", "—"
+    QString points;         // "1,234,567"; a value that is no whole number as its text
+    bool own = false;       // the name is the own guild's (case and blanks aside)
+};
+QString guild_ranking_place(qint64 rank);
+QString guild_ranking_points(const boost::json::object& row);
+QString guild_ranking_level_members(const boost::json::object& row);
+// The records of `entries` whose name contains `query` (trimmed and
+// lower-cased by the caller; empty: every record), in the server's order.
+// A missing, zero or unreadable "rank" counts the entry's place in the
+// whole list; `own_name` (trimmed, lower-cased; empty: none) marks a row.
+std::vector<GuildRankingRow> guild_ranking_rows(const boost::json::array& entries, const QString& query,
+                                                const QString& own_name);
 
 }  // namespace orvex::guild

@@ -1,0 +1,62 @@
+// libFuzzer entry: one server record as the guild panel's applications, log
+// and ranking pages read it: as a guild state's application list (each
+// entry's row texts and answer target), as a log page (its figures, the
+// page count, every entry's row) and as a ranking list (its status line
+// and the rows for a query taken from the record's own texts).
+
+#include <QString>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/json/json_read.h"
+#include "core/world/qjson.h"
+#include "ui/tabs/guild/guild_records.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvex;
+    using namespace orvex::guild;
+    namespace bj = boost::json;
+    [[maybe_unused]] static volatile std::size_t keep;
+    const std::optional<bj::value> v = json::try_parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!v) return 0;
+    std::size_t n = std::size_t(guild_log_row(*v).details.size());
+    const bj::object* o = v->if_object();
+    if (!o) {
+        keep = n;
+        return 0;
+    }
+
+    if (const bj::array* apps = json::as_array(json::get(*o, "applications"))) {
+        n += std::size_t(incoming_apps_tab_title(apps->size()).size() + incoming_apps_status(apps->size()).size());
+        for (const bj::value& a : *apps) {
+            const bj::object* app = a.if_object();
+            if (!app) continue;
+            const IncomingApplicationRow r = incoming_application_row(*app);
+            n += std::size_t(r.name.size() + r.level.size() + r.origin.size() + r.message.size());
+            n += incoming_application_target(*app) ? 1 : 0;
+        }
+    }
+
+    static const bj::array none;
+    const bj::array* listed = json::as_array(json::get(*o, "entries"));
+    const bj::array& entries = listed ? *listed : none;
+    const GuildLogPageInfo info = guild_log_page_info(*o, entries.size());
+    const int pages = guild_log_page_count(info.total, std::max(20, int(std::min<std::size_t>(entries.size(), 1000))));
+    n += std::size_t(guild_log_page_label(info.page, pages, info.total).size());
+    for (const bj::value& e : entries) {
+        const GuildLogRow r = guild_log_row(e);
+        n += std::size_t(r.time.size() + r.actor.size() + r.action.size() + r.details.size());
+    }
+
+    const bj::array& ranked = guild_ranking_entries(*o);
+    n += std::size_t(guild_ranking_status(*o, ranked.size()).size());
+    const QString query = qtext_of(json::get(*o, "query")).trimmed().toLower();
+    const QString own = qtext_of(json::get(*o, "own")).trimmed().toLower();
+    for (const QString& q : {QString(), query})
+        for (const GuildRankingRow& r : guild_ranking_rows(ranked, q, own))
+            n += std::size_t(r.place.size() + r.name.size() + r.level_members.size() + r.points.size()) + (r.own ? 1 : 0);
+    keep = n;
+    return 0;
+}
