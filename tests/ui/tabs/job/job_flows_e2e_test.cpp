@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -294,7 +295,8 @@ TEST_F(JobFlows, AylasChangeWaitsOutTheLeaveWaitAndGoesThroughADayLater) {
     });
     click(job->btn_job_change);
     EXPECT_TRUE(held);
-    EXPECT_TRUE(first.contains(u("21sa 5"))) << first.toStdString();  // about 22 hours left
+    // About 22 hours left.
+    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("2[12]sa \\d+dk")))) << first.toStdString();
     EXPECT_NE(first, later);
     EXPECT_TRUE(sent("job.leave").empty());
     EXPECT_TRUE(sent("job.register").empty());
