@@ -439,3 +439,59 @@ TEST_F(ChannelSwitch, TheSwitchEmptiesTheMapsRouteAndObjects) {
     EXPECT_EQ(*objects_then, 0u);
     EXPECT_EQ(*route_then, 0u);
 }
+
+// A caravan's switch to the trader channel that fails on the window's side
+// ends the run with the channel in its reason and is reconnected like any
+// failed switch (it used to be left out, leaving the character offline);
+// without a caravan switch the run is not touched. A switch the window
+// refuses is no switch to wait for.
+TEST_F(ChannelSwitch, ACaravansFailedSwitchEndsTheRunAndIsReconnected) {
+    auto* job = dynamic_cast<FakeJobPage*>(w.page_job);
+    ASSERT_NE(job, nullptr);
+    for (const bool caravan_switch : {true, false}) {
+        SCOPED_TRACE(caravan_switch ? "caravan switch" : "switch by hand during a run");
+        tick_reconnect();
+        w.reconnect_timings.delays_ms = {60000};
+        if (!w.ws->is_running.load()) {
+            w.api->set_current_channel(1);
+            const bj::object t = w.api->enter_character(QStringLiteral("11"), 1);
+            w.ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
+                        QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), w.api->build_version());
+            ASSERT_TRUE(wait_until([&] { return w.ws->state.load() == BotState::IDLE; }, 5000));
+            drain();
+        }
+        job->caravan = true;
+        job->switching_to_trade_ch = caravan_switch;
+        page_calls().clear();
+        sim.set_auto_world(false);
+        EXPECT_TRUE(w.switch_to_channel(3));
+        ASSERT_TRUE(wait_switch_end());
+        drain();
+        EXPECT_TRUE(log().contains(QStringLiteral("zaman aşımına uğradı")));
+        if (caravan_switch) {
+            EXPECT_EQ(page_calls(), QStringList{"job._stop_auto_caravan(İptal: Kervan Kanalına (CH 3 - Trader) geçilemedi.)"});
+            EXPECT_FALSE(job->caravan);
+        } else {
+            EXPECT_TRUE(page_calls().isEmpty()) << page_calls().join('\n').toStdString();
+            EXPECT_TRUE(job->caravan);
+        }
+        EXPECT_TRUE(w._reconnect_pending);
+        EXPECT_TRUE(w._switch_reconnect_handover);
+        EXPECT_TRUE(log().contains(QStringLiteral("Kanal geçişi başarısız")));
+        w.reconnect_timer()->stop();
+        w._reconnect_pending = false;
+        w._reconnect_attempt = 0;
+        w._switch_reconnect_handover = false;
+        sim.set_auto_world(true);
+    }
+    job->caravan = false;
+    job->switching_to_trade_ch = false;
+
+    // No character known: the window warns and starts nothing.
+    BoxCloser boxes;
+    w.selected_char_id.clear();
+    w.ws->stats.char_id.clear();
+    w.characters_data.clear();
+    EXPECT_FALSE(w.switch_to_channel(5));
+    EXPECT_FALSE(w._channel_switch_active);
+}
