@@ -228,6 +228,9 @@ public:
     CaravanRunState& state() { return s_; }
 
 private:
+    // A throw inside a step: reported once, the run stopped with its reason.
+    void fail(CaravanPhase at, const QString& what, const CharacterStats& st);
+
     CaravanPort& port_;
     CaravanRunState s_;
 };
