@@ -209,8 +209,8 @@ void OrvexMainWindow::end_failed_switch(bool was_running, bool permanent, int ta
     // the run; the character is then reconnected like after any failed
     // switch (the caravan would otherwise wait on a client that never
     // comes back).
-    if (CaravanView* job = pages_.job_caravan; job && job->_switching_to_trade_ch())
-        job->_stop_auto_caravan(caravan_switch_failed_reason(target));
+    if (CaravanView* run = pages_.job_caravan; run && run->_switching_to_trade_ch())
+        run->_stop_auto_caravan(job::caravan_switch_failed_reason(target));
     if (permanent) return;
     QCheckBox* box = reconnect_box();
     if (!box || !box->isChecked()) return;

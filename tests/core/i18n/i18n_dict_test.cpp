@@ -74,9 +74,10 @@ TEST(I18nDict, SizesAndShape) {
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
-    // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
-    EXPECT_EQ(EXACT_DICT().size(), 1492);
-    EXPECT_EQ(PHRASE_DICT().size(), 611);
+    // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
+    // then the caravan run control's 6 and 2).
+    EXPECT_EQ(EXACT_DICT().size(), 1498);
+    EXPECT_EQ(PHRASE_DICT().size(), 613);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <tuple>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/world/character_stats.h"

@@ -201,7 +201,9 @@ TEST(CaravanControl, TheStopPausesAMovingServerWalk) {
         tab._stop_auto_caravan(QStringLiteral("Test."));
         QTest::qWait(150);
         EXPECT_EQ(walk_ops(r.sim).size(), qsizetype(c.pauses));
-        if (c.pauses) EXPECT_EQ(walk_ops(r.sim).last(), QStringLiteral("pause"));
+        if (c.pauses) {
+            EXPECT_EQ(walk_ops(r.sim).last(), QStringLiteral("pause"));
+        }
     }
 }
 
@@ -238,20 +240,20 @@ TEST(CaravanControl, WithoutAConnectionNothingStarts) {
     EXPECT_EQ(tab.caravan().state()._caravan_start_ts, 0.0);
 
     struct Button {
-        QPushButton* button;
+        const char* name;
+        void (JobTab::*press)();
         const char* line;
     };
     const Button buttons[] = {
-        {tab.btn_pet_summon_toggle, "[-] Oyuna bağlı olmadan kervan peti kontrol edilemez."},
-        {tab.btn_mount_ride_toggle, "[-] Oyuna bağlı olmadan kervan peti kontrol edilemez."},
-        {tab.btn_job_remove, "[-] Oyuna bağlı olmadan meslek kıyafeti değiştirilemez."},
+        {"summon", &JobTab::_on_toggle_summon_pet, "[-] Oyuna bağlı olmadan kervan peti kontrol edilemez."},
+        {"ride", &JobTab::_on_toggle_ride_mount, "[-] Oyuna bağlı olmadan kervan peti kontrol edilemez."},
+        {"wear", &JobTab::_on_wear_job_suit, "[-] Oyuna bağlı olmadan meslek kıyafeti değiştirilemez."},
+        {"remove", &JobTab::_on_remove_job_suit, "[-] Oyuna bağlı olmadan meslek kıyafeti değiştirilemez."},
     };
     for (const Button& b : buttons) {
-        SCOPED_TRACE(b.button->objectName().toStdString());
+        SCOPED_TRACE(b.name);
         log.clear();
-        b.button->setEnabled(true);
-        if (QWidget* p = b.button->parentWidget()) p->setEnabled(true);
-        b.button->click();
+        (tab.*b.press)();
         EXPECT_EQ(log, QStringList{QString::fromUtf8(b.line)});
         EXPECT_FALSE(tab._pending_remove_suit);
         EXPECT_FALSE(st.job_cast_active);
