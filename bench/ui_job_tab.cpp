@@ -67,20 +67,18 @@ CharacterStats record(int variant) {
     return s;
 }
 
-template <class F>
-double ns_per_call(int calls, F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) f(i);
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / calls;
+// The page shown, its own timers stopped (the benchmark ticks it).
+void show_still(JobTab& tab) {
+    tab._job_timer->stop();
+    tab._cast_timer->stop();
+    tab.resize(1200, 900);
+    tab.show();
 }
 
 void BM_JobUpdateStats(benchmark::State& state) {
     VavUvoWsClient ws(QString(), clock_options());
     JobTab tab(&ws);
-    tab._job_timer->stop();
-    tab._cast_timer->stop();
-    tab.resize(1200, 900);
-    tab.show();
+    show_still(tab);
     const CharacterStats a = record(0), b = record(1);
     tab.update_stats(a);
     tab.update_stats(b);
@@ -89,8 +87,8 @@ void BM_JobUpdateStats(benchmark::State& state) {
         tab.update_stats(b);
     }
     constexpr int calls = 400;
-    const double all = ns_per_call(calls, [&](int i) { tab.update_stats(i % 2 ? a : b); });
-    const double same = ns_per_call(calls, [&](int) { tab.update_stats(a); });
+    const double all = bench::ns_per_call(calls, [&](int i) { tab.update_stats(i % 2 ? a : b); });
+    const double same = bench::ns_per_call(calls, [&](int) { tab.update_stats(a); });
     bench::figure("job_update_stats_all_changed_us", all / 1000.0);
     bench::figure("job_update_stats_unchanged_us", same / 1000.0);
     bench::at_most("job_update_stats_unchanged_ratio", same / all, 0.2);
@@ -103,10 +101,7 @@ BENCHMARK(BM_JobUpdateStats)->Iterations(50);
 void BM_JobCastTick(benchmark::State& state) {
     VavUvoWsClient ws(QString(), clock_options());
     JobTab tab(&ws);
-    tab._job_timer->stop();
-    tab._cast_timer->stop();
-    tab.resize(1200, 900);
-    tab.show();
+    show_still(tab);
     CharacterStats& st = ws.stats;
     st = record(0);
     st.job_active = false;

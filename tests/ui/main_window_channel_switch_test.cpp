@@ -64,6 +64,18 @@ protected:
     bool wait_switch_end(int ms = 10000) {
         return wait_until([&] { return !w._channel_switch_active; }, ms);
     }
+    // After a failed switch: back in the world on channel 1 for the next
+    // case (nothing to do while the client still runs).
+    bool back_in_the_world() {
+        if (w.ws->is_running.load()) return true;
+        w.api->set_current_channel(1);
+        const bj::object t = w.api->enter_character(QStringLiteral("11"), 1);
+        w.ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
+                    QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), w.api->build_version());
+        const bool in = wait_until([&] { return w.ws->state.load() == BotState::IDLE; }, 5000);
+        drain();
+        return in;
+    }
     void tick_reconnect() {
         // The fake pages hold no login page; the reconnect reads its boxes.
         if (!w.page_login) w.page_login = new LoginPage(&w);
@@ -216,15 +228,7 @@ TEST_F(ChannelSwitch, EveryFailureStopsTheBotAndHandsOverToTheReconnect) {
         tick_reconnect();
         w.reconnect_timings.delays_ms = {60000};
         w.log_console->clear();
-        if (!w.ws->is_running.load()) {
-            // Back in the world on channel 1 for the next case.
-            w.api->set_current_channel(1);
-            const bj::object t = w.api->enter_character(QStringLiteral("11"), 1);
-            w.ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
-                        QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), w.api->build_version());
-            ASSERT_TRUE(wait_until([&] { return w.ws->state.load() == BotState::IDLE; }, 5000));
-            drain();
-        }
+        ASSERT_TRUE(back_in_the_world());
         if (!w.is_bot_running) w._action_start_bot();
         c.script(sim);
         w.switch_to_channel(3);
@@ -453,14 +457,7 @@ TEST_F(ChannelSwitch, ACaravansFailedSwitchEndsTheRunAndIsReconnected) {
         SCOPED_TRACE(caravan_switch ? "caravan switch" : "switch by hand during a run");
         tick_reconnect();
         w.reconnect_timings.delays_ms = {60000};
-        if (!w.ws->is_running.load()) {
-            w.api->set_current_channel(1);
-            const bj::object t = w.api->enter_character(QStringLiteral("11"), 1);
-            w.ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
-                        QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), w.api->build_version());
-            ASSERT_TRUE(wait_until([&] { return w.ws->state.load() == BotState::IDLE; }, 5000));
-            drain();
-        }
+        ASSERT_TRUE(back_in_the_world());
         job->caravan = true;
         job->switching_to_trade_ch = caravan_switch;
         page_calls().clear();

@@ -27,6 +27,7 @@
 #include "tests/test_support.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/tabs/job/job_tab.h"
+#include "ui/tabs/job/job_texts.h"
 #include "ui/theme.h"
 
 namespace orvex::test {
@@ -496,6 +497,37 @@ TEST(CaravanControl, TheRunButtonLooksRightInBothThemes) {
     tab.show_caravan_button(false);
     EXPECT_EQ(tab.btn_auto_caravan->styleSheet(), dark_stopped);
     EXPECT_EQ(tab.btn_auto_caravan->text(), STOPPED_TEXT);
+}
+
+}  // namespace orvex::test
+
+namespace orvex::test {
+
+// The run control's own texts reach every language: the running look's
+// caption, the offline refusal, the user's stop, the resume line and the
+// failed trader-channel switch (whose channel stands where it was).
+TEST(CaravanControl, ItsTextsAreTranslated) {
+    const QStringList texts{
+        QStringLiteral("⏹️ Oto Kervanı Durdur"),
+        QStringLiteral("Durum: <b style='color:#FBBF24;'>İptal: Oyuna bağlı değil.</b>"),
+        QStringLiteral("[🐪 Oto Kervan] İptal: Oyuna bağlı değil."),
+        QStringLiteral("Durum: <b style='color:#FBBF24;'>Durduruldu.</b>"),
+        QStringLiteral("[🐪 Oto Kervan] Durduruldu."),
+        QStringLiteral("[🐪 Oto Kervan] Yarım kalan kervan tespit edildi — otomatik olarak kaldığı yerden devam "
+                       "ediliyor!"),
+        job::caravan_switch_failed_reason(7),
+    };
+    for (const char* lang : {"en", "ar", "vi", "es"}) {
+        for (const QString& t : texts) {
+            const QString shown = orvex::tr(t, QString::fromLatin1(lang));
+            EXPECT_NE(shown, t) << lang << ": " << t.toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("İptal")) || shown.contains(QStringLiteral("Durduruldu")))
+                << lang << ": " << shown.toStdString();
+        }
+        EXPECT_TRUE(orvex::tr(job::caravan_switch_failed_reason(7), QString::fromLatin1(lang))
+                        .contains(QStringLiteral("(CH 7 - Trader)")))
+            << lang;
+    }
 }
 
 }  // namespace orvex::test
