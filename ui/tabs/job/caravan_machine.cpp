@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/world/character_stats.h"
 #include "core/world/entity_table.h"
+#include "core/world/vector3.h"
 #include "ui/tabs/job/caravan_tables.h"
 #include "ui/tabs/job/job_texts.h"
 #include "ui/tabs/job/trade_channel.h"
@@ -47,7 +48,7 @@ QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.
 
 QString metres(double d) { return QString::number(job::round_even(d)); }
 
-double ground(const CharacterStats& st, double x, double z) { return std::hypot(st.position.x - x, st.position.z - z); }
+double ground(const CharacterStats& st, double x, double z) { return ground_distance(st.position.x, st.position.z, x, z); }
 
 bool walking_now(const QString& ph) { return ph == QLatin1String("walking") || ph == QLatin1String("ferry"); }
 
@@ -109,6 +110,13 @@ struct Tick {
     void mount_pet();
     // True when the pet is out and ridden; otherwise it sent the run back.
     bool pet_guard();
+    // OPEN_SHOP and BUY_GOODS: true while the character stands at the
+    // buying trader with nothing aboard; otherwise the run moved on.
+    bool still_at_the_trader(const job::TradePoints& p);
+    // One purchase outstanding: true when none is, or once the outstanding
+    // one is answered (`answered`: its counts changed; a refusal since the
+    // send, a trade result when `by_trade_result`, or 10 s count too).
+    bool purchase_settled(bool answered, bool by_trade_result);
     void walk_buy_npc(const job::TradePoints& p);
     void open_shop(const job::TradePoints& p);
     void buy_goods(const job::TradePoints& p);
@@ -151,7 +159,7 @@ bool Tick::guards() {
         if (port.channel_switch_active()) return false;
         if (s._switching_to_trade_ch && now - s._trade_ch_switch_ts < CaravanMachine::SWITCH_RETRY_S) return false;
         if (s.trade_ch_switches >= CaravanMachine::MAX_SWITCHES) {
-            stop(QStringLiteral("İptal: Kervan Kanalına (CH ") + ch + QStringLiteral(" - Trader) geçilemedi."));
+            stop(job::caravan_switch_failed_reason(trader));
             return false;
         }
         s._switching_to_trade_ch = true;
@@ -332,13 +340,7 @@ void Tick::resupply() {
     const qint64 pills = port.pet_pills_held();
     // One purchase outstanding: the next is computed only from the counts
     // its answer left (the bag changed, a refusal, or 10 s without one).
-    if (s.purchase_sent_ts) {
-        const double sent = *s.purchase_sent_ts;
-        const bool answered = kits != s.purchase_kits || pills != s.purchase_pills ||
-                              port.last_refusal_ts() > sent || now - sent >= CaravanMachine::PURCHASE_ANSWER_S;
-        if (!answered) return;
-        s.purchase_sent_ts.reset();
-    }
+    if (!purchase_settled(kits != s.purchase_kits || pills != s.purchase_pills, false)) return;
     const qint64 need_kit = std::max<qint64>(0, KITS_WANTED - kits);
     const qint64 need_pill = std::max<qint64>(0, PILLS_WANTED - pills);
     if (need_kit == 0 && need_pill == 0) {
@@ -523,21 +525,36 @@ void Tick::walk_buy_npc(const job::TradePoints& p) {
     }
 }
 
-void Tick::open_shop(const job::TradePoints& p) {
-    const job::TradeNpc& buy = npc_or(s._caravan_from_city, 0);
+bool Tick::still_at_the_trader(const job::TradePoints& p) {
     if (st.trade_goods_count > 0) {
         clear_walk(st);
         to(CaravanPhase::WALK_SELL_NPC, b("#4ADE80", QStringLiteral("🚶 ") + s._caravan_to_city +
                                                          QStringLiteral(" Specialty NPC'sine yürünüyor...")));
-        return;
+        return false;
     }
     const double dist = ground(st, p.bx, p.bz);
     if (dist > TRADER_LEAVE_M) {
-        to(CaravanPhase::WALK_BUY_NPC, b("#38BDF8", QStringLiteral("🚶 ") + sv(buy.npc_name) +
+        to(CaravanPhase::WALK_BUY_NPC, b("#38BDF8", QStringLiteral("🚶 ") + sv(npc_or(s._caravan_from_city, 0).npc_name) +
                                                         QStringLiteral(" yanına yaklaşılıyor (") + metres(dist) +
                                                         QStringLiteral("m)...")));
-        return;
+        return false;
     }
+    return true;
+}
+
+bool Tick::purchase_settled(bool answered, bool by_trade_result) {
+    if (!s.purchase_sent_ts) return true;
+    const double sent = *s.purchase_sent_ts;
+    if (!answered && !(by_trade_result && port.last_trade_result_ts() > sent) && !(port.last_refusal_ts() > sent) &&
+        now - sent < CaravanMachine::PURCHASE_ANSWER_S)
+        return false;
+    s.purchase_sent_ts.reset();
+    return true;
+}
+
+void Tick::open_shop(const job::TradePoints& p) {
+    if (!still_at_the_trader(p)) return;
+    const job::TradeNpc& buy = npc_or(s._caravan_from_city, 0);
     if (s._caravan_step_ts == 0.0) {
         if (port.trade_open_shop(sv(buy.npc_id))) s._caravan_step_ts = now;
         return;
@@ -548,20 +565,7 @@ void Tick::open_shop(const job::TradePoints& p) {
 }
 
 void Tick::buy_goods(const job::TradePoints& p) {
-    const job::TradeNpc& buy = npc_or(s._caravan_from_city, 0);
-    if (st.trade_goods_count > 0) {
-        clear_walk(st);
-        to(CaravanPhase::WALK_SELL_NPC, b("#4ADE80", QStringLiteral("🚶 ") + s._caravan_to_city +
-                                                         QStringLiteral(" Specialty NPC'sine yürünüyor...")));
-        return;
-    }
-    const double dist = ground(st, p.bx, p.bz);
-    if (dist > TRADER_LEAVE_M) {
-        to(CaravanPhase::WALK_BUY_NPC, b("#38BDF8", QStringLiteral("🚶 ") + sv(buy.npc_name) +
-                                                        QStringLiteral(" yanına yaklaşılıyor (") + metres(dist) +
-                                                        QStringLiteral("m)...")));
-        return;
-    }
+    if (!still_at_the_trader(p)) return;
     // The shop has just sent its prices: the quantity is fitted to the
     // gold with the real price once per entry.
     if (!s.qty_fitted) {
@@ -569,16 +573,11 @@ void Tick::buy_goods(const job::TradePoints& p) {
         if (!fit_quantity()) return;
     }
     // One purchase outstanding: a late answer must not buy twice.
-    if (s.purchase_sent_ts) {
-        const double sent = *s.purchase_sent_ts;
-        const bool answered = st.trade_goods_count != s.purchase_cargo_count || port.last_trade_result_ts() > sent ||
-                              port.last_refusal_ts() > sent || now - sent >= CaravanMachine::PURCHASE_ANSWER_S;
-        if (!answered) return;
-        s.purchase_sent_ts.reset();
-        if (s.purchases_sent >= CaravanMachine::MAX_PURCHASES) {
-            stop(bound_reason(s.phase, in_phase()));
-            return;
-        }
+    const bool outstanding = s.purchase_sent_ts.has_value();
+    if (!purchase_settled(st.trade_goods_count != s.purchase_cargo_count, true)) return;
+    if (outstanding && s.purchases_sent >= CaravanMachine::MAX_PURCHASES) {
+        stop(bound_reason(s.phase, in_phase()));
+        return;
     }
     if (!due(3.0)) return;
     const int qty = std::max(1, s._caravan_effective_qty > 0 ? s._caravan_effective_qty : opt.quantity);
@@ -771,6 +770,7 @@ void CaravanMachine::set_phase(CaravanPhase p, const QString& status_html, doubl
     s_.walk_progress_best = -1.0;
     s_.walk_dist_best = std::numeric_limits<double>::infinity();
     s_.walk_progress_ts = now;
+    s_.walk_hold_hp = 0;
     if (p == CaravanPhase::WALK_SELL_NPC)
         s_._walk_sell_start_ts = now;
     else if (p == CaravanPhase::IDLE || p == CaravanPhase::DELIVER_GOODS || p == CaravanPhase::DISMISS_PET ||
