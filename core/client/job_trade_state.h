@@ -24,6 +24,9 @@ struct JobTradeState {
     // The data of the last "trade.shop", whatever its trader; absent until one came.
     std::optional<boost::json::object> last_trade_shop;
     qint64 _pending_trade_cost = 0;  // purchase cost of the goods carried, since the last delivery
+    // Automation-clock time of the last "trade.result", whatever its
+    // outcome; 0 until one came (a purchase waits for its answer).
+    double _last_trade_result_ts = 0.0;
 
     // Stores the price list of `trader`, keeping at most MAX_TRADE_SHOPS
     // traders.

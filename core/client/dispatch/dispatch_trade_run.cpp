@@ -163,6 +163,7 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
     }
 
     if (t == "trade.result") {
+        _last_trade_result_ts = now();
         const bj::value* oc = json::first_non_empty(d, {"outcome", "status"});
         const QString outcome = oc ? qtext_of(oc).toLower().trimmed() : QString();
         if (outcome == u"bought") {

@@ -74,9 +74,11 @@ TEST(I18nDict, SizesAndShape) {
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
-    // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
-    EXPECT_EQ(EXACT_DICT().size(), 1492);
-    EXPECT_EQ(PHRASE_DICT().size(), 611);
+    // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
+    // then the caravan machine's status lines, stops and log lines, 31 and
+    // 43; then the caravan run control's 6).
+    EXPECT_EQ(EXACT_DICT().size(), 1529);
+    EXPECT_EQ(PHRASE_DICT().size(), 654);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -263,17 +265,19 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // tab's purchase question's two, and the character page's buff time line
     // and Arena Coin tool tip parts, and the item drop log's two rate captions,
     // and the lure page's seven log line heads, and the inventory page's
-    // eleven line heads and storage question parts
-    EXPECT_EQ(colons[1], 203);
+    // eleven line heads and storage question parts, and the caravan
+    // machine's six line heads
+    EXPECT_EQ(colons[1], 209);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text, + the inventory page's sort
-    // line and its split and sell entries
-    EXPECT_EQ(ellipses[0], 62);
+    // line and its split and sell entries, + the caravan machine's 22
+    // status lines
+    EXPECT_EQ(ellipses[0], 84);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
-    // + the storage gold lines' two
-    EXPECT_EQ(ellipses[1], 24);
+    // + the storage gold lines' two + the caravan machine's 11
+    EXPECT_EQ(ellipses[1], 35);
 }
 
 // Log lines are translated like every other text: a fixed line is one

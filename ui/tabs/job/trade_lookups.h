@@ -7,6 +7,7 @@
 // preview line. All read the state in place on the interface thread. No
 // widgets.
 
+#include <QSet>
 #include <QString>
 #include <boost/json/object.hpp>
 #include <optional>
@@ -25,6 +26,9 @@ namespace job {
 // good; a missing or zero price is 2,000,000, a missing or zero sell price
 // twice the buy price; without a listing (2,000,000, 4,000,000).
 std::pair<qint64, qint64> live_good_prices(const boost::json::object* shop_data, const QString& good_id);
+// The buy price a shop has sent for the good: the first listing's price
+// when it is a number other than 0; none before any shop listed it.
+std::optional<qint64> listed_buy_price(const boost::json::object* shop_data, const QString& good_id);
 
 struct StableSpot {
     QString npc_id;  // always the table's id for the city
@@ -39,8 +43,21 @@ struct NearbyDrop {
     double dist = 0.0;
 };
 // The nearest drop within `max_dist` of the character (ties: the first in
-// the map's order); drops past their expiry at `now` are skipped.
-std::optional<NearbyDrop> find_nearby_trade_drop(const CharacterStats* st, double max_dist, double now);
+// the map's order); drops past their expiry at `now` are skipped, and so
+// are the ids in `skip` (drops given up on).
+std::optional<NearbyDrop> find_nearby_trade_drop(const CharacterStats* st, double max_dist, double now,
+                                                 const QSet<QString>* skip = nullptr);
+
+// Where the buying and the selling trader stand: their table positions,
+// each replaced by the live position of an NPC (or an object of unknown
+// kind) in sight whose code name is the trader's id or whose model key
+// holds it; the walk goes through the whole table, the last match wins.
+struct TradePoints {
+    double bx = 0.0, bz = 0.0;
+    double sx = 0.0, sz = 0.0;
+};
+struct TradeNpc;
+TradePoints live_trade_points(const EntityTable* entities, const TradeNpc& buy, const TradeNpc& sell);
 
 // "💰 Alış Maliyeti: ... | Teslimat: ... | Net Kâr: +..." (rich text).
 QString cost_preview_text(qint64 buy, qint64 sell, int qty);

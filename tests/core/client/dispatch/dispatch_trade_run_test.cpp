@@ -519,6 +519,19 @@ TEST(DispatchTradeRun, RefusalsAndTheDailyCap) {
     }
 }
 
+// Every trade result, whatever its outcome, is stamped on the automation
+// clock: a purchase that waits for its answer reads the stamp.
+TEST(DispatchTradeRun, EveryResultIsStamped) {
+    RunFixture f;
+    EXPECT_EQ(f.ws._last_trade_result_ts, 0.0);
+    for (const char* data : {R"({"outcome": "bought", "cost": 5})", R"({"outcome": "refused", "why": "x"})",
+                             R"({"outcome": "whatever"})"}) {
+        f.clock += 7.0;
+        f.feed("trade.result", data);
+        EXPECT_EQ(f.ws._last_trade_result_ts, f.clock) << data;
+    }
+}
+
 TEST(DispatchTradeRun, AnUnreadableAmountSkipsTheRestOfTheResult) {
     RunFixture f;
     f.ws._pending_trade_cost = 100;

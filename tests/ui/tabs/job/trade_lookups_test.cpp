@@ -159,3 +159,26 @@ TEST(TradeLookups, NearbyDropsThatHaveNotExpired) {
     st.position.x = 59.0;
     EXPECT_EQ(job::find_nearby_trade_drop(&st, 60.0, now)->id, QStringLiteral("tie"));
 }
+
+// The gold check's price: only one a shop sent for the good (the first
+// listing in map order), never the fallback.
+TEST(TradeLookups, ListedBuyPrice) {
+    struct Case {
+        const char* shops;
+        const char* good;
+        std::optional<qint64> price;
+    };
+    const Case cases[] = {
+        {"{}", "trade_wc_01", std::nullopt},
+        {R"({"a": {"goods": [{"id": "trade_wc_01", "price": 1500000}]}})", "trade_wc_01", 1'500'000},
+        {R"({"a": {"goods": [{"id": "trade_wc_01", "price": 0}]}})", "trade_wc_01", std::nullopt},
+        {R"({"a": {"goods": [{"id": "trade_wc_01"}]}})", "trade_wc_01", std::nullopt},
+        {R"({"a": {"goods": [{"id": "trade_wc_02", "price": 9}]}})", "trade_wc_01", std::nullopt},
+        {R"({"a": {"goods": [{"id": 7, "price": 10}]}, "b": {"goods": [{"id": "7", "price": 20}]}})", "7", 10},
+    };
+    for (const Case& c : cases) {
+        const bj::object shops = bj::parse(c.shops).as_object();
+        EXPECT_EQ(job::listed_buy_price(&shops, QString::fromUtf8(c.good)), c.price) << c.shops;
+    }
+    EXPECT_EQ(job::listed_buy_price(nullptr, QStringLiteral("trade_wc_01")), std::nullopt);
+}
