@@ -26,8 +26,11 @@
 #include <functional>
 #include <optional>
 
+#include "core/nav/nav_mesh.h"
 #include "core/settings/settings_files.h"
 #include "tests/ui/tabs/accelerated_window.h"
+#include "ui/login_page.h"
+#include "ui/tabs/job/caravan_machine.h"
 #include "ui/tabs/job/job_change_dialog.h"
 #include "ui/tabs/job/job_tab.h"
 
@@ -413,4 +416,183 @@ TEST_F(JobFlows, AnEditIsKeptASecondLaterAndADamagedValueCostsOnlyItsKey) {
     EXPECT_TRUE(job->chk_auto_resupply->isChecked());
     EXPECT_EQ(job->cmb_trade_good->currentData().toString(), u("trade_wc_03"));
     EXPECT_TRUE(log_text().contains(u("[!] Ayar okunamadı, önceki değer kalıyor: job.trade_qty"))) << log_text().toStdString();
+}
+
+namespace {
+
+// The caravan's runs in the real window: the real map page walks, the
+// window's switch changes the channel, the server walks the goods to Hotan
+// in a few game seconds.
+class CaravanFlows : public JobFlows {
+protected:
+    void SetUp() override {
+        NAV_MESH().clear();
+        NAV_MESH().set_tuning(NavTuning::unbounded());
+        JobFlows::SetUp();
+        sim_->change_town([](sim::SimTown& t) {
+            t.caravan.walk_seconds = 8.0;
+            t.caravan.report_every = 0.5;
+        });
+    }
+    void TearDown() override {
+        JobFlows::TearDown();
+        NAV_MESH().clear();
+        NAV_MESH().set_tuning({});
+    }
+    // Ayla enters on `channel` through the window's own world entry; the
+    // login page holds the account, so the automatic reconnect can log in.
+    void enter_ayla_on(int channel) {
+        ASSERT_NE(w->cmb_map_channel, nullptr);
+        auto* login = qobject_cast<LoginPage*>(w->page_login);
+        ASSERT_NE(login, nullptr);
+        login->txt_username->setText(QStringLiteral("demo"));
+        login->txt_password->setText(QStringLiteral("demo"));
+        w->cmb_map_channel->clear();
+        w->cmb_map_channel->addItem(QStringLiteral("CH %1").arg(channel), QVariant::fromValue<qint64>(channel));
+        w->cmb_map_channel->setCurrentIndex(0);
+        ASSERT_TRUE(enter_ayla_through_window(*sim_, *w));
+        ASSERT_EQ(w->api->current_channel(), channel);
+        ASSERT_TRUE(settle([&] { return job->_last_stats != nullptr; }));
+    }
+    QString phase() const { return caravan_phase_name(job->caravan().phase()); }
+    QString status() const { return job->lbl_caravan_route->text(); }
+};
+
+}  // namespace
+
+TEST_F(CaravanFlows, AWholeTripFromAStandingStartAndASecondUntilRepeatIsOff) {
+    enter_ayla_on(3);
+    w->_action_start_bot();
+    ASSERT_TRUE(settle([&] { return w->is_bot_running; }));
+    if (auto* login = qobject_cast<LoginPage*>(w->page_login)) login->chk_auto_start_bot->setChecked(true);
+    sim_->clear_records();
+
+    click(job->btn_auto_caravan);
+    EXPECT_TRUE(job->_auto_caravan_running());
+    EXPECT_EQ(job->btn_auto_caravan->text(), u("⏹️ Oto Kervanı Durdur"));
+    EXPECT_FALSE(w->is_bot_running);  // the run stops the bot first
+
+    // Every step in turn; the bot stays off throughout.
+    QStringList phases, statuses, etas;
+    bool bot_ran = false;
+    const auto watch = [&] {
+        bot_ran = bot_ran || w->is_bot_running;
+        if (phases.isEmpty() || phases.back() != phase()) phases << phase();
+        if (statuses.isEmpty() || statuses.back() != status()) statuses << status();
+        const QString eta = job->lbl_caravan_eta->text();
+        if (!eta.isEmpty() && (etas.isEmpty() || etas.back() != eta)) etas << eta;
+    };
+    ASSERT_TRUE(settle(
+        [&] {
+            watch();
+            return job->caravan().state()._caravan_trips_done >= 1 && phase() == u("PRE_FLIGHT");
+        },
+        90000))
+        << phase().toStdString() << " " << status().toStdString() << "\n" << log_text().toStdString();
+    EXPECT_FALSE(bot_ran);
+    EXPECT_EQ(w->api->current_channel(), 2);
+    for (const char* p : {"CHECK_SUIT", "SUMMON_PET", "MOUNT_PET", "WALK_BUY_NPC", "OPEN_SHOP", "BUY_GOODS",
+                          "WALK_SELL_NPC", "DELIVER_GOODS", "DISMISS_PET", "TELEPORT_DONWHANG"})
+        EXPECT_TRUE(phases.contains(u(p))) << p << ": " << phases.join(u(" ")).toStdString();
+    EXPECT_TRUE(statuses.filter(u("⛴️ Feribotla nehir geçiliyor (%")).size() >= 1) << statuses.join(u("\n")).toStdString();
+    EXPECT_TRUE(statuses.filter(u("🐪 Hotan yolunda (%")).size() >= 1) << statuses.join(u("\n")).toStdString();
+    EXPECT_GE(etas.size(), 2) << etas.join(u("\n")).toStdString();  // the arrival estimate counts down
+    ASSERT_EQ(sent("trade.buy").size(), 1u);
+    EXPECT_EQ(json::dump_compact(sent("trade.buy").front()), R"({"id": "trade_wc_01", "qty": 5})");
+    EXPECT_EQ(sent("job.activate").size(), 1u);
+    EXPECT_EQ(st().trade_total_payout, 170000);
+    EXPECT_EQ(st().trade_total_net_profit, 70000);
+    EXPECT_TRUE(job->lbl_caravan_stats->text().contains(u("Sefer: <b>1</b>"))) << job->lbl_caravan_stats->text().toStdString();
+    EXPECT_EQ(w->ws->zone_id, u("donwhang"));
+
+    // The second trip, with the repeat box cleared on the way: it ends
+    // after its delivery.
+    ASSERT_TRUE(settle([&] { return phase() == u("WALK_SELL_NPC"); }, 60000)) << phase().toStdString();
+    QTest::mouseClick(job->chk_auto_caravan, Qt::LeftButton);
+    ASSERT_FALSE(job->chk_auto_caravan->isChecked());
+    ASSERT_TRUE(settle([&] { return !job->_auto_caravan_running(); }, 60000)) << phase().toStdString();
+    EXPECT_EQ(job->caravan().state()._caravan_trips_done, 2);
+    EXPECT_TRUE(log_text().contains(u("✅ Kervan tamamlandı! (Donwhang → Hotan, Toplam: 2 sefer)"))) << log_text().toStdString();
+    EXPECT_TRUE(job->lbl_caravan_stats->text().contains(u("Sefer: <b>2</b>"))) << job->lbl_caravan_stats->text().toStdString();
+    EXPECT_EQ(st().trade_trip_used, 2);
+    EXPECT_EQ(job->btn_auto_caravan->text(), u("▶️ Oto Kervan Başlat"));
+    EXPECT_FALSE(w->is_bot_running);
+}
+
+TEST_F(CaravanFlows, ADropDuringTheWalkResumesOnceAndAUsersStopStaysAStop) {
+    enter_ayla_on(3);
+    if (auto* login = qobject_cast<LoginPage*>(w->page_login)) login->chk_reconnect->setChecked(true);
+    click(job->btn_auto_caravan);
+    ASSERT_TRUE(settle([&] { return phase() == u("WALK_SELL_NPC") && st().trade_walk_progress > 0.1; }, 90000))
+        << phase().toStdString() << "\n" << log_text().toStdString();
+
+    // The connection drops with goods aboard: after the reconnect the run
+    // resumes once and takes the goods to Hotan.
+    sim_->drop_all();
+    ASSERT_TRUE(settle([&] { return !job->_auto_caravan_running(); }, 10000));
+    ASSERT_TRUE(settle([&] { return job->_auto_caravan_running(); }, 60000)) << log_text().toStdString();
+    EXPECT_TRUE(job->_auto_resumed_this_conn);
+    ASSERT_TRUE(settle([&] { return job->caravan().state()._caravan_trips_done >= 1; }, 90000))
+        << phase().toStdString() << "\n" << log_text().toStdString();
+    EXPECT_EQ(st().trade_total_payout, 170000);
+
+    // Stopped by the user with goods aboard on the next trip: a drop then
+    // brings no resume.
+    ASSERT_TRUE(settle([&] { return phase() == u("WALK_SELL_NPC"); }, 90000)) << phase().toStdString();
+    click(job->btn_auto_caravan);
+    ASSERT_FALSE(job->_auto_caravan_running());
+    EXPECT_TRUE(job->_user_stopped_caravan);
+    sim_->drop_all();
+    ASSERT_TRUE(settle([&] { return w->ws->state.load() == BotState::IDLE && !w->_in_auto_reconnect; }, 60000));
+    run_for(12.0);
+    EXPECT_FALSE(job->_auto_caravan_running());
+    EXPECT_GT(st().trade_goods_count, 0);
+}
+
+TEST_F(CaravanFlows, AKilledPetsGoodsAreRecoveredAndAHeldPurchaseBuysOnce) {
+    enter_ayla_on(3);
+    sim_->hold_trade_buys(6.0);
+    click(job->btn_auto_caravan);
+    ASSERT_TRUE(settle([&] { return phase() == u("WALK_SELL_NPC") && st().trade_walk_progress > 0.1; }, 90000))
+        << phase().toStdString() << "\n" << log_text().toStdString();
+    EXPECT_EQ(sent("trade.buy").size(), 1u);  // one purchase, answered late
+    EXPECT_EQ(st().trade_goods_count, 5);
+
+    sim_->hit_transport(5000);
+    ASSERT_TRUE(settle([&] { return phase() == u("RECOVER_DROP"); }, 20000)) << phase().toStdString();
+    ASSERT_TRUE(settle([&] { return st().trade_goods_count == 5 && st().trade_drops.empty(); }, 60000))
+        << phase().toStdString() << "\n" << log_text().toStdString();
+    EXPECT_GE(sent("trade.pick").size(), 1u);
+    ASSERT_TRUE(settle([&] { return job->caravan().state()._caravan_trips_done >= 1; }, 90000))
+        << phase().toStdString() << "\n" << log_text().toStdString();
+    EXPECT_EQ(sent("trade.buy").size(), 1u);
+}
+
+TEST_F(CaravanFlows, AFullDayStopsTheRunOnceNoGoodsAreAboard) {
+    enter_ayla_on(3);
+    click(job->btn_auto_caravan);
+    ASSERT_TRUE(settle([&] { return phase() == u("WALK_SELL_NPC"); }, 90000)) << phase().toStdString();
+    sim_->set_trips(14, 15);  // this delivery fills the day
+    ASSERT_TRUE(settle([&] { return !job->_auto_caravan_running(); }, 90000)) << phase().toStdString();
+    EXPECT_EQ(st().trade_trip_used, 15);
+    EXPECT_EQ(st().trade_goods_count, 0);
+    EXPECT_TRUE(log_text().contains(u("Günlük kervan sefer limiti doldu"))) << log_text().toStdString();
+}
+
+TEST_F(CaravanFlows, ARefusedTraderChannelStopsTheRunWithItsReasonAndIsReconnected) {
+    enter_ayla_on(3);
+    if (auto* login = qobject_cast<LoginPage*>(w->page_login)) login->chk_reconnect->setChecked(true);
+    sim_->refuse_switches(2, 1);
+    sim_->clear_records();
+    click(job->btn_auto_caravan);
+    ASSERT_TRUE(settle([&] { return !job->_auto_caravan_running(); }, 60000)) << phase().toStdString() << "\n"
+                                                                              << log_text().toStdString();
+    EXPECT_TRUE(log_text().contains(u("İptal: Kervan Kanalına (CH 2 - Trader) geçilemedi."))) << log_text().toStdString();
+    // The failed switch is handed to the automatic reconnect: back in the
+    // world without a run.
+    ASSERT_TRUE(settle([&] { return log_text().contains(u("[🔄 Oto Bağlan] Oturum yenileniyor")); }, 30000))
+        << log_text().toStdString();
+    ASSERT_TRUE(settle([&] { return w->ws->state.load() == BotState::IDLE; }, 30000)) << log_text().toStdString();
+    EXPECT_GE(sim_->requests(sim::GameSimulator::route_enter()).size(), 2u);
+    EXPECT_FALSE(job->_auto_caravan_running());
 }
