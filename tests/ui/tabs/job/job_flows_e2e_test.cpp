@@ -160,6 +160,15 @@ protected:
         });
         t->start();
     }
+    // Types the alias, picks the hunter and confirms as a person would; a
+    // dialog that stays open is closed.
+    static void choose_hunter(JobChangeDialog& dlg, const QString& alias) {
+        dlg.edt_alias->clear();
+        QTest::keyClicks(dlg.edt_alias, alias);
+        dlg.cmb_new_job->setCurrentIndex(dlg.cmb_new_job->findData(QStringLiteral("hunter")));
+        QTest::mouseClick(dlg.btn_confirm, Qt::LeftButton);
+        if (dlg.isVisible()) dlg.reject();
+    }
     // Walks to (x, z) by the client's straight steps; true once there.
     bool walk_to(double x, double z) {
         return settle(
@@ -238,7 +247,12 @@ TEST_F(JobFlows, SuitAndPetByHandWithTheCastBarACancelAnOverdueCastAndGoodsAboar
     EXPECT_FALSE(job->suit_cast_row_widget->isVisible());
     EXPECT_TRUE(st().job_active);  // the server never took it off
 
-    // Goods aboard: the box first; yes abandons the pet, then the suit comes off.
+    // Goods aboard: the box first; yes abandons the pet, then the suit comes
+    // off. (A run started and stopped by the user first: goods aboard would
+    // otherwise make the job tick take them over as an interrupted run.)
+    click(job->btn_auto_caravan);
+    click(job->btn_auto_caravan);
+    ASSERT_TRUE(job->_user_stopped_caravan);
     w->ws->teleport_to_preset(QStringLiteral("donwhang"));
     ASSERT_TRUE(settle([&] { return w->ws->zone_id == u("donwhang"); }));
     ASSERT_TRUE(walk_to(5245.0, 3113.0));
@@ -264,10 +278,7 @@ TEST_F(JobFlows, KaanRegistersAsAHunter) {
     EXPECT_FALSE(job->_has_job);
     in_next_dialog([](JobChangeDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("📝 Mesleğe Kaydol"));
-        QTest::keyClicks(dlg.edt_alias, QStringLiteral("KaanAvci"));
-        dlg.cmb_new_job->setCurrentIndex(dlg.cmb_new_job->findData(QStringLiteral("hunter")));
-        QTest::mouseClick(dlg.btn_confirm, Qt::LeftButton);
-        if (dlg.isVisible()) dlg.reject();
+        choose_hunter(dlg, QStringLiteral("KaanAvci"));
     });
     click(job->btn_job_change);
     ASSERT_TRUE(settle([&] { return st().job_type == u("Avcı (Hunter)"); }));
@@ -311,11 +322,7 @@ TEST_F(JobFlows, AylasChangeWaitsOutTheLeaveWaitAndGoesThroughADayLater) {
     sim_->clear_records();
     in_next_dialog([&](JobChangeDialog& dlg) {
         EXPECT_TRUE(settle([&] { return dlg.btn_confirm->isEnabled(); }));
-        dlg.edt_alias->clear();
-        QTest::keyClicks(dlg.edt_alias, QStringLiteral("AylaAvci"));
-        dlg.cmb_new_job->setCurrentIndex(dlg.cmb_new_job->findData(QStringLiteral("hunter")));
-        QTest::mouseClick(dlg.btn_confirm, Qt::LeftButton);
-        if (dlg.isVisible()) dlg.reject();
+        choose_hunter(dlg, QStringLiteral("AylaAvci"));
     });
     click(job->btn_job_change);
     ASSERT_TRUE(settle([&] { return st().job_type == u("Avcı (Hunter)"); }));
