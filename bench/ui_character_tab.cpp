@@ -68,13 +68,6 @@ CharacterStats record(int variant) {
     return s;
 }
 
-template <class F>
-double ns_per_call(int calls, F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) f(i);
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / calls;
-}
-
 void BM_CharacterStats(benchmark::State& state) {
     VavUvoWsClient ws(QString(), clock_options());
     CharacterTab tab(&ws);
@@ -92,8 +85,8 @@ void BM_CharacterStats(benchmark::State& state) {
         tab.update_stats(b);
     }
     constexpr int calls = 400;
-    const double all = ns_per_call(calls, [&](int i) { tab.update_stats(i % 2 ? a : b); });
-    const double hp = ns_per_call(calls, [&](int i) { tab.update_stats(i % 2 ? hp_a : hp_b); });
+    const double all = bench::ns_per_call(calls, [&](int i) { tab.update_stats(i % 2 ? a : b); });
+    const double hp = bench::ns_per_call(calls, [&](int i) { tab.update_stats(i % 2 ? hp_a : hp_b); });
     bench::figure("char_stats_all_changed_us", all / 1000.0);
     bench::figure("char_stats_hp_only_us", hp / 1000.0);
     bench::at_most("char_stats_hp_only_ratio", hp / all, 0.25);

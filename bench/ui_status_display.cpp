@@ -8,7 +8,9 @@
 // deliveries (the four status receivers are the only handlers a window
 // without pages has for this mix).
 // Target: the display adds at most 10 % to parse + dispatch
-// ("display_share", at most 0.10).
+// ("display_share", at most 0.10). A second run builds the real job page
+// among the placeholders (its `update_stats` runs on every delivery of the
+// character record): the same bound ("display_share_job_tab").
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <chrono>
+#include <string_view>
 
 #include "bench/bench_targets.h"
 #include "bench/dispatch_mix.h"
@@ -59,7 +62,8 @@ TimingApplication* app() { return static_cast<TimingApplication*>(QCoreApplicati
 
 using bench::dispatch_frame;
 
-void BM_StatusDisplay(benchmark::State& state) {
+// `real_page`: the one page built by its own row (empty: none).
+void run_status_display(benchmark::State& state, const char* real_page, const char* target) {
     const auto frames = bench::recorded_mix();
     test::ScopedUserDir home;
     MainWindowOptions o;
@@ -67,8 +71,9 @@ void BM_StatusDisplay(benchmark::State& state) {
     o.tray_available = [] { return false; };
     o.refresh_channels_at_start = false;
     o.ws_options = bench::fixed_clock();
-    // No map and no tabs: every page is the placeholder.
-    for (const PageRow& row : page_rows()) o.page_factories[row.attribute] = nullptr;
+    // No map and no tabs: every page is the placeholder, but the real one.
+    for (const PageRow& row : page_rows())
+        if (std::string_view(row.attribute) != real_page) o.page_factories[row.attribute] = nullptr;
     OrvexMainWindow w(std::move(o));
     // Only the display runs in the turns: the window's own ticks stay off.
     if (w.timer) w.timer->stop();
@@ -118,10 +123,17 @@ void BM_StatusDisplay(benchmark::State& state) {
     state.counters["queued_calls_per_round"] = rounds > 0 ? double(app()->calls) / rounds : 0.0;
     state.counters["stats_us_per_round"] = rounds > 0 ? app()->stats_s * 1e6 / rounds : 0.0;
     state.counters["entities_us_per_round"] = rounds > 0 ? app()->entities_s * 1e6 / rounds : 0.0;
-    bench::at_most("ui_status_display_share", share, 0.10);
+    bench::at_most(target, share, 0.10);
     app()->watched = nullptr;
 }
+
+void BM_StatusDisplay(benchmark::State& state) { run_status_display(state, "", "ui_status_display_share"); }
 BENCHMARK(BM_StatusDisplay)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_StatusDisplayJobTab(benchmark::State& state) {
+    run_status_display(state, "page_job", "ui_status_display_share_job_tab");
+}
+BENCHMARK(BM_StatusDisplayJobTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -407,8 +407,9 @@ public:
     // window's scope that logs out, takes a ticket for the target and
     // enters again. One switch at a time; a later world entry supersedes it.
     Q_INVOKABLE void _action_change_channel();
-    // Picks `channel_id` in the combo and switches. False only when it is
-    // the entered channel and the client runs (callers ignore the result).
+    // Picks `channel_id` in the combo and switches. True while a switch is
+    // under way after the call; false for no channel, the entered channel
+    // while the client runs, or a switch the window refused.
     Q_INVOKABLE bool switch_to_channel(qint64 channel_id);
     // From the acceptance of a switch to its end: the disconnection
     // reaction leaves the bot's flag alone and decides no reconnect.
@@ -642,9 +643,10 @@ private:
     // Enters `rec` and, with a name, makes it the automatic character.
     void enter_and_remember(const boost::json::object& rec, const QString& name);
     Task<> channel_switch_task(int cur_ch, QString char_id, int target, int seq);
-    // The end of a failed switch: the bot's flag and engine agree again,
-    // and with the reconnect ticked the reconnect takes over.
-    void end_failed_switch(bool was_running, bool permanent);
+    // The end of a failed switch to `target`: the bot's flag and engine
+    // agree again, a caravan run switching to the trader channel ends, and
+    // with the reconnect ticked the reconnect takes over.
+    void end_failed_switch(bool was_running, bool permanent, int target);
     TaskHandle switch_task_;
     TaskHandle refresh_task_;
     QString position_text() const;

@@ -24,6 +24,7 @@
 #include "core/session/channel_rules.h"
 #include "ui/bridge_signals.h"
 #include "ui/main_window.h"
+#include "ui/tabs/job/job_texts.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -150,7 +151,9 @@ bool OrvexMainWindow::switch_to_channel(qint64 channel_id) {
         cmb_map_channel->setCurrentIndex(idx);
     }
     _action_change_channel();
-    return true;
+    // Started, or one already under way: the caller waits for it. A switch
+    // the window refused (no character known, say) is no switch.
+    return _channel_switch_active;
 }
 
 void OrvexMainWindow::_action_change_channel() {
@@ -200,13 +203,17 @@ void OrvexMainWindow::_action_change_channel() {
     switch_task_ = tasks_.spawn(channel_switch_task(cur_ch, char_id, target, seq), QStringLiteral("channel switch"));
 }
 
-void OrvexMainWindow::end_failed_switch(bool was_running, bool permanent) {
+void OrvexMainWindow::end_failed_switch(bool was_running, bool permanent, int target) {
     if (was_running && is_bot_running) _action_stop_bot();
+    // A caravan's own switch to the trader channel that failed here ends
+    // the run; the character is then reconnected like after any failed
+    // switch (the caravan would otherwise wait on a client that never
+    // comes back).
+    if (CaravanView* run = pages_.job_caravan; run && run->_switching_to_trade_ch())
+        run->_stop_auto_caravan(job::caravan_switch_failed_reason(target));
     if (permanent) return;
     QCheckBox* box = reconnect_box();
     if (!box || !box->isChecked()) return;
-    // The caravan retries its own trader-channel switch.
-    if (pages_.job_caravan && pages_.job_caravan->_switching_to_trade_ch()) return;
     _switch_reconnect_handover = true;
     _schedule_auto_reconnect(QStringLiteral("Kanal geçişi başarısız"));
 }
@@ -252,7 +259,7 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
         if (superseded()) co_return;
         _append_log(QStringLiteral("[-] Kanal geçiş hatası: ") +
                     text::plain_line(net::redact_text(QString::fromUtf8(e.what()))));
-        end_failed_switch(was_running, false);
+        end_failed_switch(was_running, false, target);
         co_return;
     }
     if (superseded()) co_return;
@@ -263,7 +270,7 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
     if (ticket.isEmpty()) {
         _append_log(QStringLiteral("[-] Kanal bileti alınamadı: ") +
                     QString::fromStdString(json::dump_compact_utf8(net::redacted(reply))));
-        end_failed_switch(was_running, false);
+        end_failed_switch(was_running, false, target);
         co_return;
     }
     _append_log(QStringLiteral("[+] Kanal %1 bileti alındı. Yeni kanala bağlanılıyor: ").arg(target) +
@@ -285,7 +292,7 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
     if (answered && !entered) {
         _append_log(QStringLiteral("[-] Kanal geçiş hatası: Yeni kanala bağlanılamadı (Kod %1).")
                         .arg(game->last_close_code.load()));
-        end_failed_switch(was_running, game->last_end_permanent.load());
+        end_failed_switch(was_running, game->last_end_permanent.load(), target);
         co_return;
     }
     if (!entered) {
@@ -293,7 +300,7 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
         auto stop_new = on_worker(worker_pool_, [game] { game->stop(3.0); });
         co_await stop_new;
         if (superseded()) co_return;
-        end_failed_switch(was_running, false);
+        end_failed_switch(was_running, false, target);
     } else {
         _append_log(QStringLiteral("[+] Başarıyla Kanal %1'e geçildi!").arg(target));
         // The label names the channel the session opened on; the combo

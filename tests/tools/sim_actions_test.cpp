@@ -108,7 +108,9 @@ TEST_F(SimActions, ATeleportIntoAnotherZoneIsFollowedByThatZonesReport) {
     ASSERT_TRUE(wait_until([&] { return ws->zone_id == QLatin1String("hotan") && count("world.ready") == 1; }, 10000));
     ASSERT_TRUE(wait_until([&] { return logs.join('\n').contains(QStringLiteral("(world.activate")); }, 10000));
     EXPECT_EQ(ws->state.load(), BotState::IDLE);
-    EXPECT_TRUE(ws->entities.empty());
+    // Hotan holds only the caravan's trader and stable keeper.
+    EXPECT_EQ(monsters(), 0);
+    EXPECT_EQ(ws->entities.size(), 2u);
     ASSERT_TRUE(ws->teleport_to_preset(QStringLiteral("niya_ruins")));
     ASSERT_TRUE(wait_until([&] { return ws->stats.position.x < -1000.0; }, 10000));
     EXPECT_FALSE(wait_until([&] { return count("world.ready") > 1; }, 500));

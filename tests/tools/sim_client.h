@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <memory>
 #include <QTemporaryDir>
 #include <boost/json.hpp>
@@ -76,6 +77,19 @@ protected:
     SimPlayer player() const {
         const auto ps = sim->players();
         return ps.empty() ? SimPlayer{} : ps.back();
+    }
+
+    // Walks the client's character to (x, z), click after click (a click
+    // reaches only so far); true once the simulator has it there.
+    bool walk_to(double x, double z, int timeout_ms = 15000) {
+        return test::wait_until(
+            [&] {
+                const SimPlayer q = player();
+                if (std::hypot(q.x - x, q.z - z) < 0.1) return true;
+                if (!q.walking) ws->move_to(x, z);
+                return false;
+            },
+            timeout_ms);
     }
 
     std::unique_ptr<GameSimulator> sim;

@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <boost/json.hpp>
+#include <cmath>
 #include <memory>
 
 #include "core/app_paths.h"
@@ -216,22 +217,28 @@ TEST_F(SimRequests, AJobChangeRefusedByTheLeaveWaitThenAllowed) {
 }
 
 TEST_F(SimRequests, ACaravanRunWithItsTotals) {
+    ws->teleport_to_preset(QStringLiteral("donwhang"));
+    ASSERT_TRUE(wait_until([&] { return ws->zone_id == QStringLiteral("donwhang"); }, 5000));
+    ASSERT_TRUE(walk_to(5245.0, 3113.0));
     ws->trade_transport(QStringLiteral("summon"));
     ASSERT_TRUE(wait_until([&] { return ws->stats.mount_active && ws->stats.mount_entity_id != 0; }, 5000));
     ws->trade_transport(QStringLiteral("mount"));
-    ws->trade_open_shop(QStringLiteral("npc_ch_specialty"));
+    ws->trade_open_shop(QStringLiteral("npc_wc_special"));
     ASSERT_TRUE(wait_until([&] { return ws->stats.mount_riding && ws->last_trade_shop.has_value(); }, 5000));
-    ws->trade_buy(QStringLiteral("silk_bolt"), 2);
+    ws->trade_buy(QStringLiteral("trade_wc_01"), 2);
     ASSERT_TRUE(wait_until([&] { return ws->stats.trade_goods_count == 2; }, 5000));
-    EXPECT_EQ(ws->stats.trade_total_cost, 2000);
-    ws->trade_deliver(QStringLiteral("npc_wc_specialty"));
-    ASSERT_TRUE(wait_until([&] { return ws->stats.trade_total_payout == 3200; }, 5000));
-    EXPECT_EQ(ws->stats.trade_total_cost, 2000);
-    EXPECT_EQ(ws->stats.trade_total_net_profit, 1200);
+    EXPECT_EQ(ws->stats.trade_total_cost, 40000);
+    ws->trade_walk(QStringLiteral("start"));
+    ASSERT_TRUE(wait_until([&] { return ws->stats.trade_walk_phase == QStringLiteral("arrived"); }, 20000));
+    EXPECT_EQ(ws->zone_id, QStringLiteral("hotan"));
+    ws->trade_deliver(QStringLiteral("npc_kt_special"));
+    ASSERT_TRUE(wait_until([&] { return ws->stats.trade_total_payout == 68000; }, 5000));
+    EXPECT_EQ(ws->stats.trade_total_cost, 40000);
+    EXPECT_EQ(ws->stats.trade_total_net_profit, 28000);
     EXPECT_EQ(ws->stats.trade_trip_used, 1);
     EXPECT_EQ(ws->stats.trade_trip_max, 15);
     ASSERT_TRUE(wait_until([&] { return ws->stats.trade_goods_count == 0; }, 5000));
-    EXPECT_TRUE(logs.contains(QStringLiteral("[💰 Kervan] Mallar teslim edildi! Teslimat: 3,200 Gold | Net Kâr: +1,200 Gold")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("[💰 Kervan] Mallar teslim edildi! Teslimat: 68,000 Gold | Net Kâr: +28,000 Gold")));
 }
 
 TEST_F(SimRequests, AFriendAddedAndRemoved) {
@@ -286,14 +293,19 @@ TEST_F(SimRequests, ListsTheServerGrowsStayBounded) {
     EXPECT_EQ(count("guild.manage"), 2);
 
     const auto trader = [](int i) { return QStringLiteral("npc_trader_%1").arg(i); };
-    for (int i = 0; i < 250; ++i) ws->trade_open_shop(trader(i));
+    // The traders' answers as the server would send them (the simulated
+    // world has only its two specialty traders).
+    const auto shop_of = [&](int i) {
+        sim->push(bj::object{{"t", "trade.shop"}, {"d", bj::object{{"npc", to_json_string(trader(i))}, {"goods", bj::array()}}}});
+    };
+    for (int i = 0; i < 250; ++i) shop_of(i);
     ASSERT_TRUE(wait_until([&] { return ws->last_trade_shop && qtext_of(json::get(*ws->last_trade_shop, "npc")) == trader(249); },
                            10000));
     EXPECT_EQ(ws->trade_shop_data.size(), 200u);
     EXPECT_FALSE(ws->trade_shop_data.contains("npc_trader_49"));
     EXPECT_TRUE(ws->trade_shop_data.contains("npc_trader_50"));
-    ws->trade_open_shop(trader(50));  // stored again: now the newest
-    ws->trade_open_shop(trader(250));
+    shop_of(50);  // stored again: now the newest
+    shop_of(250);
     ASSERT_TRUE(wait_until([&] { return ws->trade_shop_data.contains("npc_trader_250"); }, 5000));
     EXPECT_EQ(ws->trade_shop_data.size(), 200u);
     EXPECT_TRUE(ws->trade_shop_data.contains("npc_trader_50"));
@@ -303,7 +315,7 @@ TEST_F(SimRequests, ListsTheServerGrowsStayBounded) {
         sim->push(bj::object{{"t", "trade.drop"}, {"d", bj::object{{"id", id}, {"goods", bj::array{1}}}}});
     ASSERT_TRUE(wait_until([&] { return ws->stats.trade_drops.contains(QStringLiteral("600")); }, 10000));
     EXPECT_EQ(ws->stats.trade_drops.size(), 500u);
-    ws->trade_pick(QStringLiteral("600"));
+    sim->push(bj::object{{"t", "trade.drop"}, {"d", bj::object{{"id", 600}, {"goods", bj::array()}}}});  // picked
     ASSERT_TRUE(wait_until([&] { return !ws->stats.trade_drops.contains(QStringLiteral("600")); }, 5000));
     EXPECT_EQ(ws->stats.trade_drops.size(), 499u);
 }

@@ -136,6 +136,10 @@ TEST_F(SimSupply, AMountSummonedAndHealedWithinTheKitCooldown) {
     EXPECT_EQ(json::dump_compact(*json::get(sim->frames(u("mount.use")).at(0).message, "d")), R"({"bagSlot": 4})");
     EXPECT_EQ(ws->stats.mount_hp, 400);
     EXPECT_EQ(ws->stats.mount_max_hp, 1000);
+    // Its poison is its own, addressed to its object.
+    ASSERT_TRUE(wait_until([this] { return ws->stats.mount_statuses.size() == 1; }, 5000));
+    EXPECT_EQ(json::dump_compact(bj::value(ws->stats.mount_statuses)), R"(["poison"])");
+    EXPECT_TRUE(ws->stats.active_statuses.empty());
 
     // One kit heals; the cooldown the server reports holds the next one.
     ASSERT_TRUE(ws->heal_mount());
@@ -157,13 +161,13 @@ TEST_F(SimSupply, AMountSummonedAndHealedWithinTheKitCooldown) {
     ASSERT_TRUE(ws->heal_mount());
     ASSERT_TRUE(wait_until([this] { return ws->stats.mount_hp == 1000; }, 5000));
 
-    // The abnormal pill clears the mount's state; the pet settings are
-    // answered with the grab pet's record (no grab pet out), never the
-    // attack pet's.
+    // The abnormal pill clears the mount's statuses ("statuses.update" with
+    // its id, not the grab pet's record); the pet settings are answered with
+    // the grab pet's record (no grab pet out), never the attack pet's.
     ASSERT_TRUE(ws->cure_abnormal_status());
-    ASSERT_TRUE(wait_until([this] { return ws->pet_state.has_value(); }, 5000));
-    EXPECT_EQ(json::dump_compact(bj::value(*ws->pet_state)), R"({"target": "mount", "statuses": []})");
+    ASSERT_TRUE(wait_until([this] { return ws->stats.mount_statuses.empty(); }, 5000));
     EXPECT_TRUE(player().mount_statuses.isEmpty());
+    EXPECT_FALSE(ws->pet_state.has_value());
     ws->send_pet_settings(json::parse(R"({"grab": true, "scope": "own", "gold": true})").as_object());
     ASSERT_TRUE(wait_until([this] { return ws->pet_state && ws->pet_state->contains("settings"); }, 5000));
     EXPECT_EQ(json::dump_compact(bj::value(*ws->pet_state)),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
 #include <deque>
@@ -118,8 +119,8 @@ TEST_F(SimTownRules, RefusalsComeInTheClientsErrorForm) {
          R"(err {"code": "ERR_QUEST", "msg": "", "key": "err.quest.not_done", "params": {"questId": "q_wolf_hunt"}})"},
         {"friend.add", R"({"name": "Nobody"})",
          R"(err {"code": "ERR_SOCIAL", "msg": "", "key": "err.friend.cannot_add", "params": {"name": "Nobody"}})"},
-        {"trade.buy", R"({"id": "silk_bolt", "qty": 1})",
-         R"(err {"code": "ERR_TRADE", "msg": "", "key": "err.trade.no_transport", "params": {}})"},
+        {"trade.buy", R"({"id": "trade_wc_01", "qty": 1})",
+         R"(err {"code": "ERR_RANGE", "msg": "", "key": "err.trade.too_far", "params": {"npc": "npc_wc_special"}})"},
     };
     for (const Case& c : cases) {
         TownState f;
@@ -521,27 +522,54 @@ TEST_F(SimTownRules, JobLeaveWaitsADayOnTheServersClock) {
 }
 
 TEST_F(SimTownRules, ACaravanRunWithItsTotals) {
+    // At Donwhang's specialty trader.
+    p.zone = QStringLiteral("donwhang");
+    p.x = 5244.0;
+    p.z = 3112.0;
+    request("trade.shop", R"({"npc": "npc_wc_special"})");
+    EXPECT_EQ(last("trade.shop"),
+              R"({"npc": "npc_wc_special", "goods": [{"id": "trade_wc_01", "name": "Leather", "price": 20000, "sellPrice": 34000}, )"
+              R"({"id": "trade_wc_02", "name": "Footstall", "price": 24000, "sellPrice": 40000}, )"
+              R"({"id": "trade_wc_03", "name": "Saddle", "price": 30000, "sellPrice": 51000}, )"
+              R"({"id": "trade_wc_04", "name": "Horseshoe", "price": 36000, "sellPrice": 60000}], "trips": {"used": 0, "limit": 15}})");
+    request("trade.buy", R"({"id": "trade_wc_01", "qty": 2})");
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.trade.no_transport");
     request("trade.transport", R"({"op": "summon"})");
     request("trade.transport", R"({"op": "mount"})");
-    request("trade.shop", R"({"npc": "npc_ch_specialty"})");
     EXPECT_EQ(last("trade.mount"), R"({"transport": 600011, "rider": 500011})");
-    EXPECT_EQ(json::dump_compact(*json::get(bj::parse(last("trade.shop")), "trips")), R"({"used": 0, "limit": 15})");
     const qint64 gold = p.gold;
-    request("trade.buy", R"({"id": "silk_bolt", "qty": 2})");
-    request("trade.buy", R"({"id": "tea_chest", "qty": 4})");  // 6 units: more than 5 cells
+    request("trade.buy", R"({"id": "trade_wc_01", "qty": 2})");
+    request("trade.buy", R"({"id": "trade_wc_02", "qty": 4})");  // 6 units: more than 5 cells
     EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.trade.cargo_full");
+    request("trade.buy", R"({"id": "trade_kt_01", "qty": 1})");  // Hotan's good: its trader is far
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.trade.too_far");
+    EXPECT_EQ(p.gold, gold - 40000);
     request("trade.transport", R"({"op": "dismiss"})");  // goods aboard
     EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "trade.cargo_aboard");
-    request("trade.deliver", R"({"npc": "npc_wc_specialty"})");
-    EXPECT_EQ(last("trade.result"),
-              R"({"outcome": "delivered", "payout": 3200, "profit": 1200, "trips": {"used": 1, "limit": 15}})");
-    EXPECT_EQ(p.gold, gold + 1200);
+    request("trade.deliver", R"({"npc": "npc_wc_special"})");  // its own goods
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.trade.wrong_npc");
+    request("trade.deliver", R"({"npc": "npc_kt_special"})");  // far away
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.trade.too_far");
+
+    // The server walk: sixteen reports, through the ferry and into Hotan half way.
     take();
     request("trade.walk", R"({"op": "start"})");
     run_later();
-    const auto walk = take();
-    ASSERT_EQ(walk.size(), 5u);
-    EXPECT_EQ(walk.back(), R"(trade.walk.state {"phase": "arrived", "progress": 1.0})");
+    std::vector<std::string> phases;
+    for (const auto& [t, d] : sent)
+        if (t == "trade.walk.state") phases.push_back(json::get(bj::parse(d), "phase")->as_string().c_str());
+    ASSERT_EQ(phases.size(), 17u);
+    EXPECT_EQ(phases.front(), "walking");
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), "ferry"), 3);  // 0.4375, 0.5, 0.5625
+    EXPECT_EQ(phases.back(), "arrived");
+    EXPECT_EQ(zones, std::vector<std::string>{"hotan"});
+    EXPECT_NEAR(p.x, 230.33, 1e-6);
+    EXPECT_NEAR(p.z, 135.68, 1e-6);
+    request("trade.deliver", R"({"npc": "npc_kt_special"})");
+    EXPECT_EQ(last("trade.result"),
+              R"({"outcome": "delivered", "payout": 68000, "profit": 28000, "trips": {"used": 1, "limit": 15}})");
+    EXPECT_EQ(p.gold, gold + 28000);
+    EXPECT_DOUBLE_EQ(p.trade_walk_done, 0.0);
 }
 
 TEST_F(SimTownRules, FriendAndBlockListsPerAccount) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <atomic>
 
@@ -62,6 +63,18 @@ protected:
     }
     bool wait_switch_end(int ms = 10000) {
         return wait_until([&] { return !w._channel_switch_active; }, ms);
+    }
+    // After a failed switch: back in the world on channel 1 for the next
+    // case (nothing to do while the client still runs).
+    bool back_in_the_world() {
+        if (w.ws->is_running.load()) return true;
+        w.api->set_current_channel(1);
+        const bj::object t = w.api->enter_character(QStringLiteral("11"), 1);
+        w.ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
+                    QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), w.api->build_version());
+        const bool in = wait_until([&] { return w.ws->state.load() == BotState::IDLE; }, 5000);
+        drain();
+        return in;
     }
     void tick_reconnect() {
         // The fake pages hold no login page; the reconnect reads its boxes.
@@ -215,15 +228,7 @@ TEST_F(ChannelSwitch, EveryFailureStopsTheBotAndHandsOverToTheReconnect) {
         tick_reconnect();
         w.reconnect_timings.delays_ms = {60000};
         w.log_console->clear();
-        if (!w.ws->is_running.load()) {
-            // Back in the world on channel 1 for the next case.
-            w.api->set_current_channel(1);
-            const bj::object t = w.api->enter_character(QStringLiteral("11"), 1);
-            w.ws->start(QString::fromStdString(json::text_of(json::get(t, "ticket"))),
-                        QString::fromStdString(json::text_of(json::get(t, "wsUrl"))), w.api->build_version());
-            ASSERT_TRUE(wait_until([&] { return w.ws->state.load() == BotState::IDLE; }, 5000));
-            drain();
-        }
+        ASSERT_TRUE(back_in_the_world());
         if (!w.is_bot_running) w._action_start_bot();
         c.script(sim);
         w.switch_to_channel(3);
@@ -438,4 +443,54 @@ TEST_F(ChannelSwitch, TheSwitchEmptiesTheMapsRouteAndObjects) {
     ASSERT_TRUE(objects_then.has_value());
     EXPECT_EQ(*objects_then, 0u);
     EXPECT_EQ(*route_then, 0u);
+}
+
+// A caravan's switch to the trader channel that fails on the window's side
+// ends the run with the channel in its reason and is reconnected like any
+// failed switch (it used to be left out, leaving the character offline);
+// a run that was not switching ends with the disconnection, as before. A
+// switch the window refuses is no switch to wait for.
+TEST_F(ChannelSwitch, ACaravansFailedSwitchEndsTheRunAndIsReconnected) {
+    auto* job = dynamic_cast<FakeJobPage*>(w.page_job);
+    ASSERT_NE(job, nullptr);
+    for (const bool caravan_switch : {true, false}) {
+        SCOPED_TRACE(caravan_switch ? "caravan switch" : "switch by hand during a run");
+        tick_reconnect();
+        w.reconnect_timings.delays_ms = {60000};
+        ASSERT_TRUE(back_in_the_world());
+        job->caravan = true;
+        job->switching_to_trade_ch = caravan_switch;
+        page_calls().clear();
+        sim.set_auto_world(false);
+        EXPECT_TRUE(w.switch_to_channel(3));
+        ASSERT_TRUE(wait_switch_end());
+        drain();
+        EXPECT_TRUE(log().contains(QStringLiteral("zaman aşımına uğradı")));
+        const QStringList job_calls = page_calls().filter(QRegularExpression(QStringLiteral("^job\\.")));
+        // A run that is not switching channel ends with the disconnection
+        // the switch causes, as before.
+        EXPECT_EQ(job_calls, QStringList{caravan_switch
+                                             ? "job._stop_auto_caravan(İptal: Kervan Kanalına (CH 3 - Trader) geçilemedi.)"
+                                             : "job._stop_auto_caravan(Sunucu bağlantısı koptuğu için oto kervan güvenle "
+                                               "durduruldu.)"});
+        EXPECT_FALSE(job->caravan);
+        EXPECT_TRUE(w._reconnect_pending);
+        EXPECT_TRUE(w._switch_reconnect_handover);
+        EXPECT_TRUE(log().contains(QStringLiteral("Kanal geçişi başarısız")));
+        w.reconnect_timer()->stop();
+        w._reconnect_pending = false;
+        w._reconnect_attempt = 0;
+        w._switch_reconnect_handover = false;
+        sim.set_auto_world(true);
+    }
+    job->caravan = false;
+    job->switching_to_trade_ch = false;
+
+    // No character known: the window warns and starts nothing.
+    BoxCloser boxes;
+    w.selected_char_id.clear();
+    w.ws->stats.char_id.clear();
+    w.characters_data.clear();
+    EXPECT_FALSE(w.switch_to_channel(5));
+    EXPECT_FALSE(w._channel_switch_active);
 }

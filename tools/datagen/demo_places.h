@@ -69,6 +69,20 @@ inline constexpr std::array<Place, 2> TELEPORTERS = {{
     {"tp_donwhang", "Donwhang", "donwhang", 5345.0, 3120.0},
 }};
 
+// The caravan's two cities (the job page's route tables name the same
+// ids and places): the specialty trader who sells the goods and the one
+// who takes them, and the stable keeper of each city, who sells the trade
+// pet's recovery kits and abnormal-state pills.
+inline constexpr std::array<Place, 4> CARAVAN_NPCS = {{
+    {"npc_wc_special", "Specialty Shop Elder Leegak", "donwhang", 5242.96, 3114.05},
+    {"npc_wc_horse", "Stable-Keeper Makgo", "donwhang", 5330.0, 3093.0},
+    {"npc_kt_special", "Specialty Trader Sanmok", "hotan", 227.33, 135.68},
+    {"npc_kt_horse", "Stable-Keeper Salihap", "hotan", 231.13, -7.04},
+}};
+// Open ground from Donwhang's teleport arrival to its specialty trader, so
+// the caravan walks there straight.
+inline constexpr Area DONWHANG_TRADE_LANE{5232.0, 3084.0, 5340.0, 3124.0};
+
 // The walled towns: the teleport row that lands in each, and its wall ring
 // (just inside the client's safe rectangle of the town), with a gate in the
 // middle of every side.

@@ -202,6 +202,9 @@ void keep_places_open(ZoneBuilder& b, std::string_view zone) {
         if (p.zone == zone) b.open_circle(p.x, p.z, 12.0);
     for (const auto& p : demo::TELEPORTERS)
         if (p.zone == zone) b.open_circle(p.x, p.z, 12.0);
+    for (const auto& p : demo::CARAVAN_NPCS)
+        if (p.zone == zone) b.open_circle(p.x, p.z, 12.0);
+    if (zone == "donwhang") b.open_area(demo::DONWHANG_TRADE_LANE);
     for (const auto& p : nav::TELEPORT_PRESETS)
         if (p.zone == zone) b.open_circle(p.x, p.z, 16.0);
 }

@@ -8,6 +8,7 @@
 #include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
 #include "core/world/qjson.h"
+#include "tools/vavuvo_sim/sim_caravan.h"
 #include "tools/vavuvo_sim/sim_server.h"
 #include "tools/vavuvo_sim/sim_social.h"
 #include "tools/vavuvo_sim/sim_supply.h"
@@ -548,6 +549,51 @@ void GameSimulator::move_other_to_zone(const QString& name, const QString& zone_
 void GameSimulator::set_other_channel(const QString& name, int ch) {
     QMetaObject::invokeMethod(
         server_, [this, name, ch] { server_->set_other_channel(name, ch); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::hit_transport(qint64 damage) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->for_each_player(
+                [&](SimPlayer& p, const SimContext& ctx) { SimCaravanRules::hit(server_->town(), p, damage, ctx); });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_trips(int used, int limit) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->town().caravan.trips_limit = limit;
+            server_->for_each_player(
+                [&](SimPlayer& p, const SimContext& ctx) { SimCaravanRules::set_trips(p, used, limit, ctx.send); });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::set_pet_statuses(const QStringList& statuses, bool stay) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->for_each_player(
+                [&](SimPlayer& p, const SimContext& ctx) { SimCaravanRules::set_pet_statuses(p, statuses, stay, ctx.send); });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::drop_suit_cast_ends(int count) {
+    change_town([count](SimTown& t) { t.caravan.cast_ends_to_drop = std::max(0, count); });
+}
+
+void GameSimulator::hold_trade_buys(double game_seconds) {
+    change_town([game_seconds](SimTown& t) { t.caravan.hold_buy_seconds = std::max(0.0, game_seconds); });
+}
+
+void GameSimulator::refuse_switches(int channel, int count) {
+    script_enter(channel,
+                 SimHttpReply::of(503, QByteArrayLiteral(R"({"code": "ERR_CHANNEL_UNAVAILABLE", "message": "channel unavailable"})")),
+                 count);
 }
 
 }  // namespace orvex::sim

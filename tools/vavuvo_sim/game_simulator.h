@@ -325,6 +325,26 @@ public:
     void hit_characters();
     void wear_gear(int percent);
 
+    // ---- The caravan (sim_caravan.h) ----
+    // The trade pet of every character in the world takes a hit of
+    // `damage` ("combat.event" with "mountHp"); at 0 it is lost and its
+    // goods lie on the ground ("trade.drop").
+    void hit_transport(qint64 damage);
+    // Every character's day: `used` of `limit` trips ("trade.trip_limit");
+    // once used up, "trade.buy" is refused with "trade.daily_cap".
+    void set_trips(int used, int limit);
+    // The abnormal statuses of every character's trade pet ("statuses.update"
+    // with the pet's id); `stay`: a pill is taken and they stay.
+    void set_pet_statuses(const QStringList& statuses, bool stay = false);
+    // The next `count` suit casts never end: the server drops their end.
+    void drop_suit_cast_ends(int count = 1);
+    // Every later "trade.buy" is carried out and answered `game_seconds`
+    // after it came; 0: at once again.
+    void hold_trade_buys(double game_seconds);
+    // The next `count` switches to `channel` are refused (their world entry
+    // is answered 503 "ERR_CHANNEL_UNAVAILABLE").
+    void refuse_switches(int channel, int count);
+
 private:
     QThread thread_;
     SimServer* server_ = nullptr;  // lives on thread_

@@ -78,7 +78,18 @@ int main(int argc, char** argv) {
     slot += int(alchemy.size());
     // The pets page's scrolls, flute and grasses; the bag goes out as a
     // record of slots, which the pets page searches.
-    for (const auto& rec : orvex::sim::SimPetRules::demo_bag(slot)) world.extra_bag.push_back(rec);
+    const boost::json::array pets = orvex::sim::SimPetRules::demo_bag(slot);
+    for (const auto& rec : pets) world.extra_bag.push_back(rec);
+    slot += int(pets.size());
+    // The job page's caravan: the trade pet's kits and pills in the bag, the
+    // suit's cast of the game's ten seconds, and a server walk from
+    // Donwhang's trader to Hotan's of about a minute, so one click runs a
+    // whole trip in about two.
+    world.extra_bag.push_back(boost::json::object{{"slot", slot++}, {"itemId", "cos_hp_potion_03"}, {"count", 40}});
+    world.extra_bag.push_back(boost::json::object{{"slot", slot++}, {"itemId", "cos_cure_all_02"}, {"count", 20}});
+    world.town.job_cast_seconds = 10.0;
+    world.town.caravan.walk_seconds = 60.0;
+    world.town.caravan.report_every = 0.5;
     world.bag_as_map = true;
     // Now and then a seal item on the hunting ground (every third Lang
     // drop), for the drop log's gold row and its alert.

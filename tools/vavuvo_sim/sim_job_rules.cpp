@@ -6,6 +6,7 @@
 
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
+#include "tools/vavuvo_sim/sim_caravan.h"
 
 namespace orvex::sim {
 
@@ -16,9 +17,6 @@ namespace {
 using Send = SimPlayerRules::Send;
 
 constexpr double kLeaveWait = 24 * 3600.0;  // seconds after the registration
-constexpr int kCargoCells = 5;
-constexpr int kWalkReports = 4;  // reports of the caravan walk after its start
-constexpr qint64 kTransportHp = 2000;
 
 QString text(const bj::value* d, std::string_view key) { return qtext_of(json::get(d, key)).trimmed(); }
 bj::string js(const QString& s) { return to_json_string(s); }
@@ -66,6 +64,11 @@ bool handle_job(SimTown& town, SimPlayer& p, const QString& type, const bj::valu
         const int serial = ++p.job_cast_serial;
         const char* action = on ? "wear" : "remove";
         ctx.send("job.cast", bj::object{{"state", "start"}, {"action", action}, {"durationMs", ms(town.job_cast_seconds)}});
+        if (town.caravan.cast_ends_to_drop > 0) {
+            // A test's lost message: the cast never ends on the server.
+            --town.caravan.cast_ends_to_drop;
+            return true;
+        }
         ctx.later(town.job_cast_seconds, [serial, on, action](SimPlayer& q, const Send& send) {
             if (q.job_cast_serial != serial) return;  // cancelled
             q.job_active = on;
@@ -112,159 +115,12 @@ bool handle_job(SimTown& town, SimPlayer& p, const QString& type, const bj::valu
     return false;
 }
 
-// ---- caravan -------------------------------------------------------------------------
-
-qint64 cargo_units(const SimPlayer& p) {
-    qint64 n = 0;
-    for (const auto& c : p.cargo) n += json::to_int(json::get(c, "qty"), 0);
-    return n;
-}
-
-void send_cargo(const SimPlayer& p, const Send& send) {
-    bj::array cells;
-    for (std::size_t i = 0; i < p.cargo.size(); ++i) {
-        bj::object cell = p.cargo[i].as_object();
-        cell["slot"] = std::int64_t(i);
-        cells.push_back(std::move(cell));
-    }
-    bj::value transport = nullptr;
-    if (p.transport_out)
-        transport = bj::object{{"id", p.transport_id}, {"name", "Trade Camel"}, {"hp", kTransportHp},
-                               {"maxHp", kTransportHp}, {"x", p.x}, {"z", p.z}, {"cargo", kCargoCells}};
-    send("cos.cargo", bj::object{{"transport", std::move(transport)}, {"cells", std::move(cells)}, {"size", kCargoCells}});
-}
-
-bj::object trips_of(const SimPlayer& p) { return bj::object{{"used", p.trips_used}, {"limit", p.trips_limit}}; }
-
-bool handle_caravan(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
-    const bool trade = type.startsWith(QLatin1String("trade."));
-    if (!trade && type != QLatin1String("caravan.deposit")) return false;
-    const auto refuse = [&](const char* key, bj::object params = {}) {
-        sim_refuse(ctx.send, "ERR_TRADE", key, std::move(params));
-        return true;
-    };
-    if (type == QLatin1String("caravan.deposit")) {
-        const qint64 gold = json::to_int(json::get(d, "gold"), 0);
-        if (gold <= 0 || gold > p.gold) return refuse("err.trade.no_gold");
-        p.gold -= gold;
-        p.caravan_pot += gold;
-        ctx.send("caravan.state", bj::object{{"state", "Hazırlanıyor"}, {"pot", p.caravan_pot}});
-        SimPlayerRules::send_bag(p, ctx.send);
-        return true;
-    }
-    if (type == QLatin1String("trade.pick")) {
-        ctx.send("trade.drop", bj::object{{"id", js(text(d, "id"))}, {"goods", bj::array()}});
-        return true;
-    }
-    if (p.job_type != QLatin1String("trader")) return refuse("err.trade.not_trader");
-
-    if (type == QLatin1String("trade.transport")) {
-        const QString op = text(d, "op");
-        if (op == QLatin1String("summon")) {
-            if (p.transport_out) return refuse("err.trade.already_summoned");
-            p.transport_out = true;
-            p.transport_id = 600000 + p.entity_id % 100000;
-            ctx.send("trade.transport_button", bj::object{{"summoned", true}, {"show", true}});
-            send_cargo(p, ctx.send);
-        } else if (op == QLatin1String("mount") || op == QLatin1String("dismount")) {
-            if (!p.transport_out) return refuse("err.trade.no_transport");
-            p.riding = op == QLatin1String("mount");
-            bj::object tm{{"transport", p.transport_id}};
-            if (p.riding) tm["rider"] = p.entity_id;
-            ctx.send("trade.mount", std::move(tm));
-            ctx.send("mount.update", bj::object{{"id", p.entity_id},
-                                                {"mount", bj::object{{"transport", p.transport_id}, {"active", true},
-                                                                     {"mounted", p.riding}, {"name", "Trade Camel"},
-                                                                     {"hp", kTransportHp}, {"maxHp", kTransportHp}}}});
-        } else if (op == QLatin1String("dismiss") || op == QLatin1String("abandon")) {
-            if (!p.transport_out) return refuse("err.trade.no_transport");
-            // Goods aboard keep the pet out (the client reacts to the key).
-            if (!p.cargo.empty() && op == QLatin1String("dismiss")) return refuse("trade.cargo_aboard");
-            p.transport_out = false;
-            p.riding = false;
-            p.cargo.clear();
-            p.cargo_cost = 0;
-            ctx.send("trade.transport_button", bj::object{{"summoned", false}, {"show", false}});
-            send_cargo(p, ctx.send);
-            ctx.send("mount.update", bj::object{{"id", p.entity_id}, {"mount", nullptr}});
-        } else {
-            return refuse("err.trade.bad_op", {{"op", js(op)}});
-        }
-        return true;
-    }
-    if (type == QLatin1String("trade.shop")) {
-        bj::array goods;
-        for (const char* id : {"silk_bolt", "tea_chest"})
-            goods.push_back(bj::object{{"id", id},
-                                       {"price", SimJobRules::goods_price(QString::fromLatin1(id))},
-                                       {"sellPrice", SimJobRules::goods_pay(QString::fromLatin1(id))}});
-        ctx.send("trade.shop", bj::object{{"npc", js(text(d, "npc"))}, {"goods", std::move(goods)}, {"trips", trips_of(p)}});
-        return true;
-    }
-    if (type == QLatin1String("trade.buy")) {
-        const QString id = text(d, "id");
-        const qint64 qty = std::max<qint64>(1, json::to_int(json::get(d, "qty"), 1));
-        const qint64 price = SimJobRules::goods_price(id);
-        if (!p.transport_out) return refuse("err.trade.no_transport");
-        if (p.trips_used >= p.trips_limit) return refuse("trade.daily_cap");
-        if (price <= 0) return refuse("err.trade.unknown_goods", {{"id", js(id)}});
-        if (cargo_units(p) + qty > kCargoCells) return refuse("err.trade.cargo_full");
-        if (price * qty > p.gold) return refuse("err.trade.no_gold");
-        p.gold -= price * qty;
-        p.cargo_cost += price * qty;
-        bool merged = false;
-        for (auto& c : p.cargo)
-            if (qtext_of(json::get(c, "id")) == id) {
-                c.as_object()["qty"] = json::to_int(json::get(c, "qty"), 0) + qty;
-                merged = true;
-            }
-        if (!merged) p.cargo.push_back(bj::object{{"id", js(id)}, {"name", js(id)}, {"qty", qty}});
-        ctx.send("trade.result", bj::object{{"outcome", "bought"}, {"id", js(id)}, {"cost", price * qty}});
-        send_cargo(p, ctx.send);
-        SimPlayerRules::send_bag(p, ctx.send);
-        return true;
-    }
-    if (type == QLatin1String("trade.deliver")) {
-        if (p.cargo.empty()) return refuse("err.trade.no_cargo");
-        qint64 payout = 0;
-        for (const auto& c : p.cargo)
-            payout += SimJobRules::goods_pay(qtext_of(json::get(c, "id"))) * json::to_int(json::get(c, "qty"), 0);
-        const qint64 profit = payout - p.cargo_cost;
-        p.gold += payout;
-        p.cargo.clear();
-        p.cargo_cost = 0;
-        ++p.trips_used;
-        ctx.send("trade.result",
-                 bj::object{{"outcome", "delivered"}, {"payout", payout}, {"profit", profit}, {"trips", trips_of(p)}});
-        send_cargo(p, ctx.send);
-        SimPlayerRules::send_bag(p, ctx.send);
-        return true;
-    }
-    if (type == QLatin1String("trade.walk")) {
-        const QString op = text(d, "op");
-        const int serial = ++p.trade_walk_serial;
-        if (op != QLatin1String("start")) {
-            ctx.send("trade.walk.state", bj::object{{"phase", op == u"pause" ? "paused" : "stopped"}});
-            return true;
-        }
-        ctx.send("trade.walk.state", bj::object{{"phase", "walking"}, {"progress", 0.0}});
-        for (int i = 1; i <= kWalkReports; ++i)
-            ctx.later(town.trade_walk_step * i, [serial, i](SimPlayer& q, const Send& send) {
-                if (q.trade_walk_serial != serial) return;  // paused or restarted
-                send("trade.walk.state", bj::object{{"phase", i == kWalkReports ? "arrived" : "walking"},
-                                                    {"progress", double(i) / kWalkReports}});
-            });
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool SimJobRules::handle(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
     static const bj::value empty = bj::object();
     if (!d || !d->is_object()) d = &empty;
-    return handle_job(town, p, type, d, ctx) || handle_caravan(town, p, type, d, ctx);
+    return handle_job(town, p, type, d, ctx) || SimCaravanRules::handle(town, p, type, d, ctx);
 }
 
 void SimJobRules::enter(const SimTown& town, SimPlayer& p, double now) {
@@ -287,18 +143,6 @@ bj::object SimJobRules::job_record(const SimTown&, const SimPlayer& p, double no
                       {"xpToNext", 1000},
                       {"registeredAt", has ? bj::value(ms(p.job_registered_at)) : bj::value(nullptr)},
                       {"server_now", ms(now)}};
-}
-
-qint64 SimJobRules::goods_price(const QString& good_id) {
-    if (good_id == QLatin1String("silk_bolt")) return 1000;
-    if (good_id == QLatin1String("tea_chest")) return 600;
-    return 0;
-}
-
-qint64 SimJobRules::goods_pay(const QString& good_id) {
-    if (good_id == QLatin1String("silk_bolt")) return 1600;
-    if (good_id == QLatin1String("tea_chest")) return 950;
-    return 0;
 }
 
 }  // namespace orvex::sim

@@ -9,12 +9,8 @@
 // cast, then "entity.job"; "job.leave" within 24 h of the registration is
 // refused with the key "job.leave_wait", else it clears the job;
 // "job.register" takes a job. "stats.allocate" answers "stats.update".
-// Caravan (traders only): "trade.transport" (summon, mount, dismount,
-// dismiss) answers "trade.transport_button", "cos.cargo", "trade.mount" and
-// "mount.update"; "trade.shop" an offer with the day's trips; "trade.buy"
-// and "trade.deliver" answer "trade.result" and the new cargo; "trade.walk"
-// start streams "trade.walk.state" up to "arrived"; "trade.pick" and
-// "caravan.deposit" are taken.
+// The caravan's "trade.*" requests and "caravan.deposit" go to
+// SimCaravanRules (sim_caravan.h).
 
 #include <QString>
 #include <boost/json.hpp>
@@ -33,10 +29,6 @@ public:
     static void enter(const SimTown& town, SimPlayer& p, double now);
     // The job record as "job.info" and the zone entry carry it.
     static boost::json::object job_record(const SimTown& town, const SimPlayer& p, double now);
-
-    // Goods of the specialty traders: purchase price and delivery pay per unit.
-    static qint64 goods_price(const QString& good_id);
-    static qint64 goods_pay(const QString& good_id);
 };
 
 }  // namespace orvex::sim

@@ -123,18 +123,25 @@ struct SimPlayer {
     // The server's seconds until which the character may neither join nor
     // found a guild after leaving one (0: no penalty).
     double guild_penalty_until = 0.0;
-    // Caravan: the trade pet, whether the character rides it, the cargo
-    // ({"name", "id", "qty", "price"} per cell), what the cargo cost, the
-    // trips of the day, the walk under way (a newer walk bumps the serial)
-    // and the caravan pot.
+    // Caravan (sim_caravan.h): whether the trade pet is out (its object id,
+    // HP and statuses are the mount's below: one pet record), whether the
+    // character rides it, the cargo ({"name", "id", "qty"} per cell), what
+    // the cargo cost, the trips of the day, the server walk (running, the
+    // share of the way done, where its first stretch began; a newer walk
+    // bumps the serial), the goods on the ground ({"id", "zone", "x", "z",
+    // "goods", "expiresAt"}) and the caravan pot.
     bool transport_out = false;
     bool riding = false;
-    qint64 transport_id = 0;
     boost::json::array cargo;
     qint64 cargo_cost = 0;
     int trips_used = 0;
     int trips_limit = 15;
     int trade_walk_serial = 0;
+    bool trade_walking = false;
+    double trade_walk_done = 0.0;
+    double trade_walk_fx = 0.0;
+    double trade_walk_fz = 0.0;
+    boost::json::array trade_drops;
     qint64 caravan_pot = 0;
     // The event the character is registered for or inside.
     QString event_id;
@@ -151,6 +158,8 @@ struct SimPlayer {
     qint64 mount_hp = 0;
     qint64 mount_max_hp = 0;
     QStringList mount_statuses;
+    // A pill is taken but the statuses stay (a test's stubborn status).
+    bool mount_statuses_stay = false;
     double kit_ready_at = 0.0;
     boost::json::object pet_settings;
     // Level and race at world entry (the ranking boards show them).

@@ -19,6 +19,7 @@
 #include "tools/vavuvo_sim/sim_rankings.h"
 #include "tools/vavuvo_sim/sim_social.h"
 #include "tools/vavuvo_sim/sim_supply.h"
+#include "tools/vavuvo_sim/sim_caravan.h"
 
 namespace orvex::sim {
 
@@ -311,7 +312,8 @@ SimHttpReply SimServer::on_enter(const SimHttpRequest& req) {
         bool ok = false;
         const int channel = req.query_item(to_qstring(routes::CHANNEL_QUERY)).toInt(&ok);
         // A character in job mode may stand only on the trader channel.
-        if (json::truthy(json::get(c, "jobActive")) && (ok ? channel : 1) != trader_channel())
+        const bool job_mode = json::truthy(json::get(c, "jobActive")) || SimCaravanRules::kept_in_job_mode(world_.town, id);
+        if (job_mode && (ok ? channel : 1) != trader_channel())
             return json_reply(409, bj::object{{k(keys::CODE), "ERR_TRADE_MODE"},
                                               {k(keys::REASON), "a character in job mode enters the trader channel only"}});
         const QString ticket = QStringLiteral("t-%1").arg(++serial_);
@@ -505,6 +507,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         c.hunt.casts_out_of_reach = config_.first_casts_out_of_reach;
         const double now = wall_seconds();
         SimJobRules::enter(world_.town, c.player, now);
+        SimCaravanRules::enter(world_.town, c.player, zone);
         // The job record and the server's clock, as the zone entry carries them.
         const double server_now = now + world_.town.job_clock_offset;
         if (!c.player.job_type.isEmpty())
@@ -514,6 +517,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         publish_player(c);
         send_zone(c, zone);
         buff_rules_.enter(c.player, c.gear, world_.buffs, zone, sender_for(c.id));
+        SimCaravanRules::after_entry(c.player, sender_for(c.id));
         publish_player(c);
         return;
     }
@@ -685,6 +689,7 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
 }
 
 void SimServer::publish_player(const Connection& c) {
+    if (c.in_world) SimCaravanRules::keep(world_.town, c.player);
     std::lock_guard lock(records_mutex);
     players[c.id] = c.player;
     hunts[c.id] = c.hunt;

@@ -64,7 +64,9 @@ bool in_combat(const SimTown& town, const SimPlayer& p, const SimContext& ctx) {
     return ctx.now - p.last_hit_at < town.supply.combat_seconds;
 }
 
-bool within(const SimPlayer& p, const SimSupplyNpc& n) { return std::hypot(p.x - n.x, p.z - n.z) <= n.reach; }
+bool within(const SimPlayer& p, const SimSupplyNpc& n) {
+    return (n.zone.isEmpty() || n.zone == p.zone) && std::hypot(p.x - n.x, p.z - n.z) <= n.reach;
+}
 
 void send_gear(const SimPlayer& p, const Send& send) {
     send("inv.update", bj::object{{"equip", p.gear}, {"gold", p.gold}});
@@ -171,6 +173,7 @@ bool handle_mount(SimTown& town, SimPlayer& p, const QString& type, const bj::va
                                                                  {"name", "Horse"},
                                                                  {"hp", p.mount_hp},
                                                                  {"maxHp", p.mount_max_hp}}}});
+        ctx.send("statuses.update", bj::object{{"id", p.mount_id}, {"statuses", bj::array{"poison"}}});
         return true;
     }
     if (type == QLatin1String("mount.dismount")) {
@@ -206,9 +209,16 @@ bool handle_mount(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         ctx.send("trade.kit_cooldown", bj::object{{"remainingMs", std::llround(s.kit_cooldown * 1000.0)}});
         return true;
     }
-    if (for_mount) p.mount_statuses.clear();
     SimPlayerRules::take_items(p, std::size_t(*slot), 1);
-    ctx.send("pet.state", bj::object{{"target", for_mount ? "mount" : "pet"}, {"statuses", bj::array()}});
+    if (for_mount) {
+        // The mount's own statuses, addressed to its object.
+        if (!p.mount_statuses_stay) p.mount_statuses.clear();
+        bj::array left;
+        for (const QString& st : p.mount_statuses) left.push_back(bj::value(js(st)));
+        ctx.send("statuses.update", bj::object{{"id", p.mount_id}, {"statuses", std::move(left)}});
+    } else {
+        ctx.send("pet.state", bj::object{{"target", "pet"}, {"statuses", bj::array()}});
+    }
     SimPlayerRules::send_bag(p, ctx.send);
     return true;
 }
@@ -255,6 +265,24 @@ SimSupplyTown SimSupplyTown::demo() {
     store.reach = keeper.range;
     t.npcs.push_back(store);
 
+    for (const auto& pl : demo::CARAVAN_NPCS) {
+        if (!pl.id.ends_with("_horse")) continue;
+        SimSupplyNpc n;  // its zone object comes from the caravan's rules
+        n.npc_id = latin(pl.id);
+        n.role = QStringLiteral("stable");
+        n.name = latin(pl.name);
+        n.model_key = n.npc_id;
+        n.aliases << n.npc_id;
+        if (const Client::NpcAliasRow* aliases = Client::npc_aliases_of(pl.id))
+            for (std::string_view a : aliases->alt)
+                if (!a.empty()) n.aliases << latin(a);
+        n.x = pl.x;
+        n.z = pl.z;
+        n.zone = latin(pl.zone);
+        n.reach = 16.0;  // the caravan buys within 15 m
+        t.stables.push_back(n);
+    }
+
     // Never to be taken for a supply NPC: a player named like the potion
     // seller, a guide with its code, a potion lying on the ground.
     t.decoys.push_back(object_record(7201, QStringLiteral("Herbalist Yangyun"), "player", 9660.0, 1630.0));
@@ -282,6 +310,8 @@ const SimSupplyNpc* SimSupplyTown::npc(const QString& id) const {
     if (want.isEmpty()) return nullptr;
     for (const auto& n : npcs)
         if (n.aliases.contains(want)) return &n;
+    for (const auto& n : stables)
+        if (n.aliases.contains(want)) return &n;
     return nullptr;
 }
 
@@ -289,15 +319,18 @@ SimSupplyNpc* SimSupplyTown::npc(const QString& id) {
     return const_cast<SimSupplyNpc*>(static_cast<const SimSupplyTown*>(this)->npc(id));
 }
 
+bj::object SimSupplyTown::npc_object(qint64 entity_id, const QString& name, const QString& model_key, double x,
+                                     double z) {
+    bj::object e = object_record(entity_id, name, "npc", x, z);
+    e[k(wire::kEntityModel[0])] = js(model_key);
+    e[k(wire::kEntityHp)] = 1;
+    e[k(wire::kEntityMaxHp)] = 1;
+    return e;
+}
+
 bj::array SimSupplyTown::entities() const {
     bj::array out = decoys;
-    for (const auto& n : npcs) {
-        bj::object e = object_record(n.entity_id, n.name, "npc", n.x + n.shown_dx, n.z + n.shown_dz);
-        e[k(wire::kEntityModel[0])] = js(n.model_key);
-        e[k(wire::kEntityHp)] = 1;
-        e[k(wire::kEntityMaxHp)] = 1;
-        out.push_back(std::move(e));
-    }
+    for (const auto& n : npcs) out.push_back(npc_object(n.entity_id, n.name, n.model_key, n.x + n.shown_dx, n.z + n.shown_dz));
     for (const auto& m : monsters) out.push_back(m);
     return out;
 }

@@ -28,8 +28,12 @@
 // "petTarget" "mount" heals it ("entity.hp"), uses the kit and answers
 // "trade.kit_cooldown"; another kit within the cooldown is refused with
 // "err" key "err.trade.kit_cooldown" and its remaining milliseconds; an
-// abnormal pill clears the states ("pet.state"); "pet.settings" belongs to
-// the pets' rules (sim_pets.h).
+// abnormal pill given to the mount clears its statuses ("statuses.update"
+// with the mount's id; a test's stubborn status stays), one given to the
+// grab pet answers "pet.state"; "pet.settings" belongs to the pets' rules
+// (sim_pets.h). The mount is the caravan's trade pet too (sim_caravan.h).
+// The caravan cities' stable keepers sell within their reach in their own
+// zones.
 
 #include <QString>
 #include <QStringList>
@@ -62,6 +66,8 @@ struct SimSupplyNpc {
     // the character out of reach).
     double shown_dx = 0.0;
     double shown_dz = 0.0;
+    // The zone it stands in; empty: the supply town's (Jangan).
+    QString zone;
 };
 
 struct SimSupplyTown {
@@ -74,6 +80,9 @@ struct SimSupplyTown {
     double field_x = 0.0;  // the middle of the training field
     double field_z = 0.0;
     std::vector<SimSupplyNpc> npcs;
+    // The caravan cities' stable keepers (always in their zones, never in
+    // the supply town's objects), who sell the trade pet's kits and pills.
+    std::vector<SimSupplyNpc> stables;
     boost::json::array decoys;    // zone object records, before the NPCs
     boost::json::array monsters;  // on the training field
     double combat_seconds = 4.0;
@@ -89,6 +98,9 @@ struct SimSupplyTown {
     SimSupplyNpc* npc(const QString& id);
     // The zone objects of the town: decoys, NPCs, the field's monsters.
     boost::json::array entities() const;
+    // An NPC as a zone object (its table id as the model key).
+    static boost::json::object npc_object(qint64 entity_id, const QString& name, const QString& model_key, double x,
+                                          double z);
     // The worn pieces a character enters with ("equip" of zone.init), and
     // what its bag holds besides the demo's: a mount scroll, recovery kits,
     // abnormal pills, arrows (records with their "slot", after slot 3).

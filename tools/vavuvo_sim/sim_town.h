@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tools/vavuvo_sim/sim_alchemy.h"
+#include "tools/vavuvo_sim/sim_caravan.h"
 #include "tools/vavuvo_sim/sim_market.h"
 #include "tools/vavuvo_sim/sim_player.h"
 #include "tools/vavuvo_sim/sim_power.h"
@@ -167,8 +168,9 @@ public:
     double job_clock_offset = 0.0;
     // Length of a job suit cast, seconds.
     double job_cast_seconds = 0.4;
-    // Seconds between two reports of the server-side caravan walk.
-    double trade_walk_step = 0.1;
+    // The caravan: its walk, hits and drops, test controls and what the
+    // server keeps of each character between connections (sim_caravan.h).
+    SimCaravanDesk caravan;
     // The next party or guild id the world hands out.
     qint64 next_id = 8001;
 

@@ -5,6 +5,7 @@
 #include "core/world/wire_keys.h"
 #include "tools/datagen/char_looks.h"
 #include "tools/datagen/demo_places.h"
+#include "tools/vavuvo_sim/sim_caravan.h"
 
 namespace orvex::sim {
 
@@ -267,7 +268,10 @@ bj::object SimWorld::zone_init_for(const bj::object& character, const SimPlayer&
     bj::object& inv = self[k(wire::kSelfInventory)].as_object();
     inv[k(wire::kInvBag)] = SimPlayerRules::bag_value(state);
     inv[k(wire::kInvGold)] = state.gold;
-    if (zone_id != QLatin1String("jangan")) d[k(wire::kZoneEntities[0])] = bj::array();
+    // Elsewhere than Jangan only the caravan's traders and stables stand.
+    if (zone_id != QLatin1String("jangan")) d[k(wire::kZoneEntities[0])] = SimCaravanRules::zone_objects(zone_id);
+    // The trade pet goes along into the new zone.
+    if (state.transport_out) self[k(wire::kSelfMount)] = SimCaravanRules::mount_record(state);
     return d;
 }
 

@@ -77,7 +77,7 @@ TEST(I18nDict, SizesAndShape) {
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
     // then the caravan machine's status lines, stops and log lines, 31 and
     // 43).
-    EXPECT_EQ(EXACT_DICT().size(), 1592);
+    EXPECT_EQ(EXACT_DICT().size(), 1598);
     EXPECT_EQ(PHRASE_DICT().size(), 664);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

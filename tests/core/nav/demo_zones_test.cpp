@@ -90,6 +90,7 @@ TEST_F(DemoZones, EveryPlaceIsOpenGroundInItsOwnZone) {
     std::vector<demo::Place> places{demo::SPAWN};
     places.insert(places.end(), demo::TOWN_NPCS.begin(), demo::TOWN_NPCS.end());
     places.insert(places.end(), demo::TELEPORTERS.begin(), demo::TELEPORTERS.end());
+    places.insert(places.end(), demo::CARAVAN_NPCS.begin(), demo::CARAVAN_NPCS.end());
     places.insert(places.end(), demo::JANGAN_MONSTERS.begin(), demo::JANGAN_MONSTERS.end());
     places.insert(places.end(), demo::HUNTING_GROUND_MONSTERS.begin(), demo::HUNTING_GROUND_MONSTERS.end());
     for (const auto& p : nav::TELEPORT_PRESETS) places.push_back({p.id, p.label, p.zone, p.x, p.z});
@@ -100,6 +101,24 @@ TEST_F(DemoZones, EveryPlaceIsOpenGroundInItsOwnZone) {
         EXPECT_EQ(nav::zone_by_x(p.x), q(p.zone));
         const auto& z = zones.at(p.zone);
         EXPECT_FALSE(z->is_blocked(p.x, p.z));
+    }
+}
+
+// The caravan walks straight from Donwhang's teleport arrival to its
+// specialty trader and its stable keeper.
+TEST_F(DemoZones, DonwhangsTradeLaneIsOpenGround) {
+    const AssetPack packed(*pack_path_, QString());
+    const auto z = load(packed, QStringLiteral("donwhang"));
+    const auto* arrival = nav::find_teleport_preset("donwhang");
+    ASSERT_NE(arrival, nullptr);
+    for (const auto& p : demo::CARAVAN_NPCS) {
+        if (p.zone != "donwhang") continue;
+        const int steps = int(std::hypot(p.x - arrival->x, p.z - arrival->z) / 0.5) + 1;
+        for (int s = 0; s <= steps; ++s) {
+            const double x = arrival->x + (p.x - arrival->x) * s / steps;
+            const double zz = arrival->z + (p.z - arrival->z) * s / steps;
+            ASSERT_FALSE(z->is_blocked(x, zz)) << p.id << " at " << x << ", " << zz;
+        }
     }
 }
 

@@ -159,7 +159,7 @@ bool Tick::guards() {
         if (port.channel_switch_active()) return false;
         if (s._switching_to_trade_ch && now - s._trade_ch_switch_ts < CaravanMachine::SWITCH_RETRY_S) return false;
         if (s.trade_ch_switches >= CaravanMachine::MAX_SWITCHES) {
-            stop(QStringLiteral("İptal: Kervan Kanalına (CH ") + ch + QStringLiteral(" - Trader) geçilemedi."));
+            stop(job::caravan_switch_failed_reason(trader));
             return false;
         }
         s._switching_to_trade_ch = true;

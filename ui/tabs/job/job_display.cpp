@@ -88,7 +88,7 @@ void JobTab::update_stats(const CharacterStats& st) {
     set_line(lbl_pet_bag_summary, job::bag_summary_line(st));
     refresh_cargo_table(st);
 
-    if (!auto_caravan_running_) {
+    if (!caravan_.running()) {
         const QString status = st.caravan_status.trimmed();
         const bool idle = status.isEmpty() || status.startsWith(QLatin1String("beklemede"), Qt::CaseInsensitive);
         set_line(lbl_caravan_route,

@@ -55,7 +55,7 @@ void JobTab::_on_remove_job_suit() {
         if (MsgBox::question(this, QStringLiteral("Kervan Petinde Mal Var!"), text,
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
-        if (auto_caravan_running_)
+        if (caravan_.running())
             _stop_auto_caravan(QStringLiteral("Kıyafet çıkarma isteği üzerine oto kervan durduruldu."));
     }
     const bool abandon = goods > 0;

@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "core/world/character_stats.h"
 #include "ui/tabs/job/caravan_tables.h"
+#include "ui/tabs/job/job_caravan_port.h"
 #include "ui/tabs/job/job_texts.h"
 #include "ui/tabs/job/trade_channel.h"
 #include "ui/tabs/job/trade_lookups.h"
@@ -25,7 +26,11 @@ namespace orvex {
 namespace bj = boost::json;
 
 JobTab::JobTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent, const QString& icons_dir)
-    : QWidget(parent), ws_(client), hooks_(std::move(hooks)) {
+    : QWidget(parent),
+      ws_(client),
+      hooks_(std::move(hooks)),
+      caravan_port_(std::make_unique<JobCaravanPort>(*this)),
+      caravan_(*caravan_port_) {
     _init_ui(icons_dir.isEmpty() ? join_path(get_bundle_dir(), {QStringLiteral("ui"), QStringLiteral("icons")})
                                  : icons_dir);
     _job_timer = new QTimer(this);
@@ -35,6 +40,8 @@ JobTab::JobTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent, const QStri
     connect(_cast_timer, &QTimer::timeout, this, [this] { _on_cast_bar_tick(); });
     _cast_timer->start(CAST_TICK_MS);
 }
+
+JobTab::~JobTab() = default;
 
 CharacterStats* JobTab::current_stats() const {
     if (_last_stats) return _last_stats;
@@ -126,33 +133,20 @@ QString JobTab::_detect_current_city_name(const CharacterStats& st) const {
 }
 
 void JobTab::_refresh_caravan_stats_banner(const CharacterStats& st) {
-    set_line(lbl_caravan_stats, job::caravan_banner_line(_caravan_trips_done, st, _caravan_start_ts, now()));
+    const CaravanRunState& run = caravan_.state();
+    set_line(lbl_caravan_stats, job::caravan_banner_line(run._caravan_trips_done, st, run._caravan_start_ts, now()));
 }
 
 void JobTab::_update_caravan_eta(const CharacterStats& st, double t) {
-    const bool walking = auto_caravan_running_ && _caravan_phase == QLatin1String("WALK_SELL_NPC");
+    const CaravanRunState& run = caravan_.state();
+    const bool walking = run._auto_caravan_running && run.phase == CaravanPhase::WALK_SELL_NPC;
     double dist = 0.0;
     if (walking) {
-        const job::TradeNpc* npc = job::trade_npc_of(_caravan_to_city.toStdString());
+        const job::TradeNpc* npc = job::trade_npc_of(run._caravan_to_city.toStdString());
         if (!npc) npc = &job::TRADE_NPCS[1];
         dist = std::hypot(st.position.x - npc->x, st.position.z - npc->z);
     }
-    set_line(lbl_caravan_eta, job::caravan_eta_line(walking, dist, st.trade_walk_progress, _walk_sell_start_ts, t));
-}
-
-// ---- The caravan's stop -----------------------------------------------------------
-
-void JobTab::_stop_auto_caravan(const QString& why) {
-    const bool was_running = auto_caravan_running_;
-    auto_caravan_running_ = false;
-    _caravan_phase = QStringLiteral("IDLE");
-    _caravan_step_ts = 0.0;
-    _caravan_nav_sent = false;
-    _switching_to_trade_ch_ = false;
-    _walk_sell_start_ts = 0.0;
-    if (was_running)
-        log(QStringLiteral("[🐪 Oto Kervan] ") + text::plain_line(why));
-    set_line(lbl_caravan_route, job::caravan_status_line(why.toHtmlEscaped()));
+    set_line(lbl_caravan_eta, job::caravan_eta_line(walking, dist, st.trade_walk_progress, run._walk_sell_start_ts, t));
 }
 
 // ---- The job tick and the pet's care ------------------------------------------------
@@ -187,6 +181,18 @@ void JobTab::_on_job_tick() {
             if (ws_->cure_abnormal_status(true)) ++pills_for_statuses_;
         }
     }
+    // A run a lost connection interrupted resumes once per connection,
+    // never after the user's own stop; only once requests reach the server
+    // (a refused start would use the connection's one resume up).
+    if (!caravan_.running() && unlocked && !_user_stopped_caravan && !_auto_resumed_this_conn && can_send() &&
+        caravan_to_resume(*st, t)) {
+        _auto_resumed_this_conn = true;
+        log(QStringLiteral("[🐪 Oto Kervan] Yarım kalan kervan tespit edildi — otomatik olarak kaldığı yerden devam "
+                           "ediliyor!"));
+        _on_toggle_auto_caravan();
+    }
+    // Tested again: a run resumed above takes its first step now.
+    if (caravan_.running()) _tick_auto_caravan(*st, t);
     _refresh_caravan_stats_banner(*st);
     _update_caravan_eta(*st, t);
 }

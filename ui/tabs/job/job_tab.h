@@ -17,17 +17,21 @@
 // Files: job_tab.cpp (frame, contracts, job tick and pet care),
 // job_tab_layout.cpp (the widget tree), job_display.cpp (update_stats),
 // job_suit_controls.cpp (suit and pet buttons, the cast bar),
-// job_settings.cpp (the "job" section); widget-free: job_texts.h,
-// caravan_tables.h, trade_lookups.h, trade_channel.h,
+// job_settings.cpp (the "job" section), caravan_control.cpp (the caravan's
+// start, stop and tick), job_caravan_port.h (the machine's actions over the
+// client and the hooks); widget-free: caravan_machine.h (the run and its
+// phases), job_texts.h, caravan_tables.h, trade_lookups.h, trade_channel.h,
 // job_settings_record.h. Interface thread only.
 
 #include <QString>
 #include <QWidget>
 #include <boost/json/array.hpp>
+#include <memory>
 
 #include "bot/engine_inputs.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
+#include "ui/tabs/job/caravan_machine.h"
 #include "ui/tabs/job/job_hooks.h"
 
 class QCheckBox;
@@ -42,6 +46,7 @@ class QTimer;
 
 namespace orvex {
 
+class JobCaravanPort;
 class VavUvoWsClient;
 struct CharacterStats;
 
@@ -66,17 +71,36 @@ public:
     // program's own ui/icons.
     explicit JobTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr,
                     const QString& icons_dir = {});
+    ~JobTab() override;
 
     VavUvoWsClient* ws() const { return ws_; }
     Hooks& hooks() { return hooks_; }
 
     // ---- Page contracts ----------------------------------------------------
     void update_stats(const CharacterStats& st) override;
-    bool _auto_caravan_running() const override { return auto_caravan_running_; }
-    bool _switching_to_trade_ch() const override { return _switching_to_trade_ch_; }
+    bool _auto_caravan_running() const override { return caravan_.running(); }
+    bool _switching_to_trade_ch() const override { return caravan_.state()._switching_to_trade_ch; }
     void set_auto_resumed_this_conn(bool on) override { _auto_resumed_this_conn = on; }
     void set_user_stopped_caravan(bool on) override { _user_stopped_caravan = on; }
     void _stop_auto_caravan(const QString& why = QStringLiteral("Durduruldu.")) override;
+
+    // ---- The auto caravan (caravan_control.cpp) -------------------------------
+    // The run button: a running run stops as the user's stop; otherwise a
+    // run starts, unless requests cannot reach the server (then only the
+    // status line and one log line say so). The job tick's resume calls it
+    // too.
+    void _on_toggle_auto_caravan();
+    // One step of the run (the job tick, once a second while it runs).
+    void _tick_auto_caravan(CharacterStats& st, double now);
+    // What the widgets say at this tick.
+    CaravanOptions caravan_options() const;
+    // The run's state and phases; read here, changed only by the machine.
+    const CaravanMachine& caravan() const { return caravan_; }
+    // Tests script a run's state.
+    CaravanMachine& caravan() { return caravan_; }
+    // Shows the run button's running or stopped look (both looks keep their
+    // dark form for the theme's switches).
+    void show_caravan_button(bool running);
 
     // ---- The record the page works on: `_last_stats`, else the client's ----
     CharacterStats* current_stats() const;
@@ -122,28 +146,17 @@ public:
     // image is not there.
     static QString down_arrow_rule(const QString& icons_dir);
 
-    // ---- State (names as the rest of the program knows them) ---------------
+    // ---- State (names as the rest of the program knows them; the run's own
+    // state is the machine's, `caravan().state()`) ----------------------------
     bool _job_active = false;
     bool _has_job = false;
     CharacterStats* _last_stats = nullptr;
-    QString _caravan_phase = QStringLiteral("IDLE");
-    double _caravan_step_ts = 0.0;
-    bool _caravan_nav_sent = false;
-    QString _caravan_from_city = QStringLiteral("Donwhang");
-    QString _caravan_to_city = QStringLiteral("Hotan");
-    int _caravan_trips_done = 0;
-    double _caravan_start_ts = 0.0;
-    int _caravan_effective_qty = 1;
-    bool _resupply_done = false;
     bool _pending_remove_suit = false;
     bool _pending_remove_suit_abandon = false;
     double _pending_remove_suit_step_ts = 0.0;
     double _pending_remove_suit_started_ts = 0.0;
-    double _walk_sell_start_ts = 0.0;
     bool _user_stopped_caravan = false;
     bool _auto_resumed_this_conn = false;
-    bool _switching_to_trade_ch_ = false;
-    double _trade_ch_switch_ts = 0.0;
     double _last_abnormal_ts = 0.0;
     QTimer* _job_timer = nullptr;
     QTimer* _cast_timer = nullptr;
@@ -199,6 +212,8 @@ protected:
     void apply_defaults() override;
 
 private:
+    friend class JobCaravanPort;
+
     void _init_ui(const QString& icons_dir);
     void log(const QString& line) const;
     bool can_send() const;
@@ -212,10 +227,16 @@ private:
     void set_bar(QProgressBar* bar, int value, const QString& format);
     void refresh_cargo_table(const CharacterStats& st);
     void user_edit();
+    // What the job tick's resume looks for: goods aboard, a server walk
+    // under way or paused, or (with the drop box on) dropped goods within
+    // 60 m that have not expired.
+    bool caravan_to_resume(const CharacterStats& st, double now) const;
 
     VavUvoWsClient* ws_;
     Hooks hooks_;
-    bool auto_caravan_running_ = false;
+    // The port before the machine that holds it.
+    std::unique_ptr<JobCaravanPort> caravan_port_;
+    CaravanMachine caravan_;
     int cost_preview_runs_ = 0;
     // The pet's statuses the last pills were given for, and how many went out.
     boost::json::array pill_statuses_;

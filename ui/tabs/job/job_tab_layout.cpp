@@ -146,7 +146,6 @@ void JobTab::_init_ui(const QString& icons_dir) {
     const QString btn_green_qss = button_sheet("#14532D", "#DCFCE7", "#22C55E", "#166534", nullptr, 6, 11, 700);
     const QString btn_red_qss = button_sheet("#7F1D1D", "#FEE2E2", "#EF4444", "#991B1B", nullptr, 6, 11, 700);
     const QString btn_neutral_qss = button_sheet("#162033", "#E2E8F0", "#293852", "#1E3A8A", "#38BDF8", 6, 11, 700);
-    const QString btn_cta_start_qss = button_sheet("#15803D", "#FFFFFF", "#22C55E", "#16A34A", "#4ADE80", 8, 12, 800);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -360,8 +359,9 @@ void JobTab::_init_ui(const QString& icons_dir) {
     vl_opts->addLayout(gl_chks);
     vl_car->addWidget(pnl_opts);
 
-    btn_auto_caravan = named(make_button(QStringLiteral("▶️ Oto Kervan Başlat"), btn_cta_start_qss, 36),
-                             "btn_auto_caravan");
+    btn_auto_caravan = named(make_button(QStringLiteral("▶️ Oto Kervan Başlat"), QString(), 36), "btn_auto_caravan");
+    show_caravan_button(false);
+    connect(btn_auto_caravan, &QPushButton::clicked, this, [this] { _on_toggle_auto_caravan(); });
     vl_car->addWidget(btn_auto_caravan);
     vl_car->addStretch();
     main_cols->addWidget(caravan_card, 56);

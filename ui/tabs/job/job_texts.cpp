@@ -128,6 +128,10 @@ QString caravan_status_line(const QString& status_html, const char* colour) {
            QStringLiteral("</b>");
 }
 
+QString caravan_switch_failed_reason(qint64 channel) {
+    return QStringLiteral("İptal: Kervan Kanalına (CH ") + QString::number(channel) + QStringLiteral(" - Trader) geçilemedi.");
+}
+
 QString idle_caravan_status(const QString& caravan_status, const QString& city) {
     QString status = caravan_status.trimmed();
     if (status.isEmpty()) status = QStringLiteral("Beklemede");

@@ -48,6 +48,9 @@ QString status_names_line(const boost::json::array& statuses);
 
 // "Durum: <b ...>" + status + "</b>" for the caravan status line.
 QString caravan_status_line(const QString& status_html, const char* colour = "#FBBF24");
+// The stop reason of a run whose switch to the trader channel `channel`
+// did not arrive (the window's failed switch, or the run's last attempt).
+QString caravan_switch_failed_reason(qint64 channel);
 // The server's caravan status as the line shows it while no run is active.
 QString idle_caravan_status(const QString& caravan_status, const QString& city);
 

@@ -33,6 +33,13 @@ TEST(JobTabInWindow, TheShellBindsTheRealPage) {
     // REST client's channel.
     EXPECT_EQ(job->_get_trade_channel(), qint64(w._get_trader_channel_id()));
     EXPECT_EQ(job->_get_current_channel(), qint64(w.api->current_channel()));
+    // The caravan's switch goes through the window's own: no channel is no
+    // switch, and the window's switch state is what the tab sees.
+    EXPECT_FALSE(job->hooks().switch_to_channel(0));
+    EXPECT_FALSE(job->hooks().channel_switch_active());
+    w._channel_switch_active = true;
+    EXPECT_TRUE(job->hooks().channel_switch_active());
+    w._channel_switch_active = false;
 
     // The statistics delivery hands the live record.
     w.ws->stats.job_type = QStringLiteral("Tüccar (Trader)");

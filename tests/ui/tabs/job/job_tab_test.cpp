@@ -63,7 +63,7 @@ protected:
 
 TEST_F(JobTabTest, FreshStateAndDefaults) {
     EXPECT_EQ(tab->_last_stats, nullptr);
-    EXPECT_EQ(tab->_caravan_phase, QStringLiteral("IDLE"));
+    EXPECT_EQ(tab->caravan().phase_name(), QStringLiteral("IDLE"));
     EXPECT_FALSE(tab->_auto_caravan_running());
     EXPECT_EQ(tab->cost_preview_runs(), 1);
     struct Box {
