@@ -12,6 +12,8 @@
 #include <boost/json.hpp>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 
 #include "bot/bot_engine.h"
 #include "core/assets/asset_pack.h"
@@ -108,6 +110,57 @@ inline boost::json::object stored_ayla_section(const QString& account_file, std:
     const boost::json::value* s = a && a->is_object() ? a->get_object().if_contains(key) : nullptr;
     return s && s->is_object() ? s->get_object() : boost::json::object{};
 }
+
+// The pieces of an accelerated end-to-end test: the clock, the home with
+// the demo data set, the save timers, the simulator and the window, with
+// the steps every such test takes. A fixture holds one and calls `stop`
+// in its tear-down.
+struct AcceleratedWorld {
+    explicit AcceleratedWorld(double k) : k(k), clock(k) {}
+
+    // The simulator over `world` on the shared clock (`cfg` gets the time
+    // scale, the clock and the home's data set); false when it cannot listen.
+    bool start_sim(sim::SimWorld world, sim::SimConfig cfg = {}) {
+        cfg.time_scale = k;
+        cfg.clock = clock;
+        cfg.assets = home.path();
+        sim_.emplace(cfg, std::move(world));
+        return sim_->listen();
+    }
+    // A window with the real pages `real` (the others the fakes), sped up
+    // and showing `page` once built (null: the start page).
+    void build_window(std::initializer_list<const char*> real, QWidget* OrvexMainWindow::*page = nullptr) {
+        MainWindowOptions o = accelerated_window_options(clock, k, timers);
+        for (const char* name : real) o.page_factories.erase(name);
+        w.emplace(std::move(o));
+        accelerate_and_show(*w, k, page ? (*w).*page : nullptr);
+    }
+    void stop() {
+        if (w) {
+            if (w->bot_engine->is_active()) w->_action_stop_bot();
+            w->close();
+            w.reset();
+        }
+        sim_.reset();
+    }
+    bool start_bot() {
+        w->_action_start_bot();
+        return w->bot_engine->is_active();
+    }
+    // Lets `seconds` of game time pass, the window's events running.
+    void run_for(double seconds) {
+        const double until = clock() + seconds;
+        wait_until([&] { return clock() >= until; }, int(seconds * 1000.0 / k) + 5000);
+    }
+
+    double k;
+    sim::ScaledClock clock;
+    ScopedUserDir home;
+    DemoAssets assets{home.path()};
+    FakeSaveTimers timers;
+    std::optional<sim::GameSimulator> sim_;
+    std::optional<OrvexMainWindow> w;
+};
 
 // The data ("d") of each frame of `type` the simulator received, in order.
 inline std::vector<boost::json::value> sent_data(const sim::GameSimulator& sim, const char* type) {
