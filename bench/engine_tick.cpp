@@ -26,10 +26,10 @@
 //
 // The same passes also run with the real pages in place of the defaults
 // (`RealPages`: the window's training area with the real training tab
-// built over it, the real pick-up filter tab and the real protection tab;
-// further tabs join that
-// struct), side by side in one
-// run: the real pages add no allocation and at most a tenth to the p99.
+// built over it, the real pick-up filter tab, the real protection tab, the
+// real quests tab with 40 quests (10 active) and the real events panel;
+// further tabs join that struct), side by side in one run: the real pages
+// add no allocation and at most a tenth to the p99.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -53,7 +53,9 @@
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/loopback_peer.h"
+#include "ui/tabs/events/events_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
+#include "ui/tabs/quests/quests_tab.h"
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/tabs/protection/protection_tab.h"
 #include "ui/tabs/training/training_tab.h"
@@ -154,12 +156,40 @@ private:
     const DefaultSkillsInputs& d_;
 };
 
+// The quests page's book: 40 quests, 10 of them active and short of their
+// count (hunting the defaults table's two hint names, one with its level
+// band), 20 claimed once and 10 above the level, so the automation's pass
+// finds nothing to send.
+void fill_quests(QuestsTab& tab) {
+    bj::array defs, states;
+    for (int i = 0; i < 40; ++i) {
+        const std::string id = "q" + std::to_string(i);
+        bj::object objective{{"mobName", i % 2 == 0 ? "wolf" : "bandit"}, {"count", 10}};
+        if (i == 0) {
+            objective["bandMin"] = 10;
+            objective["bandMax"] = 20;
+        }
+        bj::object def{{"id", id}, {"title", "Quest " + std::to_string(i)}, {"objective", objective},
+                       {"targetUnits", 10}, {"rewards", bj::object{{"gold", 100}}}};
+        if (i >= 30) def["minLevel"] = 90;
+        defs.push_back(std::move(def));
+        if (i < 10)
+            states.push_back(bj::object{{"questId", id}, {"state", "active"}, {"units", 2}});
+        else if (i < 30)
+            states.push_back(bj::object{{"questId", id}, {"state", "claimed"}, {"units", 0}});
+    }
+    tab.update_quests(bj::object{{"_pkt", "quest.catalog"}, {"quests", std::move(defs)}});
+    tab.update_quests(bj::object{{"_pkt", "quest.state"}, {"quests", std::move(states)}});
+}
+
 struct RealPages {
     TrainingArea training_area;
     std::unique_ptr<TrainingTab> training_tab;
     std::unique_ptr<LootTab> loot_tab;
     std::unique_ptr<SkillsPageWithParty> skills_tab;
     std::unique_ptr<ProtectionTab> protection_tab;
+    std::unique_ptr<QuestsTab> quests_tab;
+    std::unique_ptr<EventsTab> events_tab;
 
     RealPages(VavUvoWsClient& ws, const DefaultSkillsInputs& s) {
         training_tab = std::make_unique<TrainingTab>(&ws, training_area, TrainingTab::Hooks{});
@@ -169,12 +199,17 @@ struct RealPages {
                                              LootTab::Sources{LootCatalog::load(), [](const QString&) { return QPixmap(); }});
         skills_tab = std::make_unique<SkillsPageWithParty>(skills_tab_like(ws, s.values), s);
         protection_tab = std::make_unique<ProtectionTab>(&ws, ProtectionTab::Hooks{});
+        quests_tab = std::make_unique<QuestsTab>(&ws, QuestsTab::Hooks{});
+        fill_quests(*quests_tab);
+        events_tab = std::make_unique<EventsTab>(&ws, EventsTab::Hooks{});
     }
     void attach(EngineInputs& in) {
         in.page_training = &training_area;
         in.page_loot = loot_tab.get();
         in.page_skills = skills_tab.get();
         in.page_protect = protection_tab.get();
+        in.page_quests = quests_tab.get();
+        in.page_events = events_tab.get();
     }
 };
 
@@ -297,6 +332,13 @@ struct World {
         if (pages_kind == 1) {
             real = std::make_unique<RealPages>(*ws, skills);
             real->attach(in);
+            // Warm as after its first target choice: the quest page builds
+            // its hints on their first read and keeps a key per monster
+            // name it has seen; the counted passes measure the steady state.
+            (void)real->quests_tab->get_active_quest_mob_hints();
+            for (const auto& [eid, e] : ws->entities)
+                if (e.entity_type == QLatin1String("monster"))
+                    real->quests_tab->record_seen_mob(e.name, e.position.x, e.position.z);
         } else if (pages_kind == 2) {
             skills_only = std::make_unique<SkillsPageWithParty>(skills_tab_like(*ws, s), skills);
             in.page_skills = skills_only.get();

@@ -39,6 +39,7 @@ struct TownState {
     std::vector<std::pair<std::string, std::string>> sent;
     std::deque<std::pair<double, std::function<void(SimPlayer&, const SimPlayerRules::Send&)>>> pending;
     std::vector<std::string> zones;
+    double clock = kNow;  // the simulator's clock the requests see
 
     TownState() {
         const bj::object character = world.accounts.front().characters.front().as_object();
@@ -58,6 +59,7 @@ struct TownState {
             zones.push_back(zone.toStdString());
         };
         c.now = kNow;
+        c.clock = clock;
         c.account = QStringLiteral("demo");
         c.char_name = p.name;
         c.char_id = p.char_id;
@@ -636,7 +638,7 @@ TEST_F(SimTownRules, BoranAnswersATaxiAdvertWithATrade) {
 
 TEST_F(SimTownRules, EventsLeadIntoTheirZoneAndBack) {
     request("event.register", R"({"event": "ctf", "id": "ctf"})");
-    EXPECT_EQ(take(), std::vector<std::string>{R"(event.queue {"event": "ctf", "queued": true})"});
+    EXPECT_EQ(take(), std::vector<std::string>{R"(event.queue {"event": "ctf", "queued": true, "registered": 13})"});
     run_later();
     EXPECT_EQ(take(), std::vector<std::string>{R"(event.transfer {"eventId": "ctf", "myTeam": "red", "gates": "open"})"});
     EXPECT_EQ(zones, std::vector<std::string>{"sook_ctf"});
@@ -671,6 +673,160 @@ TEST(SimWorldZone, TheTownCarriesPlayersAndTheClientsShopNpcs) {
     // The demo bag holds a sealed item.
     EXPECT_EQ(json::dump_compact(zone.at("self").at("inventory").at("bag").as_array().at(3)),
               R"({"slot": 3, "itemId": "glavie_10_sun", "count": 1})");
+}
+
+// ---- Quests of the quests tab's demo --------------------------------------------------------
+
+struct SimQuestRules : ::testing::Test, TownState {
+    SimQuestRules() {
+        town.add_quest_demo();
+        p.level = 42;
+    }
+    // The "quest.progress" answers since the last call, compact.
+    std::vector<std::string> progress() {
+        std::vector<std::string> out;
+        for (const auto& line : take())
+            if (line.rfind("quest.progress ", 0) == 0 || line.rfind("err ", 0) == 0) out.push_back(line);
+        return out;
+    }
+    std::string err_key() { return json::get(bj::parse(last("err")), "key")->as_string().c_str(); }
+};
+
+TEST_F(SimQuestRules, KillsOfTheObjectivesMonsterCountUpToTheCountAndTheClaimPays) {
+    request("quest.accept", R"({"questId": "q_mangyang_cull"})");
+    request("quest.accept", R"({"questId": "q_lang_survey"})");
+    take();
+    // Before acceptance, after it for another monster, and in any letter case.
+    SimCommerceRules::count_kill(town, p, "Wild Boar", ctx().send);
+    SimCommerceRules::count_kill(town, p, " mangyang ", ctx().send);
+    SimCommerceRules::count_kill(town, p, "Mangyang", ctx().send);
+    request("quest.claim", R"({"questId": "q_mangyang_cull"})");  // two of three: not done
+    SimCommerceRules::count_kill(town, p, "Mangyang", ctx().send);
+    SimCommerceRules::count_kill(town, p, "Mangyang", ctx().send);  // finished: counts no more
+    EXPECT_EQ(progress(), (std::vector<std::string>{
+                              R"(quest.progress {"questId": "q_mangyang_cull", "status": "active", "state": "active", "units": 1})",
+                              R"(quest.progress {"questId": "q_mangyang_cull", "status": "active", "state": "active", "units": 2})",
+                              R"(err {"code": "ERR_QUEST", "msg": "", "key": "err.quest.not_done", "params": {"questId": "q_mangyang_cull"}})",
+                              R"(quest.progress {"questId": "q_mangyang_cull", "status": "done", "state": "completed", "units": 3})"}));
+    const qint64 gold = p.gold;
+    request("quest.claim", R"({"questId": "q_mangyang_cull"})");
+    EXPECT_EQ(p.gold, gold + 2500);  // "rewards" {"gold"}
+    request("quest.accept", R"({"questId": "q_mangyang_cull"})");  // taken once
+    EXPECT_EQ(err_key(), "err.quest.already_taken");
+    request("quest.state");
+    const bj::value st = bj::parse(last("quest.state"));
+    EXPECT_EQ(json::dump_compact(st.at("quests").at(0)),
+              R"({"id": "q_mangyang_cull", "name": "Mangyang Cull", "status": "claimed", "state": "claimed", "units": 0})");
+    EXPECT_EQ(st.at("quests").at(1).at("units").as_int64(), 0);  // the survey: no Lang killed
+}
+
+TEST_F(SimQuestRules, TheRepeatableQuestWaitsForItsCooldownOnTheSimulatorsClock) {
+    request("quest.accept", R"({"questId": "q_daily_report"})");  // finished on acceptance
+    request("quest.claim", R"({"questId": "q_daily_report"})");
+    const bj::value claimed = bj::parse(last("quest.progress"));
+    EXPECT_EQ(claimed.at("state").as_string(), "claimed");
+    EXPECT_DOUBLE_EQ(claimed.at("cooldownUntil").to_number<double>(), kNow + 36.0);  // 0.01 h
+    clock = kNow + 35.0;
+    request("quest.accept", R"({"questId": "q_daily_report"})");
+    EXPECT_EQ(err_key(), "err.quest.cooldown");
+    clock = kNow + 36.0;
+    take();
+    request("quest.accept", R"({"questId": "q_daily_report"})");
+    EXPECT_EQ(progress(), std::vector<std::string>{
+                              R"(quest.progress {"questId": "q_daily_report", "status": "done", "state": "completed", "units": 1})"});
+}
+
+TEST_F(SimQuestRules, LevelWindowAndScriptedClaimRefusals) {
+    request("quest.accept", R"({"questId": "q_elder_trial"})");  // from level 60
+    EXPECT_EQ(err_key(), "err.quest.level");
+    p.level = 60;
+    request("quest.accept", R"({"questId": "q_elder_trial"})");
+    EXPECT_EQ(bj::parse(last("quest.progress")).at("state").as_string(), "active");
+
+    town.refused_claims[QStringLiteral("1001")] = 2;
+    request("quest.accept", R"({"questId": "1001"})");
+    take();
+    const qint64 gold = p.gold;
+    for (int i = 0; i < 3; ++i) request("quest.claim", R"({"questId": "1001"})");
+    EXPECT_EQ(progress(), (std::vector<std::string>{
+                              R"(err {"code": "ERR_QUEST", "msg": "", "key": "err.quest.claim_refused", "params": {"questId": "1001"}})",
+                              R"(err {"code": "ERR_QUEST", "msg": "", "key": "err.quest.claim_refused", "params": {"questId": "1001"}})",
+                              R"(quest.progress {"questId": 1001, "status": "claimed", "state": "claimed", "units": 0})"}));
+    EXPECT_EQ(p.gold, gold + 5000);  // the older "reward" once the refusals are used up
+}
+
+// ---- The event schedule and the world uniques -------------------------------------------------
+
+TEST_F(SimTownRules, TheEventListCarriesStatesTimesAndRegisteredCounts) {
+    request("event.list");
+    const bj::value list = bj::parse(last("event.list")).at("events");
+    ASSERT_EQ(list.as_array().size(), 4u);
+    EXPECT_EQ(json::dump_compact(list.at(0)),
+              R"({"id": "ctf", "name": "Capture the Flag", "state": "open", "registered": 12, "registeredMe": false, "nextAt": 240})");
+    EXPECT_EQ(list.at(1).at("state").as_string(), "waiting");
+    EXPECT_EQ(list.at(1).at("nextAt").to_number<double>(), 900.0);  // relative seconds
+    EXPECT_EQ(list.at(2).at("nextAt").to_number<double>(), (kNow + 3600.0) * 1000.0);  // absolute milliseconds
+    EXPECT_EQ(list.at(3).at("id").as_string(), "solo_unique");
+
+    // A waiting event is not taken; the wire id "sook_ctf" is the open
+    // Capture the Flag, answered under the list's id; a scripted refusal
+    // leaves the character unregistered.
+    request("event.register", R"({"id": "zealot_hideout"})");
+    EXPECT_EQ(last("event.error"), R"({"eventId": "zealot_hideout", "code": "ERR_EVENT_CLOSED", "key": "err.event.not_open"})");
+    town.refused_registrations = 1;
+    request("event.register", R"({"id": "sook_ctf"})");
+    EXPECT_EQ(last("event.error"), R"({"eventId": "ctf", "code": "ERR_EVENT_FULL", "key": "err.event.full"})");
+    EXPECT_TRUE(p.event_id.isEmpty());
+    take();
+    request("event.register", R"({"id": "sook_ctf"})");
+    EXPECT_EQ(take(), std::vector<std::string>{R"(event.queue {"event": "ctf", "queued": true, "registered": 13})"});
+    request("event.list");
+    EXPECT_EQ(json::dump_compact(bj::parse(last("event.list")).at("events").at(0)),
+              R"({"id": "ctf", "name": "Capture the Flag", "state": "open", "registered": 13, "registeredMe": true, "nextAt": 240})");
+}
+
+TEST_F(SimTownRules, ASoloTransferAsksForTheRoomAndTheEventEndsWithItsResult) {
+    town.events.at(3).as_object()["state"] = "open";
+    request("event.register", R"({"id": "solo_unique"})");
+    take();
+    run_later();
+    EXPECT_EQ(take(), (std::vector<std::string>{R"(event.transfer {"eventId": "solo_unique", "myTeam": "red", "gates": "open"})",
+                                                R"(solo.state {"awaitingRoom": true})"}));
+    EXPECT_EQ(zones.back(), "solo_unique_room");
+    request("solo.choose_room", R"({"room": "int"})");
+    EXPECT_EQ(last("solo.state"), R"({"room": "int", "awaitingRoom": false})");
+    take();
+    SimCommerceRules::finish_event(p, QStringLiteral("win"), ctx());
+    EXPECT_EQ(take(), (std::vector<std::string>{
+                          R"(arena.result {"eventId": "solo_unique", "result": "win", "message": "solo_unique: win"})",
+                          R"(event.end {"eventId": "solo_unique", "message": "solo_unique bitti"})"}));
+    EXPECT_EQ(zones.back(), "jangan");
+    SimCommerceRules::finish_event(p, QStringLiteral("win"), ctx());  // in no event: nothing
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(SimTownRules, UniqueTimersRunOnTheServersClockAndTheBoardNamesTheCharacter) {
+    const double server = kNow + town.unique_clock_offset;
+    EXPECT_FALSE(SimCommerceRules::settle_uniques(town, kNow));  // Uruchi's time is set now
+    const bj::object first = SimCommerceRules::unique_report(town, kNow + 30.0);
+    EXPECT_EQ(first.at("serverNow").to_number<double>(), (server + 30.0) * 1000.0);
+    EXPECT_EQ(json::dump_compact(first.at("uniques").at(0)),
+              R"({"id": "tiger_girl", "monsterId": "tiger_girl", "name": "Tiger Girl", "zoneName": "Jangan", "level": 20, "alive": true, "hpPct": 87})");
+    EXPECT_EQ(first.at("uniques").at(1).at("alive").as_bool(), false);
+    EXPECT_EQ(first.at("uniques").at(1).at("nextSpawnAt").to_number<double>(), (server + 90.0) * 1000.0);
+    EXPECT_FALSE(SimCommerceRules::settle_uniques(town, kNow + 89.0));
+    EXPECT_TRUE(SimCommerceRules::settle_uniques(town, kNow + 90.0));  // the remaining time reached 0
+    EXPECT_FALSE(SimCommerceRules::settle_uniques(town, kNow + 91.0));  // once
+    EXPECT_EQ(json::dump_compact(SimCommerceRules::unique_report(town, kNow + 90.0).at("uniques").at(1)),
+              R"({"id": "uruchi", "monsterId": "uruchi", "name": "Uruchi", "zoneName": "Tarim Basin", "level": 40, "alive": true, "hpPct": 100})");
+
+    const bj::object board = SimCommerceRules::damage_board(town, p, true);
+    EXPECT_EQ(json::dump_compact(board),
+              R"({"monsterId": "tiger_girl", "name": "Tiger Girl", "final": true, "rows": [)"
+              R"({"name": "Cem", "damage": 18000, "rank": 1}, {"name": "Ayla", "damage": 9500, "rank": 2}, )"
+              R"({"name": "Bora", "damage": 4200, "rank": 3}, {"name": "Boran", "damage": 1300, "rank": 4}]})");
+    request("unique.status");
+    EXPECT_EQ(bj::parse(last("unique.damage")).at("final").as_bool(), false);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <QMetaObject>
 
+#include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/net/api_routes.h"
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/sim_caravan.h"
+#include "tools/vavuvo_sim/sim_commerce.h"
 #include "tools/vavuvo_sim/sim_server.h"
 #include "tools/vavuvo_sim/sim_social.h"
 #include "tools/vavuvo_sim/sim_supply.h"
@@ -453,6 +455,41 @@ void GameSimulator::other_leaves_party(const QString& name) {
 void GameSimulator::set_job_clock_offset(double seconds) {
     QMetaObject::invokeMethod(
         server_, [this, seconds] { server_->town().job_clock_offset = seconds; }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::announce_event(const QString& id, const QString& message) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            for (auto& e : server_->town().events)
+                if (qtext_of(json::get(e, "id")) == id) e.as_object()["state"] = "open";
+            server_->for_each_player([&](SimPlayer&, const SimContext& ctx) {
+                ctx.send("event.announce", boost::json::object{{"eventId", to_json_string(id)},
+                                                               {"message", to_json_string(message)}});
+            });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::finish_event(const QString& result) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] {
+            server_->for_each_player(
+                [&](SimPlayer& p, const SimContext& ctx) { SimCommerceRules::finish_event(p, result, ctx); });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::finish_unique_fight() {
+    QMetaObject::invokeMethod(
+        server_,
+        [this] {
+            server_->for_each_player([this](SimPlayer& p, const SimContext& ctx) {
+                ctx.send("unique.damage", SimCommerceRules::damage_board(server_->town(), p, true));
+            });
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 void GameSimulator::change_town(const std::function<void(SimTown&)>& change) {

@@ -301,6 +301,18 @@ public:
     void set_other_channel(const QString& name, int ch);
     // Added to the server's clock in the job rules (a day: leave allowed).
     void set_job_clock_offset(double seconds);
+    // ---- Quests, the event schedule and the world uniques (sim_commerce.h) ----
+    // Claims refused and registrations refused by script: `change_town`
+    // (`refused_claims`, `refused_registrations`).
+    // The event `id` opens for registration and every character hears
+    // "event.announce" with `message`.
+    void announce_event(const QString& id, const QString& message);
+    // The town event each character is in ends with `result`
+    // ("arena.result", "event.end", back into the town).
+    void finish_event(const QString& result);
+    // The unique fight ends: the final "unique.damage" board to every
+    // character, its own row among the other players'.
+    void finish_unique_fight();
     // Runs `change` on the town on the simulator's thread and waits for it
     // (the market's buyers, the trade partners' rules, ...).
     void change_town(const std::function<void(SimTown&)>& change);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "core/json/json_read.h"
@@ -256,6 +257,38 @@ QString quest_state_word(const QString& status) {
     return status == QLatin1String("done") ? QStringLiteral("completed") : status;
 }
 
+const bj::object& objective(const bj::object& q) {
+    static const bj::object none;
+    const bj::object* o = json::as_object(json::get(q, "objective"));
+    return o ? *o : none;
+}
+
+// The kills the quest asks for: "targetUnits", else the objective's
+// "count"; 0 when it asks for none.
+qint64 quest_target(const bj::object& q) {
+    const qint64 t = json::to_int(json::get(q, "targetUnits"), 0);
+    return t > 0 ? t : json::to_int(json::get(objective(q), "count"), 0);
+}
+
+// The repeat cooldown in seconds; none when the quest is taken once.
+std::optional<double> repeat_cooldown(const bj::object& q) {
+    const bj::object* r = json::as_object(json::get(q, "repeat"));
+    if (!r) return std::nullopt;
+    const QString type = qtext_of(json::get(*r, "type")).toLower();
+    if (type == QLatin1String("cooldown")) return json::try_float(json::get(*r, "hours")).value_or(0.0) * 3600.0;
+    if (type.isEmpty() || type == QLatin1String("none")) return std::nullopt;
+    return 0.0;
+}
+
+bj::object quest_record(const bj::value& id, const SimPlayer::Quest& st) {
+    bj::object r{{"questId", id},
+                 {"status", js(st.status)},
+                 {"state", js(quest_state_word(st.status))},
+                 {"units", st.units}};
+    if (st.cooldown_until > 0.0) r["cooldownUntil"] = st.cooldown_until;
+    return r;
+}
+
 bool handle_quest(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
     if (!type.startsWith(QLatin1String("quest."))) return false;
     if (type == QLatin1String("quest.catalog")) {
@@ -267,11 +300,13 @@ bool handle_quest(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         for (const auto& q : town.quests) {
             const auto it = p.quests.find(qtext_of(json::get(q, "id")));
             if (it == p.quests.end()) continue;
-            list.push_back(bj::object{{"id", q.at("id")},
-                                      {"name", q.at("name")},
-                                      {"status", js(it->second)},
-                                      {"state", js(quest_state_word(it->second))},
-                                      {"units", it->second == QLatin1String("done") ? 1 : 0}});
+            bj::object r{{"id", q.at("id")},
+                         {"name", json::get(q, "name") ? q.at("name") : q.at("title")},
+                         {"status", js(it->second.status)},
+                         {"state", js(quest_state_word(it->second.status))},
+                         {"units", it->second.units}};
+            if (it->second.cooldown_until > 0.0) r["cooldownUntil"] = it->second.cooldown_until;
+            list.push_back(std::move(r));
         }
         ctx.send("quest.state", bj::object{{"quests", std::move(list)}});
         return true;
@@ -279,20 +314,38 @@ bool handle_quest(SimTown& town, SimPlayer& p, const QString& type, const bj::va
     const QString id = text(d, "questId");
     const bj::object* q = quest_of(town, id);
     const auto it = p.quests.find(id);
-    const QString status = it == p.quests.end() ? QString() : it->second;
+    const QString status = it == p.quests.end() ? QString() : it->second.status;
     const auto refuse = [&](const char* key) {
         sim_refuse(ctx.send, "ERR_QUEST", key, bj::object{{"questId", js(id)}});
         return true;
     };
     if (!q) return refuse("err.quest.unknown");
-    QString now_status;
+    SimPlayer::Quest now_state = it == p.quests.end() ? SimPlayer::Quest{} : it->second;
     if (type == QLatin1String("quest.accept")) {
-        if (!status.isEmpty()) return refuse("err.quest.already_taken");
-        now_status = json::truthy(json::get(*q, "autoComplete")) ? QStringLiteral("done") : QStringLiteral("active");
+        const qint64 lo = json::to_int(json::get(*q, "minLevel"), 0), hi = json::to_int(json::get(*q, "maxLevel"), 0);
+        if ((lo > 0 && p.level < lo) || (hi > 0 && p.level > hi)) return refuse("err.quest.level");
+        if (status == QLatin1String("claimed")) {
+            if (!repeat_cooldown(*q)) return refuse("err.quest.already_taken");
+            if (ctx.clock < now_state.cooldown_until) return refuse("err.quest.cooldown");
+        } else if (!status.isEmpty()) {
+            return refuse("err.quest.already_taken");
+        }
+        const bool done = json::truthy(json::get(*q, "autoComplete"));
+        now_state.status = done ? QStringLiteral("done") : QStringLiteral("active");
+        now_state.units = done ? std::max<qint64>(1, quest_target(*q)) : 0;
+        now_state.cooldown_until = 0.0;
     } else if (type == QLatin1String("quest.claim")) {
         if (status != QLatin1String("done")) return refuse("err.quest.not_done");
-        now_status = QStringLiteral("claimed");
-        p.gold += json::to_int(json::get(*q, "reward"), 0);
+        if (auto r = town.refused_claims.find(id); r != town.refused_claims.end() && r->second > 0) {
+            --r->second;
+            return refuse("err.quest.claim_refused");
+        }
+        now_state.status = QStringLiteral("claimed");
+        now_state.units = 0;
+        if (const auto cd = repeat_cooldown(*q); cd && *cd > 0.0) now_state.cooldown_until = ctx.clock + *cd;
+        const bj::object* rewards = json::as_object(json::get(*q, "rewards"));
+        const bj::value* gold = rewards ? json::get(*rewards, "gold") : nullptr;
+        p.gold += json::to_int(gold ? gold : json::get(*q, "reward"), 0);
         SimPlayerRules::send_bag(p, ctx.send);
     } else if (type == QLatin1String("quest.abandon")) {
         if (status != QLatin1String("active") && status != QLatin1String("done")) return refuse("err.quest.not_taken");
@@ -302,36 +355,58 @@ bool handle_quest(SimTown& town, SimPlayer& p, const QString& type, const bj::va
     } else {
         return false;
     }
-    p.quests[id] = now_status;
-    ctx.send("quest.progress",
-             bj::object{{"questId", q->at("id")}, {"status", js(now_status)}, {"state", js(quest_state_word(now_status))}});
+    p.quests[id] = now_state;
+    ctx.send("quest.progress", quest_record(q->at("id"), now_state));
     return true;
 }
 
 // ---- events, uniques, PvP cape -------------------------------------------------------------
 
-const bj::object* event_of(const SimTown& town, const QString& id) {
-    for (const auto& e : town.events)
-        if (qtext_of(json::get(e, "id")) == id) return &e.as_object();
+// The event of a request's id: the list's own id or its zone (the id the
+// client sends for some events, "sook_ctf" for "ctf").
+bj::object* event_of(SimTown& town, const QString& id) {
+    for (auto& e : town.events)
+        if (qtext_of(json::get(e, "id")) == id || qtext_of(json::get(e, "zone")) == id) return &e.as_object();
     return nullptr;
 }
 
-// The event begins for the character: its transfer, then the zone entry.
+bool event_open(const bj::object& e) {
+    const QString s = qtext_of(json::get(e, "state")).toLower();
+    return s == QLatin1String("open") || s == QLatin1String("register") || s == QLatin1String("registering") ||
+           s == QLatin1String("queue") || s == QLatin1String("active");
+}
+
+// The event begins for the character: its transfer, then the zone entry;
+// a solo unique asks for the room next.
 void start_event(SimPlayer& p, const bj::object& event, const SimContext& ctx, const Send& send) {
     p.event_id = qtext_of(json::get(event, "id"));
     send("event.transfer", bj::object{{"eventId", event.at("id")}, {"myTeam", "red"}, {"gates", "open"}});
     ctx.enter_zone(p, qtext_of(json::get(event, "zone")), kEventX, kEventZ);
+    if (p.event_id.contains(QLatin1String("solo"))) send("solo.state", bj::object{{"awaitingRoom", true}});
+}
+
+bj::object event_row(const bj::value& e, const SimPlayer& p, double clock) {
+    const bj::object& o = e.as_object();
+    const bool mine = qtext_of(json::get(o, "id")) == p.event_id;
+    const qint64 in = json::to_int(json::get(o, "nextIn"), 0);
+    bj::object row{{"id", o.at("id")},
+                   {"name", o.at("name")},
+                   {"state", json::get(o, "state") ? o.at("state") : bj::value("waiting")},
+                   {"registered", json::to_int(json::get(o, "registered"), 0) + (mine ? 1 : 0)},
+                   {"registeredMe", mine}};
+    if (in > 0) {
+        if (json::truthy(json::get(o, "absolute")))
+            row["nextAt"] = std::int64_t(std::llround((clock + double(in)) * 1000.0));
+        else
+            row["nextAt"] = std::int64_t(in);
+    }
+    return row;
 }
 
 bool handle_event(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
     if (type == QLatin1String("event.list")) {
         bj::array list;
-        for (const auto& e : town.events) {
-            bj::object row = e.as_object();
-            row["open"] = true;
-            row["registered"] = qtext_of(json::get(e, "id")) == p.event_id;
-            list.push_back(std::move(row));
-        }
+        for (const auto& e : town.events) list.push_back(event_row(e, p, ctx.clock));
         ctx.send("event.list", bj::object{{"events", std::move(list)}});
         return true;
     }
@@ -347,13 +422,28 @@ bool handle_event(SimTown& town, SimPlayer& p, const QString& type, const bj::va
             return true;
         }
         const bool cancel = json::truthy(json::get(d, "cancel"));
-        p.event_id = cancel ? QString() : id;
-        ctx.send("event.queue", bj::object{{"event", js(id)}, {"queued", !cancel}});
+        if (!cancel && (!event_open(*e) || town.refused_registrations > 0)) {
+            const bool scripted = event_open(*e);
+            if (scripted) --town.refused_registrations;
+            ctx.send("event.error", bj::object{{"eventId", e->at("id")},
+                                               {"code", scripted ? "ERR_EVENT_FULL" : "ERR_EVENT_CLOSED"},
+                                               {"key", scripted ? "err.event.full" : "err.event.not_open"}});
+            return true;
+        }
+        p.event_id = cancel ? QString() : qtext_of(json::get(*e, "id"));
+        ctx.send("event.queue", bj::object{{"event", e->at("id")},
+                                           {"queued", !cancel},
+                                           {"registered", json::to_int(json::get(*e, "registered"), 0) + (cancel ? 0 : 1)}});
         if (cancel) return true;
         const bj::object event = *e;
-        ctx.later(town.answer_delay, [event, ctx](SimPlayer& q, const Send& send) {
+        const double in = json::try_float(json::get(event, "startsIn")).value_or(town.answer_delay);
+        ctx.later(in, [event, ctx](SimPlayer& q, const Send& send) {
             if (q.event_id == qtext_of(json::get(event, "id"))) start_event(q, event, ctx, send);
         });
+        return true;
+    }
+    if (type == QLatin1String("solo.choose_room")) {
+        ctx.send("solo.state", bj::object{{"room", js(text(d, "room"))}, {"awaitingRoom", false}});
         return true;
     }
     if (type == QLatin1String("event.leave")) {
@@ -365,11 +455,9 @@ bool handle_event(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         return true;
     }
     if (type == QLatin1String("unique.status")) {
-        ctx.send("unique.timers", bj::object{{"uniques", bj::array{bj::object{{"id", "tiger_girl"}, {"name", "Tiger Girl"},
-                                                                              {"alive", true}, {"respawnAt", 0}}}}});
-        ctx.send("unique.damage", bj::object{{"monsterId", "tiger_girl"},
-                                             {"rows", bj::array{bj::object{{"name", "Cem"}, {"damage", 1800}},
-                                                                bj::object{{"name", js(p.name)}, {"damage", 0}}}}});
+        SimCommerceRules::settle_uniques(town, ctx.clock);
+        ctx.send("unique.timers", SimCommerceRules::unique_report(town, ctx.clock));
+        ctx.send("unique.damage", SimCommerceRules::damage_board(town, p, false));
         return true;
     }
     if (type == QLatin1String("rank.list")) {
@@ -394,6 +482,73 @@ bool SimCommerceRules::handle(SimTown& town, SimPlayer& p, const QString& type, 
     if (!d || !d->is_object()) d = &empty;
     return handle_shop(town, p, type, d, ctx) || handle_bag(town, p, type, d, ctx) || handle_quest(town, p, type, d, ctx) ||
            handle_event(town, p, type, d, ctx);
+}
+
+void SimCommerceRules::count_kill(SimTown& town, SimPlayer& p, const QString& name, const Send& send) {
+    const QString n = name.trimmed().toLower();
+    if (n.isEmpty()) return;
+    for (const auto& q : town.quests) {
+        const bj::object& def = q.as_object();
+        const auto it = p.quests.find(qtext_of(json::get(def, "id")));
+        if (it == p.quests.end() || it->second.status != QLatin1String("active")) continue;
+        if (qtext_of(json::get(objective(def), "mobName")).trimmed().toLower() != n) continue;
+        SimPlayer::Quest& st = it->second;
+        ++st.units;
+        const qint64 target = quest_target(def);
+        if (target > 0 && st.units >= target) st.status = QStringLiteral("done");
+        send("quest.progress", quest_record(def.at("id"), st));
+    }
+}
+
+bool SimCommerceRules::settle_uniques(SimTown& town, double clock) {
+    const double server = clock + town.unique_clock_offset;
+    bool spawned = false;
+    for (SimUnique& u : town.uniques) {
+        if (u.alive) continue;
+        if (u.spawn_at <= 0.0) u.spawn_at = server + u.spawn_in;
+        if (server < u.spawn_at) continue;
+        u.alive = true;
+        u.hp_pct = 100;
+        spawned = true;
+    }
+    return spawned;
+}
+
+bj::object SimCommerceRules::unique_report(const SimTown& town, double clock) {
+    const double server = clock + town.unique_clock_offset;
+    bj::array list;
+    for (const SimUnique& u : town.uniques) {
+        bj::object r{{"id", js(u.id)}, {"monsterId", js(u.id)}, {"name", js(u.name)},
+                     {"zoneName", js(u.zone)}, {"level", u.level}, {"alive", u.alive}};
+        if (u.alive)
+            r["hpPct"] = u.hp_pct;
+        else
+            r["nextSpawnAt"] = std::int64_t(std::llround(u.spawn_at * 1000.0));
+        list.push_back(std::move(r));
+    }
+    return bj::object{{"serverNow", std::int64_t(std::llround(server * 1000.0))}, {"uniques", std::move(list)}};
+}
+
+bj::object SimCommerceRules::damage_board(const SimTown& town, const SimPlayer& p, bool final) {
+    bj::array rows;
+    const auto own = [&] { rows.push_back(bj::object{{"name", js(p.name)}, {"damage", town.own_damage}}); };
+    for (const auto& r : town.damage_rows) {
+        if (int(rows.size()) + 1 == town.own_board_rank) own();
+        rows.push_back(r);
+    }
+    if (int(rows.size()) < town.own_board_rank) own();
+    int rank = 0;
+    for (auto& r : rows) r.as_object()["rank"] = ++rank;
+    return bj::object{{"monsterId", "tiger_girl"}, {"name", "Tiger Girl"}, {"final", final}, {"rows", std::move(rows)}};
+}
+
+void SimCommerceRules::finish_event(SimPlayer& p, const QString& result, const SimContext& ctx) {
+    if (p.event_id.isEmpty()) return;
+    const QString id = p.event_id;
+    p.event_id.clear();
+    ctx.send("arena.result", bj::object{{"eventId", js(id)}, {"result", js(result)}, {"message", js(id + QStringLiteral(": ") + result)}});
+    ctx.send("event.end", bj::object{{"eventId", js(id)}, {"message", js(id + QStringLiteral(" bitti"))}});
+    ctx.enter_zone(p, QStringLiteral("jangan"), kTownX, kTownZ);
 }
 
 qint64 SimCommerceRules::gift_price(const QString& item_id) {

@@ -12,9 +12,15 @@
 // reach of the named shop NPC ("ERR_RANGE" beyond); "inv.split" makes a new
 // stack in a free slot. Quests: a small catalogue (a number and a text
 // id); accept, claim and abandon change what "quest.state" reports.
-// Events: the list, registration and entry lead to "event.transfer" and a
-// zone entry into the event's zone; "event.leave" back to the town; unique
-// timers, damage and the unique board on request; the PvP cape.
+// Quest kills count toward the objective of active quests; a repeatable
+// quest is taken again after its cooldown; the level window is checked;
+// claims can be refused by script.
+// Events: the list (states, relative and absolute next times, registered
+// counts), registration only while open (or refused by script with
+// "event.error") and entry lead to "event.transfer" and a zone entry into
+// the event's zone (a solo unique then asks for the room); "event.leave"
+// back to the town; unique timers on the server's own clock, the damage
+// board and the unique board on request; the PvP cape.
 
 #include <QString>
 #include <boost/json.hpp>
@@ -44,6 +50,24 @@ public:
     static boost::json::array gift_tabs();
     static boost::json::array job_tabs();
     static std::pair<qint64, qint64> job_price(const QString& item_id);
+
+    // The character killed a monster named `name`: each of its active
+    // quests whose objective names that monster counts one more
+    // ("quest.progress" with "units"), finished ("done") at its count.
+    static void count_kill(SimTown& town, SimPlayer& p, const QString& name, const SimPlayerRules::Send& send);
+    // Uniques whose time came on the server's clock (`clock` plus the
+    // town's offset) are alive now; a unique without a time yet gets its
+    // `spawn_in`. True when one spawned.
+    static bool settle_uniques(SimTown& town, double clock);
+    // "unique.timers": "serverNow" and each unique, alive with its HP
+    // percent or with its "nextSpawnAt" (epoch milliseconds).
+    static boost::json::object unique_report(const SimTown& town, double clock);
+    // "unique.damage": the board of the demo unique with the character's
+    // own row among the other players', ranked, live or final.
+    static boost::json::object damage_board(const SimTown& town, const SimPlayer& p, bool final);
+    // The town event the character is in ends: "arena.result" with
+    // `result`, "event.end", and the character back in the town.
+    static void finish_event(SimPlayer& p, const QString& result, const SimContext& ctx);
 };
 
 }  // namespace orvex::sim

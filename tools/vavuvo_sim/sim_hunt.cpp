@@ -296,6 +296,7 @@ void SimHuntRules::die(SimPlayer& p, SimHunt& h, SimMonster& m, qint64 dmg, cons
                                         {"lethal", true}});
     }
     send("progress.gainFx", bj::object{{"sourceId", m.id}});
+    if (on_kill) on_kill(p, m.spec.name, send);
 
     // The drop, a little beside the place of death, now and then.
     ++m.deaths;

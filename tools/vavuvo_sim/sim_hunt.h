@@ -134,6 +134,9 @@ public:
     Later later;
     // Where the character stands now (the player rules settle walks).
     const SimPlayerRules* players = nullptr;
+    // Told of each monster the character kills, by its name (the server
+    // counts quest kills with it); unset: nothing.
+    std::function<void(SimPlayer& p, const QString& name, const Send& send)> on_kill;
 
     // Damage of the character's basic attack and of a skill.
     qint64 attack_damage = 80;

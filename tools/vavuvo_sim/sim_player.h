@@ -100,8 +100,16 @@ struct SimPlayer {
     bool job_active = false;
     double job_registered_at = 0.0;
     int job_cast_serial = 0;
-    // Quests by id text: "active", "done" or "claimed".
-    std::map<QString, QString> quests;
+    // Quests by id text: the status ("active", "done" or "claimed"), the
+    // kills counted toward the objective, and for a repeatable quest once
+    // claimed the end of its cooldown (the simulator's clock, epoch-sized
+    // seconds; 0: none).
+    struct Quest {
+        QString status;
+        qint64 units = 0;
+        double cooldown_until = 0.0;
+    };
+    std::map<QString, Quest> quests;
     // Party: its id (0: none), its leader's character id and the member
     // character ids (the character's own among them); whether it is on the
     // match board.

@@ -75,6 +75,10 @@ SimServer::SimServer(SimConfig config, SimWorld world)
         later_for(p.connection, seconds,
                   [this, then = std::move(then)](Connection& c) { then(c.player, c.hunt, sender_for(c.id)); });
     };
+    // A kill counts toward the character's quests.
+    hunt_rules_.on_kill = [this](SimPlayer& p, const QString& name, const SimHuntRules::Send& send) {
+        SimCommerceRules::count_kill(world_.town, p, name, send);
+    };
     buff_rules_.clock = config_.clock;
     buff_rules_.players = &rules_;
     buff_rules_.tree_skills = SimBuffRules::tree_skill_records(world_.skill_trees);
@@ -579,6 +583,7 @@ SimContext SimServer::context_for(const Connection& c) {
         send_zone(it->second, world_.zone_init_for(it->second.character, p, zone_id, x, z));
     };
     ctx.now = wall_seconds();
+    ctx.clock = now();
     ctx.account = c.account;
     ctx.char_name = c.player.name;
     ctx.char_id = c.player.char_id;
@@ -715,6 +720,11 @@ void SimServer::world_step() {
         ++chatter_line_;
         next_chatter_ = now() + config_.chatter_every_s;
     }
+    // A unique whose time came spawns: every character hears the timers.
+    if (SimCommerceRules::settle_uniques(town(), now()))
+        for_each_player([this](SimPlayer&, const SimContext& ctx) {
+            ctx.send("unique.timers", SimCommerceRules::unique_report(town(), ctx.clock));
+        });
     for (auto& [id, c] : connections_) {
         if (!c.in_world) continue;
         if (c.arena.active) {

@@ -205,14 +205,87 @@ SimTown SimTown::demo() {
 
     // A quest with a number id that is done once taken, one with a text id
     // that needs hunting first.
-    t.quests.push_back(bj::object{{"id", 1001}, {"name", "Letter to the Guard"}, {"autoComplete", true}, {"reward", 5000}});
-    t.quests.push_back(
-        bj::object{{"id", "q_wolf_hunt"}, {"name", "Wolf Hunt"}, {"autoComplete", false}, {"reward", 12000}});
-    t.events.push_back(bj::object{{"id", "ctf"}, {"name", "Capture the Flag"}, {"zone", "sook_ctf"}});
-    t.events.push_back(bj::object{{"id", "zealot_hideout"}, {"name", "Zealot Hideout"}, {"zone", "zealot_hideout"}});
-    t.events.push_back(bj::object{{"id", "arena"}, {"name", "Battle Arena"}, {"zone", "arena_1v1"}});
+    t.quests.push_back(bj::object{{"id", 1001},
+                                  {"name", "Letter to the Guard"},
+                                  {"autoComplete", true},
+                                  {"reward", 5000},
+                                  {"rewards", bj::object{{"gold", 5000}}}});
+    t.quests.push_back(bj::object{{"id", "q_wolf_hunt"},
+                                  {"name", "Wolf Hunt"},
+                                  {"autoComplete", false},
+                                  {"reward", 12000},
+                                  {"rewards", bj::object{{"gold", 12000}}}});
+    // The schedule: Capture the Flag open for registration, the hideout due in a quarter of an hour (a
+    // relative time), the arena and the solo unique at an hour and two on
+    // the clock (absolute times).
+    t.events.push_back(bj::object{{"id", "ctf"},
+                                  {"name", "Capture the Flag"},
+                                  {"zone", "sook_ctf"},
+                                  {"state", "open"},
+                                  {"nextIn", 240},
+                                  {"registered", 12}});
+    t.events.push_back(bj::object{{"id", "zealot_hideout"},
+                                  {"name", "Zealot Hideout"},
+                                  {"zone", "zealot_hideout"},
+                                  {"state", "waiting"},
+                                  {"nextIn", 900},
+                                  {"registered", 0}});
+    t.events.push_back(bj::object{{"id", "arena"},
+                                  {"name", "Battle Arena"},
+                                  {"zone", "arena_1v1"},
+                                  {"state", "waiting"},
+                                  {"nextIn", 3600},
+                                  {"absolute", true},
+                                  {"registered", 3}});
+    t.events.push_back(bj::object{{"id", "solo_unique"},
+                                  {"name", "Solo Unique"},
+                                  {"zone", "solo_unique_room"},
+                                  {"state", "waiting"},
+                                  {"nextIn", 7200},
+                                  {"absolute", true},
+                                  {"registered", 0},
+                                  {"startsIn", 1}});
+    // Tiger Girl roams Jangan; Uruchi comes back in a minute and a half.
+    // The server's clock runs two hours ahead of the machine's.
+    t.uniques.push_back(SimUnique{"tiger_girl", "Tiger Girl", "Jangan", 20, true, 87, 0.0, 0.0});
+    t.uniques.push_back(SimUnique{"uruchi", "Uruchi", "Tarim Basin", 40, false, 100, 90.0, 0.0});
+    t.unique_clock_offset = 7200.0;
+    t.damage_rows = bj::array{bj::object{{"name", "Cem"}, {"damage", 18000}},
+                              bj::object{{"name", "Bora"}, {"damage", 4200}},
+                              bj::object{{"name", "Boran"}, {"damage", 1300}}};
     t.board = demo_board();
     return t;
+}
+
+void SimTown::add_quest_demo() {
+    quests.push_back(bj::object{
+        {"id", "q_mangyang_cull"},
+        {"title", "Mangyang Cull"},
+        {"objective", bj::object{{"mobName", "Mangyang"}, {"mobId", "mangyang"}, {"count", 3}}},
+        {"targetUnits", 3},
+        {"rewards", bj::object{{"xp", 800}, {"gold", 2500}, {"items", bj::array{bj::object{{"name", "HP Potion"}, {"qty", 5}}}}}},
+        {"minLevel", 1},
+        {"maxLevel", 80}});
+    quests.push_back(bj::object{{"id", "q_daily_report"},
+                                {"title", "Daily Report"},
+                                {"autoComplete", true},
+                                {"objective", bj::object{{"text", "Report to the guard"}}},
+                                {"rewards", bj::object{{"gold", 300}}},
+                                {"repeat", bj::object{{"type", "cooldown"}, {"hours", 0.01}}}});
+    quests.push_back(bj::object{{"id", "q_elder_trial"},
+                                {"title", "Elder's Trial"},
+                                {"objective", bj::object{{"mobName", "Tiger Girl"}, {"count", 1}}},
+                                {"rewards", bj::object{{"xp", 50000}}},
+                                {"minLevel", 60},
+                                {"maxLevel", 80}});
+    quests.push_back(bj::object{
+        {"id", "q_lang_survey"},
+        {"title", "Lang Survey"},
+        {"objective", bj::object{{"mobName", "Lang"}, {"mobId", "lang"}, {"count", 2}, {"x", 9651.0}, {"z", 1480.0}}},
+        {"targetUnits", 2},
+        {"rewards", bj::object{{"gold", 1500}}},
+        {"minLevel", 1},
+        {"maxLevel", 80}});
 }
 
 SimOtherPlayer* SimTown::find_by_name(const QString& name) {

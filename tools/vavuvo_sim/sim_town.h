@@ -134,9 +134,28 @@ struct SimContext {
     std::function<void(SimPlayer& p, const QString& zone_id, double x, double z)> enter_zone;
     // Wall-clock seconds of the server.
     double now = 0.0;
+    // The simulator's clock (epoch-sized seconds, accelerated with the
+    // world): the server times a client on the same scaled clock compares
+    // with its own, such as a quest's "cooldownUntil".
+    double clock = 0.0;
     QString account;
     QString char_name;
     QString char_id;
+};
+
+// A world unique of the server's spawn timers: alive (with its HP percent)
+// or due at `spawn_at` on the server's clock; `spawn_in` seconds after the
+// world's first step when no time is set yet. At its time it spawns and
+// every character hears the timers again.
+struct SimUnique {
+    QString id;
+    QString name;
+    QString zone;
+    int level = 1;
+    bool alive = false;
+    int hp_pct = 100;
+    double spawn_in = 0.0;
+    double spawn_at = 0.0;  // 0: not set yet
 };
 
 // A zone object record as "zone.init" lists it (the model key only when
@@ -201,10 +220,35 @@ public:
     // with "TAXI") Boran walks up, asks to trade and pays this much,
     // approving first; 0: nobody answers adverts.
     qint64 taxi_fare = 0;
-    // Quest catalogue entries {"id", "name", "autoComplete", "reward"}.
+    // Quest catalogue entries as the client reads them: {"id", "name" or
+    // "title", "objective" ({"mobName", "mobId", "count", "x", "z"}),
+    // "targetUnits", "rewards" ({"xp", "gold", "items"}), "minLevel",
+    // "maxLevel", "repeat" ({"type": "cooldown", "hours"})}; beside them
+    // "autoComplete" (finished on acceptance) and the older "reward" (gold).
+    // A kill of the objective's monster counts toward an active quest.
     boost::json::array quests;
-    // Event list entries {"id", "name", "zone"}.
+    // Quest ids whose next this many claims are refused
+    // ("err.quest.claim_refused"), the state left as it was.
+    std::map<QString, int> refused_claims;
+    // Event list entries {"id", "name", "zone", "state", "registered"},
+    // with the simulator's own keys: "nextIn" (seconds from the list, sent
+    // as a relative "nextAt"), "absolute" (sent instead as epoch
+    // milliseconds) and "startsIn" (seconds from a registration to the
+    // transfer; the answer delay when absent). A registration is taken
+    // only while the event is in an open state.
     boost::json::array events;
+    // The next this many registrations are refused with "event.error".
+    int refused_registrations = 0;
+    // The world uniques of "unique.timers", on the server's clock: the
+    // simulator's clock plus `unique_clock_offset` (a server whose clock is
+    // not the machine's), sent as "serverNow".
+    std::vector<SimUnique> uniques;
+    double unique_clock_offset = 0.0;
+    // The other players' rows of the unique damage board {"name",
+    // "damage"}; the character's own row goes in at `own_board_rank`.
+    boost::json::array damage_rows;
+    int own_board_rank = 2;
+    qint64 own_damage = 9500;
 
     // The other player by name (any letter case, exact), by character id
     // or by object id; null when none.
@@ -220,6 +264,12 @@ public:
     // shop ("npc_job_shop") NPCs, west of the spawn point, added to the shop
     // NPCs with a reach of 30 m.
     void add_jangan_shops();
+    // The quests tab's demo, after the two quests: a cull of three
+    // Mangyangs of the hunting ground (counted from the character's kills),
+    // a report repeatable after a 36 s cooldown (finished on acceptance), a
+    // trial from level 60 and a survey of two Langs whose objective names
+    // its place on the hunting ground.
+    void add_quest_demo();
     // The zone objects of the town: the other players, then the shop NPCs
     // (zone.init entity records).
     boost::json::array entities() const;

@@ -153,6 +153,8 @@ void SimWorld::add_mate(qint64 id, double x, double z) {
 
 void SimWorld::add_shop_tab_demo() { town.add_jangan_shops(); }
 
+void SimWorld::add_quests_tab_demo() { town.add_quest_demo(); }
+
 void SimWorld::add_character_page_demo() {
     extra_bag.push_back(bj::object{{"slot", 5}, {"itemId", "arena_coin"}, {"count", 25}});
     extra_storage.push_back(bj::object{{"slot", 0}, {"itemId", "arena_coin"}, {"count", 100}});

@@ -106,6 +106,8 @@ public:
     // The shop tab's demo: the Jangan gift silk and job shop NPCs of the
     // town (SimTown::add_jangan_shops).
     void add_shop_tab_demo();
+    // The quests tab's demo: four more quests (SimTown::add_quest_demo).
+    void add_quests_tab_demo();
     // The "zone.init" data for a character entering the world: the town
     // "jangan" with its objects.
     boost::json::object zone_init_for(const boost::json::object& character) const;

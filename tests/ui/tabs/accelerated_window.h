@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -114,6 +115,11 @@ inline boost::json::object stored_ayla_section(const QString& account_file, std:
     return s && s->is_object() ? s->get_object() : boost::json::object{};
 }
 
+    FakeSaveTimers timers;
+    std::optional<sim::GameSimulator> sim_;
+    std::optional<OrvexMainWindow> w;
+};
+
 // The data ("d") of each frame of `type` the simulator received, in order.
 inline std::vector<boost::json::value> sent_data(const sim::GameSimulator& sim, const char* type) {
     std::vector<boost::json::value> out;
@@ -132,8 +138,11 @@ protected:
     explicit AcceleratedWorldTest(double k = 4.0, bool with_assets = true) : k_(k), clock(k) {
         if (with_assets) assets.emplace(home.path());
     }
-    void TearDown() override {
+    void TearDown() override { stop(); }
+    // Stops the bot, closes the window, then the simulator.
+    void stop() {
         if (w) {
+            if (w->bot_engine->is_active()) w->_action_stop_bot();
             w->close();
             w.reset();
         }
@@ -156,6 +165,18 @@ protected:
     }
     // The window's options on this test's clock with recorded save timers.
     MainWindowOptions accelerated_options() { return accelerated_window_options(clock, k_, timers); }
+    // A window with the real pages `real` (the others the fakes), sped up
+    // and showing `page` once built (null: the start page).
+    void build_window(std::initializer_list<const char*> real, QWidget* OrvexMainWindow::*page = nullptr) {
+        MainWindowOptions o = accelerated_options();
+        for (const char* name : real) o.page_factories.erase(name);
+        w.emplace(std::move(o));
+        accelerate_and_show(*w, k_, page ? (*w).*page : nullptr);
+    }
+    bool start_bot() {
+        w->_action_start_bot();
+        return w->bot_engine->is_active();
+    }
 
     // Waits for `pred`, letting queued work run between the looks.
     bool settle(const std::function<bool()>& pred, int ms = 10000) {

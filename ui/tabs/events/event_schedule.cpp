@@ -1,5 +1,6 @@
 #include "ui/tabs/events/event_schedule.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/json/json_read.h"
@@ -82,7 +83,8 @@ UniqueEntry& Schedule::unique_entry(const QString& id) {
 }
 
 QString fmt_countdown(double sec) {
-    long long s = std::isfinite(sec) ? static_cast<long long>(std::trunc(std::max(sec, 0.0))) : 0;
+    // A server time far in the future is held to a bound the cast can take.
+    long long s = std::isfinite(sec) ? static_cast<long long>(std::trunc(std::clamp(sec, 0.0, 9.0e15))) : 0;
     if (s < 0) s = 0;
     auto two = [](long long v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
     if (s >= 3600) return two(s / 3600) + QLatin1Char(':') + two(s % 3600 / 60) + QLatin1Char(':') + two(s % 60);

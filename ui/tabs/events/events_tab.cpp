@@ -204,7 +204,9 @@ double EventsTab::now() const {
 
 double EventsTab::wall() const {
     if (hooks_.wall) return hooks_.wall();
-    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    // The client's own wall clock, so the server's event and spawn times
+    // are compared on the clock the session runs on.
+    return ws ? ws->world_context().wall_now() : static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
 bool EventsTab::running() const {

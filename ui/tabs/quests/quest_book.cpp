@@ -100,6 +100,24 @@ QString state_text(const Rec* st) {
     return json::is_empty(v) ? QString() : lower_text(v);
 }
 
+bool state_is(const Rec* st, std::string_view word) {
+    if (!st) return word.empty();
+    const Json* v = member(*st, "state");
+    if (json::is_empty(v)) return word.empty();
+    // The book keeps its states as lower-cased texts: compared in place,
+    // without a text built for it (the automation's pass reads every
+    // quest). Anything else goes the long way.
+    if (const bj::string* s = v->if_string()) {
+        if (s->size() != word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char c = (*s)[i];
+            if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != word[i]) return false;
+        }
+        return true;
+    }
+    return state_text(st) == QLatin1String(word.data(), qsizetype(word.size()));
+}
+
 // ---- The catalogue and the states ----------------------------------------------
 
 const Rec* QuestBook::def(const QString& id) const {
@@ -282,9 +300,8 @@ double cooldown_remaining_sec(const Rec* st, double now) {
 }
 
 bool claimable(const Rec* def, const Rec* st) {
-    const QString s = state_text(st);
-    if (s == QLatin1String("completed")) return true;
-    if (s != QLatin1String("active")) return false;
+    if (state_is(st, "completed")) return true;
+    if (!state_is(st, "active")) return false;
     const std::int64_t tgt = target_of(def ? *def : empty_rec());
     const std::int64_t units = st ? whole_of(member(*st, "units")).value_or(0) : 0;
     return tgt > 0 && units >= tgt;
@@ -486,9 +503,8 @@ std::optional<Automation::Request> Automation::next(const QuestBook& book, const
             const Rec* dp = book.def(id);
             const Rec& def = dp ? *dp : empty_rec();
             const Rec* st = book.state(id);
-            const QString s = state_text(st);
-            if (s == QLatin1String("active") || s == QLatin1String("completed")) continue;
-            if (s == QLatin1String("claimed")) {
+            if (state_is(st, "active") || state_is(st, "completed")) continue;
+            if (state_is(st, "claimed")) {
                 if (!is_repeatable(def).first || !opt.repeatable) continue;
             } else if (!opt.accept) {
                 continue;
@@ -559,8 +575,12 @@ const LevelSpotRow LEVEL_SPOTS[13] = {
 
 void SeenMobs::record(QStringView name, double x, double z) {
     if (!std::isfinite(x) || !std::isfinite(z)) return;
-    const QString key = name.trimmed().toString().toLower();
+    // The engine reports every monster in view at each target choice: a
+    // spelling seen before finds its key without a text built for it.
+    const auto known = keys_.constFind(QString::fromRawData(name.data(), name.size()));
+    const QString key = known != keys_.cend() ? *known : name.trimmed().toString().toLower();
     if (key.isEmpty()) return;
+    if (known == keys_.cend() && keys_.size() < MAX_NAMES) keys_.insert(name.toString(), key);
     auto it = spots_.find(key);
     if (it != spots_.end()) {
         *it = Seen{x, z, ++seq_};

@@ -18,6 +18,7 @@
 #include <boost/json/value.hpp>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,8 @@ const Rec& objective_of(const Rec& def);
 QString quest_id_of(const Json* v);
 // The state text: the record's "state" as text, lower-cased (not trimmed).
 QString state_text(const Rec* st);
+// Whether the state text is `word` (lower case; empty: no state).
+bool state_is(const Rec* st, std::string_view word);
 
 // ---- The catalogue and the states ----------------------------------------------
 
@@ -196,7 +199,10 @@ public:
     void record(QStringView name, double x, double z);
     std::optional<std::pair<double, double>> find(const QString& normalised) const;
     int size() const { return int(spots_.size()); }
-    void clear() { spots_.clear(); }
+    void clear() {
+        spots_.clear();
+        keys_.clear();
+    }
 
 private:
     struct Seen {
@@ -204,6 +210,8 @@ private:
         quint64 seq;
     };
     QHash<QString, Seen> spots_;
+    // Spellings as reported to their keys (at most MAX_NAMES of them).
+    QHash<QString, QString> keys_;
     quint64 seq_ = 0;
 };
 

@@ -179,7 +179,9 @@ double QuestsTab::now() const {
 
 double QuestsTab::wall() const {
     if (hooks_.wall) return hooks_.wall();
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    // The client's own wall clock, so a cooldown end of the server is
+    // compared on the clock the session runs on.
+    return ws ? ws->world_context().wall_now() : double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
 bool QuestsTab::running() const {

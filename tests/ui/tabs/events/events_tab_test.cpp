@@ -19,6 +19,7 @@
 #include <QTest>
 #include <boost/json.hpp>
 
+#include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
@@ -169,7 +170,9 @@ TEST(EventsCountdown, FormatsWholeSecondsNeverBelowZero) {
         const char* text;
     } cases[] = {{0, "00:00"},         {0.9, "00:00"},       {-5, "00:00"},   {59.9, "00:59"},
                  {61, "01:01"},        {3599, "59:59"},      {3600, "01:00:00"}, {86399, "23:59:59"},
-                 {360000, "100:00:00"}, {std::nan(""), "00:00"}};
+                 {360000, "100:00:00"}, {std::nan(""), "00:00"},
+                 // A next time the server sets ages away: held at the bound.
+                 {2.036e27, "2500000000000:00:00"}};
     for (const auto& c : cases) EXPECT_EQ(EventsTab::_fmt_countdown(c.sec), c.text) << c.sec;
 }
 
@@ -905,3 +908,17 @@ TEST_F(EventsTabTest, TheBoardShowsLiveAndFinalRankingsAndTemizleClearsIt) {
 }
 
 }  // namespace
+
+// Without a wall hook the panel reads the client's own wall clock (the
+// session's source): an absolute next time counts down on it.
+TEST(EventsTabClock, AnAbsoluteNextTimeCountsDownOnTheClientsWallClock) {
+    set_language_code("tr");
+    net::WsSessionOptions o;
+    o.wall_now = [] { return 1.7e9; };
+    VavUvoWsClient client(QString(), o);
+    EventsTab tab(&client);
+    tab.on_event_packet("event.list", bj::parse(R"({"events":[{"id":"ctf","state":"waiting","nextAt":1700000600}]})"));
+    const int row = int(tab.schedule().event_order().indexOf("ctf"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(tab.table_events->item(row, 2)->data(I18N_CELL_ROLE).toString(), "10:00");
+}

@@ -420,6 +420,43 @@ TEST(QuestSpots, SightingsIgnoreBadInputAndStayBounded) {
     EXPECT_TRUE(seen.find("fresh"));
 }
 
+// Spellings of one name share its sighting; a spelling seen before whose
+// sighting was pushed out is stored again; clearing forgets both.
+TEST(QuestSpots, SpellingsShareTheirNamesSighting) {
+    SeenMobs seen;
+    seen.record(u"Gray Wolf", 1, 1);
+    seen.record(u" gray WOLF ", 2, 2);
+    seen.record(u"Gray Wolf", 3, 3);
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.find("gray wolf"), std::make_optional(std::make_pair(3.0, 3.0)));
+    for (int i = 0; i < SeenMobs::MAX_NAMES; ++i) seen.record(QString("m%1").arg(i), i, i);
+    EXPECT_FALSE(seen.find("gray wolf"));  // the oldest sighting went
+    seen.record(u"Gray Wolf", 4, 4);
+    EXPECT_EQ(seen.find("gray wolf"), std::make_optional(std::make_pair(4.0, 4.0)));
+    EXPECT_EQ(seen.size(), SeenMobs::MAX_NAMES);
+    seen.clear();
+    EXPECT_EQ(seen.size(), 0);
+    seen.record(u" Gray Wolf", 5, 5);
+    EXPECT_EQ(seen.find("gray wolf"), std::make_optional(std::make_pair(5.0, 5.0)));
+}
+
+// The state words the automation compares in place, any letter case, and
+// what is no state.
+TEST(QuestRules, StateWordsComparedInPlace) {
+    const auto st = [](const char* json) { return js(json).as_object(); };
+    const Rec active = st(R"({"state":"active"})"), upper = st(R"({"state":"ACTIVE"})"), none = st(R"({})"),
+              empty = st(R"({"state":""})"), number = st(R"({"state":1})");
+    EXPECT_TRUE(state_is(&active, "active"));
+    EXPECT_TRUE(state_is(&upper, "active"));
+    EXPECT_FALSE(state_is(&active, "activ"));
+    EXPECT_FALSE(state_is(&active, "claimed"));
+    EXPECT_TRUE(state_is(&none, ""));
+    EXPECT_TRUE(state_is(&empty, ""));
+    EXPECT_TRUE(state_is(nullptr, ""));
+    EXPECT_FALSE(state_is(nullptr, "active"));
+    EXPECT_TRUE(state_is(&number, "1"));  // as its text, like state_text
+}
+
 TEST(QuestGuidance, HintsAndTheSpotChoice) {
     QuestBook b;
     ingest(b, js(R"({"_pkt":"quest.catalog","quests":[

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <boost/json.hpp>
 
+#include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
@@ -301,4 +302,31 @@ TEST_F(QuestsTabTest, TheCountedTitlesFollowALanguageSwitch) {
     EXPECT_EQ(tab->tabs->tabText(1), "✨ Misiones Disponibles (3)");
     EXPECT_EQ(tab->tabs->tabText(0), "📋 Mis Misiones (0)");
     set_language_code("tr");
+}
+
+// Without a wall hook the page reads the client's own wall clock (the
+// session's source), so a server cooldown end is judged on the clock the
+// session runs on, not the machine's.
+TEST(QuestsTabClock, ACooldownEndIsReadOnTheClientsWallClock) {
+    set_language_code("tr");
+    net::WsSessionOptions o;
+    o.wall_now = [] { return 1.7e9; };
+    VavUvoWsClient client(QString(), o);
+    QStringList sent;
+    QuestsTab::Hooks h;
+    h.now = [] { return 1000.0; };
+    h.running = [] { return true; };
+    h.gate = [] { return true; };
+    h.level = [] { return 10; };
+    h.accept = [&sent](const QString& id) { sent << "accept:" + id; };
+    h.claim = [&sent](const QString& id) { sent << "claim:" + id; };
+    h.request_quests = [] {};
+    h.log = [](const QString&) {};
+    QuestsTab tab(&client, std::move(h));
+    // Claimed, repeatable, its cooldown 100 s ahead on the client's clock
+    // (years behind the machine's).
+    tab.update_quests(bj::parse(R"({"_pkt":"quest.catalog","quests":[{"id":"r","title":"Again",
+        "repeat":{"type":"cooldown","hours":1},"state":"claimed","cooldownUntil":1700000100}]})"));
+    EXPECT_TRUE(sent.isEmpty()) << sent.join(' ').toStdString();
+    EXPECT_EQ(tab.table_avail->item(0, 4)->data(I18N_CELL_ROLE).toString(), "⏳ 1dk");
 }
