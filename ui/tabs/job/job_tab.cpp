@@ -221,7 +221,9 @@ void JobTab::_refresh_pet_lock_and_pots(const CharacterStats& st) {
                                           reasons.join(QStringLiteral(" · ")) + QStringLiteral(")"));
         if (lbl_pet_lock_banner->isHidden()) lbl_pet_lock_banner->setVisible(true);
     }
-    if (ws_) {
+    const double t = now();
+    if (ws_ && (!supplies_read_ts_ || t - *supplies_read_ts_ >= SUPPLY_LINES_S || t < *supplies_read_ts_)) {
+        supplies_read_ts_ = t;
         const VavUvoWsClient::PetItemPick kit = ws_->find_pet_hp_pot();
         set_line(lbl_pet_hp_pot_info,
                  kit.total_qty > 0 ? QStringLiteral("🧪 <b style='color:#4ADE80;'>") + kit.name.toHtmlEscaped() +

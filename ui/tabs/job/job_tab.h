@@ -27,6 +27,7 @@
 #include <QWidget>
 #include <boost/json/array.hpp>
 #include <memory>
+#include <optional>
 
 #include "bot/engine_inputs.h"
 #include "core/settings/section_page.h"
@@ -66,6 +67,7 @@ public:
     static constexpr double CAST_GRACE_MS = 3000.0;
     static constexpr double PILL_SPACING_S = 1.5;
     static constexpr int PILLS_PER_STATUS = 3;
+    static constexpr double SUPPLY_LINES_S = 1.0;
 
     // `icons_dir` holds "chevron_down.svg" (the combo arrow); empty: the
     // program's own ui/icons.
@@ -122,6 +124,9 @@ public:
 
     // ---- Ticks and display -------------------------------------------------
     void _on_job_tick();
+    // The lock banner and the status line; the kit and pill lines (a walk
+    // over the bag) at most once a second on the automation clock, as the
+    // statistics delivery may come many times a second.
     void _refresh_pet_lock_and_pots(const CharacterStats& st);
     QString _detect_current_city_name(const CharacterStats& st) const;
     void _refresh_caravan_stats_banner(const CharacterStats& st);
@@ -242,6 +247,8 @@ private:
     boost::json::array pill_statuses_;
     int pills_for_statuses_ = 0;
     int cargo_items_made_ = 0;
+    // When the kit and pill lines last walked the bag; none before the first.
+    std::optional<double> supplies_read_ts_;
 };
 
 }  // namespace orvex

@@ -531,3 +531,41 @@ TEST(CaravanControl, ItsTextsAreTranslated) {
 }
 
 }  // namespace orvex::test
+
+namespace orvex::test {
+
+// The kit and pill lines walk the bag at most once a second on the
+// automation clock: a statistics delivery within the second leaves them,
+// the next second shows the bag as it is (a clock that went back reads it
+// at once).
+TEST(CaravanControl, TheSupplyLinesReadTheBagOnceASecond) {
+    set_language_code("tr");
+    net::WsSessionOptions o;
+    double mono = 100.0;
+    o.monotonic_now = [&mono] { return mono; };
+    o.wall_now = [] { return 1.7e9; };
+    VavUvoWsClient ws(QString(), o);
+    JobTab tab(&ws);
+    tab._job_timer->stop();
+    tab._cast_timer->stop();
+    const auto bag = [&ws](int kits) {
+        ws.inventory["bag"] = boost::json::object{
+            {"0", boost::json::object{{"itemId", "cos_hp_potion_03"}, {"name", "Kit"}, {"qty", kits}}}};
+    };
+    bag(120);
+    tab.update_stats(ws.stats);
+    EXPECT_TRUE(tab.lbl_pet_hp_pot_info->text().contains(QStringLiteral("(x120)")));
+    bag(119);
+    mono += 0.5;
+    tab.update_stats(ws.stats);
+    EXPECT_TRUE(tab.lbl_pet_hp_pot_info->text().contains(QStringLiteral("(x120)")));
+    mono += 0.5;
+    tab.update_stats(ws.stats);
+    EXPECT_TRUE(tab.lbl_pet_hp_pot_info->text().contains(QStringLiteral("(x119)")));
+    bag(0);
+    mono -= 5.0;
+    tab.update_stats(ws.stats);
+    EXPECT_EQ(tab.lbl_pet_hp_pot_info->text(), QStringLiteral("🧪 <b style='color:#F87171;'>Recovery Kit Yok (x0)</b>"));
+}
+
+}  // namespace orvex::test
