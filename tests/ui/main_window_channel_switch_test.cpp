@@ -64,6 +64,15 @@ protected:
     bool wait_switch_end(int ms = 10000) {
         return wait_until([&] { return !w._channel_switch_active; }, ms);
     }
+    // The reconnect a failed switch scheduled is dropped, and worlds are
+    // entered again, for the next case.
+    void next_case() {
+        w.reconnect_timer()->stop();
+        w._reconnect_pending = false;
+        w._reconnect_attempt = 0;
+        w._switch_reconnect_handover = false;
+        sim.set_auto_world(true);
+    }
     // After a failed switch: back in the world on channel 1 for the next
     // case (nothing to do while the client still runs).
     bool back_in_the_world() {
@@ -244,12 +253,7 @@ TEST_F(ChannelSwitch, EveryFailureStopsTheBotAndHandsOverToTheReconnect) {
         EXPECT_FALSE(w.ws->is_running.load());
         EXPECT_TRUE(w._reconnect_pending);
         EXPECT_TRUE(log().contains(QStringLiteral("Kanal geçişi başarısız")));
-        // Reset the reconnect for the next case.
-        w.reconnect_timer()->stop();
-        w._reconnect_pending = false;
-        w._reconnect_attempt = 0;
-        w._switch_reconnect_handover = false;
-        sim.set_auto_world(true);
+        next_case();
     }
 }
 
@@ -477,11 +481,7 @@ TEST_F(ChannelSwitch, ACaravansFailedSwitchEndsTheRunAndIsReconnected) {
         EXPECT_TRUE(w._reconnect_pending);
         EXPECT_TRUE(w._switch_reconnect_handover);
         EXPECT_TRUE(log().contains(QStringLiteral("Kanal geçişi başarısız")));
-        w.reconnect_timer()->stop();
-        w._reconnect_pending = false;
-        w._reconnect_attempt = 0;
-        w._switch_reconnect_handover = false;
-        sim.set_auto_world(true);
+        next_case();
     }
     job->caravan = false;
     job->switching_to_trade_ch = false;

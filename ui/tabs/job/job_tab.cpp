@@ -60,9 +60,18 @@ void JobTab::user_edit() { settings_changed(); }
 
 // ---- Writes that skip what did not change ------------------------------------------
 
+bool JobTab::shows_source(const QObject* w, const QString& source, const QString& shown) const {
+    const auto it = sources_.constFind(w);
+    return it != sources_.cend() && *it == source && !shown.isEmpty();
+}
+
+void JobTab::set_source(QObject* w, const QString& source) {
+    sources_.insert(w, source);
+    set_source_text(w, source);
+}
+
 void JobTab::set_line(QLabel* label, const QString& rich) {
-    if (label->property(I18N_TEXT_PROP).toString() == rich && !label->text().isEmpty()) return;
-    set_source_text(label, rich);
+    if (!shows_source(label, rich, label->text())) set_source(label, rich);
 }
 
 void JobTab::set_sheet(QWidget* w, const QString& sheet) {
@@ -74,7 +83,7 @@ void JobTab::set_enabled(QWidget* w, bool on) {
 }
 
 void JobTab::set_button(QPushButton* button, const QString& text, const QString& sheet) {
-    if (button->property(I18N_TEXT_PROP).toString() != text || button->text().isEmpty()) set_source_text(button, text);
+    if (!shows_source(button, text, button->text())) set_source(button, text);
     if (!sheet.isEmpty()) set_sheet(button, sheet);
 }
 
@@ -221,7 +230,9 @@ void JobTab::_refresh_pet_lock_and_pots(const CharacterStats& st) {
                                           reasons.join(QStringLiteral(" · ")) + QStringLiteral(")"));
         if (lbl_pet_lock_banner->isHidden()) lbl_pet_lock_banner->setVisible(true);
     }
-    if (ws_) {
+    const double t = now();
+    if (ws_ && (!supplies_read_ts_ || t - *supplies_read_ts_ >= SUPPLY_LINES_S || t < *supplies_read_ts_)) {
+        supplies_read_ts_ = t;
         const VavUvoWsClient::PetItemPick kit = ws_->find_pet_hp_pot();
         set_line(lbl_pet_hp_pot_info,
                  kit.total_qty > 0 ? QStringLiteral("🧪 <b style='color:#4ADE80;'>") + kit.name.toHtmlEscaped() +

@@ -23,10 +23,12 @@
 // phases), job_texts.h, caravan_tables.h, trade_lookups.h, trade_channel.h,
 // job_settings_record.h. Interface thread only.
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <boost/json/array.hpp>
 #include <memory>
+#include <optional>
 
 #include "bot/engine_inputs.h"
 #include "core/settings/section_page.h"
@@ -66,6 +68,7 @@ public:
     static constexpr double CAST_GRACE_MS = 3000.0;
     static constexpr double PILL_SPACING_S = 1.5;
     static constexpr int PILLS_PER_STATUS = 3;
+    static constexpr double SUPPLY_LINES_S = 1.0;
 
     // `icons_dir` holds "chevron_down.svg" (the combo arrow); empty: the
     // program's own ui/icons.
@@ -122,6 +125,9 @@ public:
 
     // ---- Ticks and display -------------------------------------------------
     void _on_job_tick();
+    // The lock banner and the status line; the kit and pill lines (a walk
+    // over the bag) at most once a second on the automation clock, as the
+    // statistics delivery may come many times a second.
     void _refresh_pet_lock_and_pots(const CharacterStats& st);
     QString _detect_current_city_name(const CharacterStats& st) const;
     void _refresh_caravan_stats_banner(const CharacterStats& st);
@@ -220,6 +226,10 @@ private:
     // Writes only a changed text, look or value (the refreshes run on every
     // statistics delivery and ten times a second).
     void set_line(QLabel* label, const QString& rich);
+    // The source text last set on a label or button here (the translator's
+    // source property is a look-up by name, too slow for every delivery).
+    bool shows_source(const QObject* w, const QString& source, const QString& shown) const;
+    void set_source(QObject* w, const QString& source);
     void set_button(QPushButton* button, const QString& text, const QString& sheet);
     static void set_sheet(QWidget* w, const QString& sheet);
     // The widget's own enabled state (an ancestor may disable it too).
@@ -242,6 +252,9 @@ private:
     boost::json::array pill_statuses_;
     int pills_for_statuses_ = 0;
     int cargo_items_made_ = 0;
+    // When the kit and pill lines last walked the bag; none before the first.
+    std::optional<double> supplies_read_ts_;
+    QHash<const QObject*, QString> sources_;
 };
 
 }  // namespace orvex

@@ -109,6 +109,24 @@ struct ConnectedRig {
     QStringList log;
 };
 
+// The page over a client that is not connected, on a clock the case moves
+// (`mono`); the page's own timers stopped.
+struct ClockedTab {
+    ClockedTab() {
+        set_language_code("tr");
+        net::WsSessionOptions o;
+        o.monotonic_now = [this] { return mono; };
+        o.wall_now = [] { return 1.7e9; };
+        ws = std::make_unique<VavUvoWsClient>(QString(), o);
+        tab = std::make_unique<JobTab>(ws.get());
+        tab->_job_timer->stop();
+        tab->_cast_timer->stop();
+    }
+    double mono = 100.0;
+    std::unique_ptr<VavUvoWsClient> ws;
+    std::unique_ptr<JobTab> tab;
+};
+
 }  // namespace
 
 // Started while the bot runs: the bot is stopped and the walk is not
@@ -281,15 +299,9 @@ TEST(CaravanControl, WithoutAConnectionNothingStarts) {
 // progress at the pace so far), the banner shows the trips of every run
 // since the program started.
 TEST(CaravanControl, TheEstimateAndTheBannerFollowTheRun) {
-    set_language_code("tr");
-    net::WsSessionOptions o;
-    double mono = 100.0;
-    o.monotonic_now = [&mono] { return mono; };
-    o.wall_now = [] { return 1.7e9; };
-    VavUvoWsClient ws(QString(), o);
-    JobTab tab(&ws);
-    tab._job_timer->stop();
-    tab._cast_timer->stop();
+    ClockedTab c;
+    VavUvoWsClient& ws = *c.ws;
+    JobTab& tab = *c.tab;
     CharacterStats& st = ws.stats;
     st.trade_walk_progress = 0.5;
     CaravanRunState& run = tab.caravan().state();
@@ -528,6 +540,39 @@ TEST(CaravanControl, ItsTextsAreTranslated) {
                         .contains(QStringLiteral("(CH 7 - Trader)")))
             << lang;
     }
+}
+
+}  // namespace orvex::test
+
+namespace orvex::test {
+
+// The kit and pill lines walk the bag at most once a second on the
+// automation clock: a statistics delivery within the second leaves them,
+// the next second shows the bag as it is (a clock that went back reads it
+// at once).
+TEST(CaravanControl, TheSupplyLinesReadTheBagOnceASecond) {
+    ClockedTab c;
+    double& mono = c.mono;
+    VavUvoWsClient& ws = *c.ws;
+    JobTab& tab = *c.tab;
+    const auto bag = [&ws](int kits) {
+        ws.inventory["bag"] = boost::json::object{
+            {"0", boost::json::object{{"itemId", "cos_hp_potion_03"}, {"name", "Kit"}, {"qty", kits}}}};
+    };
+    bag(120);
+    tab.update_stats(ws.stats);
+    EXPECT_TRUE(tab.lbl_pet_hp_pot_info->text().contains(QStringLiteral("(x120)")));
+    bag(119);
+    mono += 0.5;
+    tab.update_stats(ws.stats);
+    EXPECT_TRUE(tab.lbl_pet_hp_pot_info->text().contains(QStringLiteral("(x120)")));
+    mono += 0.5;
+    tab.update_stats(ws.stats);
+    EXPECT_TRUE(tab.lbl_pet_hp_pot_info->text().contains(QStringLiteral("(x119)")));
+    bag(0);
+    mono -= 5.0;
+    tab.update_stats(ws.stats);
+    EXPECT_EQ(tab.lbl_pet_hp_pot_info->text(), QStringLiteral("🧪 <b style='color:#F87171;'>Recovery Kit Yok (x0)</b>"));
 }
 
 }  // namespace orvex::test
