@@ -115,11 +115,6 @@ inline boost::json::object stored_ayla_section(const QString& account_file, std:
     return s && s->is_object() ? s->get_object() : boost::json::object{};
 }
 
-    FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
-};
-
 // The data ("d") of each frame of `type` the simulator received, in order.
 inline std::vector<boost::json::value> sent_data(const sim::GameSimulator& sim, const char* type) {
     std::vector<boost::json::value> out;
