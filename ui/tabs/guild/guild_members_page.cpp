@@ -69,6 +69,8 @@ QWidget* GuildTab::_build_members_subtab() {
     h->setSectionResizeMode(ColRace, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(ColRank, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(ColPerms, QHeaderView::Stretch);
+    // Sized by the rows in view: a big guild's list is not measured whole.
+    h->setResizeContentsPrecision(0);
     connect(tbl_members, &QTableWidget::itemSelectionChanged, this, &GuildTab::_on_member_selected);
     lay->addWidget(tbl_members, 1);
 
@@ -146,6 +148,10 @@ void GuildTab::_populate_members_table() {
         // No selection handler per row: the selection is settled once below.
         const QSignalBlocker block(tbl_members);
         tbl_members->setUpdatesEnabled(false);
+        // Columns sized to their contents would be measured again over every
+        // row at each cell written: sized once, after the fill.
+        QHeaderView* header = tbl_members->horizontalHeader();
+        for (int c : {ColStatus, ColLevel, ColRace, ColRank}) header->setSectionResizeMode(c, QHeaderView::Interactive);
         tbl_members->setRowCount(int(order.size()));
         // Items are reused across fills: a big guild's state arrives often.
         const auto cell = [this](int r, int c) {
@@ -177,6 +183,7 @@ void GuildTab::_populate_members_table() {
         // member while the box is idle, and clicking it again would select
         // nothing: the table's selection follows `_selected_member`.
         if (restored_row < 0) tbl_members->clearSelection();
+        for (int c : {ColStatus, ColLevel, ColRace, ColRank}) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         tbl_members->setUpdatesEnabled(true);
     }
     if (restored_row >= 0) {
