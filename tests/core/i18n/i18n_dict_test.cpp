@@ -251,8 +251,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
-    // + the party-buff page's range label
-    EXPECT_EQ(colons[0], 107);
+    // + the party-buff page's range label + the guild summary's "🔑 Yetkilerin:"
+    // and the selected member's "Seçili:"
+    EXPECT_EQ(colons[0], 109);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -268,8 +269,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text, + the inventory page's sort
-    // line and its split and sell entries
-    EXPECT_EQ(ellipses[0], 62);
+    // line and its split and sell entries, + the guild chat's placeholder
+    EXPECT_EQ(ellipses[0], 63);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two
