@@ -148,8 +148,8 @@ TEST_F(SimRequests, AGuildInvitationAcceptedAndTheLogRead) {
     ASSERT_TRUE(wait_until([&] { return !guild_pages.empty(); }, 5000));
     const bj::array& entries = guild_pages.back().at("entries").as_array();
     ASSERT_FALSE(entries.empty());
-    EXPECT_EQ(qtext_of(json::get(entries[0], "kind")), QStringLiteral("join"));
-    EXPECT_EQ(qtext_of(json::get(entries[0], "name")), QStringLiteral("Ayla"));
+    EXPECT_EQ(qtext_of(json::get(entries[0], "action")), QStringLiteral("join"));
+    EXPECT_EQ(qtext_of(json::get(entries[0], "actorName")), QStringLiteral("Ayla"));
     EXPECT_EQ(json::to_int(json::get(guild_pages.back(), "total"), 0), 3);
 }
 

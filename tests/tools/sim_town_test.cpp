@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -363,7 +364,7 @@ TEST_F(SimTownRules, GuildInvitationLogAndManagement) {
     request("guild.query", R"({"op": "log", "page": 0})");
     const bj::value log = bj::parse(last("guild.log"));
     EXPECT_EQ(json::dump_compact(json::get(log, "entries")->as_array().at(0)),
-              R"({"ts": 1700000000000, "kind": "join", "name": "Ayla"})");
+              R"({"at": 1700000000000, "action": "join", "actorName": "Ayla"})");
     EXPECT_EQ(json::to_int(json::get(log, "total"), 0), 3);
     // A recruit may not kick; leaving answers "guild.left".
     request("guild.manage", R"({"op": "kick", "targetId": "23"})");
@@ -371,7 +372,9 @@ TEST_F(SimTownRules, GuildInvitationLogAndManagement) {
     request("guild.manage", R"({"op": "leave"})");
     EXPECT_EQ(last("guild.left"), R"({"reason": "", "penaltyUntil": 1700003600000})");
     EXPECT_EQ(town.guild_of(QStringLiteral("11")), nullptr);
-    // A guild of its own: the founder is its master.
+    // A guild of its own once the leave penalty is over: the founder is its
+    // master.
+    SimSocialRules::end_guild_penalty(town, p, ctx());
     request("guild.create", R"({"name": "Kartal"})");
     EXPECT_EQ(json::to_int(json::get(bj::parse(last("guild.state")), "myPerms"), 0), 31);
     request("guild.manage", R"({"op": "invite", "name": "Boran"})");
@@ -379,6 +382,105 @@ TEST_F(SimTownRules, GuildInvitationLogAndManagement) {
     EXPECT_EQ(town.guild_of(QStringLiteral("22")), town.guild_of(QStringLiteral("11")));
     request("guild.manage", R"({"op": "disband"})");  // a member remains
     EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.guild.disband_members");
+}
+
+// The directory in pages of 20 of the 25 guilds, with the rows' status
+// keys; a search narrows it.
+TEST_F(SimTownRules, GuildDirectoryPagesAndSearch) {
+    request("guild.query", R"({"op": "directory", "search": "", "page": 0})");
+    bj::value dir = bj::parse(last("guild.directory"));
+    EXPECT_EQ(json::to_int(json::get(dir, "total"), 0), 25);
+    const bj::array& first = json::get(dir, "guilds")->as_array();
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_EQ(json::dump_compact_utf8(first[0]),
+              R"({"id": 3001, "name": "Ejderha", "level": 3, "memberCount": 2, "memberCap": 20, "masterName": "Cem", )"
+              R"("intro": "Birlikte avlanırız.", "applied": false, "full": false, "open": true})");
+    int full = 0, closed = 0;
+    for (const bj::value& g : first) {
+        full += json::get(g, "full")->as_bool();
+        closed += !json::get(g, "open")->as_bool();
+    }
+    EXPECT_GT(full, 0);
+    EXPECT_GT(closed, 0);
+    request("guild.query", R"({"op": "directory", "search": "", "page": 1})");
+    dir = bj::parse(last("guild.directory"));
+    EXPECT_EQ(json::get(dir, "guilds")->as_array().size(), 5u);
+    EXPECT_EQ(json::to_int(json::get(dir, "page"), -1), 1);
+    request("guild.query", R"({"op": "directory", "search": "ejd", "page": 0})");
+    dir = bj::parse(last("guild.directory"));
+    ASSERT_EQ(json::get(dir, "guilds")->as_array().size(), 1u);
+    EXPECT_EQ(json::to_int(json::get(dir, "total"), 0), 1);
+
+    // An application shows as applied, and as the own application with its
+    // 48 hours.
+    request("guild.manage", R"({"op": "apply", "guildId": 3001, "message": "Aktifim"})");
+    EXPECT_EQ(last("guild.applications"),
+              R"({"mine": [{"charId": "11", "name": "Ayla", "level": 42, "race": "chinese", "message": "Aktifim", )"
+              R"("guildId": 3001, "guildName": "Ejderha", "expiresAt": 1700172800000}], "applications": [], "maxPending": 3})");
+    request("guild.query", R"({"op": "directory", "search": "Ejderha", "page": 0})");
+    const bj::value applied = bj::parse(last("guild.directory"));
+    EXPECT_TRUE(json::get(json::get(applied, "guilds")->as_array().at(0), "applied")->as_bool());
+}
+
+TEST_F(SimTownRules, GuildRankingByPoints) {
+    request("rank.list", R"({"type": "guild"})");
+    const bj::value list = bj::parse(last("rank.list"));
+    const bj::array& rows = json::get(list, "rows")->as_array();
+    ASSERT_EQ(rows.size(), 25u);
+    qint64 previous = std::numeric_limits<qint64>::max();
+    for (const bj::value& r : rows) {
+        const qint64 points = json::to_int(json::get(r, "points"), -1);
+        EXPECT_LE(points, previous);
+        previous = points;
+        for (const char* key : {"level", "memberCount", "memberCap", "updatedAt"}) EXPECT_TRUE(json::get(r, key)) << key;
+    }
+    EXPECT_EQ(json::to_int(json::get(rows[0], "rank"), 0), 1);
+}
+
+// Opening the applications brings an applicant from the town; the log
+// speaks the protocol's keys for each management step; the leave penalty
+// refuses founding until the hook ends it.
+TEST_F(SimTownRules, GuildRecruitingLogAndPenalty) {
+    request("guild.create", R"({"name": "Kartal"})");
+    request("guild.manage", R"({"op": "recruit", "applicationsOpen": true, "intro": "Gel"})");
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending.front().first, town.applicant_delay);
+    run_later();
+    const bj::value state = bj::parse(last("guild.state"));
+    const bj::array& apps = json::get(state, "applications")->as_array();
+    ASSERT_EQ(apps.size(), 1u);
+    EXPECT_EQ(qtext_of(json::get(apps[0], "name")), "Bora");
+    EXPECT_EQ(qtext_of(json::get(apps[0], "message")), "Aktif oyuncuyum, alır mısınız?");
+    request("guild.manage", R"({"op": "applyRespond", "targetId": "21", "accept": true})");
+    request("guild.manage", R"({"op": "setRank", "targetId": "21", "rank": "member"})");
+    request("guild.manage", R"({"op": "setPerms", "targetId": "21", "perms": 3})");
+    request("guild.manage", R"({"op": "notice", "text": "Toplanti 9da"})");
+    request("guild.manage", R"({"op": "kick", "targetId": "21"})");
+    request("guild.query", R"({"op": "log", "page": 0})");
+    const bj::value log = bj::parse(last("guild.log"));
+    const bj::array& entries = json::get(log, "entries")->as_array();
+    ASSERT_EQ(entries.size(), 6u);
+    const char* expected[] = {
+        R"({"at": 1700000000000, "action": "kick", "actorName": "Ayla", "targetName": "Bora"})",
+        R"({"at": 1700000000000, "action": "notice", "actorName": "Ayla", "text": "Toplanti 9da"})",
+        R"({"at": 1700000000000, "action": "perms", "actorName": "Ayla", "targetName": "Bora"})",
+        R"({"at": 1700000000000, "action": "promote", "actorName": "Ayla", "targetName": "Bora"})",
+        R"({"at": 1700000000000, "action": "join", "actorName": "Bora"})",
+        R"({"at": 1700000000000, "action": "create", "actorName": "Ayla"})",
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(json::dump_compact_utf8(entries[i]), expected[i]);
+
+    request("guild.manage", R"({"op": "disband"})");
+    EXPECT_EQ(town.guild_of(QStringLiteral("11")), nullptr);
+    request("guild.create", R"({"name": "Kartal"})");  // disbanding carries no penalty
+    request("guild.manage", R"({"op": "leave"})");
+    request("guild.create", R"({"name": "Sahin"})");
+    EXPECT_EQ(json::get(bj::parse(last("err")), "key")->as_string(), "err.guild.penalty");
+    take();
+    SimSocialRules::end_guild_penalty(town, p, ctx());
+    EXPECT_EQ(json::to_int(json::get(bj::parse(last("guild.state")), "penaltyUntil"), -1), 0);
+    request("guild.create", R"({"name": "Sahin"})");
+    EXPECT_EQ(qtext_of(json::get(json::get(bj::parse(last("guild.state")), "guild"), "name")), "Sahin");
 }
 
 TEST_F(SimTownRules, QuestsChangeWhatTheStateReports) {

@@ -364,6 +364,16 @@ void GameSimulator::invite_to_guild() {
         Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::end_guild_penalty() {
+    QMetaObject::invokeMethod(
+        server_,
+        [this] {
+            server_->for_each_player(
+                [this](SimPlayer& p, const SimContext& ctx) { SimSocialRules::end_guild_penalty(server_->town(), p, ctx); });
+        },
+        Qt::BlockingQueuedConnection);
+}
+
 void GameSimulator::invite_to_party(const QString& from) {
     QMetaObject::invokeMethod(
         server_,

@@ -264,6 +264,9 @@ public:
     void notice(const QString& key, const boost::json::object& params = {});
     // The demo guild's master invites every character in the world.
     void invite_to_guild();
+    // Every character's leave penalty ends ("guild.state" with
+    // "penaltyUntil" 0).
+    void end_guild_penalty();
     // The other player `from` invites every character into its party.
     void invite_to_party(const QString& from);
     // The other player `name` applies to every character's registered

@@ -120,6 +120,9 @@ struct SimPlayer {
     QString match_applicant;
     // The guild whose invitation waits for the character's answer (0: none).
     qint64 guild_invite_id = 0;
+    // The server's seconds until which the character may neither join nor
+    // found a guild after leaving one (0: no penalty).
+    double guild_penalty_until = 0.0;
     // Caravan: the trade pet, whether the character rides it, the cargo
     // ({"name", "id", "qty", "price"} per cell), what the cargo cost, the
     // trips of the day, the walk under way (a newer walk bumps the serial)

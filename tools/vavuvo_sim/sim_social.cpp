@@ -18,7 +18,9 @@ using Send = SimPlayerRules::Send;
 
 constexpr double kOtherSpeed = 6.0;    // metres per second of the other players' walks
 constexpr std::size_t kBoardPage = 20;  // adverts per board page
-constexpr int kGuildLogPage = 10;
+constexpr int kGuildLogPage = 20;
+constexpr std::size_t kDirectoryPage = 20;  // guilds per directory page
+constexpr double kApplicationLife = 48 * 3600.0;  // seconds an application waits
 
 QString text(const bj::value* d, std::string_view key) { return qtext_of(json::get(d, key)).trimmed(); }
 bj::string js(const QString& s) { return to_json_string(s); }
@@ -273,12 +275,52 @@ void send_guild(SimTown& town, const SimPlayer& p, const Send& send) {
     send("guild.state", SimSocialRules::guild_state(town, p));
 }
 
-// The character joins `g` as a recruit.
+// The character joins `g` as a recruit; its applications elsewhere go.
 void join_guild(SimTown& town, SimGuild& g, SimPlayer& p, double now, const Send& send) {
     if (town.guild_of(p.char_id)) return;
+    for (auto& other : town.guilds) {
+        bj::array& apps = other.applications;
+        apps.erase(std::remove_if(apps.begin(), apps.end(),
+                                  [&](const bj::value& a) { return qtext_of(json::get(a, "charId")) == p.char_id; }),
+                   apps.end());
+    }
     g.members.push_back(member_of_player(p, "recruit", 0));
     g.add_log(now, "join", p.name);
     send_guild(town, p, send);
+}
+
+bool has_applied(const SimGuild& g, const QString& char_id) {
+    return std::any_of(g.applications.begin(), g.applications.end(),
+                       [&](const bj::value& a) { return qtext_of(json::get(a, "charId")) == char_id; });
+}
+
+// An application of `who` to `g` as both sides read it.
+bj::object application(const SimGuild& g, const QString& char_id, const QString& name, int level, const QString& race,
+                       const QString& message, double now) {
+    return bj::object{{"charId", js(char_id)},
+                      {"name", js(name)},
+                      {"level", level},
+                      {"race", js(race)},
+                      {"message", js(message)},
+                      {"guildId", g.id()},
+                      {"guildName", g.record.at("name")},
+                      {"expiresAt", std::int64_t((now + kApplicationLife) * 1000.0)}};
+}
+
+// A player of the town who belongs to no guild applies to the guild `gid`
+// of the character once its applications stay open.
+void town_player_applies(SimTown& town, qint64 gid, const SimContext& ctx) {
+    ctx.later(town.applicant_delay, [&town, gid, now = ctx.now + town.applicant_delay](SimPlayer& q, const Send& send) {
+        SimGuild* g = town.guild_by_id(gid);
+        if (!g || !json::truthy(json::get(g->record, "applicationsOpen")) || !g->member(q.char_id)) return;
+        for (const SimOtherPlayer& o : town.others) {
+            if (town.guild_of(o.char_id) || has_applied(*g, o.char_id)) continue;
+            g->applications.push_back(application(*g, o.char_id, o.name, o.level, o.race,
+                                                  QStringLiteral("Aktif oyuncuyum, alır mısınız?"), now));
+            send_guild(town, q, send);
+            return;
+        }
+    });
 }
 
 void send_applications(SimTown& town, const SimPlayer& p, const Send& send) {
@@ -291,19 +333,37 @@ void send_applications(SimTown& town, const SimPlayer& p, const Send& send) {
          bj::object{{"mine", std::move(mine)}, {"applications", own ? own->applications : bj::array()}, {"maxPending", 3}});
 }
 
+// The guild's member name of a character id; "" when none.
+QString member_name(SimGuild& g, const QString& char_id) {
+    const bj::object* m = g.member(char_id);
+    return m ? qtext_of(json::get(*m, "name")) : QString();
+}
+
 bool handle_guild(SimTown& town, SimPlayer& p, const QString& type, const bj::value* d, const SimContext& ctx) {
     SimGuild* own = town.guild_of(p.char_id);
     if (type == QLatin1String("rank.list")) {
         if (text(d, "type") != QLatin1String("guild")) return false;
+        // By points, the highest first; a tie keeps the founding order.
+        std::vector<const SimGuild*> order;
+        for (const auto& g : town.guilds) order.push_back(&g);
+        std::stable_sort(order.begin(), order.end(), [](const SimGuild* a, const SimGuild* b) {
+            return json::to_int(json::get(a->record, "rating"), 0) > json::to_int(json::get(b->record, "rating"), 0);
+        });
         bj::array rows;
         int rank = 0;
         bj::object self;
-        for (const auto& g : town.guilds) {
-            const std::int64_t rating = json::to_int(json::get(g.record, "rating"), 0);
-            bj::object row{{"rank", ++rank},       {"id", g.id()},         {"name", g.record.at("name")},
-                           {"level", g.record.at("level")}, {"rating", rating}, {"points", rating},
-                           {"memberCount", std::int64_t(g.members.size())}};
-            if (own == &g) self = row;
+        for (const SimGuild* g : order) {
+            const std::int64_t rating = json::to_int(json::get(g->record, "rating"), 0);
+            bj::object row{{"rank", ++rank},
+                           {"id", g->id()},
+                           {"name", g->record.at("name")},
+                           {"level", g->record.at("level")},
+                           {"rating", rating},
+                           {"points", rating},
+                           {"memberCount", std::int64_t(g->members.size())},
+                           {"memberCap", g->record.at("memberCap")},
+                           {"updatedAt", SimRankingRules::updated_at_ms()}};
+            if (own == g) self = row;
             rows.push_back(std::move(row));
         }
         bj::object out{{"type", "guild"}, {"rows", std::move(rows)}, {"updatedAt", SimRankingRules::updated_at_ms()}};
@@ -316,6 +376,10 @@ bool handle_guild(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         bool taken = false;
         for (const auto& g : town.guilds)
             taken = taken || qtext_of(json::get(g.record, "name")).compare(name, Qt::CaseInsensitive) == 0;
+        if (ctx.now < p.guild_penalty_until) {
+            sim_refuse(ctx.send, "ERR_GUILD", "err.guild.penalty", bj::object{{"name", js(name)}});
+            return true;
+        }
         if (own || name.isEmpty() || taken) {
             sim_refuse(ctx.send, "ERR_GUILD", own ? "err.guild.already_member" : "err.guild.name_taken",
                        bj::object{{"name", js(name)}});
@@ -346,18 +410,31 @@ bool handle_guild(SimTown& town, SimPlayer& p, const QString& type, const bj::va
             ctx.send("guild.log", bj::object{{"entries", std::move(entries)}, {"page", page},
                                              {"total", std::int64_t(own->log.size())}});
         } else if (op == QLatin1String("directory")) {
+            // Pages of 20 of the guilds whose name holds the search text.
             const QString search = text(d, "search");
+            const std::size_t page = std::size_t(std::max<qint64>(0, json::to_int(json::get(d, "page"), 0)));
             bj::array rows;
+            std::size_t matched = 0;
             for (const auto& g : town.guilds) {
                 const QString name = qtext_of(json::get(g.record, "name"));
                 if (!search.isEmpty() && !name.contains(search, Qt::CaseInsensitive)) continue;
-                rows.push_back(bj::object{{"id", g.id()}, {"name", js(name)}, {"level", g.record.at("level")},
-                                          {"members", std::int64_t(g.members.size())}, {"memberCap", g.record.at("memberCap")},
-                                          {"applicationsOpen", g.record.at("applicationsOpen")}});
+                if (matched++ / kDirectoryPage != page) continue;
+                const std::int64_t count = std::int64_t(g.members.size());
+                const bool full = count >= json::to_int(json::get(g.record, "memberCap"), 15);
+                const bool open = json::truthy(json::get(g.record, "applicationsOpen"));
+                rows.push_back(bj::object{{"id", g.id()},
+                                          {"name", js(name)},
+                                          {"level", g.record.at("level")},
+                                          {"memberCount", count},
+                                          {"memberCap", g.record.at("memberCap")},
+                                          {"masterName", js(g.master_name())},
+                                          {"intro", g.record.at("intro")},
+                                          {"applied", has_applied(g, p.char_id)},
+                                          {"full", full},
+                                          {"open", open}});
             }
-            const std::int64_t total = std::int64_t(rows.size());
-            ctx.send("guild.directory", bj::object{{"guilds", std::move(rows)}, {"page", json::to_int(json::get(d, "page"), 0)},
-                                                   {"total", total}, {"maxPending", 3}});
+            ctx.send("guild.directory", bj::object{{"guilds", std::move(rows)}, {"page", std::int64_t(page)},
+                                                   {"total", std::int64_t(matched)}, {"maxPending", 3}});
         } else if (op == QLatin1String("apps")) {
             send_applications(town, p, ctx.send);
         } else {
@@ -382,13 +459,14 @@ bool handle_guild(SimTown& town, SimPlayer& p, const QString& type, const bj::va
     if (op == QLatin1String("apply") || op == QLatin1String("applyCancel")) {
         SimGuild* g = town.guild_by_id(json::to_int(json::get(d, "guildId"), 0));
         if (!g || own) return refuse("err.guild.cannot_apply");
+        if (op == QLatin1String("apply") && ctx.now < p.guild_penalty_until) return refuse("err.guild.penalty");
         bj::array kept;
         for (const auto& a : g->applications)
             if (qtext_of(json::get(a, "charId")) != p.char_id) kept.push_back(a);
         g->applications = std::move(kept);
         if (op == QLatin1String("apply")) {
-            g->applications.push_back(bj::object{{"charId", js(p.char_id)}, {"name", js(p.name)}, {"level", 42},
-                                                 {"message", js(text(d, "message"))}});
+            g->applications.push_back(
+                application(*g, p.char_id, p.name, 42, QStringLiteral("chinese"), text(d, "message"), ctx.now));
             // The master decides by its guild answer rule.
             const SimOtherPlayer* m = town.find_by_char_id(qtext_of(json::get(g->record, "masterId")));
             const SimAnswer answer = m ? m->answers.guild : SimAnswer::Ignore;
@@ -415,6 +493,7 @@ bool handle_guild(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         SimGuild* g = town.guild_by_id(gid);
         if (p.guild_invite_id == 0 || gid != p.guild_invite_id || !g) return refuse("err.guild.no_invitation");
         p.guild_invite_id = 0;
+        if (json::truthy(json::get(d, "accept")) && ctx.now < p.guild_penalty_until) return refuse("err.guild.penalty");
         if (json::truthy(json::get(d, "accept"))) join_guild(town, *g, p, ctx.now, ctx.send);
         return true;
     }
@@ -450,24 +529,29 @@ bool handle_guild(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         if (!allowed(kPermInvite) || found.empty()) return refuse("err.guild.no_application");
         own->applications = std::move(kept);
         if (json::truthy(json::get(d, "accept"))) {
-            found["rank"] = "recruit";
-            found["perms"] = 0;
-            own->members.push_back(found);
-            own->add_log(ctx.now, "join", qtext_of(json::get(found, "name")));
+            const QString name = qtext_of(json::get(found, "name"));
+            own->members.push_back(bj::object{{"charId", found.at("charId")}, {"name", js(name)},
+                                              {"level", found.at("level")},   {"race", found.at("race")},
+                                              {"rank", "recruit"},            {"perms", 0},
+                                              {"online", true}});
+            own->add_log(ctx.now, "join", name);
         }
         send_guild(town, p, ctx.send);
         return true;
     }
     if (op == QLatin1String("recruit")) {
         if (!master) return refuse("err.guild.not_allowed");
-        own->record["applicationsOpen"] = json::truthy(json::get(d, "applicationsOpen"));
+        const bool opened = json::truthy(json::get(d, "applicationsOpen"));
+        own->record["applicationsOpen"] = opened;
         own->record["intro"] = js(text(d, "intro"));
+        if (opened) town_player_applies(town, own->id(), ctx);
     } else if (op == QLatin1String("leave")) {
         if (master && own->members.size() > 1) return refuse("err.guild.master_cannot_leave");
         own->remove_member(p.char_id);
         own->add_log(ctx.now, "leave", p.name);
         if (own->members.empty()) std::erase_if(town.guilds, [&](const SimGuild& g) { return &g == own; });
-        ctx.send("guild.left", bj::object{{"reason", ""}, {"penaltyUntil", std::int64_t((ctx.now + 3600.0) * 1000.0)}});
+        p.guild_penalty_until = ctx.now + 3600.0;
+        ctx.send("guild.left", bj::object{{"reason", ""}, {"penaltyUntil", std::int64_t(p.guild_penalty_until * 1000.0)}});
         return true;
     } else if (op == QLatin1String("disband")) {
         if (!master || own->members.size() > 1) return refuse("err.guild.disband_members");
@@ -478,24 +562,33 @@ bool handle_guild(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         if (!allowed(kPermKick) || !target_member || target == p.char_id) return refuse("err.guild.not_allowed");
         const QString name = qtext_of(json::get(*target_member, "name"));
         own->remove_member(target);
-        own->add_log(ctx.now, "kick", name);
+        own->add_log(ctx.now, "kick", p.name, bj::object{{"targetName", js(name)}});
     } else if (op == QLatin1String("setRank")) {
         const QString rank = text(d, "rank");
         const bool known = rank == u"officer" || rank == u"member" || rank == u"recruit";
         if (!allowed(kPermPromote) || !target_member || !known) return refuse("err.guild.not_allowed");
+        const auto weight = [](const QString& r) {
+            return r == u"recruit" ? 0 : r == u"member" ? 1 : r == u"officer" ? 2 : 3;
+        };
+        const bool up = weight(rank) > weight(qtext_of(json::get(*target_member, "rank")));
         (*target_member)["rank"] = js(rank);
+        own->add_log(ctx.now, up ? "promote" : "demote", p.name,
+                     bj::object{{"targetName", js(member_name(*own, target))}});
     } else if (op == QLatin1String("transfer")) {
         if (!master || !target_member) return refuse("err.guild.not_allowed");
         (*target_member)["rank"] = "master";
         (*target_member)["perms"] = 31;
         if (me) (*me)["rank"] = "officer";
         own->record["masterId"] = js(target);
+        own->add_log(ctx.now, "transfer", p.name, bj::object{{"targetName", js(member_name(*own, target))}});
     } else if (op == QLatin1String("setPerms")) {
         if (!master || !target_member) return refuse("err.guild.not_allowed");
         (*target_member)["perms"] = json::to_int(json::get(d, "perms"), 0);
+        own->add_log(ctx.now, "perms", p.name, bj::object{{"targetName", js(member_name(*own, target))}});
     } else if (op == QLatin1String("notice")) {
         if (!allowed(kPermNotice)) return refuse("err.guild.not_allowed");
         own->record["notice"] = js(qtext_of(json::get(d, "text")));
+        own->add_log(ctx.now, "notice", p.name, bj::object{{"text", own->record.at("notice")}});
     } else {
         return refuse("err.guild.bad_request");
     }
@@ -598,6 +691,7 @@ void SimSocialRules::chatter(SimTown& town, const SimPlayer& p, int n, const Sim
         {"Boran", "local", "Kuzey kapısında mob çok.", 0},
         {"Karga", "local", "Bedava altın! PM at.", 0},
         {"Cem", "guild", "Akşam lonca toplantısı var.", 0},
+        {"Akbora", "guild", "Depoya iksir bıraktım.", 0},
         {"Bora", "party", "Buff atıyorum, bekleyin.", 0},
         {"Akbora", "global", "Tiger Girl çıktı mı?", 0},
         {"", "notice", "Sunucu bakımı gece 03:00'te.", 0},
@@ -663,6 +757,13 @@ void SimSocialRules::invite_to_guild(SimTown& town, SimPlayer& p, const SimConte
                                          {"guildName", g.record.at("name")},
                                          {"fromName", js(master ? master->name : QStringLiteral("?"))},
                                          {"expiresAt", std::int64_t((ctx.now + 300.0) * 1000.0)}});
+}
+
+void SimSocialRules::end_guild_penalty(SimTown& town, SimPlayer& p, const SimContext& ctx) {
+    p.guild_penalty_until = 0.0;
+    bj::object state = guild_state(town, p);
+    state["penaltyUntil"] = 0;
+    ctx.send("guild.state", std::move(state));
 }
 
 bool SimSocialRules::invite_to_party(SimTown& town, SimPlayer& p, const QString& from, const SimContext& ctx) {

@@ -28,6 +28,9 @@ public:
 
     // The demo guild's master invites the character ("guild.invited").
     static void invite_to_guild(SimTown& town, SimPlayer& p, const SimContext& ctx);
+    // The leave penalty is over: the character may join and found again,
+    // told by a "guild.state" with "penaltyUntil" 0.
+    static void end_guild_penalty(SimTown& town, SimPlayer& p, const SimContext& ctx);
     // Another player invites the character into its party ("party.invite").
     static bool invite_to_party(SimTown& town, SimPlayer& p, const QString& from, const SimContext& ctx);
     // Another player applies to the character's registered advert

@@ -105,6 +105,44 @@ std::vector<SimAdvert> demo_board() {
     return out;
 }
 
+// 24 more guilds, so the directory has two pages of 20 and the ranking 25
+// rows: names made of two words (none holds "ejd"), players who are not in
+// the town as their members, every fifth closed and every seventh full.
+void add_directory_guilds(SimTown& t) {
+    static const char* const first[] = {"Demir", "Kara", "Gok", "Yildiz", "Altin", "Bozkurt"};
+    static const char* const second[] = {"Kalkan", "Okcular", "Atlilar", "Kartallar"};
+    for (int i = 0; i < 24; ++i) {
+        const qint64 id = 3002 + i;
+        const QString name = QString::fromLatin1(first[i % 6]) + QLatin1Char(' ') + QString::fromLatin1(second[i / 6]);
+        const bool full = i % 7 == 6;
+        const bool closed = i % 5 == 4;
+        const int cap = 10 + (i % 3) * 5;
+        const int count = full ? cap : 1 + i % 6;
+        SimGuild g;
+        const QString master_id = QStringLiteral("g%1-0").arg(id);
+        g.record = bj::object{{"id", id},
+                              {"name", to_json_string(name)},
+                              {"masterId", to_json_string(master_id)},
+                              {"level", 1 + i % 9},
+                              {"rating", 2400 - i * 97},
+                              {"memberCap", cap},
+                              {"gold", 1000 * (i + 1)},
+                              {"notice", ""},
+                              {"applicationsOpen", !closed},
+                              {"intro", to_json_string(QStringLiteral("%1 seni bekliyor.").arg(name))}};
+        for (int m = 0; m < count; ++m)
+            g.members.push_back(bj::object{{"charId", to_json_string(QStringLiteral("g%1-%2").arg(id).arg(m))},
+                                           {"name", to_json_string(QStringLiteral("%1%2").arg(QString::fromLatin1(first[(i + m) % 6])).arg(m + 1))},
+                                           {"level", 20 + m},
+                                           {"race", m % 2 ? "european" : "chinese"},
+                                           {"rank", m == 0 ? "master" : "member"},
+                                           {"perms", m == 0 ? 31 : 0},
+                                           {"online", false}});
+        g.add_log(1'699'000'000.0 + i * 60.0, "create", qtext_of(json::get(g.members.front(), "name")));
+        t.guilds.push_back(std::move(g));
+    }
+}
+
 }  // namespace
 
 SimAdvert* SimTown::advert(const QString& key) {
@@ -163,6 +201,7 @@ SimTown SimTown::demo() {
     g.add_log(1'700'000'000.0, "create", QStringLiteral("Cem"));
     g.add_log(1'700'000'600.0, "join", QStringLiteral("Akbora"));
     t.guilds.push_back(std::move(g));
+    add_directory_guilds(t);
 
     // A quest with a number id that is done once taken, one with a text id
     // that needs hunting first.
@@ -302,8 +341,16 @@ void SimGuild::remove_member(const QString& char_id) {
     members = std::move(kept);
 }
 
-void SimGuild::add_log(double now, std::string_view kind, const QString& name) {
-    log.insert(log.begin(), bj::object{{"ts", std::int64_t(now * 1000.0)}, {"kind", k(kind)}, {"name", to_json_string(name)}});
+void SimGuild::add_log(double now, std::string_view action, const QString& actor, bj::object extra) {
+    bj::object e{{"at", std::int64_t(now * 1000.0)}, {"action", k(action)}, {"actorName", to_json_string(actor)}};
+    for (auto& kv : extra) e[kv.key()] = std::move(kv.value());
+    log.insert(log.begin(), std::move(e));
+}
+
+QString SimGuild::master_name() const {
+    for (const auto& m : members)
+        if (qtext_of(json::get(m, "rank")) == QLatin1String("master")) return qtext_of(json::get(m, "name"));
+    return QString();
 }
 
 void sim_refuse(const SimPlayerRules::Send& send, std::string_view code, std::string_view key, bj::object params) {

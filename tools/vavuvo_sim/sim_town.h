@@ -97,10 +97,12 @@ struct SimJobStart {
     double hours_ago = 0.0;  // since the registration
 };
 
-// A guild: its record ("id", "name", "masterId", "level", "memberCap",
-// "gold", "notice", "applicationsOpen", "intro"), its member records
-// ({"charId", "name", "level", "rank", "perms", "online"}), its log, newest
-// entry first, and the applications waiting for a decision.
+// A guild: its record ("id", "name", "masterId", "level", "rating",
+// "memberCap", "gold", "notice", "applicationsOpen", "intro"), its member
+// records ({"charId", "name", "level", "rank", "perms", "online"}), its
+// log, newest entry first, and the applications waiting for a decision
+// ({"charId", "name", "level", "race", "message", "guildId", "guildName",
+// "expiresAt"}: the applicant's row and the applicant's own view in one).
 struct SimGuild {
     boost::json::object record;
     boost::json::array members;
@@ -111,8 +113,12 @@ struct SimGuild {
     // The member record of a character id; null when it is no member.
     boost::json::object* member(const QString& char_id);
     void remove_member(const QString& char_id);
-    // A new log entry {"ts", "kind", "name"} at the front.
-    void add_log(double now, std::string_view kind, const QString& name);
+    // A new log entry at the front in the protocol's keys: "at"
+    // (milliseconds), "action", "actorName", then `extra` ("targetName",
+    // "gold", "itemDefId", "quantity", "text", "level" where they apply).
+    void add_log(double now, std::string_view action, const QString& actor, boost::json::object extra = {});
+    // The name of its master (the member of rank "master"); "" when none.
+    QString master_name() const;
 };
 
 // What a rule family needs of the server for one request.
@@ -141,7 +147,8 @@ class SimTown {
 public:
     // The demo town: four other players (names that begin with or contain
     // one another: "Bora", "Boran", "Akbora"; and "Cem", master of the guild
-    // "Ejderha" with Akbora as member), two quests, three events.
+    // "Ejderha" with Akbora as member), 24 more guilds of players who are
+    // not in the town (some full, some closed), two quests, three events.
     static SimTown demo();
 
     std::vector<SimOtherPlayer> others;
@@ -152,6 +159,9 @@ public:
     std::map<QString, SimJobStart> jobs;
     // Seconds before a simulated player answers.
     double answer_delay = 0.15;
+    // Seconds after a guild opens its applications before a player of the
+    // town applies to it.
+    double applicant_delay = 2.0;
     // Added to the server's clock where the job rules read it ("server_now",
     // the leave wait), so a test can let a day pass.
     double job_clock_offset = 0.0;

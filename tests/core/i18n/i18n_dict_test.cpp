@@ -74,8 +74,9 @@ TEST(I18nDict, SizesAndShape) {
     // navigation lines; then the protection tab's 18 and 7; then the commerce
     // tab's 50 and 9; then the character tab's 15 and 4; then the drop log's
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
-    // tabs; then the party-buff, lure and resurrection pages' 20 and 57).
-    EXPECT_EQ(EXACT_DICT().size(), 1518);
+    // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
+    // then the guild panel's 35 and 5).
+    EXPECT_EQ(EXACT_DICT().size(), 1527);
     EXPECT_EQ(PHRASE_DICT().size(), 616);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -251,9 +252,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // 80 + the pick-up filter's bulk label + the training tab's two centre
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
-    // + the party-buff page's range label + the guild summary's "🔑 Yetkilerin:"
-    // and the selected member's "Seçili:"
-    EXPECT_EQ(colons[0], 109);
+    // + the party-buff page's range label + the guild panel's penalty banner,
+    // its "🔑 Yetkilerin:" and its "Seçili:"
+    EXPECT_EQ(colons[0], 110);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the

@@ -37,10 +37,13 @@ QString text_or(const bj::value* v, const QString& dflt) {
 
 // ---- Guild state, guild record, member ----------------------------------------------------
 
+bool is_guild_record(const bj::object& g) {
+    return !json::is_empty(json::get(g, "name")) || !json::is_empty(json::get(g, "id"));
+}
+
 bool is_guild_record(const bj::value* v) {
     const bj::object* g = json::as_object(v);
-    if (!g) return false;
-    return !json::is_empty(json::get(*g, "name")) || !json::is_empty(json::get(*g, "id"));
+    return g && is_guild_record(*g);
 }
 
 GuildInfo read_guild(const bj::object& g) {

@@ -33,6 +33,7 @@ QString text_or(const boost::json::value* v, const QString& dflt = {});
 // A guild record counts as a guild when its "name" or "id" is present and
 // not empty (not zero).
 bool is_guild_record(const boost::json::value* v);
+bool is_guild_record(const boost::json::object& g);
 
 struct GuildInfo {
     QString display_name;  // "name", "Lonca" when missing or empty

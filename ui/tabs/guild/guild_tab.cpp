@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
@@ -114,6 +115,27 @@ void GuildTab::set_label_text(QLabel* label, const QString& text) {
     if (label && label->text() != text) label->setText(text);
 }
 
+namespace {
+
+// "23 sa 5 dk" in the current language (the units translated, the
+// numbers kept).
+QString shown_duration(const QString& rem) {
+    QStringList parts = rem.split(QLatin1Char(' '));
+    for (QString& p : parts)
+        if (p == QLatin1String("sa") || p == QLatin1String("dk")) p = orvex::tr(p);
+    return parts.join(QLatin1Char(' '));
+}
+
+// A badge line of `format_perms_badges` in the current language, badge by
+// badge (the line itself is no table entry).
+QString shown_badges(const QString& badges) {
+    QStringList parts = badges.split(QStringLiteral(" · "));
+    for (QString& p : parts) p = orvex::tr(p);
+    return parts.join(QStringLiteral(" · "));
+}
+
+}  // namespace
+
 // ---- Frame and invite banner -----------------------------------------------------------
 
 QString GuildTab::_card_qss(const QString& border_hex, const QString& bg_hex, const QString& text_hex) {
@@ -192,6 +214,8 @@ void GuildTab::_init_ui() {
     lbl_invite_text->setObjectName(QStringLiteral("lbl_invite_text"));
     // The inviter's and the guild's names are the server's: plain text.
     lbl_invite_text->setTextFormat(Qt::PlainText);
+    // Its text is built in the current language at every tick.
+    lbl_invite_text->setProperty("_orvex_no_i18n", true);
     lbl_invite_text->setStyleSheet(QStringLiteral(
         "color: #E0F2FE; font-weight: 700; font-size: 12px; background: transparent; border: none;"));
     banner_row->addWidget(lbl_invite_text, 1);
@@ -228,11 +252,7 @@ void GuildTab::on_theme_changed(bool) {
 
 // ---- Guild state intake ----------------------------------------------------------------
 
-bool GuildTab::has_guild() const {
-    if (!_guild_data) return false;
-    const bj::value g(*_guild_data);
-    return guild::is_guild_record(&g);
-}
+bool GuildTab::has_guild() const { return _guild_data && guild::is_guild_record(*_guild_data); }
 
 void GuildTab::reset_guild_state() {
     _guild_data.reset();
@@ -342,7 +362,8 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
     meta("master", master_name, false);
     meta("online", QString::number(online) + QStringLiteral(" / ") + QString::number(count), false);
     meta("my_rank", rank_label, true);
-    meta("my_perms", guild::format_perms_badges(_my_perms, is_master), true);
+    if (auto it = _meta_labels.find(QStringLiteral("my_perms")); it != _meta_labels.end())
+        show_plain(it->second, shown_badges(guild::format_perms_badges(_my_perms, is_master)));
     meta("gold", text::grouped(g.gold) + QStringLiteral(" Gold"), true);
 
     const bool can_inv = _has_perm(guild::PERM_INVITE);
@@ -403,10 +424,10 @@ void GuildTab::_tick_timers() {
     const double now = wall_now();
     const QString rem_pen = guild::format_remaining_penalty(_penalty_until, now);
     if (!rem_pen.isEmpty() && !has_guild()) {
-        set_label_text(lbl_penalty,
-                       QStringLiteral("⏳ Yakın zamanda bir loncadan ayrıldınız — yeni bir loncaya katılmak veya "
-                                      "kurmak için kalan süre: ") +
-                           rem_pen);
+        if (lbl_penalty) lbl_penalty->setProperty("_orvex_no_i18n", true);  // written at every tick
+        set_label_text(lbl_penalty, orvex::tr(QStringLiteral("⏳ Yakın zamanda bir loncadan ayrıldınız — yeni bir "
+                                                             "loncaya katılmak veya kurmak için kalan süre:")) +
+                                        QLatin1Char(' ') + shown_duration(rem_pen));
         if (penalty_banner && penalty_banner->isHidden()) penalty_banner->setVisible(true);
         if (btn_create_guild) btn_create_guild->setEnabled(false);
     } else {
@@ -419,8 +440,9 @@ void GuildTab::_tick_timers() {
 
     if (!_active_invite || _active_invite->empty()) return;
     const guild::GuildInvite inv = guild::read_invite(*_active_invite);
-    const QString head =
-        QStringLiteral("🛡️ ") + inv.from_name + QStringLiteral(", sizi [") + inv.guild_name + QStringLiteral("] loncasına davet etti!");
+    // One pass of arg: a name holding "%1" stays as it is.
+    const QString head = QStringLiteral("🛡️ ") +
+                         orvex::tr(QStringLiteral("%1, sizi [%2] loncasına davet etti!")).arg(inv.from_name, inv.guild_name);
     if (inv.expires_at > 0) {
         const double rem_d = std::trunc(inv.expires_at - now);
         if (!(rem_d > 0)) {
@@ -429,8 +451,8 @@ void GuildTab::_tick_timers() {
             if (invite_banner) invite_banner->setVisible(false);
             return;
         }
-        set_label_text(lbl_invite_text,
-                       head + QStringLiteral(" (Kalan: ") + QString::number(qint64(rem_d)) + QStringLiteral(" sn)"));
+        set_label_text(lbl_invite_text, head + QLatin1Char(' ') +
+                                            orvex::tr(QStringLiteral("(Kalan: %1 sn)")).arg(qint64(rem_d)));
     } else {
         set_label_text(lbl_invite_text, head);
     }
