@@ -56,7 +56,7 @@ double median_ms(int runs, F&& f) {
 }
 
 void BM_GuildMembers(benchmark::State& state) {
-    VavUvoWsClient ws(QString());
+    VavUvoWsClient ws{QString()};
     ws.stats.char_id = QStringLiteral("11");
     ws.stats.name = QStringLiteral("Ayla");
     GuildTab tab(&ws);
