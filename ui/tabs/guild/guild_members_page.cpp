@@ -175,8 +175,7 @@ void GuildTab::_populate_members_table() {
             cell(r, ColLevel)->setText(QStringLiteral("Lv. ") + QString::number(m.level));
             cell(r, ColRace)->setText(race_text(m.race));
             cell(r, ColRank)->setText(orvex::tr(guild::rank_title(m.rank)));
-            cell(r, ColPerms)->setText(
-                orvex::tr(guild::format_perms_badges(m.perms, m.rank == QStringLiteral("master"))));
+            cell(r, ColPerms)->setText(guild::shown_perms_badges(m.perms, m.rank == QStringLiteral("master")));
             if (!prev_sel_id.isEmpty() && m.char_id_text == prev_sel_id) restored_row = r;
         }
         // A row left selected after its member went would point at another

@@ -126,14 +126,6 @@ QString shown_duration(const QString& rem) {
     return parts.join(QLatin1Char(' '));
 }
 
-// A badge line of `format_perms_badges` in the current language, badge by
-// badge (the line itself is no table entry).
-QString shown_badges(const QString& badges) {
-    QStringList parts = badges.split(QStringLiteral(" · "));
-    for (QString& p : parts) p = orvex::tr(p);
-    return parts.join(QStringLiteral(" · "));
-}
-
 }  // namespace
 
 // ---- Frame and invite banner -----------------------------------------------------------
@@ -363,7 +355,7 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
     meta("online", QString::number(online) + QStringLiteral(" / ") + QString::number(count), false);
     meta("my_rank", rank_label, true);
     if (auto it = _meta_labels.find(QStringLiteral("my_perms")); it != _meta_labels.end())
-        show_plain(it->second, shown_badges(guild::format_perms_badges(_my_perms, is_master)));
+        show_plain(it->second, guild::shown_perms_badges(_my_perms, is_master));
     meta("gold", text::grouped(g.gold) + QStringLiteral(" Gold"), true);
 
     const bool can_inv = _has_perm(guild::PERM_INVITE);

@@ -21,6 +21,7 @@
 #include "tests/ui/tabs/accelerated_window.h"
 #include "ui/log_console.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_rules.h"
 #include "ui/tabs/guild/guild_tab.h"
 
@@ -165,7 +166,7 @@ TEST_F(GuildMembersFlows, AylaRunsHerGuild) {
     tab->_perm_checks.at(guild::PERM_INVITE)->click();
     tab->_perm_checks.at(guild::PERM_NOTICE)->click();
     tab->btn_save_perms->click();
-    ASSERT_TRUE(settle([&] { return cell(newcomer, 5) == orvex::tr("Davet · Duyuru"); }));
+    ASSERT_TRUE(settle([&] { return cell(newcomer, 5) == guild::shown_perms_badges(9, false); }));
     EXPECT_EQ(bj::value(manage("setPerms").at(0)), bj::value({{"op", "setPerms"}, {"targetId", new_id}, {"perms", 9}}));
 
     // The hand-over refused at the question sends nothing; the expulsion goes.
