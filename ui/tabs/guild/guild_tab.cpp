@@ -333,16 +333,8 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
         if (m.rank == QStringLiteral("master")) master_name = m.name.isEmpty() ? QStringLiteral("—") : m.name;
         if (guild::is_own_member(m, own_id, own_name)) own_rank = m.rank;
     }
-    QString rank_label;
-    if (auto it = guild::RANK_LABELS_TR.find(own_rank); it != guild::RANK_LABELS_TR.end()) {
-        rank_label = it->second;
-    } else {
-        // A rank the panel does not know: its key with each word capitalised.
-        QStringList words = own_rank.split(QLatin1Char(' '));
-        for (QString& w : words)
-            if (!w.isEmpty()) w[0] = w[0].toUpper();
-        rank_label = words.join(QLatin1Char(' '));
-    }
+    // A rank the panel does not know: its key with each word capitalised.
+    const QString rank_label = guild::rank_title(own_rank);
     const auto meta = [this](const char* key, const QString& text, bool translated) {
         auto it = _meta_labels.find(QString::fromLatin1(key));
         if (it == _meta_labels.end() || !it->second) return;
