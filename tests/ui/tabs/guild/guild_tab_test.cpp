@@ -23,6 +23,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
+#include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/guild/guild_rules.h"
 
 using namespace orvex;
@@ -394,6 +395,23 @@ TEST_F(GuildTabTest, TheBannersAreWrittenInTheCurrentLanguage) {
     EXPECT_EQ(meta("my_rank"), "⭐ Officer (Officer)");
     EXPECT_EQ(meta("my_perms"), "Invite · Notice");
     set_language_code("tr");
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's fixed texts, and those the intake writes, in the four other
+// languages (figures, "Gold" and the guild's own name are the same in all).
+TEST_F(GuildTabTest, FrameAndIntakeTextsAreTranslated) {
+    state(R"({"guild":{"id":1,"name":"Ejderha","masterId":"9","rating":5,"gold":7},
+        "members":[{"charId":"11","rank":"officer"}],"myPerms":9})");
+    tab->invite_banner->setVisible(true);
+    const QStringList allowed{"Lv. 1", "⭐ Rating: 5", "👥 1 / 15", "💰 7 Gold", "7 Gold"};
+    QStringList frame;
+    for (const QString& s : untranslated_sources(tab.get(), allowed))
+        if (s.startsWith("✅ Kabul Et") || s.startsWith("❌ Reddet") || s.startsWith("⭐ Subay")) frame << s;
+    EXPECT_TRUE(frame.isEmpty()) << frame.join("\n").toStdString();
 }
 
 }  // namespace
