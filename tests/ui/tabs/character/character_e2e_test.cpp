@@ -90,6 +90,7 @@ protected:
             // Without them: the placeholders, not the rows' real pages.
             o.hosted_page_factories["page_char.friends_tab"] = {};
             o.hosted_page_factories["page_char.block_tab"] = {};
+            o.hosted_page_factories["page_char.guild_tab"] = {};
         }
         net::WsSessionOptions ws;
         ws.wall_now = clock;
