@@ -69,6 +69,8 @@ QWidget* GuildTab::_build_members_subtab() {
     h->setSectionResizeMode(ColRace, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(ColRank, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(ColPerms, QHeaderView::Stretch);
+    // Sized by the rows in view: a big guild's list is not measured whole.
+    h->setResizeContentsPrecision(0);
     connect(tbl_members, &QTableWidget::itemSelectionChanged, this, &GuildTab::_on_member_selected);
     lay->addWidget(tbl_members, 1);
 
@@ -146,6 +148,10 @@ void GuildTab::_populate_members_table() {
         // No selection handler per row: the selection is settled once below.
         const QSignalBlocker block(tbl_members);
         tbl_members->setUpdatesEnabled(false);
+        // Columns sized to their contents would be measured again over every
+        // row at each cell written: sized once, after the fill.
+        QHeaderView* header = tbl_members->horizontalHeader();
+        for (int c : {ColStatus, ColLevel, ColRace, ColRank}) header->setSectionResizeMode(c, QHeaderView::Interactive);
         tbl_members->setRowCount(int(order.size()));
         // Items are reused across fills: a big guild's state arrives often.
         const auto cell = [this](int r, int c) {
@@ -169,14 +175,14 @@ void GuildTab::_populate_members_table() {
             cell(r, ColLevel)->setText(QStringLiteral("Lv. ") + QString::number(m.level));
             cell(r, ColRace)->setText(race_text(m.race));
             cell(r, ColRank)->setText(orvex::tr(guild::rank_title(m.rank)));
-            cell(r, ColPerms)->setText(
-                orvex::tr(guild::format_perms_badges(m.perms, m.rank == QStringLiteral("master"))));
+            cell(r, ColPerms)->setText(guild::shown_perms_badges(m.perms, m.rank == QStringLiteral("master")));
             if (!prev_sel_id.isEmpty() && m.char_id_text == prev_sel_id) restored_row = r;
         }
         // A row left selected after its member went would point at another
         // member while the box is idle, and clicking it again would select
         // nothing: the table's selection follows `_selected_member`.
         if (restored_row < 0) tbl_members->clearSelection();
+        for (int c : {ColStatus, ColLevel, ColRace, ColRank}) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         tbl_members->setUpdatesEnabled(true);
     }
     if (restored_row >= 0) {

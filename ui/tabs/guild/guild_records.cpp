@@ -262,6 +262,12 @@ QString stepped_rank(const QString& rank, int delta) {
 
 qint64 perms_to_save(qint64 stored, qint64 ticked) { return (stored & ~qint64(KNOWN_PERMS)) | (ticked & KNOWN_PERMS); }
 
+QString shown_perms_badges(qint64 perms, bool is_master) {
+    QStringList parts = format_perms_badges(perms, is_master).split(QStringLiteral(" · "));
+    for (QString& p : parts) p = orvex::tr(p);
+    return parts.join(QStringLiteral(" · "));
+}
+
 QString rank_title(const QString& rank) {
     if (auto it = RANK_LABELS_TR.find(rank); it != RANK_LABELS_TR.end()) return it->second;
     QStringList words = rank.toLower().split(QLatin1Char(' '));

@@ -198,6 +198,10 @@ QString stepped_rank(const QString& rank, int delta);
 // stored bits above the five the panel shows, which only the server knows.
 qint64 perms_to_save(qint64 stored, qint64 ticked);
 
+// `format_perms_badges` in the current language, badge by badge (the line
+// itself is no table entry).
+QString shown_perms_badges(qint64 perms, bool is_master);
+
 // A rank's label: its RANK_LABELS_TR entry, else the key with the first
 // letter of each word in capitals and the rest in lower case.
 QString rank_title(const QString& rank);

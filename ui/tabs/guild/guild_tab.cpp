@@ -122,18 +122,6 @@ QString GuildTab::shown_duration(const QString& rem) {
     return parts.join(QLatin1Char(' '));
 }
 
-namespace {
-
-// A badge line of `format_perms_badges` in the current language, badge by
-// badge (the line itself is no table entry).
-QString shown_badges(const QString& badges) {
-    QStringList parts = badges.split(QStringLiteral(" · "));
-    for (QString& p : parts) p = orvex::tr(p);
-    return parts.join(QStringLiteral(" · "));
-}
-
-}  // namespace
-
 // ---- Frame and invite banner -----------------------------------------------------------
 
 QString GuildTab::_card_qss(const QString& border_hex, const QString& bg_hex, const QString& text_hex) {
@@ -340,16 +328,8 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
         if (m.rank == QStringLiteral("master")) master_name = m.name.isEmpty() ? QStringLiteral("—") : m.name;
         if (guild::is_own_member(m, own_id, own_name)) own_rank = m.rank;
     }
-    QString rank_label;
-    if (auto it = guild::RANK_LABELS_TR.find(own_rank); it != guild::RANK_LABELS_TR.end()) {
-        rank_label = it->second;
-    } else {
-        // A rank the panel does not know: its key with each word capitalised.
-        QStringList words = own_rank.split(QLatin1Char(' '));
-        for (QString& w : words)
-            if (!w.isEmpty()) w[0] = w[0].toUpper();
-        rank_label = words.join(QLatin1Char(' '));
-    }
+    // A rank the panel does not know: its key with each word capitalised.
+    const QString rank_label = guild::rank_title(own_rank);
     const auto meta = [this](const char* key, const QString& text, bool translated) {
         auto it = _meta_labels.find(QString::fromLatin1(key));
         if (it == _meta_labels.end() || !it->second) return;
@@ -362,7 +342,7 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
     meta("online", QString::number(online) + QStringLiteral(" / ") + QString::number(count), false);
     meta("my_rank", rank_label, true);
     if (auto it = _meta_labels.find(QStringLiteral("my_perms")); it != _meta_labels.end())
-        show_plain(it->second, shown_badges(guild::format_perms_badges(_my_perms, is_master)));
+        show_plain(it->second, guild::shown_perms_badges(_my_perms, is_master));
     meta("gold", text::grouped(g.gold) + QStringLiteral(" Gold"), true);
 
     const bool can_inv = _has_perm(guild::PERM_INVITE);

@@ -80,6 +80,7 @@ protected:
             o.hosted_page_factories["page_char.guild_tab"] = {};
             o.hosted_page_factories["page_char.friends_tab"] = {};
             o.hosted_page_factories["page_char.block_tab"] = {};
+            o.hosted_page_factories["page_char.guild_tab"] = {};
         }
         w.emplace(std::move(o));
         w->api = std::make_shared<net::VavUvoApiClient>(sim_->endpoints());

@@ -15,6 +15,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/page_registry.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/guild/guild_tab.h"
 #include "ui/unavailable_page.h"
 #include "ui/window_translator.h"
 
@@ -53,10 +54,11 @@ TEST(CharacterWindow, TheRowBuildsTheTabWithItsHostedPagesAndContracts) {
     ASSERT_NE(tab, nullptr);
     EXPECT_TRUE(missing_contracts(*page_row("page_char"), tab).isEmpty());
     EXPECT_NE(dynamic_cast<ListPage*>(tab->hosted_page(2)), nullptr);
-    auto* guild = dynamic_cast<UnavailablePage*>(tab->hosted_page(1));
+    // The guild row builds the real guild panel.
+    auto* guild = dynamic_cast<GuildTab*>(tab->hosted_page(1));
     ASSERT_NE(guild, nullptr);
-    EXPECT_EQ(tab->guild_tab(), nullptr);
-    // Every hosted row stands, each without a factory until its tab lands.
+    EXPECT_EQ(tab->guild_tab(), static_cast<GuildView*>(guild));
+    // Every hosted row stands.
     QStringList rows;
     for (const HostedPageRow& r : hosted_page_rows())
         rows << QString::fromLatin1(r.host) + "." + r.attribute + "@" + QString::number(r.index);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <boost/json.hpp>
 
+#include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_rules.h"
@@ -127,6 +128,15 @@ TEST(GuildRankTitle, KnownLabelsElseCapitalisedWords) {
     EXPECT_EQ(rank_title("war chief"), QStringLiteral("War Chief"));
     EXPECT_EQ(rank_title("vETERAN"), QStringLiteral("Veteran"));
     EXPECT_EQ(rank_title(""), QString());
+}
+
+TEST(GuildPermsBadges, ShowBadgeByBadgeInTheLanguage) {
+    set_language_code("en");
+    EXPECT_EQ(shown_perms_badges(1 | 8, false), QStringLiteral("Invite · Notice"));
+    EXPECT_EQ(shown_perms_badges(0, true), QStringLiteral("All Permissions"));
+    EXPECT_EQ(shown_perms_badges(32, false), QStringLiteral("—"));
+    set_language_code("tr");
+    EXPECT_EQ(shown_perms_badges(1 | 8, false), QStringLiteral("Davet · Duyuru"));
 }
 
 TEST(GuildMemberOrder, RankThenOnlineThenNameByCodePoints) {

@@ -1,8 +1,8 @@
 // The guild panel's in-guild page in the real window over the real socket,
 // hosted by the real character page in the simulator's demo world, on an
-// accelerated clock: Ayla founds a guild and runs it (an invitation, a
-// promotion, permissions, a refused hand-over, an expulsion, the notice,
-// disbanding), and with the simulator stopped a notice being saved stays
+// accelerated clock: Ayla founds a guild and runs it (an invitation, an
+// application accepted, a promotion, permissions, a refused hand-over,
+// expulsions, the notice, disbanding), and with the simulator stopped a notice being saved stays
 // in edit mode with its text.
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "tests/ui/tabs/accelerated_window.h"
 #include "ui/log_console.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_rules.h"
 #include "ui/tabs/guild/guild_tab.h"
 
@@ -138,12 +139,24 @@ TEST_F(GuildMembersFlows, AylaRunsHerGuild) {
     EXPECT_EQ(tab->pill_members->text(), "👥 2 / 15");
     EXPECT_FALSE(tab->btn_disband_guild->isEnabled());
 
+    // Applications opened with an introduction: a town player applies and
+    // is accepted.
+    ASSERT_TRUE(w->ws->guild_set_recruit(true, QStringLiteral("Birlikte avlanırız.")));
+    ASSERT_TRUE(settle([&] { return tab->_incoming_apps.size() == 1u; }));
+    const bj::object app = tab->_incoming_apps.at(0).as_object();
+    const QString newcomer = qtext_of(json::get(app, "name"));
+    ASSERT_TRUE(w->ws->guild_apply_respond(app.at("charId"), true));
+    ASSERT_TRUE(settle([&] { return row_of(newcomer) >= 0; }));
+    EXPECT_EQ(manage("applyRespond").size(), 1u);
+    EXPECT_EQ(cell(newcomer, 4), orvex::tr("🌱 Acemi (Recruit)"));
+
     // Promoted: the same member stays selected with the new rank.
-    tab->tbl_members->selectRow(row_of("Bora"));
+    tab->tbl_members->selectRow(row_of(newcomer));
     ASSERT_TRUE(tab->btn_promote->isEnabled());
     tab->btn_promote->click();
-    ASSERT_TRUE(settle([&] { return cell("Bora", 4) == orvex::tr("🛡️ Üye (Member)"); }));
-    const bj::value bora_id = manage("setRank").at(0).at("targetId");
+    ASSERT_TRUE(settle([&] { return cell(newcomer, 4) == orvex::tr("🛡️ Üye (Member)"); }));
+    const bj::value new_id = manage("setRank").at(0).at("targetId");
+    EXPECT_EQ(new_id, app.at("charId"));
     EXPECT_EQ(manage("setRank").at(0).at("rank"), "member");
     ASSERT_TRUE(tab->_selected_member);
     EXPECT_TRUE(tab->lbl_sel_member->text().contains(orvex::tr("🛡️ Üye (Member)")));
@@ -153,8 +166,8 @@ TEST_F(GuildMembersFlows, AylaRunsHerGuild) {
     tab->_perm_checks.at(guild::PERM_INVITE)->click();
     tab->_perm_checks.at(guild::PERM_NOTICE)->click();
     tab->btn_save_perms->click();
-    ASSERT_TRUE(settle([&] { return cell("Bora", 5) == orvex::tr("Davet · Duyuru"); }));
-    EXPECT_EQ(bj::value(manage("setPerms").at(0)), bj::value({{"op", "setPerms"}, {"targetId", bora_id}, {"perms", 9}}));
+    ASSERT_TRUE(settle([&] { return cell(newcomer, 5) == guild::shown_perms_badges(9, false); }));
+    EXPECT_EQ(bj::value(manage("setPerms").at(0)), bj::value({{"op", "setPerms"}, {"targetId", new_id}, {"perms", 9}}));
 
     // The hand-over refused at the question sends nothing; the expulsion goes.
     answer = false;
@@ -162,11 +175,14 @@ TEST_F(GuildMembersFlows, AylaRunsHerGuild) {
     EXPECT_EQ(asked, QStringList({"Liderliği Devret"}));
     answer = true;
     tab->btn_kick->click();
-    ASSERT_TRUE(settle([&] { return row_of("Bora") < 0; }));
+    ASSERT_TRUE(settle([&] { return row_of(newcomer) < 0; }));
     EXPECT_TRUE(manage("transfer").empty());
-    EXPECT_EQ(bj::value(manage("kick").at(0)), bj::value({{"op", "kick"}, {"targetId", bora_id}}));
+    EXPECT_EQ(bj::value(manage("kick").at(0)), bj::value({{"op", "kick"}, {"targetId", new_id}}));
     EXPECT_FALSE(tab->_selected_member);
     EXPECT_FALSE(tab->btn_kick->isEnabled());
+    tab->tbl_members->selectRow(row_of("Bora"));
+    tab->btn_kick->click();
+    ASSERT_TRUE(settle([&] { return tab->tbl_members->rowCount() == 1; }));
 
     // The notice edited and saved comes back from the server.
     tab->btn_notice_edit->click();
@@ -181,7 +197,7 @@ TEST_F(GuildMembersFlows, AylaRunsHerGuild) {
     tab->btn_disband_guild->click();
     ASSERT_TRUE(settle([&] { return !tab->has_guild() && tab->stack->currentIndex() == 0; }));
     EXPECT_EQ(manage("disband").size(), 1u);
-    EXPECT_EQ(asked, QStringList({"Liderliği Devret", "Üyeyi At", "Loncayı Dağıt"}));
+    EXPECT_EQ(asked, QStringList({"Liderliği Devret", "Üyeyi At", "Üyeyi At", "Loncayı Dağıt"}));
     EXPECT_EQ(ch->btn_sub_guild->text(), orvex::tr("🛡️ Guild (Lonca Yok)"));
     EXPECT_TRUE(warned.empty());
 }

@@ -257,6 +257,9 @@ TEST_F(GuildMembersPage, HandOverAndExpulsionAskFirst) {
         {"charId":1002,"name":"<i>Cem</i>","rank":"officer"},
         {"charId":"c-x","rank":"member"}]})");
     click_row("<i>Cem</i>");
+    // The member's name shows as written.
+    EXPECT_EQ(tab->lbl_sel_member->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(tab->lbl_sel_member->text().startsWith("Seçili: <i>Cem</i>  •  "));
     answer = false;
     tab->btn_transfer->click();
     tab->btn_kick->click();
