@@ -1,5 +1,6 @@
 #include "ui/tabs/guild/guild_rules.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QStringList>
 #include <cmath>
@@ -103,7 +104,8 @@ QString format_remaining_penalty(double until, double now_secs) {
     if (!std::isfinite(until) || until <= 0) return QString();
     const double rem_d = std::trunc(epoch_secs(until) - now_secs);
     if (!(rem_d > 0)) return QString();
-    const qint64 rem = qint64(rem_d);
+    // A time ages away still converts: held to a whole number of seconds.
+    const qint64 rem = qint64(std::min(rem_d, 1e15));
     const qint64 hours = rem / 3600;
     const qint64 minutes = (rem % 3600) / 60;
     if (hours > 0) return QString::number(hours) + QStringLiteral(" sa ") + QString::number(minutes) + QStringLiteral(" dk");

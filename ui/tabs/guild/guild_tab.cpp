@@ -3,6 +3,7 @@
 
 #include "ui/tabs/guild/guild_tab.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFrame>
@@ -431,7 +432,7 @@ void GuildTab::_tick_timers() {
             return;
         }
         set_label_text(lbl_invite_text, head + QLatin1Char(' ') +
-                                            orvex::tr(QStringLiteral("(Kalan: %1 sn)")).arg(qint64(rem_d)));
+                                            orvex::tr(QStringLiteral("(Kalan: %1 sn)")).arg(qint64(std::min(rem_d, 1e15))));
     } else {
         set_label_text(lbl_invite_text, head);
     }

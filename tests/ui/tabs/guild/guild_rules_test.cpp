@@ -141,6 +141,8 @@ TEST(GuildRules, RemainingPenaltyByWholeSecondsLeft) {
         EXPECT_EQ(format_remaining_penalty(&v, now), "");
     }
     EXPECT_EQ(format_remaining_penalty(nullptr, now), "");
+    // A time ages away is held to whole seconds that still convert.
+    EXPECT_EQ(format_remaining_penalty(1.7e20, now), "277777777777 sa 46 dk");
     const boost::json::value text_secs = js(R"("1800003600")");
     EXPECT_EQ(format_remaining_penalty(&text_secs, 1'800'000'000.0), "1 sa 0 dk");
 }
