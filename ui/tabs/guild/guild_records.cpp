@@ -84,14 +84,35 @@ bool is_own_member(const GuildMember& m, const QString& own_id, const QString& o
     return !own_name.isEmpty() && m.name.trimmed().compare(own_name, Qt::CaseInsensitive) == 0;
 }
 
-GuildStateRead read_guild_state(const bj::object& state) {
+namespace {
+
+// Whether the records (objects) of `members`, in order, are `kept`.
+bool records_equal(const bj::array& members, const bj::array& kept) {
+    std::size_t i = 0;
+    for (const bj::value& m : members) {
+        if (!m.is_object()) continue;
+        if (i == kept.size() || m != kept[i]) return false;
+        ++i;
+    }
+    return i == kept.size();
+}
+
+}  // namespace
+
+GuildStateRead read_guild_state(const bj::object& state, const bj::array* kept) {
     GuildStateRead out;
     const bj::value* g = json::get(state, "guild");
     if (is_guild_record(g)) out.guild = g->get_object();
     if (const bj::array* members = json::as_array(json::get(state, "members"))) {
-        out.members.reserve(members->size());
-        for (const bj::value& m : *members)
-            if (m.is_object()) out.members.push_back(m);
+        if (kept && records_equal(*members, *kept)) {
+            out.members_as_kept = true;
+        } else {
+            out.members.reserve(members->size());
+            for (const bj::value& m : *members)
+                if (m.is_object()) out.members.push_back(m);
+        }
+    } else if (kept && kept->empty()) {
+        out.members_as_kept = true;
     }
     out.my_perms = int_or(json::get(state, "myPerms"), 0);
     if (const bj::value* p = json::get(state, "penaltyUntil"); p && !p->is_null()) {

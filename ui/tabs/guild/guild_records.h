@@ -73,8 +73,12 @@ struct GuildStateRead {
     // not convert.
     std::optional<double> penalty_until;
     boost::json::array applications;  // the list as sent (empty when not a list)
+    // The member records equal `kept` (see below): `members` is left empty.
+    bool members_as_kept = false;
 };
-GuildStateRead read_guild_state(const boost::json::object& state);
+// With `kept`, a member list whose records equal it is not copied again (a
+// state that changes only the gold, sent for a big guild).
+GuildStateRead read_guild_state(const boost::json::object& state, const boost::json::array* kept = nullptr);
 
 // ---- Invitation -------------------------------------------------------------------------------
 

@@ -245,6 +245,7 @@ bool GuildTab::has_guild() const { return _guild_data && guild::is_guild_record(
 void GuildTab::reset_guild_state() {
     _guild_data.reset();
     _members.clear();
+    member_summary_.reset();
     _my_perms = 0;
     _incoming_apps.clear();
     _my_apps.clear();
@@ -269,9 +270,12 @@ void GuildTab::reset_guild_state() {
 }
 
 void GuildTab::update_guild_state(const bj::object& state) {
-    guild::GuildStateRead read = guild::read_guild_state(state);
+    guild::GuildStateRead read = guild::read_guild_state(state, &_members);
     _guild_data = std::move(read.guild);
-    _members = std::move(read.members);
+    if (!read.members_as_kept) {
+        _members = std::move(read.members);
+        member_summary_.reset();
+    }
     _my_perms = read.my_perms;
     if (read.penalty_until) _penalty_until = *read.penalty_until;
 
@@ -318,17 +322,28 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
         btn_disband_guild->setEnabled(is_master && count <= 1);
     }
 
-    QString master_name = QStringLiteral("—");
-    int online = 0;
-    QString own_rank = QStringLiteral("member");
+    // The summary of the member list, worked out again only when the list
+    // or the own identity changed.
     const QString own_id = _my_char_id();
     const QString own_name = _my_char_name();
-    for (const bj::value& v : _members) {
-        const guild::GuildMember m = guild::read_member(v.get_object());
-        if (m.online) ++online;
-        if (m.rank == QStringLiteral("master")) master_name = m.name.isEmpty() ? QStringLiteral("—") : m.name;
-        if (guild::is_own_member(m, own_id, own_name)) own_rank = m.rank;
+    if (!member_summary_ || member_summary_->own_id != own_id || member_summary_->own_name != own_name) {
+        MemberSummary sum;
+        sum.own_id = own_id;
+        sum.own_name = own_name;
+        for (const bj::value& v : _members) {
+            const guild::GuildMember m = guild::read_member(v.get_object());
+            if (m.online) ++sum.online;
+            if (m.rank == QStringLiteral("master")) sum.master_name = m.name.isEmpty() ? QStringLiteral("—") : m.name;
+            if (guild::is_own_member(m, own_id, own_name)) sum.own_rank = m.rank;
+        }
+        member_summary_ = std::move(sum);
+        member_summary_fresh_ = true;
+    } else {
+        member_summary_fresh_ = false;
     }
+    const QString& master_name = member_summary_->master_name;
+    const int online = member_summary_->online;
+    const QString& own_rank = member_summary_->own_rank;
     // A rank the panel does not know: its key with each word capitalised.
     const QString rank_label = guild::rank_title(own_rank);
     const auto meta = [this](const char* key, const QString& text, bool translated) {
@@ -355,7 +370,7 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
     // A state that changes only the gold or the header (a "guild.bankState",
     // a refresh) leaves the table alone; the action box follows every state
     // (the own rights may have changed).
-    if (!members_shown_ || *members_shown_ != _members) {
+    if (!members_shown_ || (member_summary_fresh_ && *members_shown_ != _members)) {
         members_shown_ = _members;
         _populate_members_table();
     } else {

@@ -311,6 +311,17 @@ private:
     // The member list the members table was last filled from by the
     // intake; none until the first state in a guild.
     std::optional<boost::json::array> members_shown_;
+    // What the info sub-page shows of the member list (see apply_in_guild_state).
+    struct MemberSummary {
+        QString own_id, own_name;
+        QString master_name = QStringLiteral("—");
+        int online = 0;
+        QString own_rank = QStringLiteral("member");
+    };
+    std::optional<MemberSummary> member_summary_;
+    // The summary was worked out anew by this state (the list may differ
+    // from the one the table shows).
+    bool member_summary_fresh_ = true;
 };
 
 }  // namespace orvex
