@@ -225,6 +225,9 @@ void set_tab_source_text(QTabWidget* tabs, int index, const QString& source) {
         sources.clear();
         for (int k = 0; k < tabs->count(); ++k) sources.append(tabs->tabText(k));
     }
+    // The same title again (a count that stayed): the tab already shows it
+    // in the language in force.
+    if (sources[index] == source && tabs->property(PROP).isValid()) return;
     sources[index] = source;
     tabs->setProperty(PROP, sources);
     tabs->setTabText(index, _escape_qt_amp(orvex::tr(source)));

@@ -112,6 +112,13 @@ void GuildTab::show_plain(QLabel* label, const QString& text) {
     if (label->text() != text) label->setText(text);
 }
 
+void GuildTab::set_source_if_changed(QObject* object, const QString& source) {
+    // A state comes with every change of the guild: texts that stayed are
+    // not translated again.
+    if (object && object->property(I18N_TEXT_PROP).toString() == source) return;
+    set_source_text(object, source);
+}
+
 void GuildTab::set_label_text(QLabel* label, const QString& text) {
     if (label && label->text() != text) label->setText(text);
 }
@@ -263,7 +270,7 @@ void GuildTab::reset_guild_state() {
     if (stack) stack->setCurrentIndex(0);
     if (noguild_tabs) {
         noguild_tabs->setCurrentIndex(0);
-        noguild_tabs->setTabText(1, QStringLiteral("📨 Başvurularım (0)"));
+        set_tab_source_text(noguild_tabs, 1, QStringLiteral("📨 Başvurularım (0)"));
     }
     if (on_membership_changed) on_membership_changed(false, QString());
     _tick_timers();
@@ -308,12 +315,12 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
 
     const int count = int(_members.size());
     show_plain(lbl_guild_name, QStringLiteral("🛡️ ") + g.display_name);
-    if (pill_level) set_source_text(pill_level, QStringLiteral("Lv. ") + QString::number(g.level));
-    if (pill_rating) set_source_text(pill_rating, QStringLiteral("⭐ Rating: ") + text::grouped(g.rating));
+    if (pill_level) set_source_if_changed(pill_level, QStringLiteral("Lv. ") + QString::number(g.level));
+    if (pill_rating) set_source_if_changed(pill_rating, QStringLiteral("⭐ Rating: ") + text::grouped(g.rating));
     if (pill_members)
-        set_source_text(pill_members, QStringLiteral("👥 ") + QString::number(count) + QStringLiteral(" / ") +
+        set_source_if_changed(pill_members, QStringLiteral("👥 ") + QString::number(count) + QStringLiteral(" / ") +
                                           QString::number(g.member_cap));
-    if (pill_gold) set_source_text(pill_gold, QStringLiteral("💰 ") + text::grouped(g.gold) + QStringLiteral(" Gold"));
+    if (pill_gold) set_source_if_changed(pill_gold, QStringLiteral("💰 ") + text::grouped(g.gold) + QStringLiteral(" Gold"));
 
     const bool is_master = _is_master();
     if (btn_leave_guild) btn_leave_guild->setVisible(!is_master);
@@ -350,7 +357,7 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
         auto it = _meta_labels.find(QString::fromLatin1(key));
         if (it == _meta_labels.end() || !it->second) return;
         if (translated)
-            set_source_text(it->second, text);
+            set_source_if_changed(it->second, text);
         else
             show_plain(it->second, text);
     };

@@ -305,6 +305,8 @@ private:
     void apply_in_guild_state(const boost::json::object& state, bool joined);
     // Writes `text` into `label` only when it differs (the timer's rule).
     static void set_label_text(QLabel* label, const QString& text);
+    // set_source_text, skipped when the object already has this source.
+    static void set_source_if_changed(QObject* object, const QString& source);
 
     VavUvoWsClient* ws_ = nullptr;
     Hooks hooks_;
