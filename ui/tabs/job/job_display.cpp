@@ -1,8 +1,10 @@
 // update_stats: the page's one entry for fresh character data. Every
 // label, look and cargo cell is written only when it changed (it runs on
-// every statistics delivery).
+// every statistics delivery), and not at all while another page of the
+// window is shown: the page draws the latest record when it is shown.
 
 #include <QLabel>
+#include <QShowEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -58,6 +60,13 @@ void JobTab::update_stats(const CharacterStats& st) {
     _job_active = st.job_active;
     const QString job_type = job::job_type_text(st);
     _has_job = job::has_job(job_type);
+    // Out of sight in the window (another page is shown): nothing to draw
+    // until the page comes back; a page on its own always draws.
+    if (window() != this && !isVisible()) {
+        display_stale_ = true;
+        return;
+    }
+    display_stale_ = false;
     set_line(lbl_job_type_val, job::job_type_line(st));
     set_line(lbl_job_alias, job::job_alias_line(st));
     set_line(lbl_job_level, job::job_level_line(st));
@@ -98,6 +107,11 @@ void JobTab::update_stats(const CharacterStats& st) {
     _update_trade_cost_preview();
     _refresh_caravan_stats_banner(st);
     if (ws_) _update_caravan_eta(st, now());
+}
+
+void JobTab::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (display_stale_ && _last_stats) update_stats(*_last_stats);
 }
 
 void JobTab::refresh_cargo_table(const CharacterStats& st) {

@@ -213,12 +213,16 @@ public:
     int cargo_items_made() const { return cargo_items_made_; }
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void read_settings(settings::SectionReader& r) override;
     void write_settings(settings::SectionWriter& w) const override;
     void apply_defaults() override;
 
 private:
     friend class JobCaravanPort;
+    // A delivery came while the page was out of sight in the window: it
+    // draws the record when it is shown again.
+    bool display_stale_ = false;
 
     void _init_ui(const QString& icons_dir);
     void log(const QString& line) const;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QTest>
 
 #include "core/client/vavuvo_ws_client.h"
@@ -47,6 +48,9 @@ TEST(JobTabInWindow, TheShellBindsTheRealPage) {
     if (w.ws->on_stats_update) w.ws->on_stats_update(w.ws->stats);
     ASSERT_TRUE(wait_until([&] { return job->_last_stats != nullptr; }, 2000));
     EXPECT_EQ(job->_last_stats, &w.ws->stats);
+    // Drawn once the page is in sight.
+    w.show();
+    w.stacked_pages->setCurrentWidget(job);
     EXPECT_TRUE(job->lbl_job_alias->text().contains(QStringLiteral("AylaTüccar")));
     EXPECT_NE(w._compute_current_activity().text, QStringLiteral("🐪 Kervan"));
     w.close();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStackedWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -372,4 +373,30 @@ TEST_F(JobTabTest, EveryTextIsTranslated) {
                               "🧪 Recovery Kit: <b style='color:#94A3B8;'>-</b>",
                               "💊 Abnormal Pill: <b style='color:#94A3B8;'>-</b>"};
     EXPECT_EQ(test::untranslated_sources(tab.get(), allowed), QStringList{});
+}
+
+TEST(JobTabInAWindow, APageOutOfSightDrawsTheLatestRecordWhenItIsShown) {
+    set_language_code("tr");
+    VavUvoWsClient ws;
+    QStackedWidget window;
+    auto* other = new QWidget(&window);
+    auto* tab = new JobTab(&ws, {}, &window);
+    window.addWidget(other);
+    window.addWidget(tab);
+    window.setCurrentWidget(other);
+    window.show();
+
+    CharacterStats st;
+    st.job_type = QStringLiteral("Trader");
+    tab->update_stats(st);
+    EXPECT_FALSE(tab->lbl_job_type_val->text().contains(QStringLiteral("Trader")));  // not drawn out of sight
+    EXPECT_EQ(tab->_last_stats, &st);  // the record is kept all the same
+    st.job_type = QStringLiteral("Hunter");
+    tab->update_stats(st);
+    window.setCurrentWidget(tab);
+    EXPECT_TRUE(tab->lbl_job_type_val->text().contains(QStringLiteral("Hunter")));
+    // Shown, every delivery draws at once.
+    st.job_type = QStringLiteral("Thief");
+    tab->update_stats(st);
+    EXPECT_TRUE(tab->lbl_job_type_val->text().contains(QStringLiteral("Thief")));
 }
