@@ -129,8 +129,10 @@ inline std::vector<boost::json::value> sent_data(const sim::GameSimulator& sim, 
 // reverse order.
 class AcceleratedWorldTest : public ::testing::Test {
 protected:
-    // `with_assets`: the demo data set is written and read in for the test.
-    explicit AcceleratedWorldTest(double k = 4.0, bool with_assets = true) : k_(k), clock(k) {
+    // `with_assets`: the demo data set is written and read in for the test;
+    // `clock_start`: the scaled clock's first reading (epoch seconds).
+    explicit AcceleratedWorldTest(double k = 4.0, bool with_assets = true, double clock_start = 1.7e9)
+        : k_(k), clock(k, clock_start) {
         if (with_assets) assets.emplace(home.path());
     }
     void TearDown() override { stop(); }

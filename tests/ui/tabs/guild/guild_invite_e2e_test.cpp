@@ -28,19 +28,18 @@ namespace {
 
 constexpr double K = 1.0;
 
-class GuildInviteFlow : public ::testing::Test {
+class GuildInviteFlow : public AcceleratedWorldTest {
 protected:
+    // The panel counts the invitation down on the system clock: the
+    // simulator's starts from it.
+    GuildInviteFlow()
+        : AcceleratedWorldTest(K, /*with_assets=*/true, double(QDateTime::currentMSecsSinceEpoch()) / 1000.0) {}
     void SetUp() override {
         set_language_code("tr");
         sim::SimWorld world = sim::SimWorld::demo();
         world.add_character_page_demo();
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        ASSERT_TRUE(start_sim(std::move(world)));
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_char");  // the real character page and its guild panel
         w.emplace(std::move(o));
         ch = dynamic_cast<CharacterTab*>(w->page_char);
@@ -52,21 +51,6 @@ protected:
         ch->btn_sub_guild->click();
         sim_->clear_records();
     }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
-    }
-    bool settle(const std::function<bool()>& pred, int ms = 8000) {
-        return wait_until(
-            [&] {
-                drain();
-                return pred();
-            },
-            ms);
-    }
     int seconds_left() const {
         const QString t = guild->lbl_invite_text->text();
         const qsizetype at = t.indexOf(QStringLiteral("(Kalan: "));
@@ -74,12 +58,6 @@ protected:
     }
     QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
 
-    sim::ScaledClock clock{K, double(QDateTime::currentMSecsSinceEpoch()) / 1000.0};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     CharacterTab* ch = nullptr;
     GuildTab* guild = nullptr;
 };

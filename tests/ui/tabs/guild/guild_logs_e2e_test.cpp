@@ -34,19 +34,15 @@ namespace {
 
 constexpr double K = 4.0;
 
-class GuildLogsFlows : public ::testing::Test {
+class GuildLogsFlows : public AcceleratedWorldTest {
 protected:
+    GuildLogsFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
         set_language_code("tr");
         sim::SimWorld world = sim::SimWorld::demo();
         world.add_character_page_demo();
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        ASSERT_TRUE(start_sim(std::move(world)));
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_char");  // the real character page and its guild panel
         o.page_factories.erase("page_chat");  // and the real chat page
         w.emplace(std::move(o));
@@ -60,22 +56,6 @@ protected:
         ch->_switch_char_subtab(1);
         sim_->clear_records();
     }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
-    }
-    bool settle(const std::function<bool()>& pred, int ms = 8000) {
-        return wait_until(
-            [&] {
-                drain();
-                return pred();
-            },
-            ms);
-    }
-    std::vector<bj::value> sent(const char* type) const { return sent_data(*sim_, type); }
     QString cell(QTableWidget* t, int r, int c) const {
         const QTableWidgetItem* it = t->item(r, c);
         return it ? it->text() : QString();
@@ -88,12 +68,6 @@ protected:
         return settle([&] { return guild->has_guild() && guild->stack->currentIndex() == 1; });
     }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     CharacterTab* ch = nullptr;
     ChatTab* chat = nullptr;
     GuildTab* guild = nullptr;

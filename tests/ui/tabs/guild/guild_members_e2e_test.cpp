@@ -33,18 +33,14 @@ namespace {
 
 constexpr double K = 4.0;
 
-class GuildMembersFlows : public ::testing::Test {
+class GuildMembersFlows : public AcceleratedWorldTest {
 protected:
+    GuildMembersFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
         sim::SimWorld world = sim::SimWorld::demo();
         world.monsters.clear();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        ASSERT_TRUE(start_sim(std::move(world)));
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_char");  // the real character page
         // The real panel, its questions answered by the test.
         o.hosted_page_factories["page_char.guild_tab"] = [this](OrvexMainWindow& win, QWidget* parent) -> QWidget* {
@@ -66,21 +62,6 @@ protected:
         ASSERT_TRUE(enter_ayla_through_window(*sim_, *w));
         ch->_switch_char_subtab(1);
         sim_->clear_records();
-    }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
-    }
-    bool settle(const std::function<bool()>& pred, int ms = 10000) {
-        return wait_until(
-            [&] {
-                drain();
-                return pred();
-            },
-            ms);
     }
     std::vector<bj::object> manage(const char* op) const {
         std::vector<bj::object> out;
@@ -109,12 +90,6 @@ protected:
     }
     QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     CharacterTab* ch = nullptr;
     GuildTab* tab = nullptr;
     QStringList asked;

@@ -32,17 +32,13 @@ namespace {
 
 constexpr double K = 4.0;
 
-class GuildNoGuildFlows : public ::testing::Test {
+class GuildNoGuildFlows : public AcceleratedWorldTest {
 protected:
+    GuildNoGuildFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
         set_language_code("tr");
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, sim::SimWorld::demo());
-        ASSERT_TRUE(sim_->listen());
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        ASSERT_TRUE(start_sim(sim::SimWorld::demo()));
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_char");  // the real character page
         w.emplace(std::move(o));
         ch = dynamic_cast<CharacterTab*>(w->page_char);
@@ -55,21 +51,6 @@ protected:
         accelerate_and_show(*w, K, ch);
         ASSERT_TRUE(enter_ayla_through_window(*sim_, *w));
         sim_->clear_records();
-    }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
-    }
-    bool settle(const std::function<bool()>& pred, int ms = 10000) {
-        return wait_until(
-            [&] {
-                drain();
-                return pred();
-            },
-            ms);
     }
     std::vector<bj::value> manage(const char* op) const {
         std::vector<bj::value> out;
@@ -96,12 +77,6 @@ protected:
         ASSERT_TRUE(settle([&] { return in_guild(QStringLiteral("Ejderha")); }));
     }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     CharacterTab* ch = nullptr;
     GuildTab* guild = nullptr;
 };

@@ -42,8 +42,9 @@ namespace {
 
 constexpr double K = 4.0;
 
-class JobFlows : public ::testing::Test {
+class JobFlows : public AcceleratedWorldTest {
 protected:
+    JobFlows() : AcceleratedWorldTest(K) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         world.monsters.clear();
@@ -54,17 +55,12 @@ protected:
         // clock, which the accelerated clock outruns: a short one keeps the
         // pet care's spacing the client's own.
         world.town.supply.kit_cooldown = 0.1;
-        sim::SimConfig cfg;
-        cfg.time_scale = K;
-        cfg.clock = clock;
-        cfg.assets = home.path();
-        sim_.emplace(cfg, std::move(world));
-        ASSERT_TRUE(sim_->listen());
+        ASSERT_TRUE(start_sim(std::move(world)));
         sim_->set_move_speed(40.0);
         open_window();
     }
     void open_window() {
-        MainWindowOptions o = accelerated_window_options(clock, K, timers);
+        MainWindowOptions o = accelerated_options();
         o.page_factories.erase("page_job");  // the real page
         w.emplace(std::move(o));
         job = dynamic_cast<JobTab*>(w->page_job);
@@ -73,13 +69,6 @@ protected:
         job->_cast_timer->setInterval(int(JobTab::CAST_TICK_MS / K));
         w->_apply_language_mode("tr", false);
         accelerate_and_show(*w, K, job);
-    }
-    void TearDown() override {
-        if (w) {
-            w->close();
-            w.reset();
-        }
-        sim_.reset();
     }
     // Enters character `id` on `channel` through the window's own REST
     // client (the page reads its channel from it).
@@ -92,24 +81,11 @@ protected:
         ASSERT_TRUE(settle([&] { return job->_last_stats != nullptr; }));
         sim_->clear_records();
     }
-    bool settle(const std::function<bool()>& pred, int ms = 10000) {
-        return wait_until(
-            [&] {
-                drain();
-                return pred();
-            },
-            ms);
-    }
-    void run_for(double game_s) {
-        const double end = clock() + game_s;
-        settle([&] { return clock() >= end; }, int(game_s * 1000.0 / K) + 5000);
-    }
     CharacterStats& st() const { return w->ws->stats; }
     sim::SimPlayer player() const {
         const auto ps = sim_->players();
         return ps.empty() ? sim::SimPlayer{} : ps.back();
     }
-    std::vector<bj::value> sent(const char* type) const { return sent_data(*sim_, type); }
     QStringList ops(const char* type, const char* key) const {
         QStringList out;
         for (const bj::value& d : sent(type)) out << qtext_of(json::get(&d, key));
@@ -182,12 +158,6 @@ protected:
     }
     static QString u(const char* s) { return QString::fromUtf8(s); }
 
-    sim::ScaledClock clock{K};
-    ScopedUserDir home;
-    DemoAssets assets{home.path()};
-    orvex::test::FakeSaveTimers timers;
-    std::optional<sim::GameSimulator> sim_;
-    std::optional<OrvexMainWindow> w;
     JobTab* job = nullptr;
     QStringList asked;
 };
