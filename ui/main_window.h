@@ -494,6 +494,11 @@ public:
     TacticalMapWidget* map_widget() const;
     // The map's training centre (absent only before the map page exists).
     std::optional<GroundPoint> training_center() const;
+    // The inventory page's item records (null while row 2 has built no
+    // page that offers them). The pages that read them look them up through
+    // this when they need them, so the order the pages are built in does
+    // not matter.
+    const InventoryRecordsView* inventory_records() const;
 
     void _action_navigate_to(double target_x, double target_z);
     void _on_teleport_arrived_walk() override;

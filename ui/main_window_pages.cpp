@@ -172,6 +172,10 @@ void OrvexMainWindow::_on_nav_clicked(int page_idx, QAbstractButton* btn) {
     }
 }
 
+const InventoryRecordsView* OrvexMainWindow::inventory_records() const {
+    return dynamic_cast<const InventoryRecordsView*>(page_inv);
+}
+
 void OrvexMainWindow::bind_page_contracts() {
     PageContracts& p = pages_;
     auto bind = [](auto*& slot, QObject* page) {

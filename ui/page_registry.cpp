@@ -78,6 +78,7 @@ const std::vector<PageRow>& page_rows() {
              h.show_item_logs = [&w] {
                  if (w.stacked_pages && w.page_item_logs) w.stacked_pages->setCurrentWidget(w.page_item_logs);
              };
+             h.inventory_records = [&w] { return w.inventory_records(); };
              h.make_guild_tab = w.hosted_page_factory("page_char", "guild_tab");
              h.make_friends_tab = w.hosted_page_factory("page_char", "friends_tab");
              h.make_block_tab = w.hosted_page_factory("page_char", "block_tab");
@@ -93,7 +94,8 @@ const std::vector<PageRow>& page_rows() {
          [](OrvexMainWindow& w) -> QWidget* {
              SkillsTab::Hooks h;
              h.training = w.training_area.get();
-             return new SkillsTab(w.ws.get(), h, &w);
+             h.inventory_records = [&w] { return w.inventory_records(); };
+             return new SkillsTab(w.ws.get(), std::move(h), &w);
          },
          {},
          {ORVEX_MUST(InventoryListener), ORVEX_MAY(PartyUpdates), ORVEX_MAY(StatsView)}},

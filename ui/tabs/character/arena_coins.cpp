@@ -22,8 +22,7 @@ std::int64_t quantity(const bj::object& st) {
     return json::try_int(q).value_or(1);
 }
 
-std::int64_t item_coins(const bj::value& item) {
-    const bj::object* rec = item.if_object();
+std::int64_t item_coins(const bj::object* rec) {
     if (!rec) return 0;
     const bj::object* st = json::as_object(json::get(*rec, "stack"));
     if (!st) st = rec;
@@ -32,14 +31,19 @@ std::int64_t item_coins(const bj::value& item) {
     return std::max<std::int64_t>(0, quantity(*st));
 }
 
+void add_saturated(std::int64_t& total, std::int64_t n) { total = n > INT64_MAX - total ? INT64_MAX : total + n; }
+
 }  // namespace
+
+std::int64_t sum_arena_coins_in(const ItemRecordMap& records) {
+    std::int64_t total = 0;
+    for (const auto& [slot, rec] : records) add_saturated(total, item_coins(&rec));
+    return total;
+}
 
 std::int64_t sum_arena_coins_in(const bj::value* container) {
     std::int64_t total = 0;
-    const auto add = [&total](const bj::value& item) {
-        const std::int64_t n = item_coins(item);
-        total = n > INT64_MAX - total ? INT64_MAX : total + n;
-    };
+    const auto add = [&total](const bj::value& item) { add_saturated(total, item_coins(item.if_object())); };
     if (!container) return 0;
     if (const bj::object* m = container->if_object()) {
         if (const bj::array* slots = json::as_array(json::get(*m, "slots"))) {
@@ -59,8 +63,8 @@ ArenaCoins count_arena_coins(const ArenaCoinSources& s) {
         if (!s.client_inventory) return 0;
         return sum_arena_coins_in(json::first_non_empty(*s.client_inventory, keys));
     };
-    c.bag = s.page_bag ? sum_arena_coins_in(s.page_bag) : from_client({"bag", "inventory", "items"});
-    c.bank = s.page_bank ? sum_arena_coins_in(s.page_bank) : from_client({"storage", "bank"});
+    c.bag = s.page_bag ? sum_arena_coins_in(*s.page_bag) : from_client({"bag", "inventory", "items"});
+    c.bank = s.page_bank ? sum_arena_coins_in(*s.page_bank) : from_client({"storage", "bank"});
     c.total = c.bag > INT64_MAX - c.bank ? INT64_MAX : c.bag + c.bank;
     return c;
 }

@@ -10,9 +10,12 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include "ui/tabs/inventory/item_record_map.h"
+
 namespace orvex::charpage {
 
 std::int64_t sum_arena_coins_in(const boost::json::value* container);
+std::int64_t sum_arena_coins_in(const ItemRecordMap& records);
 
 struct ArenaCoins {
     std::int64_t total = 0;
@@ -25,8 +28,9 @@ struct ArenaCoins {
 // has them, else the client's inventory ("bag", "inventory", "items" for
 // the bag; "storage", "bank" for the bank; the first non-empty).
 struct ArenaCoinSources {
-    const boost::json::value* page_bag = nullptr;
-    const boost::json::value* page_bank = nullptr;
+    // The inventory page's bag and storage; null: no inventory page.
+    const ItemRecordMap* page_bag = nullptr;
+    const ItemRecordMap* page_bank = nullptr;
     const boost::json::object* client_inventory = nullptr;
 };
 ArenaCoins count_arena_coins(const ArenaCoinSources& s);

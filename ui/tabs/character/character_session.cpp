@@ -109,10 +109,9 @@ void CharacterTab::on_inventory_updated(const bj::object& inv) {
 
 charpage::ArenaCoins CharacterTab::_compute_total_arena_coins() const {
     charpage::ArenaCoinSources s;
-    if (hooks_.inventory_records) {
-        const auto [bag, bank] = hooks_.inventory_records();
-        s.page_bag = bag;
-        s.page_bank = bank;
+    if (const InventoryRecordsView* page = hooks_.inventory_records ? hooks_.inventory_records() : nullptr) {
+        s.page_bag = &page->raw_bag_items();
+        s.page_bank = &page->raw_storage_items();
     }
     if (ws_) s.client_inventory = &ws_->inventory;
     return charpage::count_arena_coins(s);

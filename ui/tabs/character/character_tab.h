@@ -72,9 +72,9 @@ public:
         std::function<bool()> engine_is_active;
         // Shows the item log page (without touching the sidebar).
         std::function<void()> show_item_logs;
-        // The inventory page's bag and storage records (slot -> item);
-        // nulls: the client's inventory is counted.
-        std::function<std::pair<const boost::json::value*, const boost::json::value*>()> inventory_records;
+        // The inventory page's item records, looked up when needed; null
+        // (or no hook): the client's inventory is counted.
+        std::function<const InventoryRecordsView*()> inventory_records;
         // The hosted pages' factories, called with the sub-page stack.
         std::function<QWidget*(QWidget*)> make_guild_tab;
         std::function<QWidget*(QWidget*)> make_friends_tab;

@@ -85,21 +85,33 @@ void BagTally::put(std::size_t at, int slot, const bj::object& rec, const VavUvo
     if (held_[at].share.bad_count) ++ch.bad_counts;
 }
 
+void BagTally::restart_unless(Shape shape, Changes& ch) {
+    if (shape == shape_ && generation_ == item_definition_generation()) return;
+    // Everything read again: what the old stacks added is taken away as a
+    // change.
+    for (const Held& h : held_) add(h.share, -1, ch);
+    ch.any = ch.any || !held_.empty();
+    held_.clear();
+    sums_ = {};
+    scrolls_.clear();
+    res_scrolls_ = 0;
+    shape_ = shape;
+    generation_ = item_definition_generation();
+}
+
+void BagTally::drop_from(std::size_t at, Changes& ch) {
+    // Stacks past the bag's end are gone.
+    while (held_.size() > at) {
+        add(held_.back().share, -1, ch);
+        held_.pop_back();
+        ch.any = true;
+    }
+}
+
 BagTally::Changes BagTally::take(const bj::value* bag, const VavUvoWsClient& scanner) {
     Changes ch;
     const Shape shape = !bag ? Shape::none : bag->is_object() ? Shape::map : bag->is_array() ? Shape::list : Shape::none;
-    if (shape != shape_ || generation_ != item_definition_generation()) {
-        // Everything read again: what the old stacks added is taken away
-        // as a change.
-        for (const Held& h : held_) add(h.share, -1, ch);
-        ch.any = ch.any || !held_.empty();
-        held_.clear();
-        sums_ = {};
-        scrolls_.clear();
-        res_scrolls_ = 0;
-        shape_ = shape;
-        generation_ = item_definition_generation();
-    }
+    restart_unless(shape, ch);
     std::size_t at = 0;
     if (shape == Shape::map) {
         for (const auto& kv : bag->get_object()) {
@@ -116,12 +128,16 @@ BagTally::Changes BagTally::take(const bj::value* bag, const VavUvoWsClient& sca
             put(at++, bag_element_slot(*rec, int(i)), *rec, scanner, ch);
         }
     }
-    // Stacks past the bag's end are gone.
-    while (held_.size() > at) {
-        add(held_.back().share, -1, ch);
-        held_.pop_back();
-        ch.any = true;
-    }
+    drop_from(at, ch);
+    return ch;
+}
+
+BagTally::Changes BagTally::take(const ItemRecordMap& bag, const VavUvoWsClient& scanner) {
+    Changes ch;
+    restart_unless(Shape::records, ch);
+    std::size_t at = 0;
+    for (const auto& [slot, rec] : bag) put(at++, slot, rec, scanner, ch);
+    drop_from(at, ch);
     return ch;
 }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/tabs/inventory/item_record_map.h"
 #include "ui/tabs/protection/consumable_counts.h"
 #include "ui/tabs/protection/scroll_catalog.h"
 
@@ -54,6 +55,8 @@ public:
     // or any other value: an empty bag). Everything is read again when the
     // bag's shape or the item definitions changed.
     Changes take(const boost::json::value* bag, const VavUvoWsClient& scanner);
+    // The same for the inventory page's records (each stack at its slot).
+    Changes take(const ItemRecordMap& bag, const VavUvoWsClient& scanner);
     void clear();
 
     const ConsumableSums& sums() const { return sums_; }
@@ -71,7 +74,9 @@ private:
     void add(const StackShare& s, int sign, Changes& ch);
     void put(std::size_t at, int slot, const boost::json::object& rec, const VavUvoWsClient& scanner, Changes& ch);
 
-    enum class Shape { none, map, list };
+    enum class Shape { none, map, list, records };
+    void restart_unless(Shape shape, Changes& ch);
+    void drop_from(std::size_t at, Changes& ch);
     Shape shape_ = Shape::none;
     unsigned generation_ = ~0u;
     std::vector<Held> held_;

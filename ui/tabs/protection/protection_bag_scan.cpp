@@ -70,16 +70,18 @@ void ProtectionTab::refresh_counts_now(const bj::object* inventory) {
             if (!bag || json::is_empty(bag)) bag = ws_->inventory.if_contains("items");
         }
     }
-    if ((!bag || json::is_empty(bag)) && hooks_.raw_bag_items) {
-        const bj::value* raw = hooks_.raw_bag_items();
-        if (raw && !json::is_empty(raw)) bag = raw;
-    }
+    // Still no bag: the inventory page's, when it holds one.
+    const ItemRecordMap* page_bag = nullptr;
+    if ((!bag || json::is_empty(bag)) && hooks_.inventory_records)
+        if (const InventoryRecordsView* page = hooks_.inventory_records(); page && !page->raw_bag_items().empty())
+            page_bag = &page->raw_bag_items();
     const bool has_bag = bag && !json::is_empty(bag);
     if (!ws_ && !scanner_) scanner_ = std::make_unique<VavUvoWsClient>();
     const VavUvoWsClient& scanner = ws_ ? *ws_ : *scanner_;
     // Without a bag the client's own scan finds nothing either: the counts
     // are those of an empty bag.
-    const protection::BagTally::Changes ch = tally_.take(has_bag ? bag : nullptr, scanner);
+    const protection::BagTally::Changes ch =
+        page_bag ? tally_.take(*page_bag, scanner) : tally_.take(has_bag ? bag : nullptr, scanner);
     stacks_read_ += ch.read;
     if (ch.bad_counts > 0 && ws_)
         ws_->report_fault(QStringLiteral("bag.count"), QStringLiteral("Çantada sayısı okunamayan bir yığın atlandı."));
@@ -118,9 +120,14 @@ void ProtectionTab::refresh_counts_now(const bj::object* inventory) {
         }
         _last_supply_counts = counts.supply;
     }
-    if (first)
+    if (first && page_bag) {
+        // The page's records are no bag record: every row from the tally.
+        QSet<QString> every;
+        for (auto it = _scroll_rows_by_cleaned.cbegin(); it != _scroll_rows_by_cleaned.cend(); ++it) every.insert(it.key());
+        _refresh_scroll_counts(every, tally_);
+    } else if (first) {
         _refresh_scroll_counts(has_bag ? bag : nullptr);
-    else if (!ch.scrolls.isEmpty())
+    } else if (!ch.scrolls.isEmpty())
         _refresh_scroll_counts(ch.scrolls, tally_);
     if (first || ch.res_scrolls || client_changed) show_res_scrolls(ws_ ? client_res_scrolls() : tally_.res_scrolls());
     // The plan reads the supply counts and, for its own rows, the client.

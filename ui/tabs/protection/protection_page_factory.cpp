@@ -19,6 +19,7 @@ QWidget* make_protection_page(OrvexMainWindow& w, std::optional<std::vector<Scro
     h._apply_protection_settings = [&w] { w._apply_protection_settings(); };
     h._action_start_bot = [&w] { w._action_start_bot(); };
     h.is_bot_running = [&w] { return w.is_bot_running; };
+    h.inventory_records = [&w] { return w.inventory_records(); };
     fill_protection_walk_hooks(w, h);
     return new ProtectionTab(w.ws.get(), std::move(h), &w, std::move(scrolls));
 }

@@ -67,9 +67,10 @@ public:
         std::function<std::optional<Spot>()> saved_spot_before_town;
         std::function<void()> clear_returned_from_spot;
         std::function<void()> clear_resume_bot_after_town;
-        // The inventory tab's copy of the bag (slot -> record); null when
-        // it has none.
-        std::function<const boost::json::value*()> raw_bag_items;
+        // The inventory page's item records, looked up at each count: its
+        // bag stands in when the client's record holds none. Null (or no
+        // hook): no inventory page.
+        std::function<const InventoryRecordsView*()> inventory_records;
     };
 
     // `ws` may be null (a bare test): no counts from the client, no trip.

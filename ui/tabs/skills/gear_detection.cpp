@@ -172,8 +172,10 @@ std::pair<std::vector<GearEntry>, std::vector<GearEntry>> detect_gear(const Page
                                                                       const bj::object* inv, const QString& race,
                                                                       const GearData& data) {
     std::map<qint64, const bj::object*> equip, bag;
-    for (const auto& [k, v] : page.equip) equip.emplace(k, &v);
-    for (const auto& [k, v] : page.bag) bag.emplace(k, &v);
+    if (page.equip)
+        for (const auto& [k, v] : *page.equip) equip.emplace(k, &v);
+    if (page.bag)
+        for (const auto& [k, v] : *page.bag) bag.emplace(k, &v);
     if (inv) {
         auto slot_of_key = [](const QString& key) -> std::optional<qint64> {
             if (key == QLatin1String("weapon") || key == QLatin1String("slot_weapon") || key == QLatin1String("0")) return 6;

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/tabs/inventory/item_record_map.h"
+
 namespace orvex::skills {
 
 struct GearEntry {
@@ -60,11 +62,11 @@ QString weapon_type_label(const QString& code);
 std::optional<GearEntry> parse_gear_item_entry(const boost::json::value& it, const QString& source, int slot_idx,
                                                const QString& char_race, const GearData& data);
 
-// The inventory page's records by slot id / bag position (none built yet:
-// empty maps).
+// The inventory page's records by equipment slot id / bag position; null:
+// no inventory page.
 struct PageGear {
-    std::map<qint64, boost::json::object> equip;
-    std::map<qint64, boost::json::object> bag;
+    const ItemRecordMap* equip = nullptr;
+    const ItemRecordMap* bag = nullptr;
 };
 
 // (worn, bagged): worn by ascending slot id, bagged by ascending position.

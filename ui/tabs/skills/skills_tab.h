@@ -92,6 +92,9 @@ public:
         // The training area: the lure's reference centre when the
         // character's position is not known. Null: none.
         const TrainingInputs* training = nullptr;
+        // The inventory page's item records, looked up at each gear
+        // detection; null (or no hook): the client's inventory alone.
+        std::function<const InventoryRecordsView*()> inventory_records;
     };
 
     SkillsTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent = nullptr);
@@ -110,8 +113,8 @@ public:
     QTimer* _bd_timer = nullptr;                  // the status tick, 1 s, never stopped
     // The reference data gear detection reads; replaceable in tests.
     skills::GearData gear_data = skills::GearData::game();
-    // (worn, bagged) weapons and shields of this moment: the client's live
-    // inventory (the inventory page, once built, comes first).
+    // (worn, bagged) weapons and shields of this moment: the inventory
+    // page's records first, the client's live inventory in the free places.
     std::pair<std::vector<skills::GearEntry>, std::vector<skills::GearEntry>>
     _detect_character_weapons_and_shields() const;
     // The attack slot's weapon code ("auto" when none was chosen).

@@ -21,7 +21,10 @@ namespace bj = boost::json;
 std::pair<std::vector<skills::GearEntry>, std::vector<skills::GearEntry>>
 SkillsTab::_detect_character_weapons_and_shields() const {
     const VavUvoWsClient* c = ws();
-    return skills::detect_gear(skills::PageGear{}, c ? &c->inventory : nullptr, state.char_race, gear_data);
+    skills::PageGear page;
+    if (const InventoryRecordsView* inv = hooks_.inventory_records ? hooks_.inventory_records() : nullptr)
+        page = {&inv->raw_equip_items(), &inv->raw_bag_items()};
+    return skills::detect_gear(page, c ? &c->inventory : nullptr, state.char_race, gear_data);
 }
 
 QString SkillsTab::attack_weapon_code() const {

@@ -209,7 +209,9 @@ TEST(CharArenaCoins, BagAndBankCountEveryShapeAndQuantity) {
     }
     EXPECT_EQ(sum_arena_coins_in(nullptr), 0);
 
-    const bj::value page_bag = J(R"({"0": {"itemId": "arena_coin", "count": 25}})");
+    const ItemRecordMap page_bag{{0, J(R"({"itemId": "arena_coin", "count": 25})").as_object()},
+                                 {4, J(R"({"stack": {"itemId": "arena_coin", "count": 3}})").as_object()}};
+    const ItemRecordMap page_bank;
     const bj::object inv = J(R"({"bag": {}, "inventory": [{"itemId": "arena_coin", "count": 2}],
                                  "storage": [{"itemId": "arena_coin", "count": 100}]})")
                                .as_object();
@@ -217,8 +219,10 @@ TEST(CharArenaCoins, BagAndBankCountEveryShapeAndQuantity) {
     EXPECT_EQ(from_client.bag, 2);  // the first non-empty of the bag keys
     EXPECT_EQ(from_client.bank, 100);
     const ArenaCoins from_page = count_arena_coins({&page_bag, nullptr, &inv});
-    EXPECT_EQ(from_page.bag, 25);
-    EXPECT_EQ(from_page.total, 125);
+    EXPECT_EQ(from_page.bag, 28);
+    EXPECT_EQ(from_page.total, 128);  // the bank from the client: the page's storage is not given
+    // A page that has the storage counts it, even empty.
+    EXPECT_EQ(count_arena_coins({&page_bag, &page_bank, &inv}).total, 28);
     EXPECT_EQ(count_arena_coins({}).total, 0);
 }
 

@@ -29,6 +29,7 @@
 #include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/fake_inventory_records.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/character/auto_stat_choice.h"
 #include "ui/unavailable_page.h"
@@ -471,12 +472,23 @@ TEST_F(CharTab, InventoryUpdatesWriteTheCurrenciesAndArenaCoins) {
     tab->on_inventory_updated(bj::object{});
     EXPECT_EQ(src(tab->lbl_arena_coin), "126");
     EXPECT_EQ(tab->lbl_arena_coin->toolTip(), "Envanter: 26  |  Banka (Depo): 100  |  Toplam: 126");
-    const bj::value page_bag = J(R"({"3": {"itemId": "arena_coin", "count": 5}})");
+    // The inventory page's bag and storage, looked up at each count: a
+    // page that holds no storage yet counts none.
+    test::FakeInventoryRecords page;
+    page.bag[3] = J(R"({"itemId": "arena_coin", "count": 5})").as_object();
+    const InventoryRecordsView* shown = nullptr;
     CharacterTab::Hooks hk;
-    hk.inventory_records = [&] { return std::make_pair(&page_bag, static_cast<const bj::value*>(nullptr)); };
+    hk.inventory_records = [&shown] { return shown; };
     make_tab(std::move(hk));
     tab->_refresh_arena_coin_label();
-    EXPECT_EQ(src(tab->lbl_arena_coin), "105");
+    EXPECT_EQ(src(tab->lbl_arena_coin), "126");  // no page yet: the client's
+    shown = &page;
+    tab->_refresh_arena_coin_label();
+    EXPECT_EQ(src(tab->lbl_arena_coin), "5");
+    page.storage[0] = J(R"({"itemId": "arena_coin", "count": 40})").as_object();
+    tab->on_inventory_updated(bj::object{});
+    EXPECT_EQ(src(tab->lbl_arena_coin), "45");
+    EXPECT_EQ(tab->lbl_arena_coin->toolTip(), "Envanter: 5  |  Banka (Depo): 40  |  Toplam: 45");
 }
 
 TEST_F(CharTab, BuffRowsCountDownOnTheClientsClockAndLeaveWhenRunOut) {

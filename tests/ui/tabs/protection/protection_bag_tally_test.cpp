@@ -156,5 +156,35 @@ TEST(BagTally, AnUnchangedBagReadsNothingAndNewItemDefinitionsReadItAll) {
     EXPECT_EQ(tally.sums(), sums_of(ws.potions_of_bag(odd)));
 }
 
+// The inventory page's records stand for the same bag as the record keyed
+// by slot: the same counts, and one changed stack is one read.
+TEST(BagTally, ThePagesRecordsCountAsTheBagTheyShow) {
+    VavUvoWsClient ws;
+    const bj::value bag = bj::parse(BASE);
+    ItemRecordMap records;
+    for (const auto& kv : bag.as_object())
+        if (const bj::object* rec = kv.value().if_object()) records[std::stoi(std::string(kv.key()))] = *rec;
+    BagTally tally;
+    tally.take(&bag, ws);
+    const Full want = full_scan(ws, &bag);
+    // Another shape of the same bag: read again as a whole.
+    EXPECT_EQ(tally.take(records, ws).read, int(records.size()));
+    EXPECT_EQ(tally.sums(), want.sums);
+    EXPECT_EQ(tally.scroll_totals(), want.scrolls);
+    EXPECT_EQ(tally.res_scrolls(), want.res);
+    EXPECT_EQ(tally.take(records, ws).read, 0);
+
+    records.begin()->second["count"] = 1;
+    bj::value changed = bag;
+    for (auto& kv : changed.as_object())
+        if (std::stoi(std::string(kv.key())) == records.begin()->first) kv.value().as_object()["count"] = 1;
+    const BagTally::Changes ch = tally.take(records, ws);
+    EXPECT_EQ(ch.read, 1);
+    EXPECT_EQ(tally.sums(), full_scan(ws, &changed).sums);
+    records.erase(records.begin());
+    EXPECT_TRUE(tally.take(records, ws).any);
+    EXPECT_EQ(tally.stacks(), records.size());
+}
+
 }  // namespace
 }  // namespace orvex::test

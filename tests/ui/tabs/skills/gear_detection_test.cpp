@@ -121,8 +121,10 @@ TEST(GearDetection, Labels) {
 
 TEST(GearDetection, GatheringFromThePageAndTheClient) {
     GearBench b;
-    PageGear page;
-    page.equip[6] = bj::parse(R"({"itemId": "page_sword", "type": "weapon"})").as_object();
+    ItemRecordMap page_equip{{6, bj::parse(R"({"itemId": "page_sword", "type": "weapon"})").as_object()}};
+    // The page's record holds position 3 against the client's.
+    ItemRecordMap page_bag{{3, bj::parse(R"({"itemId": "page_bag_3", "type": "weapon"})").as_object()}};
+    const PageGear page{&page_equip, &page_bag};
     const bj::object inv = bj::parse(R"({
         "equip": {"Weapon": {"itemId": "client_sword", "type": "weapon"},
                   "0": {"itemId": "other_sword", "type": "weapon"},
@@ -141,7 +143,7 @@ TEST(GearDetection, GatheringFromThePageAndTheClient) {
     EXPECT_EQ(worn[1].item_id, QStringLiteral("client_shield"));
     EXPECT_EQ(worn[1].slot, 7);
     ASSERT_EQ(bagged.size(), 2u);
-    EXPECT_EQ(bagged[0].item_id, QStringLiteral("bag_3"));
+    EXPECT_EQ(bagged[0].item_id, QStringLiteral("page_bag_3"));
     EXPECT_EQ(bagged[1].item_id, QStringLiteral("bag_12"));
 
     const bj::object listed = bj::parse(R"({
