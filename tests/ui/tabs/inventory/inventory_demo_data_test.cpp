@@ -63,21 +63,7 @@ bj::object ayla_inventory() {
     return *json::as_object(json::get(json::get(zone, "self"), "inventory"));
 }
 
-class InventoryDemoData : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        tree_ = new GameDataTree;
-        gd_ = tree_->load(AssetMode::Loose).release();
-    }
-    static void TearDownTestSuite() {
-        delete gd_;
-        delete tree_;
-        gd_ = nullptr;
-        tree_ = nullptr;
-    }
-    static inline GameDataTree* tree_ = nullptr;
-    static inline GameDataManager* gd_ = nullptr;
-};
+class InventoryDemoData : public SharedGameData {};
 
 }  // namespace
 
@@ -111,7 +97,7 @@ TEST_F(InventoryDemoData, EveryBagPieceReadsTheSameWithAndWithoutItsDefinition) 
         ++seen;
         const auto it = expected.find(id);
         ASSERT_NE(it, expected.end()) << id;
-        const std::optional<bj::object> def = gd_->get_item(id);
+        const std::optional<bj::object> def = gd().get_item(id);
         ASSERT_TRUE(def) << id;
         EXPECT_EQ(read_piece(item, &*def), it->second) << id << " with its definition";
         EXPECT_EQ(read_piece(item, nullptr), it->second) << id << " from its record alone";
@@ -138,12 +124,12 @@ TEST_F(InventoryDemoData, AylaWearsTheStarAndEveryEmptySlotHasItsSilhouette) {
                                                {12, "avatar_dress_01"}}));
     EXPECT_EQ(inventory::aura_of(worn).tier, "star");
     EXPECT_EQ(inventory::aura_of(worn).max_plus, 3);
-    for (const auto& [ui, rec] : worn) EXPECT_TRUE(gd_->get_item(inventory::slot_item_id(rec))) << ui;
+    for (const auto& [ui, rec] : worn) EXPECT_TRUE(gd().get_item(inventory::slot_item_id(rec))) << ui;
 
     int slots = 0;
     const auto ghost = [&](const InventoryTab::EquipSlotInfo& e) {
         ++slots;
-        EXPECT_FALSE(gd_->get_slot_ghost_icon(e.ghost_key, 32).isNull()) << e.ghost_key;
+        EXPECT_FALSE(gd().get_slot_ghost_icon(e.ghost_key, 32).isNull()) << e.ghost_key;
     };
     for (const auto& e : InventoryTab::LEFT_COLUMN) ghost(e);
     for (const auto& e : InventoryTab::RIGHT_COLUMN) ghost(e);
@@ -162,7 +148,7 @@ TEST_F(InventoryDemoData, TheCardHasAPictureForEachFallbackLook) {
         PortraitQuery q;
         q.race = who.first;
         q.gender = who.second;
-        EXPECT_EQ(gd_->get_char_portrait_key(q), key);
+        EXPECT_EQ(gd().get_char_portrait_key(q), key);
         const QPixmap pix = ASSETS().load_pixmap(QStringLiteral("data/chars/") + QString::fromStdString(key) + ".png");
         ASSERT_FALSE(pix.isNull()) << key;
         EXPECT_GT(pix.height(), pix.width()) << key;  // a full-length picture

@@ -329,8 +329,9 @@ TEST_F(InventoryFlows, TheWardrobeIsWornSplitAndSoldThroughTheServer) {
     ASSERT_TRUE(wait_until([&] { return id_at(tab->raw_bag_items(), 4) == "sword01"; }, 10000))
         << json::dump_compact(bj::value(w->ws->inventory));
     EXPECT_TRUE(lines.filter(QStringLiteral("[*] Ekipman Kuşanıldı")).size() == 1) << lines.join('\n').toStdString();
-    // The worn piece is the server's: the re-sync keeps it.
-    QTest::qWait(int(3200 / K) + 200);
+    // The worn piece is the server's: the re-sync (3 s of the interface's
+    // own clock, not the game's) keeps it.
+    QTest::qWait(3300);
     EXPECT_EQ(id_at(tab->raw_equip_items(), 6), "blade_01");
 
     // The lance of the other race: refused with its line, nothing sent.
