@@ -29,6 +29,8 @@ namespace {
 constexpr const char* kDataDir = "data/vavuvo_extracted/assets/data";
 constexpr const char* kImportedDir = "data/vavuvo_extracted/assets/.godot/imported";
 constexpr const char* kPortraitDir = "data/portraits";
+// The inventory page's character card reads its full-length picture here.
+constexpr const char* kCharImageDir = "data/chars";
 
 class TreeWriter {
 public:
@@ -64,6 +66,11 @@ public:
     void portrait(const std::string& key) {
         bytes(QString::fromLatin1(kPortraitDir) + QLatin1Char('/') + QString::fromStdString(key) + ".png",
               encode_png(portrait_image(key, 96, 120)));
+    }
+    // A full-length picture, taller than the card so the card crops it.
+    void char_image(const std::string& key) {
+        bytes(QString::fromLatin1(kCharImageDir) + QLatin1Char('/') + QString::fromStdString(key) + ".png",
+              encode_png(portrait_image(key, 240, 400)));
     }
 
 private:
@@ -572,6 +579,38 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
                           {"degree", 9}, {"reqLevel", 81}, {"seal", "gold"}, {"sellPrice", 30000}}},
         {"robe_sun_07", {{"name", "Robe of Radiance"}, {"type", "armor"}, {"slot", "chest"}, {"race", "european"},
                          {"degree", 7}, {"reqLevel", 64}, {"seal", "gold"}, {"sellPrice", 21000}}},
+        // The inventory page's demo character (the simulator's
+        // add_inventory_tab_demo): a large potion stack, a second ring, a two-handed spear
+        // beside the one-handed sword she wears, an avatar dress and
+        // attachment, a sealed necklace she wears, a stone whose degree only
+        // its id gives, and sealed gear of the moon and the sun.
+        {"hp_potion_03", {{"name", "Vitality Draught (M)"}, {"type", "consumable"}, {"restoreHp", 600},
+                          {"cooldownGroup", "hp"}, {"stackMax", 5000}, {"buyPrice", 60}, {"sellPrice", 15},
+                          {"tradable", true}, {"reqLevel", 20}, {"icon", "zuv_item_hp_potion_03"}}},
+        {"ring_02", {{"name", "Silver Ring"}, {"type", "accessory"}, {"slot", "ring"}, {"degree", 3},
+                     {"sellPrice", 150}, {"icon", "ring_02"},
+                     {"rollRanges", {{"physAbsorb", range(2, 4)}, {"magAbsorb", range(2, 4)}}}}},
+        {"spear_01", {{"name", "Iron Spear"}, {"type", "weapon"}, {"slot", "weapon"}, {"weaponType", "spear"},
+                      {"race", "chinese"}, {"degree", 2}, {"reqLevel", 12}, {"sellPrice", 140}, {"icon", "spear_01"},
+                      {"rollRanges", {{"physAtkMin", range(130, 150)}, {"physAtkMax", range(190, 220)},
+                                      {"durability", range(40, 60)}}},
+                      {"perPlus", {{"physAtkMin", 5}, {"physAtkMax", 7}}}}},
+        {"necklace_star_07", {{"name", "Necklace of the Star"}, {"type", "accessory"}, {"slot", "necklace"},
+                              {"race", "chinese"}, {"degree", 7}, {"reqLevel", 40}, {"seal", "Star"},
+                              {"sellPrice", 15000}, {"icon", "necklace_star_07"},
+                              {"rollRanges", {{"magAbsorb", range(4, 6)}}}}},
+        {"avatar_dress_01", {{"name", "Festival Dress"}, {"type", "avatar"}, {"slot", "avatarDress"},
+                             {"degree", 1}, {"sellPrice", 0}, {"tradable", false}, {"icon", "avatar_dress_01"}}},
+        {"avatar_attach_01", {{"name", "Festival Wings"}, {"type", "avatar"}, {"slot", "avatarAttach"},
+                              {"degree", 1}, {"sellPrice", 0}, {"tradable", false}, {"icon", "avatar_attach_01"}}},
+        {"magicstone_luck_05", {{"name", "Magic Stone of Luck"}, {"type", "magicstone"}, {"sellPrice", 500},
+                                {"icon", "magicstone_luck"}}},
+        {"armor_moon_09", {{"name", "Armour of the Moon"}, {"type", "armor"}, {"slot", "chest"}, {"race", "chinese"},
+                           {"degree", 9}, {"reqLevel", 81}, {"seal", "Moon"}, {"sellPrice", 28000},
+                           {"icon", "armor_moon_09"}}},
+        {"bow_sun_10", {{"name", "Bow of the Sun"}, {"type", "weapon"}, {"slot", "weapon"}, {"weaponType", "bow"},
+                        {"race", "chinese"}, {"degree", 10}, {"reqLevel", 90}, {"seal", "Sun"}, {"sellPrice", 42000},
+                        {"icon", "bow_sun_10"}}},
     };
     bj::object magic{
         {"1", strs({"str", "MATTR_STR"})},   {"2", strs({"stra", "MATTR_STR_AVG"})},
@@ -814,6 +853,10 @@ void write_tables(TreeWriter& w) {
     for (const char* key : {"chinaman_adventurer", "chinawoman_adventurer", "europeman_knight", "europewoman_adventurer",
                             "chinaman_warrior", "europeman_warrior", "hero_style"})
         w.portrait(key);
+    // The card's pictures of the four looks a character falls back to by
+    // race and gender ("chinawoman_adventurer" is the demo's Ayla).
+    for (const char* key : {"chinaman_adventurer", "chinawoman_adventurer", "europeman_knight", "europewoman_adventurer"})
+        w.char_image(key);
 }
 
 // ------------------------------------------------------------ chat texts
@@ -856,10 +899,17 @@ void write_textures(TreeWriter& w, const Options& opts) {
                           "rune_plain", "zuv_item_pill_purification_02", "zuv_item_pill_universal_01",
                           "alch_archemy_attrstone_str", "magicstone_int", "zuv_item_105speed", "beta_mall_hp_potion",
                           "zuv_item_mount_horse_scroll", "return_scroll", "sd_token_gold_100m", "elixir_weapon",
-                          "icon_edge_rare_hd2x"})
+                          "icon_edge_rare_hd2x", "zuv_item_hp_potion_03", "spear_01", "necklace_star_07",
+                          "avatar_dress_01", "avatar_attach_01", "magicstone_luck", "armor_moon_09", "bow_sun_10",
+                          "ring_02"})
         w.icon(n, IconShape::Disc);
     for (const demo::MallItem& it : demo::MALL_ITEMS) w.icon(std::string(it.id), IconShape::Square);
-    for (const char* n : {"equip_slot_helm", "equip_slot_weapon", "equip_slot_r_ring", "equip_slot_chest"})
+    // The silhouettes of the sixteen empty equipment slots (the avatar hat
+    // shares the helm's).
+    for (const char* n : {"equip_slot_helm", "equip_slot_weapon", "equip_slot_r_ring", "equip_slot_chest",
+                          "equip_slot_shoulderguard", "equip_slot_mail", "equip_slot_gauntlet", "equip_slot_pants",
+                          "equip_slot_boots", "equip_slot_shield", "equip_slot_necklace", "equip_slot_earring",
+                          "equip_slot_l_ring", "equip_slot_specialdress", "equip_slot_cloth", "equip_slot_extraneous"})
         w.icon(n, IconShape::Ring);
     for (const char* n : {"default_skill", "zuv_skill_sword_slash", "zuv_skill_sword_blade_dance", "skill_spear_pierce",
                           "skill_bow_arrow_rain", "zuv_skill_sword_iron_guard", "zuv_skill_cold_frost_nova",

@@ -88,6 +88,8 @@ int main(int argc, char** argv) {
     // whole trip in about two.
     world.extra_bag.push_back(boost::json::object{{"slot", slot++}, {"itemId", "cos_hp_potion_03"}, {"count", 40}});
     world.extra_bag.push_back(boost::json::object{{"slot", slot++}, {"itemId", "cos_cure_all_02"}, {"count", 20}});
+    // The inventory page's wardrobe, stones and sealed pieces after them.
+    slot = world.add_inventory_tab_demo(slot);
     world.town.job_cast_seconds = 10.0;
     world.town.caravan.walk_seconds = 60.0;
     world.town.caravan.report_every = 0.5;

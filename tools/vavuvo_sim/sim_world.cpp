@@ -167,6 +167,49 @@ void SimWorld::add_character_page_demo() {
     town.away << QStringLiteral("Cem");
 }
 
+int SimWorld::add_inventory_tab_demo(int first_slot) {
+    // The records carry the kind words of their definitions (type, race,
+    // seal, weapon type, name) as the server's item records do, so a client
+    // without the reference data still tells gear from potions. The rings'
+    // records name the ring slot word the server files them under.
+    extra_equip["necklace"] =
+        bj::object{{"itemId", "necklace_star_07"}, {"type", "accessory"}, {"race", "chinese"}, {"seal", "Star"}};
+    extra_equip["ringL"] = bj::object{{"itemId", "ring_01"}, {"type", "ringL"}};
+    extra_equip["avatarDress"] = bj::object{{"itemId", "avatar_dress_01"}, {"type", "avatar"}};
+    struct Piece {
+        const char* id;
+        qint64 count;
+        const char* type;
+        const char* race;
+        const char* seal;
+        const char* weapon_type;
+        const char* name;
+    };
+    static constexpr Piece PIECES[] = {
+        {"hp_potion_03", 1250, "consumable", "", "", "", "Vitality Draught (M)"},
+        {"shield_01", 1, "shield", "", "", "shield", "Wooden Shield"},
+        {"spear_01", 1, "weapon", "chinese", "", "spear", "Iron Spear"},
+        {"eu_robe_01", 1, "armor", "european", "", "", "Novice Robe"},
+        {"avatar_attach_01", 1, "avatar", "", "", "", "Festival Wings"},
+        {"avatar_hat_01", 1, "avatar", "", "", "", "Festival Hat"},
+        {"stone_immortal_08", 3, "stone", "", "", "", "Immortal Stone (8)"},
+        {"magicstone_luck_05", 1, "magicstone", "", "", "", "Magic Stone of Luck"},
+        {"blade_seal_08", 1, "weapon", "chinese", "Star", "blade", "Blade of the Star"},
+        {"armor_moon_09", 1, "armor", "chinese", "Moon", "", "Armour of the Moon"},
+        {"bow_sun_10", 1, "weapon", "chinese", "Sun", "bow", "Bow of the Sun"},
+        {"ring_02", 1, "ringL", "", "", "", "Silver Ring"},
+    };
+    int slot = first_slot;
+    for (const Piece& p : PIECES) {
+        bj::object rec{{"slot", slot++}, {"itemId", p.id}, {"count", p.count}, {"type", p.type}, {"name", p.name}};
+        for (const auto& [key, value] : {std::pair{"race", p.race}, std::pair{"seal", p.seal},
+                                         std::pair{"weaponType", p.weapon_type}})
+            if (*value) rec[key] = value;
+        extra_bag.push_back(std::move(rec));
+    }
+    return slot;
+}
+
 SimAccount* SimWorld::find_account(const QString& user_id) {
     for (auto& a : accounts)
         if (a.user_id == user_id) return &a;
@@ -221,6 +264,8 @@ bj::object SimWorld::zone_init_for(const bj::object& c) const {
 
     for (const auto& rec : extra_bag)
         self[k(wire::kSelfInventory)].as_object()[k(wire::kInvBag)].as_array().push_back(rec);
+    for (const auto& kv : extra_equip)
+        self[k(wire::kSelfInventory)].as_object()[k(wire::kInvEquip)].as_object()[kv.key()] = kv.value();
     if (!extra_storage.empty()) self[k(wire::kSelfInventory)].as_object()[k(wire::kInvStorage[0])] = extra_storage;
     // The bag's capacity comes with the entry too, as with every bag update.
     if (bag_capacity > 0) self[k(wire::kSelfInventory)].as_object()["capacity"] = bag_capacity;

@@ -50,6 +50,10 @@ public:
     SimTown town;
     // Further bag records of every character (each with its "slot"), after the demo's.
     boost::json::array extra_bag;
+    // Further worn pieces of every character at world entry, keyed by the
+    // server's equipment slot names ("necklace", "ringL", "avatarDress" ...);
+    // a key the demo wears already is replaced.
+    boost::json::object extra_equip;
     // What the character page shows a new user (add_character_page_demo):
     // records put into every storage at world entry ({"slot", "itemId",
     // "count"}), buffs running at world entry (group id, game seconds left),
@@ -100,6 +104,14 @@ public:
     // entry, 3 stat points a level, and the demo account's friends "Bora"
     // (online) and "Cem" (offline) with one blocked name.
     void add_character_page_demo();
+    // The inventory page's demo: Ayla wears, besides the sword and the
+    // vest, a sealed star necklace, a ring on the left ring slot and an
+    // avatar dress; her bag gets, from `first_slot` on, a stack of 1,250
+    // potions, a shield, a two-handed spear, a European robe, an avatar
+    // attachment and hat, two alchemy stones (one with a degree, one whose
+    // id ends "_05"), three sealed pieces (star, moon, sun) and a second
+    // ring. Returns the first slot after them.
+    int add_inventory_tab_demo(int first_slot);
     // The party mate Aria (`buffs.mate`, sim_buffs.h) with entity id `id`,
     // standing at (x, z) in view as a player at full HP.
     void add_mate(qint64 id, double x, double z);

@@ -161,7 +161,7 @@ TEST_F(GameDataItems, SearchFiltersInTableOrder) {
     EXPECT_EQ(keys(gd().search_items("", std::string("potion"))),
               (std::vector<std::string>{"beta_mall_hp_potion", "mall_hp"}));
     EXPECT_EQ(keys(gd().search_items("draught", std::string("consumable"))),
-              (std::vector<std::string>{"hp_potion_05", "mp_potion_05", "vigor_potion_05", "hp5"}));
+              (std::vector<std::string>{"hp_potion_05", "mp_potion_05", "hp_potion_03", "vigor_potion_05", "hp5"}));
     EXPECT_EQ(keys(gd().search_items("", {}, {}, 5)),
               (std::vector<std::string>{"alch_attrstone_str_05", "alch_attrstone_str_5", "attrstone_str_05",
                                         "attrstone_str_5"}));  // not the text "5" of jade_charm
