@@ -229,3 +229,69 @@ TEST(InventoryPageEdges, StorageQuantitiesTheGuildAndTheKeepersReach) {
     EXPECT_TRUE(p.types().empty());
     EXPECT_TRUE(p.logs().empty());
 }
+
+// The refusals of the three actions' failure tables not met elsewhere: each
+// ends before a request, with exactly the box or line the table names.
+TEST(InventoryPageEdges, RefusalsEndBeforeARequest) {
+    // A bag of 2 cells, both taken; a stack in storage and a worn piece.
+    constexpr const char* FULL = R"({"full": true, "bag_capacity": 2,
+        "bag": {"0": {"itemId": "t_elixir", "count": 10}, "1": {"itemId": "t_one"}},
+        "storage": {"0": {"itemId": "t_stone", "count": 20}}})";
+    constexpr const char* ROOM = R"({"full": true,
+        "bag": {"0": {"itemId": "t_elixir", "count": 10}, "1": {"itemId": "t_one"},
+                "2": {"itemId": "t_blade", "type": "weapon", "race": "Chinese"}},
+        "storage": {"0": {"itemId": "t_stone", "count": 20}}})";
+    struct Case {
+        const char* what;
+        const char* record;
+        const char* race;
+        std::function<void(InventoryPage&)> act;
+        std::function<void(ModalAnswers&)> answer;
+        QStringList seen;
+        std::vector<QString> logs;
+    };
+    const auto ok = [](ModalAnswers& a) { a.box(); };
+    const auto cancel = [](ModalAnswers& a) { a.cancel(); };
+    const auto none = [](ModalAnswers&) {};
+    const Case cases[] = {
+        {"withdraw into a full bag", FULL, "Chinese", [](InventoryPage& p) { p.double_click(p.tab->storage_slots[0]); },
+         ok, {"Çanta Dolu"}, {}},
+        {"split in a full bag", FULL, "Chinese",
+         [](InventoryPage& p) { p.tab->_on_split_bag_item(0, p.tab->raw_bag_items().at(0)); }, ok, {"Çanta Dolu"}, {}},
+        {"split of one piece", ROOM, "Chinese",
+         [](InventoryPage& p) { p.tab->_on_split_bag_item(1, p.tab->raw_bag_items().at(1)); }, none, {}, {}},
+        {"split dialog cancelled", ROOM, "Chinese",
+         [](InventoryPage& p) { p.tab->_on_split_bag_item(0, p.tab->raw_bag_items().at(0)); }, cancel,
+         {"orvex::SplitConfirmDialog"}, {}},
+        {"sale dialog cancelled", ROOM, "Chinese",
+         [](InventoryPage& p) { p.tab->_on_sell_bag_item(0, p.tab->raw_bag_items().at(0)); }, cancel,
+         {"orvex::SellConfirmDialog"}, {}},
+        {"withdraw dialog cancelled", ROOM, "Chinese", [](InventoryPage& p) { p.double_click(p.tab->storage_slots[0]); },
+         cancel, {"orvex::StorageQtyDialog"}, {}},
+        {"a Chinese piece for a European", ROOM, "European", [](InventoryPage& p) { p.double_click(p.tab->bag_slots[2]); },
+         none, {},
+         {"[!] Kuşanma Reddedildi: 't_blade' Çin (Chinese) ırkına aittir, Avrupa karakteri kuşanamaz."}},
+        {"a cell of no area, or beyond the grid", ROOM, "Chinese",
+         [](InventoryPage& p) {
+             p.tab->_on_slot_right_clicked(0, QStringLiteral("market"), QPoint());
+             p.tab->_on_slot_right_clicked(500, QStringLiteral("bag"), QPoint());
+             p.tab->_on_slot_double_clicked(0, QStringLiteral("market"));
+         },
+         none, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InventoryPage p;
+        p.ws()->stats.race = QString::fromLatin1(c.race);
+        p.fill(c.record);
+        const ItemRecordMap bag = p.tab->raw_bag_items();
+        ModalAnswers answers;
+        c.answer(answers);
+        c.act(p);
+        QTest::qWait(20);
+        EXPECT_EQ(answers.seen, c.seen);
+        EXPECT_TRUE(p.types().empty());
+        EXPECT_EQ(p.logs(), c.logs);
+        EXPECT_EQ(p.tab->raw_bag_items(), bag);
+    }
+}
