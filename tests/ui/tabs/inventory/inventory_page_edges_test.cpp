@@ -2,7 +2,9 @@
 // entry and a sale shown through the page (the sold stack stays gone),
 // building the page asks the server nothing, each category button names its
 // own key, a sale or split whose stack changed under the open dialog is not
-// sent, and a box naming an item shows the name as text.
+// sent, a box naming an item shows the name as text, the refusals of the
+// actions' failure tables, grids that keep their cells, storage quantities
+// and the guild storage, and the update's edges seen on the page.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include "tests/core/client/dispatch_fixture.h"
 #include "tests/ui/tabs/inventory/inventory_page_fixture.h"
@@ -218,11 +221,7 @@ TEST(InventoryPageEdges, StorageQuantitiesTheGuildAndTheKeepersReach) {
     QString question;
     {
         ModalAnswers answers;
-        answers.then([&question](QWidget* w) {
-            auto* b = qobject_cast<QMessageBox*>(w);
-            question = b->text();
-            b->button(QMessageBox::No)->click();
-        });
+        answers.box(QMessageBox::No, &question);
         QTest::mouseClick(p.tab->btn_st_withdraw, Qt::LeftButton);
     }
     EXPECT_TRUE(question.contains(QStringLiteral("Mevcut Mesafe: 22 metre (Gereken: ≤ 22m)"))) << question.toStdString();
@@ -294,4 +293,51 @@ TEST(InventoryPageEdges, RefusalsEndBeforeARequest) {
         EXPECT_EQ(p.logs(), c.logs);
         EXPECT_EQ(p.tab->raw_bag_items(), bag);
     }
+}
+
+// The update's edge cases that show only on the page: the labels and the
+// list bag's capacity (the plain list reaches the plan only: the page's view
+// takes a record).
+TEST(InventoryPageEdges, UpdateEdgesThroughThePage) {
+    const std::string gold_open = "<b style='color:#F59E0B;'>";
+    {
+        InventoryPage p(false, false);
+        p.fill(R"({"bank_gold": 5000})");
+        EXPECT_EQ(p.tab->lbl_storage_gold->text().toStdString(), "Depo Altını: " + gold_open + "5,000 Gold</b>");
+        // Gold that does not convert leaves its label; the rest still applies.
+        p.fill(R"({"gold": 77})");
+        p.fill(R"({"gold": "rich", "bag": {"0": {"itemId": "t_a"}}})");
+        EXPECT_EQ(p.tab->lbl_bag_gold()->text().toStdString(), "Altın: " + gold_open + "77 Gold</b>");
+        EXPECT_NE(p.tab->bag_slots[0]->item_data(), nullptr);
+        EXPECT_EQ(p.tab->lbl_bag_count->text().toStdString(), "Dolu: <b>1 / 96</b>");
+    }
+    {
+        InventoryPage p(false, false);
+        p.fill(R"({"storage": {"4": {"itemId": "t_s"}}})");
+        p.fill(R"({"storage_full": true, "storage": {}})");
+        EXPECT_TRUE(p.tab->raw_storage_items().empty());
+        EXPECT_EQ(p.tab->storage_slots[4]->item_data(), nullptr);
+        EXPECT_EQ(p.tab->lbl_storage_count->text().toStdString(), "Depo Dolu: <b>0 / 100</b>");
+    }
+    {
+        // A list bag of 3 without a capacity: 3 cells shown, the others keep
+        // their items hidden.
+        InventoryPage p(false, false);
+        p.fill(R"({"bag": {"10": {"itemId": "t_far"}}})");
+        p.fill(R"({"bag": [{"itemId": "a"}, {"itemId": "b"}, {"itemId": "c"}]})");
+        EXPECT_EQ(p.tab->bag_capacity, 3);
+        EXPECT_FALSE(p.tab->bag_slots[2]->isHidden());
+        EXPECT_TRUE(p.tab->bag_slots[3]->isHidden());
+        EXPECT_NE(p.tab->bag_slots[10]->item_data(), nullptr);
+    }
+}
+
+// With the gate closed, showing a storage page asks nothing and says
+// nothing (the client drops the request silently, as it always has).
+TEST(InventoryPageEdges, AStoragePageShownWithTheGateClosedSaysNothing) {
+    InventoryPage p(false);
+    p.tab->tabs->setCurrentIndex(1);
+    p.tab->tabs->setCurrentIndex(2);
+    EXPECT_TRUE(p.types().empty());
+    EXPECT_TRUE(p.logs().empty());
 }
