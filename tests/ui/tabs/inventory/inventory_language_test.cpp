@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include "tests/ui/tabs/inventory/inventory_page_fixture.h"
+#include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
@@ -106,4 +107,20 @@ TEST(InventoryLanguage, ASwitchRetextsThePageAndWhatItWritesLater) {
     never.fill(WORN);
     never.fill(LATER);
     EXPECT_EQ(shown_texts(*p.tab), shown_texts(*never.tab));
+}
+
+// The texts the update writes (fill and gold labels of the three stores, the
+// gear summary) pass the shared translation check like the start texts.
+TEST(InventoryLanguage, TextsWrittenByUpdatesPassTheTranslationCheck) {
+    InventoryPage p(false, false);
+    p.fill(WORN);
+    p.fill(R"({"storage": {"0": {"itemId": "t_stone"}}, "storage_gold": 12,
+               "guild_storage": {"0": {"itemId": "t_g"}}, "guild_gold": 3})");
+    // Item names are the same in every language: the occupied cells' tool
+    // tips come from the reference data.
+    QStringList allowed{QStringLiteral("Devil's Spirit")};
+    for (ItemSlotWidget* cell : p.tab->findChildren<ItemSlotWidget*>())
+        if (cell->item_data()) allowed << cell->toolTip();
+    EXPECT_EQ(allowed.size(), 6);
+    EXPECT_EQ(test::untranslated_sources(p.tab.get(), allowed), QStringList());
 }
