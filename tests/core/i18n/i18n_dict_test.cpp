@@ -78,7 +78,7 @@ TEST(I18nDict, SizesAndShape) {
     // then the caravan machine's status lines, stops and log lines, 31 and
     // 43).
     EXPECT_EQ(EXACT_DICT().size(), 1598);
-    EXPECT_EQ(PHRASE_DICT().size(), 664);
+    EXPECT_EQ(PHRASE_DICT().size(), 666);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {

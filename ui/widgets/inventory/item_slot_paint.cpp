@@ -24,6 +24,22 @@ using namespace inventory;
 
 namespace {
 
+ItemSlotWidget::Pictures& picture_source() {
+    static ItemSlotWidget::Pictures p;
+    return p;
+}
+unsigned g_picture_source = 0;
+
+QPixmap item_icon(std::string_view key, int size) {
+    const auto& f = picture_source().item_icon;
+    return f ? f(key, size) : GAME_DATA().get_item_icon(key, size);
+}
+
+QPixmap ghost_icon(std::string_view key, int size) {
+    const auto& f = picture_source().ghost_icon;
+    return f ? f(key, size) : GAME_DATA().get_slot_ghost_icon(key, size);
+}
+
 QColor colour(const Rgba& c) { return QColor(c.r, c.g, c.b, c.a); }
 QColor with_alpha(const Rgba& c, int a) { return QColor(c.r, c.g, c.b, a); }
 
@@ -68,7 +84,7 @@ const SealPaths& seal_paths(int w, int h) {
 
 // The still parts of the seal over the icon: the rare edge.
 void draw_seal_edge(QPainter& p, int slot_size, int width, int height) {
-    const QPixmap edge = GAME_DATA().get_item_icon("icon_edge_rare_hd2x", slot_size);
+    const QPixmap edge = item_icon("icon_edge_rare_hd2x", slot_size);
     if (edge.isNull()) return;
     p.save();
     p.setOpacity(0.92);
@@ -145,7 +161,7 @@ void draw_item_body(QPainter& p, const bj::object& item, const bj::object* def, 
                     SealTier tier, bool sealed, int slot_size, const QRect& rect) {
     const int width = rect.width(), height = rect.height();
     if (sealed) draw_seal_aura(p, seal_colours(tier), width, height);
-    const QPixmap icon = id.empty() ? QPixmap() : GAME_DATA().get_item_icon(std::string_view(id), icon_size_for(slot_size));
+    const QPixmap icon = id.empty() ? QPixmap() : item_icon(id, icon_size_for(slot_size));
     if (!icon.isNull()) {
         draw_centred(p, icon, width, height);
     } else {
@@ -164,6 +180,11 @@ QPixmap blank_layer(const QSize& size, qreal dpr) {
 }
 
 }  // namespace
+
+void ItemSlotWidget::set_pictures(Pictures pictures) {
+    picture_source() = std::move(pictures);
+    ++g_picture_source;
+}
 
 void ItemSlotWidget::paintEvent(QPaintEvent* ev) {
     QFrame::paintEvent(ev);
@@ -190,10 +211,10 @@ void ItemSlotWidget::paintEvent(QPaintEvent* ev) {
         const SealColours& sc = seal_colours(seal_tier_);
         const qreal dpr = devicePixelRatioF();
         if (!seal_layers_ || seal_layers_->size != size() || seal_layers_->dpr != dpr ||
-            seal_layers_->assets != &ASSETS()) {
+            seal_layers_->assets != &ASSETS() || seal_layers_->pictures != g_picture_source) {
             const std::optional<bj::object> def_opt = definition();
             const bj::object* def = def_opt ? &*def_opt : nullptr;
-            SealLayers l{blank_layer(size(), dpr), blank_layer(size(), dpr), size(), dpr, &ASSETS()};
+            SealLayers l{blank_layer(size(), dpr), blank_layer(size(), dpr), size(), dpr, &ASSETS(), g_picture_source};
             {
                 QPainter b(&l.below);
                 b.setRenderHint(QPainter::Antialiasing);
@@ -221,8 +242,7 @@ void ItemSlotWidget::paintEvent(QPaintEvent* ev) {
 
     if (layers.ghost) {
         const QByteArray key = ghost_key_.toUtf8();
-        const QPixmap ghost = GAME_DATA().get_slot_ghost_icon(std::string_view(key.constData(), std::size_t(key.size())),
-                                                              ghost_size_for(slot_size_));
+        const QPixmap ghost = ghost_icon(std::string_view(key.constData(), std::size_t(key.size())), ghost_size_for(slot_size_));
         if (!ghost.isNull()) {
             p.setOpacity(layers.ghost_opacity);
             draw_centred(p, ghost, width, height);

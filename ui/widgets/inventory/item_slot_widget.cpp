@@ -174,6 +174,11 @@ int ItemSlotWidget::seal_slot_count() { return static_cast<int>(seal_slots().siz
 long long ItemSlotWidget::style_sheet_writes() { return g_sheet_writes; }
 long long ItemSlotWidget::item_changes() { return g_item_changes; }
 
+bool ItemSlotWidget::event(QEvent* ev) {
+    if (ev->type() == QEvent::ToolTip) _update_tooltip();
+    return QFrame::event(ev);
+}
+
 void ItemSlotWidget::mousePressEvent(QMouseEvent* ev) {
     if (ev->button() == Qt::LeftButton)
         Q_EMIT clicked(slot_id_, slot_type_);

@@ -13,7 +13,9 @@
 #include <QPoint>
 #include <QString>
 #include <boost/json.hpp>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "ui/widgets/inventory/item_slot_rules.h"
 
@@ -63,12 +65,26 @@ public:
     // Cells of the process whose shown item changed (set or cleared).
     static long long item_changes();
 
+    // Where every cell's pictures come from, by key and size: item icons
+    // (item ids and the rare edge "icon_edge_rare_hd2x") and the empty
+    // slots' silhouettes; a null pixmap leaves its layer out. The reference
+    // data by default; tests put their own pictures in, and a Pictures
+    // without functions gives the reference data back.
+    struct Pictures {
+        std::function<QPixmap(std::string_view key, int size)> item_icon;
+        std::function<QPixmap(std::string_view key, int size)> ghost_icon;
+    };
+    static void set_pictures(Pictures pictures);
+
 Q_SIGNALS:
     void clicked(int slot_id, const QString& slot_type);
     void double_clicked(int slot_id, const QString& slot_type);
     void right_clicked(int slot_id, const QString& slot_type, const QPoint& global_pos);
 
 protected:
+    // A tool tip is written afresh as it is about to show, so an empty
+    // cell's tip follows a language switch made since it was last set.
+    bool event(QEvent* ev) override;
     void mousePressEvent(QMouseEvent* ev) override;
     void mouseDoubleClickEvent(QMouseEvent* ev) override;
     void paintEvent(QPaintEvent* ev) override;
@@ -96,6 +112,7 @@ private:
         QSize size;
         qreal dpr = 0.0;
         const void* assets = nullptr;  // the data set the icons came from
+        unsigned pictures = 0;         // and the picture source (set_pictures)
     };
     std::optional<SealLayers> seal_layers_;
 };

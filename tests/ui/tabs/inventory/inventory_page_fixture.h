@@ -40,10 +40,13 @@ public:
         steps_.push_back(std::move(s));
         return *this;
     }
-    // A message box: click `button`.
-    ModalAnswers& box(QMessageBox::StandardButton button = QMessageBox::Ok) {
-        return then([button](QWidget* w) {
-            if (auto* b = qobject_cast<QMessageBox*>(w)) b->button(button)->click();
+    // A message box: keep its text in `text` (when given), click `button`.
+    ModalAnswers& box(QMessageBox::StandardButton button = QMessageBox::Ok, QString* text = nullptr) {
+        return then([button, text](QWidget* w) {
+            auto* b = qobject_cast<QMessageBox*>(w);
+            if (!b) return;
+            if (text) *text = b->text();
+            b->button(button)->click();
         });
     }
     // A quantity dialog: type `qty` into its spin box and press `button`.

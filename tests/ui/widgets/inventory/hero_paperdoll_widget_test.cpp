@@ -1,7 +1,8 @@
 // The character card: the empty state, the identity lines, the tier table
 // and a kept tier for a call without one, one picture load per key (a
 // missing picture is not tried again), the crop of wide, tall and exact
-// pictures, and the frame colour read back from a rendered card.
+// pictures, the frame colour read back from a rendered card, and the fixed
+// words painted in the language current at paint time.
 
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 
@@ -196,4 +197,24 @@ TEST(HeroPaperdoll, CropOfWideTallAndExactPictures) {
         const int cut_right = crop.scaled.width() - crop.source.right() - 1;
         EXPECT_TRUE(cut_right == c.origin.x() || cut_right == c.origin.x() + 1);
     }
+}
+
+// The fixed words are translated when the card paints: the same card
+// paints other words in another language, and the Turkish ones again after.
+TEST(HeroPaperdoll, PaintedWordsFollowTheLanguageAtPaintTime) {
+    CardFixture f;
+    f.card.update_character("", 0, "Chinese", "", "", "", 0);
+    auto painted = [&f] {
+        QImage img(f.card.size(), QImage::Format_ARGB32);
+        img.fill(Qt::black);
+        f.card.render(&img);
+        return img;
+    };
+    set_language_code("tr");
+    const QImage turkish = painted();
+    set_language_code("en");
+    const QImage english = painted();
+    set_language_code("tr");
+    EXPECT_NE(english, turkish);
+    EXPECT_EQ(painted(), turkish);
 }

@@ -1,8 +1,10 @@
 // The item cell offscreen: tool tips, the passive lock (cursor, style, the
 // no-op), the signals of real clicks, the shared seal clock (start, stop
 // with the phase kept, restart, only shown cells repainted, a locked cell
-// that becomes empty leaving the clock), unchanged records writing nothing,
-// and a few rendered cells read back by pixel.
+// that becomes empty leaving the clock, the clock owned by the application),
+// unchanged records writing nothing, and a few rendered cells read back by
+// pixel (with the test's own pictures: the silhouette's and the rare edge's
+// own opacities).
 
 #include "ui/widgets/inventory/item_slot_widget.h"
 
@@ -19,6 +21,8 @@
 #include <memory>
 
 #include "core/i18n/i18n.h"
+#include <QTimer>
+#include <cmath>
 
 using namespace orvex;
 using orvex::test::PaintCounter;
@@ -303,4 +307,87 @@ TEST_F(ItemSlotTest, EmptyTooltipsInTheChosenLanguage) {
     EXPECT_EQ(empty.toStdString(), "<span style='color:#94A3B8;'>Shield (Empty)</span>");
     EXPECT_EQ(passive.toStdString(),
               "<span style='color:#64748B;'>Shield (Passive — A shield cannot be used with the weapon type in hand)</span>");
+}
+
+// With pictures of one colour each: an empty equipment cell's silhouette
+// at 0.35, at 0.12 when locked, and at its own opacity in a dimmed cell; a
+// dimmed cell draws its icon at 0.25 but a sealed item's rare edge at 0.92.
+TEST_F(ItemSlotTest, SilhouetteAndRareEdgeKeepTheirOwnOpacity) {
+    const QColor ghost_colour(200, 220, 40), icon_colour(40, 200, 220), edge_colour(230, 60, 200);
+    auto solid = [](QColor c, int size) {
+        QPixmap p(size, size);
+        p.fill(c);
+        return p;
+    };
+    ItemSlotWidget::set_pictures({[&](std::string_view key, int size) {
+                                      if (key == "shield_01") return solid(icon_colour, size);
+                                      if (key == "icon_edge_rare_hd2x") return solid(edge_colour, size);
+                                      return QPixmap();
+                                  },
+                                  [&](std::string_view key, int size) {
+                                      return key == "equip_slot_helm" ? solid(ghost_colour, size) : QPixmap();
+                                  }});
+    struct Restore {
+        ~Restore() { ItemSlotWidget::set_pictures({}); }
+    } restore;
+
+    auto blend = [](QColor below, QColor over, double a) {
+        return QColor(int(std::lround(below.red() * (1 - a) + over.red() * a)),
+                      int(std::lround(below.green() * (1 - a) + over.green() * a)),
+                      int(std::lround(below.blue() * (1 - a) + over.blue() * a)));
+    };
+    auto near = [](QColor a, QColor b, int tolerance) {
+        return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+               std::abs(a.blue() - b.blue()) <= tolerance;
+    };
+    // Off the lock stroke's diagonal, inside the 28 px silhouette.
+    const QPoint at(12, 12);
+    for (bool locked : {false, true}) {
+        for (bool dimmed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "locked " << locked << " dimmed " << dimmed);
+            ItemSlotWidget none(0, "equip", "no_such_ghost_key", "Kask", 38);
+            ItemSlotWidget helm(0, "equip", "equip_slot_helm", "Kask", 38);
+            for (ItemSlotWidget* c : {&none, &helm}) {
+                c->set_locked_passive(locked);
+                c->set_dimmed(dimmed);
+            }
+            const QColor bg = render(none).pixelColor(at);
+            const QColor shown = render(helm).pixelColor(at);
+            EXPECT_TRUE(near(shown, blend(bg, ghost_colour, locked ? 0.12 : 0.35), 2))
+                << shown.name().toStdString() << " over " << bg.name().toStdString();
+        }
+    }
+
+    // The background of a cell holding an item, with nothing drawn at its
+    // centre (no icon, a blank name).
+    ItemSlotWidget blank(0, "bag", {}, {}, 44);
+    blank.set_item(obj(R"({"itemId": "zz_blank", "name": "   "})"));
+    const QColor bg = render(blank).pixelColor(22, 22);
+    ItemSlotWidget plain(1, "bag", {}, {}, 44);
+    plain.set_item(obj(R"({"itemId": "shield_01"})"));
+    EXPECT_TRUE(near(render(plain).pixelColor(22, 22), icon_colour, 2));
+    plain.set_dimmed(true);
+    const QColor dim_icon = render(plain).pixelColor(22, 22);
+    EXPECT_TRUE(near(dim_icon, blend(bg, icon_colour, 0.25), 2)) << dim_icon.name().toStdString();
+
+    // The edge covers the cell: in a dimmed sealed cell it still shows at
+    // 0.92 over what lies below (only the moving shimmer, at 0.25 and at
+    // most alpha 95, is drawn over it).
+    ItemSlotWidget sealed(2, "bag", {}, {}, 44);
+    sealed.set_item(obj(R"({"itemId": "shield_01", "seal": "sun"})"));
+    sealed.set_dimmed(true);
+    const QColor got = render(sealed).pixelColor(22, 22);
+    EXPECT_TRUE(near(got, edge_colour, int(0.08 * 255 + 0.25 * 95) + 1)) << got.name().toStdString();
+    sealed.clear_item();
+}
+
+TEST_F(ItemSlotTest, TheSealClockBelongsToTheApplication) {
+    ItemSlotWidget s(0, "bag", {}, {}, 44);
+    s.set_item(SEALED);
+    ASSERT_TRUE(ItemSlotWidget::seal_timer_running());
+    int clocks = 0;
+    for (QTimer* t : QCoreApplication::instance()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        clocks += t->isActive() && t->interval() == 65 ? 1 : 0;
+    EXPECT_EQ(clocks, 1);
+    s.clear_item();
 }

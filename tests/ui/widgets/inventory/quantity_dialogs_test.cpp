@@ -261,3 +261,19 @@ TEST_F(QuantityDialogs, EveryTextTranslates) {
               "💰 Selected Amount (<b>x1</b>) Estimated Income: <b style='color:#4ADE80;'>+5 Gold</b>");
     set_language_code("tr");
 }
+
+// A stack beyond the spin box's range: the split and storage dialogs offer
+// at most INT_MAX pieces (the split one fewer), their texts show the bound.
+TEST_F(QuantityDialogs, HugeStacksStayInTheSpinBoxRange) {
+    const bj::value huge(std::int64_t(5'000'000'000));
+    SplitConfirmDialog split("Potion", "item_potion", huge);
+    EXPECT_EQ(split.max_qty, INT_MAX);
+    EXPECT_EQ(split.spn_qty->maximum(), INT_MAX - 1);
+    StorageQtyDialog store("Potion", "item_potion", huge, "Depo");
+    EXPECT_EQ(store.max_qty, INT_MAX);
+    EXPECT_EQ(store.spn_qty->maximum(), INT_MAX);
+    EXPECT_EQ(store.spn_qty->value(), INT_MAX);
+    EXPECT_EQ(button_text(store, "btn_all"), "Tümü (2,147,483,647)");
+    StorageQtyDialog text_form("Potion", "item_potion", bj::value("99999999999999999999"), "Depo");
+    EXPECT_EQ(text_form.max_qty, 2);  // no integer: the lower bound
+}
