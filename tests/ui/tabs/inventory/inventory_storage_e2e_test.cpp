@@ -30,6 +30,7 @@ constexpr double K = 4.0;
 class InventoryStorageFlows : public AcceleratedWorldTest {
 protected:
     InventoryStorageFlows() : AcceleratedWorldTest(K) {}
+    explicit InventoryStorageFlows(bool at_spawn) : AcceleratedWorldTest(K), at_spawn_(at_spawn) {}
     void SetUp() override {
         set_language_code(QStringLiteral("tr"));
         sim::SimWorld world = sim::SimWorld::demo();
@@ -39,7 +40,7 @@ protected:
         world.add_storage_demo();
         // Ayla on the hunting ground south of the town, where the bot
         // leaves her, far from the keeper.
-        world.spawn = {demo::JANGAN_HUNTING_GROUND.x, demo::JANGAN_HUNTING_GROUND.z};
+        if (!at_spawn_) world.spawn = {demo::JANGAN_HUNTING_GROUND.x, demo::JANGAN_HUNTING_GROUND.z};
         ASSERT_TRUE(start_sim(std::move(world)));
         build_window({"page_inv"});
         tab = dynamic_cast<InventoryTab*>(w->page_inv);
@@ -74,6 +75,16 @@ protected:
 
     QStringList lines;
     InventoryTab* tab = nullptr;
+
+private:
+    bool at_spawn_ = false;
+};
+
+// Ayla where she enters the world, north of the keeper's wall: the route
+// turns at the wall's end.
+class InventoryStorageFromSpawn : public InventoryStorageFlows {
+protected:
+    InventoryStorageFromSpawn() : InventoryStorageFlows(true) {}
 };
 
 }  // namespace
@@ -178,5 +189,22 @@ TEST_F(InventoryStorageFlows, PayingInGoldWalksToTheKeeperAfterTheQuestion) {
     EXPECT_TRUE(w->ws->check_storage_npc_distance().is_in_range);
     ASSERT_TRUE(settle([&] { return tab->lbl_storage_gold->text() == gold_label("Depo Altını:", "150,000"); }))
         << log_text();
+    EXPECT_EQ(sim_->players().back().requests_refused, 0);
+}
+
+TEST_F(InventoryStorageFromSpawn, PayingInGoldWalksAroundTheKeepersWall) {
+    tab->tabs->setCurrentIndex(1);
+    ASSERT_TRUE(settle([&] { return tab->lbl_storage_gold->text() == gold_label("Depo Altını:", "50,000"); }));
+    ASSERT_FALSE(w->ws->check_storage_npc_distance().is_in_range);
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Yes);
+        QTest::mouseClick(button(QStringLiteral("Depoya Yatır")), Qt::LeftButton);
+        EXPECT_EQ(answers.seen, QStringList{"Depo NPC Menzil Dışı"});
+    }
+    ASSERT_TRUE(settle([&] { return frames("bank.depositGold") == 1; }, 40000)) << log_text();
+    EXPECT_GE(frames("move.click"), 2) << "walked a route with a turn";
+    EXPECT_TRUE(w->ws->check_storage_npc_distance().is_in_range);
+    EXPECT_EQ(lines.filter(QStringLiteral("henüz ulaşılamadı")).size(), 0) << log_text();
     EXPECT_EQ(sim_->players().back().requests_refused, 0);
 }
