@@ -501,6 +501,10 @@ public:
         path_finder;
     // Navigation zone key of a ground position; unset: by x alone.
     std::function<QString(double x, double z)> zone_for_coords;
+    // Whether a straight walk from (sx, sz) to (ex, ez) keeps clear of
+    // walls (`py`: start height); the NPC walks leave a turning point early
+    // only then. Unset: every straight walk counts as clear.
+    std::function<bool(double sx, double sz, double ex, double ez, double py)> walk_line_clear;
     // The pauses of multi-step actions; unset: real timers. Tests give a
     // function that forwards to a coroutine function (never a lambda
     // coroutine).
@@ -1062,6 +1066,9 @@ private:
         double waypoint_check_s = 0.2;
         int waypoint_checks = 50;
         double waypoint_radius = 3.5;
+        // A turning point whose next leg would cut into a wall counts as
+        // reached only this close.
+        double corner_radius = 0.8;
         double straight_check_s = 0.2;
         int straight_checks = 0;
     };

@@ -14,6 +14,11 @@ void attach_navigation(VavUvoWsClient& ws, const ZuvNavMesh& mesh) {
     ws.path_finder = [store](double sx, double sz, double ex, double ez, double py) {
         return store->find_path_async({sx, sz}, {ex, ez}, py);
     };
+    // Half a metre of room on either side, as the map's route follower
+    // asks before it leaves a corner early.
+    ws.walk_line_clear = [store](double sx, double sz, double ex, double ez, double py) {
+        return store->walk_line_clear({sx, sz}, {ex, ez}, py, 0.5);
+    };
 }
 
 }  // namespace orvex

@@ -72,6 +72,49 @@ TEST_F(SimActions, WalkToTheStorageKeeperThenDepositAndWithdraw) {
                                   "exch.close", "exch.open", "bank.depositGold", "exch.close"}));
 }
 
+// The storage page's opening (an exchange without an NPC) brings the
+// storage's contents and its gold, as the client's open_storage expects;
+// the guild storage's opening its own.
+TEST_F(SimActions, OpeningTheStorageBringsItsContentsAndGold) {
+    ws->inventory.erase("storage");
+    ws->open_storage(false);
+    ASSERT_TRUE(wait_until([&] { return ws->inventory.contains("storage"); }, 10000));
+    EXPECT_EQ(count("exch.open"), 1);
+    EXPECT_EQ(json::to_int(json::get(ws->inventory, "storage_gold"), -1), 0);
+    ws->open_storage(true);
+    ASSERT_TRUE(wait_until([&] { return ws->inventory.contains("guild_storage"); }, 10000));
+}
+
+// The storage demo's contents and gold at world entry; the guild storage's
+// gold moves with the guild's own requests, the storage's stays.
+TEST(SimStorageDemo, BothStoragesHoldTheDemoAndTheGuildGoldIsItsOwn) {
+    SimWorld world = SimWorld::demo();
+    world.add_character_page_demo();
+    world.add_storage_demo();
+    GameSimulator sim(SimConfig{}, std::move(world));
+    ASSERT_TRUE(sim.listen());
+    sim.set_move_speed(60.0);
+    VavUvoWsClient ws(sim.endpoints().ws_default);
+    ASSERT_TRUE(enter_as_ayla(sim, ws));
+    ws.open_storage(false);
+    ws.open_storage(true);
+    ASSERT_TRUE(wait_until([&] { return ws.inventory.contains("guild_storage") && ws.inventory.contains("storage"); }, 10000));
+    const bj::value* storage = json::get(ws.inventory, "storage");
+    EXPECT_EQ(json::text_of(json::get(json::get(storage, "0"), "itemId")), "arena_coin") << "the character page's coins";
+    EXPECT_EQ(storage->as_object().size(), 4u);
+    EXPECT_EQ(json::get(ws.inventory, "guild_storage")->as_object().size(), 3u);
+    EXPECT_EQ(json::to_int(json::get(ws.inventory, "storage_gold"), -1), 50000);
+
+    ws.deposit_storage_gold(1000, true);
+    ws.withdraw_storage_gold(500, false);
+    ASSERT_TRUE(wait_until([&] { return sim.frames(QStringLiteral("exch.close")).size() == 2; }, 15000));
+    const SimPlayer p = sim.players().back();
+    EXPECT_EQ(p.guild_gold, 81000);
+    EXPECT_EQ(p.storage_gold, 49500);
+    EXPECT_EQ(p.gold, 125000 - 1000 + 500);
+    EXPECT_EQ(p.requests_refused, 0);
+}
+
 TEST_F(SimActions, ReturnToTownAndRespawn) {
     ws->return_to_town(QStringLiteral("teleport"));
     ASSERT_TRUE(wait_until([&] { return arrivals == 1; }, 10000));

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     for (const auto& [id, count] : consumables)
         world.extra_bag.push_back(boost::json::object{{"slot", slot++}, {"itemId", id}, {"count", count}});
     world.add_character_page_demo();
+    world.add_storage_demo();
     world.add_shop_tab_demo();
     world.add_quests_tab_demo();
     // Boran answers the taxi's advert with a payment of 1,000,000 gold.

@@ -84,7 +84,7 @@ void send_vitals(const SimPlayer& p, const SimPlayerRules::Send& send) {
 
 void send_storage(const SimPlayer& p, const SimPlayerRules::Send& send, bool guild) {
     if (guild)
-        send("guild.bankState", bj::object{{"items", listed(p.guild_storage)}});
+        send("guild.bankState", bj::object{{"items", listed(p.guild_storage)}, {"gold", p.guild_gold}});
     else
         send("bank.items", bj::object{{"items", listed(p.storage)}, {"gold", p.storage_gold}});
 }
@@ -219,6 +219,11 @@ void place(const SimPlayerRules& rules, SimPlayer& p, const nav::TeleportPreset&
 
 }  // namespace
 
+void SimPlayerRules::put_at_slots(bj::array& list, const bj::array& records) {
+    for (const auto& rec : records)
+        if (const auto slot = slot_arg(&rec, "slot")) slot_at(list, *slot) = rec;
+}
+
 void SimPlayerRules::enter(SimPlayer& p, const bj::object& zone_init) {
     const bj::object* self = json::as_object(json::get(zone_init, k(wire::kSelf)));
     if (!self) return;
@@ -243,18 +248,11 @@ void SimPlayerRules::enter(SimPlayer& p, const bj::object& zone_init) {
     }
     p.bag.clear();
     if (const bj::value* inv = json::get(*self, k(wire::kSelfInventory))) {
-        if (const bj::array* bag = json::as_array(json::get(*inv, k(wire::kInvBag))))
-            for (const auto& rec : *bag) {
-                const auto slot = slot_arg(&rec, "slot");
-                if (slot) slot_at(p.bag, *slot) = rec;
-            }
+        if (const bj::array* bag = json::as_array(json::get(*inv, k(wire::kInvBag)))) put_at_slots(p.bag, *bag);
         // A storage the world entry names (the character page's demo).
         if (const bj::array* store = json::as_array(json::get(*inv, k(wire::kInvStorage[0])))) {
             p.storage.clear();
-            for (const auto& rec : *store) {
-                const auto slot = slot_arg(&rec, "slot");
-                if (slot) slot_at(p.storage, *slot) = rec;
-            }
+            put_at_slots(p.storage, *store);
         }
     }
     if (const bj::array* ents = json::as_array(json::first_non_empty(zone_init, wire::kZoneEntities)))
@@ -349,6 +347,9 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
     }
     if (type == QLatin1String("exch.open")) {
         p.exchange_open = true;
+        // Opened without an NPC (the storage page) it also shows the
+        // storage's contents.
+        if (qtext_of(json::get(d, "npcId")).isEmpty()) send_storage(p, send, false);
         return std::nullopt;
     }
     if (type == QLatin1String("exch.close")) {
@@ -381,10 +382,10 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         if (const auto s = slot_arg(d, "bankSlot")) ok = move_items(store, *s, qty, p.bag);
     } else if (op == QLatin1String("depositGold") && amount <= p.gold) {
         p.gold -= amount;
-        p.storage_gold += amount;
+        (guild ? p.guild_gold : p.storage_gold) += amount;
         ok = true;
-    } else if (op == QLatin1String("withdrawGold") && amount <= p.storage_gold) {
-        p.storage_gold -= amount;
+    } else if (op == QLatin1String("withdrawGold") && amount <= (guild ? p.guild_gold : p.storage_gold)) {
+        (guild ? p.guild_gold : p.storage_gold) -= amount;
         p.gold += amount;
         ok = true;
     }

@@ -38,6 +38,7 @@ struct SimPlayer {
     boost::json::array guild_storage;
     qint64 gold = 0;
     qint64 storage_gold = 0;
+    qint64 guild_gold = 0;  // the guild storage's gold
     bool exchange_open = false;
     // The storage keeper of the zone: where it stands and its reach.
     QString keeper_id;
@@ -221,6 +222,9 @@ public:
 
     // The character as it enters: from the "zone.init" data.
     static void enter(SimPlayer& p, const boost::json::object& zone_init);
+    // Puts records that name their "slot" into `list` at those slots
+    // (records without a whole slot are left out).
+    static void put_at_slots(boost::json::array& list, const boost::json::array& records);
     // Answers one request. A walk returns the seconds until arrival; the
     // server then calls `arrive` with the walk's serial. A walk ends at the
     // last free point before a solid blocker or deep water; one blocked

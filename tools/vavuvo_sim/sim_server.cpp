@@ -490,6 +490,10 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         c.player.connection = c.id;
         c.player.channel = c.channel;
         c.player.bag_capacity = world_.bag_capacity;
+        c.player.storage_gold = world_.storage_gold;
+        c.player.guild_gold = world_.guild_storage_gold;
+        c.player.guild_storage.clear();
+        SimPlayerRules::put_at_slots(c.player.guild_storage, world_.extra_guild_storage);
         c.hunt = SimHunt{};
         for (const auto& spec : world_.monsters) c.hunt.monsters.push_back(SimHuntRules::make(spec));
         c.hunt.known_skills = world_.known_skills;

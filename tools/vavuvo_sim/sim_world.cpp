@@ -210,6 +210,17 @@ int SimWorld::add_inventory_tab_demo(int first_slot) {
     return slot;
 }
 
+void SimWorld::add_storage_demo() {
+    extra_storage.push_back(bj::object{{"slot", 1}, {"itemId", "hp_potion_05"}, {"count", 200}});
+    extra_storage.push_back(bj::object{{"slot", 2}, {"itemId", "ring_01"}, {"count", 1}});
+    extra_storage.push_back(bj::object{{"slot", 3}, {"itemId", "armor_chest_01"}, {"count", 1}});
+    storage_gold = 50000;
+    extra_guild_storage.push_back(bj::object{{"slot", 0}, {"itemId", "mp_potion_05"}, {"count", 150}});
+    extra_guild_storage.push_back(bj::object{{"slot", 1}, {"itemId", "return_scroll"}, {"count", 20}});
+    extra_guild_storage.push_back(bj::object{{"slot", 2}, {"itemId", "shield_01"}, {"count", 1}});
+    guild_storage_gold = 80000;
+}
+
 SimAccount* SimWorld::find_account(const QString& user_id) {
     for (auto& a : accounts)
         if (a.user_id == user_id) return &a;

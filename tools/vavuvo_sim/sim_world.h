@@ -59,6 +59,11 @@ public:
     // "count"}), buffs running at world entry (group id, game seconds left),
     // and the stat points each level-up of the fight grants.
     boost::json::array extra_storage;
+    // The guild storage's records ({"slot", "itemId", "count"}) and the
+    // gold of both storages at world entry (add_storage_demo).
+    boost::json::array extra_guild_storage;
+    qint64 storage_gold = 0;
+    qint64 guild_storage_gold = 0;
     std::vector<std::pair<QString, double>> start_buffs;
     int stat_points_per_level = 0;
     // The zone's monsters (the demo's three on the training field beyond
@@ -112,6 +117,10 @@ public:
     // id ends "_05"), three sealed pieces (star, moon, sun) and a second
     // ring. Returns the first slot after them.
     int add_inventory_tab_demo(int first_slot);
+    // The storage pages' demo: beside the character page's arena coins
+    // (storage slot 0) a few items and 50,000 gold in the storage, a few
+    // items and 80,000 gold in the guild storage.
+    void add_storage_demo();
     // The party mate Aria (`buffs.mate`, sim_buffs.h) with entity id `id`,
     // standing at (x, z) in view as a player at full HP.
     void add_mate(qint64 id, double x, double z);

@@ -66,14 +66,24 @@ Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> ro
         if (!announce.isEmpty()) log(std::exchange(announce, QString()));
         return true;
     };
+    // A point counts as reached within the waypoint radius, except a
+    // turning point whose next leg, walked from here, would cut into a
+    // wall: the server stops a walk at the wall, so that one is left only
+    // close by.
+    const auto reached = [this, &w, &route](std::size_t n) {
+        const double d = ground_distance(stats.position.x, stats.position.z, route[n].first, route[n].second);
+        if (d <= w.corner_radius) return true;
+        if (!(d <= w.waypoint_radius)) return false;
+        if (n + 1 >= route.size() || !walk_line_clear) return true;
+        return walk_line_clear(stats.position.x, stats.position.z, route[n + 1].first, route[n + 1].second,
+                               stats.position.y);
+    };
     if (route.size() > 1) {
-        for (const auto& [x, z] : route) {
-            if (!click(actions::round2(x), actions::round2(z))) co_return false;
+        for (std::size_t n = 0; n < route.size(); ++n) {
+            if (!click(actions::round2(route[n].first), actions::round2(route[n].second))) co_return false;
             for (int i = 0; i < w.waypoint_checks; ++i) {
                 co_await pause_for(w.waypoint_check_s);
-                if (npc_dist() <= w.range ||
-                    ground_distance(stats.position.x, stats.position.z, x, z) <= w.waypoint_radius)
-                    break;
+                if (npc_dist() <= w.range || reached(n)) break;
             }
             if (npc_dist() <= w.range) break;
         }

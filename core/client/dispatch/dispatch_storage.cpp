@@ -119,15 +119,22 @@ void VavUvoWsClient::dispatch_storage(std::string_view t, const Json& d) {
         dispatch::put_storage(inventory, "storage", std::move(storage), "storage_capacity", stated, 100);
     log(QStringLiteral("[+] Depo Güncellendi (") + QString::number(used) + QLatin1Char('/') +
         QString::number(capacity) + QStringLiteral(" bölme dolu)."));
+    // The storage's own gold is newer than the exchange's: the storage trip
+    // opens the exchange (whose wallet names the gold before the operation)
+    // and the keeper's answer after it. Kept, so the page shown again from
+    // `inventory` does not fall back to the wallet's figure.
+    std::optional<std::int64_t> gold;
+    if (data)
+        if (const Json* g = json::get(*data, "gold"); g && !g->is_null()) {
+            gold = json::to_int(*g);
+            inventory["storage_gold"] = *gold;
+        }
     if (!on_inventory_update) return;
     bj::object rec;
     rec["storage"] = inventory["storage"];
     rec["storage_full"] = true;
     if (stated && *stated > 0) rec["storage_capacity"] = *stated;
-    if (data) {
-        if (const Json* gold = json::get(*data, "gold"); gold && !gold->is_null())
-            rec["storage_gold"] = json::to_int(*gold);
-    }
+    if (gold) rec["storage_gold"] = *gold;
     on_inventory_update(rec);
 }
 

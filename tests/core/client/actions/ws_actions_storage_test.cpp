@@ -179,6 +179,51 @@ TEST_F(Storage, RouteWalkLeavesTheRouteOnceInRange) {
                                       "(Mesafe: 100m)..."));
 }
 
+// A turning point is left within the waypoint radius only when the next
+// leg is clear of walls from where the character stands; otherwise the
+// walk waits until she is at the corner (the server would stop a leg cut
+// into the wall).
+TEST_F(Storage, ACornerBesideAWallIsLeftOnlyOnceReached) {
+    const std::vector<std::pair<double, double>> route = {{150, 100}, {150, 60}, {100, 60}, {100, 100}};
+    h.ws->path_finder = [&](double, double, double, double, double) { return test::fixed_route(route); };
+    struct Case {
+        bool clear;
+        double left_at;  // the distance to the corner when the next leg was clicked
+    };
+    for (const Case c : {Case{false, 0.8}, Case{true, 3.5}}) {
+        SCOPED_TRACE(c.clear);
+        h.ws->stats.position = Vector3{200, 0, 100};
+        // Each pause walks 1.5 m towards the point clicked last.
+        std::pair<double, double> target{200, 100};
+        std::vector<double> left;
+        h.ws->send_tap = [&](std::string_view type, const std::optional<bj::value>& d) {
+            if (type != "move.click" || !d) return;
+            left.push_back(std::hypot(h.ws->stats.position.x - target.first, h.ws->stats.position.z - target.second));
+            target = {json::get(*d, "x")->to_number<double>(), json::get(*d, "z")->to_number<double>()};
+        };
+        h.on_pause = [&](double) {
+            const double dx = target.first - h.ws->stats.position.x, dz = target.second - h.ws->stats.position.z;
+            const double d = std::hypot(dx, dz);
+            const double step = std::min(1.5, d);
+            if (d > 0) h.ws->stats.position = Vector3{h.ws->stats.position.x + dx / d * step, 0,
+                                                      h.ws->stats.position.z + dz / d * step};
+        };
+        // Only the line from the corner itself to the next point is clear.
+        h.ws->walk_line_clear = [&](double sx, double sz, double, double, double) {
+            return c.clear || std::hypot(sx - 150, sz - 100) < 0.01 || std::hypot(sx - 150, sz - 60) < 0.01;
+        };
+        h.ws->deposit_to_storage(2, 3);
+        run();
+        h.ws->send_tap = nullptr;
+        ASSERT_GE(left.size(), 3u);
+        // The clicks of the second and third points: how far from the
+        // corner before each.
+        EXPECT_LE(left[1], c.left_at + 1e-9);
+        EXPECT_LE(left[2], c.left_at + 1e-9);
+        if (c.clear) EXPECT_GT(left[1], 2.0) << "left early along a clear leg";
+    }
+}
+
 TEST_F(Storage, OperationsRunOneAtATimeAndEndWithTheSession) {
     h.ws->stats.position = Vector3{400, 0, 100};
     h.ws->deposit_to_storage(1);  // walks (and never arrives)

@@ -75,6 +75,22 @@ TEST(DispatchStorage, StoredCapacityIsUsedAndKept) {
     EXPECT_EQ(f.inv("storage_gold"), "<absent>");
 }
 
+// The storage trip's exchange names the gold before the operation, the
+// keeper's answer after it: the kept figure is the later one, so the page
+// shown again from the client's record keeps the deposit.
+TEST(DispatchStorage, TheKeepersGoldIsKeptOverTheWalletsEarlierFigure) {
+    StoreFixture f;
+    f.feed("exch.wallet", R"({"gold": 50000})");
+    f.feed("bank.items", R"({"gold": 150000, "items": []})");
+    EXPECT_EQ(f.inv("storage_gold"), "150000");
+    EXPECT_EQ(f.inv_records.back(), R"({"storage": {}, "storage_full": true, "storage_gold": 150000})");
+    // A storage message without gold leaves the kept figure.
+    f.feed("bank.update", R"({"slots": []})");
+    EXPECT_EQ(f.inv("storage_gold"), "150000");
+    f.feed("bank.state", R"({"gold": null, "slots": []})");
+    EXPECT_EQ(f.inv("storage_gold"), "150000");
+}
+
 TEST(DispatchStorage, BadSlotLeavesTheStorageAsItWas) {
     StoreFixture f;
     f.ws.inventory["storage"] = bj::parse(R"({"1": {"itemId": "keep"}})");
