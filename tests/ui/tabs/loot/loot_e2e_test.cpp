@@ -117,7 +117,7 @@ TEST_F(LootFlows, TheDefaultRulesPickUpThePotionTheElixirAndTheSealedWeaponOnly)
 
 TEST_F(LootFlows, ARuleTickedInTheTableLeavesItsDropAndTheResetBringsItBack) {
     enter_world();
-    search(QStringLiteral("Vitality"));
+    search(QStringLiteral("Vitality Draught (XL)"));
     ASSERT_EQ(tab->model()->rowCount(), 1);
     click_check("hp_potion_05", 4);
     click_check("hp_potion_05", 5);
@@ -135,7 +135,7 @@ TEST_F(LootFlows, ARuleTickedInTheTableLeavesItsDropAndTheResetBringsItBack) {
 
 TEST_F(LootFlows, APetOnlyItemWaitsForACollectingGrabPetOnly) {
     enter_world();
-    search(QStringLiteral("Vitality"));
+    search(QStringLiteral("Vitality Draught (XL)"));
     click_check("hp_potion_05", 4);  // the pet's only
     ASSERT_EQ(tab->get_item_rule(QStringLiteral("hp_potion_05")), (LootRule{false, true, false, false}));
     sim_->set_grab_pet(true);
@@ -203,7 +203,7 @@ TEST_F(LootFlows, TheChoicesAreSavedAsDeviationsAndComeBackAfterARestart) {
     enter_ayla(*w);
     tab->chk_pots->setChecked(false);
     tab->cmb_pet_scope->setCurrentIndex(1);
-    search(QStringLiteral("Vitality"));
+    search(QStringLiteral("Vitality Draught (XL)"));
     click_check("hp_potion_05", 5);
     click_check("hp_potion_05", 5);  // back to its default: no deviation
     search(QStringLiteral("Iron Sword"));
