@@ -228,6 +228,11 @@ void BotEngine::_do_bot_tick() {
         if (owned) return;
     }
 
+    // A walk to a town NPC the user asked for (the inventory page's storage
+    // actions, a sale) steers the character: targets and walks wait until
+    // it ends, so the two never pull her two ways.
+    if (ws.npc_walk_under_way()) return;
+
     // 10, 11.
     if (steps._check_buffs_and_imbue) guarded("_check_buffs_and_imbue", [&] { steps._check_buffs_and_imbue(now); });
     if (steps._check_party_resurrect)

@@ -74,14 +74,14 @@ void check_gathering(const std::pair<std::vector<GearEntry>, std::vector<GearEnt
 
 // The inventory page's records of the input: digit keys only, as the page
 // keeps them.
-std::map<qint64, bj::object> page_records(const bj::value* v) {
-    std::map<qint64, bj::object> out;
+orvex::ItemRecordMap page_records(const bj::value* v) {
+    orvex::ItemRecordMap out;
     if (const bj::object* o = orvex::json::as_object(v))
         for (const auto& kv : *o)
             if (const bj::object* rec = kv.value().if_object()) {
                 bool ok = false;
                 const qint64 k = QString::fromUtf8(kv.key().data(), qsizetype(kv.key().size())).toLongLong(&ok);
-                if (ok && k >= 0 && k <= 0x7fffffff) out.emplace(k, *rec);
+                if (ok && k >= 0 && k <= 0x7fffffff) out.emplace(int(k), *rec);
             }
     return out;
 }
@@ -108,9 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const bj::object* inv = v->if_object();
         if (!inv) continue;
         orvex::skills::PageGear page;
+        orvex::ItemRecordMap page_equip, page_bag;
         if (const bj::object* p = orvex::json::as_object(orvex::json::get(*inv, "page"))) {
-            page.equip = page_records(orvex::json::get(*p, "equip"));
-            page.bag = page_records(orvex::json::get(*p, "bag"));
+            page_equip = page_records(orvex::json::get(*p, "equip"));
+            page_bag = page_records(orvex::json::get(*p, "bag"));
+            page = {&page_equip, &page_bag};
         }
         const auto got = orvex::skills::detect_gear(page, inv, r, data());
         check_gathering(got);

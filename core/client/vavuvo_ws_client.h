@@ -490,6 +490,9 @@ public:
     void deposit_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
     void withdraw_storage_gold(qint64 amount, bool is_guild = false, bool allow_walk = true);
     void open_storage(bool is_guild = false);
+    // A walk to a town NPC (a storage operation or a shop sale) is under
+    // way: it steers the character until it ends (each walk has its bound).
+    bool npc_walk_under_way() const { return npc_walk_running_; }
 
     // Navigation used by the actions; the navigation store plugs in here
     // (attach_navigation, core/nav/attach_navigation.h).

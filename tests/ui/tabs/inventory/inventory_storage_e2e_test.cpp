@@ -208,3 +208,23 @@ TEST_F(InventoryStorageFromSpawn, PayingInGoldWalksAroundTheKeepersWall) {
     EXPECT_EQ(lines.filter(QStringLiteral("henüz ulaşılamadı")).size(), 0) << log_text();
     EXPECT_EQ(sim_->players().back().requests_refused, 0);
 }
+
+// With the bot hunting, the walk to the keeper steers her: the engine's
+// targets wait until the deposit is done, then the hunt goes on.
+TEST_F(InventoryStorageFlows, PayingInGoldWhileTheBotHuntsWalksToTheKeeper) {
+    tab->tabs->setCurrentIndex(1);
+    ASSERT_TRUE(settle([&] { return tab->lbl_storage_gold->text() == gold_label("Depo Altını:", "50,000"); }));
+    ASSERT_TRUE(start_bot());
+    ASSERT_TRUE(settle([&] { return frames("combat.attack") + frames("skill.cast") > 0; }, 20000)) << log_text();
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Yes);
+        QTest::mouseClick(button(QStringLiteral("Depoya Yatır")), Qt::LeftButton);
+        EXPECT_EQ(answers.seen, QStringList{"Depo NPC Menzil Dışı"});
+    }
+    ASSERT_TRUE(settle([&] { return frames("bank.depositGold") == 1; }, 40000)) << log_text();
+    EXPECT_EQ(lines.filter(QStringLiteral("henüz ulaşılamadı")).size(), 0) << log_text();
+    EXPECT_TRUE(w->ws->check_storage_npc_distance().is_in_range);
+    EXPECT_TRUE(w->bot_engine->is_active());
+    EXPECT_EQ(sim_->players().back().requests_refused, 0);
+}
