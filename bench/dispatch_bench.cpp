@@ -190,16 +190,16 @@ void BM_PartyDelta(benchmark::State& state) {
     // member), then the whole message (per message: reading the delta's id
     // costs a few, the members none).
     constexpr int kRounds = 200;
-    g_allocations = 0;
-    g_count_allocations = true;
+    t_allocs = 0;
+    t_counting = true;
     for (int i = 0; i < kRounds; ++i) ws._enrich_party_member_distances();
-    g_count_allocations = false;
-    g_party_allocs[objects] = double(g_allocations.load()) / (kRounds * kPartySize);
-    g_allocations = 0;
-    g_count_allocations = true;
+    t_counting = false;
+    g_party_allocs[objects] = double(t_allocs) / (kRounds * kPartySize);
+    t_allocs = 0;
+    t_counting = true;
     for (int i = 0; i < kRounds; ++i) ws.handle_message(delta);
-    g_count_allocations = false;
-    const double message_allocs = double(g_allocations.load()) / kRounds;
+    t_counting = false;
+    const double message_allocs = double(t_allocs) / kRounds;
     const bj::value* d = json::get(ws.party_members, "203");
     if (!d || json::dump_compact(*json::get(*d, "distance")) != "15.0") {
         state.SkipWithError("member not located");
@@ -213,10 +213,7 @@ void BM_PartyDelta(benchmark::State& state) {
     if (objects == 300) bench::at_most("party_delta_us_300_objects", us, 50.0);
     if (objects == 3000 && g_party_us.count(300) && g_party_us[300] > 0.0)
         bench::at_most("party_delta_3000_vs_300", us / g_party_us[300], 12.0);
-    if (ORVEX_COUNT_ALLOCATIONS)
-        bench::at_most("party_lookup_allocations_per_member_" + std::to_string(objects), g_party_allocs[objects], 0.0);
-    else
-        state.SetLabel("allocations not counted in a sanitizer build");
+    bench::at_most("party_lookup_allocations_per_member_" + std::to_string(objects), g_party_allocs[objects], 0.0);
 }
 BENCHMARK(BM_PartyDelta)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 

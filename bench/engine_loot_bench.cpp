@@ -222,11 +222,11 @@ void BM_LootPass(benchmark::State& state) {
     // Allocations per warm pass (nothing is sent: every drop within reach
     // is inside its repeat interval, nothing is for sale).
     w.loot_pass();
-    g_allocations = 0;
-    g_count_allocations = true;
+    t_allocs = 0;
+    t_counting = true;
     for (int i = 0; i < 100; ++i) w.loot_pass();
-    g_count_allocations = false;
-    g_figures[name].allocs = double(g_allocations.load()) / 100.0;
+    t_counting = false;
+    g_figures[name].allocs = double(t_allocs) / 100.0;
 }
 BENCHMARK(BM_LootPass)
     ->Args({300, 0})
@@ -315,8 +315,7 @@ int main(int argc, char** argv) {
     if (const Figures* s = get("loot_300"); const Figures* l = get("loot_3000")) {
         if (s) {
             at_most("loot_pass_3000_vs_300_x", l->mean_us / s->mean_us, 12.0);
-            if (ORVEX_COUNT_ALLOCATIONS)
-                at_most("loot_allocs_3000_minus_300", l->allocs - s->allocs, 0.0);
+            at_most("loot_allocs_3000_minus_300", l->allocs - s->allocs, 0.0);
         }
     }
     for (const char* n : {"300", "3000"}) {
@@ -324,7 +323,7 @@ int main(int argc, char** argv) {
         const Figures* t = get((std::string("loot_tab_") + n).c_str());
         if (!d || !t) continue;
         at_most(std::string("loot_tab_p99_vs_defaults_") + n + "_x", t->p99_us / d->p99_us, 1.5);
-        if (ORVEX_COUNT_ALLOCATIONS) at_most(std::string("loot_tab_allocs_minus_defaults_") + n, t->allocs - d->allocs, 0.0);
+        at_most(std::string("loot_tab_allocs_minus_defaults_") + n, t->allocs - d->allocs, 0.0);
     }
     if (const Figures* f = get("follow_300")) at_most("follow_p99_300_us", f->p99_us, 30.0);
     if (const Figures* f = get("party_res_300")) at_most("party_res_p99_300_us", f->p99_us, 30.0);

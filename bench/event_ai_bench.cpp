@@ -179,11 +179,11 @@ void BM_EventAITick(benchmark::State& state) {
     for (double s : samples) sum += s;
     f.mean_us = sum / double(samples.size());
     constexpr int kRounds = 500;
-    g_allocations = 0;
-    g_count_allocations = true;
+    t_allocs = 0;
+    t_counting = true;
     for (int i = 0; i < kRounds; ++i) w.tick();
-    g_count_allocations = false;
-    f.allocs = double(g_allocations.load()) / kRounds;
+    t_counting = false;
+    f.allocs = double(t_allocs) / kRounds;
     g_figures[{mode, objects}] = f;
     state.counters["p99_us"] = f.p99_us;
     state.counters["allocs_per_tick"] = f.allocs;
@@ -213,8 +213,7 @@ int main(int argc, char** argv) {
             bench::at_most("event_ai_tick_p99_us_" + name, small->second.p99_us, normal ? 50.0 : 100.0);
         if (small != g_figures.end() && large != g_figures.end()) {
             bench::at_most("event_ai_tick_3000_over_300_" + name, large->second.mean_us / small->second.mean_us, 12.0);
-            if (ORVEX_COUNT_ALLOCATIONS)
-                bench::at_most("event_ai_allocs_3000_minus_300_" + name,
+            bench::at_most("event_ai_allocs_3000_minus_300_" + name,
                                large->second.allocs - small->second.allocs, 0.0);
         }
     }

@@ -65,11 +65,11 @@ std::map<std::string, double> g_allocs;  // heap allocations per call, by case
 template <class F>
 double allocations_per_call(F&& f) {
     constexpr int kRounds = 200;
-    g_allocations = 0;
-    g_count_allocations = true;
+    t_allocs = 0;
+    t_counting = true;
     for (int i = 0; i < kRounds; ++i) f();
-    g_count_allocations = false;
-    return double(g_allocations.load()) / kRounds;
+    t_counting = false;
+    return double(t_allocs) / kRounds;
 }
 
 void BM_FindLiveNpcNoMatch(benchmark::State& state) {
@@ -160,8 +160,7 @@ int main(int argc, char** argv) {
         std::printf("find_live_npc_no_match_300_npcs_judged_again: %.2f us (no target)\n", us("BM_FindLiveNpcNoMatchRejudged"));
     if (us("BM_CountTownSupplyAllKeys") >= 0)
         print_target("count_town_supply_ten_keys_96_slots", us("BM_CountTownSupplyAllKeys"), " us", 100.0);
-    if (!ORVEX_COUNT_ALLOCATIONS) std::printf("town query allocations: not counted in a sanitizer build\n");
-    for (const auto& [name, allocs] : ORVEX_COUNT_ALLOCATIONS ? g_allocs : std::map<std::string, double>{})
+    for (const auto& [name, allocs] : g_allocs)
         print_target("allocations_per_call_" + name, allocs, "", 0.0);
     return 0;
 }

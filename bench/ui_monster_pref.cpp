@@ -116,27 +116,27 @@ void BM_TargetRanking(benchmark::State& state) {
     std::vector<double> page_us, default_us;
     std::size_t page_allocs = 0, default_allocs = 0, passes = 0;
     for (auto _ : state) {
-        g_allocations = 0;
-        g_count_allocations = true;
+        t_allocs = 0;
+        t_counting = true;
         auto t0 = Clock::now();
         benchmark::DoNotOptimize(pass(page));
         page_us.push_back(ms_since(t0) * 1000.0);
-        g_count_allocations = false;
-        page_allocs += g_allocations.load();
-        g_allocations = 0;
-        g_count_allocations = true;
+        t_counting = false;
+        page_allocs += t_allocs;
+        t_allocs = 0;
+        t_counting = true;
         t0 = Clock::now();
         benchmark::DoNotOptimize(pass(defaults));
         default_us.push_back(ms_since(t0) * 1000.0);
-        g_count_allocations = false;
-        default_allocs += g_allocations.load();
+        t_counting = false;
+        default_allocs += t_allocs;
         ++passes;
     }
     const double a = (double(page_allocs) - double(default_allocs)) / double(std::max<std::size_t>(passes, 1));
     const double p99 = quantile(page_us, 0.99), d99 = quantile(default_us, 0.99);
     bench::figure("ui_monster_pref_ranking_p99_us", p99);
     bench::figure("ui_monster_pref_default_p99_us", d99);
-    if (ORVEX_COUNT_ALLOCATIONS) bench::at_most("ui_monster_pref_ranking_allocs_minus_default", a, 0.0);
+    bench::at_most("ui_monster_pref_ranking_allocs_minus_default", a, 0.0);
     // The calls alone, not the engine's search around them: a figure, not
     // the search's bound.
     bench::figure("ui_monster_pref_ranking_p99_vs_default_x", p99 / std::max(d99, 1e-9));

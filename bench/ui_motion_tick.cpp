@@ -98,13 +98,13 @@ void BM_MotionTick(benchmark::State& state) {
             fill(*w.ws, clock->t);
             state.ResumeTiming();
         }
-        g_allocations = 0;
-        g_count_allocations = true;
+        t_allocs = 0;
+        t_counting = true;
         const auto t0 = std::chrono::steady_clock::now();
         w._tick_motions();
         const auto t1 = std::chrono::steady_clock::now();
-        g_count_allocations = false;
-        allocs += g_allocations.load();
+        t_counting = false;
+        allocs += t_allocs;
         ++counted_ticks;
         ticks.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }

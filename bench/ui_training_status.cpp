@@ -53,12 +53,12 @@ void BM_TrainingStatusEntities(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     // Allocations of a call, the texts already set.
-    g_allocations = 0;
-    g_count_allocations = true;
+    t_allocs = 0;
+    t_counting = true;
     constexpr int calls = 1000;
     for (int i = 0; i < calls; ++i) tab.update_entities(t);
-    g_count_allocations = false;
-    const double per_call = double(g_allocations.load()) / calls;
+    t_counting = false;
+    const double per_call = double(t_allocs) / calls;
     bench::at_most("training_status_allocs_per_call_" + std::to_string(n), per_call, 0.0);
     // Time per call, for the growth target.
     const auto t0 = std::chrono::steady_clock::now();
