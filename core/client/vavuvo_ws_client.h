@@ -76,7 +76,7 @@ class WsOwnerLink;
 }  // namespace net
 
 // The client's state lives in the domain structs it is made of, so every
-// name stays `ws.<name>`; docs/architecture.md lists domain, header and owners.
+// name stays `ws.<name>`; docs/net-and-client.md lists domain, header and owners.
 class VavUvoWsClient : public ClientSlots,
                        public CharacterWorldState,
                        public InventoryState,

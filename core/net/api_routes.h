@@ -4,7 +4,7 @@
 // REST client and the loopback game simulator, so that a correction of the
 // API contract is one edit.
 //
-// Contract chosen where the game leaves it open (keep docs/architecture.md
+// Contract chosen where the game leaves it open (keep docs/net-and-client.md
 // in step):
 //  - client manifest: GET <manifest URL>, a JSON object whose "build" holds
 //    the current client build text;
