@@ -13,7 +13,7 @@
 //    (.h, .cpp, .md, .cmake) or CMakeLists.txt; some file of the tree must
 //    end in it (`dispatch/dispatch_combat.cpp`, `map_images.cpp`).
 // In both, '*' and a placeholder such as <tab> stand for any part of one
-// segment. Anything else (`ws.now()`, `data/settings.json`, a URL) is not a
+// segment, and a whole segment in capitals (`fuzz/corpus/T/`) for one name. Anything else (`ws.now()`, `data/settings.json`, a URL) is not a
 // repository path.
 #include <gtest/gtest.h>
 
@@ -99,10 +99,12 @@ std::optional<PathClaim> path_claim(QString token, const QSet<QString>& root_ent
     static const QRegularExpression blank(R"(\s)");
     static const QRegularExpression line_ref(QString::fromUtf8(R"(:\d+([–-]\d+)?$)"));
     static const QRegularExpression placeholder(R"(<[^<>/]*>)");
+    static const QRegularExpression name_segment(R"((^|/)[A-Z][A-Z0-9_]*(?=/|$))");
     static const QRegularExpression source_name(R"(^[A-Za-z0-9_*-]+\.(h|cpp|md|cmake)$)");
     if (token.isEmpty() || token.contains(blank) || token.contains("://")) return std::nullopt;
     token.remove(line_ref);
     token.replace(placeholder, "*");
+    token.replace(name_segment, "\\1*");
     const qsizetype slash = token.indexOf('/');
     if (slash > 0 && root_entries.contains(token.left(slash))) return PathClaim{PathKind::Rooted, token};
     // Absolute paths, and build outputs under the tree, are not the tree's.
@@ -240,6 +242,9 @@ TEST(DocsCheck, PathRuleOnASmallTree) {
         {"tests/tools/sim_test.cpp:12", false},
         {"tests/tools/sim_test.cpp:12–20", false},
         {".ci/run", false},
+        {"tests/T/sim_test.cpp", false},
+        {"ui/tabs/NAME/", false},
+        {"tests/T/gone_test.cpp", true},
         {"core/net/gone.h", true},
         {"core/nav/", true},
         {"core/theme/theme_rewrite", true},
