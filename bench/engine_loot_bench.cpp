@@ -12,9 +12,11 @@
 // - the looting pass again with the real loot tab as the engine's page
 //   (the full generated catalogue, 200 overrides, drop names in mixed
 //   case, half of the drops carrying a catalogue id), at 300 and 3000.
-// Reports p50 and p99 per call and heap allocations per looting pass
-// (replaced global operator new and the C allocator, bench/alloc_count.h),
-// then one "target NAME: FIGURE (BOUND) met|missed" line per target.
+// Reports p50 and p99 per call and heap allocations per looting pass, then
+// one "target NAME: FIGURE (BOUND) met|missed" line per target. The
+// allocations are the benchmark thread's (bench/alloc_count.h), where the
+// engine and the pages run; the session's socket thread has nothing to do in
+// a counted pass, as nothing is sent.
 // Release build.
 
 #include <benchmark/benchmark.h>
@@ -70,9 +72,10 @@ std::shared_ptr<const LootCatalog> full_catalog() {
         datagen::write_asset_tree(dir.path(), o);
         const QString path = dir.filePath(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json"));
         QFile f(path);
-        f.open(QIODevice::ReadOnly);
+        if (!f.open(QIODevice::ReadOnly)) bench::setup_failed("cannot read " + path.toStdString());
         const bj::value v = json::parse(f.readAll().toStdString());
         cat = LootCatalog::build(&v, nullptr);
+        if (!cat || cat->size() < 200) bench::setup_failed("the generated catalogue in " + path.toStdString() + " has under 200 items");
     }
     return cat;
 }
