@@ -91,6 +91,18 @@ inline void print_targets() {
     std::fflush(stdout);
 }
 
+// The smoke (scripts/bench-smoke) runs every case the shortest it allows
+// and sets ORVEX_BENCH_SMOKE=1. The --benchmark_min_time flag does not
+// shorten a case that fixes its own count or time (`Iterations`,
+// `MinTime`); a slow one gives them through these, so that the smoke runs
+// it once.
+inline bool smoke_run() {
+    const char* v = std::getenv("ORVEX_BENCH_SMOKE");
+    return v && v[0] == '1';
+}
+inline benchmark::IterationCount iterations(benchmark::IterationCount n) { return smoke_run() ? 1 : n; }
+inline double min_time(double seconds) { return smoke_run() ? 1e-3 : seconds; }
+
 // A program that cannot set up (a data file missing or unreadable, a zone
 // that does not load) ends here with its reason on stderr and exit code 2,
 // never with figures of a run that measured nothing: the smoke

@@ -237,7 +237,7 @@ BENCHMARK(BM_LootPass)
     ->Args({300, 1})
     ->Args({3000, 1})
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0);
+    ->MinTime(bench::min_time(1.0));
 
 void BM_FollowQueryAndAttack(benchmark::State& state) {
     World w(300);
@@ -246,7 +246,7 @@ void BM_FollowQueryAndAttack(benchmark::State& state) {
         if (w.engine->has_active_follow_target(QStringLiteral("all"))) w.engine->run_follow_attack(QStringLiteral("all"));
     }, [&] { w.clock += 0.45; });
 }
-BENCHMARK(BM_FollowQueryAndAttack)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_FollowQueryAndAttack)->Unit(benchmark::kMicrosecond)->MinTime(bench::min_time(1.0));
 
 void BM_PartyResurrect(benchmark::State& state) {
     World w(300);
@@ -269,7 +269,7 @@ void BM_PartyResurrect(benchmark::State& state) {
     timed(state, "party_res_300", [&] { w.engine->_check_party_resurrect(w.clock, w.ws->stats); },
           [&] { w.clock += 0.08; });
 }
-BENCHMARK(BM_PartyResurrect)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PartyResurrect)->Unit(benchmark::kMicrosecond)->MinTime(bench::min_time(1.0));
 
 void BM_TownReturnPending(benchmark::State& state) {
     World w(300);
@@ -284,14 +284,14 @@ void BM_TownReturnPending(benchmark::State& state) {
               w.engine->_pending_town_return->last_send = w.clock;  // no resend
           });
 }
-BENCHMARK(BM_TownReturnPending)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_TownReturnPending)->Unit(benchmark::kMicrosecond)->MinTime(bench::min_time(1.0));
 
 void BM_BagRulesOff(benchmark::State& state) {
     World w(300);
     w.loot.values.chk_sell_junk = false;
     timed(state, "bag_rules_off", [&] { w.engine->_process_inventory_loot_rules(w.clock, w.ws->stats); });
 }
-BENCHMARK(BM_BagRulesOff)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BagRulesOff)->Unit(benchmark::kMicrosecond)->MinTime(bench::min_time(1.0));
 
 }  // namespace
 

@@ -239,7 +239,7 @@ void BM_EngineTickWalk(benchmark::State& state) {
     state.counters["p99_ms"] = f.p99_ms;
     bench::at_most("engine_tick_walk_p99_ms", g_walk.p99_ms, 5.0);
 }
-BENCHMARK(BM_EngineTickWalk)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+BENCHMARK(BM_EngineTickWalk)->Unit(benchmark::kMicrosecond)->MinTime(bench::min_time(5.0));
 
 }  // namespace
 
