@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -90,7 +91,10 @@ protected:
         env.insert(QStringLiteral("BENCH_SMOKE_JOBS"), QStringLiteral("3"));
         smoke.setProcessEnvironment(env);
         smoke.setProcessChannelMode(QProcess::MergedChannels);
-        smoke.start(QStringLiteral("bash"), {test::source_dir() + QStringLiteral("/scripts/bench-smoke"), build.path()});
+        // The folder named from where the caller stands, as CI names it.
+        const QFileInfo folder(build.path());
+        smoke.setWorkingDirectory(folder.absolutePath());
+        smoke.start(QStringLiteral("bash"), {test::source_dir() + QStringLiteral("/scripts/bench-smoke"), folder.fileName()});
         EXPECT_TRUE(smoke.waitForFinished(120000));
         return {smoke.exitCode(), QString::fromUtf8(smoke.readAll())};
     }
