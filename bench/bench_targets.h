@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,29 @@ inline void print_targets() {
     }
     for (const Figure& f : recorded_figures()) std::printf("figure %s: %s\n", f.name.c_str(), figure_text(f.value).c_str());
     std::fflush(stdout);
+}
+
+// The smoke (scripts/bench-smoke) runs every case the shortest it allows
+// and sets ORVEX_BENCH_SMOKE=1. The --benchmark_min_time flag does not
+// shorten a case that fixes its own count or time (`Iterations`,
+// `MinTime`); a slow one gives them through these, so that the smoke runs
+// it once.
+inline bool smoke_run() {
+    const char* v = std::getenv("ORVEX_BENCH_SMOKE");
+    return v && v[0] == '1';
+}
+inline benchmark::IterationCount iterations(benchmark::IterationCount n) { return smoke_run() ? 1 : n; }
+inline double min_time(double seconds) { return smoke_run() ? 1e-3 : seconds; }
+
+// A program that cannot set up (a data file missing or unreadable, a zone
+// that does not load) ends here with its reason on stderr and exit code 2,
+// never with figures of a run that measured nothing: the smoke
+// (scripts/bench-smoke) names the program and the reason. Inside a case,
+// `state.SkipWithError` is the way.
+[[noreturn]] inline void setup_failed(const std::string& why) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "error: cannot set up: %s\n", why.c_str());
+    std::exit(2);
 }
 
 inline int run_benchmarks(int argc, char** argv) {

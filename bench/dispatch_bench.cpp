@@ -8,9 +8,10 @@
 //
 // The party member look-up: a "party.delta" for a party of 8 whose members
 // carry no coordinates and are found by name among 300 and 3000 objects,
-// with the heap allocations per member counted by the replaced global
-// operator new below. Targets: at most 50 us per message at 300 objects, at
-// most 12 times that at 3000, no allocation per member once warm.
+// with the heap allocations per member counted (bench/alloc_count.h: the
+// benchmark thread's, which is where the whole dispatch runs; this client
+// has no socket). Targets: at most 50 us per message at 300 objects, at most
+// 12 times that at 3000, no allocation per member once warm.
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,6 @@
 namespace bj = boost::json;
 using namespace orvex;
 
-// Heap allocations: bench/alloc_count.h.
 #include "bench/alloc_count.h"
 
 namespace {

@@ -2,8 +2,9 @@
 
 // The session of the engine benchmarks: a client up against a loopback
 // peer that drops what it receives, on a clock the benchmark drives, so
-// requests return at once and nothing answers. Aborts when the socket does
-// not open within 10 s. And the one core the engine benchmarks run on.
+// requests return at once and nothing answers. Ends the program
+// (bench::setup_failed) when the socket does not open within 10 s. And the
+// one core the engine benchmarks run on.
 
 #include <sched.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/bench_targets.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "tools/vavuvo_sim/loopback_peer.h"
 
@@ -48,7 +50,7 @@ inline std::unique_ptr<VavUvoWsClient> connected_client(sim::LoopbackPeer& peer,
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!ws->has_ws() && std::chrono::steady_clock::now() < until)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!ws->has_ws()) std::abort();
+    if (!ws->has_ws()) setup_failed("the client's socket to the loopback peer did not open within 10 s");
     return ws;
 }
 

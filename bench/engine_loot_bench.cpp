@@ -12,9 +12,11 @@
 // - the looting pass again with the real loot tab as the engine's page
 //   (the full generated catalogue, 200 overrides, drop names in mixed
 //   case, half of the drops carrying a catalogue id), at 300 and 3000.
-// Reports p50 and p99 per call and heap allocations per looting pass
-// (replaced global operator new and the C allocator, bench/alloc_count.h),
-// then one "target NAME: FIGURE (BOUND) met|missed" line per target.
+// Reports p50 and p99 per call and heap allocations per looting pass, then
+// one "target NAME: FIGURE (BOUND) met|missed" line per target. The
+// allocations are the benchmark thread's (bench/alloc_count.h), where the
+// engine and the pages run; the session's socket thread has nothing to do in
+// a counted pass, as nothing is sent.
 // Release build.
 
 #include <benchmark/benchmark.h>
@@ -70,9 +72,10 @@ std::shared_ptr<const LootCatalog> full_catalog() {
         datagen::write_asset_tree(dir.path(), o);
         const QString path = dir.filePath(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json"));
         QFile f(path);
-        f.open(QIODevice::ReadOnly);
+        if (!f.open(QIODevice::ReadOnly)) bench::setup_failed("cannot read " + path.toStdString());
         const bj::value v = json::parse(f.readAll().toStdString());
         cat = LootCatalog::build(&v, nullptr);
+        if (!cat || cat->size() < 200) bench::setup_failed("the generated catalogue in " + path.toStdString() + " has under 200 items");
     }
     return cat;
 }
@@ -234,7 +237,7 @@ BENCHMARK(BM_LootPass)
     ->Args({300, 1})
     ->Args({3000, 1})
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0);
+    ->MinTime(bench::min_time(1.0));
 
 void BM_FollowQueryAndAttack(benchmark::State& state) {
     World w(300);
@@ -243,7 +246,7 @@ void BM_FollowQueryAndAttack(benchmark::State& state) {
         if (w.engine->has_active_follow_target(QStringLiteral("all"))) w.engine->run_follow_attack(QStringLiteral("all"));
     }, [&] { w.clock += 0.45; });
 }
-BENCHMARK(BM_FollowQueryAndAttack)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_FollowQueryAndAttack)->Unit(benchmark::kMicrosecond)->MinTime(bench::min_time(1.0));
 
 void BM_PartyResurrect(benchmark::State& state) {
     World w(300);
@@ -266,7 +269,7 @@ void BM_PartyResurrect(benchmark::State& state) {
     timed(state, "party_res_300", [&] { w.engine->_check_party_resurrect(w.clock, w.ws->stats); },
           [&] { w.clock += 0.08; });
 }
-BENCHMARK(BM_PartyResurrect)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PartyResurrect)->Unit(benchmark::kMicrosecond)->MinTime(bench::min_time(1.0));
 
 void BM_TownReturnPending(benchmark::State& state) {
     World w(300);
@@ -281,14 +284,14 @@ void BM_TownReturnPending(benchmark::State& state) {
               w.engine->_pending_town_return->last_send = w.clock;  // no resend
           });
 }
-BENCHMARK(BM_TownReturnPending)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_TownReturnPending)->Unit(benchmark::kMicrosecond)->MinTime(bench::min_time(1.0));
 
 void BM_BagRulesOff(benchmark::State& state) {
     World w(300);
     w.loot.values.chk_sell_junk = false;
     timed(state, "bag_rules_off", [&] { w.engine->_process_inventory_loot_rules(w.clock, w.ws->stats); });
 }
-BENCHMARK(BM_BagRulesOff)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BagRulesOff)->Unit(benchmark::kMicrosecond)->MinTime(bench::min_time(1.0));
 
 }  // namespace
 

@@ -70,7 +70,7 @@ struct FullData {
         set_user_dir_override(tree.path());
         reload_assets();
         (void)GAME_DATA();
-        if (!NAV_MESH().load_zone(QStringLiteral("jangan"))) std::abort();
+        if (!NAV_MESH().load_zone(QStringLiteral("jangan"))) bench::setup_failed("the generated zone jangan does not load");
     }
 };
 
@@ -78,7 +78,7 @@ struct FullData {
 // generator's one box over 700 m long), 40 m in from its east end.
 std::pair<GroundPoint, GroundPoint> walk_ends() {
     const auto zone = NAV_MESH().ensure_zone(QStringLiteral("jangan"));
-    if (!zone) std::abort();
+    if (!zone) bench::setup_failed("the generated zone jangan is not loaded");
     const ZoneNavData& z = *zone;
     for (std::int64_t i = 0; i < z.blocker_count; ++i) {
         const auto k = std::size_t(i);
@@ -97,8 +97,7 @@ std::pair<GroundPoint, GroundPoint> walk_ends() {
         const auto free_near = [](double x, double zz) { return NAV_MESH().find_nearest_free(x, zz, std::nullopt, 0.7); };
         return {free_near(bx + uz * half, bz - ux * half), free_near(bx - uz * half, bz + ux * half)};
     }
-    std::printf("error: no long wall in the generated jangan\n");
-    std::abort();
+    bench::setup_failed("no long wall in the generated jangan");
 }
 
 struct Walk {
@@ -146,6 +145,10 @@ struct Walk {
         walked_click.reset();
         engine->_last_walk_pos.reset();
         engine->_walk_stuck_count = 0;
+        // The character is put back, not walked back: the hold rule would
+        // measure the new walk against the nearest point of the last one,
+        // see no metre gained and give the target up.
+        engine->hold_ = HoldProgress{};
     }
     double left() const {
         const Vector3& p = ws->stats.position;
@@ -236,7 +239,7 @@ void BM_EngineTickWalk(benchmark::State& state) {
     state.counters["p99_ms"] = f.p99_ms;
     bench::at_most("engine_tick_walk_p99_ms", g_walk.p99_ms, 5.0);
 }
-BENCHMARK(BM_EngineTickWalk)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+BENCHMARK(BM_EngineTickWalk)->Unit(benchmark::kMicrosecond)->MinTime(bench::min_time(5.0));
 
 }  // namespace
 

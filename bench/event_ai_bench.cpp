@@ -6,8 +6,9 @@
 //
 // Targets: p99 at most 100 us per event tick and 50 us per normal-map
 // tick at 300 objects; at 3000 objects at most 12 times the 300-object
-// mean; the same allocations per tick at both sizes once warm (counted by
-// the replaced allocator, bench/alloc_count.h). Release build.
+// mean; the same allocations per tick at both sizes once warm (counted on
+// the benchmark thread, bench/alloc_count.h: the tick runs there whole, the
+// client has no socket). Release build.
 
 #include <benchmark/benchmark.h>
 

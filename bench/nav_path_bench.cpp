@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_targets.h"
 #include "bench/nav_bench_support.h"
 #include "core/async/task_scope.h"
 #include "core/nav/nav_mesh.h"
@@ -239,9 +240,10 @@ int main(int argc, char** argv) {
         if (z.nav) src.put(z.key, z.nav_name, *z.nav);
     }
     ZuvNavMesh store(src, NavTuning::unbounded());
-    store.load_zone(QStringLiteral("jangan"));
-    store.ensure_zone(QStringLiteral("donwhang"));
+    if (!store.load_zone(QStringLiteral("jangan"))) setup_failed("the generated zone jangan does not load");
+    if (!store.ensure_zone(QStringLiteral("donwhang"))) setup_failed("the generated zone donwhang does not load");
     const auto jangan = store.ensure_zone(QStringLiteral("jangan"));
+    if (!jangan) setup_failed("the generated zone jangan is not loaded");
 
     // ---- Trip sets between open points, fixed seed.
     const auto open = [&](double x, double z) { return store._is_point_open(x, z, store.sample_floor_y(x, z), 0.7); };

@@ -27,6 +27,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/bench_targets.h"
 #include "bench/nav_bench_support.h"
 #include "core/errors.h"
 #include "core/assets/asset_pack.h"
@@ -145,7 +146,9 @@ void regression_loads() {
         slowest = std::max(slowest, ms);
         ++inputs;
     }
-    if (inputs == 0) std::printf("no regression inputs found (set ORVEX_SOURCE_DIR)\n");
+    if (inputs == 0)
+        setup_failed("no former findings of the navigation fuzz target under " +
+                     (dir.isEmpty() ? std::string("fuzz/regressions/nav (set ORVEX_SOURCE_DIR)") : dir.toStdString()));
     target("zone_load_regression_input_ms", slowest, 50.0, "ms", inputs > 0 && slowest <= 50.0);
 }
 
@@ -156,11 +159,11 @@ void regression_loads() {
 void make_pack(const QString& dir, const QString& pack_path) {
     std::fflush(stdout);
     const pid_t pid = fork();
-    if (pid < 0) std::abort();
+    if (pid < 0) setup_failed("cannot start the process that writes the pack");
     if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) setup_failed("the pack of the generated zones was not written");
         return;
     }
     const QString stage = dir + QStringLiteral("/stage");
@@ -213,7 +216,7 @@ int main() {
         t0 = Clock::now();
         for (const char* name : {"heights.bin", "move.json", "nav_p8.bin"}) {
             const auto b = pack.read_bytes(folder + QLatin1String(name));
-            if (!b) std::abort();
+            if (!b) setup_failed(std::string("the pack holds no ") + name);
         }
         reads.push_back(ms_since(t0));
         t0 = Clock::now();

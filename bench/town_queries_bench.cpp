@@ -3,8 +3,8 @@
 // the in-town test (three look-ups) and the stock of all ten supply keys
 // over a full bag. 300 objects in view, a 96-slot bag. Targets: at most
 // 20 us per look-up, 60 us per in-town test, 100 us for the ten keys, and
-// no heap allocation per look-up or in-town test once warm (counted by the
-// replaced operator new, bench/alloc_count.h).
+// no heap allocation per look-up or in-town test once warm (counted on the
+// benchmark thread, where the queries run, bench/alloc_count.h).
 
 #include <benchmark/benchmark.h>
 

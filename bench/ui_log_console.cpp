@@ -122,12 +122,12 @@ void run_console(bool shown, const char* ratio_name, const char* rate_name, benc
 void BM_LogConsoleHidden(benchmark::State& state) {
     run_console(false, "ui_log_console_ratio_hidden", "ui_log_console_lines_per_s_hidden", state);
 }
-BENCHMARK(BM_LogConsoleHidden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogConsoleHidden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 void BM_LogConsoleShown(benchmark::State& state) {
     run_console(true, "ui_log_console_ratio_shown", "ui_log_console_lines_per_s_shown", state);
 }
-BENCHMARK(BM_LogConsoleShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogConsoleShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 }  // namespace
 

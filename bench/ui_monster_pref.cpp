@@ -8,7 +8,8 @@
 //   per pass once every monster was ranked once, and the pass's p99 beside
 //   the default ranking's (the ranking calls alone, as a figure).
 // Targets: a rebuild <= 1.5 x the fresh fill; allocations per pass, the
-// page minus the default, = 0. Release.
+// page minus the default, = 0 (the benchmark thread's, bench/alloc_count.h:
+// the ranking runs on the caller's thread). Release.
 
 #include <benchmark/benchmark.h>
 

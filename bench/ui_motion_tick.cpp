@@ -1,8 +1,11 @@
 // The window's 50 ms motion tick with 300 moving objects and the character
 // moving, without the tactical map, with a counting stand-in for it and
-// with the real map widget (its copy of the entity table included). Target: p99 at most 0.5 ms per tick (release). The heap
-// allocations per tick are counted ("allocs_per_tick"); beyond the
-// position label's text there are none.
+// with the real map widget (its copy of the entity table included).
+// Target: p99 at most 0.5 ms per tick (release). The heap allocations per
+// tick are counted ("allocs_per_tick", the benchmark thread's,
+// bench/alloc_count.h); beyond the position label's text there are none.
+// The map's render workers take jobs from its own tick and paint, which do
+// not run in the loop, so the count is the whole tick's.
 
 #include <benchmark/benchmark.h>
 

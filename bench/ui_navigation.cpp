@@ -58,7 +58,7 @@ void use_full_zones() {
     set_user_dir_override(dir.path());
     reload_assets();
     NAV_MESH().clear();
-    NAV_MESH().load_zone(QStringLiteral("jangan"));
+    if (!NAV_MESH().load_zone(QStringLiteral("jangan"))) bench::setup_failed("the generated zone jangan does not load");
     done = true;
 }
 

@@ -110,8 +110,8 @@ private:
         const QString path = dir_.filePath(rel);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            bench::setup_failed("cannot write " + path.toStdString());
     }
     QTemporaryDir dir_;
 };

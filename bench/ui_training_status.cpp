@@ -3,7 +3,8 @@
 // outside the area, players, drops, NPCs), the count unchanged between
 // calls as in the coalesced deliveries of a quiet field.
 // Targets: no allocation per call once the label texts are set
-// ("training_status_allocs_per_call", 0), and 3,000 entities cost at most
+// ("training_status_allocs_per_call", 0, counted on the benchmark thread,
+// where the call runs whole: bench/alloc_count.h), and 3,000 entities cost at most
 // 12 times 300 ("training_status_3000_vs_300").
 
 #include <benchmark/benchmark.h>
