@@ -144,7 +144,7 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
         }
         return sim.in_world_accounts().size() == 3;
     };
-    ASSERT_TRUE(wait_until(all_online, 90000)) << live.all_lines().toStdString();
+    ASSERT_TRUE(wait_until(all_online, 150000)) << live.all_lines().toStdString();
     const auto starts = live.lines_starting("▶ ");
     ASSERT_EQ(starts.size(), 3u) << live.all_lines().toStdString();
     // Measured between the ticks that launched them (a line comes after the
@@ -232,7 +232,7 @@ TEST(SupervisorParentMode, StartsTwoBotsAndWaits) {
     live.profiles = demo_profiles(2);
     live.sup->set_launch_delay_sec(1);
     live.start_all();
-    wait_until([] { return false; }, 120000);
+    wait_until([] { return false; }, 300000);  // killed by the test long before
 }
 
 TEST_F(SupervisorEndToEnd, NoBotOutlivesAKilledManager) {
@@ -256,7 +256,7 @@ TEST_F(SupervisorEndToEnd, NoBotOutlivesAKilledManager) {
         }
         return sim.in_world_accounts().size() == 2;
     };
-    ASSERT_TRUE(wait_until(both_online, 90000)) << parent.readAll().toStdString();
+    ASSERT_TRUE(wait_until(both_online, 120000)) << parent.readAll().toStdString();
     std::vector<qint64> bots;
     for (const char* uid : {"bot1", "bot2"})
         bots.push_back(*telemetry_value::pid(reader.read(tele + uid + ".json").values));

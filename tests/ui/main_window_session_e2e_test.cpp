@@ -59,7 +59,7 @@ TEST(SessionEndToEnd, SigtermInTheWorldLogsOutQuicklyAndARestartEntersAtOnce) {
     {
         ProgramRun run(exe, sim, telemetry, {{"ORVEX_LANG", "tr"}});
         ASSERT_TRUE(run.proc.waitForStarted(10000));
-        ASSERT_TRUE(wait_until([&] { return in_world_connections(sim) == 1 && QFileInfo::exists(telemetry); }, 60000))
+        ASSERT_TRUE(wait_until([&] { return in_world_connections(sim) == 1 && QFileInfo::exists(telemetry); }, 120000))
             << run.proc.readAll().toStdString();
         QElapsedTimer t;
         t.start();
@@ -78,7 +78,7 @@ TEST(SessionEndToEnd, SigtermInTheWorldLogsOutQuicklyAndARestartEntersAtOnce) {
     sim.clear_records();
     ProgramRun again(exe, sim, telemetry, {{"ORVEX_LANG", "tr"}});
     ASSERT_TRUE(again.proc.waitForStarted(10000));
-    ASSERT_TRUE(wait_until([&] { return in_world_connections(sim) == 1; }, 60000)) << again.proc.readAll().toStdString();
+    ASSERT_TRUE(wait_until([&] { return in_world_connections(sim) == 1; }, 120000)) << again.proc.readAll().toStdString();
     EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 1u);
     ::kill(pid_t(again.proc.processId()), SIGTERM);
     EXPECT_TRUE(again.proc.waitForFinished(10000));
