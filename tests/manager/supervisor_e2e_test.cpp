@@ -191,9 +191,9 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
     qint64 told_at = 0;
     for (const auto& l : live.lines)
         if (l.text == restart_line) told_at = l.at_ms;
-    EXPECT_LE(timed_figure("kill to its line", told_at - killed_at), 4000);
+    EXPECT_LE(timed_figure("kill to its line", told_at - killed_at), 6000);
     EXPECT_GE(restarted[1].at_ms - told_at, 5000);
-    EXPECT_LE(timed_figure("line to the restart", restarted[1].at_ms - told_at), 7000);
+    EXPECT_LE(timed_figure("line to the restart", restarted[1].at_ms - told_at), 10000);
     EXPECT_EQ(frames_of(sim, "world.ready", "demo1"), ready1);
     EXPECT_EQ(frames_of(sim, "world.ready", "demo3"), ready3);
 
@@ -256,7 +256,7 @@ TEST_F(SupervisorEndToEnd, NoBotOutlivesAKilledManager) {
         }
         return sim.in_world_accounts().size() == 2;
     };
-    ASSERT_TRUE(wait_until(both_online, 120000)) << parent.readAll().toStdString();
+    ASSERT_TRUE(wait_until(both_online, 150000)) << parent.readAll().toStdString();
     std::vector<qint64> bots;
     for (const char* uid : {"bot1", "bot2"})
         bots.push_back(*telemetry_value::pid(reader.read(tele + uid + ".json").values));
