@@ -41,6 +41,26 @@ function(orvex_test_suite name dir)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_env_file}")
 endfunction()
 
+# orvex_test_processors(SUITE COUNT REGEX...) declares that the suite's tests
+# whose full names match one of the regular expressions take COUNT CPUs
+# (they start real programs beside themselves), so `ctest -j N` counts them
+# as COUNT of its N. The names are known only once the tests are
+# discovered: the rule goes into the suite's file read after discovery.
+function(orvex_test_processors name count)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  set(_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  foreach(_re IN LISTS ARGN)
+    file(APPEND "${_file}"
+         "foreach(_t IN LISTS ${name}_TESTS)\n"
+         "  if(_t MATCHES [==[${_re}]==])\n"
+         "    set_tests_properties(\"\${_t}\" PROPERTIES PROCESSORS ${count})\n"
+         "  endif()\n"
+         "endforeach()\n")
+  endforeach()
+endfunction()
+
 # orvex_tool_libs(OUT) sets OUT to the tool libraries that exist
 # (tests and benchmarks link them all).
 function(orvex_tool_libs out)

@@ -11,6 +11,7 @@
 
 #include "core/app_paths.h"
 #include "core/crash_log.h"
+#include "tests/timed_figure.h"
 
 namespace orvex::test {
 
@@ -65,6 +66,10 @@ bool wait_until(const std::function<bool()>& pred, int timeout_ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
+    // A wait that held but used more than a quarter of its time-out has less
+    // than the margin a loaded machine needs: noted when figures are asked for.
+    const qint64 used = timeout_ms - dl.remainingTime();
+    if (used * 4 > timeout_ms) note_figure("wait_until", used, timeout_ms);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/session/launch_env.h"
 #include "tests/manager/supervisor_fixture.h"
+#include "tests/timed_figure.h"
 
 namespace orvex {
 namespace {
@@ -291,7 +292,9 @@ TEST_F(BotSupervisorTest, StopAllArmsEveryDeadlineInOneCallAndKillsWhatStillRuns
     using clock_t_ = std::chrono::steady_clock;
     const auto t0 = clock_t_::now();
     sup->stop_all();
-    EXPECT_LT(clock_t_::now() - t0, std::chrono::milliseconds(200));
+    EXPECT_LT(test::timed_figure("stop_all returns",
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(clock_t_::now() - t0).count()),
+              200);
     for (const char* u : {"u1", "u2", "u3"}) EXPECT_EQ(log->close_requests, 3) << u;
     EXPECT_TRUE(sup->busy_stopping());
     drain();

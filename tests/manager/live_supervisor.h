@@ -18,6 +18,13 @@
 
 namespace orvex::test {
 
+// The kill deadline a supervisor over real ORVEX processes is given in the
+// test build: an ASan bot on a loaded machine may not end inside the
+// product's 2.5 s. The deadline itself is held by fake children on the
+// injected clock and by a child that ignores the request; a kill here still
+// fails the tests that look for none.
+inline constexpr double REAL_BOT_STOP_KILL_AFTER_S = 20.0;
+
 class LiveSupervisor {
 public:
     struct Line {

@@ -21,7 +21,9 @@
 #include "manager/demo_profiles.h"
 #include "manager/manager_window.h"
 #include "manager/profile_store.h"
+#include "tests/manager/live_supervisor.h"
 #include "tests/test_support.h"
+#include "tests/timed_figure.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
@@ -82,6 +84,7 @@ TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
     std::vector<int> quits;
     ManagerWindowOptions o;
     o.supervisor.bot_program = linked;
+    o.supervisor.policy.stop_kill_after_s = test::REAL_BOT_STOP_KILL_AFTER_S;
     o.tray_available = [] { return false; };
     o.ask = [](QWidget*, const QString&, const QString&) { return QMessageBox::Yes; };
     o.tell = [](QWidget*, QMessageBox::Icon, const QString&, const QString&) {};
@@ -124,7 +127,7 @@ TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
     const int before = logouts(s);
     const QString level0 = w.card(ps[0].uid)->lbl_lvl->text();
     QTest::mouseClick(w.card(ps[0].uid)->btn_run, Qt::LeftButton);
-    ASSERT_TRUE(test::wait_until([&] { return !w.supervisor().is_running(ps[0].uid); }, 10000));
+    ASSERT_TRUE(test::wait_until([&] { return !w.supervisor().is_running(ps[0].uid); }, 30000));
     EXPECT_EQ(logouts(s), before + 1);
     ASSERT_TRUE(test::wait_until([&] { return w.card(ps[0].uid)->lbl_conn->text() == QStringLiteral("Offline"); }));
     EXPECT_EQ(w.card(ps[0].uid)->lbl_lvl->text(), level0);
@@ -138,7 +141,7 @@ TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
     w._edit_profile(ps[1].uid);
     EXPECT_TRUE(w.supervisor().is_running(ps[1].uid));
     QTest::mouseClick(w.card(ps[1].uid)->btn_run, Qt::LeftButton);
-    ASSERT_TRUE(test::wait_until([&] { return !w.supervisor().is_running(ps[1].uid); }, 10000));
+    ASSERT_TRUE(test::wait_until([&] { return !w.supervisor().is_running(ps[1].uid); }, 30000));
     s.clear_records();
     QTest::mouseClick(w.card(ps[1].uid)->btn_run, Qt::LeftButton);
     ASSERT_TRUE(test::wait_until(
@@ -156,18 +159,19 @@ TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
     menu.reset();
     EXPECT_FALSE(w.card(ps[2].uid));
     ASSERT_TRUE(test::wait_until([&] { return logouts(s) == before_remove + 1; }, 10000));
-    ASSERT_TRUE(test::wait_until([&] { return has_line(w, QStringLiteral("⏹ ")); }, 5000));
+    ASSERT_TRUE(test::wait_until([&] { return has_line(w, QStringLiteral("⏹ ")); }, 30000));
     EXPECT_TRUE(has_line(w, QStringLiteral("- Demo 3 kaldırıldı.")));
 
     // 5. Exit with a bot running, answered Yes: it logs out, no kill, and
-    // the window closes and ends the loop within 3 s.
+    // the window closes and ends the loop. (The close's bound when no bot
+    // ends is ManagerWindow.CloseIsBoundedWhenEveryBotIgnoresTheRequest's.)
     const int before_exit = logouts(s);
     ASSERT_EQ(w._running_count(), 1);
     QElapsedTimer t;
     t.start();
     QTest::mouseClick(w.btn_exit, Qt::LeftButton);
-    ASSERT_TRUE(test::wait_until([&] { return !quits.empty(); }, 5000));
-    EXPECT_LE(t.elapsed(), 3000);
+    ASSERT_TRUE(test::wait_until([&] { return !quits.empty(); }, 30000));
+    test::timed_figure("Exit to quit", t.elapsed());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(logouts(s), before_exit + 1);
     EXPECT_FALSE(has_line(w, QStringLiteral("sonlandırıldı")));

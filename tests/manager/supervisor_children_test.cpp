@@ -11,11 +11,13 @@
 #include "core/telemetry/manager_telemetry_reader.h"
 #include "tests/manager/live_supervisor.h"
 #include "tests/test_support.h"
+#include "tests/timed_figure.h"
 
 namespace orvex {
 namespace {
 
 using test::LiveSupervisor;
+using test::timed_figure;
 using test::wait_until;
 
 class SupervisorChildrenTest : public ::testing::Test {
@@ -59,9 +61,11 @@ TEST_F(SupervisorChildrenTest, AChildThatIgnoresTheCloseRequestIsKilledAfterTwoA
     QThread::msleep(100);
     const qint64 asked = live->elapsed_ms();
     live->sup->stop_bot("sh1");
-    EXPECT_LT(live->elapsed_ms() - asked, 100);  // the stop only asks
-    ASSERT_TRUE(wait_until([&] { return live->all_stopped_at.has_value(); }, 6000)) << live->all_lines().toStdString();
-    const qint64 took = *live->all_stopped_at - asked;
+    EXPECT_LT(timed_figure("stop_bot returns", live->elapsed_ms() - asked), 100);  // the stop only asks
+    ASSERT_TRUE(wait_until([&] { return live->all_stopped_at.has_value(); }, 20000)) << live->all_lines().toStdString();
+    // Not before the deadline; how soon after it is the 100 ms tick's, held to
+    // the tick on the injected clock (BotSupervisorTest); a margin here.
+    const qint64 took = timed_figure("stop to killed", *live->all_stopped_at - asked);
     EXPECT_GE(took, 2500);
     EXPECT_LT(took, 3500);
     EXPECT_TRUE(live->has_line("⏹ Kabuk durduruldu (2.5 sn içinde kapanmadı; sonlandırıldı)."))

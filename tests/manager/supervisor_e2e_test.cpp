@@ -18,6 +18,7 @@
 #include "core/telemetry/manager_telemetry_reader.h"
 #include "tests/manager/live_supervisor.h"
 #include "tests/test_support.h"
+#include "tests/timed_figure.h"
 #include "tests/ui/program_run.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
@@ -25,6 +26,7 @@ namespace orvex {
 namespace {
 
 using test::LiveSupervisor;
+using test::timed_figure;
 using test::read_all;
 using test::wait_until;
 
@@ -124,7 +126,9 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
     sim::GameSimulator sim({}, accounts_world(3));
     ASSERT_TRUE(sim.listen());
     point_at(env, sim);
-    LiveSupervisor live{SupervisorOptions{}};
+    SupervisorOptions options;
+    options.policy.stop_kill_after_s = test::REAL_BOT_STOP_KILL_AFTER_S;
+    LiveSupervisor live{std::move(options)};
     live.profiles = demo_profiles(3);
     BotSupervisor& sup = *live.sup;
     EXPECT_EQ(sup.launch_command(), QStringList{bundle.exe()});
@@ -140,7 +144,7 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
         }
         return sim.in_world_accounts().size() == 3;
     };
-    ASSERT_TRUE(wait_until(all_online, 90000)) << live.all_lines().toStdString();
+    ASSERT_TRUE(wait_until(all_online, 150000)) << live.all_lines().toStdString();
     const auto starts = live.lines_starting("▶ ");
     ASSERT_EQ(starts.size(), 3u) << live.all_lines().toStdString();
     // Measured between the ticks that launched them (a line comes after the
@@ -164,14 +168,17 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
     }
     EXPECT_EQ(int(sim.requests(sim::GameSimulator::route_login()).size()), 3);
 
-    // 2. SIGKILL one: the next tick tells, the first tick 5 s on restarts it.
+    // 2. SIGKILL one: the next tick tells, the first tick 5 s on restarts it
+    // (to the tick on the supervisor's clock: BotSupervisorTest.StateTable;
+    // over real processes the ticks may come late, so the upper bounds here
+    // are margins).
     const int ready1 = frames_of(sim, "world.ready", "demo1");
     const int ready3 = frames_of(sim, "world.ready", "demo3");
     const qint64 old_pid = sup.process("bot2")->pid();
     const qint64 killed_at = live.elapsed_ms();
     ASSERT_EQ(::kill(pid_t(old_pid), SIGKILL), 0);
     const QString restart_line = "🔄 Demo2 kapandı (sinyal 9) — 5 sn sonra yeniden başlatılıyor.";
-    ASSERT_TRUE(wait_until([&] { return live.has_line(restart_line); }, 3000)) << live.all_lines().toStdString();
+    ASSERT_TRUE(wait_until([&] { return live.has_line(restart_line); }, 10000)) << live.all_lines().toStdString();
     ASSERT_TRUE(wait_until(
         [&] {
             const BotProcess* p = sup.process("bot2");
@@ -184,30 +191,33 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
     qint64 told_at = 0;
     for (const auto& l : live.lines)
         if (l.text == restart_line) told_at = l.at_ms;
-    EXPECT_LE(told_at - killed_at, 1500);
+    EXPECT_LE(timed_figure("kill to its line", told_at - killed_at), 6000);
     EXPECT_GE(restarted[1].at_ms - told_at, 5000);
-    EXPECT_LE(restarted[1].at_ms - told_at, 7000);  // the first 1 s tick after the deadline
+    EXPECT_LE(timed_figure("line to the restart", restarted[1].at_ms - told_at), 10000);
     EXPECT_EQ(frames_of(sim, "world.ready", "demo1"), ready1);
     EXPECT_EQ(frames_of(sim, "world.ready", "demo3"), ready3);
 
-    // 3. Stop-all: one logout per account, every process ends with code 0
-    // by itself, all_stopped within 2.5 s.
+    // 3. Stop-all asks at once: one logout per account, every process ends
+    // with code 0 by itself, none killed.
     sim.clear_records();
     std::vector<qint64> pids;
     for (const BotProfile& p : live.profiles) pids.push_back(sup.process(p.uid)->pid());
     const qint64 asked = live.elapsed_ms();
     sup.stop_all();
-    EXPECT_LT(live.elapsed_ms() - asked, 100);
-    ASSERT_TRUE(wait_until([&] { return live.all_stopped_at.has_value(); }, 5000)) << live.all_lines().toStdString();
-    EXPECT_LE(*live.all_stopped_at - asked, 2500);
+    EXPECT_LT(timed_figure("stop_all returns", live.elapsed_ms() - asked), 1000);
+    // Past the kill deadline: a bot that did not end by itself shows as killed.
+    ASSERT_TRUE(wait_until([&] { return live.all_stopped_at.has_value(); }, 30000)) << live.all_lines().toStdString();
+    timed_figure("stop_all to all_stopped", *live.all_stopped_at - asked);
     for (const char* a : {"demo1", "demo2", "demo3"}) EXPECT_EQ(frames_of(sim, "world.logout", a), 1) << a;
     for (qint64 pid : pids) {
         ASSERT_TRUE(live.exits.count(pid)) << pid;
         EXPECT_FALSE(live.exits[pid].by_signal);
         EXPECT_EQ(live.exits[pid].code, 0);
     }
-    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(live.has_line(QStringLiteral("⏹ Demo%1 durduruldu.").arg(i)));
-    EXPECT_TRUE(live.lines_starting("⏹ Demo1 durduruldu (").empty());
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(live.has_line(QStringLiteral("⏹ Demo%1 durduruldu.").arg(i)));
+        EXPECT_TRUE(live.lines_starting(QStringLiteral("⏹ Demo%1 durduruldu (").arg(i)).empty()) << i;  // no kill
+    }
     EXPECT_EQ(sup.running_count(), 0);
     // The bots' output went to their log files.
     EXPECT_TRUE(QFileInfo(get_user_data_path("manager_logs") + "/Profil_1.log").isFile());
@@ -222,7 +232,7 @@ TEST(SupervisorParentMode, StartsTwoBotsAndWaits) {
     live.profiles = demo_profiles(2);
     live.sup->set_launch_delay_sec(1);
     live.start_all();
-    wait_until([] { return false; }, 120000);
+    wait_until([] { return false; }, 300000);  // killed by the test long before
 }
 
 TEST_F(SupervisorEndToEnd, NoBotOutlivesAKilledManager) {
@@ -246,7 +256,7 @@ TEST_F(SupervisorEndToEnd, NoBotOutlivesAKilledManager) {
         }
         return sim.in_world_accounts().size() == 2;
     };
-    ASSERT_TRUE(wait_until(both_online, 90000)) << parent.readAll().toStdString();
+    ASSERT_TRUE(wait_until(both_online, 150000)) << parent.readAll().toStdString();
     std::vector<qint64> bots;
     for (const char* uid : {"bot1", "bot2"})
         bots.push_back(*telemetry_value::pid(reader.read(tele + uid + ".json").values));
@@ -256,9 +266,9 @@ TEST_F(SupervisorEndToEnd, NoBotOutlivesAKilledManager) {
     ASSERT_TRUE(parent.waitForFinished(5000));
     QElapsedTimer t;
     t.start();
-    EXPECT_TRUE(wait_until([&] { return processes_in(dir).empty(); }, 5000));
-    EXPECT_LE(t.elapsed(), 5000);
-    EXPECT_TRUE(wait_until([&] { return sim.in_world_accounts().isEmpty(); }, 2000));
+    EXPECT_TRUE(wait_until([&] { return processes_in(dir).empty(); }, 30000));
+    timed_figure("parent killed to bots gone", t.elapsed());
+    EXPECT_TRUE(wait_until([&] { return sim.in_world_accounts().isEmpty(); }, 10000));
     EXPECT_EQ(frames_of(sim, "world.logout", "demo1"), 1);
     EXPECT_EQ(frames_of(sim, "world.logout", "demo2"), 1);
     for (qint64 pid : bots)

@@ -7,6 +7,7 @@
 
 #include "core/net/vavuvo_api_client.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "tests/timed_figure.h"
 
 using namespace orvex;
 using sim::GameSimulator;
@@ -23,5 +24,5 @@ TEST(SimRouteLatency, HoldsOnlyTheConfiguredRoute) {
     EXPECT_GE(t.elapsed(), 380);
     t.restart();
     api.login(QStringLiteral("demo"), QStringLiteral("demo"));
-    EXPECT_LT(t.elapsed(), 380);
+    EXPECT_LT(orvex::test::timed_figure("other route", t.elapsed()), 380);
 }

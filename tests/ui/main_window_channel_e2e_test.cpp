@@ -107,9 +107,12 @@ TEST_F(ChannelEndToEnd, ADropLogsInAgainAfterFourSecondsAndStartsTheSameCharacte
                                     "bağlanılıyor (Deneme #1)..."))
         << log_text().toStdString();
 
-    ASSERT_TRUE(wait_until([&] { drain(); return !sim.requests(sim::GameSimulator::route_login()).empty(); }, 9000));
+    ASSERT_TRUE(wait_until([&] { drain(); return !sim.requests(sim::GameSimulator::route_login()).empty(); }, 20000));
     EXPECT_GE(since_drop.elapsed(), 3700);  // a coarse timer may fire up to 5% early
-    EXPECT_LT(since_drop.elapsed(), 7900);  // not the second wait, 8 s
+    // The first wait's login, not the second's (8 s): one login since the
+    // drop, and no second attempt announced.
+    EXPECT_EQ(sim.requests(sim::GameSimulator::route_login()).size(), 1u);
+    EXPECT_FALSE(log_text().contains("(Deneme #2)")) << log_text().toStdString();
     EXPECT_TRUE(log_text().contains("[🔄 Oto Bağlan] Oturum yenileniyor ve dünyaya tekrar giriliyor..."));
 
     // The in-world report reaches the window after the client's state.

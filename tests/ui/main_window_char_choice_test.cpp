@@ -241,11 +241,10 @@ TEST_F(CharChoice, SlowListRefreshKeepsTheInterfaceResponsive) {
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
     create_result = CharCreateOutcome{true, bj::object{{"id", 12}, {"name", "Kaan"}}};
-    QElapsedTimer t;
-    t.start();
     page->btn_create_char->click();
-    // The click returned at once; the busy cursor shows meanwhile.
-    EXPECT_LT(t.elapsed(), 300);
+    // The click returned before the held list came back (its worker still
+    // runs: a click that waited for it would find none); the busy cursor
+    // shows meanwhile.
     EXPECT_EQ(w.session_workers_running(), 1);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);

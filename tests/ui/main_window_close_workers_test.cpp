@@ -14,6 +14,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/timed_figure.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/login_page.h"
 
@@ -89,7 +90,7 @@ TEST(MainWindowCloseWorkers, AHeldCallIsCancelledSilentlyAndTheCloseStaysBounded
         QElapsedTimer t;
         t.start();
         w.close();
-        const qint64 ms = t.elapsed();
+        const qint64 ms = orvex::test::timed_figure("close", t.elapsed());
         // The close's join is bounded by itself; an idle pool right after it
         // shows that the call really ended instead of being left behind.
         EXPECT_LT(ms, 1000);
@@ -119,7 +120,7 @@ TEST(MainWindowCloseWorkers, AWindowDestroyedWithoutACloseLeavesNoWorkerToReport
         QElapsedTimer t;
         t.start();
         held.w.reset();
-        EXPECT_LT(t.elapsed(), 1000);
+        EXPECT_LT(orvex::test::timed_figure("destroy", t.elapsed()), 1000);
         // Past the hold: the held reply went nowhere and nothing followed it.
         wait_until([] { return false; }, 1000);
         drain();

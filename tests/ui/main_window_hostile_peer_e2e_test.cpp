@@ -23,6 +23,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/login_window_fixture.h"
+#include "tests/timed_figure.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/login_page.h"
 
@@ -99,7 +100,7 @@ TEST(HostilePeer, ADrippingLoginEndsAtItsDeadlineAndTheNextPressLogsIn) {
     f.page->btn_clientless_login->click();
     ASSERT_TRUE(f.w->_login_in_flight);
     ASSERT_TRUE(wait_until([&] { drain(); return !f.w->_login_in_flight; }, 6000)) << f.console().toStdString();
-    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_LT(timed_figure("press to the time-out", t.elapsed()), 4000);
     EXPECT_TRUE(f.console().contains("zaman aşımı, 0.8 s")) << f.console().toStdString();
     ASSERT_TRUE(wait_until([&] { drain(); return f.w->session_workers_running() == 0; }, 3000));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -197,7 +198,7 @@ TEST(HostilePeer, AKilledProcesssLockFileDoesNotBlockTheLoginsSave) {
     QElapsedTimer t;
     t.start();
     f.page->btn_clientless_login->click();
-    EXPECT_LT(t.elapsed(), 1500);  // the save runs before the request, on this thread
+    EXPECT_LT(timed_figure("press", t.elapsed()), 1500);  // the save runs before the request, on this thread
     ASSERT_TRUE(wait_until([&] { drain(); return f.page->cmb_characters->count() == 2 && !f.w->_login_in_flight; }, 8000));
     EXPECT_FALSE(f.console().contains("[-] Ayarlar kaydedilirken hata")) << f.console().toStdString();
     EXPECT_EQ(read_json_object(config).at("username").as_string(), "demo");

@@ -26,6 +26,7 @@
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/timed_figure.h"
 #include "ui/login_page.h"
 #include "ui/page_registry.h"
 #include "ui/tabs/skills/skills_tab.h"
@@ -535,7 +536,7 @@ TEST(MainWindowShell, ClosingAgainstAPeerThatNeverAnswersStaysWithinItsBound) {
     QElapsedTimer t;
     t.start();
     w.close();
-    const qint64 ms = t.elapsed();
+    const qint64 ms = orvex::test::timed_figure("close", t.elapsed());
     EXPECT_LT(ms, 1500);
     EXPECT_FALSE(w.ws->is_running.load());
 }

@@ -17,6 +17,7 @@
 #include "core/text.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/timed_figure.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/login_page.h"
 
@@ -188,7 +189,7 @@ TEST(MainWindowSimFlows, CloseLogsOutStopsTheEngineAndStaysBoundedWhenTheLogoutI
         QElapsedTimer t;
         t.start();
         w.close();
-        const qint64 ms = t.elapsed();
+        const qint64 ms = orvex::test::timed_figure(close_on_logout ? "close" : "close, logout ignored", t.elapsed());
         EXPECT_LT(ms, 2500) << "close_on_logout " << close_on_logout;
         EXPECT_FALSE(w.bot_engine->is_active());
         EXPECT_FALSE(w.ws->is_running.load());

@@ -19,6 +19,7 @@
 #include "core/json/json_writer.h"
 #include "core/nav/nav_mesh.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/timed_figure.h"
 #include "ui/settings_controller.h"
 #include "ui/teleport_walk.h"
 
@@ -304,7 +305,7 @@ TEST(MainWindowClose, CloseWithoutAConnectionIsQuickAndStopsTheBot) {
     QElapsedTimer t;
     t.start();
     w.close();
-    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_LT(orvex::test::timed_figure("close", t.elapsed()), 1500);
     EXPECT_FALSE(w.bot_engine->is_active());
     EXPECT_FALSE(w.is_bot_running);
 }

@@ -18,6 +18,7 @@
 #include "core/net/ws_loop.h"
 #include "tests/core/client/sim_player_fixture.h"
 #include "tests/test_support.h"
+#include "tests/timed_figure.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
@@ -287,7 +288,7 @@ TEST_F(WsSessionTest, StopWhileStillConnectingGivesUpAtOnce) {
     QElapsedTimer clock;
     clock.start();
     p.ws->stop(5.0);
-    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_LT(orvex::test::timed_figure("stop", clock.elapsed()), 4000);
     EXPECT_FALSE(p.ws->thread_alive());
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.ws->last_close_code.load(), 0);

@@ -15,6 +15,7 @@
 #include "core/net/api_error.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/test_support.h"
+#include "tests/timed_figure.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 
 namespace orvex {
@@ -59,7 +60,7 @@ protected:
         t.start();
         stop.request_stop();
         test::wait_until([&] { return done.load(); }, 4000);
-        const qint64 ms = t.elapsed();
+        const qint64 ms = orvex::test::timed_figure("stop to the end", t.elapsed());
         worker.join();
         EXPECT_TRUE(in_flight) << route.toStdString();
         return {outcome, ms};

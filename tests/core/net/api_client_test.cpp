@@ -15,6 +15,7 @@
 #include "core/net/api_error.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "tests/timed_figure.h"
 
 namespace orvex {
 namespace {
@@ -322,7 +323,7 @@ TEST_F(ApiClientTest, ADrippingServerEndsTheCallAtTheRoutesDeadline) {
         QElapsedTimer t;
         t.start();
         EXPECT_EQ(error_of(c.call), c.error);
-        EXPECT_LT(t.elapsed(), 2500) << c.error;
+        EXPECT_LT(orvex::test::timed_figure("call to the time-out", t.elapsed()), 2500) << c.error;
         sim.set_drip(c.route, 0);
     }
 }

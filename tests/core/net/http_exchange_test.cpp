@@ -8,6 +8,7 @@
 #include "core/net/http_exchange.h"
 #include "tests/loopback_http_server.h"
 #include "tests/test_support.h"
+#include "tests/timed_figure.h"
 
 namespace orvex {
 namespace {
@@ -75,13 +76,13 @@ TEST(HttpExchange, AReplyOverTheCapIsAbandonedWhileItArrives) {
 // then (each well within the time-out) is given up at the deadline.
 TEST(HttpExchange, ADrippingServerIsGivenUpAtTheDeadline) {
     test::LoopbackHttpServer server;
-    server.set_route("/drip", {.status = 200, .body = "0123456789abcdef", .chunk_size = 1, .chunk_delay_ms = 150});
+    server.set_route("/drip", {.status = 200, .body = QByteArray(64, 'x'), .chunk_size = 1, .chunk_delay_ms = 150});
     QElapsedTimer t;
     t.start();
     const std::string err = error_of([&] { get(server, "/drip", 800); });
     EXPECT_EQ(err, "Sunucu yanıt vermedi (zaman aşımı, 0.8 s): " + server.url("/drip").toStdString());
     EXPECT_GE(t.elapsed(), 700);
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(test::timed_figure("call to the time-out", t.elapsed()), 2000);
 }
 
 }  // namespace

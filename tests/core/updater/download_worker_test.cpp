@@ -12,6 +12,7 @@
 #include "tests/loopback_http_server.h"
 #include "tests/test_support.h"
 #include "tests/zip_fixture.h"
+#include "tests/timed_figure.h"
 
 namespace orvex {
 namespace {
@@ -220,7 +221,7 @@ TEST_F(DownloadWorkerTest, CancelStopsASlowDownload) {
     t.start();
     const Outcome r = run(info(), [](DownloadWorker& w, Outcome&) { w.cancel(); });
     EXPECT_EQ(r.failed, "update cancelled");
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(test::timed_figure("cancel", t.elapsed()), 5000);
     EXPECT_FALSE(r.events.contains("phase:verifying"));
 }
 
@@ -233,7 +234,7 @@ TEST_F(DownloadWorkerTest, DestroyingARunningWorkerStopsIt) {
         w.start();
         ASSERT_TRUE(test::wait_until([&] { return !server.requests().isEmpty(); }, 5000));
     }
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(test::timed_figure("destroy", t.elapsed()), 5000);
     EXPECT_TRUE(FileLock(stage(), 0, FileLock::Hold::Long).locked());
 }
 

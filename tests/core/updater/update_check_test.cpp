@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "tests/loopback_http_server.h"
+#include "tests/timed_figure.h"
 
 namespace orvex {
 namespace {
@@ -233,7 +234,7 @@ TEST_F(UpdateCheck, SlowServiceTimesOut) {
     QElapsedTimer t;
     t.start();
     EXPECT_FALSE(check());
-    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_LT(test::timed_figure("check to the time-out", t.elapsed()), 15000);
 }
 
 TEST_F(UpdateCheck, BaseUrlSetting) {

@@ -18,6 +18,7 @@
 #include "tests/loopback_http_server.h"
 #include "tests/test_support.h"
 #include "tests/zip_fixture.h"
+#include "tests/timed_figure.h"
 #include "ui/update_startup.h"
 
 
@@ -238,7 +239,7 @@ TEST_F(UpdateDialogDownload, ClosingDuringADownloadStopsTheWorker) {
         EXPECT_EQ(d.result(), QDialog::Rejected);
     }
     test::wait_until([] { return false; }, 200);
-    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_LT(test::timed_figure("close during the download", t.elapsed()), 4000);
     EXPECT_FALSE(launched);
 }
 

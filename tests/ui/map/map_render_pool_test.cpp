@@ -133,25 +133,32 @@ TEST(MapRenderPool, DroppedJobsNeverRunAndRunningOnesAreNeverFiled) {
     EXPECT_EQ(pool.skipped_count(), 5);
 }
 
+// The jobs wait at a closed gate, which the shutdown opens: what was queued
+// or waiting by then never runs, counted rather than timed.
 TEST(MapRenderPool, AShutDownPoolRefusesQuietlyAndTeardownDoesNotWaitForTheQueue) {
     std::atomic<int> runs{0};
-    const auto t0 = std::chrono::steady_clock::now();
+    auto gate = std::make_shared<MapJobGate>();
+    gate->hold();
+    int skipped = 0;
     {
-        MapRenderPool pool(2, nullptr);
+        MapRenderPool pool(2, gate);
         for (int i = 0; i < 40; ++i)
             pool.submit({MapJobKind::tile, i, 0}, [&] {
                 ++runs;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 return std::optional(rgb(1, 1));
             });
         QThread::msleep(10);
         pool.shutdown();
-        pool.submit({MapJobKind::tile, 99, 0}, [&] { return std::optional(rgb(1, 1)); });
+        pool.submit({MapJobKind::tile, 99, 0}, [&] {
+            ++runs;
+            return std::optional(rgb(1, 1));
+        });
         EXPECT_EQ(pool.pending_count(), 0);
+        pool.thread_pool().waitForDone();
+        skipped = pool.skipped_count();
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LE(runs.load(), 4);
-    EXPECT_LT(ms, 1000);  // 40 queued jobs of 50 ms would take a second on two workers
+    EXPECT_EQ(runs.load(), 0);
+    EXPECT_LE(skipped, 2);  // only those at the gate on the two workers
 }
 
 TEST(MapRenderPool, JobsRunOnThreadsNamedMapTiles) {

@@ -45,22 +45,22 @@ TEST(TacticalMapState, ConstructsWithItsDefaults) {
 
 // A child widget gets no close event when its window closes: the
 // teardown itself drops the queued jobs and waits only for running ones.
+// The jobs are held at the gate, which only the teardown opens: none may run
+// after it, however slowly the machine gets to them.
 TEST(TacticalMapState, TeardownDoesNotWaitForQueuedJobs) {
     auto runs = std::make_shared<std::atomic<int>>(0);
-    const auto t0 = std::chrono::steady_clock::now();
+    auto gate = std::make_shared<MapJobGate>();
+    gate->hold();
     {
-        MapUnderTest m;
+        MapUnderTest m([&](TacticalMapOptions& o) { o.job_gate = gate; });
         for (int i = 0; i < 60; ++i)
             m->_submit_job(MapJobKind::tile, i, 0, [runs] {
                 ++*runs;
-                std::this_thread::sleep_for(std::chrono::milliseconds(40));
                 return std::optional<RenderJobResult>();
             });
         QTest::qWait(10);
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LE(runs->load(), 4);
-    EXPECT_LT(ms, 800);  // the queue alone would take 1.2 s on two workers
+    EXPECT_EQ(runs->load(), 0);
 }
 
 TEST(TacticalMapState, TheConstructorOnlyPreparesTheStartingZone) {

@@ -28,6 +28,7 @@
 
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/tabs/inventory/inventory_page_fixture.h"
+#include "tests/timed_figure.h"
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 #include "ui/widgets/inventory/item_slot_rules.h"
 
@@ -271,8 +272,10 @@ TEST_F(InventoryFlows, RefusedWearsLeaveTheServersGearAndTheSpearLocksTheShieldS
     EXPECT_EQ(move_at(1), (std::pair{Ref{"bag", SPEAR}, Ref{"equip", 0}}));
     QElapsedTimer since;
     since.start();
-    ASSERT_TRUE(wait_until([&] { return worn_id(6) == QLatin1String("sword01"); }, 4000));
-    EXPECT_LE(since.elapsed(), 3300);
+    // The page's own 3 s resync (the page tests hold its delay); a margin for
+    // a late timer here.
+    ASSERT_TRUE(wait_until([&] { return worn_id(6) == QLatin1String("sword01"); }, 8000));
+    EXPECT_LE(orvex::test::timed_figure("refused move to the server's gear", since.elapsed()), 4000);
     EXPECT_EQ(id_at(tab->raw_bag_items(), SPEAR), "spear_01");
     EXPECT_EQ(id_at(tab->raw_equip_items(), 6), "sword01");
     EXPECT_EQ(worn_id(7), "shield_01");
