@@ -3,6 +3,8 @@
 
 #include "core/nav/zone_nav_data.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -39,6 +41,27 @@ struct Filing {
     std::int64_t cx0, cx1, cz0, cz1;
     std::int64_t gx0, gx1, gz0, gz1;
 };
+
+// Asks the kernel to back the whole 2 MiB pages inside [data, data + size)
+// with large pages, at once where it can. The height samples of a
+// full-size zone are about 10 MB read at random points: with 4 KiB pages
+// most reads also miss the address translation cache. Only the buffer's own
+// pages are named; a kernel that cannot (or a buffer below 2 MiB) leaves
+// them as they are, with the same contents either way.
+void back_with_large_pages(const char* data, std::size_t size) {
+#ifndef MADV_COLLAPSE
+    constexpr int MADV_COLLAPSE = 25;  // Linux 6.1; older headers lack it
+#endif
+    constexpr std::uintptr_t LARGE = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t lo = (begin + LARGE - 1) & ~(LARGE - 1), hi = (begin + size) & ~(LARGE - 1);
+    if (hi <= lo) return;
+    void* const at = reinterpret_cast<void*>(lo);
+    // Marked first, so that a kernel without the synchronous collapse
+    // still merges them later; errors change nothing and are ignored.
+    (void)madvise(at, hi - lo, MADV_HUGEPAGE);
+    (void)madvise(at, hi - lo, MADV_COLLAPSE);
+}
 
 }  // namespace
 
@@ -268,6 +291,7 @@ void ZoneNavData::_load_heights(const ZoneFileSource& source) {
         _h_cols = cols;
         _h_rows = rows;
         _h_raw = HeightSamples(std::move(*bytes), HEIGHTS_HEADER);
+        back_with_large_pages(_h_raw.data(), _h_raw.size());
         _h_row_len = std::uint64_t(cols) + 1;
         _h_samples = _h_raw.size() / 4;
     } catch (const std::exception& e) {

@@ -24,44 +24,6 @@ bool finite2(double x, double z) { return std::isfinite(x) && std::isfinite(z); 
 
 }  // namespace
 
-// terrain_at without its test of the point, written into both callers:
-// a search samples a floor for every node.
-[[gnu::always_inline]] inline double ZoneNavData::_terrain_finite(double x, double z) const noexcept {
-    if (_h_raw.empty()) return 0.0;
-    double fx = (nav::clamp_coord(x) - _h_ox) / _h_cell;
-    double fz = (nav::clamp_coord(z) - _h_oz) / _h_cell;
-    const double cols = double(_h_cols), rows = double(_h_rows);
-    fx = std::min(std::max(fx, 0.0), cols);
-    fz = std::min(std::max(fz, 0.0), rows);
-    const std::uint64_t ci = std::min(std::uint64_t(fx), std::uint64_t(_h_cols) - 1);
-    const std::uint64_t ri = std::min(std::uint64_t(fz), std::uint64_t(_h_rows) - 1);
-    const double tx = fx - double(ci), tz = fz - double(ri);
-    // ri + 1 < 2^32 and the row length <= 2^32: no overflow below.
-    const std::uint64_t p = ri * _h_row_len + ci;
-    if (p + _h_row_len + 1 >= _h_samples) return 0.0;
-    const char* d = _h_raw.data();
-    std::int32_t s[4];
-    std::memcpy(&s[0], d + 4 * p, 8);                   // h00, h10
-    std::memcpy(&s[2], d + 4 * (p + _h_row_len), 8);    // h01, h11
-    if constexpr (std::endian::native == std::endian::big)
-        for (auto& v : s) v = std::int32_t(__builtin_bswap32(std::uint32_t(v)));
-    const double h00 = s[0], h10 = s[1], h01 = s[2], h11 = s[3];
-    // Both triangles are computed and one is picked: which one a probe
-    // falls in is a coin toss along a search, and a jump on it is mostly
-    // mispredicted. The pick is a mask of the bits (a plain choice is
-    // turned back into the jump); the value is the same either way.
-    const double lower = h00 + (h10 - h00) * tx + (h01 - h00) * tz;
-    const double upper = h11 + (h01 - h11) * (1.0 - tx) + (h10 - h11) * (1.0 - tz);
-    const std::uint64_t pick_lower = 0 - std::uint64_t(tx + tz <= 1.0);  // all ones or zero
-    const double h = std::bit_cast<double>((std::bit_cast<std::uint64_t>(lower) & pick_lower) |
-                                           (std::bit_cast<std::uint64_t>(upper) & ~pick_lower));
-    return h * 0.01;
-}
-
-double ZoneNavData::terrain_at(double x, double z) const noexcept {
-    return finite2(x, z) ? _terrain_finite(x, z) : 0.0;
-}
-
 double ZoneNavData::sample_floor_y(double x, double z, std::optional<double> ref_y) const noexcept {
     if (!finite2(x, z)) return 0.0;
     const double ty = _terrain_finite(x, z);
@@ -95,13 +57,8 @@ double ZoneNavData::sample_floor_y(double x, double z, std::optional<double> ref
     return ty;
 }
 
-bool ZoneNavData::is_deep_water(double x, double z, std::optional<double>) const noexcept {
-    if (_deep_water_rects.empty() || !finite2(x, z)) return false;
+bool ZoneNavData::_deep_water_in_rects(double x, double z) const noexcept {
     // The rectangles first: the floor is sampled only for a point inside one.
-    if (x < _deep_min_x || x > _deep_max_x || z < _deep_min_z || z > _deep_max_z) return false;
-    const auto bit = std::size_t(std::int64_t((x - _deep_min_x) * _deep_inv_tile) * _deep_tiles_z +
-                                 std::int64_t((z - _deep_min_z) * _deep_inv_tile));
-    if (!(_deep_tiles[bit / 64] >> (bit % 64) & 1)) return false;
     bool have_fy = false;
     double fy = 0.0;
     for (const WaterRect& r : _deep_water_rects) {

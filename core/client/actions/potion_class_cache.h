@@ -18,6 +18,11 @@ struct PotionClass {
     QString item_id;     // "itemId", else "item_id", "itemDefId", "id"; may be empty
     bool grain = false;  // the item id or the name holds "grain"
     int tier = 0;        // the trailing number of the item id
+    // The words the town stock rules look for, case-insensitively, found
+    // once with the class: the rules read them for every stack of every key.
+    bool id_grain = false;      // the item id holds "grain"
+    bool universal = false;     // the item id or the name holds "universal"
+    bool purification = false;  // the item id or the name holds "purification"
 };
 
 class PotionClassCache {

@@ -70,17 +70,13 @@ std::string_view stripped_id(const bj::object& rec, std::string& buf) {
 }
 
 bool counts(Pick pick, const PotionClass& c) {
-    const auto in_id_or_name = [&](const char* w) {
-        return c.item_id.contains(QLatin1String(w), Qt::CaseInsensitive) ||
-               c.name.contains(QLatin1String(w), Qt::CaseInsensitive);
-    };
     switch (pick) {
         case Pick::NoGrain:
-            return !c.item_id.contains(QLatin1String("grain"), Qt::CaseInsensitive);
+            return !c.id_grain;
         case Pick::Universal:
-            return in_id_or_name("universal");
+            return c.universal;
         case Pick::Purification:
-            return in_id_or_name("purification");
+            return c.purification;
         case Pick::All:
             break;
     }

@@ -264,6 +264,12 @@ ScannedStack scan_stack(const VavUvoWsClient& ws, int slot, const bj::object& re
         made.name = std::move(name);
         made.item_id = first_text(r, {"itemId", "item_id", "itemDefId", "id"});
         made.grain = is_grain(made.item_id, made.name);
+        const auto in_id_or_name = [&made](QLatin1String w) {
+            return made.item_id.contains(w, Qt::CaseInsensitive) || made.name.contains(w, Qt::CaseInsensitive);
+        };
+        made.id_grain = made.item_id.contains(QLatin1String("grain"), Qt::CaseInsensitive);
+        made.universal = in_id_or_name(QLatin1String("universal"));
+        made.purification = in_id_or_name(QLatin1String("purification"));
         made.tier = VavUvoWsClient::_potion_tier_rank(made.item_id);
         return made;
     });

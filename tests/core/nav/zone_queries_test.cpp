@@ -1,6 +1,7 @@
 // The zone queries: terrain interpolation, clamping and short data; the
 // floor with its bridge-gap fill; deep-water edges; the blocked test's
-// circle and box bounds, its cell rule and negative cells; clear boxes.
+// circle and box bounds, its cell rule and negative cells; clear boxes;
+// the deep-water rejections and a grid of several megabytes.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,82 @@ TEST(ZoneQueries, DeepWaterEdges) {
     EXPECT_FALSE(z->is_deep_water(36, 10));   // floor exactly 1.5 below: not deep
     EXPECT_FALSE(z->is_deep_water(40, 10));
     EXPECT_TRUE(z->is_blocked(10, 10));
+}
+
+// The answer for a point outside every deep rectangle comes from the box
+// round them and its 32 m tiles: the box's edges, a tile between two
+// rectangles that neither touches, points that are no position at all, and
+// zones whose water is nowhere deep or that have none.
+TEST(ZoneQueries, DeepWaterRejections) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    // Ground -6 where x < 22 or x > 190, else -1.5; water level 0 over two
+    // rectangles far apart, so the box round them has tiles neither touches.
+    test::ZoneFixture f;
+    f.heights(datagen::make_height_grid(-40, -40, 4, 80, 80,
+                                        [](double x, double) { return x < 22 || x > 190 ? -6.0 : -1.5; }))
+        .water({{0, 0, 40, 20, 0.0}, {200, 200, 240, 220, 0.0}})
+        .nav({});
+    const auto two = f.load();
+    ASSERT_EQ(two->_deep_water_rects.size(), 2u);
+    struct Case {
+        const char* name;
+        double x, z;
+        bool deep;
+    } cases[] = {
+        {"inside the first", 10, 10, true},
+        {"the first's corner x0 z0", 0, 0, true},
+        {"the first's edge z1", 10, 20, true},
+        {"just past z1", 10, 20.01, false},
+        {"the second's far corner, the box's maximum", 240, 220, true},
+        {"just past the box in x", 240.01, 210, false},
+        {"just past the box in z", 230, 220.01, false},
+        {"below the box", 10, -0.01, false},
+        {"in the box, on a tile neither touches", 120, 110, false},
+        {"on the first's tile, past its edge", 42, 10, false},
+        {"NaN x", nan, 10, false},
+        {"NaN z", 10, nan, false},
+        {"both NaN", nan, nan, false},
+        {"+inf x", inf, 10, false},
+        {"-inf x", -inf, 10, false},
+        {"+inf z", 10, inf, false},
+        {"-inf z", 10, -inf, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(two->is_deep_water(c.x, c.z), c.deep);
+        EXPECT_EQ(two->is_deep_water(c.x, c.z, 3.0), c.deep);  // the height changes nothing
+        EXPECT_EQ(two->is_blocked(c.x, c.z), c.deep);  // a point that is no position: not blocked
+    }
+    // Water that is nowhere deep, and no water: never deep, the box's
+    // former inside included.
+    test::ZoneFixture shallow;
+    shallow.heights(test::flat_grid(-40, -40, 4, 80, 80, -1.0)).water({{0, 0, 40, 20, 0.0}}).nav({});
+    test::ZoneFixture dry;
+    dry.heights(test::flat_grid(-40, -40, 4, 80, 80, -6.0)).nav({});
+    for (const auto& z : {shallow.load(), dry.load()}) {
+        EXPECT_TRUE(z->_deep_water_rects.empty());
+        for (const auto& [x, zz] : {std::pair{10.0, 10.0}, {0.0, 0.0}, {-1.0, -1.0}, {nan, nan}, {inf, -inf}})
+            EXPECT_FALSE(z->is_deep_water(x, zz)) << x << "," << zz;
+    }
+}
+
+// A grid of several megabytes (its whole 2 MiB pages may be backed by
+// large pages): every part of it reads as written, first and last rows
+// included.
+TEST(ZoneQueries, TerrainOverALargeGrid) {
+    constexpr std::uint32_t N = 1200;  // (N + 1)^2 samples of 4 bytes: about 5.8 MB
+    const auto h = [](double x, double z) { return double((std::int64_t(x) * 37 + std::int64_t(z) * 11) % 1000) * 0.01; };
+    const auto z = test::ZoneFixture{}.heights(datagen::make_height_grid(0, 0, 1, N, N, h)).load();
+    ASSERT_EQ(z->_h_raw.size(), std::size_t(N + 1) * (N + 1) * 4);
+    for (std::uint32_t r = 0; r < N; r += 97)
+        for (std::uint32_t c = 0; c < N; c += 89) {
+            const double x = c, zz = r;
+            EXPECT_NEAR(z->terrain_at(x, zz), h(x, zz), 1e-9) << c << "," << r;
+            // The middle of the cell's lower triangle: the mean of its corners.
+            const double mid = (h(x, zz) + h(x + 1, zz) + h(x, zz + 1)) / 3.0;
+            EXPECT_NEAR(z->terrain_at(x + 1.0 / 3, zz + 1.0 / 3), mid, 1e-9) << c << "," << r;
+        }
+    EXPECT_NEAR(z->terrain_at(N - 1, N - 1), h(N - 1, N - 1), 1e-9);
 }
 
 datagen::NavFile one(const datagen::BlockerRecord& b) {

@@ -59,15 +59,20 @@ TEST(TownSupply, StockOfEachKey) {
         "9": {"itemId": "pet_hgp_potion_01", "count": 11},
         "10": {"itemId": "pet_revival_grass", "count": 2},
         "11": {"itemId": "item_etc_arrow_01", "count": 900},
-        "12": {"itemId": "vigor_grain_01", "count": 70}})");
+        "12": {"itemId": "vigor_grain_01", "count": 70},
+        "13": {"itemId": "hp_potion_04", "name": "Grain Field Draught", "count": 5},
+        "14": {"itemId": "PILL_UNIVERSAL_02", "count": 1},
+        "15": {"itemId": "pill_05", "name": "PURIFICATION pill", "count": 4}})");
+    // The words of the rules in any case, in the id or the name: a grain
+    // only in the name still counts as a potion of its key (rows 13-15).
     struct Case {
         const char* key;
         const char* item;
         std::int64_t n;
     };
     const Case cases[] = {
-        {"hp", "", 120},          {" HP ", "whatever", 120}, {"mp", "", 60},       {"vigor", "", 12},
-        {"pill", "", 8},          {"purif_pill", "", 3},     {"pet_hp", "", 40},   {"pet_cure", "", 6},
+        {"hp", "", 125},          {" HP ", "whatever", 125}, {"mp", "", 60},       {"vigor", "", 12},
+        {"pill", "", 9},          {"purif_pill", "", 7},     {"pet_hp", "", 40},   {"pet_cure", "", 6},
         {"pet_hgp", "", 11},      {"pet_revive", "pet_revival_grass", 2},          {"pet_revive", "", 0},
         {"ammo", "arrow_01", 900}, {"ammo", "", 0},          {"other", "hp_grain_03", 500},
     };
