@@ -1,6 +1,5 @@
 #include "ui/tabs/skills/monster_pref_types.h"
 
-#include <QVarLengthArray>
 #include <string_view>
 
 namespace orvex {
@@ -28,22 +27,24 @@ enum Word : unsigned {
     W_CHAMP = 1u << 13,
 };
 
+char16_t fold_unit(char16_t c) {
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return char16_t(QChar::toCaseFolded(c));
+}
+
 unsigned words_in(QStringView text) {
-    QVarLengthArray<char16_t, 32> folded(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        folded[i] = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : char16_t(QChar::toCaseFolded(c));
-    }
-    const qsizetype n = folded.size();
-    const auto at = [&](qsizetype i, std::string_view w) {
-        if (i + qsizetype(w.size()) > n) return false;
-        for (std::size_t k = 0; k < w.size(); ++k)
-            if (folded[i + qsizetype(k)] != char16_t(w[k])) return false;
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    // The word's first letter has matched at `i`: the rest of it?
+    const auto at = [p, n](qsizetype i, std::string_view w) {
+        if (n - i < qsizetype(w.size())) return false;
+        for (std::size_t k = 1; k < w.size(); ++k)
+            if (fold_unit(p[i + qsizetype(k)]) != char16_t(w[k])) return false;
         return true;
     };
     unsigned found = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        switch (folded[i]) {
+        switch (fold_unit(p[i])) {
             case u'u': if (at(i, "unique")) found |= W_UNIQUE; break;
             case u'b': if (at(i, "boss")) found |= W_BOSS; break;
             case u't': if (at(i, "thief")) found |= W_THIEF; break;

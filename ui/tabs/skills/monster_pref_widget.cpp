@@ -140,6 +140,7 @@ void MonsterPrefWidget::_init_ui() {
         cmb_priority->addItem(QString::fromUtf8(m.label), QString::fromLatin1(m.key));
     cmb_priority->setCurrentIndex(DEFAULT_PRIORITY_INDEX);
     connect(cmb_priority, &QComboBox::activated, this, [this] { _changed(); });
+    watch_priority_items(cmb_priority->model());
     grid->addWidget(prio_label, row, 0);
     grid->addWidget(cmb_priority, row, 1);
     grid->setRowStretch(row + 1, 1);
@@ -347,7 +348,6 @@ void MonsterPrefWidget::watch_priority_items(QAbstractItemModel* model) const {
 }
 
 PriorityMode MonsterPrefWidget::priority_mode() const {
-    if (cmb_priority->model() != mode_model_) watch_priority_items(cmb_priority->model());
     const int index = cmb_priority->currentIndex();
     if (!mode_read_ || mode_read_->index != index) {
         // Read in place: no copy of the text.

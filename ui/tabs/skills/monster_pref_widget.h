@@ -108,7 +108,8 @@ private:
         PriorityMode mode = PriorityMode::Nearest;
     };
     // Forgotten when the combo's items change (their data is the mode);
-    // an index change is seen by comparing the index.
+    // an index change is seen by comparing the index. The combo keeps the
+    // model it was built with.
     mutable std::optional<ModeRead> mode_read_;
     mutable QAbstractItemModel* mode_model_ = nullptr;
     QTimer* _live_timer = nullptr;
