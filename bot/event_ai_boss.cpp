@@ -44,16 +44,21 @@ bool spares_job(const QString& own, QStringView enemy) {
 void EventAIController::_tick_solo_unique(EventAIHost& host, const EventAIConfig& cfg, double my_x, double my_z) {
     const QString zone_key = ws.zone_id.isEmpty() ? QStringLiteral("solo_unique") : ws.zone_id;
     if (cfg.solo_prebuff && _prebuffed_zone != zone_key) _prebuffed_zone = zone_key;
-    if (cfg.solo_focus_boss)
-        if (const Entity* boss = first_monster(my_x, my_z, true, kSoloRadius)) return _engage(host, *boss);
-    if (cfg.solo_kill_adds)
-        if (const Entity* m = first_monster(my_x, my_z, false, kSoloRadius)) return _engage(host, *m);
+    // The all-monster search ranks bosses first, so with the adds on it
+    // alone gives what the boss search would have given: one pass, not two.
+    if (cfg.solo_kill_adds) {
+        if (const Entity* m = first_monster(my_x, my_z, false, kSoloRadius)) _engage(host, *m);
+    } else if (cfg.solo_focus_boss) {
+        if (const Entity* boss = first_monster(my_x, my_z, true, kSoloRadius)) _engage(host, *boss);
+    }
 }
 
 void EventAIController::_tick_guild_boss(EventAIHost& host, const EventAIConfig& cfg, double my_x, double my_z) {
     if (cfg.gboss_prebuff && _prebuffed_zone != QLatin1String("guild_boss"))
         _prebuffed_zone = QStringLiteral("guild_boss");
-    if (const Entity* m = first_monster(my_x, my_z, cfg.gboss_focus_boss, kGuildBossRadius)) return _engage(host, *m);
+    // The boss first, else any monster: the all-monster search ranks bosses
+    // first, so it alone gives that answer in one pass (whether or not the
+    // boss focus is on).
     if (const Entity* m = first_monster(my_x, my_z, false, kGuildBossRadius)) _engage(host, *m);
 }
 

@@ -8,11 +8,12 @@
 // record's values, which never throw: a value of another kind is absent.
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QString>
 #include <boost/json/object.hpp>
 #include <functional>
-#include <map>
 #include <optional>
+#include <unordered_map>
 #include <string_view>
 
 namespace orvex {
@@ -67,7 +68,13 @@ private:
         bool oversize_reported = false;
     };
     StatusFn status_;
-    std::map<QString, Entry> entries_;
+    // Hashed rather than ordered: the paths share a long folder prefix, so a
+    // tree's comparisons cost more than the hash; the nodes stay put, so a
+    // returned record lives until its path is forgotten.
+    struct PathHash {
+        std::size_t operator()(const QString& path) const noexcept { return qHash(path); }
+    };
+    std::unordered_map<QString, Entry, PathHash> entries_;
     quint64 files_read_ = 0;
 };
 

@@ -48,6 +48,13 @@ bool search_admits(const QString& query, const FilterFields& f) {
     return f.name.contains(query) || f.id.contains(query) || f.degree.contains(query);
 }
 
+// The categories with a rule of their own; any other admits every item.
+constexpr std::array<const char*, 4> RULED_CATEGORIES = {"weapon", "armor", "consumable", "alchemy"};
+
+bool filter_admits_all(const QString& query, const QString& category) {
+    return query.isEmpty() && !one_of(category, RULED_CATEGORIES);
+}
+
 bool category_admits(const QString& category, const FilterFields& f) {
     if (category == QLatin1String("weapon")) return one_of(f.type, WEAPON_TYPES);
     if (category == QLatin1String("armor")) return one_of(f.type, ARMOR_TYPES);

@@ -36,6 +36,10 @@ bool search_admits(const QString& query, const FilterFields& f);
 bool category_admits(const QString& category, const FilterFields& f);
 // An item with its definition (null: none) passes both tests.
 bool bag_item_passes(const bj::object& item, const bj::object* def, const QString& query, const QString& category);
+// Whether the search and the category admit every item whatever its
+// fields (no query, a category without a rule): the filter then needs no
+// item's fields and no catalogue look-up.
+bool filter_admits_all(const QString& query, const QString& category);
 
 // The lowest slot in 0 .. capacity - 1 without a record; -1 when none.
 int first_free_slot(const ItemRecordMap& records, int capacity);

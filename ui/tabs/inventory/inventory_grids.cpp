@@ -33,9 +33,12 @@ void InventoryTab::_sync_slot_grid(std::vector<ItemSlotWidget*>& slot_list, QGri
 }
 
 void InventoryTab::_apply_filter() {
+    // Every update of the bag runs the filter: without a query or a ruled
+    // category each cell is admitted as it is.
+    const bool all = inventory::filter_admits_all(search_query, active_category_filter);
     for (ItemSlotWidget* cell : bag_slots) {
         const bj::object* item = cell->item_data();
-        if (!item) {
+        if (!item || all) {
             cell->set_dimmed(false);
             continue;
         }

@@ -576,29 +576,42 @@ const LevelSpotRow LEVEL_SPOTS[13] = {
 void SeenMobs::record(QStringView name, double x, double z) {
     if (!std::isfinite(x) || !std::isfinite(z)) return;
     // The engine reports every monster in view at each target choice: a
-    // spelling seen before finds its key without a text built for it.
-    const auto known = keys_.constFind(QString::fromRawData(name.data(), name.size()));
-    const QString key = known != keys_.cend() ? *known : name.trimmed().toString().toLower();
-    if (key.isEmpty()) return;
-    if (known == keys_.cend() && keys_.size() < MAX_NAMES) keys_.insert(name.toString(), key);
-    auto it = spots_.find(key);
-    if (it != spots_.end()) {
-        *it = Seen{x, z, ++seq_};
+    // spelling seen before finds its key and sighting without a text built
+    // for it.
+    const QString raw = QString::fromRawData(name.data(), name.size());
+    const auto hit = keys_.constFind(raw);
+    if (hit != keys_.cend() && hit->seen) {
+        *hit->seen = Seen{x, z, ++seq_};
         return;
     }
-    if (spots_.size() >= MAX_NAMES) {
-        auto oldest = spots_.begin();
-        for (auto i = spots_.begin(); i != spots_.end(); ++i)
-            if (i->seq < oldest->seq) oldest = i;
-        spots_.erase(oldest);
+    const auto known = hit != keys_.cend() ? keys_.find(raw) : keys_.end();
+    const QString key = known != keys_.end() ? known->key : name.trimmed().toString().toLower();
+    if (key.isEmpty()) return;
+    auto it = spots_.find(key);
+    if (it != spots_.end()) {
+        it->second = Seen{x, z, ++seq_};
+    } else {
+        if (int(spots_.size()) >= MAX_NAMES) {
+            auto oldest = spots_.begin();
+            for (auto i = spots_.begin(); i != spots_.end(); ++i)
+                if (i->second.seq < oldest->second.seq) oldest = i;
+            // The spellings that led to it look its key up again next time.
+            for (Spelling& sp : keys_)
+                if (sp.seen == &oldest->second) sp.seen = nullptr;
+            spots_.erase(oldest);
+        }
+        it = spots_.emplace(key, Seen{x, z, ++seq_}).first;
     }
-    spots_.insert(key, Seen{x, z, ++seq_});
+    if (known != keys_.end())
+        known->seen = &it->second;
+    else if (keys_.size() < MAX_NAMES)
+        keys_.insert(name.toString(), Spelling{key, &it->second});
 }
 
 std::optional<std::pair<double, double>> SeenMobs::find(const QString& normalised) const {
-    auto it = spots_.constFind(normalised);
-    if (it == spots_.cend()) return std::nullopt;
-    return std::make_pair(it->x, it->z);
+    const auto it = spots_.find(normalised);
+    if (it == spots_.end()) return std::nullopt;
+    return std::make_pair(it->second.x, it->second.z);
 }
 
 QString normalised_name(const Json* v) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -209,9 +210,20 @@ private:
         double x, z;
         quint64 seq;
     };
-    QHash<QString, Seen> spots_;
-    // Spellings as reported to their keys (at most MAX_NAMES of them).
-    QHash<QString, QString> keys_;
+    struct KeyHash {
+        std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
+    };
+    // By key; the nodes stay put, so a spelling can point at its sighting.
+    std::unordered_map<QString, Seen, KeyHash> spots_;
+    // Spellings as reported to their keys and sightings (at most MAX_NAMES
+    // of them): a spelling seen before reaches its sighting with one look-up
+    // (the engine reports every monster in view at each target choice).
+    // Null once the sighting was pushed out.
+    struct Spelling {
+        QString key;
+        Seen* seen = nullptr;
+    };
+    QHash<QString, Spelling> keys_;
     quint64 seq_ = 0;
 };
 

@@ -60,23 +60,9 @@ PriorityMode priority_mode_of(QStringView key) {
 
 std::optional<SortKey> evaluate_monster(const MonsterPrefView& page, const Entity& ent, double dist_to_player,
                                         bool is_attacking_me) {
-    const QStringView name = QStringView(ent.name).trimmed();
-    const QStringView code = monster_code(ent).trimmed();
-    const auto in = [&](const MonsterIdSet* set) {
-        return set && (set->contains_lowered(name) || set->contains_lowered(code));
-    };
-    if (in(page.ignored)) return std::nullopt;
-    const bool preferred = in(page.preferred);
-    const int pref = page.type_pref[std::size_t(classify_entity_type_index(ent))];
-    if (!preferred && (pref == PREF_IGNORE || pref == PREF_AVOID)) return std::nullopt;
-    const double tier = preferred ? 0.0 : pref == PREF_PREFER ? 1.0 : 2.0;
-    const double hp = double(ent.hp);
-    switch (page.mode) {
-        case PriorityMode::Attacker: return SortKey{is_attacking_me ? 0.0 : 1.0, tier, dist_to_player};
-        case PriorityMode::LowestHp: return SortKey{tier, hp > 0 ? hp : 1e9, dist_to_player};
-        case PriorityMode::Nearest: break;
-    }
-    return SortKey{tier, dist_to_player, hp};
+    return evaluate_monster_reading(
+        page.preferred, page.ignored, [&page](int type) { return page.type_pref[std::size_t(type)]; },
+        [&page] { return page.mode; }, ent, dist_to_player, is_attacking_me);
 }
 
 }  // namespace orvex

@@ -65,4 +65,33 @@ struct MonsterPrefView {
 std::optional<SortKey> evaluate_monster(const MonsterPrefView& page, const Entity& ent, double dist_to_player,
                                         bool is_attacking_me);
 
+// The same ranking with the page's settings read only as far as the
+// candidate needs them: `type_pref(index)` gives one type's preference,
+// `mode()` the priority mode. The page reads its widgets through these, so
+// a candidate costs one type's combo rather than all eleven.
+template <class TypePref, class Mode>
+std::optional<SortKey> evaluate_monster_reading(const MonsterIdSet* preferred, const MonsterIdSet* ignored,
+                                                TypePref&& type_pref, Mode&& mode, const Entity& ent,
+                                                double dist_to_player, bool is_attacking_me) {
+    // Trimmed only when a rule list has ids to compare them with.
+    const bool lists = (ignored && !ignored->empty()) || (preferred && !preferred->empty());
+    const QStringView name = lists ? QStringView(ent.name).trimmed() : QStringView();
+    const QStringView code = lists ? monster_code(ent).trimmed() : QStringView();
+    const auto in = [&](const MonsterIdSet* set) {
+        return set && !set->empty() && (set->contains_lowered(name) || set->contains_lowered(code));
+    };
+    if (in(ignored)) return std::nullopt;
+    const bool preferred_here = in(preferred);
+    const int pref = int(type_pref(classify_entity_type_index(ent)));
+    if (!preferred_here && (pref == PREF_IGNORE || pref == PREF_AVOID)) return std::nullopt;
+    const double tier = preferred_here ? 0.0 : pref == PREF_PREFER ? 1.0 : 2.0;
+    const double hp = double(ent.hp);
+    switch (PriorityMode(mode())) {
+        case PriorityMode::Attacker: return SortKey{is_attacking_me ? 0.0 : 1.0, tier, dist_to_player};
+        case PriorityMode::LowestHp: return SortKey{tier, hp > 0 ? hp : 1e9, dist_to_player};
+        case PriorityMode::Nearest: break;
+    }
+    return SortKey{tier, dist_to_player, hp};
+}
+
 }  // namespace orvex

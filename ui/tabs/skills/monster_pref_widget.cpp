@@ -1,5 +1,6 @@
 #include "ui/tabs/skills/monster_pref_widget.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,7 +84,10 @@ MonsterPrefWidget::MonsterPrefWidget(VavUvoWsClient* ws, QWidget* parent) : QWid
     _live_timer->start(3000);
 }
 
-MonsterPrefWidget::~MonsterPrefWidget() = default;
+MonsterPrefWidget::~MonsterPrefWidget() {
+    // The combo's model goes with the children, after this object's members.
+    if (mode_model_) QObject::disconnect(mode_model_, nullptr, this, nullptr);
+}
 
 void MonsterPrefWidget::_load_vavuvo_monster_catalog() { load_model_map_file(_catalog); }
 
@@ -136,6 +140,7 @@ void MonsterPrefWidget::_init_ui() {
         cmb_priority->addItem(QString::fromUtf8(m.label), QString::fromLatin1(m.key));
     cmb_priority->setCurrentIndex(DEFAULT_PRIORITY_INDEX);
     connect(cmb_priority, &QComboBox::activated, this, [this] { _changed(); });
+    watch_priority_items(cmb_priority->model());
     grid->addWidget(prio_label, row, 0);
     grid->addWidget(cmb_priority, row, 1);
     grid->setRowStretch(row + 1, 1);
@@ -327,18 +332,41 @@ QString MonsterPrefWidget::get_priority_mode() const {
     return mode.isEmpty() ? QStringLiteral("nearest") : mode;
 }
 
+void MonsterPrefWidget::watch_priority_items(QAbstractItemModel* model) const {
+    if (mode_model_) QObject::disconnect(mode_model_, nullptr, this, nullptr);
+    mode_model_ = model;
+    mode_read_.reset();
+    if (!model) return;
+    auto* self = const_cast<MonsterPrefWidget*>(this);
+    const auto forget = [self] { self->mode_read_.reset(); };
+    connect(model, &QAbstractItemModel::dataChanged, self, forget);
+    connect(model, &QAbstractItemModel::rowsInserted, self, forget);
+    connect(model, &QAbstractItemModel::rowsRemoved, self, forget);
+    connect(model, &QAbstractItemModel::rowsMoved, self, forget);
+    connect(model, &QAbstractItemModel::modelReset, self, forget);
+    connect(model, &QAbstractItemModel::layoutChanged, self, forget);
+}
+
+PriorityMode MonsterPrefWidget::priority_mode() const {
+    const int index = cmb_priority->currentIndex();
+    if (!mode_read_ || mode_read_->index != index) {
+        // Read in place: no copy of the text.
+        const QVariant mode = cmb_priority->currentData();
+        mode_read_ = ModeRead{index, priority_mode_of(mode.typeId() == QMetaType::QString
+                                                          ? QStringView(*static_cast<const QString*>(mode.constData()))
+                                                          : QStringView())};
+    }
+    return mode_read_->mode;
+}
+
 std::optional<SortKey> MonsterPrefWidget::evaluate_monster(const Entity& ent, double dist_to_player,
                                                            bool is_attacking_me) const {
-    MonsterPrefView view;
-    for (int i = 0; i < MONSTER_TYPE_COUNT; ++i) view.type_pref[std::size_t(i)] = type_combo_order_[std::size_t(i)]->currentIndex();
-    const QVariant mode = cmb_priority->currentData();
-    // Read in place: the engine ranks every candidate of every search.
-    view.mode = priority_mode_of(mode.typeId() == QMetaType::QString
-                                     ? QStringView(*static_cast<const QString*>(mode.constData()))
-                                     : QStringView());
-    view.preferred = &preferred_ids_;
-    view.ignored = &ignored_ids_;
-    return orvex::evaluate_monster(view, ent, dist_to_player, is_attacking_me);
+    // The type combos are read live (an index is cheap to read), only the
+    // one of the candidate's type.
+    return evaluate_monster_reading(
+        &preferred_ids_, &ignored_ids_,
+        [this](int type) { return type_combo_order_[std::size_t(type)]->currentIndex(); },
+        [this] { return priority_mode(); }, ent, dist_to_player, is_attacking_me);
 }
 
 bj::object MonsterPrefWidget::get_settings() const {

@@ -13,6 +13,7 @@
 #include <boost/json/value.hpp>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "ui/tabs/skills/monster_pref_catalog.h"
 #include "ui/tabs/skills/monster_pref_ranking.h"
 
+class QAbstractItemModel;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -84,6 +86,10 @@ public:
 
 private:
     void _init_ui();
+    // The priority combo's mode, read from its current item's data once for
+    // each current index and model state: the engine ranks every candidate.
+    PriorityMode priority_mode() const;
+    void watch_priority_items(QAbstractItemModel* model) const;
     void _add_selected(OrderedMap<QString, QString>& into, OrderedMap<QString, QString>& other);
     void _remove(OrderedMap<QString, QString>& from, QListWidgetItem* item);
     void _lists_changed();
@@ -97,6 +103,15 @@ private:
     OrderedMap<QString, QString> _ignored_mobs;
     MonsterIdSet preferred_ids_;
     MonsterIdSet ignored_ids_;
+    struct ModeRead {
+        int index = -1;
+        PriorityMode mode = PriorityMode::Nearest;
+    };
+    // Forgotten when the combo's items change (their data is the mode);
+    // an index change is seen by comparing the index. The combo keeps the
+    // model it was built with.
+    mutable std::optional<ModeRead> mode_read_;
+    mutable QAbstractItemModel* mode_model_ = nullptr;
     QTimer* _live_timer = nullptr;
     std::function<void()> on_change_;
     settings::LogSink log_;

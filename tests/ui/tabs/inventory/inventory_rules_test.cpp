@@ -59,15 +59,27 @@ TEST(BagFilter, SearchAndCategoriesAsTheTablesSay) {
         {R"({"itemId": "q1", "name": "Strange Thing", "type": "weapon"})", nullptr, "", "weapon", false},
         // "id" when "itemId" is empty; an unknown key admits everything
         {R"({"itemId": "", "id": "ring_gold"})", nullptr, "ring", "nonsense", true},
+        // no query: the unruled keys admit even an item of no kind at all
+        {R"({})", nullptr, "   ", "all", true},
+        {R"({"itemId": "x"})", R"({"type": "weapon"})", "", "", true},
+        {R"({"itemId": "x"})", R"({"type": "weapon"})", "", "Weapon", true},
     };
     for (const Case& c : cases) {
         const bj::object item = obj(c.item);
         const std::optional<bj::object> def = c.def ? std::optional(obj(c.def)) : std::nullopt;
-        EXPECT_EQ(bag_item_passes(item, def ? &*def : nullptr, search_query_of(QString::fromUtf8(c.text)),
-                                  QLatin1String(c.category)),
-                  c.passes)
-            << c.item << " / " << c.text << " / " << c.category;
+        const QString query = search_query_of(QString::fromUtf8(c.text));
+        const bool passes = bag_item_passes(item, def ? &*def : nullptr, query, QLatin1String(c.category));
+        EXPECT_EQ(passes, c.passes) << c.item << " / " << c.text << " / " << c.category;
+        // The page skips the items' fields when the filter admits all: it
+        // must then admit this item too.
+        if (filter_admits_all(query, QLatin1String(c.category)))
+            EXPECT_TRUE(passes) << c.item << " / " << c.text << " / " << c.category;
     }
+    // Any query or a ruled category looks at the items.
+    for (const char* category : {"weapon", "armor", "consumable", "alchemy"})
+        EXPECT_FALSE(filter_admits_all(QString(), QLatin1String(category))) << category;
+    EXPECT_FALSE(filter_admits_all(QStringLiteral("x"), QStringLiteral("all")));
+    EXPECT_TRUE(filter_admits_all(QString(), QStringLiteral("all")));
 }
 
 TEST(BagFilter, FirstFreeSlotWithinTheCapacity) {

@@ -434,6 +434,10 @@ TEST(QuestSpots, SpellingsShareTheirNamesSighting) {
     seen.record(u"Gray Wolf", 4, 4);
     EXPECT_EQ(seen.find("gray wolf"), std::make_optional(std::make_pair(4.0, 4.0)));
     EXPECT_EQ(seen.size(), SeenMobs::MAX_NAMES);
+    // The other spelling of the pushed-out sighting reaches the new one.
+    seen.record(u" gray WOLF ", 6, 6);
+    EXPECT_EQ(seen.find("gray wolf"), std::make_optional(std::make_pair(6.0, 6.0)));
+    EXPECT_EQ(seen.size(), SeenMobs::MAX_NAMES);
     seen.clear();
     EXPECT_EQ(seen.size(), 0);
     seen.record(u" Gray Wolf", 5, 5);

@@ -67,6 +67,18 @@ TEST(MonsterTypes, ClassifyByTypeRarityAndCode) {
         {"monster", "strong", "", {}, "strong"},
         {"monster", "champion", "", {}, "champion"},
         {"mob", "", "", QString(), "normal"},
+        // Letter case is compared as Qt folds it: the long s folds to "s",
+        // the dotted capital I and the dotless i fold to no ASCII letter.
+        {"monster", "CHAMP_PT", "", {}, "party_champion"},
+        {"monster", "\u017Ftrong", "", {}, "strong"},
+        {"monster", "bo\u017F\u017F", "", {}, "unique"},
+        {"monster", "EL\u0130TE", "", {}, "normal"},
+        {"monster", "G\u0131ant", "", {}, "normal"},
+        {"monster", "\U00010400elite", "", {}, "elite"},  // a character beyond the basic plane before the word
+        // Words found wherever they start, a false start before them included.
+        {"monster", "ggiant", "", {}, "giant"},
+        {"monster", "eevent", "", {}, "event"},
+        {"monster", "xx_p_party", "", {}, "party_normal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rarity) + "/" + c.model);
