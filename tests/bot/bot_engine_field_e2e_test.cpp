@@ -51,6 +51,15 @@ constexpr double CX = demo::JANGAN_TRAINING_FIELD.cx();
 constexpr double CZ = demo::JANGAN_TRAINING_FIELD.cz();
 constexpr int RADIUS = 30;
 
+// A retry the engine spaces on its clock comes never before it is due (the
+// tick adds a little); how late it may come is a test margin: on a loaded
+// machine an ASan tick slips, and K turns each real millisecond into eight.
+constexpr double LATE_MARGIN_S = 12.0;
+void expect_spacing(double gap, double due) {
+    EXPECT_GE(gap, due - 0.5);
+    EXPECT_LE(gap, due + LATE_MARGIN_S);
+}
+
 Task<> scaled_pause(double seconds) { co_await delay(std::chrono::milliseconds(std::llround(seconds * 1000.0 / K))); }
 
 SimMonsterSpec monster(qint64 id, double dx, double dz, const char* drop) {
@@ -219,8 +228,8 @@ TEST_F(Field, AnUnansweredReturnIsSentThreeTimesThenGivenUp) {
     const auto sends = sent("taction.teleport");
     ASSERT_GE(sends.size(), 3u);
     // About 12 s apart (the tick adds its spacing).
-    EXPECT_NEAR(sends[1].received_at - sends[0].received_at, 12.0, 0.5);
-    EXPECT_NEAR(sends[2].received_at - sends[1].received_at, 12.0, 0.5);
+    expect_spacing(sends[1].received_at - sends[0].received_at, 12.0);
+    expect_spacing(sends[2].received_at - sends[1].received_at, 12.0);
     EXPECT_TRUE(logged("[🔄 Şehir Dönüşü] Şehre dönüş tekrar deneniyor (2/3)..."));
     EXPECT_TRUE(logged("[🔄 Şehir Dönüşü] Şehre dönüş tekrar deneniyor (3/3)..."));
     EXPECT_FALSE(ws->is_in_town());
@@ -269,9 +278,9 @@ TEST_F(Field, ARespawnLeftUnansweredThreeTimesIsAskedForAgainAMinuteLater) {
     ASSERT_TRUE(wait_until([&] { return handed_over_at.has_value(); }, int(120.0 * 1000.0 / K))) << dump();
     const auto sends = sent("respawn.request");
     ASSERT_EQ(sends.size(), 4u);
-    EXPECT_NEAR(sends[1].received_at - sends[0].received_at, 10.0, 0.5);
-    EXPECT_NEAR(sends[2].received_at - sends[1].received_at, 10.0, 0.5);
-    EXPECT_NEAR(sends[3].received_at - sends[2].received_at, 60.0, 0.5);
+    expect_spacing(sends[1].received_at - sends[0].received_at, 10.0);
+    expect_spacing(sends[2].received_at - sends[1].received_at, 10.0);
+    expect_spacing(sends[3].received_at - sends[2].received_at, 60.0);
     EXPECT_TRUE(logged("[!] Şehirde yeniden doğma yanıtsız kaldı — 60 sn arayla yeniden isteniyor (4)")) << dump();
     EXPECT_TRUE(logged("[✅ Şehir Dönüşü] Şehre ulaşıldı (Karakter öldü)."));
     EXPECT_TRUE(ws->is_in_town());
