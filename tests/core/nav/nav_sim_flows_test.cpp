@@ -230,7 +230,9 @@ TEST_F(NavSimFlows, ATripToAnotherZoneStartsWithATeleport) {
     EXPECT_EQ(plan.preset->id, "hotan");
     ASSERT_FALSE(plan.path.empty());
     ws->teleport_to_preset(QString::fromLatin1(plan.preset->id.data(), qsizetype(plan.preset->id.size())));
-    ASSERT_TRUE(wait_until([&] { return arrivals == 1; }, 10000));
+    // A margin: the arrival reads the other zone's navigation data, about
+    // 1 s in the ASan build on a quiet machine and over 10 s under load.
+    ASSERT_TRUE(wait_until([&] { return arrivals == 1; }, 60000));
     EXPECT_EQ(player().zone, QStringLiteral("hotan"));
     EXPECT_NEAR(player().x, plan.walk_start.first, 1e-9);
     EXPECT_NEAR(player().z, plan.walk_start.second, 1e-9);
