@@ -56,7 +56,9 @@ protected:
         ws->start_town_loop(json::parse(buy).as_object(), nullptr, [this](const QString& s) { statuses << s; }, spot,
                             [this] { ++arrivals; });
         ASSERT_TRUE(ws->_town_loop_running);
-        ASSERT_TRUE(wait_until([this] { return !ws->_town_loop_running; }, 60000)) << logs.join(u("\n")).toStdString();
+        // A whole trip (walks, quartered pauses, side steps) took up to 18.1 s
+        // in the ASan build at twice the cores' load; four times that.
+        ASSERT_TRUE(wait_until([this] { return !ws->_town_loop_running; }, 75000)) << logs.join(u("\n")).toStdString();
     }
 
     ScopedDemoBundle bundle;

@@ -81,7 +81,9 @@ TEST(DemoHuntEndToEnd, AFreshStartWalksToTheHuntingGroundAndKills) {
             last = read_json_object(telemetry);
             return json::to_int(json::get(last, "kills"), 0) >= kills_then + 6;
         },
-        60000))
+        // Six more fights took up to 24 s of an ASan program at twice the
+        // cores' load; four times that.
+        100000))
         << boost::json::serialize(last);
     EXPECT_TRUE(flag(last, "bot_running")) << boost::json::serialize(last);
     // Drops lie on the field and the character picks them up.

@@ -205,7 +205,9 @@ TEST_F(TacticalMapSim, AStuckCharacterStepsAsideAndArrives) {
     map->set_destination_point(target);
     map->set_waypoints({target});
     ws->move_to(target.first, target.second);
-    ASSERT_TRUE(wait_until([&] { return map->waypoints().empty() && !map->destination_point(); }, 60000))
+    // The stuck checks (1.6 s apart, two in a row) and the recoveries took
+    // up to 15.2 s in the ASan build at twice the cores' load; four times that.
+    ASSERT_TRUE(wait_until([&] { return map->waypoints().empty() && !map->destination_point(); }, 64000))
         << player().x << "," << player().z;
     ASSERT_FALSE(at_side_steps.empty());
     // When a side step went out, the route was the side step and the target.

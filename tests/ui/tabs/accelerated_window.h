@@ -175,8 +175,11 @@ protected:
         return w->bot_engine->is_active();
     }
 
-    // Waits for `pred`, letting queued work run between the looks.
-    bool settle(const std::function<bool()>& pred, int ms = 10000) {
+    // Waits for `pred`, letting queued work run between the looks. The
+    // default is for a server answer or a push that comes at once: four times
+    // the slowest such wait an ASan build showed at twice the cores' load
+    // (3.9 s); a test waiting on a product timer passes its own time-out.
+    bool settle(const std::function<bool()>& pred, int ms = 16000) {
         return wait_until(
             [&] {
                 drain();

@@ -170,6 +170,7 @@ void ItemSlotWidget::_tick_seal_anim() {
 
 double ItemSlotWidget::seal_phase() { return g_seal_phase; }
 bool ItemSlotWidget::seal_timer_running() { return seal_timer() && seal_timer()->isActive(); }
+QTimer* ItemSlotWidget::seal_clock() { return seal_timer(); }
 int ItemSlotWidget::seal_slot_count() { return static_cast<int>(seal_slots().size()); }
 long long ItemSlotWidget::style_sheet_writes() { return g_sheet_writes; }
 long long ItemSlotWidget::item_changes() { return g_item_changes; }

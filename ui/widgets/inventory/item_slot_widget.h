@@ -58,6 +58,9 @@ public:
     static void _tick_seal_anim();
     static double seal_phase();
     static bool seal_timer_running();
+    // The shared clock's timer (null before the first sealed cell), so a
+    // test that drives `_tick_seal_anim` by hand can hold its timeouts.
+    static QTimer* seal_clock();
     static int seal_slot_count();
     // Style sheets written by every slot of the process (for the tests and
     // the benchmark of unchanged updates).

@@ -267,6 +267,10 @@ TEST_F(ChatTabTest, TheViewKeepsAtMostAThousandParagraphs) {
 }
 
 TEST_F(ChatTabTest, AutoChatSendsAtOnceCountsDownAndHoldsTheFloor) {
+    // The ticks here are driven by hand; the page's own 1 s timer still runs
+    // (its start and stop are checked) but its timeouts are held, else a slow
+    // loop turn in `h.sent()` lets one more tick count the wait down.
+    const QSignalBlocker real_ticks(tab->_auto_timer);
     tab->txt_auto_msg->setText("PT aranıyor");
     tab->chk_auto_chat->setChecked(true);
     auto sent = chat_frames();

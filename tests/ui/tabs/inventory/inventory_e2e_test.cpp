@@ -198,10 +198,14 @@ TEST_F(InventoryFlows, TheWorldEntryFillsThePageAndTheBagAnswersItsActions) {
         EXPECT_TRUE(entries.filter(QStringLiteral("💰")).isEmpty()) << slot;
     }
 
-    // The sort asks for "inv.autostack" and the packed bag comes back.
+    // The world entry asked for "inv.autostack" once (on "world.activate");
+    // the sort asks once more and the packed bag comes back. Counted from
+    // the entry's own, else a wait for "one" passes on the entry's before
+    // the click's arrives, and fails once a slow turn lets both arrive.
+    ASSERT_TRUE(wait_until([&] { return sent("inv.autostack") == 1; }, 10000)) << sent("inv.autostack");
     apart();
     QTest::mouseClick(tab->btn_sort, Qt::LeftButton);
-    ASSERT_TRUE(wait_until([&] { return sent("inv.autostack") == 1; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return sent("inv.autostack") == 2; }, 10000)) << sent("inv.autostack");
     ASSERT_TRUE(wait_until([&] { return count_at(0) == 29 && tab->raw_bag_items().size() >= 4; }, 10000));
 
     // Showing the storage page asks for its contents.
@@ -209,6 +213,7 @@ TEST_F(InventoryFlows, TheWorldEntryFillsThePageAndTheBagAnswersItsActions) {
     ASSERT_TRUE(wait_until([&] { return sent("exch.open") >= 1; }, 10000));
     tab->tabs->setCurrentIndex(0);
     EXPECT_EQ(sent("inv.sell"), 0);
+    EXPECT_EQ(sent("inv.autostack"), 2);  // one click, one request
 }
 
 TEST_F(InventoryFlows, TheSecondRingGoesOnTheFreeRightRingSlotAndComesOffAgain) {

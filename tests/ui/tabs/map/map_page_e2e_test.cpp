@@ -328,7 +328,9 @@ TEST_F(MapPageProgramSim, TheBotHuntsWithTheMapLeadingItsWalks) {
         for (const auto& h : sim->hunts()) n += h.stats.kills;
         return n;
     };
-    EXPECT_TRUE(test::wait_until([&] { return kills() >= 2; }, 90000))
+    // The walk and two fights took up to 27.4 s in the ASan build at twice
+    // the cores' load; four times that.
+    EXPECT_TRUE(test::wait_until([&] { return kills() >= 2; }, 110000))
         << player().x << "," << player().z << "\n" << log().toStdString();
     w->_action_stop_bot();
 }

@@ -147,6 +147,10 @@ TEST_F(ItemSlotTest, SharedSealClockStartsStopsAndRepaintsOnlyShownCells) {
     hidden->set_item(SEALED);
     EXPECT_TRUE(ItemSlotWidget::seal_timer_running());
     EXPECT_EQ(ItemSlotWidget::seal_slot_count(), 2);
+    // The ticks below are driven by hand: the real 65 ms clock keeps running
+    // but its timeouts are held, else a slow `processEvents` adds a tick
+    // (the phase moves twice, the shown cell paints twice).
+    const QSignalBlocker real_ticks(ItemSlotWidget::seal_clock());
 
     PaintCounter pa, pb;
     shown->installEventFilter(&pa);
