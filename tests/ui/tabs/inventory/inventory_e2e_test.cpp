@@ -197,10 +197,12 @@ TEST_F(InventoryFlows, TheWorldEntryFillsThePageAndTheBagAnswersItsActions) {
         EXPECT_TRUE(entries.filter(QStringLiteral("💰")).isEmpty()) << slot;
     }
 
-    // The sort asks for "inv.autostack" and the packed bag comes back.
+    // The sort asks for "inv.autostack" and the packed bag comes back. The
+    // world entry sent one of its own: the press is the second.
+    ASSERT_TRUE(wait_until([&] { return sent("inv.autostack") == 1; }, 10000));
     apart();
     QTest::mouseClick(tab->btn_sort, Qt::LeftButton);
-    ASSERT_TRUE(wait_until([&] { return sent("inv.autostack") == 1; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return sent("inv.autostack") == 2; }, 10000)) << sent("inv.autostack");
     ASSERT_TRUE(wait_until([&] { return count_at(0) == 29 && tab->raw_bag_items().size() >= 4; }, 10000));
 
     // Showing the storage page asks for its contents.
