@@ -33,34 +33,37 @@ ItemIconProvider::IndexedName ItemIconProvider::index_name(std::string_view name
 }
 
 void ItemIconProvider::_ensure_scanned() const {
-    std::call_once(scan_once_, [this] {
-        const QString dir = to_qstring(IMPORTED_REL);
-        std::unordered_map<std::string, int> rank;
-        try {
-            const QStringList names = ASSETS().list_dir(dir);
-            ctex_map_.reserve(static_cast<std::size_t>(names.size()));
-            for (const QString& qn : names) {
-                const QByteArray u = qn.toUtf8();
-                IndexedName in = index_name(std::string_view(u.constData(), static_cast<std::size_t>(u.size())));
-                if (in.key.empty()) continue;
-                const QString path = dir + QLatin1Char('/') + qn;
-                auto it = ctex_map_.find(in.key);
-                if (it == ctex_map_.end()) {
-                    ctex_map_.emplace(in.key, path);
-                    rank[in.key] = in.rank;
-                } else if (in.rank == 4 || (in.rank == 2 && rank[in.key] != 4)) {
-                    // "@4x" beats everything, the last one listed winning;
-                    // "@2x" beats plain ones; among plain ones the first stays.
-                    it->second = path;
-                    rank[in.key] = in.rank;
-                }
+    const AssetPack* pack = &ASSETS();
+    if (scanned_pack_.load(std::memory_order_acquire) == pack) return;
+    std::lock_guard<std::mutex> lock(scan_mutex_);
+    if (scanned_pack_.load(std::memory_order_relaxed) == pack) return;
+    ctex_map_.clear();
+    const QString dir = to_qstring(IMPORTED_REL);
+    std::unordered_map<std::string, int> rank;
+    try {
+        const QStringList names = pack->list_dir(dir);
+        ctex_map_.reserve(static_cast<std::size_t>(names.size()));
+        for (const QString& qn : names) {
+            const QByteArray u = qn.toUtf8();
+            IndexedName in = index_name(std::string_view(u.constData(), static_cast<std::size_t>(u.size())));
+            if (in.key.empty()) continue;
+            const QString path = dir + QLatin1Char('/') + qn;
+            auto it = ctex_map_.find(in.key);
+            if (it == ctex_map_.end()) {
+                ctex_map_.emplace(in.key, path);
+                rank[in.key] = in.rank;
+            } else if (in.rank == 4 || (in.rank == 2 && rank[in.key] != 4)) {
+                // "@4x" beats everything, the last one listed winning;
+                // "@2x" beats plain ones; among plain ones the first stays.
+                it->second = path;
+                rank[in.key] = in.rank;
             }
-        } catch (const std::exception& e) {
-            gamedata::print_line("[IconProvider] Tarama hatası: ", e.what());
         }
-        // Told only once the table is complete (a failed scan counts as done).
-        _is_scanned.store(true, std::memory_order_release);
-    });
+    } catch (const std::exception& e) {
+        gamedata::print_line("[IconProvider] Tarama hatası: ", e.what());
+    }
+    // Told only once the table is complete (a failed scan counts as done).
+    scanned_pack_.store(pack, std::memory_order_release);
 }
 
 const ItemIconProvider::CtexMap& ItemIconProvider::ctex_map() const {
@@ -92,6 +95,11 @@ QImage ItemIconProvider::decode_scaled(const QString& path, int size) {
 QPixmap ItemIconProvider::get_pixmap(std::string_view icon_name, int size) const {
     if (icon_name.empty()) return {};
     const QString* path = path_of(icon_name);
+    if (const AssetPack* pack = scanned_pack_.load(std::memory_order_acquire); pack != cached_pack_) {
+        pixmap_cache_.clear();
+        failed_paths_.clear();
+        cached_pack_ = pack;
+    }
     std::string key(icon_name);
     key += '_';
     key += std::to_string(size);

@@ -290,7 +290,9 @@ TEST_F(SimRequests, ListsTheServerGrowsStayBounded) {
     ASSERT_TRUE(wait_until([&] { return invites == 62; }, 5000));
     ASSERT_EQ(ws->guild_invites.size(), 50u);
     EXPECT_EQ(guild_ids().front(), 13);
-    EXPECT_EQ(count("guild.manage"), 2);
+    // The two answers go out on the socket thread: the invites that came
+    // back since say nothing about when the simulator read them.
+    EXPECT_TRUE(wait_until([&] { return count("guild.manage") == 2; }, 5000)) << count("guild.manage");
 
     const auto trader = [](int i) { return QStringLiteral("npc_trader_%1").arg(i); };
     // The traders' answers as the server would send them (the simulated

@@ -1,6 +1,9 @@
 // The icon provider's index and cache, and item and slot icons.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "tests/core/game_data/game_data_fixture.h"
 
 using namespace orvex;
@@ -143,6 +146,42 @@ TEST(GameDataIconsMissingFolder, EveryLookUpIsNull) {
     EXPECT_TRUE(gd->get_skill_icon("").isNull());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(gd->icon_provider.ctex_map().empty());
+}
+
+// The process's store outlives every asset pack a test or tool puts in
+// place: what it indexed, drew or found broken under one pack must not be
+// served under the next, in either direction.
+TEST(GameDataIconsAfterAReload, TheIndexAndCachesFollowThePackInPlace) {
+    GameDataTree tree;
+    auto gd = tree.load(AssetMode::Loose);
+    const ItemIconProvider& p = gd->icon_provider;
+    ASSERT_FALSE(p.get_pixmap("sword01", 40).isNull());
+    EXPECT_TRUE(p.get_pixmap("broken_icon").isNull());
+    EXPECT_EQ(p.failed_count(), 1u);
+
+    {
+        ScopedUserDir empty;  // no textures at all
+        reload_assets();
+        EXPECT_TRUE(p.get_pixmap("sword01", 40).isNull());
+        EXPECT_TRUE(p.get_image("sword01", 40).isNull());
+        EXPECT_TRUE(p.ctex_map().empty());
+        EXPECT_EQ(p.pixmap_cache().size(), 0u);
+        EXPECT_EQ(p.failed_count(), 0u);
+    }
+
+    // The tree again, now with a readable texture where the broken one was.
+    const QString imported = tree.stage() + QStringLiteral("/data/vavuvo_extracted/assets/.godot/imported/");
+    const QString broken = QDir(imported).entryList({QStringLiteral("broken_icon*")}).value(0);
+    const QString good = QDir(imported).entryList({QStringLiteral("sword01.png-*.ctex")}).value(0);
+    ASSERT_FALSE(broken.isEmpty());
+    ASSERT_FALSE(good.isEmpty());
+    ASSERT_TRUE(QFile::remove(imported + broken));
+    ASSERT_TRUE(QFile::copy(imported + good, imported + broken));
+    set_user_dir_override(tree.stage());
+    reload_assets();
+    EXPECT_EQ(p.get_pixmap("sword01", 40).size(), QSize(40, 40));
+    EXPECT_FALSE(p.get_pixmap("broken_icon").isNull());
+    EXPECT_EQ(p.failed_count(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameDataIcons, testing::Values(AssetMode::Loose, AssetMode::Packed), mode_name);

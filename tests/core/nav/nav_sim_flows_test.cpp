@@ -230,9 +230,11 @@ TEST_F(NavSimFlows, ATripToAnotherZoneStartsWithATeleport) {
     EXPECT_EQ(plan.preset->id, "hotan");
     ASSERT_FALSE(plan.path.empty());
     ws->teleport_to_preset(QString::fromLatin1(plan.preset->id.data(), qsizetype(plan.preset->id.size())));
-    // A margin: the arrival reads the other zone's navigation data, about
-    // 1 s in the ASan build on a quiet machine and over 10 s under load.
-    ASSERT_TRUE(wait_until([&] { return arrivals == 1; }, 60000));
+    // The arrival, then the new zone's report and its activation (a second
+    // one); both may be handled in one pass of the event loop. A margin: the
+    // arrival reads the other zone's navigation data, about 1 s in the ASan
+    // build on a quiet machine and over 10 s under load.
+    ASSERT_TRUE(wait_until([&] { return arrivals == 2 && ws->zone_id == QStringLiteral("hotan"); }, 60000)) << arrivals;
     EXPECT_EQ(player().zone, QStringLiteral("hotan"));
     EXPECT_NEAR(player().x, plan.walk_start.first, 1e-9);
     EXPECT_NEAR(player().z, plan.walk_start.second, 1e-9);

@@ -150,6 +150,10 @@ TEST_F(MapPageSim, AClickBeyondTheRiverWalksThereOverTheBridge) {
     EXPECT_TRUE(log().contains("[*] Güvenli rota oluşturuldu (")) << log().toStdString() << tx << "," << tz;
     ASSERT_TRUE(test::wait_until([&] { return map->waypoints().empty() && !map->destination_point(); }, 60000))
         << map->waypoints().size() << " points left at " << player().x << "," << player().z;
+    // The route ends on the client's own model of the walk; the simulator
+    // records the character where its last walk ends, which on a busy
+    // machine comes a little later.
+    ASSERT_TRUE(test::wait_until([&] { return !player().walking; }, 10000));
     const sim::SimPlayer p = player();
     EXPECT_LT(std::hypot(p.x - dest.first, p.z - dest.second), 1.8 + 1e-9);
     // The clicks went in order along a way that takes the bridge.
