@@ -243,6 +243,10 @@ void _safe_restyle(const QPointer<QWidget>& widget) {
     if (label && !label->property(ORIG_HTML_PROPERTY).isValid()) restyle_label(label, true);
 }
 
+void refresh_label_look(QLabel* label) {
+    if (label && is_light_theme()) restyle_label(label, true);
+}
+
 namespace {
 
 // A face the console can show its lines in: fixed pitch and able to write

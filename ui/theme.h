@@ -21,6 +21,7 @@
 #include "core/theme/theme_rewrite.h"
 
 class QApplication;
+class QLabel;
 class QWidget;
 class QObject;
 
@@ -66,6 +67,10 @@ inline constexpr int APPLIED_FOREGROUND_ROLE = Qt::UserRole + 0x7E02;
 // sheet (when `app` is given) and converts or restores the tree of
 // `root_widget` (when given), calling on_theme_changed where offered.
 void apply_app_theme(QApplication* app, QWidget* root_widget, const QString& theme = QStringLiteral("dark"));
+
+// After a page wrote `label`'s text: its light conversion when the light
+// look is on (the dark form recorded), nothing in the dark look.
+void refresh_label_look(QLabel* label);
 
 // Installs, once per application, the filter that restyles widgets polished
 // while the light look is on.

@@ -1,53 +1,104 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
+#include "core/i18n/source_text.h"
+
+class QComboBox;
+class QListWidgetItem;
 class QObject;
 class QTabWidget;
+class QTableWidgetItem;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace orvex {
 
-// Whole-window translation.
+// The one text path of the window.
 //
-// apply_language re-texts `root_widget` and everything below it into `lang`
-// in one pass: actions, menu titles, labels, push buttons, check and radio
-// boxes, group-box titles, tab titles, line-edit placeholders, combo items,
-// table and tree headers, the cells of tables of at most 40 rows, and tool
-// tips. The Turkish source of each text is kept on its object the first
-// time a pass visits it (dynamic properties "_orvex_i18n_*", table cells
-// under item role Qt::UserRole + 77), and every later pass works from that
-// source, so switching back and forth never drifts.
+// Every text a widget shows is kept on it as a SourceText (Turkish template
+// and arguments) and shown as its render() in the current language. After
+// construction a page writes text only through set_source_text; the
+// whole-window pass (apply_language) then re-renders every kept text in
+// the new language.
+//
+// The pass, for every text it meets (actions, menu titles, labels, push,
+// tool, check and radio buttons, group-box titles, tab titles, line-edit
+// placeholders, spin-box prefixes and suffixes, combo items, table, tree
+// and list headers and cells, progress-bar formats, window titles of
+// dialogs, plain tool tips):
+//  - a text kept by the setter is rendered in the new language;
+//  - a text it has not met before is taken as its own Turkish source (the
+//    construction text), on first visit only;
+//  - a widget that now shows something neither the setter nor the pass
+//    wrote (code wrote past the setter) is left alone and named by
+//    untracked_texts(): an old source is never written over a newer text.
+// Table cells the pass captures itself are those of tables of at most 40
+// rows; cells kept by the setter re-render at any row count.
 //
 // Each pass also installs the message-box translation and makes `lang`
 // current (set_language_code). A null root only does that. The first pass
 // with Turkish changes nothing.
 //
 // Opt-outs set by the code that builds a widget:
-//  - "_orvex_no_i18n" true: the widget keeps its own texts and tool tip;
-//    its children are still translated;
+//  - "_orvex_no_i18n" true: the widget shows only outside text (a server
+//    name); the pass and the checks skip its own texts, its children are
+//    still translated;
 //  - "_orvex_no_i18n_cells" true on a QTableWidget: its cells are kept.
 //
-// Code that changes a translated text later stores the new Turkish text
-// under "_orvex_i18n_text" (see set_source_text) and shows its tr form;
-// otherwise the next pass puts the old text back.
-//
-// The layout direction is left as it is for every language.
+// Rich text goes to the light look's conversion while the light theme is
+// on (its dark form recorded, as the theme engine does); a theme switch
+// never changes a word. Interface thread only.
 void apply_language(QWidget* root_widget, const QString& lang = QStringLiteral("tr"));
 
-// Stores `source` (Turkish) as the widget's or action's text source and
-// shows it in the current language: for QLabel, QAbstractButton and
-// QAction. Other objects are left alone.
-void set_source_text(QObject* object, const QString& source);
+// The role of a widget's text the setter writes.
+enum class TextRole { Text, ToolTip, Placeholder, Prefix, Suffix };
 
-// The same for the title of tab `index` of `tabs` (a title that changes,
-// such as one with a count).
-void set_tab_source_text(QTabWidget* tabs, int index, const QString& source);
+// Keeps `text` on `target` for `role` and shows its render in the current
+// language, writing only what differs. Text serves QLabel, every
+// QAbstractButton, QAction, QGroupBox and QMenu titles, QProgressBar's
+// format, and the window title of any other top-level widget (dialogs);
+// ToolTip any widget or action; Placeholder QLineEdit, QTextEdit,
+// QPlainTextEdit and editable QComboBox; Prefix and Suffix spin boxes.
+void set_source_text(QObject* target, const SourceText& text, TextRole role = TextRole::Text);
+
+// Items: combo item `index`; a table item, tree item column `column`, list
+// item (Text or ToolTip).
+void set_source_text(QComboBox* combo, int index, const SourceText& text);
+void set_source_text(QTableWidgetItem* item, const SourceText& text, TextRole role = TextRole::Text);
+void set_source_text(QTreeWidgetItem* item, int column, const SourceText& text, TextRole role = TextRole::Text);
+void set_source_text(QListWidgetItem* item, const SourceText& text, TextRole role = TextRole::Text);
+
+// Adds a combo item with a kept text (and user data).
+void add_source_item(QComboBox* combo, const SourceText& text, const QVariant& data = {});
+
+// The title of tab `index` of `tabs`.
+void set_tab_source_text(QTabWidget* tabs, int index, const SourceText& text);
+
+// Passes once, in the current language, over a dialog, menu or pop-up
+// built at run time: call it before it shows.
+void translate_new(QWidget* widget);
+
+// The SourceText kept on `target` for `role` (empty when none).
+SourceText kept_source(const QObject* target, TextRole role = TextRole::Text);
+
+// The texts of `root` and below that the last pass left alone because
+// something other than the setter or the pass wrote them: "object path
+// [role]: text". The checks require it empty.
+QStringList untracked_texts(QWidget* root);
+
+// The object path the checks name: class and object names from the
+// window down ("QMainWindow#main/QTabWidget#tabs/QLabel#lbl_sp").
+QString object_path(const QObject* object);
 
 // Property names and the cell role, for code that keeps them in step.
 inline constexpr const char* I18N_TEXT_PROP = "_orvex_i18n_text";
 inline constexpr const char* NO_I18N_PROP = "_orvex_no_i18n";
 inline constexpr const char* NO_I18N_CELLS_PROP = "_orvex_no_i18n_cells";
-inline constexpr int I18N_CELL_ROLE = 0x0100 + 77;  // Qt::UserRole + 77
+inline constexpr int I18N_CELL_ROLE = 0x0100 + 77;  // Qt::UserRole + 77: the cell's source
+inline constexpr int I18N_CELL_SHOWN_ROLE = 0x0100 + 78;  // what the path last wrote there
+inline constexpr int I18N_CELL_TIP_ROLE = 0x0100 + 79;  // the cell tool tip's source
 
 }  // namespace orvex

@@ -144,7 +144,7 @@ TEST_F(WindowTranslator, EnglishThenTurkishRestoresEverySource) {
     EXPECT_EQ(t.table->item(1, 1)->text(), en("Bilgi"));
     EXPECT_EQ(t.tree->headerItem()->text(0), en("Eşya Adı"));
     EXPECT_EQ(t.tree->topLevelItem(0)->text(0), "Kaydet");  // rows are not translated
-    EXPECT_EQ(t.tool->text(), "Kaydet");                    // tool buttons are not translated
+    EXPECT_EQ(t.tool->text(), en("Kaydet"));                // tool buttons too
     EXPECT_NE(en("Ayarlar"), "Ayarlar");
 
     // Switching round through every language never drifts.
@@ -169,7 +169,7 @@ TEST_F(WindowTranslator, EnglishThenTurkishRestoresEverySource) {
     EXPECT_EQ(t.tree->headerItem()->text(1), "Süre");
     EXPECT_EQ(t.label->property("_orvex_i18n_text").toString(), "Ayarlar");
     EXPECT_EQ(t.table->item(0, 0)->data(I18N_CELL_ROLE).toString(), "Hazır");
-    EXPECT_EQ(t.menu->property("_orvex_i18n_title").toString(), "Dosya");
+    EXPECT_EQ(t.menu->property(I18N_TEXT_PROP).toString(), "Dosya");
 }
 
 TEST_F(WindowTranslator, UnknownCodeMeansEnglish) {
@@ -179,51 +179,83 @@ TEST_F(WindowTranslator, UnknownCodeMeansEnglish) {
     EXPECT_EQ(t.label->text(), en("Ayarlar"));
 }
 
-TEST_F(WindowTranslator, StoredSourcesWinOverLaterTexts) {
+TEST_F(WindowTranslator, ATextWrittenPastThePathIsLeftAloneAndNamed) {
     Tree t;
     apply_language(t.root.get(), "en");
-    t.label->setText("Hata");  // the program forgot to update the source
-    apply_language(t.root.get(), "en");
-    EXPECT_EQ(t.label->text(), en("Ayarlar"));
+    t.label->setText("Hata");  // the program wrote past the setter
+    apply_language(t.root.get(), "es");
+    EXPECT_EQ(t.label->text(), "Hata") << "an old source never goes back over a newer text";
+    const QStringList untracked = untracked_texts(t.root.get());
+    ASSERT_EQ(untracked.size(), 1) << untracked.join('\n').toStdString();
+    EXPECT_TRUE(untracked[0].contains("QLabel")) << untracked[0].toStdString();
+    EXPECT_TRUE(untracked[0].endsWith("[text]: Hata")) << untracked[0].toStdString();
 
     set_source_text(t.label, "Hata");  // the right way
-    EXPECT_EQ(t.label->text(), en("Hata"));
+    EXPECT_EQ(t.label->text(), orvex::tr("Hata", "es"));
+    EXPECT_TRUE(untracked_texts(t.root.get()).isEmpty());
     apply_language(t.root.get(), "tr");
     EXPECT_EQ(t.label->text(), "Hata");
     set_source_text(t.button, "Üyeler & Yetkiler");
     EXPECT_EQ(t.button->text(), "Üyeler && Yetkiler");
 
-    // A source that was empty at its first visit stays empty.
+    // A label empty at its first visit takes what it shows at a later one.
     auto* late = new QLabel(t.root->centralWidget());
     apply_language(t.root.get(), "en");
     late->setText("Ayarlar");
     apply_language(t.root.get(), "en");
+    EXPECT_EQ(late->text(), en("Ayarlar"));
+    apply_language(t.root.get(), "tr");
     EXPECT_EQ(late->text(), "Ayarlar");
 }
 
-TEST_F(WindowTranslator, ListsRecaptureOnlyWhenTheirCountChanges) {
+TEST_F(WindowTranslator, KeptTextsWithArgumentsFollowEverySwitch) {
     Tree t;
     apply_language(t.root.get(), "en");
-    // Same count, different items: the old sources come back.
+    // A live value written after the first pass: every later pass renders
+    // it, never the construction text.
+    set_source_text(t.label, SourceText("{1} sa", {plain("28,500")}));
+    EXPECT_EQ(t.label->text(), "28,500 h");
+    for (const char* lang : {"es", "ar", "tr", "en"}) {
+        apply_language(t.root.get(), lang);
+        EXPECT_EQ(t.label->text(), render(SourceText("{1} sa", {plain("28,500")}), lang)) << lang;
+    }
+    set_source_text(t.combo, 0, SourceText("{1} dk", {plain("5")}));
+    set_tab_source_text(t.tabs, 0, SourceText("Envanter"));
+    apply_language(t.root.get(), "vi");
+    EXPECT_EQ(t.combo->itemText(0), QString::fromUtf8("5 phút"));
+    EXPECT_EQ(t.tabs->tabText(0), orvex::tr("Envanter", "vi"));
+    EXPECT_EQ(kept_source(t.label), SourceText("{1} sa", {plain("28,500")}));
+    EXPECT_TRUE(untracked_texts(t.root.get()).isEmpty());
+}
+
+TEST_F(WindowTranslator, ItemsKeepTheirOwnSourcesWhateverTheCount) {
+    Tree t;
+    apply_language(t.root.get(), "en");
+    // An item written past the path stays as written.
     t.combo->setItemText(0, "Hata");
     apply_language(t.root.get(), "en");
-    EXPECT_EQ(t.combo->itemText(0), en("Tümü"));
-    // Another count: what is shown becomes the source.
+    EXPECT_EQ(t.combo->itemText(0), "Hata");
+    // A new item is taken on its first visit; the others keep theirs.
     t.combo->addItem("Bilgi");
     apply_language(t.root.get(), "en");
     EXPECT_EQ(t.combo->itemText(3), en("Bilgi"));
     apply_language(t.root.get(), "tr");
     EXPECT_EQ(t.combo->itemText(3), "Bilgi");
-    EXPECT_EQ(t.combo->itemText(0), en("Tümü"));  // captured translated
+    EXPECT_EQ(t.combo->itemText(1), orvex::tr(t.combo->itemText(1), "tr"));
 
-    // A tab added after an English pass re-captures all titles, English ones too.
+    // A tab added after an English pass is taken alone: the titles taken
+    // before keep their Turkish sources.
     apply_language(t.root.get(), "en");
     t.tabs->addTab(new QWidget, "Harita");
     apply_language(t.root.get(), "en");
     EXPECT_EQ(t.tabs->tabText(2), en("Harita"));
     apply_language(t.root.get(), "tr");
-    EXPECT_EQ(t.tabs->tabText(0), en("Envanter"));
+    EXPECT_EQ(t.tabs->tabText(0), "Envanter");
     EXPECT_EQ(t.tabs->tabText(2), "Harita");
+    // Moving a tab keeps its title with its page.
+    t.tabs->tabBar()->moveTab(0, 2);
+    apply_language(t.root.get(), "en");
+    EXPECT_EQ(t.tabs->tabText(2), en("Envanter"));
 }
 
 TEST_F(WindowTranslator, ComboRetextingSendsNoSignalAndKeepsSelection) {
@@ -254,7 +286,7 @@ TEST_F(WindowTranslator, TablesTranslateCellsUpToFortyRows) {
         apply_language(&table, "en");
         EXPECT_EQ(table.horizontalHeaderItem(0)->text(), en("İsim")) << rows;
         EXPECT_EQ(table.horizontalHeaderItem(2)->text(), en("Adet")) << rows;
-        EXPECT_EQ(table.property("_orvex_i18n_headers").toStringList(), (QStringList{"İsim", "", "Adet"}));
+        EXPECT_EQ(table.horizontalHeaderItem(0)->data(I18N_CELL_ROLE).toString(), "İsim");
         EXPECT_EQ(table.item(rows - 1, 2)->text(), rows == 40 ? en("Hazır") : QString("Hazır"));
         EXPECT_EQ(table.item(rows - 1, 2)->data(I18N_CELL_ROLE).isValid(), rows == 40);
         if (rows == 40) {

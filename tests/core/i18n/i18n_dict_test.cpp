@@ -77,7 +77,7 @@ TEST(I18nDict, SizesAndShape) {
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
     // then the caravan machine's status lines, stops and log lines, 31 and
     // 43).
-    EXPECT_EQ(EXACT_DICT().size(), 1598);
+    EXPECT_EQ(EXACT_DICT().size(), 1617);
     EXPECT_EQ(PHRASE_DICT().size(), 666);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -199,8 +199,8 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // 17 + the reconnect's two reasons that also stand alone + "AKTİF",
     // "Pasif" and "Çanta" inside the status and weapon lines + the map's
     // range caption + the commerce tab's "Fiyat:" + the lure's "Oto Rota",
-    // a button and a part of its route caption
-    EXPECT_EQ(shared, 31);
+    // a button and a part of its route caption + the unit "adet"
+    EXPECT_EQ(shared, 32);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 

@@ -19,8 +19,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/i18n/units.h"
 #include "ui/tabs/job/caravan_tables.h"
 #include "ui/tabs/job/job_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -402,7 +404,8 @@ void JobTab::_init_ui(const QString& icons_dir) {
     bar_pet_hp->setRange(0, 100);
     bar_pet_hp->setValue(0);
     bar_pet_hp->setAlignment(Qt::AlignCenter);
-    bar_pet_hp->setFormat(QStringLiteral("Pet HP: 0 / 0 (%0)"));
+    set_source_text(bar_pet_hp, SourceText(QStringLiteral("Pet HP: {1} / {2} ({3})"),
+                                           {plain(QStringLiteral("0")), plain(QStringLiteral("0")), units::percent(0.0)}));
     bar_pet_hp->setStyleSheet(QStringLiteral(
         "QProgressBar { background-color: #070B14; color: #FFFFFF; font-size: 11px; font-weight: 700; "
         "border: 1px solid #24324A; border-radius: 6px; text-align: center; }"

@@ -13,6 +13,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/world/qjson.h"
+#include "ui/window_translator.h"
 #include "ui/tabs/party/party_answers.h"
 #include "ui/tabs/party/party_tab.h"
 
@@ -105,11 +106,8 @@ void PartyTab::_clear_party_applications() {
 void PartyTab::_render_applications_table() {
     if (!table_applications) return;
     if (gb_party_apps) {
-        // The window's language pass works from this source.
-        const QString title =
-            QStringLiteral("📩 Gelen Parti Başvuruları (") + QString::number(pending_apps_.size()) + QLatin1Char(')');
-        gb_party_apps->setProperty("_orvex_i18n_title", title);
-        gb_party_apps->setTitle(orvex::tr(title));
+        set_source_text(gb_party_apps, SourceText(QStringLiteral("📩 Gelen Parti Başvuruları ({1})"),
+                                                  {plain(QString::number(pending_apps_.size()))}));
     }
     table_applications->setRowCount(int(pending_apps_.size()));
     for (int r = 0; r < int(pending_apps_.size()); ++r) {

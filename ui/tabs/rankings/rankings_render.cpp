@@ -18,11 +18,15 @@ namespace orvex {
 namespace bj = boost::json;
 
 void RankingsTab::set_headers(const QStringList& sources) {
-    // The translator re-texts the headers from these sources.
-    table->setProperty("_orvex_i18n_headers", sources);
-    QStringList shown;
-    for (const QString& s : sources) shown << orvex::tr(s);
-    table->setHorizontalHeaderLabels(shown);
+    if (table->columnCount() != sources.size()) table->setColumnCount(int(sources.size()));
+    for (int c = 0; c < sources.size(); ++c) {
+        QTableWidgetItem* h = table->horizontalHeaderItem(c);
+        if (!h) {
+            h = new QTableWidgetItem;
+            table->setHorizontalHeaderItem(c, h);
+        }
+        set_source_text(h, sources[c]);
+    }
 }
 
 std::pair<QString, QString> RankingsTab::own_identity() const {

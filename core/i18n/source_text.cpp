@@ -1,0 +1,107 @@
+#include "core/i18n/source_text.h"
+
+#include <algorithm>
+
+#include "core/i18n/i18n.h"
+
+namespace orvex {
+
+namespace {
+
+const QString& empty_string() {
+    static const QString empty;
+    return empty;
+}
+
+const std::vector<SourceText::Arg>& empty_args() {
+    static const std::vector<SourceText::Arg> empty;
+    return empty;
+}
+
+// The place number at `i` ("{n}", n in 1…9), else 0.
+int place_at(const QString& s, qsizetype i) {
+    if (i + 2 >= s.size() || s[i] != u'{' || s[i + 2] != u'}') return 0;
+    const QChar d = s[i + 1];
+    return d >= u'1' && d <= u'9' ? d.unicode() - u'0' : 0;
+}
+
+QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, const QString& lang) {
+    if (args.empty()) return tmpl;
+    QString out;
+    out.reserve(tmpl.size() + 16);
+    qsizetype i = 0;
+    while (i < tmpl.size()) {
+        const int n = place_at(tmpl, i);
+        if (n > 0 && static_cast<std::size_t>(n) <= args.size()) {
+            const SourceText::Arg& a = args[static_cast<std::size_t>(n - 1)];
+            out += a.is_plain() ? a.plain_text() : render(a.nested(), lang);
+            i += 3;
+            continue;
+        }
+        out += tmpl[i];
+        ++i;
+    }
+    return out;
+}
+
+// Code and tests that read a kept text as a QString get its Turkish form.
+[[maybe_unused]] const bool CONVERTER_REGISTERED = QMetaType::registerConverter<SourceText, QString>(&SourceText::turkish);
+
+}  // namespace
+
+SourceText::Arg::Arg(PlainArg p) : plain_(std::move(p.text)) {}
+SourceText::Arg::Arg(SourceText t) : nested_(std::make_shared<const SourceText>(std::move(t))) {}
+
+bool SourceText::Arg::operator==(const Arg& o) const {
+    if (is_plain() != o.is_plain()) return false;
+    return is_plain() ? plain_ == o.plain_ : *nested_ == *o.nested_;
+}
+
+SourceText::SourceText(const QString& source) {
+    if (!source.isEmpty()) d_ = std::make_shared<const Data>(Data{source, {}});
+}
+
+SourceText::SourceText(const char* utf8) : SourceText(QString::fromUtf8(utf8)) {}
+
+SourceText::SourceText(const QString& source, std::initializer_list<Arg> args)
+    : SourceText(source, std::vector<Arg>(args)) {}
+
+SourceText::SourceText(const QString& source, std::vector<Arg> args)
+    : d_(std::make_shared<const Data>(Data{source, std::move(args)})) {}
+
+const QString& SourceText::source() const { return d_ ? d_->source : empty_string(); }
+const std::vector<SourceText::Arg>& SourceText::args() const { return d_ ? d_->args : empty_args(); }
+
+bool SourceText::operator==(const SourceText& o) const {
+    if (d_ == o.d_) return true;
+    return source() == o.source() && args() == o.args();
+}
+
+QString SourceText::turkish() const { return render(*this, QStringLiteral("tr")); }
+
+QString places_of(const QString& text) {
+    QString digits;
+    for (qsizetype i = 0; i + 2 < text.size(); ++i) {
+        if (const int n = place_at(text, i)) digits += QChar(u'0' + n);
+    }
+    std::sort(digits.begin(), digits.end());
+    return digits;
+}
+
+QString render(const SourceText& text, const QString& lang) {
+    const QString& tmpl = text.source();
+    if (tmpl.isEmpty()) return tmpl;
+    const QString code = lang.isEmpty() ? get_language() : lang;
+    QString shown = code == u"tr" ? tmpl : orvex::tr(tmpl, code);
+    if (text.has_args() && shown != tmpl && places_of(shown) != places_of(tmpl)) shown = tmpl;
+    return fill(shown, text.args(), code);
+}
+
+bool has_row(const SourceText& text, const QString& lang) {
+    const QString code = (lang.isEmpty() ? get_language() : lang).toLower();
+    const int idx = _LANG_IDX(code);
+    if (idx < 0) return true;
+    return _lookup_exact(text.source().trimmed(), idx).has_value();
+}
+
+}  // namespace orvex

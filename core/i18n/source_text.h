@@ -1,0 +1,96 @@
+#pragma once
+
+// A text kept in its source language (Turkish) with its arguments, so that
+// it can be shown again in any language later: a template with places
+// {1}…{9}, each filled by an argument that is either shown as given (a
+// name, an id, a figure: `plain`) or is itself a SourceText (a status word,
+// a value with its unit), rendered in the same language.
+//
+// Places are written {n}, not %n, because Turkish puts the percent sign
+// before its number ("%70"). render() translates the template once, then
+// fills each place once, left to right: an argument is never scanned for
+// places again nor phrase-translated, so a player named "Aktif" or "{2}"
+// shows as given. A translation whose places differ from its key's is not
+// trusted: the Turkish form shows instead of a half-filled text.
+//
+// Values; cheap to copy (shared, immutable). No widgets; any thread, but
+// render() reads the current language, which the interface thread owns.
+
+#include <QMetaType>
+#include <QString>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace orvex {
+
+class SourceText;
+
+// An argument shown as given.
+struct PlainArg {
+    QString text;
+};
+inline PlainArg plain(const QString& text) { return PlainArg{text}; }
+
+class SourceText {
+public:
+    // One argument: plain or a nested SourceText. Not constructible from a
+    // bare QString on purpose, so that a name can never be translated by
+    // accident: write plain(name) or SourceText(word).
+    class Arg {
+    public:
+        Arg(PlainArg p);  // NOLINT(google-explicit-constructor)
+        Arg(SourceText t);  // NOLINT(google-explicit-constructor)
+
+        bool is_plain() const { return nested_ == nullptr; }
+        const QString& plain_text() const { return plain_; }
+        const SourceText& nested() const { return *nested_; }
+        bool operator==(const Arg& o) const;
+
+    private:
+        QString plain_;
+        std::shared_ptr<const SourceText> nested_;
+    };
+
+    SourceText() = default;
+    SourceText(const QString& source);  // NOLINT(google-explicit-constructor)
+    SourceText(const char* utf8);  // NOLINT(google-explicit-constructor)
+    SourceText(const QString& source, std::initializer_list<Arg> args);
+    SourceText(const QString& source, std::vector<Arg> args);
+
+    const QString& source() const;
+    const std::vector<Arg>& args() const;
+    bool is_empty() const { return source().isEmpty(); }
+    bool has_args() const { return !args().empty(); }
+
+    // Deep equality: same template, same arguments.
+    bool operator==(const SourceText& o) const;
+    bool operator!=(const SourceText& o) const { return !(*this == o); }
+
+    // The text as a plain argument would show (source language, filled).
+    QString turkish() const;
+
+private:
+    struct Data {
+        QString source;
+        std::vector<Arg> args;
+    };
+    std::shared_ptr<const Data> d_;
+};
+
+// The text in `lang` (current language when empty). Turkish: the template
+// filled as written.
+QString render(const SourceText& text, const QString& lang = {});
+
+// The template's places ({1}…{9}) as sorted digits ("{2} x {1}{1}" gives
+// "112"): a translation may reorder its places, never add or drop one.
+// For the dictionary check and render's trust rule.
+QString places_of(const QString& text);
+
+// True when `lang` (current when empty) has a row for the template itself
+// (exact, or through tr's icon and count rules). Turkish always has one.
+bool has_row(const SourceText& text, const QString& lang = {});
+
+}  // namespace orvex
+
+Q_DECLARE_METATYPE(orvex::SourceText)

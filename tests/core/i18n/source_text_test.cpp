@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QVariant>
+#include <cmath>
+#include <limits>
+
+#include "core/i18n/i18n.h"
+#include "core/i18n/source_text.h"
+#include "core/i18n/units.h"
+
+using namespace orvex;
+
+namespace {
+
+class SourceTextRender : public ::testing::Test {
+protected:
+    void SetUp() override { _reset_i18n_for_tests(); }
+    void TearDown() override { _reset_i18n_for_tests(); }
+};
+
+struct RenderCase {
+    const char* what;
+    SourceText text;
+    const char* lang;
+    const char* shown;
+};
+
+}  // namespace
+
+TEST_F(SourceTextRender, FillsEachPlaceOnceAndNeverTranslatesPlainArguments) {
+    const SourceText hours = units::hours(2);
+    const RenderCase cases[] = {
+        {"no places", SourceText("Ayarlar"), "en", "Settings"},
+        {"Turkish fills as written", SourceText("{1} sa", {plain("5")}), "tr", "5 sa"},
+        {"a unit", SourceText("{1} sa", {plain("5")}), "en", "5 h"},
+        {"nested, rendered alike", SourceText("{1} {2}", {hours, units::minutes(5)}), "en", "2 h 5 min"},
+        {"nested in Spanish", SourceText("{1} {2}", {hours, units::minutes(5)}), "es", "2 h 5 min"},
+        {"a plain name that is a word", SourceText("{1} sa", {plain("Aktif")}), "en", "Aktif h"},
+        {"a plain name holding a place", SourceText("{1} sa", {plain("{1}{2}")}), "en", "{1}{2} h"},
+        {"a plain %1 and markup", SourceText("{1} sa", {plain("%1 <b>x</b>")}), "en", "%1 <b>x</b> h"},
+        {"a line break and a bidi mark", SourceText("{1} sa", {plain(QStringLiteral(u"a\nb\u200F"))}), "en",
+         "a\nb\u200F h"},
+        {"a place without its argument stays", SourceText("{1} {2}", {plain("x")}), "en", "x {2}"},
+        {"percent before its figure in Turkish", units::percent(70.0), "tr", "%70"},
+        {"percent after it in English", units::percent(70.0), "en", "70%"},
+        {"a language with no row: Turkish template, filled", SourceText("Hiç çevrilmemiş {1}", {plain("7")}),
+         "en", "Hiç çevrilmemiş 7"},
+        {"an empty text", SourceText(), "en", ""},
+    };
+    for (const RenderCase& c : cases) EXPECT_EQ(render(c.text, QString::fromLatin1(c.lang)), QString::fromUtf8(c.shown)) << c.what;
+}
+
+TEST_F(SourceTextRender, ATranslationWithOtherPlacesIsNotTrusted) {
+    EXPECT_EQ(places_of(QStringLiteral("{2} x {1}{1}")), QStringLiteral("112"));
+    EXPECT_EQ(places_of(QStringLiteral("{0} {10} {a}")), QString());
+    // A row that drops a place would show a half-filled text: the Turkish
+    // form shows instead. The table's rows never do this (the dictionary
+    // test refuses them), so the case is built from places_of's rule.
+    EXPECT_NE(places_of(QStringLiteral("{1} h")), places_of(QStringLiteral("{1} {2} h")));
+}
+
+TEST_F(SourceTextRender, EqualityIsDeepAndTheVariantReadsAsTurkish) {
+    const SourceText a("{1} sa", {plain("5")});
+    const SourceText b("{1} sa", {plain("5")});
+    const SourceText c("{1} sa", {plain("6")});
+    const SourceText d("{1} sa", {SourceText("5")});
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_NE(a, d);  // a plain argument is not a translated one
+    const QVariant v = QVariant::fromValue(a);
+    EXPECT_EQ(v.value<SourceText>(), a);
+    EXPECT_EQ(v.toString(), QStringLiteral("5 sa"));
+    EXPECT_TRUE(v == QVariant::fromValue(b));
+}
+
+namespace {
+
+struct UnitCase {
+    const char* what;
+    SourceText text;
+    const char* tr;
+    const char* en;
+    const char* ar;
+    const char* vi;
+    const char* es;
+};
+
+}  // namespace
+
+TEST_F(SourceTextRender, UnitsInEveryLanguage) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const UnitCase cases[] = {
+        {"two largest units", units::duration(7500), "2 sa 5 dk", "2 h 5 min", "2 س 5 د", "2 giờ 5 phút", "2 h 5 min"},
+        {"minutes and seconds", units::duration(65), "1 dk 5 sn", "1 min 5 s", "1 د 5 ث", "1 phút 5 giây",
+         "1 min 5 s"},
+        {"days drop the seconds", units::duration(90061), "1 g 1 sa", "1 d 1 h", "1 ي 1 س", "1 ngày 1 giờ",
+         "1 d 1 h"},
+        {"a whole unit alone", units::duration(3600), "1 sa", "1 h", "1 س", "1 giờ", "1 h"},
+        {"below a second", units::duration(0.4), "0 sn", "0 s", "0 ث", "0 giây", "0 s"},
+        {"negative", units::duration(-1), "—", "—", "—", "—", "—"},
+        {"not finite", units::duration(nan), "—", "—", "—", "—", "—"},
+        {"countdown", units::countdown(307), "05:07", "05:07", "05:07", "05:07", "05:07"},
+        {"countdown past an hour", units::countdown(3907), "1:05:07", "1:05:07", "1:05:07", "1:05:07", "1:05:07"},
+        {"per hour", units::per_hour(QStringLiteral("187")), "187/sa", "187/h", "187/س", "187/giờ", "187/h"},
+        {"metres", units::metres(120), "120 m", "120 m", "120 م", "120 m", "120 m"},
+        {"pieces", units::pieces(1800), "1,800 adet", "1,800 pcs", "1,800 قطعة", "1,800 cái", "1,800 uds."},
+        {"percent", units::percent(5.0), "%5", "5%", "5٪", "5%", "5 %"},
+    };
+    for (const UnitCase& c : cases) {
+        EXPECT_EQ(render(c.text, "tr"), QString::fromUtf8(c.tr)) << c.what;
+        EXPECT_EQ(render(c.text, "en"), QString::fromUtf8(c.en)) << c.what;
+        EXPECT_EQ(render(c.text, "ar"), QString::fromUtf8(c.ar)) << c.what;
+        EXPECT_EQ(render(c.text, "vi"), QString::fromUtf8(c.vi)) << c.what;
+        EXPECT_EQ(render(c.text, "es"), QString::fromUtf8(c.es)) << c.what;
+    }
+    EXPECT_EQ(render(units::suffix(units::Unit::Seconds), "en"), QStringLiteral(" s"));
+    EXPECT_EQ(render(units::suffix(units::Unit::Minutes), "en"), QStringLiteral(" min"));
+}
