@@ -106,10 +106,13 @@ void restyle_written(QObject* o) {
 
 // Whether `current` is what the path last wrote for a kept source: the
 // recorded text, or (for code that keeps the source property in step
-// itself) the source's render in the language in force before this pass.
+// itself) the source's render in one of the languages.
 bool tracked(const QString& current, const QVariant& shown, const SourceText& source, const Pass& pass, bool amp) {
     if (shown.isValid() && current == shown.toString()) return true;
-    return current == pass.target(source, amp, pass.before) || current == pass.target(source, amp);
+    if (current == pass.target(source, amp, pass.before) || current == pass.target(source, amp)) return true;
+    for (const Language& l : LANGUAGES)
+        if (current == pass.target(source, amp, l.code.toString())) return true;
+    return false;
 }
 
 void set_quiet_property(QObject* o, const char* name, const QVariant& v) {
@@ -601,7 +604,8 @@ void set_tab_source_text(QTabWidget* tabs, int index, const SourceText& text) {
 
 SourceText kept_source(const QObject* target, TextRole role) {
     if (!target) return {};
-    const QVariant v = target->property(props_of(role).source);
+    QVariant v = target->property(props_of(role).source);
+    if (!v.isValid() && role == TextRole::Text) v = target->property(TAB_PROPS.source);
     return v.isValid() ? to_source(v) : SourceText();
 }
 

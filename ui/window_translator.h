@@ -81,7 +81,8 @@ void set_tab_source_text(QTabWidget* tabs, int index, const SourceText& text);
 // built at run time: call it before it shows.
 void translate_new(QWidget* widget);
 
-// The SourceText kept on `target` for `role` (empty when none).
+// The SourceText kept on `target` for `role` (empty when none). A tab's
+// title is kept on its page widget: kept_source(tabs->widget(i)).
 SourceText kept_source(const QObject* target, TextRole role = TextRole::Text);
 
 // The texts of `root` and below that the last pass left alone because

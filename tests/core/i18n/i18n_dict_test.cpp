@@ -77,8 +77,8 @@ TEST(I18nDict, SizesAndShape) {
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
     // then the caravan machine's status lines, stops and log lines, 31 and
     // 43).
-    EXPECT_EQ(EXACT_DICT().size(), 1617);
-    EXPECT_EQ(PHRASE_DICT().size(), 666);
+    EXPECT_EQ(EXACT_DICT().size(), 1618);
+    EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -267,14 +267,14 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // and Arena Coin tool tip parts, and the item drop log's two rate captions,
     // and the lure page's seven log line heads, and the inventory page's
     // eleven line heads and storage question parts, and the caravan
-    // machine's six line heads
-    EXPECT_EQ(colons[1], 210);
+    // machine's six line heads, and the taxi list's "Örnek:"
+    EXPECT_EQ(colons[1], 211);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text, + the inventory page's sort
     // line and its split and sell entries, + the caravan machine's 22
-    // status lines
-    EXPECT_EQ(ellipses[0], 86);
+    // status lines, + the guild chat's placeholder
+    EXPECT_EQ(ellipses[0], 87);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

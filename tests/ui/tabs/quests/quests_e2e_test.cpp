@@ -65,7 +65,7 @@ TEST(QuestsEndToEnd, WorldEntryAsksForTheListsAndTheFinishedQuestIsTurnedInByIts
     EXPECT_EQ(tab->table_avail->item(0, 0)->text(), "Letter to the Guard");
     EXPECT_EQ(tab->table_avail->item(1, 0)->text(), "Wolf Hunt");
     EXPECT_EQ(tab->table_avail->item(0, 1)->data(I18N_CELL_ROLE).toString(), "Lv.1-80");
-    EXPECT_EQ(tab->tabs->property("_orvex_i18n_tabs").toStringList().value(1), "✨ Alınabilir Görevler (2)");
+    EXPECT_EQ(kept_source(tab->tabs->widget(1)).turkish(), "✨ Alınabilir Görevler (2)");
 
     // Accept by itself; the simulator finishes the letter at once, the
     // page claims it and the gold rises.
