@@ -77,8 +77,8 @@ TEST(I18nDict, SizesAndShape) {
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
     // then the caravan machine's status lines, stops and log lines, 31 and
     // 43); then the commerce, shop, taxi, party and friends pages' kept
-    // templates, notices, trade states and the VIP list sample, 59).
-    EXPECT_EQ(EXACT_DICT().size(), 1676);
+    // templates, notices, trade states and the VIP list sample, 60).
+    EXPECT_EQ(EXACT_DICT().size(), 1677);
     EXPECT_EQ(PHRASE_DICT().size(), 666);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
