@@ -342,6 +342,10 @@ void translate_widget(const Pass& pass, QWidget* w) {
         cb->blockSignals(true);
         const SignalsUnblocker unblock{cb, false};
         for (int i = 0; i < cb->count(); ++i) item_rule(pass, ComboCell{cb, i}, ITEM_SOURCE_ROLE, ITEM_SHOWN_ROLE, true);
+        if (!cb->isEditable())
+            text_rule(
+                pass, cb, PH_PROPS, false, [cb] { return cb->placeholderText(); },
+                [cb](const QString& s) { cb->setPlaceholderText(s); });
     } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
         translate_table(pass, table);
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
@@ -508,6 +512,12 @@ void set_source_text(QObject* target, const SourceText& text, TextRole role) {
             keep_and_show(
                 le, p, text, false, [le] { return le->placeholderText(); },
                 [le](const QString& s) { le->setPlaceholderText(s); });
+        } else if (cb) {
+            // A box that cannot be typed in shows its own placeholder while
+            // nothing is chosen.
+            keep_and_show(
+                cb, p, text, false, [cb] { return cb->placeholderText(); },
+                [cb](const QString& s) { cb->setPlaceholderText(s); });
         }
         return;
     }

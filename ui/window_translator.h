@@ -61,7 +61,8 @@ enum class TextRole { Text, ToolTip, Placeholder, Prefix, Suffix };
 // QAbstractButton, QAction, QGroupBox and QMenu titles, QProgressBar's
 // format, and the window title of any other top-level widget (dialogs);
 // ToolTip any widget or action; Placeholder QLineEdit, QTextEdit,
-// QPlainTextEdit and editable QComboBox; Prefix and Suffix spin boxes.
+// QPlainTextEdit and QComboBox (its line edit's when editable); Prefix and
+// Suffix spin boxes.
 void set_source_text(QObject* target, const SourceText& text, TextRole role = TextRole::Text);
 
 // Items: combo item `index`; a table item, tree item column `column`, list

@@ -78,6 +78,10 @@ private:
     std::shared_ptr<const Data> d_;
 };
 
+// Outside text (a name, an id, a figure, a server's words) kept through
+// the text path and shown exactly as given in every language.
+inline SourceText as_given(const QString& text) { return SourceText(QStringLiteral("{1}"), {plain(text)}); }
+
 // The text in `lang` (current language when empty). Turkish: the template
 // filled as written.
 QString render(const SourceText& text, const QString& lang = {});

@@ -76,9 +76,10 @@ TEST(I18nDict, SizesAndShape) {
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
     // then the caravan machine's status lines, stops and log lines, 31 and
-    // 43).
-    EXPECT_EQ(EXACT_DICT().size(), 1618);
-    EXPECT_EQ(PHRASE_DICT().size(), 667);
+    // 43); then the commerce, shop, taxi, party and friends pages' kept
+    // templates, notices, trade states and the VIP list sample, 60).
+    EXPECT_EQ(EXACT_DICT().size(), 1677);
+    EXPECT_EQ(PHRASE_DICT().size(), 666);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -199,8 +200,9 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // 17 + the reconnect's two reasons that also stand alone + "AKTİF",
     // "Pasif" and "Çanta" inside the status and weapon lines + the map's
     // range caption + the commerce tab's "Fiyat:" + the lure's "Oto Rota",
-    // a button and a part of its route caption + the unit "adet"
-    EXPECT_EQ(shared, 32);
+    // a button and a part of its route caption + the unit "adet" + the
+    // shop notices' three closing sentences
+    EXPECT_EQ(shared, 35);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -273,8 +275,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text, + the inventory page's sort
     // line and its split and sell entries, + the caravan machine's 22
-    // status lines, + the guild chat's placeholder
-    EXPECT_EQ(ellipses[0], 87);
+    // status lines, + the market's filling and jump lines and the shop
+    // walk's two
+    EXPECT_EQ(ellipses[0], 90);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/commerce/commerce_widgets.h"
 #include "ui/tabs/commerce/item_presentation.h"
 #include "ui/tabs/commerce/stall_list.h"
 
@@ -64,14 +65,13 @@ void CommerceTab::refresh_bag_tables_now() {
             const QString iid = commerce::stall_item_id(*it);
             const int r = t->rowCount();
             t->insertRow(r);
-            auto* c0 = new QTableWidgetItem(QString::number(slot));
+            QTableWidgetItem* c0 = commerce::keep_cell(t, r, 0, as_given(QString::number(slot)));
             c0->setTextAlignment(Qt::AlignCenter);
             c0->setData(Qt::UserRole, QString::fromStdString(bj::serialize(*it)));
             c0->setData(SLOT_ROLE, qlonglong(slot));
             c0->setData(ID_ROLE, iid);
-            t->setItem(r, 0, c0);
-            auto* c1 = new QTableWidgetItem(s.name);
-            c1->setToolTip(s.tip);
+            QTableWidgetItem* c1 = commerce::keep_cell(t, r, 1, as_given(s.name));
+            set_source_text(c1, as_given(s.tip), TextRole::ToolTip);
             if (!s.icon.isNull()) c1->setIcon(s.icon);
             if (!commerce::extract_market_item_meta(*it, item_defs()).seal.isEmpty()) {
                 c1->setForeground(adapt_qcolor("#FACC15"));
@@ -79,15 +79,12 @@ void CommerceTab::refresh_bag_tables_now() {
                 f.setBold(true);
                 c1->setFont(f);
             }
-            t->setItem(r, 1, c1);
-            auto* c2 = new QTableWidgetItem(QString::number(commerce::bag_quantity(*it)));
-            c2->setTextAlignment(Qt::AlignCenter);
-            t->setItem(r, 2, c2);
+            commerce::keep_cell(t, r, 2, as_given(QString::number(commerce::bag_quantity(*it))))
+                ->setTextAlignment(Qt::AlignCenter);
             if (t == tbl_mk_bag) {
-                auto* c3 = new QTableWidgetItem(QStringLiteral("Satılabilir"));
+                QTableWidgetItem* c3 = commerce::keep_cell(t, r, 3, SourceText("Satılabilir"));
                 c3->setTextAlignment(Qt::AlignCenter);
                 c3->setForeground(adapt_qcolor("#4ADE80"));
-                t->setItem(r, 3, c3);
             }
             if (kept && kept->first == slot && kept->second == iid) keep_row = r;
         }
@@ -124,8 +121,11 @@ void CommerceTab::refresh_nearby_players() {
         players.emplace_back(id, e.name);
     }
     for (const auto& [id, name] : players) {
-        const QString nm = name.isEmpty() ? QStringLiteral("Oyuncu #") + QString::number(id) : name;
-        cmb_trade_players->addItem(nm + QStringLiteral(" (#") + QString::number(id) + QLatin1Char(')'), qlonglong(id));
+        const QString nr = QString::number(id);
+        add_source_item(cmb_trade_players,
+                        name.isEmpty() ? SourceText(QStringLiteral("Oyuncu #{1} (#{2})"), {plain(nr), plain(nr)})
+                                       : SourceText(QStringLiteral("{1} (#{2})"), {plain(name), plain(nr)}),
+                        qlonglong(id));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/window_translator.h"
 #include "ui/tabs/commerce/item_presentation.h"
 
 namespace orvex {
@@ -40,7 +41,7 @@ void CommerceTab::on_enter_tab() {
     refresh_nearby_players();
     if (!connected()) return;
     if (!market.take_auto_open(now())) return;
-    lbl_mk_page->setText(QStringLiteral("Yükleniyor..."));
+    set_source_text(lbl_mk_page, SourceText("Yükleniyor..."));
     ws_->market_open();
     schedule(150, [this] { _search_market(std::max(market.page, market.first_valid_page())); });
     schedule(450, [this] {
@@ -67,7 +68,7 @@ void CommerceTab::_search_market_step(int delta) {
 
 void CommerceTab::market_search_expired() {
     if (!market.expire(now())) return;
-    lbl_mk_page->setText(market.position_label(tbl_mk_browse->rowCount(), search_controls().order));
+    set_source_text(lbl_mk_page, market.position_label(tbl_mk_browse->rowCount(), search_controls().order));
 }
 
 void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& value) {
@@ -88,7 +89,7 @@ void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& valu
         const QString order = search_controls().order;
         const commerce::MarketState::Next first = market.take_list(*data, order, item_defs());
         if (first.kind == commerce::MarketState::Next::Jump) {
-            lbl_mk_page->setText(first.label);
+            set_source_text(lbl_mk_page, first.label);
             const int gen = market.generation;
             const std::int64_t target = first.page;
             schedule(350, [this, gen, target] {
@@ -101,7 +102,7 @@ void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& valu
                 QStringLiteral(" ilanın kimliği yok, satın alınamaz."));
         _render_market_browse();
         const commerce::MarketState::Next next = market.after_render(tbl_mk_browse->rowCount(), order);
-        lbl_mk_page->setText(next.label);
+        set_source_text(lbl_mk_page, next.label);
         if (next.kind == commerce::MarketState::Next::Autofill) {
             const int gen = market.generation;
             const std::int64_t target = next.page;
@@ -111,8 +112,8 @@ void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& valu
         }
     } else if (pkt_type == QLatin1String("market.mine")) {
         const std::int64_t mx = market.take_mine(*data);
-        lbl_mk_mine_cnt->setText(QStringLiteral("Aktif ilanlarınız: ") + QString::number(market.mine.size()) +
-                                 QStringLiteral(" / ") + QString::number(mx));
+        set_source_text(lbl_mk_mine_cnt, SourceText(QStringLiteral("Aktif ilanlarınız: {1} / {2}"),
+                                                    {plain(QString::number(market.mine.size())), plain(QString::number(mx))}));
         _render_market_mine();
         if (std::optional<QString> line = automation_.on_mine_reply(bag())) log(*line);
     } else if (pkt_type == QLatin1String("market.box")) {

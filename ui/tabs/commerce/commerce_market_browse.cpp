@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/commerce/commerce_widgets.h"
 #include "ui/tabs/commerce/item_presentation.h"
 #include "ui/window_translator.h"
 
@@ -27,11 +28,11 @@ namespace {
 const char* const GOLD = "#FACC15";
 const char* const SILK_BLUE = "#38BDF8";
 
-QString seal_badge(const QString& seal) {
-    if (seal == QLatin1String("sos")) return QStringLiteral("⭐ SOS");
-    if (seal == QLatin1String("som")) return QStringLiteral("🌙 SOM");
-    if (seal == QLatin1String("sun")) return QStringLiteral("☀️ SUN");
-    return QStringLiteral("Normal");
+SourceText seal_badge(const QString& seal) {
+    if (seal == QLatin1String("sos")) return SourceText("⭐ SOS");
+    if (seal == QLatin1String("som")) return SourceText("🌙 SOM");
+    if (seal == QLatin1String("sun")) return SourceText("☀️ SUN");
+    return SourceText("Normal");
 }
 
 }  // namespace
@@ -53,24 +54,6 @@ commerce::MarketFilter CommerceTab::market_filter() const {
 
 namespace {
 
-// One cell of a kept row: made once, its text rewritten only when it
-// differs from what the row shows. A cell the translator has already
-// carried into another language keeps its translation while its Turkish
-// source stays the same.
-QTableWidgetItem* keep_cell(QTableWidget* t, int r, int c, const QString& text) {
-    QTableWidgetItem* it = t->item(r, c);
-    if (!it) {
-        it = new QTableWidgetItem(text);
-        t->setItem(r, c, it);
-        return it;
-    }
-    const QVariant source = it->data(I18N_CELL_ROLE);
-    if (source.isValid() && source.toString() == text) return it;
-    if (source.isValid()) it->setData(I18N_CELL_ROLE, QVariant());
-    if (it->text() != text) it->setText(text);
-    return it;
-}
-
 // A colour of its own, or the table's (no brush stored: an empty one would
 // draw the text in no colour at all).
 void keep_foreground(QTableWidgetItem* it, const QColor* c) {
@@ -87,8 +70,9 @@ void CommerceTab::_render_market_browse() {
     metas.reserve(market.rows.size());
     for (const commerce::HeldListing& h : market.rows) metas.push_back(h.meta);
     const std::vector<std::size_t> shown = commerce::filter_and_sort_market_rows(metas, market_filter());
-    lbl_mk_filter_cnt->setText(QStringLiteral("Gösterilen: ") + QString::number(shown.size()) + QStringLiteral(" / ") +
-                               QString::number(market.rows.size()));
+    set_source_text(lbl_mk_filter_cnt, SourceText(QStringLiteral("Gösterilen: {1} / {2}"),
+                                                  {plain(QString::number(shown.size())),
+                                                   plain(QString::number(market.rows.size()))}));
     tbl_mk_browse->setUpdatesEnabled(false);
     // Rows, their cells and their buttons are kept from render to render:
     // a re-render rewrites what changed, and a row's name, item card and
@@ -126,27 +110,31 @@ void CommerceTab::_render_market_browse() {
             // The kept pointer holds the presentation, so another one made
             // later never takes its address.
             browse_drawn_[std::size_t(r)] = h.shown;
-            c0 = keep_cell(tbl_mk_browse, r, 0, s.name);
-            c0->setToolTip(s.tip);
+            c0 = commerce::keep_cell(tbl_mk_browse, r, 0, as_given(s.name));
+            set_source_text(c0, as_given(s.tip), TextRole::ToolTip);
             c0->setIcon(s.icon.isNull() ? QIcon() : QIcon(s.icon));
             QFont f = c0->font();
             f.setBold(!m.seal.isEmpty());
             c0->setFont(f);
         }
         keep_foreground(c0, m.seal.isEmpty() ? nullptr : &gold);
-        QTableWidgetItem* c1 = keep_cell(tbl_mk_browse, r, 1,
-                                         m.dg > 0 ? QString::number(m.dg) + QStringLiteral(" DG · ") + seal_badge(m.seal)
-                                                  : seal_badge(m.seal));
+        QTableWidgetItem* c1 = commerce::keep_cell(
+            tbl_mk_browse, r, 1,
+            m.dg > 0 ? SourceText(QStringLiteral("{1} DG · {2}"), {plain(QString::number(m.dg)), seal_badge(m.seal)})
+                     : seal_badge(m.seal));
         c1->setTextAlignment(Qt::AlignCenter);
         keep_foreground(c1, m.seal.isEmpty() ? nullptr : &gold);
-        keep_cell(tbl_mk_browse, r, 2, QString::number(qty))->setTextAlignment(Qt::AlignCenter);
-        keep_cell(tbl_mk_browse, r, 3, text::grouped(m.price) + QLatin1Char(' ') + cur)
+        commerce::keep_cell(tbl_mk_browse, r, 2, as_given(QString::number(qty)))
+            ->setTextAlignment(Qt::AlignCenter);
+        commerce::keep_cell(tbl_mk_browse, r, 3, as_given(text::grouped(m.price) + QLatin1Char(' ') + cur))
             ->setForeground(cur == QLatin1String("SILK") ? silk_blue : gold);
         const QString left = commerce::text_form(json::get(h.row, "left"));
-        keep_cell(tbl_mk_browse, r, 4, left.isEmpty() ? QStringLiteral("Aktif") : left)->setTextAlignment(Qt::AlignCenter);
+        commerce::keep_cell(tbl_mk_browse, r, 4, left.isEmpty() ? SourceText("Aktif") : as_given(left))
+            ->setTextAlignment(Qt::AlignCenter);
         auto* buy = qobject_cast<QPushButton*>(tbl_mk_browse->cellWidget(r, 5));
         if (!buy) {
-            buy = new QPushButton(QStringLiteral("🛒 Al"));
+            buy = new QPushButton();
+            set_source_text(buy, SourceText("🛒 Al"));
             // Its look comes from the tab's style sheet: one sheet per row would
             // be parsed again for every button of every render.
             buy->setProperty("rowAction", QStringLiteral("buy"));

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
@@ -125,7 +126,8 @@ QWidget* CommerceTab::_build_market_browse() {
     txt_mk_max_price = new QLineEdit(page);
     txt_mk_max_price->setPlaceholderText(QStringLiteral("Max Fiyat"));
     txt_mk_max_price->setFixedWidth(90);
-    lbl_mk_filter_cnt = new QLabel(QStringLiteral("Gösterilen: 0"), page);
+    lbl_mk_filter_cnt = new QLabel(page);
+    set_source_text(lbl_mk_filter_cnt, SourceText(QStringLiteral("Gösterilen: {1} / {2}"), {plain(QStringLiteral("0")), plain(QStringLiteral("0"))}));
     lbl_mk_filter_cnt->setStyleSheet(QStringLiteral("color:#38BDF8; font-weight:bold; font-size:11px;"));
     auto* flt2 = new QHBoxLayout();
     flt2->setSpacing(6);
@@ -141,7 +143,8 @@ QWidget* CommerceTab::_build_market_browse() {
     v->addWidget(tbl_mk_browse, 1);
     btn_mk_prev = new QPushButton(QStringLiteral("◀ Önceki"), page);
     btn_mk_next = new QPushButton(QStringLiteral("Sonraki ▶"), page);
-    lbl_mk_page = new QLabel(QStringLiteral("Sayfa 1 / 1"), page);
+    lbl_mk_page = new QLabel(page);
+    set_source_text(lbl_mk_page, market.position_label(0, QStringLiteral("cheap")));
     lbl_mk_page->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:bold;"));
     auto* pg = new QHBoxLayout();
     pg->addStretch();
@@ -212,7 +215,7 @@ QWidget* CommerceTab::_build_market_sell() {
     spn_sell_price->setRange(1, 2000000000);
     spn_sell_price->setValue(100000);
     spn_sell_price->setFixedWidth(130);
-    lbl_sell_net = new QLabel(QStringLiteral("Net kazanç: 95,000 (%5 vergi)"), page);
+    lbl_sell_net = new QLabel(page);
     lbl_sell_net->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11px;"));
     btn_mk_sell = new QPushButton(QStringLiteral("🏷️ Satışa Çıkar"), page);
     btn_mk_sell->setStyleSheet(QStringLiteral("QPushButton { background:#059669; border-color:#10B981; }"));
@@ -240,14 +243,15 @@ QWidget* CommerceTab::_build_market_sell() {
     v->addLayout(rule);
     connect(spn_sell_price, &QSpinBox::valueChanged, this, &CommerceTab::_update_tax_preview);
     connect(btn_mk_sell, &QPushButton::clicked, this, &CommerceTab::_action_market_sell);
+    _update_tax_preview();
     return page;
 }
 
 void CommerceTab::_update_tax_preview() {
     const std::int64_t tax = market.tax_pct();
     const auto net = std::int64_t(std::trunc(double(spn_sell_price->value()) * double(100 - tax) / 100.0));
-    lbl_sell_net->setText(QStringLiteral("Net kazanç: ") + text::grouped(net) + QStringLiteral(" (%") +
-                          QString::number(tax) + QStringLiteral(" vergi)"));
+    set_source_text(lbl_sell_net, SourceText(QStringLiteral("Net kazanç: {1} ({2} vergi)"),
+                                             {plain(text::grouped(net)), units::percent(QString::number(tax))}));
 }
 
 void CommerceTab::_action_market_sell() {
@@ -271,7 +275,8 @@ QWidget* CommerceTab::_build_market_mine() {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(6, 6, 6, 6);
     auto* top = new QHBoxLayout();
-    lbl_mk_mine_cnt = new QLabel(QStringLiteral("Aktif ilanlarınız: 0"), page);
+    lbl_mk_mine_cnt = new QLabel(page);
+    set_source_text(lbl_mk_mine_cnt, SourceText(QStringLiteral("Aktif ilanlarınız: {1} / {2}"), {plain(QStringLiteral("0")), plain(QStringLiteral("0"))}));
     top->addWidget(lbl_mk_mine_cnt);
     top->addStretch();
     auto* refresh = new QPushButton(QStringLiteral("🔄 İlanlarımı Yenile"), page);
@@ -335,8 +340,8 @@ void CommerceTab::_render_market_mine() {
         const commerce::MarketRowMeta meta = commerce::extract_market_item_meta(*listing, item_defs());
         const int r = tbl_mk_mine->rowCount();
         tbl_mk_mine->insertRow(r);
-        auto* c0 = new QTableWidgetItem(s.name);
-        c0->setToolTip(s.tip);
+        auto* c0 = commerce::keep_cell(tbl_mk_mine, r, 0, as_given(s.name));
+        set_source_text(c0, as_given(s.tip), TextRole::ToolTip);
         if (!s.icon.isNull()) c0->setIcon(s.icon);
         if (!meta.seal.isEmpty()) {
             c0->setForeground(adapt_qcolor(GOLD));
@@ -344,11 +349,11 @@ void CommerceTab::_render_market_mine() {
             f.setBold(true);
             c0->setFont(f);
         }
-        tbl_mk_mine->setItem(r, 0, c0);
-        tbl_mk_mine->setItem(r, 1, new QTableWidgetItem(QString::number(qty)));
-        tbl_mk_mine->setItem(r, 2, new QTableWidgetItem(text::grouped(price) + QLatin1Char(' ') + cur));
-        tbl_mk_mine->setItem(r, 3, new QTableWidgetItem(status));
-        auto* cancel = new QPushButton(QStringLiteral("✕ İptal"));
+        commerce::keep_cell(tbl_mk_mine, r, 1, as_given(QString::number(qty)));
+        commerce::keep_cell(tbl_mk_mine, r, 2, as_given(text::grouped(price) + QLatin1Char(' ') + cur));
+        commerce::keep_cell(tbl_mk_mine, r, 3, as_given(status));
+        auto* cancel = new QPushButton();
+        set_source_text(cancel, SourceText("✕ İptal"));
         cancel->setStyleSheet(QStringLiteral("QPushButton { background:#7F1D1D; border-color:#EF4444; padding:3px 6px; }"));
         cancel->setEnabled(!id.is_null());
         if (id.is_null()) ++without_id;
@@ -387,8 +392,8 @@ void CommerceTab::_render_market_box() {
         }
         const int r = tbl_mk_box->rowCount();
         tbl_mk_box->insertRow(r);
-        auto* c0 = new QTableWidgetItem(s.name);
-        c0->setToolTip(s.tip);
+        auto* c0 = commerce::keep_cell(tbl_mk_box, r, 0, as_given(s.name));
+        set_source_text(c0, as_given(s.tip), TextRole::ToolTip);
         if (!s.icon.isNull()) c0->setIcon(s.icon);
         if (sealed) {
             c0->setForeground(adapt_qcolor(GOLD));
@@ -396,10 +401,10 @@ void CommerceTab::_render_market_box() {
             f.setBold(true);
             c0->setFont(f);
         }
-        tbl_mk_box->setItem(r, 0, c0);
-        tbl_mk_box->setItem(r, 1, new QTableWidgetItem(reason));
-        tbl_mk_box->setItem(r, 2, new QTableWidgetItem(QStringLiteral("Hazır")));
-        auto* claim = new QPushButton(QStringLiteral("📦 Çek"));
+        commerce::keep_cell(tbl_mk_box, r, 1, as_given(reason));
+        commerce::keep_cell(tbl_mk_box, r, 2, SourceText("Hazır"));
+        auto* claim = new QPushButton();
+        set_source_text(claim, SourceText("📦 Çek"));
         claim->setStyleSheet(QStringLiteral("QPushButton { background:#059669; border-color:#10B981; padding:3px 6px; }"));
         claim->setEnabled(!id.is_null());
         if (id.is_null()) ++without_id;

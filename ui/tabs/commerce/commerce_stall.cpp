@@ -31,9 +31,9 @@ namespace bj = boost::json;
 namespace {
 
 
-QString state_text(bool open, std::int64_t earned) {
-    return QStringLiteral("Durum: ") + (open ? QStringLiteral("🟢 AÇIK") : QStringLiteral("⚪ Kapalı")) +
-           QStringLiteral("  ·  Oturum Kazancı: ") + text::grouped(earned) + QStringLiteral(" Gold");
+SourceText state_text(bool open, std::int64_t earned) {
+    return SourceText(QStringLiteral("Durum: {1}  ·  Oturum Kazancı: {2} Gold"),
+                      {SourceText(open ? QStringLiteral("🟢 AÇIK") : QStringLiteral("⚪ Kapalı")), plain(text::grouped(earned))});
 }
 
 }  // namespace
@@ -52,7 +52,8 @@ QWidget* CommerceTab::_build_stall_page() {
     g->addWidget(txt_stall_title, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Karşılama Mesajı:"), gb), 0, 2);
     g->addWidget(txt_stall_notice, 0, 3);
-    lbl_stall_state = new QLabel(QStringLiteral("Durum: Kapalı  ·  Oturum Kazancı: 0 Gold"), gb);
+    lbl_stall_state = new QLabel(gb);
+    set_source_text(lbl_stall_state, state_text(false, 0));
     lbl_stall_state->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:bold;"));
     g->addWidget(lbl_stall_state, 1, 0, 1, 2);
     auto* btns = new QHBoxLayout();
@@ -151,10 +152,11 @@ void CommerceTab::_render_stall_list() {
     for (const commerce::StallItem& e : _stall_items) {
         const int r = tbl_stall_list->rowCount();
         tbl_stall_list->insertRow(r);
-        tbl_stall_list->setItem(r, 0, new QTableWidgetItem(QString::number(e.bagSlot)));
-        tbl_stall_list->setItem(r, 1, new QTableWidgetItem(e.name));
-        tbl_stall_list->setItem(r, 2, new QTableWidgetItem(QString::number(e.qty)));
-        auto* price = new QTableWidgetItem(text::grouped(e.price));
+        commerce::keep_cell(tbl_stall_list, r, 0, as_given(QString::number(e.bagSlot)));
+        commerce::keep_cell(tbl_stall_list, r, 1, as_given(e.name));
+        commerce::keep_cell(tbl_stall_list, r, 2, as_given(QString::number(e.qty)));
+        auto* price = new QTableWidgetItem();
+        set_source_text(price, as_given(text::grouped(e.price)));
         price->setForeground(adapt_qcolor("#FACC15"));
         tbl_stall_list->setItem(r, 3, price);
     }
@@ -203,7 +205,7 @@ void CommerceTab::on_stall_event(const QString& pkt_type, const bj::value& value
     const qint64 me = ws_ ? ws_->stats.entity_id : 0;
     const bool own = own_type || (has_owner && me != 0 && to_qstring(json::text_of(owner)) == QString::number(me));
     const auto show = [this](bool open) {
-        lbl_stall_state->setText(state_text(open, _stall_earned));
+        set_source_text(lbl_stall_state, state_text(open, _stall_earned));
         lbl_stall_state->setStyleSheet(open ? QStringLiteral("color:#4ADE80; font-weight:bold;")
                                             : QStringLiteral("color:#94A3B8; font-weight:bold;"));
     };

@@ -1,4 +1,5 @@
 #include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/window_translator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,9 +63,10 @@ void CommerceTab::_init_ui() {
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #E2E8F0;"));
     head->addWidget(title);
     head->addStretch();
-    lbl_balance = new QLabel(QStringLiteral("💰 Gold: 0  ·  💎 Silk: 0"), this);
+    lbl_balance = new QLabel(this);
     lbl_balance->setObjectName(QStringLiteral("lbl_balance"));
     lbl_balance->setStyleSheet(QStringLiteral("font-weight: bold; color: #FACC15;"));
+    set_balance(0, 0);
     head->addWidget(lbl_balance);
     root->addLayout(head);
     tabs = new QTabWidget(this);
@@ -135,8 +137,8 @@ CommerceTab::Shown CommerceTab::_item_display_and_tip(const bj::value& it, bool 
 }
 
 void CommerceTab::set_balance(std::int64_t gold, std::int64_t silk) {
-    lbl_balance->setText(QStringLiteral("💰 Gold: ") + text::grouped(gold) + QStringLiteral("  ·  💎 Silk: ") +
-                         text::grouped(silk));
+    set_source_text(lbl_balance, SourceText(QStringLiteral("💰 Gold: {1}  ·  💎 Silk: {2}"),
+                                            {plain(text::grouped(gold)), plain(text::grouped(silk))}));
 }
 
 void CommerceTab::schedule(int ms, std::function<void()> fn) {

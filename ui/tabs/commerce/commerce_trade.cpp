@@ -238,7 +238,7 @@ void CommerceTab::_show_trade_item_detail(QTableWidget* tbl, int row) {
             tip = c0->toolTip();
     }
     if (tip.isEmpty() && c1 && !c1->toolTip().isEmpty()) tip = c1->toolTip();
-    if (!tip.isEmpty()) lbl_trade_detail->setText(tip);
+    if (!tip.isEmpty()) set_source_text(lbl_trade_detail, as_given(tip));
 }
 
 void CommerceTab::_fill_trade_table(QTableWidget* tbl, const bj::array& items, bool from_my_bag) {
@@ -254,8 +254,8 @@ void CommerceTab::_fill_trade_table(QTableWidget* tbl, const bj::array& items, b
         const std::int64_t qty = json::is_empty(qv) ? 1 : std::max<std::int64_t>(1, commerce::whole(qv).value_or(1));
         const int r = tbl->rowCount();
         tbl->insertRow(r);
-        auto* c0 = new QTableWidgetItem(s.name);
-        c0->setToolTip(s.tip);
+        auto* c0 = commerce::keep_cell(tbl, r, 0, as_given(s.name));
+        set_source_text(c0, as_given(s.tip), TextRole::ToolTip);
         c0->setData(Qt::UserRole, QString::fromStdString(bj::serialize(m)));
         const bj::value* sv = raw->contains("slot") ? json::get(*raw, "slot") : json::get(*raw, "bagSlot");
         if (std::optional<std::int64_t> slot = commerce::whole(sv)) c0->setData(SLOT_DATA, qlonglong(*slot));
@@ -274,14 +274,12 @@ void CommerceTab::_fill_trade_table(QTableWidget* tbl, const bj::array& items, b
             f.setBold(true);
             c0->setFont(f);
         }
-        tbl->setItem(r, 0, c0);
-        auto* c1 = new QTableWidgetItem(QString::number(qty));
+        QTableWidgetItem* c1 = commerce::keep_cell(tbl, r, 1, as_given(QString::number(qty)));
         c1->setTextAlignment(Qt::AlignCenter);
-        c1->setToolTip(s.tip);
-        tbl->setItem(r, 1, c1);
+        set_source_text(c1, as_given(s.tip), TextRole::ToolTip);
         if (first_tip.isEmpty()) first_tip = s.tip;
     }
-    if (!from_my_bag && !first_tip.isEmpty()) lbl_trade_detail->setText(first_tip);
+    if (!from_my_bag && !first_tip.isEmpty()) set_source_text(lbl_trade_detail, as_given(first_tip));
 }
 
 void CommerceTab::on_p2p_trade_event(const QString& pkt_type, const bj::value& value) {
@@ -289,7 +287,7 @@ void CommerceTab::on_p2p_trade_event(const QString& pkt_type, const bj::value& v
     if (!data) return;
     if (pkt_type == QLatin1String("trade.incoming")) {
         const QString pname = commerce::incoming_name(*data);
-        lbl_trade_status->setText(QStringLiteral("📩 Gelen Takas İsteği: ") + pname);
+        set_source_text(lbl_trade_status, SourceText(QStringLiteral("📩 Gelen Takas İsteği: {1}"), {plain(pname)}));
         lbl_trade_status->setStyleSheet(QStringLiteral("color:#FACC15; font-weight:bold;"));
         btn_trade_accept->show();
         btn_trade_decline->show();
@@ -312,13 +310,15 @@ void CommerceTab::on_p2p_trade_event(const QString& pkt_type, const bj::value& v
         if (!u.rev_ok)
             log(QStringLiteral("[!] Takas: revizyon numarası okunamadı, otomatik onay yapılmadı."));
         if (!u.gold_ok) log(QStringLiteral("[!] Takas: karşı tarafın gold değeri okunamadı, 0 gösteriliyor."));
-        lbl_trade_status->setText(QStringLiteral("🤝 Aktif Takas: ") + trade_.partner + QStringLiteral(" (rev ") +
-                                  QString::number(trade_.rev) + QLatin1Char(')'));
+        set_source_text(lbl_trade_status, SourceText(QStringLiteral("🤝 Aktif Takas: {1} (rev {2})"),
+                                                     {plain(trade_.partner), plain(QString::number(trade_.rev))}));
         lbl_trade_status->setStyleSheet(QStringLiteral("color:#4ADE80; font-weight:bold;"));
-        lbl_tr_other_gold->setText(QStringLiteral("💰 Karşı Gold: ") + text::grouped(u.other_gold));
-        lbl_tr_my_state->setText(trade_.my_approved ? QStringLiteral("🟢 Onayladın") : QStringLiteral("⏳ Onay bekleniyor"));
-        lbl_tr_other_state->setText(trade_.other_approved ? QStringLiteral("🟢 Karşı taraf onayladı")
-                                                          : QStringLiteral("⏳ Karşı taraf bekliyor"));
+        set_source_text(lbl_tr_other_gold,
+                        SourceText(QStringLiteral("💰 Karşı Gold: {1}"), {plain(text::grouped(u.other_gold))}));
+        set_source_text(lbl_tr_my_state, SourceText(trade_.my_approved ? QStringLiteral("🟢 Onayladın")
+                                                                       : QStringLiteral("⏳ Onay bekleniyor")));
+        set_source_text(lbl_tr_other_state, SourceText(trade_.other_approved ? QStringLiteral("🟢 Karşı taraf onayladı")
+                                                                             : QStringLiteral("⏳ Karşı taraf bekliyor")));
         _fill_trade_table(tbl_tr_mine, u.my_items, true);
         _fill_trade_table(tbl_tr_other, u.other_items, false);
         const commerce::AutoStep step =
@@ -338,7 +338,7 @@ void CommerceTab::on_p2p_trade_event(const QString& pkt_type, const bj::value& v
         btn_trade_decline->hide();
         tbl_tr_mine->setRowCount(0);
         tbl_tr_other->setRowCount(0);
-        lbl_trade_status->setText(QStringLiteral("Takas kapandı (") + reason + QLatin1Char(')'));
+        set_source_text(lbl_trade_status, SourceText(QStringLiteral("Takas kapandı ({1})"), {plain(reason)}));
         lbl_trade_status->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:bold;"));
     }
 }

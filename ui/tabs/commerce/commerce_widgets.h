@@ -3,12 +3,16 @@
 // The tables of the commerce pages: no row numbers, not editable, their
 // cells left to the renders (not re-texted by the language switch);
 // `stretch` takes the free width, the other columns start at `widths` (0:
-// Qt's default) and are fixed when `fixed`.
+// Qt's default) and are fixed when `fixed`. Cells are written through
+// `keep_cell`, which keeps each one's text for the language switch.
 
 #include <QHeaderView>
 #include <QStringList>
 #include <QTableWidget>
 #include <vector>
+
+#include "core/i18n/source_text.h"
+#include "ui/window_translator.h"
 
 namespace orvex::commerce {
 
@@ -36,6 +40,18 @@ inline QTableWidget* make_table(QWidget* parent, const QStringList& headers, int
         if (c < int(widths.size()) && widths[std::size_t(c)] > 0) t->setColumnWidth(c, widths[std::size_t(c)]);
     }
     return t;
+}
+
+// One cell of a kept row: made once, its text written through the setter
+// (only when its render differs from what the cell shows).
+inline QTableWidgetItem* keep_cell(QTableWidget* t, int r, int c, const SourceText& text) {
+    QTableWidgetItem* it = t->item(r, c);
+    if (!it) {
+        it = new QTableWidgetItem();
+        t->setItem(r, c, it);
+    }
+    set_source_text(it, text);
+    return it;
 }
 
 }  // namespace orvex::commerce

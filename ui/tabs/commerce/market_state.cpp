@@ -82,7 +82,7 @@ MarketState::Next MarketState::take_list(const bj::object& data, const QString& 
         Next n;
         n.kind = Next::Jump;
         n.page = std::max(last_valid_page(), first_valid_page());
-        n.label = QStringLiteral("En pahalı yükleniyor (Sayfa ") + QString::number(n.page) + QStringLiteral(")...");
+        n.label = SourceText(QStringLiteral("En pahalı yükleniyor (Sayfa {1})..."), {plain(QString::number(n.page))});
         return n;
     }
     pending_expensive_jump = false;
@@ -120,9 +120,9 @@ MarketState::Next MarketState::after_render(int shown, const QString& order) {
         ++autofill_count;
         n.kind = Next::Autofill;
         n.page = next_p;
-        n.label = QStringLiteral("Dolduruluyor... (") + QString::number(shown) + QStringLiteral(" ilan · ") +
-                  QString::number(fetched_pages.size()) + QLatin1Char('/') + QString::number(pages) +
-                  QStringLiteral(" sayfa)");
+        n.label = SourceText(QStringLiteral("Dolduruluyor... ({1} ilan · {2}/{3} sayfa)"),
+                             {plain(QString::number(shown)), plain(QString::number(fetched_pages.size())),
+                              plain(QString::number(pages))});
         return n;
     }
     n.kind = Next::Settled;
@@ -130,14 +130,14 @@ MarketState::Next MarketState::after_render(int shown, const QString& order) {
     return n;
 }
 
-QString MarketState::position_label(int shown, const QString& order) const {
+SourceText MarketState::position_label(int shown, const QString& order) const {
     std::int64_t shown_page;
     if (order == QLatin1String("expensive"))
         shown_page = std::max<std::int64_t>(1, last_valid_page() - page + 1);
     else
         shown_page = zero_indexed ? page + 1 : page;
-    return QStringLiteral("Sayfa ") + QString::number(shown_page) + QStringLiteral(" / ") + QString::number(pages) +
-           QStringLiteral(" (") + QString::number(shown) + QStringLiteral(" ilan)");
+    return SourceText(QStringLiteral("Sayfa {1} / {2} ({3} ilan)"),
+                      {plain(QString::number(shown_page)), plain(QString::number(pages)), plain(QString::number(shown))});
 }
 
 bool MarketState::expire(double now) {

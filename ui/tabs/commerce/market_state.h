@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "core/i18n/source_text.h"
 #include "ui/tabs/commerce/market_row_meta.h"
 
 namespace orvex::commerce {
@@ -97,7 +98,7 @@ struct MarketState {
     struct Next {
         enum Kind { None, Jump, Autofill, Settled } kind = None;
         std::int64_t page = 0;  // to request (Jump, Autofill)
-        QString label;          // for the page label
+        SourceText label;       // for the page label
     };
     // A "market.list" reply. Jump: its listings are not kept; request
     // `page` 350 ms later as a new result. Otherwise the listings are held
@@ -106,7 +107,7 @@ struct MarketState {
     // After the render of a kept reply: the next auto-fill page, or the
     // settled page position.
     Next after_render(int shown, const QString& order);
-    QString position_label(int shown, const QString& order) const;
+    SourceText position_label(int shown, const QString& order) const;
     // The search in flight ended unanswered at `now`: true once, when it
     // did (auto-fill stops until the next search).
     bool expire(double now);

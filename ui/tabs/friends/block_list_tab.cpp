@@ -69,7 +69,9 @@ void BlockListTab::_render() {
     table->setRowCount(int(names.size()));
     for (int i = 0; i < int(names.size()); ++i) {
         const QString name = names[i];
-        table->setItem(i, 0, new QTableWidgetItem(name));
+        auto* cell = new QTableWidgetItem();
+        set_source_text(cell, as_given(name));
+        table->setItem(i, 0, cell);
         auto* b = new QPushButton(table);
         set_source_text(b, QStringLiteral("✔ Engeli Kaldır"));  // drawn after the window's language pass
         b->setObjectName(QStringLiteral("btn_unblock"));

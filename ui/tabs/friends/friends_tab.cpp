@@ -89,15 +89,17 @@ void FriendsTab::_render() {
     table->setRowCount(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
         const social::FriendRow& r = rows[size_t(i)];
-        table->setItem(i, 0, new QTableWidgetItem(r.name));
-        // The cells hold other players' names: kept from the translator, the
-        // state written in the current language here.
-        auto* state =
-            new QTableWidgetItem(orvex::tr(r.online ? QStringLiteral("🟢 Çevrimiçi") : QStringLiteral("⚪ Çevrimdışı")));
+        auto* name = new QTableWidgetItem();
+        set_source_text(name, as_given(r.name));
+        table->setItem(i, 0, name);
+        auto* state = new QTableWidgetItem();
+        set_source_text(state, SourceText(r.online ? QStringLiteral("🟢 Çevrimiçi") : QStringLiteral("⚪ Çevrimdışı")));
         state->setForeground(QColor(adapt_hex(r.online ? QStringLiteral("#10B981") : QStringLiteral("#64748B"))));
         state->setTextAlignment(Qt::AlignCenter);
         table->setItem(i, 1, state);
-        table->setItem(i, 2, new QTableWidgetItem(r.detail));
+        auto* detail = new QTableWidgetItem();
+        set_source_text(detail, as_given(r.detail));
+        table->setItem(i, 2, detail);
 
         auto* cell = new QWidget(table);
         auto* hl = new QHBoxLayout(cell);

@@ -55,8 +55,9 @@ int online_count(const std::vector<FriendRow>& rows) {
     return int(std::count_if(rows.begin(), rows.end(), [](const FriendRow& r) { return r.online; }));
 }
 
-QString friends_count_html(int online, int total) {
-    return QStringLiteral("Çevrimiçi: <b style='color:#10B981;'>%1 / %2</b>").arg(online).arg(total);
+SourceText friends_count_html(int online, int total) {
+    return SourceText(QStringLiteral("Çevrimiçi: <b style='color:#10B981;'>{1} / {2}</b>"),
+                      {plain(QString::number(online)), plain(QString::number(total))});
 }
 
 QStringList sorted_blocks(const QStringList& names) {
@@ -65,6 +66,8 @@ QStringList sorted_blocks(const QStringList& names) {
     return out;
 }
 
-QString blocks_count_html(int n) { return QStringLiteral("Engellenen: <b style='color:#F87171;'>%1</b>").arg(n); }
+SourceText blocks_count_html(int n) {
+    return SourceText(QStringLiteral("Engellenen: <b style='color:#F87171;'>{1}</b>"), {plain(QString::number(n))});
+}
 
 }  // namespace orvex::social

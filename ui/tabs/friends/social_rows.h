@@ -13,6 +13,8 @@
 #include <boost/json/object.hpp>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::social {
 
 struct FriendRow {
@@ -30,12 +32,12 @@ std::vector<FriendRow> friend_rows(const boost::json::array& list);
 int online_count(const std::vector<FriendRow>& rows);
 
 // "Çevrimiçi: <b style='color:#10B981;'>on / total</b>".
-QString friends_count_html(int online, int total);
+SourceText friends_count_html(int online, int total);
 
 // The blocked names in the page's order (the list itself unchanged).
 QStringList sorted_blocks(const QStringList& names);
 
 // "Engellenen: <b style='color:#F87171;'>n</b>".
-QString blocks_count_html(int n);
+SourceText blocks_count_html(int n);
 
 }  // namespace orvex::social

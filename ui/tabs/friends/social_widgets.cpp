@@ -13,7 +13,7 @@
 
 namespace orvex::social {
 
-ActionBar make_action_bar(QWidget* parent, const QString& count_html, const QString& placeholder) {
+ActionBar make_action_bar(QWidget* parent, const SourceText& count_html, const QString& placeholder) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("action_bar"));
     frame->setStyleSheet(
@@ -21,9 +21,10 @@ ActionBar make_action_bar(QWidget* parent, const QString& count_html, const QStr
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(8);
-    auto* count = new QLabel(count_html, frame);
+    auto* count = new QLabel(frame);
     count->setObjectName(QStringLiteral("lbl_count"));
     count->setTextFormat(Qt::RichText);
+    set_source_text(count, count_html);
     count->setStyleSheet(QStringLiteral("border:none; background:transparent;"));
     row->addWidget(count);
     row->addSpacing(8);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/i18n/source_text.h"
+
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -23,7 +25,7 @@ struct ActionBar {
     QLineEdit* name;
 };
 // The bar with the counter (rich text, `count_html`) and the name field.
-ActionBar make_action_bar(QWidget* parent, const QString& count_html, const QString& placeholder);
+ActionBar make_action_bar(QWidget* parent, const SourceText& count_html, const QString& placeholder);
 
 // A bold bar button: `bg`, `border`, `hover` colours, `pad_x` px sides.
 QPushButton* bar_button(QWidget* parent, const QString& text, const char* object_name, const char* bg,

@@ -114,23 +114,29 @@ void PartyTab::_render_applications_table() {
         const bj::object& e = pending_apps_[std::size_t(r)].get_object();
         const QString id = qtext_of(e.if_contains("applicantCharId"));
         const qint64 level = e.at("level").to_number<qint64>();
-        table_applications->setItem(r, 0, new QTableWidgetItem(qtext_of(e.if_contains("name"))));
-        table_applications->setItem(
-            r, 1, new QTableWidgetItem(level > 0 ? orvex::tr(QStringLiteral("Lv. ")) + QString::number(level)
-                                                 : QStringLiteral("-")));
+        auto put = [this, r](int c, const SourceText& text) {
+            auto* it = new QTableWidgetItem();
+            set_source_text(it, text);
+            table_applications->setItem(r, c, it);
+        };
+        put(0, as_given(qtext_of(e.if_contains("name"))));
+        put(1, level > 0 ? SourceText(QStringLiteral("Lv. {1}"), {plain(QString::number(level))})
+                         : as_given(QStringLiteral("-")));
         // "Çin" and "Avrupa" are ours; any other race is the applicant's text.
         const QString race = qtext_of(e.if_contains("race"));
         const QString shown = party::race_cell(race);
-        table_applications->setItem(r, 2, new QTableWidgetItem(shown == race ? shown : orvex::tr(shown)));
+        put(2, shown == race ? as_given(shown) : SourceText(shown));
         auto* cell = new QWidget(table_applications);
         auto* row = new QHBoxLayout(cell);
         row->setContentsMargins(4, 2, 4, 2);
         row->setSpacing(6);
-        auto* yes = new QPushButton(orvex::tr(QStringLiteral("✅ Kabul")), cell);
+        auto* yes = new QPushButton(cell);
+        set_source_text(yes, SourceText("✅ Kabul"));
         yes->setFixedHeight(22);
         yes->setStyleSheet(QLatin1String(ACCEPT_STYLE));
         connect(yes, &QPushButton::clicked, this, [this, id] { _on_respond_application(id, true); });
-        auto* no = new QPushButton(orvex::tr(QStringLiteral("❌ Reddet")), cell);
+        auto* no = new QPushButton(cell);
+        set_source_text(no, SourceText("❌ Reddet"));
         no->setFixedHeight(22);
         no->setStyleSheet(QLatin1String(REJECT_STYLE));
         connect(no, &QPushButton::clicked, this, [this, id] { _on_respond_application(id, false); });

@@ -56,8 +56,8 @@ QPushButton* styled(QPushButton* b, const char* name, const char* style) {
 struct MatchCells {
     QString id;
     double id_sort = 0.0;
-    QString title;
-    QString leader;
+    SourceText title;  // the advert's own title, or ours for one without
+    SourceText::Arg leader = plain(QString());
     qint64 count = 1;
     qint64 max = 8;
     QString min_lvl;
@@ -69,17 +69,14 @@ struct MatchCells {
 };
 
 
-QString purpose_label(const QString& p) {
-    if (p == QLatin1String("hunt")) return QStringLiteral("Kasma (Hunt)");
-    if (p == QLatin1String("quest")) return QStringLiteral("Görev (Quest)");
-    if (p == QLatin1String("trade")) return QStringLiteral("Kervan (Trade)");
-    if (p == QLatin1String("pvp")) return QStringLiteral("PvP / Kale");
-    return p.isEmpty() ? p : p.left(1).toUpper() + p.mid(1).toLower();
-}
-
-bool is_fixed_purpose(const QString& p) {
-    return p == QLatin1String("hunt") || p == QLatin1String("quest") || p == QLatin1String("trade") ||
-           p == QLatin1String("pvp");
+// The board's own purposes are translated; one the server invents shows as
+// it came, capitalised.
+SourceText purpose_label(const QString& p) {
+    if (p == QLatin1String("hunt")) return SourceText("Kasma (Hunt)");
+    if (p == QLatin1String("quest")) return SourceText("Görev (Quest)");
+    if (p == QLatin1String("trade")) return SourceText("Kervan (Trade)");
+    if (p == QLatin1String("pvp")) return SourceText("PvP / Kale");
+    return as_given(p.isEmpty() ? p : p.left(1).toUpper() + p.mid(1).toLower());
 }
 
 MatchCells cells_of(const bj::object& e, int p) {
@@ -93,9 +90,10 @@ MatchCells cells_of(const bj::object& e, int p) {
         c.id_sort = text::is_digits(QStringView(c.id)) ? c.id.toDouble() : double(p);
     }
     const bj::value* title = json::get(e, "title");
-    c.title = title && !title->is_null() ? qtext_of(title) : QStringLiteral("Parti #") + c.id;
+    c.title = title && !title->is_null() ? as_given(qtext_of(title))
+                                         : SourceText(QStringLiteral("Parti #{1}"), {plain(c.id)});
     const bj::value* leader = json::first_present(e, {"leader", "leaderName"});
-    c.leader = leader ? qtext_of(leader) : QStringLiteral("Bilinmeyen");
+    c.leader = leader ? SourceText::Arg(plain(qtext_of(leader))) : SourceText::Arg(SourceText("Bilinmeyen"));
     c.count = party::whole_number(json::first_present(e, {"membersCount", "count"})).value_or(1);
     const bj::value* es = json::get(e, "expShare");
     c.exp = !es || json::truthy(es);
@@ -351,16 +349,17 @@ void PartyTab::_render_match_table() {
         const QSignalBlocker block(table_match);
         const int rows = int(end - start);
         if (table_match->rowCount() != rows) table_match->setRowCount(rows);
-        auto put = [this](int r, int c, const QString& text, std::optional<double> sort, Qt::Alignment align,
+        auto put = [this](int r, int c, const SourceText& text, std::optional<double> sort, Qt::Alignment align,
                           const char* colour) -> QTableWidgetItem* {
             QTableWidgetItem* it = table_match->item(r, c);
             auto* num = dynamic_cast<NumericTableWidgetItem*>(it);
             if (it && (!sort || num)) {
-                it->setText(text);
+                set_source_text(it, text);
                 if (num) num->_sort_val = *sort;
                 return it;
             }
-            it = sort ? new NumericTableWidgetItem(text, *sort) : new QTableWidgetItem(text);
+            it = sort ? new NumericTableWidgetItem(QString(), *sort) : new QTableWidgetItem();
+            set_source_text(it, text);
             ++match_items_created_;
             if (align != Qt::Alignment()) it->setTextAlignment(align.toInt());
             if (colour) it->setForeground(QColor(QString::fromLatin1(colour)));
@@ -372,27 +371,26 @@ void PartyTab::_render_match_table() {
             const int p = int(start) + r + 1;
             const MatchCells c = cells_of(e, p);
             const bool full = c.count >= c.max;
-            QTableWidgetItem* no = put(r, 0, c.id, c.id_sort, Qt::AlignCenter, nullptr);
+            QTableWidgetItem* no = put(r, 0, as_given(c.id), c.id_sort, Qt::AlignCenter, nullptr);
             QVariantMap rec;
             for (const char* k : {"matchId", "id", "partyId", "title"})
                 if (const bj::value* v = e.if_contains(k)) rec.insert(QLatin1String(k), v->is_null() ? QVariant() : QVariant(qtext_of(v)));
             rec.insert(QStringLiteral("_pos"), p);
             no->setData(Qt::UserRole, rec);
             put(r, 1, c.title, std::nullopt, {}, "#38BDF8");
-            put(r, 2, QStringLiteral("👑 ") + c.leader, std::nullopt, {}, "#FCD34D");
-            put(r, 3, QString::number(c.count) + QStringLiteral(" / ") + QString::number(c.max), double(c.count),
-                Qt::AlignCenter, nullptr)
+            put(r, 2, SourceText(QStringLiteral("👑 {1}"), {c.leader}), std::nullopt, {}, "#FCD34D");
+            put(r, 3, SourceText(QStringLiteral("{1} / {2}"), {plain(QString::number(c.count)), plain(QString::number(c.max))}),
+                double(c.count), Qt::AlignCenter, nullptr)
                 ->setForeground(QColor(QString::fromLatin1(full ? "#EF4444" : "#10B981")));
-            put(r, 4, orvex::tr(QStringLiteral("Lv. ")) + c.min_lvl + QStringLiteral(" - ") + c.max_lvl, c.min_sort,
+            put(r, 4, SourceText(QStringLiteral("Lv. {1} - {2}"), {plain(c.min_lvl), plain(c.max_lvl)}), c.min_sort,
                 Qt::AlignCenter, nullptr);
-            put(r, 5, orvex::tr(c.exp ? QStringLiteral("EXP Paylaşımlı") : QStringLiteral("Serbest EXP")),
+            put(r, 5, SourceText(c.exp ? QStringLiteral("EXP Paylaşımlı") : QStringLiteral("Serbest EXP")),
                 std::nullopt, Qt::AlignCenter, nullptr)
                 ->setForeground(QColor(QString::fromLatin1(c.exp ? "#34D399" : "#94A3B8")));
-            put(r, 6, orvex::tr(c.item ? QStringLiteral("Eşya Paylaşımlı") : QStringLiteral("Serbest Eşya")),
+            put(r, 6, SourceText(c.item ? QStringLiteral("Eşya Paylaşımlı") : QStringLiteral("Serbest Eşya")),
                 std::nullopt, Qt::AlignCenter, nullptr);
-            const QString label = purpose_label(c.purpose);
-            put(r, 7, is_fixed_purpose(c.purpose) ? orvex::tr(label) : label, std::nullopt, Qt::AlignCenter, nullptr);
-            put(r, 8, orvex::tr(full ? QStringLiteral("● Dolu") : QStringLiteral("● Açık")), std::nullopt,
+            put(r, 7, purpose_label(c.purpose), std::nullopt, Qt::AlignCenter, nullptr);
+            put(r, 8, SourceText(full ? QStringLiteral("● Dolu") : QStringLiteral("● Açık")), std::nullopt,
                 Qt::AlignCenter, nullptr);
         }
         if (!keep.isEmpty()) {
@@ -409,20 +407,19 @@ void PartyTab::_render_match_table() {
     btn_page_prev->setEnabled(_match_page > 1);
     btn_page_next->setEnabled(_match_page < _match_total_pages);
     btn_page_last->setEnabled(_match_page < _match_total_pages);
-    set_source_text(lbl_page_info, QStringLiteral("Sayfa ") + QString::number(_match_page) + QStringLiteral(" / ") +
-                                       QString::number(_match_total_pages));
+    set_source_text(lbl_page_info, SourceText(QStringLiteral("Sayfa {1} / {2}"), {plain(QString::number(_match_page)),
+                                                                             plain(QString::number(_match_total_pages))}));
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
     const QString total = QString::number(match_entries_.size());
-    QString summary;
+    SourceText summary;
     if (n > 0) {
-        summary = QStringLiteral("Toplam <b>") + total + QStringLiteral("</b> aktif ilan (") + QString::number(n) +
-                  QStringLiteral(" filtrelendi). Sayfa ") + QString::number(_match_page) + QStringLiteral(": <b>") +
-                  QString::number(start + 1) + QLatin1Char('-') + QString::number(end) + QStringLiteral("</b> | <b>") +
-                  now + QStringLiteral("</b>");
+        summary = SourceText(
+            QStringLiteral("Toplam <b>{1}</b> aktif ilan ({2} filtrelendi). Sayfa {3}: <b>{4}-{5}</b> | <b>{6}</b>"),
+            {plain(total), plain(QString::number(n)), plain(QString::number(_match_page)), plain(QString::number(start + 1)),
+             plain(QString::number(end)), plain(now)});
     } else {
-        summary = QStringLiteral("Toplam <b>") + total +
-                  QStringLiteral("</b> aktif ilan. Kriterlere uygun parti bulunamadı. | <b>") + now +
-                  QStringLiteral("</b>");
+        summary = SourceText(QStringLiteral("Toplam <b>{1}</b> aktif ilan. Kriterlere uygun parti bulunamadı. | <b>{2}</b>"),
+                             {plain(total), plain(now)});
     }
     set_source_text(lbl_match_summary, summary);
 }

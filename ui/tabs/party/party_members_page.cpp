@@ -22,6 +22,7 @@
 #include "core/client/party_member_match.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
@@ -47,11 +48,19 @@ const bj::value* first_set(const bj::object& o, std::initializer_list<std::strin
 QString id_text(const std::optional<bj::value>& v) { return v ? qtext_of(&*v).trimmed() : QString(); }
 
 
-QString vitals_cell(const bj::object& m, const char* cur, const char* max) {
+SourceText vitals_cell(const bj::object& m, const char* cur, const char* max) {
     const std::optional<qint64> c = party::whole_number(json::get(m, cur));
     const std::optional<qint64> x = party::whole_number(json::get(m, max));
-    if (!c || !x) return QStringLiteral("-");
-    return QString::number(*c) + QStringLiteral(" / ") + QString::number(*x);
+    if (!c || !x) return as_given(QStringLiteral("-"));
+    return SourceText(QStringLiteral("{1} / {2}"), {plain(QString::number(*c)), plain(QString::number(*x))});
+}
+
+SourceText distance_cell(const std::optional<double>& d) {
+    return d ? units::metres(*d, 1) : as_given(QStringLiteral("-"));
+}
+
+SourceText role_cell(bool dead, bool leader) {
+    return SourceText(dead ? QStringLiteral("Ölü") : leader ? QStringLiteral("Lider") : QStringLiteral("Üye"));
 }
 
 bool is_leader(const bj::object& m, const QString& leader_id) {
@@ -206,29 +215,28 @@ void PartyTab::_render_members_table() {
     table_members->setRowCount(int(members_.size()));
     const QString lid = id_text(leader_id_);
     const PartyIdentity me = get_my_position_and_identity();
-    auto cell = [this](int r, int c, const QString& text, std::optional<double> sort = std::nullopt) {
+    auto cell = [this](int r, int c, const SourceText& text, std::optional<double> sort = std::nullopt) {
         QTableWidgetItem* it = table_members->item(r, c);
         if (!it) {
-            it = sort ? new NumericTableWidgetItem(text, *sort) : new QTableWidgetItem(text);
+            it = sort ? new NumericTableWidgetItem(QString(), *sort) : new QTableWidgetItem();
             table_members->setItem(r, c, it);
-        } else {
-            it->setText(text);
-            if (auto* n = dynamic_cast<NumericTableWidgetItem*>(it); n && sort) n->_sort_val = *sort;
+        } else if (auto* n = dynamic_cast<NumericTableWidgetItem*>(it); n && sort) {
+            n->_sort_val = *sort;
         }
+        set_source_text(it, text);
     };
     for (int r = 0; r < int(members_.size()); ++r) {
         const bj::object& m = members_[std::size_t(r)].get_object();
         const bool leader = is_leader(m, lid);
-        cell(r, ColNo, QString::number(r + 1), double(r + 1));
-        cell(r, ColName, (leader ? QStringLiteral("👑 ") : QString()) + member_name(m));
+        cell(r, ColNo, as_given(QString::number(r + 1)), double(r + 1));
+        cell(r, ColName, SourceText(leader ? QStringLiteral("👑 {1}") : QStringLiteral("{1}"), {plain(member_name(m))}));
         const std::optional<qint64> lvl = party::whole_number(json::get(m, "level"));
-        cell(r, ColLevel, lvl ? QString::number(*lvl) : QStringLiteral("-"), lvl ? double(*lvl) : 0.0);
+        cell(r, ColLevel, as_given(lvl ? QString::number(*lvl) : QStringLiteral("-")), lvl ? double(*lvl) : 0.0);
         cell(r, ColHp, vitals_cell(m, "hp", "maxHp"));
         cell(r, ColMp, vitals_cell(m, "mp", "maxMp"));
         const std::optional<double> d = calculate_member_distance(m, me);
-        cell(r, ColDistance, d ? text::fixed(*d, 1) + QStringLiteral(" m") : QStringLiteral("-"), d.value_or(1e9));
-        const QString role = is_dead(m) ? QStringLiteral("Ölü") : leader ? QStringLiteral("Lider") : QStringLiteral("Üye");
-        cell(r, ColRole, orvex::tr(role));
+        cell(r, ColDistance, distance_cell(d), d.value_or(1e9));
+        cell(r, ColRole, role_cell(is_dead(m), leader));
     }
     table_members->setUpdatesEnabled(true);
 }
@@ -239,11 +247,9 @@ void PartyTab::_refresh_member_distances() {
     for (int r = 0; r < int(members_.size()) && r < table_members->rowCount(); ++r) {
         const bj::object& m = members_[std::size_t(r)].get_object();
         const std::optional<double> d = calculate_member_distance(m, me);
-        const QString text = d ? text::fixed(*d, 1) + QStringLiteral(" m") : QStringLiteral("-");
-        if (QTableWidgetItem* it = table_members->item(r, ColDistance); it && it->text() != text) it->setText(text);
+        if (QTableWidgetItem* it = table_members->item(r, ColDistance)) set_source_text(it, distance_cell(d));
         const bool leader = is_leader(m, id_text(leader_id_));
-        const QString role = orvex::tr(is_dead(m) ? QStringLiteral("Ölü") : leader ? QStringLiteral("Lider") : QStringLiteral("Üye"));
-        if (QTableWidgetItem* it = table_members->item(r, ColRole); it && it->text() != role) it->setText(role);
+        if (QTableWidgetItem* it = table_members->item(r, ColRole)) set_source_text(it, role_cell(is_dead(m), leader));
     }
 }
 

@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/i18n/source_text.h"
+#include "ui/window_translator.h"
+
 namespace orvex {
 
 PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_level) : QDialog(parent) {
@@ -28,7 +31,9 @@ PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_lev
     auto* box = new QGroupBox(QStringLiteral("İlan Detayları"), this);
     auto* g = new QGridLayout(box);
     g->setSpacing(8);
-    txt_title = new QLineEdit(QStringLiteral("Otomatik Parti"), box);
+    // The default title is written in the user's language: what is sent is
+    // what the field holds.
+    txt_title = new QLineEdit(orvex::render(SourceText("Otomatik Parti")), box);
     cmb_purpose = new QComboBox(box);
     cmb_purpose->addItem(QStringLiteral("⚔️ Avlanma / Kasma (Hunt)"), QStringLiteral("hunt"));
     cmb_purpose->addItem(QStringLiteral("📜 Görev / Quest"), QStringLiteral("quest"));
@@ -66,11 +71,12 @@ PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_lev
     }
     lay->addWidget(box);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("İlanı Yayınla"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("İptal"));
+    set_source_text(buttons->button(QDialogButtonBox::Ok), SourceText("İlanı Yayınla"));
+    set_source_text(buttons->button(QDialogButtonBox::Cancel), SourceText("İptal"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     lay->addWidget(buttons);
+    translate_new(this);
 }
 
 PartyMatchRegistration PartyMatchRegisterDialog::get_data() const {

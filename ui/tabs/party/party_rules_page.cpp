@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "ui/tabs/party/allowed_players.h"
 #include "ui/tabs/party/party_tab.h"
 #include "ui/window_translator.h"
@@ -162,7 +163,6 @@ QWidget* PartyTab::_create_party_rules_page() {
     cmb_nearby_players = named(new QComboBox(allowed), "cmb_nearby_players");
     cmb_nearby_players->setStyleSheet(QLatin1String(COMBO_STYLE));
     cmb_nearby_players->setPlaceholderText(QStringLiteral("Yakındaki oyuncular..."));
-    cmb_nearby_players->setProperty(NO_I18N_PROP, true);  // player names
     QPushButton* refresh = button(QStringLiteral("🔄"), allowed);
     refresh->setFixedWidth(30);
     refresh->setToolTip(QStringLiteral("Yakındaki oyuncuları yenile"));
@@ -232,7 +232,7 @@ QWidget* PartyTab::_create_party_rules_page() {
     spn_ltp_interval_sec = named(new QSpinBox(ltp), "spn_ltp_interval_sec");
     spn_ltp_interval_sec->setRange(party::MIN_INTERVAL_S, party::MAX_INTERVAL_S);
     spn_ltp_interval_sec->setValue(5);
-    spn_ltp_interval_sec->setSuffix(QStringLiteral(" sn"));
+    set_source_text(spn_ltp_interval_sec, units::suffix(units::Unit::Seconds), TextRole::Suffix);
     iv->addWidget(spn_ltp_interval_sec);
     lg->addLayout(iv, 2, 3, 1, 2);
     lay->addWidget(ltp);
@@ -279,7 +279,7 @@ void PartyTab::_refresh_nearby_players_combo() {
         const QString low = nm.toLower();
         if (nm.isEmpty() || low == own || seen.contains(low)) continue;
         seen << low;
-        cmb_nearby_players->addItem(nm);
+        add_source_item(cmb_nearby_players, as_given(nm));
     }
 }
 

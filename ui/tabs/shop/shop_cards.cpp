@@ -24,6 +24,7 @@
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "core/theme/theme_rewrite.h"
+#include "ui/window_translator.h"
 
 namespace orvex::shop {
 
@@ -418,17 +419,18 @@ void fill_detail(DetailWidgets& w, const std::optional<ShopEntry>& e, const Curr
     const QPixmap pix = entry_pixmap(*e, 54);
     if (!pix.isNull()) {
         w.icon->setPixmap(pix);
-        w.icon->setText(QString());
+        set_source_text(w.icon, as_given(QString()));
     } else {
         w.icon->setPixmap(QPixmap());
-        w.icon->setText(c.sym);
+        set_source_text(w.icon, as_given(c.sym));
     }
-    w.name->setText(name_with_pack(*e));
-    w.cat->setText(e->sub_label.isEmpty() ? e->cat_label : e->cat_label + QStringLiteral(" • ") + e->sub_label);
-    w.desc->setText(e->desc);
+    // Catalogue texts, shown as the catalogue gives them.
+    set_source_text(w.name, as_given(name_with_pack(*e)));
+    set_source_text(w.cat, as_given(e->sub_label.isEmpty() ? e->cat_label : e->cat_label + QStringLiteral(" • ") + e->sub_label));
+    set_source_text(w.desc, as_given(e->desc));
     const std::int64_t qty = e->kind == QLatin1String("premium") ? 1 : w.qty->value();
-    w.unit->setText(unit_text(*e, c));
-    w.total->setText(total_text(*e, qty, c));
+    set_source_text(w.unit, as_given(unit_text(*e, c)));
+    set_source_text(w.total, as_given(total_text(*e, qty, c)));
     w.buy->setEnabled(true);
 }
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/assets/asset_pack.h"
+#include "ui/window_translator.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -61,10 +62,10 @@ QWidget* ShopTab::_build_npc_shop_page() {
     lbl_gold_bal = new QLabel(QStringLiteral("💰 Gold: 0"), top);
     lbl_gold_bal->setStyleSheet(QStringLiteral("color: #FACC15; background: #1C1917; border: 1px solid #A16207; border-radius: 5px;"
                                                " padding: 4px 10px; font-size: 13px; font-weight: bold;"));
-    lbl_npc_active_info = new QLabel(QStringLiteral("NPC: -"), top);
+    lbl_npc_active_info = new QLabel(top);
+    set_source_text(lbl_npc_active_info, as_given(QStringLiteral("NPC: -")));  // the same in every language
     lbl_npc_active_info->setTextFormat(Qt::PlainText);
     lbl_npc_active_info->setStyleSheet(QStringLiteral("color: #CBD5E1;"));
-    lbl_npc_active_info->setProperty("_orvex_no_i18n", true);
     btn_go_npc = new QPushButton(QStringLiteral("🚶 Seçili NPC'ye Git"), top);
     btn_go_npc->setCursor(Qt::PointingHandCursor);
     _btn_go_npc_idle_qss = QStringLiteral(
@@ -231,8 +232,8 @@ void ShopTab::_load_active_npc_catalog() {
     bool known = false;
     for (const auto& [k, l] : cat.cats) known = known || k == _npc_filters.cat;
     if (!known) _npc_filters.cat = cat.cats.empty() ? QString() : cat.cats.front().first;
-    lbl_npc_active_info->setText(QStringLiteral("NPC: ") + cat.npc_name + QStringLiteral("  (") +
-                                 QString::number(_npc_entries.size()) + QStringLiteral(" ürün)"));
+    set_source_text(lbl_npc_active_info, SourceText(QStringLiteral("NPC: {1}  ({2} ürün)"),
+                                                    {plain(cat.npc_name), plain(QString::number(_npc_entries.size()))}));
     _rebuild_npc_cat_buttons(cat.cats);
     _rebuild_npc_filter_controls();
     npc_cards->rebuild();
@@ -249,9 +250,9 @@ void ShopTab::_rebuild_npc_cat_buttons(const std::vector<std::pair<QString, QStr
     }
     npc_cat_frame->show();
     for (const auto& [key, label] : cats) {
-        auto* b = choice_button(label, CAT_BTN_QSS, npc_cat_frame);
+        auto* b = choice_button(QString(), CAT_BTN_QSS, npc_cat_frame);
         b->setChecked(key == _npc_filters.cat);
-        if (key != QLatin1String("all")) b->setProperty("_orvex_no_i18n", true);
+        set_source_text(b, key == QLatin1String("all") ? SourceText(label) : as_given(label));
         connect(b, &QPushButton::clicked, this, [this, k = key] { _on_npc_cat_selected(k); });
         _npc_cat_group->addButton(b);
         _npc_cat_buttons[key] = b;
@@ -276,9 +277,10 @@ void ShopTab::_rebuild_npc_filter_controls() {
     {
         const QSignalBlocker block(cmb_npc_degree);
         cmb_npc_degree->clear();
-        cmb_npc_degree->addItem(QStringLiteral("Tüm Dereceler"), 0);
+        add_source_item(cmb_npc_degree, SourceText("Tüm Dereceler"), 0);
         for (std::int64_t d : o.degrees)
-            cmb_npc_degree->addItem(QStringLiteral("Degree %1 (D%1)").arg(d), QVariant::fromValue<qlonglong>(d));
+            add_source_item(cmb_npc_degree, SourceText(QStringLiteral("Degree {1} (D{1})"), {plain(QString::number(d))}),
+                            QVariant::fromValue<qlonglong>(d));
         if (!select(cmb_npc_degree, QVariant::fromValue<qlonglong>(_npc_filters.degree), true)) _npc_filters.degree = 0;
     }
     {
@@ -288,8 +290,8 @@ void ShopTab::_rebuild_npc_filter_controls() {
     {
         const QSignalBlocker block(cmb_npc_type);
         cmb_npc_type->clear();
-        cmb_npc_type->addItem(QStringLiteral("Tüm Türler"), QStringLiteral("all"));
-        for (const QString& t : o.types) cmb_npc_type->addItem(shop::npc_item_type_label(t), t);
+        add_source_item(cmb_npc_type, SourceText("Tüm Türler"), QStringLiteral("all"));
+        for (const QString& t : o.types) add_source_item(cmb_npc_type, SourceText(shop::npc_item_type_label(t)), t);
         if (!select(cmb_npc_type, _npc_filters.type, o.type_on())) _npc_filters.type = QStringLiteral("all");
     }
     {
@@ -370,9 +372,9 @@ void ShopTab::_show_npc_state(int state, std::optional<double> distance) {
     shop_ui::ProximityTexts t;
     t.near_guard = QStringLiteral("✅ NPC'nin yanındasınız — seçtiğiniz ürünü Gold ile satın alabilirsiniz.");
     t.near_buy = QStringLiteral("🛒 Satın Al (Gold)");
-    t.walking_guard = QStringLiteral("🚶 NPC'ye gidiliyor: ") + _npc_walking_label;
+    t.walking_guard = SourceText(QStringLiteral("🚶 NPC'ye gidiliyor: {1}"), {plain(_npc_walking_label)});
     t.far_guard = QStringLiteral("⚠️ Satın alım için bu NPC'nin yanında olmalısınız");
-    t.far_tail = QStringLiteral(". Yukarıdaki '🚶 Seçili NPC'ye Git' butonunu kullanın.");
+    t.far_tail = QStringLiteral("Yukarıdaki '🚶 Seçili NPC'ye Git' butonunu kullanın.");
     t.go_idle = QStringLiteral("🚶 Seçili NPC'ye Git");
     t.go_idle_qss = _btn_go_npc_idle_qss;
     t.go_active_qss = _btn_go_active_qss;
@@ -441,7 +443,7 @@ void ShopTab::_start_npc_walk(double x, double z, const QString& label) {
 
 void ShopTab::_action_go_to_selected_npc() {
     if (!connected()) {
-        if (_npc_det.guard) _npc_det.guard->setText(QStringLiteral("⚠️ NPC'ye gitmek için önce oyuna bağlanmalısınız."));
+        set_source_text(_npc_det.guard, SourceText("⚠️ NPC'ye gitmek için önce oyuna bağlanmalısınız."));
         return;
     }
     _load_npc_known_coords();

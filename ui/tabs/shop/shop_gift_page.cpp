@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/window_translator.h"
 #include "core/text.h"
 #include "ui/tabs/shop/gift_catalog.h"
 #include "ui/tabs/shop/shop_page_parts.h"
@@ -86,7 +87,7 @@ QWidget* ShopTab::_build_gift_shop_page() {
     w.alt_a = "shop";
     w.alt_b = "silk";
     w.at_npc = QStringLiteral("Gift Shop NPC'nin yanındasınız — dükkan açılıyor...");
-    w.walking_to = QStringLiteral("Gift Shop NPC'sine yürünülüyor (");
+    w.walking_to = QStringLiteral("Gift Shop NPC'sine yürünülüyor ({1})...");
     w.to_centre = QStringLiteral("Jangan merkezine gidiliyor (gerekirse ışınlanacak), ardından Gift Shop açılacak...");
     w.arrived = QStringLiteral("Gift Shop NPC'sine varıldı — dükkan kataloğu yükleniyor...");
     ProximityTexts& t = w.texts;
@@ -96,7 +97,7 @@ QWidget* ShopTab::_build_gift_shop_page() {
     t.near_buy = QStringLiteral("🛒 Satın Al (Onay İster)");
     t.walking_guard = QStringLiteral("🚶 Jangan Gift Shop NPC'sine gidiliyor");
     t.far_guard = QStringLiteral("⚠️ Satın alım için Jangan Gift Shop NPC'sinin yanında olmalısınız");
-    t.far_tail = QStringLiteral(". Yukarıdaki '🚶 Jangan Gift Shop'a Git' butonunu kullanın.");
+    t.far_tail = QStringLiteral("Yukarıdaki '🚶 Jangan Gift Shop'a Git' butonunu kullanın.");
     t.go_idle = QStringLiteral("🚶 Jangan Gift Shop'a Git");
     t.go_idle_qss = _btn_go_gift_idle_qss;
     w.status = lbl_gift_status;
@@ -109,11 +110,16 @@ QWidget* ShopTab::_build_gift_shop_page() {
     return f.page;
 }
 
+void ShopTab::show_gift_balance() {
+    set_source_text(lbl_gift_bal,
+                    SourceText(QStringLiteral("🎁 Gift Silk Bakiyesi: {1}"), {plain(text::grouped(_gift_silk))}));
+}
+
 void ShopTab::_ingest_gift_shop_info(const bj::object& payload) {
     shop::GiftCatalog cat = shop::read_gift_catalog(payload, shop::game_data_items());
     if (cat.balance) {
         _gift_silk = *cat.balance;
-        lbl_gift_bal->setText(QStringLiteral("🎁 Gift Silk Bakiyesi: ") + text::grouped(_gift_silk));
+        show_gift_balance();
     }
     if (cat.skipped > 0)
         log(QStringLiteral("[!] Mağaza kataloğu: ") + QString::number(cat.skipped) + QStringLiteral(" hatalı ürün atlandı (") +
@@ -124,8 +130,10 @@ void ShopTab::_ingest_gift_shop_info(const bj::object& payload) {
     _gift_cats = std::move(cat.cats);
     if (std::find(_gift_cats.begin(), _gift_cats.end(), _gift_active_cat) == _gift_cats.end())
         _gift_active_cat = _gift_cats.empty() ? QString() : _gift_cats.front();
-    lbl_gift_status->setText(QStringLiteral("Jangan Gift Shop yüklendi (") + QString::number(_gift_entries.size()) +
-                             QStringLiteral(" ürün) • Satın alım için Jangan Gift Shop NPC yanında olmalısınız."));
+    set_source_text(lbl_gift_status,
+                    SourceText(QStringLiteral("Jangan Gift Shop yüklendi ({1} ürün) • Satın alım için Jangan Gift Shop NPC "
+                                              "yanında olmalısınız."),
+                               {plain(QString::number(_gift_entries.size()))}));
     _rebuild_gift_cat_buttons();
     gift_cards->rebuild();
 }

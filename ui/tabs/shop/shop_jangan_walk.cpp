@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
+#include "ui/window_translator.h"
 #include "ui/tabs/shop/gift_catalog.h"
 #include "ui/tabs/shop/npc_locations.h"
 #include "ui/tabs/shop/shop_tab.h"
@@ -37,21 +39,21 @@ std::pair<bool, std::optional<double>> ShopTab::_jangan_npc_distance(const Janga
 
 void ShopTab::_go_to_jangan_shop(JanganWalk& w) {
     if (!connected()) {
-        w.status->setText(QStringLiteral("Önce oyuna giriş yapmalısınız."));
+        set_source_text(w.status, SourceText("Önce oyuna giriş yapmalısınız."));
         return;
     }
     if (const std::optional<Entity> npc = _find_jangan_npc(w)) {
         const Vector3& me = ws_->stats.position;
         const double d = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
         if (d <= JANGAN_ARRIVAL_M) {
-            w.status->setText(w.at_npc);
+            set_source_text(w.status, w.at_npc);
             ws_->request_shop_info(QString::fromLatin1(w.npc_id));
             return;
         }
-        w.status->setText(w.walking_to + shop::whole_metres(d) + QStringLiteral("m)..."));
+        set_source_text(w.status, SourceText(w.walking_to, {units::metres(d)}));
         _walk(npc->position.x, npc->position.z);
     } else {
-        w.status->setText(w.to_centre);
+        set_source_text(w.status, w.to_centre);
         _walk(kJanganX, kJanganZ);
     }
     w.ticks = 0;
@@ -72,7 +74,7 @@ void ShopTab::_on_jangan_walk_tick(JanganWalk& w) {
         const double d = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
         if (d <= JANGAN_ARRIVAL_M) {
             w.timer->stop();
-            w.status->setText(w.arrived);
+            set_source_text(w.status, w.arrived);
             ws_->request_shop_info(QString::fromLatin1(w.npc_id));
         } else if (w.ticks % 3 == 0) {
             // The watch re-aims with the client's move, never the route walk.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/window_translator.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "ui/tabs/shop/arena_coins.h"
@@ -87,7 +88,7 @@ QWidget* ShopTab::_build_job_shop_page() {
     w.alt_a = "shop";
     w.alt_b = "gold";
     w.at_npc = QStringLiteral("Job Shop NPC'nin yanındasınız — dükkan açılıyor...");
-    w.walking_to = QStringLiteral("Job Shop NPC'sine yürünülüyor (");
+    w.walking_to = QStringLiteral("Job Shop NPC'sine yürünülüyor ({1})...");
     w.to_centre = QStringLiteral("Jangan merkezine gidiliyor, ardından Job Shop açılacak...");
     w.arrived = QStringLiteral("Job Shop NPC'sine varıldı — dükkan kataloğu yükleniyor...");
     shop_ui::ProximityTexts& t = w.texts;
@@ -95,7 +96,7 @@ QWidget* ShopTab::_build_job_shop_page() {
     t.near_buy = QStringLiteral("🛒 Satın Al (Onay İster)");
     t.walking_guard = QStringLiteral("🚶 Jangan Job Shop NPC'sine gidiliyor");
     t.far_guard = QStringLiteral("⚠️ Satın alım için Jangan Job Shop NPC'sinin yanında olmalısınız");
-    t.far_tail = QStringLiteral(". Yukarıdaki '🚶 Jangan Job Shop'a Git' butonunu kullanın.");
+    t.far_tail = QStringLiteral("Yukarıdaki '🚶 Jangan Job Shop'a Git' butonunu kullanın.");
     t.go_idle = QStringLiteral("🚶 Jangan Job Shop'a Git");
     t.go_idle_qss = _btn_go_job_idle_qss;
     w.status = lbl_job_status;
@@ -119,8 +120,8 @@ void ShopTab::_ingest_job_shop_info(const bj::object& payload) {
     _job_cats = std::move(cat.cats);
     if (std::find(_job_cats.begin(), _job_cats.end(), _job_active_cat) == _job_cats.end())
         _job_active_cat = _job_cats.empty() ? QString() : _job_cats.front();
-    lbl_job_status->setText(QStringLiteral("Jangan Job Shop yüklendi (") + QString::number(_job_entries.size()) +
-                            QStringLiteral(" ürün)."));
+    set_source_text(lbl_job_status, SourceText(QStringLiteral("Jangan Job Shop yüklendi ({1} ürün)."),
+                                               {plain(QString::number(_job_entries.size()))}));
     _rebuild_job_cat_buttons();
     job_cards->rebuild();
     _update_job_npc_proximity_ui();

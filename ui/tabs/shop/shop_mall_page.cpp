@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_paths.h"
+#include "ui/window_translator.h"
 #include "core/assets/asset_pack.h"
 #include "core/atomic_file.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -116,8 +117,8 @@ bool ShopTab::_apply_mall_catalog(shop::MallCatalog cat, const QString& source) 
     _mall_entries = std::move(cat.entries);
     _mall_subtabs = std::move(cat.subtabs);
     _mall_cat_order = std::move(cat.cat_order);
-    lbl_mall_count->setText(QStringLiteral("Katalog: ") + QString::number(_mall_entries.size()) +
-                            QStringLiteral(" ürün"));
+    set_source_text(lbl_mall_count,
+                    SourceText(QStringLiteral("Katalog: {1} ürün"), {plain(QString::number(_mall_entries.size()))}));
     if (std::find(_mall_cat_order.begin(), _mall_cat_order.end(), _mall_active_cat) == _mall_cat_order.end()) {
         _mall_active_cat = _mall_cat_order.empty() ? QString() : _mall_cat_order.front();
         const auto subs = _mall_subtabs.find(_mall_active_cat);
@@ -135,8 +136,9 @@ void ShopTab::_rebuild_mall_cat_buttons() {
     _mall_cat_buttons.clear();
     for (const QString& key : _mall_cat_order) {
         const QString tr = shop::cat_label(key);
-        auto* b = shop_ui::choice_button(tr.isEmpty() ? shop::title_case(key) : tr, MALL_CAT_QSS, this);
-        if (tr.isEmpty()) b->setProperty("_orvex_no_i18n", true);
+        auto* b = shop_ui::choice_button(QString(), MALL_CAT_QSS, this);
+        // Our own categories are translated; one the catalogue invents shows as it came.
+        set_source_text(b, tr.isEmpty() ? as_given(shop::title_case(key)) : SourceText(tr));
         b->setChecked(key == _mall_active_cat);
         connect(b, &QPushButton::clicked, this, [this, key] { _on_mall_cat_selected(key); });
         _mall_cat_group->addButton(b);
@@ -162,8 +164,8 @@ void ShopTab::_rebuild_mall_sub_buttons() {
     for (const QString& name : at->second) {
         const QString key = name.toLower();
         const QString tr = shop::sub_label(key);
-        auto* b = shop_ui::choice_button(tr.isEmpty() ? name : tr, MALL_SUB_QSS, mall_sub_frame);
-        if (tr.isEmpty()) b->setProperty("_orvex_no_i18n", true);
+        auto* b = shop_ui::choice_button(QString(), MALL_SUB_QSS, mall_sub_frame);
+        set_source_text(b, tr.isEmpty() ? as_given(name) : SourceText(tr));
         b->setChecked(key == _mall_active_sub);
         connect(b, &QPushButton::clicked, this, [this, key] { _on_mall_sub_selected(key); });
         _mall_sub_group->addButton(b);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/tabs/shop/shop_cards.h"
+#include "core/i18n/source_text.h"
 
 class QButtonGroup;
 class QFrame;
@@ -40,12 +41,12 @@ void rebuild_key_buttons(QButtonGroup* group, QHBoxLayout* layout, std::map<QStr
 // What an NPC page shows of the distance to its NPC.
 enum class Proximity { Near, Walking, Far };
 struct ProximityTexts {
-    QString near_guard;     // the notice near the NPC
-    QString near_buy;       // the buy button's text near the NPC
-    QString walking_guard;  // the notice while walking, before the distance part
-    QString far_guard;      // the notice when far, before the distance part
-    QString far_tail;       // ... and after it
-    QString go_idle;        // the go button at rest
+    SourceText near_guard;     // the notice near the NPC
+    SourceText near_buy;       // the buy button's text near the NPC
+    SourceText walking_guard;  // the notice while walking, before the distance
+    SourceText far_guard;      // the notice when far, before the distance
+    SourceText far_tail;       // ... and the sentence after it
+    SourceText go_idle;        // the go button at rest
     QString go_idle_qss;
     QString go_active_qss;
 };

@@ -1,4 +1,6 @@
 #include "ui/tabs/shop/shop_tab.h"
+#include "core/i18n/units.h"
+#include "ui/window_translator.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -238,8 +240,8 @@ void rebuild_key_buttons(QButtonGroup* group, QHBoxLayout* layout, std::map<QStr
     shop::clear_layout(layout);
     buttons.clear();
     for (const QString& key : keys) {
-        auto* b = choice_button(shop::title_case(key), qss, parent);
-        b->setProperty("_orvex_no_i18n", true);
+        auto* b = choice_button(QString(), qss, parent);
+        set_source_text(b, as_given(shop::title_case(key)));
         b->setChecked(key == active);
         QObject::connect(b, &QPushButton::clicked, parent, [on_pick, key] { on_pick(key); });
         group->addButton(b);
@@ -261,32 +263,34 @@ QString notice_sheet(const char* text, const char* bg, const char* border, bool 
 
 void show_proximity(shop::DetailWidgets& d, QPushButton* go, Proximity state, std::optional<double> distance, bool chosen,
                     const ProximityTexts& t) {
+    const std::optional<SourceText> metres =
+        distance ? std::optional<SourceText>(units::metres(*distance)) : std::nullopt;
     if (state == Proximity::Near) {
-        d.guard->setText(t.near_guard);
+        set_source_text(d.guard, t.near_guard);
         d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#4ADE80", "#0B1F16", "#166534")));
-        d.buy->setText(t.near_buy);
+        set_source_text(d.buy, t.near_buy);
         d.buy->setEnabled(chosen);
     } else if (state == Proximity::Walking) {
-        const QString part = distance ? QStringLiteral(" (") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
-        d.guard->setText(t.walking_guard + part + QStringLiteral("..."));
+        set_source_text(d.guard, metres ? SourceText(QStringLiteral("{1} ({2})..."), {t.walking_guard, *metres})
+                                        : SourceText(QStringLiteral("{1}..."), {t.walking_guard}));
         d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#38BDF8", "#082F49", "#0284C7", true)));
-        d.buy->setText(QStringLiteral("🚶 NPC'ye Gidiliyor..."));
+        set_source_text(d.buy, SourceText("🚶 NPC'ye Gidiliyor..."));
         d.buy->setEnabled(false);
         if (go) {
-            go->setText(QStringLiteral("🚶 Gidiliyor...") + part);
+            set_source_text(go, metres ? SourceText(QStringLiteral("🚶 Gidiliyor... ({1})"), {*metres})
+                                       : SourceText("🚶 Gidiliyor..."));
             go->setStyleSheet(shop::themed_sheet(t.go_active_qss));
         }
         return;
     } else {
-        const QString part =
-            distance ? QStringLiteral(" (Mesafe: ") + shop::whole_metres(*distance) + QStringLiteral("m)") : QString();
-        d.guard->setText(t.far_guard + part + t.far_tail);
+        set_source_text(d.guard, metres ? SourceText(QStringLiteral("{1} (Mesafe: {2}). {3}"), {t.far_guard, *metres, t.far_tail})
+                                        : SourceText(QStringLiteral("{1}. {2}"), {t.far_guard, t.far_tail}));
         d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#FBBF24", "#1C1917", "#92400E")));
-        d.buy->setText(QStringLiteral("🔒 NPC'ye Yaklaşın"));
+        set_source_text(d.buy, SourceText("🔒 NPC'ye Yaklaşın"));
         d.buy->setEnabled(false);
     }
     if (go) {
-        go->setText(t.go_idle);
+        set_source_text(go, t.go_idle);
         go->setStyleSheet(shop::themed_sheet(t.go_idle_qss));
     }
 }

@@ -79,6 +79,7 @@ public:
 
     // ---- Page contract ----------------------------------------------------------
     void update_balances(const CharacterStats& st) override;
+    void show_gift_balance();
     void on_shop_info(const boost::json::object& payload) override;
 
 public Q_SLOTS:
@@ -150,7 +151,8 @@ public:
         const char* alt_b = "";
         // Status lines: at the NPC, walking to it (before the distance), to
         // the Jangan centre, arrived.
-        QString at_npc, walking_to, to_centre, arrived;
+        SourceText at_npc, to_centre, arrived;
+        QString walking_to;  // a template whose one place is the distance
         shop_ui::ProximityTexts texts;
         QLabel* status = nullptr;
         QPushButton* go = nullptr;

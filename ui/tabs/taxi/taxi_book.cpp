@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "ui/tabs/party/match_board.h"
@@ -27,18 +28,12 @@ QSet<QString> free_names(const QString& text) {
     return out;
 }
 
-QString mm_ss(qint64 seconds) {
-    seconds = std::max<qint64>(0, seconds);
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 CustomerStatus customer_status(const TaxiCustomer& c, double now) {
-    if (c.is_vip) return {QStringLiteral("👑 VIP (Ücretsiz)"), "#FBBF24", QStringLiteral("Sınırsız")};
-    if (c.expires_at > now)
-        return {QStringLiteral("✅ Aktif"), "#10B981", mm_ss(static_cast<qint64>(c.expires_at - now))};
-    if (c.expires_at > 0.0) return {QStringLiteral("⌛ Süre Doldu"), "#EF4444", QStringLiteral("00:00")};
-    return {QStringLiteral("⏳ Ödeme Bekliyor"), "#38BDF8",
-            QStringLiteral("Bekleme ") + mm_ss(std::max<qint64>(0, static_cast<qint64>(c.grace_until - now)))};
+    if (c.is_vip) return {SourceText("👑 VIP (Ücretsiz)"), "#FBBF24", SourceText("Sınırsız")};
+    if (c.expires_at > now) return {SourceText("✅ Aktif"), "#10B981", units::countdown(c.expires_at - now)};
+    if (c.expires_at > 0.0) return {SourceText("⌛ Süre Doldu"), "#EF4444", units::countdown(0)};
+    return {SourceText("⏳ Ödeme Bekliyor"), "#38BDF8",
+            SourceText(QStringLiteral("Bekleme {1}"), {units::countdown(std::max(0.0, c.grace_until - now))})};
 }
 
 TaxiCustomer* TaxiBook::find(const QString& name) {

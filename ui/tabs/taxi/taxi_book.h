@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::taxi {
 
 struct TaxiCustomer {
@@ -40,14 +42,11 @@ QString id_text(const boost::json::value& id);
 // The free list: every line (any line break) trimmed, non-empty, lower-cased.
 QSet<QString> free_names(const QString& text);
 
-// "mm:ss" of whole seconds (minutes may pass two digits).
-QString mm_ss(qint64 seconds);
-
 // One row's look at time `now`.
 struct CustomerStatus {
-    QString text;
-    const char* colour;
-    QString remaining;
+    SourceText text;
+    const char* colour;  // dark-look colour; the theme adapts it
+    SourceText remaining;
 };
 CustomerStatus customer_status(const TaxiCustomer& c, double now);
 

@@ -26,10 +26,12 @@
 #include <limits>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "ui/tabs/party/match_board.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -58,11 +60,12 @@ const char* const PAGE_STYLE =
     " color:#F8FAFC; selection-background-color:#1D4ED8; selection-color:#FFFFFF; }"
     "QHeaderView::section { background:#1E293B; color:#CBD5E1; border:none; padding:5px; font-weight:bold; }";
 
-QString coloured(const char* hex) { return adapt_hex(QString::fromLatin1(hex)); }
-
-QString status_html(bool active) {
-    return active ? QStringLiteral("Durum: <span style='color:%1; font-weight:bold;'>AKTİF</span>").arg(coloured("#10B981"))
-                  : QStringLiteral("Durum: <span style='color:%1; font-weight:bold;'>Kapalı</span>").arg(coloured("#94A3B8"));
+// Rich labels carry their dark-look colours; the theme engine converts
+// them for the light look, so a change of look never rewrites a word.
+SourceText status_html(bool active) {
+    return SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
+                      {plain(QString::fromLatin1(active ? "#10B981" : "#94A3B8")),
+                       SourceText(active ? QStringLiteral("AKTİF") : QStringLiteral("Kapalı"))});
 }
 
 QSpinBox* spin(QWidget* parent, const char* name, int lo, int hi, int step, int value) {
@@ -114,8 +117,9 @@ void TaxiTab::_init_ui() {
                              QString::fromLatin1(GREEN_STYLE));
     btn_toggle_taxi->setCursor(Qt::PointingHandCursor);
     btn_toggle_taxi->setMinimumWidth(190);
-    lbl_taxi_status = new QLabel(status_html(false), top_bar);
+    lbl_taxi_status = new QLabel(top_bar);
     lbl_taxi_status->setObjectName(QStringLiteral("lbl_taxi_status"));
+    set_source_text(lbl_taxi_status, status_html(false));
     lbl_active_count = new QLabel(top_bar);
     lbl_active_count->setObjectName(QStringLiteral("lbl_active_count"));
     lbl_total_rev = new QLabel(top_bar);
@@ -173,7 +177,9 @@ void TaxiTab::_init_ui() {
     vl_v->addWidget(vip_caption);
     txt_vip_list = new QPlainTextEdit(gb_vip);
     txt_vip_list->setObjectName(QStringLiteral("txt_vip_list"));
-    txt_vip_list->setPlaceholderText(QStringLiteral("Örnek:\nYanCar1\nBufferChar"));
+    // The sample names go on their own lines, which no table row holds.
+    set_source_text(txt_vip_list, SourceText(QStringLiteral("Örnek:{1}"), {plain(QStringLiteral("\nYanCar1\nBufferChar"))}),
+                    TextRole::Placeholder);
     txt_vip_list->setMaximumHeight(68);
     vl_v->addWidget(txt_vip_list);
     chk_auto_ad = check(gb_vip, "chk_auto_ad", QStringLiteral("📢 Genel sohbetten periyodik Taxi reklamı at"), false);
@@ -182,7 +188,7 @@ void TaxiTab::_init_ui() {
     txt_ad_msg = new QLineEdit(QString::fromUtf8(DEFAULT_AD), gb_vip);
     txt_ad_msg->setObjectName(QStringLiteral("txt_ad_msg"));
     spn_ad_interval = spin(gb_vip, "spn_ad_interval", 1, 60, 1, 5);
-    spn_ad_interval->setSuffix(QStringLiteral(" dk"));
+    set_source_text(spn_ad_interval, units::suffix(units::Unit::Minutes), TextRole::Suffix);
     ad_row->addWidget(txt_ad_msg, 1);
     ad_row->addWidget(spn_ad_interval);
     vl_v->addLayout(ad_row);
@@ -269,21 +275,28 @@ bool TaxiTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 void TaxiTab::not_connected_line() { _taxi_log(QStringLiteral("Oyuna bağlı değil — istek gönderilemedi.")); }
 
 void TaxiTab::show_revenue() {
-    lbl_total_rev->setText(QStringLiteral("Toplam Gelir: <b style='color:%1;'>%2 Gold</b>")
-                               .arg(coloured("#FBBF24"), text::grouped(total_revenue_gold_)));
+    set_source_text(lbl_total_rev, SourceText(QStringLiteral("Toplam Gelir: <b style='color:{1};'>{2} Gold</b>"),
+                                              {plain(QStringLiteral("#FBBF24")), plain(text::grouped(total_revenue_gold_))}));
 }
 
 void TaxiTab::set_status_look() {
-    btn_toggle_taxi->setText(taxi_active_ ? QStringLiteral("⏹️ Taxi Motorunu Durdur")
-                                          : QStringLiteral("🚕 Taxi Motorunu Başlat"));
+    set_source_text(btn_toggle_taxi, taxi_active_ ? SourceText("⏹️ Taxi Motorunu Durdur")
+                                                  : SourceText("🚕 Taxi Motorunu Başlat"));
     btn_toggle_taxi->setStyleSheet(QString::fromLatin1(taxi_active_ ? RED_STYLE : GREEN_STYLE));
-    lbl_taxi_status->setText(status_html(taxi_active_));
+    set_source_text(lbl_taxi_status, status_html(taxi_active_));
 }
 
+// The labels' rich text follows the look through the theme engine; only the
+// status cells, coloured per look here, need their colour again.
 void TaxiTab::on_theme_changed(bool) {
-    lbl_taxi_status->setText(status_html(taxi_active_));
-    show_revenue();
-    _render_customers_table();
+    const auto& customers = book_.customers();
+    const double t = now();
+    for (int i = 0; i < static_cast<int>(customers.size()) && i < table_customers->rowCount(); ++i) {
+        QTableWidgetItem* it = table_customers->item(i, 2);
+        if (!it) continue;
+        const QColor colour(adapt_hex(QString::fromLatin1(taxi::customer_status(customers[size_t(i)], t).colour)));
+        if (it->foreground().color() != colour) it->setForeground(colour);
+    }
 }
 
 void TaxiTab::_taxi_log(const QString& msg) {
@@ -532,30 +545,29 @@ QString TaxiTab::_get_selected_customer_name() const {
 void TaxiTab::_render_customers_table() {
     const double t = now();
     const auto& customers = book_.customers();
-    lbl_active_count->setText(QStringLiteral("Müşteri: <b style='color:%1;'>%2 / 7</b>")
-                                  .arg(coloured("#38BDF8"))
-                                  .arg(customers.size()));
+    set_source_text(lbl_active_count, SourceText(QStringLiteral("Müşteri: <b style='color:{1};'>{2} / 7</b>"),
+                                                 {plain(QStringLiteral("#38BDF8")), plain(QString::number(customers.size()))}));
     const QString selected = _get_selected_customer_name().toLower();
     table_customers->setRowCount(static_cast<int>(customers.size()));
-    auto put = [&](int row, int col, const QString& text, const QColor& colour = {}) {
+    auto put = [&](int row, int col, const SourceText& text, const QColor& colour = {}) {
         QTableWidgetItem* it = table_customers->item(row, col);
         if (!it) {
             it = new QTableWidgetItem();
             if (col == 1 || col == 3 || col == 4) it->setTextAlignment(Qt::AlignCenter);
             table_customers->setItem(row, col, it);
         }
-        if (it->text() != text) it->setText(text);
+        set_source_text(it, text);
         if (colour.isValid() && it->foreground().color() != colour) it->setForeground(colour);
     };
     int select_row = -1;
     for (int i = 0; i < static_cast<int>(customers.size()); ++i) {
         const taxi::TaxiCustomer& c = customers[static_cast<size_t>(i)];
         const taxi::CustomerStatus s = taxi::customer_status(c, t);
-        put(i, 0, c.name);
-        put(i, 1, c.level > 0 ? QString::number(c.level) : QStringLiteral("-"));
-        put(i, 2, s.text, QColor(coloured(s.colour)));
+        put(i, 0, as_given(c.name));
+        put(i, 1, as_given(c.level > 0 ? QString::number(c.level) : QStringLiteral("-")));
+        put(i, 2, s.text, QColor(adapt_hex(QString::fromLatin1(s.colour))));
         put(i, 3, s.remaining);
-        put(i, 4, text::grouped(c.paid_gold));
+        put(i, 4, as_given(text::grouped(c.paid_gold)));
         if (!selected.isEmpty() && c.name.toLower() == selected) select_row = i;
     }
     if (select_row >= 0 && table_customers->currentRow() != select_row) table_customers->selectRow(select_row);

@@ -174,7 +174,7 @@ TEST_F(CommerceFlows, TheExpensiveOrderWalksBackFromTheLastPageAndASealFilterNar
     EXPECT_EQ(pages_asked(), (std::vector<qint64>{1, 2, 1}));
     const std::vector<qint64> prices = shown_prices();
     EXPECT_TRUE(std::is_sorted(prices.rbegin(), prices.rend())) << "the dearest first";
-    EXPECT_TRUE(tab->lbl_mk_page->text().contains(QStringLiteral("(14 ilan)"))) << tab->lbl_mk_page->text().toStdString();
+    EXPECT_TRUE(tab->lbl_mk_page->text().contains(QStringLiteral("(14 listings)"))) << tab->lbl_mk_page->text().toStdString();
     tab->cmb_mk_seal->setCurrentIndex(tab->cmb_mk_seal->findData(QStringLiteral("any_seal")));
     const int sealed = tab->tbl_mk_browse->rowCount();
     EXPECT_GT(sealed, 0);
@@ -192,13 +192,13 @@ TEST_F(CommerceFlows, AServerCountingPagesFromZeroIsFollowed) {
     // One page: the page asked for is clamped to page 0, which tells the
     // tab how this server counts.
     ASSERT_TRUE(wait_until([&] { return tab->market.zero_indexed && tab->tbl_mk_browse->rowCount() == 1; }, 5000));
-    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Sayfa 1 / 1 (1 ilan)"));
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Page 1 / 1 (1 listings)"));
     sim_->clear_records();
     tab->txt_mk_search->clear();
     QTest::mouseClick(tab->btn_mk_search, Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return tab->tbl_mk_browse->rowCount() == 20 && frames("market.list") == 2u; }, 5000));
     EXPECT_EQ(pages_asked(), (std::vector<qint64>{0, 1}));
-    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Sayfa 2 / 5 (20 ilan)"));
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Page 2 / 5 (20 listings)"));
 }
 
 TEST_F(CommerceFlows, ASaleIsTakenByTheBuyerAndItsGoldClaimedOnItsOwn) {
@@ -209,7 +209,7 @@ TEST_F(CommerceFlows, ASaleIsTakenByTheBuyerAndItsGoldClaimedOnItsOwn) {
     ASSERT_GE(row, 0);
     tab->tbl_mk_bag->setCurrentCell(row, 1);
     tab->spn_sell_price->setValue(1000);
-    EXPECT_EQ(tab->lbl_sell_net->text(), QStringLiteral("Net kazanç: 950 (%5 vergi)"));
+    EXPECT_EQ(tab->lbl_sell_net->text(), QStringLiteral("Net gain: 950 (5% tax)"));
     QTest::mouseClick(tab->btn_mk_sell, Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return frames("market.sell") == 1u; }, 3000));
     // The buyer takes it: the box shows the gold.
@@ -318,7 +318,7 @@ TEST_F(CommerceFlows, AWhitelistedTradeIsApprovedAndConfirmedOnce) {
     QTest::mouseClick(tab->btn_tr_gold, Qt::LeftButton);
     tab->chk_trade_auto_confirm->setChecked(true);
     ASSERT_TRUE(wait_until([&] { return !tab->_trade_active(); }, 15000));
-    EXPECT_EQ(tab->lbl_trade_status->text(), QStringLiteral("Takas kapandı (completed)"));
+    EXPECT_EQ(tab->lbl_trade_status->text(), QStringLiteral("Trade closed (completed)"));
     EXPECT_EQ(frames("trade.approve"), 1u);
     EXPECT_EQ(frames("trade.confirm"), 1u);
     std::size_t done = 0;
@@ -344,7 +344,7 @@ TEST_F(CommerceFlows, APartnerChangingItsOfferAfterApprovingIsApprovedAgainOnThe
     QTest::mouseClick(tab->btn_trade_request, Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return tab->_trade_active(); }, 5000));
     ASSERT_TRUE(wait_until([&] { return !tab->_trade_active(); }, 20000));
-    EXPECT_EQ(tab->lbl_trade_status->text(), QStringLiteral("Takas kapandı (completed)"));
+    EXPECT_EQ(tab->lbl_trade_status->text(), QStringLiteral("Trade closed (completed)"));
     EXPECT_EQ(frames("trade.approve"), 2u);
     EXPECT_EQ(frames("trade.confirm"), 2u);
     std::vector<qint64> confirmed;
@@ -371,7 +371,7 @@ TEST_F(CommerceFlows, AWaitingRequestIsAcceptedAndAWithdrawnOneIsNot) {
     sim_->clear_records();
     sim_->change_town([](sim::SimTown& t) { t.trades.partner.withdraw_after = 0.02; });
     ASSERT_TRUE(sim_->trade_from(QStringLiteral("Bora")));
-    ASSERT_TRUE(wait_until([&] { return tab->lbl_trade_status->text() == QStringLiteral("Takas kapandı (withdrawn)"); },
+    ASSERT_TRUE(wait_until([&] { return tab->lbl_trade_status->text() == QStringLiteral("Trade closed (withdrawn)"); },
                            3000));
     QTest::qWait(600);
     EXPECT_EQ(frames("trade.respond"), 0u);

@@ -26,6 +26,7 @@
 #include "core/theme/theme_colors.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
 
@@ -96,7 +97,7 @@ TEST_F(CommerceTabTest, AFreshTabShowsItsDefaultsAndOffersItsContracts) {
     EXPECT_EQ(tab->market_subtabs->count(), 4);
     EXPECT_EQ(tab->cmb_mk_dg->count(), 9);
     EXPECT_EQ(tab->lbl_sell_net->text(), QStringLiteral("Net kazanç: 95,000 (%5 vergi)"));
-    EXPECT_EQ(tab->lbl_stall_state->text(), QStringLiteral("Durum: Kapalı  ·  Oturum Kazancı: 0 Gold"));
+    EXPECT_EQ(tab->lbl_stall_state->text(), QStringLiteral("Durum: ⚪ Kapalı  ·  Oturum Kazancı: 0 Gold"));
     EXPECT_EQ(tab->txt_stall_title->text(), QStringLiteral("ORVEX Shop"));
     EXPECT_TRUE(tab->btn_trade_accept->isHidden());
     EXPECT_EQ(tab->_auto_timer->interval(), 3000);
@@ -162,8 +163,7 @@ TEST_F(CommerceTabTest, AKeptRowShowsTheListingItNowHolds) {
     QTableWidget* t = tab->tbl_mk_browse;
     ASSERT_EQ(t->rowCount(), 2);
     QPushButton* first = buy_button(0);
-    t->item(0, 4)->setData(I18N_CELL_ROLE, QStringLiteral("Aktif"));
-    t->item(0, 4)->setText(QStringLiteral("Active"));
+    apply_language(tab.get(), QStringLiteral("en"));
     struct Case {
         int seal;
         QString name;
@@ -184,6 +184,7 @@ TEST_F(CommerceTabTest, AKeptRowShowsTheListingItNowHolds) {
         EXPECT_EQ(buy_button(0), first) << "the row's button is kept";
     }
     EXPECT_EQ(t->item(0, 3)->text(), QStringLiteral("999 GOLD"));
+    apply_language(tab.get(), QStringLiteral("tr"));
 }
 
 TEST_F(CommerceTabTest, APurchaseAsksWithPriceAndBalanceAndSendsOnce) {
@@ -491,4 +492,46 @@ TEST_F(CommerceTabTest, EveryTextIsTranslated) {
                               "🌙 SOM (Silver / Moon)", "☀️ SUN (Gold / Sun)", "DG / Seal"};
     const QStringList missing = test::untranslated_sources(tab.get(), allowed);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// After the market, the own listings, the box, the stall and a trade, every
+// text follows each language: the page label and the counters keep their
+// live figures (a switch never writes their first text back), the cells
+// their words, names as they came.
+TEST_F(CommerceTabTest, ItsLiveTextsFollowEachLanguage) {
+    tab->on_market_event(QStringLiteral("market.list"),
+                         js(R"({"page":3,"pages":5,"rows":[{"id":1,"itemId":"a","price":5,"seller":"Aktif"},
+                             {"id":2,"itemId":"b","price":7,"currency":"silk","left":"2h"}]})"));
+    tab->on_market_event(QStringLiteral("market.mine"), js(R"({"max":10,"rows":[{"id":4,"price":9,"item":{"itemId":"a"}}]})"));
+    tab->on_market_event(QStringLiteral("market.box"), js(R"({"rows":[{"id":5,"gold":300,"reason":"sold"}]})"));
+    set_bag(R"([{"slot":13,"itemId":"a","qty":2}])");
+    tab->on_p2p_trade_event(QStringLiteral("trade.incoming"), js(R"({"name":"Kaan"})"));
+    tab->on_p2p_trade_event(QStringLiteral("trade.update"),
+                            js(R"({"partnerName":"Kaan","rev":3,"other":{"gold":700,"items":[]},"self":{"items":[]}})"));
+    const QString page_tr = tab->lbl_mk_page->text();
+    // Fewer rows than a page: the tab fills from the next page.
+    ASSERT_EQ(page_tr, QStringLiteral("Dolduruluyor... (2 ilan · 1/5 sayfa)"));
+
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
+              QStringList());
+    apply_language(tab.get(), QStringLiteral("es"));
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Rellenando... (2 anuncios · 1/5 páginas)"));
+    EXPECT_EQ(tab->lbl_mk_filter_cnt->text(), QStringLiteral("Mostrados: 2 / 2"));
+    EXPECT_EQ(tab->lbl_mk_mine_cnt->text(), QStringLiteral("Tus anuncios activos: 1 / 10"));
+    apply_language(tab.get(), QStringLiteral("en"));
+    EXPECT_TRUE(tab->lbl_trade_status->text().startsWith(QStringLiteral("🤝 Active Trade: Kaan"))) << tab->lbl_trade_status->text().toStdString();
+    EXPECT_EQ(tab->lbl_sell_net->text(), QStringLiteral("Net gain: 95,000 (5% tax)"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(0, 4)->text(), QStringLiteral("Active"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(1, 4)->text(), QStringLiteral("2h"));  // the server's own words
+    EXPECT_EQ(tab->tbl_mk_box->item(0, 2)->text(), QStringLiteral("Ready"));
+    // Replies that come in English are written in English.
+    tab->on_market_event(QStringLiteral("market.list"),
+                         js(R"({"page":4,"pages":5,"rows":[{"id":1,"itemId":"a","price":5}]})"));
+    EXPECT_TRUE(tab->lbl_mk_page->text().startsWith(QStringLiteral("Filling... ("))) << tab->lbl_mk_page->text().toStdString();
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("ar")}), QStringList());
+    const QStringList allowed{"ORVEX Shop", "💰 Gold", "💎 Silk", "🏪 Market (Auction)", "Gold:", "Slot", "💰 Gold Market",
+                              "💎 Silk Market", "⚗️ Elixir / Powder", "🐾 Pet / Avatar", "🇨🇳 Chinese (CH)",
+                              "🇪🇺 European (EU)", "⭐ SOS (Bronze / Star)", "🌙 SOM (Silver / Moon)",
+                              "☀️ SUN (Gold / Sun)", "DG / Seal"};
+    EXPECT_EQ(untranslated_sources(tab.get(), allowed), QStringList());
 }

@@ -54,11 +54,11 @@ TEST(MarketState, TheExpensiveOrderJumpsToTheLastPageThenGoesStraightThere) {
     const MarketState::Next jump = s.take_list(page_of(1, 7, 1, 10), c.order, {});
     EXPECT_EQ(jump.kind, MarketState::Next::Jump);
     EXPECT_EQ(jump.page, 7);
-    EXPECT_EQ(jump.label, QStringLiteral("En pahalı yükleniyor (Sayfa 7)..."));
+    EXPECT_EQ(jump.label.turkish(), QStringLiteral("En pahalı yükleniyor (Sayfa 7)..."));
     EXPECT_TRUE(s.rows.empty()) << "the first page's listings are not kept";
     s.begin_search(c, 7, true, false, 0.0);
     EXPECT_EQ(s.take_list(page_of(7, 7, 61, 25), c.order, {}).kind, MarketState::Next::Settled);
-    EXPECT_EQ(s.after_render(25, c.order).label, QStringLiteral("Sayfa 1 / 7 (25 ilan)"));
+    EXPECT_EQ(s.after_render(25, c.order).label.turkish(), QStringLiteral("Sayfa 1 / 7 (25 ilan)"));
     // Same filters, pages known: the last page at once.
     EXPECT_EQ(s.begin_search(c, 1, false, false, 0.0)["page"], 7);
     EXPECT_FALSE(s.pending_expensive_jump);
@@ -103,7 +103,7 @@ TEST(MarketState, ListingsAreHeldOncePerIdAndPagesFromZeroAreCounted) {
     EXPECT_TRUE(s.zero_indexed);
     EXPECT_EQ(s.rows.size(), 3u) << "one per id; listings without id are all held";
     EXPECT_EQ(s.last_reply_without_id, 2);
-    EXPECT_EQ(s.position_label(3, ctl.order), QStringLiteral("Sayfa 1 / 5 (3 ilan)"));
+    EXPECT_EQ(s.position_label(3, ctl.order).turkish(), QStringLiteral("Sayfa 1 / 5 (3 ilan)"));
     EXPECT_EQ(s.step_page(ctl.order, -1), 0);
     EXPECT_EQ(s.step_page(QStringLiteral("expensive"), -1), 1);
     // A page outside the valid pages is clamped; missing pages count as 1.

@@ -25,7 +25,7 @@ TEST(FriendRows, OnlineFirstThenByNameStable) {
                                       .as_array());
     EXPECT_EQ(names_of(rows), QStringList({"Ada", "cem", "Cem", "bora", "İpek"}));
     EXPECT_EQ(online_count(rows), 3);
-    EXPECT_EQ(friends_count_html(3, 5), "Çevrimiçi: <b style='color:#10B981;'>3 / 5</b>");
+    EXPECT_EQ(friends_count_html(3, 5).turkish(), "Çevrimiçi: <b style='color:#10B981;'>3 / 5</b>");
 }
 
 TEST(FriendRows, DetailsAndOddEntries) {
@@ -55,7 +55,7 @@ TEST(BlockRows, ByNameStableAndTheListLeftAlone) {
     const QStringList list{"bob", "ABC", "Alice", "abc", "carol"};
     EXPECT_EQ(sorted_blocks(list), QStringList({"ABC", "abc", "Alice", "bob", "carol"}));
     EXPECT_EQ(list.front(), "bob");
-    EXPECT_EQ(blocks_count_html(0), "Engellenen: <b style='color:#F87171;'>0</b>");
+    EXPECT_EQ(blocks_count_html(0).turkish(), "Engellenen: <b style='color:#F87171;'>0</b>");
 }
 
 }  // namespace

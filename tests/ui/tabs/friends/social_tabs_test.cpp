@@ -16,7 +16,9 @@
 #include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
 #include "ui/tabs/friends/block_list_tab.h"
 #include "ui/tabs/friends/friends_tab.h"
 
@@ -92,6 +94,26 @@ TEST_F(FriendsTabTest, RowsOnlineFirstWithTheirOwnButtons) {
 
     row_button(tab->table, 1, 3, "btn_pm")->click();
     EXPECT_EQ(whispers, QStringList({"<chat>", "bora"}));
+}
+
+// Rows drawn in Turkish follow each language; a name that reads like a
+// status word stays a name; a list redrawn in English is English.
+TEST_F(FriendsTabTest, RowsAndTheCounterFollowEachLanguage) {
+    set_list(R"([{"name":"Çevrimiçi","online":false},{"name":"Ada","online":true,"level":61}])");
+    tab->sync_from_ws();
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
+              QStringList());
+    apply_language(tab.get(), QStringLiteral("en"));
+    EXPECT_EQ(tab->lbl_count->text(), "Online: <b style='color:#10B981;'>1 / 2</b>");
+    EXPECT_EQ(tab->table->item(0, 1)->text(), "🟢 Online");
+    EXPECT_EQ(tab->table->item(1, 0)->text(), "Çevrimiçi");
+    EXPECT_EQ(tab->table->item(1, 1)->text(), "⚪ Offline");
+    set_list(R"([{"name":"Ada","online":false}])");
+    tab->sync_from_ws();
+    EXPECT_EQ(tab->lbl_count->text(), "Online: <b style='color:#10B981;'>0 / 1</b>");
+    EXPECT_EQ(tab->table->item(0, 1)->text(), "⚪ Offline");
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("es"), QStringLiteral("ar")}), QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("PM")}), QStringList());
 }
 
 TEST_F(FriendsTabTest, AnUnchangedListIsNotRedrawn) {
@@ -172,6 +194,18 @@ TEST_F(BlockListTabTest, RowsByNameWithTheirOwnUnblockButton) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, "block.remove");
     EXPECT_EQ(sent[0].data, js(R"({"name":"carol"})"));
+}
+
+TEST_F(BlockListTabTest, TheCounterAndButtonsFollowEachLanguage) {
+    h.ws->block_list = {"Engellenen", "bob"};
+    tab->sync_from_ws();
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
+              QStringList());
+    apply_language(tab.get(), QStringLiteral("en"));
+    EXPECT_EQ(tab->lbl_count->text(), "Blocked: <b style='color:#F87171;'>2</b>");
+    EXPECT_EQ(tab->table->item(0, 0)->text(), "bob");
+    EXPECT_EQ(tab->table->item(1, 0)->text(), "Engellenen");
+    apply_language(tab.get(), QStringLiteral("tr"));
 }
 
 TEST_F(BlockListTabTest, BlockingSendsTheTrimmedName) {

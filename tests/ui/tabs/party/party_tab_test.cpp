@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QDialogButtonBox>
 #include <QTest>
 #include <QTimer>
 #include <boost/json.hpp>
@@ -26,6 +27,7 @@
 #include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/map/party_hud_feed.h"
 #include "ui/tabs/party/allowed_players.h"
@@ -635,6 +637,60 @@ TEST(PartyRegisterDialog, RangesFollowTheLevel) {
     EXPECT_FALSE(r.exp_share);
     EXPECT_TRUE(r.item_share);
     EXPECT_EQ(untranslated_sources(&d), QStringList());
+}
+
+// The members, the board and the nearby names after their events follow
+// each language; names and titles from the server stay as they came.
+TEST_F(PartyTabTest, ItsTextsFollowEachLanguageAfterItsEvents) {
+    party(R"({"partyId":9,"leaderCharId":"c-ayla","members":[{"name":"Ayla","charId":"c-ayla","level":40,"hp":90,
+        "maxHp":100},{"name":"Aktif","charId":"c-2","level":38,"hp":0,"maxHp":100,"dead":true,"x":110,"z":100}]})");
+    tab->update_party_match(board_of(3));
+    near(5, "Lider", 0, 0);
+    tab->_refresh_nearby_players_combo();
+    ASSERT_EQ(tab->cmb_nearby_players->count(), 1);
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
+              QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
+    apply_language(tab.get(), QStringLiteral("en"));
+    EXPECT_EQ(tab->cmb_nearby_players->itemText(0), "Lider");
+    EXPECT_EQ(tab->cmb_nearby_players->placeholderText(), "Nearby players...");
+    EXPECT_EQ(tab->spn_ltp_interval_sec->suffix(), " s");
+    QStringList members;
+    for (int r = 0; r < tab->table_members->rowCount(); ++r)
+        for (int c = 0; c < tab->table_members->columnCount(); ++c)
+            if (const QTableWidgetItem* it = tab->table_members->item(r, c)) members << it->text();
+    for (const char* want : {"👑 Ayla", "Aktif", "Leader", "Dead", "10.0 m"})
+        EXPECT_TRUE(members.contains(QString::fromUtf8(want))) << want << " in " << members.join(u'|').toStdString();
+    // A refresh in English writes English.
+    tab->update_party_match(board_of(4));
+    EXPECT_TRUE(tab->lbl_page_info->text().startsWith("Page ")) << tab->lbl_page_info->text().toStdString();
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("ar")}), QStringList());
+}
+
+// The advert dialog in the user's language: its fields, its two buttons and
+// the default title, which is what is sent.
+TEST(PartyRegisterDialog, ShowsAndSendsTheUsersLanguage) {
+    const struct {
+        const char* lang;
+        const char* title;
+        const char* ok;
+        const char* cancel;
+    } cases[] = {{"en", "Auto Party", "Publish Advert", "Cancel"},
+                 {"es", "Grupo Automático", "Publicar anuncio", "Cancelar"},
+                 {"tr", "Otomatik Parti", "İlanı Yayınla", "İptal"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        QWidget root;
+        apply_language(&root, QString::fromLatin1(c.lang));
+        PartyMatchRegisterDialog d(nullptr, 30);
+        EXPECT_EQ(d.txt_title->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(d.get_data().title, QString::fromUtf8(c.title));
+        EXPECT_EQ(d.buttons->button(QDialogButtonBox::Ok)->text(), QString::fromUtf8(c.ok));
+        EXPECT_EQ(d.buttons->button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(stale_kept_texts(&d), QStringList());
+        EXPECT_EQ(untracked_texts(&d), QStringList());
+    }
+    set_language_code("tr");
 }
 
 TEST_F(PartyTabTest, PublishingAndWithdrawingAnAdvert) {

@@ -338,9 +338,9 @@ TEST_F(ShopGiftTest, GoAsksAtTheNpcWalksFromAfarAndAsksOnArrival) {
     QTest::mouseClick(tab->btn_go_gift, Qt::LeftButton);
     ASSERT_EQ(walks.size(), 1u);
     EXPECT_EQ(walks[0], (std::pair<double, double>{1042.5, 1000}));
-    EXPECT_EQ(tab->lbl_gift_status->text(), QStringLiteral("Gift Shop NPC'sine yürünülüyor (42m)..."));
+    EXPECT_EQ(tab->lbl_gift_status->text(), QStringLiteral("Gift Shop NPC'sine yürünülüyor (42 m)..."));
     EXPECT_TRUE(tab->_gift_walk.timer->isActive());
-    EXPECT_EQ(tab->btn_go_gift->text(), QStringLiteral("🚶 Gidiliyor... (42m)"));
+    EXPECT_EQ(tab->btn_go_gift->text(), QStringLiteral("🚶 Gidiliyor... (42 m)"));
     EXPECT_EQ(tab->_gift_det.buy->text(), QStringLiteral("🚶 NPC'ye Gidiliyor..."));
     EXPECT_FALSE(tab->_job_walk.timer->isActive());  // the other shop's watch is its own
     tab->_gift_walk.timer->stop();
@@ -376,7 +376,7 @@ TEST_F(ShopGiftTest, TheBuyButtonOpensWithinTwentyFiveMetresOfTheNpc) {
          "✅ Jangan Gift Shop NPC'sinin yanındasınız. Satın Al butonuna basıldığında Gift Silk harcamadan önce onay penceresi "
          "açılır."},
         {25.1, false,
-         "⚠️ Satın alım için Jangan Gift Shop NPC'sinin yanında olmalısınız (Mesafe: 25m). Yukarıdaki '🚶 Jangan Gift "
+         "⚠️ Satın alım için Jangan Gift Shop NPC'sinin yanında olmalısınız (Mesafe: 25 m). Yukarıdaki '🚶 Jangan Gift "
          "Shop'a Git' butonunu kullanın."},
     };
     for (const Case& c : cases) {

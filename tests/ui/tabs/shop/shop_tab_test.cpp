@@ -22,8 +22,11 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/text.h"
 #include "tests/action_harness.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
 #include "ui/theme.h"
 
 using namespace orvex;
@@ -232,8 +235,8 @@ TEST_F(ShopTabTest, NearWalkingAndFarStates) {
     };
     const Case cases[] = {
         {25.0, false, "🛒 Satın Al (Gold)", true, "✅ NPC'nin yanındasınız"},
-        {25.1, false, "🔒 NPC'ye Yaklaşın", false, "(Mesafe: 25m)"},
-        {25.1, true, "🚶 NPC'ye Gidiliyor...", false, "🚶 NPC'ye gidiliyor: Herbalist Yangyun (25m)..."},
+        {25.1, false, "🔒 NPC'ye Yaklaşın", false, "(Mesafe: 25 m)"},
+        {25.1, true, "🚶 NPC'ye Gidiliyor...", false, "🚶 NPC'ye gidiliyor: Herbalist Yangyun (25 m)..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dist);
@@ -255,13 +258,13 @@ TEST_F(ShopTabTest, AWalkToAKnownPositionIsReAimedAtTheNpcOnceInSight) {
     EXPECT_EQ(walks[0], (std::pair<double, double>{1200, 1000}));
     EXPECT_EQ(tab->_pending_go_npc_id, QStringLiteral("npc_merchant_wang"));
     EXPECT_TRUE(has_line(QStringLiteral("[🚶 Şehir NPC] Seçili NPC'ye gidiliyor: Herbalist Yangyun (1200.0, 1000.0)")));
-    EXPECT_EQ(tab->btn_go_npc->text(), QStringLiteral("🚶 Gidiliyor... (200m)"));
+    EXPECT_EQ(tab->btn_go_npc->text(), QStringLiteral("🚶 Gidiliyor... (200 m)"));
     npc_at(40, 0);
     tab->update_balances(h.ws->stats);
     ASSERT_EQ(walks.size(), 2u);
     EXPECT_EQ(walks[1], (std::pair<double, double>{1040, 1000}));
     EXPECT_TRUE(tab->_pending_go_npc_id.isEmpty());
-    EXPECT_TRUE(tab->_npc_det.guard->text().contains(QStringLiteral("(40m)")));
+    EXPECT_TRUE(tab->_npc_det.guard->text().contains(QStringLiteral("(40 m)")));
     tab->update_balances(h.ws->stats);
     EXPECT_EQ(walks.size(), 2u) << "one re-aim";
 }
@@ -389,6 +392,46 @@ TEST_F(ShopTabTest, BalancesAreShownGrouped) {
     EXPECT_EQ(tab->lbl_job_arena_bal->text(), QStringLiteral("🏅 Arena Coin: 1,200"));
     EXPECT_EQ(tab->lbl_silk_bal->text(), QStringLiteral("💎 Silk Bakiyesi: 0"));
     EXPECT_EQ(tab->lbl_gift_bal->text(), QStringLiteral("🎁 Gift Silk Bakiyesi: 250"));
+}
+
+// The notices, buttons, balances and the chosen item after their events
+// follow each language; the walk's distance is in the user's units.
+TEST_F(ShopTabTest, ItsLiveTextsFollowEachLanguage) {
+    select_card(0);
+    h.ws->stats.gift_silk = 250;
+    const struct {
+        double dist;
+        bool walking;
+        const char* guard_en;
+        const char* buy_en;
+    } cases[] = {
+        {5.0, false, "✅", nullptr},
+        {40.0, false, "(Distance: 40 m). Use the '🚶 Go to Selected NPC' button above.", "🔒 Get Close to the NPC"},
+        {40.0, true, "(40 m)...", "🚶 Walking to NPC..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dist);
+        apply_language(tab.get(), QStringLiteral("tr"));
+        npc_at(c.dist, 0);
+        tab->_npc_walking_active = c.walking;
+        tab->_npc_walking_label = QStringLiteral("Herbalist Yangyun");
+        tab->_npc_walk_started_at = h.clock;
+        tab->update_balances(h.ws->stats);
+        EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
+                  QStringList());
+        apply_language(tab.get(), QStringLiteral("en"));
+        EXPECT_TRUE(tab->_npc_det.guard->text().contains(QString::fromUtf8(c.guard_en)))
+            << tab->_npc_det.guard->text().toStdString();
+        if (c.buy_en) {
+            EXPECT_EQ(tab->_npc_det.buy->text(), QString::fromUtf8(c.buy_en));
+        }
+        EXPECT_EQ(tab->lbl_gift_bal->text(), QStringLiteral("🎁 Gift Silk Balance: 250"));
+        // A refresh while English shows is written in English.
+        tab->update_balances(h.ws->stats);
+        EXPECT_EQ(tab->lbl_silk_bal->text(), QStringLiteral("💎 Silk Balance: 40").replace(QStringLiteral("40"),
+                                                                                           text::grouped(h.ws->stats.silk)));
+    }
+    apply_language(tab.get(), QStringLiteral("tr"));
 }
 
 TEST_F(ShopTabTest, EveryTextIsTranslated) {

@@ -74,8 +74,8 @@ TEST(TaxiBook, StatusTableByTime) {
         const char* remaining;
     } cases[] = {
         {T0 + 3725.6, 0, true, "👑 VIP (Ücretsiz)", "#FBBF24", "Sınırsız"},
-        {T0 + 3725.6, 0, false, "✅ Aktif", "#10B981", "62:05"},
-        {T0 + 7200, 0, false, "✅ Aktif", "#10B981", "120:00"},
+        {T0 + 3725.6, 0, false, "✅ Aktif", "#10B981", "1:02:05"},
+        {T0 + 7200, 0, false, "✅ Aktif", "#10B981", "2:00:00"},
         {T0 + 0.4, 0, false, "✅ Aktif", "#10B981", "00:00"},
         {T0 - 5, 0, false, "⌛ Süre Doldu", "#EF4444", "00:00"},
         {0, T0 + 150.9, false, "⏳ Ödeme Bekliyor", "#38BDF8", "Bekleme 02:30"},
@@ -87,9 +87,9 @@ TEST(TaxiBook, StatusTableByTime) {
         t.grace_until = c.grace;
         t.is_vip = c.vip;
         const CustomerStatus s = customer_status(t, T0);
-        EXPECT_EQ(s.text, c.text) << c.remaining;
+        EXPECT_EQ(s.text.turkish(), c.text) << c.remaining;
         EXPECT_STREQ(s.colour, c.colour);
-        EXPECT_EQ(s.remaining, c.remaining);
+        EXPECT_EQ(s.remaining.turkish(), c.remaining);
     }
 }
 

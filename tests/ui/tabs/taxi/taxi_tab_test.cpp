@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <boost/json.hpp>
 
@@ -22,7 +24,10 @@
 #include "core/i18n/i18n.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/theme.h"
+#include "ui/window_translator.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -257,6 +262,74 @@ TEST_F(OfflineTaxiTabTest, RequestsThatCannotGoOutAreNotReportedSent) {
     tab->table_customers->selectRow(0);
     QTest::mouseClick(button("btn_kick"), Qt::LeftButton);
     EXPECT_EQ(log_with("partiden manuel olarak atıldı"), 0);
+}
+
+// Every word the page shows: labels without their markup, buttons, cells.
+QStringList words_shown(QWidget* root) {
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QStringList out;
+    for (QLabel* l : root->findChildren<QLabel*>()) out << QString(l->text()).remove(tag);
+    for (QPushButton* b : root->findChildren<QPushButton*>()) out << b->text();
+    for (QTableWidget* t : root->findChildren<QTableWidget*>())
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c) out << (t->item(r, c) ? t->item(r, c)->text() : QString());
+    return out;
+}
+
+TEST_F(TaxiTabTest, ItsTextsFollowEachLanguageAfterItsEvents) {
+    tab->txt_vip_list->setPlainText(QStringLiteral("Veli"));
+    tab->_toggle_taxi();
+    party(R"({"leaderCharId":7,"members":[{"name":"Ayla","charId":"7","isLeader":true},
+        {"name":"Kaan","charId":"c-kaan","level":41},{"name":"Veli","charId":"c-veli"},
+        {"name":"Aktif","charId":"c-aktif"}]})");
+    trade("trade.incoming", R"({"name":"Kaan"})");
+    trade("trade.update", R"({"partnerName":"Kaan","rev":1,"other":{"gold":2500000,"approved":true},"self":{"items":[],"gold":0}})");
+    trade("trade.close", R"({"reason":"completed"})");
+    ASSERT_EQ(tab->table_customers->rowCount(), 3);
+
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
+              QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("Lv")}), QStringList());
+    apply_language(tab.get(), QStringLiteral("en"));
+    EXPECT_EQ(tab->btn_toggle_taxi->text(), "⏹️ Stop Taxi Engine");
+    EXPECT_TRUE(tab->lbl_taxi_status->text().startsWith("Status: ")) << tab->lbl_taxi_status->text().toStdString();
+    EXPECT_TRUE(tab->lbl_taxi_status->text().contains("ACTIVE"));
+    EXPECT_TRUE(tab->lbl_total_rev->text().startsWith("Total Revenue: ")) << tab->lbl_total_rev->text().toStdString();
+    EXPECT_EQ(tab->spn_ad_interval->suffix(), " min");
+    // A player named like a status word keeps the name.
+    QStringList names;
+    for (int r = 0; r < 3; ++r) names << cell(r, 0);
+    EXPECT_TRUE(names.contains("Aktif"));
+    QStringList states;
+    for (int r = 0; r < 3; ++r) states << cell(r, 2) + u'|' + cell(r, 3);
+    EXPECT_TRUE(states.contains("✅ Active|30:00")) << states.join(u',').toStdString();
+    EXPECT_TRUE(states.contains("👑 VIP (Free)|Unlimited")) << states.join(u',').toStdString();
+    EXPECT_TRUE(states.contains("⏳ Awaiting Payment|Waiting 03:00")) << states.join(u',').toStdString();
+    // Time moves on in English: the live texts stay English.
+    h.clock += 61;
+    tab->_on_taxi_tick();
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("ar")}), QStringList());
+}
+
+TEST_F(TaxiTabTest, AThemeSwitchChangesNoWord) {
+    tab->txt_vip_list->setPlainText(QStringLiteral("Veli"));
+    tab->_toggle_taxi();
+    party(R"({"leaderCharId":7,"members":[{"name":"Ayla","charId":"7","isLeader":true},
+        {"name":"Kaan","charId":"c-kaan","level":41},{"name":"Veli","charId":"c-veli"}]})");
+    for (const char* lang : {"tr", "en"}) {
+        SCOPED_TRACE(lang);
+        apply_language(tab.get(), QString::fromLatin1(lang));
+        const QStringList before = words_shown(tab.get());
+        const QColor dark_state = tab->table_customers->item(0, 2)->foreground().color();
+        apply_app_theme(qApp, tab.get(), QStringLiteral("light"));
+        EXPECT_EQ(words_shown(tab.get()), before);
+        EXPECT_NE(tab->table_customers->item(0, 2)->foreground().color(), dark_state);  // the colour does follow
+        EXPECT_EQ(untracked_texts(tab.get()), QStringList());
+        apply_app_theme(qApp, tab.get(), QStringLiteral("dark"));
+        EXPECT_EQ(words_shown(tab.get()), before);
+        EXPECT_EQ(tab->table_customers->item(0, 2)->foreground().color(), dark_state);
+    }
+    apply_language(tab.get(), QStringLiteral("tr"));
 }
 
 }  // namespace
