@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "tools/datagen/mall_catalog_doc.h"
@@ -18,6 +19,7 @@
 #include "tools/vavuvo_sim/sim_job_rules.h"
 #include "tools/vavuvo_sim/sim_rankings.h"
 #include "tools/vavuvo_sim/sim_social.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 #include "tools/vavuvo_sim/sim_supply.h"
 #include "tools/vavuvo_sim/sim_caravan.h"
 
@@ -50,12 +52,13 @@ double wall_seconds() { return double(QDateTime::currentMSecsSinceEpoch()) / 100
 
 SimServer::SimServer(SimConfig config, SimWorld world)
     : config_(std::move(config)),
+      reference_(std::make_unique<SimReferenceData>(config_.assets)),
       world_(std::move(world)),
       ws_server_(QStringLiteral("vavuvo-sim"), QWebSocketServer::NonSecureMode) {
     if (config_.server_build.isEmpty()) config_.server_build = to_qstring(net::BUILD_VERSION);
     if (!(config_.time_scale > 0.0)) config_.time_scale = 1.0;
     if (!config_.clock) config_.clock = ScaledClock(config_.time_scale);
-    rules_.zones = SimZones::load(config_.assets);
+    rules_.zones = SimZones::load(reference_->pack());
     rules_.clock = config_.clock;
     rules_.potion_cooldown_ms = config_.potion_cooldown_ms;
     rules_.return_cast_ms = config_.return_cast_ms;
@@ -69,7 +72,8 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     hunt_rules_.skill_damage = config_.skill_damage;
     hunt_rules_.loot_owner_window_s = config_.loot_owner_window_s;
     hunt_rules_.answer_pickups = config_.answer_pickups;
-    hunt_rules_.items = SimHuntRules::load_items(config_.assets);
+    hunt_rules_.items = SimHuntRules::load_items(reference_->pack());
+    hunt_rules_.data = &reference_->data();
     hunt_rules_.later = [this](const SimPlayer& p, double seconds,
                                std::function<void(SimPlayer&, SimHunt&, const SimHuntRules::Send&)> then) {
         later_for(p.connection, seconds,
@@ -81,7 +85,13 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     };
     buff_rules_.clock = config_.clock;
     buff_rules_.players = &rules_;
+    buff_rules_.data = &reference_->data();
     buff_rules_.tree_skills = SimBuffRules::tree_skill_records(world_.skill_trees);
+    buff_rules_.skills = [data = &reference_->data()](const QString& group) -> const bj::object* {
+        const QByteArray g = group.toUtf8();
+        return data->get_skill(std::string_view(g.constData(), std::size_t(g.size())));
+    };
+    world_.town.supply.shop_data = &reference_->data().shops;
     buff_rules_.later = [this](const SimPlayer& p, double seconds,
                                std::function<void(SimPlayer&, SimGear&, const SimBuffRules::Send&)> then) {
         later_for(p.connection, seconds,
@@ -644,7 +654,7 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
         return;
     }
     // Enhancements, stones and wearing gear from the bag.
-    if (SimAlchemyRules::handle(town.alchemy, c.player, c.gear, type, d, now(), ctx.send)) {
+    if (SimAlchemyRules::handle(town.alchemy, c.player, c.gear, type, d, now(), &reference_->data(), ctx.send)) {
         publish_player(c);
         return;
     }
