@@ -62,6 +62,8 @@ public:
     void set_move_speed(double speed) { rules_.move_speed = speed; }
     void set_blocked(std::vector<SimArea> strips) { rules_.blocked = std::move(strips); }
     void set_vitals(qint64 hp, qint64 mp);
+    // Drops the kept progress of every character (GameSimulator::forget_progress).
+    void forget_progress() { progress_.clear(); }
     // The town's life (sim_town.h), changed or read by tests.
     SimTown& town() { return world_.town; }
     // Runs `fn` for every character in the world with its context.
