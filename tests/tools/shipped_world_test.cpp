@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "core/game_data/game_data_manager.h"
+#include "tests/test_support.h"
 #include "tools/datagen/datagen.h"
 #include "tools/vavuvo_sim/shipped_world.h"
 #include "tools/vavuvo_sim/sim_reference_data.h"
@@ -83,6 +85,23 @@ TEST_F(ShippedWorldData, TheServedPackCarriesSkillsAndShops) {
             EXPECT_EQ(level.at("tg"), want.target) << want.group;
         }
     }
+}
+
+TEST(SimReferenceDataDamage, ADamagedTableIsEmptyWithOneLineAndTheRestServes) {
+    QTemporaryDir stage;
+    datagen::write_asset_tree(stage.path());
+    test::write_all(stage.filePath(QStringLiteral("data/vavuvo_extracted/assets/data/shop_data.json")), "{\"npcs\": [1, ");
+    const QString pack = stage.filePath(QStringLiteral("damaged.pack"));
+    datagen::pack_asset_tree(stage.path(), pack);
+    ::testing::internal::CaptureStdout();
+    const SimReferenceData ref(pack);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(ref.data().get_shop_npcs().empty());
+    EXPECT_GT(ref.data().skills.size(), 0u);
+    EXPECT_GT(ref.data().items.size(), 0u);
+    // One line for the table, then the summary.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+    EXPECT_NE(out.find("[GameData] Veri"), std::string::npos) << out;
 }
 
 }  // namespace

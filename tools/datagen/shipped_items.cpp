@@ -1,5 +1,6 @@
 #include "tools/datagen/shipped_items.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "tools/datagen/demo_places.h"
@@ -18,9 +19,9 @@ struct Shipped {
 
 // Items with a definition of their own here.
 constexpr Shipped SINGLE_ITEMS[] = {
-    {"hp_grain_01", "Vitality Grain", "consumable"},
-    {"mp_grain_01", "Mana Grain", "consumable"},
-    {"hp_potion_01", "Vitality Draught (S)", "consumable"},
+    {"hp_grain_01", "HP Grain", "consumable"},
+    {"mp_grain_01", "MP Grain", "consumable"},
+    {"hp_potion_01", "HP Potion (S)", "consumable"},
     {"res_scroll_01", "Resurrection Scroll", "scroll"},
     {"item_etc_arrow_01", "Arrow", "ammo"},
     {"arena_elixir", "Arena Elixir", "consumable"},
@@ -48,7 +49,11 @@ constexpr Family MARKET_FAMILIES[] = {
 };
 constexpr int MARKET_DEGREES = 11;
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string two_digits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
 
 // Placed items that are defined elsewhere in the data set but have no
 // picture there.
@@ -70,9 +75,9 @@ void add_shipped_world_items(bj::object& items) {
     for (const Shipped& s : SINGLE_ITEMS) add(s.id, bj::object{{"name", s.name}, {"type", s.type}});
     for (const Family& f : MARKET_FAMILIES)
         for (int degree = 1; degree <= MARKET_DEGREES; ++degree) {
-            bj::object def{{"name", std::string(f.name) + " (" + std::to_string(degree) + ")"},
-                           {"type", f.type},
-                           {"degree", degree}};
+            // The degree stays in the id and the name alone: the data set's
+            // search by degree is the stones' fixture.
+            bj::object def{{"name", std::string(f.name) + " (" + std::to_string(degree) + ")"}, {"type", f.type}};
             if (*f.slot) def["slot"] = f.slot;
             if (*f.race) def["race"] = f.race;
             add(std::string(f.prefix) + "_" + two_digits(degree), std::move(def));
