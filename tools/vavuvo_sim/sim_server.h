@@ -27,6 +27,7 @@
 #include "tools/vavuvo_sim/sim_pets.h"
 #include "tools/vavuvo_sim/sim_player.h"
 #include "tools/vavuvo_sim/sim_progress.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 
 namespace orvex::sim {
 
@@ -212,6 +213,9 @@ private:
     void reset_view(Connection& c, const boost::json::object& zone);
 
     SimConfig config_;
+    // Everything the world looks up (skills, items, shops, zones), from
+    // config_.assets alone.
+    std::unique_ptr<SimReferenceData> reference_;
     SimWorld world_;
     QTcpServer tcp_;
     QWebSocketServer ws_server_;
