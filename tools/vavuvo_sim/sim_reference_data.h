@@ -3,8 +3,8 @@
 // The simulator's reference data: the one asset pack (or loose tree) that
 // SimConfig::assets names, and the game data store built over it (skills,
 // ranges, timings, items, shops). Nothing of the simulator reads the
-// program's ASSETS() or GAME_DATA(), so an in-process simulator serves what
-// its own pack holds, never what its host process happens to hold. Built
+// process-wide asset or game data stores, so an in-process simulator serves
+// what its own pack holds, never what its host process happens to hold. Built
 // on the simulator's thread before it serves; read-only afterwards.
 
 #include <QString>
