@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/client/item_definitions.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 #include "core/world/qjson.h"
+#include "tools/vavuvo_sim/sim_social.h"
 
 namespace orvex::sim {
 
@@ -68,7 +69,7 @@ double SimBuffRules::now() const {
 
 const bj::object& SimBuffRules::skill_of(const QString& group) const {
     static const bj::object none;
-    if (const bj::object* rec = skills ? skills(group) : GAME_DATA().get_skill(utf8(group))) return *rec;
+    if (const bj::object* rec = skills ? skills(group) : nullptr) return *rec;
     const auto it = tree_skills.find(group);
     return it != tree_skills.end() ? it->second : none;
 }
@@ -92,9 +93,8 @@ std::map<QString, bj::object> SimBuffRules::tree_skill_records(const bj::object&
     return out;
 }
 
-QString SimBuffRules::weapon_type_of(const QString& item) {
-    const QByteArray id = item.toUtf8();
-    const bj::object def = item_definition_or_empty(std::string_view(id.constData(), std::size_t(id.size())));
+QString SimBuffRules::weapon_type_of(const QString& item, const GameDataManager* data) {
+    const bj::object def = SimReferenceData::item_definition(data, item);
     QString type = qtext_of(json::first_non_empty(def, {"weaponType", "subType"})).trimmed().toLower();
     if (!type.isEmpty()) return type;
     const QString low = item.toLower();
@@ -103,8 +103,8 @@ QString SimBuffRules::weapon_type_of(const QString& item) {
     return {};
 }
 
-bool SimBuffRules::is_two_handed(const QString& item) {
-    const QString t = weapon_type_of(item);
+bool SimBuffRules::is_two_handed(const QString& item) const {
+    const QString t = weapon_type_of(item, data);
     return std::any_of(TWO_HANDED.begin(), TWO_HANDED.end(), [&t](std::string_view w) { return t == latin(w); });
 }
 
@@ -126,23 +126,27 @@ void SimBuffRules::send_buffs(const SimGear& g, const Send& send) const {
     send("buffs.update", bj::object{{"buffs", std::move(list)}});
 }
 
-void SimBuffRules::send_party(const SimPlayer& p, const SimGear& g, const Send& send) const {
+void SimBuffRules::send_party(SimPlayer& p, const SimGear& g, const Send& send) const {
     if (!g.mate) return;
     const SimMate& m = *g.mate;
     bj::array buffs;
     for (const SimEffect& e : g.effects)
         if (e.target == m.id) buffs.push_back(bj::object{{"groupId", to_json_string(e.group)}});
-    bj::array members{
-        bj::object{{"charId", "self"}, {"name", "self"}, {"entityId", p.entity_id}, {"hp", p.hp}, {"maxHp", p.max_hp},
-                   {"buffs", bj::array{}}, {"statuses", p.statuses}},
-        bj::object{{"charId", to_json_string(QStringLiteral("c") + QString::number(m.id))},
-                   {"name", to_json_string(m.name)},
-                   {"entityId", m.id},
-                   {"hp", m.hp},
-                   {"maxHp", m.max_hp},
-                   {"buffs", std::move(buffs)},
-                   {"statuses", m.statuses}}};
-    send("party.update", bj::object{{"members", std::move(members)}});
+    p.mate_record = bj::object{{"charId", to_json_string(m.char_id())},
+                               {"name", to_json_string(m.name)},
+                               {"entityId", m.id},
+                               {"level", m.level},
+                               {"hp", m.hp},
+                               {"maxHp", m.max_hp},
+                               {"buffs", std::move(buffs)},
+                               {"statuses", m.statuses}};
+    if (!p.party_members.contains(m.char_id())) return;
+    if (party_record) {
+        send("party.update", party_record(p));
+        return;
+    }
+    static SimTown nobody;
+    send("party.update", SimSocialRules::party_record(nobody, p));
 }
 
 void SimBuffRules::send_inventory(const SimPlayer& p, const SimGear& g, const Send& send) {
@@ -170,11 +174,11 @@ void SimBuffRules::autostack(SimPlayer& p, SimGear& g, const Send& send) {
         if (!e.is_object() || item_id(e).isEmpty()) continue;
         bj::object rec = e.as_object();
         rec.erase("slot");
-        const qint64 n = json::try_int(json::get(rec, "count")).value_or(1);
+        const qint64 n = SimPlayerRules::count_of(bj::value(rec));
         bool merged = false;
         for (bj::value& q : packed)
             if (item_id(q) == item_id(rec) && rec.contains("count")) {
-                q.as_object()["count"] = json::try_int(json::get(q, "count")).value_or(1) + n;
+                SimPlayerRules::set_count(q.as_object(), SimPlayerRules::count_of(q) + n);
                 merged = true;
                 break;
             }
@@ -202,6 +206,13 @@ void SimBuffRules::enter(SimPlayer& p, SimGear& g, const SimBuffWorld& w, const 
     const double t = now();
     for (const auto& [group, seconds] : w.hidden_effects) g.effects.push_back(SimEffect{group, 0, t + seconds, ++g.serial, true});
     if (!w.equip.empty()) send_inventory(p, g, send);
+    if (g.mate && p.party_id == 0) {
+        // The server gives the party its id from the town's; a character
+        // entering alone takes the mate's.
+        p.party_id = g.mate->id;
+        p.party_leader = p.char_id;
+        p.party_members = QStringList{p.char_id, g.mate->char_id()};
+    }
     send_party(p, g, send);
 }
 
@@ -260,7 +271,7 @@ bool SimBuffRules::cast(SimPlayer& p, SimHunt& h, SimGear& g, const bj::value* d
     const QString worn = item_id(g.equip["weapon"]);
     if (needs_shield(group, rec) && item_id(g.equip["shield"]).isEmpty()) return refuse(g, "ERR_REQ_WEAPON", send);
     if (const QString req = lower_text(rec, "weaponType"); !req.isEmpty() && req != QLatin1String("shield")) {
-        const QString wt = weapon_type_of(worn);
+        const QString wt = weapon_type_of(worn, data);
         bool fits = false;
         for (const QString& piece : req.split(QLatin1Char('|')))
             fits = fits || (!wt.isEmpty() && piece.trimmed() == wt);
@@ -292,7 +303,7 @@ bool SimBuffRules::cast(SimPlayer& p, SimHunt& h, SimGear& g, const bj::value* d
         if (g.mate->hp > 0) return true;
         g.mate->hp = std::max<qint64>(1, g.mate->max_hp / 2);
         send("entity.hp", bj::object{{"id", g.mate->id}, {"hp", g.mate->hp}, {"maxHp", g.mate->max_hp}});
-        send("party.delta", bj::object{{"charId", to_json_string(QStringLiteral("c") + QString::number(g.mate->id))},
+        send("party.delta", bj::object{{"charId", to_json_string(g.mate->char_id())},
                                        {"hp", g.mate->hp}});
         return true;
     }
@@ -356,20 +367,20 @@ bool SimBuffRules::use_buff_item(SimPlayer& p, SimGear& g, const bj::value* d, c
     const auto slot = json::try_int(json::get(d, "slot"));
     if (!slot || *slot < 0 || std::size_t(*slot) >= p.bag.size() || !p.bag[std::size_t(*slot)].is_object()) return false;
     bj::value& rec = p.bag[std::size_t(*slot)];
-    const QByteArray id = SimPlayerRules::item_id_of(rec).toUtf8();
-    const bj::object def = item_definition_or_empty(std::string_view(id.constData(), std::size_t(id.size())));
+    const QString id = SimPlayerRules::item_id_of(rec);
+    const bj::object def = SimReferenceData::item_definition(data, id);
     const QString kind = qtext_of(json::get(def, "type"));
     if (!json::truthy(json::get(def, "buff")) && kind != QLatin1String("spScroll") && kind != QLatin1String("spSaver"))
         return false;
     end_due(p, g, send);
     ++p.items_used;
     if (const qint64 left = SimPlayerRules::count_of(rec) - 1; left > 0)
-        rec.as_object()["count"] = left;
+        SimPlayerRules::set_count(rec.as_object(), left);
     else
         rec = nullptr;
     SimPlayerRules::send_bag(p, send);
     // A second use renews the effect rather than stacking it.
-    const QString group = QString::fromUtf8(id).toLower();
+    const QString group = id.toLower();
     g.effects.erase(std::remove_if(g.effects.begin(), g.effects.end(),
                                    [&](const SimEffect& e) { return e.target == 0 && e.group == group; }),
                     g.effects.end());

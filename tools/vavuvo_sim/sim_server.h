@@ -26,6 +26,8 @@
 #include "tools/vavuvo_sim/sim_hunt.h"
 #include "tools/vavuvo_sim/sim_pets.h"
 #include "tools/vavuvo_sim/sim_player.h"
+#include "tools/vavuvo_sim/sim_progress.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 
 namespace orvex::sim {
 
@@ -61,6 +63,8 @@ public:
     void set_move_speed(double speed) { rules_.move_speed = speed; }
     void set_blocked(std::vector<SimArea> strips) { rules_.blocked = std::move(strips); }
     void set_vitals(qint64 hp, qint64 mp);
+    // Drops the kept progress of every character (GameSimulator::forget_progress).
+    void forget_progress() { progress_.clear(); }
     // The town's life (sim_town.h), changed or read by tests.
     SimTown& town() { return world_.town; }
     // Runs `fn` for every character in the world with its context.
@@ -124,6 +128,9 @@ private:
         boost::json::object character;
         bool in_world = false;
         bool left_cleanly = false;  // "world.logout" came, or the server closed it
+        // Its socket ended: nothing is sent or published for it any more,
+        // and the record goes on the next turn of the event loop.
+        bool gone = false;
         int channel = 1;            // the channel of its ticket
         SimPlayer player;  // the character's simulated state (sim_player.h)
         SimHunt hunt;      // its monsters and skills (sim_hunt.h)
@@ -131,6 +138,12 @@ private:
         SimEventArena arena;  // the event it is in (sim_events.h)
         // The other players out of its view (removed from its objects).
         QSet<qint64> hidden_others;
+        // Its world entry is complete (zone, gear and kept progress), so
+        // "derived" records may follow.
+        bool entered = false;
+        // What the last "derived" record was worked out from (worn gear,
+        // level, stats; empty: none sent yet).
+        boost::json::object derived_inputs;
     };
     struct Ticket {
         QString account;
@@ -168,7 +181,15 @@ private:
     // position where its walk has taken it, the live monsters in town.
     void report_zone_after_teleport(Connection& c);
     double zone_report_delay_ = 0.0;
-    void publish_player(const Connection& c);
+    // After every change of a character: its published copy and kept
+    // progress follow, and a changed "derived" record goes out.
+    void publish_player(Connection& c);
+    // "stats.update" with the "derived" record of the character's level,
+    // stats and worn gear, when it differs from the last one sent.
+    void send_derived(Connection& c);
+    // What each character id keeps between world entries while the
+    // simulator runs (sim_progress.h).
+    std::map<QString, SimProgress> progress_;
     // What the world sends to one connection (nothing once it is gone).
     SimPlayerRules::Send sender_for(int connection_id);
     // Runs `then` on the connection `game_seconds` later while it is in the
@@ -193,6 +214,9 @@ private:
     void reset_view(Connection& c, const boost::json::object& zone);
 
     SimConfig config_;
+    // Everything the world looks up (skills, items, shops, zones), from
+    // config_.assets alone.
+    std::unique_ptr<SimReferenceData> reference_;
     SimWorld world_;
     QTcpServer tcp_;
     QWebSocketServer ws_server_;

@@ -38,8 +38,9 @@
 namespace orvex::test {
 
 // The demo data set below the test's home (reference tables, skills, icons),
-// read in for its lifetime; the game data store keeps whatever it was built
-// from before.
+// read in for the client's side for its lifetime; the game data store keeps
+// whatever it was built from before. A flow's simulator reads none of it:
+// the flow hands it the same tree as its `SimConfig::assets`.
 class DemoAssets {
 public:
     explicit DemoAssets(const QString& root) {
