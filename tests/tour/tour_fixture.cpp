@@ -1,0 +1,177 @@
+#include "tests/tour/tour_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "core/assets/asset_pack.h"
+#include "core/client/item_definitions.h"
+#include "core/client/item_records.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/game_data/game_data_manager.h"
+#include "core/i18n/i18n.h"
+#include "core/json/json_read.h"
+#include "tests/ui/tabs/accelerated_window.h"
+#include "ui/tabs/inventory/inventory_tab.h"
+#include "ui/theme.h"
+
+namespace orvex::test {
+namespace {
+
+// The build folder whose simulator and pack the tour runs on.
+QString build_dir() { return QStringLiteral(ORVEX_TOUR_BUILD_DIR); }
+
+// The game clock's speed-up: the simulator runs its world this many times
+// faster when it can say its clock's reading, else in real time.
+double tour_time_scale() {
+    static const double k = [] {
+        QProcess help;
+        help.setProcessChannelMode(QProcess::MergedChannels);
+        help.start(build_dir() + QStringLiteral("/tools/vavuvo_sim/vavuvo-sim"), {QStringLiteral("--help")});
+        help.waitForFinished(30000);
+        return help.readAll().contains("--time-scale") ? 4.0 : 1.0;
+    }();
+    return k;
+}
+
+}  // namespace
+
+void TourTest::SetUp() {
+    k_ = tour_time_scale();
+    sim = std::make_unique<DemoSimProcess>(build_dir());
+    QStringList args;
+    if (k_ != 1.0) args << QStringLiteral("--time-scale") << QString::number(k_);
+    ASSERT_TRUE(sim->start(args)) << sim->error().toStdString();
+    if (k_ != 1.0) {
+        ASSERT_TRUE(sim->clock_reading().has_value()) << sim->output().toStdString();
+        clock.emplace(k_, *sim->clock_reading());
+    }
+
+    // The program's start-up, in its order: the reference tables from the
+    // pack in the data folder (the simulator's own file), the dark sheet,
+    // English.
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("data"))));
+    ASSERT_TRUE(QFile::link(sim->pack_path(), home.file(QStringLiteral("data/assets.pack"))));
+    reload_assets();
+    (void)GAME_DATA();
+    set_item_definition_source([](std::string_view key) { return GAME_DATA().get_item(key); });
+    install_font_substitutions();
+    qApp->setStyleSheet(application_sheet(false));
+    set_language_code(QStringLiteral("en"));
+
+    // The launch variables ./scripts/run sets for the demo account.
+    const net::GameEndpoints e = sim->endpoints();
+    env = std::make_unique<ScopedEnvironment>(ScopedEnvironment::Values{
+        {"ORVEX_API_URL", e.api_base},
+        {"ORVEX_MANIFEST_URL", e.manifest_url},
+        {"ORVEX_WS_URL", e.ws_default},
+        {"ORVEX_AUTO_USER", QStringLiteral("demo")},
+        {"ORVEX_AUTO_PASS", QStringLiteral("demo")},
+        {"ORVEX_AUTO_CHAR", QStringLiteral("Ayla")},
+        {"ORVEX_AUTO_LOGIN", QStringLiteral("1")},
+        {"ORVEX_AUTO_START", QStringLiteral("1")},
+    });
+
+    // The program's window with every real page; only what a test process
+    // cannot have (a tray, the loop ending with the window) differs.
+    MainWindowOptions o;
+    o.end_loop_on_close = false;
+    o.tray_available = [] { return false; };
+    if (clock) o.ws_options = accelerated_ws_options(*clock, k_);
+    w.emplace(std::move(o));
+    w->_apply_language_mode(QStringLiteral("en"), false);
+    accelerate_and_show(*w, k_, nullptr);
+    w->_apply_manager_launch_env();
+    // The automatic login, the world entry and the bot's own start: a
+    // fresh ASan simulator answers the first login in up to some seconds.
+    ASSERT_TRUE(settle([&] { return w->bot_engine->is_active() && w->ws->stats.vitals_known; }, 60000)) << context();
+}
+
+void TourTest::TearDown() {
+    if (w) {
+        if (w->bot_engine->is_active()) w->_action_stop_bot();
+        w->close();
+        w.reset();
+    }
+    if (sim) sim->stop();
+    env.reset();
+    qApp->setStyleSheet(QString());
+    set_item_definition_source({});
+}
+
+bool TourTest::settle(const std::function<bool()>& pred, int ms) {
+    return wait_until(
+        [&] {
+            drain();
+            return pred();
+        },
+        ms);
+}
+
+void TourTest::let_pass(double game_s) { QTest::qWait(int(game_s * 1000.0 / k_)); }
+
+QString TourTest::log() const { return w && w->log_console ? w->log_console->toPlainText() : QString(); }
+
+int TourTest::log_lines_with(const QString& text) const {
+    int n = 0;
+    for (const QString& line : log().split(QLatin1Char('\n')))
+        if (line.contains(text)) ++n;
+    return n;
+}
+
+qint64 TourTest::gold() const {
+    auto* inv = dynamic_cast<InventoryTab*>(w->page_inv);
+    if (!inv) return -1;
+    // "Gold: <b>130,300 Gold</b>": the figure's digits.
+    QString text = inv->lbl_bag_gold()->text();
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    text.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    return text.isEmpty() ? -1 : text.toLongLong();
+}
+
+qint64 TourTest::bag_count(const QString& item_id) const {
+    auto* inv = dynamic_cast<InventoryTab*>(w->page_inv);
+    if (!inv) return -1;
+    qint64 n = 0;
+    for (const auto& [slot, rec] : inv->raw_bag_items())
+        if (items::item_id(rec) == item_id) n += items::quantity(rec);
+    return n;
+}
+
+int TourTest::bag_slot_of(const QString& item_id) const {
+    auto* inv = dynamic_cast<InventoryTab*>(w->page_inv);
+    if (!inv) return -1;
+    for (const auto& [slot, rec] : inv->raw_bag_items())
+        if (items::item_id(rec) == item_id) return int(slot);
+    return -1;
+}
+
+qint64 TourTest::count_in_slot(int slot) const {
+    auto* inv = dynamic_cast<InventoryTab*>(w->page_inv);
+    if (!inv) return -1;
+    const auto it = inv->raw_bag_items().find(slot);
+    return it == inv->raw_bag_items().end() ? 0 : items::quantity(it->second);
+}
+
+void TourTest::show_page(const char* attribute) {
+    auto* nav = w->findChild<QPushButton*>(QStringLiteral("nav_") + QLatin1String(attribute));
+    ASSERT_NE(nav, nullptr) << attribute;
+    QTest::mouseClick(nav, Qt::LeftButton);
+    drain();
+}
+
+std::string TourTest::context() const {
+    QStringList lines = log().split(QLatin1Char('\n'));
+    if (lines.size() > 60) lines = lines.mid(lines.size() - 60);
+    return (QStringLiteral("simulator: ") + (sim ? sim->end_state() : QStringLiteral("none")) +
+            QStringLiteral("\nlog tail:\n") + lines.join(QLatin1Char('\n')))
+        .toStdString();
+}
+
+void TourTest::expect_sim_alive() const { EXPECT_TRUE(sim && sim->running()) << context(); }
+
+}  // namespace orvex::test

@@ -1,0 +1,69 @@
+#pragma once
+
+// The tour's fixture: the demo world as ./scripts/run ships it and the real
+// window as the program builds it. Per test the demo simulator is started
+// fresh as a child process; the window (every real page, offscreen,
+// English, the dark theme, a fresh data folder, the asset store on the
+// simulator's own pack) logs in by its own automatic login with the launch
+// variables ./scripts/run sets and starts the bot itself. Runs on the test's
+// thread; flows act through the widgets and read what a user sees.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "tests/fake_save_timers.h"
+#include "tests/test_support.h"
+#include "tests/tour/demo_sim_process.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/main_window.h"
+
+namespace orvex::test {
+
+class TourTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Waits for `pred`, letting queued work run between the looks.
+    bool settle(const std::function<bool()>& pred, int ms);
+    // Lets `game_s` seconds of the game's clock pass.
+    void let_pass(double game_s);
+    // The log console's text, and how many lines hold `text`.
+    QString log() const;
+    int log_lines_with(const QString& text) const;
+    // The client's gold as its own record holds it (what the pages show).
+    qint64 gold() const;
+    // The bag's count of `item_id` over all its stacks.
+    qint64 bag_count(const QString& item_id) const;
+    // The bag slot of the first stack of `item_id`; -1 when there is none.
+    int bag_slot_of(const QString& item_id) const;
+    qint64 count_in_slot(int slot) const;
+    // Shows the page of window attribute `attribute` ("page_inv") by a
+    // click on its sidebar entry.
+    void show_page(const char* attribute);
+    // What a failed check prints: the log's tail and the simulator's state.
+    std::string context() const;
+    // The game clock's scale (1 until the simulator runs faster).
+    double k() const { return k_; }
+
+    // The simulator ran all along (a crash is the worst a user can see).
+    void expect_sim_alive() const;
+
+    ScopedUserDir home;
+    std::unique_ptr<DemoSimProcess> sim;
+    std::unique_ptr<ScopedEnvironment> env;
+    std::optional<sim::ScaledClock> clock;
+    std::optional<OrvexMainWindow> w;
+
+private:
+    double k_ = 1.0;
+};
+
+}  // namespace orvex::test
