@@ -123,14 +123,28 @@ int TourTest::log_lines_with(const QString& text) const {
     return n;
 }
 
-qint64 TourTest::gold() const {
-    auto* inv = dynamic_cast<InventoryTab*>(w->page_inv);
-    if (!inv) return -1;
-    // "Gold: <b>130,300 Gold</b>": the figure's digits.
-    QString text = inv->lbl_bag_gold()->text();
+qint64 TourTest::figure_of(const QLabel* label) {
+    if (!label) return -1;
+    QString text = label->text();
     text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     text.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     return text.isEmpty() ? -1 : text.toLongLong();
+}
+
+QString TourTest::cell(const QTableWidget* table, int row, int col) {
+    const QTableWidgetItem* it = table ? table->item(row, col) : nullptr;
+    return it ? it->text() : QString();
+}
+
+int TourTest::row_with(const QTableWidget* table, int col, const QString& text) {
+    for (int r = 0; table && r < table->rowCount(); ++r)
+        if (cell(table, r, col).contains(text)) return r;
+    return -1;
+}
+
+qint64 TourTest::gold() const {
+    auto* inv = dynamic_cast<InventoryTab*>(w->page_inv);
+    return inv ? figure_of(inv->lbl_bag_gold()) : -1;
 }
 
 qint64 TourTest::bag_count(const QString& item_id) const {
@@ -165,8 +179,11 @@ void TourTest::show_page(const char* attribute) {
 }
 
 std::string TourTest::context() const {
-    QStringList lines = log().split(QLatin1Char('\n'));
-    if (lines.size() > 60) lines = lines.mid(lines.size() - 60);
+    // The outgoing packets left out: they drown what the user reads.
+    QStringList lines;
+    for (const QString& line : log().split(QLatin1Char('\n')))
+        if (!line.contains(QStringLiteral("[TX]"))) lines << line;
+    if (lines.size() > 150) lines = lines.mid(lines.size() - 150);
     return (QStringLiteral("simulator: ") + (sim ? sim->end_state() : QStringLiteral("none")) +
             QStringLiteral("\nlog tail:\n") + lines.join(QLatin1Char('\n')))
         .toStdString();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTableWidget>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -45,6 +46,13 @@ protected:
     // The bag slot of the first stack of `item_id`; -1 when there is none.
     int bag_slot_of(const QString& item_id) const;
     qint64 count_in_slot(int slot) const;
+    // The digits of a label's text as one figure ("Gold: 1,200" → 1200);
+    // -1 when it shows none.
+    static qint64 figure_of(const QLabel* label);
+    // The text of a table's cell; empty when there is no item.
+    static QString cell(const QTableWidget* table, int row, int col);
+    // The first row whose cell in `col` contains `text`; -1 when none.
+    static int row_with(const QTableWidget* table, int col, const QString& text);
     // Shows the page of window attribute `attribute` ("page_inv") by a
     // click on its sidebar entry.
     void show_page(const char* attribute);

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
 #include "tests/tour/tour_fixture.h"
 #include "ui/tabs/protection/protection_tab.h"
 
@@ -38,22 +40,41 @@ protected:
     ProtectionTab* tab = nullptr;
 };
 
-TEST_F(TourTown, TheButtonsTripBuysTheMpPotionsAndTheGoldPaysForThem) {
+TEST_F(TourTown, TheButtonsTripAndTheEnginesRestockBuyAndTheGoldPaysForThem) {
     ASSERT_TRUE(settle([&] { return count_of(tab->ui.lbl_mp_count) > 0 && gold() > 0; }, 20000)) << context();
-    const int mp_before = count_of(tab->ui.lbl_mp_count);
-    const qint64 gold_before = gold();
-    // Potions: buy MP potions up to 200.
+    // Potions: MP potions up to 200 from the button.
     tab->ui.tabs->setCurrentIndex(0);
     if (!tab->ui.chk_buy[1]->isChecked()) QTest::mouseClick(tab->ui.chk_buy[1], Qt::LeftButton);
     tab->ui.spn_buy_qty[1]->setValue(200);
+    const qint64 gold_before = gold();
     tab->ui.tabs->setCurrentIndex(3);
     QTest::mouseClick(tab->ui.btn_start_town_loop, Qt::LeftButton);
+    // The walk to the herbalist and back to the hunting ground.
     ASSERT_TRUE(settle([&] { return count_of(tab->ui.lbl_mp_count) == 200; }, 240000))
-        << "mp " << count_of(tab->ui.lbl_mp_count) << " status " << tab->ui.lbl_town_loop_status->text().toStdString()
+        << "MP " << count_of(tab->ui.lbl_mp_count) << ", " << tab->ui.lbl_town_loop_status->text().toStdString()
         << "\n" << context();
     EXPECT_LT(gold(), gold_before) << context();
     EXPECT_EQ(log_lines_with(QStringLiteral("not_sold")), 0) << context();
-    std::printf("mp %d -> 200, gold %lld -> %lld\n", mp_before, (long long)gold_before, (long long)gold());
+    ASSERT_TRUE(settle([&] { return w->bot_engine->is_active() && !w->ws->_town_loop_running; }, 240000)) << context();
+
+    // The engine's own trip: HP potions under their bound, bought up to 200.
+    tab->ui.tabs->setCurrentIndex(0);
+    if (!tab->ui.chk_buy[0]->isChecked()) QTest::mouseClick(tab->ui.chk_buy[0], Qt::LeftButton);
+    tab->ui.spn_buy_qty[0]->setValue(200);
+    const int hp_before = count_of(tab->ui.lbl_hp_count);
+    ASSERT_GT(hp_before, 0) << context();
+    ASSERT_LT(hp_before, 200) << context();
+    const qint64 gold_then = gold();
+    tab->ui.tabs->setCurrentIndex(3);
+    tab->ui.spn_ret_hp_pot->setValue(hp_before + 1);
+    if (!tab->ui.chk_ret_hp_pot->isChecked()) QTest::mouseClick(tab->ui.chk_ret_hp_pot, Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return count_of(tab->ui.lbl_hp_count) >= 195; }, 240000))
+        << "HP " << count_of(tab->ui.lbl_hp_count) << ", " << tab->ui.lbl_town_loop_status->text().toStdString()
+        << "\n" << context();
+    EXPECT_LT(gold(), gold_then) << context();
+    // Back on the hunting ground with the bot hunting again.
+    EXPECT_TRUE(settle([&] { return w->bot_engine->is_active() && !w->ws->_town_loop_running; }, 240000)) << context();
+    EXPECT_EQ(log_lines_with(QStringLiteral("not_sold")), 0) << context();
     expect_sim_alive();
 }
 
