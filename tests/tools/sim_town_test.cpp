@@ -207,8 +207,9 @@ TEST_F(SimTownRules, PartyInvitationsJoinKickAndTheMatchBoard) {
     run_later();
     const std::string update = last("party.update");
     EXPECT_EQ(update, R"({"partyId": 8001, "leader": "11", "leaderCharId": "11", "expShare": true, "itemShare": true, "capacity": 8, )"
-                      R"("members": [{"charId": "11", "name": "Ayla", "level": 42, "leader": true, "hp": 1200, "maxHp": 1200, )"
-                      R"("x": 9653.25, "z": 1628.0}, {"charId": "21", "name": "Bora", "level": 40, "leader": false, )"
+                      R"("members": [{"charId": "11", "name": "Ayla", "entityId": 500011, "level": 1, "leader": true, )"
+                      R"("hp": 1200, "maxHp": 1200, "statuses": [], "x": 9653.25, "z": 1628.0}, )"
+                      R"({"charId": "21", "name": "Bora", "entityId": 10021, "level": 40, "leader": false, )"
                       R"("hp": 900, "maxHp": 900}]})");
     town.find_by_name(QStringLiteral("Boran"))->answers.party = SimAnswer::Refuse;
     request("party.invite", R"({"target": "Boran", "charId": 22})");

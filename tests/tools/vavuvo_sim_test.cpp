@@ -174,8 +174,10 @@ TEST_F(SimGameTest, ATicketIsGoodForOneEntryOnly) {
         ws.open(url);
         if (round == 0) {
             ASSERT_TRUE(test::wait_until([&] { return types.contains(QStringLiteral("world.activate")); }));
+            // The worn gear's "derived" record follows the zone entry.
             EXPECT_EQ(types, (QStringList{QStringLiteral("hello"), QStringLiteral("auth.ok"), QStringLiteral("zone.init"),
-                                          QStringLiteral("world.ready"), QStringLiteral("world.activate")}));
+                                          QStringLiteral("world.ready"), QStringLiteral("stats.update"),
+                                          QStringLiteral("world.activate")}));
             ws.sendTextMessage(QStringLiteral(R"({"t": "ping", "d": {"t": 17}})"));
             ASSERT_TRUE(test::wait_until([&] { return types.contains(QStringLiteral("pong")); }));
             ws.sendTextMessage(QStringLiteral(R"({"t": "world.logout"})"));

@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
     world.town.caravan.walk_seconds = 60.0;
     world.town.caravan.report_every = 0.5;
     world.bag_as_map = true;
+    // "Sort" packs the bag, as the game's server does.
+    world.buffs.autostack = true;
     // Now and then a seal item on the hunting ground (every third Lang
     // drop), for the drop log's gold row and its alert.
     world.add_seal_drops(3);

@@ -55,10 +55,8 @@ bj::value* target_ref(SimPlayer& p, SimGear& g, const bj::value* ref) {
 
 // One piece of a stack is used; the last one empties the slot.
 void spend(bj::value& rec) {
-    bj::object& o = rec.as_object();
-    const char* key = o.contains("qty") ? "qty" : "count";
-    const qint64 have = json::try_int(json::get(o, key)).value_or(1);
-    if (have > 1) o[key] = have - 1;
+    const qint64 have = SimPlayerRules::count_of(rec);
+    if (have > 1) SimPlayerRules::set_count(rec.as_object(), have - 1);
     else rec = nullptr;
 }
 
@@ -194,7 +192,7 @@ bj::array SimAlchemyRules::demo_bag(int first_slot) {
     };
     bj::array out;
     int slot = first_slot;
-    for (const auto& [id, qty] : items) out.push_back(bj::object{{"slot", slot++}, {"itemId", id}, {"qty", qty}});
+    for (const auto& [id, qty] : items) out.push_back(bj::object{{"slot", slot++}, {"itemId", id}, {"count", qty}});
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
+#include "tools/vavuvo_sim/sim_social.h"
 
 namespace orvex::sim {
 
@@ -126,23 +127,27 @@ void SimBuffRules::send_buffs(const SimGear& g, const Send& send) const {
     send("buffs.update", bj::object{{"buffs", std::move(list)}});
 }
 
-void SimBuffRules::send_party(const SimPlayer& p, const SimGear& g, const Send& send) const {
+void SimBuffRules::send_party(SimPlayer& p, const SimGear& g, const Send& send) const {
     if (!g.mate) return;
     const SimMate& m = *g.mate;
     bj::array buffs;
     for (const SimEffect& e : g.effects)
         if (e.target == m.id) buffs.push_back(bj::object{{"groupId", to_json_string(e.group)}});
-    bj::array members{
-        bj::object{{"charId", "self"}, {"name", "self"}, {"entityId", p.entity_id}, {"hp", p.hp}, {"maxHp", p.max_hp},
-                   {"buffs", bj::array{}}, {"statuses", p.statuses}},
-        bj::object{{"charId", to_json_string(QStringLiteral("c") + QString::number(m.id))},
-                   {"name", to_json_string(m.name)},
-                   {"entityId", m.id},
-                   {"hp", m.hp},
-                   {"maxHp", m.max_hp},
-                   {"buffs", std::move(buffs)},
-                   {"statuses", m.statuses}}};
-    send("party.update", bj::object{{"members", std::move(members)}});
+    p.mate_record = bj::object{{"charId", to_json_string(m.char_id())},
+                               {"name", to_json_string(m.name)},
+                               {"entityId", m.id},
+                               {"level", m.level},
+                               {"hp", m.hp},
+                               {"maxHp", m.max_hp},
+                               {"buffs", std::move(buffs)},
+                               {"statuses", m.statuses}};
+    if (!p.party_members.contains(m.char_id())) return;
+    if (party_record) {
+        send("party.update", party_record(p));
+        return;
+    }
+    static SimTown nobody;
+    send("party.update", SimSocialRules::party_record(nobody, p));
 }
 
 void SimBuffRules::send_inventory(const SimPlayer& p, const SimGear& g, const Send& send) {
@@ -170,11 +175,11 @@ void SimBuffRules::autostack(SimPlayer& p, SimGear& g, const Send& send) {
         if (!e.is_object() || item_id(e).isEmpty()) continue;
         bj::object rec = e.as_object();
         rec.erase("slot");
-        const qint64 n = json::try_int(json::get(rec, "count")).value_or(1);
+        const qint64 n = SimPlayerRules::count_of(bj::value(rec));
         bool merged = false;
         for (bj::value& q : packed)
             if (item_id(q) == item_id(rec) && rec.contains("count")) {
-                q.as_object()["count"] = json::try_int(json::get(q, "count")).value_or(1) + n;
+                SimPlayerRules::set_count(q.as_object(), SimPlayerRules::count_of(q) + n);
                 merged = true;
                 break;
             }
@@ -202,6 +207,13 @@ void SimBuffRules::enter(SimPlayer& p, SimGear& g, const SimBuffWorld& w, const 
     const double t = now();
     for (const auto& [group, seconds] : w.hidden_effects) g.effects.push_back(SimEffect{group, 0, t + seconds, ++g.serial, true});
     if (!w.equip.empty()) send_inventory(p, g, send);
+    if (g.mate && p.party_id == 0) {
+        // The server gives the party its id from the town's; a character
+        // entering alone takes the mate's.
+        p.party_id = g.mate->id;
+        p.party_leader = p.char_id;
+        p.party_members = QStringList{p.char_id, g.mate->char_id()};
+    }
     send_party(p, g, send);
 }
 
@@ -292,7 +304,7 @@ bool SimBuffRules::cast(SimPlayer& p, SimHunt& h, SimGear& g, const bj::value* d
         if (g.mate->hp > 0) return true;
         g.mate->hp = std::max<qint64>(1, g.mate->max_hp / 2);
         send("entity.hp", bj::object{{"id", g.mate->id}, {"hp", g.mate->hp}, {"maxHp", g.mate->max_hp}});
-        send("party.delta", bj::object{{"charId", to_json_string(QStringLiteral("c") + QString::number(g.mate->id))},
+        send("party.delta", bj::object{{"charId", to_json_string(g.mate->char_id())},
                                        {"hp", g.mate->hp}});
         return true;
     }
@@ -364,7 +376,7 @@ bool SimBuffRules::use_buff_item(SimPlayer& p, SimGear& g, const bj::value* d, c
     end_due(p, g, send);
     ++p.items_used;
     if (const qint64 left = SimPlayerRules::count_of(rec) - 1; left > 0)
-        rec.as_object()["count"] = left;
+        SimPlayerRules::set_count(rec.as_object(), left);
     else
         rec = nullptr;
     SimPlayerRules::send_bag(p, send);

@@ -27,13 +27,16 @@ namespace orvex::sim {
 // A second character in a party with the test's character, standing still
 // as a nearby "player" object.
 struct SimMate {
-    qint64 id = 0;
+    qint64 id = 0;  // its object id
     QString name = QStringLiteral("Aria");
+    int level = 38;
     double x = 0.0;
     double z = 0.0;
     qint64 hp = 1000;
     qint64 max_hp = 1000;
     boost::json::array statuses;
+    // Its character id, as party records name it.
+    QString char_id() const { return QStringLiteral("c") + QString::number(id); }
 };
 
 // The buff and equipment settings of the world (every character gets them).
@@ -56,9 +59,10 @@ struct SimBuffWorld {
     double equipment_update_delay_s = 0.0;
     // False: equipment moves get no answer at all (and change nothing).
     bool answer_equipment = true;
-    // True: "inv.autostack" merges and packs the bag (the client asks for
-    // it at every world entry, so worlds whose flows count on their bag's
-    // places leave it off).
+    // True: "inv.autostack" merges and packs the bag. The client asks for
+    // it at every world entry ("world.activate") and with the inventory
+    // page's sort button, so worlds whose flows count on their bag's places
+    // leave it off; the shipped world serves it.
     bool autostack = false;
     qint64 heal_amount = 400;
     // Effect length of a buff whose record states none (game seconds).
@@ -109,6 +113,10 @@ public:
     const SimPlayerRules* players = nullptr;
     // The skill records by group; empty: the game data's.
     std::function<const boost::json::object*(const QString& group)> skills;
+    // The party record of a character, the social rules' one model of a
+    // party (the server sets it); unset: the rules' record over a town of
+    // nobody else.
+    std::function<boost::json::object(const SimPlayer& p)> party_record;
     // Records of the skills that only the world's trees describe (the
     // demo's party skills): asked when the table above has none.
     std::map<QString, boost::json::object> tree_skills;
@@ -119,7 +127,7 @@ public:
 
     // The character enters (`zone_init`: what it was sent): the equipment
     // and bag when the world sets equipment, and the party when there is a
-    // mate, go out.
+    // mate, go out. A character in no party leads one with its mate.
     void enter(SimPlayer& p, SimGear& g, const SimBuffWorld& w, const boost::json::object& zone_init,
                const Send& send) const;
     // The mate's HP becomes `hp` (within 0 and its maximum) where it
@@ -157,7 +165,9 @@ private:
     // Ends every effect whose time has passed (a timer that is late).
     void end_due(SimPlayer& p, SimGear& g, const Send& send) const;
     void send_buffs(const SimGear& g, const Send& send) const;
-    void send_party(const SimPlayer& p, const SimGear& g, const Send& send) const;
+    // Brings the mate's record (HP, buffs, statuses) into the character's
+    // party and sends the party's record, while the mate is in it.
+    void send_party(SimPlayer& p, const SimGear& g, const Send& send) const;
 };
 
 }  // namespace orvex::sim

@@ -196,8 +196,16 @@ void sell_slot(SimPlayer& p, const bj::value* d, bool check_id, const SimContext
         sim_refuse(ctx.send, "ERR_SELL", "err.sell.sealed", bj::object{{"bagSlot", field(d, "bagSlot")}});
         return;
     }
-    const qint64 sold =
-        SimPlayerRules::take_items(p, std::size_t(json::to_int(json::get(d, "bagSlot"), 0)), json::to_int(json::get(d, "qty"), 1));
+    // Never more than the stack, never less than one: a sale of 10 from 6
+    // is refused whole rather than selling the 6.
+    const std::optional<qint64> qty = SimPlayerRules::quantity_arg(d, "qty");
+    const qint64 slot = json::try_int(json::get(d, "bagSlot")).value_or(-1);
+    const qint64 sold = qty ? SimPlayerRules::take_items(p, std::size_t(slot), *qty) : 0;
+    if (sold == 0) {
+        sim_refuse(ctx.send, "ERR_SELL", "err.sell.bad_qty",
+                   bj::object{{"bagSlot", field(d, "bagSlot")}, {"qty", field(d, "qty")}});
+        return;
+    }
     p.gold += sold * SimCommerceRules::sell_price(id);
     SimPlayerRules::send_bag(p, ctx.send);
 }
@@ -224,7 +232,7 @@ bool handle_bag(SimTown& town, SimPlayer& p, const QString& type, const bj::valu
     }
     if (type != QLatin1String("inv.split")) return false;
     bj::object* rec = bag_record(p, json::get(d, "bagSlot"));
-    const qint64 qty = json::to_int(json::get(d, "qty"), 0);
+    const qint64 qty = json::try_int(json::get(d, "qty")).value_or(0);
     const qint64 have = rec ? SimPlayerRules::count_of(bj::value(*rec)) : 0;
     const auto free_slot = std::find_if(p.bag.begin(), p.bag.end(), [](const bj::value& v) { return !v.is_object(); });
     if (!rec || qty < 1 || qty >= have ||
@@ -233,8 +241,8 @@ bool handle_bag(SimTown& town, SimPlayer& p, const QString& type, const bj::valu
         return true;
     }
     bj::object part = *rec;
-    (*rec)["count"] = have - qty;
-    part["count"] = qty;
+    SimPlayerRules::set_count(*rec, have - qty);
+    SimPlayerRules::set_count(part, qty);
     if (free_slot != p.bag.end())
         *free_slot = std::move(part);
     else

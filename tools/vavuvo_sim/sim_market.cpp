@@ -206,7 +206,7 @@ bool handle_market(SimTown& town, SimPlayer& p, const QString& type, const bj::v
     }
     if (type == QLatin1String("market.sell")) {
         const qint64 slot = int_at(d, "bagSlot", -1);
-        const qint64 qty = int_at(d, "qty", 1);
+        const qint64 qty = SimPlayerRules::quantity_arg(d, "qty").value_or(0);
         const qint64 price = int_at(d, "price", 0);
         const QString currency = text(d, "currency").toLower();
         const bj::object* rec = SimPlayerRules::bag_record(p, slot);

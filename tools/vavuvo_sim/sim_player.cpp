@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/client/item_records.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "core/world/wire_keys.h"
@@ -43,18 +44,18 @@ bool move_items(bj::array& from, std::size_t slot, qint64 qty, bj::array& to) {
     if (slot >= from.size() || !from[slot].is_object()) return false;
     bj::object rec = from[slot].as_object();
     const qint64 have = count_of(from[slot]);
-    const qint64 n = std::min(have, std::max<qint64>(1, qty));
-    if (n <= 0) return false;
+    if (qty < 1 || qty > have) return false;
+    const qint64 n = qty;
     if (have > n) {
-        from[slot].as_object()["count"] = have - n;
+        SimPlayerRules::set_count(from[slot].as_object(), have - n);
     } else {
         from[slot] = nullptr;
     }
-    rec["count"] = n;
+    SimPlayerRules::set_count(rec, n);
     rec.erase("slot");
     for (auto& e : to)
         if (e.is_object() && id_of(e) == id_of(bj::value(rec))) {
-            e.as_object()["count"] = count_of(e) + n;
+            SimPlayerRules::set_count(e.as_object(), count_of(e) + n);
             return true;
         }
     for (auto& e : to)
@@ -124,21 +125,38 @@ QString SimPlayerRules::item_id_of(const bj::value& rec) {
     return o ? qtext_of(json::first_non_empty(*o, {"itemId", "id"})).toLower() : QString();
 }
 
-qint64 SimPlayerRules::count_of(const bj::value& rec) { return json::to_int(json::get(rec, "count"), 1); }
+qint64 SimPlayerRules::count_of(const bj::value& rec) {
+    // By the keys the client reads, so both sides count one stack alike.
+    const bj::object* o = rec.if_object();
+    return o ? items::quantity(*o, items::QTY_KEYS, 1) : 1;
+}
 
-bj::array SimPlayerRules::bag_records(const SimPlayer& p) {
+void SimPlayerRules::set_count(bj::object& rec, qint64 n) {
+    for (std::string_view key : items::QTY_KEYS) rec.erase(bj::string_view(key.data(), key.size()));
+    rec["count"] = n;
+}
+
+std::optional<qint64> SimPlayerRules::quantity_arg(const bj::value* d, std::string_view key) {
+    const bj::value* v = json::get(d, key);
+    if (!v || v->is_null()) return 1;
+    return json::try_int(v);
+}
+
+bj::array SimPlayerRules::bag_records(const SimPlayer& p) { return slot_records(p.bag); }
+
+bj::array SimPlayerRules::slot_records(const bj::array& list) {
     // The position is the slot (the client reads a bag list so): an empty
     // slot stays as null, trailing empty slots are left off.
     bj::array out;
     std::size_t used = 0;
-    for (std::size_t i = 0; i < p.bag.size(); ++i)
-        if (p.bag[i].is_object()) used = i + 1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].is_object()) used = i + 1;
     for (std::size_t i = 0; i < used; ++i) {
-        if (!p.bag[i].is_object()) {
+        if (!list[i].is_object()) {
             out.emplace_back(nullptr);
             continue;
         }
-        bj::object rec = p.bag[i].as_object();
+        bj::object rec = list[i].as_object();
         rec["slot"] = i;
         out.push_back(std::move(rec));
     }
@@ -166,7 +184,7 @@ void SimPlayerRules::add_items(SimPlayer& p, const QString& item_id, qint64 qty)
     const QString id = item_id.toLower();
     for (auto& e : p.bag)
         if (e.is_object() && item_id_of(e) == id) {
-            e.as_object()["count"] = count_of(e) + qty;
+            set_count(e.as_object(), count_of(e) + qty);
             return;
         }
     bj::object rec{{"itemId", to_json_string(item_id)}, {"count", qty}};
@@ -189,14 +207,15 @@ bj::object* SimPlayerRules::bag_record(SimPlayer& p, qint64 slot) {
 }
 
 qint64 SimPlayerRules::take_items(SimPlayer& p, std::size_t slot, qint64 qty) {
+    if (slot >= p.bag.size() || !p.bag[slot].is_object()) return 0;
     bj::value& rec = p.bag[slot];
     const qint64 have = count_of(rec);
-    const qint64 n = std::clamp<qint64>(qty, 1, have);
-    if (have > n)
-        rec.as_object()["count"] = have - n;
+    if (qty < 1 || qty > have) return 0;
+    if (have > qty)
+        set_count(rec.as_object(), have - qty);
     else
         rec = nullptr;
-    return n;
+    return qty;
 }
 
 double SimPlayerRules::ground(const SimPlayer& p, double x, double z) const {
@@ -220,8 +239,13 @@ void place(const SimPlayerRules& rules, SimPlayer& p, const nav::TeleportPreset&
 }  // namespace
 
 void SimPlayerRules::put_at_slots(bj::array& list, const bj::array& records) {
+    // Whatever key a record counts with, the simulator's records say "count".
     for (const auto& rec : records)
-        if (const auto slot = slot_arg(&rec, "slot")) slot_at(list, *slot) = rec;
+        if (const auto slot = slot_arg(&rec, "slot")) {
+            bj::object placed = rec.as_object();
+            set_count(placed, count_of(rec));
+            slot_at(list, *slot) = std::move(placed);
+        }
 }
 
 void SimPlayerRules::enter(SimPlayer& p, const bj::object& zone_init) {
@@ -373,13 +397,21 @@ std::optional<double> SimPlayerRules::handle(SimPlayer& p, const QString& type, 
         return std::nullopt;
     }
     bj::array& store = guild ? p.guild_storage : p.storage;
-    const qint64 qty = json::try_int(json::get(d, "qty")).value_or(1);
+    const std::optional<qint64> qty = quantity_arg(d, "qty");
     const qint64 amount = std::max<qint64>(0, json::try_int(json::get(d, "amount")).value_or(0));
     bool ok = false;
-    if (op == QLatin1String("depositItem")) {
-        if (const auto s = slot_arg(d, "bagSlot")) ok = move_items(p.bag, *s, qty, store);
-    } else if (op == QLatin1String("withdrawItem")) {
-        if (const auto s = slot_arg(d, "bankSlot")) ok = move_items(store, *s, qty, p.bag);
+    if (op == QLatin1String("depositItem") || op == QLatin1String("withdrawItem")) {
+        const bool deposit = op == QLatin1String("depositItem");
+        const std::string_view slot_key = deposit ? "bagSlot" : "bankSlot";
+        const auto s = slot_arg(d, slot_key);
+        if (s && qty) ok = deposit ? move_items(p.bag, *s, *qty, store) : move_items(store, *s, *qty, p.bag);
+        if (!ok) {
+            // A slot without an item, or a quantity it does not hold.
+            const bj::value* named = json::get(d, slot_key);
+            ++p.requests_refused;
+            sim_refuse(send, "ERR_BANK", "err.bank.bad_item", bj::object{{"slot", named ? *named : bj::value()}});
+            return std::nullopt;
+        }
     } else if (op == QLatin1String("depositGold") && amount <= p.gold) {
         p.gold -= amount;
         (guild ? p.guild_gold : p.storage_gold) += amount;
@@ -406,7 +438,7 @@ void SimPlayerRules::use_item(SimPlayer& p, const bj::value* d, const Send& send
         ++p.items_used;
         const qint64 left = count_of(p.bag[*slot]) - 1;
         if (left > 0)
-            p.bag[*slot].as_object()["count"] = left;
+            set_count(p.bag[*slot].as_object(), left);
         else
             p.bag[*slot] = nullptr;
         send_bag(p, send);

@@ -121,6 +121,10 @@ struct SimPlayer {
     bool party_places = false;
     QString party_leader;
     QStringList party_members;
+    // The party mate's member record as the buff rules keep it (its HP,
+    // buffs and statuses); empty: no mate. In the party while its
+    // "charId" is among the members.
+    boost::json::object mate_record;
     bool match_registered = false;
     // The party invitations waiting for the character's answer (party id ->
     // the inviter's character id), and the applicant of the match board
@@ -246,8 +250,9 @@ public:
     void settle(SimPlayer& p) const;
 
     // The bag as a list whose position is the slot (records carry their
-    // "slot" too; an empty slot is null).
+    // "slot" too; an empty slot is null); likewise any list of slots.
     static boost::json::array bag_records(const SimPlayer& p);
+    static boost::json::array slot_records(const boost::json::array& list);
     // The bag as the character's updates send it: the list, or with
     // `bag_as_map` the record of every slot.
     static boost::json::value bag_value(const SimPlayer& p);
@@ -258,13 +263,21 @@ public:
     static void add_items(SimPlayer& p, const QString& item_id, qint64 qty);
     // The record in a bag slot; null for an empty or unknown slot.
     static boost::json::object* bag_record(SimPlayer& p, qint64 slot);
-    // Takes `qty` (at least 1, at most the stack) from a bag slot holding a
-    // record; the slot empties with its last piece. The number taken.
+    // Takes `qty` from a bag slot holding a record; the slot empties with
+    // its last piece. The number taken: `qty`, or 0 (nothing taken) for a
+    // quantity below 1 or above the stack, or a slot without a record.
     static qint64 take_items(SimPlayer& p, std::size_t slot, qint64 qty);
     // The lower-case item id of a bag record ("itemId", else "id").
     static QString item_id_of(const boost::json::value& rec);
-    // The count of a bag record (1 when it has none).
+    // The count of a bag record by the client's quantity keys
+    // (items::QTY_KEYS; 1 when it has none).
     static qint64 count_of(const boost::json::value& rec);
+    // Sets the count of a record under "count", the only key the
+    // simulator's records carry it under.
+    static void set_count(boost::json::object& rec, qint64 n);
+    // The quantity a request names under `key`: 1 when absent or null,
+    // none when it is not a whole number (the request is refused).
+    static std::optional<qint64> quantity_arg(const boost::json::value* d, std::string_view key);
 
     // The teleport row of a preset id (its zone and arrival point).
     static const nav::TeleportPreset* preset(const QString& preset_id);

@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 
+#include "core/game_data/gear_totals.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "tools/datagen/mall_catalog_doc.h"
@@ -81,6 +83,7 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     };
     buff_rules_.clock = config_.clock;
     buff_rules_.players = &rules_;
+    buff_rules_.party_record = [this](const SimPlayer& p) { return SimSocialRules::party_record(world_.town, p); };
     buff_rules_.tree_skills = SimBuffRules::tree_skill_records(world_.skill_trees);
     buff_rules_.later = [this](const SimPlayer& p, double seconds,
                                std::function<void(SimPlayer&, SimGear&, const SimBuffRules::Send&)> then) {
@@ -394,20 +397,31 @@ void SimServer::on_ws_connection() {
         }
         ++open_count;
         connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) {
-            if (auto it = connections_.find(id); it != connections_.end()) on_ws_text(it->second, text);
+            if (auto it = connections_.find(id); it != connections_.end() && !it->second.gone)
+                on_ws_text(it->second, text);
         });
+        // Qt emits `disconnected` inside `close()` and `abort()`, so this
+        // may run in the middle of a handler that holds the connection or
+        // walks `connections_`: the record is only marked here and erased
+        // on the next turn of the event loop.
         connect(socket, &QWebSocket::disconnected, this, [this, id, socket] {
-            if (auto it = connections_.find(id); it != connections_.end()) {
-                const Connection& gone = it->second;
+            if (auto it = connections_.find(id); it != connections_.end() && !it->second.gone) {
+                Connection& gone = it->second;
                 // A character that vanished without logging out is still
                 // being saved for a while, as on the game's servers.
                 if (gone.in_world && !gone.left_cleanly && config_.unsaved_exit_busy_ms > 0 && !gone.account.isEmpty())
                     saving_until_[gone.account] = wall_seconds() + config_.unsaved_exit_busy_ms / 1000.0;
+                gone.gone = true;
+                gone.in_world = false;
+                gone.socket = nullptr;
+                forget_player(id);
+                --open_count;
             }
-            connections_.erase(id);
-            forget_player(id);
-            --open_count;
             socket->deleteLater();
+            QTimer::singleShot(0, this, [this, id] {
+                connections_.erase(id);
+                forget_player(id);
+            });
         });
         if (config_.send_hello)
             send(c, net::msg::HELLO,
@@ -467,9 +481,17 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         c.character = t.character;
         c.channel = t.channel;
         // The same character in the world elsewhere is logged out there.
-        for (auto& [id, other] : connections_) {
-            if (id == c.id || !other.in_world || other.character.if_contains("id") == nullptr) continue;
-            if (json::text_of(json::get(other.character, "id")) != json::text_of(json::get(c.character, "id"))) continue;
+        // Closing a socket runs its handlers at once, so the connections
+        // are picked first and each is looked up again before it is used.
+        std::vector<int> elsewhere;
+        for (const auto& [id, other] : connections_)
+            if (id != c.id && other.in_world && other.character.if_contains("id") != nullptr &&
+                json::text_of(json::get(other.character, "id")) == json::text_of(json::get(c.character, "id")))
+                elsewhere.push_back(id);
+        for (const int id : elsewhere) {
+            auto it = connections_.find(id);
+            if (it == connections_.end() || !it->second.in_world) continue;
+            Connection& other = it->second;
             other.in_world = false;
             other.left_cleanly = true;  // handed over to the new connection
             forget_player(id);
@@ -480,6 +502,12 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         c.in_world = true;
         send(c, net::msg::AUTH_OK, bj::object{});
         bj::object zone = world_.zone_init_for(c.character);
+        // What the character gained while the simulator runs comes back
+        // (a copy: this entry's own first publication replaces the kept one).
+        std::optional<SimProgress> progress;
+        if (auto kept = progress_.find(to_qstring(json::text_of(json::get(c.character, "id")))); kept != progress_.end())
+            progress = kept->second;
+        if (progress) progress->into_zone(zone);
         SimPlayerRules::enter(c.player, zone);
         c.player.bag_as_map = world_.bag_as_map;
         if (c.player.bag_as_map)
@@ -524,7 +552,19 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         zone["serverNow"] = std::int64_t(std::llround(server_now * 1000.0));
         publish_player(c);
         send_zone(c, zone);
+        if (world_.buffs.mate && c.player.party_id == 0) {
+            // The character leads a party with its mate, one the party
+            // rules know: invitations, kicks, adverts and leaving follow it.
+            c.player.party_id = world_.town.next_id++;
+            c.player.party_leader = c.player.char_id;
+            c.player.party_members = QStringList{c.player.char_id, world_.buffs.mate->char_id()};
+        }
         buff_rules_.enter(c.player, c.gear, world_.buffs, zone, sender_for(c.id));
+        if (progress) {
+            progress->into(c.player, c.hunt, c.gear);
+            if (!world_.buffs.equip.empty()) SimBuffRules::send_inventory(c.player, c.gear, sender_for(c.id));
+        }
+        c.entered = true;
         SimCaravanRules::after_entry(c.player, sender_for(c.id));
         publish_player(c);
         return;
@@ -697,13 +737,38 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
     publish_player(c);
 }
 
-void SimServer::publish_player(const Connection& c) {
-    if (c.in_world) SimCaravanRules::keep(world_.town, c.player);
+void SimServer::publish_player(Connection& c) {
+    // A connection whose socket ended inside the handler stays forgotten.
+    if (c.gone) return;
+    if (c.in_world) {
+        c.player.level = c.hunt.level;
+        SimCaravanRules::keep(world_.town, c.player);
+        if (!c.player.char_id.isEmpty())
+            progress_.insert_or_assign(c.player.char_id, SimProgress::of(c.player, c.hunt, c.gear));
+        send_derived(c);
+    }
     std::lock_guard lock(records_mutex);
     players[c.id] = c.player;
     hunts[c.id] = c.hunt;
     gears[c.id] = c.gear;
     arenas[c.id] = c.arena;
+}
+
+void SimServer::send_derived(Connection& c) {
+    if (!c.entered) return;  // the zone entry goes first
+    // Worked out as the inventory page's summary sums the worn gear.
+    const inventory::GearTotals t = inventory::GearTotals::of_worn(GAME_DATA(), c.gear.equip);
+    const auto whole = [](double v) { return std::int64_t(inventory::round_half_even(v)); };
+    bj::object derived{{"physAtkMin", whole(t.phys_atk_min)}, {"physAtkMax", whole(t.phys_atk_max)},
+                       {"magAtkMin", whole(t.mag_atk_min)},   {"magAtkMax", whole(t.mag_atk_max)},
+                       {"physDef", whole(t.phys_def)},         {"magDef", whole(t.mag_def)},
+                       {"hitRatio", whole(t.attack_rate)},     {"parryRatio", whole(t.parry_ratio)}};
+    if (derived == c.derived_sent) return;
+    c.derived_sent = derived;
+    send(c, "stats.update",
+         bj::object{{"derived", std::move(derived)},
+                    {"unspent", c.player.stat_points},
+                    {"base", bj::object{{"str", c.player.str_stat}, {"int", c.player.int_stat}}}});
 }
 
 void SimServer::forget_player(int connection_id) {

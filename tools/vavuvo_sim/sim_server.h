@@ -26,6 +26,7 @@
 #include "tools/vavuvo_sim/sim_hunt.h"
 #include "tools/vavuvo_sim/sim_pets.h"
 #include "tools/vavuvo_sim/sim_player.h"
+#include "tools/vavuvo_sim/sim_progress.h"
 
 namespace orvex::sim {
 
@@ -124,6 +125,9 @@ private:
         boost::json::object character;
         bool in_world = false;
         bool left_cleanly = false;  // "world.logout" came, or the server closed it
+        // Its socket ended: nothing is sent or published for it any more,
+        // and the record goes on the next turn of the event loop.
+        bool gone = false;
         int channel = 1;            // the channel of its ticket
         SimPlayer player;  // the character's simulated state (sim_player.h)
         SimHunt hunt;      // its monsters and skills (sim_hunt.h)
@@ -131,6 +135,11 @@ private:
         SimEventArena arena;  // the event it is in (sim_events.h)
         // The other players out of its view (removed from its objects).
         QSet<qint64> hidden_others;
+        // Its world entry is complete (zone, gear and kept progress), so
+        // "derived" records may follow.
+        bool entered = false;
+        // The last "derived" record sent (empty: none yet).
+        boost::json::object derived_sent;
     };
     struct Ticket {
         QString account;
@@ -168,7 +177,15 @@ private:
     // position where its walk has taken it, the live monsters in town.
     void report_zone_after_teleport(Connection& c);
     double zone_report_delay_ = 0.0;
-    void publish_player(const Connection& c);
+    // After every change of a character: its published copy and kept
+    // progress follow, and a changed "derived" record goes out.
+    void publish_player(Connection& c);
+    // "stats.update" with the "derived" record of the character's level,
+    // stats and worn gear, when it differs from the last one sent.
+    void send_derived(Connection& c);
+    // What each character id keeps between world entries while the
+    // simulator runs (sim_progress.h).
+    std::map<QString, SimProgress> progress_;
     // What the world sends to one connection (nothing once it is gone).
     SimPlayerRules::Send sender_for(int connection_id);
     // Runs `then` on the connection `game_seconds` later while it is in the

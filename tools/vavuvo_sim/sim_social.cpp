@@ -161,7 +161,10 @@ bool handle_party(SimTown& town, SimPlayer& p, const QString& type, const bj::va
         return true;
     }
     if (type == QLatin1String("party.leave")) {
-        if (p.party_id == 0) return true;
+        if (p.party_id == 0) {
+            sim_refuse(ctx.send, "ERR_PARTY", "err.party.not_in_party");
+            return true;
+        }
         const qint64 id = p.party_id;
         p.party_id = 0;
         p.party_leader.clear();
@@ -711,10 +714,16 @@ bj::object SimSocialRules::party_record(SimTown& town, const SimPlayer& p) {
     for (const QString& cid : p.party_members) {
         const bool leader = cid == p.party_leader;
         if (cid == p.char_id) {
-            members.push_back(bj::object{{"charId", js(cid)}, {"name", js(p.name)}, {"level", 42}, {"leader", leader},
-                                         {"hp", p.hp}, {"maxHp", p.max_hp}, {"x", p.x}, {"z", p.z}});
+            members.push_back(bj::object{{"charId", js(cid)},     {"name", js(p.name)},  {"entityId", p.entity_id},
+                                         {"level", p.level},      {"leader", leader},    {"hp", p.hp},
+                                         {"maxHp", p.max_hp},     {"statuses", p.statuses}, {"x", p.x},
+                                         {"z", p.z}});
+        } else if (!p.mate_record.empty() && qtext_of(json::get(p.mate_record, "charId")) == cid) {
+            bj::object m = p.mate_record;
+            m["leader"] = leader;
+            members.push_back(std::move(m));
         } else if (const SimOtherPlayer* o = town.find_by_char_id(cid)) {
-            bj::object m{{"charId", js(cid)}, {"name", js(o->name)}, {"level", o->level},
+            bj::object m{{"charId", js(cid)}, {"name", js(o->name)}, {"entityId", o->entity_id}, {"level", o->level},
                          {"leader", leader},  {"hp", 900},           {"maxHp", 900}};
             if (p.party_places) {
                 // Where the party list says the member is, also out of sight.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The equipment side of the inventory page without a widget: the sixteen
-// sums of the worn gear's statistics and the nine-row summary they make,
+// The equipment side of the inventory page without a widget: the nine-row
+// summary of the worn gear's sums (core/game_data/gear_totals.h),
 // the aura tier of what is worn with the highest plus level, and the shield
 // rule (the weapon types beside which no shield may be worn). Rounding
 // sends an exact half to the even neighbour.
@@ -14,24 +14,12 @@
 #include <string_view>
 
 #include "core/game_data/game_data_manager.h"
+#include "core/game_data/gear_totals.h"
 #include "ui/tabs/inventory/item_record_map.h"
 
 namespace orvex::inventory {
 
 namespace bj = boost::json;
-
-// The nearest whole number, a half to the even neighbour.
-double round_half_even(double v);
-
-// Totals of the summary. The defences and absorptions add unrounded values
-// and round the sum; the others round each item's value before adding.
-struct GearTotals {
-    double phys_atk_min = 0, phys_atk_max = 0, mag_atk_min = 0, mag_atk_max = 0;
-    double phys_def = 0, mag_def = 0, phys_absorb = 0, mag_absorb = 0;
-    double attack_rate = 0, parry_ratio = 0, crit_rating = 0, block_ratio = 0;
-    double str_flat = 0, int_flat = 0, hp_flat = 0, mp_flat = 0;
-    void add(const ItemStats& s);
-};
 
 // The nine-row table of the totals (numbers and fixed markup only).
 QString summary_text(const GearTotals& t);
