@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <sys/prctl.h>
 #include <vector>
 
 #include "bench/bench_targets.h"
@@ -154,6 +155,8 @@ private:
         b.proc = std::make_unique<QProcess>();
         b.proc->setProcessEnvironment(BotLaunchEnv::make(p, QStringLiteral("en"), b.telemetry).applied_to(env));
         b.proc->setWorkingDirectory(b.folder);
+        // A soak that dies takes its bots along.
+        b.proc->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         b.proc->setStandardOutputFile(b.folder + QStringLiteral("/out.log"), QIODevice::Append);
         b.proc->setStandardErrorFile(b.folder + QStringLiteral("/out.log"), QIODevice::Append);
         b.ending = false;

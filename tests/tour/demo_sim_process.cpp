@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace orvex::test {
 namespace {
@@ -43,6 +45,8 @@ bool ensure_demo_pack(const QString& build_dir, QString& error) {
 
 DemoSimProcess::DemoSimProcess(QString build_dir) : build_dir_(std::move(build_dir)) {
     proc_.setProcessChannelMode(QProcess::MergedChannels);
+    // A test or soak that dies takes its simulator along.
+    proc_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 DemoSimProcess::~DemoSimProcess() { stop(); }

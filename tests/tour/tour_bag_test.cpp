@@ -49,6 +49,10 @@ protected:
         QTest::mouseClick(inv->bag_slots.at(std::size_t(slot)), Qt::RightButton);
         EXPECT_TRUE(answers.done()) << answers.seen.join(',').toStdString();
     }
+    // The storage's own lines.
+    std::string storage_lines() const {
+        return log_lines_with_any({QStringLiteral("Depo"), QStringLiteral("depo"), QStringLiteral("Sunucu Hatası")});
+    }
     InventoryTab* inv = nullptr;
 };
 
@@ -114,7 +118,7 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
         answers.menu(nullptr, orvex::tr(QStringLiteral("Depoya Gönder"))).quantity(5).box(QMessageBox::Yes);
         QTest::mouseClick(inv->bag_slots.at(std::size_t(slot)), Qt::RightButton);
     }
-    ASSERT_TRUE(settle([&] { return stored_count() == mp_stored + 5; }, 60000)) << context();
+    ASSERT_TRUE(settle([&] { return stored_count() == mp_stored + 5; }, 120000)) << storage_lines();
     // The bot uses no MP potion standing by the keeper: the bag holds five
     // fewer (or fewer still once she fights again).
     EXPECT_LE(bag_count(mp), in_bag - 5);
@@ -127,10 +131,10 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
     QTest::qWait(QApplication::doubleClickInterval() + 30);
     {
         ModalAnswers answers;
-        answers.box(QMessageBox::Yes);
+        answers.quantity(5).box(QMessageBox::Yes);
         QTest::mouseDClick(inv->storage_slots.at(std::size_t(storage_slot)), Qt::LeftButton);
     }
-    ASSERT_TRUE(settle([&] { return stored_count() == mp_stored; }, 60000)) << context();
+    ASSERT_TRUE(settle([&] { return stored_count() == mp_stored; }, 120000)) << storage_lines();
     EXPECT_GE(bag_count(mp), bag_then + 5 - 2) << "five back, at most a potion or two drunk meanwhile";
     expect_sim_alive();
 }

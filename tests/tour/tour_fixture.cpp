@@ -1,12 +1,17 @@
 #include "tests/tour/tour_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 #include "core/assets/asset_pack.h"
 #include "core/client/item_definitions.h"
@@ -41,6 +46,25 @@ double tour_time_scale() {
 }  // namespace
 
 void TourTest::SetUp() {
+    modal_watch = std::make_unique<QTimer>();
+    modal_watch->setInterval(500);
+    QObject::connect(modal_watch.get(), &QTimer::timeout, [this, since = QElapsedTimer(), seen = QPointer<QWidget>()]() mutable {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m) m = QApplication::activePopupWidget();
+        if (m != seen) {
+            seen = m;
+            since.start();
+            return;
+        }
+        if (!m || since.elapsed() < 20000) return;
+        auto* box = qobject_cast<QMessageBox*>(m);
+        unanswered_modals << QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(": ") +
+                                 (box ? box->text() : m->windowTitle());
+        if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+        else m->close();
+        seen = nullptr;
+    });
+    modal_watch->start();
     k_ = tour_time_scale();
     sim = std::make_unique<DemoSimProcess>(build_dir());
     QStringList args;
@@ -92,6 +116,7 @@ void TourTest::SetUp() {
 }
 
 void TourTest::TearDown() {
+    EXPECT_TRUE(unanswered_modals.isEmpty()) << unanswered_modals.join(QLatin1Char('\n')).toStdString();
     if (w) {
         if (w->bot_engine->is_active()) w->_action_stop_bot();
         w->close();
@@ -101,6 +126,7 @@ void TourTest::TearDown() {
     env.reset();
     qApp->setStyleSheet(QString());
     set_item_definition_source({});
+    modal_watch.reset();
 }
 
 bool TourTest::settle(const std::function<bool()>& pred, int ms) {
@@ -121,6 +147,13 @@ int TourTest::log_lines_with(const QString& text) const {
     for (const QString& line : log().split(QLatin1Char('\n')))
         if (line.contains(text)) ++n;
     return n;
+}
+
+std::string TourTest::log_lines_with_any(const QStringList& words) const {
+    QStringList out;
+    for (const QString& line : log().split(QLatin1Char('\n')))
+        if (std::any_of(words.begin(), words.end(), [&](const QString& w) { return line.contains(w); })) out << line;
+    return out.join(QLatin1Char('\n')).toStdString();
 }
 
 qint64 TourTest::figure_of(const QLabel* label) {

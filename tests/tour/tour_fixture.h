@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QTableWidget>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,6 +39,8 @@ protected:
     void let_pass(double game_s);
     // The log console's text, and how many lines hold `text`.
     QString log() const;
+    // The log's lines that hold one of `words`, for a failure's message.
+    std::string log_lines_with_any(const QStringList& words) const;
     int log_lines_with(const QString& text) const;
     // The client's gold as its own record holds it (what the pages show).
     qint64 gold() const;
@@ -65,6 +68,11 @@ protected:
     void expect_sim_alive() const;
 
     ScopedUserDir home;
+    // Closes a window left modal for 20 s (a flow that did not answer a
+    // question would otherwise wait forever inside it) and notes it;
+    // TearDown fails the test for each.
+    std::unique_ptr<QTimer> modal_watch;
+    QStringList unanswered_modals;
     std::unique_ptr<DemoSimProcess> sim;
     std::unique_ptr<ScopedEnvironment> env;
     std::optional<sim::ScaledClock> clock;

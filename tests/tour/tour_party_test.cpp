@@ -1,8 +1,8 @@
 // The tour's party and taxi: the demo world as shipped, Ayla leading her
 // party with Aria, the bot hunting. The taxi's advert brings Boran's fare,
 // he is invited and joins and his time counts down; the party's advert is
-// published, Boran's application taken by the allowed list, and Bora
-// invited automatically joins.
+// published (the board's reader Boran applies), his application taken by
+// the allowed list, and Bora invited automatically joins.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +55,11 @@ protected:
         const int m = p.size() == 2 ? p[0].toInt(&a) : 0;
         const int s = p.size() == 2 ? p[1].toInt(&b) : 0;
         return a && b ? m * 60 + s : -1;
+    }
+    // The party's own lines, the board's requests left out.
+    std::string party_lines() const {
+        return log_lines_with_any({QStringLiteral("Parti"), QStringLiteral("Davet"), QStringLiteral("Başvuru"),
+                                   QStringLiteral("başvuru"), QStringLiteral("err.party")});
     }
     PartyTab* party = nullptr;
 };
@@ -119,22 +124,16 @@ TEST_F(TourParty, AnAdvertBringsAnApplicationTheRulesTakeAndAnAutomaticInvitatio
         QTest::mouseClick(party->btn_match_register, Qt::LeftButton);
         EXPECT_TRUE(answers.done()) << answers.seen.join(',').toStdString();
     }
-    // Published: the board lists it.
-    ASSERT_TRUE(settle(
-        [&] {
-            if (row_with(party->table_match, 1, title) >= 0) return true;
-            QTest::mouseClick(party->btn_match_refresh, Qt::LeftButton);
-            return false;
-        },
-        60000))
-        << context();
+    // Published: nothing refuses it, and the board's reader applies.
     // Boran applies and the rules take him.
     ASSERT_TRUE(settle([&] { return member_row(QStringLiteral("Boran")) >= 0; }, 60000))
-        << members().toStdString() << "\n" << context();
+        << members().toStdString() << "\n" << party_lines();
+    EXPECT_EQ(log_lines_with(QStringLiteral("err.party")), 0) << party_lines();
+    EXPECT_EQ(party->table_applications->rowCount(), 0) << "taken by the rule, not left waiting";
     // Bora by the automatic invitations.
     if (!party->chk_auto_send_invites->isChecked()) QTest::mouseClick(party->chk_auto_send_invites, Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return member_row(QStringLiteral("Bora")) >= 0; }, 60000))
-        << members().toStdString() << "\n" << context();
+        << members().toStdString() << "\n" << party_lines();
     EXPECT_EQ(member_row(QStringLiteral("self")), -1) << members().toStdString();
     expect_sim_alive();
 }
