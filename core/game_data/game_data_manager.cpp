@@ -37,11 +37,11 @@ void guarded(std::string_view line, F&& step) {
 }
 
 // A table file of DATA_REL; nothing for a missing file or a JSON null.
-std::optional<bj::value> read_table(std::string_view name) {
+std::optional<bj::value> read_table(const AssetPack& source, std::string_view name) {
     std::string rel(DATA_REL);
     rel += '/';
     rel += name;
-    std::optional<bj::value> v = ASSETS().read_json(to_qstring(rel));
+    std::optional<bj::value> v = source.read_json(to_qstring(rel));
     if (v && v->is_null()) v.reset();
     return v;
 }
@@ -117,6 +117,13 @@ void ItemStats::set(std::string_view key, double v) {
 
 GameDataManager::GameDataManager() { _load_all(); }
 
+GameDataManager::GameDataManager(const AssetPack& source) : source_(&source) {
+    icon_provider.use_pack(&source);
+    _load_all();
+}
+
+const AssetPack& GameDataManager::source() const { return source_ ? *source_ : ASSETS(); }
+
 GameDataManager::~GameDataManager() = default;
 
 void GameDataManager::_load_all() {
@@ -141,7 +148,7 @@ void GameDataManager::_load_all() {
 }
 
 void GameDataManager::load_skill_groups() {
-    auto v = read_table("skill_groups.json");
+    auto v = read_table(source(), "skill_groups.json");
     if (!v) return;
     if (!v->is_object()) throw DataError(std::string("skill_groups.json is ") + kind_name(*v) + ", not an object");
     skills = std::move(v->get_object());
@@ -149,7 +156,7 @@ void GameDataManager::load_skill_groups() {
 
 void GameDataManager::load_skill_trees() {
     std::optional<bj::value> index;
-    guarded(kGeneralLine, [&] { index = read_table("skill_tree/index.json"); });
+    guarded(kGeneralLine, [&] { index = read_table(source(), "skill_tree/index.json"); });
     if (!index) return;
     bj::array masteries;
     bool ok = false;
@@ -169,7 +176,7 @@ void GameDataManager::load_skill_trees() {
             const bj::value* id = entry.get_object().if_contains("id");
             if (!id) throw DataError("mastery entry without 'id'");
             const std::string id_text = json::text_of(id);
-            auto file = read_table("skill_tree/" + id_text + ".json");
+            auto file = read_table(source(), "skill_tree/" + id_text + ".json");
             if (file) skill_tree_masteries.insert_or_assign(id_text, std::move(*file));
         });
     }
@@ -177,7 +184,7 @@ void GameDataManager::load_skill_trees() {
 
 void GameDataManager::load_skill_tooltips() {
     std::optional<bj::value> v;
-    guarded(kGeneralLine, [&] { v = read_table("skill_tooltips.json"); });
+    guarded(kGeneralLine, [&] { v = read_table(source(), "skill_tooltips.json"); });
     if (!v) return;
     guarded(kTooltipLine, [&] {
         if (!v->is_object()) throw DataError(std::string("skill_tooltips.json is ") + kind_name(*v) + ", not an object");
@@ -187,12 +194,12 @@ void GameDataManager::load_skill_tooltips() {
 }
 
 void GameDataManager::load_skill_window() {
-    if (auto v = read_table("skill_window_orig.json")) skill_window_layout = std::move(*v);
+    if (auto v = read_table(source(), "skill_window_orig.json")) skill_window_layout = std::move(*v);
 }
 
 void GameDataManager::load_macro_skills() {
     std::optional<bj::value> v;
-    guarded(kGeneralLine, [&] { v = read_table("macro_skills.json"); });
+    guarded(kGeneralLine, [&] { v = read_table(source(), "macro_skills.json"); });
     if (!v) return;
     macro_skills = std::move(*v);
     if (!macro_skills.is_object()) return;
@@ -259,8 +266,8 @@ void GameDataManager::load_macro_skills() {
 }
 
 void GameDataManager::load_item_defs() {
-    const AssetPack* pack = &ASSETS();
-    auto v = read_table("item_defs.json");
+    const AssetPack* pack = &source();
+    auto v = read_table(*pack, "item_defs.json");
     if (!v || !v->is_object()) return;
     bj::object& o = v->get_object();
     bj::object* its = object_member(o, "items", "item_defs.json");
@@ -276,21 +283,21 @@ void GameDataManager::load_item_defs() {
 }
 
 void GameDataManager::load_item_icons() {
-    auto v = read_table("item_icons.json");
+    auto v = read_table(source(), "item_icons.json");
     if (!v) return;
     if (!v->is_object()) throw DataError(std::string("item_icons.json is ") + kind_name(*v) + ", not an object");
     item_icons = std::move(v->get_object());
 }
 
 void GameDataManager::load_item_texts() {
-    auto v = read_table("item_texts.json");
+    auto v = read_table(source(), "item_texts.json");
     if (!v || !v->is_object()) return;
     bj::object* its = object_member(v->get_object(), "items", "item_texts.json");
     item_texts = its ? std::move(*its) : bj::object{};
 }
 
 void GameDataManager::load_beta_items() {
-    auto v = read_table("beta_items.json");
+    auto v = read_table(source(), "beta_items.json");
     if (!v || !v->is_object()) return;
     bj::object& o = v->get_object();
     bj::object* its = object_member(o, "items", "beta_items.json");
@@ -303,7 +310,7 @@ void GameDataManager::load_beta_items() {
 }
 
 void GameDataManager::load_alchemy_items() {
-    auto v = read_table("alchemy_items.json");
+    auto v = read_table(source(), "alchemy_items.json");
     if (!v || !v->is_object()) return;
     bj::object* its = object_member(v->get_object(), "items", "alchemy_items.json");
     if (!its) return;
@@ -348,7 +355,7 @@ void GameDataManager::load_alchemy_items() {
 }
 
 void GameDataManager::load_stone_families() {
-    auto v = read_table("stone_13_families.json");
+    auto v = read_table(source(), "stone_13_families.json");
     if (!v) return;
     bj::value* list = nullptr;
     if (v->is_array()) {
@@ -384,21 +391,21 @@ void GameDataManager::load_builtin_items() {
 
 void GameDataManager::load_plain_tables() {
     guarded(kGeneralLine, [&] {
-        if (auto v = read_table("shop_data.json")) shops = std::move(*v);
+        if (auto v = read_table(source(), "shop_data.json")) shops = std::move(*v);
     });
     guarded(kGeneralLine, [&] {
-        if (auto v = read_table("alchemy_data.json")) alchemy = std::move(*v);
+        if (auto v = read_table(source(), "alchemy_data.json")) alchemy = std::move(*v);
     });
     guarded(kGeneralLine, [&] {
-        if (auto v = read_table("pet_data.json")) pets = std::move(*v);
+        if (auto v = read_table(source(), "pet_data.json")) pets = std::move(*v);
     });
     guarded(kGeneralLine, [&] {
-        if (auto v = read_table("teleporters.json")) teleporters = std::move(*v);
+        if (auto v = read_table(source(), "teleporters.json")) teleporters = std::move(*v);
     });
 }
 
 void GameDataManager::load_char_presets() {
-    auto v = read_table("char_presets.json");
+    auto v = read_table(source(), "char_presets.json");
     if (!v || !v->is_object()) return;
     // A "presets" object or text holds no preset objects; other kinds than a
     // list are damage.
@@ -426,7 +433,7 @@ void GameDataManager::load_char_presets() {
 }
 
 void GameDataManager::load_portraits() {
-    auto v = read_table("portraits.json");
+    auto v = read_table(source(), "portraits.json");
     if (!v || !v->is_object()) return;
     std::unordered_map<std::string, std::string> map;
     for (const auto& kv : v->get_object()) map[to_lower(kv.key())] = json::text_of(&kv.value());

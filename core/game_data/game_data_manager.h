@@ -4,8 +4,9 @@
 // shops, alchemy, pets, teleporters, character presets, portraits) and the
 // look-ups over them.
 //
-// GAME_DATA() is the one store of the process: built on first use from
-// ASSETS(), read-only afterwards. Every look-up is const and takes no lock,
+// GAME_DATA() is the one store of the program: built on first use from
+// ASSETS(), read-only afterwards. A store built over another pack (a tool,
+// the simulator) reads only that pack, its pictures included. Every look-up is const and takes no lock,
 // so any thread may read the tables and call the non-picture look-ups.
 // Look-ups that return a QPixmap, and their caches, belong to the interface
 // thread; get_item_icon_image / ItemIconProvider::get_image serve workers.
@@ -75,6 +76,8 @@ public:
 
     // Loads every table from ASSETS().
     GameDataManager();
+    // Loads every table from `source`, which must outlive the store.
+    explicit GameDataManager(const AssetPack& source);
     ~GameDataManager();
     GameDataManager(const GameDataManager&) = delete;
     GameDataManager& operator=(const GameDataManager&) = delete;
@@ -206,6 +209,8 @@ private:
     };
 
     void _load_all();
+    // The pack the tables and pictures come from.
+    const AssetPack& source() const;
     void load_skill_groups();
     void load_skill_trees();
     void load_skill_tooltips();
@@ -240,6 +245,8 @@ private:
     std::int64_t max_level_ = 80;
 
     mutable PixmapCache _portrait_pixmap_cache;
+    // Null: the program's ASSETS() at each read.
+    const AssetPack* source_ = nullptr;
 };
 
 // The process-wide store, loaded on first use.

@@ -77,7 +77,7 @@ std::string GameDataManager::get_char_portrait_key(const PortraitQuery& q) const
         // The style comes from the server: only a plain key may become part
         // of a path.
         if (gamedata::is_safe_asset_key(t.style) &&
-            ASSETS().exists(to_qstring(std::string(PORTRAITS_REL) + "/" + t.style + ".png")))
+            source().exists(to_qstring(std::string(PORTRAITS_REL) + "/" + t.style + ".png")))
             return t.style;
     }
     if (auto k = present(preset_by_ref(*this, q.ref_obj_id), "key"); !k.empty()) return to_lower(k);
@@ -96,7 +96,7 @@ QPixmap GameDataManager::get_char_portrait_pixmap(const PortraitQuery& q, int si
     if (!gamedata::is_safe_asset_key(key)) return {};
     std::string cache_key = key + "_" + std::to_string(size);
     if (const QPixmap* hit = _portrait_pixmap_cache.find(cache_key)) return *hit;
-    const QPixmap pm = ASSETS().load_pixmap(to_qstring(std::string(PORTRAITS_REL) + "/" + key + ".png"));
+    const QPixmap pm = source().load_pixmap(to_qstring(std::string(PORTRAITS_REL) + "/" + key + ".png"));
     if (pm.isNull()) return {};
     QPixmap scaled = pm.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     _portrait_pixmap_cache.insert(std::move(cache_key), scaled);

@@ -32,8 +32,10 @@ ItemIconProvider::IndexedName ItemIconProvider::index_name(std::string_view name
     return {std::move(base), 0};
 }
 
+const AssetPack& ItemIconProvider::source() const { return fixed_pack_ ? *fixed_pack_ : ASSETS(); }
+
 void ItemIconProvider::_ensure_scanned() const {
-    const AssetPack* pack = &ASSETS();
+    const AssetPack* pack = &source();
     if (scanned_pack_.load(std::memory_order_acquire) == pack) return;
     std::lock_guard<std::mutex> lock(scan_mutex_);
     if (scanned_pack_.load(std::memory_order_relaxed) == pack) return;
@@ -78,9 +80,9 @@ const QString* ItemIconProvider::path_of(std::string_view icon_name) const {
     return &it->second;
 }
 
-QImage ItemIconProvider::decode_scaled(const QString& path, int size) {
+QImage ItemIconProvider::decode_scaled(const QString& path, int size) const {
     try {
-        const std::optional<QByteArray> data = ASSETS().read_bytes(path);
+        const std::optional<QByteArray> data = source().read_bytes(path);
         if (!data || data->isEmpty()) return {};
         const qsizetype at = data->indexOf(QByteArrayLiteral("RIFF"));
         if (at < 0) return {};

@@ -43,6 +43,9 @@ public:
     QPixmap get_pixmap(std::string_view icon_name, int size = 40) const;
     // Any thread; not cached.
     QImage get_image(std::string_view icon_name, int size = 40) const;
+    // Before the first request: icons come from `pack` (which must outlive
+    // the provider) instead of the program's ASSETS().
+    void use_pack(const AssetPack* pack) { fixed_pack_ = pack; }
 
     // Icon base name -> texture path ("IMPORTED_REL/<file>"); scans first.
     using CtexMap = std::unordered_map<std::string, QString, gamedata::StringHash, std::equal_to<>>;
@@ -63,12 +66,14 @@ public:
 
 private:
     void _ensure_scanned() const;
+    const AssetPack& source() const;
     const QString* path_of(std::string_view icon_name) const;
-    static QImage decode_scaled(const QString& path, int size);
+    QImage decode_scaled(const QString& path, int size) const;
 
     // The pack the index was read from (null before the first scan). Old
     // packs stay alive, so a pointer is never reused for another pack.
     mutable std::atomic<const AssetPack*> scanned_pack_{nullptr};
+    const AssetPack* fixed_pack_ = nullptr;
     mutable std::mutex scan_mutex_;
     mutable CtexMap ctex_map_;  // written under scan_mutex_ before scanned_pack_
     // Interface thread: the caches and the pack they were filled from.

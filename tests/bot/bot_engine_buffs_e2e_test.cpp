@@ -66,6 +66,8 @@ protected:
         SimConfig config;
         config.time_scale = k_;
         config.clock = clock;
+        // The buff cases' skills are the engine tree's.
+        config.assets = test::engine_asset_tree();
         sim = std::make_unique<GameSimulator>(config, world);
         ASSERT_TRUE(sim->listen());
         ws = sim_client(*sim, clock);

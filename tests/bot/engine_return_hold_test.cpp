@@ -12,6 +12,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
+#include "tests/bot/engine_game_data.h"
 #include "tests/test_support.h"
 #include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -30,6 +31,7 @@ TEST(EngineEndToEnd, ReturnScrollHoldsAllButProtectionAndADroppedConnectionStops
     config.time_scale = kScale;
     config.clock = clock;
     config.return_cast_ms = 3000;
+    config.assets = test::engine_asset_tree();
     sim::SimWorld world = sim::SimWorld::demo();
     world.extra_bag.push_back(bj::object{{"slot", 3}, {"itemId", "scroll_return_01"}, {"count", 2}});
     // A monster beside the spawn, inside the training circle.

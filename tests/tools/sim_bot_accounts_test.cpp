@@ -72,16 +72,22 @@ TEST(SimBotAccounts, FramesNameTheirAccountAndTheWorldListsWhoIsIn) {
     EXPECT_EQ(logouts[0].account, "demo2");
 }
 
+// The program's first `n` lines after the reference data's summary line.
 QString first_lines(QProcess& proc, int n) {
     QString out;
+    const auto own = [&] {
+        QStringList lines = out.split('\n');
+        lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("[GameData]")); });
+        return lines.join('\n');
+    };
     test::wait_until(
         [&] {
             proc.waitForReadyRead(10);
             out += QString::fromUtf8(proc.readAllStandardOutput());
-            return out.count('\n') >= n;
+            return own().count('\n') >= n;
         },
         10000);
-    return out;
+    return own();
 }
 
 TEST(SimBotAccounts, TheProgramsAccountsOption) {

@@ -44,7 +44,9 @@ class SimCaravan : public SimSessionTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bundle.valid());
-        sim = std::make_unique<GameSimulator>(SimConfig{}, caravan_world());
+        SimConfig config;
+        config.assets = bundle.root();
+        sim = std::make_unique<GameSimulator>(config, caravan_world());
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(80.0);
         ASSERT_TRUE(enter(2));

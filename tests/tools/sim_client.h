@@ -22,11 +22,13 @@
 #include "tests/test_support.h"
 #include "tools/datagen/datagen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 
 namespace orvex::sim {
 
 // The demo data as the programs' bundle while it lives: the client's
-// templates and map labels and the simulator's shop stock come from it.
+// templates and map labels come from it, and a simulator given `root()` as
+// its assets serves its shops, skills and zones.
 // The game data store is built once per process from the assets of its
 // first use, so it is built before the bundle goes in: a test that happens
 // to touch it first must not leave the bundle's skills and items to every
@@ -47,9 +49,16 @@ public:
     ScopedDemoBundle(const ScopedDemoBundle&) = delete;
     ScopedDemoBundle& operator=(const ScopedDemoBundle&) = delete;
     bool valid() const { return dir_.isValid(); }
+    QString root() const { return dir_.path(); }
+    // The tree as a simulator reads it (for rules tested without a server).
+    const SimReferenceData& reference() {
+        if (!reference_) reference_ = std::make_unique<SimReferenceData>(root());
+        return *reference_;
+    }
 
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<SimReferenceData> reference_;
 };
 
 // Logs in to the demo account over REST and starts `ws` into the world as

@@ -33,6 +33,7 @@ class SimSupplyRulesTest : public ::testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(bundle.valid());
+        world.town.supply.shop_data = &bundle.reference().data().shops;
         enter(SimStart::Town);
     }
     void enter(SimStart start) {

@@ -40,7 +40,9 @@ class SimSupply : public SimSessionTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bundle.valid());
-        sim = std::make_unique<GameSimulator>();
+        SimConfig config;
+        config.assets = bundle.root();
+        sim = std::make_unique<GameSimulator>(config);
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(60.0);
         sim->change_town([](SimTown& t) { t.supply.start = SimStart::Town; });

@@ -10,6 +10,7 @@
 #include "tests/test_support.h"
 #include "tools/datagen/nav_files.h"
 #include "tools/vavuvo_sim/sim_player.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 #include "tools/vavuvo_sim/sim_zones.h"
 
 namespace orvex::sim {
@@ -47,7 +48,7 @@ protected:
                       banded(40, -3, -0.6f),       // below the ground
                       datagen::box(45, 0, 0.01f, 0.01f), datagen::circle(5, 10, 2)};
         put(dir.path(), "nav_p8.bin", datagen::nav_bin(f));
-        zones = SimZones::load(dir.path());
+        zones = SimZones::load(SimReferenceData(dir.path()).pack());
     }
     QTemporaryDir dir;
     std::shared_ptr<const SimZones> zones;
@@ -106,9 +107,9 @@ TEST_F(SimZoneReader, WalksStopBeforeWhatStopsThem) {
 }
 
 TEST(SimZonesNone, NoAssetsNoZones) {
-    EXPECT_TRUE(SimZones::load(QString())->empty());
+    EXPECT_TRUE(SimZones::load(SimReferenceData(QString()).pack())->empty());
     QTemporaryDir empty;
-    EXPECT_TRUE(SimZones::load(empty.path())->empty());
+    EXPECT_TRUE(SimZones::load(SimReferenceData(empty.path()).pack())->empty());
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST(SimProgram, RunsAsAProgramOnTheGivenPort) {
         [&] {
             proc.waitForReadyRead(10);
             line += QString::fromUtf8(proc.readAllStandardOutput());
-            return line.contains('\n');
+            return line.contains(QStringLiteral("listening on")) && line.endsWith('\n');
         },
         10000));
     const auto m = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(line);
@@ -213,10 +213,14 @@ TEST(SimProgram, RunsAsAProgramOnTheGivenPort) {
     proc.terminate();
     EXPECT_TRUE(proc.waitForFinished(5000));
 
-    QProcess bad;
-    bad.start(exe, {QStringLiteral("--port"), QStringLiteral("70000")});
-    ASSERT_TRUE(bad.waitForFinished(5000));
-    EXPECT_EQ(bad.exitCode(), 2);
+    for (const QStringList& args : {QStringList{QStringLiteral("--port"), QStringLiteral("70000")},
+                                    QStringList{QStringLiteral("--time-scale"), QStringLiteral("0")},
+                                    QStringList{QStringLiteral("--time-scale"), QStringLiteral("fast")}}) {
+        QProcess bad;
+        bad.start(exe, args);
+        ASSERT_TRUE(bad.waitForFinished(5000));
+        EXPECT_EQ(bad.exitCode(), 2) << args.join(' ').toStdString();
+    }
 }
 
 }  // namespace

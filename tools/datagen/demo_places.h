@@ -8,6 +8,7 @@
 // the sector range of its own zone. Constant data.
 
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <string_view>
 
@@ -81,6 +82,28 @@ inline constexpr std::array<Place, 4> CARAVAN_NPCS = {{
 }};
 // Open ground from Donwhang's teleport arrival to its specialty trader, so
 // the caravan walks there straight.
+// A specialty good: the trader who sells it, its price and what a delivery
+// pays, per unit.
+struct TradeGood {
+    std::string_view id;
+    std::string_view name;
+    std::string_view seller;  // npc id
+    std::int64_t price = 0;
+    std::int64_t pay = 0;
+};
+
+// The demo character's 125,000 gold buys five of the first Donwhang good.
+inline constexpr std::array<TradeGood, 8> TRADE_GOODS = {{
+    {"trade_wc_01", "Leather", "npc_wc_special", 20000, 34000},
+    {"trade_wc_02", "Footstall", "npc_wc_special", 24000, 40000},
+    {"trade_wc_03", "Saddle", "npc_wc_special", 30000, 51000},
+    {"trade_wc_04", "Horseshoe", "npc_wc_special", 36000, 60000},
+    {"trade_kt_01", "Nephrite", "npc_kt_special", 22000, 37000},
+    {"trade_kt_02", "Agate", "npc_kt_special", 26000, 44000},
+    {"trade_kt_03", "Crystal", "npc_kt_special", 32000, 54000},
+    {"trade_kt_04", "Jade", "npc_kt_special", 38000, 63000},
+}};
+
 inline constexpr Area DONWHANG_TRADE_LANE{5232.0, 3084.0, 5340.0, 3124.0};
 
 // The walled towns: the teleport row that lands in each, and its wall ring

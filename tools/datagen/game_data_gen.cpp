@@ -18,6 +18,7 @@
 #include "tools/datagen/demo_places.h"
 #include "tools/datagen/images.h"
 #include "tools/datagen/mall_catalog_doc.h"
+#include "tools/datagen/shipped_items.h"
 #include "tools/datagen/supply_data.h"
 
 namespace orvex::datagen {
@@ -257,11 +258,66 @@ struct Mastery {
     bj::array cells;
 };
 
+// The shipped skills' groups, the first of skill_groups.json (the demo
+// tree's and the full set's follow); the shipped cells of the trees take
+// their kind and target from here.
+bj::object shipped_skill_groups() {
+    return bj::object{
+        {"sword_slash", {{"name", "Sword Slash"}, {"icon", "zuv_skill_sword_slash"}, {"kind", "attack"},
+                         {"target", "enemy"}, {"lv", 1}, {"mp", 10}, {"cd", 1000}, {"weaponType", "sword"}}},
+        {"sword_blade_dance", {{"name", "Blade Dance"}, {"icon", "skill_sword_blade_dance"}, {"kind", "attack"},
+                               {"target", "enemy"}, {"lv", 5}, {"mp", 40}, {"cd", 5000}}},
+        {"sword_iron_guard", {{"name", "Iron Guard"}, {"icon", "zuv_skill_sword_iron_guard"}, {"kind", "buff"},
+                              {"target", "self"}, {"lv", 3}, {"range", 0}, {"durationMs", 60000},
+                              {"requireShield", true}}},
+        {"sword_swift_cut", {{"name", "Swift Cut"}, {"icon", "zuv_skill_sword_swift_cut"}, {"kind", "attack"},
+                             {"target", "enemy"}, {"lv", 5}}},
+        {"sword_heavenly_strike", {{"name", "Heavenly Strike"}, {"icon", "zuv_skill_sword_heavenly_strike"},
+                                   {"kind", "attack"}, {"target", "enemy"}}},
+        {"spear_pierce", {{"name", "Piercing Thrust"}, {"icon", "zuv_skill_spear_pierce"}, {"kind", "attack"},
+                          {"target", "enemy"}, {"lv", 1}, {"range", nullptr}}},
+        {"bow_arrow_rain", {{"name", "Arrow Rain"}, {"icon", "skills/zuv_skill_bow_arrow_rain"}, {"kind", "attack"},
+                            {"target", "enemy"}, {"lv", 2}}},
+        {"bowstring_focus", {{"name", "Bowstring Focus"}, {"kind", "buff"}, {"target", "self"}, {"lv", 1}}},
+        {"cold_frost_nova", {{"name", "Frost Nova"}, {"icon", "zuv_skill_cold_frost_nova"}, {"kind", "nuke"},
+                             {"target", "enemy"}, {"lv", 4}}},
+        {"fire_flame_imbue", {{"name", "Flame Imbue"}, {"icon", "zuv_skill_fire_flame_imbue"}, {"kind", "imbue"},
+                              {"target", "self"}, {"lv", 1}, {"du", 30000}}},
+        {"lightning_spark_imbue", {{"name", "Spark Imbue"}, {"kind", "imbue"}, {"target", "self"}, {"lv", 1}}},
+        {"water_healing_rain", {{"name", "Healing Rain"}, {"kind", "heal"}, {"target", "ally"}, {"lv", 2}}},
+        {"water_spirit_shield", {{"name", "Spirit Shield"}, {"kind", "buff"}, {"target", "ally"}, {"lv", 2},
+                                 {"durationMs", 120000}}},
+        {"fire_blast", {{"name", "Fire Blast"}, {"kind", "nuke"}, {"target", "enemy"}, {"range", 9}}},
+        {"warrior_smash", {{"name", "Smash"}, {"kind", "attack"}, {"target", "enemy"}, {"range", nullptr}}},
+        {"wizard_fireball", {{"name", "Fireball"}, {"kind", "nuke"}, {"target", "enemy"}}},
+        {"rog_poison_lure", {{"name", "Poison Lure"}, {"kind", "lure"}, {"target", "enemy"}}},
+        {"bard_war_song", {{"name", "War Song"}, {"kind", "buff"}, {"target", "ally"}, {"castMs", 1500},
+                           {"actionMs", nullptr}}},
+        // The force party skills the demo character knows: what the engine
+        // reads of a heal, a lasting party buff and a resurrection.
+        {"water_heal_a", {{"name", "Heal - Medical Hand"}, {"icon", "zuv_water_heal_a"}, {"kind", "heal"},
+                          {"target", "ally"}, {"range", 15}}},
+        {"water_harmony_a", {{"name", "Harmony Therapy"}, {"icon", "zuv_water_harmony_a"}, {"kind", "buff"},
+                             {"target", "ally"}, {"range", 15}, {"durationMs", 60000}}},
+        {"water_resurrection", {{"name", "Resurrection"}, {"icon", "zuv_water_resurrection"}, {"kind", "revive"},
+                                {"target", "corpse"}, {"range", 10}}},
+        {"cleric_resurrection", {{"name", "Resurrection"}, {"kind", "revive"}, {"target", "corpse"}}},
+        {"cleric_rebirth_blessing", {{"name", "Rebirth Blessing"}, {"kind", "buff"}, {"target", "corpse"}}},
+        {"cleric_holy_word", {{"name", "Holy Word"}, {"kind", "heal"}, {"target", "ally"}}},
+        {"warlock_curse", {{"name", "Curse"}, {"kind", "attack"}, {"target", "enemy"}}},
+    };
+}
+
 std::vector<Mastery> demo_masteries(const Options& opts) {
-    auto cell = [](const char* g, const char* n, const char* i, int row, int col, const char* level_id) {
+    const bj::object groups = shipped_skill_groups();
+    auto cell = [&groups](const char* g, const char* n, const char* i, int row, int col, const char* level_id) {
+        // The skill page reads the level record's kind before the group's:
+        // both must say the same.
+        const bj::object& group = groups.at(g).as_object();
         return bj::object{{"g", g}, {"n", n}, {"i", i}, {"row", row}, {"col", col}, {"d", "<b>" + std::string(n) + "</b>"},
                           {"lv", bj::array{bj::object{{"id", level_id}, {"rm", 1}, {"sp", 10}, {"mp", 10},
-                                                      {"cd", 1000}, {"k", "attack"}, {"tg", "enemy"}}}}};
+                                                      {"cd", 1000}, {"k", group.at("kind")},
+                                                      {"tg", group.at("target")}}}}};
     };
     std::vector<Mastery> masteries;
     masteries.push_back({"bicheon", "Bicheon Sword", "chinese",
@@ -314,50 +370,7 @@ std::vector<Mastery> demo_masteries(const Options& opts) {
 }
 
 void write_skills(TreeWriter& w, const Options& opts, Summary& s) {
-    bj::object groups{
-        {"sword_slash", {{"name", "Sword Slash"}, {"icon", "zuv_skill_sword_slash"}, {"kind", "attack"},
-                         {"target", "enemy"}, {"lv", 1}, {"mp", 10}, {"cd", 1000}, {"weaponType", "sword"}}},
-        {"sword_blade_dance", {{"name", "Blade Dance"}, {"icon", "skill_sword_blade_dance"}, {"kind", "attack"},
-                               {"target", "enemy"}, {"lv", 5}, {"mp", 40}, {"cd", 5000}}},
-        {"sword_iron_guard", {{"name", "Iron Guard"}, {"icon", "zuv_skill_sword_iron_guard"}, {"kind", "buff"},
-                              {"target", "self"}, {"lv", 3}, {"range", 0}, {"durationMs", 60000},
-                              {"requireShield", true}}},
-        {"sword_swift_cut", {{"name", "Swift Cut"}, {"icon", "zuv_skill_sword_swift_cut"}, {"kind", "attack"},
-                             {"target", "enemy"}, {"lv", 5}}},
-        {"sword_heavenly_strike", {{"name", "Heavenly Strike"}, {"icon", "zuv_skill_sword_heavenly_strike"},
-                                   {"kind", "attack"}, {"target", "enemy"}}},
-        {"spear_pierce", {{"name", "Piercing Thrust"}, {"icon", "zuv_skill_spear_pierce"}, {"kind", "attack"},
-                          {"target", "enemy"}, {"lv", 1}, {"range", nullptr}}},
-        {"bow_arrow_rain", {{"name", "Arrow Rain"}, {"icon", "skills/zuv_skill_bow_arrow_rain"}, {"kind", "attack"},
-                            {"target", "enemy"}, {"lv", 2}}},
-        {"bowstring_focus", {{"name", "Bowstring Focus"}, {"kind", "buff"}, {"target", "self"}, {"lv", 1}}},
-        {"cold_frost_nova", {{"name", "Frost Nova"}, {"icon", "zuv_skill_cold_frost_nova"}, {"kind", "nuke"},
-                             {"target", "enemy"}, {"lv", 4}}},
-        {"fire_flame_imbue", {{"name", "Flame Imbue"}, {"icon", "zuv_skill_fire_flame_imbue"}, {"kind", "imbue"},
-                              {"target", "self"}, {"lv", 1}, {"du", 30000}}},
-        {"lightning_spark_imbue", {{"name", "Spark Imbue"}, {"kind", "imbue"}, {"target", "self"}, {"lv", 1}}},
-        {"water_healing_rain", {{"name", "Healing Rain"}, {"kind", "heal"}, {"target", "ally"}, {"lv", 2}}},
-        {"water_spirit_shield", {{"name", "Spirit Shield"}, {"kind", "buff"}, {"target", "ally"}, {"lv", 2},
-                                 {"durationMs", 120000}}},
-        {"fire_blast", {{"name", "Fire Blast"}, {"kind", "nuke"}, {"target", "enemy"}, {"range", 9}}},
-        {"warrior_smash", {{"name", "Smash"}, {"kind", "attack"}, {"target", "enemy"}, {"range", nullptr}}},
-        {"wizard_fireball", {{"name", "Fireball"}, {"kind", "nuke"}, {"target", "enemy"}}},
-        {"rog_poison_lure", {{"name", "Poison Lure"}, {"kind", "lure"}, {"target", "enemy"}}},
-        {"bard_war_song", {{"name", "War Song"}, {"kind", "buff"}, {"target", "ally"}, {"castMs", 1500},
-                           {"actionMs", nullptr}}},
-        // The force party skills the demo character knows: what the engine
-        // reads of a heal, a lasting party buff and a resurrection.
-        {"water_heal_a", {{"name", "Heal - Medical Hand"}, {"icon", "zuv_water_heal_a"}, {"kind", "heal"},
-                          {"target", "ally"}, {"range", 15}}},
-        {"water_harmony_a", {{"name", "Harmony Therapy"}, {"icon", "zuv_water_harmony_a"}, {"kind", "buff"},
-                             {"target", "ally"}, {"range", 15}, {"durationMs", 60000}}},
-        {"water_resurrection", {{"name", "Resurrection"}, {"icon", "zuv_water_resurrection"}, {"kind", "revive"},
-                                {"target", "corpse"}, {"range", 10}}},
-        {"cleric_resurrection", {{"name", "Resurrection"}, {"kind", "revive"}, {"target", "corpse"}}},
-        {"cleric_rebirth_blessing", {{"name", "Rebirth Blessing"}, {"kind", "buff"}, {"target", "corpse"}}},
-        {"cleric_holy_word", {{"name", "Holy Word"}, {"kind", "heal"}, {"target", "ally"}}},
-        {"warlock_curse", {{"name", "Curse"}, {"kind", "attack"}, {"target", "enemy"}}},
-    };
+    bj::object groups = shipped_skill_groups();
 
     bj::object per_level{
         {"sword_slash_1", {{"w", strs({"sword", "blade"})}, {"r", nullptr}, {"c", 500}, {"a", 800}, {"k", "attack"},
@@ -681,6 +694,7 @@ void write_items(TreeWriter& w, const Options& opts, Summary& s) {
              {"devil_jewel_01", {{"name", "Devil Jewel"}, {"type", "elixir"}}},
          })
         items[key] = def;
+    add_shipped_world_items(items);
     s.items = static_cast<int>(items.size());
     w.json("item_defs.json", bj::object{{"version", 7}, {"items", std::move(items)}, {"magic", std::move(magic)}});
     w.json("item_icons.json", icons);
@@ -904,6 +918,7 @@ void write_textures(TreeWriter& w, const Options& opts) {
                           "ring_02"})
         w.icon(n, IconShape::Disc);
     for (const demo::MallItem& it : demo::MALL_ITEMS) w.icon(std::string(it.id), IconShape::Square);
+    for (const std::string& n : shipped_world_icon_names()) w.icon(n, IconShape::Square);
     // The silhouettes of the sixteen empty equipment slots (the avatar hat
     // shares the helm's).
     for (const char* n : {"equip_slot_helm", "equip_slot_weapon", "equip_slot_r_ring", "equip_slot_chest",

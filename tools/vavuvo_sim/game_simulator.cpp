@@ -233,6 +233,10 @@ void GameSimulator::set_skills(qint64 sp, const std::map<QString, int>& masterie
         Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::forget_progress() {
+    QMetaObject::invokeMethod(server_, [&] { server_->forget_progress(); }, Qt::BlockingQueuedConnection);
+}
+
 void GameSimulator::refuse_skill_requests(const QString& code, int count) {
     QMetaObject::invokeMethod(
         server_,

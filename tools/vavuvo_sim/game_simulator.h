@@ -217,6 +217,10 @@ public:
     // with `code`, or left unanswered when it is empty; one level more with
     // the hunt's level-up frames.
     void set_skills(qint64 sp, const std::map<QString, int>& masteries, const std::map<QString, int>& skills);
+    // Drops what the server keeps of every character between world
+    // entries, as a restart of the simulator would: the next entries start
+    // from the world again.
+    void forget_progress();
     void refuse_skill_requests(const QString& code, int count = 1000);
     void gain_level();
     // The second frames of the raise and learn pairs the server recorded.

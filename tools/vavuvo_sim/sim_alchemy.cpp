@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/client/item_definitions.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/sim_buffs.h"
@@ -18,13 +18,8 @@ QString id_of(const bj::value& rec) {
     return o ? qtext_of(json::first_non_empty(*o, {"itemId", "id"})).toLower() : QString();
 }
 
-bj::object def_of(const QString& id) {
-    const QByteArray u = id.toUtf8();
-    return item_definition_or_empty(std::string_view(u.constData(), std::size_t(u.size())));
-}
-
-QString type_of(const bj::value& rec) {
-    const bj::object def = def_of(id_of(rec));
+QString type_of(const bj::value& rec, const GameDataManager* data) {
+    const bj::object def = SimReferenceData::item_definition(data, id_of(rec));
     QString t = qtext_of(json::get(def, "type")).toLower();
     if (t.isEmpty() && rec.is_object()) t = qtext_of(json::get(rec.as_object(), "type")).toLower();
     return t;
@@ -87,7 +82,7 @@ std::vector<SimAlchemy::Request> SimAlchemy::of(const QString& type) const {
 }
 
 bool SimAlchemyRules::handle(SimAlchemy& a, SimPlayer& p, SimGear& g, const QString& type, const bj::value* d,
-                             double now, const SimPlayerRules::Send& send) {
+                             double now, const GameDataManager* data, const SimPlayerRules::Send& send) {
     const bool enhance = type == QLatin1String("item.enhance");
     const bool stone = type == QLatin1String("stone.apply");
     const bool use = type == QLatin1String("inv.use");
@@ -98,10 +93,10 @@ bool SimAlchemyRules::handle(SimAlchemy& a, SimPlayer& p, SimGear& g, const QStr
         const auto slot = json::try_int(json::get(d, "slot"));
         if (!slot || *slot < 0 || std::size_t(*slot) >= p.bag.size() || !p.bag[std::size_t(*slot)].is_object())
             return false;
-        QString t = type_of(p.bag[std::size_t(*slot)]);
+        QString t = type_of(p.bag[std::size_t(*slot)], data);
         if (t.isEmpty()) {
             // Without a definition the id's weapon word tells.
-            const QString wt = SimBuffRules::weapon_type_of(id_of(p.bag[std::size_t(*slot)]));
+            const QString wt = SimBuffRules::weapon_type_of(id_of(p.bag[std::size_t(*slot)]), data);
             if (!wt.isEmpty()) t = wt == QLatin1String("shield") ? wt : QStringLiteral("weapon");
         }
         if (t != QLatin1String("weapon") && t != QLatin1String("shield")) return false;

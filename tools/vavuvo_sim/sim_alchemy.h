@@ -18,6 +18,10 @@
 
 #include "tools/vavuvo_sim/sim_player.h"
 
+namespace orvex {
+class GameDataManager;
+}  // namespace orvex
+
 namespace orvex::sim {
 
 struct SimGear;
@@ -52,8 +56,9 @@ struct SimAlchemy {
 class SimAlchemyRules {
 public:
     // True when the request was the alchemy's (answered or not).
+    // `data`: the item definitions (the server's reference data), or null.
     static bool handle(SimAlchemy& a, SimPlayer& p, SimGear& g, const QString& type, const boost::json::value* d,
-                       double now, const SimPlayerRules::Send& send);
+                       double now, const GameDataManager* data, const SimPlayerRules::Send& send);
     // Bag records (each with its "slot", from `first_slot` on) of the demo's
     // alchemy: elixirs for the four types, powders of degrees 1 and 8, the
     // three protective stones of both degrees, a magic and an attribute

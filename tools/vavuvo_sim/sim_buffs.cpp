@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/client/item_definitions.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 #include "core/world/qjson.h"
 #include "tools/vavuvo_sim/sim_social.h"
 
@@ -69,7 +69,7 @@ double SimBuffRules::now() const {
 
 const bj::object& SimBuffRules::skill_of(const QString& group) const {
     static const bj::object none;
-    if (const bj::object* rec = skills ? skills(group) : GAME_DATA().get_skill(utf8(group))) return *rec;
+    if (const bj::object* rec = skills ? skills(group) : nullptr) return *rec;
     const auto it = tree_skills.find(group);
     return it != tree_skills.end() ? it->second : none;
 }
@@ -93,9 +93,8 @@ std::map<QString, bj::object> SimBuffRules::tree_skill_records(const bj::object&
     return out;
 }
 
-QString SimBuffRules::weapon_type_of(const QString& item) {
-    const QByteArray id = item.toUtf8();
-    const bj::object def = item_definition_or_empty(std::string_view(id.constData(), std::size_t(id.size())));
+QString SimBuffRules::weapon_type_of(const QString& item, const GameDataManager* data) {
+    const bj::object def = SimReferenceData::item_definition(data, item);
     QString type = qtext_of(json::first_non_empty(def, {"weaponType", "subType"})).trimmed().toLower();
     if (!type.isEmpty()) return type;
     const QString low = item.toLower();
@@ -104,8 +103,8 @@ QString SimBuffRules::weapon_type_of(const QString& item) {
     return {};
 }
 
-bool SimBuffRules::is_two_handed(const QString& item) {
-    const QString t = weapon_type_of(item);
+bool SimBuffRules::is_two_handed(const QString& item) const {
+    const QString t = weapon_type_of(item, data);
     return std::any_of(TWO_HANDED.begin(), TWO_HANDED.end(), [&t](std::string_view w) { return t == latin(w); });
 }
 
@@ -272,7 +271,7 @@ bool SimBuffRules::cast(SimPlayer& p, SimHunt& h, SimGear& g, const bj::value* d
     const QString worn = item_id(g.equip["weapon"]);
     if (needs_shield(group, rec) && item_id(g.equip["shield"]).isEmpty()) return refuse(g, "ERR_REQ_WEAPON", send);
     if (const QString req = lower_text(rec, "weaponType"); !req.isEmpty() && req != QLatin1String("shield")) {
-        const QString wt = weapon_type_of(worn);
+        const QString wt = weapon_type_of(worn, data);
         bool fits = false;
         for (const QString& piece : req.split(QLatin1Char('|')))
             fits = fits || (!wt.isEmpty() && piece.trimmed() == wt);
@@ -368,8 +367,8 @@ bool SimBuffRules::use_buff_item(SimPlayer& p, SimGear& g, const bj::value* d, c
     const auto slot = json::try_int(json::get(d, "slot"));
     if (!slot || *slot < 0 || std::size_t(*slot) >= p.bag.size() || !p.bag[std::size_t(*slot)].is_object()) return false;
     bj::value& rec = p.bag[std::size_t(*slot)];
-    const QByteArray id = SimPlayerRules::item_id_of(rec).toUtf8();
-    const bj::object def = item_definition_or_empty(std::string_view(id.constData(), std::size_t(id.size())));
+    const QString id = SimPlayerRules::item_id_of(rec);
+    const bj::object def = SimReferenceData::item_definition(data, id);
     const QString kind = qtext_of(json::get(def, "type"));
     if (!json::truthy(json::get(def, "buff")) && kind != QLatin1String("spScroll") && kind != QLatin1String("spSaver"))
         return false;
@@ -381,7 +380,7 @@ bool SimBuffRules::use_buff_item(SimPlayer& p, SimGear& g, const bj::value* d, c
         rec = nullptr;
     SimPlayerRules::send_bag(p, send);
     // A second use renews the effect rather than stacking it.
-    const QString group = QString::fromUtf8(id).toLower();
+    const QString group = id.toLower();
     g.effects.erase(std::remove_if(g.effects.begin(), g.effects.end(),
                                    [&](const SimEffect& e) { return e.target == 0 && e.group == group; }),
                     g.effects.end());

@@ -111,7 +111,10 @@ public:
     Later later;
     // Where the character stands now (the player rules settle walks).
     const SimPlayerRules* players = nullptr;
-    // The skill records by group; empty: the game data's.
+    // Item definitions (the server's reference data); null: none known.
+    const GameDataManager* data = nullptr;
+    // The skill records by group (the server: its reference data); empty:
+    // only the trees below.
     std::function<const boost::json::object*(const QString& group)> skills;
     // The party record of a character, the social rules' one model of a
     // party (the server sets it); unset: the rules' record over a town of
@@ -145,8 +148,8 @@ public:
     // "inv.autostack": stacks of one id merged, the bag packed from slot 0.
     static void autostack(SimPlayer& p, SimGear& g, const Send& send);
     // The weapon type of an item: the item table's, else the id's prefix.
-    static QString weapon_type_of(const QString& item_id);
-    static bool is_two_handed(const QString& item_id);
+    static QString weapon_type_of(const QString& item_id, const GameDataManager* data);
+    bool is_two_handed(const QString& item_id) const;
 
 private:
     double now() const;

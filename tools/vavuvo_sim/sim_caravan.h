@@ -44,6 +44,7 @@
 #include <map>
 #include <string_view>
 
+#include "tools/datagen/demo_places.h"
 #include "tools/vavuvo_sim/sim_player.h"
 
 namespace orvex::sim {
@@ -51,27 +52,9 @@ namespace orvex::sim {
 struct SimContext;
 class SimTown;
 
-// A specialty good: the trader who sells it, its price and what a delivery
-// pays, per unit.
-struct SimTradeGood {
-    std::string_view id;
-    std::string_view name;
-    std::string_view seller;  // npc id
-    qint64 price = 0;
-    qint64 pay = 0;
-};
-
-// The demo character's 125,000 gold buys five of the first Donwhang good.
-inline constexpr std::array<SimTradeGood, 8> SIM_TRADE_GOODS = {{
-    {"trade_wc_01", "Leather", "npc_wc_special", 20000, 34000},
-    {"trade_wc_02", "Footstall", "npc_wc_special", 24000, 40000},
-    {"trade_wc_03", "Saddle", "npc_wc_special", 30000, 51000},
-    {"trade_wc_04", "Horseshoe", "npc_wc_special", 36000, 60000},
-    {"trade_kt_01", "Nephrite", "npc_kt_special", 22000, 37000},
-    {"trade_kt_02", "Agate", "npc_kt_special", 26000, 44000},
-    {"trade_kt_03", "Crystal", "npc_kt_special", 32000, 54000},
-    {"trade_kt_04", "Jade", "npc_kt_special", 38000, 63000},
-}};
+// The specialty goods (the data set names them as items too).
+using SimTradeGood = demo::TradeGood;
+inline constexpr const auto& SIM_TRADE_GOODS = demo::TRADE_GOODS;
 
 // What the server keeps of a character between its connections: the job
 // suit, the pet with its cargo and the walk's share done, the day's trips,

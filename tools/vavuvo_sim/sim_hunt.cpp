@@ -1,6 +1,5 @@
 #include "tools/vavuvo_sim/sim_hunt.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 
 namespace orvex::sim {
 
@@ -82,8 +82,14 @@ void SimHuntRules::settle(SimMonster& m) const {
     m.z = m.fz + (m.tz - m.fz) * share;
 }
 
+const GameDataManager& SimHuntRules::game_data() const {
+    if (data) return *data;
+    static const SimReferenceData none{QString()};
+    return none.data();
+}
+
 double SimHuntRules::reach_of_skill(const QString& group, const SimHunt& h) const {
-    return GAME_DATA().get_skill_range(utf8(group), utf8(h.weapon_type)) + range_tolerance;
+    return game_data().get_skill_range(utf8(group), utf8(h.weapon_type)) + range_tolerance;
 }
 
 void SimHuntRules::add(SimHunt& h, const SimMonsterSpec& spec, const Send& send) const {
@@ -119,11 +125,8 @@ bj::object SimHuntRules::drop_record(qint64 id, const QString& item_id, double x
     return drop;
 }
 
-std::shared_ptr<const std::map<QString, SimHuntRules::ItemLook>> SimHuntRules::load_items(const QString& assets) {
+std::shared_ptr<const std::map<QString, SimHuntRules::ItemLook>> SimHuntRules::load_items(const AssetPack& store) {
     auto out = std::make_shared<std::map<QString, ItemLook>>();
-    if (assets.isEmpty()) return out;
-    const bool pack = QFileInfo(assets).isFile();
-    const AssetPack store(pack ? assets : QString(), pack ? QString() : assets);
     try {
         const auto file = store.read_json(QStringLiteral("data/vavuvo_extracted/assets/data/item_defs.json"));
         const bj::object* top = file ? file->if_object() : nullptr;
@@ -203,7 +206,7 @@ bool SimHuntRules::handle(SimPlayer& p, SimHunt& h, const QString& type, const b
         if (!m) return refuse(h, "ERR_NOT_FOUND", send);
         if (!m->alive) return refuse(h, "ERR_TARGET_DEAD", send);
         settle(*m);
-        const double reach = GAME_DATA().get_weapon_range(utf8(h.weapon_type)) + range_tolerance;
+        const double reach = game_data().get_weapon_range(utf8(h.weapon_type)) + range_tolerance;
         if (dist(p.x, p.z, m->x, m->z) > reach) return refuse(h, "ERR_RANGE", send);
         send("auto.windup", bj::object{{"id", p.entity_id}, {"castMs", 350}});
         ++h.stats.attacks;
@@ -218,9 +221,9 @@ bool SimHuntRules::handle(SimPlayer& p, SimHunt& h, const QString& type, const b
     if (auto it = h.skill_ready.find(group); it != h.skill_ready.end() && t < it->second)
         return refuse(h, "ERR_COOLDOWN", send);
     const std::string gid = utf8(group);
-    const bj::object* rec = GAME_DATA().get_skill(gid);
+    const bj::object* rec = game_data().get_skill(gid);
     const double cd_ms = rec ? json::try_float(json::get(*rec, "cd")).value_or(0.0) : 0.0;
-    const auto [c_ms, a_ms] = GAME_DATA().get_skill_timing_ms(gid);
+    const auto [c_ms, a_ms] = game_data().get_skill_timing_ms(gid);
     const int cast_ms = c_ms > 0 ? int(c_ms) : default_cast_ms;
     const auto target = json::try_int(json::get(d, "targetId"));
     const auto x = json::try_float(json::get(d, "x"));

@@ -20,6 +20,11 @@
 
 #include "tools/vavuvo_sim/sim_player.h"
 
+namespace orvex {
+class AssetPack;
+class GameDataManager;
+}  // namespace orvex
+
 namespace orvex::sim {
 
 // A monster as the zone or a test places it.
@@ -134,6 +139,9 @@ public:
     Later later;
     // Where the character stands now (the player rules settle walks).
     const SimPlayerRules* players = nullptr;
+    // Skill ranges, timings and cooldowns, weapon reaches (the server's
+    // reference data); null: none known, every reach the default.
+    const GameDataManager* data = nullptr;
     // Told of each monster the character kills, by its name (the server
     // counts quest kills with it); unset: nothing.
     std::function<void(SimPlayer& p, const QString& name, const Send& send)> on_kill;
@@ -166,7 +174,7 @@ public:
     std::shared_ptr<const std::map<QString, ItemLook>> items;
     static constexpr qint64 GOLD_DROP_AMOUNT = 250;
     // The names and seals of the item file below an asset tree or pack.
-    static std::shared_ptr<const std::map<QString, ItemLook>> load_items(const QString& assets);
+    static std::shared_ptr<const std::map<QString, ItemLook>> load_items(const AssetPack& assets);
     // Cast time when the game data gives none (milliseconds).
     int default_cast_ms = 0;
 
@@ -205,6 +213,8 @@ private:
     // A monster below its maximum heals at its rate.
     void heal(SimMonster& m, const Send& send) const;
     double reach_of_skill(const QString& group, const SimHunt& h) const;
+    // `data`, or an empty store when none is set.
+    const GameDataManager& game_data() const;
 };
 
 }  // namespace orvex::sim

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/game_data/game_data_manager.h"
 #include "core/game_data/gear_totals.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
@@ -20,6 +21,7 @@
 #include "tools/vavuvo_sim/sim_job_rules.h"
 #include "tools/vavuvo_sim/sim_rankings.h"
 #include "tools/vavuvo_sim/sim_social.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 #include "tools/vavuvo_sim/sim_supply.h"
 #include "tools/vavuvo_sim/sim_caravan.h"
 
@@ -52,12 +54,13 @@ double wall_seconds() { return double(QDateTime::currentMSecsSinceEpoch()) / 100
 
 SimServer::SimServer(SimConfig config, SimWorld world)
     : config_(std::move(config)),
+      reference_(std::make_unique<SimReferenceData>(config_.assets)),
       world_(std::move(world)),
       ws_server_(QStringLiteral("vavuvo-sim"), QWebSocketServer::NonSecureMode) {
     if (config_.server_build.isEmpty()) config_.server_build = to_qstring(net::BUILD_VERSION);
     if (!(config_.time_scale > 0.0)) config_.time_scale = 1.0;
     if (!config_.clock) config_.clock = ScaledClock(config_.time_scale);
-    rules_.zones = SimZones::load(config_.assets);
+    rules_.zones = SimZones::load(reference_->pack());
     rules_.clock = config_.clock;
     rules_.potion_cooldown_ms = config_.potion_cooldown_ms;
     rules_.return_cast_ms = config_.return_cast_ms;
@@ -71,7 +74,8 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     hunt_rules_.skill_damage = config_.skill_damage;
     hunt_rules_.loot_owner_window_s = config_.loot_owner_window_s;
     hunt_rules_.answer_pickups = config_.answer_pickups;
-    hunt_rules_.items = SimHuntRules::load_items(config_.assets);
+    hunt_rules_.items = SimHuntRules::load_items(reference_->pack());
+    hunt_rules_.data = &reference_->data();
     hunt_rules_.later = [this](const SimPlayer& p, double seconds,
                                std::function<void(SimPlayer&, SimHunt&, const SimHuntRules::Send&)> then) {
         later_for(p.connection, seconds,
@@ -83,8 +87,14 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     };
     buff_rules_.clock = config_.clock;
     buff_rules_.players = &rules_;
+    buff_rules_.data = &reference_->data();
     buff_rules_.party_record = [this](const SimPlayer& p) { return SimSocialRules::party_record(world_.town, p); };
     buff_rules_.tree_skills = SimBuffRules::tree_skill_records(world_.skill_trees);
+    buff_rules_.skills = [data = &reference_->data()](const QString& group) -> const bj::object* {
+        const QByteArray g = group.toUtf8();
+        return data->get_skill(std::string_view(g.constData(), std::size_t(g.size())));
+    };
+    world_.town.supply.shop_data = &reference_->data().shops;
     buff_rules_.later = [this](const SimPlayer& p, double seconds,
                                std::function<void(SimPlayer&, SimGear&, const SimBuffRules::Send&)> then) {
         later_for(p.connection, seconds,
@@ -684,7 +694,7 @@ void SimServer::on_player_request(Connection& c, const QString& type, const bj::
         return;
     }
     // Enhancements, stones and wearing gear from the bag.
-    if (SimAlchemyRules::handle(town.alchemy, c.player, c.gear, type, d, now(), ctx.send)) {
+    if (SimAlchemyRules::handle(town.alchemy, c.player, c.gear, type, d, now(), &reference_->data(), ctx.send)) {
         publish_player(c);
         return;
     }
@@ -757,7 +767,7 @@ void SimServer::publish_player(Connection& c) {
 void SimServer::send_derived(Connection& c) {
     if (!c.entered) return;  // the zone entry goes first
     // Worked out as the inventory page's summary sums the worn gear.
-    const inventory::GearTotals t = inventory::GearTotals::of_worn(GAME_DATA(), c.gear.equip);
+    const inventory::GearTotals t = inventory::GearTotals::of_worn(reference_->data(), c.gear.equip);
     const auto whole = [](double v) { return std::int64_t(inventory::round_half_even(v)); };
     bj::object derived{{"physAtkMin", whole(t.phys_atk_min)}, {"physAtkMax", whole(t.phys_atk_max)},
                        {"magAtkMin", whole(t.mag_atk_min)},   {"magAtkMax", whole(t.mag_atk_max)},

@@ -27,6 +27,7 @@
 #include "tools/vavuvo_sim/sim_pets.h"
 #include "tools/vavuvo_sim/sim_player.h"
 #include "tools/vavuvo_sim/sim_progress.h"
+#include "tools/vavuvo_sim/sim_reference_data.h"
 
 namespace orvex::sim {
 
@@ -62,6 +63,8 @@ public:
     void set_move_speed(double speed) { rules_.move_speed = speed; }
     void set_blocked(std::vector<SimArea> strips) { rules_.blocked = std::move(strips); }
     void set_vitals(qint64 hp, qint64 mp);
+    // Drops the kept progress of every character (GameSimulator::forget_progress).
+    void forget_progress() { progress_.clear(); }
     // The town's life (sim_town.h), changed or read by tests.
     SimTown& town() { return world_.town; }
     // Runs `fn` for every character in the world with its context.
@@ -210,6 +213,9 @@ private:
     void reset_view(Connection& c, const boost::json::object& zone);
 
     SimConfig config_;
+    // Everything the world looks up (skills, items, shops, zones), from
+    // config_.assets alone.
+    std::unique_ptr<SimReferenceData> reference_;
     SimWorld world_;
     QTcpServer tcp_;
     QWebSocketServer ws_server_;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <exception>
 
-#include "core/assets/asset_pack.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
@@ -20,8 +19,6 @@ namespace {
 
 using Send = SimPlayerRules::Send;
 using Client = VavUvoWsClient;
-
-constexpr const char* kShopData = "data/vavuvo_extracted/assets/data/shop_data.json";
 
 bj::string_view k(std::string_view key) { return bj::string_view(key.data(), key.size()); }
 QString latin(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
@@ -352,18 +349,10 @@ bj::array SimSupplyTown::bag_extras() {
 }
 
 std::map<QString, qint64> SimSupplyTown::stock_of(const SimSupplyNpc& n) const {
-    if (!shop_data_) {
-        shop_data_.emplace();
-        try {
-            if (auto v = ASSETS().read_json(QString::fromLatin1(kShopData)); v && v->is_object())
-                *shop_data_ = std::move(v->get_object());
-        } catch (const std::exception&) {
-            // A damaged file sells nothing.
-        }
-    }
     std::map<QString, qint64> out;
-    const bj::object* shops = json::as_object(json::get(*shop_data_, "npcs"));
-    const bj::object* prices = json::as_object(json::get(*shop_data_, "prices"));
+    if (!shop_data) return out;
+    const bj::object* shops = json::as_object(json::get(*shop_data, "npcs"));
+    const bj::object* prices = json::as_object(json::get(*shop_data, "prices"));
     if (!shops) return out;
     const bj::object* shop = nullptr;
     for (const QString& key : n.aliases) {

@@ -106,11 +106,11 @@ struct SimSupplyTown {
     // abnormal pills, arrows (records with their "slot", after slot 3).
     static boost::json::object gear();
     static boost::json::array bag_extras();
-    // The NPC's stock: item id -> price in gold, from shop_data.json.
+    // The NPC's stock: item id -> price in gold, from `shop_data`.
     std::map<QString, qint64> stock_of(const SimSupplyNpc& npc) const;
-
-private:
-    mutable std::optional<boost::json::object> shop_data_;
+    // The reference data's shop table ("shop_data.json": "npcs", "prices");
+    // the server sets it before it serves, null: every shop is empty.
+    const boost::json::value* shop_data = nullptr;
 };
 
 class SimSupplyRules {

@@ -1,6 +1,5 @@
 #include "tools/vavuvo_sim/sim_zones.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <charconv>
 #include <boost/json.hpp>
@@ -148,11 +147,8 @@ bool SimZone::walk(double fx, double fz, double tx, double tz, double& sx, doubl
     return false;
 }
 
-std::shared_ptr<const SimZones> SimZones::load(const QString& assets) {
+std::shared_ptr<const SimZones> SimZones::load(const AssetPack& store) {
     auto out = std::make_shared<SimZones>();
-    if (assets.isEmpty()) return out;
-    const bool pack = QFileInfo(assets).isFile();
-    const AssetPack store(pack ? assets : QString(), pack ? QString() : assets);
     for (const auto& b : nav::ZONE_SECTOR_BOUNDS) {
         const QString key = QString::fromLatin1(b.zone.data(), qsizetype(b.zone.size()));
         const QString dir = QStringLiteral("data/vavuvo_extracted/assets/zones/") + key + QLatin1Char('/');

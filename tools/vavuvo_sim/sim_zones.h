@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace orvex {
+class AssetPack;
+}  // namespace orvex
+
 namespace orvex::sim {
 
 class SimZone {
@@ -48,10 +52,9 @@ public:
 
 class SimZones {
 public:
-    // Reads every zone of the navigation tables from a pack file or a loose
-    // tree (a folder holding data/vavuvo_extracted/...). Nothing when the
-    // path is empty or holds no zones.
-    static std::shared_ptr<const SimZones> load(const QString& assets);
+    // Reads every zone of the navigation tables from an asset store (a pack
+    // file or a loose tree). Nothing when it holds no zones.
+    static std::shared_ptr<const SimZones> load(const AssetPack& assets);
     const SimZone* zone(const QString& key) const;
     bool empty() const { return zones_.empty(); }
 

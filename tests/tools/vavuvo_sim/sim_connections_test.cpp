@@ -1,7 +1,8 @@
 // The simulator's connections when sockets end in the middle of its
 // handlers: a second and third login to one character, a re-entry while
 // the old socket stands, sockets closed, aborted or gone mid-message. Under
-// the sanitizers of the test build a freed connection used is a failure.
+// the sanitizers of the test build (freed memory filled, see
+// freed_memory_fill.cpp) a freed connection used is a failure.
 
 #include <gtest/gtest.h>
 

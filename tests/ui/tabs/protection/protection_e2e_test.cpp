@@ -132,7 +132,9 @@ TEST(ProtectionEndToEnd, ATickedScrollIsUsedOnceByTheEngineAndNotAgainBeforeItsR
     sim::SimWorld world = sim::SimWorld::demo();
     world.monsters.clear();
     world.extra_bag.push_back(bj::object{{"slot", 4}, {"itemId", "speed_105"}, {"count", 3}});
-    sim::GameSimulator sim(sim::SimConfig{}, std::move(world));
+    sim::SimConfig config;
+    config.assets = home.path();
+    sim::GameSimulator sim(config, std::move(world));
     ASSERT_TRUE(sim.listen());
     MainWindowOptions o = fake_window_options();
     o.page_factories["page_protect"] = [&scrolls](OrvexMainWindow& win) { return make_protection_page(win, scrolls); };

@@ -354,6 +354,10 @@ TEST_F(LateResurrectionFlows, ThePagesComeBackAfterARestartAndTheResurrectionCho
     EXPECT_EQ(first.at("auto_ress_enabled"), bj::value(true));
     w->close();
     w.reset();
+    // The simulator would give her the skill back at once; she enters as
+    // the world has her, without it.
+    ASSERT_TRUE(wait_until([&] { return sim_->open_connections() == 0; }, 5000));
+    sim_->forget_progress();
 
     build_window();
     enter_ayla();
