@@ -1,7 +1,7 @@
 // The shipped demo world under churn, the way a manager user runs it: the
-// demo simulator started as ./scripts/run starts it with one account per
-// bot, N release ORVEX processes offscreen with the manager's launch
-// variables, M minutes. Every 2 minutes a bot is killed (SIGKILL) and
+// demo simulator started as ./scripts/run starts it (scripts/demo-sim)
+// with one account per bot, N release ORVEX processes offscreen with the
+// manager's launch variables, M minutes. Every 2 minutes a bot is killed (SIGKILL) and
 // started again, every 3 minutes one bot's character is entered a second
 // time from elsewhere, every 5 minutes a bot is ended by SIGTERM and
 // started again. A probe on the demo account pings the simulator once a
@@ -75,7 +75,9 @@ struct Bot {
 class Soak {
 public:
     Soak(QString build_dir, int bots, double minutes)
-        : build_dir_(std::move(build_dir)), minutes_(minutes), sim_(build_dir_) {
+        : build_dir_(std::move(build_dir)),
+          minutes_(minutes),
+          sim_(QStringLiteral(ORVEX_SOURCE_ROOT "/scripts/demo-sim"), build_dir_) {
         bots_.resize(std::size_t(bots));
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The demo simulator as a child process, started the one way a user's
-// ./scripts/run starts it, and the address and clock its first lines give.
+// ./scripts/run starts it (scripts/demo-sim), and the address and clock
+// its "listening on" line gives.
 // Owned by the thread that starts it (a test's, or a benchmark's main
 // thread); the process ends with the object.
 
@@ -16,16 +17,18 @@ namespace orvex::test {
 
 class DemoSimProcess {
 public:
-    // `build_dir`: the build folder whose simulator, generator and pack
-    // serve (build/test for the tests, build/release for the soak).
-    explicit DemoSimProcess(QString build_dir);
+    // `launcher`: scripts/demo-sim; `build_dir`: the build folder whose
+    // simulator, generator and pack serve (build/test for the tests,
+    // build/release for the soak).
+    DemoSimProcess(QString launcher, QString build_dir);
     ~DemoSimProcess();
     DemoSimProcess(const DemoSimProcess&) = delete;
     DemoSimProcess& operator=(const DemoSimProcess&) = delete;
 
     // Starts the simulator with the extra options `args` and waits up to
-    // `timeout_ms` for its "listening on" line; false (with `error()` set)
-    // when it ends first or never says it.
+    // `timeout_ms` (a first start packs the demo data) for its "listening
+    // on" line; false (with `error()` set) when it ends first or never says
+    // it.
     [[nodiscard]] bool start(const QStringList& args = {}, int timeout_ms = 60000);
     // SIGTERM, then SIGKILL after `grace_ms`.
     void stop(int grace_ms = 5000);
@@ -46,9 +49,9 @@ public:
     QString end_state() const;
 
 private:
+    QString launcher_;
     QString build_dir_;
     QProcess proc_;
-    QString run_dir_;
     QByteArray out_;
     quint16 port_ = 0;
     std::optional<double> clock_;

@@ -40,13 +40,13 @@ protected:
             auto* dlg = qobject_cast<SellConfirmDialog*>(d);
             if (!dlg) return;
             if (qty == 0) {
-                QTest::mouseClick(dlg->btn_sell_all, Qt::LeftButton);
+                click(dlg->btn_sell_all);
                 return;
             }
             dlg->spn_qty->setValue(qty);
-            QTest::mouseClick(dlg->btn_sell_sel, Qt::LeftButton);
+            click(dlg->btn_sell_sel);
         });
-        QTest::mouseClick(inv->bag_slots.at(std::size_t(slot)), Qt::RightButton);
+        click(inv->bag_slots.at(std::size_t(slot)), Qt::RightButton);
         EXPECT_TRUE(answers.done()) << answers.seen.join(',').toStdString();
     }
     // The storage's own lines.
@@ -90,13 +90,13 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
     {
         ModalAnswers answers;
         answers.box(QMessageBox::Yes);
-        QTest::mouseClick(inv->btn_st_deposit, Qt::LeftButton);
+        click(inv->btn_st_deposit);
     }
     ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) == stored + 100000; }, 120000)) << context();
     EXPECT_TRUE(settle([&] { return gold() == carried - 100000; }, 16000)) << gold() << "\n" << context();
     // 40,000 drawn out again, beside the keeper now.
     inv->spn_st_gold->setValue(40000);
-    QTest::mouseClick(inv->btn_st_withdraw, Qt::LeftButton);
+    click(inv->btn_st_withdraw);
     ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) == stored + 60000; }, 60000)) << context();
     EXPECT_TRUE(settle([&] { return gold() == carried - 60000; }, 16000)) << gold() << "\n" << context();
 
@@ -116,7 +116,7 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
     {
         ModalAnswers answers;
         answers.menu(nullptr, orvex::tr(QStringLiteral("Depoya Gönder"))).quantity(5).box(QMessageBox::Yes);
-        QTest::mouseClick(inv->bag_slots.at(std::size_t(slot)), Qt::RightButton);
+        click(inv->bag_slots.at(std::size_t(slot)), Qt::RightButton);
     }
     ASSERT_TRUE(settle([&] { return stored_count() == mp_stored + 5; }, 120000)) << storage_lines();
     // The bot uses no MP potion standing by the keeper: the bag holds five

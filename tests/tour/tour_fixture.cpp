@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 #include <algorithm>
 
@@ -31,17 +31,8 @@ namespace {
 QString build_dir() { return QStringLiteral(ORVEX_TOUR_BUILD_DIR); }
 
 // The game clock's speed-up: the simulator runs its world this many times
-// faster when it can say its clock's reading, else in real time.
-double tour_time_scale() {
-    static const double k = [] {
-        QProcess help;
-        help.setProcessChannelMode(QProcess::MergedChannels);
-        help.start(build_dir() + QStringLiteral("/tools/vavuvo_sim/vavuvo-sim"), {QStringLiteral("--help")});
-        help.waitForFinished(30000);
-        return help.readAll().contains("--time-scale") ? 4.0 : 1.0;
-    }();
-    return k;
-}
+// faster and the window reads the same clock.
+constexpr double TOUR_TIME_SCALE = 4.0;
 
 }  // namespace
 
@@ -65,15 +56,11 @@ void TourTest::SetUp() {
         seen = nullptr;
     });
     modal_watch->start();
-    k_ = tour_time_scale();
-    sim = std::make_unique<DemoSimProcess>(build_dir());
-    QStringList args;
-    if (k_ != 1.0) args << QStringLiteral("--time-scale") << QString::number(k_);
-    ASSERT_TRUE(sim->start(args)) << sim->error().toStdString();
-    if (k_ != 1.0) {
-        ASSERT_TRUE(sim->clock_reading().has_value()) << sim->output().toStdString();
-        clock.emplace(k_, *sim->clock_reading());
-    }
+    k_ = TOUR_TIME_SCALE;
+    sim = std::make_unique<DemoSimProcess>(source_dir() + QStringLiteral("/scripts/demo-sim"), build_dir());
+    ASSERT_TRUE(sim->start({QStringLiteral("--time-scale"), QString::number(k_)})) << sim->error().toStdString();
+    ASSERT_TRUE(sim->clock_reading().has_value()) << sim->output().toStdString();
+    clock.emplace(k_, *sim->clock_reading());
 
     // The program's start-up, in its order: the reference tables from the
     // pack in the data folder (the simulator's own file), the dark sheet,
@@ -105,7 +92,7 @@ void TourTest::SetUp() {
     MainWindowOptions o;
     o.end_loop_on_close = false;
     o.tray_available = [] { return false; };
-    if (clock) o.ws_options = accelerated_ws_options(*clock, k_);
+    o.ws_options = accelerated_ws_options(*clock, k_);
     w.emplace(std::move(o));
     w->_apply_language_mode(QStringLiteral("en"), false);
     accelerate_and_show(*w, k_, nullptr);
@@ -204,10 +191,17 @@ qint64 TourTest::count_in_slot(int slot) const {
     return it == inv->raw_bag_items().end() ? 0 : items::quantity(it->second);
 }
 
+void TourTest::click(QWidget* w, Qt::MouseButton button) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w);
+    drain();
+    QTest::mouseClick(w, button);
+}
+
 void TourTest::show_page(const char* attribute) {
     auto* nav = w->findChild<QPushButton*>(QStringLiteral("nav_") + QLatin1String(attribute));
     ASSERT_NE(nav, nullptr) << attribute;
-    QTest::mouseClick(nav, Qt::LeftButton);
+    click(nav);
     drain();
 }
 

@@ -56,12 +56,15 @@ protected:
     static QString cell(const QTableWidget* table, int row, int col);
     // The first row whose cell in `col` contains `text`; -1 when none.
     static int row_with(const QTableWidget* table, int col, const QString& text);
+    // A user's click on `w`: scrolled into view first (a click lands where
+    // the widget shows), then clicked in its middle.
+    static void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton);
     // Shows the page of window attribute `attribute` ("page_inv") by a
     // click on its sidebar entry.
     void show_page(const char* attribute);
     // What a failed check prints: the log's tail and the simulator's state.
     std::string context() const;
-    // The game clock's scale (1 until the simulator runs faster).
+    // The game clock's scale.
     double k() const { return k_; }
 
     // The simulator ran all along (a crash is the worst a user can see).

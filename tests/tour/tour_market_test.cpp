@@ -26,8 +26,8 @@ TEST_F(TourTest, MarketAutomaticSaleListsTheElixirStackOnceSellsItAndClaimsTheBo
     show_page("page_commerce");
     tab->txt_mk_auto_item->setText(QStringLiteral("Armor Elixir"));
     tab->spn_mk_auto_price->setValue(1000);
-    if (!tab->chk_market_auto_claim->isChecked()) QTest::mouseClick(tab->chk_market_auto_claim, Qt::LeftButton);
-    if (!tab->chk_market_auto_relist->isChecked()) QTest::mouseClick(tab->chk_market_auto_relist, Qt::LeftButton);
+    if (!tab->chk_market_auto_claim->isChecked()) click(tab->chk_market_auto_claim);
+    if (!tab->chk_market_auto_relist->isChecked()) click(tab->chk_market_auto_relist);
     // Listed: the stack leaves the bag and shows once among the own
     // listings.
     int most_listed = 0;

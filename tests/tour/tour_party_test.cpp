@@ -69,9 +69,9 @@ TEST_F(TourParty, TheTaxisFareComesFromBoranWhoIsInvitedJoinsAndCountsDown) {
     ASSERT_NE(taxi, nullptr);
     party->tabs->setCurrentWidget(taxi);
     ASSERT_TRUE(settle([&] { return member_row(QStringLiteral("Ayla")) >= 0; }, 20000)) << members().toStdString();
-    if (!taxi->chk_auto_ad->isChecked()) QTest::mouseClick(taxi->chk_auto_ad, Qt::LeftButton);
-    if (!taxi->chk_auto_invite_payer->isChecked()) QTest::mouseClick(taxi->chk_auto_invite_payer, Qt::LeftButton);
-    QTest::mouseClick(taxi->btn_toggle_taxi, Qt::LeftButton);
+    if (!taxi->chk_auto_ad->isChecked()) click(taxi->chk_auto_ad);
+    if (!taxi->chk_auto_invite_payer->isChecked()) click(taxi->chk_auto_invite_payer);
+    click(taxi->btn_toggle_taxi);
     const QString boran = QStringLiteral("Boran");
     ASSERT_TRUE(settle([&] { return figure_of(taxi->lbl_total_rev) == 1'000'000; }, 120000))
         << taxi->lbl_total_rev->text().toStdString() << "\n" << context();
@@ -108,7 +108,7 @@ TEST_F(TourParty, AnAdvertBringsAnApplicationTheRulesTakeAndAnAutomaticInvitatio
         party->txt_allowed_nick->setText(QString::fromLatin1(nick));
         QTest::keyClick(party->txt_allowed_nick, Qt::Key_Return);
     }
-    if (!party->chk_auto_accept_apps->isChecked()) QTest::mouseClick(party->chk_auto_accept_apps, Qt::LeftButton);
+    if (!party->chk_auto_accept_apps->isChecked()) click(party->chk_auto_accept_apps);
     // The advert, from the board's button through its dialog.
     party->tabs->setCurrentIndex(1);
     const QString title = QStringLiteral("Evening hunt");
@@ -121,7 +121,7 @@ TEST_F(TourParty, AnAdvertBringsAnApplicationTheRulesTakeAndAnAutomaticInvitatio
             if (auto* box = dlg->findChild<QDialogButtonBox*>()) box->button(QDialogButtonBox::Ok)->click();
         });
         ASSERT_TRUE(settle([&] { return party->btn_match_register->isEnabled(); }, 16000));
-        QTest::mouseClick(party->btn_match_register, Qt::LeftButton);
+        click(party->btn_match_register);
         EXPECT_TRUE(answers.done()) << answers.seen.join(',').toStdString();
     }
     // Published: nothing refuses it, and the board's reader applies.
@@ -131,7 +131,7 @@ TEST_F(TourParty, AnAdvertBringsAnApplicationTheRulesTakeAndAnAutomaticInvitatio
     EXPECT_EQ(log_lines_with(QStringLiteral("err.party")), 0) << party_lines();
     EXPECT_EQ(party->table_applications->rowCount(), 0) << "taken by the rule, not left waiting";
     // Bora by the automatic invitations.
-    if (!party->chk_auto_send_invites->isChecked()) QTest::mouseClick(party->chk_auto_send_invites, Qt::LeftButton);
+    if (!party->chk_auto_send_invites->isChecked()) click(party->chk_auto_send_invites);
     ASSERT_TRUE(settle([&] { return member_row(QStringLiteral("Bora")) >= 0; }, 60000))
         << members().toStdString() << "\n" << party_lines();
     EXPECT_EQ(member_row(QStringLiteral("self")), -1) << members().toStdString();

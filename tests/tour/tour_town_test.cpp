@@ -53,14 +53,16 @@ TEST_F(TourTown, TheButtonsTripAndTheEnginesRestockBuyAndTheGoldPaysForThem) {
     ASSERT_TRUE(settle([&] { return count_of(tab->ui.lbl_mp_count) > 0 && gold() > 0; }, 20000)) << context();
     // Potions: MP potions up to 200 from the button.
     tab->ui.tabs->setCurrentIndex(0);
-    if (!tab->ui.chk_buy[1]->isChecked()) QTest::mouseClick(tab->ui.chk_buy[1], Qt::LeftButton);
-    ASSERT_TRUE(tab->ui.chk_buy[1]->isChecked());
+    if (!tab->ui.chk_buy[1]->isChecked()) click(tab->ui.chk_buy[1]);
+    ASSERT_TRUE(tab->ui.chk_buy[1]->isChecked())
+        << "enabled " << tab->ui.chk_buy[1]->isEnabled() << " visible " << tab->ui.chk_buy[1]->isVisible() << " shown "
+        << !tab->ui.chk_buy[1]->visibleRegion().isEmpty() << " page " << tab->ui.tabs->currentIndex();
     tab->ui.spn_buy_qty[1]->setValue(200);
     const qint64 gold_before = gold();
     tab->ui.tabs->setCurrentIndex(3);
     // The town plan's MP row shows the new target.
     ASSERT_TRUE(settle([&] { return plan_cell(1).contains(QStringLiteral("/ 200")); }, 16000)) << plan_cell(1).toStdString();
-    QTest::mouseClick(tab->ui.btn_start_town_loop, Qt::LeftButton);
+    click(tab->ui.btn_start_town_loop);
     // The walk to the herbalist and back to the hunting ground.
     ASSERT_TRUE(settle([&] { return count_of(tab->ui.lbl_mp_count) == 200; }, 240000))
         << "MP " << count_of(tab->ui.lbl_mp_count) << ", plan " << plan_cell(1).toStdString() << ", "
@@ -72,7 +74,7 @@ TEST_F(TourTown, TheButtonsTripAndTheEnginesRestockBuyAndTheGoldPaysForThem) {
 
     // The engine's own trip: HP potions under their bound, bought up to 200.
     tab->ui.tabs->setCurrentIndex(0);
-    if (!tab->ui.chk_buy[0]->isChecked()) QTest::mouseClick(tab->ui.chk_buy[0], Qt::LeftButton);
+    if (!tab->ui.chk_buy[0]->isChecked()) click(tab->ui.chk_buy[0]);
     ASSERT_TRUE(tab->ui.chk_buy[0]->isChecked());
     tab->ui.spn_buy_qty[0]->setValue(200);
     ASSERT_TRUE(settle([&] { return plan_cell(0).contains(QStringLiteral("/ 200")); }, 16000)) << plan_cell(0).toStdString();
@@ -82,7 +84,7 @@ TEST_F(TourTown, TheButtonsTripAndTheEnginesRestockBuyAndTheGoldPaysForThem) {
     const qint64 gold_then = gold();
     tab->ui.tabs->setCurrentIndex(3);
     tab->ui.spn_ret_hp_pot->setValue(hp_before + 1);
-    if (!tab->ui.chk_ret_hp_pot->isChecked()) QTest::mouseClick(tab->ui.chk_ret_hp_pot, Qt::LeftButton);
+    if (!tab->ui.chk_ret_hp_pot->isChecked()) click(tab->ui.chk_ret_hp_pot);
     ASSERT_TRUE(settle([&] { return count_of(tab->ui.lbl_hp_count) >= 195; }, 240000))
         << "HP " << count_of(tab->ui.lbl_hp_count) << ", " << tab->ui.lbl_town_loop_status->text().toStdString()
         << "\n" << trip_lines();

@@ -45,8 +45,8 @@ TEST_F(TourTest, TheKillQuestIsTakenAndTurnedInByItself) {
     auto* tab = dynamic_cast<QuestsTab*>(w->page_quests);
     ASSERT_NE(tab, nullptr);
     show_page("page_quests");
-    if (!tab->chk_auto_accept->isChecked()) QTest::mouseClick(tab->chk_auto_accept, Qt::LeftButton);
-    if (!tab->chk_auto_turnin->isChecked()) QTest::mouseClick(tab->chk_auto_turnin, Qt::LeftButton);
+    if (!tab->chk_auto_accept->isChecked()) click(tab->chk_auto_accept);
+    if (!tab->chk_auto_turnin->isChecked()) click(tab->chk_auto_turnin);
     const QString quest = QStringLiteral("Mangyang Cull");
     // Offered, then taken: it moves to the own quests.
     ASSERT_TRUE(settle([&] { return row_with(tab->table_mine, 0, quest) >= 0; }, 60000)) << context();
@@ -63,9 +63,9 @@ TEST_F(TourTest, OneCaravanTripFromTheButtonCountsItsProfit) {
     auto* job = dynamic_cast<JobTab*>(w->page_job);
     ASSERT_NE(job, nullptr);
     show_page("page_job");
-    if (job->chk_auto_caravan->isChecked()) QTest::mouseClick(job->chk_auto_caravan, Qt::LeftButton);  // one trip
+    if (job->chk_auto_caravan->isChecked()) click(job->chk_auto_caravan);  // one trip
     ASSERT_TRUE(settle([&] { return job->btn_auto_caravan->isEnabled(); }, 16000)) << context();
-    QTest::mouseClick(job->btn_auto_caravan, Qt::LeftButton);
+    click(job->btn_auto_caravan);
     // "Trips: 1 | Daily | Bought | Sold | Net profit | Per hour".
     ASSERT_TRUE(settle(
         [&] {
@@ -95,7 +95,7 @@ TEST_F(TourTest, TheSecondWeaponIsEnhancedToPlusFiveWithItsCountersAndDegree) {
         << tab->lbl_target_title->text().toStdString();
     EXPECT_TRUE(tab->lbl_item_info->text().contains(QStringLiteral("8DG"))) << tab->lbl_item_info->text().toStdString();
     tab->spn_target_plus->setValue(5);
-    QTest::mouseClick(tab->btn_start_alc, Qt::LeftButton);
+    click(tab->btn_start_alc);
     ASSERT_TRUE(settle([&] { return tab->lbl_target_title->text().endsWith(QStringLiteral("+5")); }, 120000))
         << tab->lbl_target_title->text().toStdString() << "\n" << tab->txt_log->toPlainText().toStdString();
     // Five enhancements at least succeeded (a failure may cost a step, and
@@ -117,7 +117,7 @@ TEST_F(TourTest, AGuildFoundByItsNameTakesTheApplicationAndAylaIsAMember) {
     auto* guild = dynamic_cast<GuildTab*>(ch->guild_tab());
     ASSERT_NE(guild, nullptr);
     show_page("page_char");
-    QTest::mouseClick(ch->btn_sub_guild, Qt::LeftButton);
+    click(ch->btn_sub_guild);
     ASSERT_TRUE(settle([&] { return guild->stack->currentIndex() == 0 && guild->tbl_directory->rowCount() > 1; }, 30000))
         << context();
     guild->txt_dir_search->setText(QStringLiteral("ejd"));
@@ -129,7 +129,7 @@ TEST_F(TourTest, AGuildFoundByItsNameTakesTheApplicationAndAylaIsAMember) {
     const QRect first = guild->tbl_directory->visualItemRect(guild->tbl_directory->item(0, 0));
     QTest::mouseClick(guild->tbl_directory->viewport(), Qt::LeftButton, {}, first.center());
     ASSERT_TRUE(settle([&] { return guild->btn_send_apply->isEnabled(); }, 5000)) << guild->lbl_dir_sel->text().toStdString();
-    QTest::mouseClick(guild->btn_send_apply, Qt::LeftButton);
+    click(guild->btn_send_apply);
     // The master accepts: the page turns to the guild, Ayla among its members.
     ASSERT_TRUE(settle([&] { return guild->stack->currentIndex() == 1; }, 120000)) << context();
     EXPECT_TRUE(guild->lbl_guild_name->text().contains(QStringLiteral("Ejderha"))) << guild->lbl_guild_name->text().toStdString();
