@@ -1,6 +1,7 @@
 #include "tests/tour/tour_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -195,7 +196,10 @@ void TourTest::click(QWidget* w, Qt::MouseButton button) {
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w);
     drain();
-    QTest::mouseClick(w, button);
+    // A check box takes a click on its box or its text only; a wide one
+    // would miss in its middle.
+    const QPoint at = qobject_cast<QCheckBox*>(w) ? QPoint(std::min(8, w->width() / 2), w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, button, {}, at);
 }
 
 void TourTest::show_page(const char* attribute) {

@@ -57,7 +57,7 @@ protected:
     // The first row whose cell in `col` contains `text`; -1 when none.
     static int row_with(const QTableWidget* table, int col, const QString& text);
     // A user's click on `w`: scrolled into view first (a click lands where
-    // the widget shows), then clicked in its middle.
+    // the widget shows), then in its middle (a check box on its box).
     static void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton);
     // Shows the page of window attribute `attribute` ("page_inv") by a
     // click on its sidebar entry.
