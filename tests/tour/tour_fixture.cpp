@@ -4,10 +4,10 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QMessageBox>
-#include <QPointer>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -40,7 +40,8 @@ constexpr double TOUR_TIME_SCALE = 4.0;
 void TourTest::SetUp() {
     modal_watch = std::make_unique<QTimer>();
     modal_watch->setInterval(500);
-    QObject::connect(modal_watch.get(), &QTimer::timeout, [this, since = QElapsedTimer(), seen = QPointer<QWidget>()]() mutable {
+    QObject::connect(modal_watch.get(), &QTimer::timeout,
+                     [this, since = QElapsedTimer(), seen = QPointer<QWidget>()]() mutable {
         QWidget* m = QApplication::activeModalWidget();
         if (!m) m = QApplication::activePopupWidget();
         if (m != seen) {
