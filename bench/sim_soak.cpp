@@ -2,8 +2,8 @@
 // demo simulator started as ./scripts/run starts it (scripts/demo-sim)
 // with one account per bot, N release ORVEX processes offscreen with the
 // manager's launch variables, M minutes. Every 2 minutes a bot is killed (SIGKILL) and
-// started again, every 3 minutes one bot's character is entered a second
-// time from elsewhere, every 5 minutes a bot is ended by SIGTERM and
+// started again, every 3 minutes a second ORVEX enters one bot's character
+// and takes its place, every 5 minutes a bot is ended by SIGTERM and
 // started again. A probe on the demo account pings the simulator once a
 // second.
 //   bench_sim_soak [--bots N] [--minutes M]     (defaults 20 x 30)
@@ -68,6 +68,7 @@ struct Bot {
     QString telemetry;
     std::unique_ptr<QProcess> proc;
     bool ending = false;      // ended by the soak (not a crash)
+    int generation = 0;       // second logins so far, each in a folder of its own
     double gap_until = 0.0;   // steady seconds; 0 once it hunts
     int crashes = 0;
 };
@@ -91,15 +92,7 @@ public:
         for (std::size_t i = 0; i < bots_.size(); ++i) {
             Bot& b = bots_[i];
             b.number = int(i) + 1;
-            b.folder = root_.filePath(QStringLiteral("bot%1").arg(b.number));
-            QDir().mkpath(b.folder + QStringLiteral("/data"));
-            // A folder of its own (a fresh data folder) holding a link to the
-            // program and the simulator's pack.
-            if (!QFile::link(exe, b.folder + QStringLiteral("/ORVEX")) &&
-                !QFile::copy(exe, b.folder + QStringLiteral("/ORVEX")))
-                bench::setup_failed("cannot place the program in " + b.folder.toStdString());
-            QFile::link(sim_.pack_path(), b.folder + QStringLiteral("/data/assets.pack"));
-            b.telemetry = b.folder + QStringLiteral("/telemetry.json");
+            place_bot(b, QStringLiteral("bot%1").arg(b.number));
             start_bot(b);
         }
         start_probe();
@@ -142,6 +135,19 @@ public:
     }
 
 private:
+    // A folder of its own (a fresh data folder) holding a link to the
+    // program and the simulator's pack.
+    void place_bot(Bot& b, const QString& name) {
+        const QString exe = build_dir_ + QStringLiteral("/app/ORVEX");
+        b.folder = root_.filePath(name);
+        QDir().mkpath(b.folder + QStringLiteral("/data"));
+        if (!QFile::link(exe, b.folder + QStringLiteral("/ORVEX")) &&
+            !QFile::copy(exe, b.folder + QStringLiteral("/ORVEX")))
+            bench::setup_failed("cannot place the program in " + b.folder.toStdString());
+        QFile::link(sim_.pack_path(), b.folder + QStringLiteral("/data/assets.pack"));
+        b.telemetry = b.folder + QStringLiteral("/telemetry.json");
+    }
+
     void start_bot(Bot& b) {
         BotProfile p = BotProfile::make(QStringLiteral("Soak %1").arg(b.number), QStringLiteral("demo%1").arg(b.number),
                                         QStringLiteral("demo"));
@@ -212,29 +218,24 @@ private:
         }
     }
 
-    // The bot's character entered from elsewhere: the bot is sent away
-    // (4009) and must come back by itself; the second connection leaves
-    // after ten seconds.
+    // A second ORVEX on the bot's account and character, in a folder of its
+    // own, as a user starting the same profile twice: the simulator sends
+    // the first away (4009) and the newcomer hunts on as the bot; the first
+    // is ended once the newcomer had its time to log in.
     void second_login(Bot& b) {
-        try {
-            net::VavUvoApiClient api(sim_.endpoints());
-            api.login(QStringLiteral("demo%1").arg(b.number), QStringLiteral("demo"));
-            const boost::json::object t = api.enter_character(QString::number(1000 + b.number), 1);
-            auto* ws = new QWebSocket;
-            const QString ticket = qtext_of(json::get(t, "ticket"));
-            QObject::connect(ws, &QWebSocket::connected, [ws, ticket] {
-                ws->sendTextMessage(QStringLiteral("{\"t\":\"auth\",\"d\":{\"ticket\":\"%1\"}}").arg(ticket));
-            });
-            ws->open(QUrl(qtext_of(json::get(t, "wsUrl"))));
-            QTimer::singleShot(10000, ws, [ws] {
-                ws->close();
-                ws->deleteLater();
-            });
-            ++relogins_;
-            b.gap_until = steady_s(clock_) + GAP_LIMIT_S;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "sim_soak: second login to demo%d failed: %s\n", b.number, e.what());
-        }
+        std::shared_ptr<QProcess> first(b.proc.release());
+        QObject::disconnect(first.get(), &QProcess::finished, nullptr, nullptr);
+        place_bot(b, QStringLiteral("bot%1-%2").arg(b.number).arg(++b.generation));
+        start_bot(b);
+        ++relogins_;
+        QTimer::singleShot(30000, [first] {
+            if (first->state() == QProcess::NotRunning) return;
+            first->terminate();
+            if (!first->waitForFinished(15000)) {
+                first->kill();
+                first->waitForFinished(5000);
+            }
+        });
     }
 
     void start_probe() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
