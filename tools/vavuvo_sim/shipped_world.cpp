@@ -86,7 +86,8 @@ SimWorld ShippedWorld::world(int bot_accounts) {
     world.town.caravan.walk_seconds = 60.0;
     world.town.caravan.report_every = 0.5;
     world.bag_as_map = true;
-    // "Sort" packs the bag, as the game's server does.
+    // "Sort" packs the bag, as the game's server does (the client also asks
+    // for it at every world entry).
     world.buffs.autostack = true;
     // Now and then a seal item on the hunting ground (every third Lang
     // drop), for the drop log's gold row and its alert.

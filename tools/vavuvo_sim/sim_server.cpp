@@ -87,8 +87,8 @@ SimServer::SimServer(SimConfig config, SimWorld world)
     };
     buff_rules_.clock = config_.clock;
     buff_rules_.players = &rules_;
-    buff_rules_.data = &reference_->data();
     buff_rules_.party_record = [this](const SimPlayer& p) { return SimSocialRules::party_record(world_.town, p); };
+    buff_rules_.data = &reference_->data();
     buff_rules_.tree_skills = SimBuffRules::tree_skill_records(world_.skill_trees);
     buff_rules_.skills = [data = &reference_->data()](const QString& group) -> const bj::object* {
         const QByteArray g = group.toUtf8();
@@ -751,7 +751,15 @@ void SimServer::publish_player(Connection& c) {
     // A connection whose socket ended inside the handler stays forgotten.
     if (c.gone) return;
     if (c.in_world) {
-        c.player.level = c.hunt.level;
+        if (c.player.level != c.hunt.level) {
+            // The character list shows the level reached too.
+            c.player.level = c.hunt.level;
+            c.character["level"] = c.hunt.level;
+            if (SimAccount* acc = world_.find_account(c.account))
+                for (bj::value& ch : acc->characters)
+                    if (json::text_of(json::get(ch, "id")) == json::text_of(json::get(c.character, "id")))
+                        ch.as_object()["level"] = c.hunt.level;
+        }
         SimCaravanRules::keep(world_.town, c.player);
         if (!c.player.char_id.isEmpty())
             progress_.insert_or_assign(c.player.char_id, SimProgress::of(c.player, c.hunt, c.gear));
@@ -766,6 +774,14 @@ void SimServer::publish_player(Connection& c) {
 
 void SimServer::send_derived(Connection& c) {
     if (!c.entered) return;  // the zone entry goes first
+    // Once per change of level, stats or worn gear.
+    bj::object inputs{{"equip", c.gear.equip},
+                      {"level", c.hunt.level},
+                      {"points", c.player.stat_points},
+                      {"str", c.player.str_stat},
+                      {"int", c.player.int_stat}};
+    if (inputs == c.derived_inputs) return;
+    c.derived_inputs = std::move(inputs);
     // Worked out as the inventory page's summary sums the worn gear.
     const inventory::GearTotals t = inventory::GearTotals::of_worn(reference_->data(), c.gear.equip);
     const auto whole = [](double v) { return std::int64_t(inventory::round_half_even(v)); };
@@ -773,8 +789,6 @@ void SimServer::send_derived(Connection& c) {
                        {"magAtkMin", whole(t.mag_atk_min)},   {"magAtkMax", whole(t.mag_atk_max)},
                        {"physDef", whole(t.phys_def)},         {"magDef", whole(t.mag_def)},
                        {"hitRatio", whole(t.attack_rate)},     {"parryRatio", whole(t.parry_ratio)}};
-    if (derived == c.derived_sent) return;
-    c.derived_sent = derived;
     send(c, "stats.update",
          bj::object{{"derived", std::move(derived)},
                     {"unspent", c.player.stat_points},

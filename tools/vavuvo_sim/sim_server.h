@@ -141,8 +141,9 @@ private:
         // Its world entry is complete (zone, gear and kept progress), so
         // "derived" records may follow.
         bool entered = false;
-        // The last "derived" record sent (empty: none yet).
-        boost::json::object derived_sent;
+        // What the last "derived" record was worked out from (worn gear,
+        // level, stats; empty: none sent yet).
+        boost::json::object derived_inputs;
     };
     struct Ticket {
         QString account;

@@ -8,8 +8,8 @@
 // another player comes back as "chat.pm" with "out" and is answered by that
 // player; a whisper to an unknown name is refused. Party: "party.create",
 // "party.invite" (the player joins after a short delay by its answer rule),
-// "party.kick", "party.leave", "party.lead", "party.respond" and the match
-// board ("party.match" ops). Guild: "guild.create", "guild.query" (log,
+// "party.kick", "party.leave" (refused outside a party), "party.lead",
+// "party.respond" and the match board ("party.match" ops). Guild: "guild.create", "guild.query" (log,
 // directory, apps), every "guild.manage" op, "rank.list" of guilds.
 // Friends and blocks: lists per account, answered by the same types.
 
@@ -61,8 +61,11 @@ public:
     // ("friend.update"), when its account lists the name.
     static void set_friend_online(SimTown& town, const QString& name, bool online, const SimContext& ctx);
 
-    // The "party.update" data of the character's party; the character's
-    // own record carries coordinates, the other players' do not.
+    // The "party.update" data of the character's party, the simulator's one
+    // party record: every member with "charId", "name", "entityId", "level"
+    // and "leader"; the character's own record carries its HP, statuses and
+    // coordinates, the mate's is the buff rules' (SimPlayer::mate_record),
+    // the other players' carry no coordinates.
     static boost::json::object party_record(SimTown& town, const SimPlayer& p);
     // The "guild.state" data as the character sees its guild.
     static boost::json::object guild_state(SimTown& town, const SimPlayer& p);

@@ -6,18 +6,13 @@
 
 #include "tests/tools/sim_client.h"
 #include "tests/tools/vavuvo_sim/sim_raw_player.h"
-#include "tools/datagen/demo_places.h"
+#include "tools/vavuvo_sim/shipped_world.h"
 
 namespace orvex::sim {
 namespace {
 
 namespace bj = boost::json;
 
-SimWorld mate_world() {
-    SimWorld w = SimWorld::demo();
-    w.add_mate(7700, w.spawn.first + 5.0, w.spawn.second);
-    return w;
-}
 
 const bj::object* member(const bj::object& party, std::string_view char_id) {
     for (const auto& m : json::get(party, "members")->as_array())
@@ -25,8 +20,8 @@ const bj::object* member(const bj::object& party, std::string_view char_id) {
     return nullptr;
 }
 
-TEST(SimParty, TheCharacterLeadsAPartyWithItsMateThatThePartyRulesKnow) {
-    GameSimulator sim({}, mate_world());
+TEST(SimParty, TheShippedWorldsAylaLeadsAPartyWithAriaThatThePartyRulesKnow) {
+    GameSimulator sim({}, ShippedWorld::world());
     ASSERT_TRUE(sim.listen());
     RawPlayer p(sim);
     ASSERT_TRUE(p.enter());
@@ -158,6 +153,15 @@ TEST(SimDerived, TheGearsRecordFollowsTheZoneEntryAndEachChangeOfGear) {
                                     "stats.update");
     ASSERT_NE(after, nullptr);
     EXPECT_LT(json::to_int(json::get(json::get(*after, "derived"), "physAtkMax"), 0), atk_max);
+    // A level gained sends the record again.
+    const std::size_t from = p.frames.size();
+    sim.gain_level();
+    EXPECT_TRUE(test::wait_until(
+        [&] {
+            const bj::object* u = p.after(from, "stats.update");
+            return u && json::get(*u, "derived") != nullptr;
+        },
+        5000));
 }
 
 }  // namespace
