@@ -199,22 +199,25 @@ private:
         }
         const double minute = steady_s(clock_) / 60.0;
         if (rss_mark_ == 0 && minute >= std::min(5.0, minutes_ / 3.0)) rss_mark_ = rss_kib(sim_.pid());
-        const int whole = int(minute);
-        if (whole == last_minute_) return;
-        last_minute_ = whole;
-        if (whole == 0) return;
-        if (whole % 2 == 0) {
+        // Each kind of churn is due at its multiples of minutes; a turn of
+        // the loop that comes late still runs what fell due meanwhile.
+        while (minute >= next_kill_) {
             Bot& b = pick();
             end_bot(b, SIGKILL);
             ++kills_;
             start_bot(b);
+            next_kill_ += 2.0;
         }
-        if (whole % 3 == 0) second_login(pick());
-        if (whole % 5 == 0) {
+        while (minute >= next_relogin_) {
+            second_login(pick());
+            next_relogin_ += 3.0;
+        }
+        while (minute >= next_term_) {
             Bot& b = pick();
             end_bot(b, SIGTERM);
             ++terms_;
             start_bot(b);
+            next_term_ += 5.0;
         }
     }
 
@@ -305,7 +308,7 @@ private:
     std::unique_ptr<QWebSocket> probe_;
     QElapsedTimer clock_;
     std::mt19937 rng_{20261229};
-    int last_minute_ = 0;
+    double next_kill_ = 2.0, next_relogin_ = 3.0, next_term_ = 5.0;  // minutes
     int kills_ = 0, terms_ = 0, relogins_ = 0;
     qint64 rss_mark_ = 0;
     qint64 samples_ = 0, hunting_samples_ = 0;
