@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/net/game_endpoints.h"
 
@@ -58,31 +60,42 @@ inline MainWindowOptions fake_window_options(FakePageChoice c = {}) {
     return o;
 }
 
-// Points the game addresses a window reads at construction (its REST
-// client's) at `e` while it lives, then puts the previous ones back.
-class ScopedGameEndpoints {
+// Sets environment variables while it lives, then puts the previous
+// values back (an unset variable is unset again).
+class ScopedEnvironment {
 public:
-    explicit ScopedGameEndpoints(const net::GameEndpoints& e) {
-        const std::array<QString, 3> values{e.api_base, e.manifest_url, e.ws_default};
-        for (std::size_t i = 0; i < names_.size(); ++i) {
-            had_[i] = qEnvironmentVariableIsSet(names_[i]);
-            old_[i] = qgetenv(names_[i]);
-            qputenv(names_[i], values[i].toUtf8());
+    using Values = std::vector<std::pair<QByteArray, QString>>;
+    explicit ScopedEnvironment(const Values& values) {
+        for (const auto& [name, value] : values) {
+            saved_.push_back({name, qEnvironmentVariableIsSet(name.constData()), qgetenv(name.constData())});
+            qputenv(name.constData(), value.toUtf8());
         }
     }
-    ~ScopedGameEndpoints() {
-        for (std::size_t i = 0; i < names_.size(); ++i) {
-            if (had_[i]) qputenv(names_[i], old_[i]);
-            else qunsetenv(names_[i]);
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->was_set) qputenv(it->name.constData(), it->old);
+            else qunsetenv(it->name.constData());
         }
     }
-    ScopedGameEndpoints(const ScopedGameEndpoints&) = delete;
-    ScopedGameEndpoints& operator=(const ScopedGameEndpoints&) = delete;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
-    static constexpr std::array<const char*, 3> names_{"ORVEX_API_URL", "ORVEX_MANIFEST_URL", "ORVEX_WS_URL"};
-    std::array<bool, 3> had_{};
-    std::array<QByteArray, 3> old_;
+    struct Saved {
+        QByteArray name;
+        bool was_set;
+        QByteArray old;
+    };
+    std::vector<Saved> saved_;
+};
+
+// Points the game addresses a window reads at construction (its REST
+// client's) at `e` while it lives, then puts the previous ones back.
+class ScopedGameEndpoints : public ScopedEnvironment {
+public:
+    explicit ScopedGameEndpoints(const net::GameEndpoints& e)
+        : ScopedEnvironment({{"ORVEX_API_URL", e.api_base}, {"ORVEX_MANIFEST_URL", e.manifest_url},
+                             {"ORVEX_WS_URL", e.ws_default}}) {}
 };
 
 // Runs the event loop's pending work.

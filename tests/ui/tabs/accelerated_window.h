@@ -51,13 +51,19 @@ public:
     ~DemoAssets() { reload_assets(); }
 };
 
-inline MainWindowOptions accelerated_window_options(sim::ScaledClock& clock, double k, FakeSaveTimers& timers) {
-    MainWindowOptions o = fake_window_options();
+// The game client's clocks on the simulator's scaled clock, its pings `k`
+// times as often.
+inline net::WsSessionOptions accelerated_ws_options(const sim::ScaledClock& clock, double k) {
     net::WsSessionOptions ws;
     ws.wall_now = clock;
     ws.monotonic_now = clock;
     ws.ping_interval_ms = std::max(1, int(std::lround(ws.ping_interval_ms / k)));
-    o.ws_options = ws;
+    return ws;
+}
+
+inline MainWindowOptions accelerated_window_options(sim::ScaledClock& clock, double k, FakeSaveTimers& timers) {
+    MainWindowOptions o = fake_window_options();
+    o.ws_options = accelerated_ws_options(clock, k);
     o.edit_save_timer = timers.factory();
     return o;
 }

@@ -1,0 +1,143 @@
+// The tour's bag and storage: the demo world as shipped, the bot hunting.
+// One Shield Elixir of the six sold at the NPC leaves five, then the rest
+// goes; gold and an item paid into the storage and taken back, the bag's
+// and the storage's labels and cells following each step.
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include "core/client/item_records.h"
+#include "core/i18n/i18n.h"
+#include "tests/tour/tour_fixture.h"
+#include "tests/ui/tabs/inventory/inventory_page_fixture.h"
+#include "ui/tabs/inventory/inventory_tab.h"
+#include "ui/widgets/inventory/item_slot_widget.h"
+#include "ui/widgets/inventory/quantity_dialogs.h"
+
+namespace orvex::test {
+namespace {
+
+class TourBag : public TourTest {
+protected:
+    void SetUp() override {
+        TourTest::SetUp();
+        if (HasFatalFailure()) return;
+        inv = dynamic_cast<InventoryTab*>(w->page_inv);
+        ASSERT_NE(inv, nullptr);
+        show_page("page_inv");
+        ASSERT_TRUE(settle([&] { return gold() > 0 && !inv->raw_bag_items().empty(); }, 20000)) << context();
+    }
+    // Sells `qty` of the stack in `slot` through its menu and the sale
+    // dialog (0: "sell all").
+    void sell(int slot, int qty) {
+        ModalAnswers answers;
+        answers.menu(nullptr, orvex::tr(QStringLiteral("💰 Sat (Sell)..."))).then([qty](QWidget* d) {
+            auto* dlg = qobject_cast<SellConfirmDialog*>(d);
+            if (!dlg) return;
+            if (qty == 0) {
+                click(dlg->btn_sell_all);
+                return;
+            }
+            dlg->spn_qty->setValue(qty);
+            click(dlg->btn_sell_sel);
+        });
+        click(inv->bag_slots.at(std::size_t(slot)), Qt::RightButton);
+        EXPECT_TRUE(answers.done()) << answers.seen.join(',').toStdString();
+    }
+    // The storage's own lines.
+    std::string storage_lines() const {
+        return log_lines_with_any({QStringLiteral("Depo"), QStringLiteral("depo"), QStringLiteral("Sunucu Hatası")});
+    }
+    InventoryTab* inv = nullptr;
+};
+
+TEST_F(TourBag, OneOfSixShieldElixirsSoldLeavesFiveThenTheRestGoes) {
+    const QString elixir = QStringLiteral("elixir_shield_01");
+    const int slot = bag_slot_of(elixir);
+    ASSERT_GE(slot, 0) << context();
+    ASSERT_EQ(count_in_slot(slot), 6);
+    const qint64 gold_before = gold();
+    sell(slot, 1);
+    ASSERT_TRUE(settle([&] { return count_in_slot(slot) != 6; }, 16000)) << context();
+    EXPECT_EQ(count_in_slot(slot), 5) << context();
+    EXPECT_EQ(bag_count(elixir), 5);
+    ASSERT_TRUE(settle([&] { return gold() > gold_before; }, 16000)) << context();
+    const qint64 one_piece = gold() - gold_before;
+    // The rest: the cell empties and the gold rises by five pieces' price.
+    QTest::qWait(QApplication::doubleClickInterval() + 30);
+    const qint64 gold_then = gold();
+    sell(slot, 0);
+    ASSERT_TRUE(settle([&] { return count_in_slot(slot) == 0; }, 16000)) << context();
+    EXPECT_EQ(bag_count(elixir), 0);
+    EXPECT_TRUE(settle([&] { return gold() >= gold_then + 5 * one_piece; }, 16000))
+        << gold_then << " + 5 x " << one_piece << " != " << gold() << "\n" << context();
+    expect_sim_alive();
+}
+
+TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing) {
+    inv->tabs->setCurrentIndex(1);
+    ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) >= 0; }, 16000)) << context();
+    const qint64 stored = figure_of(inv->lbl_storage_gold);
+    const qint64 carried = gold();
+    // 100,000 gold paid in: far from the keeper, the question first, then
+    // the walk.
+    inv->spn_st_gold->setValue(100000);
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Yes);
+        click(inv->btn_st_deposit);
+    }
+    ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) == stored + 100000; }, 120000)) << context();
+    EXPECT_TRUE(settle([&] { return gold() == carried - 100000; }, 16000)) << gold() << "\n" << context();
+    // 40,000 drawn out again, beside the keeper now.
+    inv->spn_st_gold->setValue(40000);
+    click(inv->btn_st_withdraw);
+    ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) == stored + 60000; }, 60000)) << context();
+    EXPECT_TRUE(settle([&] { return gold() == carried - 60000; }, 16000)) << gold() << "\n" << context();
+
+    // Five MP potions into the storage, by the bag cell's menu.
+    const QString mp = QStringLiteral("mp_potion_05");
+    const int slot = bag_slot_of(mp);
+    ASSERT_GE(slot, 0) << context();
+    const qint64 in_bag = bag_count(mp);
+    ASSERT_GE(in_bag, 5);
+    const auto stored_count = [&] {
+        qint64 n = 0;
+        for (const auto& [s, rec] : inv->raw_storage_items())
+            if (items::item_id(rec) == mp) n += items::quantity(rec);
+        return n;
+    };
+    const qint64 mp_stored = stored_count();
+    {
+        ModalAnswers answers;
+        answers.menu(nullptr, orvex::tr(QStringLiteral("Depoya Gönder"))).quantity(5).box(QMessageBox::Yes);
+        click(inv->bag_slots.at(std::size_t(slot)), Qt::RightButton);
+    }
+    ASSERT_TRUE(settle([&] { return stored_count() == mp_stored + 5; }, 120000)) << storage_lines();
+    // The bot uses no MP potion standing by the keeper: the bag holds five
+    // fewer (or fewer still once she fights again).
+    EXPECT_LE(bag_count(mp), in_bag - 5);
+    // Taken back by a double click on its storage cell.
+    int storage_slot = -1;
+    for (const auto& [s, rec] : inv->raw_storage_items())
+        if (items::item_id(rec) == mp) storage_slot = int(s);
+    ASSERT_GE(storage_slot, 0);
+    const qint64 bag_then = bag_count(mp);
+    QTest::qWait(QApplication::doubleClickInterval() + 30);
+    {
+        ModalAnswers answers;
+        answers.quantity(5).box(QMessageBox::Yes);
+        QTest::mouseDClick(inv->storage_slots.at(std::size_t(storage_slot)), Qt::LeftButton);
+    }
+    ASSERT_TRUE(settle([&] { return stored_count() == mp_stored; }, 120000)) << storage_lines();
+    EXPECT_GE(bag_count(mp), bag_then + 5 - 2) << "five back, at most a potion or two drunk meanwhile";
+    expect_sim_alive();
+}
+
+}  // namespace
+}  // namespace orvex::test

@@ -1,0 +1,142 @@
+// The tour's party and taxi: the demo world as shipped, Ayla leading her
+// party with Aria, the bot hunting. The taxi's advert brings Boran's fare,
+// he is invited and joins and his time counts down; the party's advert is
+// published (the board's reader Boran applies), his application taken by
+// the allowed list, and Bora invited automatically joins.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "core/i18n/i18n.h"
+#include "tests/tour/tour_fixture.h"
+#include "tests/ui/tabs/inventory/inventory_page_fixture.h"
+#include "ui/tabs/party/party_register_dialog.h"
+#include "ui/tabs/party/party_tab.h"
+#include "ui/tabs/taxi/taxi_tab.h"
+
+namespace orvex::test {
+namespace {
+
+class TourParty : public TourTest {
+protected:
+    void SetUp() override {
+        TourTest::SetUp();
+        if (HasFatalFailure()) return;
+        party = dynamic_cast<PartyTab*>(w->page_party);
+        ASSERT_NE(party, nullptr);
+        show_page("page_party");
+    }
+    // The members table's row of `name` (the leader's crown left out).
+    int member_row(const QString& name) const {
+        for (int r = 0; r < party->table_members->rowCount(); ++r) {
+            QString shown = cell(party->table_members, r, 1);
+            shown.remove(QStringLiteral("👑")).remove(QStringLiteral("⭐"));
+            if (shown.trimmed() == name) return r;
+        }
+        return -1;
+    }
+    QString members() const {
+        QStringList names;
+        for (int r = 0; r < party->table_members->rowCount(); ++r) names << cell(party->table_members, r, 1);
+        return names.join(QLatin1Char(','));
+    }
+    // "11:58" → 718 seconds; -1 for another text.
+    static int seconds_of(const QString& mm_ss) {
+        const QStringList p = mm_ss.trimmed().split(QLatin1Char(':'));
+        bool a = false, b = false;
+        const int m = p.size() == 2 ? p[0].toInt(&a) : 0;
+        const int s = p.size() == 2 ? p[1].toInt(&b) : 0;
+        return a && b ? m * 60 + s : -1;
+    }
+    // The party's own lines, the board's requests left out.
+    std::string party_lines() const {
+        return log_lines_with_any({QStringLiteral("Parti"), QStringLiteral("Davet"), QStringLiteral("Başvuru"),
+                                   QStringLiteral("başvuru"), QStringLiteral("err.party")});
+    }
+    PartyTab* party = nullptr;
+};
+
+TEST_F(TourParty, TheTaxisFareComesFromBoranWhoIsInvitedJoinsAndCountsDown) {
+    auto* taxi = dynamic_cast<TaxiTab*>(party->taxi_tab());
+    ASSERT_NE(taxi, nullptr);
+    party->tabs->setCurrentWidget(taxi);
+    ASSERT_TRUE(settle([&] { return member_row(QStringLiteral("Ayla")) >= 0; }, 20000)) << members().toStdString();
+    if (!taxi->chk_auto_ad->isChecked()) click(taxi->chk_auto_ad);
+    if (!taxi->chk_auto_invite_payer->isChecked()) click(taxi->chk_auto_invite_payer);
+    click(taxi->btn_toggle_taxi);
+    const QString boran = QStringLiteral("Boran");
+    ASSERT_TRUE(settle([&] { return figure_of(taxi->lbl_total_rev) == 1'000'000; }, 120000))
+        << taxi->lbl_total_rev->text().toStdString() << "\n" << context();
+    ASSERT_TRUE(settle([&] { return row_with(taxi->table_customers, 0, boran) >= 0 && member_row(boran) >= 0; }, 60000))
+        << members().toStdString() << "\n" << context();
+    const int row = row_with(taxi->table_customers, 0, boran);
+    const int left = seconds_of(cell(taxi->table_customers, row, 3));
+    // 1,000,000 at the default 5,000,000 an hour: twelve minutes.
+    EXPECT_GT(left, 11 * 60) << cell(taxi->table_customers, row, 3).toStdString();
+    EXPECT_LE(left, 12 * 60);
+    EXPECT_TRUE(settle(
+        [&] {
+            const int r = row_with(taxi->table_customers, 0, boran);
+            return r >= 0 && seconds_of(cell(taxi->table_customers, r, 3)) < left - 2;
+        },
+        30000))
+        << cell(taxi->table_customers, row, 3).toStdString();
+    // Paid once; nobody is "self", nor his own customer.
+    EXPECT_EQ(figure_of(taxi->lbl_total_rev), 1'000'000);
+    EXPECT_EQ(row_with(taxi->table_customers, 0, QStringLiteral("self")), -1);
+    EXPECT_EQ(row_with(taxi->table_customers, 0, QStringLiteral("Ayla")), -1);
+    EXPECT_EQ(member_row(QStringLiteral("self")), -1) << members().toStdString();
+    expect_sim_alive();
+}
+
+TEST_F(TourParty, AnAdvertBringsAnApplicationTheRulesTakeAndAnAutomaticInvitationIsAccepted) {
+    // Ayla leads Aria: both listed under their names.
+    ASSERT_TRUE(settle([&] { return member_row(QStringLiteral("Ayla")) >= 0 && member_row(QStringLiteral("Aria")) >= 0; },
+                       20000))
+        << members().toStdString() << "\n" << context();
+    EXPECT_EQ(member_row(QStringLiteral("self")), -1);
+    // Bora and Boran on the allowed list, applications by that list.
+    for (const char* nick : {"Bora", "Boran"}) {
+        party->txt_allowed_nick->setText(QString::fromLatin1(nick));
+        QTest::keyClick(party->txt_allowed_nick, Qt::Key_Return);
+    }
+    if (!party->chk_auto_accept_apps->isChecked()) click(party->chk_auto_accept_apps);
+    // The advert, from the board's button through its dialog.
+    party->tabs->setCurrentIndex(1);
+    const QString title = QStringLiteral("Evening hunt");
+    {
+        ModalAnswers answers;
+        answers.then([&](QWidget* d) {
+            auto* dlg = qobject_cast<PartyMatchRegisterDialog*>(d);
+            if (!dlg) return;
+            dlg->txt_title->setText(title);
+            if (auto* box = dlg->findChild<QDialogButtonBox*>()) box->button(QDialogButtonBox::Ok)->click();
+        });
+        ASSERT_TRUE(settle([&] { return party->btn_match_register->isEnabled(); }, 16000));
+        click(party->btn_match_register);
+        EXPECT_TRUE(answers.done()) << answers.seen.join(',').toStdString();
+    }
+    // Published: nothing refuses it, and the board's reader applies.
+    // Boran applies and the rules take him.
+    ASSERT_TRUE(settle([&] { return member_row(QStringLiteral("Boran")) >= 0; }, 60000))
+        << members().toStdString() << "\n" << party_lines();
+    EXPECT_EQ(log_lines_with(QStringLiteral("err.party")), 0) << party_lines();
+    EXPECT_EQ(party->table_applications->rowCount(), 0) << "taken by the rule, not left waiting";
+    // Bora by the automatic invitations.
+    if (!party->chk_auto_send_invites->isChecked()) click(party->chk_auto_send_invites);
+    ASSERT_TRUE(settle([&] { return member_row(QStringLiteral("Bora")) >= 0; }, 60000))
+        << members().toStdString() << "\n" << party_lines();
+    EXPECT_EQ(member_row(QStringLiteral("self")), -1) << members().toStdString();
+    expect_sim_alive();
+}
+
+}  // namespace
+}  // namespace orvex::test

@@ -1,0 +1,143 @@
+// The tour's quests, caravan, alchemy and guild: the demo world as shipped,
+// the bot hunting. The kill quest taken and turned in by itself; one
+// caravan trip from the job page's button with its profit counted; the
+// second weapon enhanced to +5 with the counters and its degree shown;
+// a guild found by its name, applied to and joined.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "tests/tour/tour_fixture.h"
+#include "ui/tabs/alchemy/alchemy_tab.h"
+#include "ui/tabs/character/character_tab.h"
+#include "ui/tabs/guild/guild_tab.h"
+#include "ui/tabs/job/job_tab.h"
+#include "ui/tabs/quests/quests_tab.h"
+
+namespace orvex::test {
+namespace {
+
+// The figures a label shows in bold, in order ("Trips: <b>1</b> ...").
+QStringList bold_figures(const QLabel* label) {
+    static const QRegularExpression bold(QStringLiteral("<b[^>]*>([^<]*)</b>"));
+    QStringList out;
+    for (auto it = bold.globalMatch(label->text()); it.hasNext();) out << it.next().captured(1);
+    return out;
+}
+
+qint64 whole_of(QString text) {
+    const bool negative = text.contains(QLatin1Char('-'));
+    text.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    return text.isEmpty() ? 0 : (negative ? -1 : 1) * text.toLongLong();
+}
+
+TEST_F(TourTest, TheKillQuestIsTakenAndTurnedInByItself) {
+    auto* tab = dynamic_cast<QuestsTab*>(w->page_quests);
+    ASSERT_NE(tab, nullptr);
+    show_page("page_quests");
+    if (!tab->chk_auto_accept->isChecked()) click(tab->chk_auto_accept);
+    if (!tab->chk_auto_turnin->isChecked()) click(tab->chk_auto_turnin);
+    const QString quest = QStringLiteral("Mangyang Cull");
+    // Offered, then taken: it moves to the own quests.
+    ASSERT_TRUE(settle([&] { return row_with(tab->table_mine, 0, quest) >= 0; }, 60000)) << context();
+    const qint64 gold_taken = gold();
+    // Three Mangyang later it is turned in: gone from the own quests, its
+    // 2,500 gold in the bag.
+    ASSERT_TRUE(settle([&] { return row_with(tab->table_mine, 0, quest) < 0; }, 240000))
+        << cell(tab->table_mine, row_with(tab->table_mine, 0, quest), 2).toStdString() << "\n" << context();
+    EXPECT_TRUE(settle([&] { return gold() >= gold_taken + 2500; }, 16000)) << gold_taken << " -> " << gold();
+    expect_sim_alive();
+}
+
+TEST_F(TourTest, OneCaravanTripFromTheButtonCountsItsProfit) {
+    auto* job = dynamic_cast<JobTab*>(w->page_job);
+    ASSERT_NE(job, nullptr);
+    show_page("page_job");
+    if (job->chk_auto_caravan->isChecked()) click(job->chk_auto_caravan);  // one trip
+    ASSERT_TRUE(settle([&] { return job->btn_auto_caravan->isEnabled(); }, 16000)) << context();
+    click(job->btn_auto_caravan);
+    // "Trips: 1 | Daily | Bought | Sold | Net profit | Per hour".
+    ASSERT_TRUE(settle(
+        [&] {
+            const QStringList f = bold_figures(job->lbl_caravan_stats);
+            return f.size() >= 5 && whole_of(f[0]) == 1;
+        },
+        600000))
+        << job->lbl_caravan_stats->text().toStdString() << "\n" << job->lbl_caravan_route->text().toStdString()
+        << "\n" << context();
+    const QStringList f = bold_figures(job->lbl_caravan_stats);
+    const qint64 cost = whole_of(f[2]), payout = whole_of(f[3]), net = whole_of(f[4]);
+    EXPECT_GT(cost, 0) << job->lbl_caravan_stats->text().toStdString();
+    EXPECT_GT(payout, cost);
+    EXPECT_EQ(net, payout - cost);
+    expect_sim_alive();
+}
+
+TEST_F(TourTest, TheSecondWeaponIsEnhancedToPlusFiveWithItsCountersAndDegree) {
+    auto* tab = dynamic_cast<AlchemyTab*>(w->page_alchemy);
+    ASSERT_NE(tab, nullptr);
+    const QString blade = QStringLiteral("blade_seal_08");
+    ASSERT_TRUE(settle([&] { return bag_slot_of(blade) >= 0; }, 20000)) << context();
+    show_page("page_alchemy");
+    // Its tile in the alchemy page's bag grid.
+    tab->_on_slot_clicked(QStringLiteral("bag"), QString::number(bag_slot_of(blade)));
+    ASSERT_TRUE(settle([&] { return tab->lbl_target_title->text().contains(QStringLiteral("+0")); }, 16000))
+        << tab->lbl_target_title->text().toStdString();
+    EXPECT_TRUE(tab->lbl_item_info->text().contains(QStringLiteral("8DG"))) << tab->lbl_item_info->text().toStdString();
+    tab->spn_target_plus->setValue(5);
+    click(tab->btn_start_alc);
+    ASSERT_TRUE(settle([&] { return tab->lbl_target_title->text().endsWith(QStringLiteral("+5")); }, 120000))
+        << tab->lbl_target_title->text().toStdString() << "\n" << tab->txt_log->toPlainText().toStdString();
+    // Five enhancements at least succeeded (a failure may cost a step, and
+    // the protective stones put on before a try count as theirs); every
+    // elixir and stone spent is one try of the counters.
+    const qint64 ok = figure_of(tab->lbl_alc_success), failed = figure_of(tab->lbl_alc_fail);
+    EXPECT_GE(ok, 5);
+    const QStringList used = bold_figures(tab->lbl_alc_used);  // elixirs, powder, stones
+    ASSERT_EQ(used.size(), 3) << tab->lbl_alc_used->text().toStdString();
+    EXPECT_EQ(whole_of(used[0]) + whole_of(used[2]), ok + failed) << tab->lbl_alc_used->text().toStdString();
+    EXPECT_GE(whole_of(used[0]), 5);
+    EXPECT_TRUE(tab->lbl_item_info->text().contains(QStringLiteral("8DG"))) << tab->lbl_item_info->text().toStdString();
+    expect_sim_alive();
+}
+
+TEST_F(TourTest, AGuildFoundByItsNameTakesTheApplicationAndAylaIsAMember) {
+    auto* ch = dynamic_cast<CharacterTab*>(w->page_char);
+    ASSERT_NE(ch, nullptr);
+    auto* guild = dynamic_cast<GuildTab*>(ch->guild_tab());
+    ASSERT_NE(guild, nullptr);
+    show_page("page_char");
+    click(ch->btn_sub_guild);
+    ASSERT_TRUE(settle([&] { return guild->stack->currentIndex() == 0 && guild->tbl_directory->rowCount() > 1; }, 30000))
+        << context();
+    guild->txt_dir_search->setText(QStringLiteral("ejd"));
+    QTest::keyClick(guild->txt_dir_search, Qt::Key_Return);
+    ASSERT_TRUE(settle(
+        [&] { return guild->tbl_directory->rowCount() == 1 && cell(guild->tbl_directory, 0, 0) == QStringLiteral("Ejderha"); },
+        16000))
+        << context();
+    const QRect first = guild->tbl_directory->visualItemRect(guild->tbl_directory->item(0, 0));
+    QTest::mouseClick(guild->tbl_directory->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(settle([&] { return guild->btn_send_apply->isEnabled(); }, 5000)) << guild->lbl_dir_sel->text().toStdString();
+    click(guild->btn_send_apply);
+    // The master accepts: the page turns to the guild, Ayla among its members.
+    ASSERT_TRUE(settle([&] { return guild->stack->currentIndex() == 1; }, 120000)) << context();
+    EXPECT_TRUE(guild->lbl_guild_name->text().contains(QStringLiteral("Ejderha"))) << guild->lbl_guild_name->text().toStdString();
+    EXPECT_TRUE(settle([&] { return row_with(guild->tbl_members, 0, QStringLiteral("Ayla")) >= 0 ||
+                                    row_with(guild->tbl_members, 1, QStringLiteral("Ayla")) >= 0; },
+                       30000));
+    expect_sim_alive();
+}
+
+}  // namespace
+}  // namespace orvex::test
