@@ -56,6 +56,8 @@ struct Recorder {
 class MapPageAlone : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The page alone writes in the current language: Turkish here.
+        set_language_code(QStringLiteral("tr"));
         page = std::make_unique<MapPage>(&ws, area, rec.hooks());
         page->resize(900, 600);
     }
@@ -262,6 +264,7 @@ TEST_F(MapPageAlone, ThePopupQuickButtonsTypingApplyAndEscape) {
 
 TEST(MapPageInWindow, Row7BuildsThePageAndTheMapShowsTheHuntingAreaFromTheStart) {
     test::ScopedUserDir home;
+    set_language_code(QStringLiteral("tr"));
     OrvexMainWindow w(test::fake_window_options());
     auto* page = dynamic_cast<MapPage*>(w.page_map);
     ASSERT_NE(page, nullptr);
