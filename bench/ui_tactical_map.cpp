@@ -29,6 +29,7 @@
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
 #include "core/async/task_wait.h"
+#include "core/i18n/units.h"
 #include "ui/map/map_jobs.h"
 #include "ui/map/tactical_map_widget.h"
 
@@ -190,9 +191,10 @@ struct Rig {
         std::vector<PartyHudRow> rows(6);
         for (int i = 0; i < 6; ++i) {
             rows[std::size_t(i)].disp_name = QStringLiteral("Member %1").arg(i);
-            rows[std::size_t(i)].dist_txt = QStringLiteral("%1m").arg(i * 12);
+            rows[std::size_t(i)].dist_txt = orvex::units::metres(i * 12.0, 1);
             rows[std::size_t(i)].hp_pct = 20 + i * 15;
-            rows[std::size_t(i)].hp_txt = QStringLiteral("%1%").arg(20 + i * 15);
+            rows[std::size_t(i)].hp_txt =
+                orvex::SourceText(QStringLiteral("HP {1}"), {orvex::units::percent(20.0 + i * 15.0)});
         }
         rows[0].is_self = true;
         m.set_party_hud_members(rows, 8);

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex {
 
 // The teleport at the start of a route (built by the navigation from the
@@ -36,10 +38,10 @@ struct PartyHudRow {
     QString name = QStringLiteral("Bilinmeyen");
     QString disp_name;
     QString name_col;
-    QString dist_txt;
+    SourceText dist_txt;  // rendered when painted ("-" when empty)
     QString dist_col;
     std::optional<double> hp_pct;  // read as a whole number, clamped to 0..100
-    QString hp_txt;
+    SourceText hp_txt;
     bool is_dead = false;
     bool is_self = false;
     std::optional<double> x;

@@ -150,6 +150,7 @@ void TacticalMapWidget::paintEvent(QPaintEvent*) {
         });
         if (_executor->is_pending({MapJobKind::atlas, 0, 0})) _atlas_state = AtlasState::pending;
     }
+    _painted_texts.clear();
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     const double w = width(), h = height();

@@ -1,11 +1,14 @@
 // The HUD, the last layer of every frame: the information pill, the
 // toggle row, the party panel, the zoom buttons and the bottom bar. Its
-// texts are painted as written, in Turkish, whatever the interface
-// language. Every pass rebuilds the list of clickable buttons.
+// texts are rendered at paint time in the interface's language; a cached
+// piece is keyed by the words it shows, so a language switch redraws it.
+// Every pass rebuilds the list of clickable buttons.
 
 #include <QPainter>
 #include <cmath>
 
+#include "core/i18n/source_text.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "ui/map/map_paint.h"
 #include "ui/map/tactical_map_widget.h"
@@ -52,10 +55,14 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
     const QString zone_key = options_.nav.zone_for_coords(view_center_x(), view_center_z());
     const int col = int(std::floor(nav::clamp_coord(player_x) / SECTOR_U)) + SEC_X;
     const int row = int(std::floor(nav::clamp_coord(player_z) / SECTOR_U)) + SEC_Z;
-    QString info = QStringLiteral("📍 ") + zone_key.toUpper() + QStringLiteral("  |  Karakter: (") +
-                   text::fixed(player_x, 1) + QStringLiteral(", ") + text::fixed(player_z, 1) +
-                   QStringLiteral(")  [S:") + QString::number(col) + u'x' + QString::number(row) + u']';
-    if (teleport_hop) info += QStringLiteral("  |  ⚡ Işınlanma: ") + teleport_hop->label;
+    QString info = QStringLiteral("📍 ") + zone_key.toUpper() + QStringLiteral("  |  ") +
+                   orvex::render(SourceText(QStringLiteral("Karakter: ({1}, {2})"),
+                                     {plain(text::fixed(player_x, 1)), plain(text::fixed(player_z, 1))})) +
+                   QStringLiteral("  [S:") + QString::number(col) + u'x' + QString::number(row) + u']';
+    if (teleport_hop)
+        info += QStringLiteral("  |  ") +
+                orvex::render(SourceText(QStringLiteral("⚡ Işınlanma: {1}"), {plain(teleport_hop->label)}));
+    _painted_texts.push_back(info);
     static const QFont pill_font = bold_font("Consolas", 8);
     painter.setFont(pill_font);
     const double pw = painter.fontMetrics().horizontalAdvance(info) + 18.0;
@@ -70,9 +77,9 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
     static const QFont toggle_font = bold_font("Segoe UI", 8);
     painter.setFont(toggle_font);
     const std::vector<HudToggle> toggles = {
-        {QStringLiteral("toggle_obs"), QStringLiteral("🧱 Engeller / Sınırlar"), show_obstacles},
-        {QStringLiteral("toggle_lbl"), QStringLiteral("🏷️ İsimler"), show_labels_npcs},
-        {QStringLiteral("toggle_party_hud"), QStringLiteral("👥 Parti"), show_party_hud},
+        {QStringLiteral("toggle_obs"), orvex::render(SourceText(QStringLiteral("🧱 Engeller / Sınırlar"))), show_obstacles},
+        {QStringLiteral("toggle_lbl"), orvex::render(SourceText(QStringLiteral("🏷️ İsimler"))), show_labels_npcs},
+        {QStringLiteral("toggle_party_hud"), orvex::render(SourceText(QStringLiteral("👥 Parti"))), show_party_hud},
     };
     const std::vector<HudButton> row_buttons =
         layout_toggle_row(toggles, w, pos_pill.right(), PainterMetrics(painter.fontMetrics()));
@@ -81,7 +88,8 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
     for (const HudButton& b : row_buttons) {
         _hud_buttons.push_back(b);
         row_area = row_area.united(b.brect);
-        row_key += u'|' + b.bid + QString::number(b.brect.left());
+        row_key += u'|' + b.bid + QString::number(b.brect.left()) + u'|' + b.blabel;
+        _painted_texts.push_back(b.blabel);
     }
     for (const HudToggle& t : toggles) row_key += t.active ? u'1' : u'0';
     if (!row_buttons.empty())
@@ -133,16 +141,20 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
 
     // Bottom bar.
     static const QFont bar_font = bold_font("Consolas", 8);
-    static const QString bar_hint =
+    const QString bar_hint = orvex::render(SourceText(
         QStringLiteral("Sol Tık: Güvenli Rota İle Yürü   |   Sağ Tık Sürükle: Haritayı Kaydır   |   "
-                       "Tekerlek: Yakınlaştır");
+                       "Tekerlek: Yakınlaştır")));
+    _painted_texts.push_back(bar_hint);
     const QRectF bar(8, h - 32, w - 16, 24);
     // On a narrow map the hint runs past the bar: the piece holds it whole.
-    static const QRectF hint_extent = [] {
+    // Measured once per language.
+    static std::pair<QString, QRectF> hint_extent;
+    if (hint_extent.first != bar_hint) {
         const QFontMetricsF fm(bar_font);
-        return QRectF(16, -16 - fm.ascent(), fm.horizontalAdvance(bar_hint), fm.height());
-    }();
-    _draw_hud_piece(painter, QStringLiteral("bar|") + QString::number(w), bar.translated(0, -h).united(hint_extent),
+        hint_extent = {bar_hint, QRectF(16, -16 - fm.ascent(), fm.horizontalAdvance(bar_hint), fm.height())};
+    }
+    _draw_hud_piece(painter, QStringLiteral("bar|") + QString::number(w) + u'|' + bar_hint,
+                    bar.translated(0, -h).united(hint_extent.second),
                     [&](QPainter& q) {
                         q.setPen(QPen(rgba(51, 65, 85, 180), 1.0));
                         q.setBrush(rgba(11, 17, 30, 225));
@@ -154,9 +166,11 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
                     QPointF(0, h));
     painter.setFont(bar_font);
     painter.setPen(hex("#64748B"));
-    const QString status = QStringLiteral("Zoom: ") + text::fixed(zoom, 2) + QStringLiteral("x   |   Canavar: ") +
-                           QString::number(monster_count(entities)) + QStringLiteral("   |   ") +
-                           text::fixed(_last_frame_ms, 1) + QStringLiteral("ms");
+    const QString status =
+        orvex::render(SourceText(QStringLiteral("Zoom: {1}x   |   Canavar: {2}   |   {3} ms"),
+                          {plain(text::fixed(zoom, 2)), plain(QString::number(monster_count(entities))),
+                           plain(text::fixed(_last_frame_ms, 1))}));
+    _painted_texts.push_back(status);
     painter.drawText(QPointF(w - painter.fontMetrics().horizontalAdvance(status) - 18, h - 16), status);
 }
 
@@ -203,15 +217,34 @@ void TacticalMapWidget::_draw_party_hud(QPainter& painter, double w, double h) {
         _hud_buttons.push_back({lay.rows[idx], bid, _party_hud_members[idx].name});
         if (_hover_hud_id == bid) hovered = bid;
     }
+    const PartyPanelTexts texts = _party_panel_texts(lay);
+    for (const QString& t : texts.all) _painted_texts.push_back(t);
+    // Keyed by the words it shows too: a language switch redraws it.
     const QString key = QStringLiteral("party|") + QString::number(_party_version) + u'|' + hovered + u'|' +
-                        QString::number(lay.box.height()) + u'|' + QString::number(lay.max_m);
+                        QString::number(lay.box.height()) + u'|' + QString::number(lay.max_m) + u'|' +
+                        QStringList(texts.all.begin(), texts.all.end()).join(u'|');
     _draw_hud_piece(painter, key, lay.box.translated(-w, 0), [&](QPainter& q) {
         q.translate(-w, 0);  // the panel is drawn in widget coordinates
-        _paint_party_panel(q, lay, hovered);
+        _paint_party_panel(q, lay, hovered, texts);
     }, QPointF(w, 0));
 }
 
-void TacticalMapWidget::_paint_party_panel(QPainter& painter, const PartyPanelLayout& lay, const QString& hovered) {
+TacticalMapWidget::PartyPanelTexts TacticalMapWidget::_party_panel_texts(const PartyPanelLayout& lay) const {
+    PartyPanelTexts t;
+    t.title = orvex::render(SourceText(QStringLiteral("👥 Parti ({1}/{2})"),
+                                {plain(QString::number(lay.cnt)), plain(QString::number(lay.max_m))}));
+    t.all.push_back(t.title);
+    for (const PartyHudRow& m : _party_hud_members) {
+        t.dist.push_back(m.dist_txt.is_empty() ? QStringLiteral("-") : orvex::render(m.dist_txt));
+        t.hp.push_back(orvex::render(m.hp_txt));
+        t.all.push_back(t.dist.back());
+        t.all.push_back(t.hp.back());
+    }
+    return t;
+}
+
+void TacticalMapWidget::_paint_party_panel(QPainter& painter, const PartyPanelLayout& lay, const QString& hovered,
+                                           const PartyPanelTexts& texts) {
     painter.setPen(QPen(rgba(56, 189, 248, 95), 1.0));
     painter.setBrush(rgba(10, 15, 28, 175));
     painter.drawRoundedRect(lay.box, 6, 6);
@@ -219,9 +252,7 @@ void TacticalMapWidget::_paint_party_panel(QPainter& painter, const PartyPanelLa
     static const QFont f_hp = bold_font("Consolas", 7);
     painter.setFont(f_name);
     painter.setPen(hex("#38BDF8"));
-    painter.drawText(lay.title_rect, Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("👥 Parti (") + QString::number(lay.cnt) + u'/' + QString::number(lay.max_m) +
-                         u')');
+    painter.drawText(lay.title_rect, Qt::AlignLeft | Qt::AlignVCenter, texts.title);
     painter.setPen(QPen(rgba(51, 65, 85, 130), 1.0));
     painter.drawLine(QPointF(lay.box.left() + 6, lay.separator_y), QPointF(lay.box.right() - 6, lay.separator_y));
     for (std::size_t idx = 0; idx < _party_hud_members.size(); ++idx) {
@@ -233,7 +264,7 @@ void TacticalMapWidget::_paint_party_panel(QPainter& painter, const PartyPanelLa
         painter.drawRoundedRect(rrect, 4, 4);
         painter.setFont(f_name);
         const QFontMetrics fm = painter.fontMetrics();
-        const QString dist_txt = or_fallback(m.dist_txt, "-");
+        const QString& dist_txt = texts.dist[idx];
         const int dist_w = fm.horizontalAdvance(dist_txt) + 4;
         const QRectF name_rect(rrect.left() + 5, rrect.top() + 1, rrect.width() - dist_w - 12, 14);
         const QString name = fm.elidedText(or_fallback(m.disp_name, "-"), Qt::ElideRight, int(name_rect.width()));
@@ -254,7 +285,7 @@ void TacticalMapWidget::_paint_party_panel(QPainter& painter, const PartyPanelLa
         }
         painter.setFont(f_hp);
         painter.setPen(hex(m.is_dead ? "#FCA5A5" : "#FFFFFF"));
-        painter.drawText(bar.track, Qt::AlignCenter, m.hp_txt);
+        painter.drawText(bar.track, Qt::AlignCenter, texts.hp[idx]);
     }
 }
 

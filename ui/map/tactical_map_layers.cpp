@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/nav/nav_tables.h"
+#include "core/i18n/source_text.h"
 #include "core/text.h"
 #include "ui/map/map_paint.h"
 #include "ui/map/tactical_map_widget.h"
@@ -276,8 +277,9 @@ void TacticalMapWidget::_draw_navigation_route(QPainter& painter, double cx, dou
         painter.setPen(QPen(hex("#E879F9"), 2.0));
         painter.drawEllipse(ts, pulse_tp, pulse_tp);
         static const QFont hop_font = bold_font("Segoe UI", 8);
-        _draw_outlined_text(painter, ts.x(), ts.y() - 14, QStringLiteral("⚡ IŞINLAN: ") + teleport_hop->label,
-                            hex("#F5D0FE"), true, &hop_font);
+        const QString caption = orvex::render(SourceText(QStringLiteral("⚡ IŞINLAN: {1}"), {plain(teleport_hop->label)}));
+        _painted_texts.push_back(caption);
+        _draw_outlined_text(painter, ts.x(), ts.y() - 14, caption, hex("#F5D0FE"), true, &hop_font);
     }
     if (!waypoints_.empty()) {
         std::vector<QPointF> pts;

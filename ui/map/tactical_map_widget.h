@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QPointF>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -238,6 +239,12 @@ public:
     QString hover_landmark;
     std::vector<HudButton> _hud_buttons;
     QString _hover_hud_id;
+    // The texts the last frame painted in the interface's language, in
+    // paint order: the teleport caption, the information pill, the
+    // toggles, the party panel's title and rows, the help bar and the
+    // status line (names and places the server sent inside them as
+    // shown). Entity and place labels are not listed: they are the game's.
+    const QStringList& painted_texts() const { return _painted_texts; }
 
     std::optional<GroundPoint> training_center;
     double training_radius = 50.0;
@@ -360,7 +367,19 @@ private:
     // when it is not cached.
     void _draw_hud_piece(QPainter& painter, const QString& key, const QRectF& area,
                          const std::function<void(QPainter&)>& draw, QPointF offset = {});
-    void _paint_party_panel(QPainter& painter, const PartyPanelLayout& lay, const QString& hovered);
+    // The party panel's words in the current language: its title and each
+    // row's distance and life (in the members' order), and all of them.
+    struct PartyPanelTexts {
+        QString title;
+        std::vector<QString> dist, hp;
+        std::vector<QString> all;
+    };
+    PartyPanelTexts _party_panel_texts(const PartyPanelLayout& lay) const;
+    void _paint_party_panel(QPainter& painter, const PartyPanelLayout& lay, const QString& hovered,
+                            const PartyPanelTexts& texts);
+    // What the last frame painted of the program's own words (see
+    // painted_texts()).
+    QStringList _painted_texts;
     void _wheel_step(bool zoom_in, const QPointF& pos);
 
     std::vector<GroundPoint> waypoints_;

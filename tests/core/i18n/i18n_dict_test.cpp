@@ -76,9 +76,8 @@ TEST(I18nDict, SizesAndShape) {
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
     // then the caravan machine's status lines, stops and log lines, 31 and
-    // 43); then the commerce, shop, taxi, party and friends pages' kept
-    // templates, notices, trade states and the VIP list sample, 60).
-    EXPECT_EQ(EXACT_DICT().size(), 1677);
+    // 43; then the map page's and HUD's templates and words, 12).
+    EXPECT_EQ(EXACT_DICT().size(), 1629);
     EXPECT_EQ(PHRASE_DICT().size(), 666);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

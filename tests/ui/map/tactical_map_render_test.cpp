@@ -5,6 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/i18n/i18n.h"
+#include "core/i18n/source_text.h"
+#include "core/i18n/units.h"
 #include "tests/ui/map/map_fixture.h"
 
 namespace orvex::test {
@@ -198,6 +201,63 @@ TEST(TacticalMapImage, HudRecordsAndBar) {
                                          QStringLiteral("toggle_obs"), QStringLiteral("party_member_0"),
                                          QStringLiteral("party_member_1"), QStringLiteral("zoom_in"),
                                          QStringLiteral("zoom_out")}));
+}
+
+// The HUD's words are rendered when painted: a language switch redraws
+// every cached piece in the new language (the party panel's title and rows
+// included), and the texts the frame painted are listed for the checks.
+TEST(TacticalMapImage, TheHudPaintsItsWordsInTheInterfacesLanguage) {
+    MapAssets none;
+    none.apply();
+    const QString was = get_language();
+    set_language_code(QStringLiteral("tr"));
+    ShownMap m;
+    m->resize(900, 600);
+    m->show_party_hud = true;
+    m->teleport_hop = TeleportHop{QStringLiteral("p1"), QStringLiteral("Hotan Kapısı"), 100.0, 100.0};
+    std::vector<PartyHudRow> rows(2);
+    rows[0].disp_name = QStringLiteral("Ayla");
+    rows[0].dist_txt = QStringLiteral("Ben");
+    rows[0].hp_txt = SourceText(QStringLiteral("HP {1}"), {units::percent(70.0)});
+    rows[1].disp_name = QStringLiteral("Cem");
+    rows[1].dist_txt = QStringLiteral("Uzak");
+    rows[1].hp_txt = QStringLiteral("💀 ÖLÜ");
+    m->set_party_hud_members(rows);
+    struct Case {
+        const char* lang;
+        QStringList parts;  // each in some painted text
+    };
+    const Case cases[] = {
+        {"tr", {"Karakter: (", "⚡ Işınlanma: Hotan Kapısı", "🧱 Engeller / Sınırlar", "👥 Parti (2/8)", "Ben",
+                "HP %70", "💀 ÖLÜ", "Canavar: 0", "⚡ IŞINLAN: Hotan Kapısı", "Sol Tık:"}},
+        {"en", {"Character: (", "⚡ Teleport: Hotan Kapısı", "🧱 Obstacles / Borders", "👥 Party (2/8)", "Me",
+                "HP 70%", "💀 DEAD", "Monsters: 0", "⚡ TELEPORT: Hotan Kapısı", "Left Click:"}},
+        {"es", {"Personaje: (", "👥 Grupo (2/8)", "Yo", "Monstruos: 0", "💀 MUERTO"}},
+        {"en", {"Character: (", "👥 Party (2/8)", "Me"}},
+    };
+    QImage before;
+    for (const Case& c : cases) {
+        set_language_code(QString::fromLatin1(c.lang));
+        const QImage img = m.settle();
+        const QStringList painted = m->painted_texts();
+        for (const QString& part : c.parts) {
+            bool found = false;
+            for (const QString& t : painted) found = found || t.contains(part);
+            EXPECT_TRUE(found) << c.lang << ": " << part.toStdString() << " in " << painted.join(" ¦ ").toStdString();
+        }
+        if (QLatin1String(c.lang) != "tr") {
+            // Only the place the server named keeps its Turkish letters.
+            for (QString t : painted) {
+                t.remove(QStringLiteral("Hotan Kapısı"));
+                for (const QChar ch : QStringLiteral("ıİğĞşŞ"))
+                    EXPECT_FALSE(t.contains(ch)) << c.lang << ": " << t.toStdString();
+            }
+        }
+        // The cached pieces follow: the frame changes with the language.
+        if (!before.isNull()) EXPECT_NE(img, before) << c.lang;
+        before = img;
+    }
+    set_language_code(was);
 }
 
 // Every pixel of `a` lies, channel by channel, within `tol` of the range

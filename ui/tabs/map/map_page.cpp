@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/training_area.h"
@@ -27,7 +28,7 @@ const std::array<MapScene, 25> MAP_SCENES = {{
     {"Donwhang", "donwhang", 5329.8, 3093.15},
     {"Old Land of the Huns", "donwhang", 6739.8, 3308.1},
     {"Tarim Basin", "donwhang", 3485.25, 688.05},
-    {"Taklamakan (Çöl)", "donwhang", 3650.0, 1450.0},
+    {"Taklamakan (Çöl)", "donwhang", 3650.0, 1450.0, true},
     {"Kya-Twee Den", "donwhang", 4082.25, -136.35},
     {"Hotan", "hotan", 188.25, 12.45},
     {"Grassland Road (Hotan)", "hotan", 681.75, 1310.55},
@@ -67,8 +68,8 @@ QPushButton* action_button(const char* text, QWidget* parent) {
 
 }  // namespace
 
-QString MapPage::range_caption(qint64 radius) {
-    return QStringLiteral("📏 Eğitim Menzili (") + QString::number(radius) + QStringLiteral("m) ▾");
+SourceText MapPage::range_caption(qint64 radius) {
+    return SourceText(QStringLiteral("📏 Eğitim Menzili ({1}) ▾"), {units::metres(double(radius))});
 }
 
 MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMapOptions map_options,
@@ -94,10 +95,12 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
     cmb_map_scene->setMaxVisibleItems(18);
     cmb_map_scene->setStyleSheet(QString::fromLatin1(COMBO_STYLE));
     cmb_map_scene->setToolTip(QStringLiteral("Harita kamerasını seçilen sahneye / bölgeye odaklar"));
-    // Place names read alike in every language.
-    cmb_map_scene->setProperty("_orvex_no_i18n", true);
-    for (const MapScene& s : MAP_SCENES)
-        cmb_map_scene->addItem(QStringLiteral("🗺️ ") + u8(s.label), QVariantList{u8(s.zone), s.x, s.z});
+    // Place names read alike in every language; a Turkish description in
+    // one ("Taklamakan (Çöl)") is translated.
+    for (const MapScene& s : MAP_SCENES) {
+        const SourceText::Arg place = s.described ? SourceText::Arg(SourceText(u8(s.label))) : plain(u8(s.label));
+        add_source_item(cmb_map_scene, SourceText(QStringLiteral("🗺️ {1}"), {place}), QVariantList{u8(s.zone), s.x, s.z});
+    }
     connect(cmb_map_scene, &QComboBox::activated, this, &MapPage::_on_map_scene_selected);
     nb->addWidget(cmb_map_scene);
 
@@ -119,7 +122,8 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
     cmb_map_channel->setProperty("_orvex_no_i18n", true);
     nb->addWidget(cmb_map_channel);
 
-    btn_ch_switch = action_button("Geç", nav_bar);
+    // "Geç" alone is also "skip": the button keeps the longer source.
+    btn_ch_switch = action_button("Kanala Geç", nav_bar);
     btn_ch_switch->setToolTip(QStringLiteral("Seçili kanala geçiş yap"));
     connect(btn_ch_switch, &QPushButton::clicked, this, [this] {
         if (hooks_._action_change_channel) hooks_._action_change_channel();
@@ -144,7 +148,7 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
 
     // The caption shows the radius the engine hunts in from the start.
     btn_train_range = action_button("", nav_bar);
-    btn_train_range->setText(range_caption(area_.spn_range()));
+    show_range_caption(area_.spn_range());
     btn_train_range->setStyleSheet(QStringLiteral("background-color: #1E293B; color: #E2E8F0; border: 1px solid "
                                                   "#38BDF8; font-weight: 600; padding: 4px 10px;"));
     btn_train_range->setToolTip(QStringLiteral("Eğitim alanı menzilini ayarlamak için tıklayın"));
@@ -178,14 +182,7 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
     run_menu = [](QMenu& menu, const QPoint& at) { menu.exec(at); };
 }
 
-void MapPage::show_range_caption(qint64 radius) {
-    // Once a language pass has kept the caption's source, the new caption
-    // is shown in the language of the window; before, as it stands.
-    if (btn_train_range->property(I18N_TEXT_PROP).isValid())
-        set_source_text(btn_train_range, range_caption(radius));
-    else
-        btn_train_range->setText(range_caption(radius));
-}
+void MapPage::show_range_caption(qint64 radius) { set_source_text(btn_train_range, range_caption(radius)); }
 
 void MapPage::log(const QString& line) const {
     if (hooks_._append_log) hooks_._append_log(line);
@@ -217,7 +214,7 @@ void MapPage::_show_train_range_popup() {
     spin->setRange(MAP_RANGE_MIN, MAP_RANGE_MAX);
     spin->setSingleStep(5);
     spin->setValue(start);
-    spin->setSuffix(QStringLiteral(" m"));
+    set_source_text(spin, units::suffix(units::Unit::Metres), TextRole::Suffix);
     spin->setFixedWidth(95);
     spin->setStyleSheet(QStringLiteral(
         "QSpinBox { background-color: #1E293B; color: #F8FAFC; border: 1px solid #475569; border-radius: 4px; "
@@ -232,7 +229,8 @@ void MapPage::_show_train_range_popup() {
     auto* quick = new QHBoxLayout;
     quick->setSpacing(4);
     for (int v : {30, 50, 75, 100, 150}) {
-        auto* b = new QPushButton(QString::number(v) + QLatin1Char('m'), panel);
+        auto* b = new QPushButton(panel);
+        set_source_text(b, units::metres(v));
         b->setFixedWidth(40);
         b->setStyleSheet(QStringLiteral("background-color: #1E293B; color: #CBD5E1; border: 1px solid #334155; "
                                         "border-radius: 3px; padding: 2px; font-size: 10px;"));
@@ -252,6 +250,9 @@ void MapPage::_show_train_range_popup() {
         menu.close();
     });
 
+    // Built on each click, after the window's last language pass; passed
+    // while the panel is still the menu's child (the action takes it over).
+    translate_new(&menu);
     auto* action = new QWidgetAction(&menu);
     action->setDefaultWidget(panel);
     menu.addAction(action);

@@ -6,7 +6,7 @@
 // point) to the window's navigation operations through `Hooks`.
 //
 // The bar: scene box (points the camera at a place of the world), "Odak",
-// the channel box with "Geç" and "⟳", "Eğitim Alanı" (the training centre
+// the channel box with "Kanala Geç" and "⟳", "Eğitim Alanı" (the training centre
 // on the character), the training-range button with its pop-up, then at
 // the right "Dur" and "Şehre Dön".
 //
@@ -21,6 +21,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/i18n/source_text.h"
 #include "ui/map/tactical_map_widget.h"
 
 class QComboBox;
@@ -38,6 +39,7 @@ struct MapScene {
     std::string_view zone;
     double x = 0.0;
     double z = 0.0;
+    bool described = false;  // the label holds a Turkish description (translated)
 };
 extern const std::array<MapScene, 25> MAP_SCENES;
 
@@ -85,8 +87,8 @@ public:
     // A pick on the map: one information line, nothing else.
     void _action_radar_target(qint64 target_id);
 
-    // "📏 Eğitim Menzili (75m) ▾".
-    static QString range_caption(qint64 radius);
+    // "📏 Eğitim Menzili (75 m) ▾".
+    static SourceText range_caption(qint64 radius);
     // The range button's caption for `radius`, in the window's language.
     void show_range_caption(qint64 radius);
     static constexpr int MAP_RANGE_MIN = 10;

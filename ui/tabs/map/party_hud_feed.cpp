@@ -5,6 +5,7 @@
 #include <cmath>
 #include <boost/json/serialize.hpp>
 
+#include "core/i18n/units.h"
 #include "core/text.h"
 
 namespace orvex {
@@ -114,9 +115,9 @@ const Entity* entity_by_name(const EntityTable& ents, const QString& name_l) {
     return nullptr;
 }
 
-QString distance_text(double d) {
-    if (d < 100.0) return text::fixed(d, 1) + QLatin1Char('m');
-    return QString::number(qint64(std::trunc(d))) + QLatin1Char('m');
+SourceText distance_text(double d) {
+    if (d < 100.0) return units::metres(d, 1);
+    return units::metres(std::trunc(d));
 }
 
 QString distance_colour(double d) {
@@ -231,10 +232,10 @@ std::optional<PartyHudFeed> build_party_hud_rows(const PartyHudInputs& in) {
         if (is_dead)
             row.hp_txt = QStringLiteral("💀 ÖLÜ");
         else if (max_hp > 100)
-            row.hp_txt = text::grouped(hp) + QLatin1Char('/') + text::grouped(max_hp) + QStringLiteral(" (") +
-                         QString::number(hp_pct) + QStringLiteral("%)");
+            row.hp_txt = SourceText(QStringLiteral("{1}/{2} ({3})"), {plain(text::grouped(hp)), plain(text::grouped(max_hp)),
+                                                                    units::percent(double(hp_pct))});
         else
-            row.hp_txt = QStringLiteral("HP ") + QString::number(hp_pct) + QLatin1Char('%');
+            row.hp_txt = SourceText(QStringLiteral("HP {1}"), {units::percent(double(hp_pct))});
         row.name = mname;
         row.hp_pct = hp_pct;
         row.is_dead = is_dead;

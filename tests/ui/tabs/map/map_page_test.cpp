@@ -56,6 +56,8 @@ struct Recorder {
 class MapPageAlone : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The page alone writes in the current language: Turkish here.
+        set_language_code(QStringLiteral("tr"));
         page = std::make_unique<MapPage>(&ws, area, rec.hooks());
         page->resize(900, 600);
     }
@@ -79,8 +81,8 @@ TEST_F(MapPageAlone, TheBarsWidgetsInOrderWithTheirTextsTooltipsAndWidths) {
         else if (auto* c = qobject_cast<QComboBox*>(it->widget())) order << (c == page->cmb_map_scene ? "scene" : "channel");
         else if (it->spacerItem()) order << (it->spacerItem()->sizeHint().width() == 6 ? "gap" : "stretch");
     }
-    EXPECT_EQ(order, (QStringList{"scene", "🎯 Odak", "gap", "🌐 Kanal:", "channel", "Geç", "⟳", "gap", "🎯 Eğitim Alanı",
-                                  "📏 Eğitim Menzili (45m) ▾", "stretch", "Dur", "🔄 Şehre Dön"}));
+    EXPECT_EQ(order, (QStringList{"scene", "🎯 Odak", "gap", "🌐 Kanal:", "channel", "Kanala Geç", "⟳", "gap", "🎯 Eğitim Alanı",
+                                  "📏 Eğitim Menzili (45 m) ▾", "stretch", "Dur", "🔄 Şehre Dön"}));
     struct Button {
         QPushButton* b;
         const char* tip;
@@ -178,7 +180,7 @@ TEST_F(MapPageAlone, TheCentreWaitsForAPositionThenTakesItAndKeepsTheRadius) {
     EXPECT_EQ(area.spn_range(), 480);
     EXPECT_EQ(page->radar_widget->training_center, (GroundPoint{10012.345, 1611.26}));
     EXPECT_EQ(page->radar_widget->training_radius, 480.0);
-    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (480m) ▾");
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (480 m) ▾");
     EXPECT_EQ(rec.calls, (QStringList{"log [+] Eğitim alanı mevcut konuma ayarlandı: (10012.3, 1611.3) Menzil: 480m"}));
     EXPECT_GT(edits, 0);
 }
@@ -192,7 +194,7 @@ TEST_F(MapPageAlone, TheRadiusFromTheMapKeepsTheMapsCentreAndFallsBackToTheChara
     for (const Case& c : {Case{75.9, 75}, Case{5.0, 10}, Case{999.0, 400}}) {
         page->_apply_train_range_from_map(c.val);
         EXPECT_EQ(area.spn_range(), c.want);
-        EXPECT_EQ(page->btn_train_range->text(), MapPage::range_caption(c.want));
+        EXPECT_EQ(page->btn_train_range->text(), render(MapPage::range_caption(c.want)));
         // No centre yet: the character's; the area's centre stays.
         EXPECT_EQ(page->radar_widget->training_center, (GroundPoint{9700.0, 1500.0}));
         EXPECT_EQ(page->radar_widget->training_radius, double(c.want));
@@ -227,11 +229,11 @@ TEST_F(MapPageAlone, ThePopupQuickButtonsTypingApplyAndEscape) {
     // A quick button applies its value and closes.
     with_popup(*page, [](QMenu& m) {
         for (auto* b : m.findChildren<QPushButton*>())
-            if (b->text() == "30m") b->click();
+            if (b->text() == "30 m") b->click();
     });
     page->btn_train_range->click();
     EXPECT_EQ(area.spn_range(), 30);
-    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (30m) ▾");
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (30 m) ▾");
     // Typing over the selected value applies each value the box accepts.
     applied.clear();
     with_popup(*page, [](QMenu& m) {
@@ -262,6 +264,7 @@ TEST_F(MapPageAlone, ThePopupQuickButtonsTypingApplyAndEscape) {
 
 TEST(MapPageInWindow, Row7BuildsThePageAndTheMapShowsTheHuntingAreaFromTheStart) {
     test::ScopedUserDir home;
+    set_language_code(QStringLiteral("tr"));
     OrvexMainWindow w(test::fake_window_options());
     auto* page = dynamic_cast<MapPage*>(w.page_map);
     ASSERT_NE(page, nullptr);
@@ -269,7 +272,7 @@ TEST(MapPageInWindow, Row7BuildsThePageAndTheMapShowsTheHuntingAreaFromTheStart)
     EXPECT_EQ(w.radar_widget, page->radar_widget);
     EXPECT_EQ(w.cmb_map_channel, page->cmb_map_channel);
     // The 45 m area at (9651, 1445) the engine hunts in, caption and circle.
-    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (45m) ▾");
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (45 m) ▾");
     EXPECT_EQ(w.training_center(), (GroundPoint{9651.0, 1445.0}));
     EXPECT_EQ(page->radar_widget->training_radius, 45.0);
     // The channel list fills the map's box.
@@ -311,13 +314,13 @@ TEST(MapPageInWindow, TheRangeCaptionFollowsTheRadiusInTheLanguageShown) {
     auto* page = dynamic_cast<MapPage*>(w.page_map);
     ASSERT_NE(page, nullptr);
     apply_language(&w, QStringLiteral("en"));
-    EXPECT_EQ(page->btn_train_range->text(), "📏 Training Range (45m) ▾");
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Training Range (45 m) ▾");
     page->_apply_train_range_from_map(30.0);
-    EXPECT_EQ(page->btn_train_range->text(), "📏 Training Range (30m) ▾");
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Training Range (30 m) ▾");
     apply_language(&w, QStringLiteral("es"));
-    EXPECT_EQ(page->btn_train_range->text(), orvex::tr(MapPage::range_caption(30), QStringLiteral("es")));
+    EXPECT_EQ(page->btn_train_range->text(), render(MapPage::range_caption(30), QStringLiteral("es")));
     apply_language(&w, QStringLiteral("tr"));
-    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (30m) ▾");
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (30 m) ▾");
 }
 
 // Every caption of the bar fits its button in every language, the widest
@@ -365,12 +368,50 @@ TEST(MapPageInWindow, TheBarsCaptionsFitTheirButtonsInEveryLanguage) {
     qApp->setStyleSheet(sheet_before);
 }
 
+// The bar, the pop-up built on a click and the caption after a radius
+// follow the language: in English at once, then after a switch there and
+// back every kept text shows its render and nothing was written past the
+// setter. Place names stay as written; a Turkish description is translated.
+TEST(MapPageInWindow, TheBarAndThePopupFollowTheLanguageAfterEvents) {
+    test::ScopedUserDir home;
+    OrvexMainWindow w(test::fake_window_options());
+    auto* page = dynamic_cast<MapPage*>(w.page_map);
+    ASSERT_NE(page, nullptr);
+    apply_language(&w, QStringLiteral("en"));
+    EXPECT_EQ(page->btn_ch_switch->text(), "Switch");
+    EXPECT_EQ(page->cmb_map_scene->itemText(0), "🗺️ Jangan");
+    EXPECT_EQ(page->cmb_map_scene->itemText(6), "🗺️ Taklamakan (Desert)");
+    QStringList popup_texts;
+    QString popup_suffix;
+    page->run_menu = [&](QMenu& menu, const QPoint&) {
+        for (auto* l : menu.findChildren<QLabel*>()) popup_texts << l->text();
+        for (auto* b : menu.findChildren<QPushButton*>()) popup_texts << b->text();
+        if (auto* spin = menu.findChild<QSpinBox*>("spn_map_range")) popup_suffix = spin->suffix();
+        EXPECT_EQ(untracked_texts(&menu), QStringList{});
+    };
+    page->btn_train_range->click();
+    EXPECT_EQ(popup_texts, (QStringList{"📏 Training Area Range (Metres)", "Apply", "30 m", "50 m", "75 m", "100 m",
+                                        "150 m"}));
+    EXPECT_EQ(popup_suffix, " m");
+    page->_apply_train_range_from_map(120.0);
+    for (const char* lang : {"es", "ar", "en"}) {
+        apply_language(&w, QString::fromLatin1(lang));
+        EXPECT_EQ(test::stale_texts(page), QStringList{}) << lang;
+        EXPECT_EQ(untracked_texts(page), QStringList{}) << lang;
+    }
+    EXPECT_EQ(page->btn_train_range->text(), "📏 Training Range (120 m) ▾");
+    EXPECT_EQ(test::untranslated_sources(page), QStringList{});
+    apply_language(&w, QStringLiteral("tr"));
+    EXPECT_EQ(page->btn_ch_switch->text(), "Kanala Geç");
+    EXPECT_EQ(page->cmb_map_scene->itemText(6), "🗺️ Taklamakan (Çöl)");
+}
+
 TEST(MapPageInWindow, EveryTextOfThePageHasItsTranslations) {
     test::ScopedUserDir home;
     OrvexMainWindow w(test::fake_window_options());
     EXPECT_EQ(test::untranslated_sources(w.page_map), QStringList{});
     // The pop-up's texts and the log lines with changing parts.
-    for (const char* line : {"📏 Eğitim Alanı Menzili (Metre)", "Uygula", "📏 Eğitim Menzili (120m) ▾",
+    for (const char* line : {"📏 Eğitim Alanı Menzili (Metre)", "Uygula", "📏 Eğitim Menzili ({1}) ▾",
                              "[*] Güvenli rota oluşturuldu (12 adım) -> Hedef: (1.0, 2.0)",
                              "[+] Bufflar tamamlandı! 'Hotan' noktasından (1.0, 2.0) hedefine yürünülüyor (3 adım)...",
                              "[!] Işınlanma gerçekleşmedi; bekleyen yürüyüş bırakıldı.",

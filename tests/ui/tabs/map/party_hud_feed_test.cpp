@@ -91,24 +91,24 @@ TEST(PartyHudFeed, RowsTable) {
     };
     const Case cases[] = {
         {"leader by id", {{"charId", 7}, {"name", "Ayla"}, {"level", 74}, {"hp", 900}, {"maxHp", 1000}}, bj::value("7"),
-         45.0, "👑 Ayla [74]", "#FCD34D", "900/1,000 (90%)", "45.0m", "#4ADE80", 90, false, false},
+         45.0, "👑 Ayla [74]", "#FCD34D", "900/1,000 (%90)", "45.0 m", "#4ADE80", 90, false, false},
         {"dead leader", {{"id", "5"}, {"name", "Cem"}, {"isLeader", true}, {"hp", 0}, {"maxHp", 500}}, std::nullopt,
-         120.0, "💀 Cem", "#F87171", "💀 ÖLÜ", "120m", "#FBBF24", 0, true, false},
+         120.0, "💀 Cem", "#F87171", "💀 ÖLÜ", "120 m", "#FBBF24", 0, true, false},
         {"no HP keys at all", {{"name", "Dora"}}, std::nullopt, std::nullopt, "💀 Dora", "#F87171", "💀 ÖLÜ", "Uzak",
          "#64748B", 0, true, false},
         {"max 100 or less", {{"name", "Eda"}, {"curHp", 40}, {"hpMax", 80}}, std::nullopt, 99.96, "Eda", "#F8FAFC",
-         "HP 50%", "100.0m", "#FBBF24", 50, false, false},
+         "HP %50", "100.0 m", "#FBBF24", 50, false, false},
         {"missing max counts as 1", {{"name", "Fui"}, {"currentHp", 3}}, std::nullopt, 100.0, "Fui", "#F8FAFC",
-         "HP 100%", "100m", "#FBBF24", 100, false, false},
+         "HP %100", "100 m", "#FBBF24", 100, false, false},
         {"HP above the maximum", {{"name", "Gul"}, {"hp", 30000}, {"max_hp", 20000}}, std::nullopt, 134.9, "Gul",
-         "#F8FAFC", "30,000/20,000 (100%)", "134m", "#F87171", 100, false, false},
+         "#F8FAFC", "30,000/20,000 (%100)", "134 m", "#F87171", 100, false, false},
         {"negative HP", {{"name", "Han"}, {"hp", -5}, {"maxHp", 200}}, std::nullopt, 45.34, "💀 Han", "#F87171",
-         "💀 ÖLÜ", "45.3m", "#FBBF24", 0, true, false},
+         "💀 ÖLÜ", "45.3 m", "#FBBF24", 0, true, false},
         {"values of the wrong kind read absent", {{"name", "Ilk"}, {"level", "abc"}, {"hp", bj::array{1}}, {"maxHp", bj::object{}}},
          std::nullopt, std::nullopt, "💀 Ilk", "#F87171", "💀 ÖLÜ", "Uzak", "#64748B", 0, true, false},
         {"numeric text is read", {{"name", "Jan"}, {"level", "12"}, {"hp", "150"}, {"maxHp", " 300 "}}, std::nullopt,
-         10.0, "Jan [12]", "#F8FAFC", "150/300 (50%)", "10.0m", "#4ADE80", 50, false, false},
-        {"no name", {{"hp", 10}, {"maxHp", 10}}, std::nullopt, std::nullopt, "Bilinmeyen", "#F8FAFC", "HP 100%", "Uzak",
+         10.0, "Jan [12]", "#F8FAFC", "150/300 (%50)", "10.0 m", "#4ADE80", 50, false, false},
+        {"no name", {{"hp", 10}, {"maxHp", 10}}, std::nullopt, std::nullopt, "Bilinmeyen", "#F8FAFC", "HP %100", "Uzak",
          "#64748B", 100, false, false},
     };
     for (const Case& c : cases) {
@@ -124,8 +124,8 @@ TEST(PartyHudFeed, RowsTable) {
         const PartyHudRow& r = f.rows[0];
         EXPECT_EQ(r.disp_name, c.disp_name) << c.what;
         EXPECT_EQ(r.name_col, c.name_col) << c.what;
-        EXPECT_EQ(r.hp_txt, c.hp_txt) << c.what;
-        EXPECT_EQ(r.dist_txt, c.dist_txt) << c.what;
+        EXPECT_EQ(render(r.hp_txt, QStringLiteral("tr")), c.hp_txt) << c.what;
+        EXPECT_EQ(render(r.dist_txt, QStringLiteral("tr")), c.dist_txt) << c.what;
         EXPECT_EQ(r.dist_col, c.dist_col) << c.what;
         EXPECT_EQ(r.hp_pct.value_or(-1), c.hp_pct) << c.what;
         EXPECT_EQ(r.is_dead, c.dead) << c.what;
@@ -147,12 +147,15 @@ TEST(PartyHudFeed, TheOwnRowIsFoundByNameAloneAndTakesTheOwnRecord) {
     ASSERT_EQ(f.rows.size(), 1u);
     const PartyHudRow& r = f.rows[0];
     EXPECT_TRUE(r.is_self);
-    EXPECT_EQ(r.dist_txt, "Ben");
+    EXPECT_EQ(render(r.dist_txt, QStringLiteral("tr")), "Ben");
     EXPECT_EQ(r.dist_col, "#38BDF8");
     EXPECT_EQ(r.name_col, "#38BDF8");
-    EXPECT_EQ(r.hp_txt, "12,345/20,000 (61%)");
+    EXPECT_EQ(render(r.hp_txt, QStringLiteral("tr")), "12,345/20,000 (%61)");
     EXPECT_EQ(r.x, 10.0);
     EXPECT_EQ(r.z, 20.0);
+    // Painted in the interface's language: the unit and percent follow it.
+    EXPECT_EQ(render(r.dist_txt, QStringLiteral("en")), "Me");
+    EXPECT_EQ(render(r.hp_txt, QStringLiteral("en")), "12,345/20,000 (61%)");
     // By id as well, in any kind: the number 42 and the text "42".
     FakeParty q;
     q.members.push_back(bj::object{{"eid", "42"}, {"name", "Other"}});
@@ -174,15 +177,15 @@ TEST(PartyHudFeed, ALiveEntityGivesHpAndPositionAndTheDistanceFallsBackToIt) {
     p.members.push_back(bj::object{{"name", "Bad"}, {"x", "n/a"}, {"z", 240.0}, {"hp", 5}, {"maxHp", 5}});
     const PartyHudFeed f = feed(p, &ents);
     ASSERT_EQ(f.rows.size(), 5u);
-    EXPECT_EQ(f.rows[0].hp_txt, "300/600 (50%)");
-    EXPECT_EQ(f.rows[0].dist_txt, "5.0m");  // 3-4-5 from the own position
-    EXPECT_EQ(f.rows[1].hp_txt, "300/600 (50%)");
-    EXPECT_EQ(f.rows[2].hp_txt, "HP 70%");
+    EXPECT_EQ(render(f.rows[0].hp_txt, QStringLiteral("tr")), "300/600 (%50)");
+    EXPECT_EQ(render(f.rows[0].dist_txt, QStringLiteral("tr")), "5.0 m");  // 3-4-5 from the own position
+    EXPECT_EQ(render(f.rows[1].hp_txt, QStringLiteral("tr")), "300/600 (%50)");
+    EXPECT_EQ(render(f.rows[2].hp_txt, QStringLiteral("tr")), "HP %70");
     EXPECT_EQ(f.rows[2].x, 500.0);  // the entity's position, not the record's
-    EXPECT_EQ(f.rows[3].dist_txt, "50.0m");
+    EXPECT_EQ(render(f.rows[3].dist_txt, QStringLiteral("tr")), "50.0 m");
     EXPECT_EQ(f.rows[3].dist_col, "#FBBF24");
     EXPECT_FALSE(f.rows[4].x.has_value());
-    EXPECT_EQ(f.rows[4].dist_txt, "Uzak");
+    EXPECT_EQ(render(f.rows[4].dist_txt, QStringLiteral("tr")), "Uzak");
 }
 
 TEST(PartyHudFeed, OneBadRecordNeverStopsTheRows) {
@@ -194,7 +197,7 @@ TEST(PartyHudFeed, OneBadRecordNeverStopsTheRows) {
     const PartyHudFeed f = feed(p);
     ASSERT_EQ(f.rows.size(), 3u);
     EXPECT_EQ(f.rows[0].name, "Bilinmeyen");
-    EXPECT_EQ(f.rows[2].hp_txt, "HP 100%");
+    EXPECT_EQ(render(f.rows[2].hp_txt, QStringLiteral("tr")), "HP %100");
 }
 
 }  // namespace

@@ -1,0 +1,396 @@
+#include "tests/ui/page_walk.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTreeWidget>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/i18n/i18n.h"
+#include "core/i18n/i18n_dict.h"
+#include "core/i18n/source_text.h"
+#include "tests/test_support.h"
+#include "tests/ui/tabs/translation_check.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/main_window.h"
+#include "ui/map/tactical_map_widget.h"
+#include "ui/theme.h"
+#include "ui/window_translator.h"
+
+namespace orvex::test {
+
+namespace {
+
+// Console lines a look reads, from the end: what a person scrolls through.
+constexpr int CONSOLE_LINES = 300;
+// Cells and items a look reads of one view: those a person sees first.
+constexpr int SHOWN_ROWS = 40;
+
+bool outside_widget(const QWidget* w) { return w->property(NO_I18N_PROP).toBool(); }
+
+// The plain arguments of a kept text, nested ones too.
+void plain_args(const SourceText& text, QStringList& out) {
+    for (const SourceText::Arg& a : text.args()) {
+        if (a.is_plain()) {
+            if (!a.plain_text().isEmpty()) out << a.plain_text();
+        } else {
+            plain_args(a.nested(), out);
+        }
+    }
+}
+
+SourceText source_of(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.metaType() == QMetaType::fromType<SourceText>()) return v.value<SourceText>();
+    return SourceText(v.toString());
+}
+
+class Looker {
+public:
+    explicit Looker(Look& look) : look_(look) {}
+
+    void widget(QWidget* w) {
+        if (!w->isVisible()) return;
+        const QString path = object_path(w);
+        const bool outside = outside_widget(w);
+        const auto put = [&](const char* role, const QString& text, const QVariant& kept = {}) {
+            if (text.trimmed().isEmpty()) return;
+            const QString where = path + QStringLiteral(" [") + QLatin1String(role) + u']';
+            if (outside) {
+                look_.outside << text;
+                return;
+            }
+            look_.texts[where] = text;
+            const SourceText s = source_of(kept);
+            look_.kept[where] = !s.is_empty();
+            if (!s.is_empty()) plain_args(s, look_.outside);
+        };
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            const QVariant applied = l->property(APPLIED_HTML_PROPERTY);
+            const QString shown = applied.isValid() && l->text() == applied.toString()
+                                      ? l->property(ORIG_HTML_PROPERTY).toString()
+                                      : l->text();
+            put("text", shown, l->property(I18N_TEXT_PROP));
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            put("text", b->text(), b->property(I18N_TEXT_PROP));
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            put("text", g->title(), g->property(I18N_TEXT_PROP));
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QWidget* page = tabs->widget(i);
+                const QString where = path + QStringLiteral(" [tab %1]").arg(i);
+                look_.texts[where] = tabs->tabText(i);
+                look_.kept[where] = page && page->property("_orvex_i18n_tab").isValid();
+            }
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            put("placeholder", e->placeholderText(), e->property("_orvex_i18n_ph"));
+        } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+            put("placeholder", pe->placeholderText(), pe->property("_orvex_i18n_ph"));
+        } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            items(path, outside, cb->count(), [cb](int i) {
+                return std::pair{cb->itemText(i), cb->itemData(i, I18N_CELL_ROLE)};
+            });
+        } else if (auto* t = qobject_cast<QTableWidget*>(w)) {
+            table(path, outside, t);
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+            if (const QTreeWidgetItem* h = tree->headerItem())
+                for (int c = 0; c < h->columnCount(); ++c)
+                    item(path + QStringLiteral(" [header %1]").arg(c), false, h->text(c), h->data(c, I18N_CELL_ROLE));
+            for (int i = 0; i < std::min(tree->topLevelItemCount(), SHOWN_ROWS); ++i) {
+                const QTreeWidgetItem* it = tree->topLevelItem(i);
+                for (int c = 0; c < it->columnCount(); ++c)
+                    item(path + QStringLiteral(" [item %1 col %2]").arg(i).arg(c), outside, it->text(c),
+                         it->data(c, I18N_CELL_ROLE));
+            }
+        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            items(path, outside, std::min(list->count(), SHOWN_ROWS), [list](int i) {
+                return std::pair{list->item(i)->text(), list->item(i)->data(I18N_CELL_ROLE)};
+            });
+        } else if (auto* i = qobject_cast<QSpinBox*>(w)) {
+            put("prefix", i->prefix(), i->property("_orvex_i18n_prefix"));
+            put("suffix", i->suffix(), i->property("_orvex_i18n_suffix"));
+        } else if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
+            put("prefix", d->prefix(), d->property("_orvex_i18n_prefix"));
+            put("suffix", d->suffix(), d->property("_orvex_i18n_suffix"));
+        } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
+            if (bar->isTextVisible()) put("text", bar->text(), bar->property(I18N_TEXT_PROP));
+        } else if (auto* menu = qobject_cast<QMenu*>(w)) {
+            menu_actions(menu);
+        }
+        // A rich tip is outside the rules of words (taken, never rewritten).
+        if (!w->property("_orvex_i18n_tt_rich").toBool()) put("tooltip", w->toolTip(), w->property("_orvex_i18n_tt"));
+    }
+
+    void menu_actions(const QWidget* owner) {
+        for (QAction* a : owner->actions()) {
+            if (a->isSeparator() || !a->isVisible() || a->property(NO_I18N_PROP).toBool()) continue;
+            const QString where = object_path(owner) + QStringLiteral(" [action ") + a->objectName() + u' ' +
+                                  QString::number(owner->actions().indexOf(a)) + u']';
+            if (a->text().trimmed().isEmpty()) continue;
+            look_.texts[where] = a->text();
+            const SourceText s = source_of(a->property(I18N_TEXT_PROP));
+            const SourceText m = a->menu() ? source_of(a->menu()->property(I18N_TEXT_PROP)) : SourceText();
+            look_.kept[where] = !s.is_empty() || !m.is_empty();
+            plain_args(s, look_.outside);
+            if (QMenu* sub = a->menu()) menu_actions(sub);
+        }
+    }
+
+private:
+    template <class At>
+    void items(const QString& path, bool outside, int count, At at) {
+        for (int i = 0; i < count; ++i) {
+            const auto [text, kept] = at(i);
+            item(path + QStringLiteral(" [item %1]").arg(i), outside, text, kept);
+        }
+    }
+    void item(const QString& where, bool outside, const QString& text, const QVariant& kept) {
+        if (text.trimmed().isEmpty()) return;
+        const SourceText s = source_of(kept);
+        if (outside) {
+            look_.outside << text;
+            return;
+        }
+        look_.texts[where] = text;
+        look_.kept[where] = !s.is_empty();
+        plain_args(s, look_.outside);
+    }
+    void table(const QString& path, bool outside, QTableWidget* t) {
+        for (int c = 0; c < t->columnCount(); ++c)
+            if (const QTableWidgetItem* h = t->horizontalHeaderItem(c))
+                item(path + QStringLiteral(" [header %1]").arg(c), false, h->text(), h->data(I18N_CELL_ROLE));
+        // Cells of a table marked as the server's, and cells no source
+        // stands behind there, are outside text.
+        const bool cells_outside = outside || t->property(NO_I18N_CELLS_PROP).toBool();
+        for (int r = 0; r < std::min(t->rowCount(), SHOWN_ROWS); ++r)
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (const QTableWidgetItem* it = t->item(r, c))
+                    item(path + QStringLiteral(" [cell %1,%2]").arg(r).arg(c),
+                         cells_outside && !it->data(I18N_CELL_ROLE).isValid(), it->text(), it->data(I18N_CELL_ROLE));
+    }
+
+    Look& look_;
+};
+
+// The tr icon prefix and count suffix rules, to find the dictionary text
+// inside a shown one ("🎯 Odak", "Parti (2/8)").
+QStringList cores_of(const QString& text) {
+    static const QRegularExpression icon(
+        QStringLiteral(u"^(?:[^\\w\\s<>+\\-()]|\\x{2139}|\\x{FE0F}|\\x{200D})+\\s+(.+)$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression count(QStringLiteral(u"^(.+?)\\s*\\(\\d+(?:/\\d+)?\\)$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    QStringList out{text.trimmed()};
+    const QRegularExpressionMatch m = icon.match(text.trimmed());
+    if (m.hasMatch()) out << m.captured(1).trimmed();
+    for (qsizetype i = 0, n = out.size(); i < n; ++i) {
+        const QRegularExpressionMatch c = count.match(out[i]);
+        if (c.hasMatch()) out << c.captured(1).trimmed();
+    }
+    return out;
+}
+
+// Each translation of the dictionary to the keys and columns it stands in.
+const QHash<QString, std::vector<std::pair<qsizetype, int>>>& translations_index() {
+    static const auto index = [] {
+        QHash<QString, std::vector<std::pair<qsizetype, int>>> out;
+        const TranslationTable& dict = EXACT_DICT();
+        for (qsizetype i = 0; i < dict.size(); ++i)
+            for (int col = 0; col < 4; ++col) out[dict.row_at(i)[std::size_t(col)]].push_back({i, col});
+        return out;
+    }();
+    return index;
+}
+
+// Rule 3 for one text: the reason it is of another language, or empty.
+QString other_language(const QString& text, const QString& lang) {
+    const TranslationTable& dict = EXACT_DICT();
+    const int col = _LANG_IDX(lang);
+    for (const QString& core : cores_of(text)) {
+        if (!has_word(core) || written_alike(core)) continue;
+        std::vector<qsizetype> keys;
+        bool fits = false;
+        if (const Translations* row = dict.find(core)) {
+            keys.push_back(dict.keys().indexOf(core));
+            fits = fits || col < 0 || (*row)[std::size_t(col)] == core;
+        }
+        const auto& index = translations_index();
+        if (const auto it = index.find(core); it != index.end())
+            for (const auto& [k, c] : *it) {
+                keys.push_back(k);
+                fits = fits || (col < 0 ? dict.key_at(k) == core : dict.row_at(k)[std::size_t(col)] == core);
+            }
+        if (!keys.empty() && !fits)
+            return QStringLiteral("the text of another language; here: ") +
+                   (col < 0 ? dict.key_at(keys.front()) : dict.row_at(keys.front())[std::size_t(col)]);
+    }
+    return {};
+}
+
+// Rule 4: the text with the outside content taken out.
+QString without_outside(QString text, const QStringList& outside_longest_first) {
+    for (const QString& o : outside_longest_first)
+        if (!o.isEmpty()) text.remove(o);
+    return text;
+}
+
+bool has_turkish_letter(const QString& text) {
+    static const QString letters = QStringLiteral("ıİğĞşŞ");
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return letters.contains(c); });
+}
+
+// The pop-ups and dialogs a person sees beside `w`.
+QList<QWidget*> open_popups(const QWidget* w) {
+    QList<QWidget*> out;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != w && top->isVisible() && (top->isWindow())) out << top;
+    return out;
+}
+
+// Shows `widget` by making each stacked or tabbed level above it current.
+void bring_forward(QWidget* widget) {
+    for (QWidget* p = widget; p && p->parentWidget(); p = p->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget())) stack->setCurrentWidget(p);
+}
+
+}  // namespace
+
+void look_at(QWidget* root, Look& look) {
+    if (!root) return;
+    Looker looker(look);
+    looker.widget(root);
+    for (QWidget* w : root->findChildren<QWidget*>()) looker.widget(w);
+}
+
+void look_at_window(OrvexMainWindow& w, Look& look) {
+    drain();
+    look_at(&w, look);
+    Looker(look).menu_actions(w.menuBar());
+    if (w.status_bar && !w.status_bar->currentMessage().isEmpty())
+        look.texts[QStringLiteral("status bar [message]")] = w.status_bar->currentMessage();
+    if (w.log_console) {
+        const QTextDocument* doc = w.log_console->document();
+        int n = 0;
+        for (QTextBlock b = doc->lastBlock(); b.isValid() && n < CONSOLE_LINES; b = b.previous(), ++n)
+            if (!b.text().trimmed().isEmpty()) look.texts[QStringLiteral("console [line %1]").arg(b.blockNumber())] = b.text();
+    }
+    if (TacticalMapWidget* map = w.map_widget(); map && map->isVisible()) {
+        (void)map->grab();  // one frame, painted now
+        int i = 0;
+        for (const QString& t : map->painted_texts()) look.texts[QStringLiteral("map [painted %1]").arg(i++)] = t;
+    }
+    for (QWidget* popup : open_popups(&w)) look_at(popup, look);
+}
+
+Look walk_pages(OrvexMainWindow& w) {
+    Look look;
+    QWidget* start = w.stacked_pages->currentWidget();
+    for (int i = 0; i < w.stacked_pages->count(); ++i) {
+        QWidget* page = w.stacked_pages->widget(i);
+        w.stacked_pages->setCurrentWidget(page);
+        look_at_window(w, look);
+        for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
+            bring_forward(tabs);
+            const int was = tabs->currentIndex();
+            for (int t = 0; t < tabs->count(); ++t) {
+                tabs->setCurrentIndex(t);
+                look_at_window(w, look);
+            }
+            tabs->setCurrentIndex(was);
+        }
+    }
+    w.stacked_pages->setCurrentWidget(start);
+    drain();
+    return look;
+}
+
+QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, const QStringList& names) {
+    QStringList out;
+    QList<QWidget*> roots{root};
+    for (QWidget* p : open_popups(root)) roots << p;
+    for (QWidget* r : roots) {
+        // 1: kept texts show their render; 5: nothing was written past the path.
+        for (const QString& s : stale_texts(r, lang)) out << QStringLiteral("rule 1: ") + s;
+        for (const QString& s : untracked_texts(r)) out << QStringLiteral("rule 5: ") + s;
+        // 2: every kept template has its row.
+        if (lang != u"tr")
+            for (const KeptText& k : kept_texts(r)) {
+                std::vector<SourceText> stack{k.source};
+                while (!stack.empty()) {
+                    const SourceText t = stack.back();
+                    stack.pop_back();
+                    if (has_word(t.source()) && !written_alike(t.source()) && !has_row(t, lang))
+                        out << QStringLiteral("rule 2: ") + k.where + QStringLiteral(": ") + t.source() +
+                                   QStringLiteral(" (no row)");
+                    for (const SourceText::Arg& a : t.args())
+                        if (!a.is_plain()) stack.push_back(a.nested());
+                }
+            }
+    }
+    QStringList outside = look.outside + names;
+    std::sort(outside.begin(), outside.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    outside.removeDuplicates();
+    for (const auto& [where, text] : look.texts) {
+        // 3: no text of another language.
+        const QString bare = without_outside(text, outside);
+        if (const QString why = other_language(bare, lang); !why.isEmpty())
+            out << QStringLiteral("rule 3: ") + where + QStringLiteral(": ") + text + QStringLiteral(" (") + why + u')';
+        // 4: no Turkish letter left but the server's.
+        if (lang != u"tr" && has_turkish_letter(bare))
+            out << QStringLiteral("rule 4: ") + where + QStringLiteral(": ") + text;
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+QStringList theme_changes(const Look& before, const Look& after) {
+    QStringList out;
+    for (const auto& [where, text] : after.texts) {
+        const auto it = before.texts.find(where);
+        if (it == before.texts.end() || it->second == text) continue;
+        // Live figures move between two looks; words may not.
+        QString a = it->second, b = text;
+        static const QRegularExpression figures(QStringLiteral("[0-9][0-9.,:/]*"));
+        a.replace(figures, QStringLiteral("#"));
+        b.replace(figures, QStringLiteral("#"));
+        if (a != b && !where.startsWith(u"console") && !where.startsWith(u"map"))
+            out << QStringLiteral("rule 6: ") + where + QStringLiteral(": ") + it->second + QStringLiteral(" → ") + text;
+    }
+    return out;
+}
+
+QStringList not_allowed(const QStringList& failures, const QStringList& allowed) {
+    QStringList out;
+    for (const QString& f : failures)
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const QString& a) { return f.contains(a); })) out << f;
+    return out;
+}
+
+sim::SimConfig run_script_sim_config(const QString& assets) {
+    sim::SimConfig cfg;
+    cfg.assets = assets;
+    return cfg;
+}
+
+}  // namespace orvex::test

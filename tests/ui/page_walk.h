@@ -1,0 +1,78 @@
+#pragma once
+
+// The page walk: what a person sees of the real window, looked at page by
+// page, and the rules every text of it keeps in the language shown. A look
+// collects every visible text the window's widgets show (labels, buttons,
+// group and tab titles, placeholders, combo items, table, tree and list
+// headers and shown cells, spin-box affixes, tool tips, menus and their
+// actions, the status bar, the console's lines, the map's painted texts)
+// and of any pop-up open beside it.
+//
+// The rules (in `lang`):
+//  1. a kept text shows its render;
+//  2. a kept template (and each nested one) has a row for the language,
+//     texts without a word of two letters excepted;
+//  3. no text is, after tr's icon and count rules, a Turkish key or the
+//     translation of another language while the current one differs;
+//  4. no Turkish-only letter (ı İ ğ Ğ ş Ş) is left once the outside
+//     content (what the simulator sent: plain arguments, widgets marked as
+//     showing outside text, the names the test gives) is taken out;
+//  5. the translator left nothing alone (untracked_texts is empty);
+//  6. a theme switch changes no text (compare two looks).
+//
+// Interface thread only.
+
+#include <QString>
+#include <QStringList>
+#include <map>
+
+class QWidget;
+
+namespace orvex {
+class OrvexMainWindow;
+namespace sim {
+struct SimConfig;
+}
+}  // namespace orvex
+
+namespace orvex::test {
+
+// One look: each text by where it shows ("object path [role]"), and the
+// outside texts (plain arguments and texts of widgets that show only what
+// the server sent) met on the way.
+struct Look {
+    std::map<QString, QString> texts;
+    std::map<QString, bool> kept;  // where -> the text is kept by the text path
+    QStringList outside;
+};
+
+// Adds what `root` and its visible children show to `look`.
+void look_at(QWidget* root, Look& look);
+
+// Adds the window's visible page, status bar, console lines and the map's
+// painted texts (when the map is shown), and every visible pop-up or
+// dialog beside the window.
+void look_at_window(OrvexMainWindow& w, Look& look);
+
+// Shows every page of the window and every tab of each page's tab widgets
+// in turn, looking at each; ends on the page it started on.
+Look walk_pages(OrvexMainWindow& w);
+
+// The failures of rules 1 to 5 for `look` taken in `lang` over `root`
+// (and the pop-ups open), `names` being outside content the test knows.
+// Each: "rule N: where: text (why)".
+QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, const QStringList& names = {});
+
+// Rule 6: the texts of `after` that differ from those `before` shows at
+// the same place.
+QStringList theme_changes(const Look& before, const Look& after);
+
+// The failures not named in `allowed` (each entry a part of a failure's
+// text); a failure matches the first entry it contains.
+QStringList not_allowed(const QStringList& failures, const QStringList& allowed);
+
+// The simulator's settings as ./scripts/run starts it: the demo world
+// over the demo data set at `assets` (a pack or a loose tree).
+sim::SimConfig run_script_sim_config(const QString& assets);
+
+}  // namespace orvex::test
