@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 
 #include "core/i18n/source_text.h"
 #include "tests/ui/tabs/kept_texts.h"
