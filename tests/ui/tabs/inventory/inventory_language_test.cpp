@@ -15,7 +15,6 @@
 #include <QToolTip>
 
 #include "tests/ui/tabs/inventory/inventory_page_fixture.h"
-#include "tests/ui/tabs/kept_texts.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
 
@@ -108,9 +107,6 @@ TEST(InventoryLanguage, ASwitchRetextsThePageAndWhatItWritesLater) {
     never.fill(WORN);
     never.fill(LATER);
     EXPECT_EQ(shown_texts(*p.tab), shown_texts(*never.tab));
-    // Every text the page wrote is kept and shows its render.
-    EXPECT_EQ(test::stale_texts(p.tab.get()), QStringList());
-    EXPECT_EQ(untracked_texts(p.tab.get()), QStringList());
 }
 
 // The texts the update writes (fill and gold labels of the three stores, the

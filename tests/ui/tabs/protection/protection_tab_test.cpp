@@ -91,7 +91,7 @@ TEST_F(ProtectionTabTest, AFreshTabAnswersTheEngineWhatItsDefaultsAnswer) {
     EXPECT_TRUE(tab->ui.chk_town_return_to_spot->isChecked());
     EXPECT_TRUE(tab->ui.chk_speed_scroll->isChecked());
     EXPECT_EQ(tab->ui.spn_ret_bag_free->suffix(), "");
-    EXPECT_EQ(tab->ui.spn_ret_hp_pot->suffix(), " ad");
+    EXPECT_EQ(tab->ui.spn_ret_hp_pot->suffix(), " adet");
     EXPECT_TRUE(tab->ui.lbl_hp_count->text().isEmpty());  // until the first bag scan
     EXPECT_EQ(tab->ui.lbl_town_loop_status->text(), "Durum: Beklemede");
     EXPECT_EQ(tab->ui.lbl_revive_live_status->text(), "Durum: Hazır");
