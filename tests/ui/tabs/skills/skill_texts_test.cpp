@@ -73,7 +73,7 @@ TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
           // The weapon menu's headers.
           one("🎒 ENVANTERDEKİ SİLAH & KALKANLAR ({1} Adet)", "2"), two("{1} + {2} [Üstümüzde Set]", "Blade", "Shield")})
         texts.push_back(t);
-    for (const QString& t : QStringList{} << QStringLiteral("Bicheon'u Otomatik Aç/Yükselt")
+    const QStringList fixed1 = QStringList{} << QStringLiteral("Bicheon'u Otomatik Aç/Yükselt")
           << QStringLiteral("'heuksal' ustalığı için beceri verisi yüklenemedi.")
           << QStringLiteral("⚡ Mevcut SP: 2,000 SP")
           << QStringLiteral("➕ Ustalık Yükselt (+1)") << QStringLiteral("Bu Ustalığı Otomatik Aç/Yükselt")
@@ -122,11 +122,11 @@ TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
           << QStringLiteral("🟢 Beceriyi Yükselt (+1) [SP: 1,850]") << QStringLiteral("🔒 Beceriyi Yükselt (+1) [SP: 1,850]")
           << QStringLiteral("🟢 Beceriyi Aç [SP: 0]") << QStringLiteral("🔒 Beceriyi Aç [SP: 0]")
           << QStringLiteral("🔥 El Yakma (İmbue) Olarak Ata") << QStringLiteral("✨ Otomatik Ress Becerisi Yap")
-          << QStringLiteral("🎯 Lure (Çekme) Skilli Olarak Ata"))
-        texts.emplace_back(t);
+          << QStringLiteral("🎯 Lure (Çekme) Skilli Olarak Ata");
+    for (const QString& t : fixed1) texts.emplace_back(t);
 
     // Feedback and log lines.
-    for (const QString& t : QStringList{} << not_connected_text() << QStringLiteral("Toplam ustalık sınırına (300/300) ulaşıldı!")
+    const QStringList fixed2 = QStringList{} << not_connected_text() << QStringLiteral("Toplam ustalık sınırına (300/300) ulaşıldı!")
           << QStringLiteral("Yetersiz SP! (1,250 SP gerekli)")
           << QStringLiteral("[*] 'Bicheon' ustalığı seviye 10 için yükseltme isteği gönderildi (-100 SP).")
           << QStringLiteral("[*] 'Alpha' becerisi seviye yükseltme gönderildi (-1,250 SP).")
@@ -142,8 +142,8 @@ TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
           << QStringLiteral("⚠️ 'Alpha' için ustalık seviyesi yetersiz! (Gereken: Lv.40, Mevcut Ustalık: Lv.30)")
           << QStringLiteral("⚠️ 'Alpha' için yetersiz SP! (Gereken: 1,850 SP, Mevcut: 1,200 SP)")
           << QStringLiteral("⚠️ 'Alpha' seviyenizdeki en üst sınıra ulaşmıştır.")
-          << QStringLiteral("[!] Beceri ağacı verisi okunamadı: alpha.row"))
-        texts.emplace_back(t);
+          << QStringLiteral("[!] Beceri ağacı verisi okunamadı: alpha.row");
+    for (const QString& t : fixed2) texts.emplace_back(t);
     const QStringList missing = untranslated(texts);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
