@@ -15,12 +15,12 @@
 #include "ui/tabs/follow/follow_lookups.h"
 #include "ui/tabs/follow/follow_steps.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
 namespace {
 QString normalize_zone(const QString& z) { return NAV_MESH().normalize_zone_key(z); }
-QString one_decimal(double v) { return QString::number(v, 'f', 1); }
 }  // namespace
 
 bool FollowTab::_try_follow_teleport_or_catchup(const QString& tgt_name, const CharacterStats& stats, double now) {
@@ -39,8 +39,9 @@ bool FollowTab::_try_follow_teleport_or_catchup(const QString& tgt_name, const C
 
     if ((diff_zone || far_same_zone) && chk_follow_teleport->isChecked()) {
         if (!follow::spaced(now, _last_tp_ts, follow::TELEPORT_SPACING_S)) {
-            set_line(lbl_target_info,
-                     QStringLiteral("Hedef: <b style='color:#38BDF8;'>") + name + QStringLiteral(" (Işınlanma bekleniyor...)</b>"));
+            set_source_text(lbl_target_info,
+                            SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} (Işınlanma bekleniyor...)</b>"),
+                                       {plain(name)}));
             return true;
         }
         const QString into = place.zone.isEmpty() ? own_zone : place.zone;
@@ -60,8 +61,9 @@ bool FollowTab::_try_follow_teleport_or_catchup(const QString& tgt_name, const C
                 requests_.teleport_to_preset(pick->id);
             else
                 ws_->teleport_to_preset(pick->id);
-            set_line(lbl_target_info, QStringLiteral("Hedef: <b style='color:#38BDF8;'>") + name + QStringLiteral(" → ") +
-                                          pick->label.toHtmlEscaped() + QStringLiteral(" ışınlanılıyor...</b>"));
+            set_source_text(lbl_target_info,
+                            SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} → {2} ışınlanılıyor...</b>"),
+                                       {plain(name), plain(pick->label.toHtmlEscaped())}));
             log(QStringLiteral("[🌀 Oto Takip Teleport] '") + text::plain_line(tgt_name) + QStringLiteral("' ışınlandı (") +
                 text::plain_line(into) + QStringLiteral(") → '") + pick->label + QStringLiteral("' (") + pick->id +
                 QStringLiteral(") noktasına gidiliyor!"));
@@ -73,11 +75,9 @@ bool FollowTab::_try_follow_teleport_or_catchup(const QString& tgt_name, const C
     if (diff_zone || !known) return false;
     const double tx = *place.x, tz = *place.z;
     const double dist = std::hypot(tx - x, tz - z);
-    set_line(lbl_target_info,
-             QStringLiteral("Hedef: <b style='color:#FBBF24;'>") + name + QStringLiteral(" (Yetişiliyor)</b>"));
-    set_line(lbl_target_dist, QStringLiteral("Mesafe: <b>") + one_decimal(dist) + QStringLiteral(" m</b>"));
-    set_line(lbl_target_pos, QStringLiteral("Hedef Konumu: <b>X:") + one_decimal(tx) + QStringLiteral("  Z:") +
-                                 one_decimal(tz) + QStringLiteral("</b>"));
+    set_source_text(lbl_target_info,
+                    SourceText(QStringLiteral("Hedef: <b style='color:#FBBF24;'>{1} (Yetişiliyor)</b>"), {plain(name)}));
+    show_distance_and_place(dist, tx, tz);
     if (dist > spn_dist->value() && follow::spaced(now, _last_move_ts, follow::MOVE_SPACING_S))
         walk_towards(x, z, tx, tz, dist, follow::catchup_step_length(dist), now);
     return true;

@@ -11,6 +11,7 @@
 #include "ui/tabs/follow/follow_lookups.h"
 #include "ui/tabs/follow/follow_steps.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -24,14 +25,15 @@ bool FollowTab::_try_follow_channel_switch(const QString& tgt_name, double now) 
     const QString name = tgt_name.toHtmlEscaped();
     const QString ch = QString::number(leader_ch);
     if (!follow::spaced(now, _last_ch_switch_ts, follow::CHANNEL_SPACING_S)) {
-        set_line(lbl_target_info, QStringLiteral("Hedef: <b style='color:#38BDF8;'>") + name + QStringLiteral(" (CH ") +
-                                      ch + QStringLiteral(" geçiş bekleniyor...)</b>"));
+        set_source_text(lbl_target_info,
+                        SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} (CH {2} geçiş bekleniyor...)</b>"),
+                                   {plain(name), plain(ch)}));
         return true;
     }
     _last_ch_switch_ts = now;
     if (engine_) engine_->clear_follow_target();
-    set_line(lbl_target_info, QStringLiteral("Hedef: <b style='color:#38BDF8;'>") + name + QStringLiteral(" → CH ") +
-                                  ch + QStringLiteral(" geçiliyor...</b>"));
+    set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} → CH {2} geçiliyor...</b>"),
+                                                {plain(name), plain(ch)}));
     log(QStringLiteral("[🔀 Oto Takip Kanal] '") + text::plain_line(tgt_name) + QStringLiteral("' CH ") + ch +
         QStringLiteral(" kanalında (Mevcut: CH ") + QString::number(current) +
         QStringLiteral(") — otomatik aynı kanala geçiliyor!"));

@@ -16,6 +16,7 @@
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
 #include "ui/tabs/follow/follow_lookups.h"
@@ -76,7 +77,7 @@ void FollowTab::_init_ui() {
     spn_dist->setObjectName(QStringLiteral("spn_dist"));
     spn_dist->setRange(1.5, 20.0);
     spn_dist->setValue(DIST_DEFAULT);
-    spn_dist->setSuffix(QStringLiteral(" m"));
+    set_source_text(spn_dist, units::suffix(units::Unit::Metres), TextRole::Suffix);
     g->addWidget(spn_dist, 2, 1);
     chk_follow_teleport =
         make_box("chk_follow_teleport", "Lider ışınlanma kapısından geçerse otomatik takip et", true, cfg);
@@ -160,9 +161,10 @@ void FollowTab::set_channel_switcher(std::function<bool(qint64)> switcher, std::
     _get_current_channel = std::move(current_channel);
 }
 
-void FollowTab::set_line(QLabel* label, const QString& rich) {
-    if (label->property(I18N_TEXT_PROP).toString() == rich && !rich.isEmpty()) return;
-    set_source_text(label, rich);
+void FollowTab::show_distance_and_place(double dist, double x, double z) {
+    set_source_text(lbl_target_dist, SourceText(QStringLiteral("Mesafe: <b>{1}</b>"), {units::metres(dist, 1)}));
+    set_source_text(lbl_target_pos, SourceText(QStringLiteral("Hedef Konumu: <b>X:{1}  Z:{2}</b>"),
+                                               {plain(text::fixed(x, 1)), plain(text::fixed(z, 1))}));
 }
 
 void FollowTab::log(const QString& line) const {
@@ -201,9 +203,11 @@ void FollowTab::start_follow() {
         settings_changed();
     }
     QString name = _resolve_target_name();
+    const SourceText::Arg shown_name = name.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Parti Lideri")))
+                                                      : SourceText::Arg(plain(name.toHtmlEscaped()));
     if (name.isEmpty()) name = QStringLiteral("Parti Lideri");
-    set_line(lbl_target_info,
-             QStringLiteral("Hedef: <b style='color:#10B981;'>") + name.toHtmlEscaped() + QStringLiteral(" (Aktif)</b>"));
+    set_source_text(lbl_target_info,
+                    SourceText(QStringLiteral("Hedef: <b style='color:#10B981;'>{1} (Aktif)</b>"), {shown_name}));
     if (!was_on && ws_)
         log(QStringLiteral("[🧭 Oto Takip] '") + text::plain_line(name) + QStringLiteral("' takibi başlatıldı."));
 }
@@ -215,8 +219,8 @@ void FollowTab::stop_follow() {
         chk_enable_follow->setChecked(false);
         settings_changed();
     }
-    set_line(lbl_target_info, QStringLiteral("Hedef: <b style='color:#94A3B8;'>Durduruldu</b>"));
-    set_line(lbl_target_dist, QStringLiteral("Mesafe: <b>-</b>"));
+    set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#94A3B8;'>Durduruldu</b>")));
+    set_source_text(lbl_target_dist, SourceText(QStringLiteral("Mesafe: <b>-</b>")));
 }
 
 // ---- The "follow" record -------------------------------------------------------

@@ -124,7 +124,8 @@ protected:
 
 private:
     void _init_ui();
-    void set_line(QLabel* label, const QString& rich);
+    // The distance and position lines of a target in sight or caught up with.
+    void show_distance_and_place(double dist, double x, double z);
     void log(const QString& line) const;
     void move_to(double x, double z);
     void walk_towards(double x, double z, double tx, double tz, double dist, double step, double now);

@@ -12,6 +12,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/tabs/follow/follow_steps.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -39,23 +40,21 @@ void FollowTab::tick_at(double now) {
     bool visible = false;
     double tx = 0.0, tz = 0.0, leader_dist = 0.0;
     if (tgt_name.isEmpty()) {
-        set_line(lbl_target_info, QStringLiteral("Hedef: <b style='color:#FBBF24;'>Parti lideri bekleniyor...</b>"));
+        set_source_text(lbl_target_info,
+                        SourceText(QStringLiteral("Hedef: <b style='color:#FBBF24;'>Parti lideri bekleniyor...</b>")));
     } else if (const Entity* leader = _find_target_entity(tgt_name)) {
         visible = true;
         tx = double(leader->position.x);
         tz = double(leader->position.z);
         leader_dist = std::hypot(tx - double(stats.position.x), tz - double(stats.position.z));
-        set_line(lbl_target_info,
-                 QStringLiteral("Hedef: <b style='color:#10B981;'>") + leader->name.toHtmlEscaped() + QStringLiteral("</b>"));
-        set_line(lbl_target_dist, QStringLiteral("Mesafe: <b>") + QString::number(leader_dist, 'f', 1) +
-                                      QStringLiteral(" m</b>"));
-        set_line(lbl_target_pos, QStringLiteral("Hedef Konumu: <b>X:") + QString::number(tx, 'f', 1) +
-                                     QStringLiteral("  Z:") + QString::number(tz, 'f', 1) + QStringLiteral("</b>"));
+        set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#10B981;'>{1}</b>"),
+                                                    {plain(leader->name.toHtmlEscaped())}));
+        show_distance_and_place(leader_dist, tx, tz);
     } else {
         if (_try_follow_teleport_or_catchup(tgt_name, stats, now)) return;
-        set_line(lbl_target_info, QStringLiteral("Hedef: <b style='color:#FBBF24;'>") + tgt_name.toHtmlEscaped() +
-                                      QStringLiteral(" (Görüş dışında)</b>"));
-        set_line(lbl_target_dist, QStringLiteral("Mesafe: <b>-</b>"));
+        set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#FBBF24;'>{1} (Görüş dışında)</b>"),
+                                                    {plain(tgt_name.toHtmlEscaped())}));
+        set_source_text(lbl_target_dist, SourceText(QStringLiteral("Mesafe: <b>-</b>")));
     }
 
     const bool attack_on = engine && box_follow_attack->isChecked();

@@ -18,6 +18,7 @@
 #include "ui/tabs/inventory/inventory_tab.h"
 #include "ui/widgets/inventory/item_slot_rules.h"
 #include "ui/widgets/inventory/quantity_dialogs.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -69,7 +70,9 @@ void InventoryTab::_on_slot_right_clicked(int slot_id, const QString& slot_type,
     const QString id = menu_item_id(item);
 
     QMenu menu(this);
-    menu.addSection(display_name(id));
+    // The item's name is outside text; the menu's own lines are put in the
+    // language just before it opens.
+    menu.addSection(display_name(id))->setProperty(NO_I18N_PROP, true);
     QAction* use = nullptr;
     QAction* split = nullptr;
     QAction* deposit = nullptr;
@@ -81,21 +84,22 @@ void InventoryTab::_on_slot_right_clicked(int slot_id, const QString& slot_type,
     if (slot_type == QLatin1String("bag")) {
         const std::optional<bj::object> def = definition(id);
         const bool gear = inventory::is_gear(inventory::item_words(item, def ? &*def : nullptr));
-        use = menu.addAction(orvex::tr(gear ? QStringLiteral("Kuşan / Giy (Equip)") : QStringLiteral("Kullan (Use)")));
-        if (menu_quantity(item) > 1) split = menu.addAction(orvex::tr(QStringLiteral("✂️ Böl (Split)...")));
-        deposit = menu.addAction(orvex::tr(QStringLiteral("Depoya Gönder")));
-        guild_deposit = menu.addAction(orvex::tr(QStringLiteral("Guild Depoya Gönder")));
+        use = menu.addAction(gear ? QStringLiteral("Kuşan / Giy (Equip)") : QStringLiteral("Kullan (Use)"));
+        if (menu_quantity(item) > 1) split = menu.addAction(QStringLiteral("✂️ Böl (Split)..."));
+        deposit = menu.addAction(QStringLiteral("Depoya Gönder"));
+        guild_deposit = menu.addAction(QStringLiteral("Guild Depoya Gönder"));
         menu.addSeparator();
         sealed = ws_ && is_sealed_for_sale(item);
-        sell = menu.addAction(orvex::tr(sealed ? QStringLiteral("🛡️ Seal Eşya (NPC'ye Satılamaz)")
-                                               : QStringLiteral("💰 Sat (Sell)...")));
+        sell = menu.addAction(sealed ? QStringLiteral("🛡️ Seal Eşya (NPC'ye Satılamaz)")
+                                     : QStringLiteral("💰 Sat (Sell)..."));
         sell->setEnabled(!sealed);
     } else if (slot_type == QLatin1String("equip")) {
-        unequip = menu.addAction(orvex::tr(QStringLiteral("Çantaya Çıkar (Unequip)")));
+        unequip = menu.addAction(QStringLiteral("Çantaya Çıkar (Unequip)"));
     } else {
-        withdraw = menu.addAction(orvex::tr(QStringLiteral("Çantaya Çek (Withdraw)")));
+        withdraw = menu.addAction(QStringLiteral("Çantaya Çek (Withdraw)"));
     }
 
+    translate_new(&menu);
     QAction* chosen = menu.exec(global_pos);
     if (!chosen) return;
     if (chosen == use) {

@@ -3,6 +3,7 @@
 // three grid pages (bag, storage, guild storage).
 
 #include "ui/tabs/inventory/inventory_tab.h"
+#include "ui/window_translator.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -20,7 +21,6 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/widgets/inventory/hero_paperdoll_widget.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
-#include "ui/widgets/inventory/source_text_widgets.h"
 
 namespace orvex {
 
@@ -56,8 +56,6 @@ const std::array<std::pair<const char*, const char*>, 5> InventoryTab::CATEGORIE
 
 namespace {
 
-using inventory::source_button;
-using inventory::source_label;
 
 QFrame* sunken_line(QWidget* parent) {
     auto* f = new QFrame(parent);
@@ -145,7 +143,8 @@ void InventoryTab::_init_ui() {
     gl->addLayout(row);
 
     gl->addWidget(sunken_line(group));
-    auto* avatar_title = source_label(QStringLiteral("🎭 <b>Avatar & Kostüm</b>"), group);
+    auto* avatar_title = new QLabel(group);
+    set_source_text(avatar_title, QStringLiteral("🎭 <b>Avatar & Kostüm</b>"));
     avatar_title->setAlignment(Qt::AlignCenter);
     avatar_title->setStyleSheet(QStringLiteral("color: #38BDF8; font-size: 11px;"));
     gl->addWidget(avatar_title);
@@ -192,7 +191,8 @@ QWidget* InventoryTab::_create_bag_page() {
     connect(txt_bag_search, &QLineEdit::textChanged, this, &InventoryTab::_on_search_changed);
     top->addWidget(txt_bag_search, 1);
     for (const auto& [label, key] : CATEGORIES) {
-        auto* b = source_button(QString::fromUtf8(label), page);
+        auto* b = new QPushButton(page);
+        set_source_text(b, QString::fromUtf8(label));
         b->setProperty("class", QStringLiteral("subtab-btn"));
         b->setCheckable(true);
         b->setChecked(QLatin1String(key) == QLatin1String("all"));
@@ -205,11 +205,14 @@ QWidget* InventoryTab::_create_bag_page() {
 
     auto* second = new QHBoxLayout;
     second->setSpacing(10);
-    lbl_bag_count = source_label(QStringLiteral("Çanta Doluluk: <b>0 / 96</b>"), page);
+    lbl_bag_count = new QLabel(page);
+    set_source_text(lbl_bag_count, QStringLiteral("Çanta Doluluk: <b>0 / 96</b>"));
     lbl_bag_count->setStyleSheet(QLatin1String(COUNT_STYLE));
-    lbl_bag_gold_ = source_label(QStringLiteral("Mevcut Altın: <b style='color:#F59E0B;'>0 Gold</b>"), page);
+    lbl_bag_gold_ = new QLabel(page);
+    set_source_text(lbl_bag_gold_, QStringLiteral("Mevcut Altın: <b style='color:#F59E0B;'>0 Gold</b>"));
     lbl_bag_gold_->setStyleSheet(QStringLiteral("font-size: 12px; margin-left: 12px;"));
-    btn_sort = source_button(QStringLiteral("Sırala"), page);
+    btn_sort = new QPushButton(page);
+    set_source_text(btn_sort, QStringLiteral("Sırala"));
     btn_sort->setProperty("class", QStringLiteral("action-btn"));
     connect(btn_sort, &QPushButton::clicked, this, &InventoryTab::_on_sort_inventory);
     second->addWidget(lbl_bag_count);
@@ -228,17 +231,21 @@ QWidget* InventoryTab::_create_storage_page() {
     lay->setContentsMargins(8, 8, 8, 8);
     lay->setSpacing(6);
     auto* top = new QHBoxLayout;
-    lbl_storage_count = source_label(QStringLiteral("Depo Dolu: <b>0 / 100</b>"), page);
+    lbl_storage_count = new QLabel(page);
+    set_source_text(lbl_storage_count, QStringLiteral("Depo Dolu: <b>0 / 100</b>"));
     lbl_storage_count->setStyleSheet(QLatin1String(COUNT_STYLE));
-    lbl_storage_gold = source_label(QStringLiteral("Depo Altını: <b style='color:#F59E0B;'>0 Gold</b>"), page);
+    lbl_storage_gold = new QLabel(page);
+    set_source_text(lbl_storage_gold, QStringLiteral("Depo Altını: <b style='color:#F59E0B;'>0 Gold</b>"));
     lbl_storage_gold->setStyleSheet(QStringLiteral("font-size: 12px; margin-left: 10px;"));
     spn_st_gold = new QSpinBox(page);
     spn_st_gold->setRange(1000, 1000000000);
     spn_st_gold->setValue(100000);
     spn_st_gold->setSingleStep(100000);
     spn_st_gold->setSuffix(QStringLiteral(" Gold"));
-    btn_st_deposit = source_button(QStringLiteral("Depoya Yatır"), page);
-    btn_st_withdraw = source_button(QStringLiteral("Depodan Çek"), page);
+    btn_st_deposit = new QPushButton(page);
+    set_source_text(btn_st_deposit, QStringLiteral("Depoya Yatır"));
+    btn_st_withdraw = new QPushButton(page);
+    set_source_text(btn_st_withdraw, QStringLiteral("Depodan Çek"));
     for (QPushButton* b : {btn_st_deposit, btn_st_withdraw}) b->setProperty("class", QStringLiteral("action-btn"));
     connect(btn_st_deposit, &QPushButton::clicked, this, [this] { _on_deposit_gold(); });
     connect(btn_st_withdraw, &QPushButton::clicked, this, [this] { _on_withdraw_gold(); });
@@ -260,9 +267,11 @@ QWidget* InventoryTab::_create_guild_storage_page() {
     lay->setContentsMargins(8, 8, 8, 8);
     lay->setSpacing(6);
     auto* top = new QHBoxLayout;
-    lbl_guild_count = source_label(QStringLiteral("Guild Depo Dolu: <b>0 / 50</b>"), page);
+    lbl_guild_count = new QLabel(page);
+    set_source_text(lbl_guild_count, QStringLiteral("Guild Depo Dolu: <b>0 / 50</b>"));
     lbl_guild_count->setStyleSheet(QLatin1String(COUNT_STYLE));
-    lbl_guild_gold = source_label(QStringLiteral("Guild Altını: <b style='color:#F59E0B;'>0 Gold</b>"), page);
+    lbl_guild_gold = new QLabel(page);
+    set_source_text(lbl_guild_gold, QStringLiteral("Guild Altını: <b style='color:#F59E0B;'>0 Gold</b>"));
     lbl_guild_gold->setStyleSheet(QStringLiteral("font-size: 12px; margin-left: 12px;"));
     top->addWidget(lbl_guild_count);
     top->addWidget(lbl_guild_gold);

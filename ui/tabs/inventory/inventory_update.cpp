@@ -40,14 +40,15 @@ void show_records(const std::vector<ItemSlotWidget*>& cells, const ItemRecordMap
     }
 }
 
-QString gold_text(const char* caption, std::int64_t amount) {
-    return QString::fromUtf8(caption) + QStringLiteral(" <b style='color:#F59E0B;'>") + text::grouped(amount) +
-           QStringLiteral(" Gold</b>");
+// One template per caption: "<caption> <b>{1} Gold</b>".
+SourceText gold_text(const char* caption, std::int64_t amount) {
+    return SourceText(QString::fromUtf8(caption) + QStringLiteral(" <b style='color:#F59E0B;'>{1} Gold</b>"),
+                      {plain(text::grouped(amount))});
 }
 
-QString fill_text(const char* caption, std::size_t used, int capacity) {
-    return QString::fromUtf8(caption) + QStringLiteral(" <b>") + QString::number(used) + QStringLiteral(" / ") +
-           QString::number(capacity) + QStringLiteral("</b>");
+SourceText fill_text(const char* caption, std::size_t used, int capacity) {
+    return SourceText(QString::fromUtf8(caption) + QStringLiteral(" <b>{1} / {2}</b>"),
+                      {plain(QString::number(used)), plain(QString::number(capacity))});
 }
 
 }  // namespace

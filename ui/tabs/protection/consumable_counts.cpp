@@ -2,6 +2,7 @@
 
 #include "core/client/item_records.h"
 #include "core/json/json_read.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
 
@@ -128,8 +129,8 @@ std::int64_t res_scrolls_in_bag(const bj::value* bag) {
     return total;
 }
 
-QString res_scroll_text(std::int64_t total) {
-    return QStringLiteral("📜 Çantada: ") + text::grouped(total) + QStringLiteral(" adet");
+SourceText res_scroll_text(std::int64_t total) {
+    return SourceText(QStringLiteral("📜 Çantada: {1}"), {units::pieces(total)});
 }
 
 QString res_scroll_style(std::int64_t total) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/client/potion_types.h"
+#include "core/i18n/source_text.h"
 
 namespace orvex::protection {
 
@@ -62,7 +63,7 @@ std::int64_t res_scrolls_in_bag(const boost::json::value* bag);
 // The same for one bag record (0 when it is none).
 std::int64_t res_scrolls_of(const boost::json::object& rec);
 // "📜 Çantada: 1,250 adet" and its style.
-QString res_scroll_text(std::int64_t total);
+SourceText res_scroll_text(std::int64_t total);
 QString res_scroll_style(std::int64_t total);
 
 }  // namespace orvex::protection

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ui/tabs/protection/protection_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -64,7 +65,7 @@ QWidget* ProtectionTab::_create_return_page() {
         rl->addWidget(make_check(ui.*(t.chk), t.chk_name, t.text, t.on, row));
         QSpinBox* s = name(_qty_spin(t.value, t.mn, t.mx, row), t.spn_name);
         s->setSingleStep(t.step);
-        if (!t.suffix) s->setSuffix(QString());
+        if (!t.suffix) set_source_text(s, SourceText(), TextRole::Suffix);
         s->setFixedWidth(t.width);
         ui.*(t.spn) = s;
         rl->addWidget(s);

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "ui/tabs/protection/protection_tab.h"
+#include "ui/window_translator.h"
+#include "core/i18n/units.h"
 
 namespace orvex {
 
@@ -68,7 +70,7 @@ QWidget* ProtectionTab::_create_revive_page() {
         ui.spn_revive_scroll_limit = name(new QSpinBox(limit), "spn_revive_scroll_limit");
         ui.spn_revive_scroll_limit->setRange(1, 50);
         ui.spn_revive_scroll_limit->setValue(1);
-        ui.spn_revive_scroll_limit->setSuffix(QStringLiteral(" kez"));
+        set_source_text(ui.spn_revive_scroll_limit, SourceText(QStringLiteral(" kez")), TextRole::Suffix);
         ui.spn_revive_scroll_limit->setFixedSize(74, 26);
         ui.spn_revive_scroll_limit->setStyleSheet(_spin_style());
         ll->addWidget(ui.spn_revive_scroll_limit);
@@ -102,7 +104,7 @@ QWidget* ProtectionTab::_create_revive_page() {
         ui.spn_revive_wait_sec->setRange(2, 1800);
         ui.spn_revive_wait_sec->setSingleStep(10);
         ui.spn_revive_wait_sec->setValue(60);
-        ui.spn_revive_wait_sec->setSuffix(QStringLiteral(" sn"));
+        set_source_text(ui.spn_revive_wait_sec, units::suffix(units::Unit::Seconds), TextRole::Suffix);
         ui.spn_revive_wait_sec->setFixedSize(80, 26);
         ui.spn_revive_wait_sec->setStyleSheet(_spin_style());
         wl->addWidget(ui.spn_revive_wait_sec);
@@ -138,13 +140,14 @@ QWidget* ProtectionTab::_create_revive_page() {
 void ProtectionTab::set_revive_status(const QString& text, const QString& colour) {
     if (!ui.lbl_revive_live_status) return;
     const QString c = colour.isEmpty() ? QStringLiteral("#94A3B8") : colour;
-    put_label(ui.lbl_revive_live_status, QStringLiteral("Durum: ") + text,
+    // The engine's status comes composed; it is kept as its own source.
+    put_label(ui.lbl_revive_live_status, SourceText(QStringLiteral("Durum: {1}"), {SourceText(text)}),
               QStringLiteral("color: ") + c + QLatin1String(LIVE_STATUS_TAIL));
 }
 
 void ProtectionTab::update_revive_scroll_used(int count) {
     if (!ui.lbl_res_scroll_used) return;
-    ui.lbl_res_scroll_used->setText(QStringLiteral("Kullanılan: ") + QString::number(count));
+    set_source_text(ui.lbl_res_scroll_used, SourceText(QStringLiteral("Kullanılan: {1}"), {plain(QString::number(count))}));
 }
 
 }  // namespace orvex

@@ -15,6 +15,8 @@
 #include "core/game_data/game_data_manager.h"
 #include "core/text.h"
 #include "ui/tabs/protection/protection_tab.h"
+#include "ui/window_translator.h"
+#include "core/i18n/units.h"
 
 namespace orvex {
 
@@ -105,7 +107,7 @@ QWidget* ProtectionTab::_create_scrolls_page() {
             rl->addWidget(icon);
             auto* chk = new QCheckBox(e.name, row);
             chk->setChecked(is_default_ticked_scroll(e.id));
-            chk->setToolTip(QStringLiteral("Kod: ") + e.id);
+            set_source_text(chk, SourceText(QStringLiteral("Kod: {1}"), {plain(e.id)}), TextRole::ToolTip);
             chk->setStyleSheet(chk_style);
             rl->addWidget(chk, 1);
             auto* cnt = new QLabel(QStringLiteral("(0)"), row);
@@ -133,8 +135,8 @@ QWidget* ProtectionTab::_create_scrolls_page() {
     cl->addStretch(1);
     area->setWidget(content);
     lay->addWidget(area, 1);
-    ui.lbl_scroll_summary->setText(QStringLiteral("Toplam ") + QString::number(_scroll_catalog.size()) +
-                                   QStringLiteral(" parşömen"));
+    set_source_text(ui.lbl_scroll_summary,
+                    SourceText(QStringLiteral("Toplam {1} parşömen"), {plain(QString::number(_scroll_catalog.size()))}));
     return page;
 }
 
@@ -200,10 +202,9 @@ void ProtectionTab::put_scroll_count(const QString& id, std::int64_t cnt) {
 }
 
 void ProtectionTab::show_scroll_summary() {
-    const QString summary = QStringLiteral("Toplam ") + QString::number(_scroll_catalog.size()) +
-                            QStringLiteral(" parşömen  |  Çantada: ") + QString::number(_scroll_kinds) +
-                            QStringLiteral(" tür");
-    if (ui.lbl_scroll_summary->text() != summary) ui.lbl_scroll_summary->setText(summary);
+    set_source_text(ui.lbl_scroll_summary, SourceText(QStringLiteral("Toplam {1} parşömen  |  Çantada: {2} tür"),
+                                                      {plain(QString::number(_scroll_catalog.size())),
+                                                       plain(QString::number(_scroll_kinds))}));
     // Only a row that came into or out of the bag changes what the filter
     // shows.
     if (std::exchange(_scroll_rows_emptied, false) && ui.chk_scroll_only_in_bag->isChecked()) _filter_scroll_rows();

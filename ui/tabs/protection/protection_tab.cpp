@@ -1,4 +1,6 @@
 #include "ui/tabs/protection/protection_tab.h"
+#include "ui/window_translator.h"
+#include "core/i18n/units.h"
 
 #include <QScrollArea>
 #include <QCheckBox>
@@ -121,7 +123,7 @@ QSpinBox* ProtectionTab::_pct_spin(int value, int mn, int mx, QWidget* parent) {
     auto* s = new QSpinBox(parent ? parent : this);
     s->setRange(mn, mx);
     s->setValue(value);
-    s->setSuffix(QStringLiteral("%"));
+    set_source_text(s, units::suffix(units::Unit::Percent), TextRole::Suffix);
     s->setFixedSize(64, 26);
     s->setStyleSheet(_spin_style());
     return s;
@@ -132,7 +134,7 @@ QSpinBox* ProtectionTab::_qty_spin(int value, int mn, int mx, QWidget* parent) {
     s->setRange(mn, mx);
     s->setSingleStep(50);
     s->setValue(value);
-    s->setSuffix(QStringLiteral(" ad"));
+    set_source_text(s, units::suffix(units::Unit::Pieces), TextRole::Suffix);
     s->setFixedSize(78, 26);
     s->setStyleSheet(_spin_style());
     return s;
@@ -179,11 +181,11 @@ void ProtectionTab::schedule_transfer() {
     });
 }
 
-void ProtectionTab::put_label(QLabel* l, const QString& text, const QString& style) {
+void ProtectionTab::put_label(QLabel* l, const SourceText& text, const QString& style) {
     if (!l) return;
     auto& shown = shown_[l];
     if (shown.first != text) {
-        l->setText(text);
+        set_source_text(l, text);
         shown.first = text;
     }
     if (shown.second != style) {

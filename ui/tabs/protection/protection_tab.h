@@ -28,6 +28,7 @@
 
 #include "bot/engine_inputs.h"
 #include "core/client/potion_types.h"
+#include "core/i18n/source_text.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/protection/bag_tally.h"
@@ -268,9 +269,9 @@ private:
     void on_edit();
     void schedule_transfer();
     // Writes a label's text and style only when they change.
-    void put_label(QLabel* l, const QString& text, const QString& style);
+    void put_label(QLabel* l, const SourceText& text, const QString& style);
     int slot_of(const char* kind) const;
-    void set_town_status(const QString& text);
+    void set_town_status(const SourceText& text);
     void put_scroll_count(const QString& id, std::int64_t cnt);
     // The plan row's count, and the row written with it.
     std::int64_t plan_have(int r);
@@ -308,7 +309,7 @@ private:
     std::optional<QHash<QString, std::int64_t>> _last_supply_counts;
     // What each label shows (text, style), so unchanged values are not
     // written again.
-    QHash<const QLabel*, std::pair<QString, QString>> shown_;
+    QHash<const QLabel*, std::pair<SourceText, QString>> shown_;
     bool plan_posted_ = false;
     bool counts_posted_ = false;
     bool transfer_posted_ = false;

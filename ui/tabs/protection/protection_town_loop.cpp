@@ -11,6 +11,8 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/tabs/protection/protection_tab.h"
+#include "ui/window_translator.h"
+#include "core/i18n/units.h"
 #include "ui/tabs/protection/town_plan.h"
 
 namespace orvex {
@@ -63,20 +65,23 @@ void ProtectionTab::put_plan_row(int r, std::int64_t have) {
     plan_shown_have_[std::size_t(r)] = have;
     const bool enabled = ui.chk_buy[r]->isChecked();
     const int target = ui.spn_buy_qty[r]->value();
-    const QString cells[5] = {QString::fromUtf8(protection::plan_status_text(enabled)), QString::fromUtf8(row.category),
-                              ui.cmb_buy[r]->currentText(), protection::plan_count_text(have, target, enabled),
-                              QString::fromUtf8(row.npc)};
+    // The chosen potion is the combo's shown text, already in the language.
+    const SourceText cells[5] = {SourceText(QString::fromUtf8(protection::plan_status_text(enabled))),
+                                 SourceText(QString::fromUtf8(row.category)),
+                                 SourceText(QStringLiteral("{1}"), {plain(ui.cmb_buy[r]->currentText())}),
+                                 protection::plan_count_text(have, target, enabled), SourceText(QString::fromUtf8(row.npc))};
     for (int c = 0; c < 5; ++c) {
         QTableWidgetItem* it = t->item(r, c);
-        if (!it)
-            t->setItem(r, c, new QTableWidgetItem(cells[c]));
-        else if (it->text() != cells[c])
-            it->setText(cells[c]);
+        if (!it) {
+            it = new QTableWidgetItem;
+            t->setItem(r, c, it);
+        }
+        set_source_text(it, cells[c]);
     }
 }
 
-void ProtectionTab::set_town_status(const QString& text) {
-    if (ui.lbl_town_loop_status && ui.lbl_town_loop_status->text() != text) ui.lbl_town_loop_status->setText(text);
+void ProtectionTab::set_town_status(const SourceText& text) {
+    if (ui.lbl_town_loop_status) set_source_text(ui.lbl_town_loop_status, text);
 }
 
 void ProtectionTab::_on_start_button() {
@@ -115,7 +120,8 @@ void ProtectionTab::_on_start_town_loop(bool from_spot) {
     auto status_calls_seen = std::make_shared<int>(0);
     auto status = [self, status_calls_seen](const QString& text) {
         ++*status_calls_seen;
-        if (self) self->set_town_status(QStringLiteral("Durum: ") + text);
+        // The trip's own status lines come composed: kept as their source.
+        if (self) self->set_town_status(SourceText(QStringLiteral("Durum: {1}"), {SourceText(text)}));
     };
     const bool was_running = ws_->_town_loop_running;
     start_trip({ws_->auto_buy_cfg, std::move(nav), std::move(status), spot, std::move(arrived)});

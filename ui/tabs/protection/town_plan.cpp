@@ -6,14 +6,12 @@
 
 namespace orvex::protection {
 
-QString plan_count_text(std::int64_t have, std::int64_t target, bool enabled) {
+SourceText plan_count_text(std::int64_t have, std::int64_t target, bool enabled) {
     const std::int64_t need = enabled ? std::max<std::int64_t>(0, target - have) : 0;
-    QString out = text::grouped(have) + QStringLiteral(" / ") + text::grouped(target);
-    if (need > 0)
-        out += QStringLiteral(" (+") + text::grouped(need) + QLatin1Char(')');
-    else if (enabled)
-        out += QStringLiteral(" (Tam)");
-    return out;
+    const PlainArg h = plain(text::grouped(have)), t = plain(text::grouped(target));
+    if (need > 0) return SourceText(QStringLiteral("{1} / {2} (+{3})"), {h, t, plain(text::grouped(need))});
+    if (enabled) return SourceText(QStringLiteral("{1} / {2} (Tam)"), {h, t});
+    return SourceText(QStringLiteral("{1} / {2}"), {h, t});
 }
 
 }  // namespace orvex::protection

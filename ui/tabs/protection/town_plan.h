@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::protection {
 
 struct PlanRow {
@@ -38,7 +40,7 @@ inline const char* plan_status_text(bool enabled) { return enabled ? "✅ Aktif"
 
 // "have / target", then " (+need)" while short, else " (Tam)" when on;
 // numbers grouped by thousands.
-QString plan_count_text(std::int64_t have, std::int64_t target, bool enabled);
+SourceText plan_count_text(std::int64_t have, std::int64_t target, bool enabled);
 
 // Whether the row's count comes from the bag scan's counts (when they hold
 // it) rather than from the client: every key but "ammo" (and

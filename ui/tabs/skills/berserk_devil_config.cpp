@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 
 namespace orvex::skills {
@@ -57,51 +59,56 @@ bool BerserkDevilConfig::apply(const bj::value& stored, const std::function<void
     return true;
 }
 
-QString fmt_rem_time(double sec_left) {
-    const double r = std::isfinite(sec_left) ? std::nearbyint(sec_left) : 0.0;  // half to even
-    const qint64 s = std::max<qint64>(0, static_cast<qint64>(std::clamp(r, -1e15, 1e15)));
-    if (s >= 86400) return QStringLiteral("%1g %2sa").arg(s / 86400).arg((s % 86400) / 3600);
-    if (s >= 3600) return QStringLiteral("%1sa %2dk").arg(s / 3600).arg((s % 3600) / 60);
-    if (s >= 60) return QStringLiteral("%1dk %2sn").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1sn").arg(s);
+namespace {
+
+// What is left of a timer, to the whole second (half to even), in its two
+// largest units.
+SourceText time_left(double sec_left) {
+    const double r = std::isfinite(sec_left) ? std::nearbyint(sec_left) : 0.0;
+    return units::duration(std::clamp(r, 0.0, 1e15));
 }
 
-QString berserk_status_line(const CharacterStats* st, double now) {
-    if (!st) return QStringLiteral("Berserk: <span style='color:#64748B;'>Bağlı değil</span>");
+}  // namespace
+
+SourceText berserk_status_line(const CharacterStats* st, double now) {
+    if (!st) return SourceText(QStringLiteral("Berserk: <span style='color:#64748B;'>Bağlı değil</span>"));
     const int pts = st->zerk_points;
     int mx = st->max_zerk == 0 ? 5 : st->max_zerk;
     mx = std::max(1, mx);
     if (st->zerk_active) {
         const double rem = std::max(0.0, st->zerk_until - now);
-        QString line = QStringLiteral("Berserk: <b style='color:#38BDF8;'>⚡ ZERKLİ (AKTİF");
-        if (rem > 0) line += QStringLiteral(" — ") + fmt_rem_time(rem) + QStringLiteral(" kaldı");
-        return line + QStringLiteral(")</b>");
+        if (rem > 0)
+            return SourceText(QStringLiteral("Berserk: <b style='color:#38BDF8;'>⚡ ZERKLİ (AKTİF — {1} kaldı)</b>"),
+                              {time_left(rem)});
+        return SourceText(QStringLiteral("Berserk: <b style='color:#38BDF8;'>⚡ ZERKLİ (AKTİF)</b>"));
     }
-    if (pts >= mx)
-        return QStringLiteral("Berserk: <b style='color:#4ADE80;'>%1/%2 Diş (DOLU — Hazır)</b>").arg(pts).arg(mx);
-    return QStringLiteral("Berserk: <b style='color:#FBBF24;'>%1/%2 Diş</b>").arg(pts).arg(mx);
+    const PlainArg p = plain(QString::number(pts)), m = plain(QString::number(mx));
+    if (pts >= mx) return SourceText(QStringLiteral("Berserk: <b style='color:#4ADE80;'>{1}/{2} Diş (DOLU — Hazır)</b>"), {p, m});
+    return SourceText(QStringLiteral("Berserk: <b style='color:#FBBF24;'>{1}/{2} Diş</b>"), {p, m});
 }
 
-QString devil_status_line(const CharacterStats* st, double now) {
-    if (!st) return QStringLiteral("Devil's Spirit: <span style='color:#64748B;'>Bağlı değil</span>");
-    if (!st->devil_worn) return QStringLiteral("Devil's Spirit: <b style='color:#F87171;'>YOK (Takılı Değil)</b> | Pasif");
-    QString line = QStringLiteral("Devil's Spirit: <b style='color:#4ADE80;'>VAR</b> | ");
+SourceText devil_status_line(const CharacterStats* st, double now) {
+    if (!st) return SourceText(QStringLiteral("Devil's Spirit: <span style='color:#64748B;'>Bağlı değil</span>"));
+    if (!st->devil_worn) return SourceText(QStringLiteral("Devil's Spirit: <b style='color:#F87171;'>YOK (Takılı Değil)</b> | Pasif"));
+    SourceText state;
     if (st->devil_active) {
-        line += QStringLiteral("<b style='color:#4ADE80;'>AKTİF</b>");
         const double rem = std::max(0.0, st->devil_until - now);
-        if (rem > 0) line += QStringLiteral(" | Kalan: <b>") + fmt_rem_time(rem) + QStringLiteral("</b>");
+        state = rem > 0 ? SourceText(QStringLiteral("<b style='color:#4ADE80;'>AKTİF</b> | Kalan: <b>{1}</b>"), {time_left(rem)})
+                        : SourceText(QStringLiteral("<b style='color:#4ADE80;'>AKTİF</b>"));
     } else if (st->devil_cooldown_until > now) {
-        line += QStringLiteral("<b style='color:#FBBF24;'>PASİF (Bekleme: ") +
-                fmt_rem_time(st->devil_cooldown_until - now) + QStringLiteral(")</b>");
+        state = SourceText(QStringLiteral("<b style='color:#FBBF24;'>PASİF (Bekleme: {1})</b>"),
+                           {time_left(st->devil_cooldown_until - now)});
     } else {
-        line += QStringLiteral("<b style='color:#38BDF8;'>PASİF (Hazır)</b>");
+        state = SourceText(QStringLiteral("<b style='color:#38BDF8;'>PASİF (Hazır)</b>"));
     }
-    if (st->devil_permanent) line += QStringLiteral(" | Süre: Kalıcı");
+    std::optional<SourceText> tail;
+    if (st->devil_permanent) tail = SourceText(QStringLiteral("Süre: Kalıcı"));
     else if (st->devil_awakened_until > now)
-        line += QStringLiteral(" | Uyanış: ") + fmt_rem_time(st->devil_awakened_until - now);
+        tail = SourceText(QStringLiteral("Uyanış: {1}"), {time_left(st->devil_awakened_until - now)});
     else if (st->devil_awakened_until > 0)
-        line += QStringLiteral(" | <span style='color:#F87171;'>Süresi Dolmuş</span>");
-    return line;
+        tail = SourceText(QStringLiteral("<span style='color:#F87171;'>Süresi Dolmuş</span>"));
+    if (!tail) return SourceText(QStringLiteral("Devil's Spirit: <b style='color:#4ADE80;'>VAR</b> | {1}"), {state});
+    return SourceText(QStringLiteral("Devil's Spirit: <b style='color:#4ADE80;'>VAR</b> | {1} | {2}"), {state, *tail});
 }
 
 }  // namespace orvex::skills

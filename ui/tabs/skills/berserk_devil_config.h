@@ -11,6 +11,7 @@
 #include <boost/json/value.hpp>
 #include <functional>
 
+#include "core/i18n/source_text.h"
 #include "core/world/character_stats.h"
 
 namespace orvex::skills {
@@ -53,12 +54,9 @@ struct BerserkDevilConfig {
     bool operator==(const BerserkDevilConfig&) const = default;
 };
 
-// Seconds as the status lines show what is left: "42sn", "2dk 05sn",
-// "1sa 2dk", "1g 1sa" (rounded half to even, never below 0).
-QString fmt_rem_time(double sec_left);
-
-// The status lines; `stats` null counts as not connected.
-QString berserk_status_line(const CharacterStats* stats, double now);
-QString devil_status_line(const CharacterStats* stats, double now);
+// The status lines; `stats` null counts as not connected. What is left of
+// a timer shows in its two largest units, to the second (half to even).
+SourceText berserk_status_line(const CharacterStats* stats, double now);
+SourceText devil_status_line(const CharacterStats* stats, double now);
 
 }  // namespace orvex::skills

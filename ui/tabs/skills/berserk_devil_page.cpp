@@ -141,7 +141,7 @@ bool BerserkDevilPanel::_apply_bd_cfg(const bj::value& stored,
     return true;
 }
 
-void BerserkDevilPanel::show_status(const QString& line) {
+void BerserkDevilPanel::show_status(const SourceText& line) {
     if (line == status_shown_) return;
     status_shown_ = line;
     set_source_text(refs.status_lbl, line);

@@ -61,7 +61,7 @@ public:
     bool _apply_bd_cfg(const boost::json::value& stored, const std::function<void(std::string_view key)>& unreadable = {});
     // Shows a status line (rich text, Turkish source); unchanged text is
     // not set again.
-    void show_status(const QString& line);
+    void show_status(const SourceText& line);
 
     BerserkDevilPanelRefs refs;
 
@@ -71,7 +71,7 @@ Q_SIGNALS:
 
 private:
     boost::json::object kept_;
-    QString status_shown_;
+    SourceText status_shown_;
 };
 
 // The sub-page: the berserk panel left, the devil's spirit panel right.

@@ -170,6 +170,7 @@ void MonsterPrefWidget::_init_ui() {
 
     tbl_mobs = new QTableWidget(0, 3, rules);
     tbl_mobs->setObjectName(QStringLiteral("tbl_mobs"));
+    tbl_mobs->setProperty("_orvex_no_i18n_cells", true);  // monster ids, names and levels
     tbl_mobs->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("İsim"), QStringLiteral("Seviye")});
     tbl_mobs->verticalHeader()->setVisible(false);
     tbl_mobs->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -44,7 +44,7 @@ RessEnabling ress_enabling(const QString& choice_data, int items) {
     return e;
 }
 
-QString ress_hint_text(RessHint h, const QString& chosen_text) {
+SourceText ress_hint_text(RessHint h, const QString& chosen_text) {
     switch (h) {
     case RessHint::NoneOffered:
         return QStringLiteral("ℹ️ Otomatik canlandırmayı (Auto Ress) kullanabilmek için karakterinizde bir Canlandırma "
@@ -53,9 +53,9 @@ QString ress_hint_text(RessHint h, const QString& chosen_text) {
         return QStringLiteral("ℹ️ Karakterinizde açık Canlandırma (Ress) becerisi mevcut. Auto Ress'i aktifleştirmek için "
                               "listeden bir beceri seçin.");
     case RessHint::Chosen:
-        return QStringLiteral("✓ '") + chosen_text +
-               QStringLiteral("' seçildi. 'Auto Ress' kutusunu işaretleyerek ölen parti üyelerini otomatik "
-                              "canlandırabilirsiniz.");
+        return SourceText(QStringLiteral("✓ '{1}' seçildi. 'Auto Ress' kutusunu işaretleyerek ölen parti üyelerini "
+                                         "otomatik canlandırabilirsiniz."),
+                          {plain(chosen_text)});
     }
     return {};
 }

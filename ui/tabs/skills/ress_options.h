@@ -9,6 +9,7 @@
 #include <boost/json/object.hpp>
 #include <vector>
 
+#include "core/i18n/source_text.h"
 #include "ui/tabs/skills/party_buff_catalog.h"
 #include "ui/tabs/skills/skill_meta.h"
 
@@ -32,7 +33,7 @@ struct RessEnabling {
 // `items`: the combo's item count ("Yok" included).
 RessEnabling ress_enabling(const QString& choice_data, int items);
 
-QString ress_hint_text(RessHint h, const QString& chosen_text);
+SourceText ress_hint_text(RessHint h, const QString& chosen_text);
 QString ress_hint_style(RessHint h);
 
 // The priority box cannot be honoured: the server does not tell a member's

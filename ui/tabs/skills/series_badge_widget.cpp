@@ -5,6 +5,7 @@
 
 #include "core/game_data/game_data_manager.h"
 #include "ui/tabs/skills/skill_tree_rules.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -26,16 +27,20 @@ void SeriesBadgeWidget::set(int row_num, const QString& icon_name, const QString
     const QPixmap pm = GAME_DATA().get_skill_icon(base.toStdString(), 36);
     const QString name = pm.isNull() ? QStringLiteral("series_numeral") : QString();
     if (!pm.isNull()) label->setPixmap(pm);
-    else label->setText(skills::roman(row_num));
+    else set_source_text(label, SourceText(QStringLiteral("{1}"), {plain(skills::roman(row_num))}));
     if (label->objectName() != name) {
         label->setObjectName(name);
         label->style()->unpolish(label);
         label->style()->polish(label);
     }
-    QString tip = QStringLiteral("<b><font color='#FBBF24'>Seri ") + QString::number(row_num) + QStringLiteral(": ") +
-                  series_title + QStringLiteral("</font></b>");
-    if (!series_desc.isEmpty()) tip += QStringLiteral("<br><font color='#94A3B8'>") + series_desc + QStringLiteral("</font>");
-    setToolTip(tip);
+    // The series' title and description come with the reference data.
+    const SourceText title(QStringLiteral("<b><font color='#FBBF24'>Seri {1}: {2}</font></b>"),
+                           {plain(QString::number(row_num)), plain(series_title)});
+    set_source_text(this,
+                    series_desc.isEmpty()
+                        ? title
+                        : SourceText(QStringLiteral("{1}<br><font color='#94A3B8'>{2}</font>"), {title, plain(series_desc)}),
+                    TextRole::ToolTip);
 }
 
 }  // namespace orvex

@@ -1,5 +1,7 @@
 #include "ui/tabs/skills/skill_detail_panel.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,13 +11,19 @@
 #include <QVBoxLayout>
 
 #include "core/game_data/game_data_manager.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/restyle.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
 namespace {
+
+// Reference data (names, effects, descriptions) shows as written.
+SourceText as_given(const QString& text) { return SourceText(QStringLiteral("{1}"), {plain(text)}); }
+
 
 QLabel* label(const QString& text, const QString& style, QWidget* parent, const char* name = nullptr) {
     auto* l = new QLabel(text, parent);
@@ -241,9 +249,9 @@ void SkillDetailPanel::set_skill(const skills::Cell& cell, int sk_lv, int m_lv, 
         lbl_icon->setGraphicsEffect(nullptr);
         lbl_icon->setPixmap(pm);
     }
-    lbl_name->setText(cell.n);
-    lbl_series_badge->setText(QStringLiteral("Kitap ") + QString::number(cell.col) + QStringLiteral(" · ") +
-                              QString::number(cell.row) + QStringLiteral(". Seri"));
+    set_source_text(lbl_name, as_given(cell.n));
+    set_source_text(lbl_series_badge, SourceText(QStringLiteral("Kitap {1} · {2}. Seri"),
+                                                 {plain(QString::number(cell.col)), plain(QString::number(cell.row))}));
 
     // The slot's rule: the tree restriction is the server's cap.
     const skills::NextLevel next = skills::next_level(cell, sk_lv, m_lv, sp, cap);
@@ -252,70 +260,78 @@ void SkillDetailPanel::set_skill(const skills::Cell& cell, int sk_lv, int m_lv, 
     req_sp = next.req_sp;
     can_upgrade = next.can_upgrade;
 
-    const QString max_text = QString::number(max_lv);
+    const PlainArg max_text = plain(QString::number(max_lv));
     if (is_max) {
-        lbl_status->setText(QStringLiteral("Durum: ★ MAKSİMUM SEVİYE"));
+        set_source_text(lbl_status, SourceText(QStringLiteral("Durum: ★ MAKSİMUM SEVİYE")));
         skills::restyle(lbl_status, status_style("#EAB308"));
     } else if (is_learned) {
-        lbl_status->setText(QStringLiteral("Durum: Aktif Açık [Seviye ") + QString::number(sk_lv) + QStringLiteral(" / ") +
-                            max_text + QLatin1Char(']'));
+        set_source_text(lbl_status, SourceText(QStringLiteral("Durum: Aktif Açık [Seviye {1} / {2}]"),
+                                               {plain(QString::number(sk_lv)), max_text}));
         skills::restyle(lbl_status, status_style("#38BDF8"));
     } else if (can_upgrade) {
-        lbl_status->setText(QStringLiteral("Durum: Açılabilir! [SP: ") + text::grouped(req_sp) + QLatin1Char(']'));
+        set_source_text(lbl_status,
+                        SourceText(QStringLiteral("Durum: Açılabilir! [SP: {1}]"), {plain(text::grouped(req_sp))}));
         skills::restyle(lbl_status, status_style("#4ADE80"));
     } else {
-        lbl_status->setText(QStringLiteral("Durum: Kilitli [Seviye 0 / ") + max_text + QLatin1Char(']'));
+        set_source_text(lbl_status, SourceText(QStringLiteral("Durum: Kilitli [Seviye 0 / {1}]"), {max_text}));
         skills::restyle(lbl_status, status_style("#64748B"));
     }
 
-    lbl_weapon->setText(QStringLiteral("⚔️ Silah: ") +
-                        (info.w.isEmpty() ? QStringLiteral("Silahsız / Tümü") : skills::weapons_text(info.w)));
-    lbl_mp->setText(QStringLiteral("💧 Tüketim: ") + QString::number(info.mp) + QStringLiteral(" MP"));
-    lbl_cd->setText(QStringLiteral("⏱️ Bekleme: ") +
-                    (info.cd > 0 ? skills::seconds(info.cd) + QLatin1Char('s') : QStringLiteral("Pasif")));
-    const QString target = info.tg == QLatin1String("enemy")  ? QStringLiteral("Düşman (Tekil)")
-                           : info.tg == QLatin1String("self") ? QStringLiteral("Kendisi")
-                                                              : skills::capitalized(info.tg);
-    lbl_target->setText(QStringLiteral("🎯 Hedef: ") + target);
-    lbl_cast->setText(QStringLiteral("⚡ Hazırlık: ") +
-                      (info.c > 0 ? skills::seconds(info.c) + QLatin1Char('s') : QStringLiteral("Anında (0s)")));
-    lbl_range->setText(QStringLiteral("🏹 Menzil: ") +
-                       (info.r ? QString::number(*info.r) + QLatin1Char('m') : QStringLiteral("Yakın Dövüş")));
+    set_source_text(lbl_weapon, SourceText(QStringLiteral("⚔️ Silah: {1}"),
+                                           {info.w.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Silahsız / Tümü")))
+                                                             : SourceText::Arg(plain(skills::weapons_text(info.w)))}));
+    set_source_text(lbl_mp, SourceText(QStringLiteral("💧 Tüketim: {1} MP"), {plain(QString::number(info.mp))}));
+    set_source_text(lbl_cd, SourceText(QStringLiteral("⏱️ Bekleme: {1}"),
+                                       {info.cd > 0 ? units::seconds(static_cast<double>(info.cd) / 1000.0, 1)
+                                                    : SourceText(QStringLiteral("Pasif"))}));
+    const SourceText::Arg target = info.tg == QLatin1String("enemy")  ? SourceText::Arg(SourceText(QStringLiteral("Düşman (Tekil)")))
+                                   : info.tg == QLatin1String("self") ? SourceText::Arg(SourceText(QStringLiteral("Kendisi")))
+                                                                      : SourceText::Arg(plain(skills::capitalized(info.tg)));
+    set_source_text(lbl_target, SourceText(QStringLiteral("🎯 Hedef: {1}"), {target}));
+    set_source_text(lbl_cast, SourceText(QStringLiteral("⚡ Hazırlık: {1}"),
+                                         {info.c > 0 ? units::seconds(static_cast<double>(info.c) / 1000.0, 1)
+                                                     : SourceText(QStringLiteral("Anında ({1})"), {units::seconds(0.0)})}));
+    set_source_text(lbl_range, SourceText(QStringLiteral("🏹 Menzil: {1}"),
+                                          {info.r ? units::metres(*info.r, *info.r == std::floor(*info.r) ? 0 : 1)
+                                                  : SourceText(QStringLiteral("Yakın Dövüş"))}));
 
+    // Effects and descriptions come with the reference data, as written.
     const QStringList lines = info.eff + info.notes;
-    lbl_effects->setText(lines.isEmpty() ? QStringLiteral("Özel hasar veya etki parametresi yok.")
-                                         : QStringLiteral("• ") + lines.join(QStringLiteral("\n• ")));
+    set_source_text(lbl_effects, lines.isEmpty() ? SourceText(QStringLiteral("Özel hasar veya etki parametresi yok."))
+                                                 : as_given(QStringLiteral("• ") + lines.join(QStringLiteral("\n• "))));
     QStringList parts;
     if (!cell.d.isEmpty()) parts << cell.d;
     if (!cell.st.isEmpty() && cell.st != cell.d) parts << QStringLiteral("<i>") + cell.st + QStringLiteral("</i>");
-    lbl_desc->setText(parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral("<br><br>")));
+    set_source_text(lbl_desc, as_given(parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral("<br><br>"))));
 
     if (is_max) {
-        lbl_req_title->setText(QStringLiteral("★ MAKSİMUM SEVİYE"));
-        lbl_req_mastery->setText(QStringLiteral("Bu beceri son seviyesine ulaşmıştır."));
-        lbl_req_sp->setText(QString());
+        set_source_text(lbl_req_title, SourceText(QStringLiteral("★ MAKSİMUM SEVİYE")));
+        set_source_text(lbl_req_mastery, SourceText(QStringLiteral("Bu beceri son seviyesine ulaşmıştır.")));
+        set_source_text(lbl_req_sp, SourceText());
     } else {
-        auto mark = [](bool ok) { return ok ? QStringLiteral("✅") : QStringLiteral("❌"); };
-        lbl_req_title->setText(QStringLiteral("📌 Bir Sonraki Seviye Şartı (Seviye ") + QString::number(sk_lv + 1) +
-                               QStringLiteral("):"));
-        lbl_req_mastery->setText(QStringLiteral("• Gereken Ustalık: Lv.") + QString::number(req_mastery) +
-                                 QStringLiteral(" (Mevcut: Lv.") + QString::number(m_lv) + QLatin1Char(' ') +
-                                 mark(m_lv >= req_mastery) + QLatin1Char(')'));
-        lbl_req_sp->setText(QStringLiteral("• Gereken SP: ") + text::grouped(req_sp) + QStringLiteral(" SP (Mevcut: ") +
-                            text::grouped(sp) + QStringLiteral(" SP ") + mark(sp >= req_sp) + QLatin1Char(')'));
+        auto mark = [](bool ok) { return plain(ok ? QStringLiteral("✅") : QStringLiteral("❌")); };
+        set_source_text(lbl_req_title, SourceText(QStringLiteral("📌 Bir Sonraki Seviye Şartı (Seviye {1}):"),
+                                                  {plain(QString::number(sk_lv + 1))}));
+        set_source_text(lbl_req_mastery,
+                        SourceText(QStringLiteral("• Gereken Ustalık: Lv.{1} (Mevcut: Lv.{2} {3})"),
+                                   {plain(QString::number(req_mastery)), plain(QString::number(m_lv)), mark(m_lv >= req_mastery)}));
+        set_source_text(lbl_req_sp, SourceText(QStringLiteral("• Gereken SP: {1} SP (Mevcut: {2} SP {3})"),
+                                               {plain(text::grouped(req_sp)), plain(text::grouped(sp)), mark(sp >= req_sp)}));
     }
 
-    const QString cost = text::grouped(req_sp) + QLatin1Char(']');
+    const PlainArg cost = plain(text::grouped(req_sp));
     if (is_max) {
-        btn_upgrade_single->setText(QStringLiteral("★ Maksimum"));
+        set_source_text(btn_upgrade_single, SourceText(QStringLiteral("★ Maksimum")));
         btn_upgrade_single->setEnabled(false);
     } else if (is_learned) {
-        btn_upgrade_single->setText((can_upgrade ? QStringLiteral("🟢 ") : QStringLiteral("🔒 ")) +
-                                    QStringLiteral("Beceriyi Yükselt (+1) [SP: ") + cost);
+        set_source_text(btn_upgrade_single, SourceText(can_upgrade ? QStringLiteral("🟢 Beceriyi Yükselt (+1) [SP: {1}]")
+                                                                   : QStringLiteral("🔒 Beceriyi Yükselt (+1) [SP: {1}]"),
+                                                       {cost}));
         btn_upgrade_single->setEnabled(can_upgrade);
     } else {
-        btn_upgrade_single->setText((can_upgrade ? QStringLiteral("🟢 ") : QStringLiteral("🔒 ")) +
-                                    QStringLiteral("Beceriyi Aç [SP: ") + cost);
+        set_source_text(btn_upgrade_single,
+                        SourceText(can_upgrade ? QStringLiteral("🟢 Beceriyi Aç [SP: {1}]") : QStringLiteral("🔒 Beceriyi Aç [SP: {1}]"),
+                                   {cost}));
         btn_upgrade_single->setEnabled(can_upgrade);
     }
     btn_add_rotation->setEnabled(is_learned && is_attack);
@@ -332,13 +348,13 @@ void SkillDetailPanel::set_skill(const skills::Cell& cell, int sk_lv, int m_lv, 
                          (extra_action_type == QLatin1String("ress") && cb_.on_set_ress) ||
                          (extra_action_type == QLatin1String("lure") && cb_.on_set_lure);
     if (extra_action_type == QLatin1String("imbue")) {
-        btn_extra_action->setText(QStringLiteral("🔥 El Yakma (İmbue) Olarak Ata"));
+        set_source_text(btn_extra_action, SourceText(QStringLiteral("🔥 El Yakma (İmbue) Olarak Ata")));
         skills::restyle(btn_extra_action, extra_look("#7C2D12", "#FED7AA", "#EA580C", "#9A3412"));
     } else if (extra_action_type == QLatin1String("ress")) {
-        btn_extra_action->setText(QStringLiteral("✨ Otomatik Ress Becerisi Yap"));
+        set_source_text(btn_extra_action, SourceText(QStringLiteral("✨ Otomatik Ress Becerisi Yap")));
         skills::restyle(btn_extra_action, extra_look("#14532D", "#BBF7D0", "#22C55E", "#166534"));
     } else if (extra_action_type == QLatin1String("lure")) {
-        btn_extra_action->setText(QStringLiteral("🎯 Lure (Çekme) Skilli Olarak Ata"));
+        set_source_text(btn_extra_action, SourceText(QStringLiteral("🎯 Lure (Çekme) Skilli Olarak Ata")));
         skills::restyle(btn_extra_action, extra_look("#4C1D95", "#E9D5FF", "#A855F7", "#581C87"));
     }
     // Shown only for a type whose operation is given.

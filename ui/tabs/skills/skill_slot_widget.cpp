@@ -7,9 +7,11 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStyle>
+#include <vector>
 
 #include "core/game_data/game_data_manager.h"
 #include "core/text.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -126,7 +128,7 @@ void SkillSlotWidget::bind() {
     double opacity = 1.0;
     if (pm.isNull()) {
         if (!lbl_icon->pixmap().isNull()) lbl_icon->setPixmap(QPixmap());
-        lbl_icon->setText(QStringLiteral("⚔️"));
+        set_source_text(lbl_icon, SourceText(QStringLiteral("⚔️")));
         // Its colour from the shared sheet: a per-widget sheet costs a style each.
         no_icon = is_learned() ? QStringLiteral("learned") : QStringLiteral("locked");
     } else if (is_learned()) {
@@ -158,7 +160,7 @@ void SkillSlotWidget::apply_look() {
     const SlotLook l = skills::slot_look(is_selected_, is_max_, cur_skill_lv_, next_.can_upgrade);
     const QString key = look_key(l);
     const QString hover = QString::fromLatin1(hover_key(l.hover_border));
-    lbl_lv->setText(l.level_text);
+    set_source_text(lbl_lv, SourceText(QStringLiteral("{1}"), {plain(l.level_text)}));
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(lbl_icon), static_cast<QWidget*>(lbl_lv)}) {
         const QVariant was = w->property("skillslot");
         if (was.isValid() && was.toString() == key && w->property("slothover").toString() == hover) continue;
@@ -178,53 +180,57 @@ void SkillSlotWidget::set_selected(bool on) {
 }
 
 void SkillSlotWidget::_setup_tooltip() {
-    QStringList lines;
-    lines << QStringLiteral("<b style='font-size:12px; color:#F8FAFC;'>") + cell_->n + QStringLiteral("</b>");
-    lines << QStringLiteral("<span style='color:#38BDF8;'>Seviye: ") + QString::number(cur_skill_lv_) +
-                 QStringLiteral(" / ") + QString::number(cell_->lv.size()) + QStringLiteral("</span>");
+    std::vector<SourceText> lines;
+    auto as_given = [](const QString& t) { return SourceText(QStringLiteral("{1}"), {plain(t)}); };
+    lines.push_back(as_given(QStringLiteral("<b style='font-size:12px; color:#F8FAFC;'>") + cell_->n + QStringLiteral("</b>")));
+    lines.emplace_back(QStringLiteral("<span style='color:#38BDF8;'>Seviye: {1} / {2}</span>"),
+                       std::vector<SourceText::Arg>{plain(QString::number(cur_skill_lv_)), plain(QString::number(cell_->lv.size()))});
     if (is_max_) {
-        lines << QStringLiteral("<span style='color:#EAB308; font-weight:bold;'>★ MAKSİMUM SEVİYEYE ULAŞILDI</span>");
+        lines.emplace_back(QStringLiteral("<span style='color:#EAB308; font-weight:bold;'>★ MAKSİMUM SEVİYEYE ULAŞILDI</span>"));
     } else {
-        lines << (next_.can_upgrade
-                      ? QStringLiteral("<span style='color:#22C55E; font-weight:bold;'>• Açılabilir / Yükseltilebilir</span>")
-                      : QStringLiteral("<span style='color:#EF4444; font-weight:bold;'>• Gereksinimler Karşılanmadı</span>"));
-        lines << QStringLiteral("<span style='color:#FACC15;'>Gereksinim: Ustalık Lv.") +
-                     QString::number(next_.req_mastery) + QStringLiteral(" · ") + text::grouped(next_.req_sp) +
-                     QStringLiteral(" SP</span>");
+        lines.emplace_back(next_.can_upgrade
+                               ? QStringLiteral("<span style='color:#22C55E; font-weight:bold;'>• Açılabilir / Yükseltilebilir</span>")
+                               : QStringLiteral("<span style='color:#EF4444; font-weight:bold;'>• Gereksinimler Karşılanmadı</span>"));
+        lines.emplace_back(QStringLiteral("<span style='color:#FACC15;'>Gereksinim: Ustalık Lv.{1} · {2} SP</span>"),
+                           std::vector<SourceText::Arg>{plain(QString::number(next_.req_mastery)), plain(text::grouped(next_.req_sp))});
     }
     if (next_.record) {
         const skills::LevelRecord& r = *next_.record;
         if (!r.w.isEmpty())
-            lines << QStringLiteral("<span style='color:#A5B4FC;'>Gerekli Silah: ") + skills::weapons_text(r.w) +
-                         QStringLiteral("</span>");
-        lines << QStringLiteral("<span style='color:#94A3B8;'>Tüketim: ") + QString::number(r.mp) +
-                     QStringLiteral(" MP | Bekleme: ") + skills::cd_text(r.cd) + QStringLiteral("</span>");
+            lines.emplace_back(QStringLiteral("<span style='color:#A5B4FC;'>Gerekli Silah: {1}</span>"),
+                               std::vector<SourceText::Arg>{plain(skills::weapons_text(r.w))});
+        lines.emplace_back(QStringLiteral("<span style='color:#94A3B8;'>Tüketim: {1} MP | Bekleme: {2}</span>"),
+                           std::vector<SourceText::Arg>{plain(QString::number(r.mp)), skills::cd_text(r.cd)});
         if (!r.eff.isEmpty())
-            lines << QStringLiteral("<span style='color:#E2E8F0;'>Etki: ") + r.eff.first() + QStringLiteral("</span>");
+            lines.emplace_back(QStringLiteral("<span style='color:#E2E8F0;'>Etki: {1}</span>"),
+                               std::vector<SourceText::Arg>{plain(r.eff.first())});
     }
-    const QString sep = QStringLiteral("<hr style='border: 0.5px solid #334155;'>");
+    const SourceText sep = as_given(QStringLiteral("<hr style='border: 0.5px solid #334155;'>"));
     const QByteArray gid = cell_->g.toUtf8();
     if (const boost::json::object* tip = GAME_DATA().get_skill_tooltip_data(
             std::string_view(gid.constData(), static_cast<std::size_t>(gid.size())), std::max(1, cur_skill_lv_))) {
         const boost::json::value* tl = tip->if_contains("lines");
         if (tl && tl->is_array() && !tl->get_array().empty()) {
-            lines << sep;
+            lines.push_back(sep);
             int n = 0;
             for (const boost::json::value& e : tl->get_array()) {
                 if (n == 3) break;
                 if (!e.is_string()) continue;
-                lines << QStringLiteral("<span style='color:#CBD5E1;'>") +
-                             QString::fromUtf8(e.get_string().data(), static_cast<qsizetype>(e.get_string().size())) +
-                             QStringLiteral("</span>");
+                lines.push_back(as_given(QStringLiteral("<span style='color:#CBD5E1;'>") +
+                                         QString::fromUtf8(e.get_string().data(), static_cast<qsizetype>(e.get_string().size())) +
+                                         QStringLiteral("</span>")));
                 ++n;
             }
         }
     }
-    lines << sep;
-    lines << QStringLiteral(
+    lines.push_back(sep);
+    lines.emplace_back(QStringLiteral(
         "<span style='color:#4ADE80; font-size:10px;'>🖱️ <b>Çift Tık:</b> Seviye Yükselt (+1)<br>🖱️ <b>Sağ Tık:</b> "
-        "Seçenekler Menüsü</span>");
-    setToolTip(lines.join(QStringLiteral("<br>")));
+        "Seçenekler Menüsü</span>"));
+    // One line after the other: a template holds at most nine places.
+    SourceText tip = lines.front();
+    for (std::size_t i = 1; i < lines.size(); ++i) tip = SourceText(QStringLiteral("{1}<br>{2}"), {tip, lines[i]});
+    set_source_text(this, tip, TextRole::ToolTip);
 }
 
 QStringList SkillSlotWidget::menu_texts() const {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/json/json_read.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "ui/tabs/skills/mastery_tables.h"
 
@@ -193,42 +194,45 @@ QString roman(int n) {
 
 RaiseButton raise_button(int cur_m_lv, int server_cap, int total_used, int max_cap, int char_level, qint64 cur_sp,
                          qint64 cost) {
-    const QString next = QString::number(cur_m_lv + 1);
+    const PlainArg next = plain(QString::number(cur_m_lv + 1));
     if (cur_m_lv >= server_cap)
-        return {1, QStringLiteral("★ MAKSİMUM (") + QString::number(server_cap) + QLatin1Char(')'), false};
+        return {1, SourceText(QStringLiteral("★ MAKSİMUM ({1})"), {plain(QString::number(server_cap))}), false};
     if (total_used >= max_cap)
         return {2,
-                QStringLiteral("★ Ustalık Sınırı Dolu (") + QString::number(total_used) + QLatin1Char('/') +
-                    QString::number(max_cap) + QLatin1Char(')'),
+                SourceText(QStringLiteral("★ Ustalık Sınırı Dolu ({1}/{2})"),
+                           {plain(QString::number(total_used)), plain(QString::number(max_cap))}),
                 false};
     if (cur_m_lv >= char_level && char_level > 1)
         return {3,
-                QStringLiteral("➕ Yükselt: Lv.") + next + QStringLiteral(" (Karakter Lv.") + QString::number(char_level) +
-                    QStringLiteral(" aşamaz)"),
+                SourceText(QStringLiteral("➕ Yükselt: Lv.{1} (Karakter Lv.{2} aşamaz)"),
+                           {next, plain(QString::number(char_level))}),
                 false};
     if (cur_sp < cost)
-        return {4, QStringLiteral("➕ Yükselt: Lv.") + next + QStringLiteral(" (") + text::grouped(cost) + QStringLiteral(" SP)"),
-                false};
-    return {5,
-            QStringLiteral("➕ Ustalık Yükselt: Lv.") + next + QStringLiteral(" (") + text::grouped(cost) +
-                QStringLiteral(" SP)"),
-            true};
+        return {4, SourceText(QStringLiteral("➕ Yükselt: Lv.{1} ({2} SP)"), {next, plain(text::grouped(cost))}), false};
+    return {5, SourceText(QStringLiteral("➕ Ustalık Yükselt: Lv.{1} ({2} SP)"), {next, plain(text::grouped(cost))}), true};
 }
 
 CapBadge cap_badge(int total_used, int max_cap) {
     const bool full = total_used >= max_cap;
-    const QString note = full ? QStringLiteral("★ MAKSİMUM DOLU")
-                              : QStringLiteral("Kalan: ") + QString::number(std::max(0, max_cap - total_used));
-    const QString pair = QString::number(total_used) + QStringLiteral(" / ") + QString::number(max_cap);
-    return {full, QStringLiteral("📊 Toplam Ustalık: ") + pair,
-            QStringLiteral("Kullanılan Toplam Ustalık Seviyesi: ") + pair + QLatin1Char('\n') + QLatin1Char('(') + note +
-                QLatin1Char(')'),
-            full ? "#EAB308" : "#38BDF8", full ? "#CA8A04" : "#1E3A8A"};
+    const SourceText note = full ? SourceText(QStringLiteral("★ MAKSİMUM DOLU"))
+                                 : SourceText(QStringLiteral("Kalan: {1}"),
+                                              {plain(QString::number(std::max(0, max_cap - total_used)))});
+    const PlainArg used = plain(QString::number(total_used));
+    const PlainArg cap = plain(QString::number(max_cap));
+    // The dictionary holds one line per row: the tool tip's two lines are
+    // two templates.
+    const SourceText first(QStringLiteral("Kullanılan Toplam Ustalık Seviyesi: {1} / {2}"), {used, cap});
+    return {full, SourceText(QStringLiteral("📊 Toplam Ustalık: {1} / {2}"), {used, cap}),
+            SourceText(QStringLiteral("{1}\n({2})"), {first, note}), full ? "#EAB308" : "#38BDF8",
+            full ? "#CA8A04" : "#1E3A8A"};
 }
 
 QString seconds(qint64 ms) { return text::fixed(static_cast<double>(ms) / 1000.0, 1); }
 
-QString cd_text(qint64 ms) { return ms != 0 ? seconds(ms) + QStringLiteral("s CD") : QStringLiteral("Pasif"); }
+SourceText cd_text(qint64 ms) {
+    return ms != 0 ? SourceText(QStringLiteral("{1} CD"), {units::seconds(static_cast<double>(ms) / 1000.0, 1)})
+                   : SourceText(QStringLiteral("Pasif"));
+}
 
 QString weapons_text(const QStringList& w) {
     QStringList out;

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::skills {
 
 // A key of the reference data that did not read: ("<gid>.<key>", text).
@@ -100,7 +102,7 @@ QString roman(int n);
 
 struct RaiseButton {
     int rule;  // 1..5
-    QString text;
+    SourceText text;
     bool enabled;
 };
 RaiseButton raise_button(int cur_m_lv, int server_cap, int total_used, int max_cap, int char_level, qint64 cur_sp,
@@ -108,7 +110,7 @@ RaiseButton raise_button(int cur_m_lv, int server_cap, int total_used, int max_c
 
 struct CapBadge {
     bool full;
-    QString text, tooltip;
+    SourceText text, tooltip;
     const char* color;
     const char* border;
 };
@@ -118,8 +120,8 @@ CapBadge cap_badge(int total_used, int max_cap);
 
 // ms in seconds with one decimal: 12500 -> "12.5", 800 -> "0.8".
 QString seconds(qint64 ms);
-// The slot's cooldown: "1.5s CD", or "Pasif" for 0.
-QString cd_text(qint64 ms);
+// The slot's cooldown: "1.5 sn CD", or "Pasif" for 0.
+SourceText cd_text(qint64 ms);
 // Each weapon capitalized, joined with " / ".
 QString weapons_text(const QStringList& w);
 

@@ -34,11 +34,13 @@
 #include "core/atomic_file.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/units.h"
 #include "ui/tabs/skills/lure_route.h"
 #include "ui/tabs/skills/lure_runner.h"
 #include "ui/tabs/skills/lure_script.h"
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -69,7 +71,7 @@ QPushButton* lure_button(QWidget* parent, const char* name, const QString& text,
     return b;
 }
 
-QSpinBox* lure_spin(QWidget* parent, const char* name, int lo, int hi, int value, int w, const QString& suffix = {},
+QSpinBox* lure_spin(QWidget* parent, const char* name, int lo, int hi, int value, int w, const SourceText& suffix = {},
                     int step = 1) {
     auto* s = new QSpinBox(parent);
     s->setObjectName(QLatin1String(name));
@@ -77,7 +79,7 @@ QSpinBox* lure_spin(QWidget* parent, const char* name, int lo, int hi, int value
     s->setSingleStep(step);
     s->setValue(value);
     s->setFixedSize(w, 25);
-    if (!suffix.isEmpty()) s->setSuffix(suffix);
+    if (!suffix.is_empty()) set_source_text(s, suffix, TextRole::Suffix);
     return s;
 }
 
@@ -97,7 +99,9 @@ QWidget* SkillsTab::_create_lure_tab() {
     connect(_lure_timer, &QTimer::timeout, this, [this] { tick_lure_engine(); });
     skills::LureHost host;
     host.set_state = [this](const QString& text, const QString& colour) {
-        lu.lbl_lure_state->setText(text);
+        // The runner's states are whole texts (a step count goes by the
+        // dictionary's count rule).
+        set_source_text(lu.lbl_lure_state, SourceText(text));
         lu.lbl_lure_state->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: bold;").arg(colour));
     };
     host.log = [this](const QString& line) { _log_lure(line); };
@@ -203,7 +207,7 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.chk_lure_enable->setStyleSheet(QStringLiteral("QCheckBox { color: #F8FAFC; font-weight: bold; margin-left: 4px; }"));
     auto* range_lbl = new QLabel(QStringLiteral("Menzil:"), centre);
     range_lbl->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
-    lu.spin_lure_range = lure_spin(centre, "spin_lure_range", 15, 150, 45, 68, QStringLiteral(" m"));
+    lu.spin_lure_range = lure_spin(centre, "spin_lure_range", 15, 150, 45, 68, units::suffix(units::Unit::Metres));
     row2->addWidget(lu.btn_lure_start);
     row2->addWidget(lu.btn_lure_stop);
     row2->addWidget(lu.chk_lure_enable);
@@ -240,11 +244,11 @@ QWidget* SkillsTab::_create_lure_tab() {
         lure_box(rules, "chk_lure_stop_giant_cnt", QStringLiteral("Parti devi mobları >= ise dur"), true);
     lu.spn_lure_stop_giant_cnt = lure_spin(rules, "spn_lure_stop_giant_cnt", 1, 20, 2, 84);
     lu.chk_lure_wait_center = lure_box(rules, "chk_lure_wait_center", QStringLiteral("Lure merkezinde bekle"), true);
-    lu.spn_lure_wait_center_ms = lure_spin(rules, "spn_lure_wait_center_ms", 0, 30000, 1000, 98, QStringLiteral(" ms"), 250);
+    lu.spn_lure_wait_center_ms = lure_spin(rules, "spn_lure_wait_center_ms", 0, 30000, 1000, 98, units::suffix(units::Unit::Milliseconds), 250);
     lu.chk_lure_step_wait = lure_box(rules, "chk_lure_step_wait", QStringLiteral("Yürüdükçe her"), false);
-    lu.spn_lure_step_dist = lure_spin(rules, "spn_lure_step_dist", 1, 50, 5, 84, QStringLiteral(" m"));
+    lu.spn_lure_step_dist = lure_spin(rules, "spn_lure_step_dist", 1, 50, 5, 84, units::suffix(units::Unit::Metres));
     lu.spn_lure_step_wait_ms =
-        lure_spin(rules, "spn_lure_step_wait_ms", 100, 10000, 1000, 118, QStringLiteral(" ms bekle"), 250);
+        lure_spin(rules, "spn_lure_step_wait_ms", 100, 10000, 1000, 118, SourceText(QStringLiteral(" ms bekle")), 250);
     auto* missing_lbl = new QLabel(QStringLiteral("Eksik parti üyesi >= ise dur"), rules);
     missing_lbl->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px;"));
     lu.cmb_lure_stop_missing_pt = new QComboBox(rules);
@@ -358,7 +362,8 @@ void SkillsTab::_populate_lure_skills() {
         const skills::SkillMeta& m = avail_model.meta(i);
         if (m.gid != skills::NORMAL_ATTACK && m.cur_lv > 0) ++learned;
     }
-    lu.lbl_lure_learned_hdr->setText(QStringLiteral("Öğrenilmiş Beceriler (%1)").arg(learned));
+    set_source_text(lu.lbl_lure_learned_hdr,
+                    SourceText(QStringLiteral("Öğrenilmiş Beceriler ({1})"), {plain(QString::number(learned))}));
 }
 
 std::optional<skills::SkillMeta> SkillsTab::_get_selected_lure_skill_meta() const {
@@ -437,10 +442,10 @@ void SkillsTab::_on_lure_tree_context_menu(const QPoint& pos) {
     const QString name = QString(m->name).replace(u'&', QStringLiteral("&&"));
     // Only the fixed words are translated: the name stays as the script
     // will read it.
-    QAction* bind = menu.addAction(QStringLiteral("🎯 BIND_SKILL ") + name + QLatin1Char(' ') +
-                                   orvex::tr(QStringLiteral("Olarak Ata")));
-    QAction* line =
-        menu.addAction(QStringLiteral("⚡ SKILL ") + name + QLatin1Char(' ') + orvex::tr(QStringLiteral("Satırı Ekle")));
+    QAction* bind = menu.addAction(QString());
+    set_source_text(bind, SourceText(QStringLiteral("🎯 BIND_SKILL {1} Olarak Ata"), {plain(name)}));
+    QAction* line = menu.addAction(QString());
+    set_source_text(line, SourceText(QStringLiteral("⚡ SKILL {1} Satırı Ekle"), {plain(name)}));
     const QPoint global = lu.tree_lure_skills->viewport()->mapToGlobal(pos);
     QAction* chosen = menu_runner ? menu_runner(menu, global) : menu.exec(global);
     if (chosen == bind) _set_lure_bind_skill_in_script(m->name);
@@ -482,7 +487,8 @@ void SkillsTab::_on_lure_generate_auto_route() {
     const double r = lu.spin_lure_range ? static_cast<double>(lu.spin_lure_range->value()) : 45.0;
     const QString skill = _pick_best_learned_lure_skill_name();
     replace_lure_script(skills::lure_auto_route(c, r, skill));
-    lu.lbl_lure_file_status->setText(QStringLiteral("Oto Rota (%1m • 6 Kol)").arg(static_cast<int>(r)));
+    set_source_text(lu.lbl_lure_file_status,
+                    SourceText(QStringLiteral("Oto Rota ({1} • 6 Kol)"), {units::metres(static_cast<int>(r))}));
     lu.lbl_lure_file_status->setStyleSheet(QStringLiteral("color: #38BDF8; font-size: 11px; font-weight: bold; padding-left: 4px;"));
     _log_lure(QStringLiteral("VavUVO otomatik Lure rotası oluşturuldu: Merkez (") + skills::one_decimal(c.first) +
               QStringLiteral(", ") + skills::one_decimal(c.second) + QStringLiteral("), Yarıçap ") +
@@ -520,7 +526,7 @@ void SkillsTab::_on_lure_load_txt() {
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     replace_lure_script(text);
     _lure_script_path = path;
-    lu.lbl_lure_file_status->setText(info.fileName());
+    set_source_text(lu.lbl_lure_file_status, SourceText(QStringLiteral("{1}"), {plain(info.fileName())}));
     // The count only: the running loop keeps its own script and centre.
     const skills::LureParse p = skills::parse_lure_script(text, tree_json(), state.char_race);
     QSet<int> bad;
@@ -540,7 +546,7 @@ void SkillsTab::_on_lure_save_txt() {
         return;
     }
     _lure_script_path = path;
-    lu.lbl_lure_file_status->setText(QFileInfo(path).fileName());
+    set_source_text(lu.lbl_lure_file_status, SourceText(QStringLiteral("{1}"), {plain(QFileInfo(path).fileName())}));
     _log_lure(QStringLiteral("Script kaydedildi: ") + QFileInfo(path).fileName());
 }
 

@@ -17,10 +17,12 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "ui/tabs/skills/party_buff_catalog_model.h"
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/party_candidates.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -107,7 +109,7 @@ QWidget* SkillsTab::_create_party_buff_tab() {
     pb.spn_pb_range->setFixedWidth(74);
     pb.spn_pb_range->setRange(5, 150);
     pb.spn_pb_range->setValue(45);
-    pb.spn_pb_range->setSuffix(QStringLiteral(" m"));
+    set_source_text(pb.spn_pb_range, units::suffix(units::Unit::Metres), TextRole::Suffix);
     pb.spn_pb_range->setToolTip(
         QStringLiteral("Parti buff, heal, cure ve otomatik diriltme (Ress) becerileri için ayrı dinamik menzil (5–150 m).\n"
                        "Bu mesafeden uzak parti üyelerine buff/ress atılmaz ve yanlarına yürünmez."));
@@ -274,7 +276,7 @@ void SkillsTab::_populate_pb_center_skills() {
         _on_pb_skill_selected(restore);
     } else {
         pb.list_pb_assigned_members->clear();
-        pb.lbl_pb_selected_info->setText(QStringLiteral("Seçili Beceri: Açık parti buff becerisi bulunamadı"));
+        set_source_text(pb.lbl_pb_selected_info, SourceText(QStringLiteral("Seçili Beceri: Açık parti buff becerisi bulunamadı")));
     }
 }
 
@@ -282,15 +284,15 @@ void SkillsTab::_on_pb_skill_selected(int row) {
     if (!pb.list_pb_assigned_members) return;
     pb.list_pb_assigned_members->clear();
     if (row < 0 || row >= pb_model->rowCount()) {
-        pb.lbl_pb_selected_info->setText(QStringLiteral("Seçili Beceri: -"));
+        set_source_text(pb.lbl_pb_selected_info, SourceText(QStringLiteral("Seçili Beceri: -")));
         return;
     }
     const PartyBuffCatalogRow& r = pb_model->rows()[static_cast<std::size_t>(row)].row;
     const QString label = r.label.isEmpty() ? r.key : r.label;
     const QStringList* m = _party_buff_assignments.find(r.key);
     const QStringList members = m ? *m : QStringList();
-    pb.lbl_pb_selected_info->setText(QStringLiteral("Seçili Beceri: ") + label + QStringLiteral(" (") +
-                                     QString::number(members.size()) + QStringLiteral(" Üye)"));
+    set_source_text(pb.lbl_pb_selected_info, SourceText(QStringLiteral("Seçili Beceri: {1} ({2} Üye)"),
+                                                        {plain(label), plain(QString::number(members.size()))}));
     pb.lbl_pb_selected_info->setStyleSheet(QStringLiteral("color: #38BDF8; font-size: 11px; font-weight: bold;"));
     for (const QString& name : members) {
         auto* item = new QListWidgetItem(QStringLiteral("👤  ") + name, pb.list_pb_assigned_members);

@@ -13,6 +13,7 @@
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/ress_options.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -136,7 +137,7 @@ void SkillsTab::_on_ress_skill_changed() {
         rs.chk_auto_ress->setEnabled(e.boxes_enabled);
     }
     if (rs.lbl_ress_status_hint) {
-        rs.lbl_ress_status_hint->setText(skills::ress_hint_text(e.hint, rs.cmb_ress_skill->currentText()));
+        set_source_text(rs.lbl_ress_status_hint, skills::ress_hint_text(e.hint, rs.cmb_ress_skill->currentText()));
         rs.lbl_ress_status_hint->setStyleSheet(skills::ress_hint_style(e.hint));
     }
 }

@@ -19,6 +19,7 @@
 #include "ui/tabs/skills/series_badge_widget.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -61,7 +62,6 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
         QStringLiteral("border: 1px solid #CA8A04; border-radius: 4px; background-color: #000000;"));
     lbl_active_m_title = new QLabel(QStringLiteral("Bicheon (Lv. 0)"), header);
     lbl_active_m_title->setObjectName(QStringLiteral("lbl_active_m_title"));
-    lbl_active_m_title->setProperty("_orvex_no_i18n", true);  // a mastery name and its level
     lbl_active_m_title->setStyleSheet(QStringLiteral("color: #38BDF8; font-weight: bold; font-size: 13px;"));
     btn_tree_raise_m = new QPushButton(QStringLiteral("➕ Ustalık Yükselt (+1)"), header);
     btn_tree_raise_m->setObjectName(QStringLiteral("btn_tree_raise_m"));
@@ -170,7 +170,6 @@ void SkillsTab::_apply_race_layout(const QString& race_str) {
         auto* b = new QPushButton(mastery_btn_container);
         b->setObjectName(QStringLiteral("btn_mastery_") + id);
         b->setCheckable(true);
-        b->setProperty("_orvex_no_i18n", true);  // a mastery name and its level
         b->setFixedHeight(28);
         b->setIcon(QIcon(GAME_DATA().get_mastery_icon(r.icon, 18)));
         b->setIconSize(QSize(18, 18));
@@ -196,8 +195,8 @@ void SkillsTab::_update_mastery_button_labels() {
         const int lv = state.mastery(id);
         const bool autos = is_on(state.mastery_auto_raise, id);
         const QString name = QString::fromUtf8(r.name);
-        it->second->setText(QLatin1Char(' ') + (autos ? QStringLiteral("⚡ ") : QString()) + name + QStringLiteral(" Lv.") +
-                            QString::number(lv));
+        set_source_text(it->second, SourceText(autos ? QStringLiteral(" ⚡ {1} Lv.{2}") : QStringLiteral(" {1} Lv.{2}"),
+                                               {plain(name), plain(QString::number(lv))}));
         const bool learned = lv > 0;
         skills::restyle(
             it->second,
@@ -211,10 +210,13 @@ void SkillsTab::_update_mastery_button_labels() {
                      learned ? QStringLiteral("#F8FAFC") : QStringLiteral("#64748B"),
                      learned ? QStringLiteral("#334155") : QStringLiteral("#1E2638"),
                      learned ? QStringLiteral("#0E1726") : QStringLiteral("#070B14")));
-        QString tip = name + QStringLiteral(" Ustalığı — Seviye: ") + QString::number(lv) + QStringLiteral(" / ") +
-                      QString::number(server_max_cap);
-        if (autos) tip += QStringLiteral("\n(Otomatik Aç/Yükselt: AKTİF ⚡)");
-        it->second->setToolTip(tip);
+        const SourceText level(QStringLiteral("{1} Ustalığı — Seviye: {2} / {3}"),
+                               {plain(name), plain(QString::number(lv)), plain(QString::number(server_max_cap))});
+        set_source_text(it->second,
+                        autos ? SourceText(QStringLiteral("{1}\n{2}"),
+                                           {level, SourceText(QStringLiteral("(Otomatik Aç/Yükselt: AKTİF ⚡)"))})
+                              : level,
+                        TextRole::ToolTip);
     }
 }
 
@@ -227,12 +229,13 @@ void SkillsTab::_update_mastery_cap_display() {
         QStringLiteral("background-color: #0B1120; color: %1; font-size: 11px; font-weight: bold; "
                        "border: 1px solid %2; border-radius: 4px; padding: 3px 10px;")
             .arg(QLatin1String(b.color), QLatin1String(b.border)));
-    lbl_mastery_cap->setText(b.text);
-    lbl_mastery_cap->setToolTip(b.tooltip);
+    set_source_text(lbl_mastery_cap, b.text);
+    set_source_text(lbl_mastery_cap, b.tooltip, TextRole::ToolTip);
 }
 
 void SkillsTab::_update_sp_display() {
-    if (lbl_tree_sp) lbl_tree_sp->setText(QStringLiteral("⚡ Mevcut SP: ") + text::grouped(state.sp()) + QStringLiteral(" SP"));
+    if (lbl_tree_sp)
+        set_source_text(lbl_tree_sp, SourceText(QStringLiteral("⚡ Mevcut SP: {1} SP"), {plain(text::grouped(state.sp()))}));
     _update_mastery_cap_display();
 }
 
@@ -246,18 +249,19 @@ void SkillsTab::_on_select_mastery(const QString& mid) {
     }
     const int cur = state.mastery(mid);
     const QString name = skills::mastery_name(state.char_race, mid);
-    lbl_active_m_title->setText(name + QStringLiteral(" (Lv. ") + QString::number(cur) + QLatin1Char(')'));
+    set_source_text(lbl_active_m_title,
+                    SourceText(QStringLiteral("{1} (Lv. {2})"), {plain(name), plain(QString::number(cur))}));
     const qint64 cost = GAME_DATA().get_mastery_sp_cost(cur + 1);
     const int total = skills::race_total(state.char_race, [this](const QString& m) { return state.mastery(m); });
     const skills::RaiseButton rb =
         skills::raise_button(cur, server_max_cap, total, GAME_DATA().get_mastery_cap(state.char_race.toStdString()),
                              state.char_level, state.sp(), cost);
-    btn_tree_raise_m->setText(rb.text);
+    set_source_text(btn_tree_raise_m, rb.text);
     btn_tree_raise_m->setEnabled(rb.enabled);
     if (chk_auto_raise) {
         const QSignalBlocker block(chk_auto_raise);
         chk_auto_raise->setChecked(is_on(state.mastery_auto_raise, mid));
-        chk_auto_raise->setText(name + QStringLiteral("'u Otomatik Aç/Yükselt"));
+        set_source_text(chk_auto_raise, SourceText(QStringLiteral("{1}'u Otomatik Aç/Yükselt"), {plain(name)}));
     }
     _update_mastery_button_labels();
     _update_mastery_cap_display();

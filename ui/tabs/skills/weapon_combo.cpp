@@ -23,6 +23,9 @@ const WeaponTemplate EUROPEAN_WEAPON_TEMPLATES[7] = {
 
 namespace {
 
+// An item name in a menu line: an ampersand is a letter, not a shortcut mark.
+PlainArg menu_name(const QString& name) { return plain(QString(name).replace(u'&', QStringLiteral("&&"))); }
+
 QString plus_part(const GearEntry& g) { return g.plus > 0 ? QStringLiteral(" +%1").arg(g.plus) : QString(); }
 
 const GearEntry* first_of(const std::vector<GearEntry>& v, bool shield) {
@@ -31,7 +34,7 @@ const GearEntry* first_of(const std::vector<GearEntry>& v, bool shield) {
     return nullptr;
 }
 
-WeaponMenuEntry header(const QString& t) { return {WeaponMenuEntry::Header, t, {}, {}, {}, std::nullopt}; }
+WeaponMenuEntry header(const SourceText& t) { return {WeaponMenuEntry::Header, t, {}, {}, {}, std::nullopt}; }
 WeaponMenuEntry separator() { return {WeaponMenuEntry::Separator, {}, {}, {}, {}, std::nullopt}; }
 
 }  // namespace
@@ -41,7 +44,8 @@ std::vector<WeaponMenuEntry> weapon_menu_entries(const std::vector<GearEntry>& e
     const bool any_shield = first_of(equipped, true) || first_of(bag, true);
     auto gear_entry = [any_shield](const GearEntry& g) {
         const QString code = g.is_one_handed && any_shield ? g.w_type + QStringLiteral(",shield") : g.w_type;
-        return WeaponMenuEntry{WeaponMenuEntry::Choice, g.full_label, g.item_id, g.short_label, code, g};
+        return WeaponMenuEntry{WeaponMenuEntry::Choice, SourceText(QStringLiteral("{1}"), {menu_name(g.full_label)}),
+                               g.item_id, g.short_label, code, g};
     };
     std::vector<WeaponMenuEntry> out;
     out.push_back({WeaponMenuEntry::Choice, QStringLiteral("🔄 Otomatik (Mevcut Kuşanılmış Silah)"), {},
@@ -52,16 +56,19 @@ std::vector<WeaponMenuEntry> weapon_menu_entries(const std::vector<GearEntry>& e
         const GearEntry* w = first_of(equipped, false);
         const GearEntry* s = first_of(equipped, true);
         if (w && s && w->is_one_handed) {
-            const QString text = w->name + plus_part(*w) + QStringLiteral(" + ") + s->name + plus_part(*s) +
-                                 QStringLiteral(" [Üstümüzde Set]");
-            out.push_back({WeaponMenuEntry::Choice, text, w->item_id, text, w->w_type + QStringLiteral(",shield"), *w});
+            const QString label = w->name + plus_part(*w) + QStringLiteral(" + ") + s->name + plus_part(*s) +
+                                  QStringLiteral(" [Üstümüzde Set]");
+            const SourceText text(QStringLiteral("{1} + {2} [Üstümüzde Set]"),
+                                  {menu_name(w->name + plus_part(*w)), menu_name(s->name + plus_part(*s))});
+            out.push_back({WeaponMenuEntry::Choice, text, w->item_id, label, w->w_type + QStringLiteral(",shield"), *w});
         }
         for (const GearEntry& g : equipped) out.push_back(gear_entry(g));
     } else {
         out.push_back(header(QStringLiteral("   (Üstümüzde kuşanılmış silah tespit edilmedi)")));
     }
     out.push_back(separator());
-    out.push_back(header(QStringLiteral("🎒 ENVANTERDEKİ SİLAH & KALKANLAR (%1 Adet)").arg(bag.size())));
+    out.push_back(header(SourceText(QStringLiteral("🎒 ENVANTERDEKİ SİLAH & KALKANLAR ({1} Adet)"),
+                                    {plain(QString::number(bag.size()))})));
     if (!bag.empty())
         for (const GearEntry& g : bag) out.push_back(gear_entry(g));
     else

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/tabs/skills/gear_detection.h"
+#include "core/i18n/source_text.h"
 #include "ui/tabs/skills/skill_meta.h"
 
 namespace orvex::skills {
@@ -30,7 +31,7 @@ extern const WeaponTemplate EUROPEAN_WEAPON_TEMPLATES[7];
 struct WeaponMenuEntry {
     enum Kind { Choice, Separator, Header };
     Kind kind = Choice;
-    QString text;          // the menu's text (Header: the disabled line)
+    SourceText text;       // the menu's text (Header: the disabled line); item names plain
     QString icon_item_id;  // the 22 px icon's item; empty for none
     // What a choice sets: the slot label, the code and the item record.
     QString label;

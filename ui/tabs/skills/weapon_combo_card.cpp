@@ -167,22 +167,22 @@ void WeaponComboCard::_on_pick_weapon_combo(const QString& slot_key, QPushButton
         skills::weapon_menu_entries(gear.first, gear.second, deps_.race ? deps_.race() : QStringLiteral("Chinese"));
     QMenu menu(this);
     menu.setStyleSheet(MENU_QSS);
-    // The menu lives only while it is open: the window's language pass never
-    // reaches it, so its fixed texts are put in the language here. Gear
-    // entries carry item names and stay as built.
     std::map<QAction*, const WeaponMenuEntry*> actions;
     for (const WeaponMenuEntry& e : entries) {
         switch (e.kind) {
         case WeaponMenuEntry::Separator:
             menu.addSeparator();
             break;
-        case WeaponMenuEntry::Header:
-            menu.addAction(_escape_qt_amp(orvex::tr(e.text)))->setEnabled(false);
+        case WeaponMenuEntry::Header: {
+            QAction* a = menu.addAction(QString());
+            set_source_text(a, e.text);
+            a->setEnabled(false);
             break;
+        }
         case WeaponMenuEntry::Choice: {
-            // An ampersand in an item name is a letter, not a shortcut mark.
-            QAction* a = menu.addAction(e.item ? QString(e.text).replace(u'&', QStringLiteral("&&"))
-                                               : _escape_qt_amp(orvex::tr(e.text)));
+            // Item names are plain arguments, their ampersands doubled.
+            QAction* a = menu.addAction(QString());
+            set_source_text(a, e.text);
             if (!e.icon_item_id.isEmpty())
                 if (const QPixmap pm = icon(e.icon_item_id, 22); !pm.isNull()) a->setIcon(QIcon(pm));
             actions[a] = &e;

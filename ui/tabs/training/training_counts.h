@@ -7,6 +7,8 @@
 #include <QString>
 #include <cmath>
 
+#include "core/i18n/units.h"
+#include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "core/world/entity_table.h"
 
@@ -34,14 +36,15 @@ inline int count_in_area(const EntityTable& ents, double cx, double cz, double r
     return n;
 }
 
-inline QString one_decimal(double v) { return QString::number(v, 'f', 1); }
+inline QString one_decimal(double v) { return text::fixed(v, 1); }
 
-inline QString live_pos_text(double x, double z) {
-    return QStringLiteral("Karakter Konumu: (") + one_decimal(x) + QStringLiteral(", ") + one_decimal(z) +
-           QLatin1Char(')');
+inline SourceText live_pos_text(double x, double z) {
+    return SourceText(QStringLiteral("Karakter Konumu: ({1}, {2})"), {plain(one_decimal(x)), plain(one_decimal(z))});
 }
-inline QString dist_center_text(double d) { return QStringLiteral("Merkeze Mesafe: ") + one_decimal(d) + QLatin1Char('m'); }
-inline QString mobs_text(int n) { return QStringLiteral("Menzildeki Canavar: ") + QString::number(n) + QStringLiteral(" Adet"); }
+inline SourceText dist_center_text(double d) {
+    return SourceText(QStringLiteral("Merkeze Mesafe: {1}"), {units::metres(d, 1)});
+}
+inline SourceText mobs_text(int n) { return SourceText(QStringLiteral("Menzildeki Canavar: {1}"), {units::pieces(n)}); }
 
 inline const char* const LIVE_POS_STYLE = "color: #94A3B8; font-size: 11px;";
 inline const char* const DIST_INSIDE_STYLE = "color: #38BDF8; font-size: 11px; font-weight: bold;";

@@ -28,7 +28,7 @@ void TrainingTab::_action_set_current_pos() {
     }
     if (!position_reported(x, z)) {
         log(QStringLiteral("[!] Karakter koordinatları henüz alınamadı (Dünyaya giriş bekleniyor)."));
-        QToolTip::showText(QCursor::pos(), orvex::tr(QStringLiteral("⚠️ Karakter konumu henüz sunucudan gelmedi!")),
+        QToolTip::showText(QCursor::pos(), orvex::render(SourceText(QStringLiteral("⚠️ Karakter konumu henüz sunucudan gelmedi!"))),
                            this);
         return;
     }
@@ -42,8 +42,9 @@ void TrainingTab::_action_set_current_pos() {
     log(QStringLiteral("[+] Kasma Alanı Güncellendi: Merkez=(") + xs + QStringLiteral(", ") + zs +
         QStringLiteral(") | Yarıçap=") + QString::number(r) + QLatin1Char('m'));
     QToolTip::showText(QCursor::pos(),
-                       orvex::tr(QStringLiteral("📍 Kasma alanı ayarlandı:\nX: ") + xs + QStringLiteral("\nZ: ") + zs +
-                                 QStringLiteral("\nYarıçap: ") + QString::number(r) + QLatin1Char('m')),
+                       orvex::render(SourceText(QStringLiteral("{1}\nX: {2}\nZ: {3}\n{4}"),
+                                         {SourceText(QStringLiteral("📍 Kasma alanı ayarlandı:")), plain(xs), plain(zs),
+                                          SourceText(QStringLiteral("Yarıçap: {1}"), {units::metres(r)})})),
                        this);
 }
 
@@ -77,13 +78,13 @@ void TrainingTab::update_stats(const CharacterStats& st) {
     const double px = double(st.position.x), pz = double(st.position.z);
     // A position that is not finite leaves the labels as they are.
     if (!std::isfinite(px) || !std::isfinite(pz)) return;
-    QString pos = training::live_pos_text(px, pz);
+    SourceText pos = training::live_pos_text(px, pz);
     if (pos != live_pos_shown_) {
         live_pos_shown_ = std::move(pos);
         set_source_text(lbl_live_pos, live_pos_shown_);
     }
     const double d = training::ground_distance(px, pz, area_.spn_x(), area_.spn_z());
-    QString dist = training::dist_center_text(d);
+    SourceText dist = training::dist_center_text(d);
     if (dist != dist_shown_) {
         dist_shown_ = std::move(dist);
         set_source_text(lbl_dist_center, dist_shown_);

@@ -15,6 +15,7 @@
 #include "ui/tabs/training/training_presets.h"
 #include "ui/theme.h"
 #include "ui/training_area.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -110,7 +111,7 @@ void TrainingTab::_init_ui() {
     spn_range->setRange(settings::TrainingSettings::RANGE_MIN, settings::TrainingSettings::RANGE_MAX);
     spn_range->setSingleStep(1);
     spn_range->setValue(v.range);
-    spn_range->setSuffix(QStringLiteral(" metre"));
+    set_source_text(spn_range, units::suffix(units::Unit::Metres), TextRole::Suffix);
     spn_range->setKeyboardTracking(false);
     connect(spn_range, &QSpinBox::valueChanged, this, [this](int r) { area_.edit_range(r); });
     grid->addWidget(spn_range, 2, 1);
@@ -124,9 +125,11 @@ void TrainingTab::_init_ui() {
     stat_bar->setSpacing(10);
     lbl_live_pos = new QLabel(QStringLiteral("Karakter Konumu: (Bekleniyor...)"), gb_area);
     lbl_live_pos->setObjectName(QStringLiteral("lbl_live_pos"));
-    lbl_dist_center = new QLabel(QStringLiteral("Merkeze Mesafe: 0.0m"), gb_area);
+    lbl_dist_center = new QLabel(gb_area);
+    set_source_text(lbl_dist_center, training::dist_center_text(0.0));
     lbl_dist_center->setObjectName(QStringLiteral("lbl_dist_center"));
-    lbl_mobs_in_range = new QLabel(QStringLiteral("Menzildeki Canavar: 0 Adet"), gb_area);
+    lbl_mobs_in_range = new QLabel(gb_area);
+    set_source_text(lbl_mobs_in_range, training::mobs_text(0));
     lbl_mobs_in_range->setObjectName(QStringLiteral("lbl_mobs_in_range"));
     for (QLabel* l : {lbl_live_pos, lbl_dist_center, lbl_mobs_in_range}) {
         l->setTextFormat(Qt::PlainText);

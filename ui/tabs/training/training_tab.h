@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/i18n/source_text.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
 
@@ -97,8 +98,8 @@ private:
     Hooks hooks_;
     // What the live labels show, so a text or style is written only when
     // it changes (-1: not yet written by this tab).
-    QString live_pos_shown_;
-    QString dist_shown_;
+    SourceText live_pos_shown_;
+    SourceText dist_shown_;
     int dist_state_ = 0;  // 0 inside (blue), 1 outside (red)
     int mobs_shown_ = -1;
     int mobs_state_ = 1;  // 1 some (green), 0 none (grey)

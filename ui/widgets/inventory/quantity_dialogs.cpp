@@ -12,7 +12,6 @@
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
-#include "ui/widgets/inventory/source_text_widgets.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -25,24 +24,38 @@ int clamp_int(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>
 
 QString esc(const QString& s) { return s.toHtmlEscaped(); }
 
-using inventory::source_button;
-using inventory::source_label;
+QLabel* new_label(const SourceText& text, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    set_source_text(l, text);
+    return l;
+}
+
+QPushButton* new_button(const SourceText& text, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    set_source_text(b, text);
+    return b;
+}
+
+// An item name or code, shown as given inside `markup` ("...{1}...").
+SourceText named(const char* markup, const QString& name) {
+    return SourceText(QString::fromUtf8(markup), {plain(esc(name))});
+}
 
 // The three quick buttons under a quantity spin box: each only sets the
 // box (whose own signal refreshes the preview).
 QHBoxLayout* quick_row(QSpinBox* spn, QDialog* dlg, const QString& half_text, int half, const QString& last_name,
-                       const QString& last_text, int last) {
+                       const SourceText& last_text, int last) {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     const struct {
         const char* name;
-        QString text;
+        SourceText text;
         int value;
-    } buttons[] = {{"btn_one", QStringLiteral("1 Adet"), 1},
-                   {"btn_half", QStringLiteral("Yarısı (") + half_text + QStringLiteral(")"), half},
+    } buttons[] = {{"btn_one", SourceText(QStringLiteral("1 Adet")), 1},
+                   {"btn_half", SourceText(QStringLiteral("Yarısı ({1})"), {plain(half_text)}), half},
                    {nullptr, last_text, last}};
     for (const auto& b : buttons) {
-        auto* btn = source_button(b.text, dlg);
+        auto* btn = new_button(b.text, dlg);
         btn->setObjectName(b.name ? QLatin1String(b.name) : last_name);
         const int v = b.value;
         QObject::connect(btn, &QPushButton::clicked, spn, [spn, v] { spn->setValue(v); });
@@ -52,14 +65,14 @@ QHBoxLayout* quick_row(QSpinBox* spn, QDialog* dlg, const QString& half_text, in
 }
 
 // "İptal" (rejects) and the styled confirm button, right-aligned.
-QPushButton* confirm_row(QVBoxLayout* lay, QDialog* dlg, const QString& confirm_text, const char* sheet) {
+QPushButton* confirm_row(QVBoxLayout* lay, QDialog* dlg, const SourceText& confirm_text, const char* sheet) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* cancel = source_button(QStringLiteral("İptal"), dlg);
+    auto* cancel = new_button(SourceText(QStringLiteral("İptal")), dlg);
     cancel->setObjectName(QStringLiteral("btn_cancel"));
     cancel->setAutoDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, dlg, &QDialog::reject);
-    auto* ok = source_button(confirm_text, dlg);
+    auto* ok = new_button(confirm_text, dlg);
     ok->setObjectName(QStringLiteral("btn_confirm"));
     ok->setAutoDefault(false);
     ok->setStyleSheet(QLatin1String(sheet));
@@ -113,7 +126,7 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
       _unit_price(std::max<std::int64_t>(0, unit_price)),
       _npc_hint(npc_hint) {
     const std::int64_t held = std::max<std::int64_t>(1, max_qty);
-    setWindowTitle(orvex::tr(QStringLiteral("💰 Eşya Satış Onayı")));
+    set_source_text(this, SourceText(QStringLiteral("💰 Eşya Satış Onayı")));
     setMinimumWidth(380);
     setStyleSheet(QStringLiteral(
         "QDialog { background-color: #0B101E; color: #F8FAFC; }"
@@ -146,21 +159,17 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
                                "background-color: #070B15; border: 1px solid #243556; border-radius: 5px;", this));
     auto* info = new QVBoxLayout;
     info->setSpacing(3);
-    auto* name = source_label(QStringLiteral("<b style='color:#F8FAFC; font-size:13px;'>") + esc(item_name) +
-                                QStringLiteral("</b>"),
-                            this);
+    auto* name = new_label(named("<b style='color:#F8FAFC; font-size:13px;'>{1}</b>", item_name), this);
     name->setObjectName(QStringLiteral("lbl_name"));
     info->addWidget(name);
-    QString detail;
-    if (_max_qty > 1)
-        detail = QStringLiteral("Mevcut Adet: <b style='color:#38BDF8;'>") + text::grouped(held) +
-                 QStringLiteral("</b>  |  ");
-    if (_unit_price > 0)
-        detail += QStringLiteral("Birim Satış: <b style='color:#FBBF24;'>") + text::grouped(_unit_price) +
-                  QStringLiteral(" Gold</b>");
-    else
-        detail += QStringLiteral("Birim Satış: <b style='color:#94A3B8;'>Sunucu Fiyatı</b>");
-    auto* lbl_detail = source_label(detail, this);
+    const SourceText price = _unit_price > 0 ? SourceText(QStringLiteral("Birim Satış: <b style='color:#FBBF24;'>{1} Gold</b>"),
+                                                          {plain(text::grouped(_unit_price))})
+                                             : SourceText(QStringLiteral("Birim Satış: <b style='color:#94A3B8;'>Sunucu Fiyatı</b>"));
+    const SourceText detail =
+        _max_qty > 1 ? SourceText(QStringLiteral("Mevcut Adet: <b style='color:#38BDF8;'>{1}</b>  |  {2}"),
+                                  {plain(text::grouped(held)), price})
+                     : price;
+    auto* lbl_detail = new_label(detail, this);
     lbl_detail->setObjectName(QStringLiteral("lbl_detail"));
     info->addWidget(lbl_detail);
     header->addLayout(info, 1);
@@ -169,7 +178,7 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
     if (_max_qty > 1) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        row->addWidget(source_label(QStringLiteral("Satılacak Miktar:"), this));
+        row->addWidget(new_label(SourceText(QStringLiteral("Satılacak Miktar:")), this));
         spn_qty = new QSpinBox(this);
         spn_qty->setObjectName(QStringLiteral("spn_qty"));
         spn_qty->setRange(1, static_cast<int>(_max_qty));
@@ -177,7 +186,7 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
         spn_qty->setFixedWidth(110);
         connect(spn_qty, &QSpinBox::valueChanged, this, [this] { _update_total_label(); });
         row->addWidget(spn_qty);
-        auto* all = source_button(QStringLiteral("Tümü (") + text::grouped(_max_qty) + QStringLiteral(")"), this);
+        auto* all = new_button(SourceText(QStringLiteral("Tümü ({1})"), {plain(text::grouped(_max_qty))}), this);
         all->setObjectName(QStringLiteral("btn_all"));
         all->setFixedHeight(28);
         connect(all, &QPushButton::clicked, this, [this] { spn_qty->setValue(static_cast<int>(_max_qty)); });
@@ -185,7 +194,7 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
         row->addStretch();
         lay->addLayout(row);
     } else {
-        auto* q = source_label(QStringLiteral("Bu eşyayı satmak istediğinize emin misiniz?"), this);
+        auto* q = new_label(SourceText(QStringLiteral("Bu eşyayı satmak istediğinize emin misiniz?")), this);
         q->setObjectName(QStringLiteral("lbl_question"));
         q->setStyleSheet(QStringLiteral("color: #E2E8F0; font-size: 12px;"));
         lay->addWidget(q);
@@ -198,7 +207,7 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
     lay->addWidget(lbl_total);
 
     if (!_npc_hint.isEmpty()) {
-        auto* hint = source_label(_npc_hint, this);
+        auto* hint = new_label(_npc_hint, this);
         hint->setObjectName(QStringLiteral("lbl_hint"));
         hint->setWordWrap(true);
         lay->addWidget(hint);
@@ -207,18 +216,20 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch();
-    auto* cancel = source_button(QStringLiteral("İptal"), this);
+    auto* cancel = new_button(SourceText(QStringLiteral("İptal")), this);
     cancel->setObjectName(QStringLiteral("btn_cancel"));
     cancel->setFixedHeight(30);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    btn_sell_sel = source_button(_max_qty == 1 ? QStringLiteral("💰 Sat") : QStringLiteral("💰 Seçili Miktarı Sat"), this);
+    btn_sell_sel =
+        new_button(SourceText(_max_qty == 1 ? QStringLiteral("💰 Sat") : QStringLiteral("💰 Seçili Miktarı Sat")), this);
     btn_sell_sel->setObjectName(QStringLiteral("btn_sell_sel"));
     btn_sell_sel->setFixedHeight(30);
     connect(btn_sell_sel, &QPushButton::clicked, this, [this] { _on_sell_selected(); });
     buttons->addWidget(btn_sell_sel);
     if (_max_qty > 1) {
-        btn_sell_all = source_button(QStringLiteral("💰 Tümünü Sat (x") + text::grouped(_max_qty) + QStringLiteral(")"), this);
+        btn_sell_all =
+            new_button(SourceText(QStringLiteral("💰 Tümünü Sat (x{1})"), {plain(text::grouped(_max_qty))}), this);
         btn_sell_all->setObjectName(QStringLiteral("btn_sell_all"));
         btn_sell_all->setFixedHeight(30);
         connect(btn_sell_all, &QPushButton::clicked, this, [this] { _on_sell_all(); });
@@ -231,12 +242,12 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
 void SellConfirmDialog::_update_total_label() {
     const std::int64_t q = spn_qty ? spn_qty->value() : 1;
     if (_unit_price > 0) {
-        set_source_text(lbl_total, QStringLiteral("💰 Seçili Miktar (<b>x") + text::grouped(q) +
-                                       QStringLiteral("</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+") +
-                                       text::grouped(q * _unit_price) + QStringLiteral(" Gold</b>"));
+        set_source_text(lbl_total,
+                        SourceText(QStringLiteral("💰 Seçili Miktar (<b>x{1}</b>) Tahmini Kazanç: <b style='color:#4ADE80;'>+{2} Gold</b>"),
+                                   {plain(text::grouped(q)), plain(text::grouped(q * _unit_price))}));
     } else {
-        set_source_text(lbl_total, QStringLiteral("💰 Satılacak Miktar: <b style='color:#4ADE80;'>x") + text::grouped(q) +
-                                       QStringLiteral("</b>"));
+        set_source_text(lbl_total, SourceText(QStringLiteral("💰 Satılacak Miktar: <b style='color:#4ADE80;'>x{1}</b>"),
+                                              {plain(text::grouped(q))}));
     }
 }
 
@@ -255,7 +266,7 @@ void SellConfirmDialog::_on_sell_all() {
 SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& item_id, const bj::value& qty,
                                        QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(orvex::tr(QStringLiteral("Eşya Böl (Split Stack)")));
+    set_source_text(this, SourceText(QStringLiteral("Eşya Böl (Split Stack)")));
     setModal(true);
     setMinimumWidth(360);
     max_qty = clamp_int(std::max<std::int64_t>(2, dialog_quantity(qty, 2)));
@@ -265,20 +276,18 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
     auto* lay = new QVBoxLayout(this);
     lay->setSpacing(10);
     lay->setContentsMargins(16, 16, 16, 16);
-    auto* title = source_label(QStringLiteral("✂️ <b style='color:#38BDF8; font-size:13px;'>") + esc(item_name) +
-                                 QStringLiteral("</b>"),
-                             this);
+    auto* title = new_label(named("✂️ <b style='color:#38BDF8; font-size:13px;'>{1}</b>", item_name), this);
     title->setObjectName(QStringLiteral("lbl_title"));
     lay->addWidget(title);
-    auto* stack = source_label(QStringLiteral("Mevcut Yığın: <b style='color:#F8FAFC;'>") + QString::number(max_qty) +
-                                 QStringLiteral(" adet</b> (Kod: ") + esc(item_id) + QStringLiteral(")"),
-                             this);
+    auto* stack = new_label(SourceText(QStringLiteral("Mevcut Yığın: <b style='color:#F8FAFC;'>{1} adet</b> (Kod: {2})"),
+                                       {plain(QString::number(max_qty)), plain(esc(item_id))}),
+                            this);
     stack->setObjectName(QStringLiteral("lbl_stack"));
     stack->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
     lay->addWidget(stack);
 
     auto* row = new QHBoxLayout;
-    row->addWidget(source_label(QStringLiteral("Ayrılacak Adet:"), this));
+    row->addWidget(new_label(SourceText(QStringLiteral("Ayrılacak Adet:")), this));
     spn_qty = new QSpinBox(this);
     spn_qty->setObjectName(QStringLiteral("spn_qty"));
     spn_qty->setRange(1, max_qty - 1);
@@ -289,7 +298,7 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
 
     lay->addLayout(quick_row(spn_qty, this, QString::number(max_qty / 2), std::max(1, max_qty / 2),
                              QStringLiteral("btn_max"),
-                             QStringLiteral("Maks (") + QString::number(max_qty - 1) + QStringLiteral(")"), max_qty - 1));
+                             SourceText(QStringLiteral("Maks ({1})"), {plain(QString::number(max_qty - 1))}), max_qty - 1));
 
     lbl_preview = new QLabel(this);
     lbl_preview->setObjectName(QStringLiteral("lbl_preview"));
@@ -297,16 +306,15 @@ SplitConfirmDialog::SplitConfirmDialog(const QString& item_name, const QString& 
     lay->addWidget(lbl_preview);
     _update_preview();
 
-    QPushButton* ok = confirm_row(lay, this, QStringLiteral("✂️ Böl"), CONFIRM_SHEET);
+    QPushButton* ok = confirm_row(lay, this, SourceText(QStringLiteral("✂️ Böl")), CONFIRM_SHEET);
     connect(ok, &QPushButton::clicked, this, [this] { _on_confirm(); });
 }
 
 void SplitConfirmDialog::_update_preview() {
     const int q = spn_qty->value();
-    set_source_text(lbl_preview, QStringLiteral("Orijinal Slotta Kalacak: <b style='color:#FBBF24;'>") +
-                                     QString::number(max_qty - q) +
-                                     QStringLiteral("</b>  |  Yeni Slota Ayrılacak: <b style='color:#38BDF8;'>") +
-                                     QString::number(q) + QStringLiteral("</b>"));
+    set_source_text(lbl_preview, SourceText(QStringLiteral("Orijinal Slotta Kalacak: <b style='color:#FBBF24;'>{1}</b>  |  "
+                                                           "Yeni Slota Ayrılacak: <b style='color:#38BDF8;'>{2}</b>"),
+                                            {plain(QString::number(max_qty - q)), plain(QString::number(q))}));
 }
 
 void SplitConfirmDialog::_on_confirm() {
@@ -319,8 +327,12 @@ void SplitConfirmDialog::_on_confirm() {
 StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item_id, const bj::value& qty,
                                    const QString& target_label, const QString& mode, QWidget* parent)
     : QDialog(parent), _is_withdraw(mode == QLatin1String("withdraw")), _target_label(target_label) {
-    setWindowTitle(orvex::tr(target_label + (_is_withdraw ? QStringLiteral("'dan Çek") : QStringLiteral("'ya Gönder")) +
-                             QStringLiteral(" — Adet Seçimi")));
+    // The place ("Depo", "Guild Depo") is a word of the program, rendered
+    // in the language like the rest.
+    const SourceText place(target_label);
+    set_source_text(this, SourceText(_is_withdraw ? QStringLiteral("{1}'dan Çek — Adet Seçimi")
+                                                  : QStringLiteral("{1}'ya Gönder — Adet Seçimi"),
+                                     {place}));
     setModal(true);
     setMinimumWidth(360);
     max_qty = clamp_int(std::max<std::int64_t>(2, dialog_quantity(qty, 2)));
@@ -336,17 +348,13 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
                                "background-color: #111827; border: 1px solid #334155; border-radius: 6px;", this));
     auto* info = new QVBoxLayout;
     info->setSpacing(2);
-    auto* name = source_label(QStringLiteral("<b style='color:#38BDF8; font-size:13px;'>") + esc(item_name) +
-                                QStringLiteral("</b>"),
-                            this);
+    auto* name = new_label(named("<b style='color:#38BDF8; font-size:13px;'>{1}</b>", item_name), this);
     name->setObjectName(QStringLiteral("lbl_name"));
     info->addWidget(name);
-    const QString target = esc(target_label);
-    auto* amount = source_label(
-        _is_withdraw ? target + QStringLiteral(" Miktarı: <b style='color:#F8FAFC;'>") + text::grouped(max_qty) +
-                           QStringLiteral(" adet</b>  →  Çanta")
-                     : QStringLiteral("Çantadaki Miktar: <b style='color:#F8FAFC;'>") + text::grouped(max_qty) +
-                           QStringLiteral(" adet</b>  →  ") + target,
+    auto* amount = new_label(
+        SourceText(_is_withdraw ? QStringLiteral("{1} Miktarı: <b style='color:#F8FAFC;'>{2} adet</b>  →  Çanta")
+                                : QStringLiteral("Çantadaki Miktar: <b style='color:#F8FAFC;'>{2} adet</b>  →  {1}"),
+                   {place, plain(text::grouped(max_qty))}),
         this);
     amount->setObjectName(QStringLiteral("lbl_amount"));
     amount->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
@@ -355,7 +363,8 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
     lay->addLayout(header);
 
     auto* row = new QHBoxLayout;
-    row->addWidget(source_label(_is_withdraw ? QStringLiteral("Çekilecek Adet:") : QStringLiteral("Gönderilecek Adet:"), this));
+    row->addWidget(
+        new_label(SourceText(_is_withdraw ? QStringLiteral("Çekilecek Adet:") : QStringLiteral("Gönderilecek Adet:")), this));
     spn_qty = new QSpinBox(this);
     spn_qty->setObjectName(QStringLiteral("spn_qty"));
     spn_qty->setRange(1, max_qty);
@@ -366,7 +375,7 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
 
     const int half = std::max(1, max_qty / 2);
     lay->addLayout(quick_row(spn_qty, this, text::grouped(half), half, QStringLiteral("btn_all"),
-                             QStringLiteral("Tümü (") + text::grouped(max_qty) + QStringLiteral(")"), max_qty));
+                             SourceText(QStringLiteral("Tümü ({1})"), {plain(text::grouped(max_qty))}), max_qty));
 
     lbl_preview = new QLabel(this);
     lbl_preview->setObjectName(QStringLiteral("lbl_preview"));
@@ -374,26 +383,24 @@ StorageQtyDialog::StorageQtyDialog(const QString& item_name, const QString& item
     lay->addWidget(lbl_preview);
     _update_preview();
 
-    btn_confirm = confirm_row(lay, this, _is_withdraw ? QStringLiteral("📥 Çantaya Çek") : QStringLiteral("📦 Gönder"),
-                              CONFIRM_SHEET);
+    btn_confirm = confirm_row(
+        lay, this, SourceText(_is_withdraw ? QStringLiteral("📥 Çantaya Çek") : QStringLiteral("📦 Gönder")), CONFIRM_SHEET);
     btn_confirm->setDefault(true);
     connect(btn_confirm, &QPushButton::clicked, this, [this] { _on_confirm(); });
 }
 
 void StorageQtyDialog::_update_preview() {
     const int q = spn_qty->value();
-    const QString target = _target_label.toHtmlEscaped();
-    const QString rem = text::grouped(max_qty - q);
-    if (_is_withdraw)
-        set_source_text(lbl_preview, QStringLiteral("Çantaya Çekilecek: <b style='color:#4ADE80;'>") + text::grouped(q) +
-                                         QStringLiteral("</b>  |  ") + target +
-                                         QStringLiteral("'da Kalacak: <b style='color:#FBBF24;'>") + rem +
-                                         QStringLiteral("</b>"));
-    else
-        set_source_text(lbl_preview, target + QStringLiteral("'ya Gönderilecek: <b style='color:#4ADE80;'>") +
-                                         text::grouped(q) +
-                                         QStringLiteral("</b>  |  Çantada Kalacak: <b style='color:#FBBF24;'>") + rem +
-                                         QStringLiteral("</b>"));
+    const SourceText place(_target_label);
+    const PlainArg moved = plain(text::grouped(q));
+    const PlainArg rem = plain(text::grouped(max_qty - q));
+    set_source_text(lbl_preview,
+                    _is_withdraw ? SourceText(QStringLiteral("Çantaya Çekilecek: <b style='color:#4ADE80;'>{1}</b>  |  "
+                                                             "{2}'da Kalacak: <b style='color:#FBBF24;'>{3}</b>"),
+                                              {moved, place, rem})
+                                 : SourceText(QStringLiteral("{1}'ya Gönderilecek: <b style='color:#4ADE80;'>{2}</b>  |  "
+                                                             "Çantada Kalacak: <b style='color:#FBBF24;'>{3}</b>"),
+                                              {place, moved, rem}));
 }
 
 void StorageQtyDialog::_on_confirm() {

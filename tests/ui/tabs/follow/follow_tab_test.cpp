@@ -24,6 +24,7 @@
 #include "core/i18n/i18n.h"
 #include "core/theme/theme_colors.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/kept_texts.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/follow/follow_lookups.h"
 #include "ui/tabs/follow/follow_steps.h"
@@ -128,8 +129,8 @@ TEST_F(FollowTabTest, BothTabsStartAtTheirDefaults) {
         {tab->lbl_target_dist, "Mesafe: <b>-</b>"},
         {tab->lbl_target_pos, "Hedef Konumu: <b>-</b>"},
         {training.lbl_live_pos, "Karakter Konumu: (Bekleniyor...)"},
-        {training.lbl_dist_center, "Merkeze Mesafe: 0.0m"},
-        {training.lbl_mobs_in_range, "Menzildeki Canavar: 0 Adet"},
+        {training.lbl_dist_center, "Merkeze Mesafe: 0.0 m"},
+        {training.lbl_mobs_in_range, "Menzildeki Canavar: 0 adet"},
     };
     for (const auto& [label, text] : lines) EXPECT_EQ(label->text(), QString::fromUtf8(text));
     EXPECT_FALSE(tab->_following());
@@ -584,4 +585,36 @@ TEST_F(FollowTabTest, EveryTextIsTranslated) {
     // The monster kinds are the game's own words, alike in every language.
     const QStringList allowed{"Normal", "Champion", "Giant", "Elite", "Unique"};
     EXPECT_EQ(test::untranslated_sources(tab.get(), allowed), QStringList{});
+}
+
+// The target lines the tick writes are kept with their figures: a switch
+// re-renders them (names as given), new lines come in the language in
+// force, and the Turkish form never comes back over a later line.
+TEST_F(FollowTabTest, TheTargetLinesFollowTheLanguage) {
+    const QStringList allowed{"Normal", "Champion", "Giant", "Elite", "Unique"};
+    apply_language(tab.get(), "en");
+    player("Aktif", 5.0, 0.0);
+    tab->txt_target_player->setText("Aktif");
+    tab->start_follow();
+    tab->tick_at(50.0);
+    EXPECT_EQ(tab->lbl_target_info->text(), "Target: <b style='color:#10B981;'>Aktif</b>");
+    EXPECT_EQ(tab->lbl_target_dist->text(), "Distance: <b>5.0 m</b>");
+    struct Step {
+        const char* lang;
+        const char* dist;
+    } steps[] = {{"es", "Distancia: <b>5.0 m</b>"}, {"tr", "Mesafe: <b>5.0 m</b>"}, {"en", "Distance: <b>5.0 m</b>"}};
+    for (const Step& s : steps) {
+        apply_language(tab.get(), s.lang);
+        EXPECT_EQ(tab->lbl_target_dist->text(), s.dist) << s.lang;
+        EXPECT_EQ(test::stale_texts(tab.get()), QStringList{}) << s.lang;
+        EXPECT_EQ(untracked_texts(tab.get()), QStringList{}) << s.lang;
+    }
+    ws.entities.clear();
+    tab->tick_at(60.0);
+    EXPECT_EQ(tab->lbl_target_info->text(), "Target: <b style='color:#FBBF24;'>Aktif (Out of sight)</b>");
+    tab->stop_follow();
+    apply_language(tab.get(), "es");
+    EXPECT_EQ(tab->lbl_target_info->text(), "Objetivo: <b style='color:#94A3B8;'>Detenido</b>");
+    EXPECT_EQ(test::untranslated_sources(tab.get(), allowed), QStringList{});
+    apply_language(nullptr, "tr");
 }

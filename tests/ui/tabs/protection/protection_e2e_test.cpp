@@ -29,6 +29,7 @@
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/tabs/protection/protection_page_factory.h"
 #include "ui/tabs/protection/protection_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex::test {
 namespace {
@@ -181,16 +182,16 @@ TEST(ProtectionEndToEnd, AScrollRevivesTheFirstDeathAndTheSecondRespawnsInTown) 
     tab->ui.chk_revive_limit_scroll->setChecked(true);
     tab->ui.spn_revive_wait_sec->setValue(2);
     ASSERT_TRUE(enter_demo_world(sim, *w->ws));
-    ASSERT_TRUE(wait_until([&] { return tab->ui.lbl_res_scroll_bag->text() == "📜 Çantada: 1 adet"; }, 5000))
+    ASSERT_TRUE(wait_until([&] { return kept_source(tab->ui.lbl_res_scroll_bag).turkish() == "📜 Çantada: 1 adet"; }, 5000))
         << tab->ui.lbl_res_scroll_bag->text().toStdString();
     w->_action_start_bot();
     ASSERT_TRUE(w->bot_engine->is_active());
     const qint64 mp = sim.players().front().mp;
 
     sim.set_vitals(0, mp);
-    ASSERT_TRUE(wait_until([&] { return tab->ui.lbl_res_scroll_used->text() == "Kullanılan: 1"; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return kept_source(tab->ui.lbl_res_scroll_used).turkish() == "Kullanılan: 1"; }, 10000));
     ASSERT_TRUE(wait_until(
-        [&] { return tab->ui.lbl_revive_live_status->text().startsWith("Durum: Canlandı"); }, 10000))
+        [&] { return kept_source(tab->ui.lbl_revive_live_status).turkish().startsWith("Durum: Canlandı"); }, 10000))
         << tab->ui.lbl_revive_live_status->text().toStdString();
     EXPECT_TRUE(sim.frames(QStringLiteral("respawn.request")).empty());
 
@@ -198,7 +199,7 @@ TEST(ProtectionEndToEnd, AScrollRevivesTheFirstDeathAndTheSecondRespawnsInTown) 
     sim.clear_records();
     sim.set_vitals(0, mp);
     ASSERT_TRUE(wait_until(
-        [&] { return tab->ui.lbl_revive_live_status->text().contains("bekleme süresi"); }, 5000))
+        [&] { return kept_source(tab->ui.lbl_revive_live_status).turkish().contains("bekleme süresi"); }, 5000))
         << tab->ui.lbl_revive_live_status->text().toStdString();
     ASSERT_TRUE(wait_until([&] { return !sim.frames(QStringLiteral("respawn.request")).empty(); }, 15000));
     EXPECT_TRUE(w->log_console->toPlainText().contains("Oturum parşömen sınırı doldu (1/1)"));

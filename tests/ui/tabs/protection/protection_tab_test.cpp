@@ -13,8 +13,10 @@
 #include <functional>
 
 #include "bot/engine_input_defaults.h"
+#include "tests/ui/tabs/kept_texts.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/protection/consumable_counts.h"
+#include "ui/window_translator.h"
 
 namespace orvex::test {
 namespace {
@@ -89,7 +91,7 @@ TEST_F(ProtectionTabTest, AFreshTabAnswersTheEngineWhatItsDefaultsAnswer) {
     EXPECT_TRUE(tab->ui.chk_town_return_to_spot->isChecked());
     EXPECT_TRUE(tab->ui.chk_speed_scroll->isChecked());
     EXPECT_EQ(tab->ui.spn_ret_bag_free->suffix(), "");
-    EXPECT_EQ(tab->ui.spn_ret_hp_pot->suffix(), " ad");
+    EXPECT_EQ(tab->ui.spn_ret_hp_pot->suffix(), " adet");
     EXPECT_TRUE(tab->ui.lbl_hp_count->text().isEmpty());  // until the first bag scan
     EXPECT_EQ(tab->ui.lbl_town_loop_status->text(), "Durum: Beklemede");
     EXPECT_EQ(tab->ui.lbl_revive_live_status->text(), "Durum: Hazır");
@@ -120,10 +122,10 @@ TEST_F(ProtectionTabTest, SpinFactoriesClampAndStep) {
         int want_value, want_min, want_max, want_step;
         const char* suffix;
     } cases[] = {
-        {true, 50, 5, 95, 50, 5, 95, 1, "%"},
-        {true, 3, 5, 95, 5, 5, 95, 1, "%"},
-        {false, 100, 10, 2000, 100, 10, 2000, 50, " ad"},
-        {false, 5, 10, 2000, 10, 10, 2000, 50, " ad"},
+        {true, 50, 5, 95, 50, 5, 95, 1, " %"},
+        {true, 3, 5, 95, 5, 5, 95, 1, " %"},
+        {false, 100, 10, 2000, 100, 10, 2000, 50, " adet"},
+        {false, 5, 10, 2000, 10, 10, 2000, 50, " adet"},
     };
     for (const auto& c : cases) {
         QSpinBox* s = c.pct ? tab->_pct_spin(c.value) : tab->_qty_spin(c.value);
@@ -351,6 +353,34 @@ TEST_F(ProtectionTabTest, EveryFixedTextHasItsTranslations) {
                           "Abnormal Pill (Large)"})
         alike << QString::fromUtf8(n);
     EXPECT_EQ(untranslated_sources(tab.get(), alike), QStringList());
+}
+
+// The lines the page writes after it is built (revive status and count,
+// the resurrection scrolls in the bag, the plan's cells, the units of the
+// spin boxes) follow a switch there and back with their last figures.
+TEST_F(ProtectionTabTest, WrittenLinesFollowTheLanguage) {
+    apply_language(tab.get(), "en");
+    tab->set_revive_status("Bekleniyor", {});
+    ProtectionInputs& in = *tab;
+    in.update_revive_scroll_used(3);
+    tab->update_inventory(js(R"({"bag": {"0": {"itemId": "res_scroll_01", "count": 4}}})").as_object());
+    turn();
+    EXPECT_EQ(tab->ui.lbl_res_scroll_used->text(), "Used: 3");
+    EXPECT_EQ(tab->ui.spn_revive_wait_sec->suffix(), " s");
+    struct Step {
+        const char* lang;
+        const char* used;
+        const char* wait_suffix;
+    } steps[] = {{"es", "Usado: 3", " s"}, {"tr", "Kullanılan: 3", " sn"}, {"en", "Used: 3", " s"}};
+    for (const Step& st : steps) {
+        apply_language(tab.get(), st.lang);
+        EXPECT_EQ(tab->ui.lbl_res_scroll_used->text(), st.used) << st.lang;
+        EXPECT_EQ(tab->ui.spn_revive_wait_sec->suffix(), st.wait_suffix) << st.lang;
+        EXPECT_EQ(stale_texts(tab.get()), QStringList()) << st.lang;
+        EXPECT_EQ(untracked_texts(tab.get()), QStringList()) << st.lang;
+    }
+    EXPECT_FALSE(tab->ui.lbl_res_scroll_bag->text().contains(QStringLiteral("Çantada"))) << tab->ui.lbl_res_scroll_bag->text().toStdString();
+    apply_language(nullptr, "tr");
 }
 
 }  // namespace

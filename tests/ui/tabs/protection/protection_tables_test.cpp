@@ -129,7 +129,7 @@ TEST(TownPlanTexts, CountTextTable) {
         {0, 10000, true, "0 / 10,000 (+10,000)"},
         {200, 200, true, "200 / 200 (Tam)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(plan_count_text(c.have, c.target, c.on), c.want) << c.want;
+    for (const auto& c : cases) EXPECT_EQ(plan_count_text(c.have, c.target, c.on).turkish(), c.want) << c.want;
     EXPECT_STREQ(plan_status_text(true), "✅ Aktif");
     EXPECT_STREQ(plan_status_text(false), "⏸️ Kapalı");
     EXPECT_EQ(PLAN_ROWS.back().key, "ammo");
@@ -185,7 +185,7 @@ TEST(ConsumableCountLabels, ResurrectionScrollsOfABag) {
     ])");
     EXPECT_EQ(res_scrolls_in_bag(&bag), 3);
     EXPECT_EQ(res_scrolls_in_bag(nullptr), 0);
-    EXPECT_EQ(res_scroll_text(1250), "📜 Çantada: 1,250 adet");
+    EXPECT_EQ(res_scroll_text(1250).turkish(), "📜 Çantada: 1,250 adet");
     EXPECT_EQ(res_scroll_style(0), "color: #F87171; font-size: 11px; font-weight: bold;");
     EXPECT_EQ(res_scroll_style(1), "color: #4ADE80; font-size: 11px; font-weight: bold;");
 }

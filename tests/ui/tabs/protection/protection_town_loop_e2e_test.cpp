@@ -29,6 +29,7 @@
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/tabs/protection/protection_tab.h"
 #include "ui/training_area.h"
+#include "ui/window_translator.h"
 
 namespace orvex::test {
 namespace {
@@ -103,7 +104,8 @@ protected:
     }
     QString plan_count(int row) const {
         const QTableWidgetItem* it = tab->ui.tbl_town_plan->item(row, 3);
-        return it ? it->text() : QString();
+        // The cell's source: the window shows it in its own language.
+        return it ? it->data(I18N_CELL_ROLE).value<SourceText>().turkish() : QString();
     }
     // Every purchase went out within an NPC's reach, and the trip walked
     // planned routes.
@@ -134,9 +136,9 @@ TEST_F(ProtectionTownLoop, FromTheButtonItWalksToTheSellerBuysUpToTheTargetAndEn
     QTest::mouseClick(tab->ui.btn_start_town_loop, Qt::LeftButton);
     // The trip's first step speaks at once; the start's own text never
     // covers it.
-    EXPECT_EQ(tab->ui.lbl_town_loop_status->text(), u("Durum: 🚶 Potçu NPC yanına gidiliyor..."));
+    EXPECT_EQ(kept_source(tab->ui.lbl_town_loop_status).turkish(), u("Durum: 🚶 Potçu NPC yanına gidiliyor..."));
     ASSERT_TRUE(wait_until([&] { return !w->ws->_town_loop_running; }, 60000)) << dump();
-    EXPECT_EQ(tab->ui.lbl_town_loop_status->text(), u("Durum: ✅ Şehir tedariki tamamlandı")) << dump();
+    EXPECT_EQ(kept_source(tab->ui.lbl_town_loop_status).turkish(), u("Durum: ✅ Şehir tedariki tamamlandı")) << dump();
     expect_clean_purchases();
     EXPECT_TRUE(wait_until([&] { return plan_count(0) == u("200 / 200 (Tam)"); }, 5000)) << plan_count(0).toStdString();
     EXPECT_TRUE(wait_until([&] { return tab->ui.lbl_hp_count->text() == "(200)"; }, 5000));
@@ -159,7 +161,7 @@ TEST_F(ProtectionTownLoop, FromTheEngineItWalksBackToTheTrainingCentreAndTheBotH
     expect_clean_purchases();
     EXPECT_LT(from_centre(), 30.0);
     EXPECT_FALSE(w->ws->is_in_town());
-    EXPECT_EQ(tab->ui.lbl_town_loop_status->text(), u("Durum: ✅ Kasma alanına dönüldü"));
+    EXPECT_EQ(kept_source(tab->ui.lbl_town_loop_status).turkish(), u("Durum: ✅ Kasma alanına dönüldü"));
     // Hunting on: no second trip for the refilled stock.
     let_pass(20.0);
     EXPECT_EQ(lines_with("Tetikleyici aktif"), 1) << dump();

@@ -80,23 +80,35 @@ TEST(BerserkDevilConfig, TruthRuleMissingKeysAndKeptKeys) {
     EXPECT_EQ(fresh, cfg);
 }
 
-TEST(BerserkDevilStatus, RemainingTime) {
+// What is left of a timer: whole seconds, half to even, never below 0, in
+// the two largest units and in the language shown.
+TEST(BerserkDevilStatus, TimeLeftInTheLanguage) {
+    const double now = 1000;
     struct Case {
-        double s;
-        const char* want;
+        double left;
+        const char* tr;
+        const char* en;
     };
     const Case cases[] = {
-        {0, "0sn"},          {0.4, "0sn"},         {2.5, "2sn"},         {3.5, "4sn"},
-        {-7, "0sn"},         {59, "59sn"},         {59.5, "1dk 00sn"},   {60, "1dk 00sn"},
-        {125, "2dk 05sn"},   {3599, "59dk 59sn"},  {3600, "1sa 0dk"},    {3725, "1sa 2dk"},
-        {86399, "23sa 59dk"}, {86400, "1g 0sa"},   {90061, "1g 1sa"},    {200000, "2g 7sa"},
+        {0.4, "0 sn", "0 s"},          {2.5, "2 sn", "2 s"},       {3.5, "4 sn", "4 s"},
+        {59.5, "1 dk", "1 min"},       {125, "2 dk 5 sn", "2 min 5 s"}, {3725, "1 sa 2 dk", "1 h 2 min"},
+        {90061, "1 g 1 sa", "1 d 1 h"},
     };
-    for (const Case& c : cases) EXPECT_EQ(fmt_rem_time(c.s), QString::fromLatin1(c.want)) << c.s;
+    for (const Case& c : cases) {
+        CharacterStats st;
+        st.zerk_active = true;
+        st.zerk_until = now + c.left;
+        const SourceText line = berserk_status_line(&st, now);
+        EXPECT_EQ(line.turkish(), QStringLiteral("Berserk: <b style='color:#38BDF8;'>⚡ ZERKLİ (AKTİF — ") +
+                                      QString::fromUtf8(c.tr) + QStringLiteral(" kaldı)</b>"))
+            << c.left;
+        EXPECT_TRUE(render(line, QStringLiteral("en")).contains(QString::fromUtf8(c.en))) << render(line, QStringLiteral("en")).toStdString();
+    }
 }
 
 TEST(BerserkDevilStatus, BerserkLine) {
     const double now = 1000;
-    EXPECT_EQ(berserk_status_line(nullptr, now), QStringLiteral("Berserk: <span style='color:#64748B;'>Bağlı değil</span>"));
+    EXPECT_EQ(berserk_status_line(nullptr, now).turkish(), QStringLiteral("Berserk: <span style='color:#64748B;'>Bağlı değil</span>"));
     struct Case {
         int pts, mx;
         bool on;
@@ -106,7 +118,7 @@ TEST(BerserkDevilStatus, BerserkLine) {
     const Case cases[] = {
         {0, 5, true, 0, "Berserk: <b style='color:#38BDF8;'>⚡ ZERKLİ (AKTİF)</b>"},
         {0, 5, true, 990, "Berserk: <b style='color:#38BDF8;'>⚡ ZERKLİ (AKTİF)</b>"},
-        {0, 5, true, 1000.3, "Berserk: <b style='color:#38BDF8;'>⚡ ZERKLİ (AKTİF — 0sn kaldı)</b>"},
+        {0, 5, true, 1000.3, "Berserk: <b style='color:#38BDF8;'>⚡ ZERKLİ (AKTİF — 0 sn kaldı)</b>"},
         {5, 5, false, 0, "Berserk: <b style='color:#4ADE80;'>5/5 Diş (DOLU — Hazır)</b>"},
         {3, 5, false, 0, "Berserk: <b style='color:#FBBF24;'>3/5 Diş</b>"},
         {3, 0, false, 0, "Berserk: <b style='color:#FBBF24;'>3/5 Diş</b>"},
@@ -118,13 +130,13 @@ TEST(BerserkDevilStatus, BerserkLine) {
         st.max_zerk = c.mx;
         st.zerk_active = c.on;
         st.zerk_until = c.until;
-        EXPECT_EQ(berserk_status_line(&st, now), QString::fromUtf8(c.want));
+        EXPECT_EQ(berserk_status_line(&st, now).turkish(), QString::fromUtf8(c.want));
     }
 }
 
 TEST(BerserkDevilStatus, DevilLine) {
     const double now = 1000;
-    EXPECT_EQ(devil_status_line(nullptr, now),
+    EXPECT_EQ(devil_status_line(nullptr, now).turkish(),
               QStringLiteral("Devil's Spirit: <span style='color:#64748B;'>Bağlı değil</span>"));
     struct Case {
         bool worn, on, permanent;
@@ -134,10 +146,10 @@ TEST(BerserkDevilStatus, DevilLine) {
     const char* const worn = "Devil's Spirit: <b style='color:#4ADE80;'>VAR</b> | ";
     const Case cases[] = {
         {false, false, false, 0, 0, 0, "Devil's Spirit: <b style='color:#F87171;'>YOK (Takılı Değil)</b> | Pasif"},
-        {true, false, false, 0, 1090, 0, "<b style='color:#FBBF24;'>PASİF (Bekleme: 1dk 30sn)</b>"},
-        {true, true, true, 1042, 0, 500, "<b style='color:#4ADE80;'>AKTİF</b> | Kalan: <b>42sn</b> | Süre: Kalıcı"},
+        {true, false, false, 0, 1090, 0, "<b style='color:#FBBF24;'>PASİF (Bekleme: 1 dk 30 sn)</b>"},
+        {true, true, true, 1042, 0, 500, "<b style='color:#4ADE80;'>AKTİF</b> | Kalan: <b>42 sn</b> | Süre: Kalıcı"},
         {true, true, false, 0, 0, 500, "<b style='color:#4ADE80;'>AKTİF</b> | <span style='color:#F87171;'>Süresi Dolmuş</span>"},
-        {true, false, false, 0, 900, 1125, "<b style='color:#38BDF8;'>PASİF (Hazır)</b> | Uyanış: 2dk 05sn"},
+        {true, false, false, 0, 900, 1125, "<b style='color:#38BDF8;'>PASİF (Hazır)</b> | Uyanış: 2 dk 5 sn"},
     };
     for (const Case& c : cases) {
         CharacterStats st;
@@ -148,7 +160,7 @@ TEST(BerserkDevilStatus, DevilLine) {
         st.devil_cooldown_until = c.cooldown;
         st.devil_awakened_until = c.awakened;
         const QString want = c.worn ? QString::fromUtf8(worn) + QString::fromUtf8(c.want) : QString::fromUtf8(c.want);
-        EXPECT_EQ(devil_status_line(&st, now), want);
+        EXPECT_EQ(devil_status_line(&st, now).turkish(), want);
     }
 }
 

@@ -176,12 +176,12 @@ TEST(BerserkDevilTick, LinesFollowTheClientAndSurviveALanguagePass) {
     b.page->_on_berserk_devil_tick();
     EXPECT_EQ(b.status(b.zerk), QStringLiteral("Berserk: <b style='color:#FBBF24;'>3/5 Diş</b>"));
     EXPECT_EQ(b.status(b.devil), QStringLiteral("Devil's Spirit: <b style='color:#4ADE80;'>VAR</b> | "
-                                                "<b style='color:#FBBF24;'>PASİF (Bekleme: 1dk 30sn)</b>"));
+                                                "<b style='color:#FBBF24;'>PASİF (Bekleme: 1 dk 30 sn)</b>"));
     // The tick reads the tab's clock afresh each second.
     st.zerk_active = true;
     st.zerk_until = b.clock + 0.3;
     b.page->_on_berserk_devil_tick();
-    EXPECT_EQ(b.status(b.zerk), QStringLiteral("Berserk: <b style='color:#38BDF8;'>⚡ ZERKLİ (AKTİF — 0sn kaldı)</b>"));
+    EXPECT_EQ(b.status(b.zerk), QStringLiteral("Berserk: <b style='color:#38BDF8;'>⚡ ZERKLİ (AKTİF — 0 sn kaldı)</b>"));
     b.clock += 1.0;
     b.page->_on_berserk_devil_tick();
     EXPECT_EQ(b.status(b.zerk), QStringLiteral("Berserk: <b style='color:#38BDF8;'>⚡ ZERKLİ (AKTİF)</b>"));

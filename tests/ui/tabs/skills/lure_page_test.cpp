@@ -209,7 +209,7 @@ TEST(LurePage, AutoRouteAndPositionLineCanBeUndone) {
     const QStringList lines = script(t).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 20);
     EXPECT_EQ(lines[0], QStringLiteral("BIND_SKILL Normal Saldırı"));
-    EXPECT_EQ(t.lu.lbl_lure_file_status->text(), QStringLiteral("Oto Rota (45m • 6 Kol)"));
+    EXPECT_EQ(t.lu.lbl_lure_file_status->text(), QStringLiteral("Oto Rota (45 m • 6 Kol)"));
     // Ctrl+Z brings the user's script back.
     t.lu.txt_lure_script->undo();
     EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL x\nMOVE 6432.5 1084.0"));

@@ -21,6 +21,7 @@
 
 #include "tests/ui/tabs/skills/skills_engine_fixture.h"
 #include "ui/tabs/protection/protection_tab.h"
+#include "ui/window_translator.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -223,7 +224,8 @@ protected:
     std::vector<sim::SimMonsterSpec> monsters() const override {
         return {tough_monster(NEAR_PULL, 40.0, -1.0), tough_monster(BESIDE, 40.0, 1.0)};
     }
-    QString state() const { return tab->lu.lbl_lure_state->text(); }
+    // The state as the runner wrote it: the window shows it in its language.
+    QString state() const { return kept_source(tab->lu.lbl_lure_state).turkish(); }
 };
 
 TEST_F(LureFlows, TheAutomaticRoutePullsTheMonstersAndWaitsAtTheCentreUntilOneIsGone) {

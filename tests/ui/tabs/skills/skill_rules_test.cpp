@@ -152,20 +152,20 @@ TEST(SkillsRaiseButton, FiveRulesInOrder) {
     for (const Case& k : cases) {
         const RaiseButton b = raise_button(k.m, k.server, k.total, k.cap, k.level, k.sp, k.cost);
         EXPECT_EQ(b.rule, k.rule);
-        EXPECT_EQ(b.text, QString::fromUtf8(k.text));
+        EXPECT_EQ(b.text.turkish(), QString::fromUtf8(k.text));
         EXPECT_EQ(b.enabled, k.rule == 5);
     }
 }
 
 TEST(SkillsCapBadge, FullAtTheCapAndNeverNegative) {
     EXPECT_TRUE(cap_badge(300, 300).full);
-    EXPECT_EQ(cap_badge(300, 300).text, QStringLiteral("📊 Toplam Ustalık: 300 / 300"));
+    EXPECT_EQ(cap_badge(300, 300).text.turkish(), QStringLiteral("📊 Toplam Ustalık: 300 / 300"));
     EXPECT_STREQ(cap_badge(300, 300).color, "#EAB308");
-    EXPECT_TRUE(cap_badge(300, 300).tooltip.endsWith(QStringLiteral("(★ MAKSİMUM DOLU)")));
+    EXPECT_TRUE(cap_badge(300, 300).tooltip.turkish().endsWith(QStringLiteral("(★ MAKSİMUM DOLU)")));
     EXPECT_FALSE(cap_badge(299, 300).full);
     EXPECT_STREQ(cap_badge(299, 300).color, "#38BDF8");
-    EXPECT_TRUE(cap_badge(299, 300).tooltip.endsWith(QStringLiteral("(Kalan: 1)")));
-    EXPECT_TRUE(cap_badge(320, 300).tooltip.endsWith(QStringLiteral("(★ MAKSİMUM DOLU)")));
+    EXPECT_TRUE(cap_badge(299, 300).tooltip.turkish().endsWith(QStringLiteral("(Kalan: 1)")));
+    EXPECT_TRUE(cap_badge(320, 300).tooltip.turkish().endsWith(QStringLiteral("(★ MAKSİMUM DOLU)")));
     // The other race's levels are left out of the total.
     OrderedMap<QString, int> lv;
     lv[QStringLiteral("bicheon")] = 100;
@@ -177,9 +177,10 @@ TEST(SkillsCapBadge, FullAtTheCapAndNeverNegative) {
 
 TEST(SkillsTexts, NumbersAsThePageWritesThem) {
     EXPECT_EQ(text::grouped(12500), QStringLiteral("12,500"));
-    EXPECT_EQ(cd_text(1500), QStringLiteral("1.5s CD"));
-    EXPECT_EQ(cd_text(10000), QStringLiteral("10.0s CD"));
-    EXPECT_EQ(cd_text(0), QStringLiteral("Pasif"));
+    EXPECT_EQ(cd_text(1500).turkish(), QStringLiteral("1.5 sn CD"));
+    EXPECT_EQ(cd_text(10000).turkish(), QStringLiteral("10.0 sn CD"));
+    EXPECT_EQ(cd_text(0).turkish(), QStringLiteral("Pasif"));
+    EXPECT_EQ(render(cd_text(1500), QStringLiteral("en")), QStringLiteral("1.5 s CD"));
     EXPECT_EQ(seconds(12500), QStringLiteral("12.5"));
     EXPECT_EQ(seconds(800), QStringLiteral("0.8"));
     EXPECT_EQ(weapons_text({"SWORD", "shield"}), QStringLiteral("Sword / Shield"));

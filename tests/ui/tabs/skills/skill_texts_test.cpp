@@ -12,26 +12,68 @@
 namespace orvex::skills {
 namespace {
 
-QStringList untranslated(const QStringList& texts) {
+// A template (and each translated argument) that some language has no row
+// for; feedback and log lines are still composed Turkish and go through
+// tr's phrase rules.
+QStringList untranslated(const std::vector<SourceText>& texts) {
     QStringList missing;
-    for (const QString& t : texts)
-        for (const char* lang : {"en", "ar", "vi", "es"})
-            if (orvex::tr(t, QString::fromLatin1(lang)) == t) {
-                missing << t + QStringLiteral(" [") + QString::fromLatin1(lang) + QLatin1Char(']');
+    std::vector<SourceText> stack(texts.rbegin(), texts.rend());
+    while (!stack.empty()) {
+        const SourceText t = stack.back();
+        stack.pop_back();
+        for (const SourceText::Arg& a : t.args())
+            if (!a.is_plain()) stack.push_back(a.nested());
+        for (const char* lang : {"en", "ar", "vi", "es"}) {
+            const QString l = QString::fromLatin1(lang);
+            const bool ok = t.has_args() ? has_row(t, l) : orvex::tr(t.source(), l) != t.source();
+            if (!ok) {
+                missing << t.source() + QStringLiteral(" [") + l + QLatin1Char(']');
                 break;
             }
+        }
+    }
     return missing;
 }
 
 TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
-    QStringList texts;
+    std::vector<SourceText> texts;
     for (const RaiseButton& b : {raise_button(80, 80, 0, 300, 90, 0, 5), raise_button(1, 80, 300, 300, 90, 0, 5),
                                  raise_button(40, 80, 1, 300, 40, 0, 5), raise_button(1, 80, 1, 300, 50, 0, 12500),
                                  raise_button(1, 80, 1, 300, 50, 99999, 5)})
-        texts << b.text;
-    texts << cap_badge(300, 300).tooltip << cap_badge(20, 300).tooltip << cap_badge(20, 300).text;
-    texts << QStringLiteral("Bicheon Ustalığı — Seviye: 20 / 80\n(Otomatik Aç/Yükselt: AKTİF ⚡)")
-          << QStringLiteral("Bicheon'u Otomatik Aç/Yükselt")
+        texts.push_back(b.text);
+    for (const SourceText& t : {cap_badge(300, 300).tooltip, cap_badge(20, 300).tooltip, cap_badge(20, 300).text,
+                                cd_text(1500), cd_text(0)})
+        texts.push_back(t);
+    const auto one = [](const char* t, const char* a) {
+        return SourceText(QString::fromUtf8(t), {plain(QString::fromUtf8(a))});
+    };
+    const auto two = [](const char* t, const char* a, const char* b) {
+        return SourceText(QString::fromUtf8(t), {plain(QString::fromUtf8(a)), plain(QString::fromUtf8(b))});
+    };
+    for (const SourceText& t :
+         {SourceText(QStringLiteral("{1} Ustalığı — Seviye: {2} / {3}"), {plain("Bicheon"), plain("20"), plain("80")}),
+          SourceText(QStringLiteral("(Otomatik Aç/Yükselt: AKTİF ⚡)")), one("{1}'u Otomatik Aç/Yükselt", "Bicheon"),
+          one("⚡ Mevcut SP: {1} SP", "2,000"), two(" {1} Lv.{2}", "Bicheon", "20"), two(" ⚡ {1} Lv.{2}", "Bicheon", "20"),
+          two("{1} (Lv. {2})", "Bicheon", "20"), two("Kitap {1} · {2}. Seri", "2", "1"),
+          two("Durum: Aktif Açık [Seviye {1} / {2}]", "3", "5"), one("Durum: Açılabilir! [SP: {1}]", "1,250"),
+          one("Durum: Kilitli [Seviye 0 / {1}]", "5"), one("⚔️ Silah: {1}", "Sword / Blade"),
+          one("💧 Tüketim: {1} MP", "12"), one("⏱️ Bekleme: {1}", "12.5 sn"), one("🎯 Hedef: {1}", "Party"),
+          one("⚡ Hazırlık: {1}", "0.8 sn"), one("Anında ({1})", "0 sn"), one("🏹 Menzil: {1}", "15 m"),
+          one("📌 Bir Sonraki Seviye Şartı (Seviye {1}):", "4"),
+          SourceText(QStringLiteral("• Gereken Ustalık: Lv.{1} (Mevcut: Lv.{2} {3})"), {plain("30"), plain("25"), plain("❌")}),
+          SourceText(QStringLiteral("• Gereken SP: {1} SP (Mevcut: {2} SP {3})"), {plain("1,850"), plain("2,000"), plain("✅")}),
+          one("🟢 Beceriyi Yükselt (+1) [SP: {1}]", "1,850"), one("🔒 Beceriyi Yükselt (+1) [SP: {1}]", "1,850"),
+          one("🟢 Beceriyi Aç [SP: {1}]", "0"), one("🔒 Beceriyi Aç [SP: {1}]", "0"),
+          // The slot's tool tip.
+          two("<span style='color:#38BDF8;'>Seviye: {1} / {2}</span>", "1", "3"),
+          two("<span style='color:#FACC15;'>Gereksinim: Ustalık Lv.{1} · {2} SP</span>", "1", "100"),
+          one("<span style='color:#A5B4FC;'>Gerekli Silah: {1}</span>", "Sword"),
+          two("<span style='color:#94A3B8;'>Tüketim: {1} MP | Bekleme: {2}</span>", "12", "1.5 sn CD"),
+          one("<span style='color:#E2E8F0;'>Etki: {1}</span>", "+120%"),
+          // The weapon menu's headers.
+          one("🎒 ENVANTERDEKİ SİLAH & KALKANLAR ({1} Adet)", "2"), two("{1} + {2} [Üstümüzde Set]", "Blade", "Shield")})
+        texts.push_back(t);
+    const QStringList fixed1 = QStringList{} << QStringLiteral("Bicheon'u Otomatik Aç/Yükselt")
           << QStringLiteral("'heuksal' ustalığı için beceri verisi yüklenemedi.")
           << QStringLiteral("⚡ Mevcut SP: 2,000 SP")
           << QStringLiteral("➕ Ustalık Yükselt (+1)") << QStringLiteral("Bu Ustalığı Otomatik Aç/Yükselt")
@@ -81,9 +123,10 @@ TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
           << QStringLiteral("🟢 Beceriyi Aç [SP: 0]") << QStringLiteral("🔒 Beceriyi Aç [SP: 0]")
           << QStringLiteral("🔥 El Yakma (İmbue) Olarak Ata") << QStringLiteral("✨ Otomatik Ress Becerisi Yap")
           << QStringLiteral("🎯 Lure (Çekme) Skilli Olarak Ata");
+    for (const QString& t : fixed1) texts.emplace_back(t);
 
     // Feedback and log lines.
-    texts << not_connected_text() << QStringLiteral("Toplam ustalık sınırına (300/300) ulaşıldı!")
+    const QStringList fixed2 = QStringList{} << not_connected_text() << QStringLiteral("Toplam ustalık sınırına (300/300) ulaşıldı!")
           << QStringLiteral("Yetersiz SP! (1,250 SP gerekli)")
           << QStringLiteral("[*] 'Bicheon' ustalığı seviye 10 için yükseltme isteği gönderildi (-100 SP).")
           << QStringLiteral("[*] 'Alpha' becerisi seviye yükseltme gönderildi (-1,250 SP).")
@@ -100,6 +143,7 @@ TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
           << QStringLiteral("⚠️ 'Alpha' için yetersiz SP! (Gereken: 1,850 SP, Mevcut: 1,200 SP)")
           << QStringLiteral("⚠️ 'Alpha' seviyenizdeki en üst sınıra ulaşmıştır.")
           << QStringLiteral("[!] Beceri ağacı verisi okunamadı: alpha.row");
+    for (const QString& t : fixed2) texts.emplace_back(t);
     const QStringList missing = untranslated(texts);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }

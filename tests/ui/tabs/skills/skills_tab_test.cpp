@@ -254,9 +254,9 @@ TEST(SkillsTabCard, StatesAndHiddenControls) {
 
     // Level 1 shows the first record's stats.
     card.set_skill(c, 1, 25, 5000, 40, 80, false);
-    EXPECT_EQ(card.lbl_cd->text(), QStringLiteral("⏱️ Bekleme: 12.5s"));
-    EXPECT_EQ(card.lbl_cast->text(), QStringLiteral("⚡ Hazırlık: 0.8s"));
-    EXPECT_EQ(card.lbl_range->text(), QStringLiteral("🏹 Menzil: 0m"));
+    EXPECT_EQ(card.lbl_cd->text(), QStringLiteral("⏱️ Bekleme: 12.5 sn"));
+    EXPECT_EQ(card.lbl_cast->text(), QStringLiteral("⚡ Hazırlık: 0.8 sn"));
+    EXPECT_EQ(card.lbl_range->text(), QStringLiteral("🏹 Menzil: 0 m"));
     EXPECT_EQ(card.lbl_weapon->text(), QStringLiteral("⚔️ Silah: Sword / Blade"));
     EXPECT_EQ(card.lbl_target->text(), QStringLiteral("🎯 Hedef: Party"));
     EXPECT_EQ(card.lbl_effects->text(), QStringLiteral("• x1\n• x2\n• n1"));

@@ -27,8 +27,8 @@ QStringList lines(const std::vector<WeaponMenuEntry>& m) {
     QStringList out;
     for (const WeaponMenuEntry& e : m) {
         if (e.kind == WeaponMenuEntry::Separator) out << QStringLiteral("-");
-        else if (e.kind == WeaponMenuEntry::Header) out << QLatin1Char('#') + e.text;
-        else out << e.text + QLatin1Char('=') + e.code;
+        else if (e.kind == WeaponMenuEntry::Header) out << QLatin1Char('#') + e.text.turkish();
+        else out << e.text.turkish() + QLatin1Char('=') + e.code;
     }
     return out;
 }

@@ -73,7 +73,7 @@ TEST(TrainingEndToEnd, TheLiveLabelsFollowTheCharacterAndTheCentreMovesToIt) {
     ASSERT_TRUE(enter_world(*w, sim));
     // At the spawn, 183 m from the hunting ground: red, and its twelve
     // monsters inside the area.
-    ASSERT_TRUE(wait_until([&] { return source(tab->lbl_mobs_in_range) == "Menzildeki Canavar: 12 Adet"; }, 5000))
+    ASSERT_TRUE(wait_until([&] { return source(tab->lbl_mobs_in_range) == "Menzildeki Canavar: 12 adet"; }, 5000))
         << source(tab->lbl_mobs_in_range).toStdString();
     ASSERT_TRUE(wait_until([&] { return source(tab->lbl_live_pos).startsWith("Karakter Konumu: (9653."); }, 5000))
         << source(tab->lbl_live_pos).toStdString();
@@ -86,9 +86,9 @@ TEST(TrainingEndToEnd, TheLiveLabelsFollowTheCharacterAndTheCentreMovesToIt) {
     EXPECT_NEAR(w->training_area->spn_z(), demo::SPAWN.z, 0.1);
     EXPECT_NEAR(w->bot_engine->_get_training_bounds().cx, demo::SPAWN.x, 0.1);
     drain();
-    EXPECT_EQ(source(tab->lbl_dist_center), "Merkeze Mesafe: 0.0m");
+    EXPECT_EQ(source(tab->lbl_dist_center), "Merkeze Mesafe: 0.0 m");
     EXPECT_TRUE(tab->lbl_dist_center->styleSheet().contains("#38BDF8"));
-    EXPECT_EQ(source(tab->lbl_mobs_in_range), "Menzildeki Canavar: 0 Adet");
+    EXPECT_EQ(source(tab->lbl_mobs_in_range), "Menzildeki Canavar: 0 adet");
     EXPECT_TRUE(tab->lbl_mobs_in_range->styleSheet().contains("#94A3B8"));
     const QString logged = w->log_console->toPlainText();
     EXPECT_TRUE(logged.contains("[+] Kasma Alanı Güncellendi: Merkez=(9653.") && logged.contains(", 1628.0) | Yarıçap=45m"))
@@ -96,7 +96,7 @@ TEST(TrainingEndToEnd, TheLiveLabelsFollowTheCharacterAndTheCentreMovesToIt) {
     // A preset moves it as well; the labels change at once.
     tab->cmb_presets->setCurrentIndex(1);
     drain();
-    EXPECT_EQ(source(tab->lbl_mobs_in_range), "Menzildeki Canavar: 12 Adet");
+    EXPECT_EQ(source(tab->lbl_mobs_in_range), "Menzildeki Canavar: 12 adet");
     w->close();
 }
 

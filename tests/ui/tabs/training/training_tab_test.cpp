@@ -24,7 +24,9 @@
 #include "core/i18n/i18n.h"
 #include "core/theme/theme_colors.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/kept_texts.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
 #include "ui/tabs/training/training_counts.h"
 #include "ui/tabs/training/training_presets.h"
 #include "ui/training_area.h"
@@ -84,11 +86,11 @@ TEST_F(TrainingTabTest, AFreshTabShowsEveryDefault) {
     EXPECT_EQ(tab->spn_range->value(), 45);
     EXPECT_EQ(tab->spn_range->minimum(), 10);
     EXPECT_EQ(tab->spn_range->maximum(), 500);
-    EXPECT_EQ(tab->spn_range->suffix(), " metre");
+    EXPECT_EQ(tab->spn_range->suffix(), " m");
     EXPECT_EQ(tab->btn_cur_pos->text(), "📍 Mevcut Konumu Kasma Merkezi Yap");
     EXPECT_EQ(tab->lbl_live_pos->text(), "Karakter Konumu: (Bekleniyor...)");
-    EXPECT_EQ(tab->lbl_dist_center->text(), "Merkeze Mesafe: 0.0m");
-    EXPECT_EQ(tab->lbl_mobs_in_range->text(), "Menzildeki Canavar: 0 Adet");
+    EXPECT_EQ(tab->lbl_dist_center->text(), "Merkeze Mesafe: 0.0 m");
+    EXPECT_EQ(tab->lbl_mobs_in_range->text(), "Menzildeki Canavar: 0 adet");
     EXPECT_TRUE(tab->lbl_dist_center->styleSheet().contains("#38BDF8"));
     EXPECT_TRUE(tab->lbl_mobs_in_range->styleSheet().contains("#4ADE80"));
     for (QCheckBox* c : {tab->chk_stay_in_area, tab->chk_return_to_center, tab->chk_walk_back, tab->chk_avoid_obstacles,
@@ -183,7 +185,7 @@ TEST_F(TrainingTabTest, TheCentreFromTheCharactersPosition) {
     ASSERT_EQ(pushes.size(), 1u);
     EXPECT_EQ(pushes[0], std::make_tuple(9651.0, 1445.1, 45.0));
     EXPECT_EQ(log.back(), "[+] Kasma Alanı Güncellendi: Merkez=(9651.0, 1445.1) | Yarıçap=45m");
-    EXPECT_EQ(QToolTip::text(), "📍 Kasma alanı ayarlandı:\nX: 9651.0\nZ: 1445.1\nYarıçap: 45m");
+    EXPECT_EQ(QToolTip::text(), "📍 Kasma alanı ayarlandı:\nX: 9651.0\nZ: 1445.1\nYarıçap: 45 m");
     EXPECT_GT(saves, 0);  // a person's edit
 }
 
@@ -193,11 +195,11 @@ TEST_F(TrainingTabTest, TheDistanceLabelIsBlueOnTheCircleAndRedBeyond) {
     st.position.z = 1445.0f;
     tab->update_stats(st);
     EXPECT_EQ(tab->lbl_live_pos->text(), "Karakter Konumu: (9696.0, 1445.0)");
-    EXPECT_EQ(tab->lbl_dist_center->text(), "Merkeze Mesafe: 45.0m");
+    EXPECT_EQ(tab->lbl_dist_center->text(), "Merkeze Mesafe: 45.0 m");
     EXPECT_TRUE(tab->lbl_dist_center->styleSheet().contains("#38BDF8"));
     st.position.x = 9651.0f + 46.0f;
     tab->update_stats(st);
-    EXPECT_EQ(tab->lbl_dist_center->text(), "Merkeze Mesafe: 46.0m");
+    EXPECT_EQ(tab->lbl_dist_center->text(), "Merkeze Mesafe: 46.0 m");
     EXPECT_TRUE(tab->lbl_dist_center->styleSheet().contains("#EF4444"));
     // The origin is shown as it is; a position that is not finite is not.
     st.position = Vector3{};
@@ -239,7 +241,7 @@ TEST_F(TrainingTabTest, TheMonsterCountMeasuresFromTheCentre) {
         t.insert_or_assign(c.e);
         tab->update_entities(t);
         EXPECT_EQ(tab->lbl_mobs_in_range->text(),
-                  QString("Menzildeki Canavar: %1 Adet").arg(c.count)) << c.what;
+                  QString("Menzildeki Canavar: %1 adet").arg(c.count)) << c.what;
         EXPECT_TRUE(tab->lbl_mobs_in_range->styleSheet().contains(c.count ? "#4ADE80" : "#94A3B8")) << c.what;
     }
     // Near the character but outside the area: not counted.
@@ -248,10 +250,10 @@ TEST_F(TrainingTabTest, TheMonsterCountMeasuresFromTheCentre) {
     t.insert_or_assign(monster(20, 101.0, 0.0));
     t.insert_or_assign(monster(21, 2.0, 0.0));
     tab->update_entities(t);
-    EXPECT_EQ(tab->lbl_mobs_in_range->text(), "Menzildeki Canavar: 1 Adet");
+    EXPECT_EQ(tab->lbl_mobs_in_range->text(), "Menzildeki Canavar: 1 adet");
     // An empty table: the text only, the colour stays.
     tab->update_entities(EntityTable{});
-    EXPECT_EQ(tab->lbl_mobs_in_range->text(), "Menzildeki Canavar: 0 Adet");
+    EXPECT_EQ(tab->lbl_mobs_in_range->text(), "Menzildeki Canavar: 0 adet");
     EXPECT_TRUE(tab->lbl_mobs_in_range->styleSheet().contains("#4ADE80"));
 }
 
@@ -347,6 +349,40 @@ TEST_F(TrainingTabTest, LiveLabelsShowTextAndEveryTextIsTranslated) {
     // Every preset name has its entry too; the first is all place names in
     // English.
     EXPECT_EQ(test::untranslated_sources(tab.get(), {"Jangan - Mangyang Spot (Lv. 1-3)"}), QStringList{});
+}
+
+// The live labels and the range suffix in the language, with their units:
+// a switch there and back re-renders the last figures, never the first.
+TEST_F(TrainingTabTest, TheLiveLabelsFollowTheLanguageWithTheirUnits) {
+    apply_language(tab.get(), "en");
+    CharacterStats st;
+    st.position.x = 9651.0f + 45.0f;
+    st.position.z = 1445.0f;
+    tab->update_stats(st);
+    EntityTable ents;
+    ents.insert_or_assign(monster(1, 9651.0, 1445.0));
+    tab->update_entities(ents);
+    struct Step {
+        const char* lang;
+        const char* dist;
+        const char* mobs;
+        const char* suffix;
+    } steps[] = {
+        {"en", "Distance to Center: 45.0 m", "Monsters in Range: 1 pcs", " m"},
+        {"es", "Distancia al Centro: 45.0 m", "Monstruos en Alcance: 1 uds.", " m"},
+        {"tr", "Merkeze Mesafe: 45.0 m", "Menzildeki Canavar: 1 adet", " m"},
+        {"en", "Distance to Center: 45.0 m", "Monsters in Range: 1 pcs", " m"},
+    };
+    for (const Step& s : steps) {
+        apply_language(tab.get(), s.lang);
+        EXPECT_EQ(tab->lbl_dist_center->text(), s.dist) << s.lang;
+        EXPECT_EQ(tab->lbl_mobs_in_range->text(), s.mobs) << s.lang;
+        EXPECT_EQ(tab->spn_range->suffix(), s.suffix) << s.lang;
+        EXPECT_EQ(test::stale_texts(tab.get()), QStringList{}) << s.lang;
+        EXPECT_EQ(untracked_texts(tab.get()), QStringList{}) << s.lang;
+    }
+    EXPECT_EQ(tab->lbl_live_pos->text(), "Character Position: (9696.0, 1445.0)");
+    apply_language(nullptr, "tr");
 }
 
 TEST_F(TrainingTabTest, TheLiveColoursFollowTheLook) {
