@@ -12,13 +12,9 @@ class QWidget;
 
 namespace orvex::test {
 
-// "object path [role]: shown ≠ render" for each kept text of `root` and
-// below that does not show its render; empty when all do.
-QStringList stale_kept_texts(QWidget* root);
-
 // Switches `root` through `langs` (then back to Turkish) and collects, per
-// language, stale_kept_texts and untracked_texts, each line prefixed with
-// its language code.
+// language, stale_texts (translation_check.h) and untracked_texts, each
+// line prefixed with its language code.
 QStringList texts_after_switches(QWidget* root, const QStringList& langs);
 
 }  // namespace orvex::test

@@ -687,7 +687,7 @@ TEST(PartyRegisterDialog, ShowsAndSendsTheUsersLanguage) {
         EXPECT_EQ(d.get_data().title, QString::fromUtf8(c.title));
         EXPECT_EQ(d.buttons->button(QDialogButtonBox::Ok)->text(), QString::fromUtf8(c.ok));
         EXPECT_EQ(d.buttons->button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.cancel));
-        EXPECT_EQ(stale_kept_texts(&d), QStringList());
+        EXPECT_EQ(stale_texts(&d), QStringList());
         EXPECT_EQ(untracked_texts(&d), QStringList());
     }
     set_language_code("tr");

@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "bot/engine_input_defaults.h"
-#include "tests/ui/tabs/kept_texts.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/protection/consumable_counts.h"
 #include "ui/window_translator.h"

@@ -12,7 +12,6 @@
 #include <QPushButton>
 
 #include "core/i18n/source_text.h"
-#include "tests/ui/tabs/kept_texts.h"
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/skills/skill_detail_panel.h"

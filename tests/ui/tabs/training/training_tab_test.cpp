@@ -24,7 +24,6 @@
 #include "core/i18n/i18n.h"
 #include "core/theme/theme_colors.h"
 #include "tests/test_support.h"
-#include "tests/ui/tabs/kept_texts.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
 #include "ui/tabs/training/training_counts.h"
