@@ -76,8 +76,10 @@ TEST(I18nDict, SizesAndShape) {
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
     // then the caravan machine's status lines, stops and log lines, 31 and
-    // 43).
-    EXPECT_EQ(EXACT_DICT().size(), 1617);
+    // 43; then the message boxes' buttons, the login page's and status
+    // bar's captions, the main window's channel and reconnect lines and
+    // the creation box, 32).
+    EXPECT_EQ(EXACT_DICT().size(), 1649);
     EXPECT_EQ(PHRASE_DICT().size(), 666);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
