@@ -176,8 +176,6 @@ TEST(LoginPage, TheItalicHintHasAFaceForEveryLanguage) {
     qApp->setStyleSheet(before);
 }
 
-}  // namespace
-}  // namespace orvex
 
 // Every text of the page has its row, and what the page writes later (the
 // create button's tip, the character list) follows a language switch; the
@@ -217,3 +215,6 @@ TEST(LoginPage, EveryTextFollowsTheLanguage) {
               render(SourceText(QStringLiteral("Bu hesapta karakter yok — 'Karakter Oluştur' ile yeni karakter açın")), "es"));
     _reset_i18n_for_tests();
 }
+
+}  // namespace
+}  // namespace orvex

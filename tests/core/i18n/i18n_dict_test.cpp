@@ -78,8 +78,8 @@ TEST(I18nDict, SizesAndShape) {
     // then the caravan machine's status lines, stops and log lines, 31 and
     // 43; then the message boxes' buttons, the login page's and status
     // bar's captions, the main window's channel and reconnect lines and
-    // the creation box, 32).
-    EXPECT_EQ(EXACT_DICT().size(), 1649);
+    // the creation box, 31).
+    EXPECT_EQ(EXACT_DICT().size(), 1648);
     EXPECT_EQ(PHRASE_DICT().size(), 666);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -256,8 +256,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
     // + the party-buff page's range label + the guild panel's penalty banner,
-    // its "🔑 Yetkilerin:" and its "Seçili:"
-    EXPECT_EQ(colons[0], 110);
+    // its "🔑 Yetkilerin:" and its "Seçili:" + the login page's three field
+    // captions
+    EXPECT_EQ(colons[0], 113);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -275,8 +276,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text, + the inventory page's sort
     // line and its split and sell entries, + the caravan machine's 22
-    // status lines
-    EXPECT_EQ(ellipses[0], 86);
+    // status lines + the main window's four channel-switch lines and its
+    // auto-start line
+    EXPECT_EQ(ellipses[0], 91);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11
