@@ -160,6 +160,9 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent) {
     lbl_login_activity = tile("MEVCUT AKTİVİTE", QStringLiteral("💤 Beklemede"), "#94A3B8", 0, 1);
     lbl_login_hp_mp = tile("HP / MP", QStringLiteral("HP: 0/0   │   MP: 0/0"), "#E2E8F0", 1, 0);
     lbl_login_pos = tile("KONUM", QStringLiteral("(0.0, 0.0)"), "#38BDF8", 1, 1);
+    // Figures only, written by the window's status tick.
+    lbl_login_hp_mp->setProperty("_orvex_no_i18n", true);
+    lbl_login_pos->setProperty("_orvex_no_i18n", true);
     tiles->setColumnStretch(0, 1);
     tiles->setColumnStretch(1, 1);
     page->addWidget(live);

@@ -183,7 +183,8 @@ TEST(LoginPage, TheItalicHintHasAFaceForEveryLanguage) {
 TEST(LoginPage, EveryTextFollowsTheLanguage) {
     _reset_i18n_for_tests();
     LoginPage page;
-    EXPECT_EQ(test::untranslated_sources(&page, {QStringLiteral("VavUVO")}), QStringList());
+    // The server's name and the vitals' caption read alike in every language.
+    EXPECT_EQ(test::untranslated_sources(&page, {QStringLiteral("VavUVO"), QStringLiteral("HP / MP")}), QStringList());
     const bj::array chars = bj::parse(R"([{"id": 11, "name": "Aktif", "level": 42, "className": "Blader"}])").as_array();
     struct Step {
         const char* lang;
