@@ -61,13 +61,18 @@ void OrvexMainWindow::_init_status_bar() {
         status_label(status_bar, "   Görev: ⚪ Çevrimdışı", "color: #94A3B8; font-weight: bold;", false);
 }
 
-void OrvexMainWindow::show_position() {
-    if (!lbl_st_pos) return;
-    const Vector3& p = ws->stats.position;
-    // The pair is an isolate, so right-to-left text keeps its order.
-    set_source_text(lbl_st_pos, SourceText(QStringLiteral("   Konum: {1}"),
-                                           {plain(text::ltr_isolate(text::coordinate_pair(p.x, p.z)))}));
+namespace {
+
+// The pair is an isolate, so right-to-left text keeps its order.
+void show_position_at(QLabel* label, const Vector3& p) {
+    if (!label) return;
+    set_source_text(label, SourceText(QStringLiteral("   Konum: {1}"),
+                                      {plain(text::ltr_isolate(text::coordinate_pair(p.x, p.z)))}));
 }
+
+}  // namespace
+
+void OrvexMainWindow::show_position() { show_position_at(lbl_st_pos, ws->stats.position); }
 
 void OrvexMainWindow::_tick_motions() {
     const auto [self_moved, others_moved] = ws->tick_motions();
@@ -312,7 +317,8 @@ void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
     if (lbl_st_pos) guarded_step([&] {
             const std::pair<double, double> at{st.position.x, st.position.z};
             if (shown.pos.unchanged(at, lbl_st_pos->text())) return;
-            show_position();
+            // The report's own position, which may not be the client's record.
+            show_position_at(lbl_st_pos, st.position);
             shown.pos.remember(at, lbl_st_pos->text());
         });
     if (pages_.char_position)

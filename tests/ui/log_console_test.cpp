@@ -124,6 +124,7 @@ TEST_F(LogConsoleLanguage, KeepsTheNewestLinesAndShowsTheSameOnesAgain) {
     test::ScopedUserDir home;
     OrvexMainWindow w(test::fake_window_options());
     ASSERT_NE(w.log_console, nullptr);
+    w._apply_language_mode(QStringLiteral("tr"), false);
     for (int i = 0; i < OrvexMainWindow::LOG_CONSOLE_MAX_BLOCKS + 50; ++i)
         w._append_log(SourceText(QStringLiteral("[+] Kanal listesi güncellendi ({1} kanal)."),
                                  {plain(QString::number(i))}));

@@ -78,8 +78,8 @@ TEST(I18nDict, SizesAndShape) {
     // then the caravan machine's status lines, stops and log lines, 31 and
     // 43; then the message boxes' buttons, the login page's and status
     // bar's captions, the main window's channel and reconnect lines and
-    // the creation box, 31).
-    EXPECT_EQ(EXACT_DICT().size(), 1648);
+    // the creation box and the create button's tip, 32).
+    EXPECT_EQ(EXACT_DICT().size(), 1649);
     EXPECT_EQ(PHRASE_DICT().size(), 666);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
