@@ -70,10 +70,12 @@ TEST(LoginPage, FreshStateOfEveryWidget) {
     EXPECT_EQ(page.btn_create_char->property("class").toString(), QStringLiteral("action-btn"));
     // Until the character dialogs exist the create button says so.
     EXPECT_FALSE(page.btn_create_char->isEnabled());
-    EXPECT_EQ(page.btn_create_char->toolTip(), QStringLiteral("Karakter oluşturma henüz hazır değil."));
+    EXPECT_EQ(kept_source(page.btn_create_char, TextRole::ToolTip).turkish(),
+              QStringLiteral("Karakter oluşturma henüz hazır değil."));
+    EXPECT_EQ(page.btn_create_char->toolTip(), render(kept_source(page.btn_create_char, TextRole::ToolTip)));
     page.set_creation_available(true);
     EXPECT_TRUE(page.btn_create_char->isEnabled());
-    EXPECT_EQ(page.btn_create_char->toolTip(),
+    EXPECT_EQ(kept_source(page.btn_create_char, TextRole::ToolTip).turkish(),
               QStringLiteral("Yeni karakter oluştur (3 adımlı VavUVO karakter sihirbazı)"));
 
     const struct {

@@ -59,7 +59,13 @@ struct TelemetryWindow {
     std::unique_ptr<OrvexMainWindow> w;
 };
 
-QString console(OrvexMainWindow& w) { return w.log_console ? w.log_console->toPlainText() : QString(); }
+// The console's kept lines in their Turkish form (the console itself shows
+// them in the window's language).
+QString console(OrvexMainWindow& w) {
+    QString out;
+    for (const LogLine& l : w.console_lines_.lines()) out += l.stamp + l.text.turkish() + QLatin1Char('\n');
+    return out;
+}
 
 }  // namespace
 
