@@ -49,7 +49,7 @@ struct LiveWindow {
         login->txt_username->setText("user");
         login->txt_password->setText("pw");
     }
-    QString console() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString console() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
     void report(const QString& s) { w->_update_state_label(s); }
     std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>>(1000.0);
     ScopedUserDir home;
