@@ -59,13 +59,7 @@ struct TelemetryWindow {
     std::unique_ptr<OrvexMainWindow> w;
 };
 
-// The console's kept lines in their Turkish form (the console itself shows
-// them in the window's language).
-QString console(OrvexMainWindow& w) {
-    QString out;
-    for (const LogLine& l : w.console_lines_.lines()) out += l.stamp + l.text.turkish() + QLatin1Char('\n');
-    return out;
-}
+QString console(OrvexMainWindow& w) { return kept_console_text(w); }
 
 }  // namespace
 
