@@ -104,7 +104,7 @@ inline void set_up_mix_player(VavUvoWsClient& ws) {
 // The same on a client without a window: the slots the mix fires add what
 // they see into `seen`, so the work is not optimised away.
 inline void set_up_player(VavUvoWsClient& ws, std::size_t& seen) {
-    ws.on_log = [&seen](const QString& l) { seen += std::size_t(l.size()); };
+    ws.on_log = [&seen](const orvex::SourceText& logged) { const QString l = logged.turkish(); seen += std::size_t(l.size()); };
     ws.on_stats_update = [&seen](const CharacterStats& s) { seen += std::size_t(s.level); };
     ws.on_entities_update = [&seen](const EntityTable& t) { seen += t.size(); };
     set_up_mix_player(ws);

@@ -45,7 +45,7 @@ inline std::unique_ptr<VavUvoWsClient> connected_client(sim::LoopbackPeer& peer,
     opts.silence_timeout_s = 1e12;
     opts.logout_pause_ms = 0;
     auto ws = std::make_unique<VavUvoWsClient>(peer.url(), opts);
-    ws->on_log = [](const QString&) {};
+    ws->on_log = [](const orvex::SourceText&) {};
     ws->start(QStringLiteral("ticket"), peer.url());
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!ws->has_ws() && std::chrono::steady_clock::now() < until)

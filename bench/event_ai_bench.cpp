@@ -69,7 +69,7 @@ struct World {
         opts.wall_now = [this] { return clock; };
         opts.monotonic_now = [this] { return clock; };
         ws = std::make_unique<VavUvoWsClient>(QStringLiteral("wss://game.example/ws"), opts);
-        ws->on_log = [](const QString&) {};
+        ws->on_log = [](const orvex::SourceText&) {};
         CharacterStats& st = ws->stats;
         st.name = QStringLiteral("Hero");
         st.char_id = QStringLiteral("c-1");

@@ -8,7 +8,15 @@
 // repaints. (Shown means the "show logs" switch on, as the user sets it.)
 // Target: `_append_log` costs at most 1.2 x the bare insertion, hidden and
 // shown ("ui_log_console_ratio_hidden", "ui_log_console_ratio_shown"). The
-// console's lines per second are plain figures, with no bound.
+// lines are LogLines as the program logs them: templates with plain
+// arguments and lines written as one text. The console's lines per second
+// are plain figures, with no bound.
+//
+// A language switch shows the full console again (4000 kept lines rendered
+// in the new language, one edit): at most 2 x appending the same 4000
+// lines to an empty console ("ui_log_console_rerender_ratio"), console
+// hidden, as it is while the user changes the language on the settings
+// page's first sub-tab.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +30,7 @@
 
 #include "bench/bench_targets.h"
 #include "bench/ui_bench_main.h"
+#include "core/i18n/i18n.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/main_window.h"
 
@@ -32,9 +41,10 @@ namespace {
 constexpr int LINES_PER_ROUND = 40000;
 constexpr int CHUNK = 500;
 
-// A mix of what the program logs: short status lines, packet lines with
-// payloads, lines with emoji and Turkish letters.
-std::vector<QString> line_mix() {
+// A mix of what the program logs: short status lines, templates with
+// names and figures, packet lines with payloads, lines with emoji and
+// Turkish letters.
+std::vector<SourceText> line_mix() {
     const QStringList samples{
         QStringLiteral("[+] Kanal listesi güncellendi (4 kanal)."),
         QStringLiteral("[>] {\"t\": \"entity.move\", \"d\": {\"id\": 1042, \"fx\": 101.5, \"fz\": 88.25, "
@@ -45,11 +55,34 @@ std::vector<QString> line_mix() {
         QStringLiteral("[<] {\"t\": \"vitals.update\", \"d\": {\"hp\": 812, \"mp\": 400}}"),
         QStringLiteral("🏃 Yürüyüş: (412.0, 77.5) → (430.0, 80.0)"),
     };
-    std::vector<QString> lines;
+    std::vector<SourceText> lines;
     lines.reserve(LINES_PER_ROUND);
-    for (int i = 0; i < LINES_PER_ROUND; ++i)
-        lines.push_back(samples[i % samples.size()] + QStringLiteral(" #") + QString::number(i));
+    for (int i = 0; i < LINES_PER_ROUND; ++i) {
+        const QString n = QString::number(i);
+        switch (i % 10) {
+        case 7:
+            lines.emplace_back(QStringLiteral("[+] Kanal listesi güncellendi ({1} kanal)."), std::vector<SourceText::Arg>{plain(n)});
+            break;
+        case 8:
+            lines.emplace_back(QStringLiteral("[-] Kanal geçiş hatası: {1}"),
+                               std::vector<SourceText::Arg>{plain(QStringLiteral("Bağlantı kapandı #") + n)});
+            break;
+        case 9:
+            lines.emplace_back(QStringLiteral("[+] Kanal {1} bileti alındı. Yeni kanala bağlanılıyor: {2}..."),
+                               std::vector<SourceText::Arg>{plain(n), plain(QStringLiteral("wss://game.example/ws"))});
+            break;
+        default: lines.emplace_back(samples[i % samples.size()] + QStringLiteral(" #") + n);
+        }
+    }
     return lines;
+}
+
+// What the bare edit is given for each line: its text as the console shows it.
+std::vector<QString> shown_mix(const std::vector<SourceText>& lines) {
+    std::vector<QString> out;
+    out.reserve(lines.size());
+    for (const SourceText& l : lines) out.push_back(render(l));
+    return out;
 }
 
 void drain_events() {
@@ -58,7 +91,8 @@ void drain_events() {
 }
 
 void run_console(bool shown, const char* ratio_name, const char* rate_name, benchmark::State& state) {
-    const std::vector<QString> lines = line_mix();
+    const std::vector<SourceText> lines = line_mix();
+    const std::vector<QString> bare_lines = shown_mix(lines);
     test::ScopedUserDir home;
     OrvexMainWindow w(test::fake_window_options());
     if (!w.log_console) {
@@ -86,7 +120,7 @@ void run_console(bool shown, const char* ratio_name, const char* rate_name, benc
     // Full from the start: every measured line also drops the oldest.
     for (int i = 0; i < OrvexMainWindow::LOG_CONSOLE_MAX_BLOCKS; ++i) {
         w._append_log(lines[std::size_t(i)]);
-        bare.appendPlainText(lines[std::size_t(i)]);
+        bare.appendPlainText(bare_lines[std::size_t(i)]);
     }
     drain_events();
 
@@ -99,7 +133,7 @@ void run_console(bool shown, const char* ratio_name, const char* rate_name, benc
             for (int i = start; i < start + CHUNK; ++i) w._append_log(lines[std::size_t(i)]);
             drain_events();
             const auto t1 = clock::now();
-            for (int i = start; i < start + CHUNK; ++i) bare.appendPlainText(lines[std::size_t(i)]);
+            for (int i = start; i < start + CHUNK; ++i) bare.appendPlainText(bare_lines[std::size_t(i)]);
             drain_events();
             const auto t2 = clock::now();
             const double c = std::chrono::duration<double>(t1 - t0).count();
@@ -128,6 +162,45 @@ void BM_LogConsoleShown(benchmark::State& state) {
     run_console(true, "ui_log_console_ratio_shown", "ui_log_console_lines_per_s_shown", state);
 }
 BENCHMARK(BM_LogConsoleShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
+
+// The full console shown again after a switch, against appending its 4000
+// lines to an empty console; both in English, so each line is looked up in
+// the tables the same way.
+void BM_LogConsoleReRender(benchmark::State& state) {
+    const std::vector<SourceText> lines = line_mix();
+    test::ScopedUserDir home;
+    OrvexMainWindow w(test::fake_window_options());
+    if (!w.log_console) {
+        state.SkipWithError("the window has no log console");
+        return;
+    }
+    set_language_code(QStringLiteral("en"));
+    drain_events();
+    constexpr int FULL = OrvexMainWindow::LOG_CONSOLE_MAX_BLOCKS;
+    using clock = std::chrono::steady_clock;
+    double rerender_s = 0.0, append_s = 0.0;
+    for (auto _ : state) {
+        w._clear_logs();
+        drain_events();
+        const auto t0 = clock::now();
+        for (int i = 0; i < FULL; ++i) w._append_log(lines[std::size_t(i)]);
+        drain_events();
+        const auto t1 = clock::now();
+        w._show_log_lines_again();
+        drain_events();
+        const auto t2 = clock::now();
+        const double a = std::chrono::duration<double>(t1 - t0).count();
+        const double r = std::chrono::duration<double>(t2 - t1).count();
+        append_s += a;
+        rerender_s += r;
+        state.SetIterationTime(r);
+    }
+    const double ratio = append_s > 0.0 ? rerender_s / append_s : 0.0;
+    state.counters["ratio_to_append"] = ratio;
+    bench::at_most("ui_log_console_rerender_ratio", ratio, 2.0);
+    set_language_code(QStringLiteral("tr"));
+}
+BENCHMARK(BM_LogConsoleReRender)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10));
 
 }  // namespace
 

@@ -44,6 +44,7 @@
 #include "bot/event_ai.h"
 #include "bot/tick_error_log.h"
 #include "core/client/town_supply_state.h"
+#include "core/i18n/source_text.h"
 
 class QTimer;
 
@@ -595,7 +596,7 @@ public:
     QTimer* timer = nullptr;
 
 Q_SIGNALS:
-    void log_signal(QString line);
+    void log_signal(orvex::SourceText line);
     void target_changed(qint64 entity_id);
     void drop_logged(QString name, QString item_type, QString rarity, QString picker);
     void kill_counted();

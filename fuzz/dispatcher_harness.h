@@ -124,7 +124,7 @@ inline std::string broken_frame(std::string_view type, const std::optional<boost
 // argument shows up under the sanitizers. `broken` collects the first
 // broken invariant of log lines and sent frames.
 inline void attach_slots(VavUvoWsClient& ws, std::size_t& sink, std::string& broken) {
-    ws.on_log = [&sink, &broken](const QString& l) {
+    ws.on_log = [&sink, &broken](const orvex::SourceText& logged) { const QString l = logged.turkish();
         sink += std::size_t(l.size());
         if (broken.empty()) broken = broken_log_line(l);
     };

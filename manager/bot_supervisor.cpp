@@ -57,7 +57,7 @@ BotSupervisor::BotSupervisor(Hooks hooks, SupervisorOptions options, QObject* pa
     : QObject(parent),
       hooks_(std::move(hooks)),
       opt_(std::move(options)),
-      reader_([this](const QString& line) { status(line); }) {
+      reader_([this](const QString& line) { status(ManagerLine::as_given(line)); }) {
     stop_timer_ = new QTimer(this);
     stop_timer_->setInterval(STOP_POLL_MS);
     connect(stop_timer_, &QTimer::timeout, this, [this] { check_stopping(); });
@@ -74,7 +74,7 @@ BotSupervisor::~BotSupervisor() {
 
 double BotSupervisor::now() const { return opt_.clock ? opt_.clock() : steady_seconds(); }
 
-void BotSupervisor::status(const QString& line) const {
+void BotSupervisor::status(const ManagerLine& line) const {
     if (hooks_.status) hooks_.status(line);
 }
 
@@ -156,7 +156,7 @@ bool BotSupervisor::start_bot_impl(const QString& uid, int streak) {
 
     const QString name = text::plain_line(p->name);
     auto fail = [&](const QString& error) {
-        status(QStringLiteral("! Başlatma hatası (%1): %2").arg(name, text::plain_line(error)));
+        status(ManagerLine(QStringLiteral("st_start_failed"), {{"name", name}, {"e", error}}));
         return false;
     };
     const QString program = launch_command().value(0);
@@ -199,7 +199,8 @@ bool BotSupervisor::start_bot_impl(const QString& uid, int streak) {
     e->launched_at = t;
     e->streak = streak;
 
-    status(QStringLiteral("▶ %1 başlatıldı (PID %2).").arg(text::plain_line(p->display_name())).arg(e->proc->pid()));
+    status(ManagerLine(QStringLiteral("st_started"),
+                       {{"name", p->display_name()}, {"pid", QString::number(e->proc->pid())}}));
     refresh();
     return true;
 }
@@ -269,24 +270,22 @@ void BotSupervisor::handle_end(Entry& e, const BotProfile& p, double t) {
     if (e.manual_stop) return;
     const QString name = text::plain_line(p.display_name());
     if (!p.auto_restart) {
-        status(QStringLiteral("○ %1 kapandı.").arg(name));
+        status(ManagerLine(QStringLiteral("st_closed"), {{"name", name}}));
         return;
     }
     const RestartPolicy& pol = opt_.policy;
     if (run >= pol.streak_reset_run_s) e.streak = 0;
     if (e.streak >= pol.max_restarts_per_streak) {
-        status(QStringLiteral("✖ %1 art arda %2 kez kapandı; otomatik yeniden başlatma durduruldu.")
-                   .arg(name)
-                   .arg(pol.max_restarts_per_streak + 1));
+        status(ManagerLine(QStringLiteral("st_restart_gave_up"),
+                           {{"name", name}, {"n", QString::number(pol.max_restarts_per_streak + 1)}}));
         return;
     }
     const double delay = pol.restart_delay(e.streak);
     ++e.streak;
     e.restart_pending = true;
     e.restart_at = t + delay;
-    const QString how = facts.by_signal ? QStringLiteral("sinyal %1").arg(facts.code)
-                                        : QStringLiteral("kod %1").arg(facts.code);
-    status(QStringLiteral("🔄 %1 kapandı (%2) — %3 sn sonra yeniden başlatılıyor.").arg(name, how, seconds_text(delay)));
+    status(ManagerLine(facts.by_signal ? QStringLiteral("st_restart_signal") : QStringLiteral("st_restart_code"),
+                       {{"name", name}, {"code", QString::number(facts.code)}, {"s", seconds_text(delay)}}));
 }
 
 void BotSupervisor::check_responsive(Entry& e, const BotProfile& p, double t) {
@@ -312,11 +311,11 @@ void BotSupervisor::check_responsive(Entry& e, const BotProfile& p, double t) {
     const QString name = text::plain_line(p.display_name());
     const qint64 secs = qint64(silent);
     if (p.auto_restart) {
-        status(QStringLiteral("⚠ %1 %2 sn'dir yanıt vermiyor; kapatılıp yeniden başlatılıyor.").arg(name).arg(secs));
+        status(ManagerLine(QStringLiteral("st_unresponsive_restart"), {{"name", name}, {"s", QString::number(secs)}}));
         request_close(e, false, {});
     } else if (!e.unresponsive_reported) {
         e.unresponsive_reported = true;
-        status(QStringLiteral("⚠ %1 %2 sn'dir yanıt vermiyor.").arg(name).arg(secs));
+        status(ManagerLine(QStringLiteral("st_unresponsive"), {{"name", name}, {"s", QString::number(secs)}}));
     }
 }
 
@@ -360,9 +359,9 @@ void BotSupervisor::check_stopping() {
         e.proc.reset();
         const QString name = text::plain_line(e.stop_display);
         if (e.killed)
-            status(QStringLiteral("⏹ %1 durduruldu (%2 sn içinde kapanmadı; sonlandırıldı).").arg(name, after));
+            status(ManagerLine(QStringLiteral("st_stopped_killed"), {{"name", name}, {"s", after}}));
         else
-            status(QStringLiteral("⏹ %1 durduruldu.").arg(name));
+            status(ManagerLine(QStringLiteral("st_stopped"), {{"name", name}}));
     };
     auto deadline = [&](Entry& e) {
         if (!e.killed && t >= e.kill_at) {

@@ -23,6 +23,7 @@
 #include "core/platform/bot_process.h"
 #include "core/telemetry/manager_telemetry_reader.h"
 #include "manager/bot_profile.h"
+#include "manager/manager_texts.h"
 #include "manager/restart_policy.h"
 
 class QTimer;
@@ -52,7 +53,7 @@ public:
         std::function<const BotProfile*(const QString& uid)> find_profile;
         std::function<QStringList()> profile_uids;  // display order
         std::function<QString()> language;          // the window's lang
-        std::function<void(const QString&)> status; // the window's _set_status
+        std::function<void(const ManagerLine&)> status;  // the window's _set_status
         std::function<void()> refresh;              // the window's _refresh_cards
     };
 
@@ -146,7 +147,7 @@ private:
     void check_stopping();
     void check_responsive(Entry& e, const BotProfile& p, double now);
     void handle_end(Entry& e, const BotProfile& p, double now);
-    void status(const QString& line) const;
+    void status(const ManagerLine& line) const;
     void refresh() const;
     QString tele_dir() const;
     QString log_dir() const;

@@ -66,21 +66,21 @@ std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const
     auto g = [&](const char* k) { return grouped_value(rec, k, zero); };
     auto plain = [&](const char* k) { return plain_value(rec, k, zero); };
     std::vector<std::pair<QString, QString>> rows;
-    rows.emplace_back(QStringLiteral("Profil / Hesap"), p.name + QStringLiteral(" (") + p.vavuvo_user + QLatin1Char(')'));
-    rows.emplace_back(QStringLiteral("Karakter"),
+    rows.emplace_back(QStringLiteral("stat_profile"), p.name + QStringLiteral(" (") + p.vavuvo_user + QLatin1Char(')'));
+    rows.emplace_back(QStringLiteral("stat_char"),
                       text_value(rec, "name", p.char_name.isEmpty() ? dash : p.char_name));
-    rows.emplace_back(QStringLiteral("Bölge"), text_value(rec, "zone", dash));
-    rows.emplace_back(QStringLiteral("Seviye / EXP"), QStringLiteral("Lv. ") + plain_value(rec, "level", dash) +
+    rows.emplace_back(QStringLiteral("stat_zone"), text_value(rec, "zone", dash));
+    rows.emplace_back(QStringLiteral("stat_level"), QStringLiteral("Lv. ") + plain_value(rec, "level", dash) +
                                                          QStringLiteral("  (") + plain("exp_pct") +
                                                          QStringLiteral("%)"));
-    rows.emplace_back(QStringLiteral("HP / MP"), g("hp") + QStringLiteral(" / ") + g("max_hp") +
+    rows.emplace_back(QStringLiteral("stat_hp_mp"), g("hp") + QStringLiteral(" / ") + g("max_hp") +
                                                     QStringLiteral("   |   ") + g("mp") + QStringLiteral(" / ") +
                                                     g("max_mp"));
-    rows.emplace_back(QStringLiteral("Altın / İpek / SP"), g("gold") + QStringLiteral(" Gold  •  ") + g("silk") +
+    rows.emplace_back(QStringLiteral("stat_money"), g("gold") + QStringLiteral(" Gold  •  ") + g("silk") +
                                                               QStringLiteral(" Silk  •  ") + g("sp") +
                                                               QStringLiteral(" SP"));
-    rows.emplace_back(QStringLiteral("Kesilen / Ölüm"), plain("kills") + QStringLiteral("  /  ") + plain("deaths"));
-    rows.emplace_back(QStringLiteral("Aktivite"), text_value(rec, "activity", dash));
+    rows.emplace_back(QStringLiteral("stat_kills"), plain("kills") + QStringLiteral("  /  ") + plain("deaths"));
+    rows.emplace_back(QStringLiteral("stat_activity"), text_value(rec, "activity", dash));
     for (auto& r : rows) r.second = cut_shown(r.second);
     return rows;
 }

@@ -42,8 +42,8 @@ struct CardLook {
 };
 CardLook card_look(CardState s);
 
-// The eight rows of the statistics dialog: fixed label, value (cut to
-// 200 characters).
+// The eight rows of the statistics dialog: the key of its label in the
+// manager's table, value (cut to 200 characters).
 struct ProfileNames {
     QString name, vavuvo_user, char_name;
 };

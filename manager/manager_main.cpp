@@ -93,7 +93,7 @@ int manager_main(int argc, char** argv, ManagerStartupDeps deps) {
         window->route_termination_requests();
         OrvexManagerWindow* w = window.get();
         ManagerApplication::set_error_sink([w](const QString& what) {
-            w->_set_status(fill_placeholders(w->_s(QStringLiteral("status_internal_error")), {{"e", what}}));
+            w->_set_status(ManagerLine(QStringLiteral("status_internal_error"), {{"e", what}}));
         });
         struct Reset {
             ~Reset() {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "core/text.h"
+
 static void init_manager_texts_resource() { Q_INIT_RESOURCE(manager_texts); }
 
 namespace orvex {
@@ -50,7 +52,13 @@ QString manager_text(const QString& lang, const QString& key) {
     return it == table.cend() ? key : *it;
 }
 
-QString fill_placeholders(const QString& text, std::initializer_list<std::pair<const char*, QString>> values) {
+namespace {
+
+bool names(QStringView name, const char* key) { return name == QLatin1String(key); }
+bool names(QStringView name, const QString& key) { return name == key; }
+
+template <class Values>
+QString fill_named(const QString& text, const Values& values) {
     QString out;
     out.reserve(text.size() + 16);
     qsizetype i = 0;
@@ -61,7 +69,7 @@ QString fill_placeholders(const QString& text, std::initializer_list<std::pair<c
                 const QStringView name = QStringView(text).mid(i + 1, close - i - 1);
                 bool done = false;
                 for (const auto& [k, v] : values) {
-                    if (name == QLatin1String(k)) {
+                    if (names(name, k)) {
                         out += v;
                         done = true;
                         break;
@@ -79,6 +87,16 @@ QString fill_placeholders(const QString& text, std::initializer_list<std::pair<c
     return out;
 }
 
+}  // namespace
+
+QString fill_placeholders(const QString& text, std::initializer_list<std::pair<const char*, QString>> values) {
+    return fill_named(text, values);
+}
+
+QString fill_placeholders(const QString& text, const std::vector<std::pair<QString, QString>>& values) {
+    return fill_named(text, values);
+}
+
 std::vector<QString> placeholders_of(const QString& text) {
     std::vector<QString> out;
     qsizetype i = 0;
@@ -92,5 +110,23 @@ std::vector<QString> placeholders_of(const QString& text) {
 }
 
 QString cut_shown(const QString& s, int max) { return s.size() <= max ? s : s.left(max); }
+
+ManagerLine::ManagerLine(QString text_key, std::initializer_list<std::pair<const char*, QString>> named_values)
+    : key(std::move(text_key)) {
+    values.reserve(named_values.size());
+    for (const auto& [k, v] : named_values)
+        values.emplace_back(QString::fromLatin1(k), cut_shown(text::plain_line(v)));
+}
+
+ManagerLine ManagerLine::as_given(const QString& text) {
+    ManagerLine l;
+    l.values.emplace_back(QString(), cut_shown(text::plain_line(text)));
+    return l;
+}
+
+QString ManagerLine::text(const QString& lang) const {
+    if (key.isEmpty()) return values.empty() ? QString() : values.front().second;
+    return cut_shown(text::plain_line(fill_placeholders(manager_text(lang, key), values)));
+}
 
 }  // namespace orvex

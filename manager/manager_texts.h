@@ -3,10 +3,9 @@
 // The manager's interface texts in its five languages, and their lookup.
 // The table is data (manager_texts.tsv, one row per key: key, tr, en, ar,
 // vi, es), read once on first use. The manager's texts never pass through
-// the bot program's translation; a few lines (status lines about profiles
-// and bots, the profile dialog's warning, the statistics rows, the tray
-// entries) are fixed Turkish or fixed texts and are not in the table.
-// Widget-free; interface thread.
+// the bot program's phrase translation. Status lines are kept as a key with
+// their values (ManagerLine), so the notifications dialog shows each in the
+// language current when it opens. Widget-free; interface thread.
 
 #include <QHash>
 #include <QString>
@@ -47,6 +46,9 @@ QString manager_text(const QString& lang, const QString& key);
 // holding "{v}" stays as it is.
 QString fill_placeholders(const QString& text, std::initializer_list<std::pair<const char*, QString>> values);
 
+// The same with values kept at run time (a status line's).
+QString fill_placeholders(const QString& text, const std::vector<std::pair<QString, QString>>& values);
+
 // The named placeholders of `text` in order of appearance ("n", "name", ...).
 std::vector<QString> placeholders_of(const QString& text);
 
@@ -54,5 +56,22 @@ std::vector<QString> placeholders_of(const QString& text);
 // server texts, of status lines and statistics rows).
 inline constexpr int SHOWN_TEXT_MAX = 200;
 QString cut_shown(const QString& s, int max = SHOWN_TEXT_MAX);
+
+// One status line: the key of its text and the values of its places, each
+// a name or figure shown as given (one line, cut to SHOWN_TEXT_MAX). A
+// line with an empty key is a text from elsewhere, shown as given.
+struct ManagerLine {
+    QString key;
+    std::vector<std::pair<QString, QString>> values;
+
+    ManagerLine() = default;
+    explicit ManagerLine(QString text_key, std::initializer_list<std::pair<const char*, QString>> named_values = {});
+    static ManagerLine as_given(const QString& text);
+
+    // The line in `lang` (the manager's table), one line and cut.
+    QString text(const QString& lang) const;
+    QString turkish() const { return text(QStringLiteral("tr")); }
+    bool operator==(const ManagerLine&) const = default;
+};
 
 }  // namespace orvex

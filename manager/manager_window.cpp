@@ -67,7 +67,7 @@ OrvexManagerWindow::OrvexManagerWindow(const QString& lang_code, const QIcon& ap
     construction_steps.push_back(QStringLiteral("fields"));
 
     // 5. The store and the supervisor.
-    store_ = ProfileStore(profiles_path, [this](const QString& line) { _set_status(line); });
+    store_ = ProfileStore(profiles_path, [this](const ManagerLine& line) { _set_status(line); });
     opt_.supervisor.tele_dir = tele_dir;
     BotSupervisor::Hooks hooks;
     hooks.find_profile = [this](const QString& uid) -> const BotProfile* { return store_.find(uid); };
@@ -77,7 +77,7 @@ OrvexManagerWindow::OrvexManagerWindow(const QString& lang_code, const QIcon& ap
         return uids;
     };
     hooks.language = [this] { return lang; };
-    hooks.status = [this](const QString& line) { _set_status(line); };
+    hooks.status = [this](const ManagerLine& line) { _set_status(line); };
     hooks.refresh = [this] { _refresh_cards(); };
     supervisor_ = std::make_unique<BotSupervisor>(std::move(hooks), opt_.supervisor, this);
     connect(supervisor_.get(), &BotSupervisor::all_stopped, this, [this] {

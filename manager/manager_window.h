@@ -90,8 +90,16 @@ public:
     QString cfg_path;
     QString tele_dir;
     std::optional<QString> selected_uid;
-    std::vector<QString> _event_logs;  // at most 300 lines, oldest first
+    // The status log, at most 300 lines, oldest first: each line's time of
+    // day ("[HH:mm:ss] ") and the line kept as key and values.
+    struct EventLogLine {
+        QString stamp;
+        ManagerLine line;
+    };
+    std::vector<EventLogLine> _event_logs;
     static constexpr int EVENT_LOG_MAX = 300;
+    // The log as shown in the current language.
+    QStringList _shown_event_logs() const;
     QSystemTrayIcon* tray = nullptr;
     QTimer* _watchdog = nullptr;
 
@@ -160,7 +168,10 @@ public:
 
     // ---- status (manager_window_status.cpp) ----
     void _apply_texts();
-    void _set_status(const QString& msg);
+    // A status line: into the log and the footer (shown again in another
+    // language when the texts are applied). A bare text is shown as given.
+    void _set_status(const ManagerLine& line);
+    void _set_status(const QString& msg) { _set_status(ManagerLine::as_given(msg)); }
     int _running_count() const;
     void _update_slot_badges();
 

@@ -77,7 +77,7 @@ void OrvexManagerWindow::_open_settings_dialog() {
         const bool saved = opt_.save_language(cfg_path, lang);
         _apply_texts();
         _rebuild_groups();
-        _set_status(_s(saved ? QStringLiteral("status_lang") : QStringLiteral("status_lang_failed")));
+        _set_status(ManagerLine(saved ? QStringLiteral("status_lang") : QStringLiteral("status_lang_failed")));
     }
 }
 
@@ -106,11 +106,8 @@ void OrvexManagerWindow::_open_notifications_dialog() {
         " font-family:'Consolas'; font-size:12px; }"));
     auto* v = new QVBoxLayout(&dlg);
     auto* view = new QPlainTextEdit(&dlg);
-    QString text;
-    for (const QString& line : _event_logs) {
-        if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += line;
-    }
+    // The lines in the language current now, whatever it was when they came.
+    const QString text = _shown_event_logs().join(QLatin1Char('\n'));
     view->setPlainText(text.isEmpty() ? _s(QStringLiteral("status_ready")) : text);
     view->setReadOnly(true);
     v->addWidget(view);
@@ -134,8 +131,8 @@ void OrvexManagerWindow::_open_stats_dialog(const QString& uid) {
     v->setContentsMargins(20, 18, 20, 18);
     v->setSpacing(8);
     auto* form = new QFormLayout;
-    for (const auto& [label, value] : stats_rows(names, rec)) {
-        auto* l = new QLabel(label + QLatin1Char(':'), &dlg);
+    for (const auto& [label_key, value] : stats_rows(names, rec)) {
+        auto* l = new QLabel(_s(label_key) + QLatin1Char(':'), &dlg);
         l->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:600;"));
         auto* val = new QLabel(value, &dlg);
         val->setTextFormat(Qt::PlainText);
@@ -149,7 +146,7 @@ void OrvexManagerWindow::_open_stats_dialog(const QString& uid) {
     reset->setStyleSheet(QStringLiteral(
         "QPushButton { background:#181B26; color:#F87171; border:1px solid #EF4444; border-radius:6px;"
         " padding:6px 12px; font-weight:700; }QPushButton:hover { background:#EF4444; color:#fff; }"));
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dlg);
+    auto* ok = new QPushButton(_s(QStringLiteral("btn_ok")), &dlg);
     ok->setObjectName(QStringLiteral("btnOk"));
     row->addWidget(reset);
     row->addStretch();
@@ -172,8 +169,8 @@ void OrvexManagerWindow::_reset_profile_stats(const QString& uid) {
     supervisor_->reset_uptime(uid);
     _refresh_cards();
     if (p)
-        _set_status(fill_placeholders(_s(QStringLiteral("status_stats_reset")),
-                                      {{"name", p->char_name.isEmpty() ? p->name : p->char_name}}));
+        _set_status(ManagerLine(QStringLiteral("status_stats_reset"),
+                                {{"name", p->char_name.isEmpty() ? p->name : p->char_name}}));
 }
 
 }  // namespace orvex

@@ -21,13 +21,12 @@ void OrvexManagerWindow::apply_demo_profiles() {
     const DemoProfilesRequest req = demo_profiles_request();
     if (!req.set) return;
     if (!req.count) {
-        _set_status(QStringLiteral("! ORVEX_MANAGER_DEMO_PROFILES yok sayıldı (1–50 arası bir sayı olmalı): ") +
-                    cut_shown(text::plain_line(req.raw)));
+        _set_status(ManagerLine(QStringLiteral("st_demo_ignored"), {{"v", req.raw}}));
         return;
     }
     for (BotProfile& p : make_demo_profiles(*req.count)) store_.profiles().push_back(std::move(p));
     _save_profiles();
-    _set_status(QStringLiteral("+ %1 demo profili eklendi.").arg(*req.count));
+    _set_status(ManagerLine(QStringLiteral("st_demo_added"), {{"n", QString::number(*req.count)}}));
 }
 
 bool OrvexManagerWindow::_save_profiles() {
@@ -36,7 +35,7 @@ bool OrvexManagerWindow::_save_profiles() {
         save_failing_ = false;
         return true;
     }
-    _set_status(QStringLiteral("! Profiller kaydedilemedi: ") + cut_shown(text::plain_line(error)));
+    _set_status(ManagerLine(QStringLiteral("st_save_failed"), {{"e", error}}));
     // One box per streak of failures; the change stays in memory.
     if (!save_failing_) {
         save_failing_ = true;
@@ -56,7 +55,7 @@ void OrvexManagerWindow::_add_profile() {
     selected_uid = uid;
     _save_profiles();
     _rebuild_groups();
-    _set_status(QStringLiteral("+ ") + cut_shown(text::plain_line(name)) + QStringLiteral(" eklendi."));
+    _set_status(ManagerLine(QStringLiteral("st_added"), {{"name", name}}));
 }
 
 void OrvexManagerWindow::_edit_profile(const QString& uid) {
@@ -74,7 +73,7 @@ void OrvexManagerWindow::_edit_profile(const QString& uid) {
     *it = std::move(*p);
     _save_profiles();
     _rebuild_groups();
-    _set_status(QStringLiteral("~ ") + cut_shown(text::plain_line(name)) + QStringLiteral(" güncellendi."));
+    _set_status(ManagerLine(QStringLiteral("st_updated"), {{"name", name}}));
 }
 
 void OrvexManagerWindow::_remove_selected() {
@@ -95,7 +94,7 @@ void OrvexManagerWindow::_remove_profile(const QString& uid) {
     if (selected_uid == uid) selected_uid.reset();
     _save_profiles();
     _rebuild_groups();
-    _set_status(QStringLiteral("- ") + cut_shown(text::plain_line(name)) + QStringLiteral(" kaldırıldı."));
+    _set_status(ManagerLine(QStringLiteral("st_removed"), {{"name", name}}));
 }
 
 }  // namespace orvex

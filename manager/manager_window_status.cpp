@@ -19,17 +19,24 @@ void OrvexManagerWindow::_apply_texts() {
     btn_remove->setText(_s(QStringLiteral("btn_remove")));
     btn_start_all->setText(_s(QStringLiteral("btn_start_all")));
     btn_stop_all->setText(_s(QStringLiteral("btn_stop_all")));
-    if (lbl_footer_status->text().isEmpty()) lbl_footer_status->setText(_s(QStringLiteral("status_ready")));
+    lbl_footer_status->setText(_event_logs.empty() ? _s(QStringLiteral("status_ready"))
+                                                   : _event_logs.back().line.text(lang));
     _update_slot_badges();
 }
 
-void OrvexManagerWindow::_set_status(const QString& msg) {
-    const QString shown = cut_shown(text::plain_line(msg));
-    _event_logs.push_back(QLatin1Char('[') + opt_.time_of_day() + QStringLiteral("] ") + shown);
+void OrvexManagerWindow::_set_status(const ManagerLine& line) {
+    _event_logs.push_back({QLatin1Char('[') + opt_.time_of_day() + QStringLiteral("] "), line});
     if (_event_logs.size() > size_t(EVENT_LOG_MAX))
         _event_logs.erase(_event_logs.begin(), _event_logs.end() - EVENT_LOG_MAX);
     // The store reports while the window is still being built.
-    if (lbl_footer_status) lbl_footer_status->setText(shown);
+    if (lbl_footer_status) lbl_footer_status->setText(line.text(lang));
+}
+
+QStringList OrvexManagerWindow::_shown_event_logs() const {
+    QStringList out;
+    out.reserve(qsizetype(_event_logs.size()));
+    for (const EventLogLine& l : _event_logs) out.append(l.stamp + l.line.text(lang));
+    return out;
 }
 
 int OrvexManagerWindow::_running_count() const { return supervisor_ ? supervisor_->running_count() : 0; }

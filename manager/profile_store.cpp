@@ -72,7 +72,7 @@ QString ProfileStore::path() const {
     return path_;
 }
 
-void ProfileStore::status(const QString& line) const {
+void ProfileStore::status(const ManagerLine& line) const {
     if (status_) status_(line);
 }
 
@@ -92,8 +92,7 @@ void ProfileStore::load() {
     try {
         file = path();
     } catch (const std::exception& e) {
-        status(QStringLiteral("! Profil dosyası okunamadı (%1); ilk kayıtta yedeklenecek.")
-                   .arg(text::plain_line(QString::fromUtf8(e.what()))));
+        status(ManagerLine(QStringLiteral("st_profiles_unreadable"), {{"e", QString::fromUtf8(e.what())}}));
         report_.damaged = true;
         report_.damage_reason = QString::fromUtf8(e.what());
         return;
@@ -121,10 +120,10 @@ void ProfileStore::load() {
         report_.damaged = true;
         report_.damage_reason = parsed.reason;
         set_aside_pending_ = true;
-        status(QStringLiteral("! Profil dosyası okunamadı (%1); ilk kayıtta yedeklenecek.").arg(parsed.reason));
+        status(ManagerLine(QStringLiteral("st_profiles_unreadable"), {{"e", parsed.reason}}));
         return;
     }
-    for (const QString& line : parsed.lines) status(line);
+    for (const ManagerLine& line : parsed.lines) status(line);
     report_.skipped = parsed.skipped;
     report_.uids_assigned = parsed.uids_assigned;
     profiles_ = std::move(parsed.profiles);
@@ -151,7 +150,8 @@ ProfileStore::Parsed ProfileStore::parse(const QByteArray& bytes) {
         BotProfile::Stored s = BotProfile::from_stored(v.get_object());
         if (!s.profile) {
             ++out.skipped;
-            out.lines << QStringLiteral("! Profil %1 okunamadı: %2 eksik.").arg(n).arg(s.missing_key);
+            out.lines.push_back(ManagerLine(QStringLiteral("st_profile_skipped"),
+                                            {{"n", QString::number(n)}, {"key", s.missing_key}}));
             continue;
         }
         BotProfile& p = *s.profile;
@@ -195,7 +195,8 @@ bool ProfileStore::save(QString* error) {
         if (!QDir().mkpath(dir)) return fail(QStringLiteral("%1: klasör oluşturulamadı").arg(dir));
         if (set_aside_pending_ && QFileInfo::exists(file)) {
             QString why;
-            if (!settings::set_aside_damaged(file, status_, &why)) return fail(why);
+            const auto log = [this](const QString& line) { status(ManagerLine::as_given(line)); };
+            if (!settings::set_aside_damaged(file, log, &why)) return fail(why);
         }
         set_aside_pending_ = false;
         QString why;

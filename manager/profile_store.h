@@ -14,16 +14,17 @@
 #include <vector>
 
 #include "manager/bot_profile.h"
+#include "manager/manager_texts.h"
 
 namespace orvex {
 
 class ProfileStore {
 public:
-    using StatusFn = std::function<void(const QString&)>;
+    using StatusFn = std::function<void(const ManagerLine&)>;
 
     // `path` empty: get_user_data_path("manager_profiles.dat"), taken when
     // first needed. `status` receives the lines of a damaged file or a bad
-    // profile (fixed Turkish texts) and of the set-aside copy.
+    // profile and of the set-aside copy (the latter a text as given).
     explicit ProfileStore(QString path = {}, StatusFn status = {});
 
     QString path() const;
@@ -71,14 +72,14 @@ public:
         std::vector<BotProfile> profiles;
         bool damaged = false;  // the whole file cannot be read
         QString reason;
-        QStringList lines;     // one per skipped profile
+        std::vector<ManagerLine> lines;  // one per skipped profile
         int skipped = 0;
         int uids_assigned = 0;
     };
     static Parsed parse(const QByteArray& file_bytes);
 
 private:
-    void status(const QString& line) const;
+    void status(const ManagerLine& line) const;
 
     mutable QString path_;
     StatusFn status_;

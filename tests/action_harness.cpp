@@ -31,7 +31,7 @@ ActionHarness::ActionHarness(bool do_connect) {
     opts.silence_timeout_s = 1e12;
     opts.logout_pause_ms = 0;
     ws = std::make_unique<VavUvoWsClient>(peer.url(), opts);
-    ws->on_log = [this](const QString& line) {
+    ws->on_log = [this](const orvex::SourceText& logged) { const QString line = logged.turkish();
         if (!line.startsWith(QLatin1String("[TX]"))) logs.push_back(line);
     };
     if (do_connect) connect();

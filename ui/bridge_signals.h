@@ -3,10 +3,10 @@
 // The event bridge: one QObject per main window whose 38 signals carry the
 // client's callbacks and the window workers' reports to the interface thread.
 // It has no state and no operations of its own. The argument types are the
-// ones the client's slots are called with, passed on unchanged: texts as
-// QString, records as boost::json::object, lists as boost::json::array,
-// values handed on as they came (message data, the match board) as
-// boost::json::value, and the typed snapshots.
+// ones the client's slots are called with, passed on unchanged: log lines as
+// SourceText, other texts as QString, records as boost::json::object, lists
+// as boost::json::array, values handed on as they came (message data, the
+// match board) as boost::json::value, and the typed snapshots.
 //
 // Delivery (see OrvexMainWindow's wiring): every handler is connected queued,
 // so none runs inside the dispatch that emitted it; `log_signal` is the one
@@ -20,6 +20,7 @@
 #include <boost/json/value.hpp>
 #include <optional>
 
+#include "core/i18n/source_text.h"
 #include "core/json/json_metatype.h"
 #include "core/world/character_stats.h"
 #include "core/world/death_record.h"
@@ -37,7 +38,7 @@ public:
     BridgeSignals() = default;
 
 Q_SIGNALS:
-    void log_signal(const QString& text);
+    void log_signal(const orvex::SourceText& text);
     void state_signal(const QString& state_text);
     void stats_signal(const orvex::CharacterStats& st);
     void entities_signal(const orvex::EntityTable& ents);

@@ -1,6 +1,7 @@
-// The log console's entry: `_append_log`, copy and clear. The console
-// widget is the settings page's log sub-tab; lines logged before it exists
-// wait in `_pending_boot_logs` (bounded like the console). Interface thread only.
+// The log console's entry: `_append_log`, copy, clear and the language
+// switch. The console widget is the settings page's log sub-tab; the kept
+// lines (`console_lines_`, bounded like the console) are shown when it is
+// built. Interface thread only.
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -69,27 +70,59 @@ const QString& stamp_prefix() {
 
 }  // namespace
 
-void OrvexMainWindow::_append_log(const QString& text) {
-    const QString line = stamp_prefix() + text;
-    if (!log_console) {
-        if (!_pending_boot_logs) _pending_boot_logs = QStringList();
-        _pending_boot_logs->append(line);
-        // Bounded like the console itself while no console exists.
-        while (_pending_boot_logs->size() > LOG_CONSOLE_MAX_BLOCKS) _pending_boot_logs->removeFirst();
-        return;
+QString LogConsoleLines::keep(LogLine line) {
+    QString shown = shown_log_line(line);
+    lines_.push_back(std::move(line));
+    while (int(lines_.size()) > max_lines_) lines_.pop_front();
+    return shown;
+}
+
+QStringList LogConsoleLines::shown_lines() const {
+    QStringList out;
+    out.reserve(qsizetype(lines_.size()));
+    for (const LogLine& l : lines_) out.append(shown_log_line(l));
+    return out;
+}
+
+void LogConsoleLines::show_again(QPlainTextEdit& console) const {
+    QString all;
+    for (const LogLine& l : lines_) {
+        all += shown_log_line(l);
+        all += QLatin1Char('\n');
     }
-    append_console_line(*log_console, line);
+    QTextDocument* doc = console.document();
+    // As for an append: a hidden console lays out nothing until shown.
+    QAbstractTextDocumentLayout* lay = console.isVisible() ? nullptr : doc->documentLayout();
+    const bool was_blocked = lay && lay->blockSignals(true);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.insertText(all);
+    c.endEditBlock();
+    if (lay) lay->blockSignals(was_blocked);
+    else console.setTextCursor(c);
+}
+
+void OrvexMainWindow::_append_log(const SourceText& text) {
+    const QString shown = console_lines_.keep(LogLine{stamp_prefix(), text});
+    if (log_console) append_console_line(*log_console, shown);
+}
+
+void OrvexMainWindow::_show_log_lines_again() {
+    if (log_console) console_lines_.show_again(*log_console);
 }
 
 void OrvexMainWindow::_copy_all_logs() {
     if (!log_console) return;
     const QString all = log_console->toPlainText();
     if (all.isEmpty()) return;
+    // What is shown, in the language it is shown in.
     QApplication::clipboard()->setText(all);
     _append_log(QStringLiteral("[+] Loglar panoya kopyalandı!"));
 }
 
 void OrvexMainWindow::_clear_logs() {
+    console_lines_.clear();
     if (log_console) log_console->clear();
 }
 

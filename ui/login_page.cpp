@@ -14,6 +14,7 @@
 
 #include "core/session/char_record.h"
 #include "core/world/bot_state.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -159,6 +160,9 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent) {
     lbl_login_activity = tile("MEVCUT AKTİVİTE", QStringLiteral("💤 Beklemede"), "#94A3B8", 0, 1);
     lbl_login_hp_mp = tile("HP / MP", QStringLiteral("HP: 0/0   │   MP: 0/0"), "#E2E8F0", 1, 0);
     lbl_login_pos = tile("KONUM", QStringLiteral("(0.0, 0.0)"), "#38BDF8", 1, 1);
+    // Figures only, written by the window's status tick.
+    lbl_login_hp_mp->setProperty("_orvex_no_i18n", true);
+    lbl_login_pos->setProperty("_orvex_no_i18n", true);
     tiles->setColumnStretch(0, 1);
     tiles->setColumnStretch(1, 1);
     page->addWidget(live);
@@ -173,17 +177,21 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent) {
 
 void LoginPage::set_creation_available(bool available) {
     btn_create_char->setEnabled(available);
-    btn_create_char->setToolTip(QString::fromUtf8(available ? CREATE_TOOLTIP : CREATE_NOT_READY_TOOLTIP));
+    set_source_text(btn_create_char, QString::fromUtf8(available ? CREATE_TOOLTIP : CREATE_NOT_READY_TOOLTIP),
+                    TextRole::ToolTip);
 }
 
 void LoginPage::show_characters(const session::CharacterCombo& combo) {
     const QSignalBlocker block(cmb_characters);
     cmb_characters->clear();
+    // A character's line is the server's (shown as given); the line for an
+    // account without characters is ours.
     for (const auto& item : combo.items) {
         if (item.record) {
-            cmb_characters->addItem(item.text, QVariant::fromValue(*item.record));
+            add_source_item(cmb_characters, SourceText(QStringLiteral("{1}"), {plain(item.text)}),
+                            QVariant::fromValue(*item.record));
         } else {
-            cmb_characters->addItem(item.text);
+            add_source_item(cmb_characters, SourceText(item.text));
         }
     }
     cmb_characters->setCurrentIndex(combo.selected);

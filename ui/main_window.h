@@ -49,6 +49,7 @@
 #include "core/world/death_record.h"
 #include "ui/bridge_wiring.h"
 #include "ui/current_activity.h"
+#include "ui/log_console.h"
 #include "ui/page_contracts.h"
 #include "ui/session_kill_count.h"
 #include "ui/tab_hooks.h"
@@ -223,7 +224,9 @@ public:
     QPushButton* btn_log_clear = nullptr;
     QLabel* lbl_logs_hidden = nullptr;
     QPlainTextEdit* log_console = nullptr;
-    std::optional<QStringList> _pending_boot_logs;  // lines while no console exists (at most 4000)
+    // The console's lines, kept from the start (also while no console
+    // exists) for a language switch to show them again.
+    LogConsoleLines console_lines_{LOG_CONSOLE_MAX_BLOCKS};
 
     // Status bar.
     QStatusBar* status_bar = nullptr;
@@ -328,7 +331,9 @@ public:
     void _action_save_settings();
 
     // ---- Log console ----------------------------------------------------------------
-    Q_INVOKABLE void _append_log(const QString& text);
+    Q_INVOKABLE void _append_log(const orvex::SourceText& text);
+    // The console shows its kept lines again in the current language.
+    void _show_log_lines_again();
     void _copy_all_logs();
     void _clear_logs();
 
@@ -576,9 +581,6 @@ private:
     // REST client's calls end at once (silently) and the session workers
     // give up between their calls.
     std::stop_source session_cancel_;
-    // Writes a translated label (Turkish `source` under the translation
-    // property, `shown` as its text) only when either changed.
-    static void write_label(QLabel* label, const QString& source, const QString& shown);
     QLabel* login_state_label() const;
     // The login page's status tile names why the login failed (its Turkish
     // source kept for the language switch); the next state report replaces it.
@@ -654,7 +656,7 @@ private:
     void end_failed_switch(bool was_running, bool permanent, int target);
     TaskHandle switch_task_;
     TaskHandle refresh_task_;
-    QString position_text() const;
+    void show_position();  // the status bar's position label
     // The flag and the start and stop buttons' running colours.
     void show_bot_running(bool running);
     // Sets the sidebar's width from its items in the current language.

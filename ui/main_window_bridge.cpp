@@ -45,7 +45,7 @@ void OrvexMainWindow::set_client_relays() {
     VavUvoWsClient& c = *ws;
     // Every slot runs on the interface thread; a relay only emits (or, for
     // the two snapshots, posts one delivery).
-    c.on_log = [s](const QString& t) { Q_EMIT s->log_signal(t); };
+    c.on_log = [s](const SourceText& t) { Q_EMIT s->log_signal(t); };
     c.on_state_change = [s](BotState st) { Q_EMIT s->state_signal(bot_state_text(st)); };
     c.on_stats_update = [this](const CharacterStats&) { post_stats_delivery(); };
     c.on_entities_update = [this](const EntityTable&) { post_entities_delivery(); };

@@ -61,16 +61,10 @@ QString OrvexMainWindow::_get_channel_role_label(qint64 channel_id) const {
 
 void OrvexMainWindow::show_channel_label(qint64 cid) {
     if (!lbl_st_channel) return;
-    const QString ch = channel_status_text(channels_data, cid);
-    // The Turkish source is what the whole-window translation rebuilds the
-    // label from.
-    const QString source = QStringLiteral("   Kanal: ") + ch;
-    const QString shown = QStringLiteral("   ") + orvex::tr(QStringLiteral("Kanal:")) + QLatin1Char(' ') + ch;
     // Server names reach this label: never rendered as rich text.
     lbl_st_channel->setTextFormat(Qt::PlainText);
-    if (lbl_st_channel->property(I18N_TEXT_PROP).toString() == source && lbl_st_channel->text() == shown) return;
-    lbl_st_channel->setProperty(I18N_TEXT_PROP, source);
-    lbl_st_channel->setText(shown);
+    set_source_text(lbl_st_channel,
+                    SourceText(QStringLiteral("   Kanal: {1}"), {plain(channel_status_text(channels_data, cid))}));
 }
 
 void OrvexMainWindow::_update_channel_display(qint64 channel_id) {
@@ -125,14 +119,14 @@ Task<> OrvexMainWindow::refresh_channels_task() {
     try {
         chans = co_await job;
     } catch (const std::exception& e) {
-        _append_log(QStringLiteral("[-] Kanal listesi alınamadı: ") +
-                    text::plain_line(net::redact_text(QString::fromUtf8(e.what()))));
+        _append_log(SourceText(QStringLiteral("[-] Kanal listesi alınamadı: {1}"),
+                               {plain(text::plain_line(net::redact_text(QString::fromUtf8(e.what()))))}));
         co_return;
     }
     if (chans.empty()) co_return;
     const auto n = chans.size();
     signals->channels_signal(chans);
-    _append_log(QStringLiteral("[+] Kanal listesi güncellendi (%1 kanal).").arg(n));
+    _append_log(SourceText(QStringLiteral("[+] Kanal listesi güncellendi ({1} kanal)."), {plain(QString::number(n))}));
 }
 
 
@@ -172,7 +166,7 @@ void OrvexMainWindow::_action_change_channel() {
     }
     const int cur_ch = api ? api->current_channel() : 1;
     if (*target_ch == cur_ch && ws && ws->is_running.load()) {
-        _append_log(QStringLiteral("[*] Zaten Kanal %1'desiniz.").arg(cur_ch));
+        _append_log(SourceText(QStringLiteral("[*] Zaten Kanal {1}'desiniz."), {plain(QString::number(cur_ch))}));
         return;
     }
     QString char_id = selected_char_id;
@@ -196,7 +190,7 @@ void OrvexMainWindow::_action_change_channel() {
     const int seq = _enter_seq->load() + 1;
     _enter_seq->store(seq);
     const int target = int(*target_ch);
-    _append_log(QStringLiteral("[*] Kanal %1'e geçiş başlatılıyor...").arg(target));
+    _append_log(SourceText(QStringLiteral("[*] Kanal {1}'e geçiş başlatılıyor..."), {plain(QString::number(target))}));
     // Set before the task's first step: the disconnection its logout causes
     // may be handled at any later turn and must see the switch.
     _channel_switch_active = true;
@@ -233,7 +227,8 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
     if (was_running && bot_engine) bot_engine->stop();
 
     if (game->is_running.load()) {
-        _append_log(QStringLiteral("[*] Eski kanaldan (CH %1) nazikçe çıkılıyor (world.logout)...").arg(cur_ch));
+        _append_log(SourceText(QStringLiteral("[*] Eski kanaldan (CH {1}) nazikçe çıkılıyor (world.logout)..."),
+                               {plain(QString::number(cur_ch))}));
         auto stop_job = on_worker(worker_pool_, [game] { game->stop(3.0); });
         co_await stop_job;
         if (superseded()) co_return;
@@ -248,7 +243,8 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
     // The map draws the new channel's objects only: its table goes too.
     if (pages_.radar_entities) pages_.radar_entities->update_entities(game->entities);
 
-    _append_log(QStringLiteral("[*] Kanal %1 için oturum açılıyor ve bilet alınıyor...").arg(target));
+    _append_log(SourceText(QStringLiteral("[*] Kanal {1} için oturum açılıyor ve bilet alınıyor..."),
+                           {plain(QString::number(target))}));
     boost::json::object reply;
     try {
         auto enter_job = on_worker(worker_pool_, [client, char_id, target] {
@@ -257,8 +253,8 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
         reply = co_await enter_job;
     } catch (const std::exception& e) {
         if (superseded()) co_return;
-        _append_log(QStringLiteral("[-] Kanal geçiş hatası: ") +
-                    text::plain_line(net::redact_text(QString::fromUtf8(e.what()))));
+        _append_log(SourceText(QStringLiteral("[-] Kanal geçiş hatası: {1}"),
+                               {plain(text::plain_line(net::redact_text(QString::fromUtf8(e.what()))))}));
         end_failed_switch(was_running, false, target);
         co_return;
     }
@@ -268,13 +264,13 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
     const QString ws_url = QString::fromStdString(json::text_of(json::get(reply, "wsUrl")));
     const QString ticket = QString::fromStdString(json::text_of(json::get(reply, "ticket")));
     if (ticket.isEmpty()) {
-        _append_log(QStringLiteral("[-] Kanal bileti alınamadı: ") +
-                    QString::fromStdString(json::dump_compact_utf8(net::redacted(reply))));
+        _append_log(SourceText(QStringLiteral("[-] Kanal bileti alınamadı: {1}"),
+                               {plain(QString::fromStdString(json::dump_compact_utf8(net::redacted(reply))))}));
         end_failed_switch(was_running, false, target);
         co_return;
     }
-    _append_log(QStringLiteral("[+] Kanal %1 bileti alındı. Yeni kanala bağlanılıyor: ").arg(target) +
-                net::loggable_url(ws_url) + QStringLiteral("..."));
+    _append_log(SourceText(QStringLiteral("[+] Kanal {1} bileti alındı. Yeni kanala bağlanılıyor: {2}..."),
+                           {plain(QString::number(target)), plain(net::loggable_url(ws_url))}));
     const QString build = client->build_version();
     auto start_job = on_worker(worker_pool_, [game, ticket, ws_url, build] { game->start(ticket, ws_url, build); });
     co_await start_job;
@@ -290,8 +286,8 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
     if (superseded()) co_return;
     const bool entered = answered && is_in_world(game->state.load());
     if (answered && !entered) {
-        _append_log(QStringLiteral("[-] Kanal geçiş hatası: Yeni kanala bağlanılamadı (Kod %1).")
-                        .arg(game->last_close_code.load()));
+        _append_log(SourceText(QStringLiteral("[-] Kanal geçiş hatası: Yeni kanala bağlanılamadı (Kod {1})."),
+                               {plain(QString::number(game->last_close_code.load()))}));
         end_failed_switch(was_running, game->last_end_permanent.load(), target);
         co_return;
     }
@@ -302,7 +298,7 @@ Task<> OrvexMainWindow::channel_switch_task(int cur_ch, QString char_id, int tar
         if (superseded()) co_return;
         end_failed_switch(was_running, false, target);
     } else {
-        _append_log(QStringLiteral("[+] Başarıyla Kanal %1'e geçildi!").arg(target));
+        _append_log(SourceText(QStringLiteral("[+] Başarıyla Kanal {1}'e geçildi!"), {plain(QString::number(target))}));
         // The label names the channel the session opened on; the combo
         // keeps the user's pick.
         show_channel_label(client->current_channel());

@@ -133,7 +133,7 @@ Task<> OrvexMainWindow::after_creation_task(bj::object created) {
     }
     // A connection exists or is being made: the character only joins the
     // list. The box runs outside this task's step (its own event loop).
-    const QString text = session::created_while_connected_text(next.name);
+    const SourceText text = session::created_while_connected_text(next.name);
     QTimer::singleShot(0, this, [this, text] {
         MsgBox::plain(QMessageBox::Information, this, QString::fromUtf8(session::CREATED_TITLE), text);
     });

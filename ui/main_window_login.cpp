@@ -27,6 +27,7 @@
 #include "ui/login_page.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -126,7 +127,7 @@ void OrvexMainWindow::show_login_failure(const QString& reason) {
     if (!tile || reason.isEmpty()) return;
     login_failure_ = reason;
     tile->setTextFormat(Qt::PlainText);
-    write_label(tile, reason, orvex::tr(reason));
+    set_source_text(tile, SourceText(reason));
     tile->setStyleSheet(QStringLiteral(
         "color: #EF4444; font-size: 13px; font-weight: 700; border: none; background: transparent;"));
 }

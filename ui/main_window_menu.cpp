@@ -94,6 +94,7 @@ void OrvexMainWindow::_apply_language_mode(const QString& lang, bool persist) {
         if (const int i = cmb_language->findData(code); i >= 0) cmb_language->setCurrentIndex(i);
     }
     apply_language(this, code);
+    _show_log_lines_again();
     // The state and activity labels are built again from what they show,
     // not from their texts in the language before.
     render_state_labels();

@@ -104,9 +104,9 @@ void OrvexMainWindow::_on_disconnect_reported() {
     if (ws->last_end_permanent.load()) {
         if (!permanent_end_logged_) {
             permanent_end_logged_ = true;
-            _append_log(QStringLiteral("[-] Sunucu bağlantısı kalıcı olarak reddedildi (") +
-                        text::plain_line(ws->last_end_permanent_reason) +
-                        QStringLiteral("); otomatik yeniden bağlanma yapılmayacak."));
+            _append_log(SourceText(
+                QStringLiteral("[-] Sunucu bağlantısı kalıcı olarak reddedildi ({1}); otomatik yeniden bağlanma yapılmayacak."),
+                {plain(text::plain_line(ws->last_end_permanent_reason))}));
         }
         return;
     }

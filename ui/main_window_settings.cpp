@@ -95,7 +95,7 @@ void OrvexMainWindow::plug_section_pages() {
 
 TabHooks OrvexMainWindow::tab_hooks() {
     TabHooks h;
-    h.log = [this](const QString& line) { _append_log(line); };
+    h.log = [this](const SourceText& line) { _append_log(line); };
     h.save_account = [this] { return _save_account(); };
     h.active_name = [this] { return active_character(); };
     return h;
@@ -103,7 +103,9 @@ TabHooks OrvexMainWindow::tab_hooks() {
 
 QWidget* OrvexMainWindow::_create_settings_page() {
     if (!settings_ctl) return nullptr;
-    SettingsPage* page = settings_ctl->create_settings_page(_pending_boot_logs.value_or(QStringList()));
+    // The console is filled from the kept lines once it is the window's,
+    // so lines logged while the page is built reach it too.
+    SettingsPage* page = settings_ctl->create_settings_page(QStringList());
     // One console: the settings page's log sub-tab.
     settings_subtabs = page->settings_subtabs;
     cmb_language = page->cmb_language;
@@ -112,7 +114,7 @@ QWidget* OrvexMainWindow::_create_settings_page() {
     btn_log_clear = page->btn_log_clear;
     lbl_logs_hidden = page->lbl_logs_hidden;
     log_console = page->log_console;
-    _pending_boot_logs = QStringList();
+    _show_log_lines_again();
     page->select_language(language());
     return page;
 }

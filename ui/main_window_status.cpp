@@ -53,19 +53,26 @@ void OrvexMainWindow::_init_status_bar() {
     status_bar = new QStatusBar(this);
     setStatusBar(status_bar);
     lbl_st_hp_mp = status_label(status_bar, "HP: 210/210   MP: 200/200", "font-weight: bold; color: #F8FAFC;", true);
-    lbl_st_pos = status_label(status_bar, "   Konum: (248.1, 445.1)", "color: #94A3B8;", true);
+    lbl_st_pos = status_label(status_bar, "   Konum: (248.1, 445.1)", "color: #94A3B8;", false);
     lbl_st_zone = status_label(status_bar, "   Bölge: Hotan", "color: #38BDF8; font-weight: bold;", false);
     lbl_st_channel = status_label(status_bar, "   Kanal: CH 2", "color: #C084FC; font-weight: bold;", false);
     lbl_st_state = status_label(status_bar, "   Durum: Hazır", "color: #22C55E; font-weight: bold;", false);
     lbl_st_activity =
-        status_label(status_bar, "   Görev: ⚪ Çevrimdışı", "color: #94A3B8; font-weight: bold;", true);
+        status_label(status_bar, "   Görev: ⚪ Çevrimdışı", "color: #94A3B8; font-weight: bold;", false);
 }
 
-QString OrvexMainWindow::position_text() const {
-    const Vector3& p = ws->stats.position;
-    return QStringLiteral("   ") + orvex::tr(QStringLiteral("Konum:")) + QLatin1Char(' ') +
-           text::ltr_isolate(text::coordinate_pair(p.x, p.z));
+namespace {
+
+// The pair is an isolate, so right-to-left text keeps its order.
+void show_position_at(QLabel* label, const Vector3& p) {
+    if (!label) return;
+    set_source_text(label, SourceText(QStringLiteral("   Konum: {1}"),
+                                      {plain(text::ltr_isolate(text::coordinate_pair(p.x, p.z)))}));
 }
+
+}  // namespace
+
+void OrvexMainWindow::show_position() { show_position_at(lbl_st_pos, ws->stats.position); }
 
 void OrvexMainWindow::_tick_motions() {
     const auto [self_moved, others_moved] = ws->tick_motions();
@@ -77,7 +84,7 @@ void OrvexMainWindow::_tick_motions() {
                 st.position.y = *y;
         });
         if (pages_.radar_stats) guarded_step([&] { pages_.radar_stats->update_stats(st); });
-        if (lbl_st_pos) guarded_step([&] { lbl_st_pos->setText(position_text()); });
+        if (lbl_st_pos) guarded_step([&] { show_position(); });
         if (pages_.char_position)
             guarded_step([&] { pages_.char_position->update_position(st.position.x, st.position.z); });
         if (_pending_teleport_walk) {
@@ -140,7 +147,7 @@ void OrvexMainWindow::_tick_status_bar() {
     const CharacterStats& st = ws->stats;
     Activity act;
     if (lbl_st_hp_mp) guarded_step([&] { lbl_st_hp_mp->setText(hp_mp_text(st, QStringLiteral("   "))); });
-    if (lbl_st_pos) guarded_step([&] { lbl_st_pos->setText(position_text()); });
+    if (lbl_st_pos) guarded_step([&] { show_position(); });
     guarded_step([&] {
         act = _compute_current_activity();
         const QString shown = orvex::tr(act.text);
@@ -148,11 +155,11 @@ void OrvexMainWindow::_tick_status_bar() {
         if (_last_act_key == key) return;
         _last_act_key = key;
         if (lbl_st_activity) {
-            write_label(lbl_st_activity, QStringLiteral("   │   ") + act.text, QStringLiteral("   │   ") + shown);
+            set_source_text(lbl_st_activity, SourceText(QStringLiteral("   │   {1}"), {SourceText(act.text)}));
             lbl_st_activity->setStyleSheet(QStringLiteral("color: ") + act.colour + QStringLiteral("; font-weight: bold;"));
         }
         if (lbl_login_activity) {
-            write_label(lbl_login_activity, act.text, shown);
+            set_source_text(lbl_login_activity, SourceText(act.text));
             lbl_login_activity->setStyleSheet(QStringLiteral("color: ") + act.colour +
                                               QStringLiteral("; font-size: 13px; font-weight: 700; border: none; "
                                                              "background: transparent;"));
@@ -212,23 +219,12 @@ void OrvexMainWindow::_write_manager_telemetry(const QString& act_txt) {
 
 // ---- Live status receivers -------------------------------------------------
 
-void OrvexMainWindow::write_label(QLabel* label, const QString& source, const QString& shown) {
-    if (!label) return;
-    if (!source.isNull() && label->property(I18N_TEXT_PROP).toString() != source)
-        label->setProperty(I18N_TEXT_PROP, source);
-    if (label->text() != shown) label->setText(shown);
-}
-
 QLabel* OrvexMainWindow::login_state_label() const {
     auto* login = dynamic_cast<LoginPage*>(page_login);
     return login ? login->lbl_login_state : nullptr;
 }
 
 namespace {
-
-QString caption(const char* turkish_caption, const QString& value) {
-    return QStringLiteral("   ") + orvex::tr(QString::fromUtf8(turkish_caption)) + QLatin1Char(' ') + value;
-}
 
 QString zone_title(const QString& key) {
     if (key.isEmpty()) return key;
@@ -240,14 +236,13 @@ QString zone_title(const QString& key) {
 void OrvexMainWindow::render_state_labels() {
     if (shown_state_.isNull()) return;
     const QString& state_str = shown_state_;
-    const QString disp = orvex::tr(state_str);
     const bool in_world = state_str == bot_state_text(BotState::IDLE);
     const bool disconnected = state_str == bot_state_text(BotState::DISCONNECTED);
     if (lbl_st_state) {
         // Plain text: the value is ours, but a label that can show outside
         // text never renders markup.
         lbl_st_state->setTextFormat(Qt::PlainText);
-        write_label(lbl_st_state, QStringLiteral("   Durum: ") + state_str, caption("Durum:", disp));
+        set_source_text(lbl_st_state, SourceText(QStringLiteral("   Durum: {1}"), {SourceText(state_str)}));
         const QString sheet = in_world       ? QStringLiteral("color: #22C55E; font-weight: bold;")
                               : disconnected ? QStringLiteral("color: #EF4444; font-weight: bold;")
                                              : QStringLiteral("color: #F59E0B; font-weight: bold;");
@@ -257,7 +252,7 @@ void OrvexMainWindow::render_state_labels() {
         show_login_failure(login_failure_);
     } else if (QLabel* login = login_state_label()) {
         login->setTextFormat(Qt::PlainText);
-        write_label(login, state_str, disp);
+        set_source_text(login, SourceText(state_str));
         const QString col = in_world ? QStringLiteral("#22C55E")
                             : disconnected ? QStringLiteral("#EF4444")
                                            : QStringLiteral("#F59E0B");
@@ -296,9 +291,8 @@ void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
             QLabel* gold_label = inv->lbl_bag_gold();
             if (!gold_label) return;
             // Rich text on purpose: the markup is ours and the figure a number.
-            const QString gold = QStringLiteral("Altın: <b style='color:#F59E0B;'>") + text::grouped(st.gold) +
-                                 QStringLiteral(" Gold</b>");
-            write_label(gold_label, gold, orvex::tr(gold));
+            set_source_text(gold_label, SourceText(QStringLiteral("Altın: <b style='color:#F59E0B;'>{1} Gold</b>"),
+                                                   {plain(text::grouped(st.gold))}));
         });
         guarded_step([&] {
             if (CharacterCard* card = inv->paperdoll())
@@ -310,21 +304,21 @@ void OrvexMainWindow::_update_stats_ui(const CharacterStats& st) {
             const QString key = NAV_MESH().current_zone();
             if (key.isEmpty() || shown.zone.unchanged(key, lbl_st_zone->text())) return;
             const QString z = zone_title(key);
-            write_label(lbl_st_zone, QStringLiteral("   Bölge: ") + z, caption("Bölge:", z));
+            set_source_text(lbl_st_zone, SourceText(QStringLiteral("   Bölge: {1}"), {plain(z)}));
             shown.zone.remember(key, lbl_st_zone->text());
         });
     if (lbl_st_hp_mp) guarded_step([&] {
             const std::array<qint64, 4> vitals{st.current_hp, st.max_hp, st.current_mp, st.max_mp};
             if (shown.hp_mp.unchanged(vitals, lbl_st_hp_mp->text())) return;
-            write_label(lbl_st_hp_mp, QString(), hp_mp_text(st, QStringLiteral("   ")));
+            // Figures only: the label is left out of the translation.
+            lbl_st_hp_mp->setText(hp_mp_text(st, QStringLiteral("   ")));
             shown.hp_mp.remember(vitals, lbl_st_hp_mp->text());
         });
     if (lbl_st_pos) guarded_step([&] {
             const std::pair<double, double> at{st.position.x, st.position.z};
             if (shown.pos.unchanged(at, lbl_st_pos->text())) return;
-            // The source keeps the bare pair; the shown pair is an isolate.
-            const QString xz = text::coordinate_pair(st.position.x, st.position.z);
-            write_label(lbl_st_pos, QStringLiteral("   Konum: ") + xz, caption("Konum:", text::ltr_isolate(xz)));
+            // The report's own position, which may not be the client's record.
+            show_position_at(lbl_st_pos, st.position);
             shown.pos.remember(at, lbl_st_pos->text());
         });
     if (pages_.char_position)
@@ -340,7 +334,7 @@ void OrvexMainWindow::_update_entities_ui(const EntityTable& ents) {
 void OrvexMainWindow::_on_zone_changed(const QString& zone_name) {
     if (lbl_st_zone) {
         lbl_st_zone->setTextFormat(Qt::PlainText);  // the server's name
-        write_label(lbl_st_zone, QStringLiteral("   Bölge: ") + zone_name, caption("Bölge:", zone_name));
+        set_source_text(lbl_st_zone, SourceText(QStringLiteral("   Bölge: {1}"), {plain(zone_name)}));
     }
     // The route goes at the report, not after the build: the world
     // activation that follows a teleport may start a new walk meanwhile.

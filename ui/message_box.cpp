@@ -1,51 +1,80 @@
 #include "ui/message_box.h"
 
+#include <QAbstractButton>
+#include <array>
+#include <utility>
+
 #include "core/i18n/i18n.h"
 
 namespace orvex {
 
 namespace {
 
-using ShowFn = MsgBox::Button (*)(QWidget*, const QString&, const QString&, MsgBox::Buttons, MsgBox::Button);
+// The buttons the program's boxes use, with the Turkish names they show.
+constexpr std::array<std::pair<QMessageBox::StandardButton, const char*>, 5> BUTTON_SOURCES{{
+    {QMessageBox::Yes, "Evet"},
+    {QMessageBox::No, "Hayır"},
+    {QMessageBox::Ok, "Tamam"},
+    {QMessageBox::Cancel, "İptal"},
+    {QMessageBox::Save, "Kaydet"},
+}};
 
-MsgBox::Button show(ShowFn fn, QWidget* parent, const QString& title, const QString& text, MsgBox::Buttons buttons,
-                    MsgBox::Button default_button) {
-    return fn(parent, MsgBox::shown_text(title), MsgBox::shown_text(text), buttons, default_button);
+// As the QMessageBox static functions: the box with its buttons, the
+// default one marked, shown modal. `plain_text` also keeps markup out.
+MsgBox::Button show(QMessageBox::Icon icon, QWidget* parent, const SourceText& title, const SourceText& text,
+                    MsgBox::Buttons buttons, MsgBox::Button default_button, bool plain_text) {
+    QMessageBox box(icon, MsgBox::shown_text(title), MsgBox::shown_text(text), buttons, parent);
+    if (plain_text) box.setTextFormat(Qt::PlainText);
+    MsgBox::name_buttons(box);
+    if (default_button != QMessageBox::NoButton) box.setDefaultButton(default_button);
+    const int r = box.exec();
+    if (plain_text) {
+        // Closing the box without a button (Escape on a Yes/No box) counts
+        // as the escape button's answer, as with the static functions.
+        return box.clickedButton() ? box.standardButton(box.clickedButton()) : MsgBox::Button(r);
+    }
+    if (r == -1) return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
 }
 
 }  // namespace
 
-QString MsgBox::shown_text(const QString& s) { return _msgbox_hooked() ? orvex::tr(s) : s; }
+QString MsgBox::shown_text(const SourceText& s) { return _msgbox_hooked() ? render(s) : s.turkish(); }
 
-MsgBox::Button MsgBox::information(QWidget* parent, const QString& title, const QString& text, Buttons buttons,
+QString MsgBox::button_source(Button button) {
+    for (const auto& [b, name] : BUTTON_SOURCES)
+        if (b == button) return QString::fromUtf8(name);
+    return {};
+}
+
+void MsgBox::name_buttons(QMessageBox& box) {
+    for (const auto& [b, name] : BUTTON_SOURCES)
+        if (QAbstractButton* button = box.button(b)) button->setText(render(SourceText(QString::fromUtf8(name))));
+}
+
+MsgBox::Button MsgBox::information(QWidget* parent, const SourceText& title, const SourceText& text, Buttons buttons,
                                    Button default_button) {
-    return show(&QMessageBox::information, parent, title, text, buttons, default_button);
+    return show(QMessageBox::Information, parent, title, text, buttons, default_button, false);
 }
 
-MsgBox::Button MsgBox::warning(QWidget* parent, const QString& title, const QString& text, Buttons buttons,
+MsgBox::Button MsgBox::warning(QWidget* parent, const SourceText& title, const SourceText& text, Buttons buttons,
                                Button default_button) {
-    return show(&QMessageBox::warning, parent, title, text, buttons, default_button);
+    return show(QMessageBox::Warning, parent, title, text, buttons, default_button, false);
 }
 
-MsgBox::Button MsgBox::critical(QWidget* parent, const QString& title, const QString& text, Buttons buttons,
+MsgBox::Button MsgBox::critical(QWidget* parent, const SourceText& title, const SourceText& text, Buttons buttons,
                                 Button default_button) {
-    return show(&QMessageBox::critical, parent, title, text, buttons, default_button);
+    return show(QMessageBox::Critical, parent, title, text, buttons, default_button, false);
 }
 
-MsgBox::Button MsgBox::question(QWidget* parent, const QString& title, const QString& text, Buttons buttons,
+MsgBox::Button MsgBox::question(QWidget* parent, const SourceText& title, const SourceText& text, Buttons buttons,
                                 Button default_button) {
-    return show(&QMessageBox::question, parent, title, text, buttons, default_button);
+    return show(QMessageBox::Question, parent, title, text, buttons, default_button, false);
 }
 
-MsgBox::Button MsgBox::plain(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
+MsgBox::Button MsgBox::plain(QMessageBox::Icon icon, QWidget* parent, const SourceText& title, const SourceText& text,
                              Buttons buttons, Button default_button) {
-    QMessageBox box(icon, shown_text(title), shown_text(text), buttons, parent);
-    box.setTextFormat(Qt::PlainText);
-    if (default_button != QMessageBox::NoButton) box.setDefaultButton(default_button);
-    const int r = box.exec();
-    // Closing the box without a button (Escape on a Yes/No box) counts as
-    // the escape button's answer, as with the static functions.
-    return box.clickedButton() ? box.standardButton(box.clickedButton()) : Button(r);
+    return show(icon, parent, title, text, buttons, default_button, true);
 }
 
 }  // namespace orvex

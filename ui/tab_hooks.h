@@ -9,12 +9,14 @@
 #include <QString>
 #include <functional>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex {
 
 struct TabHooks {
-    std::function<void(const QString&)> log;  // one line into the log console
-    std::function<bool()> save_account;       // the account save, at once
-    std::function<QString()> active_name;     // the character in play, or empty
+    std::function<void(const SourceText&)> log;  // one line into the log console
+    std::function<bool()> save_account;          // the account save, at once
+    std::function<QString()> active_name;        // the character in play, or empty
 };
 
 }  // namespace orvex

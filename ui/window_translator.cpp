@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -368,7 +369,7 @@ void translate_widget(const Pass& pass, QWidget* w) {
     // Tool tips: a rich tip the pass meets is taken but never rewritten;
     // one the setter kept is.
     const QVariant tip_kept = w->property(TIP_PROPS.source);
-    if (!tip_kept.isValid() && w->toolTip().contains(u'<')) w->setProperty("_orvex_i18n_tt_rich", true);
+    if (!tip_kept.isValid() && Qt::mightBeRichText(w->toolTip())) w->setProperty("_orvex_i18n_tt_rich", true);
     if (flag(w, "_orvex_i18n_tt_rich")) {
         if (!tip_kept.isValid()) w->setProperty(TIP_PROPS.source, to_variant(SourceText(w->toolTip())));
         return;

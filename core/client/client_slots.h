@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/i18n/source_text.h"
 #include "core/world/bot_state.h"
 #include "core/world/world_context.h"
 
@@ -26,7 +27,7 @@ struct ClientSlots : WorldSlots {
     // WorldSlots: on_stats_update, on_entities_update (a copy of `entities`),
     // on_inventory_update, on_guild_state (`guild_state` as it now stands),
     // on_buffs_update, on_player_death.
-    std::function<void(const QString&)> on_log;
+    std::function<void(const SourceText&)> on_log;  // a line, masked and cut (log())
     std::function<void(BotState)> on_state_change;
     std::function<void(const QString& channel, const QString& sender, const QString& text)> on_chat;
     std::function<void(const JsonObject&)> on_shop_info;

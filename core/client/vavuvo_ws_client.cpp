@@ -69,22 +69,16 @@ VavUvoWsClient::~VavUvoWsClient() {
 
 // ---- Log and state ------------------------------------------------------------
 
-void VavUvoWsClient::log(const QString& raw) const {
+void VavUvoWsClient::log(const SourceText& raw) const {
     // Every line passes here: a ticket, token, password or secret that a
     // payload or a server text carries is masked before anyone sees it.
-    QString msg = net::redact_text(raw);
-    if (msg.size() > MAX_LOG_LINE) {
-        qsizetype cut = MAX_LOG_LINE - 1;
-        if (msg.at(cut - 1).isHighSurrogate()) --cut;
-        msg.truncate(cut);
-        msg += QChar(0x2026);
-    }
-    const auto emit_line = [this](const QString& line) {
+    SourceText msg = safe_log_text(raw);
+    const auto emit_line = [this](const SourceText& line) {
         if (on_log) {
             on_log(line);
             return;
         }
-        const QByteArray bytes = (QStringLiteral("[WS] ") + line + QLatin1Char('\n')).toUtf8();
+        const QByteArray bytes = (QStringLiteral("[WS] ") + line.turkish() + QLatin1Char('\n')).toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         std::fflush(stdout);
     };

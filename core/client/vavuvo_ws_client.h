@@ -47,6 +47,7 @@
 #include "core/client/character_world_state.h"
 #include "core/client/client_slots.h"
 #include "core/client/combat_state.h"
+#include "core/client/log_line.h"
 #include "core/client/event_state.h"
 #include "core/client/guild_state.h"
 #include "core/client/inventory_state.h"
@@ -284,11 +285,12 @@ public:
 
     // ---- Log and state (any thread) ------------------------------------------
 
-    // Hands the line to `on_log`, else prints "[WS] " + line to stdout.
-    // Secrets are masked first; a line longer than MAX_LOG_LINE characters
-    // (server texts can be of any size) is cut there, ending in "…".
-    void log(const QString& msg) const;
-    static constexpr qsizetype MAX_LOG_LINE = 4000;
+    // Hands the line to `on_log`, else prints "[WS] " + its Turkish form to
+    // stdout. Secrets are masked first and a text longer than MAX_LOG_LINE
+    // characters (server texts can be of any size) is cut there, ending in
+    // "…": the template and each argument (safe_log_text).
+    void log(const SourceText& msg) const;
+    static constexpr qsizetype MAX_LOG_LINE = orvex::MAX_LOG_LINE;
     // Stores the state, then calls `on_state_change` (every call).
     void set_state(BotState new_state);
 

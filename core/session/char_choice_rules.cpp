@@ -55,8 +55,9 @@ QString account_full_text() {
     return QStringLiteral("Bu hesapta maksimum karakter sayısına (%1/%1) ulaşıldı.").arg(MAX_CHAR_SLOTS);
 }
 
-QString created_while_connected_text(const QString& name) {
-    return QStringLiteral("'") + name + QStringLiteral("' karakteri başarıyla oluşturuldu ve karakter listenize eklendi.");
+SourceText created_while_connected_text(const QString& name) {
+    return SourceText(QStringLiteral("'{1}' karakteri başarıyla oluşturuldu ve karakter listenize eklendi."),
+                      {plain(text::plain_line(name))});
 }
 
 }  // namespace orvex::session

@@ -10,6 +10,8 @@
 #include <boost/json/object.hpp>
 #include <optional>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::session {
 
 // Characters one game account may hold.
@@ -43,7 +45,8 @@ QString unmatched_choice_line(const QString& name);
 
 bool account_full(std::size_t characters);
 QString account_full_text();
-QString created_while_connected_text(const QString& name);
+// The box after a creation while connected; the name as given.
+SourceText created_while_connected_text(const QString& name);
 // Titles and texts of the hand-offs' lines and boxes.
 inline constexpr const char* CHOSEN_ENTER_PREFIX = "[+] Seçilen karakterle oyuna giriliyor: ";
 inline constexpr const char* NOT_LOGGED_IN_TITLE = "Önce Giriş Yapın";

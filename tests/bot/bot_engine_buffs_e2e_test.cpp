@@ -71,7 +71,7 @@ protected:
         sim = std::make_unique<GameSimulator>(config, world);
         ASSERT_TRUE(sim->listen());
         ws = sim_client(*sim, clock);
-        ws->on_log = [](const QString&) {};
+        ws->on_log = [](const orvex::SourceText&) {};
         ws->hp_pot_enabled = false;  // only the engine acts on hit points
         ws->on_stats_update = [this](const CharacterStats& s) {
             if (s.vitals_known) hp_seen.emplace_back(clock(), s.current_hp, s.max_hp);

@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(sim->listen());
 
         ws = sim_client(*sim, clock);
-        ws->on_log = [this](const QString& l) { client_logs << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); client_logs << l; };
         ws->on_stats_update = [this](const CharacterStats& s) {
             if (s.vitals_known) hp_seen.emplace_back(clock(), s.current_hp);
         };

@@ -308,7 +308,7 @@ TEST(ProtectionClock, BackwardWallStepDoesNotHoldPotions) {
     opts.silence_timeout_s = 1e12;
     opts.logout_pause_ms = 0;
     h.ws = std::make_unique<VavUvoWsClient>(h.peer.url(), opts);
-    h.ws->on_log = [](const QString&) {};
+    h.ws->on_log = [](const orvex::SourceText&) {};
     ASSERT_TRUE(h.connect());
     DefaultProtectionInputs protect;
     EngineInputs in;

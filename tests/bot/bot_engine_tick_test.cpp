@@ -420,7 +420,7 @@ TEST_F(LifeCycle, StartWithoutASessionStopsAtTheFirstTick) {
 TEST_F(LifeCycle, NeverAttachedTicksWithEveryPageAbsent) {
     BotEngine bare(ws(), EngineInputs{});
     std::vector<QString> bare_lines;
-    QObject::connect(&bare, &BotEngine::log_signal, [&](const QString& l) { bare_lines.push_back(l); });
+    QObject::connect(&bare, &BotEngine::log_signal, [&](const orvex::SourceText& logged) { const QString l = logged.turkish(); bare_lines.push_back(l); });
     vitals(10, 100, 10, 100);
     bag(R"({"0": {"itemId": "hp_potion_01", "count": 5}})");
     ws().stats.position = {9651.0, 0.0, 1445.0};  // in the fixed training area

@@ -81,7 +81,7 @@ protected:
         engine = std::make_unique<BotEngine>(*ws, in);
         motions = std::make_unique<QTimer>();
         bind_engine(*engine, *ws, *motions, K, lines);
-        ws->on_log = [this](const QString& l) { lines << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); lines << l; };
         prot.on_town_loop = [this](bool from_spot) { start_trip(from_spot); };
 
         ASSERT_TRUE(enter_demo_world(*sim, *ws));

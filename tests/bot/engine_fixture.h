@@ -31,7 +31,7 @@ class EngineFixture : public ::testing::Test {
 protected:
     EngineFixture() {
         engine = std::make_unique<BotEngine>(ws(), inputs());
-        QObject::connect(engine.get(), &BotEngine::log_signal, [this](const QString& l) { lines.push_back(l); });
+        QObject::connect(engine.get(), &BotEngine::log_signal, [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); lines.push_back(l); });
         QObject::connect(engine.get(), &BotEngine::target_changed, [this](qint64 id) { targets.push_back(id); });
         QObject::connect(engine.get(), &BotEngine::kill_counted, [this] { ++kills; });
     }

@@ -46,7 +46,7 @@ TEST(EngineEndToEnd, ReturnScrollHoldsAllButProtectionAndADroppedConnectionStops
     opts.monotonic_now = clock;
     VavUvoWsClient ws(sim.endpoints().ws_default, opts);
     QStringList logs;
-    ws.on_log = [&](const QString& l) { logs << l; };
+    ws.on_log = [&](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
     VavUvoApiClient api(sim.endpoints());
     api.login(QStringLiteral("demo"), QStringLiteral("demo"));
     const bj::object t = api.enter_character(QStringLiteral("11"), 1);
@@ -60,7 +60,7 @@ TEST(EngineEndToEnd, ReturnScrollHoldsAllButProtectionAndADroppedConnectionStops
     pages.training.values.spn_range = 30;
     BotEngine engine(ws, pages.inputs());
     std::vector<QString> lines;
-    QObject::connect(&engine, &BotEngine::log_signal, [&](const QString& l) { lines.push_back(l); });
+    QObject::connect(&engine, &BotEngine::log_signal, [&](const orvex::SourceText& logged) { const QString l = logged.turkish(); lines.push_back(l); });
     ws.on_target_lost = [&](std::optional<qint64> id) { engine.report_target_lost(id); };
     engine.set_tick_interval_ms(int(80 / kScale));
     engine.start();

@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(sim->listen());
 
         ws = sim_client(*sim, clock);
-        ws->on_log = [this](const QString& l) { client_logs << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); client_logs << l; };
         pages.skills.values.list_active_rotation = {{"normal_attack", "Düz Vuruş"}};
         pages.training.values.spn_x = CX;
         pages.training.values.spn_z = CZ;

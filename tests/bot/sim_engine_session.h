@@ -66,7 +66,7 @@ inline std::unique_ptr<VavUvoWsClient> sim_client(const sim::GameSimulator& sim,
 // client's target-loss reports handed to it, the motion timer started.
 inline void bind_engine(BotEngine& engine, VavUvoWsClient& ws, QTimer& motions, double k, QStringList& lines) {
     engine.set_tick_interval_ms(std::max(1, int(std::lround(80.0 / k))));
-    QObject::connect(&engine, &BotEngine::log_signal, [&lines](const QString& l) { lines << l; });
+    QObject::connect(&engine, &BotEngine::log_signal, [&lines](const orvex::SourceText& logged) { const QString l = logged.turkish(); lines << l; });
     ws.on_target_lost = [&engine](std::optional<qint64> id) { engine.report_target_lost(id); };
     motions.setInterval(std::max(1, int(std::lround(50.0 / k))));
     QObject::connect(&motions, &QTimer::timeout, [&ws] { ws.tick_motions(); });

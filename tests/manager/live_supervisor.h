@@ -36,7 +36,8 @@ public:
     explicit LiveSupervisor(SupervisorOptions options, int tick_ms = 1000) {
         clock_.start();
         BotSupervisor::Hooks h = profile_list_hooks(profiles);
-        h.status = [this](const QString& l) {
+        h.status = [this](const ManagerLine& logged) {
+            const QString l = logged.turkish();
             lines.push_back({clock_.elapsed(), l, tick_began_ms_});
             watch_new_processes();
         };

@@ -10,8 +10,10 @@ namespace {
 TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     const ManagerTexts& t = MSTR();
     // The 55 keys of the table, the list's count and the card's unresponsive
-    // line, and the four texts of failures the window tells.
-    ASSERT_EQ(t.keys.size(), 61u);
+    // line, and the four texts of failures the window tells; then the status
+    // lines of the window, the store and the supervisor (18), the
+    // statistics labels (8) and the statistics dialog's OK.
+    ASSERT_EQ(t.keys.size(), 88u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));

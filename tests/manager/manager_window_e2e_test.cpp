@@ -58,7 +58,7 @@ sim::SimWorld world_with_accounts(int n) {
 int logouts(const sim::GameSimulator& s) { return int(s.frames(QStringLiteral("world.logout")).size()); }
 
 bool has_line(const OrvexManagerWindow& w, const QString& part) {
-    for (const QString& l : w._event_logs)
+    for (const QString& l : w._shown_event_logs())
         if (l.contains(part)) return true;
     return false;
 }
@@ -110,7 +110,7 @@ TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
             return true;
         },
         120000))
-        << w._event_logs.back().toStdString();
+        << w._shown_event_logs().back().toStdString();
     for (const auto& p : ps) {
         manager::CharacterCard* c = w.card(p.uid);
         EXPECT_EQ(c->lbl_name->text(), p.char_name);

@@ -201,11 +201,11 @@ TEST(ManagerWindow, StatusLogKeeps300LinesWithTheirTime) {
     auto w = f.make();
     for (int i = 1; i <= 300; ++i) w->_set_status(QStringLiteral("m%1").arg(i));
     ASSERT_EQ(w->_event_logs.size(), 300u);
-    EXPECT_EQ(w->_event_logs.front(), QStringLiteral("[12:34:56] m1"));
+    EXPECT_EQ(w->_shown_event_logs().front(), QStringLiteral("[12:34:56] m1"));
     w->_set_status(QStringLiteral("m301"));
     ASSERT_EQ(w->_event_logs.size(), 300u);
-    EXPECT_EQ(w->_event_logs.front(), QStringLiteral("[12:34:56] m2"));
-    EXPECT_EQ(w->_event_logs.back(), QStringLiteral("[12:34:56] m301"));
+    EXPECT_EQ(w->_shown_event_logs().front(), QStringLiteral("[12:34:56] m2"));
+    EXPECT_EQ(w->_shown_event_logs().back(), QStringLiteral("[12:34:56] m301"));
     EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("m301"));
     // A status line is one plain line of at most 200 characters.
     w->_set_status(QStringLiteral("<b>a\nb</b>") + QString(300, QLatin1Char('x')));
@@ -269,7 +269,7 @@ TEST(ManagerWindow, RemovalFromACardsOwnMenuRebuildsAfterTheHandler) {
     menu.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(card);
-    EXPECT_EQ(w->_event_logs.back(), QStringLiteral("[12:34:56] - Demo 1 kaldırıldı."));
+    EXPECT_EQ(w->_shown_event_logs().back(), QStringLiteral("[12:34:56] - Demo 1 kaldırıldı."));
 }
 
 TEST(ManagerWindow, HeadlessSwitchIsSavedAtOnce) {
@@ -349,12 +349,12 @@ TEST(ManagerWindow, RemovingARunningBotStopsItFirst) {
     EXPECT_EQ(proc->close_requests(), 1);
     EXPECT_FALSE(w->card(ps[0].uid));
     ASSERT_TRUE(test::wait_until([&] {
-        for (const QString& l : w->_event_logs)
+        for (const QString& l : w->_shown_event_logs())
             if (l.contains(QStringLiteral("⏹ "))) return true;
         return false;
     }));
     bool removed = false;
-    for (const QString& l : w->_event_logs) removed |= l.endsWith(QStringLiteral("- Demo 1 kaldırıldı."));
+    for (const QString& l : w->_shown_event_logs()) removed |= l.endsWith(QStringLiteral("- Demo 1 kaldırıldı."));
     EXPECT_TRUE(removed);
 }
 
@@ -370,7 +370,7 @@ TEST(ManagerWindow, FailedSavesAreToldOncePerStreakAndTheChangeStays) {
     EXPECT_EQ(w->profiles().size(), 2u);
     EXPECT_EQ(w->cards().size(), 2u);
     int failures = 0;
-    for (const QString& l : w->_event_logs) failures += l.contains(QStringLiteral("] ! Profiller kaydedilemedi: "));
+    for (const QString& l : w->_shown_event_logs()) failures += l.contains(QStringLiteral("] ! Profiller kaydedilemedi: "));
     EXPECT_EQ(failures, 2);
     ASSERT_EQ(f.told.size(), 1u);
     EXPECT_EQ(f.told[0].first, QMessageBox::Critical);
@@ -612,7 +612,7 @@ TEST(ManagerWindow, SettingsDialogAppliesOnOkOnly) {
     EXPECT_TRUE(test::read_all(w->cfg_path).contains("\"other\""));
     EXPECT_EQ(w->btn_add->text(), QStringLiteral("Add Character"));
     EXPECT_EQ(w->cards()[0].second->btn_run->text(), QStringLiteral("▶ Start"));
-    EXPECT_EQ(w->_event_logs.back(), QStringLiteral("[12:34:56] Language saved."));
+    EXPECT_EQ(w->_shown_event_logs().back(), QStringLiteral("[12:34:56] Language saved."));
     set_language_code(QStringLiteral("en"));
 }
 
@@ -781,7 +781,7 @@ TEST(ManagerWindow, DemoProfilesOnlyWithoutAFile) {
         EXPECT_EQ(p.char_name, QStringLiteral("Demo3"));
         EXPECT_TRUE(p.auto_login && p.auto_start && p.auto_restart && p.start_minimized);
         EXPECT_EQ(w->cards().size(), 3u);
-        EXPECT_EQ(w->_event_logs.back(), QStringLiteral("[12:34:56] + 3 demo profili eklendi."));
+        EXPECT_EQ(w->_shown_event_logs().back(), QStringLiteral("[12:34:56] + 3 demo profili eklendi."));
         ProfileStore reread(f.profiles_path());
         reread.load();
         EXPECT_EQ(reread.profiles().size(), 3u);
@@ -802,7 +802,74 @@ TEST(ManagerWindow, DemoProfilesOnlyWithoutAFile) {
         auto w = f.make();
         EXPECT_TRUE(w->profiles().empty()) << bad;
         ASSERT_EQ(w->_event_logs.size(), 1u) << bad;
-        EXPECT_TRUE(w->_event_logs[0].contains(QStringLiteral("ORVEX_MANAGER_DEMO_PROFILES"))) << bad;
+        EXPECT_TRUE(w->_shown_event_logs()[0].contains(QStringLiteral("ORVEX_MANAGER_DEMO_PROFILES"))) << bad;
+    }
+}
+
+// Status lines are kept as keys with their values: the footer, the log and
+// the notifications dialog show them in the language current when shown, a
+// name as given; the statistics dialog's labels and button come from the
+// table too.
+TEST(ManagerWindow, StatusLinesAndStatisticsFollowTheLanguage) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(1);
+    auto w = f.make(QStringLiteral("tr"));
+    w->_set_status(ManagerLine(QStringLiteral("st_added"), {{"name", QStringLiteral("{name} <b>\nAktif")}}));
+    w->_set_status(ManagerLine(QStringLiteral("st_restart_code"),
+                               {{"name", QStringLiteral("Demo 1")}, {"code", QStringLiteral("3")}, {"s", QStringLiteral("5")}}));
+    const auto dialog_lines = [&] {
+        QString shown;
+        soon([&] {
+            shown = modal()->findChild<QPlainTextEdit*>()->toPlainText();
+            modal()->reject();
+        });
+        w->_open_notifications_dialog();
+        return shown.split(QLatin1Char('\n'));
+    };
+    const auto stats_labels = [&] {
+        QStringList labels;
+        QString ok;
+        soon([&] {
+            auto* d = modal();
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->objectName() != QStringLiteral("statValue")) labels << l->text();
+            ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"))->text();
+            d->reject();
+        });
+        w->_open_stats_dialog(ps[0].uid);
+        labels << ok;
+        return labels;
+    };
+    struct Case {
+        const char* lang;
+        QStringList lines;
+        QStringList stats;
+    } cases[] = {
+        {"tr",
+         {"[12:34:56] + {name} <b> Aktif eklendi.",
+          "[12:34:56] 🔄 Demo 1 kapandı (kod 3) — 5 sn sonra yeniden başlatılıyor."},
+         {"Profil / Hesap:", "Karakter:", "Bölge:", "Seviye / EXP:", "HP / MP:", "Altın / İpek / SP:",
+          "Kesilen / Ölüm:", "Aktivite:", "Tamam"}},
+        {"en",
+         {"[12:34:56] + {name} <b> Aktif added.", "[12:34:56] 🔄 Demo 1 closed (code 3) — restarting in 5 s."},
+         {"Profile / Account:", "Character:", "Zone:", "Level / EXP:", "HP / MP:", "Gold / Silk / SP:",
+          "Kills / Deaths:", "Activity:", "OK"}},
+        {"tr",
+         {"[12:34:56] + {name} <b> Aktif eklendi.",
+          "[12:34:56] 🔄 Demo 1 kapandı (kod 3) — 5 sn sonra yeniden başlatılıyor."},
+         {"Profil / Hesap:", "Karakter:", "Bölge:", "Seviye / EXP:", "HP / MP:", "Altın / İpek / SP:",
+          "Kesilen / Ölüm:", "Aktivite:", "Tamam"}},
+    };
+    for (const Case& c : cases) {
+        w->lang = QString::fromLatin1(c.lang);
+        w->_apply_texts();
+        const QStringList logged = w->_shown_event_logs();
+        ASSERT_GE(logged.size(), 2) << c.lang;
+        EXPECT_EQ(logged.mid(logged.size() - 2), c.lines) << c.lang;
+        const QStringList in_dialog = dialog_lines();
+        EXPECT_EQ(in_dialog.mid(in_dialog.size() - 2), c.lines) << c.lang;
+        EXPECT_EQ(QStringLiteral("[12:34:56] ") + w->lbl_footer_status->text(), c.lines.last()) << c.lang;
+        EXPECT_EQ(stats_labels(), c.stats) << c.lang;
     }
 }
 

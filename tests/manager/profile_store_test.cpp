@@ -24,7 +24,7 @@ protected:
     QStringList lines;
 
     ProfileStore make() {
-        return ProfileStore(path, [this](const QString& l) { lines << l; });
+        return ProfileStore(path, [this](const ManagerLine& l) { lines << l.turkish(); });
     }
     void write_protected(const QByteArray& json) {
         QDir().mkpath(QFileInfo(path).path());

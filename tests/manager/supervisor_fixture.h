@@ -69,7 +69,7 @@ protected:
 
     std::unique_ptr<BotSupervisor> make_supervisor(SupervisorOptions o) {
         BotSupervisor::Hooks h = profile_list_hooks(profiles);
-        h.status = [this](const QString& l) { lines << l; };
+        h.status = [this](const ManagerLine& l) { lines << l.turkish(); };
         h.refresh = [this] { ++refreshes; };
         auto s = std::make_unique<BotSupervisor>(h, std::move(o));
         QObject::connect(s.get(), &BotSupervisor::all_stopped, [this] { ++all_stopped; });

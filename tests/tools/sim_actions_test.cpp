@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(60.0);
         ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
-        ws->on_log = [this](const QString& l) { logs << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
         ws->on_teleport_arrived = [this] { ++arrivals; };
         ASSERT_TRUE(enter_as_ayla(*sim, *ws));
         arrivals = 0;

@@ -55,7 +55,7 @@ protected:
     bool enter(int channel) {
         if (ws) ws->stop();
         ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
-        ws->on_log = [this](const QString& l) { logs << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
         VavUvoApiClient api(sim->endpoints());
         api.login(QStringLiteral("demo"), QStringLiteral("demo"));
         const bj::object t = api.enter_character(QStringLiteral("11"), channel, 1);

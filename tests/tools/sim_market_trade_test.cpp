@@ -36,7 +36,7 @@ protected:
         sim = std::make_unique<GameSimulator>(SimConfig{}, world());
         ASSERT_TRUE(sim->listen());
         ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
-        ws->on_log = [this](const QString& l) { logs << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
         ws->on_market_event = [this](const QString& t, const Json& d) { market.push_back({t, d}); };
         ws->on_stall_event = [this](const QString& t, const Json& d) { stall.push_back({t, d}); };
         ws->on_p2p_trade_event = [this](const QString& t, const Json& d) { trade.push_back({t, d}); };

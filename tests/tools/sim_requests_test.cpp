@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(sim->listen());
         sim->set_move_speed(60.0);
         ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
-        ws->on_log = [this](const QString& l) { logs << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
         ws->on_chat = [this](const QString& c, const QString& s, const QString& x) { chat.push_back({c, s, x}); };
         ws->on_guild_log = [this](const bj::object& page) { guild_pages.push_back(page); };
         ws->on_quests_update = [this](const bj::object& q) { quests.push_back(q); };

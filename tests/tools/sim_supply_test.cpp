@@ -47,7 +47,7 @@ protected:
         sim->set_move_speed(60.0);
         sim->change_town([](SimTown& t) { t.supply.start = SimStart::Town; });
         ws = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
-        ws->on_log = [this](const QString& l) { logs << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
         ws->action_pause = [](double s) { return quarter_pause(s); };
         ASSERT_TRUE(enter_as_ayla(*sim, *ws));
         sim->clear_records();

@@ -11,9 +11,12 @@
 #include <QTest>
 #include <QTextLayout>
 #include <boost/json.hpp>
+#include <functional>
 
 #include "core/session/login_rules.h"
+#include "core/i18n/i18n.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/translation_check.h"
 #include "ui/login_page.h"
 #include "ui/theme.h"
 #include "ui/window_translator.h"
@@ -67,10 +70,12 @@ TEST(LoginPage, FreshStateOfEveryWidget) {
     EXPECT_EQ(page.btn_create_char->property("class").toString(), QStringLiteral("action-btn"));
     // Until the character dialogs exist the create button says so.
     EXPECT_FALSE(page.btn_create_char->isEnabled());
-    EXPECT_EQ(page.btn_create_char->toolTip(), QStringLiteral("Karakter oluşturma henüz hazır değil."));
+    EXPECT_EQ(kept_source(page.btn_create_char, TextRole::ToolTip).turkish(),
+              QStringLiteral("Karakter oluşturma henüz hazır değil."));
+    EXPECT_EQ(page.btn_create_char->toolTip(), render(kept_source(page.btn_create_char, TextRole::ToolTip)));
     page.set_creation_available(true);
     EXPECT_TRUE(page.btn_create_char->isEnabled());
-    EXPECT_EQ(page.btn_create_char->toolTip(),
+    EXPECT_EQ(kept_source(page.btn_create_char, TextRole::ToolTip).turkish(),
               QStringLiteral("Yeni karakter oluştur (3 adımlı VavUVO karakter sihirbazı)"));
 
     const struct {
@@ -171,6 +176,47 @@ TEST(LoginPage, TheItalicHintHasAFaceForEveryLanguage) {
     }
     apply_language(&page, QStringLiteral("tr"));
     qApp->setStyleSheet(before);
+}
+
+
+// Every text of the page has its row, and what the page writes later (the
+// create button's tip, the character list) follows a language switch; the
+// characters' lines are the server's and stay as given.
+TEST(LoginPage, EveryTextFollowsTheLanguage) {
+    _reset_i18n_for_tests();
+    LoginPage page;
+    // The server's name and the vitals' caption read alike in every language.
+    EXPECT_EQ(test::untranslated_sources(&page, {QStringLiteral("VavUVO"), QStringLiteral("HP / MP")}), QStringList());
+    const bj::array chars = bj::parse(R"([{"id": 11, "name": "Aktif", "level": 42, "className": "Blader"}])").as_array();
+    struct Step {
+        const char* lang;
+        std::function<void()> write;
+    } steps[] = {
+        {"en", [&] { page.set_creation_available(true); }},
+        {"es", [&] { page.show_characters(session::character_combo({})); }},
+        {"en", [&] { page.show_characters(session::character_combo(chars)); }},
+        {"ar", [&] { page.set_creation_available(false); }},
+    };
+    for (const Step& s : steps) {
+        apply_language(&page, QString::fromLatin1(s.lang));
+        s.write();
+        apply_language(&page, QString::fromLatin1(s.lang));
+        EXPECT_EQ(page.btn_create_char->toolTip(), render(kept_source(page.btn_create_char, TextRole::ToolTip)))
+            << s.lang;
+        for (QGroupBox* g : page.findChildren<QGroupBox*>())
+            EXPECT_EQ(g->title(), render(kept_source(g))) << s.lang;
+        EXPECT_EQ(untracked_texts(&page), QStringList()) << s.lang;
+    }
+    EXPECT_EQ(page.findChildren<QGroupBox*>().front()->title(), render(SourceText("Hesap"), "ar"));
+    apply_language(&page, QStringLiteral("en"));
+    EXPECT_EQ(page.findChildren<QGroupBox*>().front()->title(), QStringLiteral("Account"));
+    ASSERT_EQ(page.cmb_characters->count(), 1);
+    EXPECT_EQ(page.cmb_characters->itemText(0), QStringLiteral("Aktif (Lv. 42 - Blader)"));
+    page.show_characters(session::character_combo({}));
+    apply_language(&page, QStringLiteral("es"));
+    EXPECT_EQ(page.cmb_characters->itemText(0),
+              render(SourceText(QStringLiteral("Bu hesapta karakter yok — 'Karakter Oluştur' ile yeni karakter açın")), "es"));
+    _reset_i18n_for_tests();
 }
 
 }  // namespace

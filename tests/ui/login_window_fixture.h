@@ -45,7 +45,7 @@ protected:
         page->txt_username->setText(user);
         page->txt_password->setText(pass);
     }
-    QString log_text() const { return w.log_console ? w.log_console->toPlainText() : QString(); }
+    QString log_text() const { return w.log_console ? orvex::test::kept_console_text(w) : QString(); }
     bool in_world() const { return w.ws->state.load() == BotState::IDLE; }
     int enter_requests() const { return int(sim.requests(sim::GameSimulator::route_enter()).size()); }
     // The event loop has run and no session worker is left.

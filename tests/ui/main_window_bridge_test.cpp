@@ -220,7 +220,7 @@ TEST(MainWindowBridge, LogLinesOnTheInterfaceThreadAreShownBeforeTheCallReturns)
     Fixture f;
     ASSERT_NE(f.w.log_console, nullptr);
     f.w.ws->log("[+] hemen");
-    EXPECT_TRUE(f.w.log_console->toPlainText().contains("] [+] hemen"));
+    EXPECT_TRUE(orvex::test::kept_console_text(f.w).contains("] [+] hemen"));
 }
 
 TEST(MainWindowBridge, SnapshotsAreCoalescedAndHandedOverLiveWithoutACopy) {

@@ -57,7 +57,7 @@ protected:
         drain();
         sim.clear_records();
     }
-    QString log() const { return w.log_console ? w.log_console->toPlainText() : QString(); }
+    QString log() const { return w.log_console ? orvex::test::kept_console_text(w) : QString(); }
     bool wait_log(const QString& line, int ms = 8000) {
         return wait_until([&] { return log().contains(line); }, ms);
     }

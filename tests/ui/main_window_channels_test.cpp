@@ -45,7 +45,7 @@ struct ChannelWindow {
     }
     qint64 current() const { return w.cmb_map_channel->currentData().toLongLong(); }
     QString label_source() const { return w.lbl_st_channel->property(I18N_TEXT_PROP).toString(); }
-    QString console() const { return w.log_console ? w.log_console->toPlainText() : QString(); }
+    QString console() const { return orvex::test::kept_console_text(w); }
 
     ScopedUserDir home;
     OrvexMainWindow w{fake_window_options()};
@@ -260,7 +260,7 @@ TEST(MainWindowChannels, TheWindowIsUsableWhileTheStartRefreshIsHeld) {
     MainWindowOptions o = fake_window_options();
     o.refresh_channels_at_start = true;
     OrvexMainWindow w(std::move(o));
-    const auto console = [&w] { return w.log_console ? w.log_console->toPlainText() : QString(); };
+    const auto console = [&w] { return orvex::test::kept_console_text(w); };
 
     ASSERT_TRUE(wait_until([&] { return sim.requests(sim::GameSimulator::route_channels()).size() == 1; }, 2000));
     int turns = 0;

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <boost/json.hpp>
 
+#include "tests/ui/window_fixture.h"
 #include "core/app_paths.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
@@ -126,7 +127,7 @@ TEST_F(CharChoice, AcceptedChoiceEntersAndBecomesTheAutomaticCharacterOnlyWithAN
         win._open_char_select_dialog(bj::array{kAyla, kKaan});
         ASSERT_TRUE(wait_until([&] { drain(); return win.ws->state.load() == BotState::IDLE; }, 8000));
         EXPECT_EQ(win.selected_char_id, c.entered_id);
-        EXPECT_TRUE(win.log_console->toPlainText().contains("[+] Seçilen karakterle oyuna giriliyor: "));
+        EXPECT_TRUE(orvex::test::kept_console_text(win).contains("[+] Seçilen karakterle oyuna giriliyor: "));
         const bj::object stored = account_file();
         if (c.auto_char) {
             EXPECT_EQ(p->txt_auto_char->text(), c.auto_char);

@@ -52,7 +52,7 @@ std::vector<HeldWorker> held_workers() {
     };
 }
 
-QString console_text(const OrvexMainWindow& w) { return w.log_console ? w.log_console->toPlainText() : QString(); }
+QString console_text(const OrvexMainWindow& w) { return w.log_console ? orvex::test::kept_console_text(w) : QString(); }
 
 // A window pointed at a simulator that holds `c`'s request for `hold_ms`,
 // with that request in flight once `ready`. The window goes first.

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <memory>
 
+#include "tests/ui/window_fixture.h"
 #include "core/app_paths.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
@@ -66,7 +67,7 @@ struct PeerWindow {
         }();
         return double(t.nsecsElapsed()) / 1e9;
     }
-    QString console() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString console() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
     bool in_world() const { return w->ws->state.load() == BotState::IDLE; }
     int attempt_lines(int n) const { return int(console().count(QString("(Deneme #%1)...").arg(n))); }
 

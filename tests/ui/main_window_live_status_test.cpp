@@ -49,7 +49,7 @@ struct LiveWindow {
         login->txt_username->setText("user");
         login->txt_password->setText("pw");
     }
-    QString console() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString console() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
     void report(const QString& s) { w->_update_state_label(s); }
     std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>>(1000.0);
     ScopedUserDir home;
@@ -111,7 +111,7 @@ TEST(MainWindowLiveStatus, StatisticsReachTheStatusBar) {
     const QString title = f.w->windowTitle();
     f.w->_update_stats_ui(st);
     EXPECT_EQ(f.w->lbl_st_hp_mp->text(), "HP: 90/100   MP: 5/50");
-    EXPECT_EQ(f.w->lbl_st_pos->property(I18N_TEXT_PROP).toString(), "   Konum: (-12.0, 3.2)");
+    EXPECT_EQ(f.w->lbl_st_pos->property(I18N_TEXT_PROP).toString(), "   Konum: \u2066(-12.0, 3.2)\u2069");
     EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:") + " \u2066(-12.0, 3.2)\u2069");
     EXPECT_EQ(f.w->windowTitle(), title);  // no name: the title stays
     // The title reads the client's live record, which the bridge hands in.
@@ -173,7 +173,7 @@ TEST(MainWindowLiveStatus, AnUnchangedReportMendsWhatOthersWrote) {
     st.position.z = 6;
     f.w->_update_stats_ui(st);
     EXPECT_EQ(f.w->lbl_st_pos->text(), "   " + orvex::tr("Konum:", "es") + " \u2066(4.0, 6.0)\u2069");
-    EXPECT_EQ(f.w->lbl_st_pos->property(I18N_TEXT_PROP).toString(), "   Konum: (4.0, 6.0)");
+    EXPECT_EQ(f.w->lbl_st_pos->property(I18N_TEXT_PROP).toString(), "   Konum: \u2066(4.0, 6.0)\u2069");
     // In Arabic the pair is a left-to-right run, so x stays before z.
     f.w->_apply_language_mode("ar", false);
     st.position.x = 1445;

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "tests/ui/window_fixture.h"
 #include "core/app_paths.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
@@ -160,7 +161,7 @@ TEST(SessionEndToEnd, ManagerHandOverInASharedFolderKeepsTheProfileAndAppliesItA
     ASSERT_TRUE(wait_until([&] { drain(); return w.ws->state.load() == BotState::IDLE; }, 10000));
     EXPECT_EQ(w.selected_char_id, "12");
     EXPECT_EQ(tabs.get("quests"), bj::value(bj::object{{"who", "Kaan"}}));
-    EXPECT_TRUE(w.log_console->toPlainText().contains("[+] 'Kaan' karakterine ait özel bot ayarları yüklendi."));
+    EXPECT_TRUE(orvex::test::kept_console_text(w).contains("[+] 'Kaan' karakterine ait özel bot ayarları yüklendi."));
     EXPECT_EQ(read_all(kaan), kaan_before);
     EXPECT_EQ(read_all(ayla), ayla_before);
     w.close();

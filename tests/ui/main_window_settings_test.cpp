@@ -51,8 +51,9 @@ TEST(MainWindowSettings, SettingsPageHoldsTheOneConsoleWithTheBootLines) {
     EXPECT_EQ(w.chk_show_logs, page->chk_show_logs);
     EXPECT_EQ(w.cmb_language, page->cmb_language);
     EXPECT_EQ(w.settings_subtabs, page->settings_subtabs);
-    ASSERT_TRUE(w._pending_boot_logs.has_value());
-    EXPECT_TRUE(w._pending_boot_logs->isEmpty());
+    // Every kept line, those from before the page included, is on the console.
+    ASSERT_FALSE(w.console_lines_.shown_lines().isEmpty());
+    EXPECT_EQ(page->log_console->toPlainText(), w.console_lines_.shown_lines().join('\n') + '\n');
     EXPECT_EQ(w.findChildren<QPlainTextEdit*>().size(), 1);
     w._append_log("after the page");
     EXPECT_TRUE(page->log_console->toPlainText().endsWith("] after the page\n"));

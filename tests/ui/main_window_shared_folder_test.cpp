@@ -60,7 +60,7 @@ struct BotWindow {
     void set_protection(int hp_pct) {
         w.settings_ctl->registry().apply("protection", bj::object{{"hp_pct", hp_pct}, {"owner", char_name.toStdString()}});
     }
-    QString log_text() const { return w.log_console ? w.log_console->toPlainText() : QString(); }
+    QString log_text() const { return w.log_console ? orvex::test::kept_console_text(w) : QString(); }
 
     std::shared_ptr<SharedClock> clock;
     OrvexMainWindow w;

@@ -208,10 +208,10 @@ TEST(MainWindowShell, EveryBuiltPageOffersItsAlwaysHandlers) {
     OrvexMainWindow w2(fake_window_options(bad));
     EXPECT_EQ(missing_always_handlers(pages_of(w2)), QStringList{"page_chat.ChatView"});
     // Registered once, and said so: the page is not wired silently.
-    EXPECT_EQ(w2._pending_boot_logs.value_or(QStringList()).filter("Sayfa sözleşmesi eksik").size() +
-                  (w2.log_console ? w2.log_console->toPlainText().count("Sayfa sözleşmesi eksik: page_chat.ChatView")
-                                  : 0),
-              1);
+    int said = 0;
+    for (const LogLine& l : w2.console_lines_.lines())
+        said += l.text.turkish().contains("Sayfa sözleşmesi eksik: page_chat.ChatView");
+    EXPECT_EQ(said, 1);
 }
 
 TEST(MainWindowShell, TheRealSkillsPageJoinsThroughItsRow) {

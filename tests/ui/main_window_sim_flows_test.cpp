@@ -46,7 +46,7 @@ protected:
         drain();
         page_calls().clear();
     }
-    QString log_text() const { return w.log_console ? w.log_console->toPlainText() : QString(); }
+    QString log_text() const { return w.log_console ? orvex::test::kept_console_text(w) : QString(); }
     ScopedUserDir home;
     sim::GameSimulator sim;
     OrvexMainWindow w{fake_window_options()};

@@ -59,7 +59,7 @@ struct TelemetryWindow {
     std::unique_ptr<OrvexMainWindow> w;
 };
 
-QString console(OrvexMainWindow& w) { return w.log_console ? w.log_console->toPlainText() : QString(); }
+QString console(OrvexMainWindow& w) { return kept_console_text(w); }
 
 }  // namespace
 
@@ -291,10 +291,10 @@ TEST(MainWindowBot, BootLinesAreBoundedWhileNoConsoleExists) {
     OrvexMainWindow w(std::move(o));
     ASSERT_EQ(w.log_console, nullptr);
     for (int i = 0; i < 4100; ++i) w._append_log(QString::number(i));
-    ASSERT_TRUE(w._pending_boot_logs.has_value());
-    EXPECT_EQ(w._pending_boot_logs->size(), 4000);
-    EXPECT_TRUE(w._pending_boot_logs->last().endsWith("] 4099"));
-    EXPECT_TRUE(w._pending_boot_logs->first().endsWith("] 100"));
+    const QStringList kept = w.console_lines_.shown_lines();
+    EXPECT_EQ(kept.size(), 4000);
+    EXPECT_TRUE(kept.last().endsWith("] 4099"));
+    EXPECT_TRUE(kept.first().endsWith("] 100"));
 }
 
 TEST(MainWindowClose, CloseWithoutAConnectionIsQuickAndStopsTheBot) {

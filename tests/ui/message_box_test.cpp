@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <map>
 
 #include "core/i18n/i18n.h"
 #include "tests/test_support.h"
@@ -21,6 +22,7 @@ struct Seen {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton default_button = QMessageBox::NoButton;
     Qt::TextFormat format = Qt::AutoText;
+    std::map<int, QString> button_names;  // standard button to what it reads
 };
 
 // Runs `show` while a timer reads the box it opens and clicks `click`.
@@ -36,6 +38,8 @@ MsgBox::Button answer(const std::function<MsgBox::Button()>& show, QMessageBox::
         seen.buttons = box->standardButtons();
         seen.default_button = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
         seen.format = box->textFormat();
+        seen.button_names.clear();
+        for (QAbstractButton* b : box->buttons()) seen.button_names[int(box->standardButton(b))] = b->text();
         box->button(click)->click();
     });
     timer.start();
@@ -120,4 +124,69 @@ TEST_F(MessageBoxes, PlainBoxNeverReadsMarkupAndAnswersLikeTheOthers) {
     EXPECT_EQ(seen.text, "'<b>Kim</b>' silinsin mi?");
     EXPECT_EQ(seen.default_button, QMessageBox::No);
     EXPECT_EQ(answer(ask, QMessageBox::No, seen), QMessageBox::No);
+}
+
+// Qt names its standard buttons in English whatever the language: every box
+// names them itself, in the bot program (hooks installed) and in the manager
+// (its texts come translated, the language is only set), in any language.
+TEST_F(MessageBoxes, ButtonsAreNamedInTheCurrentLanguage) {
+    struct Box {
+        const char* what;
+        std::function<MsgBox::Button()> show;
+        QMessageBox::StandardButton click;
+    };
+    const Box boxes[] = {
+        {"question", [] { return MsgBox::question(nullptr, "Ayarlar", "Hata"); }, QMessageBox::No},
+        {"information", [] { return MsgBox::information(nullptr, "Ayarlar", "Hata"); }, QMessageBox::Ok},
+        {"warning save/cancel",
+         [] { return MsgBox::warning(nullptr, "Ayarlar", "Hata", QMessageBox::Save | QMessageBox::Cancel); },
+         QMessageBox::Cancel},
+        {"plain yes/no",
+         [] {
+             return MsgBox::plain(QMessageBox::Question, nullptr, "Sil", "Sil?", QMessageBox::Yes | QMessageBox::No);
+         },
+         QMessageBox::Yes},
+    };
+    const QMessageBox::StandardButton named[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok,
+                                                 QMessageBox::Cancel, QMessageBox::Save};
+    for (const bool hooked : {false, true}) {
+        _reset_i18n_for_tests();
+        if (hooked) apply_language(nullptr, "en");
+        for (const char* lang : {"tr", "en", "es", "ar"}) {
+            set_language_code(QString::fromLatin1(lang));
+            for (const Box& b : boxes) {
+                Seen seen;
+                EXPECT_EQ(answer(b.show, b.click, seen), b.click) << b.what;
+                ASSERT_FALSE(seen.button_names.empty()) << b.what;
+                for (const auto& [button, text] : seen.button_names) {
+                    const QString source = MsgBox::button_source(QMessageBox::StandardButton(button));
+                    ASSERT_FALSE(source.isEmpty()) << b.what;
+                    EXPECT_EQ(text, render(SourceText(source), QString::fromLatin1(lang)))
+                        << b.what << " " << lang << " hooked " << hooked;
+                }
+            }
+        }
+    }
+    // Every button the program uses has a row in each language.
+    for (const auto b : named)
+        for (const char* lang : {"en", "ar", "vi", "es"})
+            EXPECT_TRUE(has_row(SourceText(MsgBox::button_source(b)), QString::fromLatin1(lang)))
+                << MsgBox::button_source(b).toStdString() << " " << lang;
+    EXPECT_EQ(render(SourceText(MsgBox::button_source(QMessageBox::Yes)), "es"), "Sí");
+    EXPECT_EQ(render(SourceText(MsgBox::button_source(QMessageBox::Ok)), "en"), "OK");
+}
+
+// A name in a box is a plain argument: shown as given in every language,
+// never read as a place or translated, while the text around it is.
+TEST_F(MessageBoxes, NamesInBoxTextsShowAsGiven) {
+    apply_language(nullptr, "en");
+    for (const char* name : {"Aktif", "{2}", "%1", "<b>x</b>"}) {
+        const SourceText text(QStringLiteral("[*] Zaten Kanal {1}'desiniz."), {plain(QString::fromUtf8(name))});
+        Seen seen;
+        answer([&] { return MsgBox::plain(QMessageBox::Information, nullptr, "Ayarlar", text); }, QMessageBox::Ok,
+               seen);
+        EXPECT_EQ(seen.title, "Settings");
+        EXPECT_EQ(seen.text, QStringLiteral("[*] You are already on channel ") + QString::fromUtf8(name) + ".")
+            << name;
+    }
 }

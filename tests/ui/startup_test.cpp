@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "tests/ui/window_fixture.h"
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
 #include "core/i18n/i18n.h"
@@ -248,7 +249,7 @@ TEST(Startup, AnUnwritableDataFolderCountsAsNoSavedSettings) {
     QString console;
     r.in_loop = [&](OrvexMainWindow& w) {
         saved = w._save_account();
-        console = w.log_console ? w.log_console->toPlainText() : QString();
+        console = w.log_console ? orvex::test::kept_console_text(w) : QString();
     };
     r.go();
     EXPECT_EQ(r.code, 7);

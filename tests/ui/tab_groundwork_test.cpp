@@ -135,7 +135,7 @@ protected:
         const bj::value* t = rec.if_contains("training");
         return t && t->is_object() ? t->get_object() : bj::object{};
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
 
     ScopedUserDir home;
     sim::GameSimulator sim;

@@ -98,6 +98,14 @@ public:
                              {"ORVEX_WS_URL", e.ws_default}}) {}
 };
 
+// The console's kept lines in their Turkish form, one per line: what the
+// tests look for, whatever language the window shows them in.
+inline QString kept_console_text(const OrvexMainWindow& w) {
+    QString out;
+    for (const LogLine& l : w.console_lines_.lines()) out += l.stamp + l.text.turkish() + QLatin1Char('\n');
+    return out;
+}
+
 // Runs the event loop's pending work.
 inline void drain() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -293,7 +293,7 @@ TEST_F(ClientSessionTest, SlotsRunOnTheOwnerThreadInCallOrderWithoutTheCallerWai
     QThread* const owner = QThread::currentThread();
     std::vector<QString> calls;
     bool all_on_owner = true;
-    p.ws->on_log = [&](const QString& line) {
+    p.ws->on_log = [&](const orvex::SourceText& logged) { const QString line = logged.turkish();
         calls.push_back(line);
         all_on_owner = all_on_owner && QThread::currentThread() == owner;
     };

@@ -40,7 +40,7 @@ struct DispatchFixture {
     }
 
     DispatchFixture() : ws(QStringLiteral("wss://game.example/ws?ch=3"), options(&clock)) {
-        ws.on_log = [this](const QString& l) { logs << l; };
+        ws.on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
         ws.send_tap = [this](std::string_view t, const std::optional<boost::json::value>& d) {
             sent.emplace_back(std::string(t), d ? json::dump_compact(*d) : std::string());
         };

@@ -24,7 +24,7 @@ struct Player {
         options.monotonic_now = [c = clock] { return c->load(); };
         if (options.kick_close_grace_ms == net::WsSessionOptions{}.kick_close_grace_ms) options.kick_close_grace_ms = 100;
         ws = std::make_unique<VavUvoWsClient>(sim.endpoints().ws_default, options);
-        ws->on_log = [this](const QString& l) { logs << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
         ws->on_state_change = [this](BotState s) {
             states.push_back(s);
             if (s == BotState::DISCONNECTED) running_at_disconnect.push_back(ws->is_running.load());

@@ -55,7 +55,7 @@ TEST(WsClientState, SetStateReportsEveryCallAndLogUsesTheSlot) {
     ws.set_state(BotState::DISCONNECTED);
     EXPECT_EQ(seen.size(), 2u);
     std::vector<QString> lines;
-    ws.on_log = [&](const QString& l) { lines.push_back(l); };
+    ws.on_log = [&](const orvex::SourceText& logged) { const QString l = logged.turkish(); lines.push_back(l); };
     ws.log(QStringLiteral("satır"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], QStringLiteral("satır"));
@@ -65,7 +65,7 @@ TEST(WsClientState, SetStateReportsEveryCallAndLogUsesTheSlot) {
 TEST(WsClientState, LongLogLinesAreCut) {
     VavUvoWsClient ws(QStringLiteral("wss://game.example/ws"));
     std::vector<QString> lines;
-    ws.on_log = [&](const QString& l) { lines.push_back(l); };
+    ws.on_log = [&](const orvex::SourceText& logged) { const QString l = logged.turkish(); lines.push_back(l); };
     const qsizetype cap = VavUvoWsClient::MAX_LOG_LINE;
     ws.log(QString(cap, QLatin1Char('a')));
     ws.log(QString(cap + 1, QLatin1Char('b')));

@@ -76,8 +76,10 @@ TEST(I18nDict, SizesAndShape) {
     // 3 and 2; then the alchemy tab's 29, two of them shared with earlier
     // tabs; then the party-buff, lure and resurrection pages' 20 and 57;
     // then the caravan machine's status lines, stops and log lines, 31 and
-    // 43; then the map page's and HUD's templates and words, 12).
-    EXPECT_EQ(EXACT_DICT().size(), 1629);
+    // 43; then the message boxes' buttons, the login page's and status
+    // bar's captions, the main window's channel and reconnect lines and
+    // the creation box and the create button's tip, 32).
+    EXPECT_EQ(EXACT_DICT().size(), 1649);
     EXPECT_EQ(PHRASE_DICT().size(), 666);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -255,8 +257,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // labels + the weapon card's second-hotbar caption + the commerce tab's three
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
     // + the party-buff page's range label + the guild panel's penalty banner,
-    // its "🔑 Yetkilerin:" and its "Seçili:"
-    EXPECT_EQ(colons[0], 110);
+    // its "🔑 Yetkilerin:" and its "Seçili:" + the login page's three field
+    // captions
+    EXPECT_EQ(colons[0], 113);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -274,9 +277,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text, + the inventory page's sort
     // line and its split and sell entries, + the caravan machine's 22
-    // status lines, + the market's filling and jump lines and the shop
-    // walk's two
-    EXPECT_EQ(ellipses[0], 90);
+    // status lines + the main window's four channel-switch lines and its
+    // auto-start line
+    EXPECT_EQ(ellipses[0], 91);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -82,7 +82,7 @@ protected:
         api.login(QStringLiteral("demo"), QStringLiteral("demo"));
         const bj::object t = api.enter_character(QStringLiteral("11"), 1);
         auto c = std::make_unique<VavUvoWsClient>(sim->endpoints().ws_default);
-        c->on_log = [this](const QString& l) { logs << l; };
+        c->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
         c->on_teleport_arrived = [this] { ++arrivals; };
         c->on_zone_change = [](const QString& zone) { NAV_MESH().load_zone(zone); };
         c->action_pause = quick_pause;

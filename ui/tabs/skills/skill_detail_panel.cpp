@@ -21,10 +21,6 @@ namespace orvex {
 
 namespace {
 
-// Reference data (names, effects, descriptions) shows as written.
-SourceText as_given(const QString& text) { return SourceText(QStringLiteral("{1}"), {plain(text)}); }
-
-
 QLabel* label(const QString& text, const QString& style, QWidget* parent, const char* name = nullptr) {
     auto* l = new QLabel(text, parent);
     l->setStyleSheet(style);

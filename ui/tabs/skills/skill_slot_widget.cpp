@@ -181,7 +181,6 @@ void SkillSlotWidget::set_selected(bool on) {
 
 void SkillSlotWidget::_setup_tooltip() {
     std::vector<SourceText> lines;
-    auto as_given = [](const QString& t) { return SourceText(QStringLiteral("{1}"), {plain(t)}); };
     lines.push_back(as_given(QStringLiteral("<b style='font-size:12px; color:#F8FAFC;'>") + cell_->n + QStringLiteral("</b>")));
     lines.emplace_back(QStringLiteral("<span style='color:#38BDF8;'>Seviye: {1} / {2}</span>"),
                        std::vector<SourceText::Arg>{plain(QString::number(cur_skill_lv_)), plain(QString::number(cell_->lv.size()))});

@@ -67,7 +67,7 @@ ConnectingClient::ConnectingClient() {
     silent_.reset(silent);
     silent->listen(QHostAddress::LocalHost, 0);
     ws = std::make_unique<VavUvoWsClient>();
-    ws->on_log = [this](const QString& line) { logs.push_back(line); };
+    ws->on_log = [this](const orvex::SourceText& logged) { const QString line = logged.turkish(); logs.push_back(line); };
     ws->send_tap = [this](std::string_view type, const std::optional<boost::json::value>&) {
         sent.push_back(QString::fromUtf8(type.data(), qsizetype(type.size())));
     };

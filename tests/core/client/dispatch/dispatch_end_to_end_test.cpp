@@ -24,7 +24,7 @@ TEST(DispatchEndToEnd, PushedFramesReachTheStateAndABadOneKeepsTheConnection) {
     VavUvoApiClient api(sim.endpoints());
     VavUvoWsClient ws(sim.endpoints().ws_default);
     QStringList logs;
-    ws.on_log = [&](const QString& l) { logs << l; };
+    ws.on_log = [&](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
     // The HP values below are checked as sent: no automatic potion may answer them.
     ws.hp_pot_enabled = false;
     ws.mp_pot_enabled = false;

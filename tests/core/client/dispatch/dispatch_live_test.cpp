@@ -29,7 +29,7 @@ protected:
         options.wall_now = [c = wall] { return c->load(); };
         options.monotonic_now = [c = wall] { return c->load(); };
         ws = std::make_unique<VavUvoWsClient>(sim.endpoints().ws_default, options);
-        ws->on_log = [this](const QString& l) { logs << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
         VavUvoApiClient api(sim.endpoints());
         api.login(QStringLiteral("demo"), QStringLiteral("demo"));
         const bj::object t = api.enter_character(QStringLiteral("11"), 1);

@@ -28,7 +28,7 @@ struct PartyFixture : DispatchFixture {
             trades << t + QLatin1Char(' ') + to_qstring(json::dump_compact(d));
         };
         ws.on_pet_state = [this](const bj::object& p) { pets.push_back(json::dump_compact(p)); };
-        ws.on_log = [this](const QString& l) {
+        ws.on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish();
             logs << l;
             calls << "log";
         };

@@ -294,7 +294,7 @@ struct SavedWindow {
             },
             10000);
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
     std::optional<OrvexMainWindow> w;
     AlchemyTab* tab = nullptr;
 };

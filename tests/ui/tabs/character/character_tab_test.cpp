@@ -529,7 +529,7 @@ TEST_F(CharTab, BuffRowsCountDownOnTheClientsClockAndLeaveWhenRunOut) {
 
 TEST_F(CharTab, ABuffTimeThatIsNoNumberCostsOnlyThatBuffAndOneLine) {
     QStringList logs;
-    h->ws->on_log = [&](const QString& l) { logs << l; };
+    h->ws->on_log = [&](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
     tab->update_active_buffs(J(R"([{"groupId": "a", "expiresAt": "later"}, {"groupId": "b", "remainingMs": 4000}])").as_array());
     tab->update_active_buffs(J(R"([{"groupId": "a", "expiresAt": [1]}, {"groupId": "b", "remainingMs": 4000}])").as_array());
     ASSERT_EQ(tab->tree_active_buffs->topLevelItemCount(), 1);

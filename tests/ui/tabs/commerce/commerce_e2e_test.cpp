@@ -106,7 +106,7 @@ protected:
             out.push_back(tab->tbl_mk_browse->item(r, 3)->text().section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(',')).toLongLong());
         return out;
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
     // The row of a bag table that shows `slot`.
     int row_of_slot(QTableWidget* t, int slot) const {
         for (int r = 0; r < t->rowCount(); ++r)

@@ -289,7 +289,7 @@ TEST(FollowChannelEndToEnd, AnotherChannelIsJoinedByOneSwitch) {
     // 21 s more: no second switch.
     QTest::qWait(21000);
     EXPECT_EQ(sim.requests(sim::GameSimulator::route_enter()).size(), 1u);
-    EXPECT_TRUE(w.log_console->toPlainText().contains(
+    EXPECT_TRUE(orvex::test::kept_console_text(w).contains(
         "[🔀 Oto Takip Kanal] 'Bora' CH 5 kanalında (Mevcut: CH 3) — otomatik aynı kanala geçiliyor!"));
     follow->btn_stop_follow->click();
     w.close();

@@ -71,7 +71,7 @@ class FollowTabTest : public ::testing::Test {
 protected:
     FollowTabTest() {
         set_language_code("tr");
-        ws.on_log = [this](const QString& l) { log << l; };
+        ws.on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); log << l; };
         FollowTab::Hooks h;
         h.move_to = [this](double x, double z) { moves.push_back({x, z}); };
         h.teleport_to_preset = [this](const QString& id) { teleports << id; };

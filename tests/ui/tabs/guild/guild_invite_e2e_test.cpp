@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <optional>
 
+#include "tests/ui/window_fixture.h"
 #include "core/i18n/i18n.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "ui/log_console.h"
@@ -56,7 +57,7 @@ protected:
         const qsizetype at = t.indexOf(QStringLiteral("(Kalan: "));
         return at < 0 ? -1 : t.mid(at + 8).section(QLatin1Char(' '), 0, 0).toInt();
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
 
     CharacterTab* ch = nullptr;
     GuildTab* guild = nullptr;

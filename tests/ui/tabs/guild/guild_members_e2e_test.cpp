@@ -17,6 +17,7 @@
 #include <QTest>
 #include <optional>
 
+#include "tests/ui/window_fixture.h"
 #include "core/i18n/i18n.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "ui/log_console.h"
@@ -88,7 +89,7 @@ protected:
         EXPECT_TRUE(tab->_is_master());
         EXPECT_EQ(ch->btn_sub_guild->text(), "🛡️ Guild • Kartal");
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
 
     CharacterTab* ch = nullptr;
     GuildTab* tab = nullptr;

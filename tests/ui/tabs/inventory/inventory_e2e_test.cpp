@@ -252,7 +252,7 @@ TEST_F(InventoryFlows, TheSecondRingGoesOnTheFreeRightRingSlotAndComesOffAgain) 
 
 TEST_F(InventoryFlows, RefusedWearsLeaveTheServersGearAndTheSpearLocksTheShieldSlot) {
     QStringList lines;
-    w->ws->on_log = [&lines](const QString& l) { lines << l; };
+    w->ws->on_log = [&lines](const orvex::SourceText& logged) { const QString l = logged.turkish(); lines << l; };
 
     // The European robe: refused by the page's race rule, nothing sent.
     QTest::mouseDClick(tab->bag_slots[EU_ROBE], Qt::LeftButton);
@@ -304,7 +304,7 @@ TEST_F(InventoryFlows, RefusedWearsLeaveTheServersGearAndTheSpearLocksTheShieldS
 
 TEST_F(InventoryFlows, WithoutTheServerEveryActionSaysWhyAndNothingMoves) {
     std::vector<QString> lines;
-    w->ws->on_log = [&lines](const QString& l) {
+    w->ws->on_log = [&lines](const orvex::SourceText& logged) { const QString l = logged.turkish();
         if (l.startsWith(QLatin1String("[-] Oyuna"))) lines.push_back(l);
     };
     sim_.reset();
@@ -327,7 +327,7 @@ TEST_F(InventoryFlows, WithoutTheServerEveryActionSaysWhyAndNothingMoves) {
 
 TEST_F(InventoryFlows, TheWardrobeIsWornSplitAndSoldThroughTheServer) {
     QStringList lines;
-    w->ws->on_log = [&lines](const QString& l) { lines << l; };
+    w->ws->on_log = [&lines](const orvex::SourceText& logged) { const QString l = logged.turkish(); lines << l; };
 
     // The blade goes on and the sword comes back into the bag.
     ASSERT_EQ(id_at(tab->raw_bag_items(), 4), "blade_01");

@@ -48,7 +48,7 @@ protected:
         w->_on_nav_clicked(2, nullptr);
         ASSERT_TRUE(enter_demo_world(*sim_, *w));
         ASSERT_TRUE(settle([&] { return tab->raw_bag_items().size() >= 4; }));
-        w->ws->on_log = [this](const QString& l) { lines << l; };
+        w->ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); lines << l; };
     }
     QString id_at(const ItemRecordMap& m, int slot) const {
         const auto it = m.find(slot);

@@ -111,7 +111,7 @@ TEST_F(InventoryUpdateTest, OneChangedStackChangesOneCell) {
 TEST_F(InventoryUpdateTest, BadServerValuesCostOnlyTheirEntry) {
     VavUvoWsClient ws;
     QStringList logs;
-    ws.on_log = [&logs](const QString& l) { logs << l; };
+    ws.on_log = [&logs](const orvex::SourceText& logged) { const QString l = logged.turkish(); logs << l; };
     InventoryTab page(&ws);
     for (int i = 0; i < 2; ++i)
         page.update_inventory(obj(R"({"bag_capacity": "lots", "bag": {"2": {"itemId": "a", "count": "x"},

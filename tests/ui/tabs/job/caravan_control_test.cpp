@@ -85,7 +85,7 @@ struct ConnectedRig {
     bool enter() {
         if (!sim.listen()) return false;
         ws = sim_client(sim, clock);
-        ws->on_log = [this](const QString& l) { log << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); log << l; };
         tab = std::make_unique<JobTab>(ws.get(), window.hooks());
         tab->_job_timer->stop();
         tab->_cast_timer->stop();
@@ -235,7 +235,7 @@ TEST(CaravanControl, WithoutAConnectionNothingStarts) {
     set_language_code("tr");
     VavUvoWsClient ws;
     QStringList log;
-    ws.on_log = [&log](const QString& l) { log << l; };
+    ws.on_log = [&log](const orvex::SourceText& logged) { const QString l = logged.turkish(); log << l; };
     RecordingWindow window;
     JobTab tab(&ws, window.hooks());
     tab._job_timer->stop();

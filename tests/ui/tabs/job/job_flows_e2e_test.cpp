@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 
+#include "tests/ui/window_fixture.h"
 #include "core/nav/nav_mesh.h"
 #include "core/settings/settings_files.h"
 #include "tests/ui/tabs/accelerated_window.h"
@@ -98,7 +99,7 @@ protected:
             n += json::to_int(json::get(&d, "slot"), -1) == slot && qtext_of(json::get(&d, "petTarget")) == u"mount";
         return n;
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
     void click(QPushButton* b) {
         ASSERT_TRUE(settle([b] { return b->isEnabled() && b->isVisible(); })) << b->objectName().toStdString();
         QTest::mouseClick(b, Qt::LeftButton);

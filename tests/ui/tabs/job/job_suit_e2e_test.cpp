@@ -42,7 +42,7 @@ struct SuitRig {
     bool enter() {
         if (!sim.listen()) return false;
         ws = sim_client(sim, clock);
-        ws->on_log = [this](const QString& l) { log << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); log << l; };
         JobTab::Hooks h;
         h.current_channel = [] { return std::optional<qint64>(2); };
         tab = std::make_unique<JobTab>(ws.get(), std::move(h));
@@ -95,7 +95,7 @@ TEST(JobSuitEndToEnd, WearSummonAndRemoveWithThePetOut) {
 TEST(JobSuitEndToEnd, OfflineTheButtonsStartNothing) {
     VavUvoWsClient ws;
     QStringList log;
-    ws.on_log = [&log](const QString& l) { log << l; };
+    ws.on_log = [&log](const orvex::SourceText& logged) { const QString l = logged.turkish(); log << l; };
     JobTab tab(&ws);
     ws.stats.job_type = QStringLiteral("Tüccar (Trader)");
     ws.stats.job_active = true;

@@ -43,7 +43,7 @@ protected:
         o.monotonic_now = [this] { return mono; };
         o.wall_now = [this] { return wall; };
         ws = std::make_unique<VavUvoWsClient>(QString(), o);
-        ws->on_log = [this](const QString& l) { log << l; };
+        ws->on_log = [this](const orvex::SourceText& logged) { const QString l = logged.turkish(); log << l; };
         tab = std::make_unique<JobTab>(ws.get());
         tab->_job_timer->stop();
         tab->_cast_timer->stop();

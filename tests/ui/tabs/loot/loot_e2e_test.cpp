@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(wait_until([&] { return drops_of(QLatin1String(item)) > 0; }, 5000)) << item;
     }
     int pickups() const { return int(sim_->frames(QStringLiteral("loot.pickup")).size()); }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
     int row_of(const char* id) const { return loot_row_of(*tab->model(), id); }
     void click_check(const char* id, int col) { click_loot_check(tab->tbl_items, *tab->model(), id, col); }
     void search(const QString& text) {

@@ -97,7 +97,7 @@ protected:
         map->update_stats(w->ws->stats);
     }
     void advance(double s) { *clock_ += s; }
-    QString log() const { return w->log_console->toPlainText(); }
+    QString log() const { return orvex::test::kept_console_text(*w); }
     std::optional<std::pair<double, double>> move_target() const {
         const auto& m = w->ws->stats.motion;
         if (!m) return std::nullopt;
@@ -185,7 +185,7 @@ TEST_F(MapNavigation, NoKnownPositionPlansFromTheMapsReportOnlyAndWritesNothing)
     fresh->_action_navigate_to(9700.0, 1600.0);
     drain();
     EXPECT_TRUE(plans.empty());
-    EXPECT_TRUE(fresh->log_console->toPlainText().contains("[-] Hedefe ulaşılabilir bir rota bulunamadı: (9700.0, 1600.0)"));
+    EXPECT_TRUE(orvex::test::kept_console_text(*fresh).contains("[-] Hedefe ulaşılabilir bir rota bulunamadı: (9700.0, 1600.0)"));
     EXPECT_EQ(fresh->ws->stats.position.x, 0.004);
     fresh.reset();
     // The map has had one (9653, 1628): planned from there, the record keeps its values.

@@ -109,7 +109,7 @@ protected:
     QPoint screen_of(double x, double z) const {
         return map->world_to_screen(x, z, map->width() * 0.5, map->height() * 0.5).toPoint();
     }
-    QString log() const { return w->log_console->toPlainText(); }
+    QString log() const { return orvex::test::kept_console_text(*w); }
     // Free ground of the field across the river, clear of every object (a
     // click on one picks it instead).
     GroundPoint free_field_point() const {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "tests/ui/window_fixture.h"
 #include "core/nav/nav_mesh.h"
 #include "tests/ui/tabs/skills/skills_engine_fixture.h"
 #include "tools/datagen/demo_places.h"
@@ -65,7 +66,7 @@ protected:
     }
     void window_options(MainWindowOptions& o) override { o.page_factories.erase("page_protect"); }
 
-    QString log() const { return w->log_console->toPlainText(); }
+    QString log() const { return orvex::test::kept_console_text(*w); }
     sim::SimPlayer player() const {
         const auto ps = sim_->players();
         return ps.empty() ? sim::SimPlayer{} : ps.back();

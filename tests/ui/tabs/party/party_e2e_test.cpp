@@ -94,7 +94,7 @@ protected:
         }
         return out;
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
     int log_count(const QString& line) const { return int(log_text().count(line)); }
     static QString src(QWidget* l) { return l->property(I18N_TEXT_PROP).toString(); }
     // The ids in the board table's "No" column, top to bottom.

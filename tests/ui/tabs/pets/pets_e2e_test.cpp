@@ -87,7 +87,7 @@ protected:
     bool pet_set(const std::optional<bj::object>& rec, const char* key) const {
         return rec && json::truthy(json::get(*rec, key));
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
 
     sim::ScaledClock clock{K};
     ScopedUserDir home;

@@ -116,7 +116,7 @@ TEST(ProtectionEndToEnd, UseNowSendsTheFirstStacksSlotAGiftStackIncluded) {
     tab->_on_use_scroll_now(QStringLiteral("speed_105"));
     ASSERT_TRUE(wait_until([&] { return uses(sim) == 1; }, 5000));
     EXPECT_EQ(sim.frames(QStringLiteral("inv.use")).front().message.at("d").at("slot"), bj::value(4));
-    EXPECT_TRUE(w->log_console->toPlainText().contains("[📜 Parşömen] speed_105 (Slot 4) kullanıldı!"));
+    EXPECT_TRUE(orvex::test::kept_console_text(*w).contains("[📜 Parşömen] speed_105 (Slot 4) kullanıldı!"));
     w->close();
 }
 
@@ -202,7 +202,7 @@ TEST(ProtectionEndToEnd, AScrollRevivesTheFirstDeathAndTheSecondRespawnsInTown) 
         [&] { return kept_source(tab->ui.lbl_revive_live_status).turkish().contains("bekleme süresi"); }, 5000))
         << tab->ui.lbl_revive_live_status->text().toStdString();
     ASSERT_TRUE(wait_until([&] { return !sim.frames(QStringLiteral("respawn.request")).empty(); }, 15000));
-    EXPECT_TRUE(w->log_console->toPlainText().contains("Oturum parşömen sınırı doldu (1/1)"));
+    EXPECT_TRUE(orvex::test::kept_console_text(*w).contains("Oturum parşömen sınırı doldu (1/1)"));
     w->_action_stop_bot();
     w->close();
 }
@@ -273,8 +273,8 @@ TEST(ProtectionEndToEnd, EditsAreSavedASecondLaterAndARestartRestoresThemOntoThe
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->ui.spn_hp->value(), 50);
     EXPECT_EQ(tab->ui.spn_mp->value(), 25);
-    EXPECT_TRUE(w->log_console->toPlainText().contains("protection.hp_threshold"))
-        << w->log_console->toPlainText().toStdString();
+    EXPECT_TRUE(orvex::test::kept_console_text(*w).contains("protection.hp_threshold"))
+        << orvex::test::kept_console_text(*w).toStdString();
     w->close();
 }
 

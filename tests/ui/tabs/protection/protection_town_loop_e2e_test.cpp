@@ -21,6 +21,7 @@
 #include <cmath>
 #include <optional>
 
+#include "tests/ui/window_fixture.h"
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/nav/nav_mesh.h"
@@ -91,7 +92,7 @@ protected:
         NAV_MESH().set_tuning({});
     }
 
-    QString log() const { return w->log_console->toPlainText(); }
+    QString log() const { return orvex::test::kept_console_text(*w); }
     int lines_with(const char* text) const { return int(log().count(u(text))); }
     std::string dump() const { return log().toStdString(); }
     // Game time goes by.

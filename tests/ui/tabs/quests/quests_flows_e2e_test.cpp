@@ -20,6 +20,7 @@
 #include <set>
 #include <vector>
 
+#include "tests/ui/window_fixture.h"
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
@@ -87,7 +88,7 @@ protected:
         const quests::Rec* st = tab->book().state(QLatin1String(id));
         return st ? quests::whole_of(json::get(*st, "units")) : std::nullopt;
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
 
     QuestsTab* tab = nullptr;
 };

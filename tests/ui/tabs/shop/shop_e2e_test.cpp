@@ -121,7 +121,7 @@ protected:
             }
         });
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
 
     sim::ScaledClock clock{K};
     ScopedUserDir home;

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <algorithm>
 
+#include "tests/ui/window_fixture.h"
 #include "tests/ui/tabs/skills/skills_engine_fixture.h"
 #include "ui/tabs/protection/protection_tab.h"
 #include "ui/window_translator.h"
@@ -163,7 +164,7 @@ protected:
         return gears.empty() ? 0 : std::count(gears.front().refusals.begin(), gears.front().refusals.end(),
                                                QStringLiteral("ERR_RANGE"));
     }
-    QString log() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
     void kill_her_and_start() {
         enter_ayla();
         ASSERT_TRUE(in_party());

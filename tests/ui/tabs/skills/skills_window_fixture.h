@@ -54,7 +54,7 @@ protected:
             },
             timeout_ms);
     }
-    QString log_text() const { return w->log_console ? w->log_console->toPlainText() : QString(); }
+    QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
 
     ScopedUserDir home;
     sim::GameSimulator sim;

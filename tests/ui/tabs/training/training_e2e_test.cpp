@@ -90,7 +90,7 @@ TEST(TrainingEndToEnd, TheLiveLabelsFollowTheCharacterAndTheCentreMovesToIt) {
     EXPECT_TRUE(tab->lbl_dist_center->styleSheet().contains("#38BDF8"));
     EXPECT_EQ(source(tab->lbl_mobs_in_range), "Menzildeki Canavar: 0 adet");
     EXPECT_TRUE(tab->lbl_mobs_in_range->styleSheet().contains("#94A3B8"));
-    const QString logged = w->log_console->toPlainText();
+    const QString logged = orvex::test::kept_console_text(*w);
     EXPECT_TRUE(logged.contains("[+] Kasma Alanı Güncellendi: Merkez=(9653.") && logged.contains(", 1628.0) | Yarıçap=45m"))
         << logged.toStdString();
     // A preset moves it as well; the labels change at once.
