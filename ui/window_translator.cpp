@@ -386,8 +386,9 @@ bool is_menu_action(const QAction* a) {
 
 void translate_action(const Pass& pass, QAction* a) {
     if (flag(a, NO_I18N_PROP)) return;
+    // An action's text is a menu entry: a lone " & " is shown, never a mnemonic.
     text_rule(
-        pass, a, TEXT_PROPS, false, [a] { return a->text(); }, [a](const QString& s) { a->setText(s); });
+        pass, a, TEXT_PROPS, true, [a] { return a->text(); }, [a](const QString& s) { a->setText(s); });
     text_rule(
         pass, a, TIP_PROPS, false, [a] { return a->toolTip() == a->text() ? QString() : a->toolTip(); },
         [a](const QString& s) { a->setToolTip(s); });
@@ -542,7 +543,7 @@ void set_source_text(QObject* target, const SourceText& text, TextRole role) {
     } else if (auto* m = qobject_cast<QMenu*>(target)) {
         keep_and_show(m, p, text, false, [m] { return m->title(); }, [m](const QString& s) { m->setTitle(s); });
     } else if (auto* a = qobject_cast<QAction*>(target)) {
-        keep_and_show(a, p, text, false, [a] { return a->text(); }, [a](const QString& s) { a->setText(s); });
+        keep_and_show(a, p, text, true, [a] { return a->text(); }, [a](const QString& s) { a->setText(s); });
     } else if (auto* g = qobject_cast<QGroupBox*>(target)) {
         keep_and_show(g, p, text, true, [g] { return g->title(); }, [g](const QString& s) { g->setTitle(s); });
     } else if (auto* bar = qobject_cast<QProgressBar*>(target)) {

@@ -160,7 +160,7 @@ TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
     EXPECT_FALSE(w.card(ps[2].uid));
     ASSERT_TRUE(test::wait_until([&] { return logouts(s) == before_remove + 1; }, 10000));
     ASSERT_TRUE(test::wait_until([&] { return has_line(w, QStringLiteral("⏹ ")); }, 30000));
-    EXPECT_TRUE(has_line(w, QStringLiteral("- Demo 3 kaldırıldı.")));
+    EXPECT_TRUE(has_line(w, QStringLiteral("- Demo 3 removed.")));  // the window shows English
 
     // 5. Exit with a bot running, answered Yes: it logs out, no kill, and
     // the window closes and ends the loop. (The close's bound when no bot
@@ -174,7 +174,7 @@ TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
     test::timed_figure("Exit to quit", t.elapsed());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(logouts(s), before_exit + 1);
-    EXPECT_FALSE(has_line(w, QStringLiteral("sonlandırıldı")));
+    EXPECT_FALSE(has_line(w, QStringLiteral("; ended)")));  // no bot was killed
     EXPECT_EQ(w._running_count(), 0);
 }
 

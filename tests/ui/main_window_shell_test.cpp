@@ -27,6 +27,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/window_fixture.h"
 #include "tests/timed_figure.h"
+#include "ui/window_translator.h"
 #include "ui/login_page.h"
 #include "ui/page_registry.h"
 #include "ui/tabs/skills/skills_tab.h"
@@ -240,7 +241,7 @@ TEST(MainWindowShell, TheRealSkillsPageJoinsThroughItsRow) {
             return tab->state.char_level == 33;
         },
         3000));
-    EXPECT_EQ(tab->lbl_tree_sp->text(), QStringLiteral("⚡ Mevcut SP: 4,321 SP"));
+    EXPECT_EQ(kept_source(tab->lbl_tree_sp).turkish(), QStringLiteral("⚡ Mevcut SP: 4,321 SP"));
 }
 
 TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {

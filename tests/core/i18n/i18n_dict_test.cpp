@@ -79,8 +79,8 @@ TEST(I18nDict, SizesAndShape) {
     // 43; then the message boxes' buttons, the login page's and status
     // bar's captions, the main window's channel and reconnect lines and
     // the creation box and the create button's tip, 32).
-    EXPECT_EQ(EXACT_DICT().size(), 1649);
-    EXPECT_EQ(PHRASE_DICT().size(), 666);
+    EXPECT_EQ(EXACT_DICT().size(), 1849);
+    EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -203,7 +203,7 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // range caption + the commerce tab's "Fiyat:" + the lure's "Oto Rota",
     // a button and a part of its route caption + the unit "adet" + the
     // shop notices' three closing sentences
-    EXPECT_EQ(shared, 35);
+    EXPECT_EQ(shared, 37);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -259,7 +259,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // + the party-buff page's range label + the guild panel's penalty banner,
     // its "🔑 Yetkilerin:" and its "Seçili:" + the login page's three field
     // captions
-    EXPECT_EQ(colons[0], 113);
+    EXPECT_EQ(colons[0], 115);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -279,7 +279,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // line and its split and sell entries, + the caravan machine's 22
     // status lines + the main window's four channel-switch lines and its
     // auto-start line
-    EXPECT_EQ(ellipses[0], 91);
+    EXPECT_EQ(ellipses[0], 96);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -263,7 +263,7 @@ TEST_F(MapPageSim, TheTrainingAreaFromTheMapMovesTheHunt) {
     page->run_menu = [](QMenu& menu, const QPoint& at) {
         QTimer::singleShot(0, &menu, [&menu] {
             for (auto* b : menu.findChildren<QPushButton*>())
-                if (b->text() == "30m") b->click();
+                if (b->text() == "30 m") b->click();
         });
         menu.exec(at);
     };

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 
 #include "tests/ui/tabs/skills/skills_engine_fixture.h"
+#include "ui/window_translator.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -158,7 +159,7 @@ TEST_F(AttackFlows, ARefusedLureLeavesTheBotFighting) {
     tab->lu.chk_lure_enable->setChecked(true);
     EXPECT_FALSE(tab->chk_lure_enable());
     EXPECT_FALSE(tab->_lure_running());
-    EXPECT_EQ(tab->lu.lbl_lure_state->text(), QStringLiteral("Hata: Geçersiz Script (satır 3)"));
+    EXPECT_EQ(kept_source(tab->lu.lbl_lure_state).turkish(), QStringLiteral("Hata: Geçersiz Script (satır 3)"));
     EXPECT_TRUE(tab->lu.txt_lure_logs->toPlainText().contains(QStringLiteral("Satır 3: koordinat sayı değil")));
     ASSERT_TRUE(cast_after("sword_slash", 0.0)) << "the engine does not fight";
     // Refused once: the engine's lure step does not try again on every tick.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <boost/json.hpp>
 
 #include "core/i18n/i18n.h"
@@ -23,6 +25,10 @@ QStringList untranslated(const std::vector<SourceText>& texts) {
         stack.pop_back();
         for (const SourceText::Arg& a : t.args())
             if (!a.is_plain()) stack.push_back(a.nested());
+        // A template of places alone ("{1}", outside text) needs no row.
+        QString words = t.source();
+        for (int n = 1; n <= 9; ++n) words.remove(QStringLiteral("{%1}").arg(n));
+        if (std::none_of(words.begin(), words.end(), [](QChar c) { return c.isLetter(); })) continue;
         for (const char* lang : {"en", "ar", "vi", "es"}) {
             const QString l = QString::fromLatin1(lang);
             const bool ok = t.has_args() ? has_row(t, l) : orvex::tr(t.source(), l) != t.source();

@@ -78,8 +78,12 @@ TEST_F(SkillsInLanguage, TheCardAndTheSlotsFollowTheLanguage) {
         EXPECT_EQ(untracked_texts(b.tab.get()), QStringList()) << lang;
     }
     // Every template the page keeps after live data has its rows.
+    // The tree's skill names, the monster page's id column and the two
+    // power names every language writes alike.
     EXPECT_EQ(untranslated_sources(b.tab.get(), {QStringLiteral("Alpha"), QStringLiteral("Beta"),
-                                                 QStringLiteral("Gamma"), QStringLiteral("Alpha desc")}),
+                                                 QStringLiteral("Gamma"), QStringLiteral("Alpha desc"),
+                                                 QStringLiteral("ID"), QStringLiteral("🎯 BIND_SKILL"),
+                                                 QStringLiteral("Berserk"), QStringLiteral("Devil's Spirit")}),
               QStringList());
 }
 

@@ -18,6 +18,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/settings/settings_files.h"
 #include "tests/ui/tabs/skills/skills_window_fixture.h"
+#include "ui/window_translator.h"
 #include "tools/datagen/game_data_gen.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/tabs/skills/monster_pref_widget.h"
@@ -80,8 +81,8 @@ TEST_F(SkillsE2E, TheTreeFollowsTheServerThroughLearnRaiseAndRefusal) {
     EXPECT_EQ(tab->state.mastery(QStringLiteral("heuksal")), 12);
     EXPECT_EQ(learned("sword_slash"), 1);
     EXPECT_EQ(learned("water_heal_a"), 2);
-    EXPECT_EQ(tab->lbl_tree_sp->text(), QStringLiteral("⚡ Mevcut SP: 28,500 SP"));
-    EXPECT_EQ(tab->lbl_mastery_cap->text(), QStringLiteral("📊 Toplam Ustalık: 66 / 300"));
+    EXPECT_EQ(kept_source(tab->lbl_tree_sp).turkish(), QStringLiteral("⚡ Mevcut SP: 28,500 SP"));
+    EXPECT_EQ(kept_source(tab->lbl_mastery_cap).turkish(), QStringLiteral("📊 Toplam Ustalık: 66 / 300"));
     EXPECT_EQ(tab->_mastery_buttons.size(), 7u);
 
     // A learn: one pair, and the tree and SP follow the answer.
@@ -101,13 +102,13 @@ TEST_F(SkillsE2E, TheTreeFollowsTheServerThroughLearnRaiseAndRefusal) {
     tab->_action_learn_skill(QStringLiteral("sword_heavenly_strike_1"), QStringLiteral("sword_heavenly_strike"),
                              QStringLiteral("Heavenly Strike"), 200);
     EXPECT_EQ(tab->state.skill(QStringLiteral("sword_heavenly_strike")), 1);
-    EXPECT_EQ(tab->lbl_tree_sp->text(), QStringLiteral("⚡ Mevcut SP: 27,995 SP"));
+    EXPECT_EQ(kept_source(tab->lbl_tree_sp).turkish(), QStringLiteral("⚡ Mevcut SP: 27,995 SP"));
     ASSERT_TRUE(settle([&] { return log_text().contains(QStringLiteral("ERR_SP")); }));
     EXPECT_EQ(tab->state.skill(QStringLiteral("sword_heavenly_strike")), 1);  // a refusal leaves it to run out
     clock += 5.0;
     tab->check_pending();
     EXPECT_EQ(tab->state.skill(QStringLiteral("sword_heavenly_strike")), 0);
-    EXPECT_EQ(tab->lbl_tree_sp->text(), QStringLiteral("⚡ Mevcut SP: 28,195 SP"));
+    EXPECT_EQ(kept_source(tab->lbl_tree_sp).turkish(), QStringLiteral("⚡ Mevcut SP: 28,195 SP"));
     EXPECT_TRUE(log_text().contains(
         QStringLiteral("[!] Sunucu 'Heavenly Strike' yükseltmesini onaylamadı; seviye geri alındı.")));
 }
@@ -136,7 +137,7 @@ TEST_F(SkillsE2E, TheSwitchRaisesAtOnceAtALevelUpAndUpToTheCap) {
     for (int i = 0; i < 20; ++i) drain();
     EXPECT_EQ(server_mastery("bicheon"), 44);
     EXPECT_FALSE(log_text().contains(QStringLiteral("ERR_MASTERY_CAP")));
-    EXPECT_EQ(tab->lbl_mastery_cap->text(), QStringLiteral("📊 Toplam Ustalık: 300 / 300"));
+    EXPECT_EQ(kept_source(tab->lbl_mastery_cap).turkish(), QStringLiteral("📊 Toplam Ustalık: 300 / 300"));
 }
 
 TEST_F(SkillsE2E, TheSwitchComesBackAfterARestart) {

@@ -50,6 +50,9 @@ struct TurkishTexts {
 };
 
 struct SkillsTabBench {
+    // The page tests read the Turkish texts; built first, so the page is too.
+    TurkishTexts turkish_texts;
+
     explicit SkillsTabBench(bool with_client = true) {
         if (with_client) {
             h = std::make_unique<ActionHarness>();

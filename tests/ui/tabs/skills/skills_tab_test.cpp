@@ -227,6 +227,7 @@ TEST(SkillsTabCard, StatesAndHiddenControls) {
     std::vector<QString> upgrades;
     cb.on_upgrade = [&](const QString& id, const QString&, const QString&, qint64) { upgrades.push_back(id); };
     cb.on_auto_raise_toggle = [&](const QString&, bool) { ++toggles; };
+    const TurkishTexts turkish;
     SkillDetailPanel card(cb);
     EXPECT_EQ(card.width(), 340);
     // Before any skill: nothing is called.
