@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/i18n/source_text.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/taxi/taxi_book.h"
 #include "ui/tabs/taxi/taxi_trade.h"
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         book.tick(now, rules);
         for (const taxi::TaxiCustomer& c : book.customers()) {
             const taxi::CustomerStatus s = taxi::customer_status(c, now);
-            n += std::size_t(s.text.size() + s.remaining.size());
+            n += std::size_t(render(s.text).size() + render(s.remaining).size());
         }
         if (!book.customers().empty()) book.adjust(book.customers().front().name, step % 2 ? -15 : 30, now);
     }
