@@ -186,8 +186,10 @@ void item_rule(const Pass& pass, const Access& a, int source_role, int shown_rol
     if (a.data(ITEM_UNTRACKED_ROLE).isValid()) a.set_data(ITEM_UNTRACKED_ROLE, QVariant());
 }
 
-struct TableCell {
-    QTableWidgetItem* it;
+// A table or list item: the same calls on both.
+template <class Item>
+struct FlatCell {
+    Item* it;
     bool tip = false;
     QString read() const { return tip ? it->toolTip() : it->text(); }
     void write(const QString& s) const { tip ? it->setToolTip(s) : it->setText(s); }
@@ -196,6 +198,8 @@ struct TableCell {
         if (it->data(role) != v) it->setData(role, v);
     }
 };
+using TableCell = FlatCell<QTableWidgetItem>;
+using ListCell = FlatCell<QListWidgetItem>;
 
 struct TreeCell {
     QTreeWidgetItem* it;
@@ -206,17 +210,6 @@ struct TreeCell {
     QVariant data(int role) const { return it->data(column, role); }
     void set_data(int role, const QVariant& v) const {
         if (it->data(column, role) != v) it->setData(column, role, v);
-    }
-};
-
-struct ListCell {
-    QListWidgetItem* it;
-    bool tip = false;
-    QString read() const { return tip ? it->toolTip() : it->text(); }
-    void write(const QString& s) const { tip ? it->setToolTip(s) : it->setText(s); }
-    QVariant data(int role) const { return it->data(role); }
-    void set_data(int role, const QVariant& v) const {
-        if (it->data(role) != v) it->setData(role, v);
     }
 };
 
