@@ -39,6 +39,11 @@ struct SimConfig {
     bool answer_pings = true;
     bool close_after_kick = true;  // a login elsewhere closes the old connection with 4009
     bool close_on_logout = true;   // false: "world.logout" is recorded and ignored
+    // The most frame and request records kept (0: all). A long run of the
+    // program keeps a window: once a list holds this many, its older half
+    // goes, so twenty bots for hours hold bounded memory. Tests read every
+    // record and keep the default.
+    std::size_t record_limit = 0;
     // Per-route latency: the reply of a route key (see `route_channels()`,
     // ...) is held this many milliseconds before it is written.
     QMap<QString, int> route_latency_ms;

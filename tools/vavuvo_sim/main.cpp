@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
         }
     }
     orvex::sim::SimConfig config = orvex::sim::ShippedWorld::config(assets, time_scale);
+    // Nobody reads this process's records: keep a window, not hours of frames.
+    config.record_limit = 20000;
     orvex::sim::GameSimulator sim(config, orvex::sim::ShippedWorld::world(accounts));
     if (!sim.listen(quint16(port))) {
         std::fprintf(stderr, "vavuvo-sim: cannot listen on 127.0.0.1:%u\n", port);

@@ -33,6 +33,14 @@ namespace routes = net::routes;
 
 namespace {
 
+// Appends a record; at `limit` (0: none) the older half of the list goes
+// first, so appends stay amortised constant.
+template <class Record>
+void keep_bounded(std::vector<Record>& list, Record record, std::size_t limit) {
+    if (limit > 0 && list.size() >= limit) list.erase(list.begin(), list.begin() + std::ptrdiff_t(list.size() / 2));
+    list.push_back(std::move(record));
+}
+
 bj::string_view k(std::string_view key) { return bj::string_view(key.data(), key.size()); }
 
 SimHttpReply json_reply(int status, const bj::value& body) {
@@ -172,7 +180,7 @@ void SimServer::on_tcp_ready(QTcpSocket* socket) {
     const int channel = req->query_item(to_qstring(routes::CHANNEL_QUERY)).toInt(&ok_channel);
     {
         std::lock_guard lock(records_mutex);
-        requests.push_back({route, *req, now(), ok_channel ? channel : 0});
+        keep_bounded(requests, SimRequestRecord{route, *req, now(), ok_channel ? channel : 0}, config_.record_limit);
     }
     SimHttpReply reply;
     auto by_channel = route == GameSimulator::route_enter() && ok_channel ? scripted_enter_.find(channel)
@@ -460,7 +468,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
     }
     {
         std::lock_guard lock(records_mutex);
-        frames.push_back(rec);
+        keep_bounded(frames, rec, config_.record_limit);
     }
     if (!parsed) return;
     const bj::value* d = json::get(*parsed, "d");
