@@ -23,6 +23,9 @@ boost::json::object obj() { return boost::json::object{{"k", 1}}; }
 
 struct Fixture {
     explicit Fixture(FakePageChoice c = {}) : w(fake_window_options(c)) {
+        // The status tick calls pages of its own once a second; on a loaded
+        // machine a case's drain can outlast that second.
+        if (w.timer) w.timer->stop();
         drain();
         page_calls().clear();
         page_hook() = {};
