@@ -88,7 +88,8 @@ TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
     o.tray_available = [] { return false; };
     o.ask = [](QWidget*, const QString&, const QString&) { return QMessageBox::Yes; };
     o.tell = [](QWidget*, QMessageBox::Icon, const QString&, const QString&) {};
-    o.profile_dialog = [&](QWidget*, const QString&, const BotProfile*) -> std::optional<BotProfile> {
+    o.profile_dialog = [&](QWidget*, const QString&, const BotProfile*,
+                           const std::vector<BotProfile>&) -> std::optional<BotProfile> {
         if (dialog.empty()) return std::nullopt;
         auto r = dialog.front();
         dialog.pop_front();
