@@ -230,6 +230,7 @@ bool BotSupervisor::start_bot_impl(const QString& uid, int streak) {
 const BotProfile* BotSupervisor::account_holder(const BotProfile& p) const {
     if (!hooks_.find_profile) return nullptr;
     const QString key = p.account_key();
+    if (key.isEmpty()) return nullptr;  // no account to share (the dialog refuses one)
     auto holder = [&](const QString& uid) -> const BotProfile* {
         if (uid == p.uid) return nullptr;
         const BotProfile* other = hooks_.find_profile(uid);
