@@ -91,6 +91,8 @@ BotProfile::Stored BotProfile::from_stored(const bj::object& obj) {
     return out;
 }
 
+QString BotProfile::account_key() const { return vavuvo_user.trimmed().toCaseFolded(); }
+
 QString new_profile_uid() { return crypto::random_hex(5); }
 
 bool is_safe_uid(QStringView uid) {

@@ -43,6 +43,12 @@ struct BotProfile {
 
     // The name the status lines use: char_name when set, else name.
     QString display_name() const { return char_name.isEmpty() ? name : char_name; }
+
+    // The game account as accounts are compared: blanks at either end and
+    // case do not count ("Demo1 " and "demo1" are one account, which the
+    // game lets only one client use at a time).
+    QString account_key() const;
+    bool same_account(const BotProfile& other) const { return account_key() == other.account_key(); }
 };
 
 struct BotProfile::Stored {

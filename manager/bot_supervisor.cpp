@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTimer>
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,18 @@ double steady_seconds() {
 
 QString seconds_text(double s) { return QString::number(s); }
 
+// Whether the kill sent at the deadline is what ended the child. A child
+// that had ended by itself but was not reaped yet when the deadline passed
+// (a busy manager) still exits with its own code.
+bool ended_by_kill(const std::optional<BotProcess::ExitFacts>& facts) {
+    if (!facts || !facts->by_signal) return false;
+#if defined(Q_OS_UNIX)
+    return facts->code == SIGKILL;
+#else
+    return true;  // a terminated process is a crash exit there
+#endif
+}
+
 }  // namespace
 
 struct BotSupervisor::Entry {
@@ -40,6 +53,9 @@ struct BotSupervisor::Entry {
     // Records of this run (the child's pid) as the reader saw them change.
     quint64 record_version = 0;
     bool record_seen = false;
+    // A record of this run said "online"; the start is over. Set where the
+    // record is read, also by the card's const read.
+    mutable bool online_seen = false;
     double record_seen_at = 0.0;
     bool unresponsive = false;
     bool unresponsive_reported = false;
@@ -153,6 +169,12 @@ bool BotSupervisor::start_bot_impl(const QString& uid, int streak) {
     if (!p) return false;
     Entry* old = entry(uid);
     if (old && old->running()) return false;
+    // The game lets one client into an account: a second login ends the
+    // first one's session, and neither card would ever leave its start.
+    if (const BotProfile* holder = account_holder(*p)) {
+        report_account_in_use(*p, *holder);
+        return false;
+    }
 
     const QString name = text::plain_line(p->name);
     auto fail = [&](const QString& error) {
@@ -205,6 +227,29 @@ bool BotSupervisor::start_bot_impl(const QString& uid, int streak) {
     return true;
 }
 
+const BotProfile* BotSupervisor::account_holder(const BotProfile& p) const {
+    if (!hooks_.find_profile) return nullptr;
+    const QString key = p.account_key();
+    if (key.isEmpty()) return nullptr;  // no account to share (the dialog refuses one)
+    auto holder = [&](const QString& uid) -> const BotProfile* {
+        if (uid == p.uid) return nullptr;
+        const BotProfile* other = hooks_.find_profile(uid);
+        return other && other->account_key() == key ? other : nullptr;
+    };
+    for (const auto& e : entries_)
+        if (e->running() || e->restart_pending)
+            if (const BotProfile* other = holder(e->uid)) return other;
+    for (const QString& q : queue_)
+        if (const BotProfile* other = holder(q)) return other;
+    return nullptr;
+}
+
+void BotSupervisor::report_account_in_use(const BotProfile& p, const BotProfile& holder) const {
+    status(ManagerLine(QStringLiteral("status_account_in_use"), {{"name", p.display_name()},
+                                                                 {"acc", p.vavuvo_user.trimmed()},
+                                                                 {"other", holder.display_name()}}));
+}
+
 void BotSupervisor::request_close(Entry& e, bool manual, const QString& display) {
     if (manual) e.manual_stop = true;
     if (!e.close_requested) {
@@ -247,8 +292,17 @@ void BotSupervisor::toggle_bot(const QString& uid) {
 
 void BotSupervisor::start_all() {
     const QStringList uids = hooks_.profile_uids ? hooks_.profile_uids() : QStringList{};
-    for (const QString& uid : uids)
-        if (!is_running(uid) && !is_queued(uid)) queue_.push_back(uid);
+    for (const QString& uid : uids) {
+        if (is_running(uid) || is_queued(uid)) continue;
+        const BotProfile* p = hooks_.find_profile ? hooks_.find_profile(uid) : nullptr;
+        if (p) {
+            if (const BotProfile* holder = account_holder(*p)) {
+                report_account_in_use(*p, *holder);
+                continue;
+            }
+        }
+        queue_.push_back(uid);
+    }
     next_queue_launch_at_ = -std::numeric_limits<double>::infinity();
     tick();
 }
@@ -294,6 +348,7 @@ void BotSupervisor::check_responsive(Entry& e, const BotProfile& p, double t) {
         e.record_version = rec.version;
         const auto pid = telemetry_value::pid(rec.values);
         if (pid && *pid == e.proc->pid()) {
+            if (telemetry_value::truth(rec.values, "online")) e.online_seen = true;
             e.record_seen = true;
             e.record_seen_at = t;
             e.unresponsive = false;
@@ -356,9 +411,10 @@ void BotSupervisor::check_stopping() {
     const QString after = QString::number(opt_.policy.stop_kill_after_s);
     auto finish = [&](Entry& e) {
         e.close_requested = false;
+        const bool by_kill = e.killed && e.proc && ended_by_kill(e.proc->exit_facts());
         e.proc.reset();
         const QString name = text::plain_line(e.stop_display);
-        if (e.killed)
+        if (by_kill)
             status(ManagerLine(QStringLiteral("st_stopped_killed"), {{"name", name}, {"s", after}}));
         else
             status(ManagerLine(QStringLiteral("st_stopped"), {{"name", name}}));
@@ -414,6 +470,8 @@ BotSupervisor::CardInputs BotSupervisor::card_inputs(const QString& uid, double 
         const auto& rec = reader_.read(tele_path(uid));
         const auto pid = telemetry_value::pid(rec.values);
         in.record_is_this_run = pid && *pid == e->proc->pid();
+        if (in.record_is_this_run && telemetry_value::truth(rec.values, "online")) e->online_seen = true;
+        in.is_starting = !e->online_seen && t - e->launched_at < opt_.policy.first_record_within_s;
     }
     return in;
 }

@@ -67,6 +67,10 @@ public:
         // The record on file was written by this run's child (its "pid"
         // equals the running child's); only then is its "online" shown.
         bool record_is_this_run = false;
+        // Still in its start: no record of this run has said "online" yet
+        // and policy.first_record_within_s has not passed since the start.
+        // A running bot past that and not online is shown offline.
+        bool is_starting = false;
     };
 
     BotSupervisor(Hooks hooks, SupervisorOptions options, QObject* parent = nullptr);
@@ -75,7 +79,8 @@ public:
 
     // Starts the bot of `uid` at once (a start the user asked for: a new
     // entry, a new restart streak). False when nothing was started: no such
-    // profile, already running, or the start failed (reported by a line).
+    // profile, already running, its account in use by another profile's bot
+    // (reported by a line), or the start failed (reported by a line).
     bool start_bot(const QString& uid);
     // Takes `uid` out of the queue, cancels a pending restart, and asks a
     // running bot to close (killed after policy.stop_kill_after_s). Returns
@@ -85,7 +90,9 @@ public:
     // bot, starts an idle one.
     void toggle_bot(const QString& uid);
     // Queues every profile whose bot neither runs nor waits in the queue,
-    // in display order, and runs a tick at once.
+    // in display order, and runs a tick at once. Of profiles on one account
+    // only the first that may start is queued; each other gets one refusal
+    // line.
     void start_all();
     // Empties the queue and stops every entry; every close request goes out
     // in this call.
@@ -140,6 +147,11 @@ private:
     struct Entry;
 
     bool start_bot_impl(const QString& uid, int streak);
+    // Another profile on `p`'s account whose bot runs (stopping included),
+    // waits for a restart or waits in the queue; null when none.
+    const BotProfile* account_holder(const BotProfile& p) const;
+    // The refusal line of a start on an account `holder` uses.
+    void report_account_in_use(const BotProfile& p, const BotProfile& holder) const;
     Entry* entry(const QString& uid);
     const Entry* entry(const QString& uid) const;
     bool stop_one(const QString& uid);

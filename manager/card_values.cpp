@@ -32,10 +32,11 @@ QString text_value(const boost::json::object& rec, const char* key, const QStrin
 }
 
 CardState card_state(const boost::json::object& tele, bool is_running, bool is_queued, bool is_restarting,
-                     bool is_unresponsive) {
+                     bool is_unresponsive, bool is_starting) {
     if (is_running) {
         if (is_unresponsive) return CardState::Unresponsive;
-        return tv::truth(tele, "online") ? CardState::RunningOnline : CardState::RunningStarting;
+        if (tv::truth(tele, "online")) return CardState::RunningOnline;
+        return is_starting ? CardState::RunningStarting : CardState::RunningOffline;
     }
     if (is_restarting) return CardState::Restarting;
     if (is_queued) return CardState::Queued;
@@ -46,12 +47,35 @@ CardLook card_look(CardState s) {
     switch (s) {
         case CardState::RunningOnline: return {"online", "#4ADE80", true, true, 1, true};
         case CardState::RunningStarting: return {"starting", "#38BDF8", true, true, 1, true};
+        case CardState::RunningOffline: return {"offline", "#94A3B8", true, true, 1, true};
         case CardState::Unresponsive: return {"not_responding", "#FBBF24", true, true, 1, true};
         case CardState::Restarting: return {"restarting", "#FBBF24", false, true, -1, false};
         case CardState::Queued: return {"starting", "#38BDF8", false, true, -1, false};
         case CardState::Offline: break;
     }
     return {"offline", "#94A3B8", false, false, 0, false};
+}
+
+std::optional<StatsBaseline> stats_baseline(const boost::json::object& rec, qint64 running_pid) {
+    const auto pid = tv::pid(rec);
+    const auto kills = tv::whole(rec, "kills"), deaths = tv::whole(rec, "deaths");
+    if (!pid || *pid != running_pid || running_pid <= 0 || !kills || !deaths) return std::nullopt;
+    return StatsBaseline{*pid, *kills, *deaths};
+}
+
+boost::json::object less_baseline(const boost::json::object& rec, std::optional<StatsBaseline>& baseline) {
+    if (!baseline || rec.empty()) return rec;
+    const auto pid = tv::pid(rec);
+    const auto kills = tv::whole(rec, "kills"), deaths = tv::whole(rec, "deaths");
+    if (!pid || *pid != baseline->pid || !kills || !deaths || *kills < baseline->kills ||
+        *deaths < baseline->deaths) {
+        baseline.reset();
+        return rec;
+    }
+    boost::json::object shown = rec;
+    shown["kills"] = *kills - baseline->kills;
+    shown["deaths"] = *deaths - baseline->deaths;
+    return shown;
 }
 
 QString stats_title_name(const ProfileNames& p, const boost::json::object& rec) {

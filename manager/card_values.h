@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <boost/json/object.hpp>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,10 +25,13 @@ QString plain_value(const boost::json::object& rec, const char* key, const QStri
 // The record's text of `key` when non-empty, else `fallback`.
 QString text_value(const boost::json::object& rec, const char* key, const QString& fallback);
 
-// The display state a card takes for its inputs, first match wins.
-enum class CardState { RunningOnline, RunningStarting, Unresponsive, Restarting, Queued, Offline };
+// The display state a card takes for its inputs, first match wins. A
+// running bot that is not online reads "starting" only while `is_starting`
+// (its start is not over); after that it is a running bot that is offline
+// (logged out elsewhere, its reconnect given up).
+enum class CardState { RunningOnline, RunningStarting, RunningOffline, Unresponsive, Restarting, Queued, Offline };
 CardState card_state(const boost::json::object& tele, bool is_running, bool is_queued, bool is_restarting,
-                     bool is_unresponsive);
+                     bool is_unresponsive, bool is_starting);
 
 // Per state: the connection line's text key and colour, whether the run
 // button reads stop, and whether it takes the stop (1), start (0) or
@@ -41,6 +45,25 @@ struct CardLook {
     bool eye_visible;
 };
 CardLook card_look(CardState s);
+
+// The statistics reset's zero: the kills and deaths of the last record of
+// the bot's run (its writer's pid) when the reset was asked. The bot keeps
+// counting from its own totals, so the card and the dialog show them less
+// this. In memory only.
+struct StatsBaseline {
+    qint64 pid = 0;
+    qint64 kills = 0;
+    qint64 deaths = 0;
+};
+// The baseline of `rec` (the record when the reset is asked): nothing when
+// the record is not `running_pid`'s or its pid or counters are not whole
+// numbers.
+std::optional<StatsBaseline> stats_baseline(const boost::json::object& rec, qint64 running_pid);
+// The record as shown: its kills and deaths less the baseline. The
+// baseline is dropped (and the record shown as it is) when the record is of
+// another run, a counter fell below it, or its pid or counters are of the
+// wrong kind. An empty record (none written since the reset) keeps it.
+boost::json::object less_baseline(const boost::json::object& rec, std::optional<StatsBaseline>& baseline);
 
 // The eight rows of the statistics dialog: the key of its label in the
 // manager's table, value (cut to 200 characters).

@@ -274,7 +274,7 @@ void CharacterCard::set_run_style(int style) {
 }
 
 void CharacterCard::update_view(const boost::json::object& tele, bool is_running, bool is_queued, bool is_restarting,
-                                qint64 uptime_sec, bool is_unresponsive) {
+                                qint64 uptime_sec, bool is_unresponsive, bool is_starting) {
     namespace tv = telemetry_value;
     _is_running = is_running;
     if (chk_headless->text() != _s(QStringLiteral("headless"))) chk_headless->setText(_s(QStringLiteral("headless")));
@@ -300,7 +300,7 @@ void CharacterCard::update_view(const boost::json::object& tele, bool is_running
         }
     }
 
-    const CardLook look = card_look(card_state(tele, is_running, is_queued, is_restarting, is_unresponsive));
+    const CardLook look = card_look(card_state(tele, is_running, is_queued, is_restarting, is_unresponsive, is_starting));
     set_conn(_s(QString::fromLatin1(look.conn_key)), look.conn_colour);
     QString bot_value;
     if (look.running) {

@@ -46,9 +46,10 @@ public:
 
     // Brings every line up to date from the bot's record and the
     // supervisor's inputs (the card's state table; a running, unresponsive
-    // bot reads "not responding").
+    // bot reads "not responding"; one not online reads "starting" only
+    // while `is_starting`, else "offline").
     void update_view(const boost::json::object& tele, bool is_running, bool is_queued, bool is_restarting,
-                     qint64 uptime_sec, bool is_unresponsive = false);
+                     qint64 uptime_sec, bool is_unresponsive = false, bool is_starting = true);
     // The refresh of a card whose record and state did not change: only
     // the uptime line.
     void update_uptime(bool is_running, qint64 uptime_sec);

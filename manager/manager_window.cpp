@@ -22,8 +22,10 @@ namespace {
 void fill_defaults(ManagerWindowOptions& o) {
     if (!o.tray_available) o.tray_available = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     if (!o.profile_dialog)
-        o.profile_dialog = [](QWidget* parent, const QString& lang, const BotProfile* edit) -> std::optional<BotProfile> {
+        o.profile_dialog = [](QWidget* parent, const QString& lang, const BotProfile* edit,
+                              const std::vector<BotProfile>& all) -> std::optional<BotProfile> {
             ProfileDialog dlg(lang, edit, parent);
+            dlg.set_profiles(all);
             if (dlg.exec() != QDialog::Accepted) return std::nullopt;
             return dlg.get_profile();
         };

@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <boost/json/object.hpp>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "core/updater/update_check.h"
 #include "manager/bot_profile.h"
 #include "manager/bot_supervisor.h"
+#include "manager/card_values.h"
 #include "manager/profile_store.h"
 
 class QDialog;
@@ -51,7 +53,9 @@ struct ManagerWindowOptions {
     std::function<bool()> tray_available;
     // The profile dialog's outcome: the profile of an accepted dialog, or
     // nothing (default: the real ProfileDialog, modal).
-    std::function<std::optional<BotProfile>(QWidget* parent, const QString& lang, const BotProfile* edit)>
+    // `all` is the window's list (the dialog's note on a shared account).
+    std::function<std::optional<BotProfile>(QWidget* parent, const QString& lang, const BotProfile* edit,
+                                            const std::vector<BotProfile>& all)>
         profile_dialog;
     // The Yes/No questions (default: MsgBox::question).
     std::function<QMessageBox::StandardButton(QWidget* parent, const QString& title, const QString& text)> ask;
@@ -59,7 +63,7 @@ struct ManagerWindowOptions {
     std::function<void(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)> tell;
     // The manual update check, run on the window's worker (default:
     // check_for_update()).
-    std::function<std::optional<UpdateInfo>()> check_update;
+    std::function<UpdateCheckResult()> check_update;
     // Offers an update; true when it was started (default: UpdateDialog).
     std::function<bool(const UpdateInfo& info, const QString& relaunch_target, const QString& lang, QWidget* parent)>
         run_update;
@@ -161,6 +165,9 @@ public:
     // ---- cards (manager_window_cards.cpp) ----
     QString _tele_path(const QString& uid) const;
     boost::json::object _read_telemetry(const QString& uid);
+    // `rec` of `uid` as the card and the statistics dialog show it: less the
+    // statistics reset's baseline while that holds (dropped otherwise).
+    boost::json::object _shown_record(const QString& uid, const boost::json::object& rec);
     void _refresh_cards();
     void _rebuild_groups();
     void _select_card(const QString& uid);
@@ -225,11 +232,14 @@ private:
     struct CardSeen {
         quint64 version = 0;
         bool running = false, queued = false, restarting = false, unresponsive = false, this_run = false;
+        bool starting = false;
         QString lang;
         bool valid = false;
         QString tele_path;  // kept: the path is the same at every refresh
     };
     std::vector<CardSeen> seen_;
+    // The statistics reset's baselines by profile uid (in memory only).
+    std::map<QString, StatsBaseline> stats_baselines_;
 
     QThreadPool worker_pool_;
     TaskScope tasks_;  // last: its tasks end before the members they use

@@ -24,6 +24,15 @@ boost::json::object OrvexManagerWindow::_read_telemetry(const QString& uid) {
     return supervisor_->read_telemetry(uid);
 }
 
+boost::json::object OrvexManagerWindow::_shown_record(const QString& uid, const boost::json::object& rec) {
+    const auto it = stats_baselines_.find(uid);
+    if (it == stats_baselines_.end()) return rec;
+    std::optional<StatsBaseline> b = it->second;
+    boost::json::object shown = less_baseline(rec, b);
+    if (!b) stats_baselines_.erase(it);
+    return shown;
+}
+
 void OrvexManagerWindow::_refresh_cards() {
     const double now = supervisor_->now();
     if (seen_.size() != cards_.size()) seen_.assign(cards_.size(), CardSeen{});
@@ -37,22 +46,18 @@ void OrvexManagerWindow::_refresh_cards() {
         const ManagerTelemetryReader::Record& rec = reader.read(seen.tele_path);
         if (seen.valid && seen.version == rec.version && seen.running == in.is_running && seen.queued == in.is_queued &&
             seen.restarting == in.is_restarting && seen.unresponsive == in.is_unresponsive &&
-            seen.this_run == in.record_is_this_run && seen.lang == lang) {
+            seen.this_run == in.record_is_this_run && seen.starting == in.is_starting && seen.lang == lang) {
             c->update_uptime(in.is_running, in.uptime_sec);
             continue;
         }
         seen = CardSeen{rec.version, in.is_running, in.is_queued, in.is_restarting, in.is_unresponsive,
-                        in.record_is_this_run, lang, true, seen.tele_path};
+                        in.record_is_this_run, in.is_starting, lang, true, seen.tele_path};
         c->lang = lang;
+        boost::json::object shown = _shown_record(uid, rec.values);
         // A record left by an earlier run does not say this run is online.
-        if (in.is_running && !in.record_is_this_run && rec.values.contains("online")) {
-            boost::json::object copy = rec.values;
-            copy.erase("online");
-            c->update_view(copy, in.is_running, in.is_queued, in.is_restarting, in.uptime_sec, in.is_unresponsive);
-        } else {
-            c->update_view(rec.values, in.is_running, in.is_queued, in.is_restarting, in.uptime_sec,
-                           in.is_unresponsive);
-        }
+        if (in.is_running && !in.record_is_this_run) shown.erase("online");
+        c->update_view(shown, in.is_running, in.is_queued, in.is_restarting, in.uptime_sec, in.is_unresponsive,
+                       in.is_starting);
     }
     _update_slot_badges();
 }

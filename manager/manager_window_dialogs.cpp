@@ -22,6 +22,26 @@
 
 namespace orvex {
 
+namespace {
+
+// Why the check could not tell, as the manager's table says it.
+ManagerLine update_failure_line(const UpdateCheckResult& r) {
+    switch (r.failure) {
+        case UpdateCheckFailure::None: break;
+        case UpdateCheckFailure::NoService: return ManagerLine(QStringLiteral("upd_no_service"));
+        case UpdateCheckFailure::TimedOut: return ManagerLine(QStringLiteral("upd_timed_out"));
+        case UpdateCheckFailure::Unreachable: return ManagerLine(QStringLiteral("upd_unreachable"), {{"e", r.detail}});
+        case UpdateCheckFailure::HttpStatus:
+            return ManagerLine(QStringLiteral("upd_http_status"), {{"code", QString::number(r.http_status)}});
+        case UpdateCheckFailure::Unusable: return ManagerLine(QStringLiteral("upd_unusable"));
+        case UpdateCheckFailure::Redirect: return ManagerLine(QStringLiteral("upd_redirect"));
+        case UpdateCheckFailure::TooLarge: return ManagerLine(QStringLiteral("upd_too_large"));
+    }
+    return ManagerLine(QStringLiteral("upd_unusable"));
+}
+
+}  // namespace
+
 void OrvexManagerWindow::_open_settings_dialog() {
     if (closing_) return;
     QDialog dlg(this);
@@ -84,14 +104,21 @@ void OrvexManagerWindow::_open_settings_dialog() {
 Task<void> OrvexManagerWindow::manual_check_task(QPointer<QDialog> dlg) {
     // The check blocks up to its time-outs: on the worker, never here.
     auto check = opt_.check_update;
-    std::optional<UpdateInfo> info = co_await on_worker(worker_pool_, [check] { return check(); });
+    const UpdateCheckResult result = co_await on_worker(worker_pool_, [check] { return check(); });
     if (!dlg || closing_) co_return;  // the dialog closed meanwhile
     if (check_button_) check_button_->setEnabled(true);
-    if (!info) {
+    if (result.up_to_date()) {
         tell(QMessageBox::Information, _s(QStringLiteral("msg_up_to_date")), dlg);
         co_return;
     }
-    if (opt_.run_update(*info, opt_.relaunch_target, lang, dlg)) shutdown_for_update();
+    if (!result.release) {
+        // Not "up to date": nothing is known about a newer release.
+        const QString why = update_failure_line(result).text(lang);
+        tell(QMessageBox::Warning, cut_shown(fill_placeholders(_s(QStringLiteral("msg_update_failed")), {{"e", why}})),
+             dlg);
+        co_return;
+    }
+    if (opt_.run_update(*result.release, opt_.relaunch_target, lang, dlg)) shutdown_for_update();
 }
 
 void OrvexManagerWindow::_open_notifications_dialog() {
@@ -119,7 +146,7 @@ void OrvexManagerWindow::_open_stats_dialog(const QString& uid) {
     const BotProfile* found = _find_profile(uid);
     if (!found) return;
     const ProfileNames names{found->name, found->vavuvo_user, found->char_name};
-    const boost::json::object rec = _read_telemetry(uid);
+    const boost::json::object rec = _shown_record(uid, _read_telemetry(uid));
     QDialog dlg(this);
     dlg.setObjectName(QStringLiteral("statsDialog"));
     dlg.setWindowTitle(cut_shown(fill_placeholders(_s(QStringLiteral("dlg_stats")),
@@ -164,6 +191,11 @@ void OrvexManagerWindow::_open_stats_dialog(const QString& uid) {
 void OrvexManagerWindow::_reset_profile_stats(const QString& uid) {
     const BotProfile* p = _find_profile(uid);
     const QString path = _tele_path(uid);
+    // The bot counts on from its own totals: its next record would bring
+    // them back. What it has counted so far becomes the zero of this run.
+    stats_baselines_.erase(uid);
+    if (const BotProcess* proc = supervisor_->process(uid); proc && proc->running())
+        if (const auto b = stats_baseline(_read_telemetry(uid), proc->pid())) stats_baselines_[uid] = *b;
     if (QFile::exists(path)) QFile::remove(path);
     supervisor_->reader().forget(path);
     supervisor_->reset_uptime(uid);

@@ -47,7 +47,7 @@ bool OrvexManagerWindow::_save_profiles() {
 BotProfile* OrvexManagerWindow::_find_profile(const QString& uid) { return store_.find(uid); }
 
 void OrvexManagerWindow::_add_profile() {
-    std::optional<BotProfile> p = opt_.profile_dialog(this, lang, nullptr);
+    std::optional<BotProfile> p = opt_.profile_dialog(this, lang, nullptr, store_.profiles());
     if (!p || closing_) return;
     p->ensure_identity();
     const QString uid = p->uid, name = p->name;
@@ -62,7 +62,7 @@ void OrvexManagerWindow::_edit_profile(const QString& uid) {
     const BotProfile* found = _find_profile(uid);
     if (!found) return;
     const BotProfile before = *found;
-    std::optional<BotProfile> p = opt_.profile_dialog(this, lang, &before);
+    std::optional<BotProfile> p = opt_.profile_dialog(this, lang, &before, store_.profiles());
     if (!p || closing_) return;
     // The list may have changed while the dialog was open.
     auto& list = store_.profiles();

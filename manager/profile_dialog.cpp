@@ -61,6 +61,14 @@ ProfileDialog::ProfileDialog(const QString& lang_code, const BotProfile* profile
     };
     txt_name = field("f_name", profile ? profile->name : QString());
     txt_user = field("f_user", profile ? profile->vavuvo_user : QString());
+    lbl_shared = new QLabel(this);
+    lbl_shared->setObjectName(QStringLiteral("accountSharedNote"));
+    lbl_shared->setTextFormat(Qt::PlainText);
+    lbl_shared->setWordWrap(true);
+    lbl_shared->setStyleSheet(QStringLiteral("color:#FBBF24; font-size:11.5px;"));
+    lbl_shared->hide();
+    form->addRow(QString(), lbl_shared);
+    connect(txt_user, &QLineEdit::textChanged, this, &ProfileDialog::_update_shared_note);
     txt_pass = field("f_pass", profile ? profile->vavuvo_pass : QString());
     txt_pass->setEchoMode(QLineEdit::Password);
     txt_char = field("f_char", profile ? profile->char_name : QString());
@@ -84,6 +92,30 @@ ProfileDialog::ProfileDialog(const QString& lang_code, const BotProfile* profile
 }
 
 QString ProfileDialog::_s(const QString& k) const { return manager_text(lang, k); }
+
+void ProfileDialog::set_profiles(const std::vector<BotProfile>& all) {
+    others_.clear();
+    for (const BotProfile& p : all)
+        if (_orig_uid.isEmpty() || p.uid != _orig_uid) others_.push_back(p);
+    _update_shared_note();
+}
+
+void ProfileDialog::_update_shared_note() {
+    BotProfile typed;
+    typed.vavuvo_user = txt_user->text();
+    QStringList names;
+    if (!typed.account_key().isEmpty())
+        for (const BotProfile& p : others_)
+            if (p.same_account(typed)) names << p.name;
+    if (names.isEmpty()) {
+        lbl_shared->hide();
+        lbl_shared->clear();
+        return;
+    }
+    lbl_shared->setText(cut_shown(
+        fill_placeholders(_s(QStringLiteral("note_account_shared")), {{"other", names.join(QStringLiteral(", "))}})));
+    lbl_shared->show();
+}
 
 void ProfileDialog::_validate() {
     if (txt_name->text().trimmed().isEmpty() || txt_user->text().trimmed().isEmpty()) {

@@ -7,10 +7,12 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "manager/bot_profile.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace orvex {
@@ -29,6 +31,12 @@ public:
     // edited profile's uid or a new one.
     BotProfile get_profile() const;
 
+    // The manager's profiles, for the note under the account field: the
+    // other profiles (not the edited one) on the account typed. Saving a
+    // second profile on an account is allowed; only one can be in the game.
+    void set_profiles(const std::vector<BotProfile>& all);
+    void _update_shared_note();
+
     // Shows the warning (default: a warning box with the dialog as parent).
     std::function<void(QWidget* parent, const QString& text)> warn;
 
@@ -42,6 +50,8 @@ public:
     QCheckBox* chk_start = nullptr;
     QCheckBox* chk_restart = nullptr;
     QCheckBox* chk_headless = nullptr;
+    QLabel* lbl_shared = nullptr;  // hidden while no other profile shares the account
+    std::vector<BotProfile> others_;
 };
 
 inline constexpr const char* PROFILE_DIALOG_WARNING = "Profil adı ve VavUVO hesap adı zorunludur.";

@@ -22,4 +22,12 @@ bool apply_launch_settings(LoginPage& page, const session::LaunchPlan& plan, QOb
     return true;
 }
 
+settings::LaunchGiven launch_given(const session::LaunchPlan& plan) {
+    settings::LaunchGiven g;
+    g.login = plan.username.has_value() || plan.password.has_value();
+    g.auto_char = plan.auto_char.has_value();
+    g.auto_start_bot = plan.tick_auto_start;
+    return g;
+}
+
 }  // namespace orvex

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/session/launch_env.h"
+#include "core/settings/account_store.h"
 
 namespace orvex {
 
@@ -18,5 +19,9 @@ class LoginPage;
 // gone by then. True when a login was scheduled.
 bool apply_launch_settings(LoginPage& page, const session::LaunchPlan& plan, QObject* context,
                            std::function<void()> login);
+
+// The login values `plan` puts on the page, which a save leaves as the
+// account file has them.
+settings::LaunchGiven launch_given(const session::LaunchPlan& plan);
 
 }  // namespace orvex

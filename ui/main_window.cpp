@@ -108,7 +108,10 @@ OrvexMainWindow::~OrvexMainWindow() {
     for (QTimer* t : {timer, _motion_timer, _deferred_walk_timer})
         if (t) t->stop();
     pages_ = PageContracts{};
-    delete takeCentralWidget();
+    // Deleted in place: taking it out first would reparent the whole page
+    // tree, and a widget leaving the window's style sheet is polished again
+    // (fonts, text layout, icons decoded), half a second of CPU per exit.
+    delete centralWidget();
     for (QWidget** slot : {&page_login, &page_char, &page_inv, &page_skills, &page_protect, &page_party,
                            &page_training, &page_map, &page_loot, &page_events, &page_quests, &page_alchemy,
                            &page_pets, &page_chat, &page_follow, &page_shop, &page_item_logs, &page_settings,

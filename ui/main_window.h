@@ -41,6 +41,7 @@
 #include "core/async/task_scope.h"
 #include "core/nav/nav_mesh.h"
 #include "core/net/ws_session_options.h"
+#include "core/settings/account_store.h"
 #include "core/settings/delayed_save.h"
 #include "core/session/channel_rules.h"
 #include "core/world/character_stats.h"
@@ -287,7 +288,10 @@ public:
     Q_INVOKABLE void _on_player_death(const orvex::DeathRecord& rec);
     // The settings page at index 17; its log sub-tab is the window's console.
     QWidget* _create_settings_page();
+    // Every death of the folder's log; death_count(name): those of one
+    // character (what the manager's card shows).
     std::size_t death_count() const;
+    std::size_t death_count(const QString& char_name) const;
     // Takes over the launch settings the manager passes in the environment.
     void _apply_manager_launch_env();
     QString language() const;
@@ -593,6 +597,8 @@ private:
     // The password the account file holds, and the one the saves keep
     // writing while a login with another password has not succeeded.
     QString stored_password_;
+    // The login values the launch variables gave (kept out of every save).
+    settings::LaunchGiven launch_given_;
     std::optional<QString> kept_password_;
     // What the statistics receiver last showed, with the values it was built
     // from: an unchanged report builds no text. The ticks, the zone report

@@ -181,6 +181,7 @@ void OrvexMainWindow::_apply_manager_launch_env() {
     if (!page) return;
     const session::LaunchPlan plan = session::plan_launch(session::read_launch_env());
     if (!plan.note.isEmpty()) _append_log(plan.note);
+    launch_given_ = launch_given(plan);
     apply_launch_settings(*page, plan, this, [this] { _action_login(); });
 }
 

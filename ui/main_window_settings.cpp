@@ -54,7 +54,11 @@ void OrvexMainWindow::create_settings_controller() {
             in.login.auto_char = line_text(login->txt_auto_char);
             in.login.auto_start_bot = box_state(login->chk_auto_start_bot);
         }
-        stored_password_ = in.login.remember.value_or(false) && in.login.password ? in.login.password->trimmed() : QString();
+        in.from_launch = launch_given_;
+        // A launched login is not written: the file's password stays the stored one.
+        if (!in.from_launch.login)
+            stored_password_ =
+                in.login.remember.value_or(false) && in.login.password ? in.login.password->trimmed() : QString();
         in.theme = _current_theme;
         in.language = _current_language.value_or(get_language());
         if (ws) in.live_char_name = ws->stats.name;
@@ -167,6 +171,10 @@ void OrvexMainWindow::_on_player_death(const orvex::DeathRecord& rec) {
 
 std::size_t OrvexMainWindow::death_count() const {
     return settings_ctl ? settings_ctl->death_log().records().size() : 0;
+}
+
+std::size_t OrvexMainWindow::death_count(const QString& char_name) const {
+    return settings_ctl ? settings_ctl->death_log().count_of(char_name) : 0;
 }
 
 }  // namespace orvex

@@ -195,7 +195,8 @@ ManagerTelemetry OrvexMainWindow::manager_telemetry_record(const QString& act_tx
     if (zone.trimmed().isEmpty()) zone = ws->zone_id;
     r.zone = telemetry_zone_title(zone);
     r.level = st.level;
-    r.deaths = static_cast<qint64>(death_count());
+    // This character's deaths: several bots of one folder share the log.
+    r.deaths = static_cast<qint64>(death_count(st.name));
     r.gold = st.gold;
     r.silk = st.silk;
     r.gift_silk = st.gift_silk;

@@ -6,7 +6,8 @@
 namespace orvex {
 
 bool run_startup_update_check(const QString& relaunch_target, const QString& lang) {
-    const auto info = check_for_update();
+    // Silent at start-up: a check that failed is as good as nothing newer.
+    const std::optional<UpdateInfo> info = check_for_update().release;
     if (!info) return false;
     UpdateDialog dlg(*info, relaunch_target, lang);
     const int result = dlg.exec();

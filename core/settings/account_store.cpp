@@ -82,12 +82,15 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
             it->value() = bj::object();
         }
 
+        const LaunchGiven& given = in.from_launch;
         const bool remember = in.login.remember.value_or(false);
-        rec["remember"] = remember;
+        if (!given.login) rec["remember"] = remember;
         rec["theme"] = to_json_string(in.theme.isEmpty() ? QStringLiteral("dark") : in.theme);
         rec["language"] = to_json_string(in.language.isEmpty() ? QStringLiteral("tr") : in.language);
-        if (in.login.auto_start_bot) rec["auto_start_bot"] = *in.login.auto_start_bot;
-        if (remember) {
+        if (in.login.auto_start_bot && !given.auto_start_bot) rec["auto_start_bot"] = *in.login.auto_start_bot;
+        if (given.login) {
+            // The file's login stays as the user saved it.
+        } else if (remember) {
             if (in.login.username) rec["username"] = to_json_string(in.login.username->trimmed());
             if (in.login.password) {
                 auto protected_form = protect_password(in.login.password->trimmed());
@@ -103,7 +106,7 @@ bool AccountStore::save_account(const AccountSaveInput& in) {
             rec["password_protected"] = "";
         }
         rec.stable_erase("password");
-        if (!active.isEmpty()) rec["auto_char"] = to_json_string(active);
+        if (!active.isEmpty() && !given.auto_char) rec["auto_char"] = to_json_string(active);
         for (const auto& kv : sections) rec[kv.key()] = kv.value();
 
         QString profile_path;

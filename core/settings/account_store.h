@@ -32,8 +32,18 @@ struct LoginFields {
     std::optional<bool> auto_start_bot;  // chk_auto_start_bot
 };
 
+// Which login values the launch variables (the manager's or a script's
+// ORVEX_AUTO_*) put on the login page. Those are the launcher's, not the
+// user's: a save keeps what the account file has for them.
+struct LaunchGiven {
+    bool login = false;           // username or password: "username", "password_protected", "remember"
+    bool auto_char = false;       // "auto_char"
+    bool auto_start_bot = false;  // "auto_start_bot"
+};
+
 struct AccountSaveInput {
     LoginFields login;
+    LaunchGiven from_launch;
     QString theme;           // empty: "dark"
     QString language;        // empty: "tr"
     QString live_char_name;  // the game client's character name, unchanged

@@ -1,6 +1,7 @@
 #include "core/settings/death_log.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/app_paths.h"
 #include "core/atomic_file.h"
@@ -28,6 +29,18 @@ void cap(bj::array& a) {
 }  // namespace
 
 QString DeathLog::path() { return get_user_data_path("death_logs.json"); }
+
+std::size_t DeathLog::count_of(const QString& char_name) const {
+    if (char_name.isEmpty()) return 0;
+    const QByteArray want = char_name.toUtf8();
+    const std::string_view key(want.constData(), std::size_t(want.size()));
+    std::size_t n = 0;
+    for (const boost::json::value& v : records_) {
+        const boost::json::value* name = v.is_object() ? v.as_object().if_contains("char_name") : nullptr;
+        if (name && name->is_string() && std::string_view(name->as_string()) == key) ++n;
+    }
+    return n;
+}
 
 void DeathLog::load() {
     records_.clear();

@@ -40,6 +40,10 @@ public:
     bool clear();
 
     const boost::json::array& records() const { return records_; }
+    // The records of one character: "char_name" a text equal to `char_name`
+    // (stored records included; other characters of the folder share the
+    // file). An empty name has none.
+    std::size_t count_of(const QString& char_name) const;
     std::size_t pending() const { return pending_.size(); }
 
 private:

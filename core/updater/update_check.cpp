@@ -109,30 +109,32 @@ int compare_versions(const VersionValue& a, const VersionValue& b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::optional<UpdateInfo> parse_update_answer(const QByteArray& body, const QString& base,
-                                              const QString& current_version) {
+UpdateAnswer read_update_answer(const QByteArray& body, const QString& base, const QString& current_version) {
+    const UpdateAnswer unusable{std::nullopt, true};
     const auto doc = json::try_parse(std::string_view(body.constData(), std::size_t(body.size())));
-    if (!doc || !doc->is_object()) return std::nullopt;
+    if (!doc || !doc->is_object()) return unusable;
     const bj::object& obj = doc->get_object();
-    if (!json::truthy(json::get(obj, "ok")) || !json::truthy(json::get(obj, "has_release"))) return std::nullopt;
+    if (!json::truthy(json::get(obj, "ok"))) return unusable;
+    if (!json::truthy(json::get(obj, "has_release"))) return {};
 
     const QString version = text_member(obj, "version").trimmed();
-    if (version.isEmpty() || !is_newer_version(version, current_version)) return std::nullopt;
+    if (version.isEmpty()) return unusable;
+    if (!is_newer_version(version, current_version)) return {};
 
     // Downloaded code is never run unchecked: no digest, no update.
     const QString sha = json::truthy(json::get(obj, "sha256")) ? text_member(obj, "sha256").toLower() : QString();
-    if (!is_sha256_hex(sha)) return std::nullopt;
+    if (!is_sha256_hex(sha)) return unusable;
 
     std::int64_t size = 0;
     if (const bj::value* sv = json::get(obj, "size_bytes"); json::truthy(sv)) {
-        if (sv->is_bool()) return std::nullopt;
+        if (sv->is_bool()) return unusable;
         const auto n = json::try_int(sv);
-        if (!n) return std::nullopt;
+        if (!n) return unusable;
         size = std::max<std::int64_t>(*n, 0);
     }
 
     const auto url = resolve_download_url(text_member(obj, "download_url"), base);
-    if (!url || !is_allowed_update_url(*url)) return std::nullopt;
+    if (!url || !is_allowed_update_url(*url)) return unusable;
 
     UpdateInfo info{
         version,
@@ -142,36 +144,67 @@ std::optional<UpdateInfo> parse_update_answer(const QByteArray& body, const QStr
         size,
         url->toString(QUrl::FullyEncoded),
     };
-    return info;
+    return {info, false};
 }
 
-std::optional<UpdateInfo> check_for_update(const QString& base_url, const QString& current_version) {
+UpdateCheckResult check_for_update(const QString& base_url, const QString& current_version) {
+    auto failed = [](UpdateCheckFailure why) {
+        UpdateCheckResult r;
+        r.failure = why;
+        return r;
+    };
     try {
         const QString base = strip_trailing_slashes(base_url.isEmpty() ? update_service_base_url() : base_url);
-        if (base.isEmpty() || !is_allowed_update_url(QUrl(base))) return std::nullopt;
+        if (base.isEmpty() || !is_allowed_update_url(QUrl(base))) return failed(UpdateCheckFailure::NoService);
         const QUrl url(base + QStringLiteral("/api/version"));
-        if (!url.isValid()) return std::nullopt;
+        if (!url.isValid()) return failed(UpdateCheckFailure::NoService);
 
         QNetworkAccessManager nam;
         QNetworkReply* reply = start_update_get(nam, url, CHECK_TIMEOUT_MS);
         QByteArray body;
+        bool over_cap = false, redirect_refused = false;
         QEventLoop loop;
+        // start_update_get aborts a redirect off the allowed addresses; this
+        // only notes why the reply ended.
+        QObject::connect(reply, &QNetworkReply::redirected, &loop,
+                         [&](const QUrl& target) { redirect_refused = !is_allowed_update_url(target); });
         QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-            if (body.size() + reply->bytesAvailable() > MAX_ANSWER_BYTES)
+            if (body.size() + reply->bytesAvailable() > MAX_ANSWER_BYTES) {
+                over_cap = true;
                 reply->abort();
-            else
+            } else {
                 body += reply->readAll();
+            }
         });
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool ok = reply->error() == QNetworkReply::NoError && status == 200;
-        if (ok) body += reply->readAll();
+        const QNetworkReply::NetworkError error = reply->error();
+        const QString error_text = reply->errorString();
+        if (error == QNetworkReply::NoError && status == 200) body += reply->readAll();
         delete reply;
-        if (!ok || body.size() > MAX_ANSWER_BYTES) return std::nullopt;
-        return parse_update_answer(body, base, current_version);
+        if (over_cap || body.size() > MAX_ANSWER_BYTES) return failed(UpdateCheckFailure::TooLarge);
+        if (redirect_refused) return failed(UpdateCheckFailure::Redirect);
+        if (status != 0 && status != 200) {
+            UpdateCheckResult r = failed(UpdateCheckFailure::HttpStatus);
+            r.http_status = status;
+            return r;
+        }
+        // A transfer time-out ends the reply as cancelled.
+        if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+            return failed(UpdateCheckFailure::TimedOut);
+        if (error != QNetworkReply::NoError) {
+            UpdateCheckResult r = failed(UpdateCheckFailure::Unreachable);
+            r.detail = error_text;
+            return r;
+        }
+        const UpdateAnswer answer = read_update_answer(body, base, current_version);
+        if (answer.unusable) return failed(UpdateCheckFailure::Unusable);
+        UpdateCheckResult r;
+        r.release = answer.release;
+        return r;
     } catch (...) {
-        return std::nullopt;
+        return failed(UpdateCheckFailure::Unusable);
     }
 }
 

@@ -48,15 +48,42 @@ inline bool is_newer_version(const QString& offered, const QString& current) {
     return compare_versions(_parse_ver(offered), _parse_ver(current)) > 0;
 }
 
-// Reads an answer of the version query. `base` is the service base without
-// trailing "/". Nothing when the answer offers no usable, newer release.
-std::optional<UpdateInfo> parse_update_answer(const QByteArray& body, const QString& base,
-                                              const QString& current_version);
+// What an answer of the version query says: a release to offer, nothing
+// newer, or an answer that cannot be used (not a readable answer, the
+// service's own "ok" missing, or a newer release without a usable digest,
+// size or address: it is not offered, and it is not "up to date" either).
+struct UpdateAnswer {
+    std::optional<UpdateInfo> release;
+    bool unusable = false;
+};
+// `base` is the service base without trailing "/".
+UpdateAnswer read_update_answer(const QByteArray& body, const QString& base, const QString& current_version);
+
+// Why a check could not tell whether a newer release exists.
+enum class UpdateCheckFailure {
+    None,          // the check worked
+    NoService,     // no service configured, or not an allowed address
+    TimedOut,      // no answer within the time-outs
+    Unreachable,   // the connection failed (detail: the network's reason)
+    HttpStatus,    // an answer other than 200 (http_status)
+    Unusable,      // an answer that cannot be used
+    Redirect,      // redirected to an address that is not allowed
+    TooLarge,      // the answer passed the reader's cap
+};
+
+struct UpdateCheckResult {
+    std::optional<UpdateInfo> release;  // a newer release to offer
+    UpdateCheckFailure failure = UpdateCheckFailure::None;
+    int http_status = 0;                // with HttpStatus
+    QString detail;                     // with Unreachable: the network's text, as given
+    // No newer release, and the check worked.
+    bool up_to_date() const { return !release && failure == UpdateCheckFailure::None; }
+};
 
 // Asks the update service for a newer release (GET base + "/api/version",
-// 3.5 s time-outs). Every failure yields nothing; nothing is logged.
+// 3.5 s time-outs). A failure is told with its reason; nothing is logged.
 // Blocks the calling thread (any thread) until the answer or the time-out.
-std::optional<UpdateInfo> check_for_update(const QString& base_url = {},
-                                           const QString& current_version = QString::fromLatin1(APP_VERSION));
+UpdateCheckResult check_for_update(const QString& base_url = {},
+                                   const QString& current_version = QString::fromLatin1(APP_VERSION));
 
 }  // namespace orvex

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <chrono>
 
@@ -215,6 +216,102 @@ TEST_F(BotSupervisorTest, StartAllTwiceAndAroundRunningAndQueuedBots) {
     EXPECT_EQ(log->starts, 3);
 }
 
+// One account, one bot: a second profile on an account (case and blanks
+// at the ends do not count) does not start while the first one's bot runs,
+// waits in the queue or waits for a restart.
+class AccountInUseTest : public SupervisorFixture {
+protected:
+    void SetUp() override {
+        SupervisorFixture::SetUp();
+        BotProfile dup = BotProfile::make(QStringLiteral("Dup"), QStringLiteral(" ALI "), QStringLiteral("pw"));
+        dup.uid = QStringLiteral("u4");
+        profiles.push_back(dup);
+    }
+    static constexpr const char* REFUSED = "✖ Dup: ALI hesabını Ali kullanıyor; başlatılmadı.";
+};
+
+TEST_F(AccountInUseTest, StartAllStartsTheFirstAndReportsTheOtherOnce) {
+    sup->set_launch_delay_sec(1);
+    sup->start_all();
+    EXPECT_EQ(lines.count(REFUSED), 1);
+    EXPECT_EQ(std::vector<QString>(sup->queue().begin(), sup->queue().end()), (std::vector<QString>{"u2", "u3"}));
+    for (int i = 1; i <= 10; ++i) tick_at(clock + 1);
+    EXPECT_TRUE(sup->is_running("u1"));
+    EXPECT_FALSE(sup->is_running("u4"));
+    EXPECT_EQ(lines.count(REFUSED), 1);
+    EXPECT_EQ(log->starts, 3);
+    // The second profile first in display order: it is the one that starts.
+    sup->stop_all();
+    fake("u1")->end(0);
+    drain();
+    std::rotate(profiles.begin(), profiles.begin() + 3, profiles.end());
+    lines.clear();
+    sup->start_all();
+    EXPECT_TRUE(sup->is_running("u4"));
+    EXPECT_EQ(lines.count("✖ Ali: ali hesabını Dup kullanıyor; başlatılmadı."), 1);
+}
+
+TEST_F(AccountInUseTest, AManualStartIsRefusedWhileTheAccountIsTaken) {
+    struct Case {
+        const char* what;
+        std::function<void()> take;  // what u1 does with the account
+    };
+    const std::vector<Case> cases = {
+        {"runs", [this] { ASSERT_TRUE(sup->start_bot("u1")); }},
+        {"is stopping", [this] {
+             ASSERT_TRUE(sup->start_bot("u1"));
+             sup->stop_bot("u1");
+         }},
+        {"waits in the queue", [this] {
+             sup->set_launch_delay_sec(30);
+             std::swap(profiles[0], profiles[1]);  // Bora first: it starts, Ali waits
+             sup->start_all();
+             std::swap(profiles[0], profiles[1]);
+             ASSERT_TRUE(sup->is_queued("u1"));
+         }},
+        {"waits for a restart", [this] {
+             ASSERT_TRUE(sup->start_bot("u1"));
+             fake("u1")->end(1);
+             tick_at(clock + 1);
+             ASSERT_TRUE(sup->card_inputs("u1").is_restarting);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock = 1000;
+        sup = make_supervisor(options());
+        c.take();
+        lines.clear();
+        EXPECT_FALSE(sup->start_bot("u4"));
+        EXPECT_FALSE(sup->is_running("u4"));
+        EXPECT_EQ(take_lines(), REFUSED);
+    }
+    // Free again once u1 has ended for good.
+    sup->stop_bot("u1");
+    tick_at(clock + 1);
+    EXPECT_TRUE(sup->start_bot("u4"));
+}
+
+// A restart that comes due on an account another bot took meanwhile (the
+// profile's account was changed to it) is dropped with the same line.
+TEST_F(AccountInUseTest, ARestartOnATakenAccountIsDropped) {
+    ASSERT_TRUE(sup->start_bot("u1"));
+    ASSERT_TRUE(sup->start_bot("u2"));
+    fake("u1")->end(1);
+    tick_at(1001);
+    ASSERT_TRUE(sup->card_inputs("u1").is_restarting);
+    profile("u1").vavuvo_user = QStringLiteral("Bora");
+    lines.clear();
+    const int starts = log->starts;
+    tick_at(1010);
+    EXPECT_EQ(take_lines(), "✖ Ali: Bora hesabını Bora kullanıyor; başlatılmadı.");
+    EXPECT_FALSE(sup->is_running("u1"));
+    EXPECT_FALSE(sup->card_inputs("u1").is_restarting);
+    for (int i = 1; i <= 20; ++i) tick_at(1010 + i);
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(log->starts, starts);
+}
+
 TEST_F(BotSupervisorTest, QueuedAndRestartingBotsStartOnlyOnce) {
     sup->start_bot("u1");
     fake("u1")->end(1);
@@ -314,6 +411,43 @@ TEST_F(BotSupervisorTest, StopAllArmsEveryDeadlineInOneCallAndKillsWhatStillRuns
     for (int i = 1; i <= 10; ++i) tick_at(1003 + i);
     EXPECT_TRUE(lines.isEmpty());
     EXPECT_EQ(sup->running_count(), 0);
+}
+
+// The stop line says "ended" only when the kill is what ended the child,
+// not whenever the deadline passed and a kill was sent.
+TEST_F(BotSupervisorTest, TheStopLineFollowsHowTheChildEnded) {
+    struct Case {
+        const char* what;
+        std::function<void(FakeBotProcess&)> before_deadline;  // runs at 1001
+        const char* line;
+        int kills;
+    };
+    const std::vector<Case> cases = {
+        {"closes by itself", [](FakeBotProcess& p) { p.end(0); }, "⏹ Ali durduruldu.", 0},
+        {"ignores the request and is killed", [](FakeBotProcess&) {},
+         "⏹ Ali durduruldu (2.5 sn içinde kapanmadı; sonlandırıldı).", 1},
+        {"exited, not yet reaped at the deadline", [](FakeBotProcess& p) { p.ended_unseen(0); },
+         "⏹ Ali durduruldu.", 1},
+        {"ends by another signal after the kill", [](FakeBotProcess& p) { p.ended_unseen(15, true); },
+         "⏹ Ali durduruldu.", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock = 1000;
+        log = std::make_shared<FakeBotProcess::Log>();
+        sup = make_supervisor(options());
+        ASSERT_TRUE(sup->start_bot("u1"));
+        sup->stop_bot("u1");
+        lines.clear();
+        clock = 1001;
+        c.before_deadline(*fake("u1"));
+        drain();
+        tick_at(1002.5);
+        drain();
+        EXPECT_EQ(take_lines(), c.line);
+        EXPECT_EQ(log->kills, c.kills);
+        EXPECT_FALSE(sup->busy_stopping());
+    }
 }
 
 TEST_F(BotSupervisorTest, BackOffAndCapOfAStreak) {
@@ -474,6 +608,45 @@ TEST_F(BotSupervisorTest, CardInputsForEveryState) {
     EXPECT_TRUE(same(sup->card_inputs("u1"), In{}));
     EXPECT_TRUE(same(sup->card_inputs("u2"), In{}));
     EXPECT_EQ(sup->tele_path("u1"), dir.filePath("tele/u1.json"));
+}
+
+// "Starting" lasts until the first online record of this run, at most
+// first_record_within_s after the start; a bot logged out later is not
+// starting again.
+TEST_F(BotSupervisorTest, TheStartEndsAtTheFirstOnlineRecordOrItsBound) {
+    write_record("u1", 7, true);  // an earlier run's online record says nothing
+    ASSERT_TRUE(sup->start_bot("u1"));
+    ASSERT_TRUE(sup->start_bot("u2"));
+    const qint64 pid1 = fake("u1")->pid(), pid2 = fake("u2")->pid();
+    EXPECT_TRUE(sup->card_inputs("u1").is_starting);
+    struct Step {
+        double at;
+        const char* uid;
+        std::optional<bool> online;  // a record of this run written first
+        bool starting;
+    };
+    const Step steps[] = {
+        {1010, "u1", false, true},   // at its login page, within the bound
+        {1030, "u1", true, false},   // in the game: the start is over
+        {1040, "u1", false, false},  // logged out elsewhere: not "starting" again
+        {1030, "u2", false, true},
+        {1119.5, "u2", false, true},
+        {1120, "u2", false, false},  // the bound passed without an online record
+        {1125, "u2", std::nullopt, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QString::number(s.at).toStdString() + " " + s.uid);
+        if (s.online) write_record(s.uid, QString(s.uid) == "u1" ? pid1 : pid2, *s.online);
+        tick_at(s.at);
+        EXPECT_EQ(sup->card_inputs(s.uid).is_starting, s.starting);
+    }
+    // A new run starts again.
+    sup->stop_bot("u2");
+    fake("u2")->end(0);
+    drain();
+    tick_at(1130);
+    ASSERT_TRUE(sup->start_bot("u2"));
+    EXPECT_TRUE(sup->card_inputs("u2").is_starting);
 }
 
 TEST_F(BotSupervisorTest, TheDefaultClockIsMonotonic) {

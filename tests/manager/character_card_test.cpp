@@ -85,6 +85,7 @@ TEST(CharacterCard, StateTable) {
         const char* bot;
         const char* run;
         bool eye;
+        bool starting = true;  // the start is not over
     };
     const Case cases[] = {
         {"running online", R"({"online":true,"activity":"Avlanıyor"})", true, false, false, false, "Çevrimiçi",
@@ -103,10 +104,22 @@ TEST(CharacterCard, StateTable) {
          false},
         {"offline with an old online record", R"({"online":true,"activity":"x"})", false, false, false, true,
          "Çevrimdışı", "#94A3B8", "Bot Durumu: Durdu", "▶ Başlat", false},
+        // Past its start and not online (logged out elsewhere, reconnect
+        // given up): offline, with the running bot's buttons.
+        {"running, not online, start over", R"({"online":false,"activity":"Giriş bekleniyor"})", true, false, false,
+         false, "Çevrimdışı", "#94A3B8", "Bot Durumu: Giriş bekleniyor", "⏹ Durdur", true, false},
+        {"running, no record, start over", "{}", true, false, false, false, "Çevrimdışı", "#94A3B8",
+         "Bot Durumu: Durdu", "⏹ Durdur", true, false},
+        {"online wins over a start that is over", R"({"online":true})", true, false, false, false, "Çevrimiçi",
+         "#4ADE80", "Bot Durumu: Durdu", "⏹ Durdur", true, false},
+        {"not responding wins over a start that is over", "{}", true, false, false, true, "Yanıt vermiyor",
+         "#FBBF24", "Bot Durumu: Durdu", "⏹ Durdur", true, false},
+        {"queued is not a running start", "{}", false, true, false, false, "Başlatılıyor...", "#38BDF8",
+         "Bot Durumu: Durdu", "⏹ Durdur", false, false},
     };
     for (const Case& k : cases) {
         CardHost h;
-        h.card->update_view(rec(k.tele), k.running, k.queued, k.restarting, 5, k.unresponsive);
+        h.card->update_view(rec(k.tele), k.running, k.queued, k.restarting, 5, k.unresponsive, k.starting);
         EXPECT_EQ(h.card->lbl_conn->text(), QString::fromUtf8(k.conn)) << k.what;
         EXPECT_EQ(h.card->conn_colour(), QString::fromLatin1(k.colour)) << k.what;
         EXPECT_EQ(h.card->lbl_bot_st->text(), QString::fromUtf8(k.bot)) << k.what;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/platform/bot_process.h"
@@ -44,7 +45,9 @@ public:
     void kill() override {
         ++kills_;
         ++log_->kills;
-        if (running_) end(9, true);
+        if (!running_) return;
+        if (ended_unseen_) end(ended_unseen_->code, ended_unseen_->by_signal);
+        else end(9, true);
     }
     void bring_to_front() override {
         ++raises_;
@@ -60,6 +63,9 @@ public:
     }
 
     void fail_next_start(const QString& why) { fail_start_ = why; }
+    // The child has already ended with `code` but its end is not seen yet
+    // (not reaped): a kill now finds it gone and the facts keep `code`.
+    void ended_unseen(int code, bool by_signal = false) { ended_unseen_ = ExitFacts{code, by_signal}; }
 
     const StartSpec& spec() const { return spec_; }
     int close_requests() const { return close_requests_; }
@@ -76,6 +82,7 @@ private:
     std::optional<ExitFacts> exit_;
     StartSpec spec_;
     QString fail_start_;
+    std::optional<ExitFacts> ended_unseen_;
     int close_requests_ = 0;
     int kills_ = 0;
     int raises_ = 0;

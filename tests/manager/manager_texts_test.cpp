@@ -12,8 +12,10 @@ TEST(ManagerTexts, EveryLanguageHoldsTheSameKeysPlaceholdersAndSigns) {
     // The 55 keys of the table, the list's count and the card's unresponsive
     // line, and the four texts of failures the window tells; then the status
     // lines of the window, the store and the supervisor (18), the
-    // statistics labels (8) and the statistics dialog's OK.
-    ASSERT_EQ(t.keys.size(), 88u);
+    // statistics labels (8) and the statistics dialog's OK; the refusal of
+    // a start on an account in use, the dialog's note on a shared account
+    // and the failed update check with its seven reasons.
+    ASSERT_EQ(t.keys.size(), 98u);
     const QString signs[] = {QStringLiteral("▶"), QStringLiteral("⏹"), QStringLiteral("🚀"), QStringLiteral("🔄"),
                              QStringLiteral("✏️"), QStringLiteral("👁"), QStringLiteral("🗑️")};
     const auto& tr = t.tables.at(QStringLiteral("tr"));

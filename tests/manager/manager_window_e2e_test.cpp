@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "manager/character_card.h"
 #include "manager/demo_profiles.h"
@@ -63,42 +65,64 @@ bool has_line(const OrvexManagerWindow& w, const QString& part) {
     return false;
 }
 
-TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
-    const QString bot = built_bot_program();
-    if (!QFileInfo(bot).isExecutable()) GTEST_SKIP() << "no bot program at " << bot.toStdString();
-    sim::GameSimulator s({}, world_with_accounts(4));
-    ASSERT_TRUE(s.listen());
-    const test::ScopedGameEndpoints at_sim(s.endpoints());
+// A manager window over real bots of the built program, run from a scratch
+// folder (their data goes there) against a loopback simulator with
+// `accounts` demo accounts.
+class LiveManager {
+public:
+    LiveManager(int accounts, std::vector<BotProfile> profiles) : s({}, world_with_accounts(accounts)) {
+        if (!s.listen()) return;
+        at_sim = std::make_unique<test::ScopedGameEndpoints>(s.endpoints());
+        const QString linked = home.file(QStringLiteral("ORVEX"));
+        if (::link(QFile::encodeName(built_bot_program()).constData(), QFile::encodeName(linked).constData()) != 0)
+            return;
+        ProfileStore store(home.file(QStringLiteral("data/manager_profiles.dat")));
+        store.profiles() = std::move(profiles);
+        if (!store.save()) return;
+        ps = store.profiles();
+
+        ManagerWindowOptions o;
+        o.supervisor.bot_program = linked;
+        o.supervisor.policy.stop_kill_after_s = test::REAL_BOT_STOP_KILL_AFTER_S;
+        o.tray_available = [] { return false; };
+        o.ask = [](QWidget*, const QString&, const QString&) { return QMessageBox::Yes; };
+        o.tell = [](QWidget*, QMessageBox::Icon, const QString&, const QString&) {};
+        o.profile_dialog = [this](QWidget*, const QString&, const BotProfile*,
+                                  const std::vector<BotProfile>&) -> std::optional<BotProfile> {
+            if (dialog.empty()) return std::nullopt;
+            auto r = dialog.front();
+            dialog.pop_front();
+            return r;
+        };
+        o.quit = [this](int code) { quits.push_back(code); };
+        w = std::make_unique<OrvexManagerWindow>(QStringLiteral("en"), QIcon(), std::move(o));
+        w->supervisor().set_launch_delay_sec(1);
+        w->show();
+        ready = QTest::qWaitForWindowExposed(w.get());
+    }
+    static bool bot_built() { return QFileInfo(built_bot_program()).isExecutable(); }
+    bool online(const QString& uid) const { return w->card(uid)->lbl_conn->text() == QStringLiteral("Online"); }
+
+    sim::GameSimulator s;
+    std::unique_ptr<test::ScopedGameEndpoints> at_sim;
     test::ScopedUserDir home;
     test::ScopedDataHome data_home;
-    // The bot's folder is the scratch folder: its data goes there.
-    const QString linked = home.file(QStringLiteral("ORVEX"));
-    ASSERT_EQ(::link(QFile::encodeName(bot).constData(), QFile::encodeName(linked).constData()), 0);
-
-    ProfileStore store(home.file(QStringLiteral("data/manager_profiles.dat")));
-    store.profiles() = make_demo_profiles(3);
-    ASSERT_TRUE(store.save());
-    const std::vector<BotProfile> ps = store.profiles();
-
+    std::vector<BotProfile> ps;
     std::deque<std::optional<BotProfile>> dialog;
     std::vector<int> quits;
-    ManagerWindowOptions o;
-    o.supervisor.bot_program = linked;
-    o.supervisor.policy.stop_kill_after_s = test::REAL_BOT_STOP_KILL_AFTER_S;
-    o.tray_available = [] { return false; };
-    o.ask = [](QWidget*, const QString&, const QString&) { return QMessageBox::Yes; };
-    o.tell = [](QWidget*, QMessageBox::Icon, const QString&, const QString&) {};
-    o.profile_dialog = [&](QWidget*, const QString&, const BotProfile*) -> std::optional<BotProfile> {
-        if (dialog.empty()) return std::nullopt;
-        auto r = dialog.front();
-        dialog.pop_front();
-        return r;
-    };
-    o.quit = [&](int code) { quits.push_back(code); };
-    OrvexManagerWindow w(QStringLiteral("en"), {}, std::move(o));
-    w.supervisor().set_launch_delay_sec(1);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    std::unique_ptr<OrvexManagerWindow> w;
+    bool ready = false;
+};
+
+TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
+    if (!LiveManager::bot_built()) GTEST_SKIP() << "no bot program at " << built_bot_program().toStdString();
+    LiveManager live(4, make_demo_profiles(3));
+    ASSERT_TRUE(live.ready);
+    sim::GameSimulator& s = live.s;
+    OrvexManagerWindow& w = *live.w;
+    const std::vector<BotProfile>& ps = live.ps;
+    std::deque<std::optional<BotProfile>>& dialog = live.dialog;
+    std::vector<int>& quits = live.quits;
 
     // 1. Start All: each card goes "Starting..." and then "Online".
     QTest::mouseClick(w.btn_start_all, Qt::LeftButton);
@@ -176,6 +200,54 @@ TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
     EXPECT_EQ(logouts(s), before_exit + 1);
     EXPECT_FALSE(has_line(w, QStringLiteral("; ended)")));  // no bot was killed
     EXPECT_EQ(w._running_count(), 0);
+}
+
+// Two profiles on one account with Start All: one bot goes online, the
+// other is refused with one line and never logs in. The user's own login
+// in the folder's account file stays byte for byte through Start All and
+// Stop All of bots the manager started with its launch values.
+TEST(ManagerWindowE2E, OneBotPerAccountAndTheUsersLoginStays) {
+    if (!LiveManager::bot_built()) GTEST_SKIP() << "no bot program at " << built_bot_program().toStdString();
+    std::vector<BotProfile> profiles = make_demo_profiles(2);
+    BotProfile dup = BotProfile::make(QStringLiteral("Dup"), QStringLiteral(" DEMO1 "), QStringLiteral("demo"));
+    dup.start_minimized = true;
+    profiles.push_back(dup);
+    LiveManager live(2, profiles);
+    ASSERT_TRUE(live.ready);
+    OrvexManagerWindow& w = *live.w;
+    const std::vector<BotProfile>& ps = live.ps;
+
+    const QString account_file = live.home.file(QStringLiteral("data/account_config.json"));
+    const QByteArray own =
+        "{\n  \"remember\": false,\n  \"username\": \"mine\",\n  \"password_protected\": \"\",\n"
+        "  \"auto_char\": \"Mine\",\n  \"auto_start_bot\": false\n}\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(account_file).absolutePath()));
+    test::write_all(account_file, own);
+
+    QTest::mouseClick(w.btn_start_all, Qt::LeftButton);
+    ASSERT_TRUE(test::wait_until([&] { return live.online(ps[0].uid) && live.online(ps[1].uid); }, 120000))
+        << w._shown_event_logs().join('\n').toStdString();
+    const QStringList shown = w._shown_event_logs();
+    EXPECT_EQ(shown.filter(QStringLiteral("✖ Dup: account DEMO1 is in use by Demo1; not started.")).size(), 1)
+        << shown.join('\n').toStdString();
+    EXPECT_FALSE(w.supervisor().is_running(ps[2].uid));
+    EXPECT_EQ(w.card(ps[2].uid)->lbl_conn->text(), QStringLiteral("Offline"));
+    int demo1_logins = 0;
+    for (const auto& r : live.s.requests(sim::GameSimulator::route_login()))
+        demo1_logins += r.request.body.toLower().contains("demo1");
+    EXPECT_EQ(demo1_logins, 1);
+    // The card's own start is refused the same way while Demo 1 runs.
+    QTest::mouseClick(w.card(ps[2].uid)->btn_run, Qt::LeftButton);
+    EXPECT_FALSE(w.supervisor().is_running(ps[2].uid));
+    EXPECT_EQ(w._shown_event_logs().filter(QStringLiteral("is in use by Demo1")).size(), 2);
+
+    QTest::mouseClick(w.btn_stop_all, Qt::LeftButton);
+    ASSERT_TRUE(test::wait_until([&] { return w._running_count() == 0 && !w.supervisor().busy_stopping(); }, 60000));
+    const QByteArray after = test::read_all(account_file);
+    for (const char* line : {"\"remember\": false,\n", "\"username\": \"mine\",\n", "\"password_protected\": \"\",\n",
+                             "\"auto_char\": \"Mine\",\n", "\"auto_start_bot\": false"})
+        EXPECT_TRUE(after.contains(line)) << line << "\n" << after.toStdString();
+    EXPECT_FALSE(after.contains("demo1")) << after.toStdString();
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct ManagerWindowFixture {
     std::vector<std::optional<BotProfile>> dialog_edits;  // the profile each dialog was opened for
     bool tray = true;
     std::vector<int> quits;
-    std::function<std::optional<UpdateInfo>()> check_update = [] { return std::optional<UpdateInfo>{}; };
+    std::function<UpdateCheckResult()> check_update = [] { return UpdateCheckResult{}; };
     std::function<bool(const QString&, const QString&)> save_language;
     bool ask_real_box = false;
     bool update_started = false;  // what the update dialog answers
@@ -54,7 +54,8 @@ struct ManagerWindowFixture {
         };
         o.supervisor.bot_program = QCoreApplication::applicationFilePath();
         o.tray_available = [this] { return tray; };
-        o.profile_dialog = [this](QWidget*, const QString&, const BotProfile* edit) -> std::optional<BotProfile> {
+        o.profile_dialog = [this](QWidget*, const QString&, const BotProfile* edit,
+                                  const std::vector<BotProfile>&) -> std::optional<BotProfile> {
             dialog_edits.push_back(edit ? std::optional<BotProfile>(*edit) : std::nullopt);
             if (dialog_results.empty()) return std::nullopt;
             auto r = dialog_results.front();

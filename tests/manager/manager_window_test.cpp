@@ -28,6 +28,7 @@
 #include "core/telemetry/manager_telemetry.h"
 #include "core/atomic_file.h"
 #include "manager/character_card.h"
+#include "tests/loopback_http_server.h"
 #include "tests/manager/manager_window_fixture.h"
 
 namespace orvex {
@@ -642,7 +643,7 @@ TEST(ManagerWindow, ManualUpdateCheckRunsOnTheWorker) {
     f.check_update = [&] {
         started = true;
         release.acquire();
-        return std::optional<UpdateInfo>{};
+        return UpdateCheckResult{};
     };
     auto w = f.make(QStringLiteral("en"));
     bool ticked_meanwhile = false;
@@ -670,14 +671,73 @@ TEST(ManagerWindow, ManualUpdateCheckRunsOnTheWorker) {
     EXPECT_EQ(f.told[0].second, QStringLiteral("You are already running the latest version."));
 }
 
+// The manual check against a loopback service: a check that could not
+// tell says so with its reason, never "up to date".
+TEST(ManagerWindow, AManualCheckThatFailsSaysWhy) {
+    using test::HttpRoute;
+    using test::LoopbackHttpServer;
+    LoopbackHttpServer server;
+    const quint16 closed_port = [] {
+        LoopbackHttpServer gone;
+        return gone.port();
+    }();
+    struct Case {
+        const char* what;
+        QString base;
+        int status;
+        QByteArray body;
+        QMessageBox::Icon icon;
+        QString text;  // a prefix of the box's text
+    };
+    const Case cases[] = {
+        {"service down", QStringLiteral("http://127.0.0.1:%1").arg(closed_port), 0, {}, QMessageBox::Warning,
+         QStringLiteral("Could not check for updates: the service cannot be reached (")},
+        {"answers 500", server.base_url(), 500, "oops", QMessageBox::Warning,
+         QStringLiteral("Could not check for updates: the service answered HTTP 500")},
+        {"no service configured", QStringLiteral(""), 0, {}, QMessageBox::Warning,
+         QStringLiteral("Could not check for updates: no update service is configured")},
+        {"nothing newer", server.base_url(), 200, R"({"ok": true, "has_release": false})", QMessageBox::Information,
+         QStringLiteral("You are already running the latest version.")},
+    };
+    const QByteArray saved = qgetenv("ORVEX_UPDATE_URL");
+    const bool had = qEnvironmentVariableIsSet("ORVEX_UPDATE_URL");
+    qputenv("ORVEX_UPDATE_URL", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpRoute r;
+        r.status = c.status ? c.status : 200;
+        r.body = c.body;
+        server.set_route(QStringLiteral("/api/version"), r);
+        ManagerWindowFixture f;
+        const QString base = c.base;
+        f.check_update = [base] { return check_for_update(base, QStringLiteral("1.0.4")); };
+        auto w = f.make(QStringLiteral("en"));
+        soon([&] {
+            QTest::mouseClick(w->settings_check_button(), Qt::LeftButton);
+            ASSERT_TRUE(test::wait_until([&] { return !f.told.empty(); }, 20000));
+            modal()->reject();
+        });
+        w->_open_settings_dialog();
+        ASSERT_EQ(f.told.size(), 1u);
+        EXPECT_EQ(f.told[0].first, c.icon);
+        EXPECT_TRUE(f.told[0].second.startsWith(c.text)) << f.told[0].second.toStdString();
+    }
+    if (had)
+        qputenv("ORVEX_UPDATE_URL", saved);
+    else
+        qunsetenv("ORVEX_UPDATE_URL");
+}
+
 TEST(ManagerWindow, AStartedUpdateStopsEveryBotAndEndsWithZeroWithoutAsking) {
     ManagerWindowFixture f;
     const auto ps = f.save_profiles(2);
     f.on_close = nullptr;  // the bots take their time
     f.update_started = true;
     f.check_update = [] {
-        return std::optional<UpdateInfo>(UpdateInfo{QStringLiteral("9.9"), false, {}, QString(64, QLatin1Char('a')),
-                                                    0, QStringLiteral("https://example.invalid/u.zip")});
+        UpdateCheckResult r;
+        r.release = UpdateInfo{QStringLiteral("9.9"), false, {}, QString(64, QLatin1Char('a')),
+                               0, QStringLiteral("https://example.invalid/u.zip")};
+        return r;
     };
     auto w = f.make();
     w->_start_bot(ps[0].uid);
@@ -762,6 +822,85 @@ TEST(ManagerWindow, StatisticsRowsFallbacksAndReset) {
     w->_open_stats_dialog(QStringLiteral("nobody"));
     w->_reset_profile_stats(ps[0].uid);
     EXPECT_EQ(w->lbl_footer_status->text(), QStringLiteral("Statistics reset for Demo1."));
+}
+
+// The reset zeroes what the bot has counted in this run: the card and the
+// dialog show its counters less the last record's, for records of that run
+// only; a new run, a lower value or a record of the wrong kind drops it.
+TEST(ManagerWindow, StatisticsResetCountsFromTheLastRecordOfTheRun) {
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(1);
+    const QString uid = ps[0].uid;
+    auto w = f.make(QStringLiteral("en"));
+    w->_start_bot(uid);
+    const qint64 pid = f.proc_of(*w, uid)->pid();
+    const QString path = w->_tele_path(uid);
+    auto put = [&](const QByteArray& json) {
+        ASSERT_TRUE(write_file_atomic(path, json));
+        w->_refresh_cards();
+    };
+    auto record = [&](qint64 p, int kills, int deaths) {
+        return QStringLiteral(R"({"pid":%1,"online":true,"kills":%2,"deaths":%3})")
+            .arg(p)
+            .arg(kills)
+            .arg(deaths)
+            .toUtf8();
+    };
+    auto card = [&] {
+        const manager::CharacterCard* c = w->card(uid);
+        return c->lbl_exp->text() + QStringLiteral(" | ") + c->lbl_deaths->text();
+    };
+    auto dialog_kills = [&] {
+        QString row;
+        soon([&] {
+            const auto values = modal()->findChildren<QLabel*>(QStringLiteral("statValue"));
+            row = values.size() > 6 ? values[6]->text() : QString();
+            modal()->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
+        w->_open_stats_dialog(uid);
+        return row;
+    };
+    put(record(pid, 10, 3));
+    EXPECT_EQ(card(), "EXP: 0% · Kills: 10 | Deaths: 3");
+    w->_reset_profile_stats(uid);
+    EXPECT_EQ(card(), "EXP: 0% · Kills: 0 | Deaths: 0");
+    put(record(pid, 14, 3));  // four kills since the reset
+    EXPECT_EQ(card(), "EXP: 0% · Kills: 4 | Deaths: 0");
+    EXPECT_EQ(dialog_kills(), "4  /  0");
+    put(record(pid, 15, 4));
+    EXPECT_EQ(card(), "EXP: 0% · Kills: 5 | Deaths: 1");
+
+    const struct {
+        const char* what;
+        QByteArray json;
+        const char* shown;  // the record as it is
+    } drops[] = {
+        {"another run", record(pid + 1, 2, 0), "EXP: 0% · Kills: 2 | Deaths: 0"},
+        {"a value below the baseline", record(pid, 9, 3), "EXP: 0% · Kills: 9 | Deaths: 3"},
+        {"counters of the wrong kind", QStringLiteral(R"({"pid":%1,"kills":"12","deaths":3})").arg(pid).toUtf8(),
+         "EXP: 0% · Kills: 0 | Deaths: 3"},
+        {"a pid of the wrong kind", QStringLiteral(R"({"pid":"%1","kills":12,"deaths":3})").arg(pid).toUtf8(),
+         "EXP: 0% · Kills: 12 | Deaths: 3"},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.what);
+        put(record(pid, 10, 3));
+        w->_reset_profile_stats(uid);
+        put(record(pid, 11, 3));
+        EXPECT_EQ(card(), "EXP: 0% · Kills: 1 | Deaths: 0");
+        put(d.json);
+        EXPECT_EQ(card(), QString::fromUtf8(d.shown));
+        put(record(pid, 12, 3));  // the baseline is gone for good
+        EXPECT_EQ(card(), "EXP: 0% · Kills: 12 | Deaths: 3");
+    }
+    // A reset while the bot does not run keeps no baseline.
+    w->_stop_bot(uid);
+    f.proc_of(*w, uid)->end(0);
+    ASSERT_TRUE(test::wait_until([&] { return !w->supervisor().is_running(uid); }));
+    put(record(pid, 10, 3));
+    w->_reset_profile_stats(uid);
+    put(record(pid, 10, 3));
+    EXPECT_EQ(card(), "EXP: 0% · Kills: 10 | Deaths: 3");
 }
 
 TEST(ManagerWindow, DemoProfilesOnlyWithoutAFile) {

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace orvex {
 namespace {
 
@@ -54,6 +56,55 @@ TEST(ProfileDialog, EditShowsTheProfileAndKeepsItsUid) {
     EXPECT_EQ(out.uid, QStringLiteral("0123456789"));
     EXPECT_TRUE(out.group.isEmpty());
     EXPECT_TRUE(out.note.isEmpty());
+}
+
+// A second profile on an account is noted under the account field as it
+// is typed (case and blanks at the ends do not count); saving stays allowed.
+TEST(ProfileDialog, AnAccountAnotherProfileUsesIsNoted) {
+    std::vector<BotProfile> all;
+    for (auto [uid, name, user] : {std::tuple{"0000000001", "Demo 1", "demo1"},
+                                   std::tuple{"0000000002", "Second", "demo2"}}) {
+        BotProfile p = BotProfile::make(QString::fromUtf8(name), QString::fromUtf8(user), QStringLiteral("pw"));
+        p.uid = QString::fromLatin1(uid);
+        all.push_back(p);
+    }
+    struct Case {
+        const char* lang;
+        const BotProfile* edit;
+        const char* typed;
+        const char* note;  // empty: no note
+    };
+    const Case cases[] = {
+        {"tr", nullptr, "demo1", "Bu hesabı Demo 1 profili de kullanıyor; oyunda aynı anda yalnızca biri olabilir."},
+        {"en", nullptr, "  DEMO1 ", "Profile Demo 1 uses this account too; only one of them can be in the game at a time."},
+        {"en", nullptr, "demo3", ""},
+        {"en", nullptr, "   ", ""},
+        // The edited profile is not its own other.
+        {"en", &all[0], "demo1", ""},
+        {"tr", &all[1], "Demo1", "Bu hesabı Demo 1 profili de kullanıyor; oyunda aynı anda yalnızca biri olabilir."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " [" + c.typed + "]");
+        ProfileDialog d(QString::fromLatin1(c.lang), c.edit);
+        d.set_profiles(all);
+        d.txt_name->setText(QStringLiteral("New"));
+        d.txt_user->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(d.lbl_shared->isHidden(), QString::fromUtf8(c.note).isEmpty());
+        EXPECT_EQ(d.lbl_shared->text(), QString::fromUtf8(c.note));
+    }
+    // The note follows the field, and an accepted dialog saves the profile.
+    ProfileDialog d(QStringLiteral("en"));
+    d.set_profiles(all);
+    d.warn = [](QWidget*, const QString&) { ADD_FAILURE() << "refused"; };
+    d.txt_name->setText(QStringLiteral("Dup"));
+    d.txt_user->setText(QStringLiteral("demo2"));
+    EXPECT_FALSE(d.lbl_shared->isHidden());
+    EXPECT_TRUE(d.lbl_shared->text().contains(QStringLiteral("Second")));
+    d._validate();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.get_profile().vavuvo_user, QStringLiteral("demo2"));
+    d.txt_user->setText(QStringLiteral("other"));
+    EXPECT_TRUE(d.lbl_shared->isHidden());
 }
 
 TEST(ProfileDialog, BlankNameOrAccountIsRefusedAndTheDialogStaysOpen) {

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,12 +18,14 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include "core/atomic_file.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/app_paths.h"
 #include "core/json/json_read.h"
 #include "core/platform/protected_storage.h"
 #include "core/session/launch_env.h"
+#include "core/settings/settings_files.h"
 #include "tests/ui/login_window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "ui/bridge_signals.h"
@@ -298,6 +301,10 @@ TEST_F(SessionFlow, LaunchEnvironmentLogsInAndEntersItsCharacter) {
         ++dialogs;
         return CharSelectOutcome{};
     };
+    // The user's own login, saved by hand earlier in this folder.
+    const QByteArray own_login =
+        R"({"remember": false, "username": "mine", "password_protected": "", "auto_char": "Mine", "auto_start_bot": false})";
+    ASSERT_TRUE(write_file_atomic(settings::config_path(), own_login));
     for (const auto& [k, v] : vars) qputenv(k, v);
     w._apply_manager_launch_env();
     for (const auto& [k, v] : vars) qunsetenv(k);
@@ -316,6 +323,16 @@ TEST_F(SessionFlow, LaunchEnvironmentLogsInAndEntersItsCharacter) {
     EXPECT_FALSE(w.is_bot_running);
     ASSERT_TRUE(wait_until([&] { drain(); return w.is_bot_running; }, 5000));
     EXPECT_GE(since_in_world.elapsed(), 1000);
+    // The launch's login values never reach the file: the user's stay byte
+    // for byte, the played character's profile is saved as usual.
+    ASSERT_TRUE(w._save_account());
+    QFile f(settings::config_path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    for (const char* line : {"\"remember\": false,\n", "\"username\": \"mine\",\n", "\"password_protected\": \"\",\n",
+                             "\"auto_char\": \"Mine\",\n", "\"auto_start_bot\": false,\n"})
+        EXPECT_TRUE(saved.contains(line)) << line << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\"Ayla\": {"));
 }
 
 // A manager-started bot has nobody to answer a box: blank launch values

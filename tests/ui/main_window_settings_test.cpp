@@ -122,7 +122,12 @@ TEST(MainWindowSettings, PlayerDeathIsRecordedDrawnAndCounted) {
     ASSERT_EQ(w.death_count(), 1u);
     auto* page = qobject_cast<SettingsPage*>(w.page_settings);
     ASSERT_NE(page, nullptr);
+    // The manager's record counts the deaths of the character played.
+    EXPECT_EQ(w.manager_telemetry_record("x").deaths, 0);  // none in the game yet
+    w.ws->stats.name = QStringLiteral("Gölge");
     EXPECT_EQ(w.manager_telemetry_record("x").deaths, 1);
+    w.ws->stats.name = QStringLiteral("Kaan");
+    EXPECT_EQ(w.manager_telemetry_record("x").deaths, 0);
     EXPECT_EQ(w.settings_ctl->death_log().records().at(0).as_object().at("killer").as_string(), "Kurt");
     _reset_i18n_for_tests();
 }

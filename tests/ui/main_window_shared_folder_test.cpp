@@ -134,6 +134,9 @@ TEST(MainWindowSharedFolder, TwoWindowsKeepBothProfilesAndEveryDeath) {
     EXPECT_TRUE(deaths.contains("Ayla:Ork"));
     EXPECT_TRUE(deaths.contains("Kaan:Kurt"));
     EXPECT_EQ(std::max(ayla.w.death_count(), kaan.w.death_count()), 4u);
+    // Each bot's record for the manager counts its own character's deaths.
+    EXPECT_EQ(ayla.w.manager_telemetry_record({}).deaths, 2);
+    EXPECT_EQ(kaan.w.manager_telemetry_record({}).deaths, 2);
 
     // Both characters' profiles, each with its own settings, in the account
     // file and in its own profile file.

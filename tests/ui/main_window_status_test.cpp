@@ -136,7 +136,9 @@ TEST(MainWindowStatus, TelemetryShowsTheCharacterAndFollowsTheAutomationClock) {
     st.gold = 99;
     w.ws->zone_id = "jangan";
     logs->kills = 7;
-    ASSERT_TRUE(w.settings_ctl->death_log().record(boost::json::object{{"zone", "jangan"}}));
+    // The folder's log holds other characters' deaths too; only this one's count.
+    ASSERT_TRUE(w.settings_ctl->death_log().record(boost::json::object{{"char_name", "Gölge"}, {"zone", "jangan"}}));
+    ASSERT_TRUE(w.settings_ctl->death_log().record(boost::json::object{{"char_name", "Kaan"}, {"zone", "jangan"}}));
     w._write_manager_telemetry("💤 Beklemede");
     auto read = [&] { return json::read_file(path.toStdString())->get_object(); };
     auto o = read();

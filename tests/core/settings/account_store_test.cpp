@@ -1,6 +1,7 @@
 #include "core/settings/account_store.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -112,6 +113,76 @@ TEST_F(AccountStoreTest, RememberOnAndOff) {
     in.login.password.reset();
     ASSERT_TRUE(store.save_account(in));
     EXPECT_EQ(json("account_config.json").at("password_protected"), bj::value("keep"));
+}
+
+// Login values the launch variables gave are the launcher's: the file's
+// stay byte for byte, the rest of the save goes on as usual.
+TEST_F(AccountStoreTest, LaunchGivenLoginValuesAreNeverSaved) {
+    plug_all();
+    auto users_save = [&] {
+        QDir(data("")).removeRecursively();
+        AccountSaveInput own = input("Mine");
+        own.login.remember = false;
+        own.login.username = QStringLiteral("me");
+        own.login.password = QStringLiteral("mypw");
+        own.login.auto_start_bot = false;
+        EXPECT_TRUE(store.save_account(own));
+        return json("account_config.json").as_object();
+    };
+    // The launcher's values: another account, its character, the start ticked.
+    auto launched = [&](LaunchGiven given) {
+        AccountSaveInput in = input("Demo50");
+        in.login.remember = true;
+        in.login.username = QStringLiteral("demo50");
+        in.login.password = QStringLiteral("demo");
+        in.login.auto_start_bot = true;
+        in.from_launch = given;
+        return in;
+    };
+    const std::vector<std::string> login_keys{"username", "password_protected", "remember"};
+    const struct {
+        const char* what;
+        LaunchGiven given;
+        std::vector<std::string> kept;  // the others take the launched run's values
+    } cases[] = {
+        {"account", {true, false, false}, login_keys},
+        {"character", {false, true, false}, {"auto_char"}},
+        {"automatic start", {false, false, true}, {"auto_start_bot"}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bj::object before = users_save();
+        ASSERT_TRUE(store.save_account(launched(c.given)));
+        const bj::object after = json("account_config.json").as_object();
+        for (const char* k : {"username", "password_protected", "remember", "auto_char", "auto_start_bot"}) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), k) != c.kept.end();
+            EXPECT_EQ(after.at(k) == before.at(k), kept) << k;
+        }
+        // The character played is saved as today.
+        EXPECT_TRUE(after.at("profiles").as_object().contains("Demo50"));
+        EXPECT_TRUE(QFileInfo::exists(data("profiles/Demo50.json")));
+    }
+    // Every login value from the launch: the account file is the user's, byte
+    // for byte, besides the played character's profile entry.
+    const bj::object before = users_save();
+    const QByteArray own_bytes = bytes("account_config.json");
+    ASSERT_TRUE(store.save_account(launched({true, true, true})));
+    const QByteArray launched_bytes = bytes("account_config.json");
+    bj::object after = json("account_config.json").as_object();
+    after["profiles"].as_object().erase("Demo50");
+    EXPECT_EQ(after, before);
+    for (const char* k : {"username", "password_protected", "remember", "auto_char", "auto_start_bot"}) {
+        const QByteArray line = "\"" + QByteArray(k) + "\": " +
+                                QByteArray::fromStdString(bj::serialize(before.at(k))) + ",\n";
+        EXPECT_TRUE(own_bytes.contains(line)) << k;
+        EXPECT_TRUE(launched_bytes.contains(line)) << k;
+    }
+    // A file that never held them gets none from the launch.
+    QDir(data("")).removeRecursively();
+    ASSERT_TRUE(store.save_account(launched({true, true, true})));
+    for (const char* k : {"username", "password_protected", "remember", "auto_char", "auto_start_bot"})
+        EXPECT_FALSE(json("account_config.json").as_object().contains(k)) << k;
 }
 
 TEST_F(AccountStoreTest, WhichActiveNameWins) {

@@ -71,6 +71,27 @@ TEST_F(DeathLogTest, RecordKeepsStoredRecordsAsReadAndCapsAt500) {
     EXPECT_TRUE(bytes("death_logs.json").contains("\"x\": \"12,5\""));
 }
 
+// One character's deaths among the folder's: stored and new records alike,
+// the name compared exactly, a hand-edited name of another kind not counted.
+TEST_F(DeathLogTest, CountsTheDeathsOfOneCharacter) {
+    write("death_logs.json", R"([{"char_name": "Ayla"}, {"char_name": "Kaan"}, {"char_name": "ayla"},
+        {"char_name": 5}, {"killer": "x"}, {"char_name": "Ayla", "killer": "Ork"}])");
+    DeathLog log(sink());
+    log.load();
+    DeathRecord mine;
+    mine.char_name = QStringLiteral("Ayla");
+    ASSERT_TRUE(log.record(mine.to_json()));
+    DeathRecord named;
+    named.char_name = QStringLiteral("Çağla");
+    ASSERT_TRUE(log.record(named.to_json()));
+    const struct {
+        const char* name;
+        std::size_t want;
+    } cases[] = {{"Ayla", 3}, {"Kaan", 1}, {"ayla", 1}, {"Çağla", 1}, {"5", 0}, {"", 0}, {"-", 0}, {"Nobody", 0}};
+    for (const auto& c : cases) EXPECT_EQ(log.count_of(QString::fromUtf8(c.name)), c.want) << c.name;
+    EXPECT_EQ(log.records().size(), 8u);
+}
+
 TEST_F(DeathLogTest, TwoProcessesKeepEveryDeath) {
     DeathLog a(sink()), b(sink());
     a.load();

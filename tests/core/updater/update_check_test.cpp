@@ -69,6 +69,9 @@ protected:
         server.set_route(QStringLiteral("/api/version"), r);
     }
     std::optional<UpdateInfo> check(const QString& current = QStringLiteral("1.0.4")) {
+        return check_result(current).release;
+    }
+    UpdateCheckResult check_result(const QString& current = QStringLiteral("1.0.4")) {
         return check_for_update(server.base_url(), current);
     }
     static QByteArray release(const QByteArray& extra_members, const QByteArray& version = "1.0.5",
@@ -117,34 +120,46 @@ TEST_F(UpdateCheck, FullAnswerFillsEveryField) {
     EXPECT_EQ(server.requests(), QStringList{"/api/version"});
 }
 
+// An answer that offers nothing is either "nothing newer" or "could not
+// check" with its reason; an unusable answer is never "up to date".
 TEST_F(UpdateCheck, AnswersThatOfferNothing) {
+    using F = UpdateCheckFailure;
     struct Case {
         const char* what;
         QByteArray body;
         int status;
+        F failure;
     };
     const Case cases[] = {
-        {"has_release false", R"({"ok": true, "has_release": false, "version": "9", "sha256": ")" + kSha + "\"}", 200},
-        {"ok missing", R"({"has_release": true, "version": "9", "sha256": ")" + kSha + "\"}", 200},
-        {"ok zero", R"({"ok": 0, "has_release": true, "version": "9", "sha256": ")" + kSha + "\"}", 200},
-        {"empty body", "", 200},
-        {"not JSON", "<html>", 200},
-        {"JSON list", "[1, 2]", 200},
-        {"status 404", release({}), 404},
-        {"status 500", release({}), 500},
-        {"version missing", R"({"ok": true, "has_release": true, "sha256": ")" + kSha + "\"}", 200},
-        {"size_bytes not a number", release(R"("size_bytes": "abc")"), 200},
-        {"size_bytes a list", release(R"("size_bytes": [5])"), 200},
-        {"no sha256", R"({"ok": true, "has_release": true, "version": "9"})", 200},
-        {"short sha256", R"({"ok": true, "has_release": true, "version": "9", "sha256": "abcdef"})", 200},
-        {"sha256 with a blank", R"({"ok": true, "has_release": true, "version": "9", "sha256": ")" + kSha + " \"}", 200},
-        {"plain http download elsewhere", release({}, "9", R"("http://example.com/r.zip")"), 200},
-        {"relative address naming another host", release({}, "9", R"("//example.com/r.zip")"), 200},
-        {"file address", release({}, "9", R"("file:///etc/passwd")"), 200},
+        {"has_release false", R"({"ok": true, "has_release": false, "version": "9", "sha256": ")" + kSha + "\"}", 200,
+         F::None},
+        {"not newer", release({}, "1.0.4"), 200, F::None},
+        {"ok missing", R"({"has_release": true, "version": "9", "sha256": ")" + kSha + "\"}", 200, F::Unusable},
+        {"ok zero", R"({"ok": 0, "has_release": true, "version": "9", "sha256": ")" + kSha + "\"}", 200, F::Unusable},
+        {"empty body", "", 200, F::Unusable},
+        {"not JSON", "<html>", 200, F::Unusable},
+        {"JSON list", "[1, 2]", 200, F::Unusable},
+        {"status 404", release({}), 404, F::HttpStatus},
+        {"status 500", release({}), 500, F::HttpStatus},
+        {"version missing", R"({"ok": true, "has_release": true, "sha256": ")" + kSha + "\"}", 200, F::Unusable},
+        {"size_bytes not a number", release(R"("size_bytes": "abc")"), 200, F::Unusable},
+        {"size_bytes a list", release(R"("size_bytes": [5])"), 200, F::Unusable},
+        {"no sha256", R"({"ok": true, "has_release": true, "version": "9"})", 200, F::Unusable},
+        {"short sha256", R"({"ok": true, "has_release": true, "version": "9", "sha256": "abcdef"})", 200, F::Unusable},
+        {"sha256 with a blank", R"({"ok": true, "has_release": true, "version": "9", "sha256": ")" + kSha + " \"}", 200,
+         F::Unusable},
+        {"plain http download elsewhere", release({}, "9", R"("http://example.com/r.zip")"), 200, F::Unusable},
+        {"relative address naming another host", release({}, "9", R"("//example.com/r.zip")"), 200, F::Unusable},
+        {"file address", release({}, "9", R"("file:///etc/passwd")"), 200, F::Unusable},
+        {"over the reader's cap", QByteArray((1 << 20) + 10, ' '), 200, F::TooLarge},
     };
     for (const auto& c : cases) {
         answer(c.body, c.status);
-        EXPECT_FALSE(check()) << c.what;
+        const UpdateCheckResult r = check_result();
+        EXPECT_FALSE(r.release) << c.what;
+        EXPECT_EQ(r.failure, c.failure) << c.what;
+        EXPECT_EQ(r.up_to_date(), c.failure == F::None) << c.what;
+        EXPECT_EQ(r.http_status, c.failure == F::HttpStatus ? c.status : 0) << c.what;
     }
 }
 
@@ -171,7 +186,7 @@ TEST_F(UpdateCheck, DownloadAddressResolvedAgainstTheBase) {
         r.body = R"({"ok": true, "has_release": true, "version": "2", "sha256": ")" + kSha +
                  R"(", "download_url": )" + c.download_url + "}";
         server.set_route(QString::fromUtf8(c.base_path) + "/api/version", r);
-        const auto info = check_for_update(base + "///", "1");
+        const auto info = check_for_update(base + "///", "1").release;
         ASSERT_TRUE(info) << c.download_url.constData();
         EXPECT_EQ(info->download_url, c.expect) << c.download_url.constData();
     }
@@ -200,19 +215,27 @@ TEST_F(UpdateCheck, FollowsRedirectsOnLoopbackOnly) {
 
     moved.headers = {{"Location", "http://example.com/api/version"}};
     server.set_route("/api/version", moved);
-    EXPECT_FALSE(check());
+    const UpdateCheckResult off = check_result();
+    EXPECT_FALSE(off.release);
+    EXPECT_EQ(off.failure, UpdateCheckFailure::Redirect);
     EXPECT_EQ(server.requests().count("/v2/version"), 1);
 }
 
-TEST_F(UpdateCheck, UnreachableOrUnsafeServiceYieldsNothing) {
+TEST_F(UpdateCheck, UnreachableOrUnsafeServiceCouldNotCheck) {
     const quint16 closed_port = [] {
         LoopbackHttpServer gone;
         return gone.port();
     }();
-    EXPECT_FALSE(check_for_update(QStringLiteral("http://127.0.0.1:%1").arg(closed_port), "1"));
+    const UpdateCheckResult down = check_for_update(QStringLiteral("http://127.0.0.1:%1").arg(closed_port), "1");
+    EXPECT_FALSE(down.release);
+    EXPECT_EQ(down.failure, UpdateCheckFailure::Unreachable);
+    EXPECT_FALSE(down.detail.isEmpty());
     // Plain http to anything but a loopback host is never asked.
-    EXPECT_FALSE(check_for_update(QStringLiteral("http://example.invalid"), "1"));
-    EXPECT_FALSE(check_for_update(QStringLiteral("ftp://127.0.0.1/"), "1"));
+    for (const char* base : {"http://example.invalid", "ftp://127.0.0.1/"}) {
+        const UpdateCheckResult r = check_for_update(QString::fromLatin1(base), "1");
+        EXPECT_FALSE(r.release) << base;
+        EXPECT_EQ(r.failure, UpdateCheckFailure::NoService) << base;
+    }
 }
 
 TEST_F(UpdateCheck, WorksFromAnyThread) {
@@ -233,7 +256,9 @@ TEST_F(UpdateCheck, SlowServiceTimesOut) {
     server.set_route("/api/version", slow);
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(check());
+    const UpdateCheckResult r = check_result();
+    EXPECT_FALSE(r.release);
+    EXPECT_EQ(r.failure, UpdateCheckFailure::TimedOut);
     EXPECT_LT(test::timed_figure("check to the time-out", t.elapsed()), 15000);
 }
 
@@ -243,10 +268,10 @@ TEST_F(UpdateCheck, BaseUrlSetting) {
     const bool had = qEnvironmentVariableIsSet("ORVEX_UPDATE_URL");
     qputenv("ORVEX_UPDATE_URL", (server.base_url() + "//").toUtf8());
     EXPECT_EQ(update_service_base_url(), server.base_url());
-    EXPECT_TRUE(check_for_update());
+    EXPECT_TRUE(check_for_update().release);
     qputenv("ORVEX_UPDATE_URL", "");
     EXPECT_EQ(update_service_base_url(), "");
-    EXPECT_FALSE(check_for_update());
+    EXPECT_EQ(check_for_update().failure, UpdateCheckFailure::NoService);
     if (had)
         qputenv("ORVEX_UPDATE_URL", saved);
     else
