@@ -68,12 +68,18 @@ inline QString coordinate_pair(double x, double z) {
 }
 
 // Text from outside (a server name, an error message) made fit for one log
-// line: every control character (line breaks and tabs included) becomes a
-// blank.
+// line: every control character (line breaks and tabs included), the line
+// and paragraph separators and the direction embeddings, overrides and
+// isolates become a blank, so the text can neither start a line of its own
+// on screen nor turn the direction of what follows it.
 inline QString plain_line(QStringView s) {
     QString out = s.toString();
-    for (QChar& c : out)
-        if (c.category() == QChar::Other_Control) c = u' ';
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
+            (u >= 0x2066 && u <= 0x2069))
+            c = u' ';
+    }
     return out;
 }
 

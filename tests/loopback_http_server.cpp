@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 namespace orvex::test {
 
@@ -73,6 +75,7 @@ private:
         for (const auto& [k, v] : r.headers) head += k + ": " + v + "\r\n";
         head += "\r\n";
         s->write(head);
+        if (r.flood_bytes > 0) return flood(s, r.flood_bytes);
 
         QByteArray body = r.body;
         bool truncate = false;
@@ -106,6 +109,35 @@ private:
             }
         });
         timer->start(r.chunk_delay_ms);
+    }
+
+    // Filler in blocks, the next one only once the socket's write buffer
+    // is nearly empty, so what was written is what the peer's side took.
+    void flood(QTcpSocket* s, qint64 total) {
+        static const QByteArray block(64 * 1024, 'f');
+        auto left = std::make_shared<qint64>(total);
+        const auto top_up = [s, left] {
+            while (*left > 0 && s->bytesToWrite() < block.size() && s->state() == QAbstractSocket::ConnectedState) {
+                const qint64 n = std::min<qint64>(*left, block.size());
+                s->write(block.constData(), n);
+                *left -= n;
+            }
+            if (*left == 0 && s->bytesToWrite() == 0) s->disconnectFromHost();
+        };
+        QObject::connect(s, &QTcpSocket::bytesWritten, s, [this, top_up](qint64 n) {
+            {
+                std::lock_guard<std::mutex> lk(shared_->mu);
+                shared_->flood_taken += n;
+            }
+            top_up();
+        });
+        QObject::connect(s, &QTcpSocket::disconnected, s, [this, left] {
+            if (*left > 0) {
+                std::lock_guard<std::mutex> lk(shared_->mu);
+                ++shared_->aborted;
+            }
+        });
+        top_up();
     }
 
     static void finish(QTcpSocket* s, bool truncate) {
@@ -151,6 +183,11 @@ QStringList LoopbackHttpServer::requests() const {
 int LoopbackHttpServer::aborted_by_client() const {
     std::lock_guard<std::mutex> lk(shared_->mu);
     return shared_->aborted;
+}
+
+qint64 LoopbackHttpServer::flood_taken() const {
+    std::lock_guard<std::mutex> lk(shared_->mu);
+    return shared_->flood_taken;
 }
 
 }  // namespace orvex::test

@@ -23,6 +23,10 @@ struct HttpRoute {
     int chunk_size = 0;                            // 0: the body in one write
     int chunk_delay_ms = 0;                        // pause between chunks
     qint64 close_after = -1;                       // drop the connection after this many body bytes
+    // When > 0: after the head, this many filler bytes in place of `body`,
+    // handed to the socket as fast as the peer takes them (the kernel's
+    // buffers and a small write buffer in between, no more).
+    qint64 flood_bytes = 0;
 };
 
 // A tiny HTTP/1.1 server on 127.0.0.1 (port 0) running on its own thread,
@@ -45,6 +49,9 @@ public:
     QStringList requests() const;
     // Connections whose client went away before the whole answer was sent.
     int aborted_by_client() const;
+    // Filler bytes of flood routes the peer took (into its socket buffers
+    // or beyond) before the connections ended, over all connections.
+    qint64 flood_taken() const;
 
     // Used by the server thread.
     struct Shared {
@@ -52,6 +59,7 @@ public:
         QMap<QString, HttpRoute> routes;
         QStringList requests;
         int aborted = 0;
+        qint64 flood_taken = 0;
     };
 
 private:

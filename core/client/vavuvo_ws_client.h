@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "core/async/automation_clock.h"
+#include "core/client/answer_rate_book.h"
 #include "core/client/client_session.h"
 #include "core/client/character_world_state.h"
 #include "core/client/client_slots.h"
@@ -148,6 +149,9 @@ public:
     // An open connection exists (the `ws` of the session): the current
     // session's socket is open and nobody has begun to close it (any thread).
     bool has_ws() const { return session_.socket_open(); }
+    // The number of the current session: a new one for every start, so what
+    // belongs to one connection can tell it has ended (any thread).
+    std::uint64_t session_generation() const { return session_.generation(); }
     // The socket thread of the last session is still running (any thread).
     bool thread_alive() const;
 
@@ -178,6 +182,14 @@ public:
     // client, the dispatcher and the engine comes from it; a wall-clock step
     // does not move it.
     double now() const { return clock_.now(); }
+    // The bound on automatic answers to offers (revive offers here; party
+    // invitations, applications and the taxi's trade acceptance on the
+    // pages), on `now()`. Owner thread.
+    AnswerRateBook answer_book;
+    // The arrival lines of invitations and applications, which any player
+    // can send at will: a few a minute each.
+    LineBudget invite_lines{5, 60.0};
+    LineBudget application_lines{5, 60.0};
     // The world-model view of this client's state (owner thread).
     WorldContext world_context();
     // Logs "[!] <text>" the first time `key` is reported in this session
@@ -917,6 +929,12 @@ public:
     bool market_cancel(const Json& listing_id);
     // {"all": true} when `claim_all`, else {"boxId": the id as received}.
     bool market_claim(const Json& box_id = nullptr, bool claim_all = false);
+    // When the last sale, purchase, cancellation or claim went out (a result
+    // follows each); none before the first. Owner thread.
+    std::optional<double> market_request_at;
+private:
+    bool note_market_request(bool sent);
+public:
 
     // Stall (stall_requests.cpp): one offered item of the own stall.
     struct StallItem {
@@ -967,6 +985,7 @@ protected:
     void dispatch_motion(std::string_view t, const Json& d);       // entity move/stop/teleport/hp, town return
     void dispatch_combat(std::string_view t, const Json& d);       // combat events, casts, cooldown feedback
     void dispatch_chat(std::string_view t, const Json& d);         // chat, notices, revive offer
+    void revive_offer(const JsonObject& data);                       // the answer to "revive.offer"
     void dispatch_errors(std::string_view t, const Json& d);       // server errors, kick, pong
     void dispatch_inventory(std::string_view t, const Json& d);    // inv.update
     void dispatch_storage(std::string_view t, const Json& d);      // storage and exchange

@@ -34,12 +34,18 @@ HttpReply HttpExchange::perform(const HttpRequest& request) {
 
     std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(req, request.method, request.body));
     const qint64 cap = std::max<qint64>(0, request.max_reply_bytes);
+    // The reply holds at most one byte past the cap (all the loop below
+    // needs) until this thread reads it. The socket of Qt's network thread
+    // under it is not bound by this: while this thread is held up it still
+    // reads on (Qt 6.4 on loopback: 100-230 MB in half a second of a held
+    // thread), so the cap is only as good as this thread's promptness.
+    reply->setReadBufferSize(cap + 1);
     QByteArray body;
     bool too_big = false;
     bool timed_out = false;
     QEventLoop loop;
-    // Read as it comes, so the cap is seen while the body arrives and no
-    // more than the cap is ever held.
+    // Read as it comes, so the cap is seen while the body arrives and the
+    // body kept here never grows past it.
     const auto take = [&] {
         while (!too_big && reply->bytesAvailable() > 0) {
             body += reply->read(std::min<qint64>(reply->bytesAvailable(), cap + 1 - body.size()));

@@ -57,3 +57,23 @@ TEST(TextGrouped, CommasEveryThreeDigitsFromTheRight) {
     };
     for (const auto& [n, want] : cases) EXPECT_EQ(orvex::text::grouped(n), QString::fromLatin1(want)) << n;
 }
+
+// Outside text in one log line: nothing in it may start a second line on
+// screen or turn the direction of what follows. Our own isolates are added
+// after the text is made plain.
+TEST(TextPlainLine, LineBreaksAndDirectionControlsBecomeBlanks) {
+    const struct {
+        QString in, out;
+    } cases[] = {
+        {QStringLiteral("P\u2028[!] x"), QStringLiteral("P [!] x")},
+        {QStringLiteral("a\u2029b"), QStringLiteral("a b")},
+        {QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u202Ee"), QStringLiteral(" a b c d e")},
+        {QStringLiteral("\u2066x\u2067y\u2068z\u2069"), QStringLiteral(" x y z ")},
+        {QStringLiteral("tab\there\nand\r\x7f"), QStringLiteral("tab here and  ")},
+        {QStringLiteral("\u200Ejoin\u200F \u2065 \u206A"), QStringLiteral("\u200Ejoin\u200F \u2065 \u206A")},
+        {QStringLiteral("Gölge Lonca 龍 مرحبا"), QStringLiteral("Gölge Lonca 龍 مرحبا")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(orvex::text::plain_line(c.in), c.out) << c.in.toStdString();
+    EXPECT_EQ(orvex::text::ltr_isolate(orvex::text::plain_line(u"\u2066a")), QStringLiteral("\u2066 a\u2069"));
+}

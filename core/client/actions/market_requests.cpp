@@ -15,6 +15,12 @@ QString market_line(const QString& body) { return QStringLiteral("[🏪 Market] 
 
 }  // namespace
 
+// A request that went out is noted: its result may refresh the lists.
+bool VavUvoWsClient::note_market_request(bool sent) {
+    if (sent) market_request_at = now();
+    return sent;
+}
+
 void VavUvoWsClient::market_open() { requests::send(*this, "market.open", bj::object()); }
 
 void VavUvoWsClient::market_list(const JsonObject& filters) { requests::send(*this, "market.list", filters); }
@@ -36,22 +42,22 @@ bool VavUvoWsClient::market_sell(qint64 bag_slot, qint64 price, const QString& c
     data["price"] = price;
     data["currency"] = to_json_string(cur);
     data["qty"] = n;
-    return requests::request(*this, "market.sell", std::move(data),
+    return note_market_request(requests::request(*this, "market.sell", std::move(data),
                              market_line(QStringLiteral("Slot ") + QString::number(bag_slot) + QStringLiteral(" (x") +
                                          QString::number(n) + QStringLiteral(") → ") + text::grouped(price) +
-                                         QLatin1Char(' ') + cur.toUpper() + QStringLiteral(" ile satışa çıkarıldı.")));
+                                         QLatin1Char(' ') + cur.toUpper() + QStringLiteral(" ile satışa çıkarıldı."))));
 }
 
 bool VavUvoWsClient::market_buy(const Json& listing_id) {
-    return requests::request(*this, "market.buy", bj::object{{"id", listing_id}},
-                             market_line(QStringLiteral("İlan #") + qtext_of(&listing_id) +
-                                         QStringLiteral(" için satın alma gönderildi (market.buy).")));
+    return note_market_request(requests::request(*this, "market.buy", bj::object{{"id", listing_id}},
+                                   market_line(QStringLiteral("İlan #") + qtext_of(&listing_id) +
+                                               QStringLiteral(" için satın alma gönderildi (market.buy)."))));
 }
 
 bool VavUvoWsClient::market_cancel(const Json& listing_id) {
-    return requests::request(*this, "market.cancel", bj::object{{"id", listing_id}},
-                             market_line(QStringLiteral("İlan #") + qtext_of(&listing_id) +
-                                         QStringLiteral(" iptal ediliyor (market.cancel).")));
+    return note_market_request(requests::request(*this, "market.cancel", bj::object{{"id", listing_id}},
+                                   market_line(QStringLiteral("İlan #") + qtext_of(&listing_id) +
+                                               QStringLiteral(" iptal ediliyor (market.cancel)."))));
 }
 
 bool VavUvoWsClient::market_claim(const Json& box_id, bool claim_all) {
@@ -60,8 +66,8 @@ bool VavUvoWsClient::market_claim(const Json& box_id, bool claim_all) {
         data["all"] = true;
     else
         data["boxId"] = box_id;
-    return requests::request(*this, "market.claim", std::move(data),
-                             QStringLiteral("[📦 Market Kutusu] Eşya/kazanç çekiliyor (market.claim)."));
+    return note_market_request(requests::request(*this, "market.claim", std::move(data),
+                                   QStringLiteral("[📦 Market Kutusu] Eşya/kazanç çekiliyor (market.claim).")));
 }
 
 }  // namespace orvex

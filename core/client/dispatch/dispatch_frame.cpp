@@ -262,6 +262,9 @@ void VavUvoWsClient::_dispatch_msg(const Json& msg) {
         const auto& table = branches();
         if (auto it = table.find(type); it != table.end()) {
             (this->*(it->second))(type, d);
+            // Whatever message brought the character back ends the death
+            // its revive was accepted for.
+            if (_revive_answered_this_death && !stats.is_dead()) _revive_answered_this_death = false;
             return;
         }
         if (is_ignored_type(type)) return;

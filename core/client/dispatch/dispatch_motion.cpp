@@ -3,6 +3,7 @@
 // "return.end", "entity.hp".
 
 #include <cmath>
+#include <optional>
 
 #include "core/json/json_members.h"
 #include "core/json/json_read.h"
@@ -32,6 +33,8 @@ double coordinate_at(const bj::object& d, std::initializer_list<std::string_view
 // The longest town-return cast the engine waits for, in seconds (a real
 // one takes a few).
 constexpr double kMaxReturnCast = 60.0;
+// The cast time taken when the server announces none that can be used.
+constexpr double kDefaultReturnCast = 5.0;
 
 // The player's own character, by number or by the text of its number.
 bool is_own(const VavUvoWsClient& c, const bj::value* id) {
@@ -157,8 +160,13 @@ void entity_hp(VavUvoWsClient& c, const bj::object& d) {
 
 void VavUvoWsClient::dispatch_motion(std::string_view t, const Json& d) {
     if (t == "return.begin") {
+        // An announced time that reads as no time (absent, unreadable, not
+        // finite, zero or below) is the usual cast of a few seconds: the
+        // return still happens, so the engine must still wait for it.
         const bj::object* data = dispatch::as_obj(d);
-        double cast = data ? float_at(*data, {"durationMs"}, 5000.0) / 1000.0 : 5.0;
+        const std::optional<double> ms =
+            data ? json::try_float(json::first_present(*data, {"durationMs"})) : std::nullopt;
+        double cast = ms && std::isfinite(*ms) && *ms > 0.0 ? *ms / 1000.0 : kDefaultReturnCast;
         if (cast > kMaxReturnCast) {
             // Only protection runs during the cast: an absurd announced
             // time must not hold the engine for good.

@@ -60,6 +60,7 @@ void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
 
     if (t == "party.invite" || t == "party.invited" || t == "party.request") {
         if (on_party_invite) on_party_invite(*data);
+        if (!invite_lines.take(now())) return;
         const bj::value* inviter = json::first_present(*data, {"inviter", "name", "from"});
         log(QStringLiteral("[👥 Parti] '") + dispatch::plain(inviter, "Bilinmeyen") +
             QStringLiteral("' sizi partiye davet etti."));
@@ -87,9 +88,10 @@ void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
         rec["race"] = to_json_string(qtext_of(race));
         rec["raw"] = *data;
         const QString race_text = qtext_of(race);
-        log(QStringLiteral("[📩 Parti Başvurusu] ") + dispatch::plain(name, "Bilinmeyen") + QStringLiteral(" (Lv.") +
-            QString::number(level) + (race_text.isEmpty() ? QString() : QStringLiteral(", ") + text::plain_line(race_text)) +
-            QStringLiteral(") partinize katılmak için başvurdu!"));
+        if (application_lines.take(now()))
+            log(QStringLiteral("[📩 Parti Başvurusu] ") + dispatch::plain(name, "Bilinmeyen") + QStringLiteral(" (Lv.") +
+                QString::number(level) + (race_text.isEmpty() ? QString() : QStringLiteral(", ") + text::plain_line(race_text)) +
+                QStringLiteral(") partinize katılmak için başvurdu!"));
         if (on_party_application) on_party_application(rec);
         return;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -561,9 +563,9 @@ TEST_F(WsSessionTest, NonFiniteNumbersLeaveAsNullAndAreReportedOnce) {
     Player p(sim);
     p.start();
     ASSERT_TRUE(p.in_world());
-    p.ws->auto_accept_revive = true;
+    // An offer id the server wrote as 1e999 reads as infinity; answered twice.
     for (int i = 0; i < 2; ++i)
-        sim.push_text(QStringLiteral(R"({"t": "revive.offer", "d": {"offerId": 1e999, "from": "A"}})"));
+        ASSERT_TRUE(p.ws->respond_revive(true, boost::json::value(std::numeric_limits<double>::infinity())));
     ASSERT_TRUE(wait_until([&] { return sim.frames(QStringLiteral("revive.respond")).size() == 2; }));
     for (const auto& f : sim.frames(QStringLiteral("revive.respond"))) {
         EXPECT_EQ(f.text, QStringLiteral(R"({"t": "revive.respond", "d": {"accept": true, "offerId": null}})"));

@@ -79,7 +79,7 @@ TEST(I18nDict, SizesAndShape) {
     // 43; then the message boxes' buttons, the login page's and status
     // bar's captions, the main window's channel and reconnect lines and
     // the creation box and the create button's tip, 32).
-    EXPECT_EQ(EXACT_DICT().size(), 1849);
+    EXPECT_EQ(EXACT_DICT().size(), 1863);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -278,8 +278,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // placeholder and the cast bar's first text, + the inventory page's sort
     // line and its split and sell entries, + the caravan machine's 22
     // status lines + the main window's four channel-switch lines and its
-    // auto-start line
-    EXPECT_EQ(ellipses[0], 96);
+    // auto-start line, + the revive offer's acceptance line
+    EXPECT_EQ(ellipses[0], 97);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -72,6 +72,22 @@ TEST(HttpExchange, AReplyOverTheCapIsAbandonedWhileItArrives) {
     EXPECT_EQ(get(server, "/at-cap", 5000, CAP).body.size(), CAP);
 }
 
+// A peer that keeps sending without announcing a length is given up once
+// the cap is passed, long before it is through.
+TEST(HttpExchange, AFloodWithoutLengthIsNotBufferedPastTheCap) {
+    constexpr qint64 CAP = 256 * 1024;
+    constexpr qint64 FLOOD = 600LL * 1024 * 1024;
+    test::LoopbackHttpServer server;
+    server.set_route("/flood", {.status = 200, .send_content_length = false, .flood_bytes = FLOOD});
+    const std::string err = error_of([&] { get(server, "/flood", 20000, CAP); });
+    EXPECT_EQ(err, "Sunucu yanıtı çok büyük (en çok 256 KiB): " + server.url("/flood").toStdString());
+    ASSERT_TRUE(test::wait_until([&] { return server.aborted_by_client() == 1; }, 5000));
+    // The peer got no more in than the cap and what the kernel's buffers of
+    // both ends of the loopback hold (their autotuned maxima here: 32 MiB
+    // receive, 4 MiB send): far from the 600 MiB it had to send.
+    EXPECT_LT(server.flood_taken(), CAP + 40LL * 1024 * 1024) << server.flood_taken();
+}
+
 // The time-out is the whole exchange's: a server that sends a byte now and
 // then (each well within the time-out) is given up at the deadline.
 TEST(HttpExchange, ADrippingServerIsGivenUpAtTheDeadline) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
@@ -88,6 +89,10 @@ void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& valu
     } else if (pkt_type == QLatin1String("market.list")) {
         const QString order = search_controls().order;
         const commerce::MarketState::Next first = market.take_list(*data, order, item_defs());
+        if (first.kind == commerce::MarketState::Next::OtherPage) {
+            if (ws_ && !first.label.turkish().isEmpty()) ws_->log(first.label);
+            return;
+        }
         if (first.kind == commerce::MarketState::Next::Jump) {
             set_source_text(lbl_mk_page, first.label);
             const int gen = market.generation;
@@ -121,11 +126,33 @@ void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& valu
         _render_market_box();
         if (std::optional<QString> line = automation_.on_box_reply(market.box)) log(*line);
     } else if (pkt_type == QLatin1String("market.result")) {
-        if (connected()) {
-            ws_->market_mine();
-            ws_->market_box();
+        const double at = now();
+        const std::optional<double> asked = ws_ ? ws_->market_request_at : std::nullopt;
+        const bool ours = asked && *asked <= at && at - *asked <= MARKET_RESULT_SECONDS;
+        if (!ours && !market.names_own_listing(json::get(*data, "id"))) return;
+        market_refresh_at_ = at + MARKET_REFRESH_QUIET;
+        if (!_market_refresh_timer) {
+            _market_refresh_timer = new QTimer(this);
+            _market_refresh_timer->setInterval(250);
+            connect(_market_refresh_timer, &QTimer::timeout, this, &CommerceTab::market_refresh_tick);
         }
+        if (!_market_refresh_timer->isActive()) _market_refresh_timer->start();
     }
+}
+
+void CommerceTab::market_refresh_tick() {
+    if (!market_refresh_at_) {
+        if (_market_refresh_timer) _market_refresh_timer->stop();
+        return;
+    }
+    const double at = now();
+    // A clock set back past the due time would hold the refresh: it is due.
+    if (at < *market_refresh_at_ && *market_refresh_at_ - at <= MARKET_REFRESH_QUIET) return;
+    market_refresh_at_.reset();
+    if (_market_refresh_timer) _market_refresh_timer->stop();
+    if (!connected()) return;
+    ws_->market_mine();
+    ws_->market_box();
 }
 
 }  // namespace orvex

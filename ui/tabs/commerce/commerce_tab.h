@@ -225,6 +225,17 @@ public:
     QCheckBox* chk_trade_auto_confirm = nullptr;
     QLineEdit* txt_trade_whitelist = nullptr;
     QTimer* _auto_timer = nullptr;
+    // A market result asks for the own listings and the box again only when
+    // a market request of ours went out in the last MARKET_RESULT_SECONDS
+    // or it names one of our listings; one refresh then goes out once no
+    // result came for MARKET_REFRESH_QUIET seconds (on `ws.now()`), however
+    // many results arrive meanwhile.
+    static constexpr double MARKET_RESULT_SECONDS = 10.0;
+    static constexpr double MARKET_REFRESH_QUIET = 1.0;
+    QTimer* _market_refresh_timer = nullptr;
+    // Sends the pending refresh once it is due (run by its timer).
+    void market_refresh_tick();
+    bool market_refresh_pending() const { return market_refresh_at_.has_value(); }
 
 protected:
     void read_settings(settings::SectionReader& r) override;
@@ -275,6 +286,7 @@ private:
     std::vector<std::shared_ptr<const commerce::ListingPresentation>> browse_drawn_;
     bool force_bag_redraw_ = true;  // the first fill, and after a theme switch
     int bag_refreshes_ = 0;
+    std::optional<double> market_refresh_at_;  // when the pending refresh may go out
 };
 
 }  // namespace orvex

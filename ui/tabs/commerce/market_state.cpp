@@ -1,6 +1,7 @@
 #include "ui/tabs/commerce/market_state.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/json/json_read.h"
 #include "ui/tabs/commerce/item_presentation.h"
@@ -43,6 +44,9 @@ bj::object MarketState::begin_search(const SearchControls& c, std::int64_t want,
     }
     last_flt_sig = sig;
     page = req;
+    asked_page = req;
+    other_page_said = false;
+    if (!append) view_page = req;
     append_mode = append;
     in_flight_since = now;
     const bool known_order = c.order == QLatin1String("cheap") || c.order == QLatin1String("new") ||
@@ -59,24 +63,40 @@ bj::object MarketState::begin_search(const SearchControls& c, std::int64_t want,
 }
 
 std::int64_t MarketState::step_page(const QString& order, int delta) const {
-    std::int64_t p = order == QLatin1String("expensive") ? page - delta : page + delta;
+    std::int64_t p = order == QLatin1String("expensive") ? view_page - delta : view_page + delta;
     p = std::min(p, last_valid_page());
     return std::max(p, first_valid_page());
 }
 
 MarketState::Next MarketState::take_list(const bj::object& data, const QString& order, const ItemDefLookup& defs) {
-    in_flight_since.reset();
     const bj::value* pv = json::get(data, "page");
-    if (pv && !pv->is_null()) {
-        const std::int64_t p = whole(pv).value_or(first_valid_page());
-        if (p == 0) zero_indexed = true;
-        page = p;
-    } else {
-        page = first_valid_page();
+    std::int64_t p = first_valid_page();
+    if (pv && !pv->is_null()) p = whole(pv).value_or(first_valid_page());
+    // Page 0 for the first page asked: the server counts from 0, and this is
+    // its first page.
+    const bool first_from_zero = p == 0 && !zero_indexed && asked_page == 1;
+    if (p != asked_page && !first_from_zero) {
+        Next n;
+        n.kind = Next::OtherPage;
+        if (!std::exchange(other_page_said, true))
+            n.label = SourceText(QStringLiteral("[🏪 Market] Sayfa {1} yanıtı istenen sayfa ({2}) değil; yok sayıldı."),
+                                 {plain(QString::number(p)), plain(QString::number(asked_page))});
+        return n;
     }
+    in_flight_since.reset();
+    if (first_from_zero) {
+        zero_indexed = true;
+        asked_page = 0;
+        if (!append_mode) view_page = 0;
+    }
+    page = p;
     const bj::value* pages_v = json::get(data, "pages");
-    pages = std::max<std::int64_t>(1, json::is_empty(pages_v) ? 1 : whole(pages_v).value_or(1));
-    page = std::clamp(page, first_valid_page(), std::max(first_valid_page(), last_valid_page()));
+    // Past the cap the count is no use to anyone; it only has to stay in range.
+    constexpr std::int64_t kMaxPages = 1'000'000;
+    pages = std::clamp<std::int64_t>(json::is_empty(pages_v) ? 1 : whole(pages_v).value_or(1), 1, kMaxPages);
+    const std::int64_t top = std::max(first_valid_page(), last_valid_page());
+    page = std::clamp(page, first_valid_page(), top);
+    view_page = std::clamp(view_page, first_valid_page(), top);
     if (pending_expensive_jump && order == QLatin1String("expensive") && pages > 1 && page != last_valid_page()) {
         pending_expensive_jump = false;
         Next n;
@@ -133,9 +153,9 @@ MarketState::Next MarketState::after_render(int shown, const QString& order) {
 SourceText MarketState::position_label(int shown, const QString& order) const {
     std::int64_t shown_page;
     if (order == QLatin1String("expensive"))
-        shown_page = std::max<std::int64_t>(1, last_valid_page() - page + 1);
+        shown_page = std::max<std::int64_t>(1, last_valid_page() - view_page + 1);
     else
-        shown_page = zero_indexed ? page + 1 : page;
+        shown_page = zero_indexed ? view_page + 1 : view_page;
     return SourceText(QStringLiteral("Sayfa {1} / {2} ({3} ilan)"),
                       {plain(QString::number(shown_page)), plain(QString::number(pages)), plain(QString::number(shown))});
 }
@@ -185,6 +205,18 @@ bj::value box_entry_id(const bj::object& entry) {
     if (const bj::value* b = json::get(entry, "boxId"); !json::is_empty(b)) return *b;
     if (const bj::value* i = json::get(entry, "id"); !json::is_empty(i)) return *i;
     return nullptr;
+}
+
+bool MarketState::names_own_listing(const bj::value* id) const {
+    if (json::is_empty(id) || !(id->is_string() || id->is_number())) return false;
+    const std::string key = json::text_of(id);
+    for (const bj::value& e : mine) {
+        const bj::object* rec = e.if_object();
+        if (!rec) continue;
+        const bj::value own = listing_id(*rec);
+        if ((own.is_string() || own.is_number()) && json::text_of(&own) == key) return true;
+    }
+    return false;
 }
 
 bj::value listing_id(const bj::object& listing) {

@@ -57,8 +57,14 @@ struct MarketState {
     static constexpr double REPLY_TIMEOUT_S = 10.0;
 
     bj::object meta{{"taxPct", 5}, {"listHours", 48}, {"maxListings", 10}};
-    std::int64_t page = 1;
+    std::int64_t page = 1;   // the page of the last reply taken (auto-fill moves it)
     std::int64_t pages = 1;
+    // The page the pager stands on: the one of the last search asked as a
+    // new result. The label and the pager's steps read it; auto-fill never
+    // moves it.
+    std::int64_t view_page = 1;
+    // The page of the last request; a reply for another page is not taken.
+    std::int64_t asked_page = 1;
     std::vector<HeldListing> rows;
     std::set<std::string> seen_ids;
     std::set<std::int64_t> fetched_pages;
@@ -79,6 +85,8 @@ struct MarketState {
     int generation = 0;
     // Listings of the last reply that had no id.
     int last_reply_without_id = 0;
+    // A reply for another page was already said for the current request.
+    bool other_page_said = false;
 
     std::int64_t first_valid_page() const { return zero_indexed ? 0 : 1; }
     std::int64_t last_valid_page() const { return zero_indexed ? pages - 1 : pages; }
@@ -96,13 +104,15 @@ struct MarketState {
     std::int64_t step_page(const QString& order, int delta) const;
 
     struct Next {
-        enum Kind { None, Jump, Autofill, Settled } kind = None;
+        enum Kind { None, Jump, Autofill, Settled, OtherPage } kind = None;
         std::int64_t page = 0;  // to request (Jump, Autofill)
         SourceText label;       // for the page label
     };
     // A "market.list" reply. Jump: its listings are not kept; request
-    // `page` 350 ms later as a new result. Otherwise the listings are held
-    // and the tab renders, then calls `after_render`.
+    // `page` 350 ms later as a new result. OtherPage: the reply names
+    // another page than the one asked; nothing changes and `label` is the
+    // line to log (only for the first such reply to a request). Otherwise
+    // the listings are held and the tab renders, then calls `after_render`.
     Next take_list(const bj::object& data, const QString& order, const ItemDefLookup& defs);
     // After the render of a kept reply: the next auto-fill page, or the
     // settled page position.
@@ -115,6 +125,9 @@ struct MarketState {
     // "market.mine" with its "max": the label's largest number.
     std::int64_t take_mine(const bj::object& data);
     void take_box(const bj::object& data);
+    // Whether `id` (a result's "id") is that of one of the held own
+    // listings, by its text ("7" and 7 alike); an empty id never is.
+    bool names_own_listing(const bj::value* id) const;
     void take_meta(const bj::object& data);
     // The listing limit: "maxListings" of the rules, 10 when not set.
     std::int64_t max_listings() const;

@@ -88,9 +88,9 @@ QString race_cell(const QString& race) {
     return race;
 }
 
-QString invite_question(const QString& inviter) {
-    return QStringLiteral("<b>") + inviter.toHtmlEscaped() +
-           QStringLiteral("</b> sizi partiye davet etti.\nKatılmak istiyor musunuz?");
+SourceText unanswered_decline_line(const QString& inviter) {
+    return SourceText(QStringLiteral("[👥 Parti] '{1}' daveti 20 saniye içinde yanıtlanmadığı için reddedildi."),
+                      {plain(text::plain_line(inviter))});
 }
 
 QString busy_decline_line(const QString& inviter) {

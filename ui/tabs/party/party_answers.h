@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/i18n/source_text.h"
 #include "ui/tabs/party/auto_invite.h"
 
 namespace orvex::party {
@@ -61,9 +62,9 @@ Decision decide_application(const ApplicationFacts& app, const ApplicationRules&
 // the race itself. The first two are fixed words (translated).
 QString race_cell(const QString& race);
 
-// The question of an invitation: the name escaped (never markup).
-QString invite_question(const QString& inviter);
 // "[👥 Parti] '<name>' daveti, açık bir davet sorusu varken geldiği için reddedildi."
 QString busy_decline_line(const QString& inviter);
+// "[👥 Parti] '<name>' daveti 20 saniye içinde yanıtlanmadığı için reddedildi."
+SourceText unanswered_decline_line(const QString& inviter);
 
 }  // namespace orvex::party

@@ -138,6 +138,10 @@ QWidget* PartyTab::_create_party_members_page() {
     h->setSectionResizeMode(3, QHeaderView::Fixed);
     table_applications->setColumnWidth(3, 165);
     apps->addWidget(table_applications);
+    lbl_apps_cut = new QLabel(gb_party_apps);
+    lbl_apps_cut->setObjectName(QStringLiteral("lbl_apps_cut"));
+    lbl_apps_cut->setVisible(false);
+    apps->addWidget(lbl_apps_cut);
     lay->addWidget(gb_party_apps);
     return page;
 }

@@ -15,9 +15,11 @@
 // clock `ws.now()`. The tab is the map party panel's `PartyHudSource`.
 // The client is the window's (never replaced). Interface thread.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "ui/tabs/map/party_hud_feed.h"
 #include "ui/tabs/party/auto_invite.h"
 #include "ui/tabs/party/auto_ltp.h"
+#include "ui/tabs/party/invite_question.h"
 #include "ui/tabs/party/party_record.h"
 
 class QCheckBox;
@@ -53,6 +56,7 @@ class PartyMatchRegisterDialog;
 
 namespace party {
 struct SocialView;
+struct InviteFacts;
 }
 
 class PartyTab : public QWidget,
@@ -126,6 +130,14 @@ public:
     void _clear_party_applications();
     void _render_applications_table();
     const boost::json::array& _pending_applications() const { return pending_apps_; }
+    // The open invitation question (null when none). It does not block the
+    // window: it answers No by itself INVITE_QUESTION_SECONDS after it
+    // opened (on `ws.now()`), and closes without an answer once the
+    // connection the invitation came on has ended.
+    static constexpr double INVITE_QUESTION_SECONDS = 20.0;
+    InviteQuestion* invite_question() const { return invite_box_; }
+    // The question's clock and connection check (run by its timer).
+    void tick_invite_question();
 
     // ---- Automatic invitations --------------------------------------------------------
     party::ShareFlags _get_desired_party_share_flags() const;
@@ -172,6 +184,7 @@ public:
     QGroupBox* gb_party_apps = nullptr;
     QCheckBox* chk_auto_accept_apps = nullptr;
     QTableWidget* table_applications = nullptr;
+    QLabel* lbl_apps_cut = nullptr;  // "… N more not shown" under the applications
 
     QCheckBox* chk_auto_accept_invites = nullptr;
     QComboBox* cmb_accept_who = nullptr;
@@ -271,7 +284,23 @@ private:
     party::InviteBook invite_book_;
     party::LtpBook ltp_book_;
     void set_ltp_status(const QString& text, party::LtpColour colour);
-    bool invite_question_open_ = false;
+    // The open invitation question, the party it answers for, the
+    // connection it came on and when it answers No by itself.
+    void open_invite_question(const party::InviteFacts& inv);
+    void close_invite_question(std::optional<bool> answer);
+    // An automatic answer to an invitation, within the answer book's bounds.
+    void answer_invite(const std::optional<boost::json::value>& party_id, bool accept, const QString& line);
+    // The pending applications' rows, one at a time.
+    void put_application_row(int row);
+    bool remove_application_row(const QString& applicant_char_id);
+    void show_applications_count();
+    qint64 apps_cut_ = 0;  // applications past the cap since the list was cleared
+    QPointer<InviteQuestion> invite_box_;
+    std::optional<boost::json::value> invite_party_id_;
+    QString invite_inviter_;
+    std::uint64_t invite_generation_ = 0;
+    double invite_deadline_ = 0.0;
+    QTimer* invite_timer_ = nullptr;
     QString shown_language_;  // the language the tables' fixed words were written in
     int create_wait_generation_ = 0;
 };

@@ -94,8 +94,9 @@ void load_model_map_file(MonsterCatalog& catalog) {
     }
 }
 
-bool ingest_live_entities(MonsterCatalog& catalog, const EntityTable& entities) {
-    bool added = false;
+LiveIngest ingest_live_entities(MonsterCatalog& catalog, const EntityTable& entities, int& live_held) {
+    LiveIngest r;
+    if (live_held >= MAX_LIVE_MONSTERS) return r;
     for (const auto& [id, e] : entities) {
         if (e.entity_type != u"monster" && e.entity_type != u"unique" && e.entity_type != u"mob") continue;
         const QString name = e.name.trimmed();
@@ -104,9 +105,13 @@ bool ingest_live_entities(MonsterCatalog& catalog, const EntityTable& entities) 
         const QString key = source.toLower().trimmed();
         if (key.isEmpty() || catalog.contains(key)) continue;
         catalog.insert_or_assign(key, MonsterEntry{key, name, 0});
-        added = true;
+        r.added = true;
+        if (++live_held >= MAX_LIVE_MONSTERS) {
+            r.cap_reached = true;
+            break;
+        }
     }
-    return added;
+    return r;
 }
 
 }  // namespace orvex

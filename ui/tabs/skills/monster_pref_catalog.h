@@ -37,9 +37,21 @@ void load_model_map(MonsterCatalog& catalog, const boost::json::value* data);
 // silently: a missing or damaged file adds nothing.
 void load_model_map_file(MonsterCatalog& catalog);
 
+// The most live entries the catalogue takes beyond the model map's: names
+// and codes come from the server, so without a bound the catalogue (and
+// the page's table) grows with every new name it is sent.
+inline constexpr int MAX_LIVE_MONSTERS = 2000;
+
+struct LiveIngest {
+    bool added = false;      // an entry was added
+    bool cap_reached = false;  // this call filled the last free place
+    explicit operator bool() const { return added; }
+};
+
 // Adds the monsters ("monster", "unique" or "mob") of `entities` that have
 // a name, under their code name (else name), lower-cased and trimmed, with
-// level 0; a key already held stays as it is. True when one was added.
-bool ingest_live_entities(MonsterCatalog& catalog, const EntityTable& entities);
+// level 0; a key already held stays as it is. `live_held` counts the live
+// entries held; none is added once it is MAX_LIVE_MONSTERS.
+LiveIngest ingest_live_entities(MonsterCatalog& catalog, const EntityTable& entities, int& live_held);
 
 }  // namespace orvex

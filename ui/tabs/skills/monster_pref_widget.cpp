@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/text.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
@@ -94,7 +95,11 @@ void MonsterPrefWidget::_load_vavuvo_monster_catalog() { load_model_map_file(_ca
 void MonsterPrefWidget::_ingest_live_entities() {
     VavUvoWsClient* client = _get_ws();
     if (!client || client->entities.empty()) return;
-    if (ingest_live_entities(_catalog, client->entities) && isVisible()) _populate_mob_table();
+    const LiveIngest r = ingest_live_entities(_catalog, client->entities, live_held_);
+    if (r.cap_reached)
+        client->log(SourceText(QStringLiteral("[!] Canavar listesi {1} canlı kayıtta doldu; yeni adlar eklenmiyor."),
+                               {plain(text::grouped(MAX_LIVE_MONSTERS))}));
+    if (r.added && isVisible()) _populate_mob_table();
 }
 
 void MonsterPrefWidget::_on_scan_live_mobs() {

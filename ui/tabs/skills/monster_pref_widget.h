@@ -96,6 +96,7 @@ private:
     void _changed();
 
     VavUvoWsClient* ws_;
+    int live_held_ = 0;  // live entries the catalogue took (see MAX_LIVE_MONSTERS)
     MonsterCatalog _catalog;
     std::map<QString, QComboBox*> _type_combos;
     std::vector<QComboBox*> type_combo_order_;  // in MONSTER_TYPE_DEFS order

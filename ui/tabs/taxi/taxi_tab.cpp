@@ -388,6 +388,13 @@ void TaxiTab::on_trade_event(const QString& evt_type, const bj::value& value) {
         const QString name = QString::fromStdString(
                                  json::text_of(json::first_non_empty(data, {"fromName", "partnerName", "name"})))
                                  .trimmed();
+        // Any player may send requests at will: the answers are bounded
+        // per partner and per second, and the surplus is left to the
+        // server's time-out.
+        const AnswerRateBook::Verdict v =
+            ws_->answer_book.take(AnswerRateBook::Kind::TradeRequest, name.toLower(), ws_->now());
+        if (v.line) ws_->log(*v.line);
+        if (!v.answer) return;
         trade_.start(name);
         _taxi_log(QStringLiteral("'%1' takas isteği gönderdi — otomatik kabul ediliyor...").arg(text::plain_line(name)));
         if (!connected() || !ws_->respond_p2p_trade(true)) not_connected_line();

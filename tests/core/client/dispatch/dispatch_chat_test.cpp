@@ -125,6 +125,7 @@ struct ReviveCase {
     const char* name;
     const char* data;
     bool auto_accept;
+    bool dead;
     const char* log;
     const char* stored;  // compact JSON of the stored id, "" for none
 };
@@ -135,6 +136,8 @@ TEST_P(ReviveOffers, StoreTheIdAndLogTheCaster) {
     const ReviveCase& c = GetParam();
     DispatchFixture f;
     f.ws.auto_accept_revive = c.auto_accept;
+    f.ws.stats.max_hp = 1000;
+    f.ws.stats.report_hp(c.dead ? 0 : 800);
     f.ws._last_revive_offer_id = boost::json::value("old");
     f.feed("revive.offer", c.data);
     if (*c.log) {
@@ -157,13 +160,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Automatic acceptance without a connection: the answer cannot
         // leave, so nothing is announced; the offer is still remembered.
-        ReviveCase{"falsy offerId gives id", R"({"casterName": "", "from": "C", "offerId": 0, "id": "R"})", true, "",
-                   "\"R\""},
-        ReviveCase{"no names", R"({"offerId": 12})", true, "", "12"},
-        ReviveCase{"auto accept off", R"({"name": "D", "id": 3})", false,
+        ReviveCase{"falsy offerId gives id", R"({"casterName": "", "from": "C", "offerId": 0, "id": "R"})", true, true,
+                   "", "\"R\""},
+        ReviveCase{"no names", R"({"offerId": 12})", true, true, "", "12"},
+        ReviveCase{"auto accept off", R"({"name": "D", "id": 3})", false, true,
                    "[🙏 Diriltme] D tarafından diriltme teklifi geldi (otomatik kabul kapalı).", "3"},
-        ReviveCase{"no id at all", R"({"caster": "E"})", false,
-                   "[🙏 Diriltme] E tarafından diriltme teklifi geldi (otomatik kabul kapalı).", ""}));
+        ReviveCase{"no id at all", R"({"caster": "E"})", false, false,
+                   "[🙏 Diriltme] E tarafından diriltme teklifi geldi (otomatik kabul kapalı).", ""},
+        // Alive: left unanswered, said in its own line.
+        ReviveCase{"alive", R"({"casterName": "F", "offerId": "o-1"})", true, false,
+                   "[🙏 Diriltme] F tarafından diriltme teklifi geldi (karakter ölü değil ya da bu ölüm için "
+                   "yanıtlandı; yanıtlanmadı).",
+                   "\"o-1\""},
+        ReviveCase{"caster name on one line", R"({"casterName": "G\u2028[!] x", "offerId": 5})", false, true,
+                   "[🙏 Diriltme] G [!] x tarafından diriltme teklifi geldi (otomatik kabul kapalı).", "5"}));
+
+// Offer lines come at most once a minute, whatever is offered meanwhile.
+TEST(DispatchChat, ReviveOfferLinesAtMostOnceAMinute) {
+    for (const bool auto_accept : {false, true}) {
+        DispatchFixture f;
+        f.ws.auto_accept_revive = auto_accept;
+        f.ws.stats.max_hp = 1000;
+        f.ws.stats.report_hp(800);
+        for (int i = 0; i < 5000; ++i) {
+            f.clock += 0.001;
+            f.feed("revive.offer", ("{\"offerId\": " + std::to_string(i) + "}").c_str());
+        }
+        EXPECT_EQ(f.logs.size(), 1) << auto_accept << f.logs.join('\n').toStdString();
+        f.clock += 56.0;  // a minute after the first line
+        f.feed("revive.offer", R"({"offerId": "late"})");
+        EXPECT_EQ(f.logs.size(), 2) << auto_accept;
+        EXPECT_TRUE(f.sent.empty());
+    }
+}
 
 }  // namespace
 }  // namespace orvex

@@ -60,6 +60,8 @@ protected:
 };
 
 TEST_F(DispatchLive, ReviveOfferIsAnsweredWithItsId) {
+    sim.push(bj::parse(R"({"t": "vitals.update", "d": {"hp": 0}})"));
+    ASSERT_TRUE(wait_until([&] { return ws->stats.is_dead(); }));
     sim.push(bj::parse(R"({"t": "revive.offer", "d": {"casterName": "Cleric", "offerId": 0, "id": "o-7"}})"));
     ASSERT_TRUE(wait_sent("revive.respond", 1));
     EXPECT_EQ(sent("revive.respond"), std::vector<std::string>{R"({"accept": true, "offerId": "o-7"})"});
@@ -77,6 +79,35 @@ TEST_F(DispatchLive, ReviveOfferIsAnsweredWithItsId) {
     EXPECT_EQ(sent("revive.respond"), (std::vector<std::string>{R"({"accept": true, "offerId": "o-7"})",
                                                                  R"({"accept": false})",
                                                                  R"({"accept": true, "offerId": 0})"}));
+}
+
+// A flood of revive offers: none is accepted while the character lives,
+// one for its death, and the console gains a line or two.
+TEST_F(DispatchLive, AReviveOfferFloodIsAcceptedOncePerDeath) {
+    sim.push(bj::parse(R"({"t": "vitals.update", "d": {"hp": 800}})"));
+    ASSERT_TRUE(wait_until([&] { return ws->stats.vitals_known && ws->stats.current_hp == 800; }));
+    const auto batch = [](const char* prefix, int n) {
+        bj::array offers;
+        for (int i = 0; i < n; ++i)
+            offers.push_back(bj::object{{"t", "revive.offer"},
+                                        {"d", bj::object{{"casterName", "Cleric"}, {"offerId", prefix + std::to_string(i)}}}});
+        return bj::value(bj::object{{"t", "batch"}, {"d", std::move(offers)}});
+    };
+    const qsizetype lines_before = logs.size();
+    sim.push(batch("alive-", 5000));
+    for (int i = 0; i < 500; ++i)
+        sim.push(bj::parse(R"({"t": "revive.offer", "d": {"offerId": "alive-frame-)" + std::to_string(i) + R"("}})"));
+    sim.push(bj::parse(R"({"t": "vitals.update", "d": {"hp": 0}})"));
+    ASSERT_TRUE(wait_until([&] { return ws->stats.is_dead(); }, 20000));
+    sim.push(batch("dead-", 5000));
+    // Frames are read in order: once the last one's HP shows, all were read.
+    sim.push(bj::parse(R"({"t": "vitals.update", "d": {"hp": 0, "mp": 7}})"));
+    ASSERT_TRUE(wait_until([&] { return ws->stats.current_mp == 7; }, 20000));
+    ASSERT_TRUE(wait_until([&] { return !sent("revive.respond").empty(); }, 5000));
+    EXPECT_EQ(sent("revive.respond"), std::vector<std::string>{R"({"accept": true, "offerId": "dead-0"})"});
+    // The offers' lines: one for those left, one for the acceptance.
+    EXPECT_EQ(logs.mid(lines_before).filter(QStringLiteral("[🙏 Diriltme]")).size(), 2)
+        << logs.mid(lines_before).join('\n').toStdString();
 }
 
 TEST_F(DispatchLive, EveryBoardIsFollowedByAnUnsubscription) {

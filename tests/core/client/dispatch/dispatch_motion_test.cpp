@@ -176,6 +176,15 @@ TEST(DispatchMotion, TownReturnCastTimeIsBounded) {
           QStringLiteral("[⚡] Işınlanma başladı (60 sn)...")}},
         {R"({"durationMs": 60000})", 60.4, {QStringLiteral("[⚡] Işınlanma başladı (60 sn)...")}},
         {R"({"durationMs": 7000})", 7.4, {QStringLiteral("[⚡] Işınlanma başladı (7 sn)...")}},
+        // No usable time reads as the usual 5 s, without a failure line.
+        {R"({"durationMs": null})", 5.4, {QStringLiteral("[⚡] Işınlanma başladı (5 sn)...")}},
+        {R"({"durationMs": "soon"})", 5.4, {QStringLiteral("[⚡] Işınlanma başladı (5 sn)...")}},
+        {R"({"durationMs": "nan"})", 5.4, {QStringLiteral("[⚡] Işınlanma başladı (5 sn)...")}},
+        {R"({"durationMs": [3000]})", 5.4, {QStringLiteral("[⚡] Işınlanma başladı (5 sn)...")}},
+        {R"({"durationMs": -1.7e308})", 5.4, {QStringLiteral("[⚡] Işınlanma başladı (5 sn)...")}},
+        {R"({"durationMs": -2500})", 5.4, {QStringLiteral("[⚡] Işınlanma başladı (5 sn)...")}},
+        {R"({"durationMs": 0})", 5.4, {QStringLiteral("[⚡] Işınlanma başladı (5 sn)...")}},
+        {R"({"durationMs": 1e999})", 5.4, {QStringLiteral("[⚡] Işınlanma başladı (5 sn)...")}},
     };
     for (const Case& c : cases) {
         MotionFixture f;

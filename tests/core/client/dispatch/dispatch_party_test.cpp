@@ -165,6 +165,29 @@ TEST(DispatchParty, Applications) {
     }
 }
 
+// Any player can send invitations and applications at will: each still
+// reaches the page, but their arrival lines are a few a minute.
+TEST(DispatchParty, FloodsOfInvitationsAndApplicationsLogAFewLinesAMinute) {
+    struct Case {
+        const char* type;
+        const char* data;
+        const char* line_head;
+    };
+    const Case cases[] = {
+        {"party.invite", R"({"name": "Zed", "partyId": 4})", "[👥 Parti] 'Zed' sizi partiye davet etti."},
+        {"party.matchApplication", R"({"applicantCharId": 5, "name": "Ann", "level": 3})", "[📩 Parti Başvurusu] Ann"},
+    };
+    for (const Case& c : cases) {
+        PartyFixture f;
+        for (int i = 0; i < 5000; ++i) f.feed(c.type, c.data);
+        EXPECT_EQ(f.invites.size() + f.applications.size(), 5000u) << c.type;
+        EXPECT_EQ(f.count_logs_starting(QString::fromUtf8(c.line_head)), 5) << c.type;
+        f.clock += 60.0;
+        f.feed(c.type, c.data);
+        EXPECT_EQ(f.count_logs_starting(QString::fromUtf8(c.line_head)), 6) << c.type;
+    }
+}
+
 TEST(DispatchParty, ApplicationWithAnUnreadableLevelIsSkipped) {
     PartyFixture f;
     f.feed("party.matchApplication", R"({"name": "X", "level": "high"})");

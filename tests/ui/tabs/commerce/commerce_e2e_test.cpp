@@ -198,7 +198,10 @@ TEST_F(CommerceFlows, AServerCountingPagesFromZeroIsFollowed) {
     QTest::mouseClick(tab->btn_mk_search, Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return tab->tbl_mk_browse->rowCount() == 20 && frames("market.list") == 2u; }, 5000));
     EXPECT_EQ(pages_asked(), (std::vector<qint64>{0, 1}));
-    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Page 2 / 5 (20 listings)"));
+    // The pager stands on the page asked for; the second page only filled
+    // the table.
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Page 1 / 5 (20 listings)"));
+    EXPECT_EQ(tab->market.step_page(QStringLiteral("cheap"), +1), 1);
 }
 
 TEST_F(CommerceFlows, ASaleIsTakenByTheBuyerAndItsGoldClaimedOnItsOwn) {

@@ -124,6 +124,99 @@ TEST_F(CommerceTabTest, EnteringThePageOpensTheMarketOnceInTenSeconds) {
     EXPECT_EQ(sent_types().size(), 4u);
 }
 
+// A market result refreshes the own listings and the box only after a
+// market request of ours (within 10 s) or when it names one of our
+// listings; a flood of results gives one refresh, a second after the last.
+TEST_F(CommerceTabTest, MarketResultsRefreshOnlyForOurRequestsAndOnce) {
+    const auto result = [this](const char* data) { tab->on_market_event(QStringLiteral("market.result"), js(data)); };
+    const auto refreshes = [this] {
+        int n = 0;
+        for (const QString& t : sent_types()) n += t == QLatin1String("market.mine") || t == QLatin1String("market.box");
+        return n;
+    };
+    // Unasked, naming nothing of ours: nothing at all.
+    for (int i = 0; i < 5000; ++i) result(R"({"ok":true,"op":"sold","id":99})");
+    h.clock += 2.0;
+    tab->market_refresh_tick();
+    EXPECT_FALSE(tab->market_refresh_pending());
+    EXPECT_EQ(refreshes(), 0);
+
+    // Our purchase: the results of the next seconds make one refresh, sent
+    // once a second has passed without another result.
+    ASSERT_TRUE(h.ws->market_buy(bj::value(5)));
+    h.sent();
+    for (int i = 0; i < 5000; ++i) result(R"({"ok":true,"op":"buy","id":5})");
+    h.clock += 0.6;
+    result(R"({"ok":true})");
+    tab->market_refresh_tick();
+    h.clock += 0.6;
+    tab->market_refresh_tick();
+    EXPECT_EQ(refreshes(), 0);  // 0.6 s after the last result
+    h.clock += 0.5;
+    tab->market_refresh_tick();
+    EXPECT_EQ(sent_types(), (std::vector<QString>{"market.mine", "market.box"}));
+    tab->market_refresh_tick();
+    EXPECT_TRUE(sent_types().empty());
+
+    // Ten seconds after the request its results no longer count ...
+    h.clock += 10.0;
+    result(R"({"ok":true,"op":"buy","id":5})");
+    EXPECT_FALSE(tab->market_refresh_pending());
+    // ... but a sale of one of our listings does, by the id's text.
+    tab->on_market_event(QStringLiteral("market.mine"), js(R"({"rows":[{"id":"41","itemId":"a","price":9}],"max":10})"));
+    h.sent();
+    result(R"({"ok":true,"op":"sold","id":41})");
+    EXPECT_TRUE(tab->market_refresh_pending());
+    h.clock += 1.0;
+    tab->market_refresh_tick();
+    EXPECT_EQ(refreshes(), 2);
+}
+
+// The pager: each press asks for the next or previous page of the one
+// shown, within 1..pages; the label follows the reply, and a reply for
+// another page than the one asked changes nothing but one line.
+TEST_F(CommerceTabTest, ThePagerMovesOnePagePerPress) {
+    const auto reply = [this](int page, int pages) {
+        bj::array rows;
+        for (int i = 0; i < 20; ++i) rows.push_back(bj::object{{"id", page * 100 + i}, {"itemId", "a"}, {"price", 5}});
+        tab->on_market_event(QStringLiteral("market.list"), bj::object{{"page", page}, {"pages", pages}, {"rows", rows}});
+    };
+    const auto asked_pages = [this] {
+        std::vector<std::int64_t> out;
+        for (const SentFrame& f : sent_of("market.list")) out.push_back(f.data.as_object().at("page").to_number<std::int64_t>());
+        return out;
+    };
+    tab->_search_market(1);
+    reply(1, 3);
+    EXPECT_EQ(asked_pages(), std::vector<std::int64_t>{1});
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Sayfa 1 / 3 (20 ilan)"));
+    struct Press {
+        QPushButton* button;
+        std::int64_t asks;
+        const char* label;
+    };
+    const Press presses[] = {
+        {tab->btn_mk_next, 2, "Sayfa 2 / 3 (20 ilan)"}, {tab->btn_mk_next, 3, "Sayfa 3 / 3 (20 ilan)"},
+        {tab->btn_mk_next, 3, "Sayfa 3 / 3 (20 ilan)"}, {tab->btn_mk_prev, 2, "Sayfa 2 / 3 (20 ilan)"},
+        {tab->btn_mk_prev, 1, "Sayfa 1 / 3 (20 ilan)"}, {tab->btn_mk_prev, 1, "Sayfa 1 / 3 (20 ilan)"},
+    };
+    for (const Press& p : presses) {
+        p.button->click();
+        EXPECT_EQ(asked_pages(), std::vector<std::int64_t>{p.asks});
+        reply(int(p.asks), 3);
+        EXPECT_EQ(tab->lbl_mk_page->text(), QString::fromUtf8(p.label));
+        EXPECT_EQ(tab->tbl_mk_browse->rowCount(), 20);
+    }
+    tab->btn_mk_next->click();
+    EXPECT_EQ(asked_pages(), std::vector<std::int64_t>{2});
+    h.logs.clear();
+    reply(3, 3);  // not the page asked
+    EXPECT_EQ(h.logs.size(), 1u);
+    EXPECT_TRUE(has_line(QStringLiteral("Sayfa 3 yanıtı istenen sayfa (2) değil; yok sayıldı.")));
+    reply(2, 3);
+    EXPECT_EQ(tab->lbl_mk_page->text(), QStringLiteral("Sayfa 2 / 3 (20 ilan)"));
+}
+
 TEST_F(CommerceTabTest, TheBrowseTableShowsItsColumnsAndColours) {
     tab->cmb_mk_currency->blockSignals(true);
     tab->cmb_mk_currency->setCurrentIndex(1);  // silk
@@ -499,6 +592,7 @@ TEST_F(CommerceTabTest, EveryTextIsTranslated) {
 // live figures (a switch never writes their first text back), the cells
 // their words, names as they came.
 TEST_F(CommerceTabTest, ItsLiveTextsFollowEachLanguage) {
+    tab->_search_market(3, true);  // the reply below answers it
     tab->on_market_event(QStringLiteral("market.list"),
                          js(R"({"page":3,"pages":5,"rows":[{"id":1,"itemId":"a","price":5,"seller":"Aktif"},
                              {"id":2,"itemId":"b","price":7,"currency":"silk","left":"2h"}]})"));

@@ -106,10 +106,75 @@ TEST(MarketState, ListingsAreHeldOncePerIdAndPagesFromZeroAreCounted) {
     EXPECT_EQ(s.position_label(3, ctl.order).turkish(), QStringLiteral("Sayfa 1 / 5 (3 ilan)"));
     EXPECT_EQ(s.step_page(ctl.order, -1), 0);
     EXPECT_EQ(s.step_page(QStringLiteral("expensive"), -1), 1);
-    // A page outside the valid pages is clamped; missing pages count as 1.
-    s.take_list(obj(R"({"page":9,"pages":-2})"), ctl.order, {});
+    // Fewer pages than the one asked: the page is clamped; missing or
+    // absurd page counts stay in range.
+    s.begin_search(ctl, 3, true, false, 0.0);
+    s.take_list(obj(R"({"page":3,"pages":-2})"), ctl.order, {});
     EXPECT_EQ(s.pages, 1);
     EXPECT_EQ(s.page, 0);
+    EXPECT_EQ(s.view_page, 0);
+    s.begin_search(ctl, 0, true, false, 0.0);
+    s.take_list(obj(R"({"page":0,"pages":1e300})"), ctl.order, {});
+    EXPECT_GE(s.pages, 1);
+    EXPECT_LE(s.pages, 1'000'000);
+}
+
+// The pager moves one page per press from the page it shows, within
+// 1..pages, whatever auto-fill fetched after it; label and request agree.
+TEST(MarketState, ThePagerMovesOnePagePerPress) {
+    struct Case {
+        const char* order;
+        int delta;
+        int want_request;  // the page the press asks for
+        const char* label;  // the label once its reply is in
+    };
+    const Case presses[] = {
+        {"cheap", +1, 2, "Sayfa 2 / 5 (5 ilan)"},  {"cheap", +1, 3, "Sayfa 3 / 5 (5 ilan)"},
+        {"cheap", -1, 2, "Sayfa 2 / 5 (5 ilan)"},  {"cheap", -1, 1, "Sayfa 1 / 5 (5 ilan)"},
+        {"cheap", -1, 1, "Sayfa 1 / 5 (5 ilan)"},  {"cheap", +1, 2, "Sayfa 2 / 5 (5 ilan)"},
+        {"cheap", +1, 3, "Sayfa 3 / 5 (5 ilan)"},  {"cheap", +1, 4, "Sayfa 4 / 5 (5 ilan)"},
+        {"cheap", +1, 5, "Sayfa 5 / 5 (5 ilan)"},  {"cheap", +1, 5, "Sayfa 5 / 5 (5 ilan)"},
+    };
+    MarketState s;
+    SearchControls ctl;
+    s.begin_search(ctl, 1, false, false, 0.0);
+    s.take_list(page_of(1, 5, 100, 5), ctl.order, {});
+    int i = 0;
+    for (const Case& c : presses) {
+        SCOPED_TRACE(i++);
+        // Auto-fill has fetched the next page after the shown one.
+        if (const MarketState::Next n = s.after_render(5, ctl.order); n.kind == MarketState::Next::Autofill) {
+            s.begin_search(ctl, n.page, true, true, 0.0);
+            s.take_list(page_of(int(n.page), 5, int(n.page) * 100, 5), ctl.order, {});
+        }
+        const std::int64_t want = s.step_page(QString::fromLatin1(c.order), c.delta);
+        EXPECT_EQ(want, c.want_request);
+        s.clear_result();
+        EXPECT_EQ(s.begin_search(ctl, want, true, false, 0.0)["page"], c.want_request);
+        s.take_list(page_of(int(want), 5, int(want) * 100, 5), ctl.order, {});
+        EXPECT_EQ(s.position_label(5, ctl.order).turkish(), QString::fromUtf8(c.label));
+        ASSERT_FALSE(s.rows.empty());
+        EXPECT_EQ(s.rows.front().row.at("id"), want * 100) << "the rows are the page's";
+    }
+}
+
+// A reply for another page than the one asked changes nothing; the first
+// one of a request is said.
+TEST(MarketState, AReplyForAnotherPageIsIgnored) {
+    MarketState s;
+    SearchControls ctl;
+    s.begin_search(ctl, 1, false, false, 0.0);
+    s.take_list(page_of(1, 9, 100, 5), ctl.order, {});
+    s.begin_search(ctl, 4, true, false, 0.0);
+    const MarketState::Next stale = s.take_list(page_of(3, 9, 300, 5), ctl.order, {});
+    EXPECT_EQ(stale.kind, MarketState::Next::OtherPage);
+    EXPECT_EQ(stale.label.turkish(), QStringLiteral("[🏪 Market] Sayfa 3 yanıtı istenen sayfa (4) değil; yok sayıldı."));
+    EXPECT_TRUE(s.in_flight_since.has_value()) << "the request still waits for its reply";
+    EXPECT_EQ(s.take_list(page_of(7, 9, 700, 5), ctl.order, {}).label.turkish(), QString()) << "said once";
+    EXPECT_EQ(s.view_page, 4);
+    EXPECT_EQ(s.rows.front().row.at("id"), 100);
+    EXPECT_EQ(s.take_list(page_of(4, 9, 400, 5), ctl.order, {}).kind, MarketState::Next::Settled);
+    EXPECT_EQ(s.rows.front().row.at("id"), 400);
 }
 
 TEST(MarketState, ASearchWithoutReplyEndsAfterTenSeconds) {

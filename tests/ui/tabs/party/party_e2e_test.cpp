@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -263,6 +265,7 @@ TEST_F(PartyPageFlows, TheOwnAdvertIsPublishedAndApplicationsAreAnsweredByRuleAn
     sim_->other_leaves_party(QStringLiteral("Boran"));
     ASSERT_TRUE(settle([&] { return member_row("Boran") < 0; }));
     const std::size_t answered = sent("party.match", "applyRespond").size();
+    run_for(31.0);  // an applicant is answered automatically once in 30 s
     sim_->apply_to_party(QStringLiteral("Boran"));
     ASSERT_TRUE(settle([&] { return sent("party.match", "applyRespond").size() == answered + 1; }));
     EXPECT_TRUE(json::truthy(json::get(sent("party.match", "applyRespond").back(), "accept")));
@@ -272,17 +275,18 @@ TEST_F(PartyPageFlows, TheOwnAdvertIsPublishedAndApplicationsAreAnsweredByRuleAn
 
 TEST_F(PartyPageFlows, InvitationsAreAskedOneAtATimeOrAnsweredByRule) {
     enter_ayla();
-    // Asked (automatic answers off); a second invitation while the question
-    // is open is declined; Yes joins the first.
-    on_ask = [this](const QString&, const QString&) {
-        sim_->invite_to_party(QStringLiteral("Akbora"));
-        settle([&] { return sent("party.respond").size() == 1; }, 5000);
-        return true;
-    };
+    // Asked (automatic answers off) in a box that leaves the window free; a
+    // second invitation while it is open is declined; Yes joins the first.
     sim_->invite_to_party(QStringLiteral("Bora"));
+    ASSERT_TRUE(settle([&] { return tab->invite_question() != nullptr; }));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(tab->invite_question()->lbl_question->text().startsWith("Bora ")) << tab->invite_question()->lbl_question->text().toStdString();
+    sim_->invite_to_party(QStringLiteral("Akbora"));
+    ASSERT_TRUE(settle([&] { return sent("party.respond").size() == 1; }));
+    QTest::mouseClick(tab->invite_question()->btn_yes, Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return sent("party.respond").size() == 2; }));
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith("<b>Bora</b>")) << asked[0].toStdString();
+    EXPECT_EQ(tab->invite_question(), nullptr);
+    EXPECT_TRUE(asked.isEmpty());
     const auto answers_sent = sent("party.respond");
     EXPECT_FALSE(json::truthy(json::get(answers_sent[0], "accept")));
     EXPECT_TRUE(json::truthy(json::get(answers_sent[1], "accept")));
@@ -309,7 +313,21 @@ TEST_F(PartyPageFlows, InvitationsAreAskedOneAtATimeOrAnsweredByRule) {
     ASSERT_TRUE(settle([&] { return sent("party.respond").size() == 4; }));
     EXPECT_FALSE(json::truthy(json::get(sent("party.respond")[3], "accept")));
     EXPECT_EQ(log_count("[👥 Parti] 'Bora' (Lv.40) daveti seviye aralığı (45-80) dışında olduğu için reddedildi."), 1);
-    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+// An invitation left unanswered is declined after 20 s on the automation
+// clock, with one line.
+TEST_F(PartyPageFlows, AnUnansweredInvitationIsDeclinedAfterTwentySeconds) {
+    enter_ayla();
+    sim_->invite_to_party(QStringLiteral("Bora"));
+    ASSERT_TRUE(settle([&] { return tab->invite_question() != nullptr; }));
+    const double opened = w->ws->now();
+    ASSERT_TRUE(settle([&] { return sent("party.respond").size() == 1; }, int(40000 / K) + 5000));
+    EXPECT_GE(w->ws->now() - opened, 20.0);
+    EXPECT_FALSE(json::truthy(json::get(sent("party.respond")[0], "accept")));
+    EXPECT_EQ(tab->invite_question(), nullptr);
+    EXPECT_EQ(log_count("[👥 Parti] 'Bora' daveti 20 saniye içinde yanıtlanmadığı için reddedildi."), 1);
 }
 
 TEST_F(PartyPageFlows, AutomaticInvitationsMakeThePartyInviteTheNearAndRestTheSilent) {
@@ -413,6 +431,8 @@ TEST_F(PartyPageFlows, TheLiveViewInvitesALeaverAgainAndLeavesAPartyWithoutTheMa
     tab->txt_required_master->setText(QStringLiteral("Cem"));
     const std::size_t leaves = sent("party.leave").size();
     sim_->invite_to_party(QStringLiteral("Bora"));  // asked: Yes
+    ASSERT_TRUE(settle([&] { return tab->invite_question() != nullptr; }));
+    tab->invite_question()->btn_yes->click();
     ASSERT_TRUE(settle([&] { return sent("party.leave").size() == leaves + 1; }));
     EXPECT_EQ(log_count(PartyTab::leave_line(QStringLiteral("Cem"), QStringLiteral("Bora"))), 1);
     ASSERT_TRUE(settle([&] { return tab->table_members->rowCount() == 0; }));

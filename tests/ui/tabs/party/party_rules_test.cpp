@@ -144,13 +144,10 @@ TEST(PartyAnswers, ApplicationRules) {
               "[👥 Parti Başvurusu] 'Kaan' izin verilenler listesinde olmadığı için başvuru otomatik reddedildi.");
 }
 
-TEST(PartyAnswers, RaceCellsAndTheQuestionText) {
+TEST(PartyAnswers, RaceCells) {
     const std::pair<const char*, const char*> races[] = {
         {"", "-"}, {"CHINESE", "Çin"}, {"European", "Avrupa"}, {"euch", "Çin"}, {"Elf", "Elf"}};
     for (const auto& [race, cell] : races) EXPECT_EQ(race_cell(QString::fromUtf8(race)), QString::fromUtf8(cell));
-    // Another player's name never becomes markup; the bold stays.
-    EXPECT_EQ(invite_question(QStringLiteral("<img src=x>")),
-              "<b>&lt;img src=x&gt;</b> sizi partiye davet etti.\nKatılmak istiyor musunuz?");
 }
 
 TEST(AutoInvite, ShareFlags) {

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QDialogButtonBox>
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <boost/json.hpp>
@@ -33,6 +35,7 @@
 #include "ui/tabs/party/allowed_players.h"
 #include "ui/tabs/party/party_answers.h"
 #include "ui/tabs/party/party_register_dialog.h"
+#include "ui/row_cap.h"
 #include "ui/unavailable_page.h"
 #include "ui/window_translator.h"
 
@@ -178,27 +181,153 @@ TEST_F(PartyTabTest, TheAllowedListIsFilledByNameNearbyAndWholeLists) {
     EXPECT_TRUE(tab->_is_player_allowed(QStringLiteral("mert")));
 }
 
-TEST_F(PartyTabTest, AnInvitationIsAskedOnceAtATimeWithItsNameEscaped) {
-    during_question = [this] {
-        during_question = nullptr;
-        tab->on_party_invite_received(js(R"({"inviter":"Kaan","partyId":8})").as_object());
-    };
-    answer = true;
+// The invitation the rules leave to the user asks without blocking the
+// window: the page goes on handling what comes, one question at a time,
+// and unanswered it says No after 20 s on the automation clock.
+TEST_F(PartyTabTest, AnInvitationAsksWithoutBlockingAndDeclinesAfterTwentySeconds) {
     tab->on_party_invite_received(js(R"({"inviter":"<a href=x>Bora</a>","partyId":9})").as_object());
-    ASSERT_EQ(asked.size(), 1);  // the second one asked nothing
-    EXPECT_EQ(asked[0], "Parti Daveti|<b>&lt;a href=x&gt;Bora&lt;/a&gt;</b> sizi partiye davet etti.\n"
-                        "Katılmak istiyor musunuz?");
-    EXPECT_EQ(lines_with(QStringLiteral("'Kaan' daveti, açık bir davet sorusu varken geldiği için reddedildi.")), 1);
-    const std::vector<SentFrame> answers = sent_of("party.respond");
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[0].data, js(R"({"partyId":8,"accept":false})"));
-    EXPECT_EQ(answers[1].data, js(R"({"partyId":9,"accept":true})"));
+    InviteQuestion* q = tab->invite_question();
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(q->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(asked.isEmpty()) << "no blocking question";
+    EXPECT_EQ(q->windowTitle(), "Parti Daveti");
+    EXPECT_EQ(q->lbl_question->textFormat(), Qt::PlainText);  // a name is never markup
+    EXPECT_EQ(q->lbl_question->text(), "<a href=x>Bora</a> sizi partiye davet etti. Katılmak istiyor musunuz?");
+    EXPECT_EQ(q->lbl_left->text(), "20 sn içinde yanıtlanmazsa reddedilecek.");
 
-    // Once closed, the next one is asked again.
-    answer = false;
-    tab->on_party_invite_received(js(R"({"inviter":"Kaan"})").as_object());
-    EXPECT_EQ(asked.size(), 2);
-    ASSERT_EQ(sent_of("party.respond").size(), 1u);
+    // While it is open: another invitation is declined, an application is
+    // listed.
+    tab->on_party_invite_received(js(R"({"inviter":"Kaan","partyId":8})").as_object());
+    EXPECT_EQ(lines_with(QStringLiteral("'Kaan' daveti, açık bir davet sorusu varken geldiği için reddedildi.")), 1);
+    tab->cmb_accept_who->setCurrentIndex(0);
+    tab->on_party_application_received(js(R"({"applicantCharId":"c1","name":"Mert","level":5})").as_object());
+    EXPECT_EQ(tab->table_applications->rowCount(), 1);
+    EXPECT_EQ(tab->invite_question(), q);
+
+    h.clock += 12.3;
+    tab->tick_invite_question();
+    EXPECT_EQ(q->lbl_left->text(), "8 sn içinde yanıtlanmazsa reddedilecek.");
+    std::vector<SentFrame> answers = sent_of("party.respond");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].data, js(R"({"partyId":8,"accept":false})"));
+
+    h.clock += 7.7;
+    tab->tick_invite_question();
+    EXPECT_EQ(tab->invite_question(), nullptr);
+    answers = sent_of("party.respond");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].data, js(R"({"partyId":9,"accept":false})"));
+    EXPECT_EQ(lines_with(QStringLiteral("'<a href=x>Bora</a>' daveti 20 saniye içinde yanıtlanmadığı için reddedildi.")), 1);
+    tab->tick_invite_question();
+    EXPECT_TRUE(sent_of("party.respond").empty()) << "answered once";
+}
+
+// The user's answer goes out once (the answer bound is for automatic
+// answers only); closing the box is No; an invitation without an id is
+// answered with a null id.
+TEST_F(PartyTabTest, TheInvitationQuestionTakesTheUsersAnswer) {
+    struct Case {
+        const char* data;
+        std::function<void(InviteQuestion*)> act;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {R"({"inviter":"Bora","partyId":9})", [](InviteQuestion* q) { QTest::mouseClick(q->btn_yes, Qt::LeftButton); },
+         R"({"partyId":9,"accept":true})"},
+        {R"({"inviter":"Bora","partyId":"p-3"})", [](InviteQuestion* q) { QTest::mouseClick(q->btn_no, Qt::LeftButton); },
+         R"({"partyId":"p-3","accept":false})"},
+        {R"({"inviter":"Bora","partyId":4})", [](InviteQuestion* q) { q->close(); }, R"({"partyId":4,"accept":false})"},
+        {R"({"inviter":"Bora"})", [](InviteQuestion* q) { QTest::mouseClick(q->btn_yes, Qt::LeftButton); },
+         R"({"partyId":null,"accept":true})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        tab->on_party_invite_received(js(c.data).as_object());
+        ASSERT_NE(tab->invite_question(), nullptr);
+        c.act(tab->invite_question());
+        EXPECT_EQ(tab->invite_question(), nullptr);
+        const std::vector<SentFrame> answers = sent_of("party.respond");
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].data, js(c.sent));
+    }
+}
+
+// The party id belongs to its connection: once that ends the question
+// closes unanswered, and nothing is sent on the next connection.
+TEST_F(PartyTabTest, TheInvitationQuestionClosesWithItsConnection) {
+    tab->on_party_invite_received(js(R"({"inviter":"Bora","partyId":9})").as_object());
+    QPointer<InviteQuestion> q = tab->invite_question();
+    ASSERT_TRUE(q);
+    h.ws->stop(1.0);
+    tab->tick_invite_question();
+    EXPECT_EQ(tab->invite_question(), nullptr);
+    ASSERT_TRUE(h.connect());
+    h.clock += 30.0;
+    tab->tick_invite_question();
+    EXPECT_TRUE(sent_of("party.respond").empty());
+    EXPECT_EQ(lines_with(QStringLiteral("yanıtlanmadığı için reddedildi")), 0);
+    // A new invitation asks again.
+    tab->on_party_invite_received(js(R"({"inviter":"Kaan","partyId":10})").as_object());
+    EXPECT_NE(tab->invite_question(), nullptr);
+}
+
+// Pending applications stop at the row cap; the rest is counted under
+// the table, and answering one frees its row alone.
+TEST_F(PartyTabTest, PendingApplicationsStopAtTheRowCap) {
+    tab->cmb_accept_who->setCurrentIndex(0);
+    ASSERT_FALSE(tab->lbl_apps_cut->isVisibleTo(tab.get()));
+    for (int i = 0; i < ROW_CAP + 120; ++i)
+        tab->on_party_application_received(
+            js(("{\"applicantCharId\":\"a" + std::to_string(i) + "\",\"name\":\"P" + std::to_string(i) + "\",\"level\":0}").c_str())
+                .as_object());
+    EXPECT_EQ(tab->table_applications->rowCount(), ROW_CAP);
+    EXPECT_EQ(tab->_pending_applications().size(), std::size_t(ROW_CAP));
+    EXPECT_TRUE(tab->lbl_apps_cut->isVisibleTo(tab.get()));
+    EXPECT_EQ(tab->lbl_apps_cut->text(), "… 120 tane daha gösterilmiyor");
+    EXPECT_EQ(tab->table_applications->item(ROW_CAP - 1, 0)->text(), QStringLiteral("P%1").arg(ROW_CAP - 1));
+    // One of those held applies again: it moves to the end, nothing is cut.
+    tab->on_party_application_received(js(R"({"applicantCharId":"a3","name":"P3","level":7})").as_object());
+    EXPECT_EQ(tab->table_applications->item(ROW_CAP - 1, 1)->text(), "Lv. 7");
+    EXPECT_EQ(tab->table_applications->item(3, 0)->text(), "P4");
+    EXPECT_EQ(tab->lbl_apps_cut->text(), "… 120 tane daha gösterilmiyor");
+    tab->_on_respond_application(QStringLiteral("a0"), true);
+    EXPECT_EQ(tab->table_applications->rowCount(), ROW_CAP - 1);
+    EXPECT_EQ(tab->table_applications->item(0, 0)->text(), "P1");
+    EXPECT_EQ(tab->gb_party_apps->title(), QStringLiteral("📩 Gelen Parti Başvuruları (%1)").arg(ROW_CAP - 1));
+    tab->_clear_party_applications();
+    EXPECT_FALSE(tab->lbl_apps_cut->isVisibleTo(tab.get()));
+    EXPECT_EQ(tab->table_applications->rowCount(), 0);
+}
+
+// Floods of invitations and applications get answers within the book's
+// bounds: five a second per kind, once per id in 30 s; the rest is left.
+TEST_F(PartyTabTest, FloodsOfInvitationsAndApplicationsAreAnsweredWithinBounds) {
+    tab->chk_auto_accept_apps->setChecked(true);
+    tab->cmb_accept_who->setCurrentIndex(0);
+    tab->on_party_invite_received(js(R"({"inviter":"Ask","partyId":0})").as_object());  // the open question
+    ASSERT_NE(tab->invite_question(), nullptr);
+    for (int i = 0; i < 5000; ++i) {
+        tab->on_party_invite_received(js(("{\"inviter\":\"K\",\"partyId\":" + std::to_string(1 + i % 100) + "}").c_str()).as_object());
+        tab->on_party_application_received(
+            js(("{\"applicantCharId\":\"a" + std::to_string(i) + "\",\"name\":\"A\",\"level\":5}").c_str()).as_object());
+    }
+    const std::vector<SentFrame> frames = [this] {
+        h.tasks_done();
+        return h.sent();
+    }();
+    int invites = 0;
+    int applications = 0;
+    for (const SentFrame& f : frames) {
+        invites += f.type == QLatin1String("party.respond");
+        const bj::object* d = f.data.if_object();
+        applications += f.type == QLatin1String("party.match") && d && d->contains("op") && d->at("op") == "applyRespond";
+    }
+    EXPECT_EQ(invites, 5);
+    EXPECT_EQ(applications, 5);
+    // The console: the book's line for each kind, and the five answers'.
+    EXPECT_EQ(lines_with(QStringLiteral("otomatik yanıtlanmadı")), 2);
+    EXPECT_LE(h.logs.size(), 20u);
 }
 
 TEST_F(PartyTabTest, InvitationsAreAnsweredByTheRules) {
@@ -418,13 +547,22 @@ TEST_F(PartyTabTest, TheBoardSummaryAndTheInvitationQuestionAreTranslated) {
                 EXPECT_FALSE(t.contains(QString::fromUtf8(word))) << lang << ": " << t.toStdString();
         }
     EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("🚕 Taxi")}), QStringList());
-    const QString q = party::invite_question(QStringLiteral("Bora"));
+    tab->on_party_invite_received(js(R"({"inviter":"Bora","partyId":9})").as_object());
+    InviteQuestion* q = tab->invite_question();
+    ASSERT_NE(q, nullptr);
     for (const char* lang : {"en", "ar", "vi", "es"}) {
-        const QString t = tr(q, QLatin1String(lang));
-        EXPECT_TRUE(t.contains(QStringLiteral("<b>Bora</b>"))) << lang;
-        for (const char* word : {"davet", "Katılmak", "istiyor"})
-            EXPECT_FALSE(t.contains(QString::fromUtf8(word))) << lang << ": " << t.toStdString();
+        apply_language(q, QLatin1String(lang));
+        for (QWidget* w : std::initializer_list<QWidget*>{q->lbl_question, q->lbl_left, q->btn_yes, q->btn_no}) {
+            const QString t = w == q->lbl_question || w == q->lbl_left ? qobject_cast<QLabel*>(w)->text()
+                                                                       : qobject_cast<QPushButton*>(w)->text();
+            for (const char* word : {"davet", "Katılmak", "istiyor", "yanıtlanmazsa", "reddedilecek", "Evet", "Hayır"})
+                EXPECT_FALSE(t.contains(QString::fromUtf8(word))) << lang << ": " << t.toStdString();
+        }
+        EXPECT_TRUE(q->lbl_question->text().contains(QStringLiteral("Bora"))) << lang;
+        EXPECT_NE(q->windowTitle(), QStringLiteral("Parti Daveti")) << lang;
     }
+    EXPECT_EQ(untracked_texts(q), QStringList());
+    apply_language(q, QStringLiteral("tr"));
 }
 
 // Twelve adverts: ids 1..12, levels by band, every third one full.

@@ -155,11 +155,42 @@ TEST(MonsterCatalogIngest, AddsNamedMonstersOnceUnderTheirCodeOrName) {
     put(5, mob("Big Boss", "", "unique", "", QString()));  // an empty code: the name
     put(6, mob("Tiger Girl", "", "mob"));                   // same key again
     put(7, mob("Wolf", "", "Monster"));                     // types compared exactly
-    EXPECT_TRUE(ingest_live_entities(cat, t));
+    int held = 0;
+    EXPECT_TRUE(ingest_live_entities(cat, t, held));
+    EXPECT_EQ(held, 2);
     std::vector<std::string> got;
     for (const auto& [k, e] : cat) got.push_back(k.toStdString() + "=" + e.name.toStdString() + "/" + std::to_string(e.level));
     EXPECT_EQ(got, (std::vector<std::string>{"mob_tiger_20=Tiger/20", "tiger girl=Tiger Girl/0", "big boss=Big Boss/0"}));
-    EXPECT_FALSE(ingest_live_entities(cat, t));  // nothing new
+    EXPECT_FALSE(ingest_live_entities(cat, t, held));  // nothing new
+}
+
+// Live names stop at the cap, beyond the model map's entries; the call
+// that fills the last place says so, later ones add nothing.
+TEST(MonsterCatalogIngest, LiveEntriesStopAtTheCap) {
+    MonsterCatalog cat;
+    cat.insert_or_assign(QStringLiteral("mob_tiger_20"), MonsterEntry{QStringLiteral("mob_tiger_20"), QStringLiteral("Tiger"), 20});
+    const auto wave = [](int from, int n) {
+        EntityTable t;
+        for (int i = 0; i < n; ++i) {
+            Entity e = mob(QStringLiteral("M%1").arg(from + i).toUtf8().constData(), "", "monster");
+            e.entity_id = from + i + 1;
+            t.insert_or_assign(std::move(e));
+        }
+        return t;
+    };
+    int held = 0;
+    const LiveIngest first = ingest_live_entities(cat, wave(0, MAX_LIVE_MONSTERS - 10), held);
+    EXPECT_TRUE(first.added);
+    EXPECT_FALSE(first.cap_reached);
+    const LiveIngest filled = ingest_live_entities(cat, wave(MAX_LIVE_MONSTERS - 10, 500), held);
+    EXPECT_TRUE(filled.added);
+    EXPECT_TRUE(filled.cap_reached);
+    EXPECT_EQ(held, MAX_LIVE_MONSTERS);
+    EXPECT_EQ(cat.size(), std::size_t(MAX_LIVE_MONSTERS) + 1);
+    const LiveIngest after = ingest_live_entities(cat, wave(100000, 500), held);
+    EXPECT_FALSE(after.added);
+    EXPECT_FALSE(after.cap_reached);
+    EXPECT_EQ(cat.size(), std::size_t(MAX_LIVE_MONSTERS) + 1);
 }
 
 TEST(MonsterRanking, KeysAndRefusalsByListsTypesAndMode) {

@@ -161,6 +161,7 @@ TEST_F(TaxiFlows, TooLittleGoldIsCancelledOnceAndATradeWithTheCharactersOwnItemI
     for (std::size_t i = 0; i < players[0].bag.size() && slot < 0; ++i)
         if (players[0].bag[i].is_object()) slot = qint64(i);
     ASSERT_GE(slot, 0);
+    run_for(31.0);  // a partner's request is accepted once in 30 s
     sim_->clear_records();
     trade_offer(bora, 2'500'000, slot);
     ASSERT_TRUE(settle([&] { return log_with("takasında kendi tarafınızda eşya/altın var") == 1; }));

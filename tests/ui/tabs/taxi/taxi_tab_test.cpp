@@ -170,6 +170,7 @@ TEST_F(TaxiTabTest, TradesTheTaxiRefuses) {
     EXPECT_EQ(sent_of("trade.cancel").size(), 1u);
     EXPECT_EQ(log_with("yetersiz Gold koydu (900,000 < Min 1,000,000)"), 1);
 
+    h.clock += 31;  // a partner's request is accepted once in 30 s
     trade("trade.incoming", R"({"name":"Kaan"})");
     const char* mixed = R"({"other":{"gold":5000000,"approved":true},"self":{"items":[{"slot":2}],"gold":0}})";
     trade("trade.update", mixed);
@@ -185,6 +186,35 @@ TEST_F(TaxiTabTest, TradesTheTaxiRefuses) {
     tab->_toggle_taxi();
     trade("trade.incoming", R"({"name":"Kaan"})");
     EXPECT_TRUE(h.sent().empty());
+}
+
+// A flood of trade requests is accepted within the answer bounds: once
+// per partner in 30 s, five a second in all; the rest is left unanswered
+// with one line in the console.
+TEST_F(TaxiTabTest, AFloodOfTradeRequestsIsAcceptedWithinBounds) {
+    tab->_toggle_taxi();
+    h.sent();
+    h.logs.clear();
+    for (int i = 0; i < 5000; ++i) {
+        const std::string rec = R"({"name":"P)" + std::to_string(i % 2500) + R"("})";
+        trade("trade.incoming", rec.c_str());
+    }
+    EXPECT_EQ(sent_of("trade.respond").size(), 5u);
+    EXPECT_EQ(log_with("takas isteği gönderdi"), 5);
+    // 500 more, one each 0.01 s: five more in the next second at most.
+    for (int i = 0; i < 500; ++i) {
+        h.clock += 0.01;
+        trade("trade.incoming", (R"({"name":"Q)" + std::to_string(i) + R"("})").c_str());
+    }
+    const std::size_t later = sent_of("trade.respond").size();
+    EXPECT_GE(later, 5u);
+    EXPECT_LE(later, 30u);
+    int book_lines = 0;
+    for (const QString& l : h.logs) book_lines += l.contains(QStringLiteral("takas isteği")) && l.startsWith("[!]") ? 1 : 0;
+    EXPECT_EQ(book_lines, 1) << QStringList(h.logs.begin(), h.logs.end()).join('\n').toStdString();
+    // The same partner a second time within 30 s: left.
+    trade("trade.incoming", R"({"name":"Q499"})");
+    EXPECT_TRUE(sent_of("trade.respond").empty());
 }
 
 TEST_F(TaxiTabTest, TheEndOfTimeKicksOnceAndTheButtonsNeedASelection) {
