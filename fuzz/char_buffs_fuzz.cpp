@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double now = 1.7e9;
         boost::json::array stored = store_buff_list(*list, PlayerIds{true, 500011, "11"}, now, now - 1.0,
                                                     [&n](const QString& g) { n += std::size_t(g.size()); });
-        for (const BuffRow& r : buff_rows(stored, now, nullptr, ref)) n += std::size_t(r.name.size() + r.remaining.size());
+        for (const BuffRow& r : buff_rows(stored, now, nullptr, ref)) n += std::size_t(r.name.size() + render(r.remaining).size());
     }
     keep = n;
     return 0;

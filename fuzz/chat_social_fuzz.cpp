@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     echoes.remember(c.bucket, sender, text, 1.0);
     n += echoes.absorb(c.bucket, sender, text, 2.0) ? 1 : 0;
     if (const auto w = chat::whisper_command(text.trimmed())) n += std::size_t(w->target.size() + w->text.size());
-    n += std::size_t(chat::countdown_text(int(size)).size());
+    n += std::size_t(render(chat::countdown_text(int(size))).size());
 
     if (const std::optional<bj::value> v = json::try_parse(bytes)) {
         const bj::array* list = v->if_array();

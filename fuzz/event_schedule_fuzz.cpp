@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& id : s.event_order()) {
         const EventEntry* e = s.event(id);
         if (!e) continue;
-        n += event_countdown_text(e->nextAt, e->state, now).size();
+        n += render(event_countdown_text(e->nextAt, e->state, now)).size();
         n += std::string_view(state_look(e->state).label).size();
         n += wire_id(id).size() + size_t(auto_box_for(id)) + size_t(is_registrable_state(e->state));
         for (int i = 0; i < 4; ++i)
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const QString& id : s.unique_order())
         if (const UniqueEntry* u = s.unique(id))
-            for (double t : {now - 1e9, now, now + 3600.0, now + 1e12}) n += unique_look(*u, t).countdown.size();
+            for (double t : {now - 1e9, now, now + 3600.0, now + 1e12}) n += render(unique_look(*u, t).countdown).size();
     keep = n;
     return 0;
 }

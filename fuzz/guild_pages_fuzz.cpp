@@ -29,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (const bj::array* apps = json::as_array(json::get(*o, "applications"))) {
-        n += std::size_t(incoming_apps_tab_title(apps->size()).size() + incoming_apps_status(apps->size()).size());
+        n += std::size_t(render(incoming_apps_tab_title(apps->size())).size() + render(incoming_apps_status(apps->size())).size());
         for (const bj::value& a : *apps) {
             const bj::object* app = a.if_object();
             if (!app) continue;
             const IncomingApplicationRow r = incoming_application_row(*app);
-            n += std::size_t(r.name.size() + r.level.size() + r.origin.size() + r.message.size());
+            n += std::size_t(render(r.name).size() + r.level.size() + r.origin.size() + render(r.message).size());
             n += incoming_application_target(*app) ? 1 : 0;
         }
     }
@@ -44,19 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bj::array& entries = listed ? *listed : none;
     const GuildLogPageInfo info = guild_log_page_info(*o, entries.size());
     const int pages = guild_log_page_count(info.total, std::max(20, int(std::min<std::size_t>(entries.size(), 1000))));
-    n += std::size_t(guild_log_page_label(info.page, pages, info.total).size());
+    n += std::size_t(render(guild_log_page_label(info.page, pages, info.total)).size());
     for (const bj::value& e : entries) {
         const GuildLogRow r = guild_log_row(e);
-        n += std::size_t(r.time.size() + r.actor.size() + r.action.size() + r.details.size());
+        n += std::size_t(r.time.size() + render(r.actor).size() + render(r.action).size() + r.details.size());
     }
 
     const bj::array& ranked = guild_ranking_entries(*o);
-    n += std::size_t(guild_ranking_status(*o, ranked.size()).size());
+    n += std::size_t(render(guild_ranking_status(*o, ranked.size())).size());
     const QString query = qtext_of(json::get(*o, "query")).trimmed().toLower();
     const QString own = qtext_of(json::get(*o, "own")).trimmed().toLower();
     for (const QString& q : {QString(), query})
         for (const GuildRankingRow& r : guild_ranking_rows(ranked, q, own))
-            n += std::size_t(r.place.size() + r.name.size() + r.level_members.size() + r.points.size()) + (r.own ? 1 : 0);
+            n += std::size_t(r.place.size() + r.name.size() + render(r.level_members).size() + r.points.size()) + (r.own ? 1 : 0);
     keep = n;
     return 0;
 }

@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cache.store(key, *o);
     for (const KeyTexts& k : KEY_TEXTS) {
         const QString shown = QString::fromLatin1(k.key);
-        n += std::size_t(self_rank_text(*o, shown).size());
+        n += std::size_t(render(self_rank_text(*o, shown)).size());
         const bj::array* rows = payload_rows(*o);
-        n += std::size_t(updated_text(*o, rows ? qsizetype(rows->size()) : 0).size());
+        n += std::size_t(render(updated_text(*o, rows ? qsizetype(rows->size()) : 0)).size());
         if (!rows) continue;
         int idx = 0;
         for (const bj::value& r : *rows) {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bj::object* row = r.if_object();
             if (!row) continue;
             n += std::size_t(display_name(*row).size() + rank_text(row_rank(*row, pos)).size() +
-                             detail_text(*row, shown).size() + extract_value(*row, shown).size());
+                             render(detail_text(*row, shown)).size() + render(extract_value(*row, shown)).size());
         }
     }
     for (const auto& kv : *o) n += std::size_t(fmt_num(&kv.value()).size());

@@ -88,12 +88,10 @@ DeathLogView::KillerKind DeathLogView::killer_kind(const QString& t) {
     return KillerKind::monster;
 }
 
-QString DeathLogView::summary_text(int total, int player, int monster, int unique) {
-    return QStringLiteral("💀 Toplam Ölüm: %1   │   ⚔️ Oyuncu: %2   │   👾 Canavar: %3   │   👑 Unique: %4")
-        .arg(total)
-        .arg(player)
-        .arg(monster)
-        .arg(unique);
+SourceText DeathLogView::summary_text(int total, int player, int monster, int unique) {
+    return SourceText(QStringLiteral("💀 Toplam Ölüm: {1}   │   ⚔️ Oyuncu: {2}   │   👾 Canavar: {3}   │   👑 Unique: {4}"),
+                      {plain(QString::number(total)), plain(QString::number(player)), plain(QString::number(monster)),
+                       plain(QString::number(unique))});
 }
 
 std::array<QString, 7> DeathLogView::cell_texts(const bj::value& record) {
@@ -144,11 +142,7 @@ void DeathLogView::render(const bj::array& records) {
             table_->setItem(r, c, item);
         }
     }
-    if (summary_) {
-        // Shown as written, like the cells: the language pass leaves it.
-        summary_->setProperty(NO_I18N_PROP, true);
-        summary_->setText(summary_text(n, player, monster, unique));
-    }
+    if (summary_) set_source_text(summary_, summary_text(n, player, monster, unique));
 }
 
 std::optional<QPointF> DeathLogView::position_at(int row) const {

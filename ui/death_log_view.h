@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 
+#include "core/i18n/source_text.h"
 #include "core/settings/death_log.h"
 
 class QLabel;
@@ -40,7 +41,7 @@ public:
     void clear(settings::DeathLog& death_log, const settings::LogSink& log);
 
     static KillerKind killer_kind(const QString& killer_type);
-    static QString summary_text(int total, int player, int monster, int unique);
+    static SourceText summary_text(int total, int player, int monster, int unique);
     static QString copy_text(const boost::json::array& records);
     // The seven cell texts of one record.
     static std::array<QString, 7> cell_texts(const boost::json::value& record);

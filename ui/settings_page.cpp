@@ -81,7 +81,8 @@ QWidget* SettingsPage::build_general() {
     auto* pv = new QVBoxLayout(gb_prof);
     pv->setContentsMargins(12, 12, 12, 12);
     pv->setSpacing(8);
-    lbl_prof_status = new QLabel(settings::profile_card_source({}));
+    lbl_prof_status = new QLabel;
+    set_source_text(lbl_prof_status, settings::profile_card_source({}));
     // Character names come from the server or a file: never markup.
     lbl_prof_status->setTextFormat(Qt::PlainText);
     lbl_prof_status->setStyleSheet(settings::profile_card_style(false));
@@ -127,9 +128,9 @@ QWidget* SettingsPage::build_death_log() {
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    lbl_death_summary = new QLabel(DeathLogView::summary_text(0, 0, 0, 0));
+    lbl_death_summary = new QLabel;
     lbl_death_summary->setTextFormat(Qt::PlainText);
-    lbl_death_summary->setProperty(NO_I18N_PROP, true);
+    set_source_text(lbl_death_summary, DeathLogView::summary_text(0, 0, 0, 0));
     lbl_death_summary->setStyleSheet(QStringLiteral(
         "background-color: #111827; color: #F1F5F9; border: 1px solid #1E293B;border-radius: 5px; padding: 6px 12px; "
         "font-weight: 700; font-size: 11px;"));

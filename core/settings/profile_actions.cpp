@@ -47,9 +47,9 @@ QString export_file_name(const QString& name) {
     return safe_file_stem(name, QStringLiteral("karakter")) + QStringLiteral("_orvex_ayarlar.json");
 }
 
-QString profile_card_source(const QString& active_name) {
-    if (active_name.isEmpty()) return QStringLiteral("Aktif Karakter: — (Henüz karakter profili yok. Önce bir karakterle oyuna gir.)");
-    return QStringLiteral("Aktif Karakter Profili: ") + active_name + QStringLiteral("  (İçe / Dışa Aktar ve Sil hazır)");
+SourceText profile_card_source(const QString& active_name) {
+    if (active_name.isEmpty()) return SourceText(QStringLiteral("Aktif Karakter: — (Henüz karakter profili yok. Önce bir karakterle oyuna gir.)"));
+    return SourceText(QStringLiteral("Aktif Karakter Profili: {1}  (İçe / Dışa Aktar ve Sil hazır)"), {plain(active_name)});
 }
 
 QString profile_card_style(bool active) {

@@ -11,6 +11,7 @@
 #include <boost/json/object.hpp>
 #include <functional>
 
+#include "core/i18n/source_text.h"
 #include "core/settings/account_store.h"
 #include "core/settings/settings_files.h"
 #include "core/world/bot_state.h"
@@ -32,7 +33,7 @@ QString active_char_name(const QString& stats_name, BotState state, qint64 entit
 QString export_file_name(const QString& name);
 
 // The profile card's Turkish text and look for an active name or none.
-QString profile_card_source(const QString& active_name);
+SourceText profile_card_source(const QString& active_name);
 QString profile_card_style(bool active);
 
 struct ActionOutcome {

@@ -11,6 +11,7 @@
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
 #include "ui/death_log_view.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 namespace {
@@ -54,7 +55,7 @@ TEST(DeathLogFlow, DeathsOverTheSocketReachTheFileAndTheTable) {
     EXPECT_EQ(stored.as_array()[0].at("char_name"), bj::value("Kim"));
     ASSERT_EQ(table.rowCount(), 2);
     EXPECT_EQ(table.item(0, 2)->text(), "Ork");
-    EXPECT_TRUE(summary.text().startsWith("💀 Toplam Ölüm: 2 "));
+    EXPECT_TRUE(kept_source(&summary).turkish().startsWith("💀 Toplam Ölüm: 2 "));
     EXPECT_TRUE(lines.isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "ui/death_log_view.h"
+#include "ui/window_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,12 @@ protected:
 TEST_F(DeathLogViewTest, ColoursBoldAndCountsPerKillerKind) {
     view.render({});
     EXPECT_EQ(table.rowCount(), 0);
-    EXPECT_EQ(summary.text(), "💀 Toplam Ölüm: 0   │   ⚔️ Oyuncu: 0   │   👾 Canavar: 0   │   👑 Unique: 0");
+    EXPECT_EQ(kept_source(&summary).turkish(), "💀 Toplam Ölüm: 0   │   ⚔️ Oyuncu: 0   │   👾 Canavar: 0   │   👑 Unique: 0");
 
     const bj::array log{rec("Oyuncu"), rec("Unique"), rec("Dev"), rec("Canavar"), rec("Diğer"), rec("Bilinmiyor")};
     view.render(log);
     ASSERT_EQ(table.rowCount(), 6);
-    EXPECT_EQ(summary.text(), "💀 Toplam Ölüm: 6   │   ⚔️ Oyuncu: 1   │   👾 Canavar: 3   │   👑 Unique: 1");
+    EXPECT_EQ(kept_source(&summary).turkish(), "💀 Toplam Ölüm: 6   │   ⚔️ Oyuncu: 1   │   👾 Canavar: 3   │   👑 Unique: 1");
     const struct {
         int row;
         const char* type;
@@ -106,7 +107,7 @@ TEST_F(DeathLogViewTest, CopyAndClear) {
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith("[] - -> Öldüren: K-Dev"));
     view.clear(death_log, log);
     EXPECT_EQ(table.rowCount(), 0);
-    EXPECT_TRUE(summary.text().startsWith("💀 Toplam Ölüm: 0 "));
+    EXPECT_TRUE(kept_source(&summary).turkish().startsWith("💀 Toplam Ölüm: 0 "));
     EXPECT_EQ(orvex::test::read_all(dir.file("data/death_logs.json")), "[]\n");
     view.clear(death_log, log);
     EXPECT_EQ(lines, (QStringList{"[+] Ölüm kayıtları panoya kopyalandı!", "[*] Ölüm kayıtları temizlendi.",

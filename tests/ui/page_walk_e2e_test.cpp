@@ -41,12 +41,12 @@ const QStringList WALK_ALLOWED = {
     QStringLiteral("ItemLogsTab"),
     // 34 setText of balances and catalogue rows.
     QStringLiteral("ShopTab"),
-    // Event lines and history composed in Turkish.
-    QStringLiteral("EventsTab"),
+    // The world uniques' countdown and state cells move with the simulator's
+    // clock between the dark and the light look (a unique spawns meanwhile);
+    // the events page's other rules are checked.
+    QStringLiteral("rule 6: orvex::OrvexMainWindow/QWidget/QStackedWidget/orvex::EventsTab/"),
     // Lure and protection lines written past the path.
     QStringLiteral("ProtectionTab"),
-    // show_text wrapper and session figures ("0 dk").
-    QStringLiteral("CharacterTab"),
     // Group "Hesap" without a row, login lines.
     QStringLiteral("LoginPage"),
     // Seven setText and the theme hook rewriting Turkish.
@@ -61,20 +61,12 @@ const QStringList WALK_ALLOWED = {
     QStringLiteral("FollowTab"),
     // Counters and state line; "Günlük" tab title.
     QStringLiteral("AlchemyTab"),
-    // Captured ranking cells (server names).
-    QStringLiteral("RankingsTab"),
     // Rich counters ("Dolu: <b>4 / 40</b>") composed and kept without a row.
     QStringLiteral("InventoryTab"),
     // Live position, distance ("33.9m") and mobs-in-range lines composed.
     QStringLiteral("TrainingTab"),
     // Status counters and quest cells ("1x Canavar Avla") composed.
     QStringLiteral("QuestsTab"),
-    // Degree items "9 DG".."11 DG" have no rows.
-    QStringLiteral("LootTab"),
-    // Pet status line composed with markup.
-    QStringLiteral("PetsTab"),
-    // Death-log tool tips without rows, the profile line composed.
-    QStringLiteral("SettingsPage"),
     // Status bar labels written by write_label past the path.
     QStringLiteral("QStatusBar"),
     // Log lines are composed Turkish QStrings until they become LogLines.

@@ -9,9 +9,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <boost/json.hpp>
 
 #include "core/i18n/i18n.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/kept_text_check.h"
+#include "tests/ui/tabs/translation_check.h"
+#include "ui/death_log_view.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 namespace {
@@ -67,8 +72,13 @@ TEST_F(SettingsPageTest, BuildsThreeSubTabsInTheirInitialStatesWithoutApplyingAL
     EXPECT_EQ(page.log_console->toPlainText(), "[01:02:03] a\n[01:02:04] b\n[01:02:05] c\n");
     EXPECT_EQ(page.tbl_death_logs->rowCount(), 0);
     EXPECT_EQ(page.tbl_death_logs->columnCount(), 7);
-    EXPECT_EQ(page.lbl_death_summary->text(), "💀 Toplam Ölüm: 0   │   ⚔️ Oyuncu: 0   │   👾 Canavar: 0   │   👑 Unique: 0");
-    EXPECT_EQ(page.lbl_prof_status->text(), "Aktif Karakter: — (Henüz karakter profili yok. Önce bir karakterle oyuna gir.)");
+    // The two lines written through the setter keep their sources and show
+    // them in the current language from the start.
+    EXPECT_EQ(kept_source(page.lbl_death_summary).turkish(),
+              "💀 Toplam Ölüm: 0   │   ⚔️ Oyuncu: 0   │   👾 Canavar: 0   │   👑 Unique: 0");
+    EXPECT_EQ(page.lbl_death_summary->text(), render(kept_source(page.lbl_death_summary), "es"));
+    EXPECT_EQ(kept_source(page.lbl_prof_status).turkish(),
+              "Aktif Karakter: — (Henüz karakter profili yok. Önce bir karakterle oyuna gir.)");
     for (QPushButton* b : {page.btn_export, page.btn_import, page.btn_delete, page.btn_dl_copy, page.btn_dl_clear,
                            page.btn_dl_test, page.btn_log_copy, page.btn_log_clear})
         EXPECT_EQ(b->property("class").toString(), "action-btn");
@@ -128,6 +138,25 @@ TEST_F(SettingsPageTest, ProfileCardGreenAndGreyIsPlainTextAndRewrittenOnlyOnACh
     EXPECT_EQ(page.lbl_prof_status->text(), "touched");
     page.update_profile_card("");
     EXPECT_TRUE(page.lbl_prof_status->styleSheet().contains("#94A3B8"));
+}
+
+TEST_F(SettingsPageTest, TheProfileLineDeathSummaryAndTipsFollowEachLanguage) {
+    set_language_code("tr");
+    SettingsPage page(handlers(), {});
+    page.update_profile_card("{1} Aktif");
+    page.death_view().render(boost::json::parse(R"([{"ts": "01.02 10:00", "char_name": "Ayla", "killer": "Bora",
+        "killer_type": "Oyuncu"}, {"killer": "Wolf", "killer_type": "Unique"}])").as_array());
+    const QStringList langs{"en", "es", "en"};
+    EXPECT_EQ(test::texts_after_switches(&page, langs), QStringList());
+    // The cells show the records as stored; every other text has its rows.
+    EXPECT_EQ(test::untranslated_sources(&page, {"Unique"}), QStringList());
+    apply_language(&page, "en");
+    EXPECT_EQ(page.lbl_prof_status->text(), "Active Character Profile: {1} Aktif  (Import / Export and Delete ready)");
+    EXPECT_EQ(page.lbl_death_summary->text(),
+              "💀 Total Deaths: 2   │   ⚔️ Player: 1   │   👾 Monster: 0   │   👑 Unique: 1");
+    EXPECT_EQ(page.chk_death_sound->toolTip(),
+              "Plays a sound alert and sends a Windows desktop notification when the character dies");
+    EXPECT_EQ(test::texts_after_switches(&page, {"ar", "vi"}), QStringList());
 }
 
 }  // namespace

@@ -78,8 +78,12 @@ TEST(I18nDict, SizesAndShape) {
     // then the caravan machine's status lines, stops and log lines, 31 and
     // 43; then the message boxes' buttons, the login page's and status
     // bar's captions, the main window's channel and reconnect lines and
-    // the creation box and the create button's tip, 32).
-    EXPECT_EQ(EXACT_DICT().size(), 1863);
+    // the creation box and the create button's tip, 32; then the character,
+    // guild, chat, events, rankings, pets, loot and settings pages' run-time
+    // templates, status words and channel tags, the events page's sub-page titles and
+    // the rankings page's buttons, 118; the invitation box, the rate book's
+    // and the market's lines, 14).
+    EXPECT_EQ(EXACT_DICT().size(), 1981);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -202,8 +206,9 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // "Pasif" and "Çanta" inside the status and weapon lines + the map's
     // range caption + the commerce tab's "Fiyat:" + the lure's "Oto Rota",
     // a button and a part of its route caption + the unit "adet" + the
-    // shop notices' three closing sentences
-    EXPECT_EQ(shared, 37);
+    // shop notices' three closing sentences + the pet page's five status
+    // words + the rankings page's "Meslek:"
+    EXPECT_EQ(shared, 43);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -258,7 +263,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // + the character page's stat point tool tip + the alchemy stone page's "Maks:"
     // + the party-buff page's range label + the guild panel's penalty banner,
     // its "🔑 Yetkilerin:" and its "Seçili:" + the login page's three field
-    // captions
+    // captions, less the guild panel's penalty banner (its time is a place
+    // now), + the rankings page's job caption
     EXPECT_EQ(colons[0], 115);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
@@ -278,8 +284,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // placeholder and the cast bar's first text, + the inventory page's sort
     // line and its split and sell entries, + the caravan machine's 22
     // status lines + the main window's four channel-switch lines and its
-    // auto-start line, + the revive offer's acceptance line
-    EXPECT_EQ(ellipses[0], 97);
+    // auto-start line, + the revive offer's acceptance line + the rankings
+    // page's waiting line
+    EXPECT_EQ(ellipses[0], 98);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/i18n/i18n.h"
+#include "core/i18n/joined_text.h"
 #include "core/i18n/source_text.h"
 #include "core/i18n/units.h"
 
@@ -115,4 +116,20 @@ TEST_F(SourceTextRender, UnitsInEveryLanguage) {
     }
     EXPECT_EQ(render(units::suffix(units::Unit::Seconds), "en"), QStringLiteral(" s"));
     EXPECT_EQ(render(units::suffix(units::Unit::Minutes), "en"), QStringLiteral(" min"));
+}
+
+TEST_F(SourceTextRender, JoinedPartsRenderEachInItsPlace) {
+    const RenderCase cases[] = {
+        {"words and names", joined({SourceText("Davet"), plain("{1} Duyuru"), units::minutes(3)}, " · "), "en",
+         "Invite · {1} Duyuru · 3 min"},
+        {"Turkish", joined({SourceText("Davet"), plain("x")}, " / "), "tr", "Davet / x"},
+        {"one part", joined({plain("Aktif")}, " · "), "en", "Aktif"},
+        {"no part", joined({}, " · "), "en", ""},
+        // Places run out at nine: the tenth part and beyond are dropped.
+        {"ten parts", joined({plain("1"), plain("2"), plain("3"), plain("4"), plain("5"), plain("6"), plain("7"),
+                              plain("8"), plain("9"), plain("10")},
+                             ","),
+         "en", "1,2,3,4,5,6,7,8,9"},
+    };
+    for (const RenderCase& c : cases) EXPECT_EQ(render(c.text, QString::fromLatin1(c.lang)), QString::fromUtf8(c.shown)) << c.what;
 }

@@ -41,8 +41,8 @@ TEST_F(ProfileActionsTest, ActiveNameAndFileNames) {
     EXPECT_EQ(export_file_name("Ali Veli!"), "AliVeli_orvex_ayarlar.json");
     EXPECT_EQ(export_file_name("[ ]"), "karakter_orvex_ayarlar.json");
     EXPECT_EQ(export_file_name(QStringLiteral("Çşğı")), QStringLiteral("Çşğı_orvex_ayarlar.json"));
-    EXPECT_EQ(profile_card_source(""), QStringLiteral("Aktif Karakter: — (Henüz karakter profili yok. Önce bir karakterle oyuna gir.)"));
-    EXPECT_EQ(profile_card_source("Kim"), QStringLiteral("Aktif Karakter Profili: Kim  (İçe / Dışa Aktar ve Sil hazır)"));
+    EXPECT_EQ(profile_card_source("").turkish(), QStringLiteral("Aktif Karakter: — (Henüz karakter profili yok. Önce bir karakterle oyuna gir.)"));
+    EXPECT_EQ(profile_card_source("Kim").turkish(), QStringLiteral("Aktif Karakter Profili: Kim  (İçe / Dışa Aktar ve Sil hazır)"));
     EXPECT_TRUE(profile_card_style(true).contains("#4ADE80"));
     EXPECT_TRUE(profile_card_style(false).contains("#94A3B8"));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "ui/tabs/character/buff_names.h"
@@ -111,11 +112,6 @@ bj::array store_buff_list(const bj::array& list, const PlayerIds& player, double
     return out;
 }
 
-QString remaining_text(std::int64_t s) {
-    if (s >= 60) return QString::number(s / 60) + QStringLiteral("m ") + QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0')) + QLatin1Char('s');
-    return QString::number(s) + QLatin1Char('s');
-}
-
 std::vector<BuffRow> buff_rows(bj::array& stored, double now, const OrderedMap<QString, int>* skills,
                                const BuffReference& ref) {
     return buff_rows(stored, now, skills, [&ref](const QString& gid, const QString& raw) {
@@ -141,7 +137,7 @@ std::vector<BuffRow> buff_rows(bj::array& stored, double now, const OrderedMap<Q
         if (!(rem > 0.0)) continue;
         BuffRow row;
         row.gid = gid;
-        row.remaining = remaining_text(std::int64_t(std::min(rem, 9e15)));
+        row.remaining = units::duration(std::min(rem, 9e15));
         row.level = level_text(*e, gid, skills);
         const bj::value* name = json::get(*e, "name");
         auto [display, icon] = resolve(gid, name ? qtext_of(name) : QString());

@@ -17,6 +17,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include "core/i18n/source_text.h"
 #include "core/world/ordered_map.h"
 
 namespace orvex::charpage {
@@ -43,15 +44,12 @@ boost::json::array store_buff_list(const boost::json::array& list, const PlayerI
 // none.
 QString buff_group_id(const boost::json::object& entry);
 
-// "62m 05s", "45s".
-QString remaining_text(std::int64_t seconds);
-
 struct BuffRow {
     QString gid;
     QString name;
     QString icon;
     QString level;
-    QString remaining;
+    SourceText remaining;  // the time left, in its two largest units
     bool operator==(const BuffRow&) const = default;
 };
 

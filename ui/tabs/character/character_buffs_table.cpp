@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "ui/tabs/character/buff_names.h"
 #include "ui/tabs/character/character_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -26,20 +27,22 @@ const char* const MENU_QSS =
     "QMenu::item { padding: 6px 14px; border-radius: 4px; }\n"
     "QMenu::item:selected { background-color: #7F1D1D; color: #FEE2E2; }";
 
-QString row_tip(const QString& name) {
-    return name + QLatin1Char('\n') +
-           orvex::tr(QStringLiteral("Sağ tıklayarak bu buff'ı anında iptal edebilirsiniz (buff.cancel)."));
-}
-
 // Buff names are the server's or the reference data's, shown as they are;
 // only the placeholder of a buff without any name is the program's own.
-QString shown_name(const QString& name) {
+SourceText shown_name(const QString& name) {
     static const QString unknown = QStringLiteral("Bilinmeyen Buff");
-    return name == unknown ? orvex::tr(unknown) : name;
+    return name == unknown ? SourceText(unknown) : as_given(name);
 }
 
-void set_if(QTreeWidgetItem* it, int col, const QString& text) {
-    if (it->text(col) != text) it->setText(col, text);
+SourceText row_tip(const QString& name) {
+    return SourceText(QStringLiteral("{1}\n{2}"),
+                      {shown_name(name), SourceText(QStringLiteral("Sağ tıklayarak bu buff'ı anında iptal edebilirsiniz (buff.cancel)."))});
+}
+
+void show_row(QTreeWidgetItem* it, const charpage::BuffRow& r) {
+    set_source_text(it, 0, shown_name(r.name));
+    set_source_text(it, 1, as_given(r.level));
+    set_source_text(it, 2, r.remaining);
 }
 
 }  // namespace
@@ -88,22 +91,18 @@ void CharacterTab::_refresh_active_buffs_table() {
     for (std::size_t i = 0; same && i < rows.size(); ++i)
         same = tree_active_buffs->topLevelItem(int(i))->data(0, Qt::UserRole).toString() == rows[i].gid;
     if (same) {
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            QTreeWidgetItem* it = tree_active_buffs->topLevelItem(int(i));
-            set_if(it, 0, shown_name(rows[i].name));
-            set_if(it, 1, rows[i].level);
-            set_if(it, 2, rows[i].remaining);
-        }
+        for (std::size_t i = 0; i < rows.size(); ++i) show_row(tree_active_buffs->topLevelItem(int(i)), rows[i]);
         return;
     }
     tree_active_buffs->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(rows.size()));
     for (const charpage::BuffRow& r : rows) {
-        auto* it = new QTreeWidgetItem(QStringList{shown_name(r.name), r.level, r.remaining});
+        auto* it = new QTreeWidgetItem;
+        show_row(it, r);
         ++buff_items_created_;
         it->setData(0, Qt::UserRole, r.gid);
-        it->setToolTip(0, row_tip(r.name));
+        set_source_text(it, 0, row_tip(r.name), TextRole::ToolTip);
         it->setTextAlignment(1, Qt::AlignCenter);
         it->setTextAlignment(2, Qt::AlignCenter);
         it->setForeground(0, QColor(QStringLiteral("#F8FAFC")));
@@ -129,12 +128,13 @@ void CharacterTab::_on_buff_context_menu(const QPoint& pos) {
     const QPoint global = tree_active_buffs->viewport()->mapToGlobal(pos);
     QMenu menu(this);
     menu.setStyleSheet(QString::fromLatin1(MENU_QSS));
-    QAction* cancel = menu.addAction(orvex::tr(QStringLiteral("❌ Buff'ı Kapat — ")) + name);
+    QAction* cancel = menu.addAction(QString());
+    set_source_text(cancel, SourceText(QStringLiteral("❌ Buff'ı Kapat — {1}"), {plain(name)}));
     QAction* chosen = menu_runner_ ? menu_runner_(menu, cancel) : menu.exec(global);
     if (chosen != cancel || !ws_) return;
     if (!ws_->cancel_buff(bj::value(bj::string(gid.toStdString())), name)) {
         // Nothing went out: the row stays, and the reason shows once.
-        QToolTip::showText(global, orvex::tr(QStringLiteral("Oyuna bağlı değil")), tree_active_buffs);
+        QToolTip::showText(global, orvex::render(SourceText(QStringLiteral("Oyuna bağlı değil"))), tree_active_buffs);
         ++cancel_refusals_;
         return;
     }

@@ -8,16 +8,18 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/character/stat_format.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
 namespace bj = boost::json;
 
 void CharacterTab::show_kd() {
-    show_text(lbl_stat_kd, QString::number(session_.kills) + QStringLiteral(" / ") + QString::number(session_.deaths));
+    set_source_text(lbl_stat_kd, as_given(QString::number(session_.kills) + QStringLiteral(" / ") + QString::number(session_.deaths)));
 }
 
 void CharacterTab::record_kill() {
@@ -32,21 +34,20 @@ void CharacterTab::record_death() {
 
 void CharacterTab::record_drop() {
     session_.record_drop();
-    show_text(lbl_stat_drops, QString::number(session_.drops));
+    set_source_text(lbl_stat_drops, as_given(QString::number(session_.drops)));
 }
 
 void CharacterTab::reset_session_statistics() {
     session_.reset(last_session_record());
     gains_shown_.reset();
-    show_text(lbl_stat_duration, QStringLiteral("0:00"));
-    show_text(lbl_stat_gained_exp, QStringLiteral("0"));
-    show_text(lbl_stat_gained_sp, QStringLiteral("0"));
-    show_text(lbl_stat_gained_gold, QStringLiteral("0"));
+    const charpage::Rates none;
+    set_source_text(lbl_stat_duration, as_given(charpage::duration_text(0)));
+    for (QLabel* l : {lbl_stat_gained_exp, lbl_stat_gained_sp, lbl_stat_gained_gold, lbl_stat_drops})
+        set_source_text(l, as_given(QStringLiteral("0")));
     show_kd();
-    show_text(lbl_stat_drops, QStringLiteral("0"));
-    show_text(lbl_stat_exp_min, QStringLiteral("0.00%"));
-    show_text(lbl_stat_exp_hour, QStringLiteral("0.00%"));
-    show_text(lbl_stat_lvl_eta, QStringLiteral("-"));
+    set_source_text(lbl_stat_exp_min, none.per_minute);
+    set_source_text(lbl_stat_exp_hour, none.per_hour);
+    set_source_text(lbl_stat_lvl_eta, none.level_eta);
 }
 
 void CharacterTab::_on_open_drop_details() {
@@ -61,13 +62,13 @@ void CharacterTab::_tick_session_statistics() {
         bot_on = true;
     session_.tick(bot_on);
     const std::int64_t secs = session_.bot_running_seconds;
-    show_text(lbl_stat_duration, charpage::duration_text(secs));
-    show_text(lbl_stat_entities, QString::number(ws_ ? qint64(ws_->entities.size()) : 0));
-    show_text(lbl_stat_traffic, charpage::traffic_text(secs, ws_ && ws_->is_running.load()));
+    set_source_text(lbl_stat_duration, as_given(charpage::duration_text(secs)));
+    set_source_text(lbl_stat_entities, as_given(QString::number(ws_ ? qint64(ws_->entities.size()) : 0)));
+    set_source_text(lbl_stat_traffic, as_given(charpage::traffic_text(secs, ws_ && ws_->is_running.load())));
     const charpage::Rates r = charpage::session_rates(last_session_record(), secs, session_.gained_exp);
-    show_text(lbl_stat_exp_min, r.per_minute);
-    show_text(lbl_stat_exp_hour, r.per_hour);
-    show_text(lbl_stat_lvl_eta, r.level_eta);
+    set_source_text(lbl_stat_exp_min, r.per_minute);
+    set_source_text(lbl_stat_exp_hour, r.per_hour);
+    set_source_text(lbl_stat_lvl_eta, r.level_eta);
     if (!_server_buffs.empty()) _refresh_active_buffs_table();
     _refresh_arena_coin_label();
 }
@@ -93,17 +94,17 @@ void CharacterTab::on_inventory_updated(const bj::object& inv) {
     gains_shown_.reset();
     if (const bj::value* g = inv.if_contains("gold"); g && !g->is_null()) {
         if (const auto gold = currency(g)) {
-            show_text(lbl_gold, text::grouped(*gold));
+            set_source_text(lbl_gold, as_given(text::grouped(*gold)));
             session_.take_gold(*gold);
-            show_text(lbl_stat_gained_gold, text::grouped(session_.gained_gold));
+            set_source_text(lbl_stat_gained_gold, as_given(text::grouped(session_.gained_gold)));
         }
     }
     const bj::value* gift = inv.if_contains("giftSilk");
     if (!inv.contains("giftSilk")) gift = inv.contains("gift_silk") ? inv.if_contains("gift_silk") : inv.if_contains("diamond");
     if (gift && !gift->is_null())
-        if (const auto v = currency(gift)) show_text(lbl_gift_silk, text::grouped(*v));
+        if (const auto v = currency(gift)) set_source_text(lbl_gift_silk, as_given(text::grouped(*v)));
     if (const bj::value* silk = inv.if_contains("silk"); silk && !silk->is_null())
-        if (const auto v = currency(silk)) show_text(lbl_silk, text::grouped(*v));
+        if (const auto v = currency(silk)) set_source_text(lbl_silk, as_given(text::grouped(*v)));
     _refresh_arena_coin_label();
 }
 
@@ -122,10 +123,11 @@ void CharacterTab::_refresh_arena_coin_label() {
     const charpage::ArenaCoins c = _compute_total_arena_coins();
     if (shown_coins_ && *shown_coins_ == c) return;
     shown_coins_ = c;
-    show_text(lbl_arena_coin, text::grouped(c.total));
-    const QString tip = QStringLiteral("Envanter: ") + text::grouped(c.bag) + QStringLiteral("  |  Banka (Depo): ") +
-                        text::grouped(c.bank) + QStringLiteral("  |  Toplam: ") + text::grouped(c.total);
-    if (lbl_arena_coin->property("_orvex_i18n_tt").toString() != tip) show_tip(lbl_arena_coin, tip);
+    set_source_text(lbl_arena_coin, as_given(text::grouped(c.total)));
+    set_source_text(lbl_arena_coin,
+                    SourceText(QStringLiteral("Envanter: {1}  |  Banka (Depo): {2}  |  Toplam: {3}"),
+                               {plain(text::grouped(c.bag)), plain(text::grouped(c.bank)), plain(text::grouped(c.total))}),
+                    TextRole::ToolTip);
 }
 
 }  // namespace orvex

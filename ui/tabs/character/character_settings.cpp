@@ -12,6 +12,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/source_text.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/character/auto_stat_choice.h"
 #include "ui/tabs/character/character_tab.h"
@@ -51,8 +52,8 @@ void CharacterTab::_on_add_stat(int str_val, int int_val) {
     const CharacterStats* st = last_stats();
     const int pts = st ? st->stat_points : 0;
     if (pts < str_val + int_val) {
-        QToolTip::showText(QCursor::pos(), orvex::tr(QStringLiteral("⚠️ Yetersiz stat puanı! (Mevcut: ")) +
-                                               QString::number(pts) + QLatin1Char(')'),
+        QToolTip::showText(QCursor::pos(), orvex::render(SourceText(QStringLiteral("⚠️ Yetersiz stat puanı! (Mevcut: {1})"),
+                                                          {plain(QString::number(pts))})),
                            this);
         return;
     }

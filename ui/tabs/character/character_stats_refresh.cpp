@@ -14,9 +14,11 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/character/stat_format.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -25,7 +27,7 @@ namespace {
 void show_bar(QProgressBar* bar, const charpage::BarFigures& f) {
     if (bar->maximum() != f.maximum) bar->setMaximum(f.maximum);
     if (bar->value() != f.value) bar->setValue(f.value);
-    if (bar->format() != f.format) bar->setFormat(f.format);
+    set_source_text(bar, as_given(f.format));
 }
 
 QString pair_text(std::int64_t a, const char* sep, std::int64_t b) {
@@ -64,9 +66,9 @@ void CharacterTab::update_stats(const CharacterStats& st) {
     session_.take_record({st.exp, exp_next, st.sp, st.gold, st.level});
     const std::array<std::int64_t, 3> gains{session_.gained_exp, session_.gained_sp, session_.gained_gold};
     if (gains_shown_ != gains) {
-        show_text(lbl_stat_gained_exp, text::grouped(session_.gained_exp));
-        show_text(lbl_stat_gained_sp, text::grouped(session_.gained_sp));
-        show_text(lbl_stat_gained_gold, text::grouped(session_.gained_gold));
+        set_source_text(lbl_stat_gained_exp, as_given(text::grouped(session_.gained_exp)));
+        set_source_text(lbl_stat_gained_sp, as_given(text::grouped(session_.gained_sp)));
+        set_source_text(lbl_stat_gained_gold, as_given(text::grouped(session_.gained_gold)));
         gains_shown_ = gains;
     }
 
@@ -89,28 +91,28 @@ void CharacterTab::update_stats(const CharacterStats& st) {
     if (bar(hp_shown_, st.current_hp, st.max_hp)) {
         const charpage::BarFigures hp = charpage::vital_bar(st.current_hp, st.max_hp);
         show_bar(hp_bar, hp);
-        show_text(lbl_hp_pct, hp.percent);
+        set_source_text(lbl_hp_pct, hp.percent);
     }
     if (bar(mp_shown_, st.current_mp, st.max_mp)) {
         const charpage::BarFigures mp = charpage::vital_bar(st.current_mp, st.max_mp);
         show_bar(mp_bar, mp);
-        show_text(lbl_mp_pct, mp.percent);
+        set_source_text(lbl_mp_pct, mp.percent);
     }
     if (bar(exp_shown_, st.exp, exp_next_shown)) {
         const charpage::BarFigures ex = charpage::exp_bar(st.exp, exp_next_shown);
         show_bar(exp_bar, ex);
-        show_text(lbl_exp_pct, ex.percent);
+        set_source_text(lbl_exp_pct, ex.percent);
     }
     show_rest(st);
 }
 
 void CharacterTab::show_identity(const CharacterStats& st, bool running) {
-    show_text(lbl_name, st.name.isEmpty() ? QStringLiteral("Karakter Bekleniyor") : st.name);
-    const QString conn_tag = running ? QStringLiteral("<span style='color:#4ADE80; font-weight:bold;'>Bağlı</span>")
-                                     : QStringLiteral("<span style='color:#94A3B8;'>Hazır</span>");
-    const QString race_tr = st.race.toLower().contains(QLatin1String("eu")) ? QStringLiteral("EU") : QStringLiteral("CH");
-    show_text(lbl_level, QStringLiteral("Seviye <b style='color:#F8FAFC;'>") + QString::number(st.level) +
-                             QStringLiteral("</b> (") + race_tr + QStringLiteral(")  ") + conn_tag);
+    set_source_text(lbl_name, st.name.isEmpty() ? SourceText(QStringLiteral("Karakter Bekleniyor")) : as_given(st.name));
+    const QString conn_style = running ? QStringLiteral("color:#4ADE80; font-weight:bold;") : QStringLiteral("color:#94A3B8;");
+    const SourceText conn_word = running ? SourceText(QStringLiteral("Bağlı")) : SourceText(QStringLiteral("Hazır"));
+    const QString race = st.race.toLower().contains(QLatin1String("eu")) ? QStringLiteral("EU") : QStringLiteral("CH");
+    set_source_text(lbl_level, SourceText(QStringLiteral("Seviye <b style='color:#F8FAFC;'>{1}</b> ({2})  <span style='{3}'>{4}</span>"),
+                                          {plain(QString::number(st.level)), plain(race), plain(conn_style), conn_word}));
 }
 
 void CharacterTab::show_rest(const CharacterStats& st) {
@@ -118,10 +120,10 @@ void CharacterTab::show_rest(const CharacterStats& st) {
     // Blocks whose values are those of the last record are not built again.
     const std::array<std::int64_t, 4> currencies{st.gold, st.silk, st.gift_silk, st.sp};
     if (currencies_shown_ != currencies) {
-        show_text(lbl_gold, text::grouped(st.gold));
-        show_text(lbl_silk, text::grouped(st.silk));
-        show_text(lbl_gift_silk, text::grouped(st.gift_silk));
-        show_text(lbl_sp, text::grouped(st.sp));
+        set_source_text(lbl_gold, as_given(text::grouped(st.gold)));
+        set_source_text(lbl_silk, as_given(text::grouped(st.silk)));
+        set_source_text(lbl_gift_silk, as_given(text::grouped(st.gift_silk)));
+        set_source_text(lbl_sp, as_given(text::grouped(st.sp)));
         currencies_shown_ = currencies;
     }
     _refresh_arena_coin_label();
@@ -147,17 +149,16 @@ void CharacterTab::show_attributes(const CharacterStats& st) {
     const std::int64_t power =
         charpage::combat_power({st.str_stat, st.int_stat, st.phys_atk_min, st.phys_atk_max, st.mag_atk_min,
                                 st.mag_atk_max, st.phys_def, st.mag_def, max_hp, max_mp});
-    show_text(lbl_combat_power, text::grouped(power));
-    show_text(lbl_str_int, pair_text(st.str_stat, " / ", st.int_stat));
-    show_text(lbl_phys_atk, pair_text(st.phys_atk_min, " - ", st.phys_atk_max));
-    show_text(lbl_mag_atk, pair_text(st.mag_atk_min, " - ", st.mag_atk_max));
-    show_text(lbl_phys_def, text::grouped(st.phys_def));
-    show_text(lbl_mag_def, text::grouped(st.mag_def));
-    show_text(lbl_hit_parry, pair_text(st.hit_rate, " / ", st.parry_ratio));
-    show_text(lbl_balance, QString::number(st.phys_balance) + QStringLiteral("% / ") +
-                               QString::number(st.mag_balance) + QLatin1Char('%'));
+    set_source_text(lbl_combat_power, as_given(text::grouped(power)));
+    set_source_text(lbl_str_int, as_given(pair_text(st.str_stat, " / ", st.int_stat)));
+    set_source_text(lbl_phys_atk, as_given(pair_text(st.phys_atk_min, " - ", st.phys_atk_max)));
+    set_source_text(lbl_mag_atk, as_given(pair_text(st.mag_atk_min, " - ", st.mag_atk_max)));
+    set_source_text(lbl_phys_def, as_given(text::grouped(st.phys_def)));
+    set_source_text(lbl_mag_def, as_given(text::grouped(st.mag_def)));
+    set_source_text(lbl_hit_parry, as_given(pair_text(st.hit_rate, " / ", st.parry_ratio)));
+    set_source_text(lbl_balance, charpage::balance_text(st.phys_balance, st.mag_balance));
     const int pts = st.stat_points;
-    show_text(lbl_stat_pts, QString::number(pts));
+    set_source_text(lbl_stat_pts, as_given(QString::number(pts)));
     show_style(lbl_stat_pts, QStringLiteral("color: ") +
                                  (pts > 0 ? QStringLiteral("#4ADE80") : QStringLiteral("#F8FAFC")) +
                                  QStringLiteral("; font-size: 11px; font-weight: bold;"));
@@ -171,8 +172,8 @@ void CharacterTab::update_position(double x, double z) {
     if (!lbl_pos || !std::isfinite(x) || !std::isfinite(z)) return;
     if (pos_shown_ && pos_shown_->first == x && pos_shown_->second == z) return;
     pos_shown_ = std::make_pair(x, z);
-    show_text(lbl_pos, QStringLiteral("Konum <b style='color:#CBD5E1;'>") + text::fixed(x, 1) + QStringLiteral(", ") +
-                           text::fixed(z, 1) + QStringLiteral("</b>"));
+    set_source_text(lbl_pos, SourceText(QStringLiteral("Konum <b style='color:#CBD5E1;'>{1}, {2}</b>"),
+                                        {plain(text::fixed(x, 1)), plain(text::fixed(z, 1))}));
 }
 
 void CharacterTab::_refresh_char_portrait(const CharacterStats& st) {
@@ -208,8 +209,10 @@ void CharacterTab::_refresh_char_portrait(const CharacterStats& st) {
             if (const auto* k = it->second->if_contains("kind"); k && k->is_string())
                 kind = QString::fromUtf8(k->get_string().data(), qsizetype(k->get_string().size()));
         }
-        lbl_char_portrait->setToolTip(!name.isEmpty() && !kind.isEmpty() ? name + QStringLiteral(" (") + kind + QLatin1Char(')')
-                                                                      : qkey);
+        // The preset's name and kind are the game data's: shown as given.
+        set_source_text(lbl_char_portrait,
+                        as_given(!name.isEmpty() && !kind.isEmpty() ? name + QStringLiteral(" (") + kind + QLatin1Char(')') : qkey),
+                        TextRole::ToolTip);
     } catch (...) {
         // A portrait that cannot be found keeps what was shown.
     }

@@ -15,6 +15,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "ui/page_registry.h"
+#include "ui/tabs/character/stat_format.h"
 #include "ui/unavailable_page.h"
 #include "ui/window_translator.h"
 
@@ -39,27 +40,7 @@ constexpr SubTab SUB_TABS[] = {{"btn_sub_char", "👤 Karakter"},
                                {"btn_sub_friends", "👥 Arkadaşlar"},
                                {"btn_sub_block", "🚫 Engelliler"}};
 
-bool has_letters(const QString& s) {
-    for (QChar c : s)
-        if (c.isLetter()) return true;
-    return false;
-}
-
 }  // namespace
-
-bool CharacterTab::show_text(QLabel* label, const QString& source) {
-    if (!label) return false;
-    const QVariant held = label->property(I18N_TEXT_PROP);
-    if (held.isValid() && held.toString() == source) return false;
-    if (!has_letters(source)) {
-        // Figures read alike in every language.
-        label->setProperty(I18N_TEXT_PROP, source);
-        label->setText(source);
-    } else {
-        set_source_text(label, source);
-    }
-    return true;
-}
 
 bool CharacterTab::show_style(QWidget* w, const QString& sheet) {
     if (!w || w->styleSheet() == sheet) return false;
@@ -67,17 +48,18 @@ bool CharacterTab::show_style(QWidget* w, const QString& sheet) {
     return true;
 }
 
-void CharacterTab::show_tip(QWidget* w, const QString& source) {
-    if (!w) return;
-    w->setProperty("_orvex_i18n_tt", source);
-    const QString shown = orvex::tr(source);
-    if (w->toolTip() != shown) w->setToolTip(shown);
-}
-
 CharacterTab::CharacterTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
     : QWidget(parent), ws_(client), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("page_char"));
     _init_ui();
+    // Figures with a unit start as every record writes them: through the
+    // unit formatter, in the current language.
+    for (QLabel* l : {lbl_hp_pct, lbl_mp_pct}) set_source_text(l, charpage::vital_bar(1, 1).percent);
+    set_source_text(lbl_exp_pct, charpage::exp_bar(0, 1).percent);
+    set_source_text(lbl_balance, charpage::balance_text(100, 100));
+    const charpage::Rates none;
+    set_source_text(lbl_stat_exp_min, none.per_minute);
+    set_source_text(lbl_stat_exp_hour, none.per_hour);
     _session_timer = new QTimer(this);
     _session_timer->setInterval(1000);
     connect(_session_timer, &QTimer::timeout, this, &CharacterTab::_tick_session_statistics);
@@ -187,19 +169,19 @@ void CharacterTab::on_social_event(const QString& pkt_type, const bj::value& /*d
                 if (on && on->is_bool() && on->get_bool()) ++online;
             }
         }
-        set_source_text(btn_sub_friends, QStringLiteral("👥 Arkadaşlar (") + QString::number(online) +
-                                             QLatin1Char('/') + QString::number(total) + QLatin1Char(')'));
+        set_source_text(btn_sub_friends, SourceText(QStringLiteral("👥 Arkadaşlar ({1}/{2})"),
+                                                    {plain(QString::number(online)), plain(QString::number(total))}));
     } else if (pkt_type.startsWith(QLatin1String("block."))) {
         sync_list_page(3);
         const qint64 n = ws_ ? ws_->block_list.size() : 0;
-        set_source_text(btn_sub_block, QStringLiteral("🚫 Engelliler (") + QString::number(n) + QLatin1Char(')'));
+        set_source_text(btn_sub_block, SourceText(QStringLiteral("🚫 Engelliler ({1})"), {plain(QString::number(n))}));
     }
 }
 
 void CharacterTab::_on_guild_membership_changed(bool has_guild, const QString& guild_name) {
     if (has_guild && !guild_name.isEmpty()) {
-        // The guild's name is the server's: kept out of the translation.
-        set_source_text(btn_sub_guild, QStringLiteral("🛡️ Guild • ") + guild_name);
+        // The guild's name is the server's: shown as given.
+        set_source_text(btn_sub_guild, SourceText(QStringLiteral("🛡️ Guild • {1}"), {plain(guild_name)}));
     } else {
         set_source_text(btn_sub_guild, QStringLiteral("🛡️ Guild (Lonca Yok)"));
     }

@@ -196,13 +196,8 @@ public:
     QString _current_portrait_key;
     bool _loading_settings = false;
 
-    // Writes `text` on `label` only when it differs; false: unchanged.
-    // Writes `source` (Turkish; shown in the current language) on `label`
-    // only when it differs from what the label holds; false: unchanged.
-    static bool show_text(QLabel* label, const QString& source);
+    // Writes `sheet` on `w` only when it differs; false: unchanged.
     static bool show_style(QWidget* w, const QString& sheet);
-    // A tool tip from a Turkish source, kept for the language switch.
-    static void show_tip(QWidget* w, const QString& source);
 
 protected:
     void read_settings(settings::SectionReader& r) override;

@@ -72,13 +72,13 @@ Rates session_rates(const std::optional<SessionRecord>& last, std::int64_t secs,
     const std::int64_t need = std::max<std::int64_t>(1, last->exp_to_next);
     const double pct_gained = double(gained_exp) / double(need) * 100.0;
     const double per_min = pct_gained / (double(secs) / 60.0);
-    out.per_minute = text::fixed(per_min, 2) + QLatin1Char('%');
-    out.per_hour = text::fixed(per_min * 60.0, 2) + QLatin1Char('%');
+    out.per_minute = units::percent(per_min, 2);
+    out.per_hour = units::percent(per_min * 60.0, 2);
     const std::int64_t rem = std::max<std::int64_t>(0, need - last->exp);
     const double per_sec = double(gained_exp) / double(secs);
     if (per_sec > 0.1 && rem > 0) {
         const double eta = std::trunc(double(rem) / per_sec);
-        out.level_eta = QString::number(std::int64_t(eta) / 60) + QStringLiteral(" dk");
+        out.level_eta = units::duration(eta);
     }
     return out;
 }

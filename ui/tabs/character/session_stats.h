@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/i18n/source_text.h"
+#include "core/i18n/units.h"
+
 namespace orvex::charpage {
 
 // The values of one stats record the session reads.
@@ -29,9 +32,9 @@ struct SessionRecord {
 };
 
 struct Rates {
-    QString per_minute = QStringLiteral("0.00%");
-    QString per_hour = QStringLiteral("0.00%");
-    QString level_eta = QStringLiteral("-");  // "26 dk" or "-"
+    SourceText per_minute = units::percent(0.0, 2);
+    SourceText per_hour = units::percent(0.0, 2);
+    SourceText level_eta = as_given(QStringLiteral("-"));  // "26 dk 5 sn" or "-"
     bool operator==(const Rates&) const = default;
 };
 
@@ -74,7 +77,7 @@ QString duration_text(std::int64_t secs);
 // client is connected, in megabytes with two decimals ("1.44 MB").
 QString traffic_text(std::int64_t secs, bool client_running);
 // The rates of `gained_exp` over `secs` running seconds against the
-// record's requirement, and the minutes left to the next level; the reset
+// record's requirement, and the time left to the next level; the reset
 // texts without a record or running time.
 Rates session_rates(const std::optional<SessionRecord>& last, std::int64_t secs, std::int64_t gained_exp);
 

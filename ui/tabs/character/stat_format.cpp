@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/json/json_read.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 
 namespace orvex::charpage {
@@ -61,8 +62,12 @@ BarFigures vital_bar(std::int64_t current, std::int64_t maximum) {
     b.maximum = std::max(1, bar_int(mx));
     b.value = std::min(b.maximum, bar_int(cur));
     b.format = text::grouped(cur) + QStringLiteral(" / ") + text::grouped(mx);
-    b.percent = text::fixed(double(cur) / double(mx) * 100.0, 0) + QLatin1Char('%');
+    b.percent = units::percent(double(cur) / double(mx) * 100.0, 0);
     return b;
+}
+
+SourceText balance_text(std::int64_t phys, std::int64_t mag) {
+    return SourceText(QStringLiteral("{1} / {2}"), {units::percent(QString::number(phys)), units::percent(QString::number(mag))});
 }
 
 BarFigures exp_bar(std::int64_t current, std::int64_t to_next) {
@@ -72,7 +77,7 @@ BarFigures exp_bar(std::int64_t current, std::int64_t to_next) {
     b.maximum = 10000;
     b.value = int(pct * 100.0);
     b.format = text::grouped(current) + QStringLiteral(" / ") + text::grouped(next);
-    b.percent = text::fixed(pct, 2) + QLatin1Char('%');
+    b.percent = units::percent(pct, 2);
     return b;
 }
 

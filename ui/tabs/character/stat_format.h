@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/i18n/source_text.h"
+
 namespace boost::json {
 class value;
 }
@@ -35,12 +37,15 @@ struct BarFigures {
     int maximum = 100;
     int value = 0;
     QString format;
-    QString percent;
+    SourceText percent;  // "%42" / "42%"
     bool operator==(const BarFigures&) const = default;
 };
 // HP or MP: a maximum below 1 shows as 1, the current value held between 0
 // and it; the bar's range is limited to what the widget takes.
 BarFigures vital_bar(std::int64_t current, std::int64_t maximum);
+// The physical and magical balance: "%100 / %95" / "100% / 95%".
+SourceText balance_text(std::int64_t phys, std::int64_t mag);
+
 // Experience: the bar counts hundredths of a percent (0 to 10000).
 BarFigures exp_bar(std::int64_t current, std::int64_t to_next);
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/i18n/source_text.h"
+#include "core/i18n/units.h"
 #include "ui/tabs/chat/chat_log.h"
 
 namespace orvex::chat {
@@ -18,10 +20,9 @@ namespace orvex::chat {
 // The interval in seconds: never under the floor.
 inline int safe_interval_sec(int minutes) { return std::max(AUTO_CHAT_MIN_MINUTES, minutes) * 60; }
 
-// "Aktif • Sonraki: mm:ss" (minutes not wrapped into hours).
-inline QString countdown_text(int remaining_sec) {
-    const int s = std::max(0, remaining_sec);
-    return QStringLiteral("Aktif • Sonraki: ") + QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+// "Aktif • Sonraki: 09:59" (units::countdown; never below 0).
+inline SourceText countdown_text(int remaining_sec) {
+    return SourceText(QStringLiteral("Aktif • Sonraki: {1}"), {units::countdown(std::max(0, remaining_sec))});
 }
 
 class AutoChatClock {

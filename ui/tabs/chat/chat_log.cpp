@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::chat {
 
 namespace {
@@ -58,17 +60,27 @@ ChannelStyle style_of(const QString& display) {
     return CHANNEL_STYLE.front();
 }
 
-QString build_line(const QString& display, const QString& sender, const QString& text, const QString& hhmm) {
-    const ChannelStyle st = style_of(display);
-    const QString tag = QString::fromUtf8(st.tag);
-    const QString colour = QString::fromLatin1(st.colour);
-    return QStringLiteral("<span style='color:#475569;'>[") + hhmm + QStringLiteral("]</span> <span style='color:") +
-           colour + QStringLiteral("; font-weight:600;'>[") + tag + QStringLiteral("]</span> <b><span style='color:") +
-           colour + QStringLiteral(";'>") + escape_html(sender.isEmpty() ? QStringLiteral("?") : sender) +
-           QStringLiteral(":</span></b> <span style='color:#F1F5F9;'>") + escape_html(text) + QStringLiteral("</span>");
+QString shown_tag(const QString& display) { return render(SourceText(QString::fromUtf8(style_of(display).tag))); }
+
+QString shown_sender(const ChatLine& line) {
+    if (line.sender.isEmpty()) return QStringLiteral("?");
+    return line.sender_ours ? render(SourceText(line.sender)) : line.sender;
 }
 
-QString build_line(const ChatLine& line) { return build_line(line.display, line.sender, line.text, line.hhmm); }
+QString shown_text(const ChatLine& line) { return line.text_ours ? render(SourceText(line.text)) : line.text; }
+
+QString build_line(const ChatLine& line) {
+    const QString colour = QString::fromLatin1(style_of(line.display).colour);
+    return QStringLiteral("<span style='color:#475569;'>[") + line.hhmm + QStringLiteral("]</span> <span style='color:") +
+           colour + QStringLiteral("; font-weight:600;'>[") + shown_tag(line.display) +
+           QStringLiteral("]</span> <b><span style='color:") + colour + QStringLiteral(";'>") +
+           escape_html(shown_sender(line)) + QStringLiteral(":</span></b> <span style='color:#F1F5F9;'>") +
+           escape_html(shown_text(line)) + QStringLiteral("</span>");
+}
+
+QString build_line(const QString& display, const QString& sender, const QString& text, const QString& hhmm) {
+    return build_line(ChatLine{hhmm, display, sender, text});
+}
 
 QString collapse_blanks(const QString& s, bool after_space) {
     auto blank = [](QChar c) {

@@ -66,21 +66,32 @@ Channel normalize_channel(const QString& raw);
 // "&", "<", ">", '"' and "'" as character references.
 QString escape_html(const QString& s);
 
-// One chat line as it is shown: the time of day, the classified channel
-// (a key of CHANNEL_STYLE), the sender and the text, unescaped.
+// One chat line as it is kept: the time of day, the classified channel
+// (a key of CHANNEL_STYLE), the sender and the text, unescaped. A sender
+// or text of the page's own ("Ben", "Sistem", its refusal line) is a
+// Turkish source shown in the current language; the server's and the
+// user's are shown as given.
 struct ChatLine {
     QString hhmm;
     QString display;
     QString sender;
     QString text;
+    bool sender_ours = false;
+    bool text_ours = false;
 };
+
+// The channel tag, the sender ("?" when empty) and the text as the line
+// shows them in the current language, unescaped.
+QString shown_tag(const QString& display);
+QString shown_sender(const ChatLine& line);
+QString shown_text(const ChatLine& line);
 
 // The tag and colour of a classified channel ("YEREL" in white when it is
 // not listed).
 ChannelStyle style_of(const QString& display);
 
 // The rich-text line (dark colours) for a classified channel at the time
-// of day `hhmm`; an empty sender shows "?".
+// of day `hhmm`, in the current language; an empty sender shows "?".
 QString build_line(const QString& display, const QString& sender, const QString& text, const QString& hhmm);
 QString build_line(const ChatLine& line);
 

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@
 #include "core/theme/theme_rewrite.h"
 #include "ui/tabs/chat/chat_command.h"
 #include "ui/tabs/party/match_board.h"
+#include "ui/kept_lines_view.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -151,6 +153,8 @@ void ChatTab::_init_ui() {
     txt_chat_log->setStyleSheet(QString::fromLatin1(LOG_STYLE));
     // The view's bound is the history's: hours of a busy server cost no more.
     txt_chat_log->document()->setMaximumBlockCount(chat::ChatLog::CAPACITY);
+    txt_chat_log->setProperty(KEPT_LINES_PROP, true);
+    txt_chat_log->installEventFilter(this);
     txt_chat_log->setUndoRedoEnabled(false);  // a log keeps no edit history
     live->addWidget(txt_chat_log, 1);
 
@@ -279,9 +283,11 @@ void ChatTab::append_chat(const QString& channel, const QString& sender, const Q
     file_line(channel, sender, text);
 }
 
-void ChatTab::file_line(const QString& channel, const QString& sender, const QString& text) {
+void ChatTab::file_line(const QString& channel, const QString& sender, const QString& text, bool sender_ours,
+                        bool text_ours) {
     const chat::Channel c = chat::normalize_channel(channel);
-    const chat::ChatLine line{QTime::currentTime().toString(QStringLiteral("HH:mm")), c.display, sender, text};
+    const chat::ChatLine line{QTime::currentTime().toString(QStringLiteral("HH:mm")), c.display, sender, text,
+                              sender_ours, text_ours};
     if (log_.add(c.bucket, line, _active_filter)) show_in_view(log_.entries().back().html);
     else _refresh_tab_badge(c.bucket);
 }
@@ -325,12 +331,12 @@ void insert_line(QTextCursor& c, const chat::ChatLine& line, bool light) {
     const QTextCharFormat plain;
     c.insertText(QLatin1Char('[') + line.hhmm + QLatin1Char(']'), run_format("#475569", light));
     c.insertText(QStringLiteral(" "), plain);
-    c.insertText(QLatin1Char('[') + QString::fromUtf8(st.tag) + QLatin1Char(']'), run_format(st.colour, light, 600));
+    c.insertText(QLatin1Char('[') + chat::shown_tag(line.display) + QLatin1Char(']'), run_format(st.colour, light, 600));
     c.insertText(QStringLiteral(" "), plain);
-    const QString sender = line.sender.isEmpty() ? QStringLiteral("?") : line.sender;
-    c.insertText(chat::collapse_blanks(sender, true) + QLatin1Char(':'), run_format(st.colour, light, QFont::Bold));
+    c.insertText(chat::collapse_blanks(chat::shown_sender(line), true) + QLatin1Char(':'),
+                 run_format(st.colour, light, QFont::Bold));
     c.insertText(QStringLiteral(" "), plain);
-    if (const QString text = chat::collapse_blanks(line.text, true); !text.isEmpty())
+    if (const QString text = chat::collapse_blanks(chat::shown_text(line), true); !text.isEmpty())
         c.insertText(text, run_format("#F1F5F9", light));
 }
 
@@ -355,6 +361,13 @@ void ChatTab::_rebuild_view() {
 }
 
 void ChatTab::on_theme_changed(bool /*is_light*/) { _rebuild_view(); }
+
+bool ChatTab::eventFilter(QObject* watched, QEvent* event) {
+    // A language pass: the kept lines are drawn again, tags and the page's
+    // own senders in the new language, the rest as given.
+    if (watched == txt_chat_log && event->type() == QEvent::LanguageChange) _rebuild_view();
+    return QWidget::eventFilter(watched, event);
+}
 
 void ChatTab::_action_clear() {
     for (const QString& k : log_.clear(_active_filter)) _refresh_tab_badge(k);
@@ -385,13 +398,13 @@ void ChatTab::_action_send() {
     const bool whisper = ch == QLatin1String("whisper");
     if (whisper && target.isEmpty()) {
         file_line(QStringLiteral("system"), QStringLiteral("Sistem"),
-                  QStringLiteral("Fısıltı göndermek için hedef oyuncu adını girin."));
+                  QStringLiteral("Fısıltı göndermek için hedef oyuncu adını girin."), true, true);
         return;
     }
     if (!connected() || !ws_->send_chat(ch, msg, target)) {
         // Nothing went out: the user keeps the line to send it again.
         file_line(QStringLiteral("system"), QStringLiteral("Sistem"),
-                  QStringLiteral("Oyuna bağlı değil — mesaj gönderilmedi."));
+                  QStringLiteral("Oyuna bağlı değil — mesaj gönderilmedi."), true, true);
         return;
     }
     if (whisper) {
@@ -399,7 +412,7 @@ void ChatTab::_action_send() {
         file_line(QStringLiteral("whisper"), to, msg);
         remember_echo(QStringLiteral("whisper"), to, msg);
     } else {
-        file_line(ch, QStringLiteral("Ben"), msg);
+        file_line(ch, QStringLiteral("Ben"), msg, true);
         remember_echo(chat::normalize_channel(ch).bucket, ws_->stats.name.trimmed(), msg);
     }
     txt_msg->clear();
@@ -417,7 +430,7 @@ void ChatTab::prepare_whisper(const QString& name) {
 
 int ChatTab::_get_safe_auto_interval_sec() const { return chat::safe_interval_sec(spn_auto_interval->value()); }
 
-void ChatTab::set_auto_status(const QString& text, const char* colour) {
+void ChatTab::set_auto_status(const SourceText& text, const char* colour) {
     set_source_text(lbl_auto_status, text);
     lbl_auto_status->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: 600; border: none;")
                                        .arg(adapt_hex(QString::fromLatin1(colour))));
@@ -466,7 +479,7 @@ void ChatTab::_send_auto_chat_now() {
     const QString ch = data_text(cmb_auto_channel);
     if (!connected() || !ws_->send_chat(ch, msg)) return;
     auto_.sent(now());
-    file_line(ch, QStringLiteral("Oto Sohbet"), msg);
+    file_line(ch, QStringLiteral("Oto Sohbet"), msg, true);
     remember_echo(chat::normalize_channel(ch).bucket, ws_->stats.name.trimmed(), msg);
 }
 

@@ -90,20 +90,23 @@ public Q_SLOTS:
     void on_theme_changed(bool is_light);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void read_settings(settings::SectionReader& r) override;
     void write_settings(settings::SectionWriter& w) const override;
     void apply_defaults() override;
 
 private:
     void _init_ui();
-    // Files and shows a line (no echo check).
-    void file_line(const QString& channel, const QString& sender, const QString& text);
+    // Files and shows a line (no echo check); `sender_ours`, `text_ours`:
+    // the page's own words (Turkish sources), else shown as given.
+    void file_line(const QString& channel, const QString& sender, const QString& text, bool sender_ours = false,
+                   bool text_ours = false);
     void show_in_view(const QString& html);
     bool connected() const;
     double now() const;
     // Remembers the server's coming echo of an own line.
     void remember_echo(const QString& bucket, const QString& server_sender, const QString& text);
-    void set_auto_status(const QString& text, const char* colour);
+    void set_auto_status(const SourceText& text, const char* colour);
     void auto_off();
     void auto_on_from_settings();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/world/qjson.h"
@@ -82,15 +83,6 @@ UniqueEntry& Schedule::unique_entry(const QString& id) {
     return it->second;
 }
 
-QString fmt_countdown(double sec) {
-    // A server time far in the future is held to a bound the cast can take.
-    long long s = std::isfinite(sec) ? static_cast<long long>(std::trunc(std::clamp(sec, 0.0, 9.0e15))) : 0;
-    if (s < 0) s = 0;
-    auto two = [](long long v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
-    if (s >= 3600) return two(s / 3600) + QLatin1Char(':') + two(s % 3600 / 60) + QLatin1Char(':') + two(s % 60);
-    return two(s / 60) + QLatin1Char(':') + two(s % 60);
-}
-
 bool is_open_state(const QString& w) {
     return w == u"open" || w == u"register" || w == u"registering" || w == u"queue";
 }
@@ -103,11 +95,11 @@ StateLook state_look(const QString& word) {
     return {"⏳ Beklemede", "#38BDF8"};
 }
 
-QString event_countdown_text(double next, const QString& word, double now) {
-    if (next > now) return fmt_countdown(next - now);
+SourceText event_countdown_text(double next, const QString& word, double now) {
+    if (next > now) return units::countdown(next - now);
     const QString w = word.toLower();
-    if (w == u"open" || w == u"register" || w == u"registering") return QStringLiteral("Kayıt Açık!");
-    return QStringLiteral("-");
+    if (w == u"open" || w == u"register" || w == u"registering") return SourceText(QStringLiteral("Kayıt Açık!"));
+    return as_given(QStringLiteral("-"));
 }
 
 const char* event_button_text(const QString& id, bool mine) {
@@ -414,12 +406,15 @@ QStringList apply_unique_report(Schedule& s, const bj::object& report, double lo
 
 UniqueLook unique_look(const UniqueEntry& u, double now) {
     if (u.alive) {
-        const QString st = u.hp_pct ? QStringLiteral("🟢 CANLI (%") + QString::number(static_cast<long long>(*u.hp_pct)) + QLatin1Char(')')
-                                    : QStringLiteral("🟢 CANLI / Aranıyor");
-        return {QStringLiteral("00:00 (ÇIKTI!)"), st, "#10B981"};
+        const SourceText st =
+            u.hp_pct ? SourceText(QStringLiteral("🟢 CANLI ({1})"),
+                                  {units::percent(QString::number(static_cast<long long>(*u.hp_pct)))})
+                     : SourceText(QStringLiteral("🟢 CANLI / Aranıyor"));
+        return {SourceText(QStringLiteral("00:00 (ÇIKTI!)")), st, "#10B981"};
     }
-    if (u.spawn_at && *u.spawn_at > now) return {fmt_countdown(*u.spawn_at - now), QStringLiteral("⏳ Bekleniyor"), "#38BDF8"};
-    return {QStringLiteral("-"), QStringLiteral("⚪ Veri Bekleniyor"), "#94A3B8"};
+    if (u.spawn_at && *u.spawn_at > now)
+        return {units::countdown(*u.spawn_at - now), SourceText(QStringLiteral("⏳ Bekleniyor")), "#38BDF8"};
+    return {as_given(QStringLiteral("-")), SourceText(QStringLiteral("⚪ Veri Bekleniyor")), "#94A3B8"};
 }
 
 // ---- Unique damage board --------------------------------------------------------------------

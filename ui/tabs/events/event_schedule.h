@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::events {
 
 // One event of the schedule.
@@ -77,11 +79,6 @@ private:
     QStringList unique_order_;
 };
 
-// Remaining seconds as "MM:SS", or "HH:MM:SS" from an hour on (hours take
-// as many digits as they need); negative and fractional seconds are cut
-// toward zero, never below 0.
-QString fmt_countdown(double sec);
-
 // The state word of the registration-open family ("open", "register",
 // "registering", "queue").
 bool is_open_state(const QString& word);
@@ -94,8 +91,9 @@ struct StateLook {
 StateLook state_look(const QString& word);
 
 // The countdown column for an event with next time `next` at `now`:
-// the time left, "Kayıt Açık!" for an open event whose time passed, "-".
-QString event_countdown_text(double next, const QString& word, double now);
+// the time left (units::countdown), "Kayıt Açık!" for an open event whose
+// time passed, "-".
+SourceText event_countdown_text(double next, const QString& word, double now);
 
 // The row button's text (a Turkish source) and whether its style is the
 // red "cancel" one, the green "open" one or none.
@@ -190,8 +188,8 @@ QStringList apply_unique_report(Schedule& s, const boost::json::object& report, 
 // A unique's row at `now`: the countdown text, the status (a Turkish
 // source, the HP percent filled in) and its colour.
 struct UniqueLook {
-    QString countdown;
-    QString status;
+    SourceText countdown;
+    SourceText status;
     const char* colour;
 };
 UniqueLook unique_look(const UniqueEntry& u, double now);

@@ -21,11 +21,14 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/client/log_line.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
+#include "core/text.h"
 #include "core/world/qjson.h"
 #include <boost/json/serialize.hpp>
+#include "ui/kept_lines_view.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -177,9 +180,9 @@ QTableWidgetItem* text_cell(const QString& text, bool centred = false) {
     return it;
 }
 
-QTableWidgetItem* source_cell(const QString& source, const char* colour) {
-    auto* it = new QTableWidgetItem(orvex::tr(source));
-    it->setData(I18N_CELL_ROLE, source);
+QTableWidgetItem* source_cell(const SourceText& source, const char* colour) {
+    auto* it = new QTableWidgetItem;
+    set_source_text(it, source);
     it->setTextAlignment(Qt::AlignCenter);
     if (colour) it->setForeground(QBrush(QColor(QLatin1String(colour))));
     return it;
@@ -263,7 +266,7 @@ QWidget* EventsTab::_create_overview_page() {
     auto* bar = new QHBoxLayout();
     lbl_event_live_state = new QLabel(page);
     lbl_event_live_state->setTextFormat(Qt::RichText);
-    lbl_event_live_state->setText(QStringLiteral("Durum: <span style='color:#94A3B8;'>Sunucudan veri bekleniyor</span>"));
+    set_source_text(lbl_event_live_state, QStringLiteral("Durum: <span style='color:#94A3B8;'>Sunucudan veri bekleniyor</span>"));
     bar->addWidget(lbl_event_live_state);
     bar->addStretch(1);
     chk_event_ai_master = check("🤖 Etkinlik İçi Yapay Zeka (Otomatik Savaş/Görev) Aktif", true, page);
@@ -596,19 +599,19 @@ QWidget* EventsTab::_create_history_page() {
     lay->addLayout(top);
     txt_event_log = new QPlainTextEdit(page);
     txt_event_log->setReadOnly(true);
-    txt_event_log->setMaximumBlockCount(HISTORY_LINES);
     txt_event_log->setStyleSheet(QStringLiteral(
         "QPlainTextEdit { background: #0F172A; color: #CBD5E1; font-family: Consolas; font-size: 11px; }"));
-    connect(clear, &QPushButton::clicked, txt_event_log, &QPlainTextEdit::clear);
+    history_view = new KeptLinesView(txt_event_log, HISTORY_LINES);
+    connect(clear, &QPushButton::clicked, history_view, &KeptLinesView::clear);
     lay->addWidget(txt_event_log, 1);
     return page;
 }
 
 // ---- History, alerts ---------------------------------------------------------------------
 
-void EventsTab::_append_history(const QString& msg) {
+void EventsTab::_append_history(const SourceText& msg) {
     const QString t = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(wall() * 1000.0)).toString(QStringLiteral("HH:mm:ss"));
-    txt_event_log->appendPlainText(QLatin1Char('[') + t + QStringLiteral("] ") + msg);
+    history_view->append(LogLine{QLatin1Char('[') + t + QStringLiteral("] "), safe_log_text(msg)});
 }
 
 void EventsTab::_beep_if(bool enabled) {
@@ -651,8 +654,8 @@ void EventsTab::_action_refresh_events() {
         hooks_.request_event_list();
     else if (ws)
         ws->request_event_list();
-    lbl_event_live_state->setText(
-        QStringLiteral("Durum: <span style='color:#38BDF8;'>Sunucudan etkinlik listesi istendi...</span>"));
+    set_source_text(lbl_event_live_state,
+                    QStringLiteral("Durum: <span style='color:#38BDF8;'>Sunucudan etkinlik listesi istendi...</span>"));
 }
 
 void EventsTab::_action_refresh_uniques() {
@@ -708,8 +711,9 @@ void EventsTab::_action_event_button(const QString& ev_id) {
     else if (ws)
         ws->register_event(wire, cancel);
     const QString name = e && !e->name.isEmpty() ? e->name : ev_id;
-    _append_history(QStringLiteral("'") + name + QStringLiteral("' (") + wire + QStringLiteral(") için ") +
-                    (cancel ? QStringLiteral("iptal") : QStringLiteral("kayıt")) + QStringLiteral(" isteği gönderildi."));
+    _append_history(SourceText(cancel ? QStringLiteral("'{1}' ({2}) için iptal isteği gönderildi.")
+                                      : QStringLiteral("'{1}' ({2}) için kayıt isteği gönderildi."),
+                               {plain(text::plain_line(name)), plain(wire)}));
 }
 
 void EventsTab::_action_enter_hideout(const QString& hideout_id) {
@@ -718,7 +722,7 @@ void EventsTab::_action_enter_hideout(const QString& hideout_id) {
         hooks_.enter_event(hideout_id);
     else if (ws)
         ws->enter_event(hideout_id);
-    _append_history(QStringLiteral("Hideout giriş isteği gönderildi: ") + hideout_id + QStringLiteral(" (event.enter)."));
+    _append_history(SourceText(QStringLiteral("Hideout giriş isteği gönderildi: {1} (event.enter)."), {plain(hideout_id)}));
 }
 
 void EventsTab::_action_pvp_on() {
@@ -728,7 +732,7 @@ void EventsTab::_action_pvp_on() {
         hooks_.set_pvp_cape(true, colour);
     else if (ws)
         ws->set_pvp_cape(true, colour);
-    _append_history(QStringLiteral("PvP Mode açılıyor (Renk: ") + colour + QStringLiteral(")."));
+    _append_history(SourceText(QStringLiteral("PvP Mode açılıyor (Renk: {1})."), {plain(colour)}));
 }
 
 void EventsTab::_action_pvp_off() {
@@ -762,9 +766,8 @@ void EventsTab::_render_events_table() {
         const QString word = e.state.isEmpty() ? QStringLiteral("waiting") : e.state.toLower();
         const events::StateLook look = events::state_look(word);
         table_events->setItem(row, 0, text_cell(e.name.isEmpty() ? id : e.name));
-        table_events->setItem(row, 1, source_cell(QString::fromUtf8(look.label), look.colour));
-        const QString cd = events::event_countdown_text(e.nextAt, word, t);
-        table_events->setItem(row, 2, source_cell(cd, nullptr));
+        table_events->setItem(row, 1, source_cell(SourceText(QString::fromUtf8(look.label)), look.colour));
+        table_events->setItem(row, 2, source_cell(events::event_countdown_text(e.nextAt, word, t), nullptr));
         table_events->setItem(row, 3, text_cell(QString::number(e.registered), true));
         auto* b = new QPushButton(table_events);
         set_source_text(b, QString::fromUtf8(events::event_button_text(id, e.registeredMe)));
@@ -786,9 +789,7 @@ void EventsTab::_update_event_countdown_cells() {
         QTableWidgetItem* it = table_events->item(row, 2);
         if (!it) continue;
         const QString word = (!e || e->state.isEmpty()) ? QStringLiteral("waiting") : e->state.toLower();
-        const QString cd = events::event_countdown_text(e ? e->nextAt : 0.0, word, t);
-        it->setData(I18N_CELL_ROLE, cd);
-        it->setText(orvex::tr(cd));
+        set_source_text(it, events::event_countdown_text(e ? e->nextAt : 0.0, word, t));
     }
 }
 
@@ -827,26 +828,34 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
                 if (!id.isEmpty()) _maybe_auto_register(id);
             }
         }
-        lbl_event_live_state->setText(
-            QStringLiteral("Durum: <span style='color:#10B981; font-weight:bold;'>Güncel (") + now_text(t) +
-            QStringLiteral(")</span>"));
+        set_source_text(lbl_event_live_state,
+                        SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
+                                   {plain(QStringLiteral("#10B981")),
+                                    SourceText(QStringLiteral("Güncel ({1})"), {plain(now_text(t))})}));
         _render_events_table();
         return;
     }
     if (type == u"event.queue") {
         const events::QueueUpdate q = events::read_queue_update(*data);
         if (events::apply_queue_update(sched_, q, *data)) _render_events_table();
-        const QString state = !q.state.isEmpty() ? q.state : (q.queued ? QStringLiteral("kayıtlı") : QStringLiteral("iptal"));
-        _append_history(QStringLiteral("Kuyruk güncellemesi [") + (q.id.isEmpty() ? QStringLiteral("event") : q.id) +
-                        QStringLiteral("]: durum=") + state);
+        // The server's state word as given; ours when it sent none.
+        const SourceText state = !q.state.isEmpty() ? as_given(text::plain_line(q.state))
+                                 : q.queued         ? SourceText(QStringLiteral("kayıtlı"))
+                                                    : SourceText(QStringLiteral("iptal"));
+        _append_history(SourceText(QStringLiteral("Kuyruk güncellemesi [{1}]: durum={2}"),
+                                   {plain(q.id.isEmpty() ? QStringLiteral("event") : text::plain_line(q.id)), state}));
         return;
     }
     if (type == u"event.transfer" || type == u"event.match") {
         const bj::value* v = json::first_non_empty(*data, {"event", "id", "eventId"});
-        const QString name = v ? qtext_of(v) : QStringLiteral("etkinlik");
-        lbl_event_live_state->setText(QStringLiteral("Durum: <span style='color:#FBBF24; font-weight:bold;'>⚔️ Etkinlikte (") +
-                                      name.toHtmlEscaped() + QStringLiteral(")</span>"));
-        _append_history(QStringLiteral("ETKİNLİK EŞLEŞTİ / AKTARIM: ") + name);
+        const QString name = v ? qtext_of(v) : QString();
+        const SourceText shown_name = v ? as_given(text::plain_line(name)) : SourceText(QStringLiteral("etkinlik"));
+        set_source_text(lbl_event_live_state,
+                        SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
+                                   {plain(QStringLiteral("#FBBF24")),
+                                    SourceText(QStringLiteral("⚔️ Etkinlikte ({1})"),
+                                               {v ? SourceText(as_given(name.toHtmlEscaped())) : shown_name})}));
+        _append_history(SourceText(QStringLiteral("ETKİNLİK EŞLEŞTİ / AKTARIM: {1}"), {shown_name}));
         _beep_if(chk_event_sound->isChecked());
         if (name.toLower().contains(u"solo")) {
             // One answer per question: a second transfer within the delay
@@ -869,7 +878,7 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
             const QString room = _resolve_solo_room();
             if (gate()) {
                 send_room(room);
-                _append_history(QStringLiteral("Solo Unique oda seçildi: ") + room.toUpper());
+                _append_history(SourceText(QStringLiteral("Solo Unique oda seçildi: {1}"), {plain(room.toUpper())}));
             }
         }
         return;
@@ -878,9 +887,12 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
         const bool on = json::truthy(json::get(*data, "on"));
         const bj::value* c = json::first_non_empty(*data, {"colour", "color"});
         const QString colour = c ? qtext_of(c) : QString();
-        lbl_pvp_state->setText(on ? QStringLiteral("Durum: <span style='color:#10B981; font-weight:bold;'>AÇIK (") +
-                                        colour.toUpper().toHtmlEscaped() + QStringLiteral(")</span>")
-                                  : QStringLiteral("Durum: <span style='color:#94A3B8;'>Kapalı</span>"));
+        set_source_text(lbl_pvp_state,
+                        on ? SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
+                                        {plain(QStringLiteral("#10B981")),
+                                         SourceText(QStringLiteral("AÇIK ({1})"), {plain(colour.toUpper().toHtmlEscaped())})})
+                           : SourceText(QStringLiteral("Durum: <span style='color:{1};'>{2}</span>"),
+                                        {plain(QStringLiteral("#94A3B8")), SourceText(QStringLiteral("Kapalı"))}));
         return;
     }
     static const char16_t* const results[] = {u"event.end", u"arena.result", u"solo.result", u"guildboss.result",
@@ -888,8 +900,10 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
     bool result = false;
     for (const char16_t* r : results) result = result || type == QStringView(r);
     if (type == u"event.announce" || type == u"event.winners" || result) {
-        _append_history(QLatin1Char('[') + type + QStringLiteral("] ") + events::message_of(*data, {"message", "text", "msg"}));
-        if (result) lbl_event_live_state->setText(QStringLiteral("Durum: <span style='color:#10B981;'>Etkinlik tamamlandı</span>"));
+        _append_history(SourceText(QStringLiteral("[{1}] {2}"),
+                                   {plain(type), plain(text::plain_line(events::message_of(*data, {"message", "text", "msg"})))}));
+        if (result)
+            set_source_text(lbl_event_live_state, QStringLiteral("Durum: <span style='color:#10B981;'>Etkinlik tamamlandı</span>"));
         if (type == u"event.announce") {
             _beep_if(chk_event_sound->isChecked());
             _action_refresh_events();
@@ -897,7 +911,8 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
         return;
     }
     if (type == u"event.error") {
-        _append_history(QStringLiteral("[Hata] ") + events::message_of(*data, {"message", "key", "code"}));
+        _append_history(SourceText(QStringLiteral("[Hata] {1}"),
+                                   {plain(text::plain_line(events::message_of(*data, {"message", "key", "code"})))}));
         return;
     }
 }
@@ -966,8 +981,9 @@ void EventsTab::_maybe_auto_register(const QString& id) {
         case events::AutoRegister::Verdict::wait:
         case events::AutoRegister::Verdict::given_up: return;
         case events::AutoRegister::Verdict::give_up_now:
-            _append_history(QStringLiteral("OTOMATİK KAYIT: '") + name +
-                            QStringLiteral("' 3 denemede kabul edilmedi; etkinlik yeniden açılınca denenecek."));
+            _append_history(SourceText(
+                QStringLiteral("OTOMATİK KAYIT: '{1}' 3 denemede kabul edilmedi; etkinlik yeniden açılınca denenecek."),
+                {plain(text::plain_line(name))}));
             return;
         case events::AutoRegister::Verdict::attempt: break;
     }
@@ -991,7 +1007,7 @@ void EventsTab::_maybe_auto_register(const QString& id) {
         else if (ws)
             ws->register_event(wire, false);
     }
-    _append_history(QStringLiteral("OTOMATİK KAYIT: '") + name + QStringLiteral("' etkinliğine başvuruldu!"));
+    _append_history(SourceText(QStringLiteral("OTOMATİK KAYIT: '{1}' etkinliğine başvuruldu!"), {plain(text::plain_line(name))}));
     _beep_if(chk_event_sound->isChecked());
 }
 
@@ -1000,7 +1016,8 @@ void EventsTab::update_unique_timers(const bj::object& report) {
     for (const QString& id : spawned) {
         const events::UniqueEntry* u = sched_.unique(id);
         if (chk_u_log->isChecked())
-            _append_history(QStringLiteral("👑 UNIQUE DOĞDU: ") + u->name + QStringLiteral(" (") + u->zone + QStringLiteral(")!"));
+            _append_history(SourceText(QStringLiteral("👑 UNIQUE DOĞDU: {1} ({2})!"),
+                                       {plain(text::plain_line(u->name)), plain(text::plain_line(u->zone))}));
         _beep_if(chk_u_sound->isChecked());
     }
     _render_uniques_table();
@@ -1026,7 +1043,7 @@ void EventsTab::_render_uniques_table() {
         if (u.alive) b->setStyleSheet(QString::fromUtf8(GREEN));
         const QString send = !u.monsterId.isEmpty() ? u.monsterId : (!u.id.isEmpty() ? u.id : id);
         const QString name = !u.name.isEmpty() ? u.name : id;
-        connect(b, &QPushButton::clicked, this, [this, send, name] { _action_go_unique(send, name); });
+        connect(b, &QPushButton::clicked, this, [this, send, name] { _action_go_unique(send, as_given(text::plain_line(name))); });
         table_uniques->setCellWidget(row, 5, b);
     }
 }
@@ -1038,26 +1055,24 @@ void EventsTab::_update_unique_countdown_cells() {
         const events::UniqueEntry* u = sched_.unique(order[row]);
         if (!u) continue;
         const events::UniqueLook look = events::unique_look(*u, t);
-        if (QTableWidgetItem* it = table_uniques->item(row, 3)) {
-            it->setData(I18N_CELL_ROLE, look.countdown);
-            it->setText(orvex::tr(look.countdown));
-        }
+        if (QTableWidgetItem* it = table_uniques->item(row, 3)) set_source_text(it, look.countdown);
         if (QTableWidgetItem* it = table_uniques->item(row, 4)) {
-            it->setData(I18N_CELL_ROLE, look.status);
-            it->setText(orvex::tr(look.status));
+            set_source_text(it, look.status);
             it->setForeground(QBrush(QColor(QLatin1String(look.colour))));
         }
     }
 }
 
-void EventsTab::_action_go_unique(const QString& send_id, const QString& name) {
+void EventsTab::_action_go_unique(const QString& send_id, const SourceText& name) {
     if (!running() || !gate()) return;
     if (hooks_.go_unique)
         hooks_.go_unique(send_id);
     else if (ws)
         ws->go_unique_activity(send_id);
-    const QString shown = !name.isEmpty() ? name : (!send_id.isEmpty() ? send_id : QStringLiteral("Genel"));
-    _append_history(QStringLiteral("Unique etkinliğine gidiliyor: ") + shown + QStringLiteral(" (unique.goActivity)."));
+    const SourceText shown = !name.is_empty()     ? name
+                             : !send_id.isEmpty() ? as_given(text::plain_line(send_id))
+                                                  : SourceText(QStringLiteral("Genel"));
+    _append_history(SourceText(QStringLiteral("Unique etkinliğine gidiliyor: {1} (unique.goActivity)."), {shown}));
 }
 
 void EventsTab::_action_go_selected_unique() {
@@ -1068,13 +1083,12 @@ void EventsTab::_action_go_selected_unique() {
         const events::UniqueEntry* u = sched_.unique(id);
         const QString send = u && !u->monsterId.isEmpty() ? u->monsterId : (u && !u->id.isEmpty() ? u->id : id);
         const QString name = u && !u->name.isEmpty() ? u->name : id;
-        _action_go_unique(send, name);
+        _action_go_unique(send, as_given(text::plain_line(name)));
         return;
     }
-    _action_go_unique(QString(), QStringLiteral("Unique Etkinliği"));
+    _action_go_unique(QString(), SourceText(QStringLiteral("Unique Etkinliği")));
 }
 void EventsTab::set_damage_waiting() {
-    lbl_unique_dmg_status->setProperty("_orvex_no_i18n", QVariant());
     set_source_text(lbl_unique_dmg_status, QStringLiteral("⏳ Aktif Unique savaşı bekleniyor (unique.damage)..."));
     lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
 }
@@ -1112,22 +1126,25 @@ void EventsTab::update_unique_damage(const bj::object& data) {
             table_unique_damage->setItem(i, c, it);
         }
     }
-    // The status line holds a server name: plain text, our words kept apart.
-    const QString summary = QStringLiteral(" (") + QString::number(b.listed) + QStringLiteral(" oyuncu · Toplam: ") +
-                            events::fmt_damage(b.total) + QLatin1Char(')');
+    // The status line holds a server name (plain text): a plain argument.
+    const QString listed = QString::number(b.listed);
+    const QString total = events::fmt_damage(b.total);
     if (b.final) {
-        lbl_unique_dmg_status->setText(QStringLiteral("🏁 FİNAL HASAR — ") + b.unique_name + summary);
+        set_source_text(lbl_unique_dmg_status,
+                        SourceText(QStringLiteral("🏁 FİNAL HASAR — {1} ({2} oyuncu · Toplam: {3})"),
+                                   {plain(b.unique_name), plain(listed), plain(total)}));
         lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11px; font-weight: bold;"));
     } else {
-        lbl_unique_dmg_status->setText(QStringLiteral("🔥 CANLI HASAR — ") +
-                                       (b.unique_name.isEmpty() ? QStringLiteral("Unique Boss") : b.unique_name) + summary);
+        set_source_text(lbl_unique_dmg_status,
+                        SourceText(QStringLiteral("🔥 CANLI HASAR — {1} ({2} oyuncu · Toplam: {3})"),
+                                   {plain(b.unique_name.isEmpty() ? QStringLiteral("Unique Boss") : b.unique_name),
+                                    plain(listed), plain(total)}));
         lbl_unique_dmg_status->setStyleSheet(QStringLiteral("color: #FDBA74; font-size: 11px; font-weight: bold;"));
     }
-    lbl_unique_dmg_status->setProperty("_orvex_no_i18n", true);
     if (b.final && b.leader)
-        _append_history(QStringLiteral("🔥 Unique Hasar Final (") +
-                        (b.unique_name.isEmpty() ? QStringLiteral("Unique") : b.unique_name) + QStringLiteral("): #1 ") +
-                        b.leader->first + QStringLiteral(" (") + events::fmt_damage(b.leader->second) + QLatin1Char(')'));
+        _append_history(SourceText(QStringLiteral("🔥 Unique Hasar Final ({1}): #1 {2} ({3})"),
+                                   {plain(text::plain_line(b.unique_name.isEmpty() ? QStringLiteral("Unique") : b.unique_name)),
+                                    plain(text::plain_line(b.leader->first)), plain(events::fmt_damage(b.leader->second))}));
 }
 
 // ---- Engine inputs and settings ------------------------------------------------------------

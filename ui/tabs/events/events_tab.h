@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "bot/engine_inputs.h"
+#include "core/i18n/source_text.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/events/event_schedule.h"
@@ -34,6 +35,8 @@ class QTableWidget;
 class QTimer;
 
 namespace orvex {
+
+class KeptLinesView;
 
 class VavUvoWsClient;
 
@@ -96,14 +99,17 @@ public:
     void _update_event_countdown_cells();
     void _render_uniques_table();
     void _update_unique_countdown_cells();
-    void _action_go_unique(const QString& send_id, const QString& name = {});
+    // `name`: the unique as shown in the history line (its server name,
+    // or a word of ours when none is known).
+    void _action_go_unique(const QString& send_id, const SourceText& name = {});
     void _action_go_selected_unique();
-    void _append_history(const QString& msg);
+    // One history line at the machine's time, kept so that a language
+    // switch shows it again.
+    void _append_history(const SourceText& msg);
     bool _should_auto_register(const QString& ev_id) const;
     void _maybe_auto_register(const QString& ev_id);
     QString _resolve_solo_room() const;
     void _beep_if(bool enabled);
-    static QString _fmt_countdown(double sec) { return events::fmt_countdown(sec); }
 
     const events::Schedule& schedule() const { return sched_; }
     const events::AutoRegister& auto_register() const { return auto_reg_; }
@@ -164,6 +170,7 @@ public:
     QCheckBox *chk_pvp_auto_fight = nullptr, *chk_pvp_auto_revive = nullptr;
     // History
     QPlainTextEdit* txt_event_log = nullptr;
+    KeptLinesView* history_view = nullptr;
 
 protected:
     void read_settings(settings::SectionReader& r) override;

@@ -117,14 +117,12 @@ void GuildTab::_populate_incoming_apps_table() {
                 continue;
             }
             const guild::IncomingApplicationRow texts = guild::incoming_application_row(*app);
-            auto* name = new QTableWidgetItem(texts.name);
+            auto* name = kept_cell(texts.name);
             name->setData(Qt::UserRole, QVariant::fromValue(*app));
             tbl_inc_apps->setItem(row, 0, name);
-            auto* level = new QTableWidgetItem(texts.level);
-            level->setTextAlignment(Qt::AlignCenter);
-            tbl_inc_apps->setItem(row, 1, level);
-            tbl_inc_apps->setItem(row, 2, new QTableWidgetItem(texts.origin));
-            tbl_inc_apps->setItem(row, 3, new QTableWidgetItem(texts.message));
+            tbl_inc_apps->setItem(row, 1, kept_cell(as_given(texts.level), true));
+            tbl_inc_apps->setItem(row, 2, kept_cell(as_given(texts.origin)));
+            tbl_inc_apps->setItem(row, 3, kept_cell(texts.message));
         }
     }
     _selected_inc_app.reset();

@@ -20,6 +20,7 @@
 #include "core/json/json_read.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -57,17 +58,21 @@ QWidget* GuildTab::_build_in_guild_page() {
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
     lbl_guild_name = new QLabel(QStringLiteral("🛡️ Lonca Adı"), header);
+    lbl_guild_name->setTextFormat(Qt::PlainText);  // the server's name
     lbl_guild_name->setObjectName(QStringLiteral("lbl_guild_name"));
     lbl_guild_name->setStyleSheet(
         QStringLiteral("color: #F8FAFC; font-size: 15px; font-weight: 800; background: transparent;"));
     row->addWidget(lbl_guild_name);
-    pill_level = pill(QStringLiteral("Lv. 1"), "#38BDF8", "#0D1F3C", "#1E3A8A", header);
+    pill_level = pill(QString(), "#38BDF8", "#0D1F3C", "#1E3A8A", header);
+    set_source_text(pill_level, as_given(QStringLiteral("Lv. 1")));
     pill_level->setObjectName(QStringLiteral("pill_level"));
-    pill_rating = pill(QStringLiteral("⭐ Rating: 0"), "#FBBF24", "#271705", "#92400E", header);
+    pill_rating = pill(QString(), "#FBBF24", "#271705", "#92400E", header);
+    set_source_text(pill_rating, SourceText(QStringLiteral("⭐ Rating: {1}"), {plain(QStringLiteral("0"))}));
     pill_rating->setObjectName(QStringLiteral("pill_rating"));
     pill_members = pill(QStringLiteral("👥 0 / 15"), "#4ADE80", "#092218", "#166534", header);
     pill_members->setObjectName(QStringLiteral("pill_members"));
-    pill_gold = pill(QStringLiteral("💰 0 Gold"), "#FDE047", "#1F1A06", "#854D0E", header);
+    pill_gold = pill(QString(), "#FDE047", "#1F1A06", "#854D0E", header);
+    set_source_text(pill_gold, as_given(QStringLiteral("💰 0 Gold")));
     pill_gold->setObjectName(QStringLiteral("pill_gold"));
     for (QLabel* p : {pill_level, pill_rating, pill_members, pill_gold}) row->addWidget(p);
     row->addStretch(1);
@@ -128,6 +133,7 @@ QWidget* GuildTab::_build_info_subtab() {
         v->setObjectName(QStringLiteral("lbl_meta_") + QString::fromLatin1(key));
         v->setStyleSheet(QStringLiteral("color: #F8FAFC; font-size: 11px; font-weight: 700; background: transparent;"));
         v->setWordWrap(true);
+        v->setTextFormat(Qt::PlainText);  // names and badges as the server gave them
         grid->addWidget(t, r, 0);
         grid->addWidget(v, r, 1);
         _meta_labels[QString::fromLatin1(key)] = v;

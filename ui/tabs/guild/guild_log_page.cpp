@@ -50,7 +50,8 @@ QWidget* GuildTab::_build_log_subtab() {
     btn_log_prev->setObjectName(QStringLiteral("btn_log_prev"));
     btn_log_prev->setStyleSheet(_btn_qss);
     paging->addWidget(btn_log_prev);
-    lbl_log_page = new QLabel(QStringLiteral("Sayfa 1 (0 kayıt)"), page);
+    lbl_log_page = new QLabel(page);
+    set_source_text(lbl_log_page, guild::guild_log_page_label(0, 1, 0));
     lbl_log_page->setObjectName(QStringLiteral("lbl_log_page"));
     lbl_log_page->setStyleSheet(
         QStringLiteral("color: #94A3B8; font-size: 11px; font-weight: 600; background: transparent;"));
@@ -93,8 +94,8 @@ void GuildTab::update_guild_log(const bj::object& data) {
     int r = 0;
     for (const bj::value& e : entries) {
         const guild::GuildLogRow row = guild::guild_log_row(e);
-        const QString* cells[] = {&row.time, &row.actor, &row.action, &row.details};
-        for (int c = 0; c < 4; ++c) tbl_log->setItem(r, c, new QTableWidgetItem(*cells[c]));
+        const SourceText cells[] = {as_given(row.time), row.actor, row.action, as_given(row.details)};
+        for (int c = 0; c < 4; ++c) tbl_log->setItem(r, c, kept_cell(cells[c]));
         ++r;
     }
 

@@ -38,8 +38,9 @@ QString race_text(const QString& race) {
     return race.isEmpty() ? QStringLiteral("—") : QStringLiteral("CH");
 }
 
-QString shown_name(const guild::GuildMember& m) {
-    return m.name.isEmpty() ? QStringLiteral("Bilinmeyen") : m.name;
+// A member's name is the server's: shown as given; ours when it has none.
+SourceText shown_name(const guild::GuildMember& m) {
+    return m.name.isEmpty() ? SourceText(QStringLiteral("Bilinmeyen")) : as_given(m.name);
 }
 
 }  // namespace
@@ -84,6 +85,7 @@ QWidget* GuildTab::_build_members_subtab() {
     auto* top = new QHBoxLayout();
     top->setSpacing(8);
     lbl_sel_member = new QLabel(idle_text(), box);
+    lbl_sel_member->setTextFormat(Qt::PlainText);  // the member's name as given
     lbl_sel_member->setObjectName(QStringLiteral("lbl_sel_member"));
     lbl_sel_member->setStyleSheet(
         QStringLiteral("color: #CBD5E1; font-size: 11px; font-weight: 700; background: transparent;"));
@@ -140,8 +142,8 @@ void GuildTab::_populate_members_table() {
     const QColor offline_status(adapt_hex(QStringLiteral("#64748B")));
     const QColor online_name(adapt_hex(QStringLiteral("#F8FAFC")));
     const QColor offline_name(adapt_hex(QStringLiteral("#94A3B8")));
-    const QString online_text = orvex::tr(QStringLiteral("● Çevrimiçi"));
-    const QString offline_text = orvex::tr(QStringLiteral("● Çevrimdışı"));
+    const SourceText online_text(QStringLiteral("● Çevrimiçi"));
+    const SourceText offline_text(QStringLiteral("● Çevrimdışı"));
 
     int restored_row = -1;
     {
@@ -166,16 +168,16 @@ void GuildTab::_populate_members_table() {
         for (int r = 0; r < int(order.size()); ++r) {
             const guild::GuildMember& m = rows[order[std::size_t(r)]];
             QTableWidgetItem* status = cell(r, ColStatus);
-            status->setText(m.online ? online_text : offline_text);
+            set_source_text(status, m.online ? online_text : offline_text);
             status->setForeground(m.online ? online_status : offline_status);
             status->setData(Qt::UserRole, QVariant::fromValue(_members[order[std::size_t(r)]].get_object()));
             QTableWidgetItem* name = cell(r, ColName);
-            name->setText(shown_name(m));
+            set_source_text(name, shown_name(m));
             name->setForeground(m.online ? online_name : offline_name);
-            cell(r, ColLevel)->setText(QStringLiteral("Lv. ") + QString::number(m.level));
-            cell(r, ColRace)->setText(race_text(m.race));
-            cell(r, ColRank)->setText(orvex::tr(guild::rank_title(m.rank)));
-            cell(r, ColPerms)->setText(guild::shown_perms_badges(m.perms, m.rank == QStringLiteral("master")));
+            set_source_text(cell(r, ColLevel), as_given(QStringLiteral("Lv. ") + QString::number(m.level)));
+            set_source_text(cell(r, ColRace), as_given(race_text(m.race)));
+            set_source_text(cell(r, ColRank), SourceText(guild::rank_title(m.rank)));
+            set_source_text(cell(r, ColPerms), guild::shown_perms_badges(m.perms, m.rank == QStringLiteral("master")));
             if (!prev_sel_id.isEmpty() && m.char_id_text == prev_sel_id) restored_row = r;
         }
         // A row left selected after its member went would point at another
@@ -212,9 +214,6 @@ void GuildTab::_on_member_selected() {
 void GuildTab::_update_member_action_buttons() {
     if (!lbl_sel_member) return;
     if (!_selected_member || _selected_member->empty()) {
-        // No outside text in the idle line: the window's language pass may
-        // re-text it.
-        lbl_sel_member->setProperty(NO_I18N_PROP, false);
         set_source_text(lbl_sel_member, idle_text());
         for (QPushButton* b : {btn_promote, btn_demote, btn_transfer, btn_kick, btn_save_perms}) b->setEnabled(false);
         for (auto& [bit, box] : _perm_checks) {
@@ -225,9 +224,11 @@ void GuildTab::_update_member_action_buttons() {
     }
     const guild::GuildMember m = guild::read_member(*_selected_member);
     const auto label = guild::RANK_LABELS_TR.find(m.rank);
-    show_plain(lbl_sel_member, orvex::tr(QStringLiteral("Seçili: ")) + m.name + QStringLiteral("  •  ") +
-                                   (label != guild::RANK_LABELS_TR.end() ? orvex::tr(label->second) : m.rank) +
-                                   QStringLiteral("  •  Lv. ") + QString::number(m.level));
+    set_source_text(lbl_sel_member,
+                    SourceText(QStringLiteral("Seçili: {1}  •  {2}  •  Lv. {3}"),
+                               {plain(m.name),
+                                label != guild::RANK_LABELS_TR.end() ? SourceText(label->second) : as_given(m.rank),
+                                plain(QString::number(m.level))}));
     guild::OwnStanding me;
     me.char_id = _my_char_id();
     me.name = _my_char_name();
@@ -259,8 +260,9 @@ void GuildTab::_on_change_rank(int delta) {
 void GuildTab::_on_transfer_master() {
     if (!_selected_member || _selected_member->empty() || !ws_) return;
     const guild::GuildMember m = guild::read_member(*_selected_member);
-    if (!confirm(QStringLiteral("Liderliği Devret"), QStringLiteral("Lonca liderliğini '") + shown_name(m) +
-                                                          QStringLiteral("' adlı üyeye devretmek istediğinize emin misiniz?")))
+    if (!confirm(QStringLiteral("Liderliği Devret"),
+                 SourceText(QStringLiteral("Lonca liderliğini '{1}' adlı üyeye devretmek istediğinize emin misiniz?"),
+                            {shown_name(m)})))
         return;
     ws_->guild_transfer(m.char_id);
 }
@@ -268,8 +270,8 @@ void GuildTab::_on_transfer_master() {
 void GuildTab::_on_kick_member() {
     if (!_selected_member || _selected_member->empty() || !ws_) return;
     const guild::GuildMember m = guild::read_member(*_selected_member);
-    if (!confirm(QStringLiteral("Üyeyi At"), QLatin1Char('\'') + shown_name(m) +
-                                                 QStringLiteral("' adlı üyeyi loncadan atmak istediğinize emin misiniz?")))
+    if (!confirm(QStringLiteral("Üyeyi At"),
+                 SourceText(QStringLiteral("'{1}' adlı üyeyi loncadan atmak istediğinize emin misiniz?"), {shown_name(m)})))
         return;
     ws_->guild_kick(m.char_id);
 }

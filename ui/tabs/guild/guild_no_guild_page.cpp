@@ -55,9 +55,7 @@ QLabel* make_label(const QString& text, const char* name, const char* qss, QWidg
 }
 
 QTableWidgetItem* plain_cell(const QString& text, bool centred = false) {
-    auto* it = new QTableWidgetItem(text);
-    if (centred) it->setTextAlignment(Qt::AlignCenter);
-    return it;
+    return GuildTab::kept_cell(as_given(text), centred);
 }
 
 // The record the first cell of `row` carries; none when the cell is empty.
@@ -73,12 +71,6 @@ std::optional<bj::object> row_record(const QTableWidget* t, int row) {
 int selected_row(const QTableWidget* t) {
     const QModelIndexList rows = t->selectionModel() ? t->selectionModel()->selectedRows() : QModelIndexList();
     return rows.isEmpty() ? -1 : rows.first().row();
-}
-
-// A label that shows a fixed text through the window's language pass.
-void show_fixed(QLabel* label, const QString& source) {
-    label->setProperty(NO_I18N_PROP, false);
-    set_source_text(label, source);
 }
 
 }  // namespace
@@ -337,7 +329,7 @@ void GuildTab::update_guild_directory(const bj::object& data) {
                 row, 2, plain_cell(QString::number(r.member_count) + QLatin1Char('/') + QString::number(r.member_cap), true));
             tbl_directory->setItem(row, 3, plain_cell(r.master_name));
             tbl_directory->setItem(row, 4, plain_cell(r.intro));
-            auto* status = plain_cell(orvex::tr(r.status), true);
+            auto* status = kept_cell(SourceText(r.status), true);
             status->setData(Qt::UserRole, r.status_hex);
             status->setForeground(QColor(adapt_hex(r.status_hex)));
             tbl_directory->setItem(row, 5, status);
@@ -353,9 +345,9 @@ void GuildTab::update_guild_directory(const bj::object& data) {
     if (_dir_guilds.empty())
         set_source_text(lbl_dir_page, QStringLiteral("Lonca bulunamadı."));
     else
-        set_source_text(lbl_dir_page, QStringLiteral("Sayfa ") + QString::number(qint64(_dir_page) + 1) +
-                                          QStringLiteral(" / ") + QString::number(pages) + QStringLiteral(" (") +
-                                          QString::number(_dir_total) + QStringLiteral(" lonca)"));
+        set_source_text(lbl_dir_page, SourceText(QStringLiteral("Sayfa {1} / {2} ({3} lonca)"),
+                                                 {plain(QString::number(qint64(_dir_page) + 1)), plain(QString::number(pages)),
+                                                  plain(QString::number(_dir_total))}));
     btn_dir_prev->setEnabled(_dir_page > 0);
     btn_dir_next->setEnabled(qint64(_dir_page) + 1 < pages);
 }
@@ -364,7 +356,7 @@ void GuildTab::_on_dir_selected() {
     const int row = selected_row(tbl_directory);
     if (row < 0) {
         _selected_dir_guild.reset();
-        show_fixed(lbl_dir_sel, kPickPrompt);
+        set_source_text(lbl_dir_sel, kPickPrompt);
         btn_send_apply->setEnabled(false);
         return;
     }
@@ -374,8 +366,8 @@ void GuildTab::_on_dir_selected() {
         return;
     }
     const guild::GuildDirectoryChoice choice = guild::read_directory_choice(*_selected_dir_guild);
-    const bool penalty = !guild::format_remaining_penalty(_penalty_until, wall_now()).isEmpty();
-    show_plain(lbl_dir_sel, orvex::tr(QStringLiteral("Seçili: ")) + choice.name);
+    const bool penalty = !guild::format_remaining_penalty(_penalty_until, wall_now()).is_empty();
+    set_source_text(lbl_dir_sel, SourceText(QStringLiteral("Seçili: {1}"), {plain(choice.name)}));
     btn_send_apply->setEnabled(choice.can_apply && !penalty);
 }
 
@@ -417,9 +409,10 @@ void GuildTab::update_my_applications(const bj::object& data) {
     _my_apps = std::move(reply.mine);
     if (reply.max) _dir_max_pending = int(std::clamp<qint64>(*reply.max, INT_MIN, INT_MAX));
     const int count = int(_my_apps.size());
-    set_tab_source_text(noguild_tabs, 1, QStringLiteral("📨 Başvurularım (") + QString::number(count) + QLatin1Char(')'));
-    set_source_text(lbl_my_apps_info, QString::number(count) + QStringLiteral(" / ") + QString::number(_dir_max_pending) +
-                                          QStringLiteral(" açık başvuru • Her başvuru 48 saat sonra zaman aşımına uğrar."));
+    set_tab_source_text(noguild_tabs, 1, SourceText(QStringLiteral("📨 Başvurularım ({1})"), {plain(QString::number(count))}));
+    set_source_text(lbl_my_apps_info,
+                    SourceText(QStringLiteral("{1} / {2} açık başvuru • Her başvuru 48 saat sonra zaman aşımına uğrar."),
+                               {plain(QString::number(count)), plain(QString::number(_dir_max_pending))}));
 
     const double now = wall_now();
     {
@@ -432,13 +425,14 @@ void GuildTab::update_my_applications(const bj::object& data) {
                 continue;
             }
             const guild::GuildOwnApplicationRow r = guild::read_own_application(*entry, now);
-            QString state = orvex::tr(QStringLiteral("Lider onayı bekleniyor"));
-            if (!r.time_left.isEmpty()) state += QStringLiteral(" • ") + shown_duration(r.time_left);
+            const SourceText waiting(QStringLiteral("Lider onayı bekleniyor"));
+            const SourceText state =
+                r.time_left.is_empty() ? waiting : SourceText(QStringLiteral("{1} • {2}"), {waiting, r.time_left});
             auto* name = plain_cell(r.guild_name);
             name->setData(Qt::UserRole, QVariant::fromValue(*entry));
             tbl_my_apps->setItem(row, 0, name);
             tbl_my_apps->setItem(row, 1, plain_cell(r.message));
-            tbl_my_apps->setItem(row, 2, plain_cell(state));
+            tbl_my_apps->setItem(row, 2, kept_cell(state));
         }
     }
     _selected_my_app.reset();
@@ -466,16 +460,16 @@ void GuildTab::_on_withdraw_app() {
 void GuildTab::_on_create_name_changed() {
     const QString name = txt_create_name->text().trimmed();
     if (name.isEmpty()) {
-        show_fixed(lbl_create_hint, kHintRest);
+        set_source_text(lbl_create_hint, kHintRest);
         lbl_create_hint->setStyleSheet(QString::fromLatin1(kHintQss).arg(QStringLiteral("#64748B"), QStringLiteral("normal")));
         return;
     }
     const auto [ok, message] = guild::validate_guild_name(name);
     if (ok) {
-        show_fixed(lbl_create_hint, QStringLiteral("✅ Geçerli lonca adı."));
+        set_source_text(lbl_create_hint, QStringLiteral("✅ Geçerli lonca adı."));
         lbl_create_hint->setStyleSheet(QString::fromLatin1(kHintQss).arg(QStringLiteral("#4ADE80"), QStringLiteral("600")));
     } else {
-        show_fixed(lbl_create_hint, QStringLiteral("⚠️ ") + message);
+        set_source_text(lbl_create_hint, SourceText(QStringLiteral("⚠️ {1}"), {SourceText(message)}));
         lbl_create_hint->setStyleSheet(QString::fromLatin1(kHintQss).arg(QStringLiteral("#F87171"), QStringLiteral("600")));
     }
 }

@@ -98,7 +98,7 @@ QWidget* GuildTab::_build_rankings_panel() {
 void GuildTab::update_guild_rankings(const bj::object& data) {
     const bj::array& entries = guild::guild_ranking_entries(data);
     _ranking_rows = entries;
-    const QString status = guild::guild_ranking_status(data, _ranking_rows.size());
+    const SourceText status = guild::guild_ranking_status(data, _ranking_rows.size());
     for (QLabel* l : _ranking_status_labels) set_source_text(l, status);
     _apply_rankings_filter();
 }
@@ -124,16 +124,13 @@ void GuildTab::_apply_rankings_filter(const QString&) {
         t->setRowCount(int(rows.size()));
         for (int r = 0; r < int(rows.size()); ++r) {
             const guild::GuildRankingRow& g = rows[std::size_t(r)];
-            auto* place = new QTableWidgetItem(g.place);
-            place->setTextAlignment(Qt::AlignCenter);
+            auto* place = kept_cell(as_given(g.place), true);
             t->setItem(r, 0, place);
-            auto* name = new QTableWidgetItem(g.name);
+            auto* name = kept_cell(as_given(g.name));
             if (g.own) name->setForeground(sky);
             t->setItem(r, 1, name);
-            auto* members = new QTableWidgetItem(g.level_members);
-            members->setTextAlignment(Qt::AlignCenter);
-            t->setItem(r, 2, members);
-            auto* points = new QTableWidgetItem(g.points);
+            t->setItem(r, 2, kept_cell(g.level_members, true));
+            auto* points = kept_cell(as_given(g.points));
             points->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             points->setForeground(amber);
             t->setItem(r, 3, points);

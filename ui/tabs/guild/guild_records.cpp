@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "core/i18n/joined_text.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -283,10 +284,11 @@ QString stepped_rank(const QString& rank, int delta) {
 
 qint64 perms_to_save(qint64 stored, qint64 ticked) { return (stored & ~qint64(KNOWN_PERMS)) | (ticked & KNOWN_PERMS); }
 
-QString shown_perms_badges(qint64 perms, bool is_master) {
-    QStringList parts = format_perms_badges(perms, is_master).split(QStringLiteral(" · "));
-    for (QString& p : parts) p = orvex::tr(p);
-    return parts.join(QStringLiteral(" · "));
+SourceText shown_perms_badges(qint64 perms, bool is_master) {
+    std::vector<SourceText::Arg> parts;
+    for (const QString& p : format_perms_badges(perms, is_master).split(QStringLiteral(" · ")))
+        parts.emplace_back(SourceText(p));
+    return joined(std::move(parts), QStringLiteral(" · "));
 }
 
 QString rank_title(const QString& rank) {
@@ -341,13 +343,13 @@ int bounded_figure(qint64 n) { return int(std::clamp(n, -LOG_FIGURE_BOUND, LOG_F
 
 IncomingApplicationRow incoming_application_row(const bj::object& app) {
     IncomingApplicationRow r;
-    r.name = text_of_first(app, {"name", "charName"});
-    if (r.name.isEmpty()) r.name = orvex::tr(QStringLiteral("Bilinmeyen"));
+    const QString name = text_of_first(app, {"name", "charName"});
+    r.name = name.isEmpty() ? SourceText(QStringLiteral("Bilinmeyen")) : as_given(name);
     r.level = QStringLiteral("Lv. ") + QString::number(nonzero_int_or(json::get(app, "level"), 1));
     r.origin = text_of_first(app, {"className", "cls", "race"});
     if (r.origin.isEmpty()) r.origin = QStringLiteral("—");
-    r.message = text_of_first(app, {"message"});
-    if (r.message.isEmpty()) r.message = orvex::tr(QStringLiteral("Mesaj yok"));
+    const QString message = text_of_first(app, {"message"});
+    r.message = message.isEmpty() ? SourceText(QStringLiteral("Mesaj yok")) : as_given(message);
     return r;
 }
 
@@ -355,13 +357,13 @@ const bj::value* incoming_application_target(const bj::object& app) {
     return json::first_not_null(app, {"charId", "id"});
 }
 
-QString incoming_apps_tab_title(std::size_t n) {
-    return QStringLiteral("📥 Başvurular (") + QString::number(n) + QLatin1Char(')');
+SourceText incoming_apps_tab_title(std::size_t n) {
+    return SourceText(QStringLiteral("📥 Başvurular ({1})"), {plain(QString::number(n))});
 }
 
-QString incoming_apps_status(std::size_t n) {
-    if (n == 0) return QStringLiteral("Henüz gelen başvuru yok.");
-    return QString::number(n) + QStringLiteral(" bekleyen başvuru.");
+SourceText incoming_apps_status(std::size_t n) {
+    if (n == 0) return SourceText(QStringLiteral("Henüz gelen başvuru yok."));
+    return SourceText(QStringLiteral("{1} bekleyen başvuru."), {plain(QString::number(n))});
 }
 
 GuildLogPageInfo guild_log_page_info(const bj::object& data, std::size_t entries) {
@@ -377,9 +379,9 @@ int guild_log_page_count(int total, int page_size) {
     return std::max(1, (total + page_size - 1) / page_size);
 }
 
-QString guild_log_page_label(int page, int pages, int total) {
-    return QStringLiteral("Sayfa ") + QString::number(qint64(page) + 1) + QStringLiteral(" / ") +
-           QString::number(pages) + QStringLiteral(" (") + QString::number(total) + QStringLiteral(" kayıt)");
+SourceText guild_log_page_label(int page, int pages, int total) {
+    return SourceText(QStringLiteral("Sayfa {1} / {2} ({3} kayıt)"),
+                      {plain(QString::number(qint64(page) + 1)), plain(QString::number(pages)), plain(QString::number(total))});
 }
 
 QString guild_log_details(const bj::object& entry, const QString& action_key) {
@@ -404,15 +406,15 @@ GuildLogRow guild_log_row(const bj::value& entry) {
     if (!e) return {};
     GuildLogRow r;
     r.time = format_timestamp(json::get(*e, "at"));
-    r.actor = text_of_first(*e, {"actorName", "name"});
-    if (r.actor.isEmpty()) r.actor = orvex::tr(QStringLiteral("Sistem"));
+    const QString actor = text_of_first(*e, {"actorName", "name"});
+    r.actor = actor.isEmpty() ? SourceText(QStringLiteral("Sistem")) : as_given(actor);
     const QString key = text_of_first(*e, {"action"}).toLower();
     if (key.isEmpty()) {
-        r.action = orvex::tr(QStringLiteral("İşlem"));
+        r.action = SourceText(QStringLiteral("İşlem"));
     } else if (const auto it = LOG_ACTION_TR.find(key); it != LOG_ACTION_TR.end()) {
-        r.action = orvex::tr(it->second);
+        r.action = SourceText(it->second);
     } else {
-        r.action = key;  // a key the panel does not know, as the server wrote it
+        r.action = as_given(key);  // a key the panel does not know, as the server wrote it
     }
     r.details = guild_log_details(*e, key);
     return r;
@@ -424,12 +426,12 @@ const bj::array& guild_ranking_entries(const bj::object& data) {
     return rows ? *rows : none;
 }
 
-QString guild_ranking_status(const bj::object& data, std::size_t n) {
-    if (n == 0) return QStringLiteral("Henüz sıralanan lonca yok.");
-    QString s = QStringLiteral("Toplam ") + QString::number(n) + QStringLiteral(" lonca");
+SourceText guild_ranking_status(const bj::object& data, std::size_t n) {
+    if (n == 0) return SourceText(QStringLiteral("Henüz sıralanan lonca yok."));
     if (const bj::value* at = json::get(data, "updatedAt"); json::truthy(at))
-        s += QStringLiteral(" • Güncelleme: ") + format_timestamp(at);
-    return s;
+        return SourceText(QStringLiteral("Toplam {1} lonca • Güncelleme: {2}"),
+                          {plain(QString::number(n)), plain(format_timestamp(at))});
+    return SourceText(QStringLiteral("Toplam {1} lonca"), {plain(QString::number(n))});
 }
 
 QString guild_ranking_place(qint64 rank) {
@@ -451,19 +453,21 @@ QString guild_ranking_points(const bj::object& row) {
     return qtext_of(pts);
 }
 
-QString guild_ranking_level_members(const bj::object& row) {
-    QStringList parts;
+SourceText guild_ranking_level_members(const bj::object& row) {
+    std::vector<SourceText::Arg> parts;
     if (const bj::value* level = json::get(row, "level"); level && !level->is_null())
-        parts << QStringLiteral("Lv. ") + qtext_of(level);
+        parts.emplace_back(plain(QStringLiteral("Lv. ") + qtext_of(level)));
     // Only a whole number counts: a text, a fraction or the member list is
     // no member count.
     const bj::value* count = json::first_present(row, {"memberCount", "members"});
     if (count && (count->is_int64() || count->is_uint64())) {
         const bj::value* cap = json::get(row, "memberCap");
-        parts << (json::truthy(cap) ? qtext_of(count) + QLatin1Char('/') + qtext_of(cap)
-                                    : qtext_of(count) + QLatin1Char(' ') + orvex::tr(QStringLiteral("üye")));
+        if (json::truthy(cap))
+            parts.emplace_back(plain(qtext_of(count) + QLatin1Char('/') + qtext_of(cap)));
+        else
+            parts.emplace_back(SourceText(QStringLiteral("{1} üye"), {plain(qtext_of(count))}));
     }
-    return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral(" · "));
+    return parts.empty() ? as_given(QStringLiteral("—")) : joined(std::move(parts), QStringLiteral(" · "));
 }
 
 std::vector<GuildRankingRow> guild_ranking_rows(const bj::array& entries, const QString& query,

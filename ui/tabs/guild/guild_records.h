@@ -14,6 +14,8 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::guild {
 
 // ---- Shared conversions --------------------------------------------------------------
@@ -157,7 +159,7 @@ GuildOwnApplications read_own_applications(const boost::json::object& data);
 struct GuildOwnApplicationRow {
     QString guild_name = QStringLiteral("Lonca");
     QString message = QStringLiteral("—");
-    QString time_left;  // empty: no time given, or none left
+    SourceText time_left;  // empty: no time given, or none left
 };
 GuildOwnApplicationRow read_own_application(const boost::json::object& entry, double now_secs);
 
@@ -204,7 +206,7 @@ qint64 perms_to_save(qint64 stored, qint64 ticked);
 
 // `format_perms_badges` in the current language, badge by badge (the line
 // itself is no table entry).
-QString shown_perms_badges(qint64 perms, bool is_master);
+SourceText shown_perms_badges(qint64 perms, bool is_master);
 
 // A rank's label: its RANK_LABELS_TR entry, else the key with the first
 // letter of each word in capitals and the rest in lower case.
@@ -223,18 +225,18 @@ std::vector<std::size_t> member_order(const std::vector<GuildMember>& members);
 
 // One application to the own guild, as its table row shows it.
 struct IncomingApplicationRow {
-    QString name;     // "name", else "charName"; "Bilinmeyen"
-    QString level;    // "Lv. 45"; level 1 when missing, zero or not a whole number
-    QString origin;   // "className", else "cls", else "race"; "—"
-    QString message;  // "Mesaj yok" when missing or empty
+    SourceText name;     // "name", else "charName" (as given); "Bilinmeyen"
+    QString level;       // "Lv. 45"; level 1 when missing, zero or not a whole number
+    QString origin;      // "className", else "cls", else "race"; "—"
+    SourceText message;  // as given; "Mesaj yok" when missing or empty
 };
 IncomingApplicationRow incoming_application_row(const boost::json::object& app);
 // The character an answer goes to: "charId" unless it is missing or null,
 // else "id"; nullptr when that is missing or null too.
 const boost::json::value* incoming_application_target(const boost::json::object& app);
 // "📥 Başvurular (n)" and the status line under the table.
-QString incoming_apps_tab_title(std::size_t n);
-QString incoming_apps_status(std::size_t n);
+SourceText incoming_apps_tab_title(std::size_t n);
+SourceText incoming_apps_status(std::size_t n);
 
 // The log page a "guild.log" record describes. `page` and `total` that do
 // not read as whole numbers count 0; an absent "total" counts the entries
@@ -248,12 +250,15 @@ GuildLogPageInfo guild_log_page_info(const boost::json::object& data, std::size_
 // Pages of `page_size` entries needed for `total` entries; at least 1.
 int guild_log_page_count(int total, int page_size);
 // "Sayfa <page + 1> / <pages> (<total> kayıt)".
-QString guild_log_page_label(int page, int pages, int total);
+SourceText guild_log_page_label(int page, int pages, int total);
 
 // One log entry as its row shows it; an entry that is not a record gives
 // four empty texts.
 struct GuildLogRow {
-    QString time, actor, action, details;
+    QString time;
+    SourceText actor;   // the server's name as given; "Sistem" without one
+    SourceText action;  // a known action's label; an unknown key as given
+    QString details;
 };
 GuildLogRow guild_log_row(const boost::json::value& entry);
 // The details of an entry: gold, item (with its quantity above 1), target,
@@ -266,20 +271,20 @@ QString guild_log_details(const boost::json::object& entry, const QString& actio
 const boost::json::array& guild_ranking_entries(const boost::json::object& data);
 // "Toplam n lonca" with " • Güncelleme: <time>" when "updatedAt" is set;
 // "Henüz sıralanan lonca yok." for an empty list.
-QString guild_ranking_status(const boost::json::object& data, std::size_t n);
+SourceText guild_ranking_status(const boost::json::object& data, std::size_t n);
 
 // One guild of the ranking as its row shows it.
 struct GuildRankingRow {
     qint64 rank = 0;
     QString place;          // "🥇 #1", "#4"
     QString name;           // "name", else "guildName", else "—"
-    QString level_members;  // "Lv. 5 · 12/15", "12 üye", "—"
+    SourceText level_members;  // "Lv. 5 · 12/15", "12 üye", "—"
     QString points;         // "1,234,567"; a value that is no whole number as its text
     bool own = false;       // the name is the own guild's (case and blanks aside)
 };
 QString guild_ranking_place(qint64 rank);
 QString guild_ranking_points(const boost::json::object& row);
-QString guild_ranking_level_members(const boost::json::object& row);
+SourceText guild_ranking_level_members(const boost::json::object& row);
 // The records of `entries` whose name contains `query` (trimmed and
 // lower-cased by the caller; empty: every record), in the server's order.
 // A missing, zero or unreadable "rank" counts the entry's place in the

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 
@@ -100,23 +101,18 @@ QString format_timestamp(const bj::value* ts_val) {
     return at.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
-QString format_remaining_penalty(double until, double now_secs) {
-    if (!std::isfinite(until) || until <= 0) return QString();
-    const double rem_d = std::trunc(epoch_secs(until) - now_secs);
-    if (!(rem_d > 0)) return QString();
-    // A time ages away still converts: held to a whole number of seconds.
-    const qint64 rem = qint64(std::min(rem_d, 1e15));
-    const qint64 hours = rem / 3600;
-    const qint64 minutes = (rem % 3600) / 60;
-    if (hours > 0) return QString::number(hours) + QStringLiteral(" sa ") + QString::number(minutes) + QStringLiteral(" dk");
-    return QString::number(std::max<qint64>(1, minutes)) + QStringLiteral(" dk");
+SourceText format_remaining_penalty(double until, double now_secs) {
+    if (!std::isfinite(until) || until <= 0) return {};
+    const double rem = std::trunc(epoch_secs(until) - now_secs);
+    if (!(rem > 0)) return {};
+    return units::duration(rem);
 }
 
-QString format_remaining_penalty(const bj::value* until_val, double now_secs) {
-    if (!until_val || until_val->is_null() || until_val->is_bool()) return QString();
-    if (const bj::string* s = until_val->if_string(); s && s->empty()) return QString();
+SourceText format_remaining_penalty(const bj::value* until_val, double now_secs) {
+    if (!until_val || until_val->is_null() || until_val->is_bool()) return {};
+    if (const bj::string* s = until_val->if_string(); s && s->empty()) return {};
     const std::optional<double> d = json::try_float(until_val);
-    if (!d) return QString();
+    if (!d) return {};
     return format_remaining_penalty(*d, now_secs);
 }
 

@@ -14,6 +14,8 @@
 
 #include <boost/json/value.hpp>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::guild {
 
 // Bits of a member's permission mask ("myPerms", a member's "perms").
@@ -61,10 +63,10 @@ QString format_perms_badges(qint64 perms, bool is_master = false);
 QString format_timestamp(const boost::json::value* ts_val);
 
 // The time left until a server point in time (same forms) from `now_secs`
-// (Unix seconds): "H sa M dk", "M dk" (at least 1), or "" when none is
-// left or the input is no number.
-QString format_remaining_penalty(const boost::json::value* until_val, double now_secs);
-QString format_remaining_penalty(double until, double now_secs);
+// (Unix seconds) in whole seconds, as units::duration ("23 sa 5 dk",
+// "59 sn"); empty when none is left or the input is no number.
+SourceText format_remaining_penalty(const boost::json::value* until_val, double now_secs);
+SourceText format_remaining_penalty(double until, double now_secs);
 
 // A server point in time as Unix seconds: a number or numeric text,
 // milliseconds above 1e12 (exactly 1e12 is seconds); 0 for anything else.

@@ -14,12 +14,14 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidgetItem>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
@@ -81,15 +83,15 @@ double GuildTab::wall_now() const {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
-bool GuildTab::confirm(const QString& title, const QString& text) {
-    if (hooks_.confirm) return hooks_.confirm(title, text);
+bool GuildTab::confirm(const SourceText& title, const SourceText& text) {
+    if (hooks_.confirm) return hooks_.confirm(orvex::render(title), orvex::render(text));
     return MsgBox::plain(QMessageBox::Question, this, title, text, QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::No) == QMessageBox::Yes;
 }
 
-void GuildTab::warn(const QString& title, const QString& text) {
+void GuildTab::warn(const SourceText& title, const SourceText& text) {
     if (hooks_.warn) {
-        hooks_.warn(title, text);
+        hooks_.warn(orvex::render(title), orvex::render(text));
         return;
     }
     MsgBox::plain(QMessageBox::Warning, this, title, text);
@@ -105,29 +107,12 @@ void GuildTab::log_not_sent() const {
 
 bool GuildTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 
-void GuildTab::show_plain(QLabel* label, const QString& text) {
-    if (!label) return;
-    label->setTextFormat(Qt::PlainText);
-    label->setProperty("_orvex_no_i18n", true);
-    if (label->text() != text) label->setText(text);
-}
 
-void GuildTab::set_source_if_changed(QObject* object, const QString& source) {
-    // A state comes with every change of the guild: texts that stayed are
-    // not translated again.
-    if (object && object->property(I18N_TEXT_PROP).toString() == source) return;
-    set_source_text(object, source);
-}
-
-void GuildTab::set_label_text(QLabel* label, const QString& text) {
-    if (label && label->text() != text) label->setText(text);
-}
-
-QString GuildTab::shown_duration(const QString& rem) {
-    QStringList parts = rem.split(QLatin1Char(' '));
-    for (QString& p : parts)
-        if (p == QLatin1String("sa") || p == QLatin1String("dk")) p = orvex::tr(p);
-    return parts.join(QLatin1Char(' '));
+QTableWidgetItem* GuildTab::kept_cell(const SourceText& text, bool centred) {
+    auto* it = new QTableWidgetItem;
+    set_source_text(it, text);
+    if (centred) it->setTextAlignment(Qt::AlignCenter);
+    return it;
 }
 
 // ---- Frame and invite banner -----------------------------------------------------------
@@ -208,8 +193,6 @@ void GuildTab::_init_ui() {
     lbl_invite_text->setObjectName(QStringLiteral("lbl_invite_text"));
     // The inviter's and the guild's names are the server's: plain text.
     lbl_invite_text->setTextFormat(Qt::PlainText);
-    // Its text is built in the current language at every tick.
-    lbl_invite_text->setProperty("_orvex_no_i18n", true);
     lbl_invite_text->setStyleSheet(QStringLiteral(
         "color: #E0F2FE; font-weight: 700; font-size: 12px; background: transparent; border: none;"));
     banner_row->addWidget(lbl_invite_text, 1);
@@ -314,13 +297,13 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
     if (on_membership_changed) on_membership_changed(true, g.display_name);
 
     const int count = int(_members.size());
-    show_plain(lbl_guild_name, QStringLiteral("🛡️ ") + g.display_name);
-    if (pill_level) set_source_if_changed(pill_level, QStringLiteral("Lv. ") + QString::number(g.level));
-    if (pill_rating) set_source_if_changed(pill_rating, QStringLiteral("⭐ Rating: ") + text::grouped(g.rating));
-    if (pill_members)
-        set_source_if_changed(pill_members, QStringLiteral("👥 ") + QString::number(count) + QStringLiteral(" / ") +
-                                          QString::number(g.member_cap));
-    if (pill_gold) set_source_if_changed(pill_gold, QStringLiteral("💰 ") + text::grouped(g.gold) + QStringLiteral(" Gold"));
+    // The guild's name is the server's: shown as given (the label is plain text).
+    set_source_text(lbl_guild_name, SourceText(QStringLiteral("🛡️ {1}"), {plain(g.display_name)}));
+    set_source_text(pill_level, as_given(QStringLiteral("Lv. ") + QString::number(g.level)));
+    set_source_text(pill_rating, SourceText(QStringLiteral("⭐ Rating: {1}"), {plain(text::grouped(g.rating))}));
+    set_source_text(pill_members, as_given(QStringLiteral("👥 ") + QString::number(count) + QStringLiteral(" / ") +
+                                           QString::number(g.member_cap)));
+    set_source_text(pill_gold, as_given(QStringLiteral("💰 ") + text::grouped(g.gold) + QStringLiteral(" Gold")));
 
     const bool is_master = _is_master();
     if (btn_leave_guild) btn_leave_guild->setVisible(!is_master);
@@ -353,20 +336,15 @@ void GuildTab::apply_in_guild_state(const bj::object&, bool joined) {
     const QString& own_rank = member_summary_->own_rank;
     // A rank the panel does not know: its key with each word capitalised.
     const QString rank_label = guild::rank_title(own_rank);
-    const auto meta = [this](const char* key, const QString& text, bool translated) {
+    const auto meta = [this](const char* key, const SourceText& text) {
         auto it = _meta_labels.find(QString::fromLatin1(key));
-        if (it == _meta_labels.end() || !it->second) return;
-        if (translated)
-            set_source_if_changed(it->second, text);
-        else
-            show_plain(it->second, text);
+        if (it != _meta_labels.end()) set_source_text(it->second, text);
     };
-    meta("master", master_name, false);
-    meta("online", QString::number(online) + QStringLiteral(" / ") + QString::number(count), false);
-    meta("my_rank", rank_label, true);
-    if (auto it = _meta_labels.find(QStringLiteral("my_perms")); it != _meta_labels.end())
-        show_plain(it->second, guild::shown_perms_badges(_my_perms, is_master));
-    meta("gold", text::grouped(g.gold) + QStringLiteral(" Gold"), true);
+    meta("master", as_given(master_name));
+    meta("online", as_given(QString::number(online) + QStringLiteral(" / ") + QString::number(count)));
+    meta("my_rank", SourceText(rank_label));
+    meta("my_perms", guild::shown_perms_badges(_my_perms, is_master));
+    meta("gold", as_given(text::grouped(g.gold) + QStringLiteral(" Gold")));
 
     const bool can_inv = _has_perm(guild::PERM_INVITE);
     if (txt_invite_name) txt_invite_name->setEnabled(can_inv);
@@ -424,12 +402,12 @@ void GuildTab::_on_respond_invite(bool accept) {
 
 void GuildTab::_tick_timers() {
     const double now = wall_now();
-    const QString rem_pen = guild::format_remaining_penalty(_penalty_until, now);
-    if (!rem_pen.isEmpty() && !has_guild()) {
-        if (lbl_penalty) lbl_penalty->setProperty("_orvex_no_i18n", true);  // written at every tick
-        set_label_text(lbl_penalty, orvex::tr(QStringLiteral("⏳ Yakın zamanda bir loncadan ayrıldınız — yeni bir "
-                                                             "loncaya katılmak veya kurmak için kalan süre:")) +
-                                        QLatin1Char(' ') + shown_duration(rem_pen));
+    const SourceText rem_pen = guild::format_remaining_penalty(_penalty_until, now);
+    if (!rem_pen.is_empty() && !has_guild()) {
+        set_source_text(lbl_penalty,
+                        SourceText(QStringLiteral("⏳ Yakın zamanda bir loncadan ayrıldınız — yeni bir loncaya katılmak "
+                                                  "veya kurmak için kalan süre: {1}"),
+                                   {rem_pen}));
         if (penalty_banner && penalty_banner->isHidden()) penalty_banner->setVisible(true);
         if (btn_create_guild) btn_create_guild->setEnabled(false);
     } else {
@@ -442,9 +420,10 @@ void GuildTab::_tick_timers() {
 
     if (!_active_invite || _active_invite->empty()) return;
     const guild::GuildInvite inv = guild::read_invite(*_active_invite);
-    // One pass of arg: a name holding "%1" stays as it is.
-    const QString head = QStringLiteral("🛡️ ") +
-                         orvex::tr(QStringLiteral("%1, sizi [%2] loncasına davet etti!")).arg(inv.from_name, inv.guild_name);
+    // Names are plain arguments: one holding "{2}" stays as it is.
+    const SourceText head(QStringLiteral("🛡️ {1}"),
+                          {SourceText(QStringLiteral("{1}, sizi [{2}] loncasına davet etti!"),
+                                      {plain(text::plain_line(inv.from_name)), plain(text::plain_line(inv.guild_name))})});
     if (inv.expires_at > 0) {
         const double rem_d = std::trunc(inv.expires_at - now);
         if (!(rem_d > 0)) {
@@ -453,10 +432,11 @@ void GuildTab::_tick_timers() {
             if (invite_banner) invite_banner->setVisible(false);
             return;
         }
-        set_label_text(lbl_invite_text, head + QLatin1Char(' ') +
-                                            orvex::tr(QStringLiteral("(Kalan: %1 sn)")).arg(qint64(std::min(rem_d, 1e15))));
+        set_source_text(lbl_invite_text,
+                        SourceText(QStringLiteral("{1} {2}"),
+                                   {head, SourceText(QStringLiteral("(Kalan: {1})"), {units::seconds(std::min(rem_d, 1e15))})}));
     } else {
-        set_label_text(lbl_invite_text, head);
+        set_source_text(lbl_invite_text, head);
     }
 }
 

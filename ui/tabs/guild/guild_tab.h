@@ -32,6 +32,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include "core/i18n/source_text.h"
 #include "ui/page_contracts.h"
 
 class QCheckBox;
@@ -43,6 +44,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
+class QTableWidgetItem;
 class QTimer;
 
 namespace orvex {
@@ -93,8 +95,8 @@ public:
     // Wall-clock Unix seconds (the hook, else the system clock).
     double wall_now() const;
     // The question and warning boxes (through the hooks).
-    bool confirm(const QString& title, const QString& text);
-    void warn(const QString& title, const QString& text);
+    bool confirm(const SourceText& title, const SourceText& text);
+    void warn(const SourceText& title, const SourceText& text);
     // A line into the client's log (nothing without a client).
     void log_line(const QString& line) const;
     // "[🛡️ Lonca] Oyuna bağlı değil — istek gönderilmedi.": a request that
@@ -102,16 +104,13 @@ public:
     void log_not_sent() const;
     // Whether the client's requests reach the server now.
     bool connected() const;
-    // Shows outside text (names, notices) in `label`: plain text, kept from
-    // the window translator.
-    static void show_plain(QLabel* label, const QString& text);
-    // A time left of `format_remaining_penalty` ("23 sa 5 dk") in the
-    // current language: the units translated, the numbers kept.
-    static QString shown_duration(const QString& rem);
     // A read-only table of server records, as every list of the panel is:
     // whole rows, one at a time, no row numbers, no editing, its cells
     // (names, messages) kept from the window translator.
     static QTableWidget* make_record_table(QWidget* parent, const char* name, const QStringList& headers);
+    // A cell of such a table through the text path: the server's texts as
+    // given, the page's own words kept for a language switch.
+    static QTableWidgetItem* kept_cell(const SourceText& text, bool centred = false);
 
     // ---- Frame, invite banner, timers ---------------------------------------------------
     static QString _card_qss(const QString& border_hex, const QString& bg_hex, const QString& text_hex);
@@ -303,10 +302,6 @@ private:
 
     // The in-guild views of the last state (43.101 steps 3 to 17).
     void apply_in_guild_state(const boost::json::object& state, bool joined);
-    // Writes `text` into `label` only when it differs (the timer's rule).
-    static void set_label_text(QLabel* label, const QString& text);
-    // set_source_text, skipped when the object already has this source.
-    static void set_source_if_changed(QObject* object, const QString& source);
 
     VavUvoWsClient* ws_ = nullptr;
     Hooks hooks_;

@@ -4,6 +4,7 @@
 #include <QColor>
 
 #include "core/i18n/i18n.h"
+#include "core/i18n/source_text.h"
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
 
@@ -93,11 +94,15 @@ QVariant LootItemTableModel::data(const QModelIndex& index, int role) const {
                 case Qt::DisplayRole: return e.name;
                 case Qt::DecorationRole: return _get_qicon(e.id);
                 case Qt::ToolTipRole:
-                    return e.name + QLatin1Char('\n') + QStringLiteral("ID: ") + e.id + QStringLiteral(" | Tür: ") +
-                           e.type + QStringLiteral(" | Irk: ") + race_label(e.race) + QLatin1Char('\n') +
-                           QStringLiteral("Derece: ") + QString::number(e.degree) + QStringLiteral(" DG | Min Lv: ") +
-                           QString::number(e.reqLevel) + QStringLiteral(" | Satış: ") + text::grouped(e.sellPrice) +
-                           QStringLiteral(" Gold");
+                    // Rendered when asked: the view follows the current language.
+                    return render(SourceText(
+                        QStringLiteral("{1}\n{2}\n{3}"),
+                        {plain(e.name),
+                         SourceText(QStringLiteral("ID: {1} | Tür: {2} | Irk: {3}"),
+                                    {plain(e.id), plain(e.type), SourceText(race_label(e.race))}),
+                         SourceText(QStringLiteral("Derece: {1} DG | Min Lv: {2} | Satış: {3} Gold"),
+                                    {plain(QString::number(e.degree)), plain(QString::number(e.reqLevel)),
+                                     plain(text::grouped(e.sellPrice))})}));
                 case Qt::ForegroundRole:
                     if (sealed_colour) return text_brush(SEAL_COLOR);
                     if (e.type == u"elixir" || e.type == u"magicstone") return text_brush("#A78BFA");

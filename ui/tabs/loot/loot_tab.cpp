@@ -25,6 +25,7 @@
 #include "ui/tabs/loot/loot_cell_delegate.h"
 #include "ui/tabs/loot/loot_header_view.h"
 #include "ui/tabs/loot/loot_summary_label.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -183,7 +184,7 @@ QWidget* LootTab::_create_pick_filter_page() {
     for (const char* c : CATEGORY_LABELS) cmb_category->addItem(QString::fromUtf8(c), QString::fromUtf8(c));
     cmb_degree = combo(page, "cmb_degree");
     cmb_degree->addItem(QStringLiteral("DG: Tümü"), -1);
-    for (int d = 1; d <= 11; ++d) cmb_degree->addItem(QString::number(d) + QStringLiteral(" DG"), d);
+    for (int d = 1; d <= 11; ++d) add_source_item(cmb_degree, SourceText(QStringLiteral("{1} DG"), {plain(QString::number(d))}), d);
     cmb_degree->addItem(QStringLiteral("DG Yok"), 0);
     cmb_race = combo(page, "cmb_race");
     cmb_race->addItem(QStringLiteral("Irk: Tümü"), QStringLiteral("all"));

@@ -108,18 +108,17 @@ void PetsTab::_init_ui() {
     }
 }
 
-QString PetsTab::status_text(const char* colour, const QString& words) {
-    return QStringLiteral("Durum: <span style='color:%1;'>").arg(QLatin1String(colour)) + words +
-           QStringLiteral("</span>");
+SourceText PetsTab::status_text(const char* colour, const SourceText& words) {
+    return SourceText(QStringLiteral("Durum: <span style='color:{1};'>{2}</span>"), {plain(QLatin1String(colour)), words});
 }
 
-QString PetsTab::slot_text(const char* colour, const QString& words, int slot) {
-    return status_text(colour, words + QStringLiteral(" (Slot #") + QString::number(slot) + QLatin1Char(')'));
+SourceText PetsTab::slot_text(const char* colour, const QString& words, int slot) {
+    return status_text(colour, SourceText(QStringLiteral("{1} (Slot #{2})"), {SourceText(words), plain(QString::number(slot))}));
 }
 
-QString PetsTab::ready_text() { return status_text("#94A3B8", QStringLiteral("Hazır")); }
+SourceText PetsTab::ready_text() { return status_text("#94A3B8", SourceText(QStringLiteral("Hazır"))); }
 
-void PetsTab::show_status(const QString& text) { set_source_text(lbl_pet_status, text); }
+void PetsTab::show_status(const SourceText& text) { set_source_text(lbl_pet_status, text); }
 
 // ---- Client services ------------------------------------------------------------
 

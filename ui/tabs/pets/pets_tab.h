@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/i18n/source_text.h"
 #include "core/settings/section_page.h"
 #include "ui/tabs/pets/pet_bag_search.h"
 #include "ui/tabs/pets/pet_upkeep_rule.h"
@@ -60,9 +61,11 @@ public:
 
     // The status line's texts ("Durum: <span ...>" ...); a request's ends
     // with its slot.
-    static QString ready_text();
-    static QString status_text(const char* colour, const QString& words);
-    static QString slot_text(const char* colour, const QString& words, int slot);
+    // The status line: "Durum: " and the coloured words (a slot number
+    // after them), kept so that a language switch renders it again.
+    static SourceText ready_text();
+    static SourceText status_text(const char* colour, const SourceText& words);
+    static SourceText slot_text(const char* colour, const QString& words, int slot);
 
     QCheckBox* chk_grab_active = nullptr;
     QCheckBox* chk_grab_potion = nullptr;
@@ -87,7 +90,7 @@ private:
     bool gate() const;
     void use_item(int slot);
     void log(const QString& line) const;
-    void show_status(const QString& text);
+    void show_status(const SourceText& text);
     // One button's steps: search, request, text.
     void button_action(pets::PetItemClass c, pets::UpkeepKind k, const char* colour, const QString& done,
                        const QString& missing);

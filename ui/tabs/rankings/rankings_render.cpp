@@ -63,14 +63,13 @@ void RankingsTab::_render_current() {
     set_source_text(lbl_updated, rankings::updated_text(*data, qsizetype(rows.size())));
 
     struct Row {
-        QString cells[4];
+        SourceText cells[4];
         bool own;
         int rank;
     };
     std::vector<Row> shown;
     shown.reserve(rows.size());
-    const QString own_mark = QStringLiteral(" (") + orvex::tr(guild ? QStringLiteral("Loncam") : QStringLiteral("Sen")) +
-                             QLatin1Char(')');
+    const SourceText own_mark = guild ? SourceText(QStringLiteral("Loncam")) : SourceText(QStringLiteral("Sen"));
     int idx = 0;
     for (const bj::value& v : rows) {
         const int pos = idx++;
@@ -81,7 +80,9 @@ void RankingsTab::_render_current() {
         if (!q.isEmpty() && !nm.toLower().contains(q)) continue;
         const int rk = rankings::row_rank(*row, pos);
         const bool own = guild ? (!my_guild.isEmpty() && folded == my_guild) : (!my_name.isEmpty() && folded == my_name);
-        shown.push_back({{rankings::rank_text(rk), own ? QStringLiteral("★ ") + nm + own_mark : nm,
+        // Names are the server's: shown as given, never taken as a source.
+        shown.push_back({{as_given(rankings::rank_text(rk)),
+                          own ? SourceText(QStringLiteral("★ {1} ({2})"), {plain(nm), own_mark}) : as_given(nm),
                           rankings::detail_text(*row, key), rankings::extract_value(*row, key)},
                          own,
                          rk});
@@ -100,11 +101,12 @@ void RankingsTab::_render_current() {
         const QBrush fg(adapt_qcolor(rankings::row_colour(row.own, row.rank), u"text"));
         const bool strong = row.own || row.rank <= 3;
         for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(row.cells[c]);
+            auto* item = new QTableWidgetItem;
+            table->setItem(r, c, item);
+            set_source_text(item, row.cells[c]);
             if (c != 1) item->setTextAlignment(ALIGN[c]);
             item->setForeground(fg);
             if (strong) item->setFont(bold);
-            table->setItem(r, c, item);
         }
     }
     table->setUpdatesEnabled(updates);
@@ -117,6 +119,10 @@ void RankingsTab::_render_current() {
     }
 }
 
-void RankingsTab::on_theme_changed(bool) { _render_current(); }
+void RankingsTab::on_theme_changed(bool) {
+    // The look recolours the drawn rows; a board not drawn yet has no rows,
+    // and redrawing it would change the fresh page's words.
+    if (_cache.find(_current_key())) _render_current();
+}
 
 }  // namespace orvex

@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <span>
+#include <vector>
 
+#include "core/i18n/joined_text.h"
 #include "core/json/json_read.h"
 
 namespace orvex::rankings {
@@ -118,7 +120,7 @@ QString fmt_num(const bj::value* v) {
     return text_of(v);
 }
 
-QString extract_value(const bj::object& row, const QString& key) {
+SourceText extract_value(const bj::object& row, const QString& key) {
     static constexpr std::string_view FIGURES[] = {"uniquePoints", "unique_points", "points", "pts", "score", "value"};
     const auto first_given = [&row](std::span<const std::string_view> keys) -> const bj::value* {
         for (std::string_view k : keys)
@@ -134,8 +136,8 @@ QString extract_value(const bj::object& row, const QString& key) {
         if (const bj::value* lv = given(row, "level")) {
             const bj::value* pts = first_contained({"points", "score", "value"});
             if (pts && !pts->is_null())
-                return QStringLiteral("Lv.") + text_of(lv) + QStringLiteral(" (") + fmt_num(pts) + QLatin1Char(')');
-            return QStringLiteral("Lv.") + text_of(lv);
+                return as_given(QStringLiteral("Lv.") + text_of(lv) + QStringLiteral(" (") + fmt_num(pts) + QLatin1Char(')'));
+            return as_given(QStringLiteral("Lv.") + text_of(lv));
         }
     } else if (key == QLatin1String("rich")) {
         static const bj::value zero(0);
@@ -144,17 +146,16 @@ QString extract_value(const bj::object& row, const QString& key) {
         const QString unit = !empty(unit_v)         ? text_of(unit_v)
                              : row.contains("silk") ? QStringLiteral("Silk")
                                                     : QStringLiteral("Gold");
-        return (fmt_num(amount ? amount : &zero) + QLatin1Char(' ') + unit).trimmed();
+        // The unit is the server's or the game's currency: written alike.
+        return as_given((fmt_num(amount ? amount : &zero) + QLatin1Char(' ') + unit).trimmed());
     } else if (key == QLatin1String("unique")) {
         const bj::value* v = first_given(FIGURES);
-        if (!v) return QStringLiteral("0 Puan");
-        if (const std::optional<double> d = json::try_float(v)) return format_double(*d) + QStringLiteral(" Puan");
-        return text_of(v) + QStringLiteral(" Puan");
+        return SourceText(QStringLiteral("{1} Puan"), {plain(v ? fmt_num(v) : QStringLiteral("0"))});
     }
     static constexpr std::string_view OTHER[] = {"uniquePoints", "unique_points", "points", "pts",
                                                  "score",        "value",         "amount", "level"};
-    if (const bj::value* v = first_given(OTHER)) return fmt_num(v);
-    return QStringLiteral("0");
+    if (const bj::value* v = first_given(OTHER)) return as_given(fmt_num(v));
+    return as_given(QStringLiteral("0"));
 }
 
 const bj::array* payload_rows(const bj::object& payload) {
@@ -191,21 +192,24 @@ QString rank_text(int rank) {
     }
 }
 
-QString detail_text(const bj::object& row, const QString& key) {
+SourceText detail_text(const bj::object& row, const QString& key) {
     const bool guild = key == QLatin1String("guild");
-    QStringList parts;
+    // Server texts shown as given; only the member count carries a word.
+    std::vector<SourceText::Arg> parts;
     if (key != QLatin1String("player"))
-        if (const bj::value* lv = given(row, "level")) parts << QStringLiteral("Lv.") + text_of(lv);
-    if (const bj::value* race = json::get(row, "race"); !empty(race)) parts << text_of(race);
+        if (const bj::value* lv = given(row, "level")) parts.emplace_back(plain(QStringLiteral("Lv.") + text_of(lv)));
+    if (const bj::value* race = json::get(row, "race"); !empty(race)) parts.emplace_back(plain(text_of(race)));
     if (const bj::value* g = json::get(row, "guildName"); !empty(g) && !guild)
-        parts << QLatin1Char('[') + text_of(g) + QLatin1Char(']');
+        parts.emplace_back(plain(QLatin1Char('[') + text_of(g) + QLatin1Char(']')));
     if (guild)
-        if (const bj::value* m = given(row, "memberCount")) parts << text_of(m) + QStringLiteral(" üye");
+        if (const bj::value* m = given(row, "memberCount"))
+            parts.emplace_back(SourceText(QStringLiteral("{1} üye"), {plain(text_of(m))}));
     if (const bj::value* w = given(row, "wins")) {
         const bj::value* l = given(row, "losses");
-        parts << text_of(w) + QStringLiteral("W/") + (l ? text_of(l) : QStringLiteral("0")) + QLatin1Char('L');
+        parts.emplace_back(plain(text_of(w) + QStringLiteral("W/") + (l ? text_of(l) : QStringLiteral("0")) + QLatin1Char('L')));
     }
-    return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral(" · "));
+    if (parts.empty()) return as_given(QStringLiteral("—"));
+    return joined(std::move(parts), QStringLiteral(" · "));
 }
 
 const char* row_colour(bool own, int rank) {
@@ -215,18 +219,19 @@ const char* row_colour(bool own, int rank) {
     return "#CBD5E1";
 }
 
-QString self_rank_text(const bj::object& payload, const QString& key) {
+SourceText self_rank_text(const bj::object& payload, const QString& key) {
     const bj::value* me = json::get(payload, "self");
     if (empty(me)) me = json::get(payload, "me");
     const bj::object* rec = json::as_object(me);
-    if (!rec) return QStringLiteral("⭐ Senin Sıran: Listede yok");
-    const QString prefix = key == QLatin1String("guild") ? QStringLiteral("🏰 Loncam") : QStringLiteral("⭐ Senin Sıran");
+    if (!rec) return SourceText(QStringLiteral("⭐ Senin Sıran: Listede yok"));
+    const SourceText prefix = key == QLatin1String("guild") ? SourceText(QStringLiteral("🏰 Loncam"))
+                                                            : SourceText(QStringLiteral("⭐ Senin Sıran"));
     const bj::value* rank = json::get(*rec, "rank");
-    return prefix + QStringLiteral(": #") + (rank ? text_of(rank) : QStringLiteral("—")) + QStringLiteral("  ·  ") +
-           extract_value(*rec, key);
+    return SourceText(QStringLiteral("{1}: #{2}  ·  {3}"),
+                      {prefix, plain(rank ? text_of(rank) : QStringLiteral("—")), extract_value(*rec, key)});
 }
 
-QString updated_text(const bj::object& payload, qsizetype row_count) {
+SourceText updated_text(const bj::object& payload, qsizetype row_count) {
     const QString n = QString::number(row_count);
     const bj::value* upd = json::get(payload, "updatedAt");
     if (upd && (upd->is_int64() || upd->is_uint64() || upd->is_double())) {
@@ -236,11 +241,11 @@ QString updated_text(const bj::object& payload, qsizetype row_count) {
         if (std::isfinite(secs) && secs > 0.0 && secs < 253'402'300'800.0) {
             const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(secs * 1000.0)));
             if (at.isValid())
-                return QStringLiteral("Son güncelleme: ") + at.toString(QStringLiteral("HH:mm:ss")) +
-                       QStringLiteral(" (") + n + QStringLiteral(" kayıt)");
+                return SourceText(QStringLiteral("Son güncelleme: {1} ({2} kayıt)"),
+                                  {plain(at.toString(QStringLiteral("HH:mm:ss"))), plain(n)});
         }
     }
-    return QStringLiteral("Toplam: ") + n + QStringLiteral(" kayıt");
+    return SourceText(QStringLiteral("Toplam: {1} kayıt"), {plain(n)});
 }
 
 }  // namespace orvex::rankings

@@ -14,6 +14,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::rankings {
 
 struct Tab {
@@ -80,7 +82,7 @@ QString text_of(const boost::json::value* v);
 // does not convert is its own text ("0" when empty).
 QString fmt_num(const boost::json::value* v);
 // The value column of a row of ranking `key`.
-QString extract_value(const boost::json::object& row, const QString& key);
+SourceText extract_value(const boost::json::object& row, const QString& key);
 
 // The rows of a payload: "rows", "board", then "list" (the first not
 // empty); nullptr when none is a list.
@@ -90,11 +92,11 @@ const boost::json::array* payload_rows(const boost::json::object& payload);
 QString display_name(const boost::json::object& row);       // name, charName, guildName, else "?"
 int row_rank(const boost::json::object& row, int idx);      // `rank`, else idx + 1
 QString rank_text(int rank);                                // medals for 1-3, else "#n"
-QString detail_text(const boost::json::object& row, const QString& key);
+SourceText detail_text(const boost::json::object& row, const QString& key);
 // The row colour: own, rank 1, ranks 2-3, others.
 const char* row_colour(bool own, int rank);
 // The own-rank line (the server's own entry) and the update line.
-QString self_rank_text(const boost::json::object& payload, const QString& key);
-QString updated_text(const boost::json::object& payload, qsizetype row_count);
+SourceText self_rank_text(const boost::json::object& payload, const QString& key);
+SourceText updated_text(const boost::json::object& payload, qsizetype row_count);
 
 }  // namespace orvex::rankings

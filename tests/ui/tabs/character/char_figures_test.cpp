@@ -73,26 +73,44 @@ TEST(CharFigures, CombatPowerAndBarsFollowTheRecord) {
     const std::int64_t big = std::numeric_limits<std::int64_t>::max();
     EXPECT_EQ(combat_power({big, big, 0, 0, 0, 0, 0, 0, 1, 1}), big);  // saturated, no overflow
 
+    // The percent beside the bar in English ("12%"); Turkish writes the
+    // sign first ("%12").
     struct Case {
         std::int64_t cur, max;
-        BarFigures want;
+        int maximum, value;
+        const char* format;
+        const char* percent_en;
+    };
+    const auto check = [](const BarFigures& got, const Case& c) {
+        EXPECT_EQ(got.maximum, c.maximum);
+        EXPECT_EQ(got.value, c.value);
+        EXPECT_EQ(got.format, QString::fromUtf8(c.format));
+        const QString en = QString::fromUtf8(c.percent_en);
+        EXPECT_EQ(render(got.percent, "en"), en);
+        EXPECT_EQ(render(got.percent, "tr"), u'%' + en.chopped(1));
     };
     const Case vitals[] = {
-        {1500, 1000, {1000, 1000, "1,000 / 1,000", "100%"}},
-        {-20, 1000, {1000, 0, "0 / 1,000", "0%"}},
-        {0, 0, {1, 0, "0 / 1", "0%"}},
-        {1, 8, {8, 1, "1 / 8", "12%"}},  // 12.5 rounds to the even 12
-        {5'000'000'000, 5'000'000'000, {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
-                                        "5,000,000,000 / 5,000,000,000", "100%"}},
+        {1500, 1000, 1000, 1000, "1,000 / 1,000", "100%"},
+        {-20, 1000, 1000, 0, "0 / 1,000", "0%"},
+        {0, 0, 1, 0, "0 / 1", "0%"},
+        {1, 8, 8, 1, "1 / 8", "12%"},  // 12.5 rounds to the even 12
+        {5'000'000'000, 5'000'000'000, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+         "5,000,000,000 / 5,000,000,000", "100%"},
     };
-    for (const Case& c : vitals) EXPECT_EQ(vital_bar(c.cur, c.max), c.want) << c.cur << "/" << c.max;
+    for (const Case& c : vitals) {
+        SCOPED_TRACE(c.cur);
+        check(vital_bar(c.cur, c.max), c);
+    }
     const Case exps[] = {
-        {150, 100, {10000, 10000, "150 / 100", "100.00%"}},
-        {123456, 1000000, {10000, 1234, "123,456 / 1,000,000", "12.35%"}},
-        {5, 0, {10000, 10000, "5 / 1", "100.00%"}},
-        {-5, 10, {10000, 0, "-5 / 10", "0.00%"}},
+        {150, 100, 10000, 10000, "150 / 100", "100.00%"},
+        {123456, 1000000, 10000, 1234, "123,456 / 1,000,000", "12.35%"},
+        {5, 0, 10000, 10000, "5 / 1", "100.00%"},
+        {-5, 10, 10000, 0, "-5 / 10", "0.00%"},
     };
-    for (const Case& c : exps) EXPECT_EQ(exp_bar(c.cur, c.max), c.want) << c.cur << "/" << c.max;
+    for (const Case& c : exps) {
+        SCOPED_TRACE(c.cur);
+        check(exp_bar(c.cur, c.max), c);
+    }
 }
 
 TEST(CharFigures, AStoredRuleTextNamesItsItem) {
@@ -173,20 +191,35 @@ TEST(CharSession, TimeTrafficAndRatesTexts) {
     EXPECT_EQ(traffic_text(3600, true), "1.44 MB");
     EXPECT_EQ(traffic_text(3600, false), "0.00 MB");
 
+    // The three texts in Turkish and in English: the percent sign and the
+    // units follow the language.
     struct Case {
         std::optional<SessionRecord> rec;
         std::int64_t secs, gained;
-        Rates want;
+        const char* tr;
+        const char* en;
     };
     const Case cases[] = {
-        {SessionRecord{0, 10000, 0, 0, 1}, 60, 500, {"5.00%", "300.00%", "20 dk"}},  // 10000 left at 500 a minute
-        {SessionRecord{2000, 10000, 0, 0, 1}, 100, 500, {"3.00%", "180.00%", "26 dk"}},  // 8000 left at 5 a second
-        {SessionRecord{0, 10000, 0, 0, 1}, 100, 10, {"0.06%", "3.60%", "-"}},  // exactly 0.1 per second
-        {SessionRecord{10000, 10000, 0, 0, 1}, 100, 500, {"3.00%", "180.00%", "-"}},  // nothing left
-        {std::nullopt, 100, 500, {}},
-        {SessionRecord{0, 10000, 0, 0, 1}, 0, 500, {}},
+        // 10000 left at 500 a minute
+        {SessionRecord{0, 10000, 0, 0, 1}, 60, 500, "%5.00 | %300.00 | 20 dk", "5.00% | 300.00% | 20 min"},
+        // 8000 left at 5 a second
+        {SessionRecord{2000, 10000, 0, 0, 1}, 100, 500, "%3.00 | %180.00 | 26 dk 40 sn", "3.00% | 180.00% | 26 min 40 s"},
+        // exactly 0.1 per second
+        {SessionRecord{0, 10000, 0, 0, 1}, 100, 10, "%0.06 | %3.60 | -", "0.06% | 3.60% | -"},
+        // nothing left
+        {SessionRecord{10000, 10000, 0, 0, 1}, 100, 500, "%3.00 | %180.00 | -", "3.00% | 180.00% | -"},
+        {std::nullopt, 100, 500, "%0.00 | %0.00 | -", "0.00% | 0.00% | -"},
+        {SessionRecord{0, 10000, 0, 0, 1}, 0, 500, "%0.00 | %0.00 | -", "0.00% | 0.00% | -"},
     };
-    for (const Case& c : cases) EXPECT_EQ(session_rates(c.rec, c.secs, c.gained), c.want) << c.secs << " " << c.gained;
+    for (const Case& c : cases) {
+        const Rates r = session_rates(c.rec, c.secs, c.gained);
+        for (const auto& [lang, want] : {std::pair{"tr", c.tr}, std::pair{"en", c.en}}) {
+            const QString l = QString::fromLatin1(lang);
+            EXPECT_EQ(render(r.per_minute, l) + " | " + render(r.per_hour, l) + " | " + render(r.level_eta, l),
+                      QString::fromUtf8(want))
+                << c.secs << " " << c.gained << " " << lang;
+        }
+    }
 }
 
 TEST(CharArenaCoins, BagAndBankCountEveryShapeAndQuantity) {
@@ -319,20 +352,21 @@ TEST(CharBuffModel, RowsCountDownAndPruneInStoredOrder) {
     OrderedMap<QString, int> skills;
     skills.insert_or_assign("sword_iron_guard", 5);
     const std::vector<BuffRow> rows = buff_rows(stored, now, &skills, ref);
-    const std::vector<BuffRow> want{
-        {"a", "A", "", "1", "59s"},
-        {"b", "B", "", "3", "1m 00s"},
-        {"c", "C", "", "1", "62m 05s"},
-        {"12", "Iron Skin", "", "1", "2m 05s"},
-        {"g", "G", "", "1", "2s"},
-        {"sword_iron_guard", "Iron Guard", "zuv_iron", "5", "2s"},
+    // The time left in its two largest units, in Turkish and in English.
+    const auto shown = [](const std::vector<BuffRow>& rs, const char* lang) {
+        QStringList out;
+        for (const BuffRow& r : rs)
+            out << r.gid + u'|' + r.name + u'|' + r.icon + u'|' + r.level + u'|' +
+                       render(r.remaining, QString::fromLatin1(lang));
+        return out;
     };
-    EXPECT_EQ(rows, want);
+    EXPECT_EQ(shown(rows, "tr"), QStringList({"a|A||1|59 sn", "b|B||3|1 dk", "c|C||1|1 sa 2 dk", "12|Iron Skin||1|2 dk 5 sn",
+                                              "g|G||1|2 sn", "sword_iron_guard|Iron Guard|zuv_iron|5|2 sn"}));
+    EXPECT_EQ(shown(rows, "en"), QStringList({"a|A||1|59 s", "b|B||3|1 min", "c|C||1|1 h 2 min", "12|Iron Skin||1|2 min 5 s",
+                                              "g|G||1|2 s", "sword_iron_guard|Iron Guard|zuv_iron|5|2 s"}));
     ASSERT_EQ(stored.size(), rows.size());
     EXPECT_DOUBLE_EQ(stored[4].as_object().at("_expires_at").as_double(), at(1.5));
     // No stats yet: a level not given is 1.
     bj::array again = stored;
     EXPECT_EQ(buff_rows(again, now, nullptr, ref).back().level, "1");
-    EXPECT_EQ(remaining_text(60), "1m 00s");
-    EXPECT_EQ(remaining_text(45), "45s");
 }

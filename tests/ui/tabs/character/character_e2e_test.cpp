@@ -157,7 +157,7 @@ TEST_F(CharacterFlows, WorldEntryShowsAylaHerCurrenciesPointsBuffsAndPortrait) {
     EXPECT_EQ(t->topLevelItem(0)->text(0), name_of("scroll_speed_up"));
     EXPECT_EQ(t->topLevelItem(1)->text(0), name_of("cold_frost_guard"));
     const QString before = t->topLevelItem(1)->text(2);
-    EXPECT_TRUE(before.startsWith("9m ") || before == "10m 00s") << before.toStdString();
+    EXPECT_TRUE(before.startsWith("9 min ") || before == "10 min") << before.toStdString();
     ASSERT_TRUE(settle([&] { return t->topLevelItem(1)->text(2) != before; }));
 }
 

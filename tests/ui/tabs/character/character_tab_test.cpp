@@ -30,6 +30,7 @@
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/fake_inventory_records.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/character/auto_stat_choice.h"
 #include "ui/unavailable_page.h"
@@ -132,9 +133,9 @@ TEST_F(CharTab, AFreshTabShowsItsInitialTexts) {
         {tab->lbl_level,
          "Seviye <b style='color:#F8FAFC;'>1</b>  <span style='color:#4ADE80; font-weight:bold;'>Hazır</span>"},
         {tab->lbl_pos, "Konum <b style='color:#CBD5E1;'>0.0, 0.0</b>"},
-        {tab->lbl_hp_pct, "100%"},
-        {tab->lbl_mp_pct, "100%"},
-        {tab->lbl_exp_pct, "0.00%"},
+        {tab->lbl_hp_pct, "%100"},
+        {tab->lbl_mp_pct, "%100"},
+        {tab->lbl_exp_pct, "%0.00"},
         {tab->lbl_gold, "0"},
         {tab->lbl_silk, "0"},
         {tab->lbl_gift_silk, "0"},
@@ -144,9 +145,9 @@ TEST_F(CharTab, AFreshTabShowsItsInitialTexts) {
         {tab->lbl_phys_atk, "0 - 0"},
         {tab->lbl_hit_parry, "0 / 0"},
         {tab->lbl_str_int, "20 / 20"},
-        {tab->lbl_balance, "100% / 100%"},
+        {tab->lbl_balance, "%100 / %100"},
         {tab->lbl_stat_duration, "0:00"},
-        {tab->lbl_stat_exp_min, "0.00%"},
+        {tab->lbl_stat_exp_min, "%0.00"},
         {tab->lbl_stat_lvl_eta, "-"},
         {tab->lbl_stat_traffic, "0.00 MB"},
         {tab->lbl_stat_kd, "0 / 0"},
@@ -339,11 +340,11 @@ TEST_F(CharTab, AStatsRecordShowsItsFiguresColoursAndTags) {
         {tab->lbl_combat_power, "25,250"},
         {tab->lbl_str_int, "50 / 30"},
         {tab->lbl_phys_atk, "100 - 150"},
-        {tab->lbl_balance, "100% / 95%"},
+        {tab->lbl_balance, "%100 / %95"},
         {tab->lbl_gold, "1,234,567"},
-        {tab->lbl_hp_pct, "100%"},
-        {tab->lbl_mp_pct, "0%"},
-        {tab->lbl_exp_pct, "12.35%"},
+        {tab->lbl_hp_pct, "%100"},
+        {tab->lbl_mp_pct, "%0"},
+        {tab->lbl_exp_pct, "%12.35"},
     };
     for (const auto& [l, text] : want) EXPECT_EQ(src(l), QString::fromUtf8(text)) << l->objectName().toStdString();
     EXPECT_EQ(tab->hp_bar->value(), 3000);
@@ -400,7 +401,7 @@ TEST_F(CharTab, UnchangedFiguresAreNotWrittenAgain) {
     st().current_hp = 400;
     render();
     EXPECT_EQ(rewritten(), QStringList{"lbl_hp_pct"});
-    EXPECT_EQ(src(tab->lbl_hp_pct), "40%");
+    EXPECT_EQ(src(tab->lbl_hp_pct), "%40");
 }
 
 TEST_F(CharTab, TheSessionTickCountsOnlyRunningTimeAndTheRates) {
@@ -415,13 +416,13 @@ TEST_F(CharTab, TheSessionTickCountsOnlyRunningTimeAndTheRates) {
     bot_running = true;
     tab->_tick_session_statistics();
     EXPECT_EQ(src(tab->lbl_stat_duration), "1:00");
-    EXPECT_EQ(src(tab->lbl_stat_exp_min), "0.00%");
+    EXPECT_EQ(src(tab->lbl_stat_exp_min), "%0.00");
     st().exp = 500;
     render();
     tab->_tick_session_statistics();  // 61 s
     EXPECT_EQ(src(tab->lbl_stat_gained_exp), "500");
-    EXPECT_EQ(src(tab->lbl_stat_exp_min), "4.92%");
-    EXPECT_EQ(src(tab->lbl_stat_lvl_eta), "19 dk");
+    EXPECT_EQ(src(tab->lbl_stat_exp_min), "%4.92");
+    EXPECT_EQ(src(tab->lbl_stat_lvl_eta), "19 dk 19 sn");
     // A level-up keeps what was gained.
     st().level = 2;
     st().exp = 100;
@@ -504,9 +505,9 @@ TEST_F(CharTab, BuffRowsCountDownOnTheClientsClockAndLeaveWhenRunOut) {
     QTreeWidget* t = tab->tree_active_buffs;
     ASSERT_EQ(t->topLevelItemCount(), 2);
     EXPECT_EQ(t->topLevelItem(0)->text(0), "Iron Guard");
-    EXPECT_EQ(t->topLevelItem(0)->text(2), "10m 00s");
+    EXPECT_EQ(t->topLevelItem(0)->text(2), "10 dk");
     EXPECT_EQ(t->topLevelItem(1)->text(0), "Scroll Speed");
-    EXPECT_EQ(t->topLevelItem(1)->text(2), "30s");
+    EXPECT_EQ(t->topLevelItem(1)->text(2), "30 sn");
     EXPECT_EQ(t->topLevelItem(1)->data(0, Qt::UserRole).toString(), "scroll_speed");
     EXPECT_EQ(tab->server_buffs().size(), 2u);
     // The tick counts down on the automation clock, rows updated in place.
@@ -515,7 +516,7 @@ TEST_F(CharTab, BuffRowsCountDownOnTheClientsClockAndLeaveWhenRunOut) {
     h->clock += 10.0;
     tab->_tick_session_statistics();
     EXPECT_EQ(t->topLevelItem(0), first);
-    EXPECT_EQ(t->topLevelItem(1)->text(2), "20s");
+    EXPECT_EQ(t->topLevelItem(1)->text(2), "20 sn");
     for (int i = 0; i < 5; ++i) {
         render();
         tab->_tick_session_statistics();
@@ -524,7 +525,7 @@ TEST_F(CharTab, BuffRowsCountDownOnTheClientsClockAndLeaveWhenRunOut) {
     h->clock += 21.0;
     tab->_tick_session_statistics();
     ASSERT_EQ(t->topLevelItemCount(), 1);
-    EXPECT_EQ(t->topLevelItem(0)->text(2), "9m 29s");
+    EXPECT_EQ(t->topLevelItem(0)->text(2), "9 dk 29 sn");
 }
 
 TEST_F(CharTab, ABuffTimeThatIsNoNumberCostsOnlyThatBuffAndOneLine) {
@@ -657,4 +658,53 @@ TEST_F(CharTab, EveryTextIsTranslated) {
                           "Sağ tıklayarak bu buff'ı anında iptal edebilirsiniz (buff.cancel).", "Bilinmeyen Buff"})
         for (const char* lang : {"en", "ar", "vi", "es"})
             EXPECT_NE(orvex::tr(QString::fromUtf8(s), lang), QString::fromUtf8(s)) << s << " " << lang;
+}
+
+TEST_F(CharTab, ItsTextsFollowEachLanguageAfterItsEvents) {
+    CharacterStats& s = st();
+    s.name = "Aktif";  // a name that reads like a status word stays a name
+    s.race = "European";
+    s.level = 42;
+    s.exp_to_next = 1000000;
+    s.exp = 123456;
+    s.current_hp = 80;
+    s.max_hp = 200;
+    s.mag_balance = 95;
+    s.position = Vector3{12.5, 0.0, -3.0};
+    render();
+    h->ws->active_buffs_at = h->clock;
+    tab->update_active_buffs(J(R"([{"groupId": "scroll_speed", "remainingMs": 125000}])").as_array());
+    tab->on_social_event("friend.list", bj::value());
+    tab->on_social_event("block.list", bj::value());
+    tab->_on_guild_membership_changed(true, "{1} Lonca");
+    bot_running = true;
+    tab->_tick_session_statistics();
+    s.exp += 5000;
+    render();
+    tab->_tick_session_statistics();
+
+    EXPECT_EQ(texts_after_switches(tab.get(), {"en", "es", "en"}), QStringList());
+    EXPECT_EQ(untranslated_sources(tab.get(), {"Arena Coin", "HP", "MP", "EXP", "SP", "+1 STR", "+1 INT", "+3 STR",
+                                               "+3 INT", "0.00 MB", "🛡️ Guild", "🛡️ Guild • {1}"}),
+              QStringList{});
+    apply_language(tab.get(), "en");
+    EXPECT_EQ(tab->lbl_name->text(), "Aktif");
+    EXPECT_EQ(tab->lbl_hp_pct->text(), "40%");
+    EXPECT_EQ(tab->lbl_exp_pct->text(), "12.85%");
+    EXPECT_EQ(tab->lbl_balance->text(), "100% / 95%");
+    EXPECT_EQ(tab->lbl_level->text(), "Level <b style='color:#F8FAFC;'>42</b> (EU)  <span style='color:#4ADE80; "
+                                      "font-weight:bold;'>Connected</span>");
+    EXPECT_EQ(tab->lbl_pos->text(), "Position <b style='color:#CBD5E1;'>12.5, -3.0</b>");
+    EXPECT_EQ(tab->btn_sub_guild->text(), "🛡️ Guild • {1} Lonca");
+    EXPECT_EQ(tab->btn_sub_friends->text(), "👥 Friends (0/0)");
+    EXPECT_EQ(tab->tree_active_buffs->topLevelItem(0)->text(2), "2 min 5 s");
+    EXPECT_TRUE(tab->lbl_arena_coin->toolTip().startsWith("Inventory: 0  |  Bank (Storage): 0")) 
+        << tab->lbl_arena_coin->toolTip().toStdString();
+    EXPECT_TRUE(tab->lbl_stat_exp_min->text().endsWith('%')) << tab->lbl_stat_exp_min->text().toStdString();
+    EXPECT_TRUE(tab->lbl_stat_lvl_eta->text().contains(" min")) << tab->lbl_stat_lvl_eta->text().toStdString();
+    // Time moves on in English: the live texts stay English.
+    h->clock += 61.0;
+    tab->_tick_session_statistics();
+    EXPECT_EQ(tab->tree_active_buffs->topLevelItem(0)->text(2), "1 min 4 s");
+    EXPECT_EQ(texts_after_switches(tab.get(), {"en", "ar"}), QStringList());
 }

@@ -8,6 +8,7 @@
 
 #include "ui/tabs/chat/auto_chat.h"
 #include "ui/tabs/chat/chat_command.h"
+#include "core/i18n/i18n.h"
 
 using namespace orvex::chat;
 
@@ -34,6 +35,7 @@ TEST(ChatChannels, RawNamesAreFiledByTheTable) {
 }
 
 TEST(ChatLine, TagsColoursAndOutsideTextEscaped) {
+    orvex::set_language_code("tr");
     EXPECT_EQ(build_line("union", "Kaan", "hi", "12:34"),
               "<span style='color:#475569;'>[12:34]</span> <span style='color:#C5F773; font-weight:600;'>[BİRLİK]</span> "
               "<b><span style='color:#C5F773;'>Kaan:</span></b> <span style='color:#F1F5F9;'>hi</span>");
@@ -43,6 +45,13 @@ TEST(ChatLine, TagsColoursAndOutsideTextEscaped) {
     EXPECT_TRUE(l.contains("&lt;b&gt;x&lt;/b&gt; &amp; &#x27;y&#x27; &quot;z&quot;"));
     EXPECT_TRUE(build_line("local", "", "", "00:00").contains(">?:</span>"));
     EXPECT_TRUE(build_line("bogus", "a", "b", "00:00").contains("[YEREL]"));
+    // The tag and the page's own sender follow the language; the rest stays.
+    orvex::set_language_code("en");
+    EXPECT_TRUE(build_line("bogus", "a", "b", "00:00").contains("[LOCAL]"));
+    EXPECT_TRUE(build_line(ChatLine{"00:00", "party", "Ben", "Ben", true, false}).contains(">Me:</span>"));
+    EXPECT_TRUE(build_line(ChatLine{"00:00", "party", "Ben", "Ben", true, false}).contains(">Ben</span>"));
+    EXPECT_TRUE(build_line(ChatLine{"00:00", "party", "Ben", "Ben", false, false}).contains(">Ben:</span>"));
+    orvex::set_language_code("tr");
 }
 
 TEST(ChatHistory, ShownCountedSelectedAndCleared) {
@@ -138,10 +147,11 @@ TEST(EchoBook, HoldsAtMost32) {
 
 TEST(AutoChatClock, CountsDownAndHoldsTheFloorOnTheClock) {
     EXPECT_EQ(safe_interval_sec(3), 600);
-    EXPECT_EQ(countdown_text(600), "Aktif • Sonraki: 10:00");
-    EXPECT_EQ(countdown_text(599), "Aktif • Sonraki: 09:59");
-    EXPECT_EQ(countdown_text(1440 * 60), "Aktif • Sonraki: 1440:00");
-    EXPECT_EQ(countdown_text(-4), "Aktif • Sonraki: 00:00");
+    EXPECT_EQ(countdown_text(600).turkish(), "Aktif • Sonraki: 10:00");
+    EXPECT_EQ(countdown_text(599).turkish(), "Aktif • Sonraki: 09:59");
+    EXPECT_EQ(countdown_text(1440 * 60).turkish(), "Aktif • Sonraki: 24:00:00");
+    EXPECT_EQ(countdown_text(-4).turkish(), "Aktif • Sonraki: 00:00");
+    EXPECT_EQ(render(countdown_text(599), "en"), "Active • Next: 09:59");
 
     AutoChatClock c;
     c.restart(3);

@@ -94,7 +94,8 @@ TEST_F(ChatSocialFlows, TownLinesOwnLinesAndWhispers) {
     sim_->say("", "notice", "bakım gecesi");
     ASSERT_TRUE(settle([&] { return badge("world") == "World (2)" && badge("system") == "Sistem (1)"; }));
     filter("world");
-    EXPECT_TRUE(view().contains("[YEREL] Bora: Jangan kalabalık"));
+    // The window shows the tags in its language (English); the lines as sent.
+    EXPECT_TRUE(view().contains("[LOCAL] Bora: Jangan kalabalık"));
     EXPECT_TRUE(view().contains("[GLOBAL] [CH 2] Akbora: satılık kılıç"));
     EXPECT_FALSE(view().contains("bedava"));
 
@@ -126,7 +127,7 @@ TEST_F(ChatSocialFlows, OfflineALineIsKeptAndNotShownAsSent) {
     ASSERT_TRUE(settle([&] { return !w->ws->requests_reach_server(); }));
     type_and_enter("kimse duymaz");
     EXPECT_EQ(chat->txt_msg->text(), "kimse duymaz");
-    EXPECT_FALSE(view().contains("Ben: kimse duymaz"));
+    EXPECT_FALSE(view().contains("Me: kimse duymaz"));
     EXPECT_EQ(badge("system"), "Sistem (1)");
 }
 

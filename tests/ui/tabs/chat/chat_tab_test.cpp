@@ -30,7 +30,9 @@
 #include "core/theme/theme_colors.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -227,6 +229,33 @@ TEST_F(ChatTabTest, OwnLinesGoOutOnceAndAreShownOnce) {
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].data, bj::value({{"ch", "guild"}, {"text", literal}}));
     }
+}
+
+// A language switch draws the kept lines again: channel tags and the
+// page's own senders and words follow, the server's senders and texts
+// (one named like our word, one holding a place) stay as given.
+TEST_F(ChatTabTest, TagsAndOwnSendersFollowEachLanguageAndMessagesStay) {
+    tab->cmb_channel->setCurrentIndex(tab->cmb_channel->findData("party"));
+    type_and_enter("Ben {1} geliyorum");
+    tab->append_chat("local", "Ben", "Sistem");
+    tab->append_chat("guild", "{2}", "<b>Sistem</b>");
+    tab->txt_target->clear();
+    tab->cmb_channel->setCurrentIndex(tab->cmb_channel->findData("whisper"));
+    type_and_enter("merhaba");  // refused: no target
+    tab->_on_tab_selected("all");
+    const QStringList tr_lines = view().split('\n');
+    apply_language(tab.get(), "en");
+    QStringList en_lines = view().split('\n');
+    ASSERT_EQ(en_lines.size(), tr_lines.size());
+    for (QString& l : en_lines) l = l.mid(8);  // the time of day
+    EXPECT_EQ(en_lines, (QStringList{"[PARTY] Me: Ben {1} geliyorum", "[LOCAL] Ben: Sistem", "[GUILD] {2}: <b>Sistem</b>"}));
+    tab->_on_tab_selected("system");
+    EXPECT_TRUE(view().endsWith("[SYSTEM] System: Enter the target player's name to send a whisper."))
+        << view().toStdString();
+    apply_language(tab.get(), "tr");
+    tab->_on_tab_selected("all");
+    EXPECT_EQ(view().split('\n'), tr_lines);
+    EXPECT_EQ(texts_after_switches(tab.get(), {"en", "es", "en"}), QStringList());
 }
 
 TEST_F(ChatTabTest, AWhisperWithoutTargetIsRefusedAndTheTextKept) {

@@ -28,6 +28,7 @@
 #include "tests/ui/tabs/accelerated_window.h"
 #include "ui/tabs/events/events_tab.h"
 #include "ui/tabs/quests/quests_tab.h"
+#include "ui/kept_lines_view.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
@@ -59,11 +60,17 @@ protected:
     // The event lists the panel asked for.
     int lists_seen() const { return int(sim_->frames(QStringLiteral("event.list")).size()); }
     std::vector<bj::value> sent(const char* type) const { return sent_data(*sim_, type); }
-    QString history() const { return tab->txt_event_log->toPlainText(); }
+    // The history as kept, in Turkish (the window shows it in English).
+    QString history() const {
+        QString out;
+        if (const KeptLinesView* v = KeptLinesView::of(tab->txt_event_log))
+            for (const LogLine& l : v->lines()) out += l.stamp + l.text.turkish() + u'\n';
+        return out;
+    }
     // Asks for the list and waits until the panel shows it.
     void refresh_list() {
         tab->_action_refresh_events();  // the label says it asked
-        ASSERT_TRUE(wait_until([&] { return tab->lbl_event_live_state->text().contains(QStringLiteral("Güncel")); }, 5000));
+        ASSERT_TRUE(wait_until([&] { return kept_source(tab->lbl_event_live_state).turkish().contains(QStringLiteral("Güncel")); }, 5000));
     }
     int row_of_unique(const char* id) const { return int(tab->schedule().unique_order().indexOf(QLatin1String(id))); }
     QString cell(QTableWidget* t, int row, int col) const {
@@ -168,7 +175,7 @@ TEST_F(EventFlows, TheSoloRoomGoesOutOncePerQuestionAndTheResultEndsTheEvent) {
     sim_->finish_event(QStringLiteral("win"));
     ASSERT_TRUE(wait_until([&] { return history().contains(QStringLiteral("[event.end]")); }, 5000));
     EXPECT_TRUE(history().contains(QStringLiteral("[arena.result] solo_unique: win")));
-    EXPECT_TRUE(tab->lbl_event_live_state->text().contains(QStringLiteral("Etkinlik tamamlandı")));
+    EXPECT_TRUE(kept_source(tab->lbl_event_live_state).turkish().contains(QStringLiteral("Etkinlik tamamlandı")));
     ASSERT_TRUE(wait_until([&] { return w->ws->zone_id == QStringLiteral("jangan"); }, 5000));
 }
 
@@ -204,7 +211,7 @@ TEST_F(EventFlows, UniquesCountDownFromTheServersTimeASpawnIsAnnouncedOnceAndThe
 
     // The final board: ranked, her row marked.
     sim_->finish_unique_fight();
-    ASSERT_TRUE(wait_until([&] { return tab->lbl_unique_dmg_status->text().startsWith(QStringLiteral("🏁 FİNAL HASAR — Tiger Girl")); }, 5000));
+    ASSERT_TRUE(wait_until([&] { return kept_source(tab->lbl_unique_dmg_status).turkish().startsWith(QStringLiteral("🏁 FİNAL HASAR — Tiger Girl")); }, 5000));
     ASSERT_EQ(tab->table_unique_damage->rowCount(), 4);
     EXPECT_EQ(cell(tab->table_unique_damage, 0, 0), QStringLiteral("🥇 1"));
     EXPECT_EQ(cell(tab->table_unique_damage, 0, 1), QStringLiteral("Cem"));

@@ -21,6 +21,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
 
@@ -57,9 +58,11 @@ protected:
         tab->resize(1000, 700);
     }
 
+    // The history's lines (each ends in a line break).
     QStringList history() const {
-        const QString t = tab->txt_event_log->toPlainText();
-        return t.isEmpty() ? QStringList() : t.split('\n');
+        QStringList lines = tab->txt_event_log->toPlainText().split('\n');
+        if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        return lines;
     }
 
     double clock = 100.0;
@@ -164,16 +167,24 @@ TEST_F(EventsTabTest, WorldEntryAsksForTheEventList) {
     EXPECT_EQ(sent, QStringList({"event.list"}));
 }
 
-TEST(EventsCountdown, FormatsWholeSecondsNeverBelowZero) {
+TEST(EventsCountdown, TheCountdownColumnCutsToWholeSeconds) {
+    // The time left to the next start, cut toward zero; a time passed shows
+    // the open state's word or "-".
+    const double now = 1'000.0;
     const struct {
-        double sec;
+        double next;
+        const char* word;
         const char* text;
-    } cases[] = {{0, "00:00"},         {0.9, "00:00"},       {-5, "00:00"},   {59.9, "00:59"},
-                 {61, "01:01"},        {3599, "59:59"},      {3600, "01:00:00"}, {86399, "23:59:59"},
-                 {360000, "100:00:00"}, {std::nan(""), "00:00"},
-                 // A next time the server sets ages away: held at the bound.
-                 {2.036e27, "2500000000000:00:00"}};
-    for (const auto& c : cases) EXPECT_EQ(EventsTab::_fmt_countdown(c.sec), c.text) << c.sec;
+    } cases[] = {{now + 0.9, "waiting", "00:00"},      {now + 59.9, "waiting", "00:59"}, {now + 61, "open", "01:01"},
+                 {now + 3599, "waiting", "59:59"},     {now + 3600, "waiting", "1:00:00"},
+                 {now + 86399, "waiting", "23:59:59"}, {now + 360000, "waiting", "100:00:00"},
+                 {now, "open", "Kayıt Açık!"},         {now - 5, "registering", "Kayıt Açık!"},
+                 {now - 5, "waiting", "-"},            {std::nan(""), "open", "Kayıt Açık!"},
+                 // A next time the server sets ages away still gives a figure.
+                 {2.036e27, "waiting", "277777777:46:40"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(events::event_countdown_text(c.next, c.word, now).turkish(), QString::fromUtf8(c.text)) << c.next;
+    EXPECT_EQ(render(events::event_countdown_text(now - 1, "open", now), "en"), "Registration Open!");
 }
 
 TEST_F(EventsTabTest, HistoryLinesCarryTheLocalTimeAndTemizleEmptiesIt) {
@@ -788,13 +799,14 @@ TEST(EventsUniques, UnknownUniquesBecomeNewRowsAndSpawnsAreAnnouncedOnce) {
     EXPECT_EQ(u->level, "Lv. 95");
     EXPECT_EQ(u->zone, "Hell");
     EXPECT_EQ(u->hp_pct, 77.0);
-    EXPECT_EQ(events::unique_look(*u, 0).status, "🟢 CANLI (%77)");
+    EXPECT_EQ(events::unique_look(*u, 0).status.turkish(), "🟢 CANLI (%77)");
+    EXPECT_EQ(render(events::unique_look(*u, 0).status, "en"), "🟢 ALIVE (77%)");
     // Alive again: no second announcement until a countdown came between.
     EXPECT_TRUE(events::apply_unique_report(s, bj::parse(R"({"fire_dragon_king":0})").as_object(), 0).isEmpty());
     events::apply_unique_report(s, bj::parse(R"({"fire_dragon_king":100})").as_object(), 10);
-    EXPECT_EQ(events::unique_look(*u, 50).countdown, "01:00");
-    EXPECT_EQ(events::unique_look(*u, 50).status, "⏳ Bekleniyor");
-    EXPECT_EQ(events::unique_look(*u, 200).countdown, "-");
+    EXPECT_EQ(events::unique_look(*u, 50).countdown.turkish(), "01:00");
+    EXPECT_EQ(events::unique_look(*u, 50).status.turkish(), "⏳ Bekleniyor");
+    EXPECT_EQ(events::unique_look(*u, 200).countdown.turkish(), "-");
     EXPECT_EQ(events::apply_unique_report(s, bj::parse(R"({"fire_dragon_king":-3})").as_object(), 0),
               QStringList({"fire_dragon_king"}));
     // A key found within a known id, or holding one, is that unique.
@@ -921,4 +933,45 @@ TEST(EventsTabClock, AnAbsoluteNextTimeCountsDownOnTheClientsWallClock) {
     const int row = int(tab.schedule().event_order().indexOf("ctf"));
     ASSERT_GE(row, 0);
     EXPECT_EQ(tab.table_events->item(row, 2)->data(I18N_CELL_ROLE).toString(), "10:00");
+}
+
+TEST_F(EventsTabTest, ItsTextsAndHistoryFollowEachLanguageAfterItsEvents) {
+    const QDateTime local(QDate(2024, 5, 1), QTime(9, 5, 3));
+    wall = static_cast<double>(local.toMSecsSinceEpoch()) / 1000.0;
+    const QString next = QString::number(static_cast<qint64>(wall) + 125);
+    tab->on_event_packet("event.list", bj::parse((R"({"events":[{"id":"ctf","name":"Kayıt Açık!","state":"waiting","nextAt":)" +
+                                                  next + "}]}").toStdString()));
+    tab->on_event_packet("event.queue", bj::parse(R"({"id":"ctf","queued":true})"));
+    tab->on_event_packet("event.transfer", bj::parse(R"({"event":"{2} <b>Arena</b>"})"));
+    tab->on_event_packet("pvp.cape.state", bj::parse(R"({"on":false})"));
+    tab->on_event_packet("event.error", bj::parse(R"({"message":"err.event.full"})"));
+    tab->update_unique_timers(bj::parse(R"({"uniques":{"tiger_girl":{"alive":true,"hpPct":40}}})").as_object());
+    tab->update_unique_damage(bj::parse(R"({"top":[{"name":"Sen","dmg":10}]})").as_object());
+    tab->_action_leave_event();
+    ASSERT_EQ(history().size(), 5);  // the spawn of the unique among them
+
+    EXPECT_EQ(test::texts_after_switches(tab.get(), {"en", "es", "en"}), QStringList());
+    apply_language(tab.get(), "en");
+    // Our words follow the language; the server's texts and names stay.
+    QStringList lines = history();
+    EXPECT_TRUE(lines.takeAt(3).startsWith("[09:05:03] 👑 UNIQUE SPAWNED: Tiger Girl (")) << history().join('\n').toStdString();
+    EXPECT_EQ(lines, QStringList({"[09:05:03] Queue update [ctf]: state=registered",
+                                  "[09:05:03] EVENT MATCHED / TRANSFER: {2} <b>Arena</b>",
+                                  "[09:05:03] [Error] err.event.full",
+                                  "[09:05:03] Request to leave the event sent (event.leave)."}));
+    EXPECT_EQ(tab->table_events->item(0, 0)->text(), "Kayıt Açık!");
+    EXPECT_EQ(tab->table_events->item(0, 2)->text(), "02:05");
+    EXPECT_EQ(tab->lbl_event_live_state->text(),
+              "Status: <span style='color:#FBBF24; font-weight:bold;'>⚔️ In the event ({2} &lt;b&gt;Arena&lt;/b&gt;)</span>");
+    EXPECT_EQ(tab->lbl_pvp_state->text(), "Status: <span style='color:#94A3B8;'>Off</span>");
+    EXPECT_EQ(tab->lbl_unique_dmg_status->text(), "🔥 LIVE DAMAGE — Unique Boss (1 players · Total: 10)");
+    // The countdown moves on in English and stays English.
+    wall += 60;
+    tab->_update_event_countdown_cells();
+    EXPECT_EQ(tab->table_events->item(0, 2)->text(), "01:05");
+    apply_language(tab.get(), "es");
+    EXPECT_EQ(history().front(), "[09:05:03] Actualización de cola [ctf]: estado=inscrito");
+    apply_language(tab.get(), "tr");
+    EXPECT_EQ(history().front(), "[09:05:03] Kuyruk güncellemesi [ctf]: durum=kayıtlı");
+    EXPECT_EQ(test::texts_after_switches(tab.get(), {"en", "ar"}), QStringList());
 }

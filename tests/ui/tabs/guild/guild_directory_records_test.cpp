@@ -170,9 +170,9 @@ TEST(GuildDirectoryRecords, OwnApplicationRows) {
     const std::string in48h_ms = std::to_string((std::int64_t(now) + 48 * 3600 - 30) * 1000);
     const Case cases[] = {
         {R"({"guildName": "Ejderha", "name": "X", "message": "hi", "expiresAt": )" + in48h + R"(, "guildId": 3001})",
-         "Ejderha", "hi", "47 sa 59 dk", "3001"},
+         "Ejderha", "hi", "1 g 23 sa", "3001"},
         {R"({"name": "Kartal", "message": "", "expiresAt": )" + in48h_ms + R"(, "guildId": null, "id": 9})",
-         "Kartal", "—", "47 sa 59 dk", "9"},
+         "Kartal", "—", "1 g 23 sa", "9"},
         {R"({"expiresAt": "1690000000", "id": "g"})", "Lonca", "—", "", "\"g\""},
         {R"({"expiresAt": "soon"})", "Lonca", "—", "", nullptr},
         {R"({"expiresAt": 0, "guildId": 0})", "Lonca", "—", "", "0"},
@@ -182,7 +182,7 @@ TEST(GuildDirectoryRecords, OwnApplicationRows) {
         const guild::GuildOwnApplicationRow r = guild::read_own_application(e, now);
         EXPECT_EQ(r.guild_name, QString::fromUtf8(c.guild)) << c.entry;
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.entry;
-        EXPECT_EQ(r.time_left, QString::fromUtf8(c.left)) << c.entry;
+        EXPECT_EQ(r.time_left.turkish(), QString::fromUtf8(c.left)) << c.entry;
         const bj::value* id = guild::own_application_guild_id(e);
         if (c.id)
             EXPECT_TRUE(id && *id == js(c.id)) << c.entry;

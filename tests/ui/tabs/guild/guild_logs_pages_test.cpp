@@ -102,7 +102,7 @@ TEST_F(GuildLogsPagesTest, SubPagesAtStart) {
     EXPECT_EQ(tab->txt_guild_intro->text().size(), 120);
 
     // Log: page 1 of nothing, every button enabled.
-    EXPECT_EQ(tab->lbl_log_page->text(), "Sayfa 1 (0 kayıt)");
+    EXPECT_EQ(tab->lbl_log_page->text(), "Sayfa 1 / 1 (0 kayıt)");
     EXPECT_EQ(tab->tbl_log->rowCount(), 0);
     EXPECT_TRUE(tab->btn_log_prev->isEnabled() && tab->btn_log_next->isEnabled() && tab->btn_log_refresh->isEnabled());
 

@@ -131,12 +131,12 @@ TEST(GuildRankTitle, KnownLabelsElseCapitalisedWords) {
 }
 
 TEST(GuildPermsBadges, ShowBadgeByBadgeInTheLanguage) {
-    set_language_code("en");
-    EXPECT_EQ(shown_perms_badges(1 | 8, false), QStringLiteral("Invite · Notice"));
-    EXPECT_EQ(shown_perms_badges(0, true), QStringLiteral("All Permissions"));
-    EXPECT_EQ(shown_perms_badges(32, false), QStringLiteral("—"));
-    set_language_code("tr");
-    EXPECT_EQ(shown_perms_badges(1 | 8, false), QStringLiteral("Davet · Duyuru"));
+    EXPECT_EQ(render(shown_perms_badges(1 | 8, false), "en"), QStringLiteral("Invite · Notice"));
+    EXPECT_EQ(render(shown_perms_badges(0, true), "en"), QStringLiteral("All Permissions"));
+    EXPECT_EQ(render(shown_perms_badges(32, false), "en"), QStringLiteral("—"));
+    EXPECT_EQ(render(shown_perms_badges(1 | 8, false), "es"),
+              render(SourceText("Davet"), "es") + " · " + render(SourceText("Duyuru"), "es"));
+    EXPECT_EQ(shown_perms_badges(1 | 8, false).turkish(), QStringLiteral("Davet · Duyuru"));
 }
 
 TEST(GuildMemberOrder, RankThenOnlineThenNameByCodePoints) {

@@ -142,13 +142,13 @@ TEST_F(GuildMembersFlows, AylaRunsHerGuild) {
     tab->_perm_checks.at(guild::PERM_INVITE)->click();
     tab->_perm_checks.at(guild::PERM_NOTICE)->click();
     tab->btn_save_perms->click();
-    ASSERT_TRUE(settle([&] { return cell(newcomer, 5) == guild::shown_perms_badges(9, false); }));
+    ASSERT_TRUE(settle([&] { return cell(newcomer, 5) == render(guild::shown_perms_badges(9, false)); }));
     EXPECT_EQ(bj::value(manage("setPerms").at(0)), bj::value({{"op", "setPerms"}, {"targetId", new_id}, {"perms", 9}}));
 
     // The hand-over refused at the question sends nothing; the expulsion goes.
     answer = false;
     tab->btn_transfer->click();
-    EXPECT_EQ(asked, QStringList({"Liderliği Devret"}));
+    EXPECT_EQ(asked, QStringList({"Transfer Leadership"}));  // as the window shows it
     answer = true;
     tab->btn_kick->click();
     ASSERT_TRUE(settle([&] { return row_of(newcomer) < 0; }));
@@ -173,7 +173,7 @@ TEST_F(GuildMembersFlows, AylaRunsHerGuild) {
     tab->btn_disband_guild->click();
     ASSERT_TRUE(settle([&] { return !tab->has_guild() && tab->stack->currentIndex() == 0; }));
     EXPECT_EQ(manage("disband").size(), 1u);
-    EXPECT_EQ(asked, QStringList({"Liderliği Devret", "Üyeyi At", "Üyeyi At", "Loncayı Dağıt"}));
+    EXPECT_EQ(asked, QStringList({"Transfer Leadership", "Kick Member", "Kick Member", "Disband Guild"}));
     EXPECT_EQ(ch->btn_sub_guild->text(), orvex::tr("🛡️ Guild (Lonca Yok)"));
     EXPECT_TRUE(warned.empty());
 }

@@ -135,7 +135,7 @@ TEST_F(GuildNoGuildFlows, FindAGuildApplyAndBeAccepted) {
     ASSERT_TRUE(settle([&] { return guild->tbl_my_apps->rowCount() == 1; }));
     EXPECT_EQ(cell(guild->tbl_my_apps, 0, 0), "Ejderha");
     EXPECT_EQ(cell(guild->tbl_my_apps, 0, 1), "Aktif oyuncuyum");
-    EXPECT_EQ(cell(guild->tbl_my_apps, 0, 2), "Lider onayı bekleniyor • 47 sa 59 dk");
+    EXPECT_EQ(cell(guild->tbl_my_apps, 0, 2), "Lider onayı bekleniyor • 1 g 23 sa");
     EXPECT_EQ(guild->noguild_tabs->tabText(1), "📨 Başvurularım (1)");
 
     // Accepted: the in-guild page, the own rank and the character page's button.
@@ -154,7 +154,7 @@ TEST_F(GuildNoGuildFlows, LeaveWaitOutThePenaltyAndFoundAGuild) {
     ASSERT_TRUE(w->ws->guild_leave());
     ASSERT_TRUE(settle([&] {
         return guild->stack->currentIndex() == 0 && !guild->penalty_banner->isHidden() &&
-               guild->lbl_penalty->text().endsWith(QStringLiteral("59 dk"));
+               guild->lbl_penalty->text().contains(QStringLiteral("süre: 59 dk"));
     })) << guild->lbl_penalty->text().toStdString();
     EXPECT_FALSE(guild->btn_create_guild->isEnabled());
     EXPECT_EQ(src(ch->btn_sub_guild), "🛡️ Guild (Lonca Yok)");

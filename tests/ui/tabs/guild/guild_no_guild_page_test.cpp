@@ -309,7 +309,7 @@ TEST_F(NoGuildPage, OwnApplicationsFillTheTableAndWithdraw) {
     ASSERT_EQ(t->rowCount(), 3);
     EXPECT_EQ(cell(t, 0, 0), "Ejderha");
     EXPECT_EQ(cell(t, 0, 1), "selam");
-    EXPECT_EQ(cell(t, 0, 2), "Lider onayı bekleniyor • 47 sa 59 dk");
+    EXPECT_EQ(cell(t, 0, 2), "Lider onayı bekleniyor • 1 g 23 sa");
     EXPECT_EQ(cell(t, 1, 0), "<none>");
     EXPECT_EQ(cell(t, 2, 1), "—");
     EXPECT_EQ(cell(t, 2, 2), "Lider onayı bekleniyor");
@@ -460,13 +460,15 @@ TEST_F(NoGuildPage, EveryTextIsTranslated) {
                  std::to_string(std::int64_t(NOW) + 48 * 3600 - 30) + "}]}");
     directory(R"({"guilds": [{"name": "Dolu", "open": false}]})");
     EXPECT_EQ(cell(tab->tbl_my_apps, 0, 0), "Kapalı");
-    EXPECT_EQ(cell(tab->tbl_my_apps, 0, 2), "Waiting for the leader's approval • 47 h 59 min");
+    EXPECT_EQ(cell(tab->tbl_my_apps, 0, 2), "Waiting for the leader's approval • 1 d 23 h");
     EXPECT_EQ(cell(tab->tbl_directory, 0, 0), "Dolu");
     EXPECT_EQ(cell(tab->tbl_directory, 0, 5), "Off");
     tab->tbl_directory->selectRow(0);
     EXPECT_EQ(tab->lbl_dir_sel->text(), "Selected: Dolu");
     apply_language(tab.get(), QStringLiteral("es"));
-    EXPECT_EQ(tab->lbl_dir_sel->text(), "Selected: Dolu");  // kept from the pass
+    // The pass shows the line in the new language, the name as given.
+    EXPECT_EQ(tab->lbl_dir_sel->text(), "Seleccionado: Dolu");
+    EXPECT_EQ(cell(tab->tbl_my_apps, 0, 2), "Esperando la aprobación del líder • 1 d 23 h");
     EXPECT_EQ(cell(tab->tbl_directory, 0, 0), "Dolu");
     set_language_code("tr");
 }

@@ -52,10 +52,10 @@ TEST_F(GuildIncomingApplications, RowTextsAndDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.app);
         const IncomingApplicationRow r = incoming_application_row(js(c.app).as_object());
-        EXPECT_EQ(r.name, QString::fromUtf8(c.name));
+        EXPECT_EQ(r.name.turkish(), QString::fromUtf8(c.name));
         EXPECT_EQ(r.level, QString::fromUtf8(c.level));
         EXPECT_EQ(r.origin, QString::fromUtf8(c.origin));
-        EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(r.message.turkish(), QString::fromUtf8(c.message));
     }
 }
 
@@ -82,10 +82,17 @@ TEST_F(GuildIncomingApplications, AnswerTargetAndCounts) {
             EXPECT_EQ(*t, js(c.target));
         }
     }
-    EXPECT_EQ(incoming_apps_tab_title(0), "📥 Başvurular (0)");
-    EXPECT_EQ(incoming_apps_tab_title(3), "📥 Başvurular (3)");
-    EXPECT_EQ(incoming_apps_status(0), "Henüz gelen başvuru yok.");
-    EXPECT_EQ(incoming_apps_status(2), "2 bekleyen başvuru.");
+    EXPECT_EQ(incoming_apps_tab_title(0).turkish(), "📥 Başvurular (0)");
+    EXPECT_EQ(incoming_apps_tab_title(3).turkish(), "📥 Başvurular (3)");
+    EXPECT_EQ(incoming_apps_status(0).turkish(), "Henüz gelen başvuru yok.");
+    EXPECT_EQ(incoming_apps_status(2).turkish(), "2 bekleyen başvuru.");
+    EXPECT_EQ(render(incoming_apps_tab_title(3), "en"), "📥 Applications (3)");
+    EXPECT_EQ(render(incoming_apps_status(2), "en"), "2 pending applications.");
+    // A name or message like our words stays as the server sent it.
+    const IncomingApplicationRow odd = incoming_application_row(js(R"({"name":"Bilinmeyen","message":"Mesaj yok"})").as_object());
+    EXPECT_EQ(render(odd.name, "en"), "Bilinmeyen");
+    EXPECT_EQ(render(odd.message, "en"), "Mesaj yok");
+    EXPECT_EQ(render(incoming_application_row(js("{}").as_object()).message, "en"), "No message");
 }
 
 TEST(GuildLogPages, PageFiguresAndLabel) {
@@ -112,7 +119,7 @@ TEST(GuildLogPages, PageFiguresAndLabel) {
         SCOPED_TRACE(c.data);
         const GuildLogPageInfo info = guild_log_page_info(js(c.data).as_object(), c.entries);
         const std::int64_t pages = guild_log_page_count(info.total, c.page_size);
-        EXPECT_EQ(guild_log_page_label(info.page, pages, info.total), QString::fromUtf8(c.label));
+        EXPECT_EQ(guild_log_page_label(info.page, pages, info.total).turkish(), QString::fromUtf8(c.label));
     }
     EXPECT_EQ(guild_log_page_count(-5, 20), 1);
     EXPECT_EQ(guild_log_page_count(10, 0), 1);
@@ -150,8 +157,8 @@ TEST_F(GuildLogRows, ActorActionAndDetails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         const GuildLogRow r = guild_log_row(js(c.entry));
-        EXPECT_EQ(r.actor, QString::fromUtf8(c.actor));
-        EXPECT_EQ(r.action, QString::fromUtf8(c.action));
+        EXPECT_EQ(r.actor.turkish(), QString::fromUtf8(c.actor));
+        EXPECT_EQ(r.action.turkish(), QString::fromUtf8(c.action));
         EXPECT_EQ(r.details, QString::fromUtf8(c.details));
     }
 }
@@ -170,7 +177,7 @@ TEST_F(GuildLogRows, TimeTextCutAndOddEntries) {
     for (const char* odd : {"7", R"("join")", "null", "[1,2]"}) {
         SCOPED_TRACE(odd);
         const GuildLogRow r = guild_log_row(js(odd));
-        EXPECT_TRUE(r.time.isEmpty() && r.actor.isEmpty() && r.action.isEmpty() && r.details.isEmpty());
+        EXPECT_TRUE(r.time.isEmpty() && r.actor.is_empty() && r.action.is_empty() && r.details.isEmpty());
     }
 }
 
@@ -193,11 +200,12 @@ TEST(GuildRankingLists, EntriesAndStatus) {
         const bj::object data = js(c.data).as_object();
         const bj::array& rows = guild_ranking_entries(data);
         EXPECT_EQ(rows.size(), c.n);
-        EXPECT_EQ(guild_ranking_status(data, rows.size()), QString::fromUtf8(c.status_start));
+        EXPECT_EQ(guild_ranking_status(data, rows.size()).turkish(), QString::fromUtf8(c.status_start));
     }
     const bj::object dated = js(R"({"rows":[{"name":"A"}],"updatedAt":1700000000000})").as_object();
-    EXPECT_EQ(guild_ranking_status(dated, 1),
+    EXPECT_EQ(guild_ranking_status(dated, 1).turkish(),
               QStringLiteral("Toplam 1 lonca • Güncelleme: ") + seconds_text(1700000000));
+    EXPECT_EQ(render(guild_ranking_status(dated, 1), "en"), QStringLiteral("1 guilds in total • Updated: ") + seconds_text(1700000000));
 }
 
 TEST_F(GuildRankingRows, PlacesPointsLevelsAndMembers) {
@@ -240,7 +248,7 @@ TEST_F(GuildRankingRows, PlacesPointsLevelsAndMembers) {
         const std::vector<GuildRankingRow> rows = guild_ranking_rows(entries, {}, {});
         ASSERT_EQ(rows.size(), 3u);  // the entry that is not a record is left out
         EXPECT_EQ(rows[2].place, QString::fromUtf8(c.place));
-        EXPECT_EQ(rows[2].level_members, QString::fromUtf8(c.level_members));
+        EXPECT_EQ(rows[2].level_members.turkish(), QString::fromUtf8(c.level_members));
         EXPECT_EQ(rows[2].points, QString::fromUtf8(c.points));
     }
 }

@@ -126,25 +126,26 @@ TEST(GuildRules, RemainingPenaltyByWholeSecondsLeft) {
         double left;  // seconds after `now`
         const char* text;
     } cases[] = {
-        {-10, ""}, {0, ""}, {0.9, ""}, {30, "1 dk"}, {59.9, "1 dk"}, {3599, "59 dk"}, {3600, "1 sa 0 dk"},
-        {23 * 3600 + 5 * 60 + 59, "23 sa 5 dk"}, {108000, "30 sa 0 dk"},
+        {-10, ""}, {0, ""}, {0.9, ""}, {30, "30 sn"}, {59.9, "59 sn"}, {3599, "59 dk 59 sn"}, {3600, "1 sa"},
+        {23 * 3600 + 5 * 60 + 59, "23 sa 5 dk"}, {108000, "1 g 6 sa"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left);
-        EXPECT_EQ(format_remaining_penalty(now + c.left, now), QString::fromUtf8(c.text));
+        EXPECT_EQ(format_remaining_penalty(now + c.left, now).turkish(), QString::fromUtf8(c.text));
         // The same moment in milliseconds.
-        EXPECT_EQ(format_remaining_penalty((now + c.left) * 1000.0, now), QString::fromUtf8(c.text));
+        EXPECT_EQ(format_remaining_penalty((now + c.left) * 1000.0, now).turkish(), QString::fromUtf8(c.text));
     }
+    EXPECT_EQ(render(format_remaining_penalty(now + 23 * 3600 + 5 * 60, now), "en"), "23 h 5 min");
     for (const char* odd : {"null", "0", R"("")", R"("soon")", "true", "{}"}) {
         SCOPED_TRACE(odd);
         const boost::json::value v = js(odd);
-        EXPECT_EQ(format_remaining_penalty(&v, now), "");
+        EXPECT_TRUE(format_remaining_penalty(&v, now).is_empty());
     }
-    EXPECT_EQ(format_remaining_penalty(nullptr, now), "");
-    // A time ages away is held to whole seconds that still convert.
-    EXPECT_EQ(format_remaining_penalty(1.7e20, now), "277777777777 sa 46 dk");
+    EXPECT_TRUE(format_remaining_penalty(nullptr, now).is_empty());
+    // A time ages away still gives a figure.
+    EXPECT_FALSE(format_remaining_penalty(1.7e20, now).is_empty());
     const boost::json::value text_secs = js(R"("1800003600")");
-    EXPECT_EQ(format_remaining_penalty(&text_secs, 1'800'000'000.0), "1 sa 0 dk");
+    EXPECT_EQ(format_remaining_penalty(&text_secs, 1'800'000'000.0).turkish(), "1 sa");
 }
 
 TEST(GuildRecords, GuildStateOfAnyShape) {

@@ -22,8 +22,11 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/units.h"
 #include "tests/action_harness.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
 #include "ui/tabs/guild/guild_rules.h"
 
 using namespace orvex;
@@ -390,7 +393,7 @@ TEST_F(GuildTabTest, TheBannersAreWrittenInTheCurrentLanguage) {
     EXPECT_EQ(tab->lbl_invite_text->text(), "🛡️ Cem invited you to the guild [%1 Lonca]! (300 s left)");
     state(R"({"guild":null,"penaltyUntil":1800090000})");
     EXPECT_EQ(tab->lbl_penalty->text(),
-              "⏳ You recently left a guild — time left before you can join or found one: 25 h 0 min");
+              "⏳ You recently left a guild — time left before you can join or found one: 1 d 1 h");
     state(R"({"guild":{"id":1,"masterId":"9"},"members":[{"charId":"11","rank":"officer"}],"myPerms":9})");
     EXPECT_EQ(meta("my_rank"), "⭐ Officer (Officer)");
     EXPECT_EQ(meta("my_perms"), "Invite · Notice");
@@ -412,6 +415,45 @@ TEST_F(GuildTabTest, FrameAndIntakeTextsAreTranslated) {
     for (const QString& s : untranslated_sources(tab.get(), allowed))
         if (s.startsWith("✅ Kabul Et") || s.startsWith("❌ Reddet") || s.startsWith("⭐ Subay")) frame << s;
     EXPECT_TRUE(frame.isEmpty()) << frame.join("\n").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// After a state, a selected member, an invitation and a penalty, every
+// kept text shows its render in each language; the server's names stay.
+TEST_F(GuildTabTest, ItsTextsFollowEachLanguageAfterItsEvents) {
+    state(R"({"guild":{"id":3001,"name":"Çevrimiçi","masterId":"24","rating":5,"gold":7},
+        "members":[{"charId":"24","name":"Cem","rank":"master","online":true},
+                   {"charId":"23","name":"{1}","rank":"member"},
+                   {"charId":"11","name":"Ayla","rank":"officer","online":true}],"myPerms":9})");
+    tab->tbl_members->selectRow(2);
+    tab->on_guild_invite_received(
+        js(R"({"guildId":1,"guildName":"{2} Lonca","fromName":"Cem","expiresAt":1800000300})").as_object());
+    const QStringList langs{"en", "es", "en"};
+    EXPECT_EQ(texts_after_switches(tab.get(), langs), QStringList());
+    apply_language(tab.get(), "en");
+    EXPECT_EQ(tab->lbl_guild_name->text(), "🛡️ Çevrimiçi");
+    EXPECT_EQ(tab->lbl_invite_text->text(), "🛡️ Cem invited you to the guild [{2} Lonca]! (300 s left)");
+    EXPECT_EQ(meta("my_perms"), "Invite · Notice");
+    QStringList status;
+    for (int r = 0; r < tab->tbl_members->rowCount(); ++r)
+        status << tab->tbl_members->item(r, 0)->text() + u'|' + tab->tbl_members->item(r, 1)->text();
+    EXPECT_TRUE(status.contains("● Offline|{1}")) << status.join(',').toStdString();
+    EXPECT_TRUE(status.contains("● Online|Cem")) << status.join(',').toStdString();
+    // The countdown moves on in English and stays English.
+    now += 100;
+    tab->_tick_timers();
+    EXPECT_EQ(tab->lbl_invite_text->text(), "🛡️ Cem invited you to the guild [{2} Lonca]! (200 s left)");
+    EXPECT_EQ(texts_after_switches(tab.get(), {"en", "ar"}), QStringList());
+
+    // Out of the guild, with a penalty running: the banner follows too.
+    state(R"({"guild":null,"penaltyUntil":1800090000})");
+    apply_language(tab.get(), "es");
+    EXPECT_TRUE(tab->lbl_penalty->text().endsWith(": " + render(units::duration(90000 - 100), "es")))
+        << tab->lbl_penalty->text().toStdString();
+    EXPECT_EQ(texts_after_switches(tab.get(), langs), QStringList());
 }
 
 }  // namespace

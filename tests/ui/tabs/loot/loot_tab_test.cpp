@@ -27,6 +27,7 @@
 #include "tests/action_harness.h"
 #include "tests/ui/tabs/loot/loot_clicks.h"
 #include "tests/ui/tabs/loot/loot_fixture.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/loot/loot_cell_delegate.h"
 #include "ui/tabs/loot/loot_header_view.h"
@@ -477,11 +478,25 @@ TEST(LootTabPetSync, SendsTheRecordOfTheSwitchesOrLogsThatItCannot) {
 }
 
 TEST_F(LootTabTest, EveryFixedTextHasItsTranslations) {
-    // Item names and the degree entries ("7 DG": the game's own unit) are
-    // written alike in every language.
-    QStringList alike = item_names(*cat);
-    for (int d = 1; d <= 11; ++d) alike << QString::number(d) + QStringLiteral(" DG");
-    EXPECT_EQ(untranslated_sources(tab.get(), alike), QStringList());
+    // Item names are written alike in every language; the degree entries
+    // ("9 DG") have their rows like every other text.
+    EXPECT_EQ(untranslated_sources(tab.get(), item_names(*cat)), QStringList());
+}
+
+TEST_F(LootTabTest, TheDegreeEntriesAndTheItemTipsFollowEachLanguage) {
+    EXPECT_EQ(texts_after_switches(tab.get(), {"en", "es", "en"}), QStringList());
+    apply_language(tab.get(), "en");
+    const int nine = tab->cmb_degree->findData(9);
+    ASSERT_GE(nine, 0);
+    EXPECT_EQ(tab->cmb_degree->itemText(nine), "DG 9");
+    EXPECT_EQ(tab->cmb_degree->itemText(tab->cmb_degree->findData(11)), "DG 11");
+    // Chosen by data in any language.
+    choose(tab->cmb_degree, 9);
+    EXPECT_EQ(listed(), QStringList{"sun_blade"});
+    const QString tip = tab->model()->data(tab->model()->index(0, 0), Qt::ToolTipRole).toString();
+    EXPECT_EQ(tip, "Sun Blade\nID: sun_blade | Type: weapon | Race: Chinese\nDegree: 9 DG | Min Lv: 1 | Sell: 0 Gold");
+    apply_language(tab.get(), "tr");
+    EXPECT_EQ(tab->cmb_degree->itemText(nine), "9 DG");
 }
 
 TEST_F(LootTabTest, TheThemeHookRepaintsWithoutRebuilding) {

@@ -19,6 +19,7 @@
 #include "core/i18n/i18n.h"
 #include "core/json/json_writer.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
 
@@ -179,7 +180,7 @@ TEST(PetsTab, NothingActsWhileRequestsCannotReachTheServer) {
     f.tab->btn_spawn_grab->click();
     f.tab->btn_revive_atk->click();
     EXPECT_TRUE(f.used.empty());
-    EXPECT_EQ(f.status(), PetsTab::ready_text());
+    EXPECT_EQ(f.status(), render(PetsTab::ready_text()));
     EXPECT_DOUBLE_EQ(f.tab->_last_action_ts(), 0.0);
     // A faked gate that opens lets the same step act.
     PetsFixture g;
@@ -244,7 +245,7 @@ TEST(PetsTab, TheUpkeepStepSendsAtMostOneRequestBySixSecondsInItsOrder) {
         EXPECT_EQ(f.used, c.used) << c.name;
         const int slot = c.used.empty() ? 0 : c.used[0];
         EXPECT_EQ(f.status(), c.status ? slot_status(slot == 31 ? "#2DD4BF" : "#38BDF8", c.status, slot)
-                                       : PetsTab::ready_text())
+                                       : render(PetsTab::ready_text()))
             << c.name;
         EXPECT_DOUBLE_EQ(f.tab->_last_action_ts(), c.used.empty() ? 0.0 : f.clock) << c.name;
     }
@@ -357,4 +358,37 @@ TEST(PetsTab, EveryFixedTextIsTranslated) {
 }
 
 }  // namespace
+// The status line keeps its words and slot: each language shows its own
+// words around the same slot number, a switch writes no stale line back.
+TEST(PetsTab, TheStatusLineFollowsEachLanguage) {
+    PetsFixture f;
+    const QStringList langs{"en", "es", "en"};
+    EXPECT_EQ(test::texts_after_switches(f.tab.get(), langs), QStringList());
+    struct Step {
+        void (PetsTab::*press)();
+        const char* bag;
+        const char* en;
+    } steps[] = {
+        {&PetsTab::_action_summon_grab_pet, FULL_BAG,
+         "Status: <span style='color:#10B981;'>Grab pet summoned (Slot #12)</span>"},
+        {&PetsTab::_action_summon_attack_pet, "{}",
+         "Status: <span style='color:#FBBF24;'>No Attack Pet (growthPetFlute) found in the bag</span>"},
+    };
+    for (const Step& s : steps) {
+        f.bag(s.bag);
+        (f.tab.get()->*s.press)();
+        EXPECT_EQ(test::texts_after_switches(f.tab.get(), langs), QStringList());
+        apply_language(f.tab.get(), "en");
+        EXPECT_EQ(f.status(), QString::fromUtf8(s.en));
+        apply_language(f.tab.get(), "tr");
+    }
+    // An automatic revival while English is on is written in English.
+    f.bag(FULL_BAG);
+    apply_language(f.tab.get(), "en");
+    f.gpet(R"({"dead": true})");
+    f.tab->_tick_pets();
+    EXPECT_EQ(f.status(), "Status: <span style='color:#2DD4BF;'>Dead attack pet revived automatically (Slot #31)</span>");
+    EXPECT_EQ(test::texts_after_switches(f.tab.get(), {"ar", "vi"}), QStringList());
+}
+
 }  // namespace orvex

@@ -119,7 +119,7 @@ TEST(RankingsRules, TheValueColumnByBoard) {
         {"guild", R"({"level": 4})", "4"},
         {"job_thief", R"({"amount": "12.0"})", "12"},
     };
-    for (const Case& c : cases) EXPECT_EQ(extract_value(rec(c.row), c.key), QString::fromUtf8(c.text)) << c.key << c.row;
+    for (const Case& c : cases) EXPECT_EQ(extract_value(rec(c.row), c.key).turkish(), QString::fromUtf8(c.text)) << c.key << c.row;
 }
 
 TEST(RankingsRules, TheTextsOfARow) {
@@ -153,7 +153,7 @@ TEST(RankingsRules, TheTextsOfARow) {
         {"job_thief", R"({})", "—"},
         {"unique", R"({"level": null, "wins": null})", "—"},
     };
-    for (const Detail& d : details) EXPECT_EQ(detail_text(rec(d.row), d.key), QString::fromUtf8(d.text)) << d.row;
+    for (const Detail& d : details) EXPECT_EQ(detail_text(rec(d.row), d.key).turkish(), QString::fromUtf8(d.text)) << d.row;
     EXPECT_STREQ(row_colour(true, 2), "#FACC15");
     EXPECT_STREQ(row_colour(false, 1), "#FDE047");
     EXPECT_STREQ(row_colour(false, 3), "#E2E8F0");
@@ -161,18 +161,29 @@ TEST(RankingsRules, TheTextsOfARow) {
 }
 
 TEST(RankingsRules, TheOwnRankAndTheUpdateLines) {
-    EXPECT_EQ(self_rank_text(rec(R"({"self": {"rank": 2, "level": 42}})"), "player"), "⭐ Senin Sıran: #2  ·  Lv.42");
-    EXPECT_EQ(self_rank_text(rec(R"({"self": {}, "me": {"points": 5}})"), "guild"), "🏰 Loncam: #—  ·  5");
-    EXPECT_EQ(self_rank_text(rec(R"({"self": "Ayla"})"), "player"), "⭐ Senin Sıran: Listede yok");
-    EXPECT_EQ(self_rank_text(rec(R"({})"), "unique"), "⭐ Senin Sıran: Listede yok");
+    EXPECT_EQ(self_rank_text(rec(R"({"self": {"rank": 2, "level": 42}})"), "player").turkish(), "⭐ Senin Sıran: #2  ·  Lv.42");
+    EXPECT_EQ(self_rank_text(rec(R"({"self": {}, "me": {"points": 5}})"), "guild").turkish(), "🏰 Loncam: #—  ·  5");
+    EXPECT_EQ(self_rank_text(rec(R"({"self": "Ayla"})"), "player").turkish(), "⭐ Senin Sıran: Listede yok");
+    EXPECT_EQ(self_rank_text(rec(R"({})"), "unique").turkish(), "⭐ Senin Sıran: Listede yok");
     const QString clock = QDateTime::fromSecsSinceEpoch(1'700'000'000).toString("HH:mm:ss");
-    EXPECT_EQ(updated_text(rec(R"({"updatedAt": 1700000000000})"), 5), "Son güncelleme: " + clock + " (5 kayıt)");
-    EXPECT_EQ(updated_text(rec(R"({"updatedAt": 1700000000})"), 5), "Son güncelleme: " + clock + " (5 kayıt)");
+    EXPECT_EQ(updated_text(rec(R"({"updatedAt": 1700000000000})"), 5).turkish(), "Son güncelleme: " + clock + " (5 kayıt)");
+    EXPECT_EQ(updated_text(rec(R"({"updatedAt": 1700000000})"), 5).turkish(), "Son güncelleme: " + clock + " (5 kayıt)");
     const QString exact = QDateTime::fromSecsSinceEpoch(100'000'000'000).toString("HH:mm:ss");
-    EXPECT_EQ(updated_text(rec(R"({"updatedAt": 100000000000})"), 1), "Son güncelleme: " + exact + " (1 kayıt)");
+    EXPECT_EQ(updated_text(rec(R"({"updatedAt": 100000000000})"), 1).turkish(), "Son güncelleme: " + exact + " (1 kayıt)");
     for (const char* p : {R"({})", R"({"updatedAt": 0})", R"({"updatedAt": -5})", R"({"updatedAt": "1700000000"})",
                           R"({"updatedAt": true})", R"({"updatedAt": 1e300})", R"({"updatedAt": 1e999})"})
-        EXPECT_EQ(updated_text(rec(p), 3), "Toplam: 3 kayıt") << p;
+        EXPECT_EQ(updated_text(rec(p), 3).turkish(), "Toplam: 3 kayıt") << p;
+    // In another language the words follow; names, figures and the time
+    // stay as given, a name like a word or a place included.
+    EXPECT_EQ(render(self_rank_text(rec(R"({"self": {"rank": 4, "uniquePoints": 7}})"), "unique"), "en"),
+              "⭐ Your Rank: #4  ·  7 Points");
+    EXPECT_EQ(render(self_rank_text(rec(R"({"self": 1})"), "guild"), "en"), "⭐ Your Rank: Not listed");
+    EXPECT_EQ(render(self_rank_text(rec(R"({"self": {"rank": 1}})"), "guild"), "es"), "🏰 Mi gremio: #1  ·  0");
+    EXPECT_EQ(render(updated_text(rec(R"({"updatedAt": 1700000000})"), 5), "en"), "Last update: " + clock + " (5 entries)");
+    EXPECT_EQ(render(updated_text(rec(R"({})"), 2), "en"), "Total: 2 entries");
+    EXPECT_EQ(render(detail_text(rec(R"({"level": 4, "guildName": "Puan", "memberCount": 12})"), "guild"), "es"),
+              "Lv.4 · 12 miembros");
+    EXPECT_EQ(render(detail_text(rec(R"({"race": "Sen", "guildName": "{1}"})"), "player"), "en"), "Sen · [{1}]");
 }
 
 TEST(RankingsRules, TheRowsOfAPayload) {

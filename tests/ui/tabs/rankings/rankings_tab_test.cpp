@@ -19,7 +19,9 @@
 #include "core/i18n/i18n.h"
 #include "core/theme/theme_colors.h"
 #include "tests/test_support.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 namespace {
@@ -202,6 +204,14 @@ TEST(RankingsTab, TheLightLookRedrawsTheColours) {
     EXPECT_EQ(f.tab->table->item(1, 1)->foreground().color(), adapt_qcolor("#FACC15", u"text"));
     EXPECT_NE(f.tab->table->item(1, 1)->foreground().color(), QColor("#FACC15"));
     EXPECT_EQ(f.tab->table->item(3, 1)->foreground().color(), adapt_qcolor("#CBD5E1", u"text"));
+    // A board not drawn yet: the look changes no word of the fresh page.
+    RankingsFixture fresh;
+    const QString updated = fresh.tab->lbl_updated->text();
+    const QStringList headers = fresh.headers();
+    fresh.tab->on_theme_changed(true);
+    EXPECT_EQ(fresh.tab->lbl_updated->text(), updated);
+    EXPECT_EQ(fresh.headers(), headers);
+    EXPECT_TRUE(fresh.tab->lbl_empty->isHidden());
 }
 
 TEST(RankingsTab, EveryFixedTextIsTranslated) {
@@ -212,6 +222,38 @@ TEST(RankingsTab, EveryFixedTextIsTranslated) {
     EXPECT_EQ(test::untranslated_sources(f.tab.get(), allowed), QStringList{});
     f.tab->_render_current();
     EXPECT_EQ(test::untranslated_sources(f.tab.get(), allowed), QStringList{});
+}
+
+// The drawn board in every language: our words follow, the server's names
+// stay as given (one named like our own words, one holding a place).
+TEST(RankingsTab, TheBoardFollowsEachLanguageAndKeepsTheServersNames) {
+    RankingsFixture f;
+    f.answer(PLAYERS);
+    const QStringList langs{"en", "es", "en"};
+    EXPECT_EQ(test::texts_after_switches(f.tab.get(), langs), QStringList());
+    apply_language(f.tab.get(), "en");
+    EXPECT_EQ(f.column(1), (QStringList{"Cem", "★  ayla  (You)", "Bora", "Boran"}));
+    EXPECT_EQ(f.tab->lbl_self_rank->text(), "⭐ Your Rank: #2  ·  Lv.42");
+    apply_language(f.tab.get(), "tr");
+
+    f.ws.guild_state = bj::parse(R"({"guild": {"name": "Sen"}})").as_object();
+    f.tab->_main_btns["guild"]->click();
+    f.answer(R"({"type": "guild", "self": {"rank": 1, "level": 3}, "rows": [
+        {"rank": 1, "name": "Sen", "level": 3, "memberCount": 12},
+        {"rank": 2, "name": "{1} Puan", "level": 2, "memberCount": 1}]})");
+    EXPECT_EQ(test::texts_after_switches(f.tab.get(), langs), QStringList());
+    apply_language(f.tab.get(), "en");
+    EXPECT_EQ(f.column(1), (QStringList{"★ Sen (My Guild)", "{1} Puan"}));
+    EXPECT_EQ(f.column(2), (QStringList{"Lv.3 · 12 members", "Lv.2 · 1 members"}));
+    EXPECT_EQ(f.headers()[1], "Guild Name");
+    apply_language(f.tab.get(), "tr");
+
+    f.tab->_main_btns["unique"]->click();
+    f.answer(R"({"type": "unique", "rows": [{"rank": 1, "name": "Aktif", "uniquePoints": 40}]})");
+    apply_language(f.tab.get(), "es");
+    EXPECT_EQ(f.column(3), (QStringList{"40 Puntos"}));
+    EXPECT_EQ(f.tab->lbl_updated->text(), "Total: 1 registros");
+    EXPECT_EQ(test::texts_after_switches(f.tab.get(), {"ar", "vi"}), QStringList());
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#include "core/i18n/joined_text.h"
+
+namespace orvex {
+
+SourceText joined(std::vector<SourceText::Arg> parts, const QString& separator) {
+    if (parts.size() > 9) parts.resize(9, plain(QString()));
+    QString tmpl;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) tmpl += separator;
+        tmpl += u'{' + QString::number(i + 1) + u'}';
+    }
+    return SourceText(tmpl, std::move(parts));
+}
+
+}  // namespace orvex
