@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 
 #include "core/i18n/i18n.h"
 #include "core/theme/theme_colors.h"
+#include "ui/kept_lines_view.h"
 #include "ui/theme.h"
 
 namespace orvex {
@@ -330,6 +332,11 @@ void translate_widget(const Pass& pass, QWidget* w) {
         text_rule(
             pass, pe, PH_PROPS, false, [pe] { return pe->placeholderText(); },
             [pe](const QString& s) { pe->setPlaceholderText(s); });
+        if (flag(pe, KEPT_LINES_PROP)) {
+            // A view keeping its lines shows them again in the new language.
+            QEvent again(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(pe, &again);
+        }
     } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
         // Re-texting items must not look like a user's choice; the box ends
         // with its signals unblocked, however the pass leaves it.

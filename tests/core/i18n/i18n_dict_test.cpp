@@ -79,7 +79,7 @@ TEST(I18nDict, SizesAndShape) {
     // 43; then the message boxes' buttons, the login page's and status
     // bar's captions, the main window's channel and reconnect lines and
     // the creation box and the create button's tip, 32).
-    EXPECT_EQ(EXACT_DICT().size(), 1849);
+    EXPECT_EQ(EXACT_DICT().size(), 1933);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -202,8 +202,9 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // "Pasif" and "Çanta" inside the status and weapon lines + the map's
     // range caption + the commerce tab's "Fiyat:" + the lure's "Oto Rota",
     // a button and a part of its route caption + the unit "adet" + the
-    // shop notices' three closing sentences
-    EXPECT_EQ(shared, 37);
+    // shop notices' three closing sentences + the job page's riding words
+    // and its full daily count, now words of its lines' templates
+    EXPECT_EQ(shared, 40);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -278,8 +279,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // placeholder and the cast bar's first text, + the inventory page's sort
     // line and its split and sell entries, + the caravan machine's 22
     // status lines + the main window's four channel-switch lines and its
-    // auto-start line
-    EXPECT_EQ(ellipses[0], 96);
+    // auto-start line, + the alchemy page's eight sending lines
+    EXPECT_EQ(ellipses[0], 104);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -1,0 +1,46 @@
+#include "ui/kept_lines_view.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <algorithm>
+
+#include "ui/window_translator.h"
+
+namespace orvex {
+
+KeptLinesView::KeptLinesView(QPlainTextEdit* edit, int max_lines)
+    : QObject(edit), edit_(edit), lines_(std::max(1, max_lines)) {
+    setObjectName(QStringLiteral("_orvex_kept_lines"));
+    if (!edit_) return;
+    // One block more than lines: the empty one after the last line break.
+    edit_->setMaximumBlockCount(std::max(1, max_lines) + 1);
+    // The language pass sends the edit a LanguageChange when it meets it.
+    edit_->setProperty(KEPT_LINES_PROP, true);
+    edit_->installEventFilter(this);
+}
+
+void KeptLinesView::append(const LogLine& line) {
+    const QString shown = lines_.keep(line);
+    if (edit_) append_console_line(*edit_, shown);
+}
+
+void KeptLinesView::clear() {
+    lines_.clear();
+    if (edit_) edit_->clear();
+}
+
+void KeptLinesView::show_again() {
+    if (edit_) lines_.show_again(*edit_);
+}
+
+KeptLinesView* KeptLinesView::of(const QPlainTextEdit* edit) {
+    return edit ? edit->findChild<KeptLinesView*>(QStringLiteral("_orvex_kept_lines"), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+bool KeptLinesView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::LanguageChange) show_again();
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace orvex
