@@ -79,7 +79,7 @@ TEST(I18nDict, SizesAndShape) {
     // 43; then the message boxes' buttons, the login page's and status
     // bar's captions, the main window's channel and reconnect lines and
     // the creation box and the create button's tip, 32).
-    EXPECT_EQ(EXACT_DICT().size(), 1933);
+    EXPECT_EQ(EXACT_DICT().size(), 1948);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -272,7 +272,8 @@ void AlchemyTab::build_tiles(const GridModel& m) {
         ++i;
         ++tiles_built;
     }
-    set_source_text(lbl_equip_count, QString::number(m.equip.size()) + QStringLiteral(" Ekipman (Giyili + Çanta)"));
+    set_source_text(lbl_equip_count,
+                    SourceText(QStringLiteral("{1} Ekipman (Giyili + Çanta)"), {plain(QString::number(m.equip.size()))}));
     i = 0;
     for (const MatEntry& e : m.mats) {
         const QString name = name_of(*e.it, *e.def, e.iid);

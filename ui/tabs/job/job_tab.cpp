@@ -98,8 +98,8 @@ void JobTab::_on_caravan_dir_changed() {
         const QSignalBlocker block(cmb_trade_good);
         cmb_trade_good->clear();
         for (const job::TradeGood& g : goods.goods)
-            cmb_trade_good->addItem(QString::fromUtf8(g.label.data(), qsizetype(g.label.size())),
-                                    QString::fromUtf8(g.id.data(), qsizetype(g.id.size())));
+            add_source_item(cmb_trade_good, SourceText(QString::fromUtf8(g.label.data(), qsizetype(g.label.size()))),
+                            QString::fromUtf8(g.id.data(), qsizetype(g.id.size())));
     }
     _update_trade_cost_preview();
 }
