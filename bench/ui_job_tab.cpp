@@ -19,6 +19,7 @@
 #include "core/world/character_stats.h"
 #include "ui/tabs/job/job_tab.h"
 #include "ui/tabs/job/job_texts.h"
+#include "ui/window_translator.h"
 
 using namespace orvex;
 namespace bj = boost::json;
@@ -140,7 +141,7 @@ void BM_JobCastTick(benchmark::State& state) {
         text_allocs += counted([&] { bar = job::cast_bar_state(st, ws.now()); });
         bar_allocs += counted([&] {
             tab.bar_suit_cast->setValue(bar.value);
-            tab.bar_suit_cast->setFormat(bar.text);
+            set_source_text(tab.bar_suit_cast, bar.text);
         });
     }
     bench::figure("job_cast_tick_allocs_per_tick", double(tick_allocs) / calls);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loop.start(QStringLiteral("enhance"));
     loop.sent(1.0, false);
     for (const char* t : {"item.enhanced", "stone.applied", "err", "alchemy.result"})
-        n += loop.on_event(QString::fromLatin1(t), *v, 2.0, LoopOptions{}, false).line.size();
+        n += loop.on_event(QString::fromLatin1(t), *v, 2.0, LoopOptions{}, false).line.turkish().size();
     keep = n;
     return 0;
 }

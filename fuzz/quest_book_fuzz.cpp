@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::size_t n = 0;
     const TableRows rows = table_rows(book, 30, 1.7e9);
-    for (const MineRow& r : rows.mine) n += r.objective.size() + r.rewards.size() + r.progress.size();
-    for (const AvailRow& r : rows.avail) n += r.status.size() + r.level_text.size();
+    for (const MineRow& r : rows.mine) n += render(r.objective).size() + render(r.rewards).size() + render(r.progress).size();
+    for (const AvailRow& r : rows.avail) n += render(r.status).size() + render(r.level_text).size();
     Automation a;
     for (int i = 0; i < 4; ++i) {
         a.pass_gate(10.0 * i, true);
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SeenMobs seen;
     for (const QString& id : book.listing()) {
         if (const Rec* d = book.def(id)) {
-            seen.record(fmt_objective(*d), 1.0, 2.0);
+            seen.record(render(fmt_objective(*d)), 1.0, 2.0);
             if (auto s = resolve_quest_spot(*d, seen, 30)) n += s->label.size();
         }
     }

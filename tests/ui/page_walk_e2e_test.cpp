@@ -37,7 +37,8 @@ const QStringList WALK_ALLOWED = {
     // Skill tree SP/total texts, weapon card, attack page lines: setText
     // past the path, captured item names.
     QStringLiteral("SkillsTab"),
-    // Counters and captions with "/s" and composed Turkish.
+    // The drop table's rows move down as live drops come in between the
+    // last two walks, which the theme rule reads as changed cells.
     QStringLiteral("ItemLogsTab"),
     // 34 setText of balances and catalogue rows.
     QStringLiteral("ShopTab"),
@@ -53,20 +54,14 @@ const QStringList WALK_ALLOWED = {
     QStringLiteral("TaxiTab"),
     // "Yakındaki oyuncular..." and the " sn" unit.
     QStringLiteral("PartyTab"),
-    // set_line/set_button and "21sa 56dk 35sn".
-    QStringLiteral("JobTab"),
     // Market label and page counter.
     QStringLiteral("CommerceTab"),
     // set_line wrapper.
     QStringLiteral("FollowTab"),
-    // Counters and state line; "Günlük" tab title.
-    QStringLiteral("AlchemyTab"),
     // Rich counters ("Dolu: <b>4 / 40</b>") composed and kept without a row.
     QStringLiteral("InventoryTab"),
     // Live position, distance ("33.9m") and mobs-in-range lines composed.
     QStringLiteral("TrainingTab"),
-    // Status counters and quest cells ("1x Canavar Avla") composed.
-    QStringLiteral("QuestsTab"),
     // Status bar labels written by write_label past the path.
     QStringLiteral("QStatusBar"),
     // Log lines are composed Turkish QStrings until they become LogLines.

@@ -82,8 +82,9 @@ TEST(I18nDict, SizesAndShape) {
     // guild, chat, events, rankings, pets, loot and settings pages' run-time
     // templates, status words and channel tags, the events page's sub-page titles and
     // the rankings page's buttons, 118; the invitation box, the rate book's
-    // and the market's lines, 14).
-    EXPECT_EQ(EXACT_DICT().size(), 1981);
+    // and the market's lines, 14; the alchemy, item-log, quest and job pages'
+    // templates, 99).
+    EXPECT_EQ(EXACT_DICT().size(), 2080);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -207,8 +208,9 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // range caption + the commerce tab's "Fiyat:" + the lure's "Oto Rota",
     // a button and a part of its route caption + the unit "adet" + the
     // shop notices' three closing sentences + the pet page's five status
-    // words + the rankings page's "Meslek:"
-    EXPECT_EQ(shared, 43);
+    // words + the rankings page's "Meslek:" + the job page's riding words
+    // and its full daily count, now words of its lines' templates
+    EXPECT_EQ(shared, 46);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -285,8 +287,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // line and its split and sell entries, + the caravan machine's 22
     // status lines + the main window's four channel-switch lines and its
     // auto-start line, + the revive offer's acceptance line + the rankings
-    // page's waiting line
-    EXPECT_EQ(ellipses[0], 98);
+    // page's waiting line + the alchemy page's eight sending lines
+    EXPECT_EQ(ellipses[0], 106);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

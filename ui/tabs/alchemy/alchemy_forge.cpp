@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
@@ -25,10 +26,11 @@ int estimate_percent(int plus, bool with_powder, bool with_lucky) {
     return q;
 }
 
-QString estimate_text(int plus, bool with_powder, bool with_lucky) {
-    if (plus >= 10) return QStringLiteral("Maksimum artıya (+10) ulaşıldı!");
-    return QStringLiteral("Sonraki (+") + QString::number(plus) + QStringLiteral(" → +") + QString::number(plus + 1) +
-           QStringLiteral(") Tahmini Başarı Oranı: %") + QString::number(estimate_percent(plus, with_powder, with_lucky));
+SourceText estimate_text(int plus, bool with_powder, bool with_lucky) {
+    if (plus >= 10) return SourceText(QStringLiteral("Maksimum artıya (+10) ulaşıldı!"));
+    return SourceText(QStringLiteral("Sonraki (+{1} → +{2}) Tahmini Başarı Oranı: {3}"),
+                      {plain(QString::number(plus)), plain(QString::number(plus + 1)),
+                       units::percent(double(estimate_percent(plus, with_powder, with_lucky)))});
 }
 
 const CardData& CardData::game() {

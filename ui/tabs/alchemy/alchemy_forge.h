@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/game_data/game_data_manager.h"
+#include "core/i18n/source_text.h"
 
 namespace orvex::alchemy {
 
@@ -27,7 +28,7 @@ extern const int BASE_SUCCESS_BY_PLUS[10];
 // the even neighbour.
 int estimate_percent(int plus, bool with_powder, bool with_lucky);
 // "Sonraki (+3 → +4) Tahmini Başarı Oranı: %50", or the +10 text.
-QString estimate_text(int plus, bool with_powder, bool with_lucky);
+SourceText estimate_text(int plus, bool with_powder, bool with_lucky);
 
 // What the card and the stat line ask of the reference data.
 struct CardData {

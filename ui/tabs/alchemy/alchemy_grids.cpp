@@ -79,12 +79,13 @@ int order_rank(const QString& cat) {
     return 9;
 }
 
-QString type_label(const QString& t) {
-    if (t == QLatin1String("weapon")) return QStringLiteral("Silah");
-    if (t == QLatin1String("armor")) return QStringLiteral("Zırh");
-    if (t == QLatin1String("shield")) return QStringLiteral("Kalkan");
-    if (t == QLatin1String("accessory")) return QStringLiteral("Takı");
-    return t;
+// Our word for a known type; another is the data's own and shows as given.
+SourceText::Arg type_label(const QString& t) {
+    if (t == QLatin1String("weapon")) return SourceText(QStringLiteral("Silah"));
+    if (t == QLatin1String("armor")) return SourceText(QStringLiteral("Zırh"));
+    if (t == QLatin1String("shield")) return SourceText(QStringLiteral("Kalkan"));
+    if (t == QLatin1String("accessory")) return SourceText(QStringLiteral("Takı"));
+    return plain(t);
 }
 
 // Item data is shown as it stands (no translation); a fixed text again
@@ -95,7 +96,7 @@ void show_data(QLabel* l, const QString& text) {
     l->setText(text);
 }
 
-void show_source(QLabel* l, const QString& source) {
+void show_source(QLabel* l, const SourceText& source) {
     l->setProperty(NO_I18N_PROP, false);
     set_source_text(l, source);
 }
@@ -271,7 +272,8 @@ void AlchemyTab::build_tiles(const GridModel& m) {
         ++i;
         ++tiles_built;
     }
-    set_source_text(lbl_equip_count, QString::number(m.equip.size()) + QStringLiteral(" Ekipman (Giyili + Çanta)"));
+    set_source_text(lbl_equip_count,
+                    SourceText(QStringLiteral("{1} Ekipman (Giyili + Çanta)"), {plain(QString::number(m.equip.size()))}));
     i = 0;
     for (const MatEntry& e : m.mats) {
         const QString name = name_of(*e.it, *e.def, e.iid);
@@ -298,12 +300,13 @@ void AlchemyTab::build_tiles(const GridModel& m) {
         ++tiles_built;
     }
     if (m.show_all || !m.has_target)
-        set_source_text(lbl_mat_filter_info,
-                        QStringLiteral("Tüm Simya Malzemeleri (") + QString::number(m.mats.size()) + QLatin1Char(')'));
+        set_source_text(lbl_mat_filter_info, SourceText(QStringLiteral("Tüm Simya Malzemeleri ({1})"),
+                                                        {plain(QString::number(m.mats.size()))}));
     else
-        set_source_text(lbl_mat_filter_info, QStringLiteral("Filtre: ") + type_label(m.fit.type) + QStringLiteral(" · ") +
-                                                 QString::number(m.fit.degree) + QStringLiteral("DG (") +
-                                                 QString::number(m.mats.size()) + QStringLiteral(" uygun malzeme)"));
+        set_source_text(lbl_mat_filter_info,
+                        SourceText(QStringLiteral("Filtre: {1} · {2}DG ({3} uygun malzeme)"),
+                                   {type_label(m.fit.type), plain(QString::number(m.fit.degree)),
+                                    plain(QString::number(m.mats.size()))}));
 }
 
 // ---- Clicks and the preview ------------------------------------------------------------------
@@ -367,16 +370,17 @@ void AlchemyTab::_update_forge_preview() {
         const QString type_word = json::is_empty(ty_v) ? QStringLiteral("weapon") : qtext_of(ty_v).toLower();
         const alchemy::Counters c = alchemy::item_counters(it, game_items().alchemy);
         const bool worn = target->source == QLatin1String("equip");
-        const QString location = worn ? QStringLiteral("Giyili:") + target->key : QStringLiteral("Çanta #") + target->key;
+        const SourceText location = worn ? SourceText(QStringLiteral("Giyili:{1}"), {plain(target->key)})
+                                         : SourceText(QStringLiteral("Çanta #{1}"), {plain(target->key)});
         set_picture_or_text(lbl_slot_target, icon_of(target->iid, 54), QStringLiteral("⚔️"));
         lbl_target_title->setStyleSheet(QStringLiteral("font-size:14px; font-weight:bold; color:") +
                                         (alchemy::preview_sealed(it, def, target->iid) ? QStringLiteral("#FACC15")
                                                                                        : QStringLiteral("#F8FAFC")) +
                                         QStringLiteral("; border:none; background:transparent;"));
         show_data(lbl_target_title, name + QStringLiteral("  +") + QString::number(plus));
-        show_data(lbl_item_info, QLatin1Char('[') + location + QStringLiteral("]  ·  ") + QString::number(degree) +
-                               QStringLiteral("DG  ·  🛡️ Imm:") + QString::number(c.immortal) + QStringLiteral("  ·  🔮 Ast:") +
-                               QString::number(c.astral) + QStringLiteral("  ·  🍀 Lck:") + QString::number(c.lucky));
+        show_source(lbl_item_info, SourceText(QStringLiteral("[{1}]  ·  {2}DG  ·  🛡️ Imm:{3}  ·  🔮 Ast:{4}  ·  🍀 Lck:{5}"),
+                                              {location, plain(QString::number(degree)), plain(QString::number(c.immortal)),
+                                               plain(QString::number(c.astral)), plain(QString::number(c.lucky))}));
         prg_enhance->setValue(std::min(plus, target_plus));
         show_data(lbl_blues_live, alchemy::blue_stat_line(it, alchemy::CardData::game()));
         try {
@@ -391,7 +395,7 @@ void AlchemyTab::_update_forge_preview() {
             const bj::object* m = slot ? v.bag_at(*slot) : nullptr;
             if (!m) {
                 l->setPixmap(QPixmap());
-                l->setText(none);
+                set_source_text(l, SourceText(none));
                 l->setToolTip(QString());
                 return false;
             }

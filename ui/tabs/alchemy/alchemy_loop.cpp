@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/i18n/source_text.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
@@ -11,18 +12,18 @@ namespace orvex::alchemy {
 
 namespace bj = boost::json;
 
-QString reason_disconnected() { return QStringLiteral("Bağlantı koptu"); }
-QString reason_no_answer() { return QStringLiteral("Sunucu yanıt vermiyor"); }
-QString reason_take_off_failed() { return QStringLiteral("Giyili ekipman çantaya alınamadı"); }
+SourceText reason_disconnected() { return SourceText(QStringLiteral("Bağlantı koptu")); }
+SourceText reason_no_answer() { return SourceText(QStringLiteral("Sunucu yanıt vermiyor")); }
+SourceText reason_take_off_failed() { return SourceText(QStringLiteral("Giyili ekipman çantaya alınamadı")); }
 
 double LoopOptions::pause_s() const { return std::max(MIN_PAUSE_S, delay_ms / 1000.0); }
 double LoopOptions::give_up_s() const { return std::max(MIN_GIVE_UP_S, 3.0 * pause_s()); }
 
 namespace {
 
-QString n(qint64 v) { return QString::number(v); }
+PlainArg n(qint64 v) { return plain(QString::number(v)); }
 
-Action stop_with(const QString& reason) {
+Action stop_with(const SourceText& reason) {
     Action a;
     a.kind = Action::Stop;
     a.reason = reason;
@@ -31,14 +32,14 @@ Action stop_with(const QString& reason) {
 
 // A worn target goes to the lowest free bag slot first.
 Action take_off_or_stop(const std::optional<int>& free_slot) {
-    if (!free_slot) return stop_with(QStringLiteral("Çantada boş yer yok — giyili ekipman çıkarılamadı!"));
+    if (!free_slot) return stop_with(SourceText(QStringLiteral("Çantada boş yer yok — giyili ekipman çıkarılamadı!")));
     Action a;
     a.kind = Action::TakeOff;
     a.slot = *free_slot;
     return a;
 }
 
-Action stone(int slot, const QString& line) {
+Action stone(int slot, const SourceText& line) {
     Action a;
     a.kind = Action::SendStone;
     a.slot = slot;
@@ -89,47 +90,49 @@ TickResult Loop::tick(double now, const LoopOptions& o, bool connected, bool arr
 }
 
 Action Loop::enhance_step(const Target& t, const Materials& m, const LoopOptions& o, bool single) const {
-    if (!t.present) return stop_with(QStringLiteral("Hedef eşya bulunamadı (kırılmış veya taşınmış olabilir)"));
+    if (!t.present) return stop_with(SourceText(QStringLiteral("Hedef eşya bulunamadı (kırılmış veya taşınmış olabilir)")));
     if (t.worn) return take_off_or_stop(m.free_slot);
     const int plus = t.plus;
     if (!single && plus >= o.target_plus)
-        return stop_with(QStringLiteral("Hedef artıya (+") + n(o.target_plus) + QStringLiteral(") ulaşıldı! 🎉"));
-    if (plus >= MAX_PLUS) return stop_with(QStringLiteral("Maksimum artı (+10) sınırına ulaşıldı."));
+        return stop_with(SourceText(QStringLiteral("Hedef artıya (+{1}) ulaşıldı! 🎉"), {n(o.target_plus)}));
+    if (plus >= MAX_PLUS) return stop_with(SourceText(QStringLiteral("Maksimum artı (+10) sınırına ulaşıldı.")));
     const Counters& c = t.counters;
     if (plus >= PROTECT_FROM_PLUS && o.immortal && c.immortal <= 0) {
         if (m.immortal)
-            return stone(*m.immortal, QStringLiteral("🛡️ +") + n(plus) + QStringLiteral(" öncesi Immortal Taşı basılıyor (Slot #") +
-                                          n(*m.immortal) + QStringLiteral(")..."));
-        if (o.stop_if_no_protect) return stop_with(QStringLiteral("+4 üstünde Immortal Taşı bitti — güvenli durduruldu"));
+            return stone(*m.immortal, SourceText(QStringLiteral("🛡️ +{1} öncesi Immortal Taşı basılıyor (Slot #{2})..."),
+                                                 {n(plus), n(*m.immortal)}));
+        if (o.stop_if_no_protect) return stop_with(SourceText(QStringLiteral("+4 üstünde Immortal Taşı bitti — güvenli durduruldu")));
     }
     if (plus >= PROTECT_FROM_PLUS && o.astral && c.astral <= 0 && c.immortal > c.astral) {
         if (m.astral)
-            return stone(*m.astral, QStringLiteral("🔮 +") + n(plus) + QStringLiteral(" öncesi Astral Taşı basılıyor (Slot #") +
-                                        n(*m.astral) + QStringLiteral(")..."));
-        if (o.stop_if_no_protect) return stop_with(QStringLiteral("+4 üstünde Astral Taşı bitti — güvenli durduruldu"));
+            return stone(*m.astral, SourceText(QStringLiteral("🔮 +{1} öncesi Astral Taşı basılıyor (Slot #{2})..."),
+                                               {n(plus), n(*m.astral)}));
+        if (o.stop_if_no_protect) return stop_with(SourceText(QStringLiteral("+4 üstünde Astral Taşı bitti — güvenli durduruldu")));
     }
     if (o.lucky_stone && c.lucky <= 0 && m.lucky)
-        return stone(*m.lucky, QStringLiteral("🍀 Lucky Taşı basılıyor (Slot #") + n(*m.lucky) + QStringLiteral(")..."));
+        return stone(*m.lucky, SourceText(QStringLiteral("🍀 Lucky Taşı basılıyor (Slot #{1})..."), {n(*m.lucky)}));
     if (!m.elixir)
-        return stop_with(QStringLiteral("Çantada uygun Elixir (") + t.equip_type + QStringLiteral(") kalmadı"));
+        return stop_with(SourceText(QStringLiteral("Çantada uygun Elixir ({1}) kalmadı"), {plain(t.equip_type)}));
     Action a;
     a.kind = Action::SendEnhance;
     a.slot = *m.elixir;
     if (o.lucky_powder && plus >= o.powder_min_plus && m.powder) a.powder = m.powder;
-    a.line = QStringLiteral("⚗️ +") + n(plus) + QStringLiteral(" → +") + n(plus + 1) + QStringLiteral(" basılıyor (Elixir #") +
-             n(a.slot) + (a.powder ? QStringLiteral(" + Powder #") + n(*a.powder) : QString()) + QStringLiteral(")...");
+    a.line = a.powder ? SourceText(QStringLiteral("⚗️ +{1} → +{2} basılıyor (Elixir #{3} + Powder #{4})..."),
+                                   {n(plus), n(plus + 1), n(a.slot), n(*a.powder)})
+                      : SourceText(QStringLiteral("⚗️ +{1} → +{2} basılıyor (Elixir #{3})..."),
+                                   {n(plus), n(plus + 1), n(a.slot)});
     return a;
 }
 
 Action Loop::stone_step(const Target& t, bool stone_in_bag, int stone_slot, std::optional<int> free_slot,
                         const LoopOptions& o) const {
-    if (!t.present) return stop_with(QStringLiteral("Hedef ekipman seçili değil"));
+    if (!t.present) return stop_with(SourceText(QStringLiteral("Hedef ekipman seçili değil")));
     if (t.worn) return take_off_or_stop(free_slot);
-    if (!stone_in_bag) return stop_with(QStringLiteral("Çantada seçili taş kalmadı"));
+    if (!stone_in_bag) return stop_with(SourceText(QStringLiteral("Çantada seçili taş kalmadı")));
     if (mode == QLatin1String("stone") && stone_attempts >= o.stone_max)
-        return stop_with(QStringLiteral("Maksimum taş deneme sayısına (") + n(o.stone_max) + QStringLiteral(") ulaşıldı"));
-    Action a = stone(stone_slot, QStringLiteral("💎 Taş basılıyor (Slot #") + n(stone_slot) + QStringLiteral(", Deneme #") +
-                                     n(stone_attempts + 1) + QStringLiteral(")..."));
+        return stop_with(SourceText(QStringLiteral("Maksimum taş deneme sayısına ({1}) ulaşıldı"), {n(o.stone_max)}));
+    Action a = stone(stone_slot, SourceText(QStringLiteral("💎 Taş basılıyor (Slot #{1}, Deneme #{2})..."),
+                                            {n(stone_slot), n(stone_attempts + 1)}));
     a.run_stone = true;
     return a;
 }
@@ -174,8 +177,9 @@ EventResult Loop::on_event(const QString& type, const bj::value& data, double no
         if (!waiting || now - last_send_ts >= ERROR_ANSWER_S || hunt_owned) return r;
         waiting = false;
         const bj::value* t = json::first_non_empty(*d, {"message", "msg", "code"});
-        const QString text = t ? qtext_of(t) : QStringLiteral("Sunucu hatası");
-        r.stop = QStringLiteral("Sunucu reddetti: ") + text::plain_line(text);
+        const SourceText::Arg text = t ? SourceText::Arg(plain(text::plain_line(qtext_of(t))))
+                                       : SourceText::Arg(SourceText(QStringLiteral("Sunucu hatası")));
+        r.stop = SourceText(QStringLiteral("Sunucu reddetti: {1}"), {text});
         return r;
     }
     const bool was_waiting = waiting;
@@ -184,21 +188,21 @@ EventResult Loop::on_event(const QString& type, const bj::value& data, double no
         unanswered = 0;
         r.refresh = true;
         const auto plus = integer_plus(json::get(*d, "plus"));
-        const QString shown = plus ? n(*plus) : QStringLiteral("?");
+        const PlainArg shown = plus ? n(*plus) : plain(QStringLiteral("?"));
         if (json::truthy(json::get(*d, "success"))) {
             r.ok = 1;
-            r.line = QStringLiteral("🟢 BAŞARILI! Yeni seviye: +") + shown;
+            r.line = SourceText(QStringLiteral("🟢 BAŞARILI! Yeni seviye: +{1}"), {shown});
             if (mode == QLatin1String("enhance") && plus && *plus >= o.target_plus) {
-                r.stop = QStringLiteral("Hedef artıya (+") + n(*plus) + QStringLiteral(") ulaşıldı! 🎉");
+                r.stop = SourceText(QStringLiteral("Hedef artıya (+{1}) ulaşıldı! 🎉"), {n(*plus)});
                 r.re_equip = true;
             }
         } else {
             r.fail = 1;
             if (json::truthy(json::get(*d, "destroyed"))) {
-                r.line = QStringLiteral("💥 Eşya KIRILDI (destroyed)!");
-                r.stop = QStringLiteral("Eşya kırıldığı için durduruldu");
+                r.line = SourceText(QStringLiteral("💥 Eşya KIRILDI (destroyed)!"));
+                r.stop = SourceText(QStringLiteral("Eşya kırıldığı için durduruldu"));
             } else {
-                r.line = QStringLiteral("🔴 Başarısız. Mevcut seviye: +") + shown;
+                r.line = SourceText(QStringLiteral("🔴 Başarısız. Mevcut seviye: +{1}"), {shown});
             }
         }
         return r;
@@ -209,14 +213,14 @@ EventResult Loop::on_event(const QString& type, const bj::value& data, double no
         const bj::value* s = json::get(*d, "success");
         if (!s || json::truthy(s)) {
             r.ok = 1;
-            r.line = QStringLiteral("🟢 Taş basma BAŞARILI!");
+            r.line = SourceText(QStringLiteral("🟢 Taş basma BAŞARILI!"));
             if (mode == QLatin1String("stone") && o.stone_stop_on_success) {
-                r.stop = QStringLiteral("Taş başarıyla eklendi!");
+                r.stop = SourceText(QStringLiteral("Taş başarıyla eklendi!"));
                 r.re_equip = true;
             }
         } else {
             r.fail = 1;
-            r.line = QStringLiteral("🔴 Taş basma başarısız.");
+            r.line = SourceText(QStringLiteral("🔴 Taş basma başarısız."));
         }
         return r;
     }
@@ -224,7 +228,7 @@ EventResult Loop::on_event(const QString& type, const bj::value& data, double no
         unanswered = 0;
         r.refresh = true;
         r.ok = 1;
-        r.line = QStringLiteral("✨ Advanced Elixir başarıyla uygulandı!");
+        r.line = SourceText(QStringLiteral("✨ Advanced Elixir başarıyla uygulandı!"));
         return r;
     }
     // "alchemy.result": an answer that counts nothing.

@@ -16,6 +16,7 @@
 #include <boost/json/value.hpp>
 #include <optional>
 
+#include "core/i18n/source_text.h"
 #include "ui/tabs/alchemy/alchemy_items.h"
 
 namespace orvex::alchemy {
@@ -31,9 +32,9 @@ inline constexpr double ERROR_ANSWER_S = 5.0;
 inline constexpr int UNANSWERED_LIMIT = 3;
 
 // Stop reasons the loop gives.
-QString reason_disconnected();     // "Bağlantı koptu"
-QString reason_no_answer();        // "Sunucu yanıt vermiyor"
-QString reason_take_off_failed();  // "Giyili ekipman çantaya alınamadı"
+SourceText reason_disconnected();     // "Bağlantı koptu"
+SourceText reason_no_answer();        // "Sunucu yanıt vermiyor"
+SourceText reason_take_off_failed();  // "Giyili ekipman çantaya alınamadı"
 
 // The option widgets, read at every step.
 struct LoopOptions {
@@ -72,8 +73,8 @@ struct Materials {
 struct Action {
     enum Kind { None, Stop, TakeOff, SendEnhance, SendStone };
     Kind kind = None;
-    QString reason;  // Stop
-    QString line;    // the log line of a send
+    SourceText reason;  // Stop
+    SourceText line;    // the log line of a send
     int slot = -1;   // elixir, stone, or the free bag slot of a take-off
     std::optional<int> powder;
     bool run_stone = false;  // a stone of the stone step (counts an attempt)
@@ -83,15 +84,15 @@ struct Action {
 struct TickResult {
     enum Kind { Nothing, Stop, Step, Resume };
     Kind kind = Nothing;
-    QString reason;  // Stop
+    SourceText reason;  // Stop
     QString resume;  // Resume: "single_enhance", "single_stone", "adv"
 };
 
 struct EventResult {
     bool handled = false;  // false: the data was no record, nothing changed
     int ok = 0, fail = 0;  // counted results
-    QString line;          // a log line, or empty
-    std::optional<QString> stop;  // stop with this reason
+    SourceText line;          // a log line, or empty
+    std::optional<SourceText> stop;  // stop with this reason
     bool re_equip = false;
     bool refresh = false;  // counters and grids
     bool preview = false;  // the forge preview only ("alchemy.rates")

@@ -85,8 +85,8 @@ void AlchemyTab::carry_out(const Action& a, const QString& resume) {
         _selected_target = std::make_pair(QStringLiteral("bag"), QString::number(a.slot));
         _re_equip_bag_slot = a.slot;
         loop_.took_off(key, a.slot, now(), resume);
-        _append_log(QStringLiteral("🛡️ VavUVO kuralı: Giyili ekipman (") + key + QStringLiteral(") otomatik çanta #") +
-                    QString::number(a.slot) + QStringLiteral(" slotuna çıkarılıyor..."));
+        _append_log(SourceText(QStringLiteral("🛡️ VavUVO kuralı: Giyili ekipman ({1}) otomatik çanta #{2} slotuna çıkarılıyor..."),
+                               {plain(key), plain(QString::number(a.slot))}));
         sync_timer();
         return;
     }
@@ -137,9 +137,9 @@ void AlchemyTab::_action_start_enhance() {
         }
     }
     loop_.start(QStringLiteral("enhance"));
-    _set_state_text(QStringLiteral("<span style='color:#10B981; font-weight:bold;'>⚗️ Otomatik Artı Basma Çalışıyor...</span>"));
-    _append_log(QStringLiteral("Otomatik Artı Basma başlatıldı (Hedef: +") + QString::number(spn_target_plus->value()) +
-                QStringLiteral(")."));
+    _set_state_text(SourceText(QStringLiteral("<span style='color:#10B981; font-weight:bold;'>⚗️ Otomatik Artı Basma Çalışıyor...</span>")));
+    _append_log(SourceText(QStringLiteral("Otomatik Artı Basma başlatıldı (Hedef: +{1})."),
+                           {plain(QString::number(spn_target_plus->value()))}));
     sync_timer();
 }
 
@@ -147,7 +147,7 @@ void AlchemyTab::end_run_quietly() {
     // A single step ends a run without a stop line, and says so.
     const bool was_running = !loop_.mode.isEmpty();
     loop_.stop();
-    if (was_running) _set_state_text(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu</span>"));
+    if (was_running) _set_state_text(SourceText(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu</span>")));
     sync_timer();
 }
 
@@ -167,7 +167,7 @@ void AlchemyTab::_action_start_stone() {
         return;
     }
     loop_.start(QStringLiteral("stone"));
-    _set_state_text(QStringLiteral("<span style='color:#38BDF8; font-weight:bold;'>💎 Otomatik Taş Basma Çalışıyor...</span>"));
+    _set_state_text(SourceText(QStringLiteral("<span style='color:#38BDF8; font-weight:bold;'>💎 Otomatik Taş Basma Çalışıyor...</span>")));
     _append_log(QStringLiteral("Otomatik Taş Basma başlatıldı."));
     sync_timer();
 }
@@ -204,24 +204,25 @@ void AlchemyTab::_action_apply_adv() {
     const bj::value adv(*_selected_adv_slot);
     if (hooks_.apply_advanced_elixir) hooks_.apply_advanced_elixir(src, key, adv);
     else if (ws) ws->apply_advanced_elixir(src, key, adv);
-    _append_log(QStringLiteral("Advanced Elixir uygulanıyor (Slot #") + QString::number(*_selected_adv_slot) +
-                QStringLiteral(")..."));
+    _append_log(SourceText(QStringLiteral("Advanced Elixir uygulanıyor (Slot #{1})..."),
+                           {plain(QString::number(*_selected_adv_slot))}));
 }
 
-void AlchemyTab::stop_alchemy(const QString& reason, bool re_equip) {
+void AlchemyTab::stop_alchemy(const SourceText& reason, bool re_equip) {
     loop_.stop();
     sync_timer();
-    const QString text = reason.isEmpty() ? QStringLiteral("Durduruldu") : QStringLiteral("Durduruldu (") + reason + QLatin1Char(')');
-    _set_state_text(QStringLiteral("<span style='color:#FBBF24;'>") + text + QStringLiteral("</span>"));
-    if (!reason.isEmpty()) _append_log(QStringLiteral("[⏹] ") + reason);
+    _set_state_text(reason.is_empty()
+                        ? SourceText(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu</span>"))
+                        : SourceText(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu ({1})</span>"), {reason}));
+    if (!reason.is_empty()) _append_log(SourceText(QStringLiteral("[⏹] {1}"), {reason}));
     if (re_equip && _re_equip_bag_slot && chk_re_equip_after->isChecked()) {
         const int slot = *_re_equip_bag_slot;
         _re_equip_bag_slot.reset();
         if (gate()) {
             if (hooks_.use_item) hooks_.use_item(slot);
             else if (ws) ws->use_item(slot);
-            _append_log(QStringLiteral("🛡️ Simya tamamlandı — çanta #") + QString::number(slot) +
-                        QStringLiteral(" ekipmanı otomatik geri kuşanılıyor!"));
+            _append_log(SourceText(QStringLiteral("🛡️ Simya tamamlandı — çanta #{1} ekipmanı otomatik geri kuşanılıyor!"),
+                                   {plain(QString::number(slot))}));
         }
     }
 }
@@ -296,7 +297,7 @@ void AlchemyTab::on_alchemy_event(const QString& pkt_type, const Json& data) {
     if (!r.handled) return;
     _stat_ok += r.ok;
     _stat_fail += r.fail;
-    if (!r.line.isEmpty()) _append_log(r.line);
+    if (!r.line.is_empty()) _append_log(r.line);
     if (r.stop) stop_alchemy(*r.stop, r.re_equip);
     if (r.refresh) {
         _update_stats_ui();

@@ -26,6 +26,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
+#include "ui/kept_lines_view.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -63,11 +64,11 @@ QCheckBox* check(const QString& text, bool on, QWidget* parent) {
 }
 
 // The counters bar's texts.
-QString ok_text(int n) { return QStringLiteral("🟢 Başarılı: <b style='color:#22C55E;'>") + QString::number(n) + QStringLiteral("</b>"); }
-QString fail_text(int n) { return QStringLiteral("🔴 Başarısız: <b style='color:#EF4444;'>") + QString::number(n) + QStringLiteral("</b>"); }
-QString used_text(int e, int p, int s) {
-    return QStringLiteral("⚗️ Elixir: <b>") + QString::number(e) + QStringLiteral("</b>  ·  ✨ Toz: <b>") + QString::number(p) +
-           QStringLiteral("</b>  ·  💎 Taş: <b>") + QString::number(s) + QStringLiteral("</b>");
+PlainArg n(int v) { return plain(QString::number(v)); }
+SourceText ok_text(int v) { return SourceText(QStringLiteral("🟢 Başarılı: <b style='color:#22C55E;'>{1}</b>"), {n(v)}); }
+SourceText fail_text(int v) { return SourceText(QStringLiteral("🔴 Başarısız: <b style='color:#EF4444;'>{1}</b>"), {n(v)}); }
+SourceText used_text(int e, int p, int s) {
+    return SourceText(QStringLiteral("⚗️ Elixir: <b>{1}</b>  ·  ✨ Toz: <b>{2}</b>  ·  💎 Taş: <b>{3}</b>"), {n(e), n(p), n(s)});
 }
 
 }  // namespace
@@ -129,9 +130,10 @@ void AlchemyTab::_init_ui() {
     auto* bl = new QHBoxLayout(bar);
     bl->setContentsMargins(12, 6, 12, 6);
     bl->setSpacing(14);
-    lbl_alc_success = new QLabel(ok_text(0), bar);
-    lbl_alc_fail = new QLabel(fail_text(0), bar);
-    lbl_alc_used = new QLabel(used_text(0, 0, 0), bar);
+    lbl_alc_success = new QLabel(bar);
+    lbl_alc_fail = new QLabel(bar);
+    lbl_alc_used = new QLabel(bar);
+    _update_stats_ui();
     lbl_alc_state = new QLabel(bar);
     set_source_text(lbl_alc_state, QStringLiteral("Durum: <span style='color:#94A3B8;'>Hazır — soldan eşya seçin</span>"));
     bl->addWidget(lbl_alc_success);
@@ -260,7 +262,7 @@ QWidget* AlchemyTab::_create_forge_panel() {
     tabs = new QTabWidget(panel);
     tabs->addTab(_create_enhance_page(), QStringLiteral("⚗️ Oto Artı (+1 → +10)"));
     tabs->addTab(_create_stone_page(), QStringLiteral("💎 Taş & Adv. Elixir"));
-    tabs->addTab(_create_log_page(), QStringLiteral("📜 Günlük"));
+    tabs->addTab(_create_log_page(), QStringLiteral("📜 Simya Günlüğü"));
     lay->addWidget(tabs, 1);
     return panel;
 }
@@ -425,30 +427,31 @@ QWidget* AlchemyTab::_create_log_page() {
     lay->addLayout(head);
     txt_log = new QPlainTextEdit(page);
     txt_log->setReadOnly(true);
-    txt_log->setMaximumBlockCount(LOG_MAX_LINES);
+    log_lines_ = new KeptLinesView(txt_log, LOG_MAX_LINES);
     txt_log->setStyleSheet(QStringLiteral("QPlainTextEdit { background:#060A12; color:#CBD5E1; font-family:Consolas; "
                                           "font-size:11px; border:1px solid #1E293B; border-radius:6px; }"));
     lay->addWidget(txt_log, 1);
-    connect(clear, &QPushButton::clicked, txt_log, &QPlainTextEdit::clear);
+    connect(clear, &QPushButton::clicked, log_lines_, &KeptLinesView::clear);
     return page;
 }
 
 // ---- Log, counters, state --------------------------------------------------------------
 
-void AlchemyTab::_append_log(const QString& msg) {
-    const QString line = QLatin1Char('[') + QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) +
-                         QStringLiteral("] ") + orvex::tr(msg, get_language());
-    txt_log->appendPlainText(line);
+void AlchemyTab::_append_log(const SourceText& msg) {
+    // Kept as a line, so a language switch shows it again in the new one.
+    const QString stamp = QLatin1Char('[') + QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) +
+                          QStringLiteral("] ");
+    log_lines_->append(LogLine{stamp, safe_log_text(msg)});
 }
 
-void AlchemyTab::_set_state_text(const QString& html) {
-    set_source_text(lbl_alc_state, QStringLiteral("Durum: ") + html);
+void AlchemyTab::_set_state_text(const SourceText& html) {
+    set_source_text(lbl_alc_state, SourceText(QStringLiteral("Durum: {1}"), {html}));
 }
 
 void AlchemyTab::_update_stats_ui() {
-    lbl_alc_success->setText(ok_text(_stat_ok));
-    lbl_alc_fail->setText(fail_text(_stat_fail));
-    lbl_alc_used->setText(used_text(_stat_elixir, _stat_powder, _stat_stone));
+    set_source_text(lbl_alc_success, ok_text(_stat_ok));
+    set_source_text(lbl_alc_fail, fail_text(_stat_fail));
+    set_source_text(lbl_alc_used, used_text(_stat_elixir, _stat_powder, _stat_stone));
 }
 
 // ---- Settings ------------------------------------------------------------------------------

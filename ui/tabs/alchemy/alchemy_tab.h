@@ -46,6 +46,7 @@ class QTimer;
 
 namespace orvex {
 
+class KeptLinesView;
 class VavUvoWsClient;
 
 class AlchemyTab : public QWidget,
@@ -99,8 +100,8 @@ public:
     void refresh_inventory_items();
     void _on_slot_clicked(const QString& src, const QString& key);
     void _update_forge_preview();
-    void _append_log(const QString& msg);
-    void _set_state_text(const QString& html);
+    void _append_log(const SourceText& msg);
+    void _set_state_text(const SourceText& html);
     void _update_stats_ui();
 
     // ---- Automation -------------------------------------------------------------
@@ -109,7 +110,7 @@ public:
     void _action_apply_adv();
     void _action_start_stone();
     void _action_single_stone();
-    void stop_alchemy(const QString& reason = {}, bool re_equip = false);
+    void stop_alchemy(const SourceText& reason = {}, bool re_equip = false);
     void _auto_tick();
     void _try_one_enhance_step(bool single = false);
     void _try_one_stone_step();
@@ -174,6 +175,7 @@ public:
     QLabel* lbl_adv_name = nullptr;
     QPushButton* btn_apply_adv = nullptr;
     QPlainTextEdit* txt_log = nullptr;
+    KeptLinesView* log_lines_ = nullptr;  // txt_log's kept lines
     QTextBrowser* txt_item_detail = nullptr;
     QLabel* lbl_alc_success = nullptr;
     QLabel* lbl_alc_fail = nullptr;

@@ -17,6 +17,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/item_logs/seal_rule.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -46,10 +47,10 @@ void ItemLogsTab::_init_ui() {
     auto* grid = new QGridLayout(counters);
     grid->setContentsMargins(14, 16, 14, 14);
     grid->setSpacing(10);
-    lbl_runtime = new QLabel(QStringLiteral("Çalışma Süresi: <b>00:00:00</b>"), counters);
-    lbl_exp_h = new QLabel(QStringLiteral("EXP / Saat: <b style='color:#38BDF8;'>0 EXP/s</b>"), counters);
-    lbl_gold_h = new QLabel(QStringLiteral("Gold / Saat: <b style='color:#F59E0B;'>0 Gold/s</b>"), counters);
-    lbl_kills_h = new QLabel(QStringLiteral("Kesilen Canavar: <b style='color:#22C55E;'>0 Mob (0/s)</b>"), counters);
+    lbl_runtime = new QLabel(counters);
+    lbl_exp_h = new QLabel(counters);
+    lbl_gold_h = new QLabel(counters);
+    lbl_kills_h = new QLabel(counters);
     // Numbers and fixed words only.
     for (QLabel* l : {lbl_runtime, lbl_exp_h, lbl_gold_h, lbl_kills_h}) l->setTextFormat(Qt::RichText);
     btn_reset = new QPushButton(QStringLiteral("Sayaçları Sıfırla"), counters);
@@ -93,16 +94,20 @@ void ItemLogsTab::_init_ui() {
     table_drops->setAlternatingRowColors(true);
     col->addWidget(table_drops);
     root->addWidget(drops, 1);
+    update_tick();
 }
 
 void ItemLogsTab::add_drop(const QString& item_name, const QString& item_type, const QString& rarity,
                            const QString& picker) {
     const bool seal = _is_seal_rarity(rarity, item_name);
     table_drops->insertRow(0);
-    const QString values[5] = {QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), item_name, item_type,
-                               rarity, picker};
+    // The kind and the picker are the engine's own words; the item's name
+    // and rarity came from the server and show as given.
+    const SourceText values[5] = {as_given(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))),
+                                  as_given(item_name), SourceText(item_type), as_given(rarity), SourceText(picker)};
     for (int c = 0; c < 5; ++c) {
-        auto* item = new QTableWidgetItem(values[c]);
+        auto* item = new QTableWidgetItem;
+        set_source_text(item, values[c]);
         if (seal) {
             item->setForeground(QColor(0xFA, 0xCC, 0x15));
             QFont f = item->font();
@@ -117,10 +122,10 @@ void ItemLogsTab::add_drop(const QString& item_name, const QString& item_type, c
 
 void ItemLogsTab::update_tick() {
     const item_logs::CounterTexts t = counters_.texts(now());
-    lbl_runtime->setText(t.runtime);
-    lbl_exp_h->setText(t.exp_h);
-    lbl_gold_h->setText(t.gold_h);
-    lbl_kills_h->setText(t.kills_h);
+    set_source_text(lbl_runtime, t.runtime);
+    set_source_text(lbl_exp_h, t.exp_h);
+    set_source_text(lbl_gold_h, t.gold_h);
+    set_source_text(lbl_kills_h, t.kills_h);
 }
 
 void ItemLogsTab::_reset_stats() {
@@ -164,8 +169,9 @@ void ItemLogsTab::_send_sos_notification(const QString& item_name, const QString
                                          const QString& picker) {
     DesktopAlert alert;
     alert.sound = AlertSoundKind::asterisk;
-    alert.title = QStringLiteral("✨ ") + rarity + QStringLiteral(" Eşya Düştü!");
-    alert.message = item_name + QStringLiteral(" (") + item_type + QStringLiteral(")\nDurum: ") + picker;
+    alert.title = orvex::render(SourceText(QStringLiteral("✨ {1} Eşya Düştü!"), {plain(rarity)}));
+    alert.message = orvex::render(SourceText(QStringLiteral("{1} ({2})"), {plain(item_name), SourceText(item_type)})) +
+                    u'\n' + orvex::render(SourceText(QStringLiteral("Durum: {1}"), {SourceText(picker)}));
     alert.balloon_icon = QSystemTrayIcon::Information;
     QSystemTrayIcon* tray = _ensure_tray_icon();
     if (hooks_.raise_alert)

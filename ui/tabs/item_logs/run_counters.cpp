@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvex::item_logs {
+#include "core/i18n/units.h"
+#include "core/text.h"
 
-QString group_thousands(qint64 n) {
-    QString digits = QString::number(n < 0 ? -n : n);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
-    return n < 0 ? QStringLiteral("-") + digits : digits;
-}
+namespace orvex::item_logs {
 
 void RunCounters::reset(double now) {
     start_time = now;
@@ -34,8 +31,6 @@ void RunCounters::feed_stats(const CharacterStats& st) {
 
 namespace {
 
-QString two(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
 qint64 rate(qint64 total, double hours) {
     const double r = static_cast<double>(total) / hours;
     if (!std::isfinite(r)) return 0;
@@ -47,17 +42,13 @@ qint64 rate(qint64 total, double hours) {
 CounterTexts RunCounters::texts(double now) const {
     const double elapsed = std::max(1.0, now - start_time);
     const double hours = elapsed / 3600.0;
-    const auto h = static_cast<qint64>(std::floor(elapsed / 3600.0));
-    const auto m = static_cast<qint64>(std::floor(std::fmod(elapsed, 3600.0) / 60.0));
-    const auto s = static_cast<qint64>(std::fmod(elapsed, 60.0));
+    const auto per_hour = [hours](qint64 total) { return units::per_hour(text::grouped(rate(total, hours))); };
     CounterTexts t;
-    t.runtime = QStringLiteral("Çalışma Süresi: <b>") + two(h) + u':' + two(m) + u':' + two(s) + QStringLiteral("</b>");
-    t.exp_h = QStringLiteral("EXP / Saat: <b style='color:#38BDF8;'>") + group_thousands(rate(total_exp_gained, hours)) +
-              QStringLiteral(" EXP/s</b>");
-    t.gold_h = QStringLiteral("Gold / Saat: <b style='color:#F59E0B;'>") +
-               group_thousands(rate(total_gold_gained, hours)) + QStringLiteral(" Gold/s</b>");
-    t.kills_h = QStringLiteral("Kesilen Canavar: <b style='color:#22C55E;'>") + QString::number(total_kills) +
-                QStringLiteral(" (") + QString::number(rate(total_kills, hours)) + QStringLiteral("/s)</b>");
+    t.runtime = SourceText(QStringLiteral("Çalışma Süresi: <b>{1}</b>"), {units::countdown(elapsed)});
+    t.exp_h = SourceText(QStringLiteral("EXP / Saat: <b style='color:#38BDF8;'>{1}</b>"), {per_hour(total_exp_gained)});
+    t.gold_h = SourceText(QStringLiteral("Gold / Saat: <b style='color:#F59E0B;'>{1}</b>"), {per_hour(total_gold_gained)});
+    t.kills_h = SourceText(QStringLiteral("Kesilen Canavar: <b style='color:#22C55E;'>{1} ({2})</b>"),
+                           {plain(text::grouped(total_kills)), per_hour(total_kills)});
     return t;
 }
 

@@ -12,19 +12,17 @@
 #include <QString>
 #include <optional>
 
+#include "core/i18n/source_text.h"
 #include "core/world/character_stats.h"
 
 namespace orvex::item_logs {
 
 struct CounterTexts {
-    QString runtime;
-    QString exp_h;
-    QString gold_h;
-    QString kills_h;
+    SourceText runtime;
+    SourceText exp_h;
+    SourceText gold_h;
+    SourceText kills_h;
 };
-
-// "1,234,567": digits in comma-separated groups of three.
-QString group_thousands(qint64 n);
 
 class RunCounters {
 public:

@@ -18,6 +18,7 @@
 #include "ui/tabs/job/job_texts.h"
 #include "ui/tabs/job/trade_lookups.h"
 #include "ui/theme.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -64,8 +65,8 @@ CaravanOptions JobTab::caravan_options() const {
 }
 
 void JobTab::show_caravan_button(bool running) {
-    set_button(btn_auto_caravan, running ? QStringLiteral("⏹️ Oto Kervanı Durdur") : QStringLiteral("▶️ Oto Kervan Başlat"),
-               {});
+    set_source_text(btn_auto_caravan,
+                    SourceText(running ? QStringLiteral("⏹️ Oto Kervanı Durdur") : QStringLiteral("▶️ Oto Kervan Başlat")));
     set_themed_sheet(btn_auto_caravan, QLatin1String(running ? RUNNING_SHEET : STOPPED_SHEET));
 }
 
@@ -77,7 +78,7 @@ void JobTab::_on_toggle_auto_caravan() {
     }
     // Offline a start would show a running run that never acts.
     if (!can_send()) {
-        set_line(lbl_caravan_route, job::caravan_status_line(QStringLiteral("İptal: Oyuna bağlı değil.")));
+        set_source_text(lbl_caravan_route, job::caravan_status_line(SourceText(QStringLiteral("İptal: Oyuna bağlı değil."))));
         log(QStringLiteral("[🐪 Oto Kervan] İptal: Oyuna bağlı değil."));
         return;
     }

@@ -78,7 +78,9 @@ struct Tick {
 
     void to(CaravanPhase p, const QString& html) { m.set_phase(p, html, now); }
     void stop(const QString& why) { m.stop(why, &st); }
-    void status(const QString& html) { port.set_status_line(QStringLiteral("Durum: ") + html); }
+    void status(const QString& html) {
+        port.set_status_line(SourceText(QStringLiteral("Durum: {1}"), {SourceText(html)}));
+    }
     bool due(double interval) const { return now - s._caravan_step_ts >= interval; }
     double in_phase() const { return now - s.phase_entered_ts; }
 
@@ -750,7 +752,7 @@ void CaravanMachine::stop(const QString& reason, const CharacterStats* st) {
     s_.phase = CaravanPhase::IDLE;
     s_._caravan_nav_sent = false;
     s_.purchase_sent_ts.reset();
-    port_.set_status_line(job::caravan_status_line(reason.toHtmlEscaped()));
+    port_.set_status_line(job::caravan_status_line(SourceText(reason.toHtmlEscaped())));
     port_.nav_stop();
     if (st && walking_now(st->trade_walk_phase.toLower()) && port_.requests_reach_server())
         port_.trade_walk(QStringLiteral("pause"));
@@ -776,7 +778,7 @@ void CaravanMachine::set_phase(CaravanPhase p, const QString& status_html, doubl
     else if (p == CaravanPhase::IDLE || p == CaravanPhase::DELIVER_GOODS || p == CaravanPhase::DISMISS_PET ||
              p == CaravanPhase::TELEPORT_DONWHANG)
         s_._walk_sell_start_ts = 0.0;
-    port_.set_status_line(QStringLiteral("Durum: ") + status_html);
+    port_.set_status_line(SourceText(QStringLiteral("Durum: {1}"), {SourceText(status_html)}));
 }
 
 void CaravanMachine::step(CharacterStats& st, const CaravanOptions& opt, double now) {

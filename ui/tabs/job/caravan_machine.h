@@ -29,6 +29,8 @@
 #include <boost/json/object.hpp>
 #include <optional>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex {
 
 class EntityTable;
@@ -130,7 +132,7 @@ public:
 
     // ---- The page --------------------------------------------------------------
     // The caravan status line, whole ("Durum: <b ...>...</b>", rich text).
-    virtual void set_status_line(const QString& rich) = 0;
+    virtual void set_status_line(const SourceText& rich) = 0;
     // One log line (the client's log; nothing without a client).
     virtual void log(const QString& line) = 0;
     // After a counted delivery: the statistics banner.

@@ -4,6 +4,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/tabs/job/job_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -116,7 +117,7 @@ double JobCaravanPort::last_trade_result_ts() const { return tab_.ws_ ? tab_.ws_
 
 double JobCaravanPort::last_refusal_ts() const { return tab_.ws_ ? tab_.ws_->_last_err_ts : 0.0; }
 
-void JobCaravanPort::set_status_line(const QString& rich) { tab_.set_line(tab_.lbl_caravan_route, rich); }
+void JobCaravanPort::set_status_line(const SourceText& rich) { set_source_text(tab_.lbl_caravan_route, rich); }
 
 void JobCaravanPort::log(const QString& line) { tab_.log(line); }
 

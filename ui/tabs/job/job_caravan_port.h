@@ -48,7 +48,7 @@ public:
     double last_trade_result_ts() const override;
     double last_refusal_ts() const override;
 
-    void set_status_line(const QString& rich) override;
+    void set_status_line(const SourceText& rich) override;
     void log(const QString& line) override;
     void refresh_banner(const CharacterStats& st) override;
     void run_stopped(const QString& reason) override;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "core/world/character_stats.h"
 #include "ui/message_box.h"
 #include "ui/tabs/job/job_tab.h"
@@ -108,12 +109,13 @@ double JobChangeDialog::_remaining_seconds() const {
 void JobChangeDialog::_update_cooldown_ui() {
     if (!lbl_cooldown) return;
     const double left = _remaining_seconds();
-    QString text, sheet, tip;
+    SourceText text, tip;
+    QString sheet;
     bool enabled = false;
     if (left > 0.5) {
-        text = QStringLiteral("⏳ <b>Meslek Değiştirme Limiti Aktif</b><br>Kalan Bekleme Süresi: <b "
-                              "style='color:#FBBF24;'>") +
-               job::format_countdown(left) + QStringLiteral("</b>");
+        text = SourceText(QStringLiteral("⏳ <b>Meslek Değiştirme Limiti Aktif</b><br>Kalan Bekleme Süresi: <b "
+                                         "style='color:#FBBF24;'>{1}</b>"),
+                          {units::duration(double(job::round_even(left)))});
         sheet = line_sheet("#271705", "#FDE68A", "#F59E0B");
         tip = QStringLiteral("Bekleme süresi dolmadan meslek değiştirilemez.");
     } else if (stats_.job_switch_locked) {
@@ -126,10 +128,10 @@ void JobChangeDialog::_update_cooldown_ui() {
         sheet = line_sheet("#052E16", "#86EFAC", "#22C55E");
         enabled = true;
     }
-    if (lbl_cooldown->property(I18N_TEXT_PROP).toString() != text) set_source_text(lbl_cooldown, text);
+    set_source_text(lbl_cooldown, text);
     if (lbl_cooldown->styleSheet() != sheet) lbl_cooldown->setStyleSheet(sheet);
     btn_confirm->setEnabled(enabled);
-    btn_confirm->setToolTip(tip);
+    set_source_text(btn_confirm, tip, TextRole::ToolTip);
 }
 
 void JobChangeDialog::_on_accept() {
@@ -150,7 +152,7 @@ void JobTab::_on_change_or_register_job_dialog() {
     const CharacterStats* st = current_stats();
     if (!st) st = &fallback;
     JobChangeDialog dlg(*st, _has_job, [this] { return now(); }, this);
-    apply_language(&dlg, get_language());
+    translate_new(&dlg);
     if (dlg.exec() != QDialog::Accepted || !ws_) return;
     if (_has_job)
         ws_->change_job(dlg.selected_job_key, dlg.selected_alias);

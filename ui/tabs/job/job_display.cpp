@@ -13,6 +13,7 @@
 #include "core/world/character_stats.h"
 #include "ui/tabs/job/job_tab.h"
 #include "ui/tabs/job/job_texts.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -67,12 +68,12 @@ void JobTab::update_stats(const CharacterStats& st) {
         return;
     }
     display_stale_ = false;
-    set_line(lbl_job_type_val, job::job_type_line(st));
-    set_line(lbl_job_alias, job::job_alias_line(st));
-    set_line(lbl_job_level, job::job_level_line(st));
-    set_button(btn_job_change, _has_job ? QStringLiteral("🔄 Meslek Değiştir...") : QStringLiteral("📝 Mesleğe Kaydol..."),
-               {});
-    set_line(lbl_suit_badge, job::suit_badge_text(st));
+    set_source_text(lbl_job_type_val, job::job_type_line(st));
+    set_source_text(lbl_job_alias, job::job_alias_line(st));
+    set_source_text(lbl_job_level, job::job_level_line(st));
+    set_source_text(btn_job_change,
+                    SourceText(_has_job ? QStringLiteral("🔄 Meslek Değiştir...") : QStringLiteral("📝 Mesleğe Kaydol...")));
+    set_source_text(lbl_suit_badge, job::suit_badge_text(st));
     set_sheet(lbl_suit_badge, job::suit_badge_sheet(st.job_active));
     if (st.job_cast_active) {
         _on_cast_bar_tick();
@@ -83,24 +84,22 @@ void JobTab::update_stats(const CharacterStats& st) {
     _refresh_pet_lock_and_pots(st);
 
     set_enabled(btn_mount_ride_toggle, st.mount_active);
-    set_line(lbl_mount_status, job::pet_status_line(st));
-    if (st.mount_active)
-        set_button(btn_pet_summon_toggle, QStringLiteral("❌ Peti İptal Et"), red_sheet());
-    else
-        set_button(btn_pet_summon_toggle, QStringLiteral("🐪 Peti Çağır"), green_sheet());
-    if (st.mount_riding)
-        set_button(btn_mount_ride_toggle, QStringLiteral("⬇️ Binekten İn"), orange_sheet());
-    else
-        set_button(btn_mount_ride_toggle, QStringLiteral("🏇 Bineğe Bin"), neutral_sheet());
+    set_source_text(lbl_mount_status, job::pet_status_line(st));
+    set_source_text(btn_pet_summon_toggle,
+                    SourceText(st.mount_active ? QStringLiteral("❌ Peti İptal Et") : QStringLiteral("🐪 Peti Çağır")));
+    set_sheet(btn_pet_summon_toggle, st.mount_active ? red_sheet() : green_sheet());
+    set_source_text(btn_mount_ride_toggle,
+                    SourceText(st.mount_riding ? QStringLiteral("⬇️ Binekten İn") : QStringLiteral("🏇 Bineğe Bin")));
+    set_sheet(btn_mount_ride_toggle, st.mount_riding ? orange_sheet() : neutral_sheet());
     const job::PetHpBar hp = job::pet_hp_bar(st.mount_hp, st.mount_max_hp);
     set_bar(bar_pet_hp, hp.value, hp.text);
-    set_line(lbl_pet_bag_summary, job::bag_summary_line(st));
+    set_source_text(lbl_pet_bag_summary, job::bag_summary_line(st));
     refresh_cargo_table(st);
 
     if (!caravan_.running()) {
         const QString status = st.caravan_status.trimmed();
         const bool idle = status.isEmpty() || status.startsWith(QLatin1String("beklemede"), Qt::CaseInsensitive);
-        set_line(lbl_caravan_route,
+        set_source_text(lbl_caravan_route,
                  job::caravan_status_line(job::idle_caravan_status(st.caravan_status,
                                                                    idle ? _detect_current_city_name(st) : QString())));
     }
@@ -119,16 +118,18 @@ void JobTab::refresh_cargo_table(const CharacterStats& st) {
     if (tbl_pet_bag->rowCount() != rows) tbl_pet_bag->setRowCount(rows);
     for (int r = 0; r < rows; ++r) {
         const CargoSlot& c = st.mount_bag[std::size_t(r)];
-        const QString cells[3] = {slot_text(c.slot, r), c.name.isEmpty() ? QStringLiteral("Kervan Malı") : c.name,
-                                  QString::number(c.count)};
+        // The goods' names are the server's; only the fallback is ours.
+        const SourceText cells[3] = {as_given(slot_text(c.slot, r)),
+                                     c.name.isEmpty() ? SourceText(QStringLiteral("Kervan Malı")) : as_given(c.name),
+                                     as_given(QString::number(c.count))};
         for (int col = 0; col < 3; ++col) {
             QTableWidgetItem* item = tbl_pet_bag->item(r, col);
             if (!item) {
-                tbl_pet_bag->setItem(r, col, new QTableWidgetItem(cells[col]));
+                item = new QTableWidgetItem;
+                tbl_pet_bag->setItem(r, col, item);
                 ++cargo_items_made_;
-            } else if (item->text() != cells[col]) {
-                item->setText(cells[col]);
             }
+            set_source_text(item, cells[col]);
         }
     }
 }

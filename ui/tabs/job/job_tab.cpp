@@ -60,20 +60,6 @@ void JobTab::user_edit() { settings_changed(); }
 
 // ---- Writes that skip what did not change ------------------------------------------
 
-bool JobTab::shows_source(const QObject* w, const QString& source, const QString& shown) const {
-    const auto it = sources_.constFind(w);
-    return it != sources_.cend() && *it == source && !shown.isEmpty();
-}
-
-void JobTab::set_source(QObject* w, const QString& source) {
-    sources_.insert(w, source);
-    set_source_text(w, source);
-}
-
-void JobTab::set_line(QLabel* label, const QString& rich) {
-    if (!shows_source(label, rich, label->text())) set_source(label, rich);
-}
-
 void JobTab::set_sheet(QWidget* w, const QString& sheet) {
     if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
 }
@@ -82,14 +68,9 @@ void JobTab::set_enabled(QWidget* w, bool on) {
     if (w->testAttribute(Qt::WA_ForceDisabled) == on) w->setEnabled(on);
 }
 
-void JobTab::set_button(QPushButton* button, const QString& text, const QString& sheet) {
-    if (!shows_source(button, text, button->text())) set_source(button, text);
-    if (!sheet.isEmpty()) set_sheet(button, sheet);
-}
-
-void JobTab::set_bar(QProgressBar* bar, int value, const QString& format) {
+void JobTab::set_bar(QProgressBar* bar, int value, const SourceText& format) {
     if (bar->value() != value) bar->setValue(value);
-    if (bar->format() != format) bar->setFormat(format);
+    set_source_text(bar, format);
 }
 
 // ---- Channels and the gate ----------------------------------------------------------
@@ -117,8 +98,8 @@ void JobTab::_on_caravan_dir_changed() {
         const QSignalBlocker block(cmb_trade_good);
         cmb_trade_good->clear();
         for (const job::TradeGood& g : goods.goods)
-            cmb_trade_good->addItem(QString::fromUtf8(g.label.data(), qsizetype(g.label.size())),
-                                    QString::fromUtf8(g.id.data(), qsizetype(g.id.size())));
+            add_source_item(cmb_trade_good, SourceText(QString::fromUtf8(g.label.data(), qsizetype(g.label.size()))),
+                            QString::fromUtf8(g.id.data(), qsizetype(g.id.size())));
     }
     _update_trade_cost_preview();
 }
@@ -128,7 +109,7 @@ void JobTab::_update_trade_cost_preview() {
     const QVariant data = cmb_trade_good->currentData();
     const QString gid = data.isValid() ? data.toString() : QStringLiteral("trade_wc_01");
     const auto [buy, sell] = _get_live_good_prices(gid);
-    set_line(lbl_trade_cost, job::cost_preview_text(buy, sell, spn_trade_qty->value()));
+    set_source_text(lbl_trade_cost, job::cost_preview_text(buy, sell, spn_trade_qty->value()));
 }
 
 void JobTab::_on_safe_1star_toggled(bool checked) {
@@ -143,7 +124,7 @@ QString JobTab::_detect_current_city_name(const CharacterStats& st) const {
 
 void JobTab::_refresh_caravan_stats_banner(const CharacterStats& st) {
     const CaravanRunState& run = caravan_.state();
-    set_line(lbl_caravan_stats, job::caravan_banner_line(run._caravan_trips_done, st, run._caravan_start_ts, now()));
+    set_source_text(lbl_caravan_stats, job::caravan_banner_line(run._caravan_trips_done, st, run._caravan_start_ts, now()));
 }
 
 void JobTab::_update_caravan_eta(const CharacterStats& st, double t) {
@@ -155,7 +136,7 @@ void JobTab::_update_caravan_eta(const CharacterStats& st, double t) {
         if (!npc) npc = &job::TRADE_NPCS[1];
         dist = std::hypot(st.position.x - npc->x, st.position.z - npc->z);
     }
-    set_line(lbl_caravan_eta, job::caravan_eta_line(walking, dist, st.trade_walk_progress, run._walk_sell_start_ts, t));
+    set_source_text(lbl_caravan_eta, job::caravan_eta_line(walking, dist, st.trade_walk_progress, run._walk_sell_start_ts, t));
 }
 
 // ---- The job tick and the pet's care ------------------------------------------------
@@ -215,38 +196,44 @@ void JobTab::_refresh_pet_lock_and_pots(const CharacterStats& st) {
     if (unlocked) {
         if (!lbl_pet_lock_banner->isHidden()) lbl_pet_lock_banner->setVisible(false);
     } else {
-        QStringList reasons;
+        // At most two reasons: the channel, then the job or the suit.
+        std::vector<SourceText> reasons;
         if (ch != trade_ch)
-            reasons << QStringLiteral("Kanal: <b>CH ") + (ch == 0 ? QStringLiteral("?") : QString::number(ch)) +
-                           QStringLiteral("</b> (CH ") + QString::number(trade_ch) +
-                           QStringLiteral(" - Trader gerekli)");
+            reasons.emplace_back(QStringLiteral("Kanal: <b>CH {1}</b> (CH {2} - Trader gerekli)"),
+                                 std::vector<SourceText::Arg>{plain(ch == 0 ? QStringLiteral("?") : QString::number(ch)),
+                                                              plain(QString::number(trade_ch))});
         const QString low = job_type.toLower();
         if (!low.contains(QLatin1String("trader")) && !low.contains(QStringLiteral("tüccar")))
-            reasons << QStringLiteral("Meslek: <b>") + job_type.toHtmlEscaped() + QStringLiteral("</b> (Tüccar gerekli)");
+            reasons.emplace_back(QStringLiteral("Meslek: <b>{1}</b> (Tüccar gerekli)"),
+                                 std::vector<SourceText::Arg>{st.job_type.isEmpty()
+                                                                  ? SourceText::Arg(SourceText(QStringLiteral("Yok")))
+                                                                  : SourceText::Arg(plain(job_type.toHtmlEscaped()))});
         else if (!st.job_active)
-            reasons << QStringLiteral("Kıyafet: <b>Çıkarılmış</b> (Giyili olmalı)");
-        set_line(lbl_pet_lock_banner, QStringLiteral("🔒 Kervan Peti Pasif — Kanal ") + QString::number(trade_ch) +
-                                          QStringLiteral(" (Trader)'da Tüccar kıyafeti giyildiğinde aktif olur. (") +
-                                          reasons.join(QStringLiteral(" · ")) + QStringLiteral(")"));
+            reasons.emplace_back(QStringLiteral("Kıyafet: <b>Çıkarılmış</b> (Giyili olmalı)"));
+        const SourceText why = reasons.size() == 2 ? SourceText(QStringLiteral("{1} · {2}"), {reasons[0], reasons[1]})
+                               : reasons.size() == 1 ? reasons[0]
+                                                     : SourceText();
+        set_source_text(lbl_pet_lock_banner,
+                        SourceText(QStringLiteral("🔒 Kervan Peti Pasif — Kanal {1} (Trader)'da Tüccar kıyafeti giyildiğinde "
+                                                  "aktif olur. ({2})"),
+                                   {plain(QString::number(trade_ch)), why}));
         if (lbl_pet_lock_banner->isHidden()) lbl_pet_lock_banner->setVisible(true);
     }
     const double t = now();
     if (ws_ && (!supplies_read_ts_ || t - *supplies_read_ts_ >= SUPPLY_LINES_S || t < *supplies_read_ts_)) {
         supplies_read_ts_ = t;
         const VavUvoWsClient::PetItemPick kit = ws_->find_pet_hp_pot();
-        set_line(lbl_pet_hp_pot_info,
-                 kit.total_qty > 0 ? QStringLiteral("🧪 <b style='color:#4ADE80;'>") + kit.name.toHtmlEscaped() +
-                                         QStringLiteral("</b> <span style='color:#FBBF24;'>(x") +
-                                         text::grouped(kit.total_qty) + QStringLiteral(")</span>")
-                                   : QStringLiteral("🧪 <b style='color:#F87171;'>Recovery Kit Yok (x0)</b>"));
+        set_source_text(lbl_pet_hp_pot_info,
+                 kit.total_qty > 0 ? SourceText(QStringLiteral("🧪 <b style='color:#4ADE80;'>{1}</b> <span style='color:#FBBF24;'>(x{2})</span>"),
+                                                {plain(kit.name.toHtmlEscaped()), plain(text::grouped(kit.total_qty))})
+                                   : SourceText(QStringLiteral("🧪 <b style='color:#F87171;'>Recovery Kit Yok (x0)</b>")));
         const VavUvoWsClient::PetItemPick pill = ws_->find_abnormal_pill();
-        set_line(lbl_abnormal_pot_info,
-                 pill.total_qty > 0 ? QStringLiteral("💊 <b style='color:#38BDF8;'>") + pill.name.toHtmlEscaped() +
-                                          QStringLiteral("</b> <span style='color:#FBBF24;'>(x") +
-                                          text::grouped(pill.total_qty) + QStringLiteral(")</span>")
-                                    : QStringLiteral("💊 <b style='color:#F87171;'>Hap Yok (x0)</b>"));
+        set_source_text(lbl_abnormal_pot_info,
+                 pill.total_qty > 0 ? SourceText(QStringLiteral("💊 <b style='color:#38BDF8;'>{1}</b> <span style='color:#FBBF24;'>(x{2})</span>"),
+                                                 {plain(pill.name.toHtmlEscaped()), plain(text::grouped(pill.total_qty))})
+                                    : SourceText(QStringLiteral("💊 <b style='color:#F87171;'>Hap Yok (x0)</b>")));
     }
-    set_line(lbl_abnormal_status, job::status_names_line(st.mount_statuses));
+    set_source_text(lbl_abnormal_status, job::status_names_line(st.mount_statuses));
 }
 
 }  // namespace orvex

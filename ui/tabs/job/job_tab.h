@@ -229,16 +229,10 @@ private:
     bool can_send() const;
     // Writes only a changed text, look or value (the refreshes run on every
     // statistics delivery and ten times a second).
-    void set_line(QLabel* label, const QString& rich);
-    // The source text last set on a label or button here (the translator's
-    // source property is a look-up by name, too slow for every delivery).
-    bool shows_source(const QObject* w, const QString& source, const QString& shown) const;
-    void set_source(QObject* w, const QString& source);
-    void set_button(QPushButton* button, const QString& text, const QString& sheet);
     static void set_sheet(QWidget* w, const QString& sheet);
     // The widget's own enabled state (an ancestor may disable it too).
     static void set_enabled(QWidget* w, bool on);
-    void set_bar(QProgressBar* bar, int value, const QString& format);
+    void set_bar(QProgressBar* bar, int value, const SourceText& format);
     void refresh_cargo_table(const CharacterStats& st);
     void user_edit();
     // What the job tick's resume looks for: goods aboard, a server walk
@@ -258,7 +252,6 @@ private:
     int cargo_items_made_ = 0;
     // When the kit and pill lines last walked the bag; none before the first.
     std::optional<double> supplies_read_ts_;
-    QHash<const QObject*, QString> sources_;
 };
 
 }  // namespace orvex

@@ -263,7 +263,8 @@ void JobTab::_init_ui(const QString& icons_dir) {
     cmb_caravan_route->setFixedHeight(27);
     cmb_caravan_route->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmb_caravan_route->setMinimumContentsLength(14);
-    cmb_caravan_route->addItem(u8(job::ROUTE_LABEL), QStringList{u8(job::ROUTE_FROM), u8(job::ROUTE_TO)});
+    // City names, alike in every language.
+    add_source_item(cmb_caravan_route, as_given(u8(job::ROUTE_LABEL)), QStringList{u8(job::ROUTE_FROM), u8(job::ROUTE_TO)});
     cmb_trade_good = named(new QComboBox, "cmb_trade_good");
     cmb_trade_good->setFixedHeight(27);
     cmb_trade_good->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/character_stats.h"
@@ -13,28 +14,13 @@ namespace orvex::job {
 namespace {
 
 QString esc(const QString& s) { return s.toHtmlEscaped(); }
+PlainArg n(qint64 v) { return plain(QString::number(v)); }
 
 }  // namespace
 
 qint64 round_even(double v) {
     if (!std::isfinite(v)) return 0;
     return qint64(std::nearbyint(v));
-}
-
-QString format_countdown(double seconds_left) {
-    qint64 s = std::max<qint64>(0, round_even(seconds_left));
-    const qint64 d = s / 86400;
-    s %= 86400;
-    const qint64 h = s / 3600;
-    s %= 3600;
-    const qint64 m = s / 60;
-    s %= 60;
-    QStringList parts;
-    if (d > 0) parts << QString::number(d) + QStringLiteral("g");
-    if (h > 0 || d > 0) parts << QString::number(h) + QStringLiteral("sa");
-    if (m > 0 || h > 0 || d > 0) parts << QString::number(m) + QStringLiteral("dk");
-    parts << QString::number(s) + QStringLiteral("sn");
-    return parts.join(QLatin1Char(' '));
 }
 
 bool has_job(const QString& job_type) {
@@ -45,13 +31,16 @@ QString job_type_text(const CharacterStats& st) {
     return st.job_type.isEmpty() ? QStringLiteral("Yok") : st.job_type;
 }
 
-QString job_type_line(const CharacterStats& st) {
-    return QStringLiteral("Meslek: <b style='color:#38BDF8;'>") + esc(job_type_text(st)) + QStringLiteral("</b>");
+SourceText job_type_line(const CharacterStats& st) {
+    // The record's type is the server's word; "Yok" (none) is ours.
+    const SourceText::Arg type = st.job_type.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Yok")))
+                                                       : SourceText::Arg(plain(esc(st.job_type)));
+    return SourceText(QStringLiteral("Meslek: <b style='color:#38BDF8;'>{1}</b>"), {type});
 }
 
-QString job_alias_line(const CharacterStats& st) {
+SourceText job_alias_line(const CharacterStats& st) {
     const QString alias = st.job_name.isEmpty() ? QStringLiteral("-") : st.job_name;
-    return QStringLiteral("Takma Ad: <b style='color:#F8FAFC;'>") + esc(alias) + QStringLiteral("</b>");
+    return SourceText(QStringLiteral("Takma Ad: <b style='color:#F8FAFC;'>{1}</b>"), {plain(esc(alias))});
 }
 
 int exp_percent(double exp, double exp_to_next) {
@@ -60,18 +49,21 @@ int exp_percent(double exp, double exp_to_next) {
     return int(std::clamp<qint64>(round_even(pct), 0, 100));
 }
 
-QString job_level_line(const CharacterStats& st) {
+SourceText job_level_line(const CharacterStats& st) {
     const int level = st.job_level > 0 ? st.job_level : 1;
     const int rank = st.job_rank > 0 ? st.job_rank : 1;
     const int pct = exp_percent(double(st.job_exp), double(st.job_exp_to_next));
-    return QStringLiteral("Seviye: <b style='color:#FBBF24;'>Lv. ") + QString::number(level) +
-           QStringLiteral(" (EXP %") + QString::number(pct) + QStringLiteral(") | Rütbe: ") + QString::number(rank) +
-           QStringLiteral("</b>");
+    return SourceText(QStringLiteral("Seviye: <b style='color:#FBBF24;'>Lv. {1} (EXP {2}) | Rütbe: {3}</b>"),
+                      {n(level), units::percent(double(pct)), n(rank)});
 }
 
-QString suit_badge_text(const CharacterStats& st) {
-    if (st.job_active) return QStringLiteral("● KIYAFET GİYİLİ (") + esc(job_type_text(st)) + QStringLiteral(")");
-    return QStringLiteral("○ KIYAFET ÇIKARILMIŞ (Normal Mod)");
+SourceText suit_badge_text(const CharacterStats& st) {
+    if (st.job_active) {
+        const SourceText::Arg type = st.job_type.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Yok")))
+                                                           : SourceText::Arg(plain(esc(st.job_type)));
+        return SourceText(QStringLiteral("● KIYAFET GİYİLİ ({1})"), {type});
+    }
+    return SourceText(QStringLiteral("○ KIYAFET ÇIKARILMIŞ (Normal Mod)"));
 }
 
 QString suit_badge_sheet(bool worn) {
@@ -83,30 +75,28 @@ QString suit_badge_sheet(bool worn) {
 }
 
 PetHpBar pet_hp_bar(qint64 hp, qint64 max_hp) {
-    if (max_hp <= 0) return {0, QStringLiteral("Pet HP: Kervan Peti Çağrılı Değil")};
+    if (max_hp <= 0) return {0, SourceText(QStringLiteral("Pet HP: Kervan Peti Çağrılı Değil"))};
     const int pct = int(std::clamp<qint64>(round_even(double(hp) / double(max_hp) * 100.0), 0, 100));
-    return {pct, QStringLiteral("Pet HP: ") + text::grouped(hp) + QStringLiteral(" / ") + text::grouped(max_hp) +
-                     QStringLiteral(" (%") + QString::number(pct) + QStringLiteral(")")};
+    return {pct, SourceText(QStringLiteral("Pet HP: {1} / {2} ({3})"),
+                            {plain(text::grouped(hp)), plain(text::grouped(max_hp)), units::percent(double(pct))})};
 }
 
-QString pet_status_line(const CharacterStats& st) {
+SourceText pet_status_line(const CharacterStats& st) {
     if (!st.mount_active)
-        return QStringLiteral("Kervan Peti: <b style='color:#94A3B8;'>Trade Camel (Çağrılı Değil)</b>");
+        return SourceText(QStringLiteral("Kervan Peti: <b style='color:#94A3B8;'>Trade Camel (Çağrılı Değil)</b>"));
     const QString name = st.mount_name.isEmpty() ? QStringLiteral("Trade Camel") : st.mount_name;
-    const QString ride = st.mount_riding ? QStringLiteral("Üstünde") : QStringLiteral("Yanında (İnmiş)");
-    return QStringLiteral("Kervan Peti: <b style='color:#4ADE80;'>🐪 ") + esc(name) + QStringLiteral(" (") + ride +
-           QStringLiteral(")</b>");
+    const SourceText ride(st.mount_riding ? QStringLiteral("Üstünde") : QStringLiteral("Yanında (İnmiş)"));
+    return SourceText(QStringLiteral("Kervan Peti: <b style='color:#4ADE80;'>🐪 {1} ({2})</b>"), {plain(esc(name)), ride});
 }
 
-QString bag_summary_line(const CharacterStats& st) {
+SourceText bag_summary_line(const CharacterStats& st) {
     const int cap = st.mount_bag_max > 0 ? st.mount_bag_max : 5;
-    return QStringLiteral("Pet Slotu: <b style='color:#FBBF24;'>") + QString::number(st.mount_bag.size()) +
-           QStringLiteral(" / ") + QString::number(cap) + QStringLiteral(" Slot (") +
-           QString::number(std::max(0, st.trade_goods_count)) + QStringLiteral(" Mal)</b>");
+    return SourceText(QStringLiteral("Pet Slotu: <b style='color:#FBBF24;'>{1} / {2} Slot ({3} Mal)</b>"),
+                      {n(qint64(st.mount_bag.size())), n(cap), n(std::max(0, st.trade_goods_count))});
 }
 
-QString status_names_line(const boost::json::array& statuses) {
-    if (statuses.empty()) return QStringLiteral("Durum: <b style='color:#4ADE80;'>Normal</b>");
+SourceText status_names_line(const boost::json::array& statuses) {
+    if (statuses.empty()) return SourceText(QStringLiteral("Durum: <b style='color:#4ADE80;'>Normal</b>"));
     QStringList names;
     for (std::size_t i = 0; i < statuses.size() && i < 3; ++i) {
         const boost::json::value& v = statuses[i];
@@ -119,25 +109,23 @@ QString status_names_line(const boost::json::array& statuses) {
         }
         names << esc(name);
     }
-    return QStringLiteral("Durum: <b style='color:#F59E0B;'>⚠️ ") + names.join(QStringLiteral(", ")) +
-           QStringLiteral("</b>");
+    return SourceText(QStringLiteral("Durum: <b style='color:#F59E0B;'>⚠️ {1}</b>"), {plain(names.join(QStringLiteral(", ")))});
 }
 
-QString caravan_status_line(const QString& status_html, const char* colour) {
-    return QStringLiteral("Durum: <b style='color:") + QLatin1String(colour) + QStringLiteral(";'>") + status_html +
-           QStringLiteral("</b>");
+SourceText caravan_status_line(const SourceText& status_html, const char* colour) {
+    return SourceText(QStringLiteral("Durum: <b style='color:{1};'>{2}</b>"), {plain(QLatin1String(colour)), status_html});
 }
 
 QString caravan_switch_failed_reason(qint64 channel) {
     return QStringLiteral("İptal: Kervan Kanalına (CH ") + QString::number(channel) + QStringLiteral(" - Trader) geçilemedi.");
 }
 
-QString idle_caravan_status(const QString& caravan_status, const QString& city) {
+SourceText idle_caravan_status(const QString& caravan_status, const QString& city) {
     QString status = caravan_status.trimmed();
-    if (status.isEmpty()) status = QStringLiteral("Beklemede");
-    if (status.startsWith(QLatin1String("beklemede"), Qt::CaseInsensitive))
-        return city.isEmpty() ? QStringLiteral("Beklemede") : QStringLiteral("Beklemede (") + esc(city) + QLatin1Char(')');
-    return esc(status);
+    if (status.isEmpty() || status.startsWith(QLatin1String("beklemede"), Qt::CaseInsensitive))
+        return city.isEmpty() ? SourceText(QStringLiteral("Beklemede"))
+                              : SourceText(QStringLiteral("Beklemede ({1})"), {plain(esc(city))});
+    return as_given(esc(status));
 }
 
 QString detect_city_name(const QString& zone_id, const Vector3* position) {
@@ -174,8 +162,8 @@ QString detect_city_name(const QString& zone_id, const Vector3* position) {
     return best ? QString::fromUtf8(best->city.data(), qsizetype(best->city.size())) : QString();
 }
 
-QString caravan_eta_line(bool walking, double dist, double progress, double walk_start, double now) {
-    if (!walking) return QStringLiteral("⏱️ Tahmini Varış: <b style='color:#64748B;'>--:--</b>");
+SourceText caravan_eta_line(bool walking, double dist, double progress, double walk_start, double now) {
+    if (!walking) return SourceText(QStringLiteral("⏱️ Tahmini Varış: <b style='color:#64748B;'>--:--</b>"));
     double eta = 0.0;
     if (progress >= 0.03 && progress < 0.999 && walk_start > 0.0) {
         const double elapsed = std::max(1.0, now - walk_start);
@@ -183,18 +171,15 @@ QString caravan_eta_line(bool walking, double dist, double progress, double walk
     } else {
         eta = dist / 18.0;
     }
-    const qint64 eta_s = std::max<qint64>(0, round_even(eta));
-    const qint64 mins = eta_s / 60, secs = eta_s % 60;
-    const QString t = mins > 0 ? QString::number(mins) + QStringLiteral("dk ") +
-                                     QStringLiteral("%1").arg(secs, 2, 10, QLatin1Char('0')) + QStringLiteral("sn")
-                               : QString::number(secs) + QStringLiteral("sn");
-    return QStringLiteral("⏱️ Tahmini Varış: <b style='color:#38BDF8;'>") + t + QStringLiteral("</b>");
+    const double eta_s = double(std::max<qint64>(0, round_even(eta)));
+    return SourceText(QStringLiteral("⏱️ Tahmini Varış: <b style='color:#38BDF8;'>{1}</b>"), {units::duration(eta_s)});
 }
 
-QString caravan_banner_line(int trips_done, const CharacterStats& st, double first_start, double now) {
-    const QString daily = st.trade_trip_max > 0
-                              ? QString::number(st.trade_trip_used) + QLatin1Char('/') + QString::number(st.trade_trip_max)
-                              : (st.trade_daily_capped ? QStringLiteral("DOLDU") : QStringLiteral("-"));
+SourceText caravan_banner_line(int trips_done, const CharacterStats& st, double first_start, double now) {
+    const SourceText daily =
+        st.trade_trip_max > 0
+            ? as_given(QString::number(st.trade_trip_used) + QLatin1Char('/') + QString::number(st.trade_trip_max))
+            : (st.trade_daily_capped ? SourceText(QStringLiteral("DOLDU")) : as_given(QStringLiteral("-")));
     // The running total the trade results keep (0 before the first delivery).
     const qint64 net = st.trade_total_net_profit;
     qint64 per_hour = 0;
@@ -203,13 +188,17 @@ QString caravan_banner_line(int trips_done, const CharacterStats& st, double fir
         per_hour = round_even(double(net) / hours);
     }
     const bool up = net >= 0;
-    return QStringLiteral("📊 Sefer: <b>") + QString::number(trips_done) + QStringLiteral("</b>  |  Günlük: <b>") + daily +
-           QStringLiteral("</b>  |  Alış: <b style='color:#F87171;'>") + text::grouped(st.trade_total_cost) +
-           QStringLiteral("</b>  |  Satış: <b style='color:#38BDF8;'>") + text::grouped(st.trade_total_payout) +
-           QStringLiteral("</b>  |  Net Kâr: <b style='color:") + (up ? QStringLiteral("#4ADE80") : QStringLiteral("#F87171")) +
-           QStringLiteral(";'>") + (up ? QStringLiteral("+") : QString()) + text::grouped(net) +
-           QStringLiteral(" Gold</b>  |  Saatlik: <b style='color:#38BDF8;'>+") + text::grouped(per_hour) +
-           QStringLiteral("/sa</b>");
+    // Two rows: one template of the whole banner would pass the
+    // dictionary's key length.
+    const SourceText trips(QStringLiteral("📊 Sefer: <b>{1}</b>  |  Günlük: <b>{2}</b>  |  Alış: <b style='color:#F87171;'>{3}</b>  |  "
+                                     "Satış: <b style='color:#38BDF8;'>{4}</b>"),
+                      {n(trips_done), daily, plain(text::grouped(st.trade_total_cost)),
+                       plain(text::grouped(st.trade_total_payout))});
+    const SourceText profit(QStringLiteral("Net Kâr: <b style='color:{1};'>{2} Gold</b>  |  Saatlik: <b style='color:#38BDF8;'>+{3}</b>"),
+                      {plain(up ? QStringLiteral("#4ADE80") : QStringLiteral("#F87171")),
+                       plain((up ? QStringLiteral("+") : QString()) + text::grouped(net)),
+                       units::per_hour(text::grouped(per_hour))});
+    return SourceText(QStringLiteral("{1}  |  {2}"), {trips, profit});
 }
 
 CastBarState cast_bar_state(const CharacterStats& st, double now) {
@@ -227,11 +216,12 @@ CastBarState cast_bar_state(const CharacterStats& st, double now) {
     out.wear = st.job_cast_action == QLatin1String("wear");
     out.value = int(ratio * 1000.0);
     if (remaining > 0.05)
-        out.text = (out.wear ? QStringLiteral("👕 Kıyafet giyiliyor... (") : QStringLiteral("🧥 Kıyafet çıkarılıyor... (")) +
-                   text::fixed(remaining, 1) + QStringLiteral("s)");
+        out.text = SourceText(out.wear ? QStringLiteral("👕 Kıyafet giyiliyor... ({1})")
+                                       : QStringLiteral("🧥 Kıyafet çıkarılıyor... ({1})"),
+                              {units::seconds(remaining, 1)});
     else
-        out.text = out.wear ? QStringLiteral("👕 Kıyafet giyiliyor... (Tamamlanıyor)")
-                            : QStringLiteral("🧥 Kıyafet çıkarılıyor... (Tamamlanıyor)");
+        out.text = SourceText(out.wear ? QStringLiteral("👕 Kıyafet giyiliyor... (Tamamlanıyor)")
+                                       : QStringLiteral("🧥 Kıyafet çıkarılıyor... (Tamamlanıyor)"));
     return out;
 }
 

@@ -9,6 +9,8 @@
 #include <boost/json/array.hpp>
 #include <optional>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex {
 
 struct CharacterStats;
@@ -19,40 +21,37 @@ namespace job {
 // Halves to the even neighbour (62.5 gives 62).
 qint64 round_even(double v);
 
-// "2g 14sa 22dk 15sn": a larger unit shown forces every smaller one.
-QString format_countdown(double seconds_left);
-
 // None of "Yok", "-", "None" (exact, case-sensitive).
 bool has_job(const QString& job_type);
 // The record's job type, "Yok" when empty.
 QString job_type_text(const CharacterStats& st);
 
-QString job_type_line(const CharacterStats& st);
-QString job_alias_line(const CharacterStats& st);
-QString job_level_line(const CharacterStats& st);
+SourceText job_type_line(const CharacterStats& st);
+SourceText job_alias_line(const CharacterStats& st);
+SourceText job_level_line(const CharacterStats& st);
 int exp_percent(double exp, double exp_to_next);
 
-QString suit_badge_text(const CharacterStats& st);
+SourceText suit_badge_text(const CharacterStats& st);
 QString suit_badge_sheet(bool worn);
 
 struct PetHpBar {
     int value = 0;
-    QString text;
+    SourceText text;
 };
 PetHpBar pet_hp_bar(qint64 hp, qint64 max_hp);
-QString pet_status_line(const CharacterStats& st);
-QString bag_summary_line(const CharacterStats& st);
+SourceText pet_status_line(const CharacterStats& st);
+SourceText bag_summary_line(const CharacterStats& st);
 // "Durum: Normal", else the first three status names (a record's name,
 // type or id, else "Debuff"; any other entry its text).
-QString status_names_line(const boost::json::array& statuses);
+SourceText status_names_line(const boost::json::array& statuses);
 
 // "Durum: <b ...>" + status + "</b>" for the caravan status line.
-QString caravan_status_line(const QString& status_html, const char* colour = "#FBBF24");
+SourceText caravan_status_line(const SourceText& status_html, const char* colour = "#FBBF24");
 // The stop reason of a run whose switch to the trader channel `channel`
 // did not arrive (the window's failed switch, or the run's last attempt).
 QString caravan_switch_failed_reason(qint64 channel);
 // The server's caravan status as the line shows it while no run is active.
-QString idle_caravan_status(const QString& caravan_status, const QString& city);
+SourceText idle_caravan_status(const QString& caravan_status, const QString& city);
 
 // The city for a zone key (keyword groups), else the zone key itself; for
 // an empty key the trader city nearest to the position; empty when
@@ -63,17 +62,17 @@ QString detect_city_name(const QString& zone_id, const Vector3* position);
 // from the server's walk progress at the pace so far (3 % to 99.9 %, a
 // known walk start), else from the distance at 18 m/s. `walking` false:
 // the idle "--:--".
-QString caravan_eta_line(bool walking, double dist, double progress, double walk_start, double now);
+SourceText caravan_eta_line(bool walking, double dist, double progress, double walk_start, double now);
 // The statistics banner: trips of this program run, today's trips, cost,
 // sales, the running net profit and the profit per hour since the first
 // start (`first_start` 0: none).
-QString caravan_banner_line(int trips_done, const CharacterStats& st, double first_start, double now);
+SourceText caravan_banner_line(int trips_done, const CharacterStats& st, double first_start, double now);
 
 // One step of the suit cast bar at `now` (seconds on the record's clock).
 struct CastBarState {
     bool overdue = false;   // past the expected end plus 3 s
     int value = 0;          // 0..1000
-    QString text;
+    SourceText text;
     bool wear = false;      // the wear colours, else the remove colours
 };
 CastBarState cast_bar_state(const CharacterStats& st, double now);

@@ -118,13 +118,12 @@ TradePoints live_trade_points(const EntityTable* entities, const TradeNpc& buy, 
     return p;
 }
 
-QString cost_preview_text(qint64 buy, qint64 sell, int qty) {
+SourceText cost_preview_text(qint64 buy, qint64 sell, int qty) {
     const qint64 cost = buy * qty, payout = sell * qty, net = payout - cost;
-    return QStringLiteral("💰 Alış Maliyeti: <b style='color:#F87171;'>") + text::grouped(cost) +
-           QStringLiteral(" Gold</b> (") + text::grouped(buy) +
-           QStringLiteral("/ad)  |  Teslimat: <b style='color:#38BDF8;'>") + text::grouped(payout) +
-           QStringLiteral(" Gold</b>  |  Net Kâr: <b style='color:#4ADE80;'>+") + text::grouped(net) +
-           QStringLiteral(" Gold</b>");
+    return SourceText(QStringLiteral("💰 Alış Maliyeti: <b style='color:#F87171;'>{1} Gold</b> ({2}/ad)  |  Teslimat: <b "
+                                     "style='color:#38BDF8;'>{3} Gold</b>  |  Net Kâr: <b style='color:#4ADE80;'>+{4} Gold</b>"),
+                      {plain(text::grouped(cost)), plain(text::grouped(buy)), plain(text::grouped(payout)),
+                       plain(text::grouped(net))});
 }
 
 }  // namespace orvex::job

@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/i18n/source_text.h"
 #include "core/world/entity_table.h"
 
 namespace orvex {
@@ -60,7 +61,7 @@ struct TradeNpc;
 TradePoints live_trade_points(const EntityTable* entities, const TradeNpc& buy, const TradeNpc& sell);
 
 // "💰 Alış Maliyeti: ... | Teslimat: ... | Net Kâr: +..." (rich text).
-QString cost_preview_text(qint64 buy, qint64 sell, int qty);
+SourceText cost_preview_text(qint64 buy, qint64 sell, int qty);
 
 }  // namespace job
 }  // namespace orvex

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
@@ -271,22 +272,25 @@ std::int64_t target_of(const Rec& def) {
     return n != 0 ? n : 1;
 }
 
-std::pair<bool, QString> is_repeatable(const Rec& def) {
+std::pair<bool, SourceText> is_repeatable(const Rec& def) {
     const Json* rep = member(def, "repeat");
     if (const Rec* r = json::as_object(rep)) {
         const Json* t = member(*r, "type");
         const QString type = json::is_empty(t) ? QString() : lower_text(t);
-        if (type == QLatin1String("unlimited")) return {true, QStringLiteral("🔁 Sınırsız")};
+        if (type == QLatin1String("unlimited")) return {true, SourceText(QStringLiteral("🔁 Sınırsız"))};
         if (type == QLatin1String("cooldown")) {
+            // The server gives the wait in hours, fractions too ("0.01"):
+            // shown as a length of time, not as a bare figure.
             const Json* h = member(*r, "hours");
-            return {true, QStringLiteral("🔁 ") + (json::is_empty(h) ? QStringLiteral("0") : plainly(h)) +
-                              QStringLiteral("s Tekrar")};
+            const double hours = json::is_empty(h) ? 0.0 : json::try_float(h).value_or(0.0);
+            const double sec = std::isfinite(hours) && hours > 0 ? std::min(hours, 1e9) * 3600.0 : 0.0;
+            return {true, SourceText(QStringLiteral("🔁 {1} Tekrar"), {units::duration(sec)})};
         }
-        if (!type.isEmpty() && type != QLatin1String("none")) return {true, QStringLiteral("🔁 Tekrarlı")};
-        return {false, QStringLiteral("Tek Seferlik")};
+        if (!type.isEmpty() && type != QLatin1String("none")) return {true, SourceText(QStringLiteral("🔁 Tekrarlı"))};
+        return {false, SourceText(QStringLiteral("Tek Seferlik"))};
     }
-    if (rep && rep->is_bool() && rep->get_bool()) return {true, QStringLiteral("🔁 Tekrarlı")};
-    return {false, QStringLiteral("Tek Seferlik")};
+    if (rep && rep->is_bool() && rep->get_bool()) return {true, SourceText(QStringLiteral("🔁 Tekrarlı"))};
+    return {false, SourceText(QStringLiteral("Tek Seferlik"))};
 }
 
 double cooldown_remaining_sec(const Rec* st, double now) {
@@ -309,37 +313,40 @@ bool claimable(const Rec* def, const Rec* st) {
 
 // ---- Texts -----------------------------------------------------------------------
 
-QString fmt_objective(const Rec& def) {
+SourceText fmt_objective(const Rec& def) {
     const Rec& obj = objective_of(def);
     const std::int64_t cnt = first_whole_of({{&def, "targetUnits"}, {&obj, "count"}, {&def, "count"}}, 1);
-    const QString n = QString::number(cnt);
+    const PlainArg n = plain(QString::number(cnt));
     const Json* name = first_non_empty_of({{&obj, "mobName"}, {&def, "mobName"}});
     const QString mob = name ? plainly(name).trimmed() : QString();
     if (!mob.isEmpty()) {
-        QString out = n + QStringLiteral("x ") + mob;
         if (const Json* lv = first_non_empty_of({{&obj, "mobLevel"}, {&def, "mobLevel"}}))
-            out += QStringLiteral(" (Lv.") + plainly(lv) + QLatin1Char(')');
-        return out;
+            return SourceText(QStringLiteral("{1}x {2} (Lv.{3})"), {n, plain(mob), plain(plainly(lv))});
+        return SourceText(QStringLiteral("{1}x {2}"), {n, plain(mob)});
     }
     const Json* bmin = first_non_empty_of({{&obj, "bandMin"}, {&obj, "minMobLevel"}, {&def, "minMobLevel"}});
     const Json* bmax = first_non_empty_of({{&obj, "bandMax"}, {&obj, "maxMobLevel"}, {&def, "maxMobLevel"}});
     if (bmin && bmax)
-        return n + QStringLiteral("x Canavar (Lv.") + plainly(bmin) + QLatin1Char('-') + plainly(bmax) +
-               QLatin1Char(')');
+        return SourceText(QStringLiteral("{1}x Canavar (Lv.{2}-{3})"), {n, plain(plainly(bmin)), plain(plainly(bmax))});
     const Json* txt = first_non_empty_of({{&obj, "text"}, {&def, "description"}});
     if (txt) {
         const QString t = plainly(txt).trimmed();
-        if (!t.isEmpty()) return t;
+        if (!t.isEmpty()) return as_given(t);
     }
-    return n + QStringLiteral("x Canavar Avla");
+    return SourceText(QStringLiteral("{1}x Canavar Avla"), {n});
 }
 
-QString fmt_rewards(const Rec& def) {
+SourceText fmt_rewards(const Rec& def) {
     const Rec* rwp = json::as_object(member(def, "rewards"));
     const Rec& rw = rwp ? *rwp : empty_rec();
-    QStringList parts;
+    // Each part joins the ones before it ("{1} · {2}"), so any number of
+    // rewards keeps its words translatable.
+    std::optional<SourceText> all;
+    const auto add = [&all](SourceText part) {
+        all = all ? SourceText(QStringLiteral("{1} · {2}"), {*all, std::move(part)}) : std::move(part);
+    };
     const auto amount = [&](const Json* v, const char* unit) {
-        if (auto n = whole_of(v); n && *n != 0) parts.append(text::grouped(*n) + QLatin1String(unit));
+        if (auto n = whole_of(v); n && *n != 0) add(as_given(text::grouped(*n) + QLatin1String(unit)));
     };
     amount(json::first_non_empty(rw, {"xp", "exp"}), " EXP");
     amount(member(rw, "sp"), " SP");
@@ -349,23 +356,12 @@ QString fmt_rewards(const Rec& def) {
             const Rec* it = e.if_object();
             if (!it) continue;
             const Json* nm = json::first_non_empty(*it, {"name", "itemDefId"});
-            const QString name = nm ? plainly(nm) : QStringLiteral("Eşya");
+            const SourceText::Arg name = nm ? SourceText::Arg(plain(plainly(nm))) : SourceText::Arg(SourceText("Eşya"));
             const std::int64_t qty = whole_of(member(*it, "qty")).value_or(1);
-            parts.append(QString::number(qty == 0 ? 1 : qty) + QStringLiteral("x ") + name);
+            add(SourceText(QStringLiteral("{1}x {2}"), {plain(QString::number(qty == 0 ? 1 : qty)), name}));
         }
     }
-    return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(" · "));
-}
-
-QString fmt_duration(double sec) {
-    const std::int64_t s = std::isfinite(sec) && sec > 0 ? std::int64_t(std::min(sec, 9.0e15)) : 0;
-    if (s >= 86400)
-        return QString::number(s / 86400) + QStringLiteral("g ") + QString::number((s % 86400) / 3600) +
-               QLatin1Char('s');
-    if (s >= 3600)
-        return QString::number(s / 3600) + QStringLiteral("s ") + QString::number((s % 3600) / 60) +
-               QStringLiteral("dk");
-    return QString::number(std::max<std::int64_t>(1, s / 60)) + QStringLiteral("dk");
+    return all ? *all : as_given(QStringLiteral("-"));
 }
 
 QString title_of(const Rec& def, const QString& id) {
@@ -404,7 +400,7 @@ TableRows table_rows(const QuestBook& book, int my_level, double now) {
             r.objective = fmt_objective(def);
             const std::int64_t tgt = target_of(def);
             const std::int64_t units = st ? whole_of(member(*st, "units")).value_or(0) : 0;
-            r.progress = QString::number(units) + QStringLiteral(" / ") + QString::number(tgt);
+            r.progress = SourceText(QStringLiteral("{1} / {2}"), {plain(QString::number(units)), plain(QString::number(tgt))});
             r.rewards = fmt_rewards(def);
             r.done = s == QLatin1String("completed") || (tgt > 0 && units >= tgt);
             if (r.done) ++out.completed;
@@ -419,15 +415,15 @@ TableRows table_rows(const QuestBook& book, int my_level, double now) {
         const std::int64_t hi = first_whole(def, {"maxLevel"}, 80);
         r.level_ok = hi > 0 ? lo <= my_level && my_level <= hi : my_level >= lo;
         const double cd = cooldown_remaining_sec(st, now);
-        r.level_text = hi > lo ? QStringLiteral("Lv.") + QString::number(lo) + QLatin1Char('-') + QString::number(hi)
-                               : QStringLiteral("Lv.") + QString::number(lo) + QLatin1Char('+');
+        r.level_text = hi > lo ? SourceText(QStringLiteral("Lv.{1}-{2}"), {plain(QString::number(lo)), plain(QString::number(hi))})
+                               : SourceText(QStringLiteral("Lv.{1}+"), {plain(QString::number(lo))});
         r.objective = fmt_objective(def);
         r.rewards = fmt_rewards(def);
         if (cd > 0) {
-            r.status = QStringLiteral("⏳ ") + fmt_duration(cd);
+            r.status = SourceText(QStringLiteral("⏳ {1}"), {units::duration(std::max(1.0, cd))});
             r.status_colour = "#38BDF8";
         } else if (!r.level_ok) {
-            r.status = QStringLiteral("🔒 Seviye Uygun Değil");
+            r.status = SourceText(QStringLiteral("🔒 Seviye Uygun Değil"));
             r.status_colour = "#94A3B8";
         } else {
             r.status = rep_label;
@@ -447,9 +443,10 @@ QString state_signature(const Rec* st) {
            qtext_of(member(*st, "cooldownUntil"));
 }
 
-QString give_up_line(const QString& id) {
-    return QStringLiteral("[📜 Görev] '") + text::plain_line(id) +
-           QStringLiteral("' için otomatik istek 3 kez sonuçsuz kaldı; görev durumu değişene kadar bekleniyor.");
+SourceText give_up_line(const QString& id) {
+    return SourceText(
+        QStringLiteral("[📜 Görev] '{1}' için otomatik istek 3 kez sonuçsuz kaldı; görev durumu değişene kadar bekleniyor."),
+        {plain(text::plain_line(id))});
 }
 
 bool Automation::pass_gate(double now, bool force) {

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::quests {
 
 using Rec = boost::json::object;
@@ -72,7 +74,7 @@ std::int64_t unit_count(const Rec& def);
 // The target of the tables and the automation: the unit count, else 1.
 std::int64_t target_of(const Rec& def);
 // (repeatable, label).
-std::pair<bool, QString> is_repeatable(const Rec& def);
+std::pair<bool, SourceText> is_repeatable(const Rec& def);
 // Seconds left of the quest's repeat cooldown (`now`: wall clock, epoch s).
 double cooldown_remaining_sec(const Rec* st, double now);
 // Finished and waiting for its reward.
@@ -80,9 +82,8 @@ bool claimable(const Rec* def, const Rec* st);
 
 // ---- Texts -----------------------------------------------------------------------
 
-QString fmt_objective(const Rec& def);
-QString fmt_rewards(const Rec& def);
-QString fmt_duration(double sec);
+SourceText fmt_objective(const Rec& def);
+SourceText fmt_rewards(const Rec& def);
 // The first of "title", "name" and the id.
 QString title_of(const Rec& def, const QString& id);
 
@@ -95,11 +96,13 @@ struct LevelWindow {
 LevelWindow level_window(const Rec& def);
 
 struct MineRow {
-    QString id, title, objective, progress, rewards;
+    QString id, title;
+    SourceText objective, progress, rewards;
     bool done = false;
 };
 struct AvailRow {
-    QString id, title, level_text, objective, rewards, status;
+    QString id, title;
+    SourceText level_text, objective, rewards, status;
     const char* status_colour = "#10B981";
     bool level_ok = true;
     bool can_accept = false;
@@ -166,7 +169,7 @@ private:
 QString state_signature(const Rec* st);
 
 // "[📜 Görev] '<id>' için otomatik istek 3 kez sonuçsuz kaldı; görev durumu değişene kadar bekleniyor."
-QString give_up_line(const QString& id);
+SourceText give_up_line(const QString& id);
 
 // ---- Hunting spots ----------------------------------------------------------------
 

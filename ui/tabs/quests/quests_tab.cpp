@@ -53,11 +53,11 @@ QCheckBox* check(const QString& text, bool on, QWidget* parent) {
     return c;
 }
 
-// A cell of our own text, shown in the current language (its Turkish
-// source kept for the translator).
-QTableWidgetItem* cell(const QString& text, bool centred = false, const char* colour = nullptr) {
-    auto* it = new QTableWidgetItem(orvex::tr(text));
-    it->setData(I18N_CELL_ROLE, text);
+// A cell of our own text, kept with its arguments and shown in the
+// current language.
+QTableWidgetItem* cell(const SourceText& text, bool centred = false, const char* colour = nullptr) {
+    auto* it = new QTableWidgetItem;
+    set_source_text(it, text);
     if (centred) it->setTextAlignment(Qt::AlignCenter);
     if (colour) it->setForeground(QBrush(QColor(QLatin1String(colour))));
     return it;
@@ -72,11 +72,11 @@ void setup_table(QTableWidget* t, const QStringList& headers, const QHeaderView:
     t->setColumnWidth(5, last_w);
 }
 
-// A cell holding a server's text (a quest title): shown as it came, left
-// alone by the translator.
+// A cell holding a server's text (a quest title): shown as it came in
+// every language.
 QTableWidgetItem* name_cell(const QString& text) {
-    auto* it = new QTableWidgetItem(text);
-    it->setData(I18N_CELL_ROLE, QString());
+    auto* it = new QTableWidgetItem;
+    set_source_text(it, as_given(text));
     return it;
 }
 
@@ -194,7 +194,7 @@ bool QuestsTab::gate() const {
     return ws && ws->requests_reach_server();
 }
 
-void QuestsTab::log(const QString& line) const {
+void QuestsTab::log(const SourceText& line) const {
     if (hooks_.log)
         hooks_.log(line);
     else if (ws)
@@ -328,10 +328,9 @@ void QuestsTab::_action_goto_selected_quest_slot() {
     if (hooks_.set_training_area) hooks_.set_training_area(spot->x, spot->z, int(std::lround(spot->radius)));
     if (!hooks_.navigate_to) return;
     hooks_.navigate_to(spot->x, spot->z);
-    log(QStringLiteral("[🧭 Görev Rotası] '") + text::plain_line(spot->quest_id) +
-        QStringLiteral("' görevi için slota gidiliyor: ") + text::plain_line(spot->label) + QStringLiteral(" (") +
-        QString::number(std::llround(spot->x)) + QStringLiteral(", ") + QString::number(std::llround(spot->z)) +
-        QLatin1Char(')'));
+    log(SourceText(QStringLiteral("[🧭 Görev Rotası] '{1}' görevi için slota gidiliyor: {2} ({3}, {4})"),
+                   {plain(text::plain_line(spot->quest_id)), plain(text::plain_line(spot->label)),
+                    plain(QString::number(std::llround(spot->x))), plain(QString::number(std::llround(spot->z)))}));
 }
 
 void QuestsTab::_on_periodic_refresh() {
@@ -377,7 +376,7 @@ void QuestsTab::_render_tables() {
         table_mine->setItem(r, 1, cell(m.objective));
         table_mine->setItem(r, 2, cell(m.progress, true));
         table_mine->setItem(r, 3, cell(m.rewards));
-        table_mine->setItem(r, 4, cell(m.done ? QStringLiteral("🟢 Tamamlandı!") : QStringLiteral("🟡 Devam Ediyor"),
+        table_mine->setItem(r, 4, cell(SourceText(m.done ? QStringLiteral("🟢 Tamamlandı!") : QStringLiteral("🟡 Devam Ediyor")),
                                        true, m.done ? "#10B981" : "#FBBF24"));
         auto* b = row_button(m.done ? QStringLiteral("🎁 Ödülü Al") : QStringLiteral("✕ İptal Et"), table_mine);
         b->setStyleSheet(m.done ? claim_sheet() : abandon_sheet());
@@ -413,14 +412,14 @@ void QuestsTab::_render_tables() {
     }
 
     const int n_mine = table_mine->rowCount(), n_avail = table_avail->rowCount();
-    set_tab_source_text(tabs, 0, QStringLiteral("📋 Görevlerim (") + QString::number(n_mine) + QLatin1Char(')'));
-    set_tab_source_text(tabs, 1, QStringLiteral("✨ Alınabilir Görevler (") + QString::number(n_avail) + QLatin1Char(')'));
-    set_source_text(lbl_status,
-                    QStringLiteral("Durum: <span style='color:#10B981; font-weight:bold;'>Aktif: ") +
-                        QString::number(n_mine) +
-                        QStringLiteral("</span> · <span style='color:#FBBF24; font-weight:bold;'>Teslim Bekleyen: ") +
-                        QString::number(rows.completed) + QStringLiteral("</span> · Alınabilir: ") +
-                        QString::number(n_avail));
+    set_tab_source_text(tabs, 0, SourceText(QStringLiteral("📋 Görevlerim ({1})"), {plain(QString::number(n_mine))}));
+    set_tab_source_text(tabs, 1,
+                        SourceText(QStringLiteral("✨ Alınabilir Görevler ({1})"), {plain(QString::number(n_avail))}));
+    set_source_text(lbl_status, SourceText(QStringLiteral("Durum: <span style='color:#10B981; font-weight:bold;'>Aktif: "
+                                                         "{1}</span> · <span style='color:#FBBF24; font-weight:bold;'>"
+                                                         "Teslim Bekleyen: {2}</span> · Alınabilir: {3}"),
+                                          {plain(QString::number(n_mine)), plain(QString::number(rows.completed)),
+                                           plain(QString::number(n_avail))}));
 }
 
 // ---- Settings ---------------------------------------------------------------------------

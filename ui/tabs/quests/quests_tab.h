@@ -58,7 +58,7 @@ public:
         std::function<int()> level;       // the character's level
         std::function<void()> request_quests;
         std::function<void(const QString&)> accept, claim, abandon;
-        std::function<void(const QString&)> log;
+        std::function<void(const SourceText&)> log;
         // The training tab's centre and radius; absent: left unchanged.
         std::function<void(double, double, int)> set_training_area;
         // The window's route navigation to a point; absent: no route.
@@ -133,7 +133,7 @@ private:
     double wall() const;
     bool running() const;
     bool gate() const;
-    void log(const QString& line) const;
+    void log(const SourceText& line) const;
     QString selected_quest() const;
     void hints_changed() { hints_stale_ = true; }
 

@@ -26,7 +26,7 @@ CardData fixed_data(std::vector<std::pair<std::string, double>> stats, std::vect
                     [blues](const bj::value&) { return blues; }};
 }
 
-QString plain(const QString& html) {
+QString plain_of(const QString& html) {
     QTextDocument d;
     d.setHtml(html);
     return d.toPlainText();
@@ -45,9 +45,10 @@ TEST(AlchemyEstimate, EveryPlusPlainPowderLuckyBoth) {
         EXPECT_EQ(estimate_percent(plus, true, true), want[plus][3]) << plus;
     }
     EXPECT_EQ(estimate_percent(-1, false, false), 13);
-    EXPECT_EQ(estimate_text(3, false, false), "Sonraki (+3 → +4) Tahmini Başarı Oranı: %50");
-    EXPECT_EQ(estimate_text(10, true, true), "Maksimum artıya (+10) ulaşıldı!");
-    EXPECT_EQ(estimate_text(12, false, false), "Maksimum artıya (+10) ulaşıldı!");
+    EXPECT_EQ(estimate_text(3, false, false).turkish(), "Sonraki (+3 → +4) Tahmini Başarı Oranı: %50");
+    EXPECT_EQ(render(estimate_text(3, false, false), "en"), "Next (+3 → +4) Estimated Success Rate: 50%");
+    EXPECT_EQ(estimate_text(10, true, true).turkish(), "Maksimum artıya (+10) ulaşıldı!");
+    EXPECT_EQ(estimate_text(12, false, false).turkish(), "Maksimum artıya (+10) ulaşıldı!");
 }
 
 TEST(AlchemyStatLine, BluesFromDataElseRecordAndSixWhites) {
@@ -117,7 +118,7 @@ TEST(AlchemyCard, MarkupInNamesShowsAsTyped) {
     const QString html = detail_html(obj(R"({"name": "<b>Evil</b> & co"})"), obj("{}"), "x",
                                      fixed_data({}, {"<i>blue</i>"}));
     EXPECT_FALSE(html.contains("<b>Evil</b>"));
-    const QString shown = plain(html);
+    const QString shown = plain_of(html);
     EXPECT_TRUE(shown.contains("<b>Evil</b> & co")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("<i>blue</i>"));
 }

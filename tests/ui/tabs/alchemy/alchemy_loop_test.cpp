@@ -187,8 +187,8 @@ TEST(AlchemyLoopStep, EnhancementOrder) {
     for (const Case& c : cases) {
         const Action a = l.enhance_step(c.t, c.m, o, c.single);
         EXPECT_EQ(a.kind, c.kind) << c.name;
-        if (c.kind == Action::Stop) EXPECT_EQ(a.reason, QString::fromUtf8(c.text)) << c.name;
-        if (c.kind == Action::SendEnhance || c.kind == Action::SendStone) EXPECT_EQ(a.line, QString::fromUtf8(c.text)) << c.name;
+        if (c.kind == Action::Stop) EXPECT_EQ(a.reason.turkish(), QString::fromUtf8(c.text)) << c.name;
+        if (c.kind == Action::SendEnhance || c.kind == Action::SendStone) EXPECT_EQ(a.line.turkish(), QString::fromUtf8(c.text)) << c.name;
         if (c.kind == Action::TakeOff) EXPECT_EQ(a.slot, 3) << c.name;
     }
 }
@@ -219,17 +219,17 @@ TEST(AlchemyLoopStep, StoneRunToItsMaximum) {
     for (int i = 1; i <= 3; ++i) {
         const Action a = l.stone_step(bag_target(0), true, 8, 3, o);
         ASSERT_EQ(a.kind, Action::SendStone);
-        EXPECT_EQ(a.line, QStringLiteral("💎 Taş basılıyor (Slot #8, Deneme #") + QString::number(i) + ")...");
+        EXPECT_EQ(a.line.turkish(), QStringLiteral("💎 Taş basılıyor (Slot #8, Deneme #") + QString::number(i) + ")...");
         l.sent(double(i), a.run_stone);
     }
     const Action last = l.stone_step(bag_target(0), true, 8, 3, o);
     EXPECT_EQ(last.kind, Action::Stop);
-    EXPECT_EQ(last.reason, "Maksimum taş deneme sayısına (3) ulaşıldı");
-    EXPECT_EQ(l.stone_step(Target{}, true, 8, 3, o).reason, "Hedef ekipman seçili değil");
-    EXPECT_EQ(l.stone_step(bag_target(0), false, 8, 3, o).reason, "Çantada seçili taş kalmadı");
+    EXPECT_EQ(last.reason.turkish(), "Maksimum taş deneme sayısına (3) ulaşıldı");
+    EXPECT_EQ(l.stone_step(Target{}, true, 8, 3, o).reason.turkish(), "Hedef ekipman seçili değil");
+    EXPECT_EQ(l.stone_step(bag_target(0), false, 8, 3, o).reason.turkish(), "Çantada seçili taş kalmadı");
     // A single step has no limit and counts on.
     l.mode.clear();
-    EXPECT_EQ(l.stone_step(bag_target(0), true, 8, 3, o).line, "💎 Taş basılıyor (Slot #8, Deneme #4)...");
+    EXPECT_EQ(l.stone_step(bag_target(0), true, 8, 3, o).line.turkish(), "💎 Taş basılıyor (Slot #8, Deneme #4)...");
 }
 
 TEST(AlchemyLoopEvents, AnswersCountStopAndReEquip) {
@@ -273,8 +273,8 @@ TEST(AlchemyLoopEvents, AnswersCountStopAndReEquip) {
         EXPECT_FALSE(l.waiting) << c.name;
         EXPECT_EQ(r.ok, c.ok) << c.name;
         EXPECT_EQ(r.fail, c.fail) << c.name;
-        EXPECT_EQ(r.line, QString::fromUtf8(c.line)) << c.name;
-        EXPECT_EQ(r.stop.value_or(QString()), QString::fromUtf8(c.stop)) << c.name;
+        EXPECT_EQ(r.line.turkish(), QString::fromUtf8(c.line)) << c.name;
+        EXPECT_EQ(r.stop.value_or(orvex::SourceText()).turkish(), QString::fromUtf8(c.stop)) << c.name;
         EXPECT_EQ(r.re_equip, c.re_equip) << c.name;
     }
 }
@@ -303,7 +303,7 @@ TEST(AlchemyLoopEvents, ErrorsEndARunOnlyAsTheAnswerToItsRequest) {
         l.sent(10.0, false);
         l.waiting = c.waiting;
         const EventResult r = l.on_event("err", js(c.data), 10.0 + c.after, o, c.hunt_owned);
-        EXPECT_EQ(r.stop.value_or(QString()), QString::fromUtf8(c.stop)) << c.name;
+        EXPECT_EQ(r.stop.value_or(orvex::SourceText()).turkish(), QString::fromUtf8(c.stop)) << c.name;
         if (!r.stop) EXPECT_EQ(l.waiting, c.waiting) << c.name << ": the mark stays for the real answer";
     }
     // Data that is no record is ignored; the rates keep the mark.

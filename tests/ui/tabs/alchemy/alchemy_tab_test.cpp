@@ -27,7 +27,10 @@
 #include <boost/json.hpp>
 
 #include "core/i18n/i18n.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/kept_lines_view.h"
+#include "ui/window_translator.h"
 #include "ui/tabs/alchemy/alchemy_slot_button.h"
 
 using namespace orvex;
@@ -400,10 +403,12 @@ TEST_F(AlchemyTabTest, BotStopEndsTheRunWithoutReEquipping) {
 }
 
 TEST_F(AlchemyTabTest, LogIsBoundedAndShowsMarkupAsTyped) {
-    EXPECT_EQ(tab->txt_log->maximumBlockCount(), AlchemyTab::LOG_MAX_LINES);
-    for (int i = 0; i < AlchemyTab::LOG_MAX_LINES + 20; ++i) tab->_append_log("x" + QString::number(i));
-    EXPECT_EQ(tab->txt_log->blockCount(), AlchemyTab::LOG_MAX_LINES);
-    tab->_append_log("<b>kalın</b>");
+    for (int i = 0; i < AlchemyTab::LOG_MAX_LINES + 20; ++i) tab->_append_log(as_given("x" + QString::number(i)));
+    EXPECT_EQ(log_lines().size(), AlchemyTab::LOG_MAX_LINES);
+    EXPECT_EQ(log_lines().first(), log_lines().first().left(11) + "x20");
+    ASSERT_NE(KeptLinesView::of(tab->txt_log), nullptr);
+    EXPECT_EQ(int(KeptLinesView::of(tab->txt_log)->lines().size()), AlchemyTab::LOG_MAX_LINES);
+    tab->_append_log(as_given("<b>kalın</b>"));
     EXPECT_TRUE(log_lines().last().endsWith("] <b>kalın</b>"));
 }
 
@@ -421,4 +426,36 @@ TEST(AlchemySlotButton, BadgesPlaceholderAndSelectedFrame) {
 
 TEST_F(AlchemyTabTest, EveryTextHasItsTranslations) {
     EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "Powder", "✨ Advanced Elixir (item.advanced)"}), QStringList());
+}
+
+// After a run's events the counters, the state line and the log's lines
+// follow a language switch; a server's refusal text stays as given.
+TEST_F(AlchemyTabTest, CountersStateAndLogFollowALanguageSwitch) {
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 2}, "1": {"itemId": "elixir_weapon_01"}},
+                  "equip": {}})");
+    tab->show();
+    update();
+    tab->_action_start_enhance();
+    clock += 0.3;
+    tab->_auto_tick();
+    tab->on_alchemy_event("item.enhanced", bj::parse(R"({"success": false, "plus": 2})"));
+    clock += 2.0;
+    tab->_auto_tick();
+    tab->on_alchemy_event("err", bj::parse(R"({"message": "Aktif {1} değil"})"));
+    ASSERT_TRUE(logged("[⏹] Sunucu reddetti: Aktif {1} değil"));
+    const QStringList allowed{"Elixir", "Powder", "✨ Advanced Elixir (item.advanced)"};
+    EXPECT_EQ(test::untranslated_sources(tab.get(), allowed), QStringList());
+    EXPECT_EQ(test::texts_after_switches(tab.get(), {"en", "es", "en"}), QStringList());
+
+    apply_language(tab.get(), "en");
+    EXPECT_EQ(tab->tabs->tabText(2), "📜 Alchemy Log");
+    EXPECT_EQ(tab->lbl_alc_fail->text(), "🔴 Failed: <b style='color:#EF4444;'>1</b>");
+    EXPECT_TRUE(tab->lbl_alc_state->text().startsWith("Status: ")) << tab->lbl_alc_state->text().toStdString();
+    const QStringList en = log_lines();
+    ASSERT_FALSE(en.isEmpty());
+    EXPECT_TRUE(en.last().endsWith("Aktif {1} değil")) << en.last().toStdString();
+    EXPECT_FALSE(logged("basılıyor")) << log_lines().join('\n').toStdString();
+    apply_language(tab.get(), "tr");
+    EXPECT_TRUE(logged("⚗️ +2 → +3 basılıyor (Elixir #1)..."));
+    EXPECT_EQ(log_lines().size(), en.size());
 }

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "tests/test_support.h"
+#include "tests/ui/tabs/skills/skills_tab_fixture.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
 #include "ui/tabs/item_logs/run_counters.h"
 #include "ui/tabs/item_logs/seal_rule.h"
 
@@ -23,6 +26,7 @@ namespace bj = boost::json;
 
 // A page on a fake clock whose alerts are recorded, not raised.
 struct LogsFixture {
+    test::TurkishTexts turkish_texts;
     double clock = 5000.0;
     std::vector<DesktopAlert> alerts;
     std::vector<QWidget*> alert_windows;
@@ -55,10 +59,10 @@ struct LogsFixture {
 
 TEST(ItemLogsTab, StartsWithItsInitialTextsAndAnEmptyTable) {
     LogsFixture f;
-    EXPECT_EQ(f.tab->lbl_runtime->text(), "Çalışma Süresi: <b>00:00:00</b>");
-    EXPECT_EQ(f.tab->lbl_exp_h->text(), "EXP / Saat: <b style='color:#38BDF8;'>0 EXP/s</b>");
-    EXPECT_EQ(f.tab->lbl_gold_h->text(), "Gold / Saat: <b style='color:#F59E0B;'>0 Gold/s</b>");
-    EXPECT_EQ(f.tab->lbl_kills_h->text(), "Kesilen Canavar: <b style='color:#22C55E;'>0 Mob (0/s)</b>");
+    EXPECT_EQ(f.tab->lbl_runtime->text(), "Çalışma Süresi: <b>00:01</b>");
+    EXPECT_EQ(f.tab->lbl_exp_h->text(), "EXP / Saat: <b style='color:#38BDF8;'>0/sa</b>");
+    EXPECT_EQ(f.tab->lbl_gold_h->text(), "Gold / Saat: <b style='color:#F59E0B;'>0/sa</b>");
+    EXPECT_EQ(f.tab->lbl_kills_h->text(), "Kesilen Canavar: <b style='color:#22C55E;'>0 (0/sa)</b>");
     EXPECT_TRUE(f.tab->chk_sos_notify->isChecked());
     EXPECT_EQ(f.tab->table_drops->rowCount(), 0);
     EXPECT_EQ(f.tab->table_drops->columnCount(), 5);
@@ -77,12 +81,11 @@ TEST(ItemLogsTab, TheCountersFollowTheClockAndTheTotals) {
         const char* kills_h;
     };
     const Case cases[] = {
-        {"first second floored to one", 0.2, 1, 0, 0, "00:00:01", "0 EXP/s", "0 Gold/s", "1 (3600/s)"},
-        {"two kills in two hours", 7200.0, 2, 0, 0, "02:00:00", "0 EXP/s", "0 Gold/s", "2 (1/s)"},
-        {"grouped rates", 3600.0, 1500, 1234567, 9999, "01:00:00", "1,234,567 EXP/s", "9,999 Gold/s",
-         "1500 (1500/s)"},
-        {"no day part", 100 * 3600.0 + 61.7, 0, 999, 1000, "100:01:01", "9 EXP/s", "9 Gold/s", "0 (0/s)"},
-        {"clock behind the start", -50.0, 0, 0, 0, "00:00:01", "0 EXP/s", "0 Gold/s", "0 (0/s)"},
+        {"first second floored to one", 0.2, 1, 0, 0, "00:01", "0/sa", "0/sa", "1 (3,600/sa)"},
+        {"two kills in two hours", 7200.0, 2, 0, 0, "2:00:00", "0/sa", "0/sa", "2 (1/sa)"},
+        {"grouped rates", 3600.0, 1500, 1234567, 9999, "1:00:00", "1,234,567/sa", "9,999/sa", "1,500 (1,500/sa)"},
+        {"no day part", 100 * 3600.0 + 61.7, 0, 999, 1000, "100:01:01", "9/sa", "9/sa", "0 (0/sa)"},
+        {"clock behind the start", -50.0, 0, 0, 0, "00:01", "0/sa", "0/sa", "0 (0/sa)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,31 +94,40 @@ TEST(ItemLogsTab, TheCountersFollowTheClockAndTheTotals) {
         run.total_exp_gained = c.exp;
         run.total_gold_gained = c.gold;
         const auto t = run.texts(100.0 + c.elapsed);
-        EXPECT_EQ(t.runtime, QString("Çalışma Süresi: <b>") + c.runtime + "</b>");
-        EXPECT_EQ(t.exp_h, QString("EXP / Saat: <b style='color:#38BDF8;'>") + c.exp_h + "</b>");
-        EXPECT_EQ(t.gold_h, QString("Gold / Saat: <b style='color:#F59E0B;'>") + c.gold_h + "</b>");
-        EXPECT_EQ(t.kills_h, QString("Kesilen Canavar: <b style='color:#22C55E;'>") + c.kills_h + "</b>");
+        EXPECT_EQ(t.runtime.turkish(), QString("Çalışma Süresi: <b>") + c.runtime + "</b>");
+        EXPECT_EQ(t.exp_h.turkish(), QString("EXP / Saat: <b style='color:#38BDF8;'>") + c.exp_h + "</b>");
+        EXPECT_EQ(t.gold_h.turkish(), QString("Gold / Saat: <b style='color:#F59E0B;'>") + c.gold_h + "</b>");
+        EXPECT_EQ(t.kills_h.turkish(), QString("Kesilen Canavar: <b style='color:#22C55E;'>") + c.kills_h + "</b>");
     }
-    EXPECT_EQ(item_logs::group_thousands(0), "0");
-    EXPECT_EQ(item_logs::group_thousands(999), "999");
-    EXPECT_EQ(item_logs::group_thousands(-1000), "-1,000");
+    // The rates are per hour in every language, never "/s".
+    item_logs::RunCounters run(0.0);
+    run.total_kills = 7;
+    run.total_gold_gained = 12000;
+    const auto t = run.texts(3600.0);
+    struct Lang {
+        const char* code;
+        const char* kills;
+    } langs[] = {{"en", "Monsters Killed: <b style='color:#22C55E;'>7 (7/h)</b>"},
+                 {"es", "Monstruos Abatidos: <b style='color:#22C55E;'>7 (7/h)</b>"},
+                 {"ar", "الوحوش المقتولة: <b style='color:#22C55E;'>7 (7/س)</b>"}};
+    for (const Lang& l : langs) EXPECT_EQ(render(t.kills_h, l.code), QString::fromUtf8(l.kills)) << l.code;
 }
 
 TEST(ItemLogsTab, TickAndResetOnThePagesClock) {
     LogsFixture f;
     f.tab->set_total_kills(f.tab->total_kills() + 1);
     f.tab->update_tick();
-    EXPECT_EQ(f.tab->lbl_runtime->text(), "Çalışma Süresi: <b>00:00:01</b>");
-    EXPECT_EQ(f.tab->lbl_kills_h->text(), "Kesilen Canavar: <b style='color:#22C55E;'>1 (3600/s)</b>");
+    EXPECT_EQ(f.tab->lbl_runtime->text(), "Çalışma Süresi: <b>00:01</b>");
+    EXPECT_EQ(f.tab->lbl_kills_h->text(), "Kesilen Canavar: <b style='color:#22C55E;'>1 (3,600/sa)</b>");
     f.tab->add_drop("Blade", "Silah", "Normal", "Karakter");
     f.clock += 7200;
     f.tab->update_tick();
-    EXPECT_EQ(f.tab->lbl_runtime->text(), "Çalışma Süresi: <b>02:00:00</b>");
+    EXPECT_EQ(f.tab->lbl_runtime->text(), "Çalışma Süresi: <b>2:00:00</b>");
     f.tab->btn_reset->click();
     EXPECT_EQ(f.tab->table_drops->rowCount(), 0);
     EXPECT_EQ(f.tab->total_kills(), 0);
-    EXPECT_EQ(f.tab->lbl_runtime->text(), "Çalışma Süresi: <b>00:00:01</b>");
-    EXPECT_EQ(f.tab->lbl_kills_h->text(), "Kesilen Canavar: <b style='color:#22C55E;'>0 (0/s)</b>");
+    EXPECT_EQ(f.tab->lbl_runtime->text(), "Çalışma Süresi: <b>00:01</b>");
+    EXPECT_EQ(f.tab->lbl_kills_h->text(), "Kesilen Canavar: <b style='color:#22C55E;'>0 (0/sa)</b>");
 }
 
 TEST(ItemLogsTab, NewestRowFirstAndTheTableKeepsFiveHundred) {
@@ -233,8 +245,8 @@ TEST(ItemLogsTab, ExperienceAndGoldFollowTheStatistics) {
     EXPECT_EQ(f.tab->counters().total_exp_gained, 570);
     f.clock += 3600;
     f.tab->update_tick();
-    EXPECT_EQ(f.tab->lbl_exp_h->text(), "EXP / Saat: <b style='color:#38BDF8;'>570 EXP/s</b>");
-    EXPECT_EQ(f.tab->lbl_gold_h->text(), "Gold / Saat: <b style='color:#F59E0B;'>350 Gold/s</b>");
+    EXPECT_EQ(f.tab->lbl_exp_h->text(), "EXP / Saat: <b style='color:#38BDF8;'>570/sa</b>");
+    EXPECT_EQ(f.tab->lbl_gold_h->text(), "Gold / Saat: <b style='color:#F59E0B;'>350/sa</b>");
     // After a reset the next record is a baseline again.
     f.tab->_reset_stats();
     f.tab->update_stats(stats("Bora", 30, 9500, 20000, 90000));
@@ -244,6 +256,26 @@ TEST(ItemLogsTab, ExperienceAndGoldFollowTheStatistics) {
 TEST(ItemLogsTab, EveryFixedTextIsTranslated) {
     LogsFixture f;
     EXPECT_EQ(test::untranslated_sources(f.tab.get()), QStringList{});
+}
+
+// After kills, drops and ticks every counter and cell follows a language
+// switch; the server's names stay as given.
+TEST(ItemLogsTab, CountersAndDropsFollowALanguageSwitch) {
+    LogsFixture f;
+    f.tab->update_stats(stats("Ayla", 10, 500, 1000, 2000));
+    f.tab->update_stats(stats("Ayla", 10, 900, 1000, 2600));
+    f.tab->set_total_kills(3);
+    f.tab->add_drop("Aktif Blade", "Yere Düşen", "Seal of Star (SOS)", "Karakter");
+    f.clock += 5400;
+    f.tab->update_tick();
+    EXPECT_EQ(test::untranslated_sources(f.tab.get()), QStringList{});
+    EXPECT_EQ(test::texts_after_switches(f.tab.get(), {"en", "es", "en"}), QStringList{});
+    set_language_code("en");
+    apply_language(f.tab.get(), "en");
+    EXPECT_EQ(f.tab->lbl_gold_h->text(), "Gold / Hour: <b style='color:#F59E0B;'>400/h</b>");
+    EXPECT_EQ(f.cell(0, 1), "Aktif Blade");
+    EXPECT_EQ(f.cell(0, 2), "Ground Drop");
+    EXPECT_EQ(f.cell(0, 4), "Character");
 }
 
 }  // namespace

@@ -309,7 +309,7 @@ TEST(CaravanControl, TheEstimateAndTheBannerFollowTheRun) {
     run.phase = CaravanPhase::WALK_SELL_NPC;
     run._walk_sell_start_ts = ws.now() - 100.0;
     tab._update_caravan_eta(st, ws.now());
-    EXPECT_EQ(tab.lbl_caravan_eta->text(), QStringLiteral("⏱️ Tahmini Varış: <b style='color:#38BDF8;'>1dk 40sn</b>"));
+    EXPECT_EQ(tab.lbl_caravan_eta->text(), QStringLiteral("⏱️ Tahmini Varış: <b style='color:#38BDF8;'>1 dk 40 sn</b>"));
     run.phase = CaravanPhase::RECOVER_DROP;
     tab._update_caravan_eta(st, ws.now());
     EXPECT_EQ(tab.lbl_caravan_eta->text(), QStringLiteral("⏱️ Tahmini Varış: <b style='color:#64748B;'>--:--</b>"));

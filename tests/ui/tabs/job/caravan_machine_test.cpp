@@ -127,9 +127,9 @@ struct RecordingPort : CaravanPort {
     qint64 pet_pills_held() const override { return pills; }
     double last_trade_result_ts() const override { return result_ts; }
     double last_refusal_ts() const override { return refusal_ts; }
-    void set_status_line(const QString& rich) override {
-        status = rich;
-        statuses.push_back(rich);
+    void set_status_line(const SourceText& rich) override {
+        status = rich.turkish();
+        statuses.push_back(rich.turkish());
     }
     void log(const QString& line) override { logs.push_back(line); }
     void refresh_banner(const CharacterStats&) override { ++banners; }

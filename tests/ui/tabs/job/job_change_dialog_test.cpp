@@ -32,7 +32,7 @@ TEST(JobChangeDialog, CooldownStatesFollowTheLiveRecord) {
     ASSERT_NE(dlg.lbl_cooldown, nullptr);
     EXPECT_EQ(dlg.edt_alias->text(), QStringLiteral("AylaTüccar"));
     EXPECT_FALSE(dlg.btn_confirm->isEnabled());
-    EXPECT_TRUE(dlg.lbl_cooldown->text().contains(QStringLiteral("1sn")));
+    EXPECT_TRUE(dlg.lbl_cooldown->text().contains(QStringLiteral(">1 sn<"))) << dlg.lbl_cooldown->text().toStdString();
     struct Step {
         double until_from_now;  // <0: no stamp
         qint64 leave_ms;
@@ -42,8 +42,8 @@ TEST(JobChangeDialog, CooldownStatesFollowTheLiveRecord) {
     };
     const Step steps[] = {
         {0.4, 0, false, true, "Meslek değiştirmeye hazır"},
-        {2 * 86400.0 + 14 * 3600 + 22 * 60 + 15, 0, false, false, "2g 14sa 22dk 15sn"},
-        {-1, 5000, false, false, "5sn"},
+        {2 * 86400.0 + 14 * 3600 + 22 * 60 + 15, 0, false, false, "2 g 14 sa"},
+        {-1, 5000, false, false, ">5 sn<"},
         {-1, 0, true, false, "(Kilitli)"},
         {-1, 0, false, true, "Meslek değiştirmeye hazır"},
     };
@@ -55,6 +55,13 @@ TEST(JobChangeDialog, CooldownStatesFollowTheLiveRecord) {
         EXPECT_EQ(dlg.btn_confirm->isEnabled(), s.enabled) << s.shows;
         EXPECT_TRUE(dlg.lbl_cooldown->text().contains(QString::fromUtf8(s.shows))) << dlg.lbl_cooldown->text().toStdString();
     }
+    // In English the wait reads in English units.
+    set_language_code("en");
+    st.job_can_leave_until_ts = now + 3 * 3600 + 125;
+    dlg._update_cooldown_ui();
+    EXPECT_TRUE(dlg.lbl_cooldown->text().contains(QStringLiteral("Remaining Wait: <b style='color:#FBBF24;'>3 h 2 min</b>")))
+        << dlg.lbl_cooldown->text().toStdString();
+    set_language_code("tr");
     // The wait counts down on the clock it was given.
     st.job_can_leave_until_ts = now + 10.0;
     st.job_switch_locked = false;

@@ -281,7 +281,7 @@ TEST_F(JobFlows, AylasChangeWaitsOutTheLeaveWaitAndGoesThroughADayLater) {
     click(job->btn_job_change);
     EXPECT_TRUE(held);
     // About 22 hours left.
-    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("2[12]sa \\d+dk")))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral(">2[12] sa( \\d+ dk)?<")))) << first.toStdString();
     EXPECT_NE(first, later);
     EXPECT_TRUE(sent("job.leave").empty());
     EXPECT_TRUE(sent("job.register").empty());

@@ -26,6 +26,7 @@
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/world/character_stats.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/job/job_settings_record.h"
 #include "ui/window_translator.h"
@@ -252,7 +253,7 @@ TEST_F(JobTabTest, CastBarFollowsTheRecordsClockAndEndsAnOverdueCast) {
     tab->_on_cast_bar_tick();
     EXPECT_FALSE(tab->suit_cast_row_widget->isHidden());
     EXPECT_EQ(tab->bar_suit_cast->value(), 270);
-    EXPECT_EQ(tab->bar_suit_cast->format(), QStringLiteral("👕 Kıyafet giyiliyor... (7.3s)"));
+    EXPECT_EQ(tab->bar_suit_cast->format(), QStringLiteral("👕 Kıyafet giyiliyor... (7.3 sn)"));
     EXPECT_FALSE(tab->btn_job_wear->isEnabled());
     EXPECT_FALSE(tab->btn_job_remove->isEnabled());
     const QString sheet = tab->bar_suit_cast->styleSheet();
@@ -399,4 +400,40 @@ TEST(JobTabInAWindow, APageOutOfSightDrawsTheLatestRecordWhenItIsShown) {
     st.job_type = QStringLiteral("Thief");
     tab->update_stats(st);
     EXPECT_TRUE(tab->lbl_job_type_val->text().contains(QStringLiteral("Thief")));
+}
+
+// After a record with a job, a summoned pet, goods aboard and a cast under
+// way every line, button, bar and cargo cell follows a language switch;
+// durations and percents read in the new language's units.
+TEST_F(JobTabTest, LinesButtonsAndBarsFollowALanguageSwitch) {
+    CharacterStats& st = ws->stats;
+    st.job_type = QStringLiteral("Tüccar (Trader)");
+    st.job_name = QStringLiteral("Aktif");
+    st.job_level = 2;
+    st.job_exp = 30;
+    st.job_exp_to_next = 100;
+    st.job_active = true;
+    st.mount_active = true;
+    st.mount_hp = 13500;
+    st.mount_max_hp = 20000;
+    st.mount_bag.push_back({bj::value(1), QStringLiteral("Leather"), 2});
+    st.mount_bag.push_back({bj::value(2), QString(), 1});
+    st.job_cast_active = true;
+    st.job_cast_action = QStringLiteral("wear");
+    st.job_cast_duration_ms = 10000;
+    st.job_cast_start_ts = now() - 2.7;
+    tab->update_stats(st);
+    tab->_on_cast_bar_tick();
+    const QStringList allowed{"Donwhang → Hotan", "Leather (Deri)", "Footstall (Tabure)", "Saddle (Eyer)",
+                              "Horseshoe (Nal)", "Slot", "🧪 Recovery Kit: <b style='color:#94A3B8;'>-</b>",
+                              "💊 Abnormal Pill: <b style='color:#94A3B8;'>-</b>"};
+    EXPECT_EQ(test::untranslated_sources(tab.get(), allowed), QStringList{});
+    EXPECT_EQ(test::texts_after_switches(tab.get(), {"en", "es", "en"}), QStringList{});
+    apply_language(tab.get(), "en");
+    EXPECT_EQ(tab->bar_pet_hp->format(), "Pet HP: 13,500 / 20,000 (68%)");
+    EXPECT_EQ(tab->bar_suit_cast->format(), "👕 Putting on the suit... (7.3 s)");
+    EXPECT_EQ(tab->lbl_job_alias->text(), "Nickname: <b style='color:#F8FAFC;'>Aktif</b>");
+    EXPECT_EQ(tab->tbl_pet_bag->item(1, 1)->text(), "Caravan Goods");
+    EXPECT_EQ(tab->tbl_pet_bag->item(0, 1)->text(), "Leather");
+    set_language_code("tr");
 }

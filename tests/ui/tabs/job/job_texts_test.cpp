@@ -13,13 +13,29 @@
 using namespace orvex;
 namespace bj = boost::json;
 
-TEST(JobTexts, Countdown) {
-    const std::pair<double, const char*> cases[] = {
-        {-5, "0sn"},          {0.5, "0sn"},           {0.51, "1sn"},          {2.5, "2sn"},
-        {59.4, "59sn"},       {59.5, "1dk 0sn"},      {61, "1dk 1sn"},        {3599.5, "1sa 0dk 0sn"},
-        {86399.6, "1g 0sa 0dk 0sn"}, {90061, "1g 1sa 1dk 1sn"}, {2 * 86400 + 14 * 3600 + 22 * 60 + 15, "2g 14sa 22dk 15sn"},
+// The page's durations, rates and percents come from the one unit
+// formatter and follow the language; names stay as given.
+TEST(JobTexts, UnitsFollowTheLanguage) {
+    CharacterStats st;
+    st.job_level = 3;
+    st.job_exp = 42;
+    st.job_exp_to_next = 100;
+    st.mount_active = true;
+    st.mount_name = QStringLiteral("Aktif");
+    struct Case {
+        const char* lang;
+        SourceText text;
+        const char* shown;
     };
-    for (const auto& [s, want] : cases) EXPECT_EQ(job::format_countdown(s), QString::fromUtf8(want)) << s;
+    const Case cases[] = {
+        {"tr", job::caravan_eta_line(true, 3600, 0.0, 0.0, 0.0), "⏱️ Tahmini Varış: <b style='color:#38BDF8;'>3 dk 20 sn</b>"},
+        {"en", job::caravan_eta_line(true, 3600, 0.0, 0.0, 0.0), "⏱️ Estimated Arrival: <b style='color:#38BDF8;'>3 min 20 s</b>"},
+        {"es", job::pet_hp_bar(13500, 20000).text, "Pet HP: 13,500 / 20,000 (68 %)"},
+        {"en", job::pet_hp_bar(13500, 20000).text, "Pet HP: 13,500 / 20,000 (68%)"},
+        {"en", job::job_level_line(st), "Level: <b style='color:#FBBF24;'>Lv. 3 (EXP 42%) | Rank: 1</b>"},
+        {"en", job::pet_status_line(st), "Caravan Pet: <b style='color:#4ADE80;'>🐪 Aktif (Beside You (Dismounted))</b>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(render(c.text, c.lang), QString::fromUtf8(c.shown)) << c.lang << " " << c.shown;
 }
 
 TEST(JobTexts, JobLinesTakeTheirFallbacks) {
@@ -46,14 +62,14 @@ TEST(JobTexts, JobLinesTakeTheirFallbacks) {
         st.job_exp = c.exp;
         st.job_exp_to_next = c.to_next;
         EXPECT_EQ(job::has_job(job::job_type_text(st)), c.has_job) << c.type;
-        EXPECT_TRUE(job::job_level_line(st).contains(QString::fromUtf8(c.level_line))) << job::job_level_line(st).toStdString();
+        EXPECT_TRUE(job::job_level_line(st).turkish().contains(QString::fromUtf8(c.level_line))) << job::job_level_line(st).turkish().toStdString();
     }
     CharacterStats st;
     st.job_type.clear();
-    EXPECT_EQ(job::job_type_line(st), QStringLiteral("Meslek: <b style='color:#38BDF8;'>Yok</b>"));
-    EXPECT_EQ(job::job_alias_line(st), QStringLiteral("Takma Ad: <b style='color:#F8FAFC;'>-</b>"));
+    EXPECT_EQ(job::job_type_line(st).turkish(), QStringLiteral("Meslek: <b style='color:#38BDF8;'>Yok</b>"));
+    EXPECT_EQ(job::job_alias_line(st).turkish(), QStringLiteral("Takma Ad: <b style='color:#F8FAFC;'>-</b>"));
     st.job_name = QStringLiteral("<i>x</i>");
-    EXPECT_TRUE(job::job_alias_line(st).contains(QStringLiteral("&lt;i&gt;x&lt;/i&gt;")));
+    EXPECT_TRUE(job::job_alias_line(st).turkish().contains(QStringLiteral("&lt;i&gt;x&lt;/i&gt;")));
     EXPECT_EQ(job::exp_percent(10, 0), 10);    // not told: out of 100
     EXPECT_EQ(job::exp_percent(10, -5), 100);  // below one: out of 1
 }
@@ -73,17 +89,17 @@ TEST(JobTexts, PetLines) {
     for (const Case& c : cases) {
         const job::PetHpBar b = job::pet_hp_bar(c.hp, c.max);
         EXPECT_EQ(b.value, c.value) << c.hp;
-        EXPECT_EQ(b.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(b.text.turkish(), QString::fromUtf8(c.text));
     }
     CharacterStats st;
-    EXPECT_EQ(job::bag_summary_line(st), QStringLiteral("Pet Slotu: <b style='color:#FBBF24;'>0 / 5 Slot (0 Mal)</b>"));
+    EXPECT_EQ(job::bag_summary_line(st).turkish(), QStringLiteral("Pet Slotu: <b style='color:#FBBF24;'>0 / 5 Slot (0 Mal)</b>"));
     st.mount_active = true;
     st.mount_name = QStringLiteral("<b>Cam</b>");
-    EXPECT_EQ(job::pet_status_line(st),
+    EXPECT_EQ(job::pet_status_line(st).turkish(),
               QStringLiteral("Kervan Peti: <b style='color:#4ADE80;'>🐪 &lt;b&gt;Cam&lt;/b&gt; (Yanında (İnmiş))</b>"));
     st.mount_riding = true;
     st.mount_name.clear();
-    EXPECT_TRUE(job::pet_status_line(st).contains(QStringLiteral("Trade Camel (Üstünde)")));
+    EXPECT_TRUE(job::pet_status_line(st).turkish().contains(QStringLiteral("Trade Camel (Üstünde)")));
 }
 
 TEST(JobTexts, CityDetection) {
@@ -110,9 +126,9 @@ TEST(JobTexts, CityDetection) {
         p.z = c.z;
         EXPECT_EQ(job::detect_city_name(QString::fromUtf8(c.zone), &p), QString::fromUtf8(c.city)) << c.zone;
     }
-    EXPECT_EQ(job::idle_caravan_status(QStringLiteral("beklemede"), QStringLiteral("Hotan")), QStringLiteral("Beklemede (Hotan)"));
-    EXPECT_EQ(job::idle_caravan_status(QStringLiteral(" Yolda "), QStringLiteral("Hotan")), QStringLiteral("Yolda"));
-    EXPECT_EQ(job::idle_caravan_status(QStringLiteral("Beklemede"), QString()), QStringLiteral("Beklemede"));
+    EXPECT_EQ(job::idle_caravan_status(QStringLiteral("beklemede"), QStringLiteral("Hotan")).turkish(), QStringLiteral("Beklemede (Hotan)"));
+    EXPECT_EQ(job::idle_caravan_status(QStringLiteral(" Yolda "), QStringLiteral("Hotan")).turkish(), QStringLiteral("Yolda"));
+    EXPECT_EQ(job::idle_caravan_status(QStringLiteral("Beklemede"), QString()).turkish(), QStringLiteral("Beklemede"));
 }
 
 TEST(JobTexts, CastBarOnTheRecordsClock) {
@@ -126,15 +142,15 @@ TEST(JobTexts, CastBarOnTheRecordsClock) {
     };
     const double now = 1000.0;
     const Case cases[] = {
-        {"wear", 2.7, 10000, false, 270, "👕 Kıyafet giyiliyor... (7.3s)"},
-        {"wear", 3.75, 10000, false, 375, "👕 Kıyafet giyiliyor... (6.2s)"},
+        {"wear", 2.7, 10000, false, 270, "👕 Kıyafet giyiliyor... (7.3 sn)"},
+        {"wear", 3.75, 10000, false, 375, "👕 Kıyafet giyiliyor... (6.2 sn)"},
         {"remove", 9.96, 10000, false, 996, "🧥 Kıyafet çıkarılıyor... (Tamamlanıyor)"},
         {"", 12.0, 10000, false, 1000, "🧥 Kıyafet çıkarılıyor... (Tamamlanıyor)"},
         {"wear", 13.0, 10000, false, 1000, "👕 Kıyafet giyiliyor... (Tamamlanıyor)"},  // exactly +3000 ms
         {"wear", 13.01, 10000, true, 0, ""},
-        {"wear", 0.5, 400, false, 500, "👕 Kıyafet giyiliyor... (0.5s)"},  // 400 ms counts as 1000
-        {"wear", -5.0, 10000, false, 0, "👕 Kıyafet giyiliyor... (10.0s)"},  // a future start: nothing elapsed
-        {"wear", -1, 0, false, 0, "👕 Kıyafet giyiliyor... (10.0s)"},  // no start, no duration
+        {"wear", 0.5, 400, false, 500, "👕 Kıyafet giyiliyor... (0.5 sn)"},  // 400 ms counts as 1000
+        {"wear", -5.0, 10000, false, 0, "👕 Kıyafet giyiliyor... (10.0 sn)"},  // a future start: nothing elapsed
+        {"wear", -1, 0, false, 0, "👕 Kıyafet giyiliyor... (10.0 sn)"},  // no start, no duration
     };
     for (const Case& c : cases) {
         CharacterStats st;
@@ -146,7 +162,7 @@ TEST(JobTexts, CastBarOnTheRecordsClock) {
         EXPECT_EQ(b.overdue, c.overdue) << c.start;
         if (c.overdue) continue;
         EXPECT_EQ(b.value, c.value) << c.start;
-        EXPECT_EQ(b.text, QString::fromUtf8(c.text)) << c.start;
+        EXPECT_EQ(b.text.turkish(), QString::fromUtf8(c.text)) << c.start;
         EXPECT_EQ(b.wear, QString::fromUtf8(c.action) == QLatin1String("wear"));
     }
     EXPECT_TRUE(job::cast_bar_sheet(true).contains(QStringLiteral("#16A34A")));
@@ -154,11 +170,11 @@ TEST(JobTexts, CastBarOnTheRecordsClock) {
 }
 
 TEST(JobTexts, StatusNames) {
-    EXPECT_EQ(job::status_names_line(bj::array()), QStringLiteral("Durum: <b style='color:#4ADE80;'>Normal</b>"));
+    EXPECT_EQ(job::status_names_line(bj::array()).turkish(), QStringLiteral("Durum: <b style='color:#4ADE80;'>Normal</b>"));
     const bj::value list = bj::parse(R"([{"name": "Stun"}, {"type": "poison"}, {}, "burn", 7])");
-    EXPECT_EQ(job::status_names_line(list.as_array()),
+    EXPECT_EQ(job::status_names_line(list.as_array()).turkish(),
               QStringLiteral("Durum: <b style='color:#F59E0B;'>⚠️ Stun, poison, Debuff</b>"));
-    EXPECT_TRUE(job::status_names_line(bj::parse(R"(["<x>"])").as_array()).contains(QStringLiteral("&lt;x&gt;")));
+    EXPECT_TRUE(job::status_names_line(bj::parse(R"(["<x>"])").as_array()).turkish().contains(QStringLiteral("&lt;x&gt;")));
 }
 
 TEST(JobTexts, ArrivalEstimate) {
@@ -169,19 +185,19 @@ TEST(JobTexts, ArrivalEstimate) {
     };
     const double now = 1000.0;
     const Case cases[] = {
-        {true, 0, 0.5, now - 100.0, "1dk 40sn"},
-        {true, 900, 0.02, now - 100.0, "50sn"},
-        {true, 900, 0.999, now - 100.0, "50sn"},
-        {true, 900, 0.5, 0.0, "50sn"},
-        {true, 0, 0.5, now - 0.4, "1sn"},  // at least one second elapsed
-        {true, 3600, 0.0, 0.0, "3dk 20sn"},
+        {true, 0, 0.5, now - 100.0, "1 dk 40 sn"},
+        {true, 900, 0.02, now - 100.0, "50 sn"},
+        {true, 900, 0.999, now - 100.0, "50 sn"},
+        {true, 900, 0.5, 0.0, "50 sn"},
+        {true, 0, 0.5, now - 0.4, "1 sn"},  // at least one second elapsed
+        {true, 3600, 0.0, 0.0, "3 dk 20 sn"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(job::caravan_eta_line(c.walking, c.dist, c.progress, c.start, now),
+        EXPECT_EQ(job::caravan_eta_line(c.walking, c.dist, c.progress, c.start, now).turkish(),
                   QStringLiteral("⏱️ Tahmini Varış: <b style='color:#38BDF8;'>") + QString::fromUtf8(c.shown) +
                       QStringLiteral("</b>"))
             << c.shown;
-    EXPECT_EQ(job::caravan_eta_line(false, 0, 0.5, 1.0, now), QStringLiteral("⏱️ Tahmini Varış: <b style='color:#64748B;'>--:--</b>"));
+    EXPECT_EQ(job::caravan_eta_line(false, 0, 0.5, 1.0, now).turkish(), QStringLiteral("⏱️ Tahmini Varış: <b style='color:#64748B;'>--:--</b>"));
 }
 
 TEST(JobTexts, StatisticsBanner) {
@@ -192,18 +208,19 @@ TEST(JobTexts, StatisticsBanner) {
     st.trade_total_payout = 14000000;
     st.trade_total_net_profit = 1000000;
     const double start = 5000.0;
-    QString b = job::caravan_banner_line(2, st, start, start + 1800.0);
+    QString b = job::caravan_banner_line(2, st, start, start + 1800.0).turkish();
     EXPECT_TRUE(b.startsWith(QStringLiteral("📊 Sefer: <b>2</b>  |  Günlük: <b>3/15</b>  |  Alış: <b style='color:#F87171;'>8,000,000")));
     EXPECT_TRUE(b.contains(QStringLiteral("Net Kâr: <b style='color:#4ADE80;'>+1,000,000 Gold</b>")));
     EXPECT_TRUE(b.endsWith(QStringLiteral("+2,000,000/sa</b>")));
-    EXPECT_TRUE(job::caravan_banner_line(0, st, start, start + 10.0).endsWith(QStringLiteral("+60,000,000/sa</b>")));
-    EXPECT_TRUE(job::caravan_banner_line(0, st, 0.0, start).endsWith(QStringLiteral("+0/sa</b>")));
+    EXPECT_TRUE(render(job::caravan_banner_line(2, st, start, start + 1800.0), "en").endsWith(QStringLiteral("+2,000,000/h</b>")));
+    EXPECT_TRUE(job::caravan_banner_line(0, st, start, start + 10.0).turkish().endsWith(QStringLiteral("+60,000,000/sa</b>")));
+    EXPECT_TRUE(job::caravan_banner_line(0, st, 0.0, start).turkish().endsWith(QStringLiteral("+0/sa</b>")));
     st.trade_trip_max = 0;
-    EXPECT_TRUE(job::caravan_banner_line(0, st, 0.0, 0.0).contains(QStringLiteral("Günlük: <b>-</b>")));
+    EXPECT_TRUE(job::caravan_banner_line(0, st, 0.0, 0.0).turkish().contains(QStringLiteral("Günlük: <b>-</b>")));
     st.trade_daily_capped = true;
-    EXPECT_TRUE(job::caravan_banner_line(0, st, 0.0, 0.0).contains(QStringLiteral("Günlük: <b>DOLDU</b>")));
+    EXPECT_TRUE(job::caravan_banner_line(0, st, 0.0, 0.0).turkish().contains(QStringLiteral("Günlük: <b>DOLDU</b>")));
     st.trade_total_net_profit = -500;
-    b = job::caravan_banner_line(0, st, start, start + 1800.0);
+    b = job::caravan_banner_line(0, st, start, start + 1800.0).turkish();
     EXPECT_TRUE(b.contains(QStringLiteral("<b style='color:#F87171;'>-500 Gold</b>")));
     EXPECT_TRUE(b.endsWith(QStringLiteral("+0/sa</b>")));
 }

@@ -97,7 +97,7 @@ TEST(TradeLookups, LivePrices) {
     };
     for (const auto& [id, want] : cases)
         EXPECT_EQ(job::live_good_prices(&shops, QString::fromUtf8(id)), want) << id;
-    EXPECT_EQ(job::cost_preview_text(2000000, 4000000, 5),
+    EXPECT_EQ(job::cost_preview_text(2000000, 4000000, 5).turkish(),
               QStringLiteral("💰 Alış Maliyeti: <b style='color:#F87171;'>10,000,000 Gold</b> (2,000,000/ad)  |  Teslimat: "
                              "<b style='color:#38BDF8;'>20,000,000 Gold</b>  |  Net Kâr: <b "
                              "style='color:#4ADE80;'>+10,000,000 Gold</b>"));

@@ -134,8 +134,11 @@ TEST(QuestRules, RepeatAndCooldown) {
         bool rep;
         const char* label;
     } reps[] = {
-        {R"({"repeat":{"type":"Cooldown","hours":12}})", true, "🔁 12s Tekrar"},
-        {R"({"repeat":{"type":"cooldown"}})", true, "🔁 0s Tekrar"},
+        {R"({"repeat":{"type":"Cooldown","hours":12}})", true, "🔁 12 sa Tekrar"},
+        {R"({"repeat":{"type":"cooldown","hours":0.01}})", true, "🔁 36 sn Tekrar"},
+        {R"({"repeat":{"type":"cooldown","hours":"1.5"}})", true, "🔁 1 sa 30 dk Tekrar"},
+        {R"({"repeat":{"type":"cooldown","hours":-3}})", true, "🔁 0 sn Tekrar"},
+        {R"({"repeat":{"type":"cooldown"}})", true, "🔁 0 sn Tekrar"},
         {R"({"repeat":{"type":"unlimited"}})", true, "🔁 Sınırsız"},
         {R"({"repeat":{"type":"daily"}})", true, "🔁 Tekrarlı"},
         {R"({"repeat":{"type":"NONE"}})", false, "Tek Seferlik"},
@@ -146,7 +149,7 @@ TEST(QuestRules, RepeatAndCooldown) {
     for (const Rep& r : reps) {
         const auto [rep, label] = is_repeatable(obj(r.def));
         EXPECT_EQ(rep, r.rep) << r.def;
-        EXPECT_EQ(label, QString::fromUtf8(r.label)) << r.def;
+        EXPECT_EQ(label.turkish(), QString::fromUtf8(r.label)) << r.def;
     }
     const double now = 1.7e9;
     struct Cd {
@@ -182,7 +185,8 @@ TEST(QuestTexts, ObjectiveRewardsAndDuration) {
         {R"({"objective":{"mobName":"   "}})", "1x Canavar Avla"},
         {R"({"objective":[1,2],"mobName":"Bear"})", "1x Bear"},
     };
-    for (const Text& t : objectives) EXPECT_EQ(fmt_objective(obj(t.def)), QString::fromUtf8(t.objective)) << t.def;
+    for (const Text& t : objectives)
+        EXPECT_EQ(fmt_objective(obj(t.def)).turkish(), QString::fromUtf8(t.objective)) << t.def;
 
     struct Reward {
         const char* def;
@@ -197,15 +201,8 @@ TEST(QuestTexts, ObjectiveRewardsAndDuration) {
         {R"({"rewards":{"gold":"much","items":[{"itemDefId":4711,"qty":0},{"qty":2},7,{"name":"Fur","qty":"x"}]}})",
          "1x 4711 · 2x Eşya · 1x Fur"},
     };
-    for (const Reward& r : rewards) EXPECT_EQ(fmt_rewards(obj(r.def)), QString::fromUtf8(r.text)) << r.def;
+    for (const Reward& r : rewards) EXPECT_EQ(fmt_rewards(obj(r.def)).turkish(), QString::fromUtf8(r.text)) << r.def;
 
-    struct Dur {
-        double sec;
-        const char* text;
-    } durs[] = {{0, "1dk"},       {119, "1dk"},       {120, "2dk"},     {3599, "59dk"},
-                {3600, "1s 0dk"}, {86399, "23s 59dk"}, {86400, "1g 0s"}, {90061, "1g 1s"},
-                {-5, "1dk"},      {std::nan(""), "1dk"}};
-    for (const Dur& d : durs) EXPECT_EQ(fmt_duration(d.sec), QString::fromUtf8(d.text)) << d.sec;
 }
 
 // ---- Tables ----------------------------------------------------------------------------
@@ -240,13 +237,13 @@ TEST(QuestTables, PartitionTextsAndButtons) {
     EXPECT_EQ(avail, (QStringList{"r", "lo", "eq", "neg", "blank", "bad"}));
     EXPECT_EQ(rows.completed, 2);
 
-    EXPECT_EQ(rows.mine[0].progress, "9 / 10");
+    EXPECT_EQ(rows.mine[0].progress.turkish(), "9 / 10");
     EXPECT_FALSE(rows.mine[0].done);
     EXPECT_TRUE(rows.mine[1].done);
     EXPECT_EQ(rows.mine[1].title, "Done");
     EXPECT_TRUE(rows.mine[2].done);  // completed with fewer units
     EXPECT_EQ(rows.mine[3].title, "only");
-    EXPECT_EQ(rows.mine[3].progress, "0 / 1");
+    EXPECT_EQ(rows.mine[3].progress.turkish(), "0 / 1");
 
     struct Avail {
         const char* level;
@@ -254,7 +251,7 @@ TEST(QuestTables, PartitionTextsAndButtons) {
         const char* colour;
         bool ok, can;
     } want[] = {
-        {"Lv.1-80", "⏳ 10dk", "#38BDF8", true, false},
+        {"Lv.1-80", "⏳ 10 dk", "#38BDF8", true, false},
         {"Lv.20-80", "🔒 Seviye Uygun Değil", "#94A3B8", false, false},
         {"Lv.10+", "🔒 Seviye Uygun Değil", "#94A3B8", false, false},
         {"Lv.1+", "Tek Seferlik", "#10B981", true, true},
@@ -263,8 +260,8 @@ TEST(QuestTables, PartitionTextsAndButtons) {
     };
     for (std::size_t i = 0; i < rows.avail.size(); ++i) {
         const AvailRow& a = rows.avail[i];
-        EXPECT_EQ(a.level_text, QString::fromUtf8(want[i].level)) << a.id.toStdString();
-        EXPECT_EQ(a.status, QString::fromUtf8(want[i].status)) << a.id.toStdString();
+        EXPECT_EQ(a.level_text.turkish(), QString::fromUtf8(want[i].level)) << a.id.toStdString();
+        EXPECT_EQ(a.status.turkish(), QString::fromUtf8(want[i].status)) << a.id.toStdString();
         EXPECT_STREQ(a.status_colour, want[i].colour) << a.id.toStdString();
         EXPECT_EQ(a.level_ok, want[i].ok) << a.id.toStdString();
         EXPECT_EQ(a.can_accept, want[i].can) << a.id.toStdString();
@@ -272,7 +269,7 @@ TEST(QuestTables, PartitionTextsAndButtons) {
     // Level 10 fits the "+" form of equal bounds.
     EXPECT_TRUE(table_rows(b, 10, now).avail[2].can_accept);
     // Once the cooldown has ended the repeat label shows.
-    EXPECT_EQ(table_rows(b, 12, now + 601).avail[0].status, "🔁 1s Tekrar");
+    EXPECT_EQ(table_rows(b, 12, now + 601).avail[0].status.turkish(), "🔁 1 sa Tekrar");
     EXPECT_TRUE(table_rows(QuestBook{}, 1, now).mine.empty());
 }
 
@@ -361,7 +358,7 @@ TEST(QuestAutomation, GivesUpAfterThreeUntilTheStateChanges) {
     // A change of the state counts afresh.
     ingest(p.b, js(R"({"questId":"k","units":3})"));
     EXPECT_EQ(p.tick(70.0, false, &told), "claim:k");
-    EXPECT_EQ(give_up_line("k"),
+    EXPECT_EQ(give_up_line("k").turkish(),
               "[📜 Görev] 'k' için otomatik istek 3 kez sonuçsuz kaldı; görev durumu değişene kadar bekleniyor.");
 }
 

@@ -22,6 +22,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
 
@@ -44,7 +45,7 @@ protected:
         h.accept = [this](const QString& id) { sent << "accept:" + id; };
         h.claim = [this](const QString& id) { sent << "claim:" + id; };
         h.abandon = [this](const QString& id) { sent << "abandon:" + id; };
-        h.log = [this](const QString& l) { log << l; };
+        h.log = [this](const SourceText& l) { log << l.turkish(); };
         h.set_training_area = [this](double x, double z, int r) { area = QString("%1,%2,%3").arg(x).arg(z).arg(r); };
         h.navigate_to = [this](double x, double z) { routes << QString("%1,%2").arg(x).arg(z); };
         tab = std::make_unique<QuestsTab>(nullptr, std::move(h));
@@ -288,8 +289,32 @@ TEST_F(QuestsTabTest, EveryTextHasItsTranslations) {
          {"questId":"r","state":"claimed","cooldownUntil":1700000600}]})");
     // Server names, the game's level and gold abbreviations and the short
     // duration units the game writes alike.
-    const QStringList alike{"3x Wolf", "1x Boar", "500 Gold", "Lv.1-80", "Lv.50-80", "⏳ 10dk"};
+    const QStringList alike{"3x Wolf", "1x Boar", "500 Gold", "Lv.1-80", "Lv.50-80"};
     EXPECT_EQ(test::untranslated_sources(tab.get(), alike), QStringList());
+}
+
+// After the catalogue and the states came, the status line and every
+// cell follow a language switch; the cooldown reads as a length of time;
+// quest and monster names stay as given.
+TEST_F(QuestsTabTest, StatusAndCellsFollowALanguageSwitch) {
+    msg(R"({"_pkt":"quest.catalog","quests":[
+        {"id":"k","title":"Aktif","targetUnits":3,"objective":{"mobName":"Wolf"},"rewards":{"gold":500,
+         "items":[{"qty":2}]}},
+        {"id":"b","title":"Band","objective":{"count":4,"bandMin":8,"bandMax":12}},
+        {"id":"r","title":"Again","repeat":{"type":"cooldown","hours":0.01}},
+        {"id":"c","title":"Wait","repeat":{"type":"cooldown","hours":2}}]})");
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"k","state":"active","units":1},
+         {"questId":"c","state":"claimed","cooldownUntil":1700003725}]})");
+    EXPECT_EQ(test::untranslated_sources(tab.get(), {"3x Wolf", "500 Gold", "Lv.1-80"}), QStringList());
+    EXPECT_EQ(test::texts_after_switches(tab.get(), {"en", "es", "en"}), QStringList());
+    apply_language(tab.get(), "en");
+    EXPECT_EQ(cell(tab->table_mine, 0, 0), "Aktif");
+    EXPECT_EQ(cell(tab->table_mine, 0, 3), "500 Gold · 2x Item");
+    const QStringList avail{cell(tab->table_avail, 0, 2), cell(tab->table_avail, 1, 4), cell(tab->table_avail, 2, 4)};
+    EXPECT_EQ(avail, (QStringList{"4x Monster (Lv.8-12)", "🔁 Repeats every 36 s", "⏳ 1 h 2 min"}));
+    EXPECT_TRUE(tab->lbl_status->text().startsWith("Status: ")) << tab->lbl_status->text().toStdString();
+    apply_language(tab.get(), "tr");
+    EXPECT_EQ(cell(tab->table_avail, 1, 4), "🔁 36 sn Tekrar");
 }
 
 TEST_F(QuestsTabTest, TheCountedTitlesFollowALanguageSwitch) {
@@ -321,12 +346,12 @@ TEST(QuestsTabClock, ACooldownEndIsReadOnTheClientsWallClock) {
     h.accept = [&sent](const QString& id) { sent << "accept:" + id; };
     h.claim = [&sent](const QString& id) { sent << "claim:" + id; };
     h.request_quests = [] {};
-    h.log = [](const QString&) {};
+    h.log = [](const SourceText&) {};
     QuestsTab tab(&client, std::move(h));
     // Claimed, repeatable, its cooldown 100 s ahead on the client's clock
     // (years behind the machine's).
     tab.update_quests(bj::parse(R"({"_pkt":"quest.catalog","quests":[{"id":"r","title":"Again",
         "repeat":{"type":"cooldown","hours":1},"state":"claimed","cooldownUntil":1700000100}]})"));
     EXPECT_TRUE(sent.isEmpty()) << sent.join(' ').toStdString();
-    EXPECT_EQ(tab.table_avail->item(0, 4)->data(I18N_CELL_ROLE).toString(), "⏳ 1dk");
+    EXPECT_EQ(tab.table_avail->item(0, 4)->text(), "⏳ 1 dk 40 sn");
 }
