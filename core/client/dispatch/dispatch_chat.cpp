@@ -68,11 +68,11 @@ void VavUvoWsClient::dispatch_chat(std::string_view t, const Json& d) {
         if (auto_accept_revive) {
             // Announced only once the answer was taken by the socket.
             if (respond_revive(true, offer))
-                log(QStringLiteral("[🙏 Diriltme] ") + text::plain_line(caster) +
-                    QStringLiteral(" tarafından diriltme teklifi geldi — otomatik kabul ediliyor (revive.respond)..."));
+                log(SourceText(QStringLiteral("[🙏 Diriltme] {1} tarafından diriltme teklifi geldi — otomatik kabul ediliyor (revive.respond)..."),
+                               {orvex::plain(text::plain_line(caster))}));
         } else {
-            log(QStringLiteral("[🙏 Diriltme] ") + text::plain_line(caster) +
-                QStringLiteral(" tarafından diriltme teklifi geldi (otomatik kabul kapalı)."));
+            log(SourceText(QStringLiteral("[🙏 Diriltme] {1} tarafından diriltme teklifi geldi (otomatik kabul kapalı)."),
+                           {orvex::plain(text::plain_line(caster))}));
         }
         return;
     }

@@ -78,8 +78,12 @@ TEST(I18nDict, SizesAndShape) {
     // then the caravan machine's status lines, stops and log lines, 31 and
     // 43; then the message boxes' buttons, the login page's and status
     // bar's captions, the main window's channel and reconnect lines and
-    // the creation box and the create button's tip, 32).
-    EXPECT_EQ(EXACT_DICT().size(), 1849);
+    // the creation box and the create button's tip, 32; then the log lines
+    // as templates: the engine's, the client's, the session's, the pages'
+    // and the shop's boxes, then the rows the page walk found missing on
+    // the attack, protection, commerce, follow, login and shop pages, 355
+    // with the follow page's two tip sentences and four more log lines).
+    EXPECT_EQ(EXACT_DICT().size(), 2204);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -202,8 +206,11 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // "Pasif" and "Çanta" inside the status and weapon lines + the map's
     // range caption + the commerce tab's "Fiyat:" + the lure's "Oto Rota",
     // a button and a part of its route caption + the unit "adet" + the
-    // shop notices' three closing sentences
-    EXPECT_EQ(shared, 37);
+    // shop notices' three closing sentences + the shop boxes' two shortfall
+    // heads, two questions and closing line, the mall's "canlı katalog", and
+    // seven of the page walk's captions and tool tips ("Menzil:", "Oyuncu:"),
+    // and the follow page's two tip sentences
+    EXPECT_EQ(shared, 52);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -259,7 +266,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // + the party-buff page's range label + the guild panel's penalty banner,
     // its "🔑 Yetkilerin:" and its "Seçili:" + the login page's three field
     // captions
-    EXPECT_EQ(colons[0], 115);
+    // + the page walk's "Adet:", "Menzil:", "Oyuncu:" and the level
+    // requirement's title
+    EXPECT_EQ(colons[0], 119);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -279,7 +288,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // line and its split and sell entries, + the caravan machine's 22
     // status lines + the main window's four channel-switch lines and its
     // auto-start line
-    EXPECT_EQ(ellipses[0], 96);
+    // + the log lines kept as templates (41)
+    EXPECT_EQ(ellipses[0], 137);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11
