@@ -208,7 +208,7 @@ struct HoldProgress {
 // return began (always after a trigger; after a death, the revive page's
 // switch at that moment); the hand-over passes it on unchanged.
 struct PendingTownReturn {
-    QString reason;
+    SourceText reason;
     int trigger = 0;
     bool from_death = false;
     bool return_to_spot = true;
@@ -327,7 +327,7 @@ public:
     // attack step (other steps held the tick) does not count.
     void judge_hold(double now);
     // Drops the target (when held), logs why and ignores it for 45 s.
-    void give_up_target(double now, const Entity& target, const QString& why);
+    void give_up_target(double now, const Entity& target, const SourceText& why);
     // Target choice and the world-unique overlay pass over the target.
     bool _is_target_ignored(qint64 entity_id) const override;
     bool _is_refused_by_rules(const Entity& ent, double dist) const override;
@@ -439,7 +439,7 @@ public:
     // while the return (or the town supply loop) owns the tick.
     bool _check_town_return_triggers(double now, const CharacterStats& st);
     // Starts a return: the return request, or after a death the respawn.
-    void _initiate_town_return(const QString& reason, double now, bool from_death = false);
+    void _initiate_town_return(const SourceText& reason, double now, bool from_death = false);
     // What the town trip gets from the engine: reason `trigger` (0: none)
     // asked again before the walk back, and the engine's start after a
     // death on the trip.

@@ -13,6 +13,7 @@
 #include "bot/bot_engine.h"
 #include "bot/buff_support.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 
 namespace orvex {
@@ -152,7 +153,7 @@ void BotEngine::imbue_stage(double now, const QString& char_race) {
     _skill_cooldowns.insert(imbue, now + IMBUE_HOLD_S);
     _active_buff_expires.insert(imbue.toLower(), now + IMBUE_MARK_S);
     ws.cast_skill(imbue);
-    Q_EMIT log_signal(QStringLiteral("[🔥 İmbue] El yakma yenilendi: ") + text::plain_line(imbue));
+    Q_EMIT log_signal(SourceText(QStringLiteral("[🔥 İmbue] El yakma yenilendi: {1}"), {plain(text::plain_line(imbue))}));
 }
 
 // ---- Emergency heals -----------------------------------------------------------------
@@ -199,8 +200,8 @@ bool BotEngine::emergency_stage(double now) {
                         _sb_swap_started_at = now;
                     }
                     raise_cast_lock(now, EMERGENCY_SWAP_LOCK_S);
-                    Q_EMIT log_signal(QStringLiteral("[🚨 Acil Durum] ") + name + QStringLiteral(" için silah (") +
-                                      text::plain_line(req) + QStringLiteral(") değiştiriliyor..."));
+                    Q_EMIT log_signal(SourceText(QStringLiteral("[🚨 Acil Durum] {1} için silah ({2}) değiştiriliyor..."),
+                                                 {plain(name), plain(text::plain_line(req))}));
                     return true;
                 }
                 // The request could not go out: no hold for it.
@@ -216,9 +217,8 @@ bool BotEngine::emergency_stage(double now) {
         const std::optional<qint64> target = cast_on_self(sk_info, low) ? std::optional<qint64>(st.entity_id) : std::nullopt;
         ws.cast_skill(gid, target);
         raise_cast_lock(now, EMERGENCY_CAST_LOCK_S);
-        Q_EMIT log_signal(QStringLiteral("[🚨 Acil Durum] ") + name + QStringLiteral(" uygulandı (HP: %") +
-                          text::fixed(st.hp_percent(), 0) + QStringLiteral(" <= %") + QString::number(threshold) +
-                          QStringLiteral(")."));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[🚨 Acil Durum] {1} uygulandı (HP: {2} <= {3})."),
+                                     {plain(name), units::percent(st.hp_percent()), units::percent(QString::number(threshold))}));
         return true;
     }
     return false;
@@ -308,8 +308,8 @@ BotEngine::SelfBuffOutcome BotEngine::self_buff_stage(double now) {
             cast_on_self(sk_info, low) ? std::optional<qint64>(ws.stats.entity_id) : std::nullopt;
         ws.cast_skill(gid, target);
         if (needs_shield) raise_cast_lock(now, SHIELD_BUFF_LOCK_S);
-        Q_EMIT log_signal(QStringLiteral("[🛡️ Buff] ") + text::plain_line(buffs::display_name(sk_info, gid)) +
-                          QStringLiteral(" uygulandı (Süresi bittiği için tazelendi)."));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[🛡️ Buff] {1} uygulandı (Süresi bittiği için tazelendi)."),
+                                     {plain(text::plain_line(buffs::display_name(sk_info, gid)))}));
         return SelfBuffOutcome::Stopped;
     }
     return SelfBuffOutcome::Completed;

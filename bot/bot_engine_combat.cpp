@@ -13,6 +13,7 @@
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 #include "core/nav/nav_mesh.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
 #include "core/world/vector3.h"
@@ -118,8 +119,8 @@ void BotEngine::_engage_target(double now, const CharacterStats& st, const Entit
                     _count_active_mob_debuffs(alt->entity_id, now) < _get_debuff_switch_count()) {
                     current_target_id = alt->entity_id;
                     Q_EMIT target_changed(alt->entity_id);
-                    Q_EMIT log_signal(QStringLiteral("[☠️ Zayıflatma] ") + text::plain_line(target->name) +
-                                      QStringLiteral(" zayıflatıldı → yeni hedef: ") + text::plain_line(alt->name));
+                    Q_EMIT log_signal(SourceText(QStringLiteral("[☠️ Zayıflatma] {1} zayıflatıldı → yeni hedef: {2}"),
+                                                 {plain(text::plain_line(target->name)), plain(text::plain_line(alt->name))}));
                     target = alt;
                     dist = ground_distance(st.position.x, st.position.z, target->position.x, target->position.z);
                     applied = _get_active_mob_debuff_map(target->entity_id, now);
@@ -201,7 +202,7 @@ void BotEngine::_engage_target(double now, const CharacterStats& st, const Entit
     if (is_basic) {
         ws.attack_target(tid);
         _last_target_request = std::make_pair(tid, now);
-        Q_EMIT log_signal(QStringLiteral("[⚔️ Düz Vuruş] ") + name + QStringLiteral(" hedefine vuruldu."));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[⚔️ Düz Vuruş] {1} hedefine vuruldu."), {plain(name)}));
         return;
     }
 
@@ -221,9 +222,9 @@ void BotEngine::_engage_target(double now, const CharacterStats& st, const Entit
             now - _last_weap_recover_ts >= WEAPON_RECOVERY_GAP_S) {
             _last_weap_recover_ts = now;
             if (ws.equip_weapon_for_skill(req_wt)) {
-                Q_EMIT log_signal(QStringLiteral("[⚔️ Silah Kurtarma] '") + text::plain_line(chosen) +
-                                  QStringLiteral("' için gereken silah (") + text::plain_line(req_wt) +
-                                  QStringLiteral(") otomatik takılıyor..."));
+                Q_EMIT log_signal(
+                    SourceText(QStringLiteral("[⚔️ Silah Kurtarma] '{1}' için gereken silah ({2}) otomatik takılıyor..."),
+                               {plain(text::plain_line(chosen)), plain(text::plain_line(req_wt))}));
                 return;
             }
         }
@@ -245,12 +246,12 @@ void BotEngine::_engage_target(double now, const CharacterStats& st, const Entit
         const double dur = _get_skill_duration_s(chosen, sk_info);
         const double hold = dur == 0.0 ? UNKNOWN_DEBUFF_HOLD_S : std::max(MIN_DEBUFF_HOLD_S, dur);
         _mob_debuffs_applied[tid].insert(chosen.toLower(), now + hold);
-        Q_EMIT log_signal(QStringLiteral("[☠️ Zayıflatma] ") + name + QStringLiteral(" hedefine ") +
-                          text::plain_line(chosen) + QStringLiteral(" uygulandı."));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[☠️ Zayıflatma] {1} hedefine {2} uygulandı."),
+                                     {plain(name), plain(text::plain_line(chosen))}));
         return;
     }
-    Q_EMIT log_signal(QStringLiteral("[⚡ Beceri] ") + name + QStringLiteral(" hedefine ") + text::plain_line(chosen) +
-                      QStringLiteral(" uygulandı."));
+    Q_EMIT log_signal(SourceText(QStringLiteral("[⚡ Beceri] {1} hedefine {2} uygulandı."),
+                                 {plain(name), plain(text::plain_line(chosen))}));
 }
 
 // ---- Closing in ------------------------------------------------------------------------
@@ -272,9 +273,8 @@ void BotEngine::_close_in(double now, const CharacterStats& st, const Entity& ta
             if (dist <= STRAIGHT_MOVE_MAX_M) ws.move_to(tx, tz);
             _skill_cooldowns.insert(tp, now + DASH_HOLD_S);
             ws.cast_skill(tp, std::nullopt, tx, tz);
-            Q_EMIT log_signal(QStringLiteral("[⚡ Teleport] ") + text::plain_line(target.name) +
-                              QStringLiteral(" hedefine hızlı yaklaşmak için ") + tp + QStringLiteral(" kullanıldı (") +
-                              text::fixed(dist, 1) + QStringLiteral("m)."));
+            Q_EMIT log_signal(SourceText(QStringLiteral("[⚡ Teleport] {1} hedefine hızlı yaklaşmak için {2} kullanıldı ({3})."),
+                                         {plain(text::plain_line(target.name)), plain(tp), units::metres(dist, 1)}));
             return;
         }
     }

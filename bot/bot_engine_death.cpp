@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bot/bot_engine.h"
+#include "core/i18n/units.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -89,13 +90,13 @@ void BotEngine::_handle_character_death(double now) {
         const QString refusal = text::plain_line(ws._res_scroll_blocked_reason);
         if (_death_scroll_tried_at == 0.0) {
             if (limit_on && _session_res_scrolls_used >= limit) {
-                Q_EMIT log_signal(QStringLiteral("[✨ Dirilme] Oturum parşömen sınırı doldu (") +
-                                  QString::number(_session_res_scrolls_used) + u'/' + QString::number(limit) +
-                                  QStringLiteral(") — şehirde dirilmeye geçiliyor."));
+                Q_EMIT log_signal(
+                    SourceText(QStringLiteral("[✨ Dirilme] Oturum parşömen sınırı doldu ({1}/{2}) — şehirde dirilmeye geçiliyor."),
+                               {plain(QString::number(_session_res_scrolls_used)), plain(QString::number(limit))}));
                 _death_scroll_tried_at = -1.0;
             } else if (!refusal.isEmpty()) {
-                Q_EMIT log_signal(QStringLiteral("[✨ Dirilme] Parşömen engellendi (") + refusal +
-                                  QStringLiteral(") — şehirde dirilmeye geçiliyor."));
+                Q_EMIT log_signal(
+                    SourceText(QStringLiteral("[✨ Dirilme] Parşömen engellendi ({1}) — şehirde dirilmeye geçiliyor."), {plain(refusal)}));
                 _death_scroll_tried_at = -1.0;
             } else if (ws.use_res_scroll()) {
                 _death_scroll_tried_at = now;
@@ -112,8 +113,8 @@ void BotEngine::_handle_character_death(double now) {
         } else if (_death_scroll_tried_at > 0.0) {
             if (refusal.isEmpty() && now - _death_scroll_tried_at < SCROLL_EFFECT_S) return;
             if (!refusal.isEmpty())
-                Q_EMIT log_signal(QStringLiteral("[✨ Dirilme] Parşömen kullanılamadı (") + refusal +
-                                  QStringLiteral(") — şehirde dirilmeye geçiliyor."));
+                Q_EMIT log_signal(SourceText(
+                    QStringLiteral("[✨ Dirilme] Parşömen kullanılamadı ({1}) — şehirde dirilmeye geçiliyor."), {plain(refusal)}));
             _death_scroll_tried_at = -1.0;
         }
     }
@@ -143,7 +144,8 @@ void BotEngine::_handle_character_death(double now) {
     // request of the slow pace is said, with its number.
     const QString text = QStringLiteral("Şehirde yeniden doğma yanıtsız kaldı — 60 sn arayla yeniden isteniyor (") +
                          QString::number(pend.attempts) + u')';
-    Q_EMIT log_signal(QStringLiteral("[!] ") + text);
+    Q_EMIT log_signal(SourceText(QStringLiteral("[!] Şehirde yeniden doğma yanıtsız kaldı — {1} arayla yeniden isteniyor ({2})"),
+                                 {units::seconds(SLOW_RESPAWN_GAP_S), plain(QString::number(pend.attempts))}));
     p.set_revive_status(QStringLiteral("💀 ") + text, QStringLiteral("#EF4444"));
 }
 

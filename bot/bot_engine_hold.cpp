@@ -8,6 +8,7 @@
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/nav/nav_grid.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "core/world/vector3.h"
 
@@ -55,13 +56,13 @@ bool BotEngine::_is_refused_by_rules(const Entity& ent, double dist) const {
     return pref && !pref->evaluate_monster(ent, dist, false);
 }
 
-void BotEngine::give_up_target(double now, const Entity& target, const QString& why) {
+void BotEngine::give_up_target(double now, const Entity& target, const SourceText& why) {
     for (auto it = _ignored_targets.begin(); it != _ignored_targets.end();)
         it = now >= *it ? _ignored_targets.erase(it) : std::next(it);
     _ignored_targets.insert(target.entity_id, now + IGNORE_S);
     hold_ = HoldProgress{};
-    Q_EMIT log_signal(QStringLiteral("[-] Hedef bırakıldı: ") + text::plain_line(target.name) + QStringLiteral(" — ") +
-                      why + QStringLiteral("; 45 sn yok sayılacak."));
+    Q_EMIT log_signal(SourceText(QStringLiteral("[-] Hedef bırakıldı: {1} — {2}; {3} yok sayılacak."),
+                                 {plain(text::plain_line(target.name)), why, units::seconds(IGNORE_S)}));
     // A map route to it would walk on by itself.
     if (page_radar && !page_radar->waypoints().empty()) {
         const std::optional<GroundPoint> dst = page_radar->destination_point();
@@ -91,21 +92,22 @@ void BotEngine::judge_hold(double now) {
 
     if (o.closing_in) {
         if (o.walk && !o.walk->click_out) {
-            give_up_target(now, *target, QStringLiteral("hareket isteği gönderilemedi"));
+            give_up_target(now, *target, SourceText(QStringLiteral("hareket isteği gönderilemedi")));
             return;
         }
         if (o.walk && (o.walk->kind == WalkStep::Kind::NoRoute ||
                        (o.walk->kind == WalkStep::Kind::Route &&
                         ground_distance(o.walk->route_end.first, o.walk->route_end.second, target->position.x,
                                         target->position.z) > o.reach + ROUTE_END_SLACK_M))) {
-            give_up_target(now, *target, QStringLiteral("yol hedefe ulaşmıyor"));
+            give_up_target(now, *target, SourceText(QStringLiteral("yol hedefe ulaşmıyor")));
             return;
         }
         if (!p.approach_since || o.dist <= p.best_dist - APPROACH_GAIN_M) {
             p.approach_since = now;
             p.best_dist = o.dist;
         } else if (now - *p.approach_since > APPROACH_WAIT_S) {
-            give_up_target(now, *target, QStringLiteral("5 sn içinde yaklaşılamadı"));
+            give_up_target(now, *target,
+                           SourceText(QStringLiteral("{1} içinde yaklaşılamadı"), {units::seconds(APPROACH_WAIT_S)}));
             return;
         }
     } else if (o.in_range) {
@@ -127,7 +129,9 @@ void BotEngine::judge_hold(double now) {
         p.hp_since = now;
         p.hp_mark = target->hp;
     } else if (now - *p.hp_since > HP_WAIT_S) {
-        give_up_target(now, *target, QStringLiteral("HP 20 sn içinde en az yüzde 2 düşmedi"));
+        give_up_target(now, *target,
+                       SourceText(QStringLiteral("HP {1} içinde en az yüzde {2} düşmedi"),
+                                  {units::seconds(HP_WAIT_S), plain(text::fixed(HP_FALL_SHARE * 100.0, 0))}));
     } else if (target->hp > p.hp_mark) {
         p.hp_mark = target->hp;
     }

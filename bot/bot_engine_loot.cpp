@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "bot/bot_engine.h"
+#include "core/i18n/units.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -114,10 +115,10 @@ void BotEngine::_check_looting(const CharacterStats& st) {
                     u.requests = 0;
                     u.skip_until = now + UNGRANTED_SKIP_S;
                     _loot_attempted.remove(e.entity_id);
-                    Q_EMIT log_signal(
-                        QStringLiteral("[-] Yerdeki eşya alınamadı, 60 sn atlanıyor (3 istek reddedildi ya da yanıtsız "
-                                       "kaldı): ") +
-                        (e.name.isEmpty() ? QStringLiteral("Eşya") : text::plain_line(e.name)));
+                    Q_EMIT log_signal(SourceText(
+                        QStringLiteral("[-] Yerdeki eşya alınamadı, {1} atlanıyor (3 istek reddedildi ya da yanıtsız kaldı): {2}"),
+                        {units::seconds(UNGRANTED_SKIP_S),
+                         e.name.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Eşya"))) : plain(text::plain_line(e.name))}));
                     continue;
                 }
             }

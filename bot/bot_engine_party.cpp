@@ -14,6 +14,7 @@
 
 #include "bot/bot_engine.h"
 #include "bot/buff_support.h"
+#include "core/i18n/units.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -142,8 +143,9 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
     }
     const auto give_up = [&] {
         watch.given_up = true;
-        Q_EMIT log_signal(QStringLiteral("[✨ Diriltme] '") + text::plain_line(member.name) +
-                          QStringLiteral("' menzile alınamadı; durumu değişene kadar yeniden denenmeyecek."));
+        Q_EMIT log_signal(
+            SourceText(QStringLiteral("[✨ Diriltme] '{1}' menzile alınamadı; durumu değişene kadar yeniden denenmeyecek."),
+                       {plain(text::plain_line(member.name))}));
         return false;
     };
     if (watch.range_refusals >= MAX_RANGE_REFUSALS) return give_up();
@@ -169,10 +171,8 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
         if (now - _last_ress_step_ts >= STEP_GAP_S) {
             _last_ress_step_ts = now;
             ws.move_to(member.position.x, member.position.z);
-            Q_EMIT log_signal(QStringLiteral("[🚶 Diriltme] Ölen '") + text::plain_line(member.name) +
-                              QStringLiteral("' atış menzili dışında (") + text::fixed(best, 1) +
-                              QStringLiteral("m / Menzil ") + text::fixed(pb_range, 0) +
-                              QStringLiteral("m) — yaklaşılıyor..."));
+            Q_EMIT log_signal(SourceText(QStringLiteral("[🚶 Diriltme] Ölen '{1}' atış menzili dışında ({2} / Menzil {3}) — yaklaşılıyor..."),
+                                         {plain(text::plain_line(member.name)), units::metres(best, 1), units::metres(pb_range)}));
         }
         return true;
     }
@@ -181,8 +181,8 @@ bool BotEngine::_check_party_resurrect(double now, const CharacterStats& st) {
     _last_ress_ts = now;
     _pb_approaching_until = now + CAST_HOLD_S;
     ws.cast_skill(skill_id, member.entity_id);
-    Q_EMIT log_signal(QStringLiteral("[✨ Diriltme] Ölen parti üyesi '") + text::plain_line(member.name) +
-                      QStringLiteral("' diriltiliyor (") + skill_id + QStringLiteral(")..."));
+    Q_EMIT log_signal(SourceText(QStringLiteral("[✨ Diriltme] Ölen parti üyesi '{1}' diriltiliyor ({2})..."),
+                                 {plain(text::plain_line(member.name)), plain(skill_id)}));
     return true;
 }
 

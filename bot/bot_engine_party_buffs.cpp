@@ -14,6 +14,7 @@
 
 #include "bot/bot_engine.h"
 #include "bot/buff_support.h"
+#include "core/i18n/units.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/text.h"
 #include "core/world/vector3.h"
@@ -298,10 +299,9 @@ void BotEngine::_tick_official_party_buffs(double now) {
                     if (now - _last_pb_step_ts >= STEP_GAP_S) {
                         _last_pb_step_ts = now;
                         ws.move_to(t.entity->position.x, t.entity->position.z);
-                        Q_EMIT log_signal(QStringLiteral("[🚶 Parti Buff] ") + text::plain_line(t.label) +
-                                          QStringLiteral(" atış menzili dışında (") + text::fixed(dist, 1) +
-                                          QStringLiteral("m / Buff Menzili ") + text::fixed(buff_range, 0) +
-                                          QStringLiteral("m) — yaklaşılıyor..."));
+                        Q_EMIT log_signal(SourceText(
+                            QStringLiteral("[🚶 Parti Buff] {1} atış menzili dışında ({2} / Buff Menzili {3}) — yaklaşılıyor..."),
+                            {plain(text::plain_line(t.label)), units::metres(dist, 1), units::metres(buff_range)}));
                     }
                     return;
                 }
@@ -316,8 +316,8 @@ void BotEngine::_tick_official_party_buffs(double now) {
                     if (ws.equip_weapon_for_skill(req)) {
                         if (!cur_iid.isEmpty() && _pb_saved_attack_weapon.isEmpty()) _pb_saved_attack_weapon = cur_iid;
                         raise_cast_lock(now, SWAP_LOCK_S);
-                        Q_EMIT log_signal(QStringLiteral("[🔄 Silah Değişimi] Parti buff için '") + text::plain_line(req) +
-                                          QStringLiteral("' takılıyor..."));
+                        Q_EMIT log_signal(SourceText(QStringLiteral("[🔄 Silah Değişimi] Parti buff için '{1}' takılıyor..."),
+                                                     {plain(text::plain_line(req))}));
                         return;
                     }
                     if (!ws.requests_reach_server()) return;
@@ -343,8 +343,9 @@ void BotEngine::_tick_official_party_buffs(double now) {
             }
             ws.cast_skill(pb_gid, tid);
             _pb_approaching_until = now + CAST_BUSY_S;
-            Q_EMIT log_signal(QStringLiteral("[🛡️ Parti Buff] ") + text::plain_line(buffs::display_name(sk_info, pb_gid)) +
-                              QStringLiteral(" -> ") + text::plain_line(t.label));
+            Q_EMIT log_signal(SourceText(QStringLiteral("[🛡️ Parti Buff] {1} -> {2}"),
+                                         {plain(text::plain_line(buffs::display_name(sk_info, pb_gid))),
+                                          plain(text::plain_line(t.label))}));
             return;
         }
     }
@@ -358,8 +359,9 @@ void BotEngine::return_fighting_weapon(double now) {
     const QString saved = std::exchange(_pb_saved_attack_weapon, QString());
     if (return_weapon(now, saved)) {
         raise_cast_lock(now, SWAP_LOCK_S);
-        Q_EMIT log_signal(QStringLiteral("[🔄 Silah Değişimi] Parti buffları tamamlandı, savaş silahına (") +
-                          text::plain_line(saved) + QStringLiteral(") dönülüyor..."));
+        Q_EMIT log_signal(
+            SourceText(QStringLiteral("[🔄 Silah Değişimi] Parti buffları tamamlandı, savaş silahına ({1}) dönülüyor..."),
+                       {plain(text::plain_line(saved))}));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/client/item_definitions.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 
 namespace orvex {
@@ -24,11 +25,11 @@ const QString kHp = QStringLiteral("hp");
 const QString kMp = QStringLiteral("mp");
 const QString kVigor = QStringLiteral("vigor");
 
-QString pct(double v) { return text::fixed(v, 0); }
+SourceText pct(double v) { return units::percent(v); }
 
 // The slot and display name as a log line shows them.
-QString slot_and_name(const VavUvoWsClient::BagMatch& m) {
-    return text::plain_line(m.name) + QStringLiteral(" (Slot ") + QString::number(m.slot) + QStringLiteral(")");
+SourceText slot_and_name(const VavUvoWsClient::BagMatch& m) {
+    return SourceText(QStringLiteral("{1} (Slot {2})"), {plain(text::plain_line(m.name)), plain(QString::number(m.slot))});
 }
 
 // A scroll duration field: a finite, positive number of the record, else
@@ -79,8 +80,8 @@ void BotEngine::protect_potions(double now, const CharacterStats& st) {
         if (const auto slot = slot_for(p.spn_hp_slot(), kHp)) {
             ws._last_hp_pot_time = now;
             ws.use_item(*slot, kHp);
-            Q_EMIT log_signal(QStringLiteral("[💊 HP Pot] Slot ") + QString::number(*slot) +
-                              QStringLiteral(" basıldı (HP: %") + pct(hp_pct) + QStringLiteral(")"));
+            Q_EMIT log_signal(SourceText(QStringLiteral("[💊 HP Pot] Slot {1} basıldı (HP: {2})"),
+                                         {plain(QString::number(*slot)), pct(hp_pct)}));
         } else if (ws.return_on_no_pot && now - ws._last_no_pot_warn > 15.0) {
             ws._last_no_pot_warn = now;
             Q_EMIT log_signal(QStringLiteral("[⚠️ UYARI] Çantada HP İksiri KALMADI! Koruma kuralları devrede..."));
@@ -91,8 +92,8 @@ void BotEngine::protect_potions(double now, const CharacterStats& st) {
         if (const auto m = grain("hp_grain")) {
             ws._last_hp_pot_time = now;
             ws.use_item(m->slot, kHp);
-            Q_EMIT log_signal(QStringLiteral("[💊 HP Grain] ") + slot_and_name(*m) + QStringLiteral(" basıldı (HP: %") +
-                              pct(hp_pct) + QStringLiteral(")"));
+            Q_EMIT log_signal(
+                SourceText(QStringLiteral("[💊 HP Grain] {1} basıldı (HP: {2})"), {slot_and_name(*m), pct(hp_pct)}));
         }
     }
     // 3. MP potion (no warning when none is left).
@@ -100,8 +101,8 @@ void BotEngine::protect_potions(double now, const CharacterStats& st) {
         if (const auto slot = slot_for(p.spn_mp_slot(), kMp)) {
             ws._last_mp_pot_time = now;
             ws.use_item(*slot, kMp);
-            Q_EMIT log_signal(QStringLiteral("[💊 MP Pot] Slot ") + QString::number(*slot) +
-                              QStringLiteral(" basıldı (MP: %") + pct(mp_pct) + QStringLiteral(")"));
+            Q_EMIT log_signal(SourceText(QStringLiteral("[💊 MP Pot] Slot {1} basıldı (MP: {2})"),
+                                         {plain(QString::number(*slot)), pct(mp_pct)}));
         }
     }
     // 4. MP grain.
@@ -109,16 +110,14 @@ void BotEngine::protect_potions(double now, const CharacterStats& st) {
         if (const auto m = grain("mp_grain")) {
             ws._last_mp_pot_time = now;
             ws.use_item(m->slot, kMp);
-            Q_EMIT log_signal(QStringLiteral("[💊 MP Grain] ") + slot_and_name(*m) + QStringLiteral(" basıldı (MP: %") +
-                              pct(mp_pct) + QStringLiteral(")"));
+            Q_EMIT log_signal(
+                SourceText(QStringLiteral("[💊 MP Grain] {1} basıldı (MP: {2})"), {slot_and_name(*m), pct(mp_pct)}));
         }
     }
     // The vigour group's last use: the later of the engine's and the
     // client's, taken afresh by each rule.
     const auto vigor_last = [&] { return std::max(_last_vigor_time, ws._last_vigor_pot_time); };
-    const auto vigor_line = [&] {
-        return QStringLiteral("(HP: %") + pct(hp_pct) + QStringLiteral(" MP: %") + pct(mp_pct) + QStringLiteral(")");
-    };
+    const auto vigor_line = [&] { return SourceText(QStringLiteral("(HP: {1} MP: {2})"), {pct(hp_pct), pct(mp_pct)}); };
     // 5. Vigour potion, on low HP or low MP.
     const bool vigor_hp = p.chk_vigor() && has_hp && hp_pct < p.spn_vigor();
     const bool vigor_mp = p.chk_vigor_mp() && has_mp && mp_pct < p.spn_vigor_mp();
@@ -127,8 +126,8 @@ void BotEngine::protect_potions(double now, const CharacterStats& st) {
             _last_vigor_time = now;
             ws._last_vigor_pot_time = now;
             ws.use_item(*slot, kVigor);
-            Q_EMIT log_signal(QStringLiteral("[⚡ Vigor] Acil durum vigor basıldı! Slot ") + QString::number(*slot) +
-                              QStringLiteral(" ") + vigor_line());
+            Q_EMIT log_signal(SourceText(QStringLiteral("[⚡ Vigor] Acil durum vigor basıldı! Slot {1} {2}"),
+                                         {plain(QString::number(*slot)), vigor_line()}));
         }
     }
     // 6. Vigour grain: one threshold for HP and MP.
@@ -139,8 +138,8 @@ void BotEngine::protect_potions(double now, const CharacterStats& st) {
             _last_vigor_time = now;
             ws._last_vigor_pot_time = now;
             ws.use_item(m->slot, kVigor);
-            Q_EMIT log_signal(QStringLiteral("[⚡ Vigor Grain] ") + slot_and_name(*m) + QStringLiteral(" basıldı ") +
-                              vigor_line());
+            Q_EMIT log_signal(
+                SourceText(QStringLiteral("[⚡ Vigor Grain] {1} basıldı {2}"), {slot_and_name(*m), vigor_line()}));
         }
     }
 }
@@ -156,7 +155,7 @@ void BotEngine::protect_purification_pill(double now, const CharacterStats& st) 
     _last_purif_pill_time = now;
     ws._last_char_pill_time = now;
     ws.use_item(m->slot);
-    Q_EMIT log_signal(QStringLiteral("[🧪 Purification Pill] ") + slot_and_name(*m) + QStringLiteral(" kullanıldı."));
+    Q_EMIT log_signal(SourceText(QStringLiteral("[🧪 Purification Pill] {1} kullanıldı."), {slot_and_name(*m)}));
 }
 
 void BotEngine::protect_pet_cure(double now, const CharacterStats& st) {
@@ -174,7 +173,7 @@ void BotEngine::protect_pet_cure(double now, const CharacterStats& st) {
     if (!m) return;
     _last_pet_cure_time = now;
     ws.use_item(m->slot);
-    Q_EMIT log_signal(QStringLiteral("[🐾 Pet Cure] ") + slot_and_name(*m) + QStringLiteral(" kullanıldı."));
+    Q_EMIT log_signal(SourceText(QStringLiteral("[🐾 Pet Cure] {1} kullanıldı."), {slot_and_name(*m)}));
 }
 
 void BotEngine::protect_timed_scrolls(double now, const CharacterStats& st) {
@@ -199,7 +198,7 @@ void BotEngine::protect_timed_scrolls(double now, const CharacterStats& st) {
         // Written before the use goes out, accepted or not.
         _scroll_expires.insert(key, now + std::max(60.0, d - 10.0));
         ws.use_item(m->slot);
-        Q_EMIT log_signal(QStringLiteral("[📜 Parşömen] ") + slot_and_name(*m) + QStringLiteral(" otomatik kullanıldı."));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[📜 Parşömen] {1} otomatik kullanıldı."), {slot_and_name(*m)}));
         return;  // at most one scroll per check
     }
 }

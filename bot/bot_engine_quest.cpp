@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bot/bot_engine.h"
+#include "core/i18n/units.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/text.h"
 #include "core/world/vector3.h"
@@ -56,9 +57,9 @@ void BotEngine::_check_quest_slot_navigation(double now, const CharacterStats& s
     // Without a main window there is no route planner: the area moved, and
     // the combat step walks the character into it.
     if (d > ON_SPOT_M && main_win) {
-        Q_EMIT log_signal(QStringLiteral("[🧭 Görev Rotası] '") + text::plain_line(spot->quest_id) +
-                          QStringLiteral("' görevi için slota gidiliyor: ") + text::plain_line(spot->label) +
-                          QStringLiteral(" (") + QString::number(qint64(std::trunc(d))) + QStringLiteral("m)"));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[🧭 Görev Rotası] '{1}' görevi için slota gidiliyor: {2} ({3})"),
+                                     {plain(text::plain_line(spot->quest_id)), plain(text::plain_line(spot->label)),
+                                      units::metres(std::trunc(d))}));
         main_win->_action_navigate_to(spot->x, spot->z);
     }
 }

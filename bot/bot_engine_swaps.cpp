@@ -9,6 +9,7 @@
 
 #include "bot/bot_engine.h"
 #include "bot/buff_support.h"
+#include "core/i18n/units.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/text.h"
 
@@ -90,8 +91,8 @@ BotEngine::SwapOutcome BotEngine::shield_check(double now, const QString& gid, c
         if (fails >= 2) {
             _shield_swap_fail_count = 0;
             _skill_cooldowns.insert(gid, now + SHIELD_REFUSED_HOLD_S);
-            Q_EMIT log_signal(QStringLiteral("[⚠️ Kalkan Değişimi] Sunucu kalkanı kuşandırmadı (") +
-                              text::plain_line(err->first) + QStringLiteral("); 60 sn sonra tekrar denenecek."));
+            Q_EMIT log_signal(SourceText(QStringLiteral("[⚠️ Kalkan Değişimi] Sunucu kalkanı kuşandırmadı ({1}); {2} sonra tekrar denenecek."),
+                                         {plain(text::plain_line(err->first)), units::seconds(SHIELD_REFUSED_HOLD_S)}));
             return SwapOutcome::PassOver;
         }
         if (worn_id.isEmpty()) {
@@ -100,8 +101,8 @@ BotEngine::SwapOutcome BotEngine::shield_check(double now, const QString& gid, c
                 const QString t = to_qstring(type);
                 if (!ws.equip_weapon_for_skill(t)) continue;
                 raise_cast_lock(now, ONE_HAND_LOCK_S);
-                Q_EMIT log_signal(QStringLiteral("[🛡️ Kalkan Değişimi] Kalkan için 1 elli silah (") + t +
-                                  QStringLiteral(") takılıyor..."));
+                Q_EMIT log_signal(
+                    SourceText(QStringLiteral("[🛡️ Kalkan Değişimi] Kalkan için 1 elli silah ({1}) takılıyor..."), {plain(t)}));
                 return SwapOutcome::EndCall;
             }
         }
@@ -121,9 +122,8 @@ BotEngine::SwapOutcome BotEngine::shield_check(double now, const QString& gid, c
             _sb_swap_started_at = now;
         }
         raise_cast_lock(now, UNEQUIP_LOCK_S);
-        Q_EMIT log_signal(QStringLiteral("[🛡️ Kalkan Değişimi] ") + name +
-                          QStringLiteral(" için 2 elli silah çıkarılıyor (Çanta ") + QString::number(*slot) +
-                          QStringLiteral(")..."));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[🛡️ Kalkan Değişimi] {1} için 2 elli silah çıkarılıyor (Çanta {2})..."),
+                                     {plain(name), plain(QString::number(*slot))}));
         return SwapOutcome::EndCall;
     }
 
@@ -134,9 +134,8 @@ BotEngine::SwapOutcome BotEngine::shield_check(double now, const QString& gid, c
         }
         _last_shield_equip_at = now;
         raise_cast_lock(now, SHIELD_EQUIP_LOCK_S);
-        Q_EMIT log_signal(QStringLiteral("[🛡️ Kalkan Değişimi] ") + name + QStringLiteral(" için [Çanta ") +
-                          QString::number(usable->slot) + QStringLiteral("] ") + text::plain_line(usable->name) +
-                          QStringLiteral(" takılıyor..."));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[🛡️ Kalkan Değişimi] {1} için [Çanta {2}] {3} takılıyor..."),
+                                     {plain(name), plain(QString::number(usable->slot)), plain(text::plain_line(usable->name))}));
         return SwapOutcome::EndCall;
     }
     if (!ws.requests_reach_server()) return SwapOutcome::EndCall;
@@ -173,8 +172,9 @@ bool BotEngine::list_completion_return(double now) {
         if (const std::optional<int> slot = ws.find_empty_bag_slot()) {
             if (ws.unequip_item(slot_name("shield"), *slot)) {
                 raise_cast_lock(now, UNEQUIP_LOCK_S);
-                Q_EMIT log_signal(QStringLiteral("[🔄 Silah Değişimi] 2 elli ana silaha dönmek için kalkan çıkarılıyor (Çanta ") +
-                                  QString::number(*slot) + QStringLiteral(")..."));
+                Q_EMIT log_signal(SourceText(
+                    QStringLiteral("[🔄 Silah Değişimi] 2 elli ana silaha dönmek için kalkan çıkarılıyor (Çanta {1})..."),
+                    {plain(QString::number(*slot))}));
             }
             return true;
         }
@@ -232,8 +232,8 @@ void BotEngine::tick_weapon_return(double now) {
         return;
     }
     if (now - r.began_at > SWAP_TIMEOUT_S) {
-        Q_EMIT log_signal(QStringLiteral("[⚠️ Silah Değişimi] Ana silah geri takılamadı (") + text::plain_line(r.item_id) +
-                          QStringLiteral(")."));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[⚠️ Silah Değişimi] Ana silah geri takılamadı ({1})."),
+                                     {plain(text::plain_line(r.item_id))}));
         _weapon_return.reset();
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "core/world/vector3.h"
 
@@ -95,8 +96,8 @@ void BotEngine::_select_target(double now, const CharacterStats& st, const Entit
     current_target_id = ent.entity_id;
     Q_EMIT target_changed(ent.entity_id);
     const QString rarity = ent.rarity.isEmpty() ? QStringLiteral("Normal") : text::plain_line(ent.rarity);
-    Q_EMIT log_signal(QStringLiteral("[🎯 Hedef] ") + text::plain_line(ent.name) + QStringLiteral(" Lv.? (") + rarity +
-                      QStringLiteral(") seçildi!"));
+    Q_EMIT log_signal(
+        SourceText(QStringLiteral("[🎯 Hedef] {1} Lv.? ({2}) seçildi!"), {plain(text::plain_line(ent.name)), plain(rarity)}));
     _engage_target(now, st, ent);
     judge_hold(now);
 }
@@ -123,15 +124,14 @@ void BotEngine::return_to_centre(double now, const CharacterStats& st, const Tra
     // sooner either.
     last_center_return_time = now;
     if (dist_to_center > FAR_RETURN_M && main_win) {
-        Q_EMIT log_signal(QStringLiteral("[⚡] Kasma alanı uzak (") + text::fixed(dist_to_center, 0) +
-                          QStringLiteral("m) — en yakın noktaya ışınlanıp yürünüyor (") + text::fixed(b.cx, 1) +
-                          QStringLiteral(", ") + text::fixed(b.cz, 1) + QStringLiteral(")..."));
+        Q_EMIT log_signal(
+            SourceText(QStringLiteral("[⚡] Kasma alanı uzak ({1}) — en yakın noktaya ışınlanıp yürünüyor ({2}, {3})..."),
+                       {units::metres(dist_to_center), plain(text::fixed(b.cx, 1)), plain(text::fixed(b.cz, 1))}));
         main_win->_action_navigate_to(b.cx, b.cz);
         return;
     }
-    Q_EMIT log_signal(QStringLiteral("[*] Kasma alanına (") + text::fixed(b.cx, 1) + QStringLiteral(", ") +
-                      text::fixed(b.cz, 1) + QStringLiteral(") doğru yürünülüyor (Mesafe: ") +
-                      text::fixed(dist_to_center, 1) + QStringLiteral("m)..."));
+    Q_EMIT log_signal(SourceText(QStringLiteral("[*] Kasma alanına ({1}, {2}) doğru yürünülüyor (Mesafe: {3})..."),
+                                 {plain(text::fixed(b.cx, 1)), plain(text::fixed(b.cz, 1)), units::metres(dist_to_center, 1)}));
     _walk_to(b.cx, b.cz);
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "bot/bot_engine.h"
+#include "core/i18n/units.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -34,7 +35,7 @@ QString num(qint64 v) { return QString::number(v); }
 // two pet potions apart), its text and what the town trip is told of it.
 struct TownNeed {
     int trigger = 0;
-    QString reason;
+    SourceText reason;
     TownShortfall shortfall;
 };
 
@@ -45,7 +46,7 @@ std::optional<TownNeed> town_need(const ProtectionInputs& p, const VavUvoWsClien
     // "<label> azaldı (<n> ≤ <t>)" for the counted supplies.
     const auto counted = [](int trigger, const char* label, const char* key, qint64 n, int t) {
         const QString l = QString::fromUtf8(label);
-        return TownNeed{trigger, l + QStringLiteral(" azaldı (") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')',
+        return TownNeed{trigger, SourceText(QStringLiteral("{1} azaldı ({2} ≤ {3})"), {SourceText(l), plain(num(n)), plain(num(t))}),
                         TownShortfall{QLatin1String(key), l, num(n), num(t)}};
     };
 
@@ -68,20 +69,22 @@ std::optional<TownNeed> town_need(const ProtectionInputs& p, const VavUvoWsClien
         const int n = ws.get_bag_free_slots();
         const int t = p.spn_ret_bag_free();
         if (n <= t)
-            return TownNeed{4, QStringLiteral("Çanta doldu (boş slot: ") + num(n) + QStringLiteral(" ≤ ") + num(t) + u')',
+            return TownNeed{4, SourceText(QStringLiteral("Çanta doldu (boş slot: {1} ≤ {2})"), {plain(num(n)), plain(num(t))}),
                             TownShortfall{QString(), QStringLiteral("boş slot"), num(n), num(t)}};
     }
     if (asked(5) && p.chk_ret_dur()) {
         const int t = p.spn_ret_dur_pct();
         const auto [pct, name] = ws.get_min_equip_durability_pct();
         if (pct <= double(t)) {
-            const QString shown = name && !name->isEmpty() ? text::plain_line(*name) : QStringLiteral("Ekipman");
+            const bool named = name && !name->isEmpty();
+            const QString shown = named ? text::plain_line(*name) : QStringLiteral("Ekipman");
             // The percent rounded half to even.
             const QString have = u'%' + text::fixed(pct, 0);
             const QString limit = u'%' + num(t);
             return TownNeed{5,
-                            QStringLiteral("Ekipman dayanıklılığı düştü (") + shown + QStringLiteral(": ") + have +
-                                QStringLiteral(" ≤ ") + limit + u')',
+                            SourceText(QStringLiteral("Ekipman dayanıklılığı düştü ({1}: {2} ≤ {3})"),
+                                       {named ? SourceText::Arg(plain(shown)) : SourceText::Arg(SourceText(shown)),
+                                        units::percent(pct), units::percent(QString::number(t))}),
                             TownShortfall{QString(), shown, have, limit}};
         }
     }
@@ -99,10 +102,10 @@ std::optional<TownNeed> town_need(const ProtectionInputs& p, const VavUvoWsClien
         if (pet_out) {
             const QString none = QStringLiteral("0");
             if (asked(7) && p.chk_pet_hp() && ws.count_town_supply(QStringLiteral("pet_hp")) <= 0)
-                return TownNeed{7, QStringLiteral("Atak Peti HP İksiri bitti"),
+                return TownNeed{7, SourceText(QStringLiteral("Atak Peti HP İksiri bitti")),
                                 TownShortfall{QStringLiteral("pet_hp"), QStringLiteral("Atak Peti HP İksiri"), none, none}};
             if (asked(8) && p.chk_pet_feed() && ws.count_town_supply(QStringLiteral("pet_hgp")) <= 0)
-                return TownNeed{8, QStringLiteral("Atak Peti HGP (Açlık) iksiri bitti"),
+                return TownNeed{8, SourceText(QStringLiteral("Atak Peti HGP (Açlık) iksiri bitti")),
                                 TownShortfall{QStringLiteral("pet_hgp"), QStringLiteral("Atak Peti HGP (Açlık) iksiri"),
                                               none, none}};
         }
@@ -114,7 +117,7 @@ std::optional<TownNeed> town_need(const ProtectionInputs& p, const VavUvoWsClien
 
 std::optional<QString> BotEngine::_evaluate_town_return_reason(const CharacterStats&) const {
     if (!page_protect) return std::nullopt;
-    if (auto need = town_need(*page_protect, ws)) return need->reason;
+    if (auto need = town_need(*page_protect, ws)) return need->reason.turkish();
     return std::nullopt;
 }
 
@@ -137,7 +140,7 @@ TownTripHandover BotEngine::_town_trip_handover(int trigger) {
     return h;
 }
 
-void BotEngine::_initiate_town_return(const QString& reason, double now, bool from_death) {
+void BotEngine::_initiate_town_return(const SourceText& reason, double now, bool from_death) {
     current_target_id.reset();
     if (page_skills) {
         try {
@@ -174,12 +177,10 @@ void BotEngine::_initiate_town_return(const QString& reason, double now, bool fr
     if (page_radar) page_radar->clear_waypoints();
 
     if (from_death) {
-        Q_EMIT log_signal(QStringLiteral("[💀 Şehir Dönüşü] ") + reason +
-                          QStringLiteral(" — şehirde yeniden doğuluyor..."));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[💀 Şehir Dönüşü] {1} — şehirde yeniden doğuluyor..."), {reason}));
         ws.respawn_in_town();
     } else {
-        Q_EMIT log_signal(QStringLiteral("[🏰 Şehir Dönüşü] Tetikleyici aktif: ") + reason +
-                          QStringLiteral(". Şehre dönülüyor..."));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[🏰 Şehir Dönüşü] Tetikleyici aktif: {1}. Şehre dönülüyor..."), {reason}));
         ws.return_to_town(method);
     }
 }
@@ -205,11 +206,11 @@ bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st
         PendingTownReturn& pend = *_pending_town_return;
         const bool in_town = ws.is_in_town();
         if (in_town && st.current_hp > 0) {
-            const QString reason = pend.reason;
+            const SourceText reason = pend.reason;
             const int trigger = pend.trigger;
             const bool to_spot = pend.return_to_spot;
             _pending_town_return.reset();
-            Q_EMIT log_signal(QStringLiteral("[✅ Şehir Dönüşü] Şehre ulaşıldı (") + reason + QStringLiteral(")."));
+            Q_EMIT log_signal(SourceText(QStringLiteral("[✅ Şehir Dönüşü] Şehre ulaşıldı ({1})."), {reason}));
             const bool want_loop = page_protect->chk_auto_town_loop();
             const bool offers = page_protect->offers_start_town_loop();
             stopping_for_town_loop_ = want_loop && offers && to_spot;
@@ -241,8 +242,8 @@ bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st
             if (pend.attempts < MAX_REQUESTS) {
                 ++pend.attempts;
                 pend.last_send = now;
-                Q_EMIT log_signal(QStringLiteral("[🔄 Şehir Dönüşü] Şehre dönüş tekrar deneniyor (") +
-                                  num(pend.attempts) + QStringLiteral("/3)..."));
+                Q_EMIT log_signal(SourceText(QStringLiteral("[🔄 Şehir Dönüşü] Şehre dönüş tekrar deneniyor ({1}/3)..."),
+                                             {plain(num(pend.attempts))}));
                 ws.return_to_town(pend.method);
             } else {
                 Q_EMIT log_signal(
@@ -268,8 +269,9 @@ bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st
 
     if (in_town) {
         if (page_protect->chk_auto_town_loop() && page_protect->offers_start_town_loop()) {
-            Q_EMIT log_signal(QStringLiteral("[🏰 Şehir Döngüsü] Şehirdeyken eksik tespit edildi (") + need->reason +
-                              QStringLiteral(") — doğrudan tedarik döngüsü başlatılıyor..."));
+            Q_EMIT log_signal(SourceText(
+                QStringLiteral("[🏰 Şehir Döngüsü] Şehirdeyken eksik tespit edildi ({1}) — doğrudan tedarik döngüsü başlatılıyor..."),
+                {need->reason}));
             stopping_for_town_loop_ = true;
             stop();
             stopping_for_town_loop_ = false;

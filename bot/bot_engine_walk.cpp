@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "bot/bot_engine.h"
+#include "core/i18n/units.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/nav/nav_mesh.h"
 #include "core/text.h"
@@ -118,7 +119,7 @@ WalkStep BotEngine::walk_step(double target_x, double target_z, bool straight) {
             page_radar->update();
         }
     } catch (const std::exception& e) {
-        Q_EMIT log_signal(QStringLiteral("[-] Gezinme hatası: ") + text::plain_line(QString::fromUtf8(e.what())));
+        Q_EMIT log_signal(SourceText(QStringLiteral("[-] Gezinme hatası: {1}"), {plain(text::plain_line(QString::fromUtf8(e.what())))}));
     } catch (...) {
         Q_EMIT log_signal(QStringLiteral("[-] Gezinme hatası: bilinmeyen hata"));
     }

@@ -99,8 +99,8 @@ bool EventAIController::tick(EventAIHost& host, const EventAIConfig& cfg) {
     }
     if (!_was_in_event) {
         _was_in_event = true;
-        ws.log(QStringLiteral("[🏆 Etkinlik AI] Etkinlik modu aktif (") + _detect_mode() +
-               QStringLiteral(") — normal kasma yürüyüşü askıya alındı."));
+        ws.log(SourceText(QStringLiteral("[🏆 Etkinlik AI] Etkinlik modu aktif ({1}) — normal kasma yürüyüşü askıya alındı."),
+                          {plain(_detect_mode())}));
     }
 
     const CharacterStats& stats = ws.stats;

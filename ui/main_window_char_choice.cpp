@@ -76,7 +76,7 @@ void OrvexMainWindow::_open_char_select_dialog(const bj::array& chars) {
         _append_log(QString::fromUtf8(session::SELECTION_CANCELLED_LINE));
         return;
     }
-    _append_log(QString::fromUtf8(session::CHOSEN_ENTER_PREFIX) + text::plain_line(name));
+    _append_log(SourceText(QString::fromUtf8(session::CHOSEN_ENTER_PREFIX) + QStringLiteral("{1}"), {plain(text::plain_line(name))}));
     if (session::has_character_id(*chosen)) {
         enter_and_remember(*chosen, name);
         return;

@@ -81,13 +81,13 @@ void OrvexMainWindow::_action_login() {
             kept_password_.reset();
         _save_account();
     };
-    hooks.log = [this](const QString& line) { _append_log(line); };
+    hooks.log = [this](const SourceText& line) { _append_log(line); };
     hooks.start_worker = [this](const QString& user, const QString& password) {
         std::shared_ptr<net::VavUvoApiClient> client = api;
         BridgeSignals* bridge = signals.get();
         worker_pool_.start([this, client, bridge, user, password] {
             session::LoginOutcome outcome =
-                session::run_login(client, user, password, [bridge](const QString& line) { bridge->log_signal(line); });
+                session::run_login(client, user, password, [bridge](const SourceText& line) { bridge->log_signal(line); });
             // The window outlives the pool's threads (the pool is waited for
             // before the window goes); the posted call is dropped once the
             // window is gone.
@@ -117,7 +117,7 @@ void OrvexMainWindow::_action_login() {
         session::request_login(_login_in_flight, page->txt_username->text(), page->txt_password->text(), hooks);
     } catch (const std::exception& e) {
         // The flag is already clear again; the login did not start.
-        _append_log(QStringLiteral("[-] Giriş Hatası: ") + session::loggable_error(QString::fromUtf8(e.what())));
+        _append_log(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {plain(session::loggable_error(QString::fromUtf8(e.what())))}));
     }
 }
 

@@ -26,8 +26,13 @@ QString error_text(const std::exception& e) { return text::plain_line(QString::f
 
 QString u8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-QString no_route_line(double tx, double tz) {
-    return QStringLiteral("[-] Hedefe ulaşılabilir bir rota bulunamadı: (") + xz(tx, tz) + QLatin1Char(')');
+SourceText no_route_line(double tx, double tz) {
+    return SourceText(QStringLiteral("[-] Hedefe ulaşılabilir bir rota bulunamadı: ({1})"), {plain(xz(tx, tz))});
+}
+
+// "<head>: <what the failure said>".
+SourceText error_line(const char* head, const std::exception& e) {
+    return SourceText(QString::fromUtf8(head) + QStringLiteral(": {1}"), {plain(error_text(e))});
 }
 
 bool finite_pair(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
@@ -83,7 +88,7 @@ void OrvexMainWindow::_action_navigate_to(double target_x, double target_z) {
         nav_task_ = tasks_.spawn(navigate_task(target_x, target_z, start, py, allow_teleport),
                                  QStringLiteral("navigation plan"));
     } catch (const std::exception& e) {
-        _append_log(QStringLiteral("[-] Rota hatası: ") + error_text(e));
+        _append_log(error_line("[-] Rota hatası", e));
     }
 }
 
@@ -116,10 +121,9 @@ Task<> OrvexMainWindow::navigate_task(double tx, double tz, NavPoint start, std:
                 map->set_waypoints(route.path, TeleportHop{id, label, p.x, p.z});
                 map->update();
             }
-            _append_log(QStringLiteral("[⚡] Hedef uzak bölgede (") + u8(p.zone).toUpper() +
-                        QStringLiteral("). En yakın ışınlanma noktasına ('") + label +
-                        QStringLiteral("') ışınlanılıyor, ardından (") + xz(tx, tz) +
-                        QStringLiteral(") slotuna otomatik yürünecek..."));
+            _append_log(SourceText(QStringLiteral("[⚡] Hedef uzak bölgede ({1}). En yakın ışınlanma noktasına ('{2}') "
+                                                  "ışınlanılıyor, ardından ({3}) slotuna otomatik yürünecek..."),
+                                   {plain(u8(p.zone).toUpper()), plain(label), plain(xz(tx, tz))}));
             if (!ws->teleport_to_preset(id, p.x, p.z)) {
                 // The request never left: nothing will arrive.
                 _pending_teleport_walk.reset();
@@ -130,13 +134,13 @@ Task<> OrvexMainWindow::navigate_task(double tx, double tz, NavPoint start, std:
         _pending_teleport_walk.reset();
         start_walk(route.path, route.path.back());
         if (route.path.size() > 1)
-            _append_log(QStringLiteral("[*] Güvenli rota oluşturuldu (") + QString::number(route.path.size()) +
-                        QStringLiteral(" adım) -> Hedef: (") + xz(tx, tz) + QLatin1Char(')'));
+            _append_log(SourceText(QStringLiteral("[*] Güvenli rota oluşturuldu ({1} adım) -> Hedef: ({2})"),
+                                   {plain(QString::number(route.path.size())), plain(xz(tx, tz))}));
         else
-            _append_log(QStringLiteral("[*] Doğrudan rotada yürünülüyor: X=") + text::fixed(tx, 1) +
-                        QStringLiteral(", Z=") + text::fixed(tz, 1));
+            _append_log(SourceText(QStringLiteral("[*] Doğrudan rotada yürünülüyor: X={1}, Z={2}"),
+                                   {plain(text::fixed(tx, 1)), plain(text::fixed(tz, 1))}));
     } catch (const std::exception& e) {
-        _append_log(QStringLiteral("[-] Rota hatası: ") + error_text(e));
+        _append_log(error_line("[-] Rota hatası", e));
     }
 }
 
@@ -168,8 +172,8 @@ void OrvexMainWindow::_on_teleport_arrived_walk() {
         if (map) map->update_stats(st);
         if (std::hypot(cur_x - walk.target_x, cur_z - walk.target_z) <= TELEPORT_TARGET_REACHED_M) {
             clear_route();
-            _append_log(QStringLiteral("[+] '") + walk.preset_label + QStringLiteral("' ışınlanma hedefine ulaşıldı: (") +
-                        xz(cur_x, cur_z) + QLatin1Char(')'));
+            _append_log(SourceText(QStringLiteral("[+] '{1}' ışınlanma hedefine ulaşıldı: ({2})"),
+                                   {plain(walk.preset_label), plain(xz(cur_x, cur_z))}));
             return;
         }
         nav_task_.cancel();
@@ -177,7 +181,7 @@ void OrvexMainWindow::_on_teleport_arrived_walk() {
         if (!std::isfinite(*cur_y)) cur_y.reset();
         nav_task_ = tasks_.spawn(arrival_walk_task(walk, cur_x, cur_z, cur_y), QStringLiteral("teleport arrival"));
     } catch (const std::exception& e) {
-        _append_log(QStringLiteral("[-] Işınlanma sonrası varış hatası: ") + error_text(e));
+        _append_log(error_line("[-] Işınlanma sonrası varış hatası", e));
     }
 }
 
@@ -205,18 +209,17 @@ Task<> OrvexMainWindow::arrival_walk_task(PendingTeleportWalk walk, double cur_x
                 }
                 _deferred_walk_after_buff = DeferredWalk{tx, tz, path, walk.preset_label, ws->now()};
                 if (!_deferred_walk_timer->isActive()) _deferred_walk_timer->start();
-                _append_log(QStringLiteral("[🛡️ Buff Önceliği] '") + walk.preset_label +
-                            QStringLiteral("' noktasına varıldı! Önce eksik bufflar basılıyor, ardından (") +
-                            xz(tx, tz) + QStringLiteral(") hedefine yürünecek..."));
+                _append_log(SourceText(QStringLiteral("[🛡️ Buff Önceliği] '{1}' noktasına varıldı! Önce eksik bufflar "
+                                                      "basılıyor, ardından ({2}) hedefine yürünecek..."),
+                                       {plain(walk.preset_label), plain(xz(tx, tz))}));
                 co_return;
             }
         }
         start_walk(path, {tx, tz});  // the hop's marker goes
-        _append_log(QStringLiteral("[+] '") + walk.preset_label +
-                    QStringLiteral("' noktasına varıldı! Şimdi tıklanan hedefe (") + xz(tx, tz) +
-                    QStringLiteral(") yürünülüyor (") + QString::number(path.size()) + QStringLiteral(" adım)..."));
+        _append_log(SourceText(QStringLiteral("[+] '{1}' noktasına varıldı! Şimdi tıklanan hedefe ({2}) yürünülüyor ({3} adım)..."),
+                               {plain(walk.preset_label), plain(xz(tx, tz)), plain(QString::number(path.size()))}));
     } catch (const std::exception& e) {
-        _append_log(QStringLiteral("[-] Işınlanma sonrası varış hatası: ") + error_text(e));
+        _append_log(error_line("[-] Işınlanma sonrası varış hatası", e));
     }
 }
 
@@ -224,7 +227,7 @@ void OrvexMainWindow::_on_waypoint_reached(double next_x, double next_z) {
     try {
         ws->move_to(next_x, next_z);
     } catch (const std::exception& e) {
-        _append_log(QStringLiteral("[-] Ara nokta hatası: ") + error_text(e));
+        _append_log(error_line("[-] Ara nokta hatası", e));
     }
 }
 
@@ -237,7 +240,7 @@ bool OrvexMainWindow::run_buff_step_guarded() {
         // Logged once per held walk; the wait goes on until its limit.
         if (!deferred_error_logged_) {
             deferred_error_logged_ = true;
-            _append_log(QStringLiteral("[-] Ön yürüyüş buff adımı hatası: ") + error_text(e));
+            _append_log(error_line("[-] Ön yürüyüş buff adımı hatası", e));
         }
         return true;
     }
@@ -256,11 +259,11 @@ void OrvexMainWindow::_tick_deferred_walk_after_buff() {
     if (walk.path.empty()) return;
     try {
         start_walk(walk.path, {walk.target_x, walk.target_z});
-        _append_log(QStringLiteral("[+] Bufflar tamamlandı! '") + walk.plabel + QStringLiteral("' noktasından (") +
-                    xz(walk.target_x, walk.target_z) + QStringLiteral(") hedefine yürünülüyor (") +
-                    QString::number(walk.path.size()) + QStringLiteral(" adım)..."));
+        _append_log(SourceText(QStringLiteral("[+] Bufflar tamamlandı! '{1}' noktasından ({2}) hedefine yürünülüyor ({3} adım)..."),
+                               {plain(walk.plabel), plain(xz(walk.target_x, walk.target_z)),
+                                plain(QString::number(walk.path.size()))}));
     } catch (const std::exception& e) {
-        _append_log(QStringLiteral("[-] Rota hatası: ") + error_text(e));
+        _append_log(error_line("[-] Rota hatası", e));
     }
 }
 
@@ -270,7 +273,7 @@ void OrvexMainWindow::_on_pre_walk_buff_tick() {
         if (bot_engine) answer = pre_walk_buff_step ? pre_walk_buff_step() : bot_engine->run_pre_walk_buff_step();
     } catch (const std::exception& e) {
         // The answer false ends the loop's wait, so this is once per wait.
-        _append_log(QStringLiteral("[-] Ön yürüyüş buff adımı hatası: ") + error_text(e));
+        _append_log(error_line("[-] Ön yürüyüş buff adımı hatası", e));
         answer = false;
     }
     ws->_pre_walk_buff_pending = answer;

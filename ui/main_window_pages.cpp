@@ -81,7 +81,7 @@ void OrvexMainWindow::_init_ui() {
             // A page that misses a contract its row requires is told here,
             // not found out by a handler that never runs.
             for (const QString& missing : missing_contracts(row, page))
-                _append_log(QStringLiteral("[!] Sayfa sözleşmesi eksik: ") + missing);
+                _append_log(SourceText(QStringLiteral("[!] Sayfa sözleşmesi eksik: {1}"), {plain(missing)}));
         } else {
             page = new UnavailablePage(QString::fromUtf8(row.sidebar_text));
         }

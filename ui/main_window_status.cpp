@@ -357,7 +357,8 @@ Task<> OrvexMainWindow::load_zone_task(QString key, QString zone_name) {
         try {
             co_await NAV_MESH().prepare_zone(key);
         } catch (const std::exception& e) {
-            _append_log(QStringLiteral("[!] Bölge navigasyon verisi hazırlanamadı: ") + text::plain_line(QString::fromUtf8(e.what())));
+            _append_log(SourceText(QStringLiteral("[!] Bölge navigasyon verisi hazırlanamadı: {1}"),
+                                   {plain(text::plain_line(QString::fromUtf8(e.what())))}));
         }
         NAV_MESH().load_zone(key);
     }

@@ -86,7 +86,7 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
     BridgeSignals* bridge = signals.get();
     VavUvoWsClient* client = ws.get();
     session::WorldEntryHooks hooks;
-    hooks.log = [bridge](const QString& line) { bridge->log_signal(line); };
+    hooks.log = [bridge](const SourceText& line) { bridge->log_signal(line); };
     // A running session is ended here, off the interface thread and before
     // the first ticket request, so the server no longer holds the character.
     hooks.end_running_session = [client] {
@@ -98,7 +98,7 @@ void OrvexMainWindow::_enter_character_world(const boost::json::object& rec) {
             [this, ticket] {
                 if (closing_) return;
                 session::WorldStartHooks start;
-                start.log = [this](const QString& line) { _append_log(line); };
+                start.log = [this](const SourceText& line) { _append_log(line); };
                 start.start = [this](const QString& t, const QString& url, const QString& build) {
                     ws->start(t, url, build);
                 };

@@ -384,13 +384,25 @@ bool is_menu_action(const QAction* a) {
     return m && m->menuAction() == a;
 }
 
+// The tip Qt derives for an action without one of its own: the text
+// without its ellipses and mnemonic marks. Such a tip follows the text; it
+// is never a source of its own (it would keep the text as shown once).
+bool derived_tip(const QAction* a) {
+    QString s = a->text();
+    s.remove(QStringLiteral("..."));
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (s.at(i) == u'&') s.remove(i, 1);
+    const QString tip = a->toolTip();
+    return tip == a->text() || tip == s.trimmed();
+}
+
 void translate_action(const Pass& pass, QAction* a) {
     if (flag(a, NO_I18N_PROP)) return;
     // An action's text is a menu entry: a lone " & " is shown, never a mnemonic.
     text_rule(
         pass, a, TEXT_PROPS, true, [a] { return a->text(); }, [a](const QString& s) { a->setText(s); });
     text_rule(
-        pass, a, TIP_PROPS, false, [a] { return a->toolTip() == a->text() ? QString() : a->toolTip(); },
+        pass, a, TIP_PROPS, false, [a] { return derived_tip(a) ? QString() : a->toolTip(); },
         [a](const QString& s) { a->setToolTip(s); });
 }
 

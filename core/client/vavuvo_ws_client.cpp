@@ -1,7 +1,9 @@
 #include "core/client/vavuvo_ws_client.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
@@ -21,27 +23,77 @@ using net::WsEndInfo;
 namespace {
 
 // The text appended to the close log line for a close code.
-QString close_description(int code, const QString& reason) {
+// The close line: the code, then why in brackets when known.
+SourceText close_line(int code, const QString& reason) {
+    const QString head = QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod {1}");
+    const auto with_why = [&](const char* why) {
+        return SourceText(head + QStringLiteral(" ({2})"), {plain(QString::number(code)), SourceText(QString::fromUtf8(why))});
+    };
     switch (code) {
-    case net::close_code::LOGIN_ELSEWHERE:
-        return QStringLiteral(" (Başka bir cihazdan oturum açıldığı için bağlantı sonlandırıldı)");
-    case net::close_code::NORMAL: return QStringLiteral(" (Normal bağlantı kapatma)");
-    case net::close_code::LOST: return QStringLiteral(" (Sunucu bağlantısı beklenmedik şekilde koptu)");
+    case net::close_code::LOGIN_ELSEWHERE: return with_why("Başka bir cihazdan oturum açıldığı için bağlantı sonlandırıldı");
+    case net::close_code::NORMAL: return with_why("Normal bağlantı kapatma");
+    case net::close_code::LOST: return with_why("Sunucu bağlantısı beklenmedik şekilde koptu");
     default: break;
     }
-    if (!reason.isEmpty()) return QStringLiteral(" (") + text::plain_line(reason) + QLatin1Char(')');
-    return {};
+    if (!reason.isEmpty())
+        return SourceText(head + QStringLiteral(" ({2})"), {plain(QString::number(code)), plain(text::plain_line(reason))});
+    return SourceText(head, {plain(QString::number(code))});
 }
 
 // The Turkish reason of a "kick", from the lower-cased reason text.
-QString kick_reason_text(const QString& reason) {
+// The size of the longest plain argument of `t`, nested ones too.
+qsizetype longest_plain(const SourceText& t) {
+    qsizetype n = -1;
+    for (const SourceText::Arg& a : t.args())
+        n = std::max(n, a.is_plain() ? a.plain_text().size() : longest_plain(a.nested()));
+    return n;
+}
+
+// `t` with the first plain argument of size `size` (nested ones too) cut by
+// `excess` characters and ended with "…".
+SourceText cut_plain(const SourceText& t, qsizetype size, qsizetype excess, bool& done) {
+    std::vector<SourceText::Arg> args = t.args();
+    for (SourceText::Arg& a : args) {
+        if (done) break;
+        if (a.is_plain() && a.plain_text().size() == size) {
+            QString cut = a.plain_text();
+            qsizetype keep = std::max<qsizetype>(0, cut.size() - excess - 1);
+            if (keep > 0 && cut.at(keep - 1).isHighSurrogate()) --keep;
+            cut.truncate(keep);
+            cut += QChar(0x2026);
+            a = plain(cut);
+            done = true;
+        } else if (!a.is_plain()) {
+            a = cut_plain(a.nested(), size, excess, done);
+        }
+    }
+    return SourceText(t.source(), std::move(args));
+}
+
+// A line whose pieces are each within the cap can still be filled past it:
+// its longest plain argument gives up the excess (a few rounds at most), so
+// what is logged stays within MAX_LOG_LINE.
+SourceText fitted_line(const SourceText& line) {
+    SourceText out = line;
+    for (int round = 0; round < 9; ++round) {
+        const qsizetype excess = out.turkish().size() - MAX_LOG_LINE;
+        if (excess <= 0) break;
+        const qsizetype size = longest_plain(out);
+        if (size <= 0) break;
+        bool done = false;
+        out = cut_plain(out, size, excess, done);
+    }
+    return out;
+}
+
+SourceText kick_reason_text(const QString& reason) {
     const auto has = [&](const char* w) { return reason.contains(QLatin1String(w)); };
-    if (has("login_elsewhere")) return QStringLiteral("Hesabınıza başka bir cihazdan (telefon/bilgisayar) giriş yapıldı.");
-    if (has("maintenance")) return QStringLiteral("Sunucu bakım moduna alındı.");
+    if (has("login_elsewhere")) return SourceText(QStringLiteral("Hesabınıza başka bir cihazdan (telefon/bilgisayar) giriş yapıldı."));
+    if (has("maintenance")) return SourceText(QStringLiteral("Sunucu bakım moduna alındı."));
     if (has("idle") || has("afk") || has("timeout"))
-        return QStringLiteral("Uzun süre hareketsiz kalındığı için sunucu oturumu sonlandırdı.");
-    if (has("banned") || has("blocked")) return QStringLiteral("Hesap erişimi geçici/kalıcı olarak durduruldu.");
-    return QStringLiteral("Sunucu bildirimi: ") + text::plain_line(reason);
+        return SourceText(QStringLiteral("Uzun süre hareketsiz kalındığı için sunucu oturumu sonlandırdı."));
+    if (has("banned") || has("blocked")) return SourceText(QStringLiteral("Hesap erişimi geçici/kalıcı olarak durduruldu."));
+    return SourceText(QStringLiteral("Sunucu bildirimi: {1}"), {plain(text::plain_line(reason))});
 }
 
 net::WsSessionOptions with_default_ca_bundle(net::WsSessionOptions options) {
@@ -72,7 +124,7 @@ VavUvoWsClient::~VavUvoWsClient() {
 void VavUvoWsClient::log(const SourceText& raw) const {
     // Every line passes here: a ticket, token, password or secret that a
     // payload or a server text carries is masked before anyone sees it.
-    SourceText msg = safe_log_text(raw);
+    SourceText msg = fitted_line(safe_log_text(raw));
     const auto emit_line = [this](const SourceText& line) {
         if (on_log) {
             on_log(line);
@@ -148,7 +200,7 @@ void VavUvoWsClient::begin_session(std::uint64_t gen, const QString& new_ticket,
     hooks.connecting = [this, gen, session_url] { session_connecting(gen, session_url); };
     hooks.opened = [this, gen] { session_opened(gen); };
     hooks.message = [this, gen](const Json& m) { session_message(gen, m); };
-    hooks.log = [this](const QString& line) { log(line); };
+    hooks.log = [this](const SourceText& line) { log(line); };
     hooks.ended = [this, gen](const WsEndInfo& info) { session_ended(gen, info); };
     is_running.store(true);
     if (!session_.open(gen, QUrl(session_url), std::move(hooks))) {
@@ -169,7 +221,7 @@ void VavUvoWsClient::session_connecting(std::uint64_t gen, const QString& url) {
     // follow the DISCONNECTED of the stop.
     if (!session_.is_live(gen)) return;
     set_state(BotState::CONNECTING);
-    log(QStringLiteral("[*] WebSocket bağlanıyor: ") + net::loggable_url(url) + QStringLiteral("..."));
+    log(SourceText(QStringLiteral("[*] WebSocket bağlanıyor: {1}..."), {plain(net::loggable_url(url))}));
 }
 
 void VavUvoWsClient::session_opened(std::uint64_t gen) {
@@ -199,19 +251,18 @@ void VavUvoWsClient::session_ended(std::uint64_t gen, const WsEndInfo& info) {
         // own close after the grace time — the account was taken over
         // elsewhere and the window must not reconnect.
         last_close_code.store(net::close_code::LOGIN_ELSEWHERE);
-        log(QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod %1").arg(net::close_code::LOGIN_ELSEWHERE) +
-            close_description(net::close_code::LOGIN_ELSEWHERE, {}));
+        log(close_line(net::close_code::LOGIN_ELSEWHERE, {}));
     } else {
         switch (info.kind) {
         case WsEndInfo::Kind::Normal: break;
         case WsEndInfo::Kind::Closed:
             last_close_code.store(info.code);
-            log(QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod %1").arg(info.code) +
-                close_description(info.code, info.reason));
+            log(close_line(info.code, info.reason));
             break;
         case WsEndInfo::Kind::Error:
             last_close_code.store(net::close_code::LOST);
-            log(QStringLiteral("[-] WebSocket Bağlantı Hatası: ") + text::plain_line(net::redact_text(info.error_text)));
+            log(SourceText(QStringLiteral("[-] WebSocket Bağlantı Hatası: {1}"),
+                           {plain(text::plain_line(net::redact_text(info.error_text)))}));
             break;
         }
         if (info.permanent) {
@@ -235,7 +286,7 @@ void VavUvoWsClient::on_msg_kick(const Json& d) {
     else
         reason = to_qstring(d.is_string() ? std::string(d.get_string()) : json::dump_compact_utf8(d));
     reason = reason.toLower();
-    log(QStringLiteral("[!] Oturum Kapatıldı: ") + kick_reason_text(reason));
+    log(SourceText(QStringLiteral("[!] Oturum Kapatıldı: {1}"), {kick_reason_text(reason)}));
     set_state(BotState::DISCONNECTED);
     // The server is ending the session: stop the pings and close the socket
     // unless the server does. A login from elsewhere must not reconnect.

@@ -194,7 +194,7 @@ public:
     WorldContext world_context();
     // Logs "[!] <text>" the first time `key` is reported in this session
     // (server values of an unexpected kind).
-    void report_fault(const QString& key, const QString& text);
+    void report_fault(const QString& key, const SourceText& text);
     // Whether the error handling gives this refusal to the hunt (owner
     // thread): an attack-target code (ERR_RANGE, ERR_INVALID_TARGET,
     // ERR_TARGET_DEAD, ERR_DEAD), or a cast-feedback tag within the

@@ -67,7 +67,7 @@ WsSocketWorker::~WsSocketWorker() {
     loop_->close();
 }
 
-void WsSocketWorker::post_log(const QString& line) {
+void WsSocketWorker::post_log(const SourceText& line) {
     link_->post([log = hooks_.log, line] { log(line); });
 }
 
@@ -98,8 +98,8 @@ void WsSocketWorker::begin() {
                 cas += bundle;
                 conf.setCaCertificates(cas);
             } else {
-                post_log(QStringLiteral("[!] CA paketi okunamadı, sistem sertifikaları kullanılıyor: ") +
-                         options_.ca_bundle_path);
+                post_log(SourceText(QStringLiteral("[!] CA paketi okunamadı, sistem sertifikaları kullanılıyor: {1}"),
+                                    {plain(options_.ca_bundle_path)}));
             }
         }
         socket_.setSslConfiguration(conf);
@@ -181,8 +181,9 @@ void WsSocketWorker::send_message(const std::string& msg_type, const std::option
     int non_finite = 0;
     const std::string text = frame_text(msg_type, data, &non_finite);
     if (msg_type != msg::PING) {
-        post_log(QStringLiteral("[TX] Giden paket [") + QString::fromStdString(msg_type) + QStringLiteral("]: ") +
-                 QString::fromStdString(masked_frame_text(msg_type, data)));
+        post_log(SourceText(QStringLiteral("[TX] Giden paket [{1}]: {2}"),
+                            {plain(QString::fromStdString(msg_type)),
+                             plain(QString::fromStdString(masked_frame_text(msg_type, data)))}));
     }
     if (non_finite > 0 && !non_finite_reported_) {
         non_finite_reported_ = true;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "core/i18n/source_text.h"
 #include "core/net/ws_loop.h"
 #include "core/net/ws_owner_link.h"
 #include "core/net/ws_session_options.h"
@@ -29,7 +30,7 @@ struct WsSessionHooks {
     std::function<void()> connecting;
     std::function<void()> opened;
     std::function<void(const boost::json::value&)> message;
-    std::function<void(const QString&)> log;
+    std::function<void(const SourceText&)> log;
     std::function<void(const WsEndInfo&)> ended;
 };
 
@@ -65,7 +66,7 @@ private:
     void on_ping_timer();
     void close_self();
     void finish();
-    void post_log(const QString& line);
+    void post_log(const SourceText& line);
     bool connection_open() const;
 
     QUrl url_;

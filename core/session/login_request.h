@@ -15,7 +15,7 @@ namespace orvex::session {
 struct LoginRequestHooks {
     std::function<void()> warn_blank_fields;  // the "Hata" warning box
     std::function<void()> save_account;       // may throw (collecting the settings)
-    std::function<void(const QString&)> log;
+    std::function<void(const SourceText&)> log;
     // Starts the worker with the trimmed texts; may throw.
     std::function<void(const QString& user, const QString& password)> start_worker;
 };

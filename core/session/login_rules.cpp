@@ -88,17 +88,18 @@ AuthSuccessPlan plan_auth_success(const AuthSuccessInput& in) {
     return plan;
 }
 
-QString login_start_line(const QString& user) {
-    return QStringLiteral("[*] '") + text::plain_line(user) + QStringLiteral("' hesabı için Clientless giriş yapılıyor...");
+SourceText login_start_line(const QString& user) {
+    return SourceText(QStringLiteral("[*] '{1}' hesabı için Clientless giriş yapılıyor..."), {plain(text::plain_line(user))});
 }
 
-QString login_lists_line(qsizetype characters, qsizetype channels) {
-    return QStringLiteral("[+] %1 adet karakter, %2 adet kanal listelendi.").arg(characters).arg(channels);
+SourceText login_lists_line(qsizetype characters, qsizetype channels) {
+    return SourceText(QStringLiteral("[+] {1} adet karakter, {2} adet kanal listelendi."),
+                      {plain(QString::number(characters)), plain(QString::number(channels))});
 }
 
-QString skipped_records_line(int skipped) {
+SourceText skipped_records_line(int skipped) {
     if (skipped <= 0) return {};
-    return QStringLiteral("[!] Karakter listesinde kayıt olmayan %1 öğe atlandı.").arg(skipped);
+    return SourceText(QStringLiteral("[!] Karakter listesinde kayıt olmayan {1} öğe atlandı."), {plain(QString::number(skipped))});
 }
 
 }  // namespace orvex::session

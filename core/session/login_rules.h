@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::session {
 
 // Server and error texts quoted in a log line are cut after this many
@@ -62,10 +64,10 @@ struct AuthSuccessPlan {
 AuthSuccessPlan plan_auth_success(const AuthSuccessInput& in);
 
 // Log texts of the login.
-QString login_start_line(const QString& user);
-QString login_lists_line(qsizetype characters, qsizetype channels);
+SourceText login_start_line(const QString& user);
+SourceText login_lists_line(qsizetype characters, qsizetype channels);
 // One line for a login whose character list held elements that are not
 // records (empty when none).
-QString skipped_records_line(int skipped);
+SourceText skipped_records_line(int skipped);
 
 }  // namespace orvex::session

@@ -26,16 +26,16 @@ QString LoginOutcome::failure_text() const {
 }
 
 LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const QString& user, const QString& password,
-                       const std::function<void(const QString&)>& log) {
-    const auto say = [&log](const QString& line) {
-        if (log && !line.isEmpty()) log(line);
+                       const std::function<void(const SourceText&)>& log) {
+    const auto say = [&log](const SourceText& line) {
+        if (log && !line.is_empty()) log(line);
     };
     LoginOutcome out;
     try {
         const boost::json::object result = api->login(user, password);
         if (!login_succeeded(api->token(), result)) {
             out.kind = LoginOutcome::Kind::NoToken;
-            say(QStringLiteral("[-] Giriş Başarısız: ") + no_token_failure_text(result));
+            say(SourceText(QStringLiteral("[-] Giriş Başarısız: {1}"), {plain(no_token_failure_text(result))}));
             return out;
         }
         say(QStringLiteral("[+] Giriş Başarılı! Aktif oyun oturumu açıldı. Karakterler getiriliyor..."));
@@ -51,13 +51,13 @@ LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const Q
     } catch (const net::ApiError& e) {
         out = LoginOutcome{};
         out.refused = e.status() == 401 || e.status() == 403;
-        say(QStringLiteral("[-] Giriş Hatası: ") + loggable_error(QString::fromUtf8(e.what())));
+        say(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {plain(loggable_error(QString::fromUtf8(e.what())))}));
     } catch (const std::exception& e) {
         out = LoginOutcome{};
-        say(QStringLiteral("[-] Giriş Hatası: ") + loggable_error(QString::fromUtf8(e.what())));
+        say(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {plain(loggable_error(QString::fromUtf8(e.what())))}));
     } catch (...) {
         out = LoginOutcome{};
-        say(QStringLiteral("[-] Giriş Hatası: ") + QStringLiteral("Bilinmeyen hata"));
+        say(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {SourceText(QStringLiteral("Bilinmeyen hata"))}));
     }
     return out;
 }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::net {
 class VavUvoApiClient;
 }
@@ -38,6 +40,6 @@ struct LoginOutcome {
 };
 
 LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const QString& user, const QString& password,
-                       const std::function<void(const QString&)>& log);
+                       const std::function<void(const SourceText&)>& log);
 
 }  // namespace orvex::session

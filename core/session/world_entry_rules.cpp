@@ -167,19 +167,19 @@ QString world_ws_address(const bj::value& reply, int channel, const QString& def
     return address;
 }
 
-QString entry_start_line(const QString& name, const QString& level, int channel, const QString& role_label) {
-    return QStringLiteral("[*] Karakter: ") + text::plain_line(name) + QStringLiteral(" (Lv. ") +
-           text::plain_line(level) + QStringLiteral(") | Hedef Kanal: CH %1 (").arg(channel) +
-           text::plain_line(role_label) + QStringLiteral("). Dünyaya giriliyor...");
+SourceText entry_start_line(const QString& name, const QString& level, int channel, const QString& role_label) {
+    return SourceText(QStringLiteral("[*] Karakter: {1} (Lv. {2}) | Hedef Kanal: CH {3} ({4}). Dünyaya giriliyor..."),
+                      {plain(text::plain_line(name)), plain(text::plain_line(level)), plain(QString::number(channel)),
+                       SourceText(text::plain_line(role_label))});
 }
 
-QString ticket_line(int channel, const QString& ws_address) {
-    return QStringLiteral("[+] Dünya bileti alındı (CH %1). Bağlanılıyor: ").arg(channel) +
-           net::loggable_url(ws_address) + QStringLiteral("...");
+SourceText ticket_line(int channel, const QString& ws_address) {
+    return SourceText(QStringLiteral("[+] Dünya bileti alındı (CH {1}). Bağlanılıyor: {2}..."),
+                      {plain(QString::number(channel)), plain(net::loggable_url(ws_address))});
 }
 
-QString final_failure_line(const QString& last_error) {
-    return QStringLiteral("[-] Dünya Giriş Hatası: ") + loggable_error(last_error);
+SourceText final_failure_line(const QString& last_error) {
+    return SourceText(QStringLiteral("[-] Dünya Giriş Hatası: {1}"), {plain(loggable_error(last_error))});
 }
 
 QString unreadable_ref_obj_id_line() {

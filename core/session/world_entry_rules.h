@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::session {
 
 // The channel entered when nothing better is known, and the last fallback.
@@ -93,9 +95,9 @@ QString missing_ticket_error(const boost::json::value& reply);
 QString world_ws_address(const boost::json::value& reply, int channel, const QString& default_endpoint);
 
 // Log lines of the world entry.
-QString entry_start_line(const QString& name, const QString& level, int channel, const QString& role_label);
-QString ticket_line(int channel, const QString& ws_address);
-QString final_failure_line(const QString& last_error);
+SourceText entry_start_line(const QString& name, const QString& level, int channel, const QString& role_label);
+SourceText ticket_line(int channel, const QString& ws_address);
+SourceText final_failure_line(const QString& last_error);
 QString unreadable_ref_obj_id_line();
 
 }  // namespace orvex::session

@@ -15,8 +15,8 @@ void run_world_entry(const WorldEntryJob& job, const WorldEntryHooks& hooks) {
     const auto current = [&job] {
         return !job.cancel.stop_requested() && (!job.enter_seq || job.enter_seq->load() == job.my_seq);
     };
-    const auto log = [&hooks](const QString& line) {
-        if (hooks.log && !line.isEmpty()) hooks.log(line);
+    const auto log = [&hooks](const SourceText& line) {
+        if (hooks.log && !line.is_empty()) hooks.log(line);
     };
 
     WorldEntryAttempts attempts(job.channel, job.trade_channel);

@@ -19,6 +19,8 @@
 #include <memory>
 #include <stop_token>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::net {
 class VavUvoApiClient;
 }
@@ -46,7 +48,7 @@ struct WorldTicket {
 
 struct WorldEntryHooks {
     // A log line (worker thread; the window forwards it as a queued signal).
-    std::function<void(const QString&)> log;
+    std::function<void(const SourceText&)> log;
     // Ends a session that is still running (worker thread, before the first
     // ticket request, while the entry is current): the server then no longer
     // holds the character when the ticket is asked for. Blocks.
@@ -71,7 +73,7 @@ void run_world_entry(const WorldEntryJob& job, const WorldEntryHooks& hooks);
 // entry, logs the ticket line (the address without its secrets), starts the
 // client and shows the channel; false when a newer entry took over.
 struct WorldStartHooks {
-    std::function<void(const QString&)> log;
+    std::function<void(const SourceText&)> log;
     std::function<void(const QString& ticket, const QString& ws_url, const QString& build_version)> start;
     std::function<void(int channel)> show_channel;
 };

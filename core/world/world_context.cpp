@@ -23,10 +23,12 @@ QString WorldContext::local_time_text(double t) const {
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t * 1000.0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-void WorldContext::report_fault(const QString& key, const QString& text) const {
+void WorldContext::report_fault(const QString& key, const SourceText& text) const {
     if (reported_faults.contains(key)) return;
     reported_faults.insert(key);
-    log(QStringLiteral("[!] ") + text::plain_line(text));
+    // The mark joins the template (tr reads it as the line's icon), so the
+    // fault's own arguments stay the line's: the cap can shorten them.
+    log(SourceText(QStringLiteral("[!] ") + text.source(), text.args()));
 }
 
 }  // namespace orvex

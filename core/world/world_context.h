@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/i18n/source_text.h"
 #include "core/world/character_stats.h"
 #include "core/world/death_record.h"
 #include "core/world/entity_table.h"
@@ -32,7 +33,7 @@ struct WorldSlots {
 // Callbacks and services; any may be left empty (the step is then skipped).
 // Its own slots serve a context built over a WorldState.
 struct WorldHooks : WorldSlots {
-    std::function<void(const QString&)> log;
+    std::function<void(const SourceText&)> log;
 
     std::function<void(qint64)> on_target_lost;
     // First sight of an item on the ground in this zone.
@@ -77,11 +78,11 @@ struct WorldContext {
     double now() const;
     double wall_now() const;
     QString local_time_text(double t) const;
-    void log(const QString& line) const {
+    void log(const SourceText& line) const {
         if (hooks.log) hooks.log(line);
     }
     // Logs "[!] …" the first time `key` is reported in this session.
-    void report_fault(const QString& key, const QString& text) const;
+    void report_fault(const QString& key, const SourceText& text) const;
 };
 
 // The stores of a WorldContext held in one place (tests, tools).

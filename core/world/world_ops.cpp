@@ -26,7 +26,7 @@ public:
 
     void fault(std::string_view key, const bj::value* v) const {
         const QString k = where_ + QLatin1Char('.') + to_qstring(key);
-        c_.report_fault(k, QStringLiteral("Okunamayan sunucu değeri (%1): %2").arg(k, log_value(v)));
+        c_.report_fault(k, SourceText(QStringLiteral("Okunamayan sunucu değeri ({1}): {2}"), {plain(k), plain(log_value(v))}));
     }
 
     // Absent and null values change nothing and are no fault.
@@ -84,7 +84,8 @@ void guarded(WorldContext& c, const char* where, F&& f) {
         f();
     } catch (const std::exception& e) {
         const QString k = QLatin1String(where);
-        c.report_fault(QStringLiteral("step.") + k, QStringLiteral("%1 adımı atlandı: %2").arg(k, text::plain_line(QString::fromUtf8(e.what()))));
+        c.report_fault(QStringLiteral("step.") + k, SourceText(QStringLiteral("{1} adımı atlandı: {2}"),
+                                                       {plain(k), plain(text::plain_line(QString::fromUtf8(e.what())))}));
     }
 }
 
@@ -560,9 +561,9 @@ void handle_combat_event(WorldContext& c, const bj::value& dv) {
     if ((kind == u"attack" || kind == u"skill") && s.entity_id != 0) {
         const std::string own = std::to_string(s.entity_id);
         if ((src && !src->is_null() && json::text_of(src) == own) || (dst && !dst->is_null() && json::text_of(dst) == own))
-            c.log(QStringLiteral("[⚔] ") + text::plain_line(qtext_of(src, "?")) + QStringLiteral("→") +
-                  text::plain_line(qtext_of(dst, "?")) + QLatin1Char(' ') + text::plain_line(skill_id) +
-                  QStringLiteral(" DMG:") + text::plain_line(dmg_text));
+            c.log(SourceText(QStringLiteral("[⚔] {1}→{2} {3} DMG:{4}"),
+                             {plain(text::plain_line(qtext_of(src, "?"))), plain(text::plain_line(qtext_of(dst, "?"))),
+                              plain(text::plain_line(skill_id)), plain(text::plain_line(dmg_text))}));
     }
 
     if (!dst || dst->is_null()) return;
@@ -652,11 +653,10 @@ void record_player_death(WorldContext& c, const bj::value* death_pkt) {
     rec.char_name = s.name.isEmpty() ? QStringLiteral("-") : s.name;
     rec.char_level = s.level;
 
-    c.log(QStringLiteral("[💀 Ölüm Kaydı] ") + text::plain_line(rec.char_name) + QStringLiteral(" öldü! Öldüren: ") +
-          text::plain_line(rec.killer) + QStringLiteral(" (") + rec.killer_type + QStringLiteral(") | Hasar: ") +
-          QString::number(rec.dmg) + QStringLiteral(" (") + text::plain_line(rec.skill) + QStringLiteral(") | Konum: ") +
-          text::plain_line(rec.zone) + QStringLiteral(" (") + one_decimal(rec.x) + QStringLiteral(", ") + one_decimal(rec.z) +
-          QStringLiteral(")"));
+    c.log(SourceText(QStringLiteral("[💀 Ölüm Kaydı] {1} öldü! Öldüren: {2} ({3}) | Hasar: {4} ({5}) | Konum: {6} ({7}, {8})"),
+                     {plain(text::plain_line(rec.char_name)), plain(text::plain_line(rec.killer)), SourceText(rec.killer_type),
+                      plain(QString::number(rec.dmg)), plain(text::plain_line(rec.skill)), plain(text::plain_line(rec.zone)),
+                      plain(one_decimal(rec.x)), plain(one_decimal(rec.z))}));
     if (c.slots.on_player_death) {
         try {
             c.slots.on_player_death(rec);

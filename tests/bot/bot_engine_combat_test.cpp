@@ -346,7 +346,7 @@ TEST_F(CloseIn, DashesFromEightMetres) {
     EXPECT_DOUBLE_EQ(json::to_float(json::get(frames[1].data, "x"), 0), CX + 10.0);
     EXPECT_FALSE(json::get(frames[1].data, "targetId"));
     EXPECT_EQ(lines.back(),
-              QStringLiteral("[⚡ Teleport] Mob hedefine hızlı yaklaşmak için lightning_gyeonggong_d kullanıldı (10.0m)."));
+              QStringLiteral("[⚡ Teleport] Mob hedefine hızlı yaklaşmak için lightning_gyeonggong_d kullanıldı (10.0 m)."));
     // Held 5.5 s even though the server's cooldown is over; the rest walks.
     advance(5.0);
     ws().cast_lock_until = 0.0;

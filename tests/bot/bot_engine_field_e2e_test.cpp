@@ -332,7 +332,7 @@ TEST_F(Field, ADeadPartyMemberIsApproachedAndResurrectedOnce) {
         casts += qtext_of(json::get(json::get(f.message, "d"), "groupId")) == QLatin1String("t_res_25");
     EXPECT_EQ(casts, 1);
     ASSERT_FALSE(sent("move.click").empty());
-    EXPECT_TRUE(logged("[🚶 Diriltme] Ölen 'Aria' atış menzili dışında (30.0m / Menzil 45m)"));
+    EXPECT_TRUE(logged("[🚶 Diriltme] Ölen 'Aria' atış menzili dışında (30.0 m / Menzil 45 m)"));
     EXPECT_TRUE(logged("[✨ Diriltme] Ölen parti üyesi 'Aria' diriltiliyor (t_res_25)..."));
 }
 

@@ -151,7 +151,7 @@ TEST_F(PartyBuffs, WalkingUpToAMember) {
     EXPECT_EQ(s.clicks.size(), 1u);
     EXPECT_DOUBLE_EQ(engine->_pb_approaching_until, now() + 2.5);
     EXPECT_EQ(lines_with("[🚶 Parti Buff]"),
-              (std::vector<QString>{QStringLiteral("[🚶 Parti Buff] Ally atış menzili dışında (30.0m / Buff Menzili 45m) — yaklaşılıyor...")}));
+              (std::vector<QString>{QStringLiteral("[🚶 Parti Buff] Ally atış menzili dışında (30.0 m / Buff Menzili 45 m) — yaklaşılıyor...")}));
     // Within 1.2 s only the busy mark moves on.
     s = step(0.5);
     EXPECT_TRUE(s.empty());

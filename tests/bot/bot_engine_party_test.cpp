@@ -109,7 +109,7 @@ TEST_F(PartyRes, ApproachHoldAndStepSpacing) {
     EXPECT_DOUBLE_EQ(engine->_pb_approaching_until, now() + 2.5);
     EXPECT_EQ(frames_of_type(h.sent(), "move.click").size(), 1u);
     EXPECT_EQ(take_lines().back(),
-              QStringLiteral("[🚶 Diriltme] Ölen 'Ally' atış menzili dışında (40.0m / Menzil 45m) — yaklaşılıyor..."));
+              QStringLiteral("[🚶 Diriltme] Ölen 'Ally' atış menzili dışında (40.0 m / Menzil 45 m) — yaklaşılıyor..."));
     advance(1.1);
     EXPECT_TRUE(res());  // still approaching, no step
     EXPECT_DOUBLE_EQ(engine->_pb_approaching_until, now() + 2.5);

@@ -44,7 +44,7 @@ TEST_F(QuestSpot, FarSpotOneRouteAndThePause) {
     step();
     EXPECT_EQ(win.navigations, (std::vector<GroundPoint>{{CX + 500.4, CZ}}));
     EXPECT_EQ(take_lines(),
-              std::vector<QString>{QStringLiteral("[🧭 Görev Rotası] 'q1' görevi için slota gidiliyor: Kurt Ovası (500m)")});
+              std::vector<QString>{QStringLiteral("[🧭 Görev Rotası] 'q1' görevi için slota gidiliyor: Kurt Ovası (500 m)")});
     // The user moves the area 200 m away: nothing within the pause.
     advance(5.0);
     training.values.spn_x = CX + 300.4;

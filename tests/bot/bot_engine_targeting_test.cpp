@@ -309,7 +309,7 @@ TEST_F(Targeting, CentreReturnByDistanceAndTheReturnBox) {
     take_lines();
     step();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], QStringLiteral("[*] Kasma alanına (10015.0, 1610.0) doğru yürünülüyor (Mesafe: 12.2m)..."));
+    EXPECT_EQ(lines[0], QStringLiteral("[*] Kasma alanına (10015.0, 1610.0) doğru yürünülüyor (Mesafe: 12.2 m)..."));
     advance(2.4);
     step();
     EXPECT_EQ(lines.size(), 1u);
@@ -334,7 +334,7 @@ TEST_F(Targeting, FarReturnUsesTheRoutePlannerWhenThereIsAMainWindow) {
     ASSERT_EQ(win.navigations.size(), 1u);
     EXPECT_EQ(win.navigations[0], GroundPoint(CX, CZ));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], QStringLiteral("[⚡] Kasma alanı uzak (220m) — en yakın noktaya ışınlanıp yürünüyor "
+    EXPECT_EQ(lines[0], QStringLiteral("[⚡] Kasma alanı uzak (220 m) — en yakın noktaya ışınlanıp yürünüyor "
                                        "(10015.0, 1610.0)..."));
     // A walk after a teleport or one held for buffs is already under way.
     win.pending_teleport_walk = true;

@@ -116,7 +116,7 @@ TEST_F(TownRun, TriggerReturnResendsAt12And24AndGivesUpAt36) {
     prot.values.cmb_ret_method = QStringLiteral("teleport");
     EXPECT_TRUE(step());
     ASSERT_TRUE(engine->_pending_town_return);
-    EXPECT_EQ(engine->_pending_town_return->reason, QStringLiteral("HP İksiri azaldı (0 ≤ 10)"));
+    EXPECT_EQ(engine->_pending_town_return->reason.turkish(), QStringLiteral("HP İksiri azaldı (0 ≤ 10)"));
     EXPECT_EQ(engine->_pending_town_return->method, QStringLiteral("teleport"));
     EXPECT_EQ(radar.clears, 1);
     EXPECT_EQ(win.saved_spot, GroundPoint(CX, CZ));

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -20,12 +22,15 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTreeWidget>
 #include <algorithm>
+#include <deque>
 #include <utility>
 #include <vector>
 
+#include "core/client/log_line.h"
 #include "core/i18n/i18n.h"
 #include "core/i18n/i18n_dict.h"
 #include "core/i18n/source_text.h"
@@ -84,7 +89,10 @@ public:
             look_.texts[where] = text;
             const SourceText s = source_of(kept);
             look_.kept[where] = !s.is_empty();
-            if (!s.is_empty()) plain_args(s, look_.outside);
+            if (!s.is_empty()) {
+                look_.sources[where] = s;
+                plain_args(s, look_.outside);
+            }
         };
         if (auto* l = qobject_cast<QLabel*>(w)) {
             const QVariant applied = l->property(APPLIED_HTML_PROPERTY);
@@ -174,6 +182,7 @@ private:
         }
         look_.texts[where] = text;
         look_.kept[where] = !s.is_empty();
+        if (!s.is_empty()) look_.sources[where] = s;
         plain_args(s, look_.outside);
     }
     void table(const QString& path, bool outside, QTableWidget* t) {
@@ -294,6 +303,13 @@ void look_at_window(OrvexMainWindow& w, Look& look) {
         int n = 0;
         for (QTextBlock b = doc->lastBlock(); b.isValid() && n < CONSOLE_LINES; b = b.previous(), ++n)
             if (!b.text().trimmed().isEmpty()) look.texts[QStringLiteral("console [line %1]").arg(b.blockNumber())] = b.text();
+        // What the lines carry from outside, and their templates for rule 2.
+        const std::deque<LogLine>& kept = w.console_lines_.lines();
+        const qsizetype first = std::max<qsizetype>(0, qsizetype(kept.size()) - CONSOLE_LINES);
+        for (qsizetype i = first; i < qsizetype(kept.size()); ++i) {
+            plain_args(kept[std::size_t(i)].text, look.outside);
+            look.kept_lines[QStringLiteral("console [kept %1]").arg(i)] = kept[std::size_t(i)].text;
+        }
     }
     if (TacticalMapWidget* map = w.map_widget(); map && map->isVisible()) {
         (void)map->grab();  // one frame, painted now
@@ -325,17 +341,22 @@ Look walk_pages(OrvexMainWindow& w) {
     return look;
 }
 
-QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, const QStringList& names) {
+QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, const QStringList& names,
+                          bool with_popups) {
     QStringList out;
     QList<QWidget*> roots{root};
-    for (QWidget* p : open_popups(root)) roots << p;
+    if (with_popups)
+        for (QWidget* p : open_popups(root)) roots << p;
     for (QWidget* r : roots) {
         // 1: kept texts show their render; 5: nothing was written past the path.
         for (const QString& s : stale_texts(r, lang)) out << QStringLiteral("rule 1: ") + s;
         for (const QString& s : untracked_texts(r)) out << QStringLiteral("rule 5: ") + s;
         // 2: every kept template has its row.
+        std::vector<KeptText> kept = lang == u"tr" ? std::vector<KeptText>{} : kept_texts(r);
+        if (r == root && lang != u"tr")
+            for (const auto& [where, line] : look.kept_lines) kept.push_back(KeptText{where, line});
         if (lang != u"tr")
-            for (const KeptText& k : kept_texts(r)) {
+            for (const KeptText& k : kept) {
                 std::vector<SourceText> stack{k.source};
                 while (!stack.empty()) {
                     const SourceText t = stack.back();
@@ -364,11 +385,65 @@ QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, 
     return out;
 }
 
+PopupWalk::PopupWalk(Look& look, QString lang, std::function<QStringList()> names)
+    : look_(look), lang_(std::move(lang)), names_(std::move(names)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start();
+}
+
+void PopupWalk::tick() {
+    QWidget* w = QApplication::activePopupWidget();
+    if (!w) w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible() || w == last_) return;
+    last_ = w;
+    Look popup;
+    look_at(w, popup);
+    failures << rule_failures(popup, w, lang_, names_ ? names_() : QStringList{}, false);
+    for (const auto& [where, text] : popup.texts) {
+        look_.texts[where] = text;
+        look_.kept[where] = popup.kept[where];
+    }
+    for (const auto& [where, source] : popup.sources) look_.sources[where] = source;
+    look_.outside << popup.outside;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        seen << QStringLiteral("box ") + box->windowTitle();
+        box->done(QMessageBox::Ok);
+    } else if (auto* menu = qobject_cast<QMenu*>(w)) {
+        seen << QStringLiteral("menu ") + object_path(menu);
+        QAction* hit = nullptr;
+        if (!picks_.empty()) {
+            const QString want = picks_.front();
+            picks_.pop_front();
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator() && a->isEnabled() && (a->objectName() == want || a->text().startsWith(want))) {
+                    hit = a;
+                    break;
+                }
+        }
+        if (hit) {
+            menu->setActiveAction(hit);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+        seen << QStringLiteral("dialog ") + QString::fromLatin1(dialog->metaObject()->className());
+        dialog->reject();
+    } else {
+        seen << QStringLiteral("pop-up ") + object_path(w);
+        w->close();
+    }
+}
+
 QStringList theme_changes(const Look& before, const Look& after) {
     QStringList out;
     for (const auto& [where, text] : after.texts) {
         const auto it = before.texts.find(where);
         if (it == before.texts.end() || it->second == text) continue;
+        const auto was = before.sources.find(where);
+        const auto now = after.sources.find(where);
+        if (was != before.sources.end() && now != after.sources.end() && was->second != now->second) continue;
         // Live figures move between two looks; words may not.
         QString a = it->second, b = text;
         static const QRegularExpression figures(QStringLiteral("[0-9][0-9.,:/]*"));

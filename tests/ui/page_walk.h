@@ -22,9 +22,15 @@
 //
 // Interface thread only.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <deque>
+#include <functional>
 #include <map>
+
+#include "core/i18n/source_text.h"
 
 class QWidget;
 
@@ -43,7 +49,10 @@ namespace orvex::test {
 struct Look {
     std::map<QString, QString> texts;
     std::map<QString, bool> kept;  // where -> the text is kept by the text path
+    std::map<QString, SourceText> sources;  // where -> the kept text (kept ones only)
     QStringList outside;
+    // Kept texts not on a widget (the console's lines), by where they show.
+    std::map<QString, SourceText> kept_lines;
 };
 
 // Adds what `root` and its visible children show to `look`.
@@ -59,12 +68,39 @@ void look_at_window(OrvexMainWindow& w, Look& look);
 Look walk_pages(OrvexMainWindow& w);
 
 // The failures of rules 1 to 5 for `look` taken in `lang` over `root`
-// (and the pop-ups open), `names` being outside content the test knows.
-// Each: "rule N: where: text (why)".
-QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, const QStringList& names = {});
+// (and, with `with_popups`, the pop-ups open beside it), `names` being
+// outside content the test knows. Each: "rule N: where: text (why)".
+QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, const QStringList& names = {},
+                          bool with_popups = true);
+
+// Looks at every menu, dialog and message box that opens while it lives
+// (menus and dialogs shown modally at run time included), adds what each
+// shows to `look` and the failures of rules 1 to 5 over it to `failures`,
+// then closes it: a box as BoxCloser does (Ok), a dialog by rejecting it,
+// a menu by closing it, unless a pick is queued for it (`pick`: the next
+// menu takes its entry with this object name or text start; the dialog
+// opened from it is looked at and rejected in turn). Checks every 5 ms of
+// the event loop, so it serves nested modal loops too.
+class PopupWalk {
+public:
+    PopupWalk(Look& look, QString lang, std::function<QStringList()> names);
+    void pick(const QString& entry) { picks_.push_back(entry); }
+    QStringList failures;
+    QStringList seen;  // one line per pop-up looked at: its kind and title
+
+private:
+    void tick();
+    Look& look_;
+    QString lang_;
+    std::function<QStringList()> names_;
+    std::deque<QString> picks_;
+    QPointer<QWidget> last_;
+    QTimer timer_;
+};
 
 // Rule 6: the texts of `after` that differ from those `before` shows at
-// the same place.
+// the same place (a kept text whose source changed between the two looks
+// is a live change, not the theme's).
 QStringList theme_changes(const Look& before, const Look& after);
 
 // The failures not named in `allowed` (each entry a part of a failure's

@@ -2,16 +2,26 @@
 // the real socket, against the simulator as ./scripts/run starts it (the
 // demo world over the demo data set) on the simulator's clock, logged in
 // and started by the launch environment. Once the character has fought
-// (three kills and a drop) every page and sub-page is shown and the
-// range pop-up opened, in English, Español and العربية, then after the
-// light theme; every text seen keeps the six rules of tests/ui/page_walk.h.
+// (three kills and a drop) and the market, the party board, the guild
+// directory, the quests and the events have been asked for with the
+// pages' own requests, every page and sub-page is shown and every pop-up
+// the walk can reach opened (the range pop-up, the weapon menu, the bag
+// item menu and its split and sell dialogs, the advert dialog, the job
+// dialog, a purchase question and a refused purchase), in English,
+// Español and العربية, then after the light theme; every text seen keeps
+// the six rules of tests/ui/page_walk.h.
 
 #include <gtest/gtest.h>
 
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -19,8 +29,19 @@
 #include "tests/ui/page_walk.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
+#include "core/client/item_records.h"
 #include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/tabs/commerce/commerce_tab.h"
+#include "ui/tabs/events/events_tab.h"
+#include "ui/tabs/guild/guild_tab.h"
+#include "ui/tabs/inventory/inventory_tab.h"
+#include "ui/tabs/job/job_tab.h"
 #include "ui/tabs/map/map_page.h"
+#include "ui/tabs/party/party_tab.h"
+#include "ui/tabs/quests/quests_tab.h"
+#include "ui/tabs/shop/shop_tab.h"
+#include "ui/tabs/skills/skills_tab.h"
+#include "ui/tabs/skills/weapon_combo_card.h"
 
 namespace orvex {
 namespace {
@@ -30,42 +51,38 @@ using namespace orvex::test;
 // What the walk finds on code still writing past the text path, each with
 // the text and why it stands here. The list is to shrink: a text fixed on
 // its page is taken out; a new failure is mended, not listed.
-// Each entry is the page whose texts still fail, with why; measured on
-// the first run (876 failures, none on the map page, its pop-up or its
-// HUD).
+// An entry is a text that still fails, or the page whose texts still fail
+// (pages other work is converting), with why; measured on the first run
+// (876 failures, none on the map page, its pop-up or its HUD).
 const QStringList WALK_ALLOWED = {
-    // Skill tree SP/total texts, weapon card, attack page lines: setText
-    // past the path, captured item names.
-    QStringLiteral("SkillsTab"),
+    // The potion system's tip is one rich text longer than a row may be:
+    // to be kept as its sentences.
+    QStringLiteral("VavUVO Akıllı İksir Sistemi"),
+    // The bag's stats card is one composed table longer than a row may
+    // be: to be kept as its lines.
+    QStringLiteral("Fiz. Saldırı:"),
+    // Tool tips of several lines kept as one source (a row holds one
+    // line): to be kept line by line.
+    QStringLiteral("#chk_buff_before_walk [tooltip]"),
+    QStringLiteral("#chk_debuff_no_attack [tooltip]"),
+    QStringLiteral("#chk_pb_no_attack [tooltip]"),
+    QStringLiteral("#chk_pb_walk_to_target [tooltip]"),
+    QStringLiteral("#spn_pb_range [tooltip]"),
+    // The revive wait line is composed by the engine with its seconds.
+    QStringLiteral("#lbl_revive_live_status"),
+    // The skill tree's missing-data notice is composed with its reasons.
+    QStringLiteral("#lbl_tree_missing"),
+    // The launch's character match and the profile load are composed log
+    // lines of the session rules and the settings store.
+    QStringLiteral("karakteri eşleşti!"),
+    QStringLiteral("karakterine ait özel bot ayarları yüklendi"),
     // The drop table's rows move down as live drops come in between the
     // last two walks, which the theme rule reads as changed cells.
     QStringLiteral("ItemLogsTab"),
-    // 34 setText of balances and catalogue rows.
-    QStringLiteral("ShopTab"),
     // The world uniques' countdown and state cells move with the simulator's
     // clock between the dark and the light look (a unique spawns meanwhile);
     // the events page's other rules are checked.
     QStringLiteral("rule 6: orvex::OrvexMainWindow/QWidget/QStackedWidget/orvex::EventsTab/"),
-    // Lure and protection lines written past the path.
-    QStringLiteral("ProtectionTab"),
-    // Group "Hesap" without a row, login lines.
-    QStringLiteral("LoginPage"),
-    // Seven setText and the theme hook rewriting Turkish.
-    QStringLiteral("TaxiTab"),
-    // "Yakındaki oyuncular..." and the " sn" unit.
-    QStringLiteral("PartyTab"),
-    // Market label and page counter.
-    QStringLiteral("CommerceTab"),
-    // set_line wrapper.
-    QStringLiteral("FollowTab"),
-    // Rich counters ("Dolu: <b>4 / 40</b>") composed and kept without a row.
-    QStringLiteral("InventoryTab"),
-    // Live position, distance ("33.9m") and mobs-in-range lines composed.
-    QStringLiteral("TrainingTab"),
-    // Status bar labels written by write_label past the path.
-    QStringLiteral("QStatusBar"),
-    // Log lines are composed Turkish QStrings until they become LogLines.
-    QStringLiteral("console ["),
 };
 
 class PageWalkEndToEnd : public AcceleratedWorldTest {
@@ -108,28 +125,120 @@ protected:
         for (const auto& [id, e] : w->ws->entities) out << e.name;
         return out;
     }
-    // One full walk in `lang`: pages, sub-pages and the range pop-up.
-    Look walk(const QString& lang) {
-        w->_apply_language_mode(lang, false);
-        Look look = walk_pages(*w);
-        auto* map = dynamic_cast<MapPage*>(w->page_map);
-        if (map) {
+    // Asks for what the pages show of the world with their own requests
+    // (market, party board, guild directory, quests, events) and waits
+    // until each has come.
+    void ask_for_live_data() {
+        auto* commerce = dynamic_cast<CommerceTab*>(w->page_commerce);
+        auto* party = dynamic_cast<PartyTab*>(w->page_party);
+        auto* guild = w->page_char ? w->page_char->findChild<GuildTab*>() : nullptr;
+        auto* quests = dynamic_cast<QuestsTab*>(w->page_quests);
+        auto* events = dynamic_cast<EventsTab*>(w->page_events);
+        ASSERT_TRUE(commerce && party && guild && quests && events);
+        // Each asked from its page, shown as a person would have it.
+        w->stacked_pages->setCurrentWidget(commerce);
+        commerce->btn_mk_search->click();
+        w->stacked_pages->setCurrentWidget(party);
+        party->tabs->setCurrentIndex(1);
+        party->btn_match_refresh->click();
+        w->stacked_pages->setCurrentWidget(w->page_char);
+        guild->btn_refresh_noguild->click();
+        w->stacked_pages->setCurrentWidget(quests);
+        quests->btn_refresh->click();
+        w->stacked_pages->setCurrentWidget(events);
+        events->_action_refresh_events();
+        const auto rows = [](const QTableWidget* t) { return t->rowCount() > 0; };
+        const auto logged = [this](const char* head) { return kept_console_text(*w).contains(QString::fromUtf8(head)); };
+        // Each answer is in when its page shows rows; the board and the
+        // quests may come back empty, then their reply's line says so.
+        const std::pair<const char*, std::function<bool()>> answers[] = {
+            {"market", [&] { return rows(commerce->tbl_mk_browse); }},
+            {"party board",
+             [&] { return rows(party->table_match) || logged("[🔍 Eşleşme] Sunucudan parti eşleşme listesi alındı"); }},
+            {"guild directory", [&] { return rows(guild->tbl_directory); }},
+            {"quests", [&] { return rows(quests->table_avail) || rows(quests->table_mine); }},
+            {"events", [&] { return rows(events->table_events); }}};
+        for (const auto& [what, came] : answers) EXPECT_TRUE(settle(came, 30000)) << what << " never came";
+    }
+    // The render of a Turkish menu line in the language shown.
+    static QString shown(const char* turkish) { return render(SourceText(QString::fromUtf8(turkish))); }
+    // Opens every run-time pop-up the walk reaches; `popups` looks at
+    // each and closes it (or takes the entry queued for it).
+    void open_popups(PopupWalk& popups) {
+        if (auto* map = dynamic_cast<MapPage*>(w->page_map)) {
             w->stacked_pages->setCurrentWidget(map);
-            map->run_menu = [&](QMenu& menu, const QPoint&) {
-                menu.show();
-                look_at_window(*w, look);
-                popup_failures << rule_failures(look, &menu, lang, server_names());
-                menu.close();
-            };
             map->btn_train_range->click();
         }
+        if (auto* skills = dynamic_cast<SkillsTab*>(w->page_skills))
+            if (auto* card = skills->findChild<WeaponComboCard*>()) {
+                w->stacked_pages->setCurrentWidget(skills);
+                card->pick_buttons[0]->click();
+            }
+        if (auto* inv = dynamic_cast<InventoryTab*>(w->page_inv)) {
+            w->stacked_pages->setCurrentWidget(inv);
+            int stack = -1;
+            for (const auto& [slot, rec] : inv->raw_bag_items())
+                if (items::quantity(rec) > 1) stack = slot;
+            EXPECT_GE(stack, 0) << "no stack in the bag";
+            if (stack >= 0) {
+                const QPoint at = inv->mapToGlobal(QPoint(20, 20));
+                inv->_on_slot_right_clicked(stack, QStringLiteral("bag"), at);  // the menu alone
+                popups.pick(shown("✂️ Böl (Split)..."));
+                inv->_on_slot_right_clicked(stack, QStringLiteral("bag"), at);
+                popups.pick(shown("💰 Sat (Sell)..."));
+                inv->_on_slot_right_clicked(stack, QStringLiteral("bag"), at);
+            }
+        }
+        if (auto* party = dynamic_cast<PartyTab*>(w->page_party)) {
+            w->stacked_pages->setCurrentWidget(party);
+            party->tabs->setCurrentIndex(1);
+            if (party->btn_match_register->isEnabled()) party->btn_match_register->click();
+        }
+        if (auto* job = dynamic_cast<JobTab*>(w->page_job)) {
+            w->stacked_pages->setCurrentWidget(job);
+            job->btn_job_change->click();
+        }
+        if (auto* shop = dynamic_cast<ShopTab*>(w->page_shop)) {
+            w->stacked_pages->setCurrentWidget(shop);
+            const std::vector<shop::ShopEntry> entries = shop->passing_gift_entries();
+            EXPECT_FALSE(entries.empty()) << "no gift shop catalogue";
+            if (!entries.empty()) {
+                const qsizetype before = popups.seen.size();
+                shop->_select_gift_entry(entries.front());
+                shop->_action_buy_gift_shop();  // asked (or refused when short)
+                shop->_gift_det.qty->setValue(shop->_gift_det.qty->maximum());
+                shop->_action_buy_gift_shop();  // refused: more than the balance
+                shop->_gift_det.qty->setValue(1);
+                EXPECT_EQ(popups.seen.size(), before + 2)
+                    << "gift entry '" << entries.front().id.toStdString() << "' at " << entries.front().price;
+            }
+        }
+        drain();
+    }
+    // One full walk in `lang`: pages, sub-pages and every pop-up.
+    Look walk(const QString& lang) {
+        w->_apply_language_mode(lang, false);
+        Look look;
+        PopupWalk popups(look, lang, [this] { return server_names(); });
+        const Look pages = walk_pages(*w);
+        look.texts.insert(pages.texts.begin(), pages.texts.end());
+        look.kept.insert(pages.kept.begin(), pages.kept.end());
+        look.sources.insert(pages.sources.begin(), pages.sources.end());
+        look.kept_lines.insert(pages.kept_lines.begin(), pages.kept_lines.end());
+        look.outside << pages.outside;
+        open_popups(popups);
+        popup_failures << popups.failures;
+        popups_seen = popups.seen;
         return look;
     }
     QStringList popup_failures;
+    QStringList popups_seen;
 };
 
 TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRules) {
-    BoxCloser boxes;
+    // Until the walk: a box the hunt raises is closed; the walk looks at
+    // every box itself before closing it.
+    std::optional<BoxCloser> boxes(std::in_place);
     ASSERT_TRUE(start_sim(sim::SimWorld::demo(), [&] {
         sim::SimConfig cfg = run_script_sim_config(home.path());
         cfg.time_scale = k_;
@@ -140,6 +249,8 @@ TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRul
     auto_login_and_start();
     ASSERT_TRUE(settle([&] { return w->is_bot_running && kills() >= 3 && pickups() > 0; }, 120000))
         << "kills " << kills() << ", pickups " << pickups();
+    ask_for_live_data();
+    boxes.reset();
 
     QStringList failures;
     Look last;
@@ -159,6 +270,10 @@ TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRul
     const QStringList left = not_allowed(failures, WALK_ALLOWED);
     EXPECT_TRUE(left.isEmpty()) << left.size() << " failures:\n" << left.join(u'\n').toStdString();
     EXPECT_GT(last.texts.size(), 500u);  // the walk saw the window, not an empty shell
+    // Every pop-up opened: the range pop-up, the weapon menu, three bag
+    // menus with the split and sell dialogs, the advert and job dialogs,
+    // the purchase question and the refused purchase.
+    EXPECT_GE(popups_seen.size(), 11) << popups_seen.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/client/dispatch/dispatch_support.h"
 
@@ -106,8 +107,8 @@ void VavUvoWsClient::_ingest_job_payload(const JsonObject& d, const Json* server
         s.job_can_leave_until_ts = *wait > 0 ? local_now + double(*wait) / 1000.0 : 0.0;
         s.job_switch_locked = *wait > 0;
         if (*wait > 0)
-            log(QStringLiteral("[🛡️ Meslek] Meslek değiştirme bekleme süresi tespit edildi: ") +
-                text::fixed(double(*wait) / 3'600'000.0, 1) + QStringLiteral(" saat kaldı."));
+            log(SourceText(QStringLiteral("[🛡️ Meslek] Meslek değiştirme bekleme süresi tespit edildi: {1} kaldı."),
+                           {units::hours(double(*wait) / 3'600'000.0, 1)}));
     }
     if (const Json* v = json::get(d, "switchLocked"); v && !v->is_null()) s.job_switch_locked = json::truthy(v);
 }

@@ -34,9 +34,8 @@ bool VavUvoWsClient::register_party_match(const QString& title, int min_lvl, int
     const QString label = race == QLatin1String("chinese")    ? QStringLiteral("Çin")
                           : race == QLatin1String("european") ? QStringLiteral("Avrupa")
                                                               : QStringLiteral("Çin+Avrupa");
-    log(QStringLiteral("[🔍 Eşleşme] Parti kaydı gönderildi: '") + title + QStringLiteral("' (Lv. ") +
-        QString::number(min_level) + QLatin1Char('-') + QString::number(max_level) + QStringLiteral(" | Irk: ") +
-        label + QLatin1Char(')'));
+    log(SourceText(QStringLiteral("[🔍 Eşleşme] Parti kaydı gönderildi: '{1}' (Lv. {2}-{3} | Irk: {4})"),
+                   {plain(title), plain(QString::number(min_level)), plain(QString::number(max_level)), SourceText(label)}));
     return true;
 }
 
@@ -69,8 +68,8 @@ bool VavUvoWsClient::join_party_match(const Json& party_id) {
                                                  {"id", party_id},
                                                  {"partyId", party_id}})))
         return false;
-    log(QStringLiteral("[🔍 Eşleşme] Partiye katılma isteği gönderildi (Parti No: ") + qtext_of(&party_id, "None") +
-        QLatin1Char(')'));
+    log(SourceText(QStringLiteral("[🔍 Eşleşme] Partiye katılma isteği gönderildi (Parti No: {1})"),
+                   {plain(qtext_of(&party_id, "None"))}));
     return true;
 }
 
@@ -81,9 +80,9 @@ bool VavUvoWsClient::respond_party_application(const QString& applicant_char_id,
     if (!_send_msg(kPartyMatch, Json(bj::object{
                                     {"op", "applyRespond"}, {"applicantCharId", to_json_string(id)}, {"accept", accept}})))
         return false;
-    log(QStringLiteral("[📩 Parti Başvurusu] Başvuru ") +
-        (accept ? QStringLiteral("KABUL EDİLDİ") : QStringLiteral("REDDEDİLDİ")) + QStringLiteral(" (charId=") + id +
-        QStringLiteral(")."));
+    log(SourceText(accept ? QStringLiteral("[📩 Parti Başvurusu] Başvuru KABUL EDİLDİ (charId={1}).")
+                          : QStringLiteral("[📩 Parti Başvurusu] Başvuru REDDEDİLDİ (charId={1})."),
+                   {plain(id)}));
     return true;
 }
 

@@ -20,7 +20,7 @@ void quest_request(VavUvoWsClient& c, std::string_view type, const VavUvoWsClien
     if (!json::truthy(&quest_id)) return;
     const QString id = qtext_of(&quest_id).trimmed();
     requests::request(c, type, bj::object{{"questId", to_json_string(id)}},
-                      QString::fromUtf8(head) + id + QString::fromUtf8(tail));
+                      SourceText(QString::fromUtf8(head) + QStringLiteral("{1}") + QString::fromUtf8(tail), {plain(id)}));
 }
 
 }  // namespace

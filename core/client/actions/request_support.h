@@ -38,9 +38,9 @@ inline bool reachable(VavUvoWsClient& c, const QString& offline_line = {}) {
 
 // The common request: send, then write `line` (when given) once the frame
 // went out. True when it went out.
-inline bool request(VavUvoWsClient& c, std::string_view type, boost::json::object data, const QString& line = {}) {
+inline bool request(VavUvoWsClient& c, std::string_view type, boost::json::object data, const SourceText& line = {}) {
     if (!send(c, type, std::move(data))) return false;
-    if (!line.isEmpty()) c.log(line);
+    if (!line.is_empty()) c.log(line);
     return true;
 }
 

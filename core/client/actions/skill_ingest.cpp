@@ -117,7 +117,7 @@ bool VavUvoWsClient::raise_mastery(const QString& mastery_id) {
     const QString m = mastery_id.toLower();
     const bj::object data{{"masteryId", to_json_string(m)}, {"mastery", to_json_string(m)}};
     if (!_send_msg("mastery.raise", Json(data)) || !_send_msg("mastery.up", Json(data))) return false;
-    log(QStringLiteral("[*] Mastery seviye yükseltme talebi: ") + mastery_id);
+    log(SourceText(QStringLiteral("[*] Mastery seviye yükseltme talebi: {1}"), {plain(mastery_id)}));
     return true;
 }
 
@@ -127,7 +127,7 @@ bool VavUvoWsClient::learn_skill(const QString& skill_id, const std::optional<QS
     const bj::object data{
         {"skillId", to_json_string(skill_id)}, {"gid", to_json_string(g)}, {"groupId", to_json_string(g)}};
     if (!_send_msg("skill.learn", Json(data)) || !_send_msg("skill.up", Json(data))) return false;
-    log(QStringLiteral("[*] Beceri açma/yükseltme talebi: ") + skill_id);
+    log(SourceText(QStringLiteral("[*] Beceri açma/yükseltme talebi: {1}"), {plain(skill_id)}));
     return true;
 }
 

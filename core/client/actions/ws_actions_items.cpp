@@ -104,9 +104,9 @@ std::optional<bj::object> slot_ref(const VavUvoWsClient& c, const bj::value& v, 
     try {
         if (auto ref = VavUvoWsClient::_normalize_container_slot(v, container)) return ref;
         const QString named = v.is_object() ? log_value(&v) : qtext_of(&v);
-        c.log(QStringLiteral("[-] Eşya taşınamadı: bilinmeyen yuva adı '") + named + QLatin1Char('\''));
+        c.log(SourceText(QStringLiteral("[-] Eşya taşınamadı: bilinmeyen yuva adı '{1}'"), {plain(named)}));
     } catch (const std::exception& e) {
-        c.log(QStringLiteral("[-] Eşya taşınamadı: geçersiz yuva (") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
+        c.log(SourceText(QStringLiteral("[-] Eşya taşınamadı: geçersiz yuva ({1})"), {plain(QString::fromUtf8(e.what()))}));
     }
     return std::nullopt;
 }

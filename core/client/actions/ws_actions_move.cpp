@@ -46,7 +46,7 @@ void VavUvoWsClient::move_to(const Json& x, const Json& z) {
         const double fz = json::to_float(z);
         move_to(fx, fz);
     } catch (const std::exception& e) {
-        log(QStringLiteral("[-] Hareket hatası: ") + error_text(e));
+        log(SourceText(QStringLiteral("[-] Hareket hatası: {1}"), {plain(error_text(e))}));
     }
 }
 
@@ -95,7 +95,7 @@ bool VavUvoWsClient::move_to(double x, double z) {
         }
         return true;
     } catch (const std::exception& e) {
-        log(QStringLiteral("[-] Hareket hatası: ") + error_text(e));
+        log(SourceText(QStringLiteral("[-] Hareket hatası: {1}"), {plain(error_text(e))}));
     }
     return false;
 }
@@ -126,7 +126,7 @@ bool VavUvoWsClient::teleport_to_preset(const QString& preset_id, std::optional<
         if (on_teleport_arrived) on_teleport_arrived();
         return true;
     } catch (const std::exception& e) {
-        log(QStringLiteral("[-] Işınlanma hatası: ") + error_text(e));
+        log(SourceText(QStringLiteral("[-] Işınlanma hatası: {1}"), {plain(error_text(e))}));
     }
     return false;
 }
@@ -143,7 +143,7 @@ void VavUvoWsClient::cast_skill(const QString& group_id, std::optional<qint64> t
     if (target_id) data["targetId"] = *target_id;
     if (target_x && target_z) {
         if (!actions::finite(*target_x, *target_z)) {
-            log(QStringLiteral("[-] Beceri kullanım hatası: geçersiz hedef noktası (") + group_id + QLatin1Char(')'));
+            log(SourceText(QStringLiteral("[-] Beceri kullanım hatası: geçersiz hedef noktası ({1})"), {plain(group_id)}));
             return;
         }
         data["x"] = round2(*target_x);

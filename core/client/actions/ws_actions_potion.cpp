@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/client/dispatch/dispatch_support.h"
 #include "core/client/item_definitions.h"
@@ -434,9 +435,9 @@ void VavUvoWsClient::_check_auto_pot() {
             if (const auto slot = best(vigor, true)) {
                 if (!send_use(*slot)) return;
                 _last_vigor_pot_time = now;
-                log(QStringLiteral("[⚡ Vigor Grain] Slot %1 kullanıldı! HP:%%2 MP:%%3")
-                        .arg(*slot)
-                        .arg(pct(stats.hp_percent()), pct(stats.mp_percent())));
+                log(SourceText(QStringLiteral("[⚡ Vigor Grain] Slot {1} kullanıldı! HP:{2} MP:{3}"),
+                               {plain(QString::number(*slot)), units::percent(pct(stats.hp_percent())),
+                                units::percent(pct(stats.mp_percent()))}));
                 return;
             }
         }
@@ -449,9 +450,9 @@ void VavUvoWsClient::_check_auto_pot() {
             if (const auto slot = best(vigor, false)) {
                 if (!send_use(*slot)) return;
                 _last_vigor_pot_time = now;
-                log(QStringLiteral("[⚡ Vigor İksiri] Slot %1 kullanıldı! HP:%%2 MP:%%3")
-                        .arg(*slot)
-                        .arg(pct(stats.hp_percent()), pct(stats.mp_percent())));
+                log(SourceText(QStringLiteral("[⚡ Vigor İksiri] Slot {1} kullanıldı! HP:{2} MP:{3}"),
+                               {plain(QString::number(*slot)), units::percent(pct(stats.hp_percent())),
+                                units::percent(pct(stats.mp_percent()))}));
                 return;
             }
         }
@@ -461,7 +462,8 @@ void VavUvoWsClient::_check_auto_pot() {
             if (const auto slot = best(hp, true)) {
                 if (!send_use(*slot)) return;
                 _last_hp_pot_time = now;
-                log(QStringLiteral("[💊 HP Grain] Slot %1 kullanıldı! HP:%%2").arg(*slot).arg(pct(stats.hp_percent())));
+                log(SourceText(QStringLiteral("[💊 HP Grain] Slot {1} kullanıldı! HP:{2}"),
+                               {plain(QString::number(*slot)), units::percent(pct(stats.hp_percent()))}));
             }
         }
         // 4. HP potion.
@@ -470,10 +472,9 @@ void VavUvoWsClient::_check_auto_pot() {
                 if (!send_use(*slot)) return;
                 _last_hp_pot_time = now;
                 hp_pot_slot = *slot;
-                log(QStringLiteral("[💊 HP Pot] Slot %1 kullanıldı! HP: %%2 (Eşik: %%3)")
-                        .arg(*slot)
-                        .arg(pct(stats.hp_percent()))
-                        .arg(hp_pot_threshold));
+                log(SourceText(QStringLiteral("[💊 HP Pot] Slot {1} kullanıldı! HP: {2} (Eşik: {3})"),
+                               {plain(QString::number(*slot)), units::percent(pct(stats.hp_percent())),
+                                units::percent(QString::number(hp_pot_threshold))}));
             } else if (return_on_no_pot && now - _last_no_pot_warn > 15.0) {
                 _last_no_pot_warn = now;
                 log(QStringLiteral("[⚠️ UYARI] Çantada HP İksiri KALMADI! Koruma kuralları devrede..."));
@@ -485,7 +486,8 @@ void VavUvoWsClient::_check_auto_pot() {
             if (const auto slot = best(mp, true)) {
                 if (!send_use(*slot)) return;
                 _last_mp_pot_time = now;
-                log(QStringLiteral("[💊 MP Grain] Slot %1 kullanıldı! MP:%%2").arg(*slot).arg(pct(stats.mp_percent())));
+                log(SourceText(QStringLiteral("[💊 MP Grain] Slot {1} kullanıldı! MP:{2}"),
+                               {plain(QString::number(*slot)), units::percent(pct(stats.mp_percent()))}));
             }
         }
         // 6. MP potion.
@@ -494,10 +496,9 @@ void VavUvoWsClient::_check_auto_pot() {
                 if (!send_use(*slot)) return;
                 _last_mp_pot_time = now;
                 mp_pot_slot = *slot;
-                log(QStringLiteral("[💊 MP Pot] Slot %1 kullanıldı! MP: %%2 (Eşik: %%3)")
-                        .arg(*slot)
-                        .arg(pct(stats.mp_percent()))
-                        .arg(mp_pot_threshold));
+                log(SourceText(QStringLiteral("[💊 MP Pot] Slot {1} kullanıldı! MP: {2} (Eşik: {3})"),
+                               {plain(QString::number(*slot)), units::percent(pct(stats.mp_percent())),
+                                units::percent(QString::number(mp_pot_threshold))}));
             }
         }
     }
@@ -517,7 +518,8 @@ void VavUvoWsClient::_check_auto_pot() {
         if (slot) {
             if (!send_use(*slot)) return;
             _last_char_pill_time = now;
-            log(QStringLiteral("[🧪 %1] Slot %2 kullanıldı (Anormal durum temizlendi)!").arg(label).arg(*slot));
+            log(SourceText(QStringLiteral("[🧪 {1}] Slot {2} kullanıldı (Anormal durum temizlendi)!"),
+                           {plain(label), plain(QString::number(*slot))}));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/client/item_records.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -117,7 +118,8 @@ Task<> VavUvoWsClient::_do_return(QString mode, std::optional<int> ret_slot, QSt
             log(return_not_sent());
             co_return;
         }
-        log(QStringLiteral("[🔄 Şehre Dön] Çantadaki Return Scroll (Slot %1) kullanılıyor (5 sn)...").arg(*ret_slot));
+        log(SourceText(QStringLiteral("[🔄 Şehre Dön] Çantadaki Return Scroll (Slot {1}) kullanılıyor ({2})..."),
+                       {plain(QString::number(*ret_slot)), units::seconds(5)}));
         co_return;
     }
     if (mode == QLatin1String("scroll")) {
@@ -129,7 +131,8 @@ Task<> VavUvoWsClient::_do_return(QString mode, std::optional<int> ret_slot, QSt
         log(return_not_sent());
         co_return;
     }
-    log(QStringLiteral("[🔄 Şehre Dön] Bölge şehrine ('") + town_id + QStringLiteral("') hızlı ışınlanılıyor (5 sn)..."));
+    log(SourceText(QStringLiteral("[🔄 Şehre Dön] Bölge şehrine ('{1}') hızlı ışınlanılıyor ({2})..."),
+                   {plain(town_id), units::seconds(5)}));
 }
 
 void VavUvoWsClient::respawn_in_town() {
@@ -167,7 +170,8 @@ bool VavUvoWsClient::use_res_scroll() {
     if (!slot || total <= 0) return false;
     if (!_send_msg("inv.use", Json(bj::object{{"slot", *slot}, {"bagSlot", *slot}}))) return false;
     _res_scroll_blocked_reason.clear();
-    log(QStringLiteral("[✨ Dirilme] Diriliş Parşömeni (res_scroll, Slot %1) kullanılıyor...").arg(*slot));
+    log(SourceText(QStringLiteral("[✨ Dirilme] Diriliş Parşömeni (res_scroll, Slot {1}) kullanılıyor..."),
+                   {plain(QString::number(*slot))}));
     return true;
 }
 

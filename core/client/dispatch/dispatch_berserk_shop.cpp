@@ -66,8 +66,8 @@ void VavUvoWsClient::dispatch_berserk_shop(std::string_view t, const Json& d) {
         const QString label = label_v ? qtext_of(label_v) : QStringLiteral("NPC");
         const bj::value* tabs = json::get(*data, "tabs");
         const std::size_t count = json::truthy(tabs) ? entry_count(*tabs) : 0;
-        log(QStringLiteral("[🏪 Shop Info] ") + text::plain_line(label) + QStringLiteral(" canlı kataloğu yüklendi (") +
-            QString::number(count) + QStringLiteral(" sekme)."));
+        log(SourceText(QStringLiteral("[🏪 Shop Info] {1} canlı kataloğu yüklendi ({2} sekme)."),
+                       {orvex::plain(text::plain_line(label)), orvex::plain(QString::number(count))}));
         if (on_shop_info) on_shop_info(*data);
         return;
     }

@@ -23,7 +23,7 @@ void cast_start(VavUvoWsClient& c, const bj::object& d) {
     if (!group || json::truthy(group)) {
         c._cast_confirmed_queue.emplace_back(text.toLower(), now);
     }
-    c.log(QStringLiteral("[*] Skill kullanılıyor: ") + text::plain_line(text));
+    c.log(SourceText(QStringLiteral("[*] Skill kullanılıyor: {1}"), {orvex::plain(text::plain_line(text))}));
 }
 
 void buff_ended(VavUvoWsClient& c, const bj::object& d) {

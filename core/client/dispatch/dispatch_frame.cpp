@@ -68,7 +68,7 @@ WorldContext VavUvoWsClient::world_context() {
         // fire are this client's own (its WorldSlots part, handed on below),
         // read at the time of each call.
         auto h = std::make_unique<WorldHooks>();
-        h->log = [this](const QString& line) { log(line); };
+        h->log = [this](const SourceText& line) { log(line); };
         // The client's slot also carries "no target", so it has its own type.
         h->on_target_lost = [this](qint64 id) {
             if (on_target_lost) on_target_lost(id);
@@ -103,10 +103,12 @@ WorldContext VavUvoWsClient::world_context() {
                         ws_url,         *world_hooks_,     *this};
 }
 
-void VavUvoWsClient::report_fault(const QString& key, const QString& text) {
+void VavUvoWsClient::report_fault(const QString& key, const SourceText& text) {
     if (reported_faults_.contains(key)) return;
     reported_faults_.insert(key);
-    log(QStringLiteral("[!] ") + text::plain_line(text));
+    // The mark joins the template (tr reads it as the line's icon), so the
+    // fault's own arguments stay the line's: the cap can shorten them.
+    log(SourceText(QStringLiteral("[!] ") + text.source(), text.args()));
 }
 
 // ---- receive path ---------------------------------------------------------------
@@ -150,8 +152,8 @@ void VavUvoWsClient::handle_message(const Json& msg) {
         const QString error = text::plain_line(net::redact_text(QString::fromUtf8(e.what())));
         const bj::value* t = json::get(msg, "t");
         if (t && t->is_string() && is_world_entry_step(t->get_string())) {
-            log(QStringLiteral("[-] Dünyaya giriş adımı işlenemedi (") + text::plain_line(to_qstring(t->get_string())) +
-                QStringLiteral("): ") + error + QStringLiteral(" — bağlantı kapatılıyor."));
+            log(SourceText(QStringLiteral("[-] Dünyaya giriş adımı işlenemedi ({1}): {2} — bağlantı kapatılıyor."),
+                           {plain(text::plain_line(to_qstring(t->get_string()))), plain(error)}));
             end_connection_as_failed(*this, error);
             return;
         }
@@ -162,7 +164,7 @@ void VavUvoWsClient::handle_message(const Json& msg) {
         // What the message already changed stays; the connection stays up.
         const QString type = message_type_text(t);
         if (first_sighting(failed_types_, type, [this](const QString& l) { log(l); }))
-            log(QStringLiteral("[-] Paket işlenemedi [") + type + QStringLiteral("]: ") + error);
+            log(SourceText(QStringLiteral("[-] Paket işlenemedi [{1}]: {2}"), {plain(type), plain(error)}));
     }
 }
 
@@ -284,7 +286,7 @@ void VavUvoWsClient::report_unknown_type(const Json* t, const Json& d) {
             sample.truncate(cut);
         }
     }
-    log(QStringLiteral("[?] Yeni paket keşfedildi [") + type + QStringLiteral("]: ") + text::plain_line(sample));
+    log(SourceText(QStringLiteral("[?] Yeni paket keşfedildi [{1}]: {2}"), {plain(type), plain(text::plain_line(sample))}));
 }
 
 }  // namespace orvex

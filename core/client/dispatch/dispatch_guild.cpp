@@ -63,8 +63,8 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         const std::size_t used = storage.size();
         const std::int64_t capacity =
             dispatch::put_storage(inventory, "guild_storage", std::move(storage), "guild_capacity", stated, 50);
-        log(QStringLiteral("[+] Guild Depo Güncellendi (") + QString::number(used) + QLatin1Char('/') +
-            QString::number(capacity) + QStringLiteral(" bölme dolu)."));
+        log(SourceText(QStringLiteral("[+] Guild Depo Güncellendi ({1}/{2} bölme dolu)."),
+                       {orvex::plain(QString::number(used)), orvex::plain(QString::number(capacity))}));
         const auto guild_gold = [&]() -> std::int64_t {
             const Json* gold = json::get(*data, "gold");
             return json::truthy(gold) ? json::to_int(*gold) : 0;
@@ -118,9 +118,8 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         const Json* from = json::get(*data, "fromName");
         const QString guild_name = json::truthy(gname) ? qtext_of(gname) : QStringLiteral("Lonca");
         const QString sender = json::truthy(from) ? qtext_of(from) : QStringLiteral("Bilinmeyen");
-        log(QStringLiteral("[🛡️ Lonca Daveti] ") + text::plain_line(sender) + QStringLiteral(", sizi [") +
-            text::plain_line(guild_name) +
-            QStringLiteral("] loncasına davet etti!"));
+        log(SourceText(QStringLiteral("[🛡️ Lonca Daveti] {1}, sizi [{2}] loncasına davet etti!"),
+                       {orvex::plain(text::plain_line(sender)), orvex::plain(text::plain_line(guild_name))}));
         keep_invite(*data);
         if (on_guild_invite) on_guild_invite(*data);
         return;

@@ -62,8 +62,8 @@ void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
         forget_zone_items(inventory);
         if (!list.empty()) inventory["bag_capacity"] = std::int64_t(list.size());
         _auto_detect_pot_slots(inventory["bag"]);
-        log(QStringLiteral("[+] Envanter Güncellendi (") + QString::number(items::count_occupied(d)) +
-            QLatin1Char('/') + QString::number(list.size()) + QStringLiteral(" çanta bölmesi dolu)."));
+        log(SourceText(QStringLiteral("[+] Envanter Güncellendi ({1}/{2} çanta bölmesi dolu)."),
+                       {orvex::plain(QString::number(items::count_occupied(d))), orvex::plain(QString::number(list.size()))}));
         if (on_inventory_update) on_inventory_update(inventory);
         return;
     }
@@ -146,9 +146,9 @@ void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
         capacity = std::int64_t(list->size());
     static const Json no_equip = nullptr;
     const Json* equip = json::get(inventory, "equip");
-    log(QStringLiteral("[+] Envanter Güncellendi (") + QString::number(items::count_occupied(*shown_bag)) +
-        QLatin1Char('/') + QString::number(capacity) + QStringLiteral(" çanta bölmesi dolu, ") +
-        QString::number(items::count_worn(equip ? *equip : no_equip)) + QStringLiteral(" giyili ekipman)."));
+    log(SourceText(QStringLiteral("[+] Envanter Güncellendi ({1}/{2} çanta bölmesi dolu, {3} giyili ekipman)."),
+                   {orvex::plain(QString::number(items::count_occupied(*shown_bag))), orvex::plain(QString::number(capacity)),
+                    orvex::plain(QString::number(items::count_worn(equip ? *equip : no_equip)))}));
     if (on_inventory_update) on_inventory_update(inventory);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/i18n/units.h"
 #include "core/json/json_members.h"
 #include "core/json/json_read.h"
 #include "core/client/dispatch/dispatch_support.h"
@@ -170,12 +171,12 @@ void VavUvoWsClient::dispatch_motion(std::string_view t, const Json& d) {
         if (cast > kMaxReturnCast) {
             // Only protection runs during the cast: an absurd announced
             // time must not hold the engine for good.
-            log(QStringLiteral("[!] Sunucunun bildirdiği ışınlanma süresi çok uzun: ") + text::fixed(cast, 0) +
-                QStringLiteral(" sn; 60 sn olarak alındı."));
+            log(SourceText(QStringLiteral("[!] Sunucunun bildirdiği ışınlanma süresi çok uzun: {1}; {2} olarak alındı."),
+                           {units::seconds(cast), units::seconds(kMaxReturnCast)}));
             cast = kMaxReturnCast;
         }
         _return_channel_until = now() + cast + 0.4;
-        log(QStringLiteral("[⚡] Işınlanma başladı (") + text::fixed(cast, 0) + QStringLiteral(" sn)..."));
+        log(SourceText(QStringLiteral("[⚡] Işınlanma başladı ({1})..."), {units::seconds(cast)}));
         return;
     }
     if (t == "return.end") {

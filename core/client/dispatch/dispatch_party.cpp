@@ -23,8 +23,8 @@ void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
         const double ts = now();
         if (_last_match_board_log == 0.0 || ts - _last_match_board_log > kBoardLogInterval) {
             _last_match_board_log = ts;
-            log(QStringLiteral("[🔍 Eşleşme] Sunucudan parti eşleşme listesi alındı (") + QString::number(count) +
-                QStringLiteral(" aktif ilan)."));
+            log(SourceText(QStringLiteral("[🔍 Eşleşme] Sunucudan parti eşleşme listesi alındı ({1} aktif ilan)."),
+                           {orvex::plain(QString::number(count))}));
         }
         if (on_party_match_board) on_party_match_board(d);
         // The board is asked for by subscribing; each board ends the subscription.
@@ -62,8 +62,7 @@ void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
         if (on_party_invite) on_party_invite(*data);
         if (!invite_lines.take(now())) return;
         const bj::value* inviter = json::first_present(*data, {"inviter", "name", "from"});
-        log(QStringLiteral("[👥 Parti] '") + dispatch::plain(inviter, "Bilinmeyen") +
-            QStringLiteral("' sizi partiye davet etti."));
+        log(SourceText(QStringLiteral("[👥 Parti] '{1}' sizi partiye davet etti."), {orvex::plain(dispatch::plain(inviter, "Bilinmeyen"))}));
         return;
     }
 
@@ -88,10 +87,15 @@ void VavUvoWsClient::dispatch_party(std::string_view t, const Json& d) {
         rec["race"] = to_json_string(qtext_of(race));
         rec["raw"] = *data;
         const QString race_text = qtext_of(race);
-        if (application_lines.take(now()))
-            log(QStringLiteral("[📩 Parti Başvurusu] ") + dispatch::plain(name, "Bilinmeyen") + QStringLiteral(" (Lv.") +
-                QString::number(level) + (race_text.isEmpty() ? QString() : QStringLiteral(", ") + text::plain_line(race_text)) +
-                QStringLiteral(") partinize katılmak için başvurdu!"));
+        if (application_lines.take(now())) {
+            if (race_text.isEmpty())
+                log(SourceText(QStringLiteral("[📩 Parti Başvurusu] {1} (Lv.{2}) partinize katılmak için başvurdu!"),
+                               {orvex::plain(dispatch::plain(name, "Bilinmeyen")), orvex::plain(QString::number(level))}));
+            else
+                log(SourceText(QStringLiteral("[📩 Parti Başvurusu] {1} (Lv.{2}, {3}) partinize katılmak için başvurdu!"),
+                               {orvex::plain(dispatch::plain(name, "Bilinmeyen")), orvex::plain(QString::number(level)),
+                                orvex::plain(text::plain_line(race_text))}));
+        }
         if (on_party_application) on_party_application(rec);
         return;
     }

@@ -32,8 +32,8 @@ void skills_and_masteries(VavUvoWsClient& c, const bj::object& d) {
         bj::object one;
         one[std::string_view(to_json_string(key))] = lv;
         c._ingest_skills(bj::value(std::move(one)));
-        c.log(QStringLiteral("[★] Beceri Öğrenildi/Yükseltildi: ") + text::plain_line(key) + QStringLiteral(" (Seviye ") +
-              dispatch::plain(level, "None") + QStringLiteral(")"));
+        c.log(SourceText(QStringLiteral("[★] Beceri Öğrenildi/Yükseltildi: {1} (Seviye {2})"),
+                         {orvex::plain(text::plain_line(key)), orvex::plain(dispatch::plain(level, "None"))}));
     }
     if (!json::is_empty(mastery)) {
         const int lv = dispatch::int_of<int>(*level);
@@ -41,8 +41,8 @@ void skills_and_masteries(VavUvoWsClient& c, const bj::object& d) {
         bj::object one;
         one[std::string_view(to_json_string(name.toLower()))] = lv;
         c._ingest_masteries(bj::value(std::move(one)));
-        c.log(QStringLiteral("[★] Ustalık (Mastery) Yükseltildi: ") + text::plain_line(name) + QStringLiteral(" -> Lv.") +
-              dispatch::plain(level, "None"));
+        c.log(SourceText(QStringLiteral("[★] Ustalık (Mastery) Yükseltildi: {1} -> Lv.{2}"),
+                         {orvex::plain(text::plain_line(name)), orvex::plain(dispatch::plain(level, "None"))}));
     }
     dispatch::fire_stats(c);
 }

@@ -117,8 +117,8 @@ void VavUvoWsClient::dispatch_storage(std::string_view t, const Json& d) {
     const std::size_t used = storage.size();
     const std::int64_t capacity =
         dispatch::put_storage(inventory, "storage", std::move(storage), "storage_capacity", stated, 100);
-    log(QStringLiteral("[+] Depo Güncellendi (") + QString::number(used) + QLatin1Char('/') +
-        QString::number(capacity) + QStringLiteral(" bölme dolu)."));
+    log(SourceText(QStringLiteral("[+] Depo Güncellendi ({1}/{2} bölme dolu)."),
+                   {orvex::plain(QString::number(used)), orvex::plain(QString::number(capacity))}));
     // The storage's own gold is newer than the exchange's: the storage trip
     // opens the exchange (whose wallet names the gold before the operation)
     // and the keeper's answer after it. Kept, so the page shown again from

@@ -81,7 +81,7 @@ bool store_int(VavUvoWsClient& c, I& field, const bj::value* v, std::string_view
         return true;
     }
     const QString key = to_qstring(where);
-    c.report_fault(key, QStringLiteral("Okunamayan sunucu değeri (%1): %2").arg(key, log_value(v)));
+    c.report_fault(key, SourceText(QStringLiteral("Okunamayan sunucu değeri ({1}): {2}"), {orvex::plain(key), orvex::plain(log_value(v))}));
     return false;
 }
 

@@ -67,8 +67,8 @@ void level_up(VavUvoWsClient& c, const bj::object& d) {
         c.stats.stat_points = int_of<int>(*points);
     else
         c.stats.stat_points = dispatch::clamp_int<int>(std::int64_t(c.stats.stat_points) + 3);
-    c.log(QStringLiteral("[★] TEBRİKLER! Seviye Atlandı: Lv.") + level_text + QStringLiteral("! (Stat Puanı: ") +
-          QString::number(c.stats.stat_points) + QStringLiteral(")"));
+    c.log(SourceText(QStringLiteral("[★] TEBRİKLER! Seviye Atlandı: Lv.{1}! (Stat Puanı: {2})"),
+                     {orvex::plain(level_text), orvex::plain(QString::number(c.stats.stat_points))}));
     c._check_auto_stat();
     dispatch::fire_stats(c);
 }

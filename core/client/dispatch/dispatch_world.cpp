@@ -30,8 +30,8 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
         const QString server_build =
             qtext_of(json::first_non_empty(data, {"build", "serverBuild"})).trimmed();
         if (!server_build.isEmpty() && server_build != build_version) build_version = server_build;
-        log(QStringLiteral("[+] Sunucu Karşılaması Alındı (Proto ") + QString::number(proto_version) +
-            QStringLiteral(", Build ") + text::plain_line(build_version) + QStringLiteral("). Giriş bileti doğrulanıyor..."));
+        log(SourceText(QStringLiteral("[+] Sunucu Karşılaması Alındı (Proto {1}, Build {2}). Giriş bileti doğrulanıyor..."),
+                       {orvex::plain(QString::number(proto_version)), orvex::plain(text::plain_line(build_version))}));
         bj::object auth;
         auth["ticket"] = ticket ? Json(to_json_string(*ticket)) : Json(nullptr);
         auth["proto"] = proto_version;
@@ -66,8 +66,8 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
                 stats.trade_walk_progress = 0.0;
             }
         }
-        log(QStringLiteral("[+] Harita Yüklendi: ") + text::plain_line(display) + QStringLiteral(" [") +
-            text::plain_line(zone_id) + QStringLiteral("] (zone.init). Dünya yükleniyor..."));
+        log(SourceText(QStringLiteral("[+] Harita Yüklendi: {1} [{2}] (zone.init). Dünya yükleniyor..."),
+                       {orvex::plain(text::plain_line(display)), orvex::plain(text::plain_line(zone_id))}));
         if (on_zone_change && display != QLatin1String("?")) on_zone_change(display);
         return;
     }
@@ -95,13 +95,15 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
                 return text::fixed(c.value_or(0.0), 1);
             };
             dispatch::fire_stats(*this);
-            log(QStringLiteral("[+] Karakter Dünyada! (") +
-                (resumed ? QStringLiteral("Yeniden bağlandı") : QStringLiteral("İlk giriş")) + QStringLiteral(") HP:") +
-                dispatch::plain(hp, "None") + QStringLiteral(" MP:") + dispatch::plain(mp, "None") +
-                QStringLiteral(" Konum: x=") + shown("x") + QStringLiteral(" z=") + shown("z"));
+            log(SourceText(QStringLiteral("[+] Karakter Dünyada! ({1}) HP:{2} MP:{3} Konum: x={4} z={5}"),
+                           {SourceText(resumed ? QStringLiteral("Yeniden bağlandı") : QStringLiteral("İlk giriş")),
+                            orvex::plain(dispatch::plain(hp, "None")), orvex::plain(dispatch::plain(mp, "None")),
+                            orvex::plain(shown("x")), orvex::plain(shown("z"))}));
             if (unreadable)
                 report_fault(QStringLiteral("world.ready.pos"),
-                             QStringLiteral("Okunamayan sunucu değeri (world.ready.pos): ") + log_value(json::get(*data, "pos")));
+                             SourceText(QStringLiteral("Okunamayan sunucu değeri ({1}): {2}"),
+                                        {orvex::plain(QStringLiteral("world.ready.pos")),
+                                         orvex::plain(log_value(json::get(*data, "pos")))}));
         }
         bj::object ready;
         ready["zone"] = to_json_string(zone_id);
@@ -114,7 +116,7 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
         _zone_loaded_at = now();
         set_state(BotState::IDLE);
         const QString load = d.is_object() ? dispatch::plain(json::get(d, "loadMs"), "0") : QStringLiteral("0");
-        log(QStringLiteral("[+] Karakter Oyunda! (world.activate, sunucu yüklenme: ") + load + QStringLiteral("ms)"));
+        log(SourceText(QStringLiteral("[+] Karakter Oyunda! (world.activate, sunucu yüklenme: {1}ms)"), {orvex::plain(load)}));
         _send_msg(net::msg::INV_AUTOSTACK, Json(bj::object()));
         if (on_guild_state) on_guild_state(guild_state);
         _teleported_flag = true;

@@ -83,8 +83,12 @@ TEST(I18nDict, SizesAndShape) {
     // templates, status words and channel tags, the events page's sub-page titles and
     // the rankings page's buttons, 118; the invitation box, the rate book's
     // and the market's lines, 14; the alchemy, item-log, quest and job pages'
-    // templates, 99).
-    EXPECT_EQ(EXACT_DICT().size(), 2080);
+    // templates, 99; then the log lines as templates: the engine's, the
+    // client's, the session's, the pages' and the shop's boxes, then the rows
+    // the page walk found missing on the attack, protection, commerce,
+    // follow, login and shop pages, 355, less the revive and level rows
+    // two branches both added).
+    EXPECT_EQ(EXACT_DICT().size(), 2432);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -209,8 +213,11 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // a button and a part of its route caption + the unit "adet" + the
     // shop notices' three closing sentences + the pet page's five status
     // words + the rankings page's "Meslek:" + the job page's riding words
-    // and its full daily count, now words of its lines' templates
-    EXPECT_EQ(shared, 46);
+    // and its full daily count, now words of its lines' templates + the shop
+    // boxes' two shortfall heads, two questions and closing line, the mall's
+    // "canlı katalog", seven of the page walk's captions and tool tips
+    // ("Menzil:", "Oyuncu:") and the follow page's two tip sentences
+    EXPECT_EQ(shared, 61);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -266,8 +273,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // + the party-buff page's range label + the guild panel's penalty banner,
     // its "🔑 Yetkilerin:" and its "Seçili:" + the login page's three field
     // captions, less the guild panel's penalty banner (its time is a place
-    // now), + the rankings page's job caption
-    EXPECT_EQ(colons[0], 115);
+    // now), + the rankings page's job caption + the page walk's "Adet:",
+    // "Menzil:", "Oyuncu:" and the level requirement's title
+    EXPECT_EQ(colons[0], 119);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
@@ -287,8 +295,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // line and its split and sell entries, + the caravan machine's 22
     // status lines + the main window's four channel-switch lines and its
     // auto-start line, + the revive offer's acceptance line + the rankings
-    // page's waiting line + the alchemy page's eight sending lines
-    EXPECT_EQ(ellipses[0], 106);
+    // page's waiting line + the alchemy page's eight sending lines + the log
+    // lines kept as templates (41)
+    EXPECT_EQ(ellipses[0], 146);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

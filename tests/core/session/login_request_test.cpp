@@ -22,7 +22,7 @@ struct Recorder {
             ++saves;
             if (save_throws) throw std::runtime_error("settings");
         };
-        h.log = [this](const QString& l) { lines << l; };
+        h.log = [this](const SourceText& l) { lines << l.turkish(); };
         h.start_worker = [this](const QString& u, const QString& p) {
             if (start_throws) throw std::runtime_error("thread");
             started << u + QLatin1Char('|') + p;

@@ -121,11 +121,11 @@ TEST(LoginRules, AuthSuccessDecisions) {
 }
 
 TEST(LoginRules, LineTexts) {
-    EXPECT_EQ(login_start_line(QStringLiteral("demo")),
+    EXPECT_EQ(login_start_line(QStringLiteral("demo")).turkish(),
               QStringLiteral("[*] 'demo' hesabı için Clientless giriş yapılıyor..."));
-    EXPECT_EQ(login_lists_line(2, 3), QStringLiteral("[+] 2 adet karakter, 3 adet kanal listelendi."));
-    EXPECT_TRUE(skipped_records_line(0).isEmpty());
-    EXPECT_TRUE(skipped_records_line(2).startsWith(QStringLiteral("[!] ")));
+    EXPECT_EQ(login_lists_line(2, 3).turkish(), QStringLiteral("[+] 2 adet karakter, 3 adet kanal listelendi."));
+    EXPECT_TRUE(skipped_records_line(0).is_empty());
+    EXPECT_TRUE(skipped_records_line(2).turkish().startsWith(QStringLiteral("[!] ")));
 }
 
 }  // namespace

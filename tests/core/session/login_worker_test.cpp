@@ -30,7 +30,7 @@ protected:
     LoginOutcome login(const char* user, const char* pass) {
         lines.clear();
         return run_login(api, QString::fromUtf8(user), QString::fromUtf8(pass),
-                         [this](const QString& l) { lines << l; });
+                         [this](const SourceText& l) { lines << l.turkish(); });
     }
     std::unique_ptr<GameSimulator> sim;
     std::shared_ptr<VavUvoApiClient> api;
@@ -89,7 +89,7 @@ TEST_F(LoginWorkerTest, ANetworkThatIsDownIsAnErrorLine) {
     auto offline = std::make_shared<VavUvoApiClient>(net::GameEndpoints::loopback(1));
     QStringList out;
     const LoginOutcome o = run_login(offline, QStringLiteral("demo"), QStringLiteral("demo"),
-                                     [&out](const QString& l) { out << l; });
+                                     [&out](const SourceText& l) { out << l.turkish(); });
     EXPECT_EQ(o.kind, LoginOutcome::Kind::Failed);
     EXPECT_FALSE(o.refused);
     EXPECT_EQ(o.failure_text(), QStringLiteral("Sunucuya erişilemedi"));

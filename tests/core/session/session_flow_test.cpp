@@ -47,7 +47,7 @@ protected:
     }
 
     LoginOutcome login(const QString& user, const QString& pass) {
-        return run_login(api, user, pass, [this](const QString& l) { lines << l; });
+        return run_login(api, user, pass, [this](const SourceText& l) { lines << l.turkish(); });
     }
     // Prepares `rec`, chooses its channel with the map box on `candidate`
     // and enters it as the window does; true once the client is idle.
@@ -62,7 +62,7 @@ protected:
         job.my_seq = ++*seq;
         job.enter_seq = seq;
         WorldStartHooks start;
-        start.log = [this](const QString& l) { lines << l; };
+        start.log = [this](const SourceText& l) { lines << l.turkish(); };
         start.start = [this](const QString& t, const QString& url, const QString& b) { ws->start(t, url, b); };
         WorldEntryHooks hooks;
         hooks.granted = [this, start](const WorldTicket& t) {
@@ -156,7 +156,7 @@ TEST_F(SessionFlow, TwoQuickPressesStartOneLogin) {
     std::optional<LoginOutcome> outcome;
     std::vector<std::thread> workers;
     LoginRequestHooks hooks;
-    hooks.log = [this](const QString& l) { lines << l; };
+    hooks.log = [this](const SourceText& l) { lines << l.turkish(); };
     hooks.start_worker = [&](const QString& user, const QString& password) {
         workers.emplace_back([&, user, password] {
             LoginOutcome o = run_login(api, user, password, {});

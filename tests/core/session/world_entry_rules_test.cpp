@@ -213,15 +213,15 @@ TEST(WorldEntryRules, TicketChecksAndAddress) {
 }
 
 TEST(WorldEntryRules, LoggedAddressKeepsOnlyTheChannel) {
-    const QString line = ticket_line(5, QStringLiteral("wss://w.example/ws?auth=SECRET&ch=5"));
+    const QString line = ticket_line(5, QStringLiteral("wss://w.example/ws?auth=SECRET&ch=5")).turkish();
     EXPECT_FALSE(line.contains(QStringLiteral("SECRET")));
     EXPECT_TRUE(line.startsWith(QStringLiteral("[+] Dünya bileti alındı (CH 5). Bağlanılıyor: wss://w.example/ws")));
     EXPECT_TRUE(line.contains(QStringLiteral("ch=5")));
     EXPECT_TRUE(line.endsWith(QStringLiteral("...")));
 
-    EXPECT_EQ(entry_start_line(QStringLiteral("Kaan"), QStringLiteral("17"), 3, QStringLiteral("Mob")),
+    EXPECT_EQ(entry_start_line(QStringLiteral("Kaan"), QStringLiteral("17"), 3, QStringLiteral("Mob")).turkish(),
               QStringLiteral("[*] Karakter: Kaan (Lv. 17) | Hedef Kanal: CH 3 (Mob). Dünyaya giriliyor..."));
-    EXPECT_EQ(final_failure_line(QString(400, QLatin1Char('z'))),
+    EXPECT_EQ(final_failure_line(QString(400, QLatin1Char('z'))).turkish(),
               QStringLiteral("[-] Dünya Giriş Hatası: ") + QString(300, QLatin1Char('z')));
 }
 

@@ -68,9 +68,9 @@ protected:
     }
     static WorldEntryHooks hooks(Outcome& out, std::function<void()> end_session = {}) {
         WorldEntryHooks h;
-        h.log = [&out](const QString& line) {
+        h.log = [&out](const SourceText& line) {
             std::lock_guard lock(out.mutex);
-            out.lines << line;
+            out.lines << line.turkish();
         };
         h.granted = [&out](const WorldTicket& t) {
             std::lock_guard lock(out.mutex);
@@ -94,7 +94,7 @@ protected:
     WorldStartHooks start_hooks(QStringList& lines) {
         if (!ws) ws = std::make_unique<VavUvoWsClient>();
         WorldStartHooks h;
-        h.log = [&lines](const QString& line) { lines << line; };
+        h.log = [&lines](const SourceText& line) { lines << line.turkish(); };
         h.start = [this](const QString& t, const QString& url, const QString& build) { ws->start(t, url, build); };
         h.show_channel = [this](int ch) { shown_channels.push_back(ch); };
         return h;
@@ -268,7 +268,7 @@ TEST_F(WorldEntryWorkerTest, ACancelledOrSupersededEntrySaysNothing) {
     QStringList lines;
     bool started = false;
     WorldStartHooks h;
-    h.log = [&](const QString& l) { lines << l; };
+    h.log = [&](const SourceText& l) { lines << l.turkish(); };
     h.start = [&](const QString&, const QString&, const QString&) { started = true; };
     EXPECT_FALSE(start_world_session(WorldTicket{QStringLiteral("t"), QStringLiteral("ws://127.0.0.1/ws"), {}, 3, 3},
                                      *seq, h));

@@ -23,7 +23,7 @@ struct WorldFixture {
     QStringList calls;  // callback order
 
     WorldFixture() {
-        hooks.log = [this](const QString& l) { logs << l; };
+        hooks.log = [this](const SourceText& l) { logs << l.turkish(); };
         hooks.now = [this] { return clock; };
         hooks.local_time_text = [](double t) { return QStringLiteral("T%1").arg(t); };
         hooks.on_stats_update = [this](const CharacterStats&) {

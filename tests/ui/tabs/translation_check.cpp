@@ -59,7 +59,8 @@ public:
         const QString path = object_path(o);
         if (auto* w = qobject_cast<QWidget*>(o)) widget(w, path);
         if (auto* a = qobject_cast<QAction*>(o)) {
-            prop(o, path, I18N_TEXT_PROP, "text", a->text(), false);
+            // An action shows a lone ampersand doubled (a menu entry, no mnemonic).
+            prop(o, path, I18N_TEXT_PROP, "text", a->text(), true);
             prop(o, path, TIP_PROP, "tooltip", a->toolTip(), false);
         }
     }

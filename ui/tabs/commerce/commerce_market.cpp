@@ -103,8 +103,8 @@ void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& valu
             return;
         }
         if (market.last_reply_without_id > 0)
-            log(QStringLiteral("[🏪 Market] ") + QString::number(market.last_reply_without_id) +
-                QStringLiteral(" ilanın kimliği yok, satın alınamaz."));
+            log(SourceText(QStringLiteral("[🏪 Market] {1} ilanın kimliği yok, satın alınamaz."),
+                           {plain(QString::number(market.last_reply_without_id))}));
         _render_market_browse();
         const commerce::MarketState::Next next = market.after_render(tbl_mk_browse->rowCount(), order);
         set_source_text(lbl_mk_page, next.label);

@@ -363,8 +363,7 @@ void CommerceTab::_render_market_mine() {
         tbl_mk_mine->setCellWidget(r, 4, cancel);
     }
     if (without_id > 0)
-        log(QStringLiteral("[📋 İlanlarım] ") + QString::number(without_id) +
-            QStringLiteral(" ilanın kimliği yok, iptal edilemez."));
+        log(SourceText(QStringLiteral("[📋 İlanlarım] {1} ilanın kimliği yok, iptal edilemez."), {plain(QString::number(without_id))}));
 }
 
 void CommerceTab::_render_market_box() {
@@ -414,8 +413,8 @@ void CommerceTab::_render_market_box() {
         tbl_mk_box->setCellWidget(r, 3, claim);
     }
     if (without_id > 0)
-        log(QStringLiteral("[📦 Market Kutusu] ") + QString::number(without_id) +
-            QStringLiteral(" kaydın kimliği yok, tek tek çekilemez."));
+        log(SourceText(QStringLiteral("[📦 Market Kutusu] {1} kaydın kimliği yok, tek tek çekilemez."),
+                       {plain(QString::number(without_id))}));
 }
 
 }  // namespace orvex

@@ -80,7 +80,7 @@ bool CommerceTab::connected() const { return ws_ && ws_->is_running.load(); }
 
 double CommerceTab::now() const { return ws_ ? ws_->now() : 0.0; }
 
-void CommerceTab::log(const QString& line) const {
+void CommerceTab::log(const SourceText& line) const {
     if (ws_) ws_->log(line);
 }
 

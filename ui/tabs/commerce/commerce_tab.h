@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/i18n/source_text.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/commerce/commerce_automation.h"
@@ -255,7 +256,7 @@ private:
 
     bool connected() const;
     double now() const;
-    void log(const QString& line) const;
+    void log(const SourceText& line) const;
     bool ask(const QString& title, const QString& text);
     void inform(const QString& title, const QString& text);
     const boost::json::value* bag() const;

@@ -64,9 +64,9 @@ bool FollowTab::_try_follow_teleport_or_catchup(const QString& tgt_name, const C
             set_source_text(lbl_target_info,
                             SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} → {2} ışınlanılıyor...</b>"),
                                        {plain(name), plain(pick->label.toHtmlEscaped())}));
-            log(QStringLiteral("[🌀 Oto Takip Teleport] '") + text::plain_line(tgt_name) + QStringLiteral("' ışınlandı (") +
-                text::plain_line(into) + QStringLiteral(") → '") + pick->label + QStringLiteral("' (") + pick->id +
-                QStringLiteral(") noktasına gidiliyor!"));
+            log(SourceText(QStringLiteral("[🌀 Oto Takip Teleport] '{1}' ışınlandı ({2}) → '{3}' ({4}) noktasına gidiliyor!"),
+                           {plain(text::plain_line(tgt_name)), plain(text::plain_line(into)), plain(pick->label),
+                            plain(pick->id)}));
             return true;
         }
     }

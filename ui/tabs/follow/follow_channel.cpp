@@ -34,9 +34,8 @@ bool FollowTab::_try_follow_channel_switch(const QString& tgt_name, double now) 
     if (engine_) engine_->clear_follow_target();
     set_source_text(lbl_target_info, SourceText(QStringLiteral("Hedef: <b style='color:#38BDF8;'>{1} → CH {2} geçiliyor...</b>"),
                                                 {plain(name), plain(ch)}));
-    log(QStringLiteral("[🔀 Oto Takip Kanal] '") + text::plain_line(tgt_name) + QStringLiteral("' CH ") + ch +
-        QStringLiteral(" kanalında (Mevcut: CH ") + QString::number(current) +
-        QStringLiteral(") — otomatik aynı kanala geçiliyor!"));
+    log(SourceText(QStringLiteral("[🔀 Oto Takip Kanal] '{1}' CH {2} kanalında (Mevcut: CH {3}) — otomatik aynı kanala geçiliyor!"),
+                   {plain(text::plain_line(tgt_name)), plain(ch), plain(QString::number(current))}));
     // Its result is not looked at: a switch that does not take effect is
     // retried after the spacing.
     _channel_switcher(leader_ch);

@@ -111,9 +111,15 @@ void FollowTab::_init_ui() {
     box_follow_buffs = make_box("chk_follow_buffs", "Takip sırasında buffları kullan", false, autom);
     box_follow_buffs->setToolTip(QStringLiteral("Takip ederken Beceriler sekmesindeki buffları sürdürür."));
     box_follow_ress = make_box("chk_follow_ress", "Takip sırasında diriltme kullan", false, autom);
-    box_follow_ress->setToolTip(QStringLiteral(
-        "Partideki ölen üyeleri diriltir. Bunun için partide olmanız, diriltme skillerinin ayarlı olması ve "
-        "Beceriler → Canlandırma'daki 'Ölen parti üyelerini otomatik canlandır' seçeneğinin açık olması gerekir."));
+    // Two sentences, each its own text.
+    set_source_text(box_follow_ress,
+                    SourceText(QStringLiteral("{1} {2}"),
+                               {SourceText(QStringLiteral("Partideki ölen üyeleri diriltir.")),
+                                SourceText(QStringLiteral(
+                                    "Bunun için partide olmanız, diriltme skillerinin ayarlı olması ve Beceriler → "
+                                    "Canlandırma'daki 'Ölen parti üyelerini otomatik canlandır' seçeneğinin açık "
+                                    "olması gerekir."))}),
+                    TextRole::ToolTip);
     box_follow_attack = make_box("chk_follow_attack", "Takip sırasında attack yap", false, autom);
     box_follow_attack->setToolTip(QStringLiteral(
         "Karakterin o anki konumunun çevresinde, Eğitim > Alan'daki 'Menzil' yarıçapı içinde, yanındaki listede "
@@ -167,7 +173,7 @@ void FollowTab::show_distance_and_place(double dist, double x, double z) {
                                                {plain(text::fixed(x, 1)), plain(text::fixed(z, 1))}));
 }
 
-void FollowTab::log(const QString& line) const {
+void FollowTab::log(const SourceText& line) const {
     if (ws_) ws_->log(line);
 }
 
@@ -209,7 +215,7 @@ void FollowTab::start_follow() {
     set_source_text(lbl_target_info,
                     SourceText(QStringLiteral("Hedef: <b style='color:#10B981;'>{1} (Aktif)</b>"), {shown_name}));
     if (!was_on && ws_)
-        log(QStringLiteral("[🧭 Oto Takip] '") + text::plain_line(name) + QStringLiteral("' takibi başlatıldı."));
+        log(SourceText(QStringLiteral("[🧭 Oto Takip] '{1}' takibi başlatıldı."), {plain(text::plain_line(name))}));
 }
 
 void FollowTab::stop_follow() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/i18n/source_text.h"
 #include "core/settings/section_page.h"
 #include "core/world/character_stats.h"
 #include "ui/page_contracts.h"
@@ -126,7 +127,7 @@ private:
     void _init_ui();
     // The distance and position lines of a target in sight or caught up with.
     void show_distance_and_place(double dist, double x, double z);
-    void log(const QString& line) const;
+    void log(const SourceText& line) const;
     void move_to(double x, double z);
     void walk_towards(double x, double z, double tx, double tz, double dist, double step, double now);
     QString mob_type() const;

@@ -88,8 +88,8 @@ bool InventoryTab::still_holds(int slot_id, const QString& slot_type, const bj::
     if (now && id_text(*now, BAG_ID_KEYS) == id_text(chosen, BAG_ID_KEYS) && stored_quantity(*now) >= qty)
         return true;
     if (ws_)
-        ws_->log(QStringLiteral("[!] Eşya değişti, işlem iptal edildi: [") + area_label(slot_type) + QLatin1Char(' ') +
-                 QString::number(slot_id) + QLatin1Char(']'));
+        ws_->log(SourceText(QStringLiteral("[!] Eşya değişti, işlem iptal edildi: [{1} {2}]"),
+                            {SourceText(area_label(slot_type)), plain(QString::number(slot_id))}));
     return false;
 }
 
@@ -131,18 +131,18 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
                 return;
             }
             ws_->use_item(slot_id);
-            ws_->log(QStringLiteral("[*] Çanta Eşyası Kullanıldı: [") + QString::number(slot_id) + QStringLiteral("] ") +
-                     text::plain_line(name));
+            ws_->log(SourceText(QStringLiteral("[*] Çanta Eşyası Kullanıldı: [{1}] {2}"),
+                                {plain(QString::number(slot_id)), plain(text::plain_line(name))}));
             return;
         }
         switch (inventory::race_refusal(words, name, ws_->stats.race)) {
         case inventory::RaceRefusal::EuropeanItem:
-            ws_->log(QStringLiteral("[!] Kuşanma Reddedildi: '") + text::plain_line(name) +
-                     QStringLiteral("' Avrupa (European) ırkına aittir, Çin karakteri kuşanamaz."));
+            ws_->log(SourceText(QStringLiteral("[!] Kuşanma Reddedildi: '{1}' Avrupa (European) ırkına aittir, Çin karakteri kuşanamaz."),
+                                {plain(text::plain_line(name))}));
             return;
         case inventory::RaceRefusal::ChineseItem:
-            ws_->log(QStringLiteral("[!] Kuşanma Reddedildi: '") + text::plain_line(name) +
-                     QStringLiteral("' Çin (Chinese) ırkına aittir, Avrupa karakteri kuşanamaz."));
+            ws_->log(SourceText(QStringLiteral("[!] Kuşanma Reddedildi: '{1}' Çin (Chinese) ırkına aittir, Avrupa karakteri kuşanamaz."),
+                                {plain(text::plain_line(name))}));
             return;
         case inventory::RaceRefusal::None:
             break;
@@ -150,18 +150,19 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
         int target = inventory::table_target(words);
         target = inventory::avatar_target(target, words, id.toLower());
         if (target == 10 && !raw_equip_items_.count(inventory::eqi_to_ui_slot(8, 12))) {
-            const QString msg = QLatin1Char('\'') + name +
-                                QStringLiteral("' (Avatar Aksesuarı) kuşanmak için önce bir Avatar Kostümü (Dress) "
-                                               "giyili olmalıdır.");
-            ws_->log(QStringLiteral("[!] Avatar Aksesuarı Reddedildi: ") + text::plain_line(msg));
+            const SourceText msg(
+                QStringLiteral("'{1}' (Avatar Aksesuarı) kuşanmak için önce bir Avatar Kostümü (Dress) giyili olmalıdır."),
+                {plain(name)});
+            ws_->log(SourceText(QStringLiteral("[!] Avatar Aksesuarı Reddedildi: {1}"),
+                                {SourceText(msg.source(), {plain(text::plain_line(name))})}));
             MsgBox::plain(QMessageBox::Information, this, QStringLiteral("Avatar Kostümü Gerekli"), msg);
             return;
         }
         target = inventory::ring_target(target, words, raw_equip_items_.count(10) > 0, raw_equip_items_.count(11) > 0);
         if (target == -1) return;
         if (inventory::is_dead(ws_->stats.max_hp, ws_->stats.current_hp)) {
-            ws_->log(QStringLiteral("[!] Karakter ölüyken '") + text::plain_line(name) +
-                     QStringLiteral("' kuşanılamaz (canlandıktan sonra tekrar deneyin)."));
+            ws_->log(SourceText(QStringLiteral("[!] Karakter ölüyken '{1}' kuşanılamaz (canlandıktan sonra tekrar deneyin)."),
+                                {plain(text::plain_line(name))}));
             return;
         }
         if (!ws_->requests_reach_server()) {
@@ -184,8 +185,8 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
         const auto official = inventory::official_slot_name(target);
         const QString slot_name = official ? QString::fromLatin1(official->data(), qsizetype(official->size()))
                                            : QStringLiteral("eqi_") + QString::number(target);
-        ws_->log(QStringLiteral("[*] Ekipman Kuşanıldı: [Çanta ") + QString::number(slot_id) + QStringLiteral("] ") +
-                 text::plain_line(name) + QStringLiteral(" -> [") + slot_name + QLatin1Char(']'));
+        ws_->log(SourceText(QStringLiteral("[*] Ekipman Kuşanıldı: [Çanta {1}] {2} -> [{3}]"),
+                            {plain(QString::number(slot_id)), plain(text::plain_line(name)), plain(slot_name)}));
         start_resync();
         return;
     }
@@ -213,8 +214,8 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
         show_equip(slot_id);
         _refresh_equip_summary();
         _apply_filter();
-        ws_->log(QStringLiteral("[*] Ekipman Çıkarıldı: [") + slot_name + QStringLiteral("] ") + text::plain_line(name) +
-                 QStringLiteral(" -> Çanta Slot ") + QString::number(free));
+        ws_->log(SourceText(QStringLiteral("[*] Ekipman Çıkarıldı: [{1}] {2} -> Çanta Slot {3}"),
+                            {plain(slot_name), plain(text::plain_line(name)), plain(QString::number(free))}));
         start_resync();
         return;
     }
@@ -239,9 +240,9 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
     if (!_confirm_storage_npc_proximity()) return;
     if (!still_holds(slot_id, slot_type, item, qty)) return;
     ws_->withdraw_from_storage(slot_id, qty, guild, true);
-    ws_->log(QStringLiteral("[*] ") + label + QStringLiteral(" Eşyası Çantaya Çekiliyor: [") + label + QLatin1Char(' ') +
-             QString::number(slot_id) + QStringLiteral("] ") + text::plain_line(name) + QStringLiteral(" (x") +
-             QString::number(qty) + QLatin1Char(')'));
+    ws_->log(SourceText(guild ? QStringLiteral("[*] Guild Depo Eşyası Çantaya Çekiliyor: [Guild Depo {1}] {2} (x{3})")
+                              : QStringLiteral("[*] Depo Eşyası Çantaya Çekiliyor: [Depo {1}] {2} (x{3})"),
+                        {plain(QString::number(slot_id)), plain(text::plain_line(name)), plain(QString::number(qty))}));
 }
 
 }  // namespace orvex

@@ -79,9 +79,9 @@ void InventoryTab::_send_bag_item_to_storage(int slot_id, bool is_guild) {
     if (!_confirm_storage_npc_proximity()) return;
     if (!still_holds(slot_id, QStringLiteral("bag"), item, *qty)) return;
     ws_->deposit_to_storage(slot_id, *qty, free, is_guild, true);
-    ws_->log(QStringLiteral("[*] Eşya ") + label + QStringLiteral("'ya Gönderiliyor: [Çanta ") +
-             QString::number(slot_id) + QStringLiteral("] ") + text::plain_line(name) + QStringLiteral(" (x") +
-             QString::number(*qty) + QLatin1Char(')'));
+    ws_->log(SourceText(is_guild ? QStringLiteral("[*] Eşya Guild Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})")
+                                 : QStringLiteral("[*] Eşya Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})"),
+                        {plain(QString::number(slot_id)), plain(text::plain_line(name)), plain(QString::number(*qty))}));
 }
 
 void InventoryTab::_on_tab_changed(int idx) {
@@ -99,10 +99,10 @@ void InventoryTab::move_storage_gold(bool deposit) {
     const qint64 amount = spn_st_gold->value();
     if (deposit) {
         ws_->deposit_storage_gold(amount, false, true);
-        ws_->log(QStringLiteral("[*] Depoya ") + text::grouped(amount) + QStringLiteral(" Gold yatırılıyor..."));
+        ws_->log(SourceText(QStringLiteral("[*] Depoya {1} Gold yatırılıyor..."), {plain(text::grouped(amount))}));
     } else {
         ws_->withdraw_storage_gold(amount, false, true);
-        ws_->log(QStringLiteral("[*] Depodan ") + text::grouped(amount) + QStringLiteral(" Gold çekiliyor..."));
+        ws_->log(SourceText(QStringLiteral("[*] Depodan {1} Gold çekiliyor..."), {plain(text::grouped(amount))}));
     }
 }
 

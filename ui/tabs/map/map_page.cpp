@@ -184,7 +184,7 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
 
 void MapPage::show_range_caption(qint64 radius) { set_source_text(btn_train_range, range_caption(radius)); }
 
-void MapPage::log(const QString& line) const {
+void MapPage::log(const SourceText& line) const {
     if (hooks_._append_log) hooks_._append_log(line);
 }
 
@@ -290,17 +290,17 @@ void MapPage::_action_train_set_cur_pos() {
     // After the area's pushes: the map ends with the exact position.
     if (radar_widget) radar_widget->set_training_area(x, z, r);
     show_range_caption(qint64(r));
-    log(QStringLiteral("[+] Eğitim alanı mevcut konuma ayarlandı: (") + text::fixed(x, 1) + QStringLiteral(", ") +
-        text::fixed(z, 1) + QStringLiteral(") Menzil: ") + text::fixed(r, 0) + QLatin1Char('m'));
+    log(SourceText(QStringLiteral("[+] Eğitim alanı mevcut konuma ayarlandı: ({1}, {2}) Menzil: {3}"),
+                   {plain(text::fixed(x, 1)), plain(text::fixed(z, 1)), units::metres(r)}));
 }
 
 void MapPage::_action_radar_target(qint64 target_id) {
     if (!ws_) return;
     const Entity* e = ws_->entities.find(target_id);
     if (!e) return;
-    log(QStringLiteral("[*] Hedef: ") + text::plain_line(e->name) + QStringLiteral(" (Tip: ") +
-        text::plain_line(e->entity_type) + QStringLiteral(", HP: ") + QString::number(e->hp) + QLatin1Char('/') +
-        QString::number(e->max_hp) + QLatin1Char(')'));
+    log(SourceText(QStringLiteral("[*] Hedef: {1} (Tip: {2}, HP: {3}/{4})"),
+                   {plain(text::plain_line(e->name)), plain(text::plain_line(e->entity_type)), plain(QString::number(e->hp)),
+                    plain(QString::number(e->max_hp))}));
 }
 
 }  // namespace orvex

@@ -47,7 +47,7 @@ class MapPage : public QWidget {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void(const QString&)> _append_log;
+        std::function<void(const SourceText&)> _append_log;
         std::function<void(double x, double z)> _action_navigate_to;
         std::function<void(double x, double z)> _on_waypoint_reached;
         std::function<void()> _action_nav_stop;
@@ -99,7 +99,7 @@ public:
     std::function<void(QMenu& menu, const QPoint& at)> run_menu;
 
 private:
-    void log(const QString& line) const;
+    void log(const SourceText& line) const;
     VavUvoWsClient* ws_ = nullptr;
     TrainingArea& area_;
     Hooks hooks_;

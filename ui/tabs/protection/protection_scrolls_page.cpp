@@ -152,11 +152,11 @@ void ProtectionTab::_on_use_scroll_now(const QString& item_id) {
         if (VavUvoWsClient::_strip_item_prefixes(scroll_item_id(*rec)) != target) continue;
         if (scroll_quantity(*rec) <= 0) continue;
         ws_->use_item(slot);
-        ws_->log(QStringLiteral("[📜 Parşömen] ") + text::plain_line(item_id) + QStringLiteral(" (Slot ") +
-                 QString::number(slot) + QStringLiteral(") kullanıldı!"));
+        ws_->log(SourceText(QStringLiteral("[📜 Parşömen] {1} (Slot {2}) kullanıldı!"),
+                            {plain(text::plain_line(item_id)), plain(QString::number(slot))}));
         return;
     }
-    ws_->log(QStringLiteral("[-] Çantada '") + text::plain_line(item_id) + QStringLiteral("' bulunamadı."));
+    ws_->log(SourceText(QStringLiteral("[-] Çantada '{1}' bulunamadı."), {plain(text::plain_line(item_id))}));
 }
 
 void ProtectionTab::_filter_scroll_rows() {

@@ -360,7 +360,7 @@ void ShopTab::_load_npc_known_coords() {
         }
     }
     if (!error.isEmpty())
-        log(QStringLiteral("[!] NPC konumları okunamadı (orig_map.json): ") + text::plain_line(error));
+        log(SourceText(QStringLiteral("[!] NPC konumları okunamadı (orig_map.json): {1}"), {plain(text::plain_line(error))}));
 }
 
 std::optional<Entity> ShopTab::_find_active_city_npc() const {
@@ -415,7 +415,7 @@ void ShopTab::_update_npc_proximity_ui() {
         _npc_walking_target.reset();
         _pending_go_npc_id.clear();
         _npc_walk_timer->stop();
-        log(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: ") + text::plain_line(_npc_walking_label));
+        log(SourceText(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: {1}"), {plain(text::plain_line(_npc_walking_label))}));
     }
     if (_npc_walking_active) {
         std::optional<double> remaining = distance;
@@ -436,8 +436,8 @@ void ShopTab::_start_npc_walk(double x, double z, const QString& label) {
     _npc_walk_started_at = now();
     _npc_walk_timer->start();
     _walk(x, z);
-    log(QStringLiteral("[🚶 Şehir NPC] Seçili NPC'ye gidiliyor: ") + text::plain_line(label) + QStringLiteral(" (") +
-        text::fixed(x, 1) + QStringLiteral(", ") + text::fixed(z, 1) + QLatin1Char(')'));
+    log(SourceText(QStringLiteral("[🚶 Şehir NPC] Seçili NPC'ye gidiliyor: {1} ({2}, {3})"),
+                   {plain(text::plain_line(label)), plain(text::fixed(x, 1)), plain(text::fixed(z, 1))}));
     _update_npc_proximity_ui();
 }
 
@@ -484,15 +484,20 @@ void ShopTab::_action_buy_npc_item() {
     auto short_of_gold = [&] {
         if (total <= _gold) return false;
         warn(QStringLiteral("Yetersiz Gold Bakiyesi"),
-             QStringLiteral("Gold bakiyeniz yetersiz!\n\nÜrün: ") + e.name + QStringLiteral(" (x") + QString::number(qty) +
-                 QStringLiteral(")\nGerekli Gold: ") + text::grouped(total) + QStringLiteral("\nMevcut Gold: ") +
-                 text::grouped(_gold));
+             SourceText(QStringLiteral("{1}\n\n{2}\n{3}\n{4}"),
+                        {SourceText(QStringLiteral("Gold bakiyeniz yetersiz!")), shop_ui::item_line(e, qty),
+                         SourceText(QStringLiteral("Gerekli Gold: {1}"), {plain(text::grouped(total))}),
+                         SourceText(QStringLiteral("Mevcut Gold: {1}"), {plain(text::grouped(_gold))})}));
         return true;
     };
     auto question = [&] {
-        return QStringLiteral("Aşağıdaki ürünü NPC'den satın almak istediğinize emin misiniz?\n\n• Ürün: ") + e.name +
-               QStringLiteral("\n• Adet: ") + QString::number(qty) + QStringLiteral("\n• Toplam Tutar: 💰 ") +
-               text::grouped(total) + QStringLiteral(" Gold\n\nBu işlem geri alınamaz!");
+        return SourceText(QStringLiteral("{1}\n\n{2}\n{3}\n{4}\n\n{5}"),
+                          {SourceText(QStringLiteral("Aşağıdaki ürünü NPC'den satın almak istediğinize emin misiniz?")),
+                           SourceText(QStringLiteral("• Ürün: {1}"), {plain(e.name)}),
+                           SourceText(QStringLiteral("• Adet: {1}"), {plain(QString::number(qty))}),
+                           SourceText(QStringLiteral("• Toplam Tutar: {1}"),
+                                      {SourceText(QStringLiteral("💰 {1} Gold"), {plain(text::grouped(total))})}),
+                           SourceText(QStringLiteral("Bu işlem geri alınamaz!"))});
     };
     if (!_purchase_confirmed(short_of_gold, QStringLiteral("🏪 Şehir NPC — Satın Alma Onayı"), question)) return;
     ws_->buy_supply_item(_npc_active_id, e.id, qty);

@@ -122,8 +122,8 @@ void ShopTab::_ingest_gift_shop_info(const bj::object& payload) {
         show_gift_balance();
     }
     if (cat.skipped > 0)
-        log(QStringLiteral("[!] Mağaza kataloğu: ") + QString::number(cat.skipped) + QStringLiteral(" hatalı ürün atlandı (") +
-            QStringLiteral("npc_gift_shop)"));
+        log(SourceText(QStringLiteral("[!] Mağaza kataloğu: {1} hatalı ürün atlandı ({2})"),
+                       {plain(QString::number(cat.skipped)), plain(QStringLiteral("npc_gift_shop"))}));
     if (cat.entries.empty() && cat.skipped > 0) return;  // nothing taken: the previous catalogue stays
     _gift_loaded_once = true;
     _gift_entries = std::move(cat.entries);
@@ -180,7 +180,8 @@ void ShopTab::_action_buy_gift_shop() {
         return true;
     };
     auto question = [&] {
-        return shop_ui::one_currency_question(GIFT_SILK.label, QStringLiteral("Mevcut Gift Silk"), e, qty, total, _gift_silk);
+        return shop_ui::one_currency_question(GIFT_SILK.label, SourceText(QStringLiteral("Mevcut Gift Silk")), e, qty, total,
+                                              _gift_silk);
     };
     if (!_purchase_confirmed(short_of_gift_silk, QStringLiteral("🎁 Jangan Gift Shop — Satın Alma Onayı"), question))
         return;

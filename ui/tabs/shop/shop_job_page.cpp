@@ -112,8 +112,8 @@ QWidget* ShopTab::_build_job_shop_page() {
 void ShopTab::_ingest_job_shop_info(const bj::object& payload) {
     shop::JobCatalog cat = shop::read_job_catalog(payload, shop::game_data_items());
     if (cat.skipped > 0)
-        log(QStringLiteral("[!] Mağaza kataloğu: ") + QString::number(cat.skipped) + QStringLiteral(" hatalı ürün atlandı (") +
-            QStringLiteral("npc_job_shop)"));
+        log(SourceText(QStringLiteral("[!] Mağaza kataloğu: {1} hatalı ürün atlandı ({2})"),
+                       {plain(QString::number(cat.skipped)), plain(QStringLiteral("npc_job_shop"))}));
     if (cat.entries.empty() && cat.skipped > 0) return;  // nothing taken: the previous catalogue stays
     _job_loaded_once = true;
     _job_entries = std::move(cat.entries);
@@ -168,30 +168,36 @@ void ShopTab::_action_buy_job_shop() {
     const std::int64_t coins = e.coins * qty;
     auto short_of_either = [&] {
         _arena_coins = shop::count_arena_coins(json::get(ws_->inventory, "bag"));
-        const QString item = QStringLiteral("\n\nÜrün: ") + e.name + QStringLiteral(" (x") + QString::number(qty) +
-                             QLatin1Char(')');
+        const auto shortfall = [&](const char* head, const char* need, std::int64_t n, const char* have, std::int64_t h) {
+            return SourceText(QStringLiteral("{1}\n\n{2}\n{3}\n{4}"),
+                              {SourceText(QString::fromUtf8(head)), shop_ui::item_line(e, qty),
+                               SourceText(QString::fromUtf8(need), {plain(text::grouped(n))}),
+                               SourceText(QString::fromUtf8(have), {plain(text::grouped(h))})});
+        };
         if (gold > 0 && gold > _gold) {
             warn(QStringLiteral("Yetersiz Gold Bakiyesi"),
-                 QStringLiteral("Gold bakiyeniz yetersiz!") + item + QStringLiteral("\nGerekli Gold: ") +
-                     text::grouped(gold) + QStringLiteral("\nMevcut Gold: ") + text::grouped(_gold));
+                 shortfall("Gold bakiyeniz yetersiz!", "Gerekli Gold: {1}", gold, "Mevcut Gold: {1}", _gold));
             return true;
         }
         if (coins > 0 && coins > _arena_coins) {
-            warn(QStringLiteral("Yetersiz Arena Coin"),
-                 QStringLiteral("Arena Coin bakiyeniz yetersiz!") + item + QStringLiteral("\nGerekli Arena Coin: ") +
-                     text::grouped(coins) + QStringLiteral("\nMevcut Arena Coin: ") + text::grouped(_arena_coins));
+            warn(QStringLiteral("Yetersiz Arena Coin"), shortfall("Arena Coin bakiyeniz yetersiz!", "Gerekli Arena Coin: {1}",
+                                                                   coins, "Mevcut Arena Coin: {1}", _arena_coins));
             return true;
         }
         return false;
     };
     auto question = [&] {
+        // Prices are figures and currency names: shown as written.
         QStringList parts;
         if (gold > 0) parts << QStringLiteral("💰 ") + text::grouped(gold) + QStringLiteral(" Gold");
         if (coins > 0) parts << QStringLiteral("🏅 ") + text::grouped(coins) + QStringLiteral(" Arena Coin");
         const QString cost = parts.isEmpty() ? QStringLiteral("0 Gold") : parts.join(QStringLiteral(" + "));
-        return QStringLiteral("Aşağıdaki ürünü Job Shop'tan satın almak istediğinize emin misiniz?\n\n• Ürün: ") + e.name +
-               QStringLiteral("\n• Adet: ") + QString::number(qty) + QStringLiteral("\n• Toplam Tutar: ") + cost +
-               QStringLiteral("\n\nBu işlem geri alınamaz!");
+        return SourceText(QStringLiteral("{1}\n\n{2}\n{3}\n{4}\n\n{5}"),
+                          {SourceText(QStringLiteral("Aşağıdaki ürünü Job Shop'tan satın almak istediğinize emin misiniz?")),
+                           SourceText(QStringLiteral("• Ürün: {1}"), {plain(e.name)}),
+                           SourceText(QStringLiteral("• Adet: {1}"), {plain(QString::number(qty))}),
+                           SourceText(QStringLiteral("• Toplam Tutar: {1}"), {plain(cost)}),
+                           SourceText(QStringLiteral("Bu işlem geri alınamaz!"))});
     };
     if (!_purchase_confirmed(short_of_either, QStringLiteral("⚖️ Jangan Job Shop — Satın Alma Onayı"), question)) return;
     ws_->buy_gift_shop_item(e.id, qty, QStringLiteral("npc_job_shop"));

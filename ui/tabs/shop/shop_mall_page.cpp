@@ -111,8 +111,9 @@ QWidget* ShopTab::_build_silk_mall_page() {
 
 bool ShopTab::_apply_mall_catalog(shop::MallCatalog cat, const QString& source) {
     if (cat.skipped > 0)
-        log(QStringLiteral("[!] Mağaza kataloğu: ") + QString::number(cat.skipped) + QStringLiteral(" hatalı ürün atlandı (") +
-            source + QLatin1Char(')'));
+        log(SourceText(QStringLiteral("[!] Mağaza kataloğu: {1} hatalı ürün atlandı ({2})"),
+                       {plain(QString::number(cat.skipped)),
+                        source == mall_source_live() ? SourceText::Arg(SourceText(source)) : SourceText::Arg(plain(source))}));
     if (cat.entries.empty()) return false;
     _mall_entries = std::move(cat.entries);
     _mall_subtabs = std::move(cat.subtabs);
@@ -242,7 +243,8 @@ void ShopTab::_load_local_mall_catalog() {
             _apply_mall_catalog(shop::ingest_mall_catalog(ref->get_object(), shop::game_data_items()),
                                 mall_source_reference());
     } catch (const std::exception& e) {
-        log(QStringLiteral("[!] Mağaza kataloğu okunamadı (mall_catalog.json): ") + text::plain_line(QString::fromUtf8(e.what())));
+        log(SourceText(QStringLiteral("[!] Mağaza kataloğu okunamadı (mall_catalog.json): {1}"),
+                       {plain(text::plain_line(QString::fromUtf8(e.what())))}));
     }
 }
 
@@ -288,7 +290,7 @@ void ShopTab::_on_live_mall_reply(QNetworkReply* reply) {
     QString error;
     const QString path = mall_cache_path();
     if (path.isEmpty() || !write_file_atomic(path, shop::cache_text(doc->get_object()), &error))
-        log(QStringLiteral("[!] Mağaza kataloğu önbelleğe yazılamadı: ") + text::plain_line(error));
+        log(SourceText(QStringLiteral("[!] Mağaza kataloğu önbelleğe yazılamadı: {1}"), {plain(text::plain_line(error))}));
 }
 
 void ShopTab::_action_refresh_silk_mall() {
@@ -314,7 +316,7 @@ void ShopTab::_action_buy_silk_mall() {
         return true;
     };
     auto question = [&] {
-        return shop_ui::one_currency_question(SILK.label, QStringLiteral("Mevcut Silk Bakiyesi"), e, qty, total, _silk);
+        return shop_ui::one_currency_question(SILK.label, SourceText(QStringLiteral("Mevcut Silk Bakiyesi")), e, qty, total, _silk);
     };
     if (!_purchase_confirmed(short_of_silk, QStringLiteral("💎 Silk Item Mall — Satın Alma Onayı"), question)) return;
     if (premium)

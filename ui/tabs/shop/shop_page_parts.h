@@ -59,10 +59,12 @@ void show_proximity(shop::DetailWidgets& d, QPushButton* go, Proximity state, st
 // Silk"): the warning when the total is above the balance, and the
 // question with the pack, quantity, total, balance (`balance_caption`
 // before it) and what remains.
-QString shortfall_text(const QString& label, const shop::ShopEntry& e, std::int64_t qty, std::int64_t total,
-                       std::int64_t have);
-QString one_currency_question(const QString& label, const QString& balance_caption, const shop::ShopEntry& e,
-                              std::int64_t qty, std::int64_t total, std::int64_t have);
+SourceText shortfall_text(const QString& label, const shop::ShopEntry& e, std::int64_t qty, std::int64_t total,
+                          std::int64_t have);
+SourceText one_currency_question(const QString& label, const SourceText& balance_caption, const shop::ShopEntry& e,
+                                 std::int64_t qty, std::int64_t total, std::int64_t have);
+// "Ürün: <name> (x<qty>)", the item line of a shortfall warning.
+SourceText item_line(const shop::ShopEntry& e, std::int64_t qty);
 
 // A sub-page: its layout, the card row on top (balances, status, buttons).
 struct PageFrame {

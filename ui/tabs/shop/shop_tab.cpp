@@ -51,7 +51,7 @@ ShopTab::ShopTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent)
     QString error;
     _shop_data = shop::load_shop_document(&error);
     if (!error.isEmpty())
-        log(QStringLiteral("[!] Dükkan verisi okunamadı (shop_data.json): ") + text::plain_line(error));
+        log(SourceText(QStringLiteral("[!] Dükkan verisi okunamadı (shop_data.json): {1}"), {plain(text::plain_line(error))}));
     _init_ui();
     _load_local_mall_catalog();
     _fetch_live_mall_async();
@@ -87,19 +87,19 @@ bool ShopTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 
 double ShopTab::now() const { return ws_ ? ws_->now() : 0.0; }
 
-void ShopTab::log(const QString& line) const {
+void ShopTab::log(const SourceText& line) const {
     if (ws_) ws_->log(line);
 }
 
-bool ShopTab::ask(const QString& title, const QString& text) {
-    if (hooks_.ask) return hooks_.ask(title, text);
+bool ShopTab::ask(const SourceText& title, const SourceText& text) {
+    if (hooks_.ask) return hooks_.ask(title.turkish(), text.turkish());
     return MsgBox::plain(QMessageBox::Question, this, title, text, QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::No) == QMessageBox::Yes;
 }
 
-void ShopTab::warn(const QString& title, const QString& text) {
+void ShopTab::warn(const SourceText& title, const SourceText& text) {
     if (hooks_.warn)
-        hooks_.warn(title, text);
+        hooks_.warn(title.turkish(), text.turkish());
     else
         MsgBox::plain(QMessageBox::Warning, this, title, text);
 }
@@ -134,8 +134,8 @@ void ShopTab::on_shop_info(const bj::object& payload) {
     }
 }
 
-bool ShopTab::_purchase_confirmed(const std::function<bool()>& short_of, const QString& title,
-                                  const std::function<QString()>& question) {
+bool ShopTab::_purchase_confirmed(const std::function<bool()>& short_of, const SourceText& title,
+                                  const std::function<SourceText()>& question) {
     if (short_of()) return false;
     if (!ask(title, question())) return false;
     return !short_of();
@@ -211,26 +211,35 @@ QPushButton* choice_button(const QString& label, const char* qss, QWidget* paren
     return b;
 }
 
-QString shortfall_text(const QString& label, const shop::ShopEntry& e, std::int64_t qty, std::int64_t total,
-                       std::int64_t have) {
-    const QString unit = QLatin1Char(' ') + label;
-    return label + QStringLiteral(" bakiyeniz yetersiz!\n\nÜrün: ") + e.name + QStringLiteral(" (x") + QString::number(qty) +
-           QStringLiteral(")\nGerekli Tutar: ") + text::grouped(total) + unit + QStringLiteral("\nMevcut ") + label +
-           QStringLiteral(": ") + text::grouped(have) + unit;
+SourceText item_line(const shop::ShopEntry& e, std::int64_t qty) {
+    return SourceText(QStringLiteral("Ürün: {1} (x{2})"), {plain(e.name), plain(QString::number(qty))});
 }
 
-QString one_currency_question(const QString& label, const QString& balance_caption, const shop::ShopEntry& e,
-                              std::int64_t qty, std::int64_t total, std::int64_t have) {
-    const QString unit = QLatin1Char(' ') + label;
+// Each line of a box is its own text; the line breaks are the frame's.
+SourceText shortfall_text(const QString& label, const shop::ShopEntry& e, std::int64_t qty, std::int64_t total,
+                          std::int64_t have) {
+    return SourceText(QStringLiteral("{1}\n\n{2}\n{3}\n{4}"),
+                      {SourceText(QStringLiteral("{1} bakiyeniz yetersiz!"), {plain(label)}), item_line(e, qty),
+                       SourceText(QStringLiteral("Gerekli Tutar: {1} {2}"), {plain(text::grouped(total)), plain(label)}),
+                       SourceText(QStringLiteral("Mevcut {1}: {2} {1}"), {plain(label), plain(text::grouped(have))})});
+}
+
+SourceText one_currency_question(const QString& label, const SourceText& balance_caption, const shop::ShopEntry& e,
+                                 std::int64_t qty, std::int64_t total, std::int64_t have) {
     const std::int64_t rest = std::max<std::int64_t>(0, have - total);
-    QString item = e.name;
-    if (e.pack_qty > 1) item += QStringLiteral(" (Paket x") + QString::number(e.pack_qty) + QLatin1Char(')');
-    return QStringLiteral("Aşağıdaki ürünü ") + label.toUpper() +
-           QStringLiteral(" ile satın almak istediğinize emin misiniz?\n\n• Ürün: ") + item + QStringLiteral("\n• Adet: ") +
-           QString::number(qty) + QStringLiteral("\n• Toplam Tutar: ") + text::grouped(total) + unit +
-           QStringLiteral("\n• ") + balance_caption + QStringLiteral(": ") + text::grouped(have) + unit +
-           QStringLiteral("\n• İşlem Sonrası Kalan: ") + text::grouped(rest) + unit +
-           QStringLiteral("\n\nBu işlem geri alınamaz!");
+    const SourceText::Arg item = e.pack_qty > 1 ? SourceText::Arg(SourceText(QStringLiteral("{1} (Paket x{2})"),
+                                                                             {plain(e.name), plain(QString::number(e.pack_qty))}))
+                                                : SourceText::Arg(plain(e.name));
+    const auto amount = [&label](std::int64_t n) { return SourceText(QStringLiteral("{1} {2}"), {plain(text::grouped(n)), plain(label)}); };
+    return SourceText(
+        QStringLiteral("{1}\n\n{2}\n{3}\n{4}\n{5}\n{6}\n\n{7}"),
+        {SourceText(QStringLiteral("Aşağıdaki ürünü {1} ile satın almak istediğinize emin misiniz?"), {plain(label.toUpper())}),
+         SourceText(QStringLiteral("• Ürün: {1}"), {item}),
+         SourceText(QStringLiteral("• Adet: {1}"), {plain(QString::number(qty))}),
+         SourceText(QStringLiteral("• Toplam Tutar: {1}"), {amount(total)}),
+         SourceText(QStringLiteral("• {1}: {2}"), {balance_caption, amount(have)}),
+         SourceText(QStringLiteral("• İşlem Sonrası Kalan: {1}"), {amount(rest)}),
+         SourceText(QStringLiteral("Bu işlem geri alınamaz!"))});
 }
 
 void rebuild_key_buttons(QButtonGroup* group, QHBoxLayout* layout, std::map<QString, QPushButton*>& buttons,

@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/i18n/source_text.h"
 #include "core/net/game_endpoints.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/shop/city_catalog.h"
@@ -312,8 +313,8 @@ private:
     // warns and answers true when the total does not fit), the Yes/No
     // question, then the balance again, since it may fall while the box is
     // open. The connection is checked before.
-    bool _purchase_confirmed(const std::function<bool()>& short_of, const QString& title,
-                             const std::function<QString()>& question);
+    bool _purchase_confirmed(const std::function<bool()>& short_of, const SourceText& title,
+                             const std::function<SourceText()>& question);
     void _rebuild_mall_sub_buttons();
     void _rebuild_npc_shop_buttons();
     void _rebuild_npc_cat_buttons(const std::vector<std::pair<QString, QString>>& cats);
@@ -322,9 +323,9 @@ private:
     void _walk(double x, double z);
     void _show_npc_state(int state, std::optional<double> distance);
     double now() const;
-    void log(const QString& line) const;
-    bool ask(const QString& title, const QString& text);
-    void warn(const QString& title, const QString& text);
+    void log(const SourceText& line) const;
+    bool ask(const SourceText& title, const SourceText& text);
+    void warn(const SourceText& title, const SourceText& text);
 
     VavUvoWsClient* ws_;
     Hooks hooks_;

@@ -21,6 +21,7 @@
 #include "core/json/json_read.h"
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/window_translator.h"
 
 namespace orvex {
 
@@ -421,7 +422,7 @@ void SkillsTab::_rebuild_imbue_options() {
     const QString target = _saved_imbue_target.isEmpty() ? previous : _saved_imbue_target;
     const QSignalBlocker block(cmb);
     cmb->clear();
-    cmb->addItem(QStringLiteral("Yok"), QStringLiteral("none"));
+    add_source_item(cmb, SourceText(QStringLiteral("Yok")), QStringLiteral("none"));
     int restored = 0;
     for (std::size_t i = 0; i < found.size(); ++i) {
         const SkillMeta& m = found[i];

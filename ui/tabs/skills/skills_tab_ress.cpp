@@ -103,7 +103,7 @@ void SkillsTab::_rebuild_ress_options(std::optional<bool> is_cn) {
     {
         const QSignalBlocker block(c);
         c->clear();
-        c->addItem(QStringLiteral("Yok"), QStringLiteral("none"));
+        add_source_item(c, SourceText(QStringLiteral("Yok")), QStringLiteral("none"));
         for (const skills::SkillMeta& m : offered) {
             const QIcon icon = row_icon(m.icon);
             if (icon.isNull()) c->addItem(m.name, m.gid);

@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <cmath>
 
+#include "core/i18n/units.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/tabs/training/training_counts.h"
 #include "ui/tabs/training/training_presets.h"
@@ -39,8 +40,8 @@ void TrainingTab::_action_set_current_pos() {
     area_._sync_radar_training_area();
     const int r = area_.spn_range();
     const QString xs = training::one_decimal(x), zs = training::one_decimal(z);
-    log(QStringLiteral("[+] Kasma Alanı Güncellendi: Merkez=(") + xs + QStringLiteral(", ") + zs +
-        QStringLiteral(") | Yarıçap=") + QString::number(r) + QLatin1Char('m'));
+    log(SourceText(QStringLiteral("[+] Kasma Alanı Güncellendi: Merkez=({1}, {2}) | Yarıçap={3}"),
+                   {plain(xs), plain(zs), units::metres(r)}));
     QToolTip::showText(QCursor::pos(),
                        orvex::render(SourceText(QStringLiteral("{1}\nX: {2}\nZ: {3}\n{4}"),
                                          {SourceText(QStringLiteral("📍 Kasma alanı ayarlandı:")), plain(xs), plain(zs),

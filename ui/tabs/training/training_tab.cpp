@@ -210,7 +210,7 @@ void TrainingTab::read_settings(settings::SectionReader& r) { area_.read_record(
 void TrainingTab::write_settings(settings::SectionWriter& w) const { area_.write_record(w); }
 void TrainingTab::apply_defaults() { area_.reset_to_defaults(); }
 
-void TrainingTab::log(const QString& line) const {
+void TrainingTab::log(const SourceText& line) const {
     if (hooks_._append_log) hooks_._append_log(line);
 }
 

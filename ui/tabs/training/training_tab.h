@@ -36,7 +36,7 @@ class TrainingTab : public QWidget,
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void(const QString&)> _append_log;  // one line into the log console
+        std::function<void(const SourceText&)> _append_log;  // one line into the log console
     };
 
     TrainingTab(VavUvoWsClient* client, TrainingArea& area, Hooks hooks, QWidget* parent = nullptr);
@@ -89,7 +89,7 @@ protected:
 private:
     void _init_ui();
     void show_area();  // the model's values on the widgets, signals blocked
-    void log(const QString& line) const;
+    void log(const SourceText& line) const;
     void set_dist_style(int state);
     void set_mobs_style(int state);
 

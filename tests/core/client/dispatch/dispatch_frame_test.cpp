@@ -82,7 +82,7 @@ TEST(DispatchFrame, UnknownSampleIsCutTo150Characters) {
 // in prose, and when the cut at 150 characters falls inside one.
 TEST(DispatchFrame, UnknownSampleKeepsSecretsMasked) {
     const std::vector<std::pair<std::string, QString>> rows = {
-        {R"({"note": "{\"ticket\":\"T-1\"}"})", R"({"note": "{\"ticket\":\"***\"}"})"},
+        {R"({"note": "{\"ticket\":\"T-1\"}"})", R"({"note": "{\"ticket\": \"***\"}"})"},
         {R"({"h": "Authorization: Bearer eyJ-1"})", R"({"h": "Authorization: Bearer ***"})"},
         {R"({"why": "ticket T-1 refused"})", R"({"why": "ticket *** refused"})"},
         {R"({"k": ")" + std::string(117, 'x') + R"(", "n": "{\"token\": \"g-123456789\"}"})",

@@ -214,7 +214,7 @@ TEST(DispatchJob, JobChangeWait) {
         if (c.line) {
             ASSERT_EQ(f.logs.size(), 1) << c.data;
             EXPECT_EQ(f.logs[0], QStringLiteral("[🛡️ Meslek] Meslek değiştirme bekleme süresi tespit edildi: ") +
-                                     QString::fromUtf8(c.line) + QStringLiteral(" saat kaldı."));
+                                     QString::fromUtf8(c.line) + QStringLiteral(" sa kaldı."));
         } else {
             EXPECT_TRUE(f.logs.isEmpty()) << c.data;
         }

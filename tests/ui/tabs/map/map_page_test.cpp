@@ -42,7 +42,7 @@ struct Recorder {
     QStringList calls;
     MapPage::Hooks hooks() {
         MapPage::Hooks h;
-        h._append_log = [this](const QString& l) { calls << "log " + l; };
+        h._append_log = [this](const SourceText& l) { calls << "log " + l.turkish(); };
         h._action_navigate_to = [this](double x, double z) { calls << QString("navigate %1 %2").arg(x).arg(z); };
         h._on_waypoint_reached = [this](double x, double z) { calls << QString("waypoint %1 %2").arg(x).arg(z); };
         h._action_nav_stop = [this] { calls << "stop"; };
@@ -181,7 +181,7 @@ TEST_F(MapPageAlone, TheCentreWaitsForAPositionThenTakesItAndKeepsTheRadius) {
     EXPECT_EQ(page->radar_widget->training_center, (GroundPoint{10012.345, 1611.26}));
     EXPECT_EQ(page->radar_widget->training_radius, 480.0);
     EXPECT_EQ(page->btn_train_range->text(), "📏 Eğitim Menzili (480 m) ▾");
-    EXPECT_EQ(rec.calls, (QStringList{"log [+] Eğitim alanı mevcut konuma ayarlandı: (10012.3, 1611.3) Menzil: 480m"}));
+    EXPECT_EQ(rec.calls, (QStringList{"log [+] Eğitim alanı mevcut konuma ayarlandı: (10012.3, 1611.3) Menzil: 480 m"}));
     EXPECT_GT(edits, 0);
 }
 

@@ -91,7 +91,7 @@ TEST(TrainingEndToEnd, TheLiveLabelsFollowTheCharacterAndTheCentreMovesToIt) {
     EXPECT_EQ(source(tab->lbl_mobs_in_range), "Menzildeki Canavar: 0 adet");
     EXPECT_TRUE(tab->lbl_mobs_in_range->styleSheet().contains("#94A3B8"));
     const QString logged = orvex::test::kept_console_text(*w);
-    EXPECT_TRUE(logged.contains("[+] Kasma Alanı Güncellendi: Merkez=(9653.") && logged.contains(", 1628.0) | Yarıçap=45m"))
+    EXPECT_TRUE(logged.contains("[+] Kasma Alanı Güncellendi: Merkez=(9653.") && logged.contains(", 1628.0) | Yarıçap=45 m"))
         << logged.toStdString();
     // A preset moves it as well; the labels change at once.
     tab->cmb_presets->setCurrentIndex(1);

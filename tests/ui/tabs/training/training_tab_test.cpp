@@ -52,7 +52,7 @@ protected:
         _set_current_theme(false);  // another test may have left the light look
         area.set_map_push([this](double x, double z, double r) { pushes.emplace_back(x, z, r); });
         TrainingTab::Hooks h;
-        h._append_log = [this](const QString& l) { log << l; };
+        h._append_log = [this](const SourceText& l) { log << l.turkish(); };
         tab = std::make_unique<TrainingTab>(&ws, area, std::move(h));
         tab->attach_settings("training", [this](const QString& l) { log << l; }, [this] { ++saves; });
         changed = std::make_unique<QSignalSpy>(tab.get(), &TrainingTab::settings_changed);
@@ -183,7 +183,7 @@ TEST_F(TrainingTabTest, TheCentreFromTheCharactersPosition) {
     EXPECT_DOUBLE_EQ(tab->spn_z->value(), 1445.1);
     ASSERT_EQ(pushes.size(), 1u);
     EXPECT_EQ(pushes[0], std::make_tuple(9651.0, 1445.1, 45.0));
-    EXPECT_EQ(log.back(), "[+] Kasma Alanı Güncellendi: Merkez=(9651.0, 1445.1) | Yarıçap=45m");
+    EXPECT_EQ(log.back(), "[+] Kasma Alanı Güncellendi: Merkez=(9651.0, 1445.1) | Yarıçap=45 m");
     EXPECT_EQ(QToolTip::text(), "📍 Kasma alanı ayarlandı:\nX: 9651.0\nZ: 1445.1\nYarıçap: 45 m");
     EXPECT_GT(saves, 0);  // a person's edit
 }
