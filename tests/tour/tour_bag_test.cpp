@@ -51,7 +51,10 @@ protected:
     }
     // The storage's own lines.
     std::string storage_lines() const {
-        return log_lines_with_any({QStringLiteral("Depo"), QStringLiteral("depo"), QStringLiteral("Sunucu Hatası")});
+        // "bank." shows every storage request that went out, the withdrawals
+        // too; "NPC" the walk to the keeper that carries them.
+        return log_lines_with_any({QStringLiteral("Depo"), QStringLiteral("depo"), QStringLiteral("bank."),
+                                   QStringLiteral("NPC"), QStringLiteral("Sunucu Hatası")});
     }
     InventoryTab* inv = nullptr;
 };

@@ -63,7 +63,8 @@ void VavUvoWsClient::on_server_error(const JsonObject& data, const Json& raw) {
     if (text.isEmpty() && !key.isEmpty()) text = _resolve_chat_i18n(key, params);
     if (text.isEmpty()) text = key_v ? qtext_of(key_v, "None") : to_qstring(json::dump_compact_utf8(raw));
 
-    log(QStringLiteral("[!] Sunucu Hatası [") + text::plain_line(code) + QStringLiteral("]: ") + text::plain_line(text));
+    log(SourceText(QStringLiteral("[!] Sunucu Hatası [{1}]: {2}"),
+                   {orvex::plain(text::plain_line(code)), orvex::plain(text::plain_line(text))}));
     if (on_alchemy_event) on_alchemy_event(QStringLiteral("err"), raw);
     if (on_chat && !text.isEmpty()) on_chat(QStringLiteral("system"), QStringLiteral("Sistem"), text);
 

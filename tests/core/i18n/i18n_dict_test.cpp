@@ -87,8 +87,9 @@ TEST(I18nDict, SizesAndShape) {
     // client's, the session's, the pages' and the shop's boxes, then the rows
     // the page walk found missing on the attack, protection, commerce,
     // follow, login and shop pages, 355, less the revive and level rows
-    // two branches both added).
-    EXPECT_EQ(EXACT_DICT().size(), 2432);
+    // two branches both added; the job change dialog's caption, field and
+    // three jobs, with and without their icons, and the server error line, 9).
+    EXPECT_EQ(EXACT_DICT().size(), 2441);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -217,7 +218,8 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // boxes' two shortfall heads, two questions and closing line, the mall's
     // "canlı katalog", seven of the page walk's captions and tool tips
     // ("Menzil:", "Oyuncu:") and the follow page's two tip sentences
-    EXPECT_EQ(shared, 61);
+    // + the three job names inside the job dialog's caption
+    EXPECT_EQ(shared, 64);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -275,7 +277,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // captions, less the guild panel's penalty banner (its time is a place
     // now), + the rankings page's job caption + the page walk's "Adet:",
     // "Menzil:", "Oyuncu:" and the level requirement's title
-    EXPECT_EQ(colons[0], 119);
+    // + the job dialog's "Yeni Meslek:"
+    EXPECT_EQ(colons[0], 120);
     // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the

@@ -48,11 +48,15 @@ JobChangeDialog::JobChangeDialog(const CharacterStats& stats, bool has_job, std:
     vl->setContentsMargins(16, 16, 16, 16);
     vl->setSpacing(12);
     if (has_job) {
-        const QString job = stats.job_type.isEmpty() ? QStringLiteral("Yok") : stats.job_type;
+        // The job is the game's own word (translated where it has a row);
+        // the alias is the player's and shows as given.
+        const SourceText job = stats.job_type.isEmpty() ? SourceText(QStringLiteral("Yok"))
+                                                        : SourceText(stats.job_type.toHtmlEscaped());
         const QString alias = stats.job_name.isEmpty() ? QStringLiteral("-") : stats.job_name;
-        auto* cur = new QLabel(QStringLiteral("Mevcut Meslek: <b style='color:#38BDF8;'>") + job.toHtmlEscaped() +
-                               QStringLiteral("</b>  |  Takma Ad: <b style='color:#F8FAFC;'>") +
-                               alias.toHtmlEscaped() + QStringLiteral("</b>"));
+        auto* cur = new QLabel;
+        set_source_text(cur, SourceText(QStringLiteral("Mevcut Meslek: <b style='color:#38BDF8;'>{1}</b>  |  "
+                                                       "Takma Ad: <b style='color:#F8FAFC;'>{2}</b>"),
+                                        {job, orvex::plain(alias.toHtmlEscaped())}));
         cur->setStyleSheet(QStringLiteral("padding: 8px 10px; border-radius: 5px; font-size: 11px; border: 1px solid "
                                           "#1E293B; background-color: #0F172A;"));
         vl->addWidget(cur);
