@@ -87,8 +87,8 @@ TEST(I18nDict, SizesAndShape) {
     // client's, the session's, the pages' and the shop's boxes, then the rows
     // the page walk found missing on the attack, protection, commerce,
     // follow, login and shop pages, 355, less the revive and level rows
-    // two branches both added).
-    EXPECT_EQ(EXACT_DICT().size(), 2432);
+    // two branches both added; then the storage gold refusals, 3).
+    EXPECT_EQ(EXACT_DICT().size(), 2435);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
