@@ -1,4 +1,5 @@
 #include "core/settings/protection_transfer.h"
+#include "core/settings/section_page.h"
 
 #include <cmath>
 #include <limits>
@@ -12,8 +13,6 @@
 namespace orvex::settings {
 
 namespace bj = boost::json;
-
-bool to_truth(const bj::value& v) { return json::truthy(&v); }
 
 std::optional<std::int64_t> to_whole(const bj::value& v) {
     switch (v.kind()) {
@@ -185,8 +184,7 @@ void ProtectionTransfer::apply(const bj::object& cfg, ProtectionSettings& target
             [&](const auto& row) {
                 using T = std::decay_t<decltype(row)>;
                 if constexpr (std::is_same_v<T, TruthRow>) {
-                    auto it = cfg.find(r.key);
-                    staged.*row.field = it == cfg.end() ? row.dflt : to_truth(it->value());
+                    staged.*row.field = convert(r.key, stored_switch, row.dflt);
                 } else if constexpr (std::is_same_v<T, WholeRow>) {
                     staged.*row.field = convert(r.key, whole_int, row.dflt);
                 } else if constexpr (std::is_same_v<T, RealRow>) {
@@ -196,9 +194,8 @@ void ProtectionTransfer::apply(const bj::object& cfg, ProtectionSettings& target
                 } else if constexpr (std::is_same_v<T, ListRow>) {
                     staged.*row.field = convert(r.key, to_text_list, QStringList());
                 } else if constexpr (std::is_same_v<T, FallbackTruthRow>) {
-                    auto it = cfg.find(r.key);
-                    if (it == cfg.end()) it = cfg.find(row.fallback_key);
-                    staged.*row.field = it == cfg.end() ? row.dflt : to_truth(it->value());
+                    staged.*row.field = cfg.contains(r.key) ? convert(r.key, stored_switch, row.dflt)
+                                                            : convert(row.fallback_key, stored_switch, row.dflt);
                 } else if constexpr (std::is_same_v<T, FixedRow>) {
                     staged.auto_zerk_enabled = false;
                     staged.zerk_rule = 0;
@@ -209,8 +206,7 @@ void ProtectionTransfer::apply(const bj::object& cfg, ProtectionSettings& target
                     bj::object plan;
                     for (const auto& s : VavUvoWsClient::TOWN_BUY_NPC_ROLE) {
                         const std::string base = "buy_" + std::string(s.key);
-                        auto en = cfg.find(base + "_enabled");
-                        const bool enabled = en != cfg.end() && to_truth(en->value());
+                        const bool enabled = convert(base + "_enabled", stored_switch, false);
                         const QString item = convert(base + "_item", to_text,
                                                      to_qstring(s.default_item));
                         const int qty = convert(base + "_qty", whole_int, s.default_target);

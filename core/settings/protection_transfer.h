@@ -22,7 +22,7 @@
 namespace orvex::settings {
 
 // The transfer's conversions; nullopt when the value does not convert.
-bool to_truth(const boost::json::value& v);
+// Switches read by `stored_switch` (core/settings/section_page.h).
 std::optional<std::int64_t> to_whole(const boost::json::value& v);
 std::optional<double> to_real(const boost::json::value& v);
 std::optional<QString> to_text(const boost::json::value& v);

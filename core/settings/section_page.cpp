@@ -73,12 +73,29 @@ std::optional<int> whole_of(const bj::value& v) {
 
 }  // namespace
 
-bool SectionReader::read(std::string_view key, bool& value) {
-    return read_as(key, value, [](const bj::value& v) -> std::optional<bool> {
-        if (v.is_bool()) return v.get_bool();
+std::optional<bool> stored_switch(const bj::value& v) {
+    switch (v.kind()) {
+    case bj::kind::bool_: return v.get_bool();
+    case bj::kind::int64:
+        if (v.get_int64() == 0 || v.get_int64() == 1) return v.get_int64() == 1;
         return std::nullopt;
-    });
+    case bj::kind::uint64:
+        if (v.get_uint64() <= 1) return v.get_uint64() == 1;
+        return std::nullopt;
+    case bj::kind::double_:
+        if (v.get_double() == 0.0 || v.get_double() == 1.0) return v.get_double() == 1.0;
+        return std::nullopt;
+    case bj::kind::string: {
+        const QString t = QString::fromUtf8(v.get_string().data(), qsizetype(v.get_string().size()));
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
 }
+
+bool SectionReader::read(std::string_view key, bool& value) { return read_as(key, value, stored_switch); }
 
 bool SectionReader::read(std::string_view key, int& value) { return read_as(key, value, whole_of); }
 

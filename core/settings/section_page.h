@@ -39,6 +39,12 @@ QString unreadable_setting_line(std::string_view section, std::string_view key);
 // "[!] Ayar bölümü okunamadı, varsayılanlar kullanılıyor: <section>".
 QString unreadable_section_line(std::string_view section);
 
+// The truth rule of every stored switch: a boolean, the numbers 0 and 1, or
+// the texts "true" / "false" in any case. Anything else (other numbers,
+// "yes", "", null, lists) is no switch value: nullopt, and the reader keeps
+// the widget's value with its line. Writers always store booleans.
+std::optional<bool> stored_switch(const boost::json::value& v);
+
 // Reads one section record key by key. Each `read` leaves `value` alone when
 // the key is absent (false) or its value does not convert (false, logged
 // once per key and run); true when it took the stored value.

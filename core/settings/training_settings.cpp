@@ -40,8 +40,6 @@ std::optional<qint64> TrainingSettings::to_range(const bj::value& v) {
     return qint64(*n);
 }
 
-bool TrainingSettings::truth(const bj::value& v) { return json::truthy(&v); }
-
 bool TrainingSettings::set_center_x(double x) {
     const double n = spin_center(x, v_.center_x);
     if (n == v_.center_x) return false;

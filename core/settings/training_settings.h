@@ -49,7 +49,6 @@ public:
     // a whole number; a truth value by the settings' truth rule.
     static std::optional<double> to_center(const boost::json::value& v);
     static std::optional<qint64> to_range(const boost::json::value& v);
-    static bool truth(const boost::json::value& v);
 
     const TrainingValues& values() const { return v_; }
 
@@ -82,7 +81,7 @@ void TrainingSettings::read(SectionReader& r, OnChange&& changed) {
     for (int i = int(TrainingKey::stay_in_area); i <= int(TrainingKey::prefer_near); ++i) {
         bool on = false;
         const auto key = TrainingKey(i);
-        if (r.read_as(TRAINING_KEYS[i], on, [](const boost::json::value& v) { return std::optional<bool>(truth(v)); }) &&
+        if (r.read_as(TRAINING_KEYS[i], on, stored_switch) &&
             set_switch(key, on))
             changed(key);
     }

@@ -88,8 +88,9 @@ TEST(I18nDict, SizesAndShape) {
     // the page walk found missing on the attack, protection, commerce,
     // follow, login and shop pages, 355, less the revive and level rows
     // two branches both added; the job change dialog's caption, field and
-    // three jobs, with and without their icons, and the server error line, 9).
-    EXPECT_EQ(EXACT_DICT().size(), 2441);
+    // three jobs, with and without their icons, and the server error line, 9;
+    // the storage gold refusals, 3).
+    EXPECT_EQ(EXACT_DICT().size(), 2444);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -16,8 +16,6 @@ using ProtectionTransferTest = SettingsTest;
 bj::value v(const char* text) { return bj::parse(text); }
 
 TEST_F(ProtectionTransferTest, ConversionTable) {
-    for (const char* f : {"false", "0", "0.0", "\"\"", "[]", "{}", "null"}) EXPECT_FALSE(to_truth(v(f))) << f;
-    for (const char* t : {"true", "1", "-0.5", "\"0\"", "[0]", "{\"a\":0}"}) EXPECT_TRUE(to_truth(v(t))) << t;
 
     const struct {
         const char* in;
@@ -94,7 +92,8 @@ TEST_F(ProtectionTransferTest, ValuesConvertAndBadOnesTakeTheirDefaultWithOneLin
     const bj::object cfg = bj::parse(R"({
         "hp_threshold": 55.9, "pot_cd": "1.5", "mp_threshold": "oops", "vigor_enabled": 1,
         "buy_mp_enabled": true, "buy_hp_qty": "x", "buy_hp_item": "hp_big", "auto_scrolls": ["s1", 2],
-        "ret_method": "teleport", "accept_revive": 0, "auto_repair": "yes", "vigor_threshold": 1e20})").as_object();
+        "ret_method": "teleport", "accept_revive": 0, "auto_repair": "yes", "vigor_threshold": 1e20,
+        "speed_scroll": "True", "revive_wait": "FALSE"})").as_object();
     t.apply(cfg, ps);
     t.apply(cfg, ps);
     EXPECT_EQ(ps.hp_pot_threshold, 55);
@@ -105,12 +104,15 @@ TEST_F(ProtectionTransferTest, ValuesConvertAndBadOnesTakeTheirDefaultWithOneLin
     EXPECT_EQ(ps.auto_scroll_ids, (QStringList{"s1", "2"}));
     EXPECT_EQ(ps.return_method, "teleport");
     EXPECT_FALSE(ps.auto_accept_revive);
-    EXPECT_TRUE(ps.auto_repair_in_town);
+    EXPECT_FALSE(ps.auto_repair_in_town);  // "yes" is no switch value: the default
+    EXPECT_TRUE(ps.speed_scroll_enabled);
+    EXPECT_FALSE(ps.revive_wait_enabled);
     EXPECT_EQ(bj::value(ps.auto_buy_cfg->at("mp")), bj::parse(R"([true, "mp_potion_05", 200])"));
     EXPECT_EQ(bj::value(ps.auto_buy_cfg->at("hp")), bj::parse(R"([false, "hp_big", 200])"));
     EXPECT_EQ(lines, (QStringList{"[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: mp_threshold",
                                   "[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: vigor_threshold",
-                                  "[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: buy_hp_qty"}));
+                                  "[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: buy_hp_qty",
+                                  "[!] Koruma ayarı okunamadı, varsayılan kullanılıyor: auto_repair"}));
 }
 
 TEST_F(ProtectionTransferTest, EveryRowReachesItsFieldAndAbsentKeysTakeTheirFallback) {

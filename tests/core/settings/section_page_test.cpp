@@ -82,7 +82,9 @@ TEST(SectionPage, EachKeyConvertsOrKeepsItsPreviousValueWithOneLine) {
         const char* unreadable;  // "" = read
     } cases[] = {
         {R"({"flag": true})", [](const PlainPage& p) { return p.flag; }, ""},
-        {R"({"flag": 1})", [](const PlainPage& p) { return !p.flag; }, "flag"},
+        {R"({"flag": 1})", [](const PlainPage& p) { return p.flag; }, ""},
+        {R"({"flag": "FALSE"})", [](const PlainPage& p) { return !p.flag; }, ""},
+        {R"({"flag": 2})", [](const PlainPage& p) { return !p.flag; }, "flag"},
         {R"({"whole": 120})", [](const PlainPage& p) { return p.whole == 120; }, ""},
         {R"({"whole": 120.0})", [](const PlainPage& p) { return p.whole == 120; }, ""},
         {R"({"whole": 120.5})", [](const PlainPage& p) { return p.whole == 45; }, "whole"},
@@ -106,6 +108,21 @@ TEST(SectionPage, EachKeyConvertsOrKeepsItsPreviousValueWithOneLine) {
                                      : QStringList{};
         EXPECT_EQ(f.lines, want) << c.record;
     }
+}
+
+TEST(SectionPage, StoredSwitchesReadBooleansZeroOneAndTrueFalseTextsOnly) {
+    const struct {
+        const char* in;
+        std::optional<bool> want;
+    } cases[] = {
+        {"true", true},       {"false", false},     {"1", true},           {"0", false},
+        {"1.0", true},        {"0.0", false},       {"\"true\"", true},    {"\"False\"", false},
+        {"\"TRUE\"", true},   {"\"fAlSe\"", false}, {"2", std::nullopt},   {"-1", std::nullopt},
+        {"0.5", std::nullopt}, {"\"yes\"", std::nullopt}, {"\"0\"", std::nullopt}, {"\"1\"", std::nullopt},
+        {"\" true\"", std::nullopt}, {"\"\"", std::nullopt}, {"null", std::nullopt}, {"[1]", std::nullopt},
+        {"{\"a\":1}", std::nullopt}, {"18446744073709551615", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stored_switch(bj::parse(c.in)), c.want) << c.in;
 }
 
 TEST(SectionPage, OtherKeysStillApplyAndTheLineComesOncePerKeyAndRun) {

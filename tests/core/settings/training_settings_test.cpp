@@ -86,18 +86,21 @@ TEST(TrainingSettingsRecord, ValuesConvertAndTakeTheSpinBoxRules) {
 
 TEST(TrainingSettingsRecord, SwitchesTakeTheTruthRuleAndReportOnlyChanges) {
     Applied a;
-    a.apply(bj::parse(R"({"stay_in_area":0,"return_to_center":"x","walk_back":"","avoid_obstacles":[],)"
+    // 0 and "False" are switch values; "x", [] and null are none: the value
+    // stays, with the reader's line.
+    a.apply(bj::parse(R"({"stay_in_area":0,"return_to_center":"x","walk_back":"False","avoid_obstacles":[],)"
                       R"("prefer_near":null})")
                 .as_object());
     const TrainingValues& v = a.s.values();
     EXPECT_FALSE(v.stay_in_area);
     EXPECT_TRUE(v.return_to_center);
     EXPECT_FALSE(v.walk_back);
-    EXPECT_FALSE(v.avoid_obstacles);
-    EXPECT_FALSE(v.prefer_near);
-    EXPECT_TRUE(a.lines.isEmpty());
-    EXPECT_EQ(a.changes, (std::vector<TrainingKey>{TrainingKey::stay_in_area, TrainingKey::walk_back,
-                                                   TrainingKey::avoid_obstacles, TrainingKey::prefer_near}));
+    EXPECT_TRUE(v.avoid_obstacles);
+    EXPECT_TRUE(v.prefer_near);
+    EXPECT_EQ(a.lines, (QStringList{unreadable_setting_line("training", "return_to_center"),
+                                    unreadable_setting_line("training", "avoid_obstacles"),
+                                    unreadable_setting_line("training", "prefer_near")}));
+    EXPECT_EQ(a.changes, (std::vector<TrainingKey>{TrainingKey::stay_in_area, TrainingKey::walk_back}));
     // The same record again changes nothing.
     a.changes.clear();
     a.apply(bj::parse(R"({"stay_in_area":false,"center_x":9651.0,"range":45})").as_object());

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/json/json_read.h"
+#include "core/sat_math.h"
 #include "core/i18n/units.h"
 #include "core/text.h"
 
@@ -26,19 +27,6 @@ std::int64_t whole(const boost::json::value* v, std::int64_t fallback) {
 }
 
 namespace {
-
-std::int64_t sat_add(std::int64_t a, std::int64_t b) {
-    std::int64_t out = 0;
-    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return out;
-}
-
-std::int64_t sat_mul(std::int64_t a, std::int64_t b) {
-    std::int64_t out = 0;
-    if (__builtin_mul_overflow(a, b, &out))
-        return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    return out;
-}
 
 std::int64_t sum(std::initializer_list<std::int64_t> xs) {
     std::int64_t s = 0;

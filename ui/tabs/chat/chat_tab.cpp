@@ -548,7 +548,7 @@ void ChatTab::read_settings(settings::SectionReader& r) {
     txt_auto_msg->setText(msg);
 
     bool enabled = r.has("auto_chat_enabled") && chk_auto_chat->isChecked();
-    r.read_as("auto_chat_enabled", enabled, [](const bj::value& v) { return std::optional<bool>(json::truthy(&v)); });
+    r.read_as("auto_chat_enabled", enabled, settings::stored_switch);
     chk_auto_chat->setChecked(enabled);
     if (enabled) auto_on_from_settings();
     else auto_off();

@@ -1163,7 +1163,7 @@ void EventsTab::read_settings(settings::SectionReader& r) {
     for (const Key& k : KEYS) {
         if (k.box) {
             bool on = false;
-            if (r.read_as(k.key, on, [](const bj::value& x) { return std::optional<bool>(json::truthy(&x)); }))
+            if (r.read_as(k.key, on, settings::stored_switch))
                 (this->*k.box)->setChecked(on);
         } else if (k.spin) {
             int v = spn_surv_radius->value();

@@ -240,14 +240,13 @@ void FollowTab::read_settings(settings::SectionReader& r) {
         txt_target_player->setText(target);
     double dist = spn_dist->value();
     if (r.read_as("dist", dist, [](const bj::value& v) { return json::try_float(&v); })) spn_dist->setValue(dist);
-    auto truth = [](const bj::value& v) { return std::optional<bool>(json::truthy(&v)); };
     const std::pair<const char*, QCheckBox*> boxes[] = {
         {"follow_teleport", chk_follow_teleport}, {"follow_channel", chk_follow_channel},
         {"assist_leader", chk_assist_leader},     {"follow_buffs", box_follow_buffs},
         {"follow_ress", box_follow_ress},         {"follow_attack", box_follow_attack}};
     for (const auto& [key, box] : boxes) {
         bool on = box->isChecked();
-        if (r.read_as(key, on, truth)) box->setChecked(on);
+        if (r.read_as(key, on, settings::stored_switch)) box->setChecked(on);
     }
     QString kind;
     if (r.read_as("follow_mob_type", kind, [](const bj::value& v) -> std::optional<QString> {
@@ -259,7 +258,7 @@ void FollowTab::read_settings(settings::SectionReader& r) {
     }
     // Last, with the box's signal live: a stored true starts following.
     bool enabled = chk_enable_follow->isChecked();
-    if (r.read_as("enabled", enabled, truth)) chk_enable_follow->setChecked(enabled);
+    if (r.read_as("enabled", enabled, settings::stored_switch)) chk_enable_follow->setChecked(enabled);
 }
 
 void FollowTab::write_settings(settings::SectionWriter& w) const {

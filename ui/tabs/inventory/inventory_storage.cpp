@@ -95,8 +95,10 @@ void InventoryTab::_on_withdraw_gold() { move_storage_gold(false); }
 
 void InventoryTab::move_storage_gold(bool deposit) {
     if (!ws_ || gate_refuses(*ws_)) return;
-    if (!_confirm_storage_npc_proximity()) return;
     const qint64 amount = spn_st_gold->value();
+    if (storage_gold_refused(deposit, amount)) return;
+    if (!_confirm_storage_npc_proximity()) return;
+    if (storage_gold_refused(deposit, amount)) return;  // the gold may have moved while the question was open
     if (deposit) {
         ws_->deposit_storage_gold(amount, false, true);
         ws_->log(SourceText(QStringLiteral("[*] Depoya {1} Gold yatırılıyor..."), {plain(text::grouped(amount))}));
@@ -104,6 +106,25 @@ void InventoryTab::move_storage_gold(bool deposit) {
         ws_->withdraw_storage_gold(amount, false, true);
         ws_->log(SourceText(QStringLiteral("[*] Depodan {1} Gold çekiliyor..."), {plain(text::grouped(amount))}));
     }
+}
+
+bool InventoryTab::storage_gold_refused(bool deposit, qint64 amount) {
+    std::optional<SourceText> why;
+    if (deposit) {
+        const qint64 held = ws_->stats.gold;
+        if (amount > held)
+            why = SourceText(QStringLiteral("[!] Yatırılacak {1} Gold, çantadaki altından ({2} Gold) fazla; istek gönderilmedi."),
+                             {plain(text::grouped(amount)), plain(text::grouped(held))});
+    } else if (!storage_gold_reported_) {
+        why = SourceText(QStringLiteral("[!] Depodaki altın henüz bilinmiyor; çekme isteği gönderilmedi."));
+    } else if (amount > *storage_gold_reported_) {
+        why = SourceText(QStringLiteral("[!] Çekilecek {1} Gold, depodaki altından ({2} Gold) fazla; istek gönderilmedi."),
+                         {plain(text::grouped(amount)), plain(text::grouped(*storage_gold_reported_))});
+    }
+    if (!why) return false;
+    ws_->log(*why);
+    MsgBox::warning(this, SourceText(QStringLiteral("Yetersiz Gold Bakiyesi")), *why);
+    return true;
 }
 
 std::optional<qint64> InventoryTab::ask_storage_quantity(const QString& name, const QString& id, qint64 stack,

@@ -165,7 +165,13 @@ private:
     void show_equip(int ui_slot);
     void show_bag(int slot);
     void start_resync();
+    // A deposit of more than the gold held, or a withdrawal of more than
+    // the storage gold last reported (none reported: nothing to take), is
+    // refused: the box and one line, nothing sent or walked. Checked
+    // before the distance question and again before the request.
     void move_storage_gold(bool deposit);
+    bool storage_gold_refused(bool deposit, qint64 amount);
+    std::optional<qint64> storage_gold_reported_;
     // A stack above one piece asks how many (clamped to 1 .. stack);
     // nothing when the dialog was not accepted.
     std::optional<qint64> ask_storage_quantity(const QString& name, const QString& id, qint64 stack,

@@ -93,7 +93,10 @@ void InventoryTab::update_inventory(const bj::object& data) {
     show_records(guild_slots, raw_guild_items_);
 
     if (plan.gold) set_source_text(lbl_bag_gold_, gold_text("Altın:", *plan.gold));
-    if (plan.storage_gold) set_source_text(lbl_storage_gold, gold_text("Depo Altını:", *plan.storage_gold));
+    if (plan.storage_gold) {
+        storage_gold_reported_ = *plan.storage_gold;
+        set_source_text(lbl_storage_gold, gold_text("Depo Altını:", *plan.storage_gold));
+    }
     if (plan.guild_gold) set_source_text(lbl_guild_gold, gold_text("Guild Altını:", *plan.guild_gold));
     set_source_text(lbl_bag_count, fill_text("Dolu:", raw_bag_items_.size(), bag_capacity));
     set_source_text(lbl_storage_count, fill_text("Depo Dolu:", raw_storage_items_.size(), storage_capacity));

@@ -25,8 +25,6 @@ std::optional<int> int_of(const bj::value& v) {
     return int(*n);
 }
 
-std::optional<bool> truth_of(const bj::value& v) { return json::truthy(&v); }
-
 std::optional<QString> text_of(const bj::value& v) { return QString::fromStdString(json::text_of(&v)); }
 
 }  // namespace
@@ -65,7 +63,7 @@ void JobTab::read_settings(settings::SectionReader& r) {
         case job::SettingKind::Bool: {
             QCheckBox* box = box_of(k.widget);
             bool on = box->isChecked();
-            if (r.read_as(k.key, on, truth_of)) box->setChecked(on);
+            if (r.read_as(k.key, on, settings::stored_switch)) box->setChecked(on);
             break;
         }
         }

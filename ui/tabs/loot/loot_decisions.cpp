@@ -79,11 +79,18 @@ LootDecider::Facts& LootDecider::facts(const Entity& drop, const LootCatalog& ca
     f.used = round_;
     const QString nm = name.toLower();
     const QString id = code.trimmed();
-    f.gold = nm.contains(QLatin1String("gold")) || id.compare(QLatin1String("gold"), Qt::CaseInsensitive) == 0;
-    if (!f.gold) {
-        f.item = cat.by_id(id);
+    // The gold switch decides the gold drop alone: the id "gold", or, for a
+    // drop with no id that the catalogue does not know, a name holding
+    // "gold". An item of the catalogue ("Gold Ring") keeps its own rule.
+    if (id.compare(QLatin1String("gold"), Qt::CaseInsensitive) == 0) {
+        f.gold = true;
+    } else {
+        if (!id.isEmpty()) f.item = cat.by_id(id);
         if (!f.item) f.item = cat.by_name(nm);
-        if (!f.item) f.row = keyword_row(nm, rarity.toLower());
+        if (!f.item) {
+            f.gold = id.isEmpty() && nm.contains(QLatin1String("gold"));
+            if (!f.gold) f.row = keyword_row(nm, rarity.toLower());
+        }
     }
     return *memo_.insert(drop.entity_id, std::move(f));
 }

@@ -79,8 +79,6 @@ QComboBox* combo(QWidget* parent, const char* name) {
     return c;
 }
 
-std::optional<bool> truth_of(const bj::value& v) { return json::truthy(&v); }
-
 QString combo_data_text(const QComboBox* c, const QString& dflt) {
     const QVariant d = c->currentData();
     return d.isValid() && !d.isNull() ? d.toString() : dflt;
@@ -425,7 +423,7 @@ void LootTab::read_settings(settings::SectionReader& r) {
                          {"stones", chk_stones}, {"pots", chk_pots}, {"quest", chk_quest}, {"use_pet", chk_use_pet}};
     for (const Switch& s : sw) {
         bool on = s.box->isChecked();
-        if (r.read_as(s.key, on, truth_of)) s.box->setChecked(on);
+        if (r.read_as(s.key, on, settings::stored_switch)) s.box->setChecked(on);
     }
     QString scope;
     if (r.read("pet_scope", scope)) {

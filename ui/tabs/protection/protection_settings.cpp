@@ -22,7 +22,6 @@ namespace {
 
 QString widget_name(const RecordKey& k) { return QString::fromLatin1(k.widget.data(), qsizetype(k.widget.size())); }
 
-std::optional<bool> truth(const bj::value& v) { return settings::to_truth(v); }
 
 std::optional<int> clamped_whole(const bj::value& v) {
     const std::optional<std::int64_t> w = settings::to_whole(v);
@@ -82,7 +81,7 @@ void ProtectionTab::read_settings(settings::SectionReader& r) {
         switch (k.kind) {
         case KeyKind::truth: {
             bool on = false;
-            if (r.read_as<bool>(key, on, truth)) qobject_cast<QCheckBox*>(widget)->setChecked(on);
+            if (r.read_as<bool>(key, on, settings::stored_switch)) qobject_cast<QCheckBox*>(widget)->setChecked(on);
             break;
         }
         case KeyKind::whole: {

@@ -45,7 +45,7 @@ ShopInfoFor shop_info_target(const bj::object& payload) {
 std::optional<std::int64_t> catalog_amount(const bj::value* v, std::int64_t dflt) {
     if (json::is_empty(v)) return dflt;
     const std::optional<std::int64_t> n = json::try_int(v);
-    if (!n || *n < 0) return std::nullopt;
+    if (!n || *n < 0 || *n > MAX_CATALOG_AMOUNT) return std::nullopt;
     return n;
 }
 

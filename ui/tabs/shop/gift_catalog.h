@@ -26,8 +26,15 @@ enum class ShopInfoFor { None, Job, Gift };
 // does; otherwise none.
 ShopInfoFor shop_info_target(const boost::json::object& payload);
 
+// The largest price or count a catalogue item may carry; beyond it the
+// figure is taken as damaged, and totals of it times a quantity stay far
+// from the int64 edge.
+inline constexpr std::int64_t MAX_CATALOG_AMOUNT = 1'000'000'000'000'000;
+
 // An amount of a catalogue item: an empty value gives `dflt`; a negative
-// value or one that does not convert gives nullopt (the item is skipped).
+// value, one above MAX_CATALOG_AMOUNT, or one that does not convert (a
+// non-finite or fractional text among them) gives nullopt (the item is
+// skipped and counted).
 std::optional<std::int64_t> catalog_amount(const boost::json::value* v, std::int64_t dflt);
 
 // Calls `item` for every element of the catalogue's tabs ("shop" record

@@ -7,6 +7,7 @@
 
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
+#include "ui/tabs/shop/gift_catalog.h"
 #include "ui/tabs/shop/item_desc.h"
 
 namespace orvex::shop {
@@ -20,16 +21,6 @@ QString text(const bj::value* v) { return QString::fromStdString(json::text_of(v
 bool non_empty_list(const bj::object& o, std::string_view key) {
     const bj::array* a = json::as_array(json::get(o, key));
     return a && !a->empty();
-}
-
-// "As a whole number": an integer, a fraction cut toward zero, a text of an
-// optionally signed decimal integer; empty values give `dflt`. nullopt for
-// anything else, and for a negative or non-finite amount.
-std::optional<std::int64_t> amount(const bj::value* v, std::int64_t dflt) {
-    if (json::is_empty(v)) return dflt;
-    const std::optional<std::int64_t> n = json::try_int(v);
-    if (!n || *n < 0) return std::nullopt;
-    return n;
 }
 
 struct Skip {};
@@ -104,8 +95,8 @@ MallCatalog ingest_mall_catalog(const bj::object& doc, const ItemLookup& items) 
                     const bj::value* icon = json::first_non_empty(def, {"icon", "iconM", "iconF"});
                     e.icon_name = icon ? text(icon) : visual;
                     const bj::value* price = it.contains("jade") ? json::get(it, "jade") : json::get(it, "priceJade");
-                    const std::optional<std::int64_t> p = amount(price, 0);
-                    const std::optional<std::int64_t> pack = amount(json::get(it, "qty"), 1);
+                    const std::optional<std::int64_t> p = catalog_amount(price, 0);
+                    const std::optional<std::int64_t> pack = catalog_amount(json::get(it, "qty"), 1);
                     if (!p || !pack) throw Skip{};
                     e.price = *p;
                     e.pack_qty = *pack;
@@ -142,8 +133,8 @@ MallCatalog ingest_mall_catalog(const bj::object& doc, const ItemLookup& items) 
             const bj::object& plan = pv.get_object();
             const QString tier = json::is_empty(json::get(plan, "tier")) ? QString() : text(json::get(plan, "tier")).trimmed();
             if (tier.isEmpty()) continue;
-            const std::optional<std::int64_t> price = amount(json::get(plan, "priceJade"), 0);
-            const std::optional<std::int64_t> days = amount(json::get(plan, "durationDays"), 30);
+            const std::optional<std::int64_t> price = catalog_amount(json::get(plan, "priceJade"), 0);
+            const std::optional<std::int64_t> days = catalog_amount(json::get(plan, "durationDays"), 30);
             const bj::value* fv = json::get(plan, "features");
             const bj::array* features = json::as_array(fv);
             if (!price || !days || (!json::is_empty(fv) && !features)) {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/sat_math.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
@@ -67,8 +68,8 @@ QString unit_text(const ShopEntry& e, const Currency& c) {
 
 QString total_text(const ShopEntry& e, std::int64_t qty, const Currency& c) {
     ShopEntry t = e;
-    t.price = e.price * qty;
-    t.coins = e.coins * qty;
+    t.price = sat_mul(e.price, qty);
+    t.coins = sat_mul(e.coins, qty);
     return unit_text(t, c);
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/sat_math.h"
 #include "core/assets/asset_pack.h"
 #include "ui/window_translator.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -480,9 +481,9 @@ void ShopTab::_action_buy_npc_item() {
     }
     const ShopEntry e = *_npc_selected;
     const std::int64_t qty = _npc_det.qty->value();
-    const std::int64_t total = e.price * qty;
+    const std::int64_t total = sat_mul(e.price, qty);
     auto short_of_gold = [&] {
-        if (total <= _gold) return false;
+        if (covered_by(total, _gold)) return false;
         warn(QStringLiteral("Yetersiz Gold Bakiyesi"),
              SourceText(QStringLiteral("{1}\n\n{2}\n{3}\n{4}"),
                         {SourceText(QStringLiteral("Gold bakiyeniz yetersiz!")), shop_ui::item_line(e, qty),

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/sat_math.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/window_translator.h"
 #include "core/text.h"
@@ -173,9 +174,9 @@ void ShopTab::_action_buy_gift_shop() {
     }
     const ShopEntry e = *_gift_selected;
     const std::int64_t qty = _gift_det.qty->value();
-    const std::int64_t total = e.price * qty;
+    const std::int64_t total = sat_mul(e.price, qty);
     auto short_of_gift_silk = [&] {
-        if (total <= _gift_silk) return false;
+        if (covered_by(total, _gift_silk)) return false;
         warn(QStringLiteral("Yetersiz Gift Silk Bakiyesi"), shop_ui::shortfall_text(GIFT_SILK.label, e, qty, total, _gift_silk));
         return true;
     };

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/sat_math.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/window_translator.h"
 #include "core/json/json_read.h"
@@ -164,8 +165,8 @@ void ShopTab::_action_buy_job_shop() {
     }
     const ShopEntry e = *_job_selected;
     const std::int64_t qty = _job_det.qty->value();
-    const std::int64_t gold = e.price * qty;
-    const std::int64_t coins = e.coins * qty;
+    const std::int64_t gold = sat_mul(e.price, qty);
+    const std::int64_t coins = sat_mul(e.coins, qty);
     auto short_of_either = [&] {
         _arena_coins = shop::count_arena_coins(json::get(ws_->inventory, "bag"));
         const auto shortfall = [&](const char* head, const char* need, std::int64_t n, const char* have, std::int64_t h) {
@@ -174,12 +175,12 @@ void ShopTab::_action_buy_job_shop() {
                                SourceText(QString::fromUtf8(need), {plain(text::grouped(n))}),
                                SourceText(QString::fromUtf8(have), {plain(text::grouped(h))})});
         };
-        if (gold > 0 && gold > _gold) {
+        if (gold != 0 && !covered_by(gold, _gold)) {
             warn(QStringLiteral("Yetersiz Gold Bakiyesi"),
                  shortfall("Gold bakiyeniz yetersiz!", "Gerekli Gold: {1}", gold, "Mevcut Gold: {1}", _gold));
             return true;
         }
-        if (coins > 0 && coins > _arena_coins) {
+        if (coins != 0 && !covered_by(coins, _arena_coins)) {
             warn(QStringLiteral("Yetersiz Arena Coin"), shortfall("Arena Coin bakiyeniz yetersiz!", "Gerekli Arena Coin: {1}",
                                                                    coins, "Mevcut Arena Coin: {1}", _arena_coins));
             return true;

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/sat_math.h"
 #include "core/app_paths.h"
 #include "ui/window_translator.h"
 #include "core/assets/asset_pack.h"
@@ -309,9 +310,9 @@ void ShopTab::_action_buy_silk_mall() {
     const ShopEntry e = *_mall_selected;
     const bool premium = e.kind == QLatin1String("premium");
     const std::int64_t qty = premium ? 1 : _mall_det.qty->value();
-    const std::int64_t total = e.price * qty;
+    const std::int64_t total = sat_mul(e.price, qty);
     auto short_of_silk = [&] {
-        if (total <= _silk) return false;
+        if (covered_by(total, _silk)) return false;
         warn(QStringLiteral("Yetersiz Silk Bakiyesi"), shop_ui::shortfall_text(SILK.label, e, qty, total, _silk));
         return true;
     };

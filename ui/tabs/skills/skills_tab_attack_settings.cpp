@@ -28,7 +28,6 @@ namespace {
 
 QString qtext(const bj::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-std::optional<bool> truth_of(const bj::value& v) { return json::truthy(&v); }
 
 std::optional<bj::array> list_of(const bj::value& v) {
     if (const bj::array* a = v.if_array()) return *a;
@@ -112,7 +111,7 @@ void SkillsTab::read_attack_settings(settings::SectionReader& r) {
     for (const Switch& s : SWITCHES) {
         QCheckBox* box = atk.*(s.box);
         bool on = box->isChecked();
-        if (r.read_as(s.key, on, truth_of)) box->setChecked(on);
+        if (r.read_as(s.key, on, settings::stored_switch)) box->setChecked(on);
     }
     int count = atk.spn_debuff_count->value();
     if (r.read_as("debuff_count", count, whole_number_of)) atk.spn_debuff_count->setValue(std::clamp(count, 1, 10));
@@ -125,7 +124,7 @@ void SkillsTab::read_attack_settings(settings::SectionReader& r) {
     if (data && json::truthy(data)) target = QString::fromStdString(json::text_of(data));
     else if (skill && json::truthy(skill)) target = QString::fromStdString(json::text_of(skill));
     if (!target.isEmpty()) _action_set_as_imbue(target, false);
-    r.read_as("imbue_enabled", imbue_enabled_, truth_of);
+    r.read_as("imbue_enabled", imbue_enabled_, settings::stored_switch);
 
     QString hp;
     if (r.read_as("emergency_hp", hp, [this](const bj::value& v) -> std::optional<QString> {

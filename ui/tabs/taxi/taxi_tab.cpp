@@ -590,8 +590,6 @@ std::optional<int> whole_int(const bj::value& v) {
     return static_cast<int>(std::clamp<qint64>(*n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-std::optional<bool> truth(const bj::value& v) { return json::truthy(&v); }
-
 std::optional<QString> as_text(const bj::value& v) {
     if (v.is_string()) return QString::fromStdString(std::string(v.get_string()));
     if (v.is_null()) return QString();
@@ -616,12 +614,12 @@ void TaxiTab::read_settings(settings::SectionReader& r) {
                                                          {"auto_invite_payer", chk_auto_invite_payer}};
     for (const auto& [key, box] : checks) {
         bool v = box->isChecked();
-        if (r.read_as(key, v, truth)) box->setChecked(v);
+        if (r.read_as(key, v, settings::stored_switch)) box->setChecked(v);
     }
     QString text;
     if (r.read_as("vip_list", text, as_text)) txt_vip_list->setPlainText(text);
     bool ad = chk_auto_ad->isChecked();
-    if (r.read_as("auto_ad", ad, truth)) chk_auto_ad->setChecked(ad);
+    if (r.read_as("auto_ad", ad, settings::stored_switch)) chk_auto_ad->setChecked(ad);
     if (r.read_as("ad_msg", text, as_text)) txt_ad_msg->setText(text);
     int interval = spn_ad_interval->value();
     if (r.read_as("ad_interval", interval, whole_int)) spn_ad_interval->setValue(interval);

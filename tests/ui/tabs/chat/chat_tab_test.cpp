@@ -367,7 +367,7 @@ TEST_F(ChatTabTest, SettingsRecordsMissingKeysBadValuesAndRanges) {
          false},
         {"on, interval below the floor", R"({"auto_chat_enabled":true,"auto_chat_interval_min":3,"auto_chat_channel":"party"})",
          R"({"auto_chat_enabled":true,"auto_chat_interval_min":10,"auto_chat_channel":"party","auto_chat_message":""})", true},
-        {"above the range, any text is true", R"({"auto_chat_enabled":"hayır","auto_chat_interval_min":5000,"auto_chat_channel":"guild"})",
+        {"above the range, the text True is on", R"({"auto_chat_enabled":"True","auto_chat_interval_min":5000,"auto_chat_channel":"guild"})",
          R"({"auto_chat_enabled":true,"auto_chat_interval_min":1440,"auto_chat_channel":"guild","auto_chat_message":""})",
          true},
         {"whisper is no auto channel", R"({"auto_chat_channel":"whisper","auto_chat_interval_min":"15"})",

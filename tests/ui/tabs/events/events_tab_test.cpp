@@ -398,9 +398,9 @@ TEST_F(EventsTabTest, TheStoredSectionIsReadKeyByKey) {
     }
 
     // Truth by value; combo texts exact; one key touches one widget.
-    tab->apply_settings(bj::parse(R"({"enabled":"false"})"));
+    tab->apply_settings(bj::parse(R"({"enabled":"TRUE"})"));
     EXPECT_TRUE(tab->chk_event_ai_master->isChecked());
-    tab->apply_settings(bj::parse(R"({"enabled":0,"u_log":[],"pvp_auto_fight":{"a":1}})"));
+    tab->apply_settings(bj::parse(R"({"enabled":0,"u_log":"false","pvp_auto_fight":1})"));
     EXPECT_FALSE(tab->chk_event_ai_master->isChecked());
     EXPECT_FALSE(tab->chk_u_log->isChecked());
     EXPECT_TRUE(tab->chk_pvp_auto_fight->isChecked());

@@ -213,7 +213,7 @@ TEST_F(FollowTabTest, TheRecordAppliesKeyByKey) {
         EXPECT_EQ(tab->cmb_follow_mob_type->currentData().toString(), c.kind) << c.json;
         EXPECT_EQ(log.size(), c.lines) << c.json;
     }
-    tab->apply_settings(bj::parse(R"({"target_player":" Bora ","follow_buffs":"x","follow_teleport":0,"x":1})"));
+    tab->apply_settings(bj::parse(R"({"target_player":" Bora ","follow_buffs":"True","follow_teleport":0,"x":1})"));
     EXPECT_EQ(tab->txt_target_player->text(), " Bora ");
     EXPECT_TRUE(tab->box_follow_buffs->isChecked());
     EXPECT_FALSE(tab->chk_follow_teleport->isChecked());

@@ -191,6 +191,55 @@ TEST(InventoryActions, WithdrawAsksHowManyAndChecksTheSlotBeforeSending) {
     EXPECT_EQ(p.logs(), (std::vector<QString>{"[!] Eşya değişti, işlem iptal edildi: [Depo 0]"}));
 }
 
+// Gold moves only within what is there: more than the gold held (deposit)
+// or the storage gold last reported (withdrawal) sends nothing, asks no
+// distance question and starts no walk; the box and one line say why.
+TEST(InventoryActions, StorageGoldBeyondWhatIsThereIsRefusedBeforeTheQuestionAndTheWalk) {
+    const struct {
+        const char* name;
+        bool deposit;
+        qint64 held;
+        const char* storage_record;  // the storage gold report; "" none
+        int amount;
+        const char* line;  // "" when it goes out
+    } cases[] = {
+        {"deposit above held", true, 135000, "", 900000000,
+         "[!] Yatırılacak 900,000,000 Gold, çantadaki altından (135,000 Gold) fazla; istek gönderilmedi."},
+        {"deposit of all held", true, 135000, "", 135000, ""},
+        {"deposit with nothing held", true, 0, "", 1000,
+         "[!] Yatırılacak 1,000 Gold, çantadaki altından (0 Gold) fazla; istek gönderilmedi."},
+        {"withdrawal above reported", false, 0, R"({"storage_gold": 5000})", 5001,
+         "[!] Çekilecek 5,001 Gold, depodaki altından (5,000 Gold) fazla; istek gönderilmedi."},
+        {"withdrawal of all reported", false, 0, R"({"bank_gold": 5000})", 5000, ""},
+        {"withdrawal before any report", false, 1000000, "", 1000,
+         "[!] Depodaki altın henüz bilinmiyor; çekme isteği gönderilmedi."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InventoryPage p;
+        p.fill(AYLA);
+        if (*c.storage_record) p.fill(c.storage_record);
+        p.ws()->stats.gold = c.held;
+        p.ws()->stats.position = Vector3{157.6, 0, 100};  // a walk away: a request would ask first
+        p.tab->spn_st_gold->setValue(c.amount);
+        (void)p.types();
+        (void)p.logs();
+        ModalAnswers answers;
+        answers.box(*c.line ? QMessageBox::Ok : QMessageBox::No);
+        QTest::mouseClick(c.deposit ? p.tab->btn_st_deposit : p.tab->btn_st_withdraw, Qt::LeftButton);
+        if (*c.line) {
+            EXPECT_EQ(answers.seen, QStringList{"Yetersiz Gold Bakiyesi"});
+            EXPECT_TRUE(p.types().empty());
+            EXPECT_FALSE(p.ws()->npc_walk_under_way());
+            EXPECT_EQ(p.logs(), std::vector<QString>{QString::fromUtf8(c.line)});
+        } else {
+            // Within bounds it reaches the distance question ("No": nothing goes).
+            ASSERT_EQ(answers.seen.size(), 1);
+            EXPECT_NE(answers.seen[0], QStringLiteral("Yetersiz Gold Bakiyesi"));
+        }
+    }
+}
+
 TEST(InventoryActions, StorageDepositsGoldAndPages) {
     InventoryPage p;
     p.fill(AYLA);
@@ -209,6 +258,7 @@ TEST(InventoryActions, StorageDepositsGoldAndPages) {
     EXPECT_EQ(p.logs(), (std::vector<QString>{"[*] Eşya Depo'ya Gönderiliyor: [Çanta 5] t_elixir (x7)"}));
 
     // Far from the keeper: the question, rounded; "No" sends nothing.
+    p.ws()->stats.gold = 135000;
     p.ws()->stats.position = Vector3{157.6, 0, 100};
     {
         ModalAnswers answers;

@@ -76,17 +76,40 @@ TEST_F(LootDecisions, GetItemRuleFindsByIdThenByLowerCaseNameElseTheFallback) {
     EXPECT_TRUE(rules.find(QStringLiteral("sword01"))->store);
 }
 
-TEST_F(LootDecisions, GoldFollowsItsSwitchBeforeTheCatalogue) {
-    const Entity cases[] = {drop(1, QStringLiteral("Gold")), drop(2, QStringLiteral("a pile of GOLD coins")),
-                            drop(3, {}, QStringLiteral(" gold ")), drop(4, {}, QStringLiteral("GOLD")),
-                            drop(5, QStringLiteral("Golden Ring"), QStringLiteral("golden_ring"))};
+TEST_F(LootDecisions, TheGoldSwitchDecidesTheGoldDropAloneAndCatalogueItemsKeepTheirRule) {
+    rules.insert_or_assign(QStringLiteral("golden_ring"), LootRule{false, false, false, false});  // "do not pick up"
+    struct Case {
+        Entity e;
+        bool by_switch;  // true: follows the gold switch; false: always `ruled`
+        bool ruled;
+    } cases[] = {
+        {drop(1, QStringLiteral("Gold")), true, false},
+        {drop(2, QStringLiteral("a pile of GOLD coins")), true, false},
+        {drop(3, {}, QStringLiteral(" gold ")), true, false},
+        {drop(4, {}, QStringLiteral("GOLD")), true, false},
+        {drop(5, QStringLiteral("Gold"), QStringLiteral("gold")), true, false},
+        // Catalogue items, by id or by name, follow their own rule.
+        {drop(6, QStringLiteral("Golden Ring"), QStringLiteral("golden_ring")), false, false},
+        {drop(7, QStringLiteral("Golden Ring")), false, false},
+        {drop(8, QStringLiteral("GOLDEN RING"), QStringLiteral("unknown_id")), false, false},
+        {drop(9, QStringLiteral("Blade of the Star"), QStringLiteral("blade_seal_08")), false, true},
+    };
     for (bool on : {true, false}) {
+        sw = LootSwitches{};
         sw.gold = on;
-        for (const Entity& e : cases) {
-            SCOPED_TRACE(e.entity_id);
-            EXPECT_EQ(pick(e), on);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.e.entity_id);
+            EXPECT_EQ(pick(c.e), c.by_switch ? on : c.ruled);
         }
     }
+    // An unknown drop with an id other than "gold" is no gold drop: the
+    // keyword table reads "gold" in its name as a seal.
+    const Entity sealed = drop(10, QStringLiteral("Gold Charm"), QStringLiteral("charm_x"));
+    sw = LootSwitches{};
+    sw.gold = false;
+    EXPECT_TRUE(pick(sealed));
+    sw.sos = false;
+    EXPECT_FALSE(pick(sealed));
 }
 
 TEST_F(LootDecisions, CatalogueItemsFollowTheirRuleAndThePetOnlyRuleYieldsToAnActivePet) {

@@ -367,7 +367,7 @@ TEST_F(LootTabTest, TheSummaryLooksLikeTheRichTextOfItsText) {
 
 TEST_F(LootTabTest, ApplyingARecordSetsWhatIsPresentAndKeepsUnknownIds) {
     const int changes_before = changes;
-    tab->apply_settings(bj::parse(R"({"gold": 0, "equip": "yes", "pet_scope": "all",
+    tab->apply_settings(bj::parse(R"({"gold": 0, "equip": "TRUE", "pet_scope": "all",
         "item_rules": {"sword01": {"sell": "x"}, "ghost_item": {"char": true, "pet": 1}, "bad": [1], "num": 3},
         "zone_note": "kept"})"));
     EXPECT_EQ(changes, changes_before);  // applying is no edit

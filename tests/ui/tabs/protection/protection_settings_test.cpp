@@ -106,8 +106,17 @@ TEST_F(ProtectionSettingsTest, RestoreEdgeCases) {
              EXPECT_EQ(t.ui.cmb_ret_method->currentIndex(), 0);
          },
          {}},
-        {"the text false is true", R"({"chk": 1, "chk_vigor": 0, "vigor_enabled": "false"})",
+        {"the text false is off", R"({"chk": 1, "chk_vigor": 0, "vigor_enabled": true, "hp_enabled": "false"})",
+         [](RecordingProtectionTab& t) {
+             EXPECT_TRUE(t.ui.chk_vigor->isChecked());
+             EXPECT_FALSE(t.ui.chk_hp->isChecked());
+         },
+         {}},
+        {"the text TRUE is on", R"({"vigor_enabled": "TRUE"})",
          [](RecordingProtectionTab& t) { EXPECT_TRUE(t.ui.chk_vigor->isChecked()); }, {}},
+        {"a text other than true or false keeps the box", R"({"vigor_enabled": "yes"})",
+         [](RecordingProtectionTab& t) { EXPECT_FALSE(t.ui.chk_vigor->isChecked()); },  // the fresh page's value
+         {bad + "vigor_enabled"}},
         {"constants are never read back", R"({"hp_slot": 12, "pot_cd": 3.0})",
          [](RecordingProtectionTab& t) {
              const bj::object rec = t.get_settings().as_object();

@@ -270,13 +270,14 @@ TEST(GiftCatalog, PricesPacksNamesAndIcons) {
 TEST(GiftCatalog, TabsFlatListsBalanceAndBadItems) {
     const shop::GiftCatalog c = read_gift(R"({"npcId":"npc_gift_shop","giftSilk":"1500",
         "shop":{"giftSilk":9,"tabs":[{"name":" Boxes ","items":[{"itemId":"b1","price":"abc"},{"itemId":"b2"},"x",{"name":"no id"}]},
-        {"label":"BOXES","items":[{"id":"b3","price":-1},{"id":"b4"}]}, {"name":"Empty"}, {"name":"   "}, 5]}})");
+        {"label":"BOXES","items":[{"id":"b3","price":-1},{"id":"b4"},{"id":"b5","price":2e15},{"id":"b6","price":"1000000000000001"}]},
+        {"name":"Empty"}, {"name":"   "}, 5]}})");
     EXPECT_EQ(c.balance, 1500);
     EXPECT_EQ(c.cats, (std::vector<QString>{QStringLiteral("boxes"), QStringLiteral("empty"), QString()}));
     ASSERT_EQ(c.entries.size(), 2u);
     EXPECT_EQ(c.entries[0].cat_label, QStringLiteral("Boxes"));
     EXPECT_EQ(c.entries[1].cat_label, QStringLiteral("BOXES"));
-    EXPECT_EQ(c.skipped, 4);  // "abc", "x", -1 and the tab 5; the item without an id is left out
+    EXPECT_EQ(c.skipped, 6);  // "abc", "x", -1, the two above 10^15 and the tab 5; the item without an id is left out
 
     const shop::GiftCatalog flat = read_gift(R"({"npcId":"npc_gift_shop","giftSilk":"lots","items":[
         {"itemId":"f1","tab":"Pets"},{"itemId":"f2","category":"Boxes"},{"itemId":"f3"}]})");

@@ -144,12 +144,15 @@ TEST(MallIngest, PremiumPlans) {
 TEST(MallIngest, BadItemsAreSkippedAndCounted) {
     const MallCatalog c = ingest(R"({"tabs":[7,{"name":"X","items":[
         {"itemId":"a","jade":"abc"},{"itemId":"b","jade":-5},{"itemId":"c","jade":1e300},{"itemId":"d","qty":[1]},
-        "e",{"itemId":"f","jade":10},{"itemId":"g"}]}],
+        "e",{"itemId":"f","jade":10},{"itemId":"g"},{"itemId":"h","jade":1000000000000001},
+        {"itemId":"i","jade":"1000000000000000"},{"itemId":"j","jade":5,"qty":1e300}]}],
       "defs":{"g":{"reqLevel":"high"}},
       "premium":[{"tier":"t","priceJade":"x"},{"tier":"u","features":"ab"},3]})");
-    ASSERT_EQ(c.entries.size(), 1u);
+    ASSERT_EQ(c.entries.size(), 2u);
     EXPECT_EQ(c.entries[0].id, QStringLiteral("f"));
-    EXPECT_EQ(c.skipped, 10);
+    EXPECT_EQ(c.entries[1].id, QStringLiteral("i"));  // 10^15 itself is a price
+    EXPECT_EQ(c.entries[1].price, 1'000'000'000'000'000);
+    EXPECT_EQ(c.skipped, 12);
     EXPECT_TRUE(ingest(R"({"tabs":[{"name":"X","items":[{"itemId":"a"}]}],"defs":[1]})").entries.empty());
 }
 

@@ -103,10 +103,19 @@ TEST(AttackPageSettings, EachKeyConvertsOnItsOwn) {
              EXPECT_FALSE(t.chk_range_dash());
          },
          L{line_for("debuff_count")}},
+        // 0 is off; "yes", [] and a record are no switch values: the boxes keep
+        // their values, one line each.
         {R"j({"debuff_enabled": "yes", "auto_rebuff": 0, "emergency_enabled": [], "debuff_no_attack": {"a": 1}})j",
          [](SkillsTab& t) {
-             EXPECT_TRUE(t.chk_debuff_enable());
+             EXPECT_FALSE(t.chk_debuff_enable());
              EXPECT_FALSE(t.chk_auto_rebuff());
+             EXPECT_TRUE(t.chk_emergency_buff());
+             EXPECT_FALSE(t.chk_debuff_no_attack());
+         },
+         L{line_for("debuff_enabled"), line_for("debuff_no_attack"), line_for("emergency_enabled")}},
+        {R"j({"debuff_enabled": "True", "emergency_enabled": "FALSE", "debuff_no_attack": 1})j",
+         [](SkillsTab& t) {
+             EXPECT_TRUE(t.chk_debuff_enable());
              EXPECT_FALSE(t.chk_emergency_buff());
              EXPECT_TRUE(t.chk_debuff_no_attack());
          },

@@ -94,7 +94,7 @@ TEST_F(TaxiTabTest, AFreshPageAndItsSettingsRecord) {
     EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("Lv")}), QStringList());
 
     // Missing keys keep their widgets, a bad value costs only its key, a
-    // stored number out of range is clamped, any non-empty text is true.
+    // stored number out of range is clamped, the text "false" is off.
     tab->txt_ad_msg->setText(QStringLiteral("kept"));
     tab->apply_settings(js(R"({"hourly_price":50,"min_payment":"lots","grace_min":"7","warn_min":4.9,
         "auto_ad":"false","vip_list":"  Veli\n\nAli  ","zz":1})"));
@@ -102,7 +102,7 @@ TEST_F(TaxiTabTest, AFreshPageAndItsSettingsRecord) {
     EXPECT_EQ(tab->spn_min_payment->value(), 1000000);
     EXPECT_EQ(tab->spn_grace_min->value(), 7);
     EXPECT_EQ(tab->spn_warn_min->value(), 4);
-    EXPECT_TRUE(tab->chk_auto_ad->isChecked());
+    EXPECT_FALSE(tab->chk_auto_ad->isChecked());
     EXPECT_EQ(tab->txt_ad_msg->text(), "kept");
     EXPECT_EQ(lines, QStringList{settings::unreadable_setting_line("taxi", "min_payment")});
     const bj::object got = tab->get_settings().as_object();
