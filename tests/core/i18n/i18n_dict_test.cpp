@@ -87,8 +87,10 @@ TEST(I18nDict, SizesAndShape) {
     // client's, the session's, the pages' and the shop's boxes, then the rows
     // the page walk found missing on the attack, protection, commerce,
     // follow, login and shop pages, 355, less the revive and level rows
-    // two branches both added).
-    EXPECT_EQ(EXACT_DICT().size(), 2432);
+    // two branches both added), + the login plan's and profile load's four
+    // lines + the lure runner's and lure page's lines, 27, and the fourteen
+    // reasons they name).
+    EXPECT_EQ(EXACT_DICT().size(), 2477);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -216,8 +218,10 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // and its full daily count, now words of its lines' templates + the shop
     // boxes' two shortfall heads, two questions and closing line, the mall's
     // "canlı katalog", seven of the page walk's captions and tool tips
-    // ("Menzil:", "Oyuncu:") and the follow page's two tip sentences
-    EXPECT_EQ(shared, 61);
+    // ("Menzil:", "Oyuncu:") and the follow page's two tip sentences + the
+    // lure script's ten problem reasons and its file's four, now words of
+    // the lure lines' templates
+    EXPECT_EQ(shared, 75);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -296,8 +300,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // status lines + the main window's four channel-switch lines and its
     // auto-start line, + the revive offer's acceptance line + the rankings
     // page's waiting line + the alchemy page's eight sending lines + the log
-    // lines kept as templates (41)
-    EXPECT_EQ(ellipses[0], 146);
+    // lines kept as templates (41) + the login plan's match line and the
+    // lure lines' four
+    EXPECT_EQ(ellipses[0], 151);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11
