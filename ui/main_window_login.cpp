@@ -152,7 +152,7 @@ void OrvexMainWindow::_on_auth_success(const boost::json::array& chars, const bo
     in.last_entered_name = _last_entered_char_name;
     session::AuthSuccessPlan plan = session::plan_auth_success(in);
 
-    for (const QString& line : plan.lines) _append_log(line);
+    for (const SourceText& line : plan.lines) _append_log(line);
 
     const bool enter = plan.enter_index && *plan.enter_index < int(characters_data.size());
     // A reconnect with no character to enter ends here; left marked, the

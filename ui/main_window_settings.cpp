@@ -41,7 +41,7 @@ QString OrvexMainWindow::active_character() const {
 
 void OrvexMainWindow::create_settings_controller() {
     SettingsController::Hooks h;
-    h.log = [this](const QString& line) { _append_log(line); };
+    h.log = [this](const SourceText& line) { _append_log(line); };
     h.save_input = [this] {
         settings::AccountSaveInput in;
         if (auto* login = qobject_cast<LoginPage*>(page_login)) {

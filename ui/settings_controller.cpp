@@ -8,7 +8,7 @@ SettingsController::SettingsController(QWidget* window, ProtectionSettings& clie
     : window_(window),
       client_(client),
       hooks_(std::move(hooks)),
-      store_(registry_, [this](const QString& l) { log(l); }),
+      store_(registry_, settings::AccountStore::TextSink([this](const SourceText& l) { log(l); })),
       transfer_([this](const QString& l) { log(l); }),
       death_log_([this](const QString& l) { log(l); }),
       actions_(store_, [this] { apply_protection_settings(); },
@@ -18,7 +18,7 @@ SettingsController::SettingsController(QWidget* window, ProtectionSettings& clie
 
 SettingsController::~SettingsController() = default;
 
-void SettingsController::log(const QString& line) const {
+void SettingsController::log(const SourceText& line) const {
     if (hooks_.log) hooks_.log(line);
 }
 

@@ -33,7 +33,7 @@ namespace orvex {
 class SettingsController {
 public:
     struct Hooks {
-        settings::LogSink log;                                  // the log console
+        std::function<void(const SourceText&)> log;             // the log console
         std::function<settings::AccountSaveInput()> save_input; // login widgets, theme, language, live name
         std::function<QString()> active_name;                   // the active in-game character, or empty
         std::function<QString()> live_char_name;                // ws.stats.name, for the alert test
@@ -78,7 +78,7 @@ public:
     QSystemTrayIcon* death_tray_icon() const { return tray_; }
 
 private:
-    void log(const QString& line) const;
+    void log(const SourceText& line) const;
     void render_death_logs();
     void on_death_log_double_click(int row);
 

@@ -65,23 +65,24 @@ AuthSuccessPlan plan_auth_success(const AuthSuccessInput& in) {
             const bj::value& v = in.characters[i];
             if (!v.is_object() || match_key(v.get_object()) != wanted) continue;
             plan.enter_index = int(i);
-            plan.lines << QStringLiteral("[+] '") + text::plain_line(read_character_record(v.get_object()).name) +
-                              QStringLiteral("' karakteri eşleşti! Otomatik dünyaya giriliyor...");
+            plan.lines << SourceText(QStringLiteral("[+] '{1}' karakteri eşleşti! Otomatik dünyaya giriliyor..."),
+                                     {plain(text::plain_line(read_character_record(v.get_object()).name))});
             return plan;
         }
-        plan.lines << QStringLiteral("[!] '") + text::plain_line(in.auto_char_text.trimmed()) +
-                          QStringLiteral("' isimli karakter bu hesapta bulunamadı.");
+        plan.lines << SourceText(QStringLiteral("[!] '{1}' isimli karakter bu hesapta bulunamadı."),
+                                 {plain(text::plain_line(in.auto_char_text.trimmed()))});
         if (!in.characters.empty()) {
             QStringList names;
             for (const bj::value& v : in.characters)
                 names << QLatin1Char('\'') +
                              text::plain_line(read_character_record(v.is_object() ? v.get_object() : bj::object()).name) +
                              QLatin1Char('\'');
-            plan.lines << QStringLiteral("[*] Hesaptaki mevcut karakterler: ") + names.join(QStringLiteral(", "));
+            plan.lines << SourceText(QStringLiteral("[*] Hesaptaki mevcut karakterler: {1}"),
+                                     {plain(names.join(QStringLiteral(", ")))});
         }
     }
     if (in.in_reconnect) return plan;
-    plan.lines << (in.characters.empty()
+    plan.lines << SourceText(in.characters.empty()
                        ? QStringLiteral("[*] Bu hesapta henüz karakter yok. Karakter Seç / Oluştur penceresi açılıyor...")
                        : QStringLiteral("[+] Karakterler yüklendi. Karakter Seç / Oluştur penceresi açılıyor..."));
     plan.open_dialog = true;

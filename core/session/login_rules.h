@@ -58,7 +58,7 @@ struct AuthSuccessInput {
 };
 struct AuthSuccessPlan {
     std::optional<int> enter_index;  // the record to enter automatically
-    QStringList lines;               // log lines, in order
+    QList<SourceText> lines;         // log lines, in order
     bool open_dialog = false;        // open the character selection dialog
 };
 AuthSuccessPlan plan_auth_success(const AuthSuccessInput& in);

@@ -33,10 +33,16 @@ std::optional<bj::object> profiles_entry(const bj::object& rec, const QString& n
 
 }  // namespace
 
-AccountStore::AccountStore(SettingsRegistry& registry, LogSink log) : registry_(registry), log_(std::move(log)) {}
+AccountStore::AccountStore(SettingsRegistry& registry, LogSink log)
+    : AccountStore(registry, log ? TextSink([log](const SourceText& line) { log(line.turkish()); }) : TextSink()) {}
 
-void AccountStore::log_line(const QString& line) const {
-    if (log_) log_(line);
+AccountStore::AccountStore(SettingsRegistry& registry, TextSink text_log)
+    : registry_(registry), text_log_(std::move(text_log)) {
+    if (text_log_) log_ = [sink = text_log_](const QString& line) { sink(SourceText(line)); };
+}
+
+void AccountStore::log_line(const SourceText& line) const {
+    if (text_log_) text_log_(line);
 }
 
 bool AccountStore::save_account(const AccountSaveInput& in) {
@@ -238,7 +244,8 @@ void AccountStore::load_character_profile(const QString& char_name) {
     else
         registry_.reset_logged("char", log_);
     apply_sections(*profile, false);
-    log_line(QStringLiteral("[+] '%1' karakterine ait özel bot ayarları yüklendi.").arg(char_name));
+    log_line(SourceText(QStringLiteral("[+] '{1}' karakterine ait özel bot ayarları yüklendi."),
+                        {plain(text::plain_line(char_name))}));
 }
 
 bool AccountStore::delete_profile(const QString& name, QString* error) {

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "core/settings/settings_files.h"
+#include "core/i18n/source_text.h"
 #include "core/settings/settings_registry.h"
 
 namespace orvex::settings {
@@ -67,7 +68,14 @@ inline constexpr std::size_t PROFILE_ENTRY_NESTING = 2;
 
 class AccountStore {
 public:
+    // Lines kept with their arguments, for the log console.
+    using TextSink = std::function<void(const SourceText&)>;
+
+    // `log` takes the lines as shown in Turkish (files, tests); `text_log`
+    // keeps them with their arguments so the console shows them in any
+    // language. The settings sections' own lines pass as they are.
     AccountStore(SettingsRegistry& registry, LogSink log);
+    AccountStore(SettingsRegistry& registry, TextSink text_log);
 
     // Writes the account file (and the active character's profile when it
     // may). True only when the account file was written; every failure (a
@@ -96,12 +104,13 @@ public:
     const LogSink& log() const { return log_; }
 
 private:
-    void log_line(const QString& line) const;
+    void log_line(const SourceText& line) const;
     std::optional<boost::json::object> read_profile_file(const QString& name);
     void apply_sections(const boost::json::object& source, bool with_char);
 
     SettingsRegistry& registry_;
-    LogSink log_;
+    TextSink text_log_;
+    LogSink log_;  // text_log_ for the sections' lines
     OnceLog once_;
     QString profile_owner_;
 };

@@ -72,17 +72,6 @@ const QStringList WALK_ALLOWED = {
     QStringLiteral("#lbl_revive_live_status"),
     // The skill tree's missing-data notice is composed with its reasons.
     QStringLiteral("#lbl_tree_missing"),
-    // The launch's character match and the profile load are composed log
-    // lines of the session rules and the settings store.
-    QStringLiteral("karakteri eşleşti!"),
-    QStringLiteral("karakterine ait özel bot ayarları yüklendi"),
-    // The drop table's rows move down as live drops come in between the
-    // last two walks, which the theme rule reads as changed cells.
-    QStringLiteral("ItemLogsTab"),
-    // The world uniques' countdown and state cells move with the simulator's
-    // clock between the dark and the light look (a unique spawns meanwhile);
-    // the events page's other rules are checked.
-    QStringLiteral("rule 6: orvex::OrvexMainWindow/QWidget/QStackedWidget/orvex::EventsTab/"),
 };
 
 class PageWalkEndToEnd : public AcceleratedWorldTest {

@@ -20,7 +20,7 @@ class SettingsControllerTest : public ::testing::Test {
 protected:
     SettingsController::Hooks hooks() {
         SettingsController::Hooks h;
-        h.log = [this](const QString& l) { lines << l; };
+        h.log = [this](const SourceText& l) { lines << l.turkish(); };
         h.save_input = [this] {
             settings::AccountSaveInput in;
             in.login.remember = false;

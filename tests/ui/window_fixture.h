@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <array>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "tests/test_support.h"
 #include "tests/ui/fake_pages.h"
+#include "ui/kept_lines_view.h"
 #include "ui/main_window.h"
 
 namespace orvex::test {
@@ -103,6 +105,15 @@ public:
 inline QString kept_console_text(const OrvexMainWindow& w) {
     QString out;
     for (const LogLine& l : w.console_lines_.lines()) out += l.stamp + l.text.turkish() + QLatin1Char('\n');
+    return out;
+}
+
+// A page's kept log view as its lines read in Turkish, whatever the window
+// shows (empty when the edit keeps no lines).
+inline QString kept_view_text(const QPlainTextEdit* edit) {
+    QString out;
+    if (const KeptLinesView* view = KeptLinesView::of(edit))
+        for (const LogLine& l : view->lines()) out += l.stamp + l.text.turkish() + QLatin1Char('\n');
     return out;
 }
 

@@ -89,8 +89,10 @@ TEST(I18nDict, SizesAndShape) {
     // follow, login and shop pages, 355, less the revive and level rows
     // two branches both added; the job change dialog's caption, field and
     // three jobs, with and without their icons, and the server error line, 9;
-    // the storage gold refusals, 3).
-    EXPECT_EQ(EXACT_DICT().size(), 2444);
+    // the storage gold refusals, 3; the login plan's and profile load's four
+    // lines + the lure runner's and lure page's lines, 27, and the fourteen
+    // reasons they name).
+    EXPECT_EQ(EXACT_DICT().size(), 2489);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -219,8 +221,10 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // boxes' two shortfall heads, two questions and closing line, the mall's
     // "canlı katalog", seven of the page walk's captions and tool tips
     // ("Menzil:", "Oyuncu:") and the follow page's two tip sentences
-    // + the three job names inside the job dialog's caption
-    EXPECT_EQ(shared, 64);
+    // + the three job names inside the job dialog's caption + the lure
+    // script's ten problem reasons and its file's four, now words of the
+    // lure lines' templates
+    EXPECT_EQ(shared, 78);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -300,8 +304,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // status lines + the main window's four channel-switch lines and its
     // auto-start line, + the revive offer's acceptance line + the rankings
     // page's waiting line + the alchemy page's eight sending lines + the log
-    // lines kept as templates (41)
-    EXPECT_EQ(ellipses[0], 146);
+    // lines kept as templates (41) + the login plan's match line and the
+    // lure lines' four
+    EXPECT_EQ(ellipses[0], 151);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -115,7 +115,9 @@ TEST(LoginRules, AuthSuccessDecisions) {
         const AuthSuccessPlan plan = plan_auth_success(
             {c.chars, c.ticked, QString::fromUtf8(c.field), c.reconnect, QString::fromUtf8(c.last)});
         EXPECT_EQ(plan.enter_index, c.enter);
-        EXPECT_EQ(plan.lines, c.lines);
+        QStringList shown;
+        for (const SourceText& line : plan.lines) shown << line.turkish();
+        EXPECT_EQ(shown, c.lines);
         EXPECT_EQ(plan.open_dialog, c.dialog);
     }
 }
@@ -126,6 +128,19 @@ TEST(LoginRules, LineTexts) {
     EXPECT_EQ(login_lists_line(2, 3).turkish(), QStringLiteral("[+] 2 adet karakter, 3 adet kanal listelendi."));
     EXPECT_TRUE(skipped_records_line(0).is_empty());
     EXPECT_TRUE(skipped_records_line(2).turkish().startsWith(QStringLiteral("[!] ")));
+}
+
+// A character's name is shown as given in the plan's lines in every
+// language, never read as a place or translated.
+TEST(LoginRules, PlanLinesKeepNamesInEveryLanguage) {
+    const bj::array chars = list(R"([{"name": "{1} Aktif"}])");
+    const AuthSuccessPlan found = plan_auth_success({chars, true, QStringLiteral("{1} aktif"), false, {}});
+    ASSERT_EQ(found.lines.size(), 1);
+    EXPECT_EQ(render(found.lines[0], "en"), QStringLiteral("[+] '{1} Aktif' matched! Entering the world automatically..."));
+    const AuthSuccessPlan missing = plan_auth_success({chars, true, QStringLiteral("Zed"), false, {}});
+    ASSERT_EQ(missing.lines.size(), 3);
+    EXPECT_EQ(render(missing.lines[0], "es"), QStringLiteral("[!] No se encontró el personaje 'Zed' en esta cuenta."));
+    EXPECT_EQ(render(missing.lines[1], "en"), QStringLiteral("[*] Characters on the account: '{1} Aktif'"));
 }
 
 }  // namespace

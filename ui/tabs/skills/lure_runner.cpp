@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/text.h"
 #include "ui/tabs/skills/party_candidates.h"
 
 namespace orvex::skills {
@@ -32,6 +33,11 @@ double to_segment(NavPoint p, NavPoint a, NavPoint b) {
     return ground(p.first, p.second, a.first + t * dx, a.second + t * dz);
 }
 
+// The state while a step runs: step `step` of `steps`.
+SourceText running_line(int step, int steps) {
+    return SourceText(QStringLiteral("Çalışıyor ({1}/{2})"), {plain(QString::number(step)), plain(QString::number(steps))});
+}
+
 }  // namespace
 
 LureRunner::LureRunner(VavUvoWsClient* ws, LureHost host, LurePathFinder find_path)
@@ -51,7 +57,7 @@ double LureRunner::now() const {
 
 bool LureRunner::connected() const { return ws_ && ws_->is_running.load(); }
 
-void LureRunner::show(const QString& text, const QString& colour) {
+void LureRunner::show(const SourceText& text, const QString& colour) {
     shown_state_ = text;
     if (host_.set_state) host_.set_state(text, colour);
 }
@@ -62,11 +68,11 @@ bool LureRunner::start(const LureParse& parse) {
         if (was) stop();
         if (host_.log) {
             if (parse.problems.empty()) host_.log(QStringLiteral("Geçerli MOVE veya SKILL komutu bulunamadı!"));
-            for (const QString& l : lure_problem_lines(parse.problems)) host_.log(l);
+            for (const SourceText& l : lure_problem_lines(parse.problems)) host_.log(l);
         }
-        show(parse.problems.empty()
-                 ? QStringLiteral("Hata: Geçersiz Script")
-                 : QStringLiteral("Hata: Geçersiz Script (satır %1)").arg(parse.problems.front().line),
+        show(parse.problems.empty() ? SourceText(QStringLiteral("Hata: Geçersiz Script"))
+                                    : SourceText(QStringLiteral("Hata: Geçersiz Script (satır {1})"),
+                                                 {plain(QString::number(parse.problems.front().line))}),
              RED);
         return false;
     }
@@ -81,8 +87,8 @@ bool LureRunner::start(const LureParse& parse) {
     step_anchor_.reset();
     reset_walk();
     const int n = static_cast<int>(commands_.size());
-    show(QStringLiteral("Çalışıyor (0/%1)").arg(n), GREEN);
-    if (host_.log) host_.log(QStringLiteral("Lure döngüsü başlatıldı (%1 adım).").arg(n));
+    show(running_line(0, n), GREEN);
+    if (host_.log) host_.log(SourceText(QStringLiteral("Lure döngüsü başlatıldı ({1} adım)."), {plain(QString::number(n))}));
     return true;
 }
 
@@ -105,11 +111,11 @@ void LureRunner::reset_walk() {
     ++plan_gen_;
 }
 
-std::optional<QString> LureRunner::pause_reason(const LureRules& rules) const {
+std::optional<SourceText> LureRunner::pause_reason(const LureRules& rules) const {
     if (!ws_) return std::nullopt;
     const VavUvoWsClient& ws = *ws_;
     if (ws.is_running.load() && ws.stats.vitals_known && ws.stats.current_hp <= 0)
-        return QStringLiteral("Bekliyor: karakter ölü");
+        return SourceText(QStringLiteral("Bekliyor: karakter ölü"));
     const LurePoint c = center_ ? *center_ : (host_.reference_center ? host_.reference_center() : LurePoint{0, 0});
     if (rules.stop_mob_enabled || rules.stop_giant_enabled) {
         int mobs = 0, giants = 0;
@@ -123,16 +129,19 @@ std::optional<QString> LureRunner::pause_reason(const LureRules& rules) const {
                 ++giants;
         }
         if (rules.stop_mob_enabled && mobs >= rules.stop_mob_count)
-            return QStringLiteral("Bekliyor: Merkezde %1 eğitim mobu var (>= %2)").arg(mobs).arg(rules.stop_mob_count);
+            return SourceText(QStringLiteral("Bekliyor: Merkezde {1} eğitim mobu var (>= {2})"),
+                              {plain(QString::number(mobs)), plain(QString::number(rules.stop_mob_count))});
         if (rules.stop_giant_enabled && giants >= rules.stop_giant_count)
-            return QStringLiteral("Bekliyor: Merkezde %1 Parti Devi/Unique var (>= %2)").arg(giants).arg(rules.stop_giant_count);
+            return SourceText(QStringLiteral("Bekliyor: Merkezde {1} Parti Devi/Unique var (>= {2})"),
+                              {plain(QString::number(giants)), plain(QString::number(rules.stop_giant_count))});
     }
     bool ok = false;
     const int need = rules.stop_missing_pt.toInt(&ok);
     const int members = static_cast<int>(ws.party_members.size());
     if (ok && need > 0 && members >= 1) {
         const int missing = std::max(0, 8 - members);
-        if (missing >= need) return QStringLiteral("Bekliyor: Eksik parti üyesi %1 (>= %2)").arg(missing).arg(need);
+        if (missing >= need)
+            return SourceText(QStringLiteral("Bekliyor: Eksik parti üyesi {1} (>= {2})"), {plain(QString::number(missing)), plain(QString::number(need))});
     }
     const QStringList required = rules.required_members.split(QLatin1Char(','));
     if (!rules.required_members.trimmed().isEmpty()) {
@@ -143,7 +152,8 @@ std::optional<QString> LureRunner::pause_reason(const LureRules& rules) const {
         for (const QString& r : required) {
             const QString name = r.trimmed().toLower();
             if (!name.isEmpty() && !present.contains(name))
-                return QStringLiteral("Bekliyor: Zorunlu parti üyesi '%1' alanda değil").arg(name);
+                return SourceText(QStringLiteral("Bekliyor: Zorunlu parti üyesi '{1}' alanda değil"),
+                                  {plain(text::plain_line(name))});
         }
     }
     return std::nullopt;
@@ -167,17 +177,17 @@ void LureRunner::tick(const LureRules& rules) {
     const int n = static_cast<int>(commands_.size());
     if (idx_ >= n || idx_ < 0) idx_ = 0;
     const LureCommand c = commands_[static_cast<std::size_t>(idx_)];
-    show(QStringLiteral("Çalışıyor (%1/%2)").arg(idx_ + 1).arg(n), GREEN);
+    show(running_line(idx_ + 1, n), GREEN);
     switch (c.type) {
     case LureCommand::Type::BindSkill:
         bound_gid_ = c.gid;
         bound_name_ = c.name;
-        if (host_.log) host_.log(QStringLiteral("[BIND_SKILL] ") + bound_name_);
+        if (host_.log) host_.log(SourceText(QStringLiteral("[BIND_SKILL] {1}"), {plain(text::plain_line(bound_name_))}));
         ++idx_;
         break;
     case LureCommand::Type::Wait:
         wait_until_ = t + static_cast<double>(c.ms) / 1000.0;
-        if (host_.log) host_.log(QStringLiteral("[WAIT] %1 ms bekleniyor...").arg(c.ms));
+        if (host_.log) host_.log(SourceText(QStringLiteral("[WAIT] {1} ms bekleniyor..."), {plain(QString::number(c.ms))}));
         ++idx_;
         break;
     case LureCommand::Type::Skill: {
@@ -204,8 +214,9 @@ void LureRunner::tick(const LureRules& rules) {
             }
         }
         if (host_.log)
-            host_.log(QStringLiteral("[SKILL] '") + name + QStringLiteral("' kullanıldı") +
-                      (target ? QStringLiteral(" (Hedef #%1)").arg(*target) : QStringLiteral(" (Alan/Self)")));
+            host_.log(target ? SourceText(QStringLiteral("[SKILL] '{1}' kullanıldı (Hedef #{2})"),
+                                          {plain(text::plain_line(name)), plain(QString::number(*target))})
+                             : SourceText(QStringLiteral("[SKILL] '{1}' kullanıldı (Alan/Self)"), {plain(text::plain_line(name))}));
         wait_until_ = t + LURE_SKILL_PAUSE_S;
         ++idx_;
         break;
@@ -217,14 +228,16 @@ void LureRunner::tick(const LureRules& rules) {
 void LureRunner::arrive_wait(const LureCommand& c, double t, const LureRules& rules) {
     if (c.is_center && rules.wait_center_enabled) {
         wait_until_ = t + rules.wait_center_ms / 1000.0;
-        if (host_.log) host_.log(QStringLiteral("[MERKEZ] Lure merkezinde %1 ms bekleniyor...").arg(rules.wait_center_ms));
+        if (host_.log)
+            host_.log(SourceText(QStringLiteral("[MERKEZ] Lure merkezinde {1} ms bekleniyor..."),
+                                 {plain(QString::number(rules.wait_center_ms))}));
     }
 }
 
 void LureRunner::run_move(const LureCommand& c, double t, const LureRules& rules) {
-    const QString point = QStringLiteral("(") + one_decimal(c.x) + QStringLiteral(", ") + one_decimal(c.z) + QStringLiteral(")");
+    const PlainArg point{QStringLiteral("(") + one_decimal(c.x) + QStringLiteral(", ") + one_decimal(c.z) + QStringLiteral(")")};
     if (!connected()) {
-        if (host_.log) host_.log(QStringLiteral("[MOVE] ") + point + QStringLiteral(" noktasına ilerleniyor..."));
+        if (host_.log) host_.log(SourceText(QStringLiteral("[MOVE] {1} noktasına ilerleniyor..."), {point}));
         ++idx_;
         reset_walk();
         if (c.is_center && rules.wait_center_enabled) arrive_wait(c, t, rules);
@@ -235,7 +248,7 @@ void LureRunner::run_move(const LureCommand& c, double t, const LureRules& rules
     const double dist = ground(me.x, me.z, c.x, c.z);
     if (dist <= LURE_ARRIVAL_M) {
         step_anchor_ = LurePoint{me.x, me.z};
-        if (host_.log) host_.log(QStringLiteral("[MOVE] ") + point + QStringLiteral(" noktasına ulaşıldı."));
+        if (host_.log) host_.log(SourceText(QStringLiteral("[MOVE] {1} noktasına ulaşıldı."), {point}));
         ++idx_;
         reset_walk();
         arrive_wait(c, t, rules);
@@ -256,7 +269,7 @@ void LureRunner::run_move(const LureCommand& c, double t, const LureRules& rules
     }
     if (walk_time_ >= LURE_STUCK_S) {
         if (host_.log)
-            host_.log(QStringLiteral("[MOVE] ") + point + QStringLiteral(" noktasına ulaşılamadı; sonraki adıma geçiliyor."));
+            host_.log(SourceText(QStringLiteral("[MOVE] {1} noktasına ulaşılamadı; sonraki adıma geçiliyor."), {point}));
         ++idx_;
         reset_walk();
         return;
@@ -273,8 +286,8 @@ void LureRunner::run_move(const LureCommand& c, double t, const LureRules& rules
             wait_until_ = t + rules.step_wait_ms / 1000.0;
             walk_last_tick_.reset();
             if (host_.log)
-                host_.log(QStringLiteral("[ADIM BEKLEME] ") + one_decimal(walked) +
-                          QStringLiteral("m yüründü, moblar için %1 ms bekleniyor...").arg(rules.step_wait_ms));
+                host_.log(SourceText(QStringLiteral("[ADIM BEKLEME] {1}m yüründü, moblar için {2} ms bekleniyor..."),
+                                     {plain(one_decimal(walked)), plain(QString::number(rules.step_wait_ms))}));
             return;
         }
     }

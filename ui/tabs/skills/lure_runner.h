@@ -59,9 +59,9 @@ struct LureRules {
 
 struct LureHost {
     // The state line (text, colour such as "#4ADE80").
-    std::function<void(const QString& text, const QString& colour)> set_state;
+    std::function<void(const SourceText& text, const QString& colour)> set_state;
     // A line of the lure log (the page adds the time and the main log).
-    std::function<void(const QString& line)> log;
+    std::function<void(const SourceText& line)> log;
     // The reference centre (the character, the training area, the origin).
     std::function<LurePoint()> reference_center;
     // The clock without a client.
@@ -82,7 +82,7 @@ public:
     bool start(const LureParse& parse);
     void stop();
     // The first pause rule that holds; none while the loop may go on.
-    std::optional<QString> pause_reason(const LureRules& rules) const;
+    std::optional<SourceText> pause_reason(const LureRules& rules) const;
     void tick(const LureRules& rules);
 
     // The state the step reads (for tests).
@@ -90,7 +90,7 @@ public:
     int index() const { return idx_; }
     double wait_until() const { return wait_until_; }
     const std::optional<LurePoint>& center() const { return center_; }
-    const QString& shown_state() const { return shown_state_; }
+    const SourceText& shown_state() const { return shown_state_; }
     const QString& bound_gid() const { return bound_gid_; }
     // Route searches begun (never on the interface thread).
     std::uint64_t route_searches() const { return route_searches_; }
@@ -99,7 +99,7 @@ public:
 private:
     double now() const;
     bool connected() const;
-    void show(const QString& text, const QString& colour);
+    void show(const SourceText& text, const QString& colour);
     void run_move(const LureCommand& c, double now, const LureRules& rules);
     void arrive_wait(const LureCommand& c, double now, const LureRules& rules);
     void reset_walk();
@@ -118,7 +118,7 @@ private:
     double last_move_sent_ = 0.0;
     double last_stop_sent_ = -1.0;
     std::optional<LurePoint> center_;
-    QString shown_state_;
+    SourceText shown_state_;
     // The walk of the current MOVE.
     int walk_idx_ = -1;
     double walk_best_ = 0.0;

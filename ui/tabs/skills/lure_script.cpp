@@ -11,7 +11,7 @@ namespace orvex::skills {
 
 namespace bj = boost::json;
 
-QString lure_reason(LureProblemKind k) {
+SourceText lure_reason(LureProblemKind k) {
     switch (k) {
     case LureProblemKind::UnknownCommand: return QStringLiteral("bilinmeyen komut");
     case LureProblemKind::SkillMissing: return QStringLiteral("beceri adı eksik");
@@ -167,13 +167,14 @@ LureParse parse_lure_script(const QString& text, const bj::object& trees, const 
     return out;
 }
 
-QStringList lure_problem_lines(const std::vector<LureProblem>& problems) {
-    QStringList out;
+QList<SourceText> lure_problem_lines(const std::vector<LureProblem>& problems) {
+    QList<SourceText> out;
     const std::size_t shown = std::min<std::size_t>(problems.size(), 5);
     for (std::size_t i = 0; i < shown; ++i)
-        out << QStringLiteral("Satır %1: %2").arg(problems[i].line).arg(lure_reason(problems[i].kind));
+        out << SourceText(QStringLiteral("Satır {1}: {2}"),
+                          {plain(QString::number(problems[i].line)), lure_reason(problems[i].kind)});
     if (problems.size() > shown)
-        out << QStringLiteral("… ve %1 hata daha").arg(problems.size() - shown);
+        out << SourceText(QStringLiteral("… ve {1} hata daha"), {plain(QString::number(problems.size() - shown))});
     return out;
 }
 

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::skills {
 
 inline constexpr int LURE_MAX_LINES = 2000;
@@ -61,7 +63,7 @@ struct LureProblem {
 };
 
 // The reason in the interface's words ("bilinmeyen komut", ...).
-QString lure_reason(LureProblemKind k);
+SourceText lure_reason(LureProblemKind k);
 
 struct LureParse {
     std::vector<LureCommand> commands;
@@ -84,6 +86,6 @@ std::optional<double> lure_number(const QString& word);
 
 // "Satır <n>: <reason>" for the first five problems, then "… ve <k> hata
 // daha" when there are more.
-QStringList lure_problem_lines(const std::vector<LureProblem>& problems);
+QList<SourceText> lure_problem_lines(const std::vector<LureProblem>& problems);
 
 }  // namespace orvex::skills

@@ -70,6 +70,7 @@ class QVBoxLayout;
 namespace orvex {
 
 class VavUvoWsClient;
+class KeptLinesView;
 class SkillDetailPanel;
 class WeaponComboCard;
 namespace skills {
@@ -326,7 +327,7 @@ public:
     void _on_lure_generate_auto_route();
     void _on_lure_add_current_pos();
     QString _pick_best_learned_lure_skill_name() const;
-    void _log_lure(const QString& msg);
+    void _log_lure(const SourceText& msg);
     void _populate_lure_skills();
     std::optional<skills::SkillMeta> _get_selected_lure_skill_meta() const;
     void _set_lure_bind_skill_in_script(const QString& skill_name);
@@ -544,6 +545,7 @@ private:
     skills::PartyBuffTaskCache pb_tasks_;
     std::optional<PendingRess> _pending_ress_;
     std::unique_ptr<skills::LureRunner> lure_;
+    KeptLinesView* lure_log_lines_ = nullptr;  // txt_lure_logs' kept lines
 };
 
 }  // namespace orvex

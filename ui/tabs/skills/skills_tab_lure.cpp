@@ -35,6 +35,8 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/i18n/units.h"
+#include "core/text.h"
+#include "ui/kept_lines_view.h"
 #include "ui/tabs/skills/lure_route.h"
 #include "ui/tabs/skills/lure_runner.h"
 #include "ui/tabs/skills/lure_script.h"
@@ -98,13 +100,11 @@ QWidget* SkillsTab::_create_lure_tab() {
     _lure_timer->setInterval(250);
     connect(_lure_timer, &QTimer::timeout, this, [this] { tick_lure_engine(); });
     skills::LureHost host;
-    host.set_state = [this](const QString& text, const QString& colour) {
-        // The runner's states are whole texts (a step count goes by the
-        // dictionary's count rule).
-        set_source_text(lu.lbl_lure_state, SourceText(text));
+    host.set_state = [this](const SourceText& text, const QString& colour) {
+        set_source_text(lu.lbl_lure_state, text);
         lu.lbl_lure_state->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: bold;").arg(colour));
     };
-    host.log = [this](const QString& line) { _log_lure(line); };
+    host.log = [this](const SourceText& line) { _log_lure(line); };
     host.reference_center = [this] { return _get_lure_reference_center(); };
     host.clock = [this] { return now(); };
     lure_ = std::make_unique<skills::LureRunner>(
@@ -299,8 +299,8 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.txt_lure_logs = new QPlainTextEdit(logs);
     lu.txt_lure_logs->setObjectName(QStringLiteral("txt_lure_logs"));
     lu.txt_lure_logs->setReadOnly(true);
-    lu.txt_lure_logs->setMaximumBlockCount(LURE_LOG_LINES);
-    lu.txt_lure_logs->setProperty("_orvex_no_i18n", true);
+    // Kept as lines, so a language switch shows them again in the new one.
+    lure_log_lines_ = new KeptLinesView(lu.txt_lure_logs, LURE_LOG_LINES);
     lu.txt_lure_logs->setStyleSheet(MONO_QSS.arg(QStringLiteral("#CBD5E1")).arg(6));
     lg->addLayout(head);
     lg->addWidget(lu.txt_lure_logs, 1);
@@ -327,7 +327,7 @@ QWidget* SkillsTab::_create_lure_tab() {
         _on_lure_active_toggled(on);
         settings_changed();
     });
-    connect(lu.btn_lure_clear_logs, &QPushButton::clicked, this, [this] { lu.txt_lure_logs->clear(); });
+    connect(lu.btn_lure_clear_logs, &QPushButton::clicked, lure_log_lines_, &KeptLinesView::clear);
     // Every edit of the script and of the rules reaches the 1 s save.
     connect(lu.txt_lure_script, &QPlainTextEdit::textChanged, this, [this] { settings_changed(); });
     for (QCheckBox* c : {lu.chk_lure_stop_mob_cnt, lu.chk_lure_stop_giant_cnt, lu.chk_lure_wait_center, lu.chk_lure_step_wait})
@@ -344,11 +344,12 @@ QWidget* SkillsTab::_create_lure_tab() {
 
 // ---- The log and the skill list -------------------------------------------------------------
 
-void SkillsTab::_log_lure(const QString& msg) {
-    if (lu.txt_lure_logs)
-        lu.txt_lure_logs->appendPlainText(QStringLiteral("[") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
-                                          QStringLiteral("] ") + msg);
-    log(QStringLiteral("[LURE] ") + msg);
+void SkillsTab::_log_lure(const SourceText& msg) {
+    const SourceText line = safe_log_text(msg);
+    if (lure_log_lines_)
+        lure_log_lines_->append(
+            LogLine{QStringLiteral("[") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("] "), line});
+    if (VavUvoWsClient* c = ws()) c->log(SourceText(QStringLiteral("[LURE] {1}"), {line}));
 }
 
 void SkillsTab::_populate_lure_skills() {
@@ -400,7 +401,7 @@ void SkillsTab::_set_lure_bind_skill_in_script(const QString& skill_name) {
         }
     if (!found) lines.prepend(line);
     replace_lure_script(lines.join(QLatin1Char('\n')));
-    _log_lure(QStringLiteral("BIND_SKILL ayarlandı: ") + skill_name);
+    _log_lure(SourceText(QStringLiteral("BIND_SKILL ayarlandı: {1}"), {plain(text::plain_line(skill_name))}));
 }
 
 void SkillsTab::_on_lure_bind_selected_skill() {
@@ -414,7 +415,7 @@ void SkillsTab::_on_lure_insert_skill_line() {
     if (!m) return show_feedback(QStringLiteral("⚠️ Lütfen sol listeden bir beceri seçin!"));
     const QString line = QStringLiteral("SKILL ") + m->name;
     replace_lure_script(skills::append_lure_line(lu.txt_lure_script->toPlainText(), line));
-    _log_lure(QStringLiteral("Script'e eklendi: ") + line);
+    _log_lure(SourceText(QStringLiteral("Script'e eklendi: {1}"), {plain(text::plain_line(line))}));
 }
 
 void SkillsTab::_on_lure_tree_double_clicked(const QModelIndex& index) {
@@ -472,7 +473,7 @@ LurePoint SkillsTab::_get_lure_reference_center() const {
 void SkillsTab::_on_lure_add_current_pos() {
     const QString line = skills::lure_move_line(_get_lure_reference_center());
     replace_lure_script(skills::append_lure_line(lu.txt_lure_script->toPlainText(), line));
-    _log_lure(QStringLiteral("Konum eklendi: ") + line);
+    _log_lure(SourceText(QStringLiteral("Konum eklendi: {1}"), {plain(line)}));
 }
 
 QString SkillsTab::_pick_best_learned_lure_skill_name() const {
@@ -490,9 +491,9 @@ void SkillsTab::_on_lure_generate_auto_route() {
     set_source_text(lu.lbl_lure_file_status,
                     SourceText(QStringLiteral("Oto Rota ({1} • 6 Kol)"), {units::metres(static_cast<int>(r))}));
     lu.lbl_lure_file_status->setStyleSheet(QStringLiteral("color: #38BDF8; font-size: 11px; font-weight: bold; padding-left: 4px;"));
-    _log_lure(QStringLiteral("VavUVO otomatik Lure rotası oluşturuldu: Merkez (") + skills::one_decimal(c.first) +
-              QStringLiteral(", ") + skills::one_decimal(c.second) + QStringLiteral("), Yarıçap ") +
-              QString::number(std::lround(r)) + QStringLiteral("m, Beceri: ") + skill);
+    _log_lure(SourceText(QStringLiteral("VavUVO otomatik Lure rotası oluşturuldu: Merkez ({1}, {2}), Yarıçap {3}, Beceri: {4}"),
+                         {plain(skills::one_decimal(c.first)), plain(skills::one_decimal(c.second)),
+                          units::metres(static_cast<int>(std::lround(r))), plain(text::plain_line(skill))}));
 }
 
 // ---- Files -------------------------------------------------------------------------------------
@@ -509,18 +510,18 @@ QString SkillsTab::run_lure_file_dialog(bool save) {
 void SkillsTab::_on_lure_load_txt() {
     const QString path = run_lure_file_dialog(false);
     if (path.isEmpty()) return;
-    auto fail = [this](const QString& why) { _log_lure(QStringLiteral("Script yükleme hatası: ") + why); };
+    auto fail = [this](const SourceText& why) { _log_lure(SourceText(QStringLiteral("Script yükleme hatası: {1}"), {why})); };
     const QFileInfo info(path);
-    if (!info.exists()) return fail(QStringLiteral("dosya bulunamadı."));
-    if (info.isDir()) return fail(QStringLiteral("bu bir klasör."));
-    if (info.size() > skills::LURE_MAX_FILE_BYTES) return fail(QStringLiteral("dosya 256 KiB'den büyük."));
+    if (!info.exists()) return fail(SourceText(QStringLiteral("dosya bulunamadı.")));
+    if (info.isDir()) return fail(SourceText(QStringLiteral("bu bir klasör.")));
+    if (info.size() > skills::LURE_MAX_FILE_BYTES) return fail(SourceText(QStringLiteral("dosya 256 KiB'den büyük.")));
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return fail(f.errorString());
+    if (!f.open(QIODevice::ReadOnly)) return fail(as_given(text::plain_line(f.errorString())));
     const QByteArray bytes = f.read(skills::LURE_MAX_FILE_BYTES + 1);
-    if (bytes.size() > skills::LURE_MAX_FILE_BYTES) return fail(QStringLiteral("dosya 256 KiB'den büyük."));
+    if (bytes.size() > skills::LURE_MAX_FILE_BYTES) return fail(SourceText(QStringLiteral("dosya 256 KiB'den büyük.")));
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = dec(bytes);
-    if (dec.hasError()) return fail(QStringLiteral("dosya UTF-8 değil."));
+    if (dec.hasError()) return fail(SourceText(QStringLiteral("dosya UTF-8 değil.")));
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -531,10 +532,10 @@ void SkillsTab::_on_lure_load_txt() {
     const skills::LureParse p = skills::parse_lure_script(text, tree_json(), state.char_race);
     QSet<int> bad;
     for (const skills::LureProblem& pr : p.problems) bad.insert(pr.line);
-    _log_lure(QStringLiteral("'") + info.fileName() + QStringLiteral("' yüklendi (%1 komut satırı, %2 hatalı satır).")
-                                                          .arg(p.commands.size())
-                                                          .arg(bad.size()));
-    for (const QString& l : skills::lure_problem_lines(p.problems)) _log_lure(l);
+    _log_lure(SourceText(QStringLiteral("'{1}' yüklendi ({2} komut satırı, {3} hatalı satır)."),
+                         {plain(text::plain_line(info.fileName())), plain(QString::number(p.commands.size())),
+                          plain(QString::number(bad.size()))}));
+    for (const SourceText& l : skills::lure_problem_lines(p.problems)) _log_lure(l);
 }
 
 void SkillsTab::_on_lure_save_txt() {
@@ -542,12 +543,12 @@ void SkillsTab::_on_lure_save_txt() {
     if (path.isEmpty()) return;
     QString error;
     if (!write_file_atomic(path, lu.txt_lure_script->toPlainText().toUtf8(), &error)) {
-        _log_lure(QStringLiteral("Script kaydetme hatası: ") + error);
+        _log_lure(SourceText(QStringLiteral("Script kaydetme hatası: {1}"), {plain(text::plain_line(error))}));
         return;
     }
     _lure_script_path = path;
     set_source_text(lu.lbl_lure_file_status, SourceText(QStringLiteral("{1}"), {plain(QFileInfo(path).fileName())}));
-    _log_lure(QStringLiteral("Script kaydedildi: ") + QFileInfo(path).fileName());
+    _log_lure(SourceText(QStringLiteral("Script kaydedildi: {1}"), {plain(text::plain_line(QFileInfo(path).fileName()))}));
 }
 
 // ---- The loop ----------------------------------------------------------------------------------

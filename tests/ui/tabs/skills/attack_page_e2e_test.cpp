@@ -160,10 +160,10 @@ TEST_F(AttackFlows, ARefusedLureLeavesTheBotFighting) {
     EXPECT_FALSE(tab->chk_lure_enable());
     EXPECT_FALSE(tab->_lure_running());
     EXPECT_EQ(kept_source(tab->lu.lbl_lure_state).turkish(), QStringLiteral("Hata: Geçersiz Script (satır 3)"));
-    EXPECT_TRUE(tab->lu.txt_lure_logs->toPlainText().contains(QStringLiteral("Satır 3: koordinat sayı değil")));
+    EXPECT_TRUE(test::kept_view_text(tab->lu.txt_lure_logs).contains(QStringLiteral("Satır 3: koordinat sayı değil")));
     ASSERT_TRUE(cast_after("sword_slash", 0.0)) << "the engine does not fight";
     // Refused once: the engine's lure step does not try again on every tick.
-    EXPECT_EQ(tab->lu.txt_lure_logs->toPlainText().count(QStringLiteral("Satır 3: koordinat sayı değil")), 1);
+    EXPECT_EQ(test::kept_view_text(tab->lu.txt_lure_logs).count(QStringLiteral("Satır 3: koordinat sayı değil")), 1);
 }
 
 TEST_F(AttackFlows, StoppingTheBotStopsTheLure) {

@@ -22,7 +22,9 @@
 #include "tests/ui/tabs/skills/party_ress_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/skills/lure_route.h"
+#include "ui/kept_lines_view.h"
 #include "ui/tabs/skills/lure_runner.h"
+#include "ui/window_translator.h"
 
 namespace orvex::test {
 namespace {
@@ -33,7 +35,8 @@ QString script(SkillsTab& t) { return t.lu.txt_lure_script->toPlainText(); }
 void set_script(SkillsTab& t, const QString& s) { t.lu.txt_lure_script->setPlainText(s); }
 QStringList lure_logs(SkillsTab& t) {
     QStringList out;
-    for (const QString& l : t.lu.txt_lure_logs->toPlainText().split(QLatin1Char('\n'))) out << l.mid(11);  // "[hh:mm:ss] "
+    for (const QString& l : t.lu.txt_lure_logs->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out << l.mid(11);  // "[hh:mm:ss] "
     return out;
 }
 
@@ -236,6 +239,13 @@ TEST(LurePage, FilesLoadAndSaveThroughTheSeam) {
     QStringList l = lure_logs(t);
     EXPECT_EQ(l[l.size() - 2], QStringLiteral("'a.txt' yüklendi (2 komut satırı, 1 hatalı satır)."));
     EXPECT_EQ(l.last(), QStringLiteral("Satır 2: bilinmeyen komut"));
+    // The lines follow a language switch, the file's name as given.
+    apply_language(&t, QStringLiteral("en"));
+    l = lure_logs(t);
+    EXPECT_EQ(l[l.size() - 2], QStringLiteral("'a.txt' loaded (2 command lines, 1 faulty lines)."));
+    EXPECT_EQ(l.last(), QStringLiteral("Line 2: unknown command"));
+    apply_language(&t, QStringLiteral("tr"));
+    EXPECT_EQ(lure_logs(t).last(), QStringLiteral("Satır 2: bilinmeyen komut"));
     t.lu.txt_lure_script->undo();
     EXPECT_EQ(script(t), QStringLiteral("old"));
     // Refusals change nothing.
@@ -308,7 +318,7 @@ TEST(LurePage, StartStopToggleAndRefusal) {
     EXPECT_EQ(t.lure_runner().commands().size(), 2u);
     // The log keeps its newest 2000 lines.
     for (int i = 0; i < 2100; ++i) t._log_lure(QString::number(i));
-    EXPECT_EQ(t.lu.txt_lure_logs->document()->blockCount(), 2000);
+    EXPECT_EQ(KeptLinesView::of(t.lu.txt_lure_logs)->lines().size(), 2000u);
 }
 
 TEST(LureSettings, LoadingStartsNothingAndTheRulesPersist) {

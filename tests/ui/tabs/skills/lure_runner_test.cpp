@@ -23,11 +23,15 @@ struct LureBench {
     explicit LureBench(bool connect = true) : h(connect) {
         h.ws->stats.position = {0, 0, 0};
         skills::LureHost host;
-        host.set_state = [this](const QString& t, const QString& c) {
-            state = t;
+        host.set_state = [this](const SourceText& t, const QString& c) {
+            state = t.turkish();
             colour = c;
+            kept << t;
         };
-        host.log = [this](const QString& l) { log << l; };
+        host.log = [this](const SourceText& l) {
+            log << l.turkish();
+            kept << l;
+        };
         host.reference_center = [this] { return ref; };
         host.clock = [this] { return h.clock; };
         runner = std::make_unique<LureRunner>(h.ws.get(), std::move(host),
@@ -66,6 +70,7 @@ struct LureBench {
     bj::object trees = bj::parse(R"({"force": {"cells": [{"g": "water_x", "n": "X"}]}})").as_object();
     QString state, colour;
     QStringList log;
+    QList<SourceText> kept;  // every state and line, as kept
     skills::LurePoint ref{0, 0};
     NavRoute route;
     int searches = 0;
@@ -112,11 +117,11 @@ TEST(LureRunner, PauseRules) {
     b.monster(5, std::nan(""), 100);
     EXPECT_FALSE(b.runner->pause_reason(r));
     b.monster(6, 110, 100, 50, "unique");
-    EXPECT_EQ(*b.runner->pause_reason(r), QStringLiteral("Bekliyor: Merkezde 2 eğitim mobu var (>= 2)"));
+    EXPECT_EQ(b.runner->pause_reason(r)->turkish(), QStringLiteral("Bekliyor: Merkezde 2 eğitim mobu var (>= 2)"));
     r.stop_mob_enabled = false;
     EXPECT_FALSE(b.runner->pause_reason(r));
     b.monster(7, 101, 100, 50, "monster", "party_giant");
-    EXPECT_EQ(*b.runner->pause_reason(r), QStringLiteral("Bekliyor: Merkezde 2 Parti Devi/Unique var (>= 2)"));
+    EXPECT_EQ(b.runner->pause_reason(r)->turkish(), QStringLiteral("Bekliyor: Merkezde 2 Parti Devi/Unique var (>= 2)"));
     r.stop_giant_enabled = false;
     // The client's party: 6 of 8 there, so 2 missing.
     bj::object party;
@@ -127,17 +132,17 @@ TEST(LureRunner, PauseRules) {
     r.stop_missing_pt = QStringLiteral("3");
     EXPECT_FALSE(b.runner->pause_reason(r));
     r.stop_missing_pt = QStringLiteral("2");
-    EXPECT_EQ(*b.runner->pause_reason(r), QStringLiteral("Bekliyor: Eksik parti üyesi 2 (>= 2)"));
+    EXPECT_EQ(b.runner->pause_reason(r)->turkish(), QStringLiteral("Bekliyor: Eksik parti üyesi 2 (>= 2)"));
     r.stop_missing_pt = QStringLiteral("Off");
     r.required_members = QStringLiteral(" m1 , ,Aria");
-    EXPECT_EQ(*b.runner->pause_reason(r), QStringLiteral("Bekliyor: Zorunlu parti üyesi 'aria' alanda değil"));
+    EXPECT_EQ(b.runner->pause_reason(r)->turkish(), QStringLiteral("Bekliyor: Zorunlu parti üyesi 'aria' alanda değil"));
     b.monster(8, 0, 0, 100, "player");
     b.h.ws->entities.find(8)->name = QStringLiteral("ARIA ");
     EXPECT_FALSE(b.runner->pause_reason(r));
     // Dead: the first rule.
     b.h.ws->stats.vitals_known = true;
     b.h.ws->stats.current_hp = 0;
-    EXPECT_EQ(*b.runner->pause_reason(r), QStringLiteral("Bekliyor: karakter ölü"));
+    EXPECT_EQ(b.runner->pause_reason(r)->turkish(), QStringLiteral("Bekliyor: karakter ölü"));
 }
 
 TEST(LureRunner, APauseIsShownAndLoggedOnceAndHoldsTheIndex) {
@@ -289,6 +294,41 @@ TEST(LureRunner, WithoutAConnectionTheScriptIsWalkedThrough) {
     b.tick_at(101.7);
     EXPECT_EQ(b.log.last(), QStringLiteral("[SKILL] 'Normal Saldırı' kullanıldı (Alan/Self)"));
     EXPECT_EQ(b.searches, 0);
+}
+
+// Every state and line the loop writes, with its figures and names as
+// arguments, reads in each language: none falls back to Turkish.
+TEST(LureRunner, StatesAndLinesHaveRowsInEveryLanguage) {
+    LureBench b(false);
+    b.start("WAIT 100");
+    b.start("MOVE 0 0\nFOO");
+    ASSERT_TRUE(b.start("BIND_SKILL water_x\nMOVE 10 0\nWAIT 5\nSKILL\nSKILL X"));
+    for (double t = 100; t < 104; t += 0.5) b.tick_at(t);
+    b.runner->stop();
+    LureRules& r = b.rules;
+    b.monster(1, 1, 1);
+    b.monster(2, 2, 2, 50, "unique");
+    const auto keep_reason = [&] {
+        const std::optional<SourceText> reason = b.runner->pause_reason(r);
+        ASSERT_TRUE(reason);
+        b.kept << *reason;
+    };
+    r.stop_mob_enabled = r.stop_giant_enabled = true;
+    r.stop_mob_count = r.stop_giant_count = 1;
+    keep_reason();
+    r.stop_mob_enabled = false;
+    keep_reason();
+    r.stop_giant_enabled = false;
+    r.stop_missing_pt = QStringLiteral("1");
+    b.h.ws->set_party(bj::object{{"members", bj::array{bj::object{{"charId", 1}, {"name", "M"}}}}});
+    keep_reason();
+    r.stop_missing_pt = QStringLiteral("Off");
+    r.required_members = QStringLiteral("{1} Aria");
+    keep_reason();
+    ASSERT_GE(b.kept.size(), 15);
+    for (const char* lang : {"en", "ar", "vi", "es"})
+        for (const SourceText& t : b.kept) EXPECT_TRUE(has_row(t, QLatin1String(lang))) << lang << ": " << t.source().toStdString();
+    EXPECT_EQ(render(b.kept.last(), "en"), QStringLiteral("Waiting: required party member '{1} aria' is not in the area"));
 }
 
 }  // namespace

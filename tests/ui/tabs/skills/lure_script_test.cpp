@@ -143,8 +143,9 @@ TEST(LureScript, EveryRefusalHasItsReasonAndLine) {
 
 TEST(LureScript, ProblemLinesShowTheFirstFive) {
     const auto p = parse(QStringLiteral("A\nB\nC\nD\nE\nF\nG"));
-    EXPECT_EQ(skills::lure_problem_lines(p.problems),
-              (QStringList{"Satır 1: bilinmeyen komut", "Satır 2: bilinmeyen komut", "Satır 3: bilinmeyen komut",
+    QStringList shown;
+    for (const SourceText& line : skills::lure_problem_lines(p.problems)) shown << line.turkish();
+    EXPECT_EQ(shown, (QStringList{"Satır 1: bilinmeyen komut", "Satır 2: bilinmeyen komut", "Satır 3: bilinmeyen komut",
                            "Satır 4: bilinmeyen komut", "Satır 5: bilinmeyen komut", "… ve 2 hata daha"}));
 }
 

@@ -262,7 +262,7 @@ TEST_F(LureFlows, TheAutomaticRoutePullsTheMonstersAndWaitsAtTheCentreUntilOneIs
     // They follow her back; with both at the centre the loop waits.
     const QString waiting = QStringLiteral("Bekliyor: Merkezde 2 eğitim mobu var (>= 2)");
     ASSERT_TRUE(wait_until([&] { return state() == waiting; }, 30000)) << state().toStdString();
-    EXPECT_TRUE(tab->lu.txt_lure_logs->toPlainText().contains(waiting));
+    EXPECT_TRUE(test::kept_view_text(tab->lu.txt_lure_logs).contains(waiting));
     wait_game(2.0);
     EXPECT_EQ(state(), waiting);
     sim_->kill_monster(NEAR_PULL);
@@ -296,7 +296,7 @@ TEST_F(TownReturnFlows, ATownReturnStopsTheLure) {
     protect->ui.spn_ret_hp_pot->setValue(protect->ui.spn_ret_hp_pot->maximum());
     ASSERT_TRUE(wait_until([&] { return !tab->_lure_running(); }, 15000)) << "the lure goes on";
     EXPECT_FALSE(tab->chk_lure_enable());
-    EXPECT_TRUE(tab->lu.txt_lure_logs->toPlainText().contains(QStringLiteral("Lure döngüsü durduruldu.")));
+    EXPECT_TRUE(test::kept_view_text(tab->lu.txt_lure_logs).contains(QStringLiteral("Lure döngüsü durduruldu.")));
     const double stopped = sim_->now();
     ASSERT_TRUE(wait_until(
         [&] {
