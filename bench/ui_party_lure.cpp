@@ -126,8 +126,8 @@ void BM_LureTick300(benchmark::State& state) {
     ws.set_party(party);
     std::uint64_t searches = 0;
     skills::LureHost host;
-    host.set_state = [](const QString&, const QString&) {};
-    host.log = [](const QString&) {};
+    host.set_state = [](const SourceText&, const QString&) {};
+    host.log = [](const SourceText&) {};
     host.reference_center = [] { return skills::LurePoint{0, 0}; };
     skills::LureRunner runner(&ws, host, [&searches](NavPoint, NavPoint, std::optional<double>) {
         ++searches;

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bj::object* entry = e.if_object();
         if (!entry) continue;
         const guild::GuildOwnApplicationRow r = guild::read_own_application(*entry, 1.7e9);
-        n += std::size_t(r.guild_name.size() + r.message.size() + r.time_left.size());
+        n += std::size_t(r.guild_name.size() + r.message.size() + orvex::render(r.time_left).size());
         n += guild::own_application_guild_id(*entry) ? 1 : 0;
     }
     keep = n;

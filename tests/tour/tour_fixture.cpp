@@ -20,6 +20,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/i18n/i18n.h"
+#include "tests/ui/window_fixture.h"
 #include "core/json/json_read.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "ui/tabs/inventory/inventory_tab.h"
@@ -131,16 +132,18 @@ void TourTest::let_pass(double game_s) { QTest::qWait(int(game_s * 1000.0 / k_))
 
 QString TourTest::log() const { return w && w->log_console ? w->log_console->toPlainText() : QString(); }
 
+// Lines are looked for in their Turkish form (what the tests name), in
+// whatever language the window shows them.
 int TourTest::log_lines_with(const QString& text) const {
     int n = 0;
-    for (const QString& line : log().split(QLatin1Char('\n')))
+    for (const QString& line : (w ? kept_console_text(*w) : QString()).split(QLatin1Char('\n')))
         if (line.contains(text)) ++n;
     return n;
 }
 
 std::string TourTest::log_lines_with_any(const QStringList& words) const {
     QStringList out;
-    for (const QString& line : log().split(QLatin1Char('\n')))
+    for (const QString& line : (w ? kept_console_text(*w) : QString()).split(QLatin1Char('\n')))
         if (std::any_of(words.begin(), words.end(), [&](const QString& w) { return line.contains(w); })) out << line;
     return out.join(QLatin1Char('\n')).toStdString();
 }

@@ -218,6 +218,7 @@ TEST(InventoryPageEdges, StorageQuantitiesTheGuildAndTheKeepersReach) {
     // 22.5 m from a keeper who serves within 22 m: out of reach, both shown
     // rounded to 22.
     p.ws()->stats.position = Vector3{122.5, 0, 100};
+    p.fill(R"({"bank_gold": 1000000000})");  // a withdrawal within what the storage was reported to hold
     QString question;
     {
         ModalAnswers answers;

@@ -20,6 +20,7 @@
 #include "core/client/item_definitions.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
+#include "core/i18n/source_text.h"
 #include "core/json/json_read.h"
 #include "core/net/vavuvo_api_client.h"
 #include "core/world/qjson.h"
@@ -89,12 +90,15 @@ protected:
         }
         return out;
     }
+    // A cell showing `text`: a name as given, or the page's own Turkish
+    // word as the window's language renders it.
+    bool cell_is(int r, int col, const QString& text) const {
+        const QTableWidgetItem* it = tab->table_drops->item(r, col);
+        return it && (it->text() == text || it->text() == orvex::render(orvex::SourceText(text)));
+    }
     int rows_with(int col, const QString& text) const {
         int n = 0;
-        for (int r = 0; r < tab->table_drops->rowCount(); ++r) {
-            const QTableWidgetItem* it = tab->table_drops->item(r, col);
-            n += it && it->text() == text ? 1 : 0;
-        }
+        for (int r = 0; r < tab->table_drops->rowCount(); ++r) n += cell_is(r, col, text) ? 1 : 0;
         return n;
     }
 
@@ -135,8 +139,7 @@ TEST_F(ItemLogFlows, TheHuntFillsTheCountersAndTheTableAndASealDropAlertsOnce) {
         << top_rows();
     int seal_row = -1;
     for (int r = 0; r < tab->table_drops->rowCount(); ++r)
-        if (tab->table_drops->item(r, 4)->text() == QStringLiteral("Yere Düştü") &&
-            tab->table_drops->item(r, 3)->text() == QStringLiteral("Seal of Star (SOS)"))
+        if (cell_is(r, 4, QStringLiteral("Yere Düştü")) && cell_is(r, 3, QStringLiteral("Seal of Star (SOS)")))
             seal_row = r;
     ASSERT_GE(seal_row, 0);
     EXPECT_GT(tab->table_drops->rowCount(), before);
@@ -144,8 +147,9 @@ TEST_F(ItemLogFlows, TheHuntFillsTheCountersAndTheTableAndASealDropAlertsOnce) {
     EXPECT_EQ(tab->table_drops->item(seal_row, 2)->text(), "weapon (8 DG)");
     EXPECT_TRUE(tab->table_drops->item(seal_row, 1)->font().bold());
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].title, "✨ Seal of Star (SOS) Eşya Düştü!");
-    EXPECT_EQ(alerts[0].message, "Blade of the Star (weapon (8 DG))\nDurum: Yere Düştü");
+    // The alert speaks the window's language (English here).
+    EXPECT_EQ(alerts[0].title, "✨ Seal of Star (SOS) Item Dropped!");
+    EXPECT_EQ(alerts[0].message, "Blade of the Star (weapon (8 DG))\nStatus: Dropped on the Ground");
 
     w->_action_stop_bot();
     tab->btn_reset->click();
@@ -173,8 +177,7 @@ TEST_F(ItemLogSealFlows, TheHuntItselfDropsASealItemNowAndThen) {
     ASSERT_TRUE(w->bot_engine->is_active());
     const auto seal_row = [&] {
         for (int r = 0; r < tab->table_drops->rowCount(); ++r)
-            if (tab->table_drops->item(r, 4)->text() == QStringLiteral("Yere Düştü") &&
-                tab->table_drops->item(r, 3)->text() == QStringLiteral("Seal of Star (SOS)"))
+            if (cell_is(r, 4, QStringLiteral("Yere Düştü")) && cell_is(r, 3, QStringLiteral("Seal of Star (SOS)")))
                 return r;
         return -1;
     };
@@ -185,7 +188,7 @@ TEST_F(ItemLogSealFlows, TheHuntItselfDropsASealItemNowAndThen) {
     EXPECT_TRUE(tab->table_drops->item(r, 1)->font().bold());
     EXPECT_EQ(tab->table_drops->item(r, 1)->foreground().color(), QColor(QStringLiteral("#FACC15")));
     ASSERT_FALSE(alerts.empty());
-    EXPECT_EQ(alerts[0].title, "✨ Seal of Star (SOS) Eşya Düştü!");
+    EXPECT_EQ(alerts[0].title, "✨ Seal of Star (SOS) Item Dropped!");
     // Other kinds keep their own drops.
     EXPECT_GT(rows_with(3, QStringLiteral("Normal")), 0) << top_rows();
     w->_action_stop_bot();
