@@ -228,10 +228,10 @@ void BotEngine::_do_bot_tick() {
         if (owned) return;
     }
 
-    // A walk to a town NPC the user asked for (the inventory page's storage
-    // actions, a sale) steers the character: targets and walks wait until
-    // it ends, so the two never pull her two ways.
-    if (ws.npc_walk_under_way()) return;
+    // Another owner steers the character (a walk to a town NPC, ...):
+    // targets and walks wait until it lets go, so the two never pull her
+    // two ways.
+    if (ws.steering_owner()) return;
 
     // 10, 11.
     if (steps._check_buffs_and_imbue) guarded("_check_buffs_and_imbue", [&] { steps._check_buffs_and_imbue(now); });

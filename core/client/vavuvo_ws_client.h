@@ -33,6 +33,7 @@
 #include <boost/json.hpp>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,7 @@
 #include "core/client/recovery_state.h"
 #include "core/client/seen_types.h"
 #include "core/client/social_lists.h"
+#include "core/client/steering_claim.h"
 #include "core/net/api_routes.h"
 #include "core/client/actions/potion_class_cache.h"
 #include "core/client/actions/town_npc_cache.h"
@@ -507,6 +509,16 @@ public:
     // A walk to a town NPC (a storage operation or a shop sale) is under
     // way: it steers the character until it ends (each walk has its bound).
     bool npc_walk_under_way() const { return npc_walk_running_; }
+
+    // The one owner of the character's movement and actions outside the
+    // hunt (core/client/steering_claim.h): an empty token when another owner
+    // holds it. The hunt's steering steps wait while anybody holds it. The
+    // end of the connection releases every claim. Owner thread.
+    SteeringToken claim_steering(SteeringKind kind, const QString& label = {},
+                                 double bound = std::numeric_limits<double>::infinity()) {
+        return steering_.claim(kind, label, bound);
+    }
+    std::optional<SteeringOwner> steering_owner() { return steering_.owner(); }
 
     // Navigation used by the actions; the navigation store plugs in here
     // (attach_navigation, core/nav/attach_navigation.h).
@@ -1075,6 +1087,7 @@ private:
     std::deque<NpcWalkJob> npc_walk_queue_;
     // The queue's runner is under way (set by the runner itself).
     bool npc_walk_running_ = false;
+    SteeringWheel steering_{[this] { return now(); }, [this](const SourceText& line) { log(line); }};
     // The town return under way, if any: one at a time.
     TaskHandle town_return_;
     // A walk to a town NPC: along `route` when it holds more than one

@@ -32,6 +32,16 @@ Task<> VavUvoWsClient::run_npc_walk_queue() {
         explicit Running(bool& f) : flag(f) { flag = true; }
         ~Running() { flag = false; }
     } running(npc_walk_running_);
+    // The walks steer the character: one claim for the whole queue, given
+    // back however the runner ends.
+    SteeringToken wheel = claim_steering(SteeringKind::NpcWalk);
+    if (!wheel) {
+        if (auto owner = steering_owner())
+            log(SourceText(QStringLiteral("[-] NPC yürüyüşü başlamadı: karakteri şu an {1} yönetiyor"),
+                           {steering_owner_text(*owner)}));
+        npc_walk_queue_.clear();
+        co_return;
+    }
     while (!npc_walk_queue_.empty()) {
         NpcWalkJob job = std::move(npc_walk_queue_.front());
         npc_walk_queue_.pop_front();

@@ -1,0 +1,100 @@
+#pragma once
+
+// One owner of the character's movement and actions at a time. Whoever
+// walks or acts for the character outside the hunt (an NPC or shop walk, a
+// map walk, follow, the lure loop, an alchemy run on a worn piece, the
+// caravan, the town trip, an event's take-over) holds the claim while it
+// does; the hunt's steering steps run only while nobody holds it.
+//
+// `claim` hands out a move-only token, empty when another owner holds the
+// claim. The token gives the claim back when it is destroyed or released,
+// so an owner that goes away (a page destroyed, a coroutine cancelled or
+// throwing) never keeps the wheel. The end of the connection releases every
+// claim (`release_all`), and a claim held past its owner's bound is released
+// with one line the next time anybody looks, so no owner holds it for good.
+// A token whose claim was released that way reads as not held and gives
+// back nothing when it goes.
+//
+// Times are the automation clock's (`ws.now()`). Interface thread only.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include "core/i18n/source_text.h"
+
+namespace orvex {
+
+enum class SteeringKind { NpcWalk, ShopWalk, MapWalk, Follow, Lure, Alchemy, Caravan, TownTrip, Event };
+
+// The owner's kind in words ("NPC walk", "Follow", ...).
+SourceText steering_kind_text(SteeringKind kind);
+
+struct SteeringOwner {
+    SteeringKind kind = SteeringKind::NpcWalk;
+    QString label;  // what it walks to or works on; may be empty
+    double since = 0.0;
+    double bound = std::numeric_limits<double>::infinity();  // seconds; infinite: until released
+};
+
+// The owner in words: its kind, and its label when it has one.
+SourceText steering_owner_text(const SteeringOwner& owner);
+
+class SteeringWheel;
+
+class SteeringToken {
+public:
+    SteeringToken() = default;
+    ~SteeringToken() { release(); }
+    SteeringToken(SteeringToken&& other) noexcept;
+    SteeringToken& operator=(SteeringToken&& other) noexcept;
+    SteeringToken(const SteeringToken&) = delete;
+    SteeringToken& operator=(const SteeringToken&) = delete;
+
+    // The claim is still this token's (not released, not expired, the
+    // connection not ended).
+    bool held() const;
+    explicit operator bool() const { return held(); }
+    // Gives the claim back; nothing when it is no longer held.
+    void release();
+    // A new label for the held claim (a lure step, the next shop).
+    void set_label(const QString& label);
+
+private:
+    friend class SteeringWheel;
+    struct State;
+    SteeringToken(std::weak_ptr<State> state, std::uint64_t id) : state_(std::move(state)), id_(id) {}
+    std::weak_ptr<State> state_;
+    std::uint64_t id_ = 0;
+};
+
+class SteeringWheel {
+public:
+    using Clock = std::function<double()>;
+    using Logger = std::function<void(const SourceText&)>;
+
+    SteeringWheel(Clock clock, Logger log);
+    ~SteeringWheel();
+    SteeringWheel(const SteeringWheel&) = delete;
+    SteeringWheel& operator=(const SteeringWheel&) = delete;
+
+    // The claim for `kind`, held for at most `bound` seconds; an empty
+    // token when another owner holds it.
+    SteeringToken claim(SteeringKind kind, const QString& label = {},
+                        double bound = std::numeric_limits<double>::infinity());
+    // The present owner, if any (a claim past its bound is released first,
+    // with its line).
+    std::optional<SteeringOwner> owner();
+    bool held() { return owner().has_value(); }
+    // Ends every claim without a line (the connection ended).
+    void release_all();
+
+private:
+    void expire_overdue();
+    std::shared_ptr<SteeringToken::State> state_;
+};
+
+}  // namespace orvex

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <memory>
+#include <utility>
+
+#include "core/client/steering_claim.h"
+#include "core/i18n/i18n.h"
+
+namespace orvex {
+namespace {
+
+struct Wheel {
+    double t = 100.0;
+    QStringList lines;
+    SteeringWheel wheel{[this] { return t; },
+                        [this](const SourceText& line) { lines << render(line, QStringLiteral("en")); }};
+};
+
+TEST(SteeringClaim, OneOwnerAtATimeAndTheTokenGivesItBack) {
+    Wheel w;
+    EXPECT_FALSE(w.wheel.held());
+    {
+        SteeringToken walk = w.wheel.claim(SteeringKind::ShopWalk, QStringLiteral("Herbalist Yangyun"), 60);
+        ASSERT_TRUE(walk.held());
+        const auto owner = w.wheel.owner();
+        ASSERT_TRUE(owner);
+        EXPECT_EQ(owner->kind, SteeringKind::ShopWalk);
+        EXPECT_EQ(owner->label, QStringLiteral("Herbalist Yangyun"));
+        EXPECT_DOUBLE_EQ(owner->since, 100.0);
+
+        // Another asker gets nothing while the walk holds, and the walk keeps it.
+        SteeringToken follow = w.wheel.claim(SteeringKind::Follow);
+        EXPECT_FALSE(follow.held());
+        follow.release();
+        EXPECT_TRUE(walk.held());
+
+        // Moved, the claim goes with the token; the old one gives back nothing.
+        SteeringToken moved = std::move(walk);
+        EXPECT_FALSE(walk.held());
+        walk.release();
+        EXPECT_TRUE(moved.held());
+        moved.set_label(QStringLiteral("Blacksmith"));
+        EXPECT_EQ(w.wheel.owner()->label, QStringLiteral("Blacksmith"));
+    }
+    // Destroyed: released, and the next owner is granted.
+    EXPECT_FALSE(w.wheel.held());
+    SteeringToken lure = w.wheel.claim(SteeringKind::Lure);
+    EXPECT_TRUE(lure.held());
+    EXPECT_TRUE(w.lines.isEmpty());
+}
+
+TEST(SteeringClaim, PastItsBoundTheClaimIsReleasedWithOneLine) {
+    Wheel w;
+    SteeringToken walk = w.wheel.claim(SteeringKind::ShopWalk, QStringLiteral("Blacksmith"), 60);
+    w.t += 60;  // at the bound: still held
+    EXPECT_TRUE(w.wheel.held());
+    w.t += 0.5;
+    EXPECT_FALSE(w.wheel.held());
+    EXPECT_FALSE(walk.held());
+    ASSERT_EQ(w.lines.size(), 1);
+    EXPECT_TRUE(w.lines[0].contains(QStringLiteral("Blacksmith"))) << w.lines[0].toStdString();
+    EXPECT_FALSE(w.wheel.held());
+    EXPECT_EQ(w.lines.size(), 1);
+
+    // A newer owner is not released by the expired token going away.
+    SteeringToken map = w.wheel.claim(SteeringKind::MapWalk);
+    ASSERT_TRUE(map.held());
+    walk = SteeringToken();
+    EXPECT_TRUE(map.held());
+    EXPECT_EQ(w.wheel.owner()->kind, SteeringKind::MapWalk);
+}
+
+TEST(SteeringClaim, TheConnectionsEndReleasesEveryClaimAndStaleTokensStayEmpty) {
+    Wheel w;
+    auto follow = std::make_unique<SteeringToken>(w.wheel.claim(SteeringKind::Follow));
+    ASSERT_TRUE(follow->held());
+    w.wheel.release_all();
+    EXPECT_FALSE(follow->held());
+    SteeringToken caravan = w.wheel.claim(SteeringKind::Caravan);
+    ASSERT_TRUE(caravan.held());
+    follow.reset();
+    EXPECT_TRUE(caravan.held());
+    EXPECT_TRUE(w.lines.isEmpty());
+}
+
+TEST(SteeringClaim, AClockSetBackKeepsTheClaimAndATokenOutlivesItsWheel) {
+    SteeringToken left;
+    {
+        Wheel w;
+        SteeringToken walk = w.wheel.claim(SteeringKind::NpcWalk, {}, 30);
+        w.t -= 1000;
+        EXPECT_TRUE(w.wheel.held());
+        left = std::move(walk);
+    }
+    EXPECT_FALSE(left.held());
+    left.release();
+}
+
+}  // namespace
+}  // namespace orvex
