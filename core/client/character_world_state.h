@@ -6,6 +6,7 @@
 // world-model operations (core/world/world_ops.h); owner (interface) thread.
 
 #include <QSet>
+#include <cstdint>
 #include <QString>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -29,6 +30,9 @@ struct CharacterWorldState {
     QSet<qint64> _seen_drop_ids;  // drops already announced in this zone
     double _zone_loaded_at = 0.0;
     bool _teleported_flag = false;
+    // Counts the server's placings of the own character ("entity.stop",
+    // "entity.teleport"): a halt asked for is answered once it moves.
+    std::uint64_t _own_placings = 0;
     double _return_channel_until = 0.0;
     std::optional<boost::json::object> gpet_state;
     std::optional<boost::json::object> pet_state;

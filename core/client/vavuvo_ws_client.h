@@ -1084,6 +1084,11 @@ private:
     using NpcWalkJob = std::variant<StorageOp, ShopSaleOp>;
     void enqueue_npc_walk(NpcWalkJob job);
     Task<> run_npc_walk_queue();
+    // Stops a move under way before a job and waits for the server's
+    // placing, at most HALT_CHECKS x HALT_CHECK_S seconds.
+    Task<> halt_before_npc_job();
+    static constexpr int HALT_CHECKS = 20;
+    static constexpr double HALT_CHECK_S = 0.1;
     std::deque<NpcWalkJob> npc_walk_queue_;
     // The queue's runner is under way (set by the runner itself).
     bool npc_walk_running_ = false;

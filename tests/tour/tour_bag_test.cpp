@@ -54,7 +54,8 @@ protected:
         // "bank." shows every storage request that went out, the withdrawals
         // too; "NPC" the walk to the keeper that carries them.
         return log_lines_with_any({QStringLiteral("Depo"), QStringLiteral("depo"), QStringLiteral("bank."),
-                                   QStringLiteral("NPC"), QStringLiteral("Sunucu Hatası")});
+                                   QStringLiteral("NPC"), QStringLiteral("Sunucu Hatası"), QStringLiteral("yürünü"),
+                                   QStringLiteral("move.")});
     }
     InventoryTab* inv = nullptr;
 };
@@ -84,7 +85,9 @@ TEST_F(TourBag, OneOfSixShieldElixirsSoldLeavesFiveThenTheRestGoes) {
 
 TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing) {
     inv->tabs->setCurrentIndex(1);
-    ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) >= 0; }, 16000)) << context();
+    // The label reads "0" until the storage's first report of its gold.
+    ASSERT_TRUE(settle([&] { return inv->storage_gold_reported().has_value(); }, 16000)) << context();
+    ASSERT_EQ(figure_of(inv->lbl_storage_gold), *inv->storage_gold_reported());
     const qint64 stored = figure_of(inv->lbl_storage_gold);
     const qint64 carried = gold();
     // 100,000 gold paid in: far from the keeper, the question first, then
@@ -95,7 +98,9 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
         answers.box(QMessageBox::Yes);
         click(inv->btn_st_deposit);
     }
-    ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) == stored + 100000; }, 120000)) << context();
+    ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) == stored + 100000; }, 120000))
+        << stored << " + 100,000 != " << figure_of(inv->lbl_storage_gold) << "\n"
+        << storage_lines() << "\n" << context();
     EXPECT_TRUE(settle([&] { return gold() == carried - 100000; }, 16000)) << gold() << "\n" << context();
     // 40,000 drawn out again, beside the keeper now.
     inv->spn_st_gold->setValue(40000);
@@ -137,7 +142,8 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
         answers.quantity(5).box(QMessageBox::Yes);
         QTest::mouseDClick(inv->storage_slots.at(std::size_t(storage_slot)), Qt::LeftButton);
     }
-    ASSERT_TRUE(settle([&] { return stored_count() == mp_stored; }, 120000)) << storage_lines();
+    ASSERT_TRUE(settle([&] { return stored_count() == mp_stored; }, 120000))
+        << storage_lines() << "\n" << context();
     EXPECT_GE(bag_count(mp), bag_then + 5 - 2) << "five back, at most a potion or two drunk meanwhile";
     expect_sim_alive();
 }

@@ -45,6 +45,7 @@ Task<> VavUvoWsClient::run_npc_walk_queue() {
     while (!npc_walk_queue_.empty()) {
         NpcWalkJob job = std::move(npc_walk_queue_.front());
         npc_walk_queue_.pop_front();
+        co_await halt_before_npc_job();
         bool reached = false;
         if (auto* storage = std::get_if<StorageOp>(&job))
             reached = co_await _execute_storage_op(std::move(*storage));
@@ -57,6 +58,17 @@ Task<> VavUvoWsClient::run_npc_walk_queue() {
             co_return;
         }
     }
+}
+
+Task<> VavUvoWsClient::halt_before_npc_job() {
+    // A move still under way (the hunt's last step before it let go) takes
+    // her on while the job measures its distance to the NPC: the job would
+    // send its request from where she no longer is, or walk too short. She
+    // stops first, and the job measures from the server's placing.
+    if (!stats.motion || stats.motion->pos_at(now()).done) co_return;
+    const std::uint64_t placings = _own_placings;
+    stop_move();
+    for (int i = 0; i < HALT_CHECKS && _own_placings == placings; ++i) co_await pause_for(HALT_CHECK_S);
 }
 
 Task<std::vector<std::pair<double, double>>> VavUvoWsClient::plan_npc_route(double x, double z) {

@@ -120,6 +120,7 @@ void entity_place(VavUvoWsClient& c, const bj::object& d, bool teleport) {
     if (is_own(c, id)) {
         c.stats.motion.reset();
         c.stats.position = Vector3{x, y, z};
+        ++c._own_placings;
         dispatch::fire_stats(c);
         if (teleport && !json::truthy(json::get(d, "blink"))) {
             c._return_channel_until = 0.0;

@@ -152,6 +152,8 @@ public:
     QLabel* lbl_guild_count = nullptr;
     QLabel* lbl_guild_gold = nullptr;
     QGridLayout* gl_guild = nullptr;
+    // The storage gold of the server's last report; none before the first.
+    std::optional<qint64> storage_gold_reported() const { return storage_gold_reported_; }
 
 private:
     // The record of `slot_id` in the area `slot_type` names (its map, else

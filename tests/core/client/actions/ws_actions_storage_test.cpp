@@ -98,6 +98,48 @@ TEST_F(Storage, InRangeDepositIsFramedByTheExchange) {
     }
 }
 
+TEST_F(Storage, AMoveUnderWayStopsBeforeTheDistanceIsMeasured) {
+    // The hunt's last click takes her away from the keeper: the distance is
+    // measured from where the server puts her once stopped, not from the
+    // point she was passing when the job began.
+    const auto moving_away = [&] {
+        h.ws->stats.position = Vector3{105, 0, 100};
+        h.ws->stats.motion = Motion{.fx = 105, .fz = 100, .tx = 400, .tz = 100, .speed = 5, .t0 = h.ws->now()};
+    };
+    struct Case {
+        const char* name;
+        double placed_x;  // where the server's answer to the stop puts her; NaN: no answer
+        std::vector<QString> frames;
+    };
+    const std::vector<Case> cases = {
+        {"placed beside the keeper", 110, {"move.stop", "exch.open", "bank.depositItem", "exch.close"}},
+        {"placed far off", 300, {"move.stop"}},
+        {"no answer", std::nan(""), {"move.stop", "exch.open", "bank.depositItem", "exch.close"}},
+    };
+    h.ws->stats.entity_id = 77;
+    for (const Case& c : cases) {
+        moving_away();
+        int stops_answered = 0;
+        h.on_pause = [&](double) {
+            if (std::isnan(c.placed_x) || stops_answered++ > 0) return;
+            const std::string msg =
+                QStringLiteral(R"({"t": "entity.stop", "d": {"id": 77, "x": %1, "y": 0, "z": 100}})")
+                    .arg(c.placed_x)
+                    .toStdString();
+            h.ws->_dispatch_msg(js(msg.c_str()));
+        };
+        h.ws->deposit_to_storage(5, 1, std::nullopt, false, false);
+        EXPECT_EQ(types(run()), c.frames) << c.name;
+        EXPECT_FALSE(h.ws->stats.motion) << c.name;
+        h.on_pause = nullptr;
+        h.take_logs();
+    }
+    // Standing still, nothing is stopped.
+    h.ws->stats.position = Vector3{105, 0, 100};
+    h.ws->deposit_to_storage(5);
+    EXPECT_EQ(types(run()), (std::vector<QString>{"exch.open", "bank.depositItem", "exch.close"}));
+}
+
 TEST_F(Storage, RefusedOutOfRangeWithoutWalking) {
     struct Case {
         double dist;
