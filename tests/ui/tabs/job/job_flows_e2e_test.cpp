@@ -272,7 +272,9 @@ TEST_F(JobFlows, AylasChangeWaitsOutTheLeaveWaitAndGoesThroughADayLater) {
         EXPECT_TRUE(settle([&] { return dlg.lbl_cooldown->text().contains(u("Kalan Bekleme Süresi")); }));
         first = dlg.lbl_cooldown->text();
         held = held && !dlg.btn_confirm->isEnabled();
-        run_for(8.0);
+        // The wait is shown to the minute: a minute and a second later it
+        // reads less, wherever in its minute the first look fell.
+        run_for(61.0);
         later = dlg.lbl_cooldown->text();
         held = held && !dlg.btn_confirm->isEnabled();
         QTest::mouseClick(dlg.btn_confirm, Qt::LeftButton);  // refused: nothing happens
