@@ -586,14 +586,15 @@ private:
     // give up between their calls.
     std::stop_source session_cancel_;
     QLabel* login_state_label() const;
-    // The login page's status tile names why the login failed (its Turkish
-    // source kept for the language switch); the next state report replaces it.
-    void show_login_failure(const QString& reason);
+    // The login page's status tile and the status bar's state name why the
+    // login failed, with the server's reason (kept as a source for the
+    // language switch); the next state report replaces it.
+    void show_login_failure(const SourceText& reason);
     // The status bar's state and the login page's status tile built from
     // the last state reported (and a login failure shown since).
     void render_state_labels();
     QString shown_state_;
-    QString login_failure_;
+    SourceText login_failure_;
     // The password the account file holds, and the one the saves keep
     // writing while a login with another password has not succeeded.
     QString stored_password_;

@@ -16,6 +16,7 @@
 #include "core/crash_log.h"
 #include "core/i18n/i18n.h"
 #include "core/nav/nav_mesh.h"
+#include "core/nav/zone_title.h"
 #include "core/text.h"
 #include "core/world/bot_state.h"
 #include "ui/login_page.h"
@@ -193,7 +194,7 @@ ManagerTelemetry OrvexMainWindow::manager_telemetry_record(const QString& act_tx
     r.activity = act_txt;
     QString zone = NAV_MESH().current_zone();
     if (zone.trimmed().isEmpty()) zone = ws->zone_id;
-    r.zone = telemetry_zone_title(zone);
+    r.zone = zone_title(zone);
     r.level = st.level;
     // This character's deaths: several bots of one folder share the log.
     r.deaths = static_cast<qint64>(death_count(st.name));
@@ -225,16 +226,11 @@ QLabel* OrvexMainWindow::login_state_label() const {
     return login ? login->lbl_login_state : nullptr;
 }
 
-namespace {
-
-QString zone_title(const QString& key) {
-    if (key.isEmpty()) return key;
-    return key.left(1).toUpper() + key.mid(1).toLower();
-}
-
-}  // namespace
-
 void OrvexMainWindow::render_state_labels() {
+    if (!login_failure_.is_empty()) {
+        show_login_failure(login_failure_);
+        return;
+    }
     if (shown_state_.isNull()) return;
     const QString& state_str = shown_state_;
     const bool in_world = state_str == bot_state_text(BotState::IDLE);
@@ -249,9 +245,7 @@ void OrvexMainWindow::render_state_labels() {
                                              : QStringLiteral("color: #F59E0B; font-weight: bold;");
         if (lbl_st_state->styleSheet() != sheet) lbl_st_state->setStyleSheet(sheet);
     }
-    if (!login_failure_.isEmpty()) {
-        show_login_failure(login_failure_);
-    } else if (QLabel* login = login_state_label()) {
+    if (QLabel* login = login_state_label()) {
         login->setTextFormat(Qt::PlainText);
         set_source_text(login, SourceText(state_str));
         const QString col = in_world ? QStringLiteral("#22C55E")
@@ -265,7 +259,7 @@ void OrvexMainWindow::render_state_labels() {
 
 void OrvexMainWindow::_update_state_label(const QString& state_str) {
     shown_state_ = state_str;
-    login_failure_.clear();
+    login_failure_ = SourceText();
     render_state_labels();
     const bool in_world = state_str == bot_state_text(BotState::IDLE);
     const bool disconnected = state_str == bot_state_text(BotState::DISCONNECTED);
