@@ -92,8 +92,9 @@ TEST(I18nDict, SizesAndShape) {
     // the storage gold refusals, 3; the login plan's and profile load's four
     // lines + the lure runner's and lure page's lines, 27, and the fourteen
     // reasons they name); the caravan's last stop beside its idle status and
-    // the server's reason after a failed login, 2).
-    EXPECT_EQ(EXACT_DICT().size(), 2491);
+    // the server's reason after a failed login, and the window's notices of
+    // a kick, an outage and a deleted data folder, 6).
+    EXPECT_EQ(EXACT_DICT().size(), 2495);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
