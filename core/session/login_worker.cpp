@@ -45,14 +45,14 @@ QString reason_of(const boost::json::object& reply) {
     return {};
 }
 
-QString reason_of(const QByteArray& body) {
+}  // namespace
+
+QString reply_reason(const QByteArray& body) {
     boost::system::error_code ec;
     const boost::json::value v = boost::json::parse(std::string_view(body.constData(), std::size_t(body.size())), ec);
     if (ec || !v.is_object()) return {};
     return reason_of(v.get_object());
 }
-
-}  // namespace
 
 LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const QString& user, const QString& password,
                        const std::function<void(const SourceText&)>& log) {
@@ -81,7 +81,7 @@ LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const Q
     } catch (const net::ApiError& e) {
         out = LoginOutcome{};
         out.refused = e.status() == 401 || e.status() == 403;
-        if (out.refused) out.server_reason = reason_of(e.body());
+        if (out.refused) out.server_reason = reply_reason(e.body());
         say(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {plain(loggable_error(QString::fromUtf8(e.what())))}));
     } catch (const std::exception& e) {
         out = LoginOutcome{};

@@ -8,6 +8,7 @@
 // the retry reason is emitted (the worker reads and writes no window
 // field).
 
+#include <QByteArray>
 #include <QString>
 #include <boost/json/array.hpp>
 #include <functional>
@@ -45,6 +46,11 @@ struct LoginOutcome {
     // ("Giriş başarısız: bad credentials"); empty like `failure_text`.
     SourceText failure_line() const;
 };
+
+// The reason a server's reply body gives (a JSON object's "message", else
+// "error", a text), as one plain line of at most MAX_LOGGED_ERROR_CHARS;
+// empty for any other body.
+QString reply_reason(const QByteArray& body);
 
 LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const QString& user, const QString& password,
                        const std::function<void(const SourceText&)>& log);
