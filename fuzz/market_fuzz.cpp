@@ -1,6 +1,6 @@
 // libFuzzer entry: one server record as the commerce tab's readers take it:
 // a market page (its listings classified, filtered and ordered in every
-// order), the own listings, the box, the market rules, a trade window
+// order, each one's time left shown), the own listings, the box, the market rules, a trade window
 // update, and the same record as the bag the stall list is checked
 // against and the sale rule walks.
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/i18n/source_text.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/commerce/item_presentation.h"
 #include "ui/tabs/commerce/market_state.h"
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 metas.push_back(h.meta);
                 n += display_name(unwrap_item(bj::value(h.row)), {}).size();
                 n += listing_id(h.row).is_null();
+                n += render(listing_remaining(json::get(h.row, "left")), QStringLiteral("en")).size();
             }
             MarketFilter f;
             f.order = c.order;

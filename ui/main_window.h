@@ -237,6 +237,28 @@ public:
     QLabel* lbl_st_channel = nullptr;
     QLabel* lbl_st_state = nullptr;
     QLabel* lbl_st_activity = nullptr;
+    // The status bar's notice (hidden until the first one).
+    QLabel* lbl_st_notice = nullptr;
+
+    // ---- Notices (main_window_status.cpp) --------------------------------
+    // One non-modal notice per event the user must know of (the account
+    // taken over elsewhere, a server outage with its next attempt, the data
+    // folder gone): the status bar's notice label, and a tray balloon when
+    // the window is hidden. The same kind while it is up only rewrites the
+    // label; never a box (a server event opens none).
+    struct NoticeRaised {
+        QString kind;
+        bool to_tray = false;  // the window was hidden: the tray was asked
+    };
+    void show_notice(const QString& kind, const SourceText& text);
+    // Takes the notice of `kind` down (another kind stays).
+    void clear_notice(const QString& kind);
+    QString notice_kind() const { return notice_kind_; }
+    // Every notice raised, in order (one per event).
+    const std::vector<NoticeRaised>& notices_raised() const { return notices_raised_; }
+    // The data folder's presence, read each status tick: its loss raises
+    // the notice once per loss.
+    void _check_data_folder();
     std::optional<std::pair<QString, QString>> _last_act_key;
 
     static constexpr int LOG_CONSOLE_MAX_BLOCKS = 4000;
@@ -586,14 +608,18 @@ private:
     // give up between their calls.
     std::stop_source session_cancel_;
     QLabel* login_state_label() const;
-    // The login page's status tile names why the login failed (its Turkish
-    // source kept for the language switch); the next state report replaces it.
-    void show_login_failure(const QString& reason);
+    // The login page's status tile and the status bar's state name why the
+    // login failed, with the server's reason (kept as a source for the
+    // language switch); the next state report replaces it.
+    void show_login_failure(const SourceText& reason);
     // The status bar's state and the login page's status tile built from
     // the last state reported (and a login failure shown since).
     void render_state_labels();
     QString shown_state_;
-    QString login_failure_;
+    SourceText login_failure_;
+    QString notice_kind_;
+    std::vector<NoticeRaised> notices_raised_;
+    bool data_folder_seen_ = true;
     // The password the account file holds, and the one the saves keep
     // writing while a login with another password has not succeeded.
     QString stored_password_;

@@ -106,7 +106,7 @@ void OrvexMainWindow::_action_login() {
                         signals->auth_success_signal(outcome.characters, outcome.channels);
                     }
                     else
-                        show_login_failure(outcome.failure_text());
+                        show_login_failure(outcome.failure_line());
                 },
                 Qt::QueuedConnection);
         });
@@ -121,13 +121,21 @@ void OrvexMainWindow::_action_login() {
     }
 }
 
-void OrvexMainWindow::show_login_failure(const QString& reason) {
+void OrvexMainWindow::show_login_failure(const SourceText& reason) {
     // A cancelled login gives no reason: the window is closing.
-    QLabel* tile = login_state_label();
-    if (!tile || reason.isEmpty()) return;
+    if (reason.is_empty()) return;
     login_failure_ = reason;
+    // Plain text: the reason carries the server's words.
+    if (lbl_st_state) {
+        lbl_st_state->setTextFormat(Qt::PlainText);
+        set_source_text(lbl_st_state, SourceText(QStringLiteral("   Durum: {1}"), {reason}));
+        const QString sheet = QStringLiteral("color: #EF4444; font-weight: bold;");
+        if (lbl_st_state->styleSheet() != sheet) lbl_st_state->setStyleSheet(sheet);
+    }
+    QLabel* tile = login_state_label();
+    if (!tile) return;
     tile->setTextFormat(Qt::PlainText);
-    set_source_text(tile, SourceText(reason));
+    set_source_text(tile, reason);
     tile->setStyleSheet(QStringLiteral(
         "color: #EF4444; font-size: 13px; font-weight: 700; border: none; background: transparent;"));
 }

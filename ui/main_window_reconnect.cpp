@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "ui/login_page.h"
 #include "ui/main_window.h"
@@ -61,6 +62,8 @@ void OrvexMainWindow::_on_in_world_reported() {
     _in_auto_reconnect = false;
     permanent_end_logged_ = false;
     _switch_reconnect_handover = false;
+    clear_notice(QStringLiteral("outage"));
+    clear_notice(QStringLiteral("kick"));
     // A wait still running belongs to a cycle this connection ended.
     if (reconnect_timer_) reconnect_timer_->stop();
     // The pages ask for their lists once per connection.
@@ -114,6 +117,10 @@ void OrvexMainWindow::_on_disconnect_reported() {
     if (_channel_switch_active) return;
     const bool manual = ws->_manual_stop.load() && !_switch_reconnect_handover;
     const int code = ws->last_close_code.load();
+    if (code == 4009 && !manual && !switching)
+        show_notice(QStringLiteral("kick"),
+                    SourceText(QStringLiteral("Hesaba başka bir yerden giriş yapıldı; bu bağlantı kapatıldı ve yeniden "
+                                              "bağlanılmayacak.")));
     if (manual || switching || code == 1000 || code == 4009) return;
     _schedule_auto_reconnect(code != 0 ? QStringLiteral("Beklenmedik kopma (Kod %1)").arg(code)
                                        : QStringLiteral("Beklenmedik kopma"));
@@ -139,6 +146,10 @@ void OrvexMainWindow::_schedule_auto_reconnect(const QString& reason) {
     const int delay = reconnect_timings.delay_ms(attempts);
     _reconnect_attempt = attempts + 1;
     _append_log(reconnect_wait_line(reason, delay, _reconnect_attempt));
+    // One notice for the outage; each attempt rewrites its next time.
+    show_notice(QStringLiteral("outage"),
+                SourceText(QStringLiteral("Sunucuya ulaşılamıyor; {1} sonra yeniden denenecek (Deneme #{2})."),
+                           {units::duration(delay / 1000.0), plain(QString::number(_reconnect_attempt))}));
     if (!reconnect_timer_) reconnect_timer_ = single_shot(this, [this] { _attempt_auto_reconnect(); });
     reconnect_timer_->start(delay);
 }

@@ -7,15 +7,20 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSystemTrayIcon>
 #include <QLabel>
 #include <QStatusBar>
 #include <QAbstractButton>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/app_paths.h"
 #include "core/crash_log.h"
 #include "core/i18n/i18n.h"
 #include "core/nav/nav_mesh.h"
+#include "core/nav/zone_title.h"
 #include "core/text.h"
 #include "core/world/bot_state.h"
 #include "ui/login_page.h"
@@ -59,6 +64,49 @@ void OrvexMainWindow::_init_status_bar() {
     lbl_st_state = status_label(status_bar, "   Durum: Hazır", "color: #22C55E; font-weight: bold;", false);
     lbl_st_activity =
         status_label(status_bar, "   Görev: ⚪ Çevrimdışı", "color: #94A3B8; font-weight: bold;", false);
+    lbl_st_notice = status_label(status_bar, "", "color: #F87171; font-weight: bold;", false);
+    lbl_st_notice->setObjectName(QStringLiteral("lbl_st_notice"));
+    // Plain text: a notice can carry a server's words or a path.
+    lbl_st_notice->setTextFormat(Qt::PlainText);
+    lbl_st_notice->hide();
+}
+
+void OrvexMainWindow::show_notice(const QString& kind, const SourceText& text) {
+    const bool fresh = notice_kind_ != kind;
+    notice_kind_ = kind;
+    if (lbl_st_notice) {
+        set_source_text(lbl_st_notice, SourceText(QStringLiteral("   ⚠️ {1}"), {text}));
+        lbl_st_notice->show();
+    }
+    if (!fresh) return;
+    const bool hidden = isHidden() || isMinimized();
+    notices_raised_.push_back({kind, hidden});
+    if (hidden && _main_tray_icon)
+        _main_tray_icon->showMessage(QStringLiteral("ORVEX"), orvex::render(text), QSystemTrayIcon::Warning, 8000);
+}
+
+void OrvexMainWindow::clear_notice(const QString& kind) {
+    if (notice_kind_ != kind) return;
+    notice_kind_.clear();
+    if (lbl_st_notice) {
+        set_source_text(lbl_st_notice, SourceText());
+        lbl_st_notice->hide();
+    }
+}
+
+void OrvexMainWindow::_check_data_folder() {
+    // Read without making it again (get_user_data_path would).
+    const QString dir = join_path(get_user_dir(), {QStringLiteral("data")});
+    const bool there = QFileInfo(dir).isDir();
+    if (there == data_folder_seen_) return;
+    data_folder_seen_ = there;
+    if (there) return;
+    // Each loss is a new event, also while the last one's notice is up.
+    clear_notice(QStringLiteral("data_folder"));
+    show_notice(QStringLiteral("data_folder"),
+                SourceText(QStringLiteral("Veri klasörü silindi: {1} — ayarlar ve kayıtlar bir sonraki kayıtta yeniden "
+                                          "oluşturulacak."),
+                           {plain(QDir::toNativeSeparators(dir))}));
 }
 
 namespace {
@@ -145,6 +193,7 @@ Activity OrvexMainWindow::_compute_current_activity() const { return compute_cur
 
 void OrvexMainWindow::_tick_status_bar() {
     const CharacterStats& st = ws->stats;
+    guarded_step([&] { _check_data_folder(); });
     Activity act;
     if (lbl_st_hp_mp) guarded_step([&] { lbl_st_hp_mp->setText(hp_mp_text(st, QStringLiteral("   "))); });
     if (lbl_st_pos) guarded_step([&] { show_position(); });
@@ -193,7 +242,7 @@ ManagerTelemetry OrvexMainWindow::manager_telemetry_record(const QString& act_tx
     r.activity = act_txt;
     QString zone = NAV_MESH().current_zone();
     if (zone.trimmed().isEmpty()) zone = ws->zone_id;
-    r.zone = telemetry_zone_title(zone);
+    r.zone = zone_title(zone);
     r.level = st.level;
     // This character's deaths: several bots of one folder share the log.
     r.deaths = static_cast<qint64>(death_count(st.name));
@@ -225,16 +274,11 @@ QLabel* OrvexMainWindow::login_state_label() const {
     return login ? login->lbl_login_state : nullptr;
 }
 
-namespace {
-
-QString zone_title(const QString& key) {
-    if (key.isEmpty()) return key;
-    return key.left(1).toUpper() + key.mid(1).toLower();
-}
-
-}  // namespace
-
 void OrvexMainWindow::render_state_labels() {
+    if (!login_failure_.is_empty()) {
+        show_login_failure(login_failure_);
+        return;
+    }
     if (shown_state_.isNull()) return;
     const QString& state_str = shown_state_;
     const bool in_world = state_str == bot_state_text(BotState::IDLE);
@@ -249,9 +293,7 @@ void OrvexMainWindow::render_state_labels() {
                                              : QStringLiteral("color: #F59E0B; font-weight: bold;");
         if (lbl_st_state->styleSheet() != sheet) lbl_st_state->setStyleSheet(sheet);
     }
-    if (!login_failure_.isEmpty()) {
-        show_login_failure(login_failure_);
-    } else if (QLabel* login = login_state_label()) {
+    if (QLabel* login = login_state_label()) {
         login->setTextFormat(Qt::PlainText);
         set_source_text(login, SourceText(state_str));
         const QString col = in_world ? QStringLiteral("#22C55E")
@@ -265,7 +307,7 @@ void OrvexMainWindow::render_state_labels() {
 
 void OrvexMainWindow::_update_state_label(const QString& state_str) {
     shown_state_ = state_str;
-    login_failure_.clear();
+    login_failure_ = SourceText();
     render_state_labels();
     const bool in_world = state_str == bot_state_text(BotState::IDLE);
     const bool disconnected = state_str == bot_state_text(BotState::DISCONNECTED);

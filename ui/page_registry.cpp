@@ -111,7 +111,7 @@ const std::vector<PageRow>& page_rows() {
          },
          {},
          {ORVEX_MUST(PartyView), {"taxi_tab.TaxiView", &has_taxi_tab, false}, ORVEX_MAY(PartyApplications),
-          ORVEX_MAY(TabEnterHook), ORVEX_MAY(TabLeaveHook)}},
+          ORVEX_MAY(TabEnterHook), ORVEX_MAY(TabLeaveHook), ORVEX_MAY(StatsView)}},
         {6, "page_training", "🎯 Eğitim", 8,
          [](OrvexMainWindow& w) -> QWidget* {
              if (!w.training_area) return nullptr;
@@ -197,7 +197,7 @@ const std::vector<PageRow>& page_rows() {
          {ORVEX_MAY(CaravanView), ORVEX_MAY(StatsView)}},
         {19, "page_rankings", "🥇 Sıralamalar", 12,
          [](OrvexMainWindow& w) -> QWidget* { return new RankingsTab(w.ws.get(), {}, &w); }, {},
-         {ORVEX_MUST(RankingsView)}},
+         {ORVEX_MUST(RankingsView), ORVEX_MAY(StatsView)}},
         {20, "page_commerce", "🛍️ Pazar", 19,
          [](OrvexMainWindow& w) -> QWidget* { return new CommerceTab(w.ws.get(), {}, &w); }, {},
          {ORVEX_MUST(CommerceView), ORVEX_MAY(TabEnterHook), ORVEX_MAY(CommerceFlags)}},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/i18n/i18n.h"
+#include "core/i18n/text_direction.h"
 
 namespace orvex {
 
@@ -25,19 +26,39 @@ int place_at(const QString& s, qsizetype i) {
     return d >= u'1' && d <= u'9' ? d.unicode() - u'0' : 0;
 }
 
+bool is_isolate(const QString& s) {
+    return s.size() >= 2 && s.front() == QChar(0x2066) && s.back() == QChar(0x2069);
+}
+
+// A plain argument as a right-to-left text shows it: a left-to-right
+// isolate (U+2066 … U+2069), so a figure, a coordinate pair or a Latin
+// name keeps its own order inside Arabic ("(9651.0, 1445.0)" never reads
+// "(1445.0 ,9651.0)"). Inside a markup tag (a colour in a style) the value
+// stays bare; an empty value or one already isolated as it is. A text
+// that is the value alone (`as_given`) is left as given: its label's own
+// direction shows it, and code that reads a cell back gets the value.
+QString shown_plain(const QString& s, bool rtl, bool in_tag) {
+    if (!rtl || in_tag || s.isEmpty() || is_isolate(s)) return s;
+    return QChar(0x2066) + s + QChar(0x2069);
+}
+
 QString fill(const QString& tmpl, const std::vector<SourceText::Arg>& args, const QString& lang) {
     if (args.empty()) return tmpl;
+    const bool rtl = is_right_to_left(lang) && tmpl != u"{1}";
     QString out;
     out.reserve(tmpl.size() + 16);
+    bool in_tag = false;
     qsizetype i = 0;
     while (i < tmpl.size()) {
         const int n = place_at(tmpl, i);
         if (n > 0 && static_cast<std::size_t>(n) <= args.size()) {
             const SourceText::Arg& a = args[static_cast<std::size_t>(n - 1)];
-            out += a.is_plain() ? a.plain_text() : render(a.nested(), lang);
+            out += a.is_plain() ? shown_plain(a.plain_text(), rtl, in_tag) : render(a.nested(), lang);
             i += 3;
             continue;
         }
+        if (tmpl[i] == u'<') in_tag = true;
+        else if (tmpl[i] == u'>') in_tag = false;
         out += tmpl[i];
         ++i;
     }

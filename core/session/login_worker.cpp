@@ -25,6 +25,35 @@ QString LoginOutcome::failure_text() const {
     return retry_reason();
 }
 
+SourceText LoginOutcome::failure_line() const {
+    const QString text = failure_text();
+    if (text.isEmpty()) return {};
+    if (server_reason.isEmpty() || kind == Kind::SignedIn) return SourceText(text);
+    return SourceText(QStringLiteral("{1}: {2}"), {SourceText(text), plain(server_reason)});
+}
+
+namespace {
+
+// The reason a server gave in a JSON reply ("message", else "error"); empty
+// for anything else.
+QString reason_of(const boost::json::object& reply) {
+    for (const char* key : {"message", "error"}) {
+        const boost::json::value* v = reply.if_contains(key);
+        if (v && v->is_string() && !v->get_string().empty())
+            return loggable_error(QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size())));
+    }
+    return {};
+}
+
+}  // namespace
+
+QString reply_reason(const QByteArray& body) {
+    boost::system::error_code ec;
+    const boost::json::value v = boost::json::parse(std::string_view(body.constData(), std::size_t(body.size())), ec);
+    if (ec || !v.is_object()) return {};
+    return reason_of(v.get_object());
+}
+
 LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const QString& user, const QString& password,
                        const std::function<void(const SourceText&)>& log) {
     const auto say = [&log](const SourceText& line) {
@@ -35,6 +64,7 @@ LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const Q
         const boost::json::object result = api->login(user, password);
         if (!login_succeeded(api->token(), result)) {
             out.kind = LoginOutcome::Kind::NoToken;
+            out.server_reason = reason_of(result);
             say(SourceText(QStringLiteral("[-] Giriş Başarısız: {1}"), {plain(no_token_failure_text(result))}));
             return out;
         }
@@ -51,6 +81,7 @@ LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const Q
     } catch (const net::ApiError& e) {
         out = LoginOutcome{};
         out.refused = e.status() == 401 || e.status() == 403;
+        if (out.refused) out.server_reason = reply_reason(e.body());
         say(SourceText(QStringLiteral("[-] Giriş Hatası: {1}"), {plain(loggable_error(QString::fromUtf8(e.what())))}));
     } catch (const std::exception& e) {
         out = LoginOutcome{};

@@ -8,6 +8,7 @@
 // the retry reason is emitted (the worker reads and writes no window
 // field).
 
+#include <QByteArray>
 #include <QString>
 #include <boost/json/array.hpp>
 #include <functional>
@@ -30,6 +31,10 @@ struct LoginOutcome {
     boost::json::array channels;
     int skipped_records = 0;        // character list elements that were not records
     bool refused = false;           // Failed: the server turned the account down (HTTP 401 or 403)
+    // The server's own words for a refusal or a reply without a token (its
+    // "message", else "error"), one plain line of at most
+    // MAX_LOGGED_ERROR_CHARS; empty when it gave none.
+    QString server_reason;
     // The reason an automatic reconnect retries with; empty after a login.
     QString retry_reason() const;
     // What the window shows for a login that did not sign in: "Giriş
@@ -37,7 +42,15 @@ struct LoginOutcome {
     // erişilemedi" for any other failure; empty after a sign-in or a
     // cancellation.
     QString failure_text() const;
+    // The failure text with the server's reason after it when there is one
+    // ("Giriş başarısız: bad credentials"); empty like `failure_text`.
+    SourceText failure_line() const;
 };
+
+// The reason a server's reply body gives (a JSON object's "message", else
+// "error", a text), as one plain line of at most MAX_LOGGED_ERROR_CHARS;
+// empty for any other body.
+QString reply_reason(const QByteArray& body);
 
 LoginOutcome run_login(const std::shared_ptr<net::VavUvoApiClient>& api, const QString& user, const QString& password,
                        const std::function<void(const SourceText&)>& log);

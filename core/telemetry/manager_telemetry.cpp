@@ -50,12 +50,6 @@ double telemetry_exp_pct(qint64 exp, qint64 exp_to_next) {
     return text::round2(static_cast<double>(exp) / den * 100.0);
 }
 
-QString telemetry_zone_title(const QString& key) {
-    const QString k = key.trimmed();
-    if (k.isEmpty()) return QStringLiteral("—");
-    return k.left(1).toUpper() + k.mid(1).toLower();
-}
-
 QString telemetry_path_from_env() { return qEnvironmentVariable("ORVEX_MANAGER_TELEMETRY_FILE").trimmed(); }
 
 ManagerTelemetryWriter::Result ManagerTelemetryWriter::write_if_due(const QString& path, double auto_now,

@@ -46,10 +46,6 @@ QByteArray manager_telemetry_bytes(const ManagerTelemetry& rec);
 // neighbour of the exact value): a requirement below 1 counts as 1.
 double telemetry_exp_pct(qint64 exp, qint64 exp_to_next);
 
-// A zone key as the card shows it: first letter upper case, the rest lower
-// case; "—" when blank.
-QString telemetry_zone_title(const QString& key);
-
 // The target path: ORVEX_MANAGER_TELEMETRY_FILE with blanks trimmed; empty
 // when unset or blank (nothing is written then).
 QString telemetry_path_from_env();

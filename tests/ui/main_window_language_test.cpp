@@ -13,11 +13,14 @@
 #include <QStyleOptionGroupBox>
 
 #include "core/app_paths.h"
+#include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "tests/test_support.h"
 #include "tests/ui/scoped_look.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/main_window.h"
+#include "ui/tabs/character/character_tab.h"
+#include <QGuiApplication>
 
 using namespace orvex;
 
@@ -119,5 +122,34 @@ TEST(MainWindowLanguage, GroupBoxTitlesAndTheSidebarFitEveryLanguage) {
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << lang << (light ? " light" : " dark");
         }
     }
+    _reset_i18n_for_tests();
+}
+
+// Arabic mirrors the whole application at once and a left-to-right
+// language turns it back, without a restart; the Character page's position
+// keeps x before z as one left-to-right run inside the Arabic line.
+TEST(MainWindowLanguage, ArabicMirrorsTheWindowAndKeepsCoordinatesInOrder) {
+    _reset_i18n_for_tests();
+    test::ScopedUserDir home;
+    OrvexMainWindow w;
+    auto* tab = dynamic_cast<CharacterTab*>(w.page_char);
+    ASSERT_NE(tab, nullptr);
+    // The window's status tick writes the record's position too.
+    w.ws->stats.position.x = 1523.47;
+    w.ws->stats.position.z = -80.06;
+    tab->update_position(1523.47, -80.06);
+    w._apply_language_mode(QStringLiteral("ar"), false);
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(tab->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(tab->lbl_pos->text(), QStringLiteral("الموقع <b style='color:#CBD5E1;'>\u20661523.5, -80.1\u2069</b>"));
+    for (const char* lang : {"en", "es"}) {
+        w._apply_language_mode(QString::fromLatin1(lang), false);
+        EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight) << lang;
+        EXPECT_EQ(w.layoutDirection(), Qt::LeftToRight) << lang;
+        EXPECT_FALSE(tab->lbl_pos->text().contains(QChar(0x2066))) << lang;
+    }
+    EXPECT_EQ(tab->lbl_pos->text(), QStringLiteral("Posición <b style='color:#CBD5E1;'>1523.5, -80.1</b>"));
+    w._apply_language_mode(QStringLiteral("tr"), false);
     _reset_i18n_for_tests();
 }

@@ -31,6 +31,7 @@
 #include "ui/bridge_signals.h"
 #include "ui/login_page.h"
 #include "ui/settings_controller.h"
+#include "ui/window_translator.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -418,8 +419,9 @@ TEST_F(SessionFlow, AWorldEntryShowsTheBusyCursorWhileItsWorkerRuns) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// A refused login shows in the login page's status tile, in the user's
-// language, and the log keeps its line; the password stays the one of the
+// A refused login shows in the login page's status tile and the status
+// bar with the server's reason, in the user's language, and the log keeps
+// its line; the password stays the one of the
 // last successful login.
 TEST_F(SessionFlow, AWrongPasswordShowsInTheStatusTileAndKeepsTheRememberedPassword) {
     w._apply_language_mode(QStringLiteral("en"), false);
@@ -438,11 +440,17 @@ TEST_F(SessionFlow, AWrongPasswordShowsInTheStatusTileAndKeepsTheRememberedPassw
     page->btn_clientless_login->click();
     ASSERT_TRUE(wait_until([&] { return settled() && !w._login_in_flight; }, 8000));
     EXPECT_TRUE(log_text().contains("[-] Giriş")) << log_text().toStdString();
-    EXPECT_EQ(page->lbl_login_state->text(), "Login failed");
-    EXPECT_EQ(page->lbl_login_state->property("_orvex_i18n_text").toString(), "Giriş başarısız");
+    // The server's reason after the window's words, on the tile and in
+    // the status bar, both in the language shown.
+    EXPECT_EQ(page->lbl_login_state->text(), "Login failed: bad credentials");
+    EXPECT_EQ(kept_source(page->lbl_login_state).turkish(), "Giriş başarısız: bad credentials");
     EXPECT_TRUE(page->lbl_login_state->styleSheet().contains("#EF4444"));
+    ASSERT_NE(w.lbl_st_state, nullptr);
+    EXPECT_EQ(w.lbl_st_state->text(), "   Status: Login failed: bad credentials");
+    EXPECT_TRUE(w.lbl_st_state->styleSheet().contains("#EF4444"));
     w._apply_language_mode(QStringLiteral("es"), false);
-    EXPECT_EQ(page->lbl_login_state->text(), "Error al iniciar sesión");
+    EXPECT_EQ(page->lbl_login_state->text(), "Error al iniciar sesión: bad credentials");
+    EXPECT_EQ(w.lbl_st_state->text(), "   Estado: Error al iniciar sesión: bad credentials");
     // The press saved the account, but the refused password did not replace
     // the good one, nor does a later save.
     EXPECT_EQ(stored_password(), "demo");

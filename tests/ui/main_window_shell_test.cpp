@@ -252,7 +252,8 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_inv", {"!InventoryView", "InventoryCard"}},
         {"page_skills", {"!InventoryListener", "PartyUpdates", "StatsView"}},
         {"page_protect", {"InventoryView"}},
-        {"page_party", {"!PartyView", "taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook"}},
+        {"page_party",
+         {"!PartyView", "taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook", "StatsView"}},
         {"page_training", {"StatsView", "EntitiesView", "TrainingAreaSync"}},
         {"page_events", {"!EventsView", "TabEnterHook", "WorldEntryHook"}},
         {"page_quests", {"!QuestsView", "StatsView", "WorldEntryHook"}},
@@ -262,7 +263,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_shop", {"!ShopView"}},
         {"page_item_logs", {"DropLogView", "StatsView"}},
         {"page_job", {"CaravanView", "StatsView"}},
-        {"page_rankings", {"!RankingsView"}},
+        {"page_rankings", {"!RankingsView", "StatsView"}},
         {"page_commerce", {"!CommerceView", "TabEnterHook", "CommerceFlags"}},
     };
     std::map<std::string, QStringList> got;

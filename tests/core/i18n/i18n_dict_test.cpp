@@ -91,8 +91,11 @@ TEST(I18nDict, SizesAndShape) {
     // three jobs, with and without their icons, and the server error line, 9;
     // the storage gold refusals, 3; the login plan's and profile load's four
     // lines + the lure runner's and lure page's lines, 27, and the fourteen
-    // reasons they name).
-    EXPECT_EQ(EXACT_DICT().size(), 2496);
+    // reasons they name); the caravan's last stop beside its idle status and
+    // the server's reason after a failed login, and the window's notices of
+    // a kick, an outage and a deleted data folder, 6; the steering claim's
+    // owners and its two lines, 7).
+    EXPECT_EQ(EXACT_DICT().size(), 2502);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

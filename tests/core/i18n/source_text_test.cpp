@@ -91,21 +91,21 @@ struct UnitCase {
 TEST_F(SourceTextRender, UnitsInEveryLanguage) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const UnitCase cases[] = {
-        {"two largest units", units::duration(7500), "2 sa 5 dk", "2 h 5 min", "2 س 5 د", "2 giờ 5 phút", "2 h 5 min"},
-        {"minutes and seconds", units::duration(65), "1 dk 5 sn", "1 min 5 s", "1 د 5 ث", "1 phút 5 giây",
+        {"two largest units", units::duration(7500), "2 sa 5 dk", "2 h 5 min", "\u20662\u2069 س \u20665\u2069 د", "2 giờ 5 phút", "2 h 5 min"},
+        {"minutes and seconds", units::duration(65), "1 dk 5 sn", "1 min 5 s", "\u20661\u2069 د \u20665\u2069 ث", "1 phút 5 giây",
          "1 min 5 s"},
-        {"days drop the seconds", units::duration(90061), "1 g 1 sa", "1 d 1 h", "1 ي 1 س", "1 ngày 1 giờ",
+        {"days drop the seconds", units::duration(90061), "1 g 1 sa", "1 d 1 h", "\u20661\u2069 ي \u20661\u2069 س", "1 ngày 1 giờ",
          "1 d 1 h"},
-        {"a whole unit alone", units::duration(3600), "1 sa", "1 h", "1 س", "1 giờ", "1 h"},
-        {"below a second", units::duration(0.4), "0 sn", "0 s", "0 ث", "0 giây", "0 s"},
+        {"a whole unit alone", units::duration(3600), "1 sa", "1 h", "\u20661\u2069 س", "1 giờ", "1 h"},
+        {"below a second", units::duration(0.4), "0 sn", "0 s", "\u20660\u2069 ث", "0 giây", "0 s"},
         {"negative", units::duration(-1), "—", "—", "—", "—", "—"},
         {"not finite", units::duration(nan), "—", "—", "—", "—", "—"},
         {"countdown", units::countdown(307), "05:07", "05:07", "05:07", "05:07", "05:07"},
         {"countdown past an hour", units::countdown(3907), "1:05:07", "1:05:07", "1:05:07", "1:05:07", "1:05:07"},
-        {"per hour", units::per_hour(QStringLiteral("187")), "187/sa", "187/h", "187/س", "187/giờ", "187/h"},
-        {"metres", units::metres(120), "120 m", "120 m", "120 م", "120 m", "120 m"},
-        {"pieces", units::pieces(1800), "1,800 adet", "1,800 pcs", "1,800 قطعة", "1,800 cái", "1,800 uds."},
-        {"percent", units::percent(5.0), "%5", "5%", "5٪", "5%", "5 %"},
+        {"per hour", units::per_hour(QStringLiteral("187")), "187/sa", "187/h", "\u2066187\u2069/س", "187/giờ", "187/h"},
+        {"metres", units::metres(120), "120 m", "120 m", "\u2066120\u2069 م", "120 m", "120 m"},
+        {"pieces", units::pieces(1800), "1,800 adet", "1,800 pcs", "\u20661,800\u2069 قطعة", "1,800 cái", "1,800 uds."},
+        {"percent", units::percent(5.0), "%5", "5%", "\u20665\u2069٪", "5%", "5 %"},
     };
     for (const UnitCase& c : cases) {
         EXPECT_EQ(render(c.text, "tr"), QString::fromUtf8(c.tr)) << c.what;
@@ -116,6 +116,34 @@ TEST_F(SourceTextRender, UnitsInEveryLanguage) {
     }
     EXPECT_EQ(render(units::suffix(units::Unit::Seconds), "en"), QStringLiteral(" s"));
     EXPECT_EQ(render(units::suffix(units::Unit::Minutes), "en"), QStringLiteral(" min"));
+}
+
+// In right-to-left text every plain value is a left-to-right isolate, so
+// figures, coordinates and Latin names keep their order; a value inside a
+// markup tag, a text that is the value alone, an empty value and one
+// already isolated stay as they are; other languages are untouched.
+TEST_F(SourceTextRender, PlainValuesAreIsolatedInRightToLeftText) {
+    const QString l = QStringLiteral("\u2066"), r = QStringLiteral("\u2069");
+    const QString pair = QStringLiteral("(1523.5, -80.1)");
+    struct Case {
+        const char* what;
+        SourceText text;
+        QString ar;
+    };
+    const Case cases[] = {
+        {"a coordinate pair", SourceText("p {1}", {plain(pair)}), QStringLiteral("p ") + l + pair + r},
+        {"two values, each alone", SourceText("{1} / {2}", {plain("3"), plain("15")}),
+         l + "3" + r + " / " + l + "15" + r},
+        {"a value in a tag stays bare", SourceText("<b style='color:{1};'>{2}</b>", {plain("#F87171"), plain("x")}),
+         "<b style='color:#F87171;'>" + l + "x" + r + "</b>"},
+        {"the value alone", as_given(pair), pair},
+        {"an empty value", SourceText("a{1}b", {plain("")}), QStringLiteral("ab")},
+        {"already isolated", SourceText("a {1}", {plain(l + "7" + r)}), "a " + l + "7" + r},
+        {"nested: the inner value", SourceText("x {1}", {units::metres(45)}), "x " + l + "45" + r + " م"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(render(c.text, "ar"), c.ar) << c.what;
+    for (const char* lang : {"tr", "en", "vi", "es"})
+        EXPECT_EQ(render(SourceText("p {1}", {plain(pair)}), lang), "p " + pair) << lang;
 }
 
 TEST_F(SourceTextRender, JoinedPartsRenderEachInItsPlace) {

@@ -51,6 +51,10 @@ TEST_F(LoginWorkerTest, OutcomesAndTheirLines) {
     // The window names a refusal as such.
     EXPECT_TRUE(bad.refused);
     EXPECT_EQ(bad.failure_text(), QStringLiteral("Giriş başarısız"));
+    // The server's own words follow, as given.
+    EXPECT_EQ(bad.server_reason, QStringLiteral("bad credentials"));
+    EXPECT_EQ(bad.failure_line().turkish(), QStringLiteral("Giriş başarısız: bad credentials"));
+    EXPECT_EQ(render(bad.failure_line(), QStringLiteral("en")), QStringLiteral("Login failed: bad credentials"));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("[-] Giriş Hatası: ")));
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "core/nav/zone_title.h"
 #include "tests/test_support.h"
 
 using namespace orvex;
@@ -41,7 +42,7 @@ TEST(ManagerTelemetry, GoldenBytesForANamedCharacterKeepTurkishLettersAndEscapeO
     r.online = true;
     r.bot_running = true;
     r.activity = QStringLiteral("⚔️ Farm (Kızıl Kurt)");
-    r.zone = telemetry_zone_title(QStringLiteral("jangan"));
+    r.zone = zone_title(QStringLiteral("jangan"));
     r.level = 12;
     r.deaths = 2;
     r.gold = 1234567;
@@ -66,7 +67,7 @@ TEST(ManagerTelemetry, GoldenBytesForANamedCharacterKeepTurkishLettersAndEscapeO
     EXPECT_EQ(manager_telemetry_bytes(r), want);
 }
 
-TEST(ManagerTelemetry, ExpPercentAndZoneRules) {
+TEST(ManagerTelemetry, ExpPercentRules) {
     struct Case {
         qint64 exp, next;
         double want;
@@ -76,10 +77,6 @@ TEST(ManagerTelemetry, ExpPercentAndZoneRules) {
         {6000, 5000, 120.0}, {1, 3, 33.33},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(telemetry_exp_pct(c.exp, c.next), c.want) << c.exp << "/" << c.next;
-    EXPECT_EQ(telemetry_zone_title(""), QStringLiteral("—"));
-    EXPECT_EQ(telemetry_zone_title("  "), QStringLiteral("—"));
-    EXPECT_EQ(telemetry_zone_title("jangan"), "Jangan");
-    EXPECT_EQ(telemetry_zone_title("DONWHANG"), "Donwhang");
 }
 
 class TelemetryWriterTest : public ::testing::Test {

@@ -65,6 +65,9 @@ void CharacterTab::_tick_session_statistics() {
     set_source_text(lbl_stat_duration, as_given(charpage::duration_text(secs)));
     set_source_text(lbl_stat_entities, as_given(QString::number(ws_ ? qint64(ws_->entities.size()) : 0)));
     set_source_text(lbl_stat_traffic, as_given(charpage::traffic_text(secs, ws_ && ws_->is_running.load())));
+    // No record comes while the connection is down: the word follows the
+    // live state here.
+    if (const CharacterStats* st = last_stats()) refresh_identity(*st);
     const charpage::Rates r = charpage::session_rates(last_session_record(), secs, session_.gained_exp);
     set_source_text(lbl_stat_exp_min, r.per_minute);
     set_source_text(lbl_stat_exp_hour, r.per_hour);

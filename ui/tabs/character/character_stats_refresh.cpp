@@ -73,12 +73,7 @@ void CharacterTab::update_stats(const CharacterStats& st) {
     }
 
     _refresh_char_portrait(st);
-    const bool running = ws_ && ws_->is_running.load();
-    if (!identity_shown_ || identity_shown_->level != st.level || identity_shown_->running != running ||
-        identity_shown_->name != st.name || identity_shown_->race != st.race) {
-        show_identity(st, running);
-        identity_shown_ = IdentityShown{st.name, st.race, st.level, running};
-    }
+    refresh_identity(st);
     update_position(st.position.x, st.position.z);
 
     const auto bar = [](std::optional<std::pair<std::int64_t, std::int64_t>>& shown, std::int64_t cur,
@@ -106,10 +101,29 @@ void CharacterTab::update_stats(const CharacterStats& st) {
     show_rest(st);
 }
 
-void CharacterTab::show_identity(const CharacterStats& st, bool running) {
+CharacterTab::Link CharacterTab::link_state() const {
+    if (!ws_) return Link::ready;
+    if (ws_->requests_reach_server()) return Link::live;
+    return ws_->is_running.load() || !ws_->never_started() ? Link::lost : Link::ready;
+}
+
+void CharacterTab::refresh_identity(const CharacterStats& st) {
+    const Link link = link_state();
+    if (identity_shown_ && identity_shown_->level == st.level && identity_shown_->link == link &&
+        identity_shown_->name == st.name && identity_shown_->race == st.race)
+        return;
+    show_identity(st, link);
+    identity_shown_ = IdentityShown{st.name, st.race, st.level, link};
+}
+
+void CharacterTab::show_identity(const CharacterStats& st, Link link) {
     set_source_text(lbl_name, st.name.isEmpty() ? SourceText(QStringLiteral("Karakter Bekleniyor")) : as_given(st.name));
-    const QString conn_style = running ? QStringLiteral("color:#4ADE80; font-weight:bold;") : QStringLiteral("color:#94A3B8;");
-    const SourceText conn_word = running ? SourceText(QStringLiteral("Bağlı")) : SourceText(QStringLiteral("Hazır"));
+    const QString conn_style = link == Link::live   ? QStringLiteral("color:#4ADE80; font-weight:bold;")
+                               : link == Link::lost ? QStringLiteral("color:#F87171; font-weight:bold;")
+                                                    : QStringLiteral("color:#94A3B8;");
+    const SourceText conn_word = SourceText(link == Link::live   ? QStringLiteral("Bağlı")
+                                            : link == Link::lost ? QStringLiteral("Bağlantı Kesildi")
+                                                                 : QStringLiteral("Hazır"));
     const QString race = st.race.toLower().contains(QLatin1String("eu")) ? QStringLiteral("EU") : QStringLiteral("CH");
     set_source_text(lbl_level, SourceText(QStringLiteral("Seviye <b style='color:#F8FAFC;'>{1}</b> ({2})  <span style='{3}'>{4}</span>"),
                                           {plain(QString::number(st.level)), plain(race), plain(conn_style), conn_word}));
@@ -172,8 +186,9 @@ void CharacterTab::update_position(double x, double z) {
     if (!lbl_pos || !std::isfinite(x) || !std::isfinite(z)) return;
     if (pos_shown_ && pos_shown_->first == x && pos_shown_->second == z) return;
     pos_shown_ = std::make_pair(x, z);
-    set_source_text(lbl_pos, SourceText(QStringLiteral("Konum <b style='color:#CBD5E1;'>{1}, {2}</b>"),
-                                        {plain(text::fixed(x, 1)), plain(text::fixed(z, 1))}));
+    // One value, so a right-to-left text keeps x before z.
+    set_source_text(lbl_pos, SourceText(QStringLiteral("Konum <b style='color:#CBD5E1;'>{1}</b>"),
+                                        {plain(text::fixed(x, 1) + QStringLiteral(", ") + text::fixed(z, 1))}));
 }
 
 void CharacterTab::_refresh_char_portrait(const CharacterStats& st) {

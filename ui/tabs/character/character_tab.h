@@ -211,7 +211,14 @@ private:
     QWidget* build_hosted(int idx);
     void _refresh_char_portrait(const CharacterStats& st);
     void show_attributes(const CharacterStats& st);
-    void show_identity(const CharacterStats& st, bool running);
+    // The connection word beside the level: "Bağlı" only while the session's
+    // socket is open (the client's one live state, `requests_reach_server`),
+    // "Bağlantı Kesildi" once a started session lost it, else "Hazır".
+    enum class Link { ready, live, lost };
+    Link link_state() const;
+    // The name and level line, rewritten when one of its inputs changed.
+    void refresh_identity(const CharacterStats& st);
+    void show_identity(const CharacterStats& st, Link link);
     void show_rest(const CharacterStats& st);
     // The last record rendered, read from the client; null before the first.
     const CharacterStats* last_stats() const;
@@ -251,7 +258,7 @@ private:
     struct IdentityShown {
         QString name, race;
         int level = 0;
-        bool running = false;
+        Link link = Link::ready;
     };
     std::optional<IdentityShown> identity_shown_;
     std::optional<std::pair<std::int64_t, std::int64_t>> hp_shown_, mp_shown_, exp_shown_;

@@ -128,8 +128,7 @@ void CommerceTab::_render_market_browse() {
             ->setTextAlignment(Qt::AlignCenter);
         commerce::keep_cell(tbl_mk_browse, r, 3, as_given(text::grouped(m.price) + QLatin1Char(' ') + cur))
             ->setForeground(cur == QLatin1String("SILK") ? silk_blue : gold);
-        const QString left = commerce::text_form(json::get(h.row, "left"));
-        commerce::keep_cell(tbl_mk_browse, r, 4, left.isEmpty() ? SourceText("Aktif") : as_given(left))
+        commerce::keep_cell(tbl_mk_browse, r, 4, commerce::listing_remaining(json::get(h.row, "left")))
             ->setTextAlignment(Qt::AlignCenter);
         auto* buy = qobject_cast<QPushButton*>(tbl_mk_browse->cellWidget(r, 5));
         if (!buy) {

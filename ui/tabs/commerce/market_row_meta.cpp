@@ -1,12 +1,26 @@
 #include "ui/tabs/commerce/market_row_meta.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/commerce/item_presentation.h"
 
 namespace orvex::commerce {
+
+SourceText listing_remaining(const bj::value* left) {
+    if (json::is_empty(left)) return SourceText(QStringLiteral("Aktif"));
+    if (!left->is_number()) return as_given(text_form(left));
+    // Ten years of 365.25 days: a longer listing is a wrong figure.
+    constexpr double MAX_LEFT_S = 10.0 * 365.25 * 86400.0;
+    const double s = left->is_double()   ? left->get_double()
+                     : left->is_int64()  ? double(left->get_int64())
+                                         : double(left->get_uint64());
+    if (!std::isfinite(s) || s < 0.0 || s > MAX_LEFT_S) return units::duration(-1.0);
+    return units::duration(s);
+}
 
 namespace {
 

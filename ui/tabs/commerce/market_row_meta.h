@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::commerce {
 
 namespace bj = boost::json;
@@ -51,6 +53,12 @@ struct MarketFilter {
     QString search;  // trimmed, lower-cased
     QString order = QStringLiteral("cheap");
 };
+
+// The "Remaining" cell of a listing's `left`: nothing (absent, null, 0,
+// empty) "Aktif"; a number the seconds left in the largest two units
+// ("2 g"); a number below 0, not finite or beyond ten years "—", never a
+// raw or wrapped figure; anything else as the server gave it.
+SourceText listing_remaining(const bj::value* left);
 
 // A price field: commas and dots removed, then digits only; else no bound.
 std::optional<std::int64_t> parse_int_opt(const QString& text);

@@ -724,6 +724,7 @@ void CaravanMachine::reset() { s_ = CaravanRunState{}; }
 
 void CaravanMachine::start(const CaravanOptions& opt, double now) {
     s_._auto_caravan_running = true;
+    s_.last_stop_reason.clear();
     // One steers the character: the bot when it runs, else the map's walk.
     if (!(port_.is_bot_running() && port_.stop_bot())) port_.nav_stop();
     s_._caravan_from_city = opt.from_city;
@@ -752,6 +753,7 @@ void CaravanMachine::stop(const QString& reason, const CharacterStats* st) {
     s_.phase = CaravanPhase::IDLE;
     s_._caravan_nav_sent = false;
     s_.purchase_sent_ts.reset();
+    s_.last_stop_reason = reason;
     port_.set_status_line(job::caravan_status_line(SourceText(reason.toHtmlEscaped())));
     port_.nav_stop();
     if (st && walking_now(st->trade_walk_phase.toLower()) && port_.requests_reach_server())

@@ -160,6 +160,9 @@ struct CaravanRunState {
     bool _switching_to_trade_ch = false;
     double _trade_ch_switch_ts = 0.0;
     int trade_ch_switches = 0;       // switches started in this run (at most 3)
+    // Why the last run stopped; shown beside the idle status until the
+    // next start clears it.
+    QString last_stop_reason;
 
     // Within the current phase.
     double phase_entered_ts = 0.0;

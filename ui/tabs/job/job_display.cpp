@@ -99,9 +99,11 @@ void JobTab::update_stats(const CharacterStats& st) {
     if (!caravan_.running()) {
         const QString status = st.caravan_status.trimmed();
         const bool idle = status.isEmpty() || status.startsWith(QLatin1String("beklemede"), Qt::CaseInsensitive);
+        // The server's idle status, and beside it why the last run stopped.
         set_source_text(lbl_caravan_route,
-                 job::caravan_status_line(job::idle_caravan_status(st.caravan_status,
-                                                                   idle ? _detect_current_city_name(st) : QString())));
+                        job::idle_caravan_line(job::idle_caravan_status(st.caravan_status,
+                                                                        idle ? _detect_current_city_name(st) : QString()),
+                                               caravan_.state().last_stop_reason));
     }
     _update_trade_cost_preview();
     _refresh_caravan_stats_banner(st);

@@ -5,6 +5,7 @@
 
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
+#include "core/nav/zone_title.h"
 #include "core/text.h"
 #include "core/world/character_stats.h"
 #include "ui/tabs/job/caravan_tables.h"
@@ -128,6 +129,13 @@ SourceText idle_caravan_status(const QString& caravan_status, const QString& cit
     return as_given(esc(status));
 }
 
+SourceText idle_caravan_line(const SourceText& idle_status, const QString& last_stop_reason) {
+    const SourceText line = caravan_status_line(idle_status);
+    if (last_stop_reason.trimmed().isEmpty()) return line;
+    return SourceText(QStringLiteral("{1}  |  Son duruş: <b style='color:#F87171;'>{2}</b>"),
+                      {line, SourceText(last_stop_reason.toHtmlEscaped())});
+}
+
 QString detect_city_name(const QString& zone_id, const Vector3* position) {
     const QString zone = zone_id.trimmed();
     const QString low = zone.toLower();
@@ -146,7 +154,7 @@ QString detect_city_name(const QString& zone_id, const Vector3* position) {
         for (const Group& g : groups)
             for (const char* k : g.keys)
                 if (low.contains(QLatin1String(k))) return QLatin1String(g.city);
-        return zone;
+        return zone_title(zone);
     }
     if (!position || !std::isfinite(position->x) || !std::isfinite(position->z)) return {};
     if (position->x == 0.0 && position->z == 0.0) return {};

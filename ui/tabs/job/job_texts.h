@@ -52,8 +52,11 @@ SourceText caravan_status_line(const SourceText& status_html, const char* colour
 QString caravan_switch_failed_reason(qint64 channel);
 // The server's caravan status as the line shows it while no run is active.
 SourceText idle_caravan_status(const QString& caravan_status, const QString& city);
+// The idle line: the caravan status line of `idle_status`, and after it the
+// reason the last run stopped for when there is one.
+SourceText idle_caravan_line(const SourceText& idle_status, const QString& last_stop_reason);
 
-// The city for a zone key (keyword groups), else the zone key itself; for
+// The city for a zone key (keyword groups), else the zone's title; for
 // an empty key the trader city nearest to the position; empty when
 // nothing is known.
 QString detect_city_name(const QString& zone_id, const Vector3* position);

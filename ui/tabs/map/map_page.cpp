@@ -146,9 +146,13 @@ MapPage::MapPage(VavUvoWsClient* ws, TrainingArea& area, Hooks hooks, TacticalMa
     connect(btn_set_train, &QPushButton::clicked, this, [this] { _action_train_set_cur_pos(); });
     nb->addWidget(btn_set_train);
 
-    // The caption shows the radius the engine hunts in from the start.
+    // The caption shows the radius the engine hunts in: from the start and
+    // after every change of the area, whoever made it (a profile load, the
+    // training tab, the pop-up, the engine).
     btn_train_range = action_button("", nav_bar);
     show_range_caption(area_.spn_range());
+    connect(&area_, &TrainingArea::area_changed, btn_train_range,
+            [this] { show_range_caption(area_.spn_range()); });
     btn_train_range->setStyleSheet(QStringLiteral("background-color: #1E293B; color: #E2E8F0; border: 1px solid "
                                                   "#38BDF8; font-weight: 600; padding: 4px 10px;"));
     btn_train_range->setToolTip(QStringLiteral("Eğitim alanı menzilini ayarlamak için tıklayın"));
@@ -266,7 +270,7 @@ void MapPage::_show_train_range_popup() {
 void MapPage::_apply_train_range_from_map(double val) {
     if (!std::isfinite(val)) return;
     const qint64 v = std::clamp<qint64>(qint64(std::trunc(std::clamp(val, -1e9, 1e9))), MAP_RANGE_MIN, MAP_RANGE_MAX);
-    show_range_caption(v);
+    // The caption follows the area's change.
     // The area's own push would move the map to the area's centre: the
     // map's circle is set here, with the centre it shows.
     area_.edit_range(v, TrainingArea::Push::no);
@@ -289,7 +293,6 @@ void MapPage::_action_train_set_cur_pos() {
     area_.edit_z(text::round_to(z, 1));
     // After the area's pushes: the map ends with the exact position.
     if (radar_widget) radar_widget->set_training_area(x, z, r);
-    show_range_caption(qint64(r));
     log(SourceText(QStringLiteral("[+] Eğitim alanı mevcut konuma ayarlandı: ({1}, {2}) Menzil: {3}"),
                    {plain(text::fixed(x, 1)), plain(text::fixed(z, 1)), units::metres(r)}));
 }

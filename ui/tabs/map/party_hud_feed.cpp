@@ -126,7 +126,25 @@ QString distance_colour(double d) {
     return QStringLiteral("#F87171");
 }
 
+std::optional<QString> own_id(const std::optional<bj::value>& v) {
+    if (!v || empty_or_zero(*v)) return std::nullopt;
+    return value_text(*v);
+}
+
 }  // namespace
+
+bool is_own_member(const bj::object& m, const PartyIdentity& me) {
+    const QString my_name_l = folded(me.name);
+    if (!my_name_l.isEmpty()) {
+        const bj::value* name_v = m.if_contains("name");
+        if (name_v && folded(value_text(*name_v)) == my_name_l) return true;
+    }
+    const std::optional<QString> mid = member_id(m);
+    if (!mid) return false;
+    const std::optional<QString> my_cid = own_id(me.char_id);
+    const std::optional<QString> my_eid = own_id(me.entity_id);
+    return (my_cid && *my_cid == *mid) || (my_eid && *my_eid == *mid);
+}
 
 std::optional<PartyHudFeed> build_party_hud_rows(const PartyHudInputs& in) {
     if (!in.party) return std::nullopt;
@@ -144,13 +162,6 @@ std::optional<PartyHudFeed> build_party_hud_rows(const PartyHudInputs& in) {
     const PartyIdentity me = party.get_my_position_and_identity();
     static const EntityTable no_entities;
     const EntityTable& ents = in.entities ? *in.entities : no_entities;
-    const QString my_name_l = folded(me.name);
-    const auto own_id = [](const std::optional<bj::value>& v) -> std::optional<QString> {
-        if (!v || empty_or_zero(*v)) return std::nullopt;
-        return value_text(*v);
-    };
-    const std::optional<QString> my_cid = own_id(me.char_id);
-    const std::optional<QString> my_eid = own_id(me.entity_id);
     static const bj::object no_record;
 
     const std::size_t n = std::min(members.size(), PARTY_HUD_MAX_ROWS);
@@ -164,8 +175,7 @@ std::optional<PartyHudFeed> build_party_hud_rows(const PartyHudInputs& in) {
         const qint64 lvl = integer_at(m, {"level"});
 
         const bool is_lead = (leader_txt && mid && *leader_txt == *mid) || truthy(m.if_contains("isLeader"));
-        const bool is_self = (!my_name_l.isEmpty() && my_name_l == mname_l) || (my_cid && mid && *my_cid == *mid) ||
-                             (my_eid && mid && *my_eid == *mid);
+        const bool is_self = is_own_member(m, me);
 
         qint64 hp = integer_at(m, {"hp", "curHp", "currentHp"});
         qint64 max_hp = integer_at(m, {"maxHp", "hpMax", "max_hp"});

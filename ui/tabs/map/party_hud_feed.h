@@ -33,6 +33,12 @@ struct PartyIdentity {
     std::optional<double> z;
 };
 
+// Whether a member record is the own character: the same name (trimmed,
+// letter case aside), or an id ("charId", "id", "eid", else "memberId")
+// equal to the own character id or entity id (a zero or empty own id
+// matches nothing).
+bool is_own_member(const boost::json::object& member, const PartyIdentity& me);
+
 class PartyHudSource {
 public:
     virtual ~PartyHudSource() = default;

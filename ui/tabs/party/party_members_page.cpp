@@ -48,11 +48,36 @@ const bj::value* first_set(const bj::object& o, std::initializer_list<std::strin
 QString id_text(const std::optional<bj::value>& v) { return v ? qtext_of(&*v).trimmed() : QString(); }
 
 
-SourceText vitals_cell(const bj::object& m, const char* cur, const char* max) {
-    const std::optional<qint64> c = party::whole_number(json::get(m, cur));
-    const std::optional<qint64> x = party::whole_number(json::get(m, max));
+SourceText vitals_cell(std::optional<qint64> c, std::optional<qint64> x) {
     if (!c || !x) return as_given(QStringLiteral("-"));
     return SourceText(QStringLiteral("{1} / {2}"), {plain(QString::number(*c)), plain(QString::number(*x))});
+}
+
+// A member's level and vitals: the party message's, except for the own
+// row, which follows the character's record once the server has reported
+// the character (its vitals known; the default level 1 means nothing
+// before): the party message comes only when the party changes.
+struct MemberFigures {
+    std::optional<qint64> level, hp, max_hp, mp, max_mp;
+    bool dead = false;
+};
+
+MemberFigures member_figures(const bj::object& m, const CharacterStats* own) {
+    MemberFigures f;
+    f.level = party::whole_number(json::get(m, "level"));
+    f.hp = party::whole_number(json::get(m, "hp"));
+    f.max_hp = party::whole_number(json::get(m, "maxHp"));
+    f.mp = party::whole_number(json::get(m, "mp"));
+    f.max_mp = party::whole_number(json::get(m, "maxMp"));
+    if (own && own->vitals_known) {
+        if (own->level > 0) f.level = own->level;
+        f.hp = own->current_hp;
+        f.max_hp = own->max_hp;
+        f.mp = own->current_mp;
+        f.max_mp = own->max_mp;
+    }
+    f.dead = f.hp && f.max_hp && *f.max_hp > 0 && *f.hp <= 0;
+    return f;
 }
 
 SourceText distance_cell(const std::optional<double>& d) {
@@ -70,12 +95,6 @@ bool is_leader(const bj::object& m, const QString& leader_id) {
     }
     const bj::value* f = json::get(m, "leader");
     return f && f->is_bool() && f->get_bool();
-}
-
-bool is_dead(const bj::object& m) {
-    const std::optional<qint64> hp = party::whole_number(json::get(m, "hp"));
-    const std::optional<qint64> max = party::whole_number(json::get(m, "maxHp"));
-    return hp && max && *max > 0 && *hp <= 0;
 }
 
 QString member_name(const bj::object& m) { return qtext_of(json::get(m, "name")); }
@@ -234,15 +253,39 @@ void PartyTab::_render_members_table() {
         const bool leader = is_leader(m, lid);
         cell(r, ColNo, as_given(QString::number(r + 1)), double(r + 1));
         cell(r, ColName, SourceText(leader ? QStringLiteral("👑 {1}") : QStringLiteral("{1}"), {plain(member_name(m))}));
-        const std::optional<qint64> lvl = party::whole_number(json::get(m, "level"));
-        cell(r, ColLevel, as_given(lvl ? QString::number(*lvl) : QStringLiteral("-")), lvl ? double(*lvl) : 0.0);
-        cell(r, ColHp, vitals_cell(m, "hp", "maxHp"));
-        cell(r, ColMp, vitals_cell(m, "mp", "maxMp"));
+        const MemberFigures f = member_figures(m, own_stats(m, me));
+        cell(r, ColLevel, as_given(f.level ? QString::number(*f.level) : QStringLiteral("-")),
+             f.level ? double(*f.level) : 0.0);
+        cell(r, ColHp, vitals_cell(f.hp, f.max_hp));
+        cell(r, ColMp, vitals_cell(f.mp, f.max_mp));
         const std::optional<double> d = calculate_member_distance(m, me);
         cell(r, ColDistance, distance_cell(d), d.value_or(1e9));
-        cell(r, ColRole, role_cell(is_dead(m), leader));
+        cell(r, ColRole, role_cell(f.dead, leader));
     }
     table_members->setUpdatesEnabled(true);
+}
+
+const CharacterStats* PartyTab::own_stats(const bj::object& member, const PartyIdentity& me) const {
+    return ws_ && is_own_member(member, me) ? &ws_->stats : nullptr;
+}
+
+void PartyTab::update_stats(const CharacterStats&) {
+    // Only the own row reads the record: its level, vitals and role.
+    const PartyIdentity me = get_my_position_and_identity();
+    for (int r = 0; r < int(members_.size()) && r < table_members->rowCount(); ++r) {
+        const bj::object& m = members_[std::size_t(r)].get_object();
+        const CharacterStats* own = own_stats(m, me);
+        if (!own) continue;
+        const MemberFigures f = member_figures(m, own);
+        if (auto* it = dynamic_cast<NumericTableWidgetItem*>(table_members->item(r, ColLevel))) {
+            it->_sort_val = f.level ? double(*f.level) : 0.0;
+            set_source_text(it, as_given(f.level ? QString::number(*f.level) : QStringLiteral("-")));
+        }
+        if (QTableWidgetItem* it = table_members->item(r, ColHp)) set_source_text(it, vitals_cell(f.hp, f.max_hp));
+        if (QTableWidgetItem* it = table_members->item(r, ColMp)) set_source_text(it, vitals_cell(f.mp, f.max_mp));
+        const bool leader = is_leader(m, id_text(leader_id_));
+        if (QTableWidgetItem* it = table_members->item(r, ColRole)) set_source_text(it, role_cell(f.dead, leader));
+    }
 }
 
 void PartyTab::_refresh_member_distances() {
@@ -253,7 +296,8 @@ void PartyTab::_refresh_member_distances() {
         const std::optional<double> d = calculate_member_distance(m, me);
         if (QTableWidgetItem* it = table_members->item(r, ColDistance)) set_source_text(it, distance_cell(d));
         const bool leader = is_leader(m, id_text(leader_id_));
-        if (QTableWidgetItem* it = table_members->item(r, ColRole)) set_source_text(it, role_cell(is_dead(m), leader));
+        const MemberFigures f = member_figures(m, own_stats(m, me));
+        if (QTableWidgetItem* it = table_members->item(r, ColRole)) set_source_text(it, role_cell(f.dead, leader));
     }
 }
 

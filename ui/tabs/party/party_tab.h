@@ -65,6 +65,7 @@ class PartyTab : public QWidget,
                  public PartyApplications,
                  public TabEnterHook,
                  public TabLeaveHook,
+                 public StatsView,
                  public PartyHudSource {
     Q_OBJECT
 public:
@@ -99,6 +100,8 @@ public:
     TaxiView* taxi_tab() const override;
     void on_enter_tab() override;
     void on_leave_tab() override;
+    // The own member row follows the character's level and vitals.
+    void update_stats(const CharacterStats& st) override;
 
     // ---- PartyHudSource -------------------------------------------------------------
     const boost::json::array& _members_data() const override { return members_; }
@@ -112,6 +115,8 @@ public:
     void _refresh_party_status_label(std::optional<int> count = std::nullopt);
     void _refresh_member_distances();
     void _render_members_table();
+    // The client's record when `member` is the own character, else null.
+    const CharacterStats* own_stats(const boost::json::object& member, const PartyIdentity& me) const;
     const QString& _last_leader_name() const { return leader_name_; }
     const std::optional<boost::json::value>& _last_party_id() const { return party_id_; }
     const std::optional<boost::json::value>& _my_match_id() const { return match_id_; }

@@ -58,8 +58,22 @@ void RankingsTab::_render_current() {
     const bj::array& rows = rows_p ? *rows_p : no_rows;
     const QString q = txt_search->text().trimmed().toLower();
     const auto [my_name, my_guild] = own_identity();
+    // Once the server has reported the character, its level is newer than
+    // the board's (asked for on demand) for the own row and line.
+    const int own_level = !guild && ws && ws->stats.vitals_known ? ws->stats.level : 0;
+    drawn_own_level_ = own_level;
+    const auto with_own_level = [own_level](const bj::object& rec) {
+        bj::object out = rec;
+        out["level"] = own_level;
+        return out;
+    };
 
-    set_source_text(lbl_self_rank, rankings::self_rank_text(*data, key));
+    const bj::object* self = json::as_object(json::get(*data, "self"));
+    if (!self) self = json::as_object(json::get(*data, "me"));
+    if (own_level > 0 && self && self->contains("level"))
+        set_source_text(lbl_self_rank, rankings::self_rank_text(bj::object{{"self", with_own_level(*self)}}, key));
+    else
+        set_source_text(lbl_self_rank, rankings::self_rank_text(*data, key));
     set_source_text(lbl_updated, rankings::updated_text(*data, qsizetype(rows.size())));
 
     struct Row {
@@ -80,6 +94,12 @@ void RankingsTab::_render_current() {
         if (!q.isEmpty() && !nm.toLower().contains(q)) continue;
         const int rk = rankings::row_rank(*row, pos);
         const bool own = guild ? (!my_guild.isEmpty() && folded == my_guild) : (!my_name.isEmpty() && folded == my_name);
+        // The own character's level is the record's, newer than the board's.
+        bj::object own_row;
+        if (own && own_level > 0 && row->contains("level")) {
+            own_row = with_own_level(*row);
+            row = &own_row;
+        }
         // Names are the server's: shown as given, never taken as a source.
         shown.push_back({{as_given(rankings::rank_text(rk)),
                           own ? SourceText(QStringLiteral("★ {1} ({2})"), {plain(nm), own_mark}) : as_given(nm),
@@ -117,6 +137,12 @@ void RankingsTab::_render_current() {
     } else {
         lbl_empty->hide();
     }
+}
+
+void RankingsTab::update_stats(const CharacterStats& st) {
+    const int level = st.vitals_known ? st.level : 0;
+    if (level == drawn_own_level_ || _current_key() == QLatin1String("guild") || !_cache.find(_current_key())) return;
+    _render_current();
 }
 
 void RankingsTab::on_theme_changed(bool) {

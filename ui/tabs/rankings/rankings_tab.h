@@ -33,7 +33,7 @@ struct RankingsHooks {
     std::function<void(const QString& rank_type, const QString& job_type)> request_rankings;
 };
 
-class RankingsTab : public QWidget, public RankingsView {
+class RankingsTab : public QWidget, public RankingsView, public StatsView {
     Q_OBJECT
 public:
     using Hooks = RankingsHooks;
@@ -46,6 +46,9 @@ public:
     // ---- Page contracts ------------------------------------------------------
     void update_rankings(const boost::json::object& payload) override;
     void refresh_current() override;
+    // The own row shows the character's level: a new level redraws the
+    // shown board (the server's board is only asked for on demand).
+    void update_stats(const CharacterStats& st) override;
 
     QString _current_key() const { return rankings::current_key(_active_main, _active_job); }
     void _select_main(const QString& key);
@@ -77,6 +80,8 @@ private:
     void set_headers(const QStringList& sources);
     // The own character's and guild's names, trimmed and lower-cased.
     std::pair<QString, QString> own_identity() const;
+    // The level the own row was last drawn with (0: not drawn from it).
+    int drawn_own_level_ = 0;
 
     Hooks hooks_;
     rankings::RankingsCache _cache;

@@ -172,10 +172,11 @@ void BerserkDevilPage::_on_manual_activate_devil() {
 
 void BerserkDevilPage::_on_berserk_devil_tick() {
     VavUvoWsClient* c = deps_.client ? deps_.client() : nullptr;
-    const bool running = c && c->is_running.load();
+    // The status lines say "not connected" unless the session's socket is
+    // open (the client's one live state): a started session that lost its
+    // socket is not connected.
+    const bool running = c && c->requests_reach_server();
     const double now = deps_.now ? deps_.now() : 0.0;
-    // The client always holds a character record: a running client is a
-    // connected one.
     const CharacterStats* st = running ? &c->stats : nullptr;
     _zerk_ui->show_status(berserk_status_line(st, now));
     _devil_ui->show_status(devil_status_line(st, now));

@@ -135,6 +135,20 @@ protected:
 
 }  // namespace
 
+// The connection word reads the client's live state: "Connected" while the
+// socket is open, "Disconnected" as soon as the server drops it (no record
+// arrives then to rewrite it).
+TEST_F(CharacterFlows, TheConnectionWordFollowsTheLiveConnection) {
+    enter_ayla();
+    EXPECT_TRUE(src(tab->lbl_level).contains("Bağlı"));
+    sim_->drop_all();
+    ASSERT_TRUE(settle([&] {
+        tab->_tick_session_statistics();
+        return src(tab->lbl_level).contains("Bağlantı Kesildi");
+    })) << src(tab->lbl_level).toStdString();
+    EXPECT_FALSE(w->ws->requests_reach_server());
+}
+
 TEST_F(CharacterFlows, WorldEntryShowsAylaHerCurrenciesPointsBuffsAndPortrait) {
     enter_ayla();
     EXPECT_TRUE(src(tab->lbl_level).contains("42</b> (CH)")) << src(tab->lbl_level).toStdString();

@@ -353,14 +353,17 @@ TEST_F(CharTab, AStatsRecordShowsItsFiguresColoursAndTags) {
     EXPECT_EQ(tab->exp_bar->value(), 1234);
     EXPECT_EQ(tab->exp_bar->maximum(), 10000);
 
-    // Defaults: the combat power of an empty record; an empty name; a
-    // stopped client's tag.
+    // Defaults: the combat power of an empty record; an empty name; the
+    // tag of a client whose started session is no longer live.
     h->ws->stats = CharacterStats{};
     h->ws->is_running = false;
     render();
     EXPECT_EQ(src(tab->lbl_combat_power), "1,804");
     EXPECT_EQ(src(tab->lbl_name), "Karakter Bekleniyor");
-    EXPECT_TRUE(src(tab->lbl_level).contains("(CH)  <span style='color:#94A3B8;'>Hazır</span>"));
+    h->ws->stop();
+    render();
+    EXPECT_TRUE(src(tab->lbl_level).contains("(CH)  <span style='color:#F87171; font-weight:bold;'>Bağlantı Kesildi</span>"))
+        << src(tab->lbl_level).toStdString();
     EXPECT_EQ(tab->hp_bar->maximum(), 1);
     h->ws->is_running = true;
     // A position that is no number leaves the line.

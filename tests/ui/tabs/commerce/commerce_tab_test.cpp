@@ -247,6 +247,22 @@ TEST_F(CommerceTabTest, TheBrowseTableShowsItsColumnsAndColours) {
     EXPECT_TRUE(sent_of("market.list").empty());
 }
 
+// The server's seconds left read in the user's units and follow the
+// language; a negative figure is a dash.
+TEST_F(CommerceTabTest, TheRemainingColumnShowsTheSecondsLeftInUnits) {
+    list(R"([{"id":1,"itemId":"a","name":"A","price":1,"left":172800},
+             {"id":2,"itemId":"b","name":"B","price":2,"left":-5},
+             {"id":3,"itemId":"c","name":"C","price":3,"left":"2 gün"}])");
+    ASSERT_EQ(tab->tbl_mk_browse->rowCount(), 3);
+    EXPECT_EQ(tab->tbl_mk_browse->item(0, 4)->text(), QStringLiteral("2 g"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(1, 4)->text(), QStringLiteral("—"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(2, 4)->text(), QStringLiteral("2 gün"));
+    apply_language(tab.get(), QStringLiteral("en"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(0, 4)->text(), QStringLiteral("2 d"));
+    EXPECT_EQ(tab->tbl_mk_browse->item(2, 4)->text(), QStringLiteral("2 gün"));
+    apply_language(tab.get(), QStringLiteral("tr"));
+}
+
 // A re-render keeps the table's rows and buttons: a row that now shows
 // another listing carries that listing's name, card, font and colour, and
 // a translated cell keeps its translation while its source stays.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 using namespace orvex;
@@ -190,4 +191,39 @@ TEST(MarketRowMeta, TheFilterPassAppliesEveryControl) {
         cases.push_back({"seller search", x, {0}});
     }
     for (const Case& c : cases) EXPECT_EQ(filter_and_sort_market_rows(rows, c.f), c.want) << c.what;
+}
+
+// The "Remaining" cell: a number is the seconds left in the user's units;
+// a text stays as the server wrote it; nothing reads "Aktif"; a figure no
+// listing can have is a dash, never the raw or a wrapped number.
+TEST(MarketRowMeta, TheRemainingCellShowsSecondsInUnitsAndTextsAsGiven) {
+    struct Case {
+        bj::value left;
+        const char* tr;
+        const char* en;
+    };
+    const Case cases[] = {
+        {bj::value(172800), "2 g", "2 d"},
+        {bj::value(7500), "2 sa 5 dk", "2 h 5 min"},
+        {bj::value(59.9), "59 sn", "59 s"},
+        {bj::value(std::uint64_t(90061)), "1 g 1 sa", "1 d 1 h"},
+        {bj::value(10.0 * 365.25 * 86400.0), "3652 g 12 sa", "3652 d 12 h"},  // ten years: still shown
+        {bj::value("3 gün"), "3 gün", "3 gün"},
+        {bj::value("172800"), "172800", "172800"},  // a text is the server's
+        {bj::value(-1), "—", "—"},
+        {bj::value(std::numeric_limits<double>::quiet_NaN()), "—", "—"},
+        {bj::value(std::numeric_limits<double>::infinity()), "—", "—"},
+        {bj::value(10.0 * 365.25 * 86400.0 + 1.0), "—", "—"},
+        {bj::value(std::numeric_limits<std::int64_t>::max()), "—", "—"},
+        {bj::value(std::numeric_limits<std::uint64_t>::max()), "—", "—"},
+        {bj::value(nullptr), "Aktif", "Active"},
+        {bj::value(0), "Aktif", "Active"},
+        {bj::value(""), "Aktif", "Active"},
+    };
+    for (const Case& c : cases) {
+        const SourceText t = listing_remaining(&c.left);
+        EXPECT_EQ(render(t, QStringLiteral("tr")), QString::fromUtf8(c.tr)) << bj::serialize(c.left);
+        EXPECT_EQ(render(t, QStringLiteral("en")), QString::fromUtf8(c.en)) << bj::serialize(c.left);
+    }
+    EXPECT_EQ(render(listing_remaining(nullptr), QStringLiteral("en")), QStringLiteral("Active"));
 }

@@ -109,7 +109,7 @@ TEST(ItemLogsTab, TheCountersFollowTheClockAndTheTotals) {
         const char* kills;
     } langs[] = {{"en", "Monsters Killed: <b style='color:#22C55E;'>7 (7/h)</b>"},
                  {"es", "Monstruos Abatidos: <b style='color:#22C55E;'>7 (7/h)</b>"},
-                 {"ar", "الوحوش المقتولة: <b style='color:#22C55E;'>7 (7/س)</b>"}};
+                 {"ar", "الوحوش المقتولة: <b style='color:#22C55E;'>\u20667\u2069 (\u20667\u2069/س)</b>"}};
     for (const Lang& l : langs) EXPECT_EQ(render(t.kills_h, l.code), QString::fromUtf8(l.kills)) << l.code;
 }
 

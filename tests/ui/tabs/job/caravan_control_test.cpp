@@ -198,6 +198,49 @@ TEST(CaravanControl, StartAndStopByTheButton) {
     }
 }
 
+// A run's stop reason stays beside the server's idle status through the
+// statistics deliveries that follow, in the language shown, and the next
+// start clears it.
+TEST(CaravanControl, TheStopReasonStaysBesideTheIdleStatusUntilTheNextStart) {
+    ConnectedRig r;
+    ASSERT_TRUE(r.enter());
+    JobTab& tab = *r.tab;
+    CharacterStats& st = r.ws->stats;
+    st.caravan_status = QStringLiteral("beklemede");
+    r.ws->zone_id = QStringLiteral("donwhang");
+    tab.update_stats(st);
+    const QString idle = QStringLiteral("Durum: <b style='color:#FBBF24;'>Beklemede (Donwhang)</b>");
+    EXPECT_EQ(tab.lbl_caravan_route->text(), idle);
+
+    tab._on_toggle_auto_caravan();
+    ASSERT_TRUE(tab._auto_caravan_running());
+    const QString reason = QStringLiteral("İptal: Kervan adımı BUY_GOODS 9 sn içinde <ilerlemedi>");
+    tab._stop_auto_caravan(reason);
+    const QString with_reason =
+        idle + QStringLiteral("  |  Son duruş: <b style='color:#F87171;'>İptal: Kervan adımı BUY_GOODS 9 sn içinde "
+                              "&lt;ilerlemedi&gt;</b>");
+    for (int delivery = 1; delivery <= 5; ++delivery) {
+        tab.update_stats(st);
+        EXPECT_EQ(tab.lbl_caravan_route->text(), with_reason) << delivery;
+    }
+    set_language_code("en");
+    tab.update_stats(st);
+    EXPECT_TRUE(tab.lbl_caravan_route->text().startsWith(
+        QStringLiteral("Status: <b style='color:#FBBF24;'>Waiting (Donwhang)</b>  |  Last stop: ")))
+        << tab.lbl_caravan_route->text().toStdString();
+    set_language_code("tr");
+
+    // The next start clears it: the run's own line, then the bare idle
+    // status once that run is over without a reason.
+    tab._on_toggle_auto_caravan();
+    ASSERT_TRUE(tab._auto_caravan_running());
+    EXPECT_TRUE(tab.caravan().state().last_stop_reason.isEmpty());
+    EXPECT_FALSE(tab.lbl_caravan_route->text().contains(QStringLiteral("Son duruş")));
+    tab.caravan().state()._auto_caravan_running = false;
+    tab.update_stats(st);
+    EXPECT_EQ(tab.lbl_caravan_route->text(), idle);
+}
+
 // The stop pauses a server walk that is moving (walking or ferry) once,
 // and sends nothing for a paused one or without a record.
 TEST(CaravanControl, TheStopPausesAMovingServerWalk) {

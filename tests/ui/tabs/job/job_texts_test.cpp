@@ -115,7 +115,9 @@ TEST(JobTexts, CityDetection) {
         {"china_jangan", 0, 0, "Jangan"},
         {"central_asia", 0, 0, "Samarkand"},
         {"europe", 0, 0, "Constantinople"},
-        {"  Zealot_Hideout ", 0, 0, "Zealot_Hideout"},
+        {"  Zealot_Hideout ", 0, 0, "Zealots Hideout"},  // the zone's title, never the key
+        {"sook_ctf", 0, 0, "Capture the Flag (So-Ok)"},
+        {"new_field", 0, 0, "New_field"},
         {"", 0, 0, ""},
         {"", 300, 100, "Hotan"},
         {"", 90000, 90000, "Donwhang"},  // no distance limit

@@ -30,6 +30,8 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/settings_controller.h"
 #include "ui/tabs/map/map_page.h"
+#include "ui/tabs/training/training_tab.h"
+#include "core/settings/settings_files.h"
 #include "ui/training_area.h"
 #include "ui/theme.h"
 #include "ui/window_translator.h"
@@ -304,6 +306,46 @@ TEST(MapPageInWindow, TheDeathLogsFocusShowsTheMapAtThePlaceWithoutMovingTheChar
         if (b->objectName() == "nav_page_map") nav = b;
     ASSERT_NE(nav, nullptr);
     EXPECT_TRUE(nav->isChecked());
+}
+
+// The range caption follows the area after every kind of change: a profile
+// loaded after start-up, the training tab's own box, the pop-up, the
+// engine's move and the centre button (which keeps the radius).
+TEST(MapPageInWindow, TheRangeCaptionFollowsEveryChangeOfTheArea) {
+    test::ScopedUserDir home;
+    OrvexMainWindow w(test::fake_window_options());
+    auto* page = dynamic_cast<MapPage*>(w.page_map);
+    auto* tab = dynamic_cast<TrainingTab*>(w.page_training);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(tab, nullptr);
+    test::write_all(settings::char_profile_path("Ayla"), R"({"training": {"range": 120}})");
+    w.ws->stats.position = {9700.0, 0.0, 1500.0};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        qint64 want;
+    };
+    const std::vector<Step> steps = {
+        {"profile load", [&] { w._load_character_profile("Ayla"); }, 120},
+        {"training tab", [&] { tab->spn_range->setValue(80); }, 80},
+        {"pop-up", [&] {
+             with_popup(*page, [](QMenu& m) {
+                 for (auto* b : m.findChildren<QPushButton*>())
+                     if (kept_source(b).turkish() == "150 m") b->click();
+             });
+             page->btn_train_range->click();
+         }, 150},
+        {"engine", [&] { w.training_area->set_spn_range(200); }, 200},
+        {"centre", [&] { page->btn_set_train->click(); }, 200},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(w.training_area->spn_range(), s.want) << s.what;
+        EXPECT_EQ(kept_source(page->btn_train_range).turkish(), MapPage::range_caption(s.want).turkish()) << s.what;
+        EXPECT_EQ(page->btn_train_range->text(), render(MapPage::range_caption(s.want))) << s.what;
+        EXPECT_EQ(tab->spn_range->value(), s.want) << s.what;
+    }
+    EXPECT_EQ(page->radar_widget->training_center, (GroundPoint{9700.0, 1500.0}));
 }
 
 // A radius picked while another language is shown is captioned in it, and

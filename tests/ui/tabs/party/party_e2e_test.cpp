@@ -222,6 +222,36 @@ TEST_F(PartyPageFlows, JoiningBorasAdvertListsThePartyWithDistancesAndOnTheMap) 
     EXPECT_EQ(sent("party.match", "apply").size(), 1u);
 }
 
+// The server sends the party record when the party changes, the vitals
+// when they change: the own row follows Ayla's HP, MP and level from the
+// character's record while Bora's keeps the party's.
+TEST_F(PartyPageFlows, TheOwnRowFollowsAylasVitalsAndLevelBetweenPartyMessages) {
+    enter_ayla();
+    sim_->start_party(QStringLiteral("Bora"));
+    ASSERT_TRUE(settle([&] { return tab->table_members->rowCount() == 2; }));
+    const int own = member_row(QStringLiteral("Ayla"));
+    const int bora = member_row(QStringLiteral("👑 Bora"));
+    ASSERT_GE(own, 0);
+    ASSERT_GE(bora, 0);
+    const QString bora_hp = tab->table_members->item(bora, 3)->text();
+    const qint64 max_hp = w->ws->stats.max_hp;
+    sim_->clear_records();
+    // A small loss: the protection's potions stay in the bag.
+    const qint64 hp = max_hp - 37;
+    const qint64 mp = w->ws->stats.max_mp - 11;
+    sim_->set_vitals(hp, mp);
+    ASSERT_TRUE(settle([&] {
+        return tab->table_members->item(own, 3)->text() == QStringLiteral("%1 / %2").arg(hp).arg(max_hp);
+    })) << tab->table_members->item(own, 3)->text().toStdString();
+    EXPECT_TRUE(tab->table_members->item(own, 4)->text().startsWith(QStringLiteral("%1 / ").arg(mp)));
+    EXPECT_EQ(tab->table_members->item(bora, 3)->text(), bora_hp);
+    const int level = w->ws->stats.level;
+    sim_->gain_level();
+    ASSERT_TRUE(settle([&] { return tab->table_members->item(own, 2)->text() == QString::number(level + 1); }))
+        << tab->table_members->item(own, 2)->text().toStdString();
+    EXPECT_TRUE(sim_->frames(QStringLiteral("party.update")).empty());
+}
+
 TEST_F(PartyPageFlows, TheOwnAdvertIsPublishedAndApplicationsAreAnsweredByRuleAndByHand) {
     enter_ayla();
     tab->chk_auto_reinvite->setChecked(false);  // Boran's leave below stays a leave

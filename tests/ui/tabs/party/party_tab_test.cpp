@@ -417,6 +417,59 @@ TEST_F(PartyTabTest, APartyUpdateFillsTheMembersAndTheMapPanel) {
     EXPECT_TRUE(tab->_last_leader_name().isEmpty());
 }
 
+// The own row follows the character's record between party messages (the
+// server sends one only when the party changes): level, HP, MP and the
+// role, whichever identity names the row; the other rows keep the message.
+TEST_F(PartyTabTest, TheOwnRowFollowsTheCharactersRecord) {
+    tab->show();
+    struct Case {
+        const char* what;
+        const char* party;
+    };
+    const Case cases[] = {
+        {"char id", R"({"members":[{"charId":"c-bora","name":"Bora","level":52,"hp":900,"maxHp":1000},
+                                   {"charId":"c-ayla","name":"Ayla?","level":50,"hp":800,"maxHp":800}]})"},
+        {"name", R"({"members":[{"name":"Bora","level":52,"hp":900,"maxHp":1000},
+                                {"name":" AYLA ","level":50,"hp":800,"maxHp":800}]})"},
+        {"entity id", R"({"members":[{"eid":5,"name":"Bora","level":52,"hp":900,"maxHp":1000},
+                                     {"eid":77,"name":"Ayla?","level":50,"hp":800,"maxHp":800}]})"},
+    };
+    CharacterStats& st = h.ws->stats;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        st.vitals_known = false;
+        party(c.party);
+        ASSERT_EQ(tab->table_members->rowCount(), 2);
+        // Before the server reported the character: the message's figures.
+        EXPECT_EQ(tab->table_members->item(1, 2)->text(), "50");
+        EXPECT_EQ(tab->table_members->item(1, 3)->text(), "800 / 800");
+        st.level = 51;
+        st.max_hp = 800;
+        st.report_hp(420);
+        st.current_mp = 30;
+        st.max_mp = 90;
+        tab->update_stats(st);
+        EXPECT_EQ(tab->table_members->item(1, 2)->text(), "51");
+        EXPECT_EQ(tab->table_members->item(1, 3)->text(), "420 / 800");
+        EXPECT_EQ(tab->table_members->item(1, 4)->text(), "30 / 90");
+        EXPECT_EQ(tab->table_members->item(1, 6)->text(), "Üye");
+        st.report_hp(0);
+        tab->update_stats(st);
+        EXPECT_EQ(tab->table_members->item(1, 3)->text(), "0 / 800");
+        EXPECT_EQ(tab->table_members->item(1, 6)->text(), "Ölü");
+        // The distance refresh keeps the record's role.
+        tab->_refresh_member_distances();
+        EXPECT_EQ(tab->table_members->item(1, 6)->text(), "Ölü");
+        // The others keep the message's figures; a new message keeps the record's.
+        EXPECT_EQ(tab->table_members->item(0, 3)->text(), "900 / 1000");
+        EXPECT_EQ(tab->table_members->item(0, 2)->text(), "52");
+        st.report_hp(700);
+        party(c.party);
+        EXPECT_EQ(tab->table_members->item(1, 3)->text(), "700 / 800");
+        EXPECT_EQ(tab->table_members->item(1, 2)->text(), "51");
+    }
+}
+
 TEST_F(PartyTabTest, TheLiveViewRulesActOncePerParty) {
     tab->chk_leave_if_not_master->setChecked(true);
     tab->txt_required_master->setText(QStringLiteral(" mert "));

@@ -84,6 +84,21 @@ protected:
     RankingsTab* tab = nullptr;
 };
 
+// A level gained after the board came shows on Ayla's row and own line at
+// once, without asking the server for the board again.
+TEST_F(RankingFlows, AylasRowFollowsHerLevelWithoutAskingAgain) {
+    w->_on_nav_clicked(19, nullptr);
+    ASSERT_TRUE(wait_until([&] { return tab->table->rowCount() > 0 && own_row() >= 0; }, 8000));
+    const int level = w->ws->stats.level;
+    sim_->clear_records();
+    sim_->gain_level();
+    const QString lv = QStringLiteral("Lv.%1").arg(level + 1);
+    ASSERT_TRUE(wait_until([&] { return own_row() >= 0 && tab->table->item(own_row(), 3)->text().startsWith(lv); }, 8000))
+        << tab->table->item(own_row(), 3)->text().toStdString();
+    EXPECT_TRUE(tab->lbl_self_rank->text().contains(lv)) << tab->lbl_self_rank->text().toStdString();
+    EXPECT_TRUE(asked().isEmpty());
+}
+
 TEST_F(RankingFlows, OpeningThePageShowsThePlayerBoardWithAylasRowAndEachButtonAsksForItsBoard) {
     EXPECT_TRUE(asked().isEmpty());  // nothing at construction or world entry
     w->_on_nav_clicked(19, nullptr);

@@ -153,6 +153,32 @@ TEST(RankingsTab, AnAnswerIsDrawnWithMedalsTheOwnRowAndItsDetails) {
     EXPECT_EQ(f.tab->table->item(1, 0)->foreground().color(), QColor("#E2E8F0"));
 }
 
+// Once the server has reported the character, the own row and the own
+// line show its level, and a new level redraws the shown board without a
+// request; the other rows stay the server's.
+TEST(RankingsTab, TheOwnLevelFollowsTheCharacter) {
+    RankingsFixture f;
+    f.answer(PLAYERS);
+    f.ws.stats.level = 43;
+    f.tab->update_stats(f.ws.stats);  // not reported yet: the board's
+    EXPECT_EQ(f.column(3), (QStringList{"Lv.60", "Lv.42 (900)", "Lv.30", "Lv.20"}));
+    f.ws.stats.report_hp(100);
+    struct Step {
+        int level;
+        const char* row;
+        const char* line;
+    };
+    for (const Step& s : {Step{43, "Lv.43 (900)", "⭐ Senin Sıran: #2  ·  Lv.43"},
+                          Step{44, "Lv.44 (900)", "⭐ Senin Sıran: #2  ·  Lv.44"},
+                          Step{44, "Lv.44 (900)", "⭐ Senin Sıran: #2  ·  Lv.44"}}) {
+        f.ws.stats.level = s.level;
+        f.tab->update_stats(f.ws.stats);
+        EXPECT_EQ(f.column(3), (QStringList{"Lv.60", QString::fromUtf8(s.row), "Lv.30", "Lv.20"})) << s.level;
+        EXPECT_EQ(f.tab->lbl_self_rank->text(), QString::fromUtf8(s.line));
+    }
+    EXPECT_TRUE(f.asked.isEmpty());
+}
+
 TEST(RankingsTab, AnswersAreFiledUnderTheirKindAndDrawnOnlyWhenShown) {
     RankingsFixture f;
     f.answer(R"({"type": "guild", "rows": [{"name": "Ejderha", "level": 4, "memberCount": 12, "points": 5000},

@@ -1,0 +1,149 @@
+// The window's notices against the simulator: a login elsewhere, a server
+// outage with its reconnects (the simulator stopped, then started again on
+// its port) and a data folder deleted while the window runs each raise one
+// non-modal notice in the status bar (the tray asked only while the window
+// is hidden); no box opens from a server event.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <boost/json.hpp>
+#include <memory>
+
+#include "core/app_paths.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "core/net/vavuvo_api_client.h"
+#include "tests/bot/sim_engine_session.h"
+#include "tests/ui/window_fixture.h"
+#include "tools/vavuvo_sim/game_simulator.h"
+#include "ui/login_page.h"
+#include "ui/window_translator.h"
+
+namespace orvex::test {
+namespace {
+
+namespace bj = boost::json;
+
+class WindowNotices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(start_sim());
+        page = qobject_cast<LoginPage*>(w.page_login);
+        ASSERT_NE(page, nullptr);
+        w.select_dialog_factory = [](OrvexMainWindow&, const bj::array& chars) {
+            return CharSelectOutcome{false, chars, std::nullopt};
+        };
+        w.reconnect_timings.delays_ms = {40, 80, 150, 300};
+        page->txt_username->setText("demo");
+        page->txt_password->setText("demo");
+        page->chk_reconnect->setChecked(true);
+    }
+    void TearDown() override { w.close(); }
+
+    bool start_sim(quint16 port = 0) {
+        sim = std::make_unique<sim::GameSimulator>();
+        if (!sim->listen(port)) return false;
+        w.api = std::make_shared<net::VavUvoApiClient>(sim->endpoints());
+        return true;
+    }
+    bool in_world() const { return w.ws->state.load() == BotState::IDLE; }
+    bool settled() {
+        drain();
+        return w.session_workers_running() == 0;
+    }
+    void enter_ayla() {
+        ASSERT_NO_THROW(w.api->login("demo", "demo"));
+        w._enter_character_world(bj::object{{"id", 11}, {"name", "Ayla"}, {"level", 42}});
+        ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 10000));
+    }
+    int raised(const QString& kind) const {
+        int n = 0;
+        for (const auto& r : w.notices_raised()) n += r.kind == kind ? 1 : 0;
+        return n;
+    }
+    QString notice() const { return kept_source(w.lbl_st_notice).turkish(); }
+
+    ScopedUserDir home;
+    std::unique_ptr<sim::GameSimulator> sim;
+    OrvexMainWindow w{fake_window_options()};
+    LoginPage* page = nullptr;
+    BoxCloser boxes;
+};
+
+}  // namespace
+
+// The same character entered from another client: one notice, no
+// reconnect, no box; the window is hidden, so the tray is asked.
+TEST_F(WindowNotices, ALoginElsewhereShowsOneNoticeAndDoesNotReconnect) {
+    enter_ayla();
+    const sim::ScaledClock clock{1.0};
+    std::unique_ptr<VavUvoWsClient> other = sim_client(*sim, clock);
+    ASSERT_TRUE(enter_demo_world(*sim, *other));
+    ASSERT_TRUE(wait_until([&] { return settled() && w.notice_kind() == "kick"; }, 10000)) << notice().toStdString();
+    EXPECT_EQ(notice(), "   ⚠️ Hesaba başka bir yerden giriş yapıldı; bu bağlantı kapatıldı ve yeniden bağlanılmayacak.");
+    EXPECT_TRUE(w.lbl_st_notice->isVisibleTo(&w));
+    wait_until([] { return false; }, 300);
+    EXPECT_EQ(raised("kick"), 1);
+    EXPECT_FALSE(w._reconnect_pending);
+    ASSERT_EQ(w.notices_raised().size(), 1u);
+    EXPECT_TRUE(w.notices_raised()[0].to_tray);
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join('\n').toStdString();
+    other->stop();
+}
+
+// The simulator stopped: the drop and every failed login that follows
+// keep one outage notice, rewritten with the next attempt; the simulator
+// back on its port, the reconnect enters and the notice goes.
+TEST_F(WindowNotices, AnOutageKeepsOneNoticeWithTheNextAttemptUntilTheReconnect) {
+    w.show();
+    enter_ayla();
+    const quint16 port = sim->port();
+    sim.reset();
+    ASSERT_TRUE(wait_until([&] { return settled() && w._reconnect_attempt >= 3; }, 15000));
+    EXPECT_EQ(w.notice_kind(), "outage");
+    EXPECT_EQ(raised("outage"), 1);
+    EXPECT_TRUE(notice().startsWith("   ⚠️ Sunucuya ulaşılamıyor; ")) << notice().toStdString();
+    EXPECT_TRUE(notice().contains(QString("(Deneme #%1).").arg(w._reconnect_attempt))) << notice().toStdString();
+    // In the language shown, with its unit.
+    apply_language(&w, QStringLiteral("en"));
+    EXPECT_TRUE(w.lbl_st_notice->text().startsWith("   ⚠️ The server cannot be reached; next attempt in "))
+        << w.lbl_st_notice->text().toStdString();
+    apply_language(&w, QStringLiteral("tr"));
+    // Shown window: no balloon.
+    ASSERT_EQ(w.notices_raised().size(), 1u);
+    EXPECT_FALSE(w.notices_raised()[0].to_tray);
+
+    ASSERT_TRUE(start_sim(port));
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 15000));
+    EXPECT_TRUE(w.notice_kind().isEmpty());
+    EXPECT_FALSE(w.lbl_st_notice->isVisibleTo(&w));
+    EXPECT_EQ(raised("outage"), 1);
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join('\n').toStdString();
+}
+
+// The data folder deleted while the window runs: one notice naming it at
+// the next status tick, not again while it stays gone; made again and
+// deleted once more, a second one.
+TEST_F(WindowNotices, ADeletedDataFolderShowsOneNoticePerLoss) {
+    const QString data = join_path(get_user_dir(), {QStringLiteral("data")});
+    (void)get_user_data_path();
+    w._tick_status_bar();
+    EXPECT_TRUE(w.notices_raised().empty());
+    for (int loss = 1; loss <= 2; ++loss) {
+        ASSERT_TRUE(QDir(data).removeRecursively());
+        w._tick_status_bar();
+        w._tick_status_bar();
+        EXPECT_EQ(raised("data_folder"), loss);
+        EXPECT_EQ(notice(), "   ⚠️ Veri klasörü silindi: " + QDir::toNativeSeparators(data) +
+                                " — ayarlar ve kayıtlar bir sonraki kayıtta yeniden oluşturulacak.");
+        (void)get_user_data_path();
+        w._tick_status_bar();
+        EXPECT_EQ(raised("data_folder"), loss);
+    }
+    EXPECT_TRUE(boxes.seen.isEmpty());
+}
+
+}  // namespace orvex::test
