@@ -2,8 +2,10 @@
 
 #include "core/theme/regex_replace.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace orvex {
@@ -68,21 +70,46 @@ int hex_pair(QStringView p) {
 // light ground; from any start the walk ends at black, which always reads.
 constexpr double LIFT_STEP = 0.01;
 
-double channel_luminance(int v) {
-    const double c = std::clamp(v, 0, 255) / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+// Each channel value's share of the luminance, before its weight.
+const std::array<double, 256>& channel_luminances() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int v = 0; v < 256; ++v) {
+            const double c = v / 255.0;
+            t[std::size_t(v)] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table;
 }
+
+double channel_luminance(int v) { return channel_luminances()[std::size_t(std::clamp(v, 0, 255))]; }
+
+// Past this many remembered colours the memory of lifted text colours
+// starts again (pages use a few dozen).
+constexpr qsizetype MAX_LIFTED = 4096;
 
 // A text colour for the light look that reads on LIGHT_TEXT_GROUND: the
 // colour itself when it does, else the same hue and saturation darker.
+// Item models ask for a cell's colour at each paint, so what a walk down
+// the lightness found is remembered (per thread).
 Rgb readable_on_light(const Rgb& c) {
     if (contrast_ratio(c, LIGHT_TEXT_GROUND) >= MIN_TEXT_CONTRAST) return c;
+    thread_local QHash<quint32, Rgb> lifted;
+    const quint32 key = (quint32(c.r) << 16) | (quint32(c.g) << 8) | quint32(c.b);
+    if (const auto it = lifted.constFind(key); it != lifted.constEnd()) return *it;
+    if (lifted.size() >= MAX_LIFTED) lifted.clear();
+    Rgb out{0, 0, 0};
     const Hls hls = rgb_to_hls(c.r / 255.0, c.g / 255.0, c.b / 255.0);
     for (double l = hls.l - LIFT_STEP; l > 0.0; l -= LIFT_STEP) {
         const Rgb darker = rebuilt(hls.h, l, hls.s);
-        if (contrast_ratio(darker, LIGHT_TEXT_GROUND) >= MIN_TEXT_CONTRAST) return darker;
+        if (contrast_ratio(darker, LIGHT_TEXT_GROUND) >= MIN_TEXT_CONTRAST) {
+            out = darker;
+            break;
+        }
     }
-    return Rgb{0, 0, 0};
+    lifted.insert(key, out);
+    return out;
 }
 
 Rgb convert_text(const Hls& c, const Rgb& same) {
