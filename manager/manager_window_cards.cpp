@@ -79,7 +79,7 @@ void OrvexManagerWindow::_rebuild_groups() {
         hint->setAlignment(Qt::AlignCenter);
         hint->setWordWrap(true);
         hint->setStyleSheet(QStringLiteral(
-            "font-family:'Segoe UI', sans-serif; color: #64748B; font-size: 13px; padding: 48px; border: 1px dashed #262C40; border-radius: 10px;"));
+            "font-family:'Segoe UI', sans-serif; color: #8491A7; font-size: 13px; padding: 48px; border: 1px dashed #262C40; border-radius: 10px;"));
         groups_layout->addWidget(hint);
         groups_layout->addStretch();
         return;

@@ -10,9 +10,24 @@
 namespace orvex {
 
 bool DynamicThemeFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (!is_light_theme() || event->type() != QEvent::Polish || !watched->isWidgetType()) return false;
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Polish && type != QEvent::PaletteChange && type != QEvent::StyleChange) ||
+        !watched->isWidgetType())
+        return false;
     if (_is_theme_excluded(watched)) return false;
     auto* widget = static_cast<QWidget*>(watched);
+    if (type == QEvent::StyleChange) {
+        // An owner may set a dark sheet while the light look is on.
+        if (widget->property(ORIG_QSS_PROPERTY).isValid()) _restyle_sheet_later(widget);
+        return false;
+    }
+    if (type == QEvent::PaletteChange) {
+        // The sheet has just set the field's palette (at a polish).
+        if (shows_placeholder(widget)) set_placeholder_colour(widget, is_light_theme());
+        return false;
+    }
+    watch_cells(widget);
+    if (!is_light_theme()) return false;
     if (widget->property(ORIG_QSS_PROPERTY).isValid() || widget->property(THEME_QUEUED_PROPERTY).toBool())
         return false;
     widget->setProperty(THEME_QUEUED_PROPERTY, true);

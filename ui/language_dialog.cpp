@@ -23,9 +23,9 @@ const char* const PILL_STYLE =
     "QPushButton:checked { background-color: #292211; color: #FACC15; border: 1.5px solid #EAB308; }";
 
 const char* const CONTINUE_STYLE =
-    "QPushButton { background-color: #059669; color: #FFFFFF; border: 1px solid #10B981;"
+    "QPushButton { background-color: #097456; color: #FFFFFF; border: 1px solid #10B981;"
     " border-radius: 6px; font-size: 13px; font-weight: 700; }"
-    "QPushButton:hover { background-color: #10B981; }";
+    "QPushButton:hover { background-color: #0C725A; }";
 
 }  // namespace
 

@@ -52,7 +52,7 @@ std::pair<QFrame*, QLabel*> LoginPage::make_stat_tile(const QString& title, cons
     layout->setSpacing(2);
     auto* title_label = new QLabel(title, frame);
     title_label->setStyleSheet(
-        QStringLiteral("color: #64748B; font-size: 10px; font-weight: 700; border: none; background: transparent;"));
+        QStringLiteral("color: #8491A7; font-size: 10px; font-weight: 700; border: none; background: transparent;"));
     auto* value = new QLabel(init_val, frame);
     value->setStyleSheet(tile_value_style(init_col));
     layout->addWidget(title_label);
@@ -136,7 +136,7 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent) {
     grid->addWidget(chk_reconnect, 6, 1, 1, 2);
     auto* hint =
         new QLabel(QStringLiteral("Clientless mod aktif. Alanları doldurup Giriş (Clientless) düğmesine basın."), account);
-    hint->setStyleSheet(QStringLiteral("color: #64748B; font-size: 11px; font-style: italic;"));
+    hint->setStyleSheet(QStringLiteral("color: #8491A7; font-size: 11px; font-style: italic;"));
     grid->addWidget(hint, 7, 1, 1, 2);
     page->addWidget(account);
 

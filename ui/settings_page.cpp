@@ -168,7 +168,7 @@ QWidget* SettingsPage::build_death_log() {
 
     auto* hint = new QLabel(QStringLiteral(
         "İpucu: Bir ölüm kaydına çift tıklayarak harita kamerasını karakterin öldüğü noktaya odaklayabilirsiniz."));
-    hint->setStyleSheet(QStringLiteral("color: #64748B; font-size: 11px; font-style: italic;"));
+    hint->setStyleSheet(QStringLiteral("color: #8491A7; font-size: 11px; font-style: italic;"));
     v->addWidget(hint);
     return tab;
 }
@@ -200,7 +200,7 @@ QWidget* SettingsPage::build_logs(const QStringList& pending_boot_logs) {
         QStringLiteral("Log görüntüleme kapalı (pasif). Logları görmek için 'Logları görüntüle' seçeneğini işaretleyin."));
     lbl_logs_hidden->setAlignment(Qt::AlignCenter);
     lbl_logs_hidden->setStyleSheet(QStringLiteral(
-        "color: #64748B; font-size: 11px; font-style: italic;background-color: #050811; border: 1px dashed #1E293B; "
+        "color: #8491A7; font-size: 11px; font-style: italic;background-color: #050811; border: 1px dashed #1E293B; "
         "border-radius: 4px; padding: 18px;"));
     v->addWidget(lbl_logs_hidden, 1);
 

@@ -135,10 +135,10 @@ int bot_main(int argc, char** argv, StartupDeps deps) {
         const QIcon icon = load_window_icon();
         if (!icon.isNull()) app->setWindowIcon(icon);
 
-        // 5. Dark application style (with the sheet's font families mapped
-        // to installed ones).
+        // 5. Dark application style, palette and sheet (with the sheet's
+        // font families mapped to installed ones).
         install_font_substitutions();
-        app->setStyleSheet(application_sheet(false));
+        set_application_look(app, false);
 
         // 6-8. Language: ORVEX_LANG, else the saved choice, else "en". A
         // data folder that cannot be made (a read-only program folder) holds

@@ -1,15 +1,21 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextEdit>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <cstring>
@@ -20,6 +26,15 @@ namespace orvex {
 
 namespace {
 
+// Place-holder texts of each look (on the fields' backgrounds).
+constexpr char PLACEHOLDER_LIGHT[] = "#5B6B82";
+constexpr char PLACEHOLDER_DARK[] = "#8491A7";
+
+// The colours every view, delegate and style draws from, in all three
+// colour groups: a sheet colours only what its rules name, and the rest
+// (alternate rows, selections in a view without focus, place-holders, tool
+// tips, disabled texts) comes from here. Each text role reads at 4.5:1 or
+// more on the role it is drawn on.
 void set_theme_palette(bool light) {
     struct RoleColors {
         QPalette::ColorRole role;
@@ -30,11 +45,22 @@ void set_theme_palette(bool light) {
         {QPalette::Window, "#F4F6FA", "#0A0D14"},        {QPalette::WindowText, "#0F172A", "#E2E8F0"},
         {QPalette::Base, "#FFFFFF", "#070A10"},          {QPalette::AlternateBase, "#F8FAFC", "#0E121C"},
         {QPalette::Text, "#0F172A", "#E2E8F0"},          {QPalette::Button, "#FFFFFF", "#131924"},
-        {QPalette::ButtonText, "#0F172A", "#E2E8F0"},    {QPalette::Highlight, "#0284C7", "#1E3A8A"},
-        {QPalette::HighlightedText, "#FFFFFF", "#FFFFFF"},
+        {QPalette::ButtonText, "#0F172A", "#E2E8F0"},    {QPalette::Highlight, "#0369A1", "#1E3A8A"},
+        {QPalette::HighlightedText, "#FFFFFF", "#FFFFFF"}, {QPalette::ToolTipBase, "#0F172A", "#0E121C"},
+        {QPalette::ToolTipText, "#F8FAFC", "#F8FAFC"},   {QPalette::PlaceholderText, PLACEHOLDER_LIGHT, PLACEHOLDER_DARK},
+        {QPalette::BrightText, "#FFFFFF", "#FFFFFF"},    {QPalette::Link, "#0369A1", "#38BDF8"},
+        {QPalette::LinkVisited, "#6D28D9", "#A78BFA"},
+    };
+    // Disabled texts: dimmer than the normal ones, still readable; the
+    // control shows it is off by its background and border as well.
+    static const RoleColors disabled[] = {
+        {QPalette::WindowText, "#5B6B82", "#7C8BA1"}, {QPalette::Text, "#5B6B82", "#7C8BA1"},
+        {QPalette::ButtonText, "#5B6B82", "#7C8BA1"}, {QPalette::Button, "#F1F5F9", "#0B0E16"},
     };
     QPalette palette = QApplication::palette();
     for (const RoleColors& r : roles) palette.setColor(r.role, QColor(QLatin1String(light ? r.light : r.dark)));
+    for (const RoleColors& r : disabled)
+        palette.setColor(QPalette::Disabled, r.role, QColor(QLatin1String(light ? r.light : r.dark)));
     QApplication::setPalette(palette);
 }
 
@@ -173,6 +199,25 @@ void restyle_cells(QWidget* w, bool light) {
     }
 }
 
+// Properties of a table or tree whose cells are watched, and of one whose
+// cells wait for their conversion on the next turn.
+constexpr char CELLS_WATCHED_PROPERTY[] = "_orvex_cells_watched";
+constexpr char CELLS_QUEUED_PROPERTY[] = "_orvex_cells_queued";
+
+// Converts the view's cells on the next turn, once for a burst of changes,
+// when the light look is on then.
+void queue_cells(const QPointer<QWidget>& guard) {
+    QWidget* w = guard.data();
+    if (!w || !is_light_theme() || w->property(CELLS_QUEUED_PROPERTY).toBool()) return;
+    w->setProperty(CELLS_QUEUED_PROPERTY, true);
+    QTimer::singleShot(0, w, [guard] {
+        QWidget* v = guard.data();
+        if (!v) return;
+        v->setProperty(CELLS_QUEUED_PROPERTY, false);
+        if (is_light_theme()) restyle_cells(v, true);
+    });
+}
+
 // Calls the widget's on_theme_changed(bool), when it offers one; whatever
 // the hook throws is dropped so the walk goes on.
 void call_theme_hook(QWidget* w, bool light) {
@@ -189,6 +234,41 @@ void call_theme_hook(QWidget* w, bool light) {
 
 }  // namespace
 
+void watch_cells(QWidget* w) {
+    auto* view = qobject_cast<QAbstractItemView*>(w);
+    if (!view || !(qobject_cast<QTableWidget*>(w) || qobject_cast<QTreeWidget*>(w))) return;
+    if (w->property(CELLS_WATCHED_PROPERTY).toBool()) return;
+    w->setProperty(CELLS_WATCHED_PROPERTY, true);
+    QAbstractItemModel* model = view->model();
+    const QPointer<QWidget> guard(w);
+    // The conversion's own writes come back here once; by then every cell
+    // shows its converted colour and the pass changes nothing.
+    QObject::connect(model, &QAbstractItemModel::dataChanged, w,
+                     [guard](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                         if (roles.isEmpty() || roles.contains(Qt::ForegroundRole)) queue_cells(guard);
+                     });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, w, [guard] { queue_cells(guard); });
+    QObject::connect(model, &QAbstractItemModel::modelReset, w, [guard] { queue_cells(guard); });
+}
+
+bool shows_placeholder(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+void set_placeholder_colour(QWidget* w, bool light) {
+    const QColor want(QLatin1String(light ? PLACEHOLDER_LIGHT : PLACEHOLDER_DARK));
+    const QPalette now = w->palette();
+    bool same = true;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        same = same && now.color(group, QPalette::PlaceholderText) == want;
+    if (same) return;  // also ends the round the change's own event starts
+    QPalette p = now;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::PlaceholderText, want);
+    w->setPalette(p);
+}
+
 bool _is_theme_excluded(const QObject* obj) {
     const char* name = obj->metaObject()->className();
     if (const char* sep = std::strrchr(name, ':')) name = sep + 1;  // namespaced class names
@@ -199,10 +279,7 @@ void apply_app_theme(QApplication* app, QWidget* root_widget, const QString& the
     const bool light = theme.compare(u"light", Qt::CaseInsensitive) == 0;
     _set_current_theme(light);
     _ensure_polish_filter(app);
-    if (app) {
-        set_theme_palette(light);
-        app->setStyleSheet(application_sheet(light));
-    }
+    if (app) set_application_look(app, light);
     if (!root_widget) return;
 
     // The list is taken once; widgets a hook creates are left to the filter,
@@ -217,8 +294,10 @@ void apply_app_theme(QApplication* app, QWidget* root_widget, const QString& the
         QWidget* w = guard.data();
         if (!w || _is_theme_excluded(w)) continue;
         restyle_own_sheet(w, light);
+        if (shows_placeholder(w)) set_placeholder_colour(w, light);
         if (auto* label = qobject_cast<QLabel*>(w)) restyle_label(label, light);
         restyle_cells(w, light);
+        watch_cells(w);
         call_theme_hook(w, light);
     }
 }
@@ -241,6 +320,19 @@ void _safe_restyle(const QPointer<QWidget>& widget) {
     if (!w->property(ORIG_QSS_PROPERTY).isValid()) restyle_own_sheet(w, true);
     auto* label = qobject_cast<QLabel*>(w);
     if (label && !label->property(ORIG_HTML_PROPERTY).isValid()) restyle_label(label, true);
+}
+
+void _restyle_sheet_later(QWidget* w) {
+    if (!is_light_theme() || w->styleSheet().isEmpty()) return;
+    if (w->styleSheet() == w->property(APPLIED_QSS_PROPERTY).toString()) return;  // the engine's own
+    if (w->property(SHEET_QUEUED_PROPERTY).toBool()) return;
+    w->setProperty(SHEET_QUEUED_PROPERTY, true);
+    QTimer::singleShot(0, w, [guard = QPointer<QWidget>(w)] {
+        QWidget* v = guard.data();
+        if (!v) return;
+        v->setProperty(SHEET_QUEUED_PROPERTY, false);
+        if (is_light_theme()) restyle_own_sheet(v, true);  // takes the owner's sheet as the new dark form
+    });
 }
 
 void refresh_label_look(QLabel* label) {
@@ -316,6 +408,13 @@ int group_title_height() {
     const QString tallest = QStringLiteral("ĐIỀU KHIỂN ẤỖ ÁÑ İĞŞ التحكم");
     const int text = std::max(fm.height(), fm.boundingRect(tallest).height());
     return text + 2 * 2 + 2 * 1;
+}
+
+void set_application_look(QApplication* app, bool light) {
+    if (!app) return;
+    _ensure_polish_filter(app);
+    set_theme_palette(light);
+    app->setStyleSheet(application_sheet(light));
 }
 
 QString application_sheet(bool light) {

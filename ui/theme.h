@@ -42,6 +42,10 @@ extern const char* const KELD_SILVER_THEME;
 // from the title font's metrics (group_title_height), so no title loses
 // its top line or its stacked marks. Needs the application object.
 QString application_sheet(bool light);
+// Makes a look the application's: its palette (every role a view or
+// delegate paints from) and its sheet. Start-up calls it for the dark look
+// before the first window; apply_app_theme calls it on every switch.
+void set_application_look(QApplication* app, bool light);
 // The height of a group box's title with its padding and border: the title
 // font's line height, or the tallest text of the five languages when that
 // is taller.
@@ -55,6 +59,7 @@ inline constexpr char ORIG_HTML_PROPERTY[] = "_orvex_orig_html";
 inline constexpr char APPLIED_QSS_PROPERTY[] = "_orvex_applied_qss";
 inline constexpr char APPLIED_HTML_PROPERTY[] = "_orvex_applied_html";
 inline constexpr char THEME_QUEUED_PROPERTY[] = "_orvex_theme_queued";
+inline constexpr char SHEET_QUEUED_PROPERTY[] = "_orvex_sheet_queued";
 // Application property holding the installed late-widget filter.
 inline constexpr char THEME_FILTER_PROPERTY[] = "_orvex_theme_filter";
 // Item data roles of converted table and tree cells: the owner's foreground
@@ -72,13 +77,34 @@ void apply_app_theme(QApplication* app, QWidget* root_widget, const QString& the
 // look is on (the dark form recorded), nothing in the dark look.
 void refresh_label_look(QLabel* label);
 
-// Installs, once per application, the filter that restyles widgets polished
-// while the light look is on.
+// Has the cells a table or tree widget gets after a switch converted too:
+// while the light look is on, each burst of new rows or colours is
+// converted on the next turn. Once per view; nothing for other widgets.
+void watch_cells(QWidget* w);
+
+// Whether the widget shows a place-holder text (a line edit, a text edit
+// or a combo box).
+bool shows_placeholder(const QWidget* w);
+// Gives a widget that shows a place-holder the look's place-holder colour
+// (nothing when it has it). A sheet that colours a field's text makes its
+// place-holder that colour at half strength, which no light field reads at
+// 4.5:1, each time it polishes the field: the filter puts the look's
+// colour back after each such change of the field's palette.
+void set_placeholder_colour(QWidget* w, bool light);
+
+// Installs, once per application, the filter that keeps fields at the
+// place-holder colour of the look and restyles widgets polished while the
+// light look is on.
 void _ensure_polish_filter(QApplication* app);
 
 // The deferred light restyle of a widget the filter saw; nothing when the
 // look is dark by now or the widget is gone.
 void _safe_restyle(const QPointer<QWidget>& widget);
+
+// After an owner set a widget's sheet while the light look is on: its
+// light form on the next turn (once for a burst), taken as the owner's new
+// dark form. Nothing in the dark look or for the engine's own writes.
+void _restyle_sheet_later(QWidget* w);
 
 // True for the tactical map widgets, which the engine never touches (the
 // widgets inside them are handled like any other).

@@ -53,6 +53,9 @@ QMenu::item:selected {
     background-color: #1E3A8A;
     color: #FFFFFF;
 }
+QMenu::item:disabled {
+    color: #7C8BA1;
+}
 QMenu::separator {
     height: 1px;
     background-color: #1A2232;
@@ -101,7 +104,7 @@ QPushButton:pressed {
 }
 QPushButton:disabled {
     background-color: #0B0E16;
-    color: #475569;
+    color: #7C8BA1;
     border-color: #161D2B;
 }
 QPushButton.action-btn {
@@ -123,7 +126,7 @@ QPushButton.action-btn:pressed {
 }
 /* ---- Green action button (log-in, start) ---- */
 QPushButton.green-btn {
-    background-color: #059669;
+    background-color: #047857;
     color: #FFFFFF;
     border: 1px solid #10B981;
     border-radius: 4px;
@@ -132,10 +135,10 @@ QPushButton.green-btn {
     font-size: 12px;
 }
 QPushButton.green-btn:hover {
-    background-color: #10B981;
+    background-color: #065F46;
 }
 QPushButton.green-btn:pressed {
-    background-color: #047857;
+    background-color: #064E3B;
 }
 /* ---- Red stop button ---- */
 QPushButton.red-btn {
@@ -148,10 +151,18 @@ QPushButton.red-btn {
     font-size: 12px;
 }
 QPushButton.red-btn:hover {
-    background-color: #DC2626;
+    background-color: #B91C1C;
 }
 QPushButton.red-btn:pressed {
     background-color: #7F1D1D;
+}
+/* ---- Disabled buttons of every class: a dim text that still reads, on
+   their own background and border ---- */
+QPushButton.action-btn:disabled, QPushButton.green-btn:disabled, QPushButton.red-btn:disabled,
+QPushButton.nav-btn:disabled, QPushButton.subtab-btn:disabled {
+    background-color: #0B0E16;
+    color: #7C8BA1;
+    border-color: #161D2B;
 }
 /* ---- Cards (group boxes) ---- */
 QGroupBox {
@@ -191,6 +202,11 @@ QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus {
     border: 1px solid #38BDF8;
     background-color: #0A0E18;
 }
+QLineEdit:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled {
+    background-color: #0B0E16;
+    color: #7C8BA1;
+    border-color: #161D2B;
+}
 /* ---- Combo boxes ---- */
 QComboBox {
     background-color: #070A10;
@@ -203,6 +219,11 @@ QComboBox {
 QComboBox:focus {
     border: 1px solid #38BDF8;
     background-color: #0A0E18;
+}
+QComboBox:disabled {
+    background-color: #0B0E16;
+    color: #7C8BA1;
+    border-color: #161D2B;
 }
 QComboBox::drop-down {
     subcontrol-origin: padding;
@@ -233,12 +254,16 @@ QPlainTextEdit, QTextEdit {
 /* ---- Tables ---- */
 QTableWidget, QTableView {
     background-color: #070A10;
+    alternate-background-color: #0E121C;
     color: #E2E8F0;
     border: 1px solid #1A2232;
     gridline-color: #131924;
     border-radius: 4px;
     selection-background-color: #1E3A8A;
     selection-color: #FFFFFF;
+}
+QTableWidget:disabled, QTableView:disabled {
+    color: #7C8BA1;
 }
 QHeaderView::section {
     background-color: #0E121C;
@@ -290,6 +315,10 @@ QTabBar::tab:selected {
 QTabBar::tab:hover:!selected {
     background-color: #0F1420;
     color: #CBD5E1;
+}
+QTabBar::tab:disabled {
+    background-color: #0B0E16;
+    color: #7C8BA1;
 }
 /* ---- Scroll areas and scroll bars ---- */
 QScrollArea {
@@ -366,6 +395,13 @@ QRadioButton::indicator:checked {
     background-color: #2563EB;
     border: 1px solid #38BDF8;
 }
+QCheckBox:disabled, QRadioButton:disabled {
+    color: #7C8BA1;
+}
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
+    background-color: #0B0E16;
+    border-color: #161D2B;
+}
 /* ---- Progress bars ---- */
 QProgressBar {
     border: 1px solid #1A2232;
@@ -377,16 +413,16 @@ QProgressBar {
     font-weight: bold;
 }
 QProgressBar#hpBar::chunk {
-    background-color: #EF4444;
+    background-color: #B91C1C;
 }
 QProgressBar#mpBar::chunk {
-    background-color: #38BDF8;
+    background-color: #0369A1;
 }
 QProgressBar#expBar::chunk {
-    background-color: #F59E0B;
+    background-color: #B45309;
 }
 QProgressBar#zerkBar::chunk {
-    background-color: #A855F7;
+    background-color: #7E22CE;
 }
 /* ---- Tooltips ---- */
 QToolTip {
@@ -465,8 +501,11 @@ QMenu::item {
     background-color: transparent;
 }
 QMenu::item:selected {
-    background-color: #0284C7;
+    background-color: #0369A1;
     color: #FFFFFF;
+}
+QMenu::item:disabled {
+    color: #5B6B82;
 }
 QMenu::separator {
     height: 1px;
@@ -516,7 +555,7 @@ QPushButton:pressed {
 }
 QPushButton:disabled {
     background-color: #F1F5F9;
-    color: #94A3B8;
+    color: #5B6B82;
     border-color: #E2E8F0;
 }
 QPushButton.action-btn {
@@ -538,7 +577,7 @@ QPushButton.action-btn:pressed {
 }
 /* ---- Green action button (log-in, start) ---- */
 QPushButton.green-btn {
-    background-color: #059669;
+    background-color: #047857;
     color: #FFFFFF;
     border: 1px solid #047857;
     border-radius: 4px;
@@ -547,14 +586,14 @@ QPushButton.green-btn {
     font-size: 12px;
 }
 QPushButton.green-btn:hover {
-    background-color: #10B981;
+    background-color: #065F46;
 }
 QPushButton.green-btn:pressed {
-    background-color: #047857;
+    background-color: #064E3B;
 }
 /* ---- Red stop button ---- */
 QPushButton.red-btn {
-    background-color: #DC2626;
+    background-color: #B91C1C;
     color: #FFFFFF;
     border: 1px solid #B91C1C;
     border-radius: 4px;
@@ -563,10 +602,18 @@ QPushButton.red-btn {
     font-size: 12px;
 }
 QPushButton.red-btn:hover {
-    background-color: #EF4444;
+    background-color: #991B1B;
 }
 QPushButton.red-btn:pressed {
-    background-color: #B91C1C;
+    background-color: #7F1D1D;
+}
+/* ---- Disabled buttons of every class: a dim text that still reads, on
+   their own background and border ---- */
+QPushButton.action-btn:disabled, QPushButton.green-btn:disabled, QPushButton.red-btn:disabled,
+QPushButton.nav-btn:disabled, QPushButton.subtab-btn:disabled {
+    background-color: #F1F5F9;
+    color: #5B6B82;
+    border-color: #E2E8F0;
 }
 /* ---- Cards (group boxes) ---- */
 QGroupBox {
@@ -599,12 +646,17 @@ QLineEdit, QSpinBox, QDoubleSpinBox {
     border-radius: 4px;
     padding: 5px 8px;
     font-size: 12px;
-    selection-background-color: #0284C7;
+    selection-background-color: #0369A1;
     selection-color: #FFFFFF;
 }
 QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus {
     border: 1px solid #0284C7;
     background-color: #FFFFFF;
+}
+QLineEdit:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled {
+    background-color: #F1F5F9;
+    color: #5B6B82;
+    border-color: #E2E8F0;
 }
 /* ---- Combo boxes ---- */
 QComboBox {
@@ -618,6 +670,11 @@ QComboBox {
 QComboBox:focus {
     border: 1px solid #0284C7;
 }
+QComboBox:disabled {
+    background-color: #F1F5F9;
+    color: #5B6B82;
+    border-color: #E2E8F0;
+}
 QComboBox::drop-down {
     subcontrol-origin: padding;
     subcontrol-position: top right;
@@ -628,7 +685,7 @@ QComboBox QAbstractItemView {
     background-color: #FFFFFF;
     color: #0F172A;
     border: 1px solid #CBD5E1;
-    selection-background-color: #0284C7;
+    selection-background-color: #0369A1;
     selection-color: #FFFFFF;
     outline: none;
 }
@@ -641,7 +698,7 @@ QPlainTextEdit, QTextEdit {
     font-family: 'Consolas', 'Courier New', monospace;
     font-size: 11px;
     padding: 6px;
-    selection-background-color: #0284C7;
+    selection-background-color: #0369A1;
     selection-color: #FFFFFF;
 }
 /* ---- Tables and trees ---- */
@@ -652,8 +709,11 @@ QTableWidget, QTableView, QTreeWidget, QTreeView {
     border: 1px solid #CBD5E1;
     gridline-color: #E2E8F0;
     border-radius: 4px;
-    selection-background-color: #0284C7;
+    selection-background-color: #0369A1;
     selection-color: #FFFFFF;
+}
+QTableWidget:disabled, QTableView:disabled, QTreeWidget:disabled, QTreeView:disabled {
+    color: #5B6B82;
 }
 QHeaderView::section {
     background-color: #F1F5F9;
@@ -668,7 +728,7 @@ QListWidget {
     color: #0F172A;
     border: 1px solid #CBD5E1;
     border-radius: 4px;
-    selection-background-color: #0284C7;
+    selection-background-color: #0369A1;
     selection-color: #FFFFFF;
 }
 QListWidget::item {
@@ -676,7 +736,7 @@ QListWidget::item {
     color: #0F172A;
 }
 QListWidget::item:selected {
-    background-color: #0284C7;
+    background-color: #0369A1;
     color: #FFFFFF;
 }
 /* ---- Tabs ---- */
@@ -698,13 +758,17 @@ QTabBar::tab {
 }
 QTabBar::tab:selected {
     background-color: #FFFFFF;
-    color: #0284C7;
+    color: #0369A1;
     font-weight: bold;
     border-top: 2px solid #0284C7;
 }
 QTabBar::tab:hover:!selected {
     background-color: #E2E8F0;
     color: #0F172A;
+}
+QTabBar::tab:disabled {
+    background-color: #F1F5F9;
+    color: #5B6B82;
 }
 /* ---- Scroll areas and scroll bars ---- */
 QScrollArea {
@@ -781,6 +845,13 @@ QRadioButton::indicator:checked {
     background-color: #0284C7;
     border: 1px solid #0369A1;
 }
+QCheckBox:disabled, QRadioButton:disabled {
+    color: #5B6B82;
+}
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
+    background-color: #F1F5F9;
+    border-color: #E2E8F0;
+}
 /* ---- Progress bars ---- */
 QProgressBar {
     border: 1px solid #CBD5E1;
@@ -795,13 +866,13 @@ QProgressBar#hpBar::chunk {
     background-color: #EF4444;
 }
 QProgressBar#mpBar::chunk {
-    background-color: #0284C7;
+    background-color: #38BDF8;
 }
 QProgressBar#expBar::chunk {
     background-color: #D97706;
 }
 QProgressBar#zerkBar::chunk {
-    background-color: #9333EA;
+    background-color: #C084FC;
 }
 /* ---- Tooltips ---- */
 QToolTip {

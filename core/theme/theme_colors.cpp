@@ -2,8 +2,10 @@
 
 #include "core/theme/regex_replace.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace orvex {
@@ -64,6 +66,63 @@ int hex_pair(QStringView p) {
     return v;
 }
 
+// Lightness is lowered in these steps until a text colour reads on the
+// light ground; from any start the walk ends at black, which always reads.
+constexpr double LIFT_STEP = 0.01;
+
+// Each channel value's share of the luminance, before its weight.
+const std::array<double, 256>& channel_luminances() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int v = 0; v < 256; ++v) {
+            const double c = v / 255.0;
+            t[std::size_t(v)] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table;
+}
+
+double channel_luminance(int v) { return channel_luminances()[std::size_t(std::clamp(v, 0, 255))]; }
+
+// Past this many remembered colours the memory of lifted text colours
+// starts again (pages use a few dozen).
+constexpr qsizetype MAX_LIFTED = 4096;
+
+// A text colour for the light look that reads on LIGHT_TEXT_GROUND: the
+// colour itself when it does, else the same hue and saturation darker.
+// Item models ask for a cell's colour at each paint, so what a walk down
+// the lightness found is remembered (per thread).
+Rgb readable_on_light(const Rgb& c) {
+    if (contrast_ratio(c, LIGHT_TEXT_GROUND) >= MIN_TEXT_CONTRAST) return c;
+    thread_local QHash<quint32, Rgb> lifted;
+    const quint32 key = (quint32(c.r) << 16) | (quint32(c.g) << 8) | quint32(c.b);
+    if (const auto it = lifted.constFind(key); it != lifted.constEnd()) return *it;
+    if (lifted.size() >= MAX_LIFTED) lifted.clear();
+    Rgb out{0, 0, 0};
+    const Hls hls = rgb_to_hls(c.r / 255.0, c.g / 255.0, c.b / 255.0);
+    for (double l = hls.l - LIFT_STEP; l > 0.0; l -= LIFT_STEP) {
+        const Rgb darker = rebuilt(hls.h, l, hls.s);
+        if (contrast_ratio(darker, LIGHT_TEXT_GROUND) >= MIN_TEXT_CONTRAST) {
+            out = darker;
+            break;
+        }
+    }
+    lifted.insert(key, out);
+    return out;
+}
+
+Rgb convert_text(const Hls& c, const Rgb& same) {
+    const double h = c.h, l = c.l, s = c.s;
+    if (l > 0.68 && s < 0.32) return l > 0.85 ? Rgb{15, 23, 42} : Rgb{51, 65, 85};
+    if (l >= 0.52 && l <= 0.68 && s < 0.3) return {71, 85, 105};
+    if (l > 0.5 && s >= 0.32) {
+        const double target_l = (h >= 0.1 && h <= 0.45) ? 0.34 : 0.38;
+        return rebuilt(h, target_l, std::min(0.92, std::max(0.65, s)));
+    }
+    return same;
+}
+
 Rgb convert(int r, int g, int b, Role role, bool preserve_vivid_text) {
     const Rgb same{r, g, b};
     if (role == Role::Other) return same;
@@ -90,13 +149,7 @@ Rgb convert(int r, int g, int b, Role role, bool preserve_vivid_text) {
         if (l < 0.3 && s >= 0.45) return rebuilt(h, 0.72, std::min(0.7, s));
         return same;
     case Role::Text:
-        if (l > 0.68 && s < 0.32) return l > 0.85 ? Rgb{15, 23, 42} : Rgb{51, 65, 85};
-        if (l >= 0.52 && l <= 0.68 && s < 0.3) return {71, 85, 105};
-        if (l > 0.5 && s >= 0.32) {
-            const double target_l = (h >= 0.1 && h <= 0.45) ? 0.34 : 0.38;
-            return rebuilt(h, target_l, std::min(0.92, std::max(0.65, s)));
-        }
-        return same;
+        return readable_on_light(convert_text(c, same));
     case Role::Other:
         break;
     }
@@ -188,6 +241,16 @@ void _rep_prop(const QRegularExpressionMatch& m, bool preserve_vivid_text, QStri
 }
 
 }  // namespace
+
+double relative_luminance(const Rgb& c) {
+    return 0.2126 * channel_luminance(c.r) + 0.7152 * channel_luminance(c.g) + 0.0722 * channel_luminance(c.b);
+}
+
+double contrast_ratio(const Rgb& a, const Rgb& b) {
+    const double la = relative_luminance(a);
+    const double lb = relative_luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 Hls rgb_to_hls(double r, double g, double b) {
     const double maxc = std::max({r, g, b});

@@ -44,10 +44,30 @@ std::optional<Rgb> _hex_to_rgb(QStringView h);
 QString _rgb_to_hex(double r, double g, double b);
 inline QString _rgb_to_hex(const Rgb& c) { return _rgb_to_hex(c.r, c.g, c.b); }
 
+// The sRGB relative luminance of a colour, 0 (black) to 1 (white); channels
+// are clamped to 0..255 first.
+double relative_luminance(const Rgb& c);
+
+// The contrast ratio of two colours by their relative luminance, 1 (same
+// luminance) to 21 (black on white), in either order. Text needs at least
+// MIN_TEXT_CONTRAST against what it is drawn on.
+double contrast_ratio(const Rgb& a, const Rgb& b);
+inline constexpr double MIN_TEXT_CONTRAST = 4.5;
+
+// The darkest of the backgrounds the light look paints behind text: the
+// mapping turns dark panels into #E2E8F0 and dark saturated ones into
+// pastels of their hue, the darkest of which (a blue) is this. A text
+// colour the mapping gives reads at MIN_TEXT_CONTRAST or more on it, and
+// so on every lighter one.
+inline constexpr Rgb LIGHT_TEXT_GROUND{219, 219, 249};
+
 // The mapping of one dark-look colour for the light look. `role` is compared
 // exactly: "bg", "border", "text"; any other role leaves the colour as it
-// is, and so does `preserve_vivid_text` for "text". A channel outside 0..255
-// also leaves the colour unchanged.
+// is, and so does `preserve_vivid_text` for "text" (text on a vivid
+// background of its own). A channel outside 0..255 also leaves the colour
+// unchanged. A text colour that would read below MIN_TEXT_CONTRAST on
+// LIGHT_TEXT_GROUND is darkened in its own hue and saturation until it
+// reads (black at worst).
 Rgb _convert_color_for_light(int r, int g, int b, QStringView role, bool preserve_vivid_text = false);
 
 // Whether a block of declarations paints a vivid background (a hex colour

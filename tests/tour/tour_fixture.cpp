@@ -74,7 +74,7 @@ void TourTest::SetUp() {
     (void)GAME_DATA();
     set_item_definition_source([](std::string_view key) { return GAME_DATA().get_item(key); });
     install_font_substitutions();
-    qApp->setStyleSheet(application_sheet(false));
+    set_application_look(qApp, false);
     set_language_code(QStringLiteral("en"));
 
     // The launch variables ./scripts/run sets for the demo account.

@@ -319,19 +319,23 @@ void look_at_window(OrvexMainWindow& w, Look& look) {
     for (QWidget* popup : open_popups(&w)) look_at(popup, look);
 }
 
-Look walk_pages(OrvexMainWindow& w) {
+Look walk_pages(OrvexMainWindow& w, const std::function<void()>& at_each) {
     Look look;
+    const auto look_now = [&] {
+        look_at_window(w, look);
+        if (at_each) at_each();
+    };
     QWidget* start = w.stacked_pages->currentWidget();
     for (int i = 0; i < w.stacked_pages->count(); ++i) {
         QWidget* page = w.stacked_pages->widget(i);
         w.stacked_pages->setCurrentWidget(page);
-        look_at_window(w, look);
+        look_now();
         for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
             bring_forward(tabs);
             const int was = tabs->currentIndex();
             for (int t = 0; t < tabs->count(); ++t) {
                 tabs->setCurrentIndex(t);
-                look_at_window(w, look);
+                look_now();
             }
             tabs->setCurrentIndex(was);
         }

@@ -64,8 +64,9 @@ void look_at(QWidget* root, Look& look);
 void look_at_window(OrvexMainWindow& w, Look& look);
 
 // Shows every page of the window and every tab of each page's tab widgets
-// in turn, looking at each; ends on the page it started on.
-Look walk_pages(OrvexMainWindow& w);
+// in turn, looking at each (and calling `at_each`, when given, with the
+// page shown); ends on the page it started on.
+Look walk_pages(OrvexMainWindow& w, const std::function<void()>& at_each = {});
 
 // The failures of rules 1 to 5 for `look` taken in `lang` over `root`
 // (and, with `with_popups`, the pop-ups open beside it), `names` being

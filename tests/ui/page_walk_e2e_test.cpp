@@ -9,7 +9,10 @@
 // item menu and its split and sell dialogs, the advert dialog, the job
 // dialog, a purchase question and a refused purchase), in English,
 // Español and العربية, then after the light theme; every text seen keeps
-// the six rules of tests/ui/page_walk.h.
+// the six rules of tests/ui/page_walk.h. A second walk, in English, reads
+// every label, button and shown table row of every page in the dark and
+// the light look as painted (tests/ui/contrast_probe.h): each at 4.5:1 or
+// more on what it is drawn on.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,7 @@
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/net/vavuvo_api_client.h"
+#include "tests/ui/contrast_probe.h"
 #include "tests/ui/page_walk.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
@@ -149,6 +153,24 @@ protected:
             {"events", [&] { return rows(events->table_events); }}};
         for (const auto& [what, came] : answers) EXPECT_TRUE(settle(came, 30000)) << what << " never came";
     }
+    // The window as ./scripts/run has it once the character has fought
+    // (three kills and a drop) and the pages have asked for the world's
+    // data. Until the walk a box the hunt raises is closed; the walk looks
+    // at every box itself before closing it.
+    void live_window_after_a_hunt() {
+        std::optional<BoxCloser> boxes(std::in_place);
+        ASSERT_TRUE(start_sim(sim::SimWorld::demo(), [&] {
+            sim::SimConfig cfg = run_script_sim_config(home.path());
+            cfg.time_scale = k_;
+            cfg.clock = clock;
+            return cfg;
+        }()));
+        build_real_window();
+        auto_login_and_start();
+        ASSERT_TRUE(settle([&] { return w->is_bot_running && kills() >= 3 && pickups() > 0; }, 120000))
+            << "kills " << kills() << ", pickups " << pickups();
+        ask_for_live_data();
+    }
     // The render of a Turkish menu line in the language shown.
     static QString shown(const char* turkish) { return render(SourceText(QString::fromUtf8(turkish))); }
     // Opens every run-time pop-up the walk reaches; `popups` looks at
@@ -225,21 +247,8 @@ protected:
 };
 
 TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRules) {
-    // Until the walk: a box the hunt raises is closed; the walk looks at
-    // every box itself before closing it.
-    std::optional<BoxCloser> boxes(std::in_place);
-    ASSERT_TRUE(start_sim(sim::SimWorld::demo(), [&] {
-        sim::SimConfig cfg = run_script_sim_config(home.path());
-        cfg.time_scale = k_;
-        cfg.clock = clock;
-        return cfg;
-    }()));
-    build_real_window();
-    auto_login_and_start();
-    ASSERT_TRUE(settle([&] { return w->is_bot_running && kills() >= 3 && pickups() > 0; }, 120000))
-        << "kills " << kills() << ", pickups " << pickups();
-    ask_for_live_data();
-    boxes.reset();
+    live_window_after_a_hunt();
+    if (HasFatalFailure()) return;
 
     QStringList failures;
     Look last;
@@ -263,6 +272,32 @@ TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRul
     // menus with the split and sell dialogs, the advert and job dialogs,
     // the purchase question and the refused purchase.
     EXPECT_GE(popups_seen.size(), 11) << popups_seen.join(u'\n').toStdString();
+}
+
+TEST_F(PageWalkEndToEnd, EveryShownTextAndRowReadsInBothLooks) {
+    live_window_after_a_hunt();
+    if (HasFatalFailure()) return;
+    w->_apply_language_mode(QStringLiteral("en"), false);
+
+    // Each faint text once, by look and place (a page shown under several
+    // of its tabs is read each time).
+    QStringList faint;
+    int readings = 0;
+    for (const bool light : {false, true}) {
+        w->_apply_theme_mode(light ? QStringLiteral("light") : QStringLiteral("dark"), false);
+        drain();
+        const QString look = QString::fromLatin1(light ? "light: " : "dark: ");
+        walk_pages(*w, [&] {
+            drain();  // what a person sees: after the turn a page's changes queue
+            const std::vector<TextReading> shown = read_window(&*w);
+            readings += int(shown.size());
+            for (const QString& f : faint_texts(shown, MIN_TEXT_CONTRAST, false)) faint << look + f;
+        });
+    }
+    w->_apply_theme_mode(QStringLiteral("dark"), false);
+    faint.removeDuplicates();
+    EXPECT_TRUE(faint.isEmpty()) << faint.size() << " faint texts:\n" << faint.join(u'\n').toStdString();
+    EXPECT_GT(readings, 2000);  // the walk read the window's pages, not an empty shell
 }
 
 }  // namespace

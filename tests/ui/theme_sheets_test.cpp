@@ -63,6 +63,9 @@ Sheet parse(const char* text) {
 
 const QString TABLES_DARK = QStringLiteral("QTableWidget, QTableView");
 const QString TABLES_LIGHT = QStringLiteral("QTableWidget, QTableView, QTreeWidget, QTreeView");
+const QString OFF_TABLES_DARK = QStringLiteral("QTableWidget:disabled, QTableView:disabled");
+const QString OFF_TABLES_LIGHT =
+    QStringLiteral("QTableWidget:disabled, QTableView:disabled, QTreeWidget:disabled, QTreeView:disabled");
 
 // The value with every hex colour blanked: what is left must agree between the sheets.
 QString without_colours(QString v) {
@@ -83,10 +86,10 @@ TEST(ThemeSheets, AliasesNameTheTwoTexts) {
 TEST(ThemeSheets, SameRulesInTheSameOrderBarTheThreeKnownDifferences) {
     const Sheet dark = parse(KELD_DARK_THEME);
     const Sheet light = parse(KELD_LIGHT_THEME);
-    EXPECT_EQ(dark.sections, 19);
-    EXPECT_EQ(light.sections, 19);
-    ASSERT_EQ(dark.rules.size(), 68);
-    ASSERT_EQ(light.rules.size(), 69);
+    EXPECT_EQ(dark.sections, 20);
+    EXPECT_EQ(light.sections, 20);
+    ASSERT_EQ(dark.rules.size(), 76);
+    ASSERT_EQ(light.rules.size(), 77);
 
     int li = 0;
     for (int di = 0; di < dark.rules.size(); ++di, ++li) {
@@ -98,16 +101,13 @@ TEST(ThemeSheets, SameRulesInTheSameOrderBarTheThreeKnownDifferences) {
         const Rule& l = light.rules[li];
         if (d.selector == TABLES_DARK) {
             EXPECT_EQ(l.selector, TABLES_LIGHT);
+        } else if (d.selector == OFF_TABLES_DARK) {
+            EXPECT_EQ(l.selector, OFF_TABLES_LIGHT);
         } else {
             EXPECT_EQ(l.selector, d.selector);
         }
 
-        QList<Decl> ld = l.decls;
-        if (d.selector == TABLES_DARK) {
-            ASSERT_GE(ld.size(), 2);
-            EXPECT_EQ(ld[1].name, "alternate-background-color");
-            ld.removeAt(1);
-        }
+        const QList<Decl> ld = l.decls;
         QList<Decl> dd = d.decls;
         if (d.selector == u"QComboBox:focus") {
             ASSERT_EQ(dd.size(), 2);
@@ -128,6 +128,9 @@ TEST(ThemeSheets, SameRulesInTheSameOrderBarTheThreeKnownDifferences) {
         }
     }
     EXPECT_EQ(light.value(QStringLiteral("QLabel"), QStringLiteral("background-color")), "transparent");
+    // Both looks give alternate rows their own colour (the style's default
+    // is a light grey, unreadable under the dark look's text).
+    EXPECT_EQ(dark.value(TABLES_DARK, QStringLiteral("alternate-background-color")), "#0E121C");
     EXPECT_EQ(light.value(TABLES_LIGHT, QStringLiteral("alternate-background-color")), "#F8FAFC");
 }
 
@@ -151,12 +154,18 @@ TEST(ThemeSheets, KeyDeclarations) {
         {"QWidget", "background-color", "#0A0D14", "#F4F6FA"},
         {"QWidget", "font-family", "'Segoe UI', Arial, sans-serif", "'Segoe UI', Arial, sans-serif"},
         {"QPushButton:disabled", "background-color", "#0B0E16", "#F1F5F9"},
-        {"QPushButton:disabled", "color", "#475569", "#94A3B8"},
+        {"QPushButton:disabled", "color", "#7C8BA1", "#5B6B82"},
         {"QPushButton:disabled", "border-color", "#161D2B", "#E2E8F0"},
-        {"QPushButton.green-btn", "background-color", "#059669", "#059669"},
+        {"QPushButton.green-btn", "background-color", "#047857", "#047857"},
         {"QPushButton.green-btn", "border", "1px solid #10B981", "1px solid #047857"},
-        {"QPushButton.green-btn:hover", "background-color", "#10B981", "#10B981"},
-        {"QPushButton.red-btn", "background-color", "#991B1B", "#DC2626"},
+        {"QPushButton.green-btn:hover", "background-color", "#065F46", "#065F46"},
+        {"QPushButton.red-btn", "background-color", "#991B1B", "#B91C1C"},
+        {"QPushButton.red-btn:hover", "background-color", "#B91C1C", "#991B1B"},
+        {"QMenu::item:selected", "background-color", "#1E3A8A", "#0369A1"},
+        {"QMenu::item:disabled", "color", "#7C8BA1", "#5B6B82"},
+        {"QTabBar::tab:selected", "color", "#38BDF8", "#0369A1"},
+        {"QTabBar::tab:disabled", "color", "#7C8BA1", "#5B6B82"},
+        {"QCheckBox:disabled, QRadioButton:disabled", "color", "#7C8BA1", "#5B6B82"},
         {"QPushButton.nav-btn:checked", "border-left", "3px solid #38BDF8", "3px solid #0284C7"},
         {"QToolTip", "background-color", "#0E121C", "#0F172A"},
         {"QToolTip", "color", "#F8FAFC", "#F8FAFC"},
@@ -167,8 +176,8 @@ TEST(ThemeSheets, KeyDeclarations) {
         {"QPlainTextEdit, QTextEdit", "font-family", "'Consolas', 'Courier New', monospace",
          "'Consolas', 'Courier New', monospace"},
         {"QPlainTextEdit, QTextEdit", "color", "#38BDF8", "#0F172A"},
-        {"QProgressBar#hpBar::chunk", "background-color", "#EF4444", "#EF4444"},
-        {"QProgressBar#zerkBar::chunk", "background-color", "#A855F7", "#9333EA"},
+        {"QProgressBar#hpBar::chunk", "background-color", "#B91C1C", "#EF4444"},
+        {"QProgressBar#zerkBar::chunk", "background-color", "#7E22CE", "#C084FC"},
         {"QRadioButton::indicator", "border-radius", "7px", "7px"},
         {"QPushButton.subtab-btn", "border-radius", "12px", "12px"},
         {"QScrollBar::add-line, QScrollBar::sub-line", "background", "none", "none"},

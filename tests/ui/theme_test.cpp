@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -109,14 +110,21 @@ TEST_F(ThemeEngine, ThemeNameSelectsTheLook) {
 
 TEST_F(ThemeEngine, SetsPaletteAndApplicationSheet) {
     struct RoleCase { QPalette::ColorRole role; const char* light; const char* dark; };
+    // The same in the three colour groups.
     const RoleCase roles[] = {
-        {QPalette::Window, "#F4F6FA", "#0A0D14"},   {QPalette::WindowText, "#0F172A", "#E2E8F0"},
-        {QPalette::Base, "#FFFFFF", "#070A10"},     {QPalette::AlternateBase, "#F8FAFC", "#0E121C"},
-        {QPalette::Text, "#0F172A", "#E2E8F0"},     {QPalette::Button, "#FFFFFF", "#131924"},
-        {QPalette::ButtonText, "#0F172A", "#E2E8F0"}, {QPalette::Highlight, "#0284C7", "#1E3A8A"},
-        {QPalette::HighlightedText, "#FFFFFF", "#FFFFFF"},
+        {QPalette::Window, "#F4F6FA", "#0A0D14"},   {QPalette::Base, "#FFFFFF", "#070A10"},
+        {QPalette::AlternateBase, "#F8FAFC", "#0E121C"}, {QPalette::Highlight, "#0369A1", "#1E3A8A"},
+        {QPalette::HighlightedText, "#FFFFFF", "#FFFFFF"}, {QPalette::ToolTipBase, "#0F172A", "#0E121C"},
+        {QPalette::ToolTipText, "#F8FAFC", "#F8FAFC"}, {QPalette::PlaceholderText, "#5B6B82", "#8491A7"},
     };
-    const QColor tooltip_before = QApplication::palette().color(QPalette::ToolTipBase);
+    // Texts, and the disabled group's dimmer forms.
+    struct TextCase { QPalette::ColorRole role; const char* light; const char* dark; const char* light_off; const char* dark_off; };
+    const TextCase texts[] = {
+        {QPalette::WindowText, "#0F172A", "#E2E8F0", "#5B6B82", "#7C8BA1"},
+        {QPalette::Text, "#0F172A", "#E2E8F0", "#5B6B82", "#7C8BA1"},
+        {QPalette::ButtonText, "#0F172A", "#E2E8F0", "#5B6B82", "#7C8BA1"},
+        {QPalette::Button, "#FFFFFF", "#131924", "#F1F5F9", "#0B0E16"},
+    };
     for (const bool light : {true, false}) {
         apply_app_theme(qApp, nullptr, light ? QStringLiteral("light") : QStringLiteral("dark"));
         EXPECT_EQ(qApp->styleSheet(), application_sheet(light));
@@ -126,7 +134,45 @@ TEST_F(ThemeEngine, SetsPaletteAndApplicationSheet) {
             for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
                 EXPECT_EQ(p.color(group, r.role), want) << r.role << " group " << group;
         }
-        EXPECT_EQ(p.color(QPalette::ToolTipBase), tooltip_before);  // other roles keep their values
+        for (const auto& t : texts) {
+            const QColor on(QLatin1String(light ? t.light : t.dark));
+            const QColor off(QLatin1String(light ? t.light_off : t.dark_off));
+            EXPECT_EQ(p.color(QPalette::Active, t.role), on) << t.role;
+            EXPECT_EQ(p.color(QPalette::Inactive, t.role), on) << t.role;
+            EXPECT_EQ(p.color(QPalette::Disabled, t.role), off) << t.role;
+        }
+    }
+}
+
+TEST_F(ThemeEngine, StartUpLookGivesThePaletteWithTheSheet) {
+    // Start-up sets the dark look before any window: without its palette a
+    // view's alternate rows take the style's light grey.
+    QApplication::setPalette(QPalette());
+    qApp->setStyleSheet(QString());
+    set_application_look(qApp, false);
+    EXPECT_EQ(qApp->styleSheet(), application_sheet(false));
+    EXPECT_EQ(QApplication::palette().color(QPalette::AlternateBase), QColor(0x0E, 0x12, 0x1C));
+    EXPECT_NE(prop(qApp, THEME_FILTER_PROPERTY).value<QObject*>(), nullptr);
+}
+
+TEST_F(ThemeEngine, FieldsKeepTheLooksPlaceholderColourThroughRepolishes) {
+    QWidget root;
+    auto* edit = new QLineEdit(&root);
+    edit->setPlaceholderText(QStringLiteral("Ara"));
+    auto* styled = new QLineEdit(&root);
+    styled->setStyleSheet(QStringLiteral("QLineEdit { color: #F1F5F9; }"));
+    set_application_look(qApp, false);
+    root.show();
+    QCoreApplication::processEvents();
+    for (const bool light : {true, false, true}) {
+        apply_app_theme(qApp, &root, light ? QStringLiteral("light") : QStringLiteral("dark"));
+        QCoreApplication::processEvents();
+        const QColor want(light ? QColor(0x5B, 0x6B, 0x82) : QColor(0x84, 0x91, 0xA7));
+        for (QLineEdit* e : {edit, styled}) EXPECT_EQ(e->palette().color(QPalette::PlaceholderText), want) << light;
+        // A sheet set later polishes the field again.
+        styled->setStyleSheet(styled->styleSheet() + QLatin1Char(' '));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(styled->palette().color(QPalette::PlaceholderText), want) << light;
     }
 }
 
@@ -293,7 +339,7 @@ TEST_F(ThemeEngine, TableCellsAreConvertedAndGetTheirOwnColoursBack) {
 
     for (int round = 0; round < 2; ++round) {
         apply_app_theme(qApp, &root, QStringLiteral("light"));
-        EXPECT_EQ(gold->foreground().color(), QColor(166, 134, 6));
+        EXPECT_EQ(gold->foreground().color(), QColor(0x74, 0x5E, 0x04));
         EXPECT_EQ(faint->foreground().color(), QColor(15, 23, 42));  // opaque
         EXPECT_EQ(bare->foreground().style(), Qt::NoBrush);
     }
@@ -311,7 +357,7 @@ TEST_F(ThemeEngine, TableCellsAreConvertedAndGetTheirOwnColoursBack) {
     apply_app_theme(qApp, &root, QStringLiteral("dark"));
     EXPECT_EQ(gold->foreground().color(), QColor(0x4A, 0xDE, 0x80));
     apply_app_theme(qApp, &root, QStringLiteral("light"));
-    EXPECT_EQ(gold->foreground().color(), QColor(0x1A, 0x92, 0x46));
+    EXPECT_EQ(gold->foreground().color(), QColor(0x13, 0x6F, 0x35));
 
     // The owner clears a converted cell and later sets, in the dark look, the
     // very colour the engine had given it: that is the owner's colour now.
@@ -321,6 +367,57 @@ TEST_F(ThemeEngine, TableCellsAreConvertedAndGetTheirOwnColoursBack) {
     faint->setForeground(QColor(15, 23, 42));
     apply_app_theme(qApp, &root, QStringLiteral("dark"));
     EXPECT_EQ(faint->foreground().color(), QColor(15, 23, 42));
+}
+
+TEST_F(ThemeEngine, CellsWrittenInTheLightLookAreConvertedOnTheNextTurn) {
+    QWidget root;
+    auto* table = new QTableWidget(1, 1, &root);
+    apply_app_theme(qApp, &root, QStringLiteral("light"));
+    const QColor gold(0xFA, 0xCC, 0x15), green(0x4A, 0xDE, 0x80);
+    const auto light_form = [](const QColor& c) {
+        const Rgb n = _convert_color_for_light(c.red(), c.green(), c.blue(), u"text");
+        return QColor(n.r, n.g, n.b);
+    };
+    auto* later = new QTableWidgetItem(QStringLiteral("later"));
+    later->setForeground(gold);
+    table->setItem(0, 0, later);
+    table->insertRow(1);
+    auto* added = new QTableWidgetItem(QStringLiteral("added"));
+    added->setForeground(green);
+    table->setItem(1, 0, added);
+    EXPECT_EQ(later->foreground().color(), gold);  // as written until the next turn
+    QCoreApplication::processEvents();
+    EXPECT_EQ(later->foreground().color(), light_form(gold));
+    EXPECT_EQ(added->foreground().color(), light_form(green));
+    QCoreApplication::processEvents();  // the conversion's own writes change nothing more
+    EXPECT_EQ(later->foreground().color(), light_form(gold));
+
+    apply_app_theme(qApp, &root, QStringLiteral("dark"));
+    EXPECT_EQ(later->foreground().color(), gold);
+    // In the dark look a written colour stays as written.
+    later->setForeground(green);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(later->foreground().color(), green);
+}
+
+TEST_F(ThemeEngine, ASheetTheOwnerSetsInTheLightLookIsConvertedOnTheNextTurn) {
+    QWidget root;
+    auto* status = new QLabel(QStringLiteral("Durum: Kapalı"), &root);
+    root.show();
+    apply_app_theme(qApp, &root, QStringLiteral("light"));
+    const QString dark_sheet = QStringLiteral("color: #94A3B8; font-weight: bold;");
+    status->setStyleSheet(dark_sheet);
+    EXPECT_EQ(status->styleSheet(), dark_sheet);  // as set until the next turn
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->styleSheet(), _transform_dark_qss_to_light(dark_sheet));
+    QCoreApplication::processEvents();  // the engine's own write is left alone
+    EXPECT_EQ(status->styleSheet(), _transform_dark_qss_to_light(dark_sheet));
+    // The owner's sheet is the dark form the dark look brings back.
+    apply_app_theme(qApp, &root, QStringLiteral("dark"));
+    EXPECT_EQ(status->styleSheet(), dark_sheet);
+    status->setStyleSheet(QStringLiteral("color: #FACC15;"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->styleSheet(), "color: #FACC15;");
 }
 
 TEST_F(ThemeEngine, TreeTopLevelCellsOnly) {
@@ -334,7 +431,7 @@ TEST_F(ThemeEngine, TreeTopLevelCellsOnly) {
     child->setForeground(0, QColor(0x38, 0xBD, 0xF8));
 
     apply_app_theme(qApp, &root, QStringLiteral("light"));
-    EXPECT_EQ(top->foreground(0).color(), QColor(0x07, 0x83, 0xBA));
+    EXPECT_EQ(top->foreground(0).color(), QColor(0x05, 0x67, 0x92));
     EXPECT_EQ(top->foreground(1).color(), QColor(0x0F, 0x17, 0x2A));
     EXPECT_EQ(child->foreground(0).color(), QColor(0x38, 0xBD, 0xF8));
     apply_app_theme(qApp, &root, QStringLiteral("dark"));
@@ -404,13 +501,15 @@ QColor face_of(QPushButton& b) {
 
 }  // namespace
 
-TEST_F(ThemeEngine, DisabledClassButtonsKeepTheirFaceNavButtonsDoNot) {
+TEST_F(ThemeEngine, DisabledButtonsOfEveryClassShowTheDisabledFace) {
+    // A disabled button is known by its face and border, whatever its class.
     struct Case { const char* cls; bool enabled; const char* dark; const char* light; };
     const Case cases[] = {
-        {"green-btn", false, "#059669", "#059669"}, {"green-btn", true, "#059669", "#059669"},
-        {"red-btn", false, "#991B1B", "#DC2626"},   {"action-btn", false, "#131924", "#FFFFFF"},
-        {"subtab-btn", false, "#131924", "#FFFFFF"}, {"nav-btn", false, "#0B0E16", "#F1F5F9"},
-        {"", false, "#0B0E16", "#F1F5F9"},          {"", true, "#131924", "#FFFFFF"},
+        {"green-btn", false, "#0B0E16", "#F1F5F9"}, {"green-btn", true, "#047857", "#047857"},
+        {"red-btn", false, "#0B0E16", "#F1F5F9"},   {"red-btn", true, "#991B1B", "#B91C1C"},
+        {"action-btn", false, "#0B0E16", "#F1F5F9"}, {"subtab-btn", false, "#0B0E16", "#F1F5F9"},
+        {"nav-btn", false, "#0B0E16", "#F1F5F9"},   {"", false, "#0B0E16", "#F1F5F9"},
+        {"", true, "#131924", "#FFFFFF"},
     };
     for (const bool light : {false, true}) {
         apply_app_theme(qApp, nullptr, light ? QStringLiteral("light") : QStringLiteral("dark"));

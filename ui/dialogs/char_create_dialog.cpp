@@ -38,7 +38,7 @@ const char* const kPillDone =
     "background-color: #052E16; color: #4ADE80; border: 1px solid #166534; border-radius: 6px; padding: 5px 8px; "
     "font-weight: 600; font-size: 11px;";
 const char* const kPillPending =
-    "background-color: #0D1424; color: #64748B; border: 1px solid #1E293B; border-radius: 6px; padding: 5px 8px; "
+    "background-color: #0D1424; color: #8491A7; border: 1px solid #1E293B; border-radius: 6px; padding: 5px 8px; "
     "font-weight: 600; font-size: 11px;";
 const char* const kRaceCardStyle =
     "QPushButton { background-color: #0D1424; color: #E2E8F0; border: 2px solid #1E293B; border-radius: 10px; "
@@ -54,7 +54,7 @@ const char* const kWeaponDescStyle =
     "background-color: #0D1424; color: #94A3B8; border: 1px solid #1E293B; border-radius: 6px; padding: 8px 10px; "
     "font-size: 11px;";
 const char* const kStatusStyle = "color: #FBBF24; font-size: 11px; font-weight: 600;";
-const char* const kHintNeutralStyle = "color: #64748B; font-size: 10px;";
+const char* const kHintNeutralStyle = "color: #8491A7; font-size: 10px;";
 const char* const kHintOkStyle = "color: #4ADE80; font-size: 10px; font-weight: 600;";
 const char* const kHintBadStyle = "color: #F87171; font-size: 10px; font-weight: 600;";
 

@@ -165,7 +165,7 @@ void TacticalMapWidget::_draw_hud_overlays(QPainter& painter, double w, double h
                     },
                     QPointF(0, h));
     painter.setFont(bar_font);
-    painter.setPen(hex("#64748B"));
+    painter.setPen(hex("#94A3B8"));
     const QString status =
         orvex::render(SourceText(QStringLiteral("Zoom: {1}x   |   Canavar: {2}   |   {3} ms"),
                           {plain(text::fixed(zoom, 2)), plain(QString::number(monster_count(entities))),

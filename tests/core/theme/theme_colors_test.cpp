@@ -93,17 +93,63 @@ TEST(ThemeColors, ConvertForLightFollowsTheRoleRules) {
         // Text: light greys.
         {"#E2E8F0", "text", "#0F172A"}, {"#FFFFFF", "text", "#0F172A"}, {"#CBD5E1", "text", "#334155"},
         {"#B0B0B0", "text", "#334155"}, {"#ADADAD", "text", "#475569"}, {"#94A3B8", "text", "#475569"},
-        // Text: bright accents deepened in their own hue.
-        {"#FACC15", "text", "#A68606"}, {"#FEF3C7", "text", "#A68606"}, {"#4ADE80", "text", "#1A9246"},
-        {"#38BDF8", "text", "#0783BA"}, {"#A78BFA", "text", "#3408B9"}, {"#F472B6", "text", "#B30E64"},
+        // Text: bright accents deepened in their own hue, then darker still
+        // where that would not read at 4.5:1 on the light grounds.
+        {"#FACC15", "text", "#745E04"}, {"#FEF3C7", "text", "#745E04"}, {"#4ADE80", "text", "#136F35"},
+        {"#38BDF8", "text", "#056792"}, {"#A78BFA", "text", "#3408B9"}, {"#F472B6", "text", "#B30E64"},
         {"#F1F5F9", "text", "#21609F"},
-        // Text: kept.
-        {"#FF0000", "text", "#FF0000"}, {"#808080", "text", "#808080"}, {"#64748B", "text", "#64748B"},
-        {"#0284C7", "text", "#0284C7"}, {"#000000", "text", "#000000"},
+        // Text the rules keep: as it is when it reads, else darker in its hue.
+        {"#FF0000", "text", "#C60000"}, {"#808080", "text", "#616161"}, {"#64748B", "text", "#556276"},
+        {"#0284C7", "text", "#016599"}, {"#000000", "text", "#000000"}, {"#334155", "text", "#334155"},
         // Unknown roles (exact comparison) keep every colour.
         {"#0A0D14", "other", "#0A0D14"}, {"#E2E8F0", "Text", "#E2E8F0"}, {"#1E293B", "BG", "#1E293B"},
     };
     for (const auto& c : cases) EXPECT_EQ(mapped(c.in, c.role), c.out) << c.in << " as " << c.role;
+}
+
+TEST(ThemeColors, ContrastRatioFollowsRelativeLuminance) {
+    struct Case { const char* a; const char* b; double ratio; };
+    const Case cases[] = {
+        {"#000000", "#FFFFFF", 21.0},  {"#FFFFFF", "#000000", 21.0},  // either order
+        {"#777777", "#777777", 1.0},   {"#E2E8F0", "#F7F7F7", 1.15},  // the style's grey rows
+        {"#FACC15", "#F7F7F7", 1.43},  {"#475569", "#0B0E16", 2.55},
+        {"#94A3B8", "#F1F5F9", 2.34},  {"#FFFFFF", "#0284C7", 4.10},
+        {"#64748B", "#0B111E", 3.96},  {"#767676", "#FFFFFF", 4.54},  // the lightest grey that reads on white
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(contrast_ratio(rgb_of(c.a), rgb_of(c.b)), c.ratio, 0.006) << c.a << " on " << c.b;
+    EXPECT_DOUBLE_EQ(relative_luminance(Rgb{0, 0, 0}), 0.0);
+    EXPECT_DOUBLE_EQ(relative_luminance(Rgb{255, 255, 255}), 1.0);
+    // Channels beyond 0..255 count as their bound.
+    EXPECT_DOUBLE_EQ(relative_luminance(Rgb{300, -4, 255}), relative_luminance(Rgb{255, 0, 255}));
+}
+
+TEST(ThemeColors, LightTextReadsOnEveryLightGroundInItsOwnHue) {
+    // Every text colour the conversion gives reads on the darkest light
+    // ground (and so on white); a lifted one keeps its hue.
+    for (int r = 0; r < 256; r += 17) {
+        for (int g = 0; g < 256; g += 17) {
+            for (int b = 0; b < 256; b += 17) {
+                const Rgb out = _convert_color_for_light(r, g, b, u"text");
+                ASSERT_GE(contrast_ratio(out, LIGHT_TEXT_GROUND), MIN_TEXT_CONTRAST) << r << ',' << g << ',' << b;
+                ASSERT_GE(contrast_ratio(out, Rgb{255, 255, 255}), MIN_TEXT_CONTRAST);
+            }
+        }
+    }
+    for (const char* hex : {"#FACC15", "#EF4444", "#38BDF8", "#4ADE80", "#FF0000", "#808080", "#A78BFA"}) {
+        const Rgb in = rgb_of(hex);
+        const Rgb out = _convert_color_for_light(in.r, in.g, in.b, u"text");
+        const Hls hin = rgb_to_hls(in.r / 255.0, in.g / 255.0, in.b / 255.0);
+        const Hls hout = rgb_to_hls(out.r / 255.0, out.g / 255.0, out.b / 255.0);
+        if (hin.s > 0.0) {
+            EXPECT_NEAR(hout.h, hin.h, 0.02) << hex;
+        } else {
+            EXPECT_EQ(hout.s, 0.0) << hex;  // a grey stays grey
+        }
+    }
+    // A colour that reads already is left as the rules give it.
+    EXPECT_EQ(mapped("#334155", "text"), "#334155");
+    EXPECT_EQ(mapped("#0F172A", "text"), "#0F172A");
 }
 
 TEST(ThemeColors, PreservedVividTextKeepsEveryTextColour) {
@@ -200,11 +246,11 @@ TEST_F(ThemeState, LightLookMapsPublicColours) {
     EXPECT_EQ(adapt_hex(QStringLiteral("#E2E8F0")), "#0F172A");  // the default role is text
 
     const QColor gold = adapt_qcolor("#FACC15");
-    EXPECT_EQ(gold, QColor(166, 134, 6));
+    EXPECT_EQ(gold, QColor(0x74, 0x5E, 0x04));
     EXPECT_EQ(gold.alpha(), 255);
-    EXPECT_EQ(adapt_qcolor(QStringLiteral("#4ADE80")), QColor(0x1A, 0x92, 0x46));
+    EXPECT_EQ(adapt_qcolor(QStringLiteral("#4ADE80")), QColor(0x13, 0x6F, 0x35));
     const QColor half_red = adapt_qcolor(QColor(255, 0, 0, 128));
-    EXPECT_EQ(half_red, QColor(255, 0, 0, 128));
+    EXPECT_EQ(half_red, QColor(0xC6, 0, 0, 128));
     // Alpha survives a conversion that changes the channels.
     EXPECT_EQ(adapt_qcolor(QColor(0xE2, 0xE8, 0xF0, 40)), QColor(15, 23, 42, 40));
     EXPECT_FALSE(adapt_qcolor(QColor()).isValid());

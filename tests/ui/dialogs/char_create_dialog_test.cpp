@@ -25,7 +25,7 @@ namespace {
 
 const char* const kCurrent = "color: #38BDF8; border: 1px solid #38BDF8";
 const char* const kDone = "color: #4ADE80";
-const char* const kPending = "color: #64748B";
+const char* const kPending = "color: #8491A7";
 
 QStringList pill_looks(const CharacterCreateDialog& d) {
     QStringList out;
@@ -232,8 +232,8 @@ TEST_F(CharCreateDialogTest, NameHints) {
         const char* colour;
     };
     const Case cases[] = {
-        {"", "3–16 karakter uzunluğunda harf veya rakam kullanın.", "#64748B"},
-        {"   ", "3–16 karakter uzunluğunda harf veya rakam kullanın.", "#64748B"},
+        {"", "3–16 karakter uzunluğunda harf veya rakam kullanın.", "#8491A7"},
+        {"   ", "3–16 karakter uzunluğunda harf veya rakam kullanın.", "#8491A7"},
         {"ab", "⚠️ 3–16 karakter uzunluğunda harf veya rakam kullanın (tamamı rakam olamaz).", "#F87171"},
         {"12345", "⚠️ Karakter adı yalnızca rakamlardan oluşamaz.", "#F87171"},
         {"<b>x</b>", "⚠️ Yalnızca İngilizce harf ve rakam kullanın (boşluk veya özel karakter içeremez).", "#F87171"},

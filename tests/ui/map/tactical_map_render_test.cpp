@@ -8,7 +8,9 @@
 #include "core/i18n/i18n.h"
 #include "core/i18n/source_text.h"
 #include "core/i18n/units.h"
+#include "tests/ui/contrast_probe.h"
 #include "tests/ui/map/map_fixture.h"
+#include "ui/map/map_paint.h"
 
 namespace orvex::test {
 namespace {
@@ -63,6 +65,23 @@ TEST(TacticalMapImage, TheTerrainLevelFollowsTheZoom) {
         const QImage img = m.settle();
         EXPECT_TRUE(near_colour(img.pixelColor(150, 150), c.colour)) << c.zoom << " " << img.pixelColor(150, 150).name().toStdString();
     }
+}
+
+TEST(TacticalMapImage, TheHudsStatusLineReadsOnItsBar) {
+    Scene scene;
+    ShownMap m;
+    m.map->resize(1200, 380);  // the status stands clear of the hint
+    const QImage img = m.settle();
+    QString status;
+    for (const QString& t : m->painted_texts())
+        if (t.startsWith(QStringLiteral("Zoom:"))) status = t;
+    ASSERT_FALSE(status.isEmpty());
+    const QFontMetrics fm(map_paint::bold_font("Consolas", 8));
+    const int adv = fm.horizontalAdvance(status);
+    const QRect glyphs(img.width() - adv - 18, img.height() - 16 - fm.ascent(), adv, fm.height());
+    const TextReading t = read_area(img, glyphs);
+    ASSERT_TRUE(t.drawn);
+    EXPECT_GE(t.ratio, MIN_TEXT_CONTRAST) << t.fg.name().toStdString() << " on " << t.bg.name().toStdString();
 }
 
 TEST(TacticalMapImage, ALoadingTileIsCoveredByItsChunkAndNoPaintWaits) {

@@ -261,7 +261,7 @@ void AlchemyTab::build_tiles(const GridModel& m) {
             auto* g = new QLabel(QStringLiteral("G"), tile);
             g->setProperty(NO_I18N_PROP, true);
             g->setAttribute(Qt::WA_TransparentForMouseEvents);
-            g->setStyleSheet(QStringLiteral("background: rgba(29,78,216,220); color:#E0F2FE; font-size:9px; font-weight:900; "
+            g->setStyleSheet(QStringLiteral("background: #1D4ED8; color:#E0F2FE; font-size:9px; font-weight:900; "
                                             "padding:0px 3px; border-radius:3px; border:none;"));
             g->adjustSize();
             g->move(3, 2);
@@ -356,7 +356,7 @@ void AlchemyTab::_update_forge_preview() {
         }
         prg_enhance->setValue(0);
         txt_item_detail->setHtml(QStringLiteral(
-            "<div style='color:#64748B; margin-top:20px; text-align:center;'>Soldaki ekipmanlardan birini seçin.</div>"));
+            "<div style='color:#8491A7; margin-top:20px; text-align:center;'>Soldaki ekipmanlardan birini seçin.</div>"));
     } else {
         const bj::object& it = *target->it;
         const bj::object& def = *target->def;

@@ -215,7 +215,7 @@ QWidget* AlchemyTab::_create_forge_panel() {
     lbl_slot_target->setFixedSize(68, 68);
     lbl_slot_target->setAlignment(Qt::AlignCenter);
     lbl_slot_target->setStyleSheet(
-        QStringLiteral("background:#070B15; border:2px solid #38BDF8; border-radius:10px; font-size:22px; color:#64748B;"));
+        QStringLiteral("background:#070B15; border:2px solid #38BDF8; border-radius:10px; font-size:22px; color:#8491A7;"));
     lbl_slot_target->setProperty(NO_I18N_PROP, true);
     cl->addWidget(lbl_slot_target);
     auto* info = new QVBoxLayout();
@@ -248,7 +248,7 @@ QWidget* AlchemyTab::_create_forge_panel() {
         auto* tile = new QLabel(QStringLiteral("—"), card);
         tile->setFixedSize(48, 48);
         tile->setAlignment(Qt::AlignCenter);
-        tile->setStyleSheet(QStringLiteral("background:#070B15; border:1px solid #334155; border-radius:8px; color:#64748B; "
+        tile->setStyleSheet(QStringLiteral("background:#070B15; border:1px solid #334155; border-radius:8px; color:#8491A7; "
                                            "font-size:11px;"));
         *field = tile;
         auto* cap = new QLabel(QString::fromLatin1(caption), card);
@@ -282,7 +282,7 @@ QWidget* AlchemyTab::_create_item_detail_panel() {
     txt_item_detail->setProperty(NO_I18N_PROP, true);
     txt_item_detail->setStyleSheet(QStringLiteral("QTextBrowser { background-color:#080C14; color:#E2E8F0; border:none; "
                                                   "font-family:'Segoe UI', sans-serif; font-size:12px; }"));
-    txt_item_detail->setHtml(QStringLiteral("<div style='color:#64748B; margin-top:20px; text-align:center;'>Soldaki "
+    txt_item_detail->setHtml(QStringLiteral("<div style='color:#8491A7; margin-top:20px; text-align:center;'>Soldaki "
                                             "ekipmanlardan birini seçtiğinizde<br>tüm White statlar, yüzdeler ve<br>Blue "
                                             "özellikleri burada canlı görünür.</div>"));
     lay->addWidget(txt_item_detail, 1);
@@ -332,7 +332,7 @@ QWidget* AlchemyTab::_create_enhance_page() {
     lay->addWidget(prg_enhance);
     auto* buttons = new QHBoxLayout();
     btn_start_alc = make_button(QStringLiteral("▶ Otomatik Artı Basmayı Başlat"), 34,
-                                button_sheet("#059669", "#10B981", 7, true, "#10B981"), page);
+                                button_sheet("#097456", "#10B981", 7, true, "#0C725A"), page);
     btn_single_alc = make_button(QStringLiteral("⚡ Tek Bas"), 34, button_sheet("#1D4ED8", "#3B82F6", 7, true, "#2563EB"), page);
     btn_stop_alc = make_button(QStringLiteral("⏹ Durdur"), 34, button_sheet("#7F1D1D", "#EF4444", 7, true, "#991B1B"), page);
     for (QPushButton* b : {btn_start_alc, btn_single_alc, btn_stop_alc}) buttons->addWidget(b);
@@ -379,7 +379,7 @@ QWidget* AlchemyTab::_create_stone_page() {
     bl->addWidget(chk_stone_stop_on_success);
     auto* buttons = new QHBoxLayout();
     btn_start_stone =
-        make_button(QStringLiteral("▶ Oto Taş Bas"), 30, button_sheet("#059669", "#10B981", 6, true, "#10B981"), box);
+        make_button(QStringLiteral("▶ Oto Taş Bas"), 30, button_sheet("#097456", "#10B981", 6, true, "#0C725A"), box);
     btn_single_stone =
         make_button(QStringLiteral("⚡ 1 Adet Bas"), 30, button_sheet("#1D4ED8", "#3B82F6", 6, true, "#2563EB"), box);
     btn_stop_stone = make_button(QStringLiteral("⏹ Durdur"), 30, button_sheet("#7F1D1D", "#EF4444", 6, false, "#991B1B"), box);

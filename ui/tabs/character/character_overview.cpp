@@ -44,7 +44,7 @@ const char* const BTN_QSS =
     "QPushButton { background-color: #111C33; color: #E2E8F0; border: 1px solid #243556; border-radius: 4px; "
     "font-size: 11px; font-weight: bold; padding: 4px 12px; }\n"
     "QPushButton:hover { background-color: #1E3A8A; border-color: #38BDF8; color: #FFFFFF; }\n"
-    "QPushButton:disabled { background-color: #090E1A; color: #475569; border-color: #162033; }";
+    "QPushButton:disabled { background-color: #090E1A; color: #7C8BA1; border-color: #162033; }";
 
 const char* const COMBO_QSS =
     "QComboBox, QLineEdit { background-color: #070B15; color: #F8FAFC; border: 1px solid #243556; "

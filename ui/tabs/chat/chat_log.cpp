@@ -71,7 +71,7 @@ QString shown_text(const ChatLine& line) { return line.text_ours ? render(Source
 
 QString build_line(const ChatLine& line) {
     const QString colour = QString::fromLatin1(style_of(line.display).colour);
-    return QStringLiteral("<span style='color:#475569;'>[") + line.hhmm + QStringLiteral("]</span> <span style='color:") +
+    return QStringLiteral("<span style='color:#7C8BA1;'>[") + line.hhmm + QStringLiteral("]</span> <span style='color:") +
            colour + QStringLiteral("; font-weight:600;'>[") + shown_tag(line.display) +
            QStringLiteral("]</span> <b><span style='color:") + colour + QStringLiteral(";'>") +
            escape_html(shown_sender(line)) + QStringLiteral(":</span></b> <span style='color:#F1F5F9;'>") +

@@ -69,7 +69,7 @@ const char* const PRESET_STYLE =
     "QPushButton { background:#1E293B; color:#CBD5E1; border:1px solid #334155; border-radius:4px;"
     " padding:2px 9px; font-size:11px; } QPushButton:hover { background:#334155; color:#38BDF8; border-color:#38BDF8; }";
 
-constexpr const char* GREY = "#64748B";
+constexpr const char* GREY = "#8491A7";
 constexpr const char* AMBER = "#F59E0B";
 constexpr const char* GREEN = "#4ADE80";
 
@@ -205,7 +205,7 @@ void ChatTab::_init_ui() {
     chk_auto_chat = new QCheckBox(QStringLiteral("📢 Oto Sohbeti Aktif Et"), auto_card);
     chk_auto_chat->setObjectName(QStringLiteral("chk_auto_chat"));
     chk_auto_chat->setStyleSheet(QStringLiteral("color:#38BDF8; font-weight:700; font-size:13px; border:none;"));
-    lbl_auto_status = card_label(QStringLiteral("Pasif"), "color:#64748B; font-size:12px; font-weight:600; border:none;",
+    lbl_auto_status = card_label(QStringLiteral("Pasif"), "color:#8491A7; font-size:12px; font-weight:600; border:none;",
                                  auto_card);
     lbl_auto_status->setObjectName(QStringLiteral("lbl_auto_status"));
     hdr_row->addWidget(chk_auto_chat);
@@ -259,7 +259,7 @@ void ChatTab::_init_ui() {
     auto_vl->addLayout(msg_row);
     auto_vl->addWidget(card_label(QStringLiteral("Not: Sunucu spam korumasını aşmamak için gönderim süresi en az 10 "
                                                  "dakika olarak sınırlandırılmıştır."),
-                                  "color:#64748B; font-size:11px; border:none;", auto_card));
+                                  "color:#8491A7; font-size:11px; border:none;", auto_card));
     sub_tabs->addTab(page_auto, QStringLiteral("📢 Oto Sohbet"));
 
     // Every box holds its items and value before it is connected: building
@@ -329,7 +329,7 @@ QTextCharFormat run_format(const char* hex, bool light, int weight = 0) {
 void insert_line(QTextCursor& c, const chat::ChatLine& line, bool light) {
     const chat::ChannelStyle st = chat::style_of(line.display);
     const QTextCharFormat plain;
-    c.insertText(QLatin1Char('[') + line.hhmm + QLatin1Char(']'), run_format("#475569", light));
+    c.insertText(QLatin1Char('[') + line.hhmm + QLatin1Char(']'), run_format("#7C8BA1", light));
     c.insertText(QStringLiteral(" "), plain);
     c.insertText(QLatin1Char('[') + chat::shown_tag(line.display) + QLatin1Char(']'), run_format(st.colour, light, 600));
     c.insertText(QStringLiteral(" "), plain);

@@ -218,7 +218,7 @@ QWidget* CommerceTab::_build_market_sell() {
     lbl_sell_net = new QLabel(page);
     lbl_sell_net->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11px;"));
     btn_mk_sell = new QPushButton(QStringLiteral("🏷️ Satışa Çıkar"), page);
-    btn_mk_sell->setStyleSheet(QStringLiteral("QPushButton { background:#059669; border-color:#10B981; }"));
+    btn_mk_sell->setStyleSheet(QStringLiteral("QPushButton { background:#097456; border-color:#10B981; }"));
     auto* row = new QHBoxLayout();
     row->addWidget(new QLabel(QStringLiteral("Para Birimi:"), page));
     row->addWidget(cmb_sell_currency);
@@ -306,7 +306,7 @@ QWidget* CommerceTab::_build_market_box() {
     });
     top->addWidget(refresh);
     btn_mk_claim_all = new QPushButton(QStringLiteral("📦 Tümünü Çek (Claim All)"), page);
-    btn_mk_claim_all->setStyleSheet(QStringLiteral("QPushButton { background:#059669; border-color:#10B981; }"));
+    btn_mk_claim_all->setStyleSheet(QStringLiteral("QPushButton { background:#097456; border-color:#10B981; }"));
     connect(btn_mk_claim_all, &QPushButton::clicked, this, [this] {
         if (ws_) ws_->market_claim(nullptr, true);
     });
@@ -404,7 +404,7 @@ void CommerceTab::_render_market_box() {
         commerce::keep_cell(tbl_mk_box, r, 2, SourceText("Hazır"));
         auto* claim = new QPushButton();
         set_source_text(claim, SourceText("📦 Çek"));
-        claim->setStyleSheet(QStringLiteral("QPushButton { background:#059669; border-color:#10B981; padding:3px 6px; }"));
+        claim->setStyleSheet(QStringLiteral("QPushButton { background:#097456; border-color:#10B981; padding:3px 6px; }"));
         claim->setEnabled(!id.is_null());
         if (id.is_null()) ++without_id;
         connect(claim, &QPushButton::clicked, this, [this, id] {

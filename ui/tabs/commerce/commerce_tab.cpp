@@ -36,12 +36,12 @@ const char* const TAB_QSS =
     " border-radius: 4px; padding: 3px 6px; }"
     "QPushButton { background: #1E293B; color: #E2E8F0; border: 1px solid #334155; border-radius: 4px;"
     " padding: 5px 10px; }"
-    "QPushButton:disabled { color: #64748B; }"
+    "QPushButton:disabled { color: #8491A7; }"
     "QTableWidget { background: #0B1220; alternate-background-color: #111827; color: #E2E8F0;"
     " gridline-color: #1E293B; }"
     "QHeaderView::section { background: #1E293B; color: #CBD5E1; padding: 4px; border: none; }"
     "QCheckBox { color: #CBD5E1; }"
-    "QPushButton[rowAction=\"buy\"] { background:#059669; border-color:#10B981; padding:3px 6px; }";
+    "QPushButton[rowAction=\"buy\"] { background:#097456; border-color:#10B981; padding:3px 6px; }";
 
 }  // namespace
 

@@ -57,7 +57,7 @@ QWidget* CommerceTab::_build_trade_page() {
     lbl_trade_status->setTextFormat(Qt::PlainText);
     lbl_trade_status->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:bold;"));
     btn_trade_accept = new QPushButton(QStringLiteral("✅ İsteği Kabul Et"), gb);
-    btn_trade_accept->setStyleSheet(QStringLiteral("QPushButton { background:#059669; border-color:#10B981; }"));
+    btn_trade_accept->setStyleSheet(QStringLiteral("QPushButton { background:#097456; border-color:#10B981; }"));
     btn_trade_decline = new QPushButton(QStringLiteral("❌ Reddet"), gb);
     btn_trade_decline->setStyleSheet(QStringLiteral("QPushButton { background:#7F1D1D; border-color:#EF4444; }"));
     btn_trade_accept->hide();
@@ -131,7 +131,7 @@ QWidget* CommerceTab::_build_trade_page() {
     btn_tr_approve->setStyleSheet(QStringLiteral("QPushButton { background:#1D4ED8; border-color:#3B82F6; }"));
     btn_tr_unapprove = new QPushButton(QStringLiteral("↩️ Onayı Geri Al"), page);
     btn_tr_confirm = new QPushButton(QStringLiteral("✅ Takası Tamamla (Confirm)"), page);
-    btn_tr_confirm->setStyleSheet(QStringLiteral("QPushButton { background:#059669; border-color:#10B981; }"));
+    btn_tr_confirm->setStyleSheet(QStringLiteral("QPushButton { background:#097456; border-color:#10B981; }"));
     btn_tr_cancel = new QPushButton(QStringLiteral("❌ İptal Et"), page);
     btn_tr_cancel->setStyleSheet(QStringLiteral("QPushButton { background:#7F1D1D; border-color:#EF4444; }"));
     for (QPushButton* b : {btn_tr_approve, btn_tr_unapprove, btn_tr_confirm, btn_tr_cancel}) approve_row->addWidget(b);

@@ -37,7 +37,7 @@ namespace bj = boost::json;
 
 namespace {
 
-const char* const GREEN = "QPushButton { background:#059669; border-color:#10B981; } QPushButton:hover { background:#10B981; }";
+const char* const GREEN = "QPushButton { background:#097456; border-color:#10B981; color:#FFFFFF; } QPushButton:hover { background:#0C725A; }";
 const char* const BLUE = "QPushButton { background:#1D4ED8; border-color:#3B82F6; } QPushButton:hover { background:#2563EB; }";
 const char* const RED = "QPushButton { background:#7F1D1D; border-color:#EF4444; } QPushButton:hover { background:#991B1B; }";
 
@@ -476,8 +476,8 @@ QWidget* EventsTab::_create_uniques_page() {
                            "background: #2563EB; }",
                            g);
     auto* go = button("🚀 Seçili Unique'e Git",
-                      "QPushButton { background: #059669; border-color: #10B981; } QPushButton:hover { background: "
-                      "#10B981; }",
+                      "QPushButton { background: #097456; border-color: #10B981; } QPushButton:hover { background: "
+                      "#0C725A; }",
                       g);
     refresh->setObjectName(QStringLiteral("btn_refresh_uniques"));
     go->setObjectName(QStringLiteral("btn_go_selected_unique"));

@@ -76,7 +76,7 @@ void BlockListTab::_render() {
         set_source_text(b, QStringLiteral("✔ Engeli Kaldır"));  // drawn after the window's language pass
         b->setObjectName(QStringLiteral("btn_unblock"));
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QPushButton { background:#0F766E; border:1px solid #14B8A6; border-radius:4px;"
+        b->setStyleSheet(QStringLiteral("QPushButton { background:#0D7068; border:1px solid #14B8A6; border-radius:4px;"
                                         " padding:3px 8px; font-size:11px; color:#FFFFFF; }"
                                         " QPushButton:hover { background:#0D9488; }"));
         connect(b, &QPushButton::clicked, this, [this, name] { _action_unblock(name); });

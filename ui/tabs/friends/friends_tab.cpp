@@ -29,7 +29,7 @@ QPushButton* row_button(QWidget* parent, const QString& text, const char* bg, co
     set_source_text(b, text);  // drawn after the window's language pass
     b->setStyleSheet(QStringLiteral("QPushButton { background:%1; border:1px solid %2; border-radius:4px;"
                                     " padding:2px 6px; font-size:11px; color:#FFFFFF; }"
-                                    " QPushButton:disabled { color:#64748B; }")
+                                    " QPushButton:disabled { color:#8491A7; }")
                          .arg(QString::fromLatin1(bg), QString::fromLatin1(border)));
     return b;
 }
@@ -50,7 +50,7 @@ void FriendsTab::_init_ui() {
                                                           QStringLiteral("Arkadaş eklenecek karakter adını yazın..."));
     lbl_count = bar.count;
     edt_name = bar.name;
-    auto* add = social::bar_button(bar.frame, QStringLiteral("➕ Ekle"), "btn_add", "#059669", "#10B981", "#10B981", 14);
+    auto* add = social::bar_button(bar.frame, QStringLiteral("➕ Ekle"), "btn_add", "#097456", "#10B981", "#0C725A", 14);
     auto* refresh =
         social::bar_button(bar.frame, QStringLiteral("🔄 Yenile"), "btn_refresh", "#1D4ED8", "#3B82F6", "#2563EB", 12);
     bar.row->addWidget(add);
@@ -94,7 +94,7 @@ void FriendsTab::_render() {
         table->setItem(i, 0, name);
         auto* state = new QTableWidgetItem();
         set_source_text(state, SourceText(r.online ? QStringLiteral("🟢 Çevrimiçi") : QStringLiteral("⚪ Çevrimdışı")));
-        state->setForeground(QColor(adapt_hex(r.online ? QStringLiteral("#10B981") : QStringLiteral("#64748B"))));
+        state->setForeground(QColor(adapt_hex(r.online ? QStringLiteral("#10B981") : QStringLiteral("#8491A7"))));
         state->setTextAlignment(Qt::AlignCenter);
         table->setItem(i, 1, state);
         auto* detail = new QTableWidgetItem();

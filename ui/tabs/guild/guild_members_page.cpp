@@ -139,7 +139,7 @@ void GuildTab::_populate_members_table() {
     const std::vector<std::size_t> order = guild::member_order(rows);
 
     const QColor online_status(adapt_hex(QStringLiteral("#4ADE80")));
-    const QColor offline_status(adapt_hex(QStringLiteral("#64748B")));
+    const QColor offline_status(adapt_hex(QStringLiteral("#8491A7")));
     const QColor online_name(adapt_hex(QStringLiteral("#F8FAFC")));
     const QColor offline_name(adapt_hex(QStringLiteral("#94A3B8")));
     const SourceText online_text(QStringLiteral("● Çevrimiçi"));

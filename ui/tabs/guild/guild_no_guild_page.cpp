@@ -278,7 +278,7 @@ QWidget* GuildTab::_build_create_guild_subtab() {
     box_lay->addLayout(row);
 
     lbl_create_hint = make_label(kHintRest, "lbl_create_hint", "", box);
-    lbl_create_hint->setStyleSheet(QString::fromLatin1(kHintQss).arg(QStringLiteral("#64748B"), QStringLiteral("normal")));
+    lbl_create_hint->setStyleSheet(QString::fromLatin1(kHintQss).arg(QStringLiteral("#8491A7"), QStringLiteral("normal")));
     box_lay->addWidget(lbl_create_hint);
     lay->addWidget(box);
     lay->addStretch(1);
@@ -461,7 +461,7 @@ void GuildTab::_on_create_name_changed() {
     const QString name = txt_create_name->text().trimmed();
     if (name.isEmpty()) {
         set_source_text(lbl_create_hint, kHintRest);
-        lbl_create_hint->setStyleSheet(QString::fromLatin1(kHintQss).arg(QStringLiteral("#64748B"), QStringLiteral("normal")));
+        lbl_create_hint->setStyleSheet(QString::fromLatin1(kHintQss).arg(QStringLiteral("#8491A7"), QStringLiteral("normal")));
         return;
     }
     const auto [ok, message] = guild::validate_guild_name(name);

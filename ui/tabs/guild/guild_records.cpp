@@ -211,7 +211,7 @@ GuildDirectoryRow read_directory_row(const bj::object& entry) {
         r.status_hex = QStringLiteral("#94A3B8");
     } else {
         r.status = QStringLiteral("Kapalı");
-        r.status_hex = QStringLiteral("#64748B");
+        r.status_hex = QStringLiteral("#8491A7");
     }
     return r;
 }

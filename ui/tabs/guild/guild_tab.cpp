@@ -133,9 +133,7 @@ const char* const PANEL_QSS =
     " QLineEdit, QPlainTextEdit { background-color: #070B14; color: #F1F5F9; border: 1px solid #243556;"
     " border-radius: 5px; padding: 5px 8px; font-size: 11px; }"
     " QLineEdit:focus, QPlainTextEdit:focus { border: 1px solid #38BDF8; }"
-    " QTableWidget { background-color: #070B14; alternate-background-color: #0C1222; color: #E2E8F0;"
-    " border: 1px solid #1C2841; border-radius: 6px; gridline-color: #162035; font-size: 11px;"
-    " selection-background-color: #1E3A8A; selection-color: #FFFFFF; }"
+    " QTableWidget { border: 1px solid #1C2841; border-radius: 6px; gridline-color: #162035; font-size: 11px; }"
     " QHeaderView::section { background-color: #0F172A; color: #94A3B8; border: none;"
     " border-bottom: 1px solid #1E293B; padding: 5px 8px; font-size: 11px; font-weight: 700; }"
     " QCheckBox { color: #CBD5E1; font-size: 11px; spacing: 6px; background: transparent; }"
@@ -150,19 +148,19 @@ const char* const BTN_QSS =
     "QPushButton { background-color: #111C33; color: #E2E8F0; border: 1px solid #243556; border-radius: 5px;"
     " font-size: 11px; font-weight: 600; padding: 5px 12px; }"
     " QPushButton:hover { background-color: #1E3A8A; border-color: #38BDF8; color: #FFFFFF; }"
-    " QPushButton:disabled { background-color: #0A101E; color: #475569; border-color: #172033; }";
+    " QPushButton:disabled { background-color: #0A101E; color: #7C8BA1; border-color: #172033; }";
 
 const char* const GREEN_BTN_QSS =
     "QPushButton { background-color: #15803D; color: #FFFFFF; border: 1px solid #22C55E; border-radius: 5px;"
     " font-size: 11px; font-weight: 700; padding: 5px 14px; }"
-    " QPushButton:hover { background-color: #16A34A; }"
-    " QPushButton:disabled { background-color: #0D2618; color: #4B7A5E; border-color: #14532D; }";
+    " QPushButton:hover { background-color: #15803D; }"
+    " QPushButton:disabled { background-color: #0D2618; color: #6FAE8A; border-color: #14532D; }";
 
 const char* const DANGER_BTN_QSS =
     "QPushButton { background-color: #3B0D14; color: #FCA5A5; border: 1px solid #991B1B; border-radius: 5px;"
     " font-size: 11px; font-weight: 700; padding: 5px 12px; }"
     " QPushButton:hover { background-color: #7F1D1D; color: #FFFFFF; border-color: #EF4444; }"
-    " QPushButton:disabled { background-color: #1A0E12; color: #6B474B; border-color: #38181D; }";
+    " QPushButton:disabled { background-color: #1A0E12; color: #B38A8E; border-color: #38181D; }";
 
 }  // namespace
 

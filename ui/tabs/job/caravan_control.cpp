@@ -30,7 +30,7 @@ const char* const RUNNING_SHEET =
     "border-color: #F87171; }";
 const char* const STOPPED_SHEET =
     "QPushButton { background-color: #15803D; color: #FFFFFF; border: 1px solid #22C55E; border-radius: 8px; "
-    "font-size: 12px; font-weight: 800; padding: 8px 18px; }QPushButton:hover { background-color: #16A34A; "
+    "font-size: 12px; font-weight: 800; padding: 8px 18px; }QPushButton:hover { background-color: #15803D; "
     "border-color: #4ADE80; }";
 
 // The sheet in the look in force, recorded as the theme engine records a

@@ -92,7 +92,7 @@ JobChangeDialog::JobChangeDialog(const CharacterStats& stats, bool has_job, std:
         "QPushButton { background-color: #14532D; color: #DCFCE7; border: 1px solid #22C55E; border-radius: 4px; "
         "padding: 4px 16px; font-size: 11px; font-weight: bold; }"
         "QPushButton:hover { background-color: #166534; color: #FFFFFF; }"
-        "QPushButton:disabled { background-color: #0B1220; color: #475569; border: 1px solid #1E293B; }"));
+        "QPushButton:disabled { background-color: #0B1220; color: #7C8BA1; border: 1px solid #1E293B; }"));
     connect(btn_confirm, &QPushButton::clicked, this, [this] { _on_accept(); });
     row->addWidget(cancel);
     row->addWidget(btn_confirm);

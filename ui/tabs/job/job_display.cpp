@@ -24,7 +24,7 @@ QString pet_button_sheet(const char* bg, const char* fg, const char* border, con
     return QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3; border-radius: 6px; "
                           "font-size: 11px; font-weight: 700; padding: 6px 14px; }"
                           "QPushButton:hover { background-color: %4; color: #FFFFFF;%5 }"
-                          "QPushButton:disabled { background-color: #0D1424; color: #475569; border: 1px solid "
+                          "QPushButton:disabled { background-color: #0D1424; color: #7C8BA1; border: 1px solid "
                           "#1E293B; }")
         .arg(QLatin1String(bg), QLatin1String(fg), QLatin1String(border), QLatin1String(hover_bg),
              hover_border ? QStringLiteral(" border: 1px solid %1;").arg(QLatin1String(hover_border)) : QString());

@@ -37,7 +37,7 @@ const char* const PAGE_SHEET_HEAD =
     "QFrame#infoChip { background-color: #0B1120; border: 1px solid #1E293B; border-radius: 6px; }"
     "QLabel { background: transparent; border: none; color: #CBD5E1; font-size: 11px; }"
     "QLabel#cardTitle { color: #F1F5F9; font-size: 13px; font-weight: 700; }"
-    "QLabel#sectionCaption { color: #64748B; font-size: 10px; font-weight: 700; letter-spacing: 0.4px; }"
+    "QLabel#sectionCaption { color: #8491A7; font-size: 10px; font-weight: 700; letter-spacing: 0.4px; }"
     "QFrame#cardDivider { background-color: #1E293B; border: none; min-height: 1px; max-height: 1px; }"
     "QComboBox, QSpinBox { background-color: #070B14; color: #F8FAFC; border: 1px solid #24324A; "
     "border-radius: 6px; font-size: 11px; font-weight: 600; padding: 2px 6px; }"
@@ -57,7 +57,7 @@ const char* const PAGE_SHEET_TAIL =
     "QCheckBox::indicator:checked { background-color: #2563EB; border: 1px solid #60A5FA; }";
 
 const char* const DISABLED_QSS =
-    "QPushButton:disabled { background-color: #0D1424; color: #475569; border: 1px solid #1E293B; }";
+    "QPushButton:disabled { background-color: #0D1424; color: #7C8BA1; border: 1px solid #1E293B; }";
 
 QString button_sheet(const char* bg, const char* fg, const char* border, const char* hover_bg,
                      const char* hover_border, int radius, int size, int weight) {
@@ -477,9 +477,8 @@ void JobTab::_init_ui(const QString& icons_dir) {
     // The cells are goods names and figures from the server.
     tbl_pet_bag->setProperty("_orvex_no_i18n_cells", true);
     tbl_pet_bag->setStyleSheet(QStringLiteral(
-        "QTableWidget { background-color: #070B14; alternate-background-color: #0B1120; color: #E2E8F0; "
-        "border: 1px solid #1E293B; border-radius: 6px; gridline-color: #162033; font-size: 11px; outline: none; }"
-        "QTableWidget::item:selected { background-color: #1E3A8A; color: #FFFFFF; }"
+        "QTableWidget { border: 1px solid #1E293B; border-radius: 6px; gridline-color: #162033; font-size: 11px; "
+        "outline: none; }"
         "QHeaderView::section { background-color: #0F172A; color: #94A3B8; font-size: 10px; font-weight: 700; "
         "border: none; border-bottom: 1px solid #1E293B; padding: 4px; }"));
     vl_pet->addWidget(tbl_pet_bag, 1);

@@ -171,7 +171,7 @@ QString detect_city_name(const QString& zone_id, const Vector3* position) {
 }
 
 SourceText caravan_eta_line(bool walking, double dist, double progress, double walk_start, double now) {
-    if (!walking) return SourceText(QStringLiteral("⏱️ Tahmini Varış: <b style='color:#64748B;'>--:--</b>"));
+    if (!walking) return SourceText(QStringLiteral("⏱️ Tahmini Varış: <b style='color:#8491A7;'>--:--</b>"));
     double eta = 0.0;
     if (progress >= 0.03 && progress < 0.999 && walk_start > 0.0) {
         const double elapsed = std::max(1.0, now - walk_start);

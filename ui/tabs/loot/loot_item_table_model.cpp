@@ -130,7 +130,7 @@ QVariant LootItemTableModel::data(const QModelIndex& index, int role) const {
             switch (role) {
                 case Qt::DisplayRole: return orvex::tr(seal_label(e.seal));
                 case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
-                case Qt::ForegroundRole: return text_brush(sealed_colour ? SEAL_COLOR : "#64748B");
+                case Qt::ForegroundRole: return text_brush(sealed_colour ? SEAL_COLOR : "#8491A7");
                 default: return {};
             }
         default: break;

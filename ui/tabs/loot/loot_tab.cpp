@@ -45,8 +45,7 @@ const char* const PAGE_SHEET =
     "QPushButton:hover { background-color: #1E3A8A; }"
     "QGroupBox { background-color: #0B101E; border: 1px solid #243556; border-radius: 6px; margin-top: 8px; }"
     "QGroupBox::title { color: #38BDF8; subcontrol-origin: margin; left: 10px; }"
-    "QTableView { background-color: #070B15; alternate-background-color: #0B1120; color: #F1F5F9;"
-    " selection-background-color: #1E3A8A; gridline-color: #1E293B; }";
+    "QTableView { gridline-color: #1E293B; }";
 const char* const SYNC_SHEET =
     "QPushButton { background-color: #14532D; border: 1px solid #22C55E; color: #F8FAFC; }"
     "QPushButton:hover { background-color: #166534; }";

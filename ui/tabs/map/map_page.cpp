@@ -224,7 +224,7 @@ void MapPage::_show_train_range_popup() {
         "QSpinBox { background-color: #1E293B; color: #F8FAFC; border: 1px solid #475569; border-radius: 4px; "
         "padding: 4px 6px; font-weight: 700; font-size: 12px; } QSpinBox:focus { border-color: #38BDF8; }"));
     auto* apply = new QPushButton(QStringLiteral("Uygula"), panel);
-    apply->setStyleSheet(QStringLiteral("background-color: #0284C7; color: #FFFFFF; border: none; border-radius: 4px; "
+    apply->setStyleSheet(QStringLiteral("background-color: #0369A1; color: #FFFFFF; border: none; border-radius: 4px; "
                                         "padding: 5px 12px; font-weight: 700;"));
     row->addWidget(spin);
     row->addWidget(apply);

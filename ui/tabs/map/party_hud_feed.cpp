@@ -229,7 +229,7 @@ std::optional<PartyHudFeed> build_party_hud_rows(const PartyHudInputs& in) {
                 row.dist_col = distance_colour(*dist);
             } else {
                 row.dist_txt = QStringLiteral("Uzak");
-                row.dist_col = QStringLiteral("#64748B");
+                row.dist_col = QStringLiteral("#8491A7");
             }
         }
         const QString prefix = is_dead ? QStringLiteral("💀 ") : is_lead ? QStringLiteral("👑 ") : QString();

@@ -180,16 +180,16 @@ QWidget* PartyTab::_create_party_match_page() {
     btn_match_refresh = styled(new QPushButton(QStringLiteral("Listeyi Yenile"), filters), "btn_match_refresh",
                                "QPushButton { background: #1E293B; color: #38BDF8; font-weight: bold; border: 1px "
                                "solid #38BDF8; padding: 5px 12px; border-radius: 4px; } QPushButton:hover { "
-                               "background: #0284C7; color: white; }");
+                               "background: #0369A1; color: white; }");
     btn_match_join = styled(new QPushButton(QStringLiteral("Partiye Katıl / Başvur"), filters), "btn_match_join",
                             "QPushButton { background: #2563EB; color: white; font-weight: bold; border: 1px solid "
                             "#3B82F6; padding: 5px 14px; border-radius: 4px; } QPushButton:hover { background: "
                             "#1D4ED8; }");
     btn_match_register = styled(new QPushButton(QStringLiteral("+ İlan Aç (Party Match)"), filters),
                                 "btn_match_register",
-                                "QPushButton { background: #059669; color: white; font-weight: bold; border: 1px "
+                                "QPushButton { background: #097456; color: white; font-weight: bold; border: 1px "
                                 "solid #10B981; padding: 5px 12px; border-radius: 4px; } QPushButton:hover { "
-                                "background: #047857; }");
+                                "background: #0C725A; }");
     btn_match_unregister = styled(new QPushButton(QStringLiteral("İlanımı Kaldır"), filters), "btn_match_unregister",
                                   "QPushButton { background: #475569; color: white; font-weight: bold; border: 1px "
                                   "solid #64748B; padding: 5px 12px; border-radius: 4px; } QPushButton:hover { "
@@ -222,9 +222,8 @@ QWidget* PartyTab::_create_party_match_page() {
     table_match->horizontalHeader()->setSortIndicatorShown(true);
     table_match->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     table_match->setStyleSheet(QStringLiteral(
-        "QTableWidget { background: #0F172A; alternate-background-color: #131E32; gridline-color: #1E293B; "
-        "color: #F8FAFC; border: 1px solid #1E293B; border-radius: 4px; } QTableWidget::item { padding: 4px 6px; } "
-        "QTableWidget::item:selected { background: #1E40AF; color: white; } QHeaderView::section { background: "
+        "QTableWidget { gridline-color: #1E293B; border: 1px solid #1E293B; border-radius: 4px; } "
+        "QTableWidget::item { padding: 4px 6px; } QHeaderView::section { background: "
         "#1E293B; color: #94A3B8; font-weight: bold; padding: 5px; border: 1px solid #0F172A; }"));
     lay->addWidget(table_match);
 
@@ -236,10 +235,11 @@ QWidget* PartyTab::_create_party_match_page() {
     pl->setSpacing(6);
     const char* side = "QPushButton { background: #1E293B; color: #94A3B8; font-size: 11px; border: 1px solid #334155; "
                        "border-radius: 4px; padding: 3px; } QPushButton:hover { background: #334155; color: white; } "
-                       "QPushButton:disabled { color: #475569; border-color: #1E293B; }";
+                       "QPushButton:disabled { background: #111827; color: #8491A7; border-color: #1E293B; }";
     const char* step = "QPushButton { background: #1E293B; color: #38BDF8; font-weight: bold; font-size: 11px; border: "
                        "1px solid #0284C7; border-radius: 4px; padding: 3px; } QPushButton:hover { background: "
-                       "#0284C7; color: white; } QPushButton:disabled { color: #475569; border-color: #1E293B; }";
+                       "#0369A1; color: white; } QPushButton:disabled { background: #111827; color: #8491A7; "
+                       "border-color: #1E293B; }";
     btn_page_first = styled(new QPushButton(QStringLiteral("⏮ İlk"), paging), "btn_page_first", side);
     btn_page_first->setFixedWidth(46);
     btn_page_prev = styled(new QPushButton(QStringLiteral("◀ Önceki"), paging), "btn_page_prev", step);
@@ -271,7 +271,7 @@ QWidget* PartyTab::_create_party_match_page() {
     lbl_match_summary =
         new QLabel(QStringLiteral("Henüz parti listesi yüklenmedi. 'Listeyi Yenile' butonuna tıklayın."), paging);
     lbl_match_summary->setObjectName(QStringLiteral("lbl_match_summary"));
-    lbl_match_summary->setStyleSheet(QStringLiteral("color: #64748B; font-size: 11px;"));
+    lbl_match_summary->setStyleSheet(QStringLiteral("color: #8491A7; font-size: 11px;"));
     pl->addWidget(lbl_match_summary);
     lay->addWidget(paging);
 

@@ -24,8 +24,8 @@ PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_lev
         "QDialog { background: #0F172A; color: #F8FAFC; } QLabel { color: #CBD5E1; font-size: 12px; } "
         "QGroupBox { border: 1px solid #334155; border-radius: 6px; font-weight: bold; color: #38BDF8; } "
         "QComboBox, QSpinBox, QLineEdit { background: #1E293B; border: 1px solid #475569; border-radius: 4px; "
-        "color: #F8FAFC; padding: 4px 8px; min-height: 24px; } QPushButton { background: #059669; color: white; "
-        "font-weight: bold; border-radius: 4px; padding: 6px 14px; } QPushButton:hover { background: #047857; }"));
+        "color: #F8FAFC; padding: 4px 8px; min-height: 24px; } QPushButton { background: #097456; color: white; "
+        "font-weight: bold; border-radius: 4px; padding: 6px 14px; } QPushButton:hover { background: #0C725A; }"));
     auto* lay = new QVBoxLayout(this);
     lay->setSpacing(10);
     auto* box = new QGroupBox(QStringLiteral("İlan Detayları"), this);

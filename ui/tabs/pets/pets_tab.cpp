@@ -44,7 +44,7 @@ void PetsTab::_init_ui() {
     gl_g->setSpacing(8);
     chk_grab_active = new QCheckBox(QStringLiteral("Toplama Petini Otomatik Çağır (Çantadaki pet parşömeniyle)"), gb_grab);
     btn_spawn_grab = new QPushButton(QStringLiteral("🐾 Şimdi Çağır"), gb_grab);
-    btn_spawn_grab->setStyleSheet(button_style("#059669", "#10B981", "#10B981"));
+    btn_spawn_grab->setStyleSheet(button_style("#097456", "#10B981", "#0C725A"));
     chk_grab_potion = new QCheckBox(QStringLiteral("Toplama Petinin süresi bittiğinde Saat (Clock) kullan"), gb_grab);
     chk_grab_potion->setChecked(true);
     gl_g->addWidget(chk_grab_active, 0, 0);
@@ -62,10 +62,10 @@ void PetsTab::_init_ui() {
         new QCheckBox(QStringLiteral("Saldırı Peti öldüğünde otomatik yeniden dirilt (Grass of Life)"), gb_atk);
     chk_atk_revive->setChecked(true);
     btn_revive_atk = new QPushButton(QStringLiteral("🌿 Şimdi Dirilt"), gb_atk);
-    btn_revive_atk->setStyleSheet(button_style("#0F766E", "#14B8A6", "#0D9488"));
+    btn_revive_atk->setStyleSheet(button_style("#0D7068", "#14B8A6", "#106C64"));
     lbl_note = new QLabel(
         QStringLiteral("Not: Pet HP, HGP (Açlık) ve anormal durum iksirleri Koruma sekmesinden yönetilir."), gb_atk);
-    lbl_note->setStyleSheet(QStringLiteral("color: #64748B; font-size: 11px; font-style: italic;"));
+    lbl_note->setStyleSheet(QStringLiteral("color: #8491A7; font-size: 11px; font-style: italic;"));
     gl_a->addWidget(chk_atk_pet, 0, 0);
     gl_a->addWidget(btn_spawn_atk, 0, 1);
     gl_a->addWidget(chk_atk_revive, 1, 0);

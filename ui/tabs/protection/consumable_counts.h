@@ -21,7 +21,7 @@ enum class CountStyle { green, red, grey };
 
 inline constexpr const char* GREEN_COUNT_STYLE = "color: #4ADE80; font-size: 10.5px; font-weight: bold;";
 inline constexpr const char* RED_COUNT_STYLE = "color: #EF4444; font-size: 10.5px; font-weight: bold;";
-inline constexpr const char* GREY_COUNT_STYLE = "color: #64748B; font-size: 10.5px;";
+inline constexpr const char* GREY_COUNT_STYLE = "color: #8491A7; font-size: 10.5px;";
 const char* count_style_sheet(CountStyle s);
 
 struct CountLabel {

@@ -24,9 +24,9 @@ namespace bj = boost::json;
 
 namespace {
 
-const char* const COUNT_BUILT_STYLE = "color: #64748B; font-size: 10.5px; font-weight: bold;";
+const char* const COUNT_BUILT_STYLE = "color: #8491A7; font-size: 10.5px; font-weight: bold;";
 const char* const COUNT_SOME_STYLE = "color: #4ADE80; font-size: 10.5px; font-weight: bold;";
-const char* const COUNT_NONE_STYLE = "color: #64748B; font-size: 10.5px;";
+const char* const COUNT_NONE_STYLE = "color: #8491A7; font-size: 10.5px;";
 
 }  // namespace
 
@@ -77,7 +77,7 @@ QWidget* ProtectionTab::_create_scrolls_page() {
     const QString use_style = QStringLiteral(
         "QPushButton { background-color: #1E293B; color: #38BDF8; border: 1px solid #334155; border-radius: 4px;"
         " padding: 2px 8px; font-size: 10.5px; font-weight: bold; }"
-        " QPushButton:hover { background-color: #0284C7; color: #FFFFFF; }");
+        " QPushButton:hover { background-color: #0369A1; color: #FFFFFF; }");
     for (const ScrollCategory& cat : SCROLL_CATEGORIES) {
         const QString key = QString::fromLatin1(cat.key.data(), qsizetype(cat.key.size()));
         int index = 0;

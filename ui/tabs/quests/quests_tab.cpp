@@ -35,7 +35,7 @@ QString sheet(const char* bg, const char* border, const char* hover) {
 }
 
 const QString& claim_sheet() {
-    static const QString s = sheet("#059669", "#10B981", "#10B981");
+    static const QString s = sheet("#097456", "#10B981", "#0C725A");
     return s;
 }
 const QString& abandon_sheet() {
@@ -43,7 +43,7 @@ const QString& abandon_sheet() {
     return s;
 }
 const QString& accept_sheet() {
-    static const QString s = sheet("#0F766E", "#14B8A6", "#0D9488");
+    static const QString s = sheet("#0D7068", "#14B8A6", "#106C64");
     return s;
 }
 

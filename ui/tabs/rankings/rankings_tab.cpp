@@ -146,7 +146,7 @@ void RankingsTab::_init_ui() {
 
     lbl_empty = new QLabel(this);
     lbl_empty->setAlignment(Qt::AlignCenter);
-    lbl_empty->setStyleSheet(QStringLiteral("color: #64748B; font-size: 12px; padding: 6px;"));
+    lbl_empty->setStyleSheet(QStringLiteral("color: #8491A7; font-size: 12px; padding: 6px;"));
     lbl_empty->hide();
     root->addWidget(lbl_empty);
 

@@ -400,7 +400,7 @@ std::pair<QFrame*, DetailWidgets> make_detail_panel(QWidget* parent, const Detai
     w.buy->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: #FFFFFF; border: 1px solid %2; border-radius: 6px;"
                                         " font-size: 13px; font-weight: bold; }"
                                         "QPushButton:hover { background: %3; }"
-                                        "QPushButton:disabled { background: #1E293B; color: #64748B; border: 1px solid #334155; }")
+                                        "QPushButton:disabled { background: #1E293B; color: #8491A7; border: 1px solid #334155; }")
                              .arg(look.btn_bg, look.accent, look.btn_hover));
     v->addWidget(w.buy);
     QObject::connect(w.buy, &QPushButton::clicked, panel, [on_buy = std::move(on_buy)] {

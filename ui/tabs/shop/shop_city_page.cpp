@@ -74,7 +74,7 @@ QWidget* ShopTab::_build_npc_shop_page() {
         "QPushButton:hover { color: #FACC15; border: 1px solid #FACC15; }");
     _btn_go_active_qss = QStringLiteral(
         "QPushButton { background: #0369A1; color: #FFFFFF; border: 1px solid #38BDF8; border-radius: 5px; padding: 6px 12px; }"
-        "QPushButton:hover { background: #0284C7; }");
+        "QPushButton:hover { background: #0369A1; }");
     btn_go_npc->setStyleSheet(_btn_go_npc_idle_qss);
     connect(btn_go_npc, &QPushButton::clicked, this, &ShopTab::_action_go_to_selected_npc);
     top_row->addWidget(lbl_gold_bal);

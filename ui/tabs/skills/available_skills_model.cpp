@@ -6,6 +6,7 @@
 
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
+#include "core/theme/theme_colors.h"
 #include "ui/tabs/skills/mastery_tables.h"
 
 namespace orvex::skills {
@@ -16,7 +17,7 @@ namespace {
 
 const char* const LEARNED_NAME = "#F8FAFC";
 const char* const LEARNED_LEVEL = "#38BDF8";
-const char* const UNLEARNED = "#64748B";
+const char* const UNLEARNED = "#8491A7";
 
 bool kind_in(const QString& k, std::initializer_list<const char*> kinds) {
     for (const char* c : kinds)
@@ -86,14 +87,14 @@ QVariant AvailableSkillsModel::data(const QModelIndex& index, int role) const {
     if (index.column() == 1) {
         if (role == Qt::DisplayRole) return QString::number(r.meta.cur_lv);
         if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-        if (role == Qt::ForegroundRole) return QColor(QString::fromLatin1(learned ? LEARNED_LEVEL : UNLEARNED));
+        if (role == Qt::ForegroundRole) return adapt_qcolor(learned ? LEARNED_LEVEL : UNLEARNED);
         return {};
     }
     switch (role) {
         case Qt::DisplayRole:
             return r.meta.name;
         case Qt::ForegroundRole:
-            return QColor(QString::fromLatin1(learned ? LEARNED_NAME : UNLEARNED));
+            return adapt_qcolor(learned ? LEARNED_NAME : UNLEARNED);
         case Qt::DecorationRole:
             return r.icon.isNull() ? QVariant() : QVariant(r.icon);
         case ROLE_GID:

@@ -71,7 +71,7 @@ SourceText time_left(double sec_left) {
 }  // namespace
 
 SourceText berserk_status_line(const CharacterStats* st, double now) {
-    if (!st) return SourceText(QStringLiteral("Berserk: <span style='color:#64748B;'>Bağlı değil</span>"));
+    if (!st) return SourceText(QStringLiteral("Berserk: <span style='color:#8491A7;'>Bağlı değil</span>"));
     const int pts = st->zerk_points;
     int mx = st->max_zerk == 0 ? 5 : st->max_zerk;
     mx = std::max(1, mx);
@@ -88,7 +88,7 @@ SourceText berserk_status_line(const CharacterStats* st, double now) {
 }
 
 SourceText devil_status_line(const CharacterStats* st, double now) {
-    if (!st) return SourceText(QStringLiteral("Devil's Spirit: <span style='color:#64748B;'>Bağlı değil</span>"));
+    if (!st) return SourceText(QStringLiteral("Devil's Spirit: <span style='color:#8491A7;'>Bağlı değil</span>"));
     if (!st->devil_worn) return SourceText(QStringLiteral("Devil's Spirit: <b style='color:#F87171;'>YOK (Takılı Değil)</b> | Pasif"));
     SourceText state;
     if (st->devil_active) {

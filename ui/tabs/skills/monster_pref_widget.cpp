@@ -190,7 +190,7 @@ void MonsterPrefWidget::_init_ui() {
 
     auto* action_row = new QHBoxLayout;
     btn_add_pref = button(rules, "Tercihlere Ekle", "btn_add_pref",
-                          "QPushButton { background-color: #16A34A; color: #F8FAFC; border-radius: 4px; padding: 0 10px; }"
+                          "QPushButton { background-color: #15803D; color: #F8FAFC; border-radius: 4px; padding: 0 10px; }"
                           "QPushButton:hover { background-color: #15803D; }");
     btn_add_ignore = button(rules, "Yoksayılanlara Ekle", "btn_add_ignore",
                             "QPushButton { background-color: #DC2626; color: #F8FAFC; border-radius: 4px; padding: 0 10px; }"
@@ -198,7 +198,7 @@ void MonsterPrefWidget::_init_ui() {
     connect(btn_add_pref, &QPushButton::clicked, this, [this] { _on_add_preferred(); });
     connect(btn_add_ignore, &QPushButton::clicked, this, [this] { _on_add_ignored(); });
     auto* hint = new QLabel(QStringLiteral("💡 Kaldırmak için alttaki listeden çift tıklayın"), rules);
-    hint->setStyleSheet(QStringLiteral("font-size: 10px; color: #64748B;"));
+    hint->setStyleSheet(QStringLiteral("font-size: 10px; color: #8491A7;"));
     action_row->addWidget(btn_add_pref);
     action_row->addWidget(btn_add_ignore);
     action_row->addWidget(hint);

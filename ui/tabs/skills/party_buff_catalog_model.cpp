@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include "core/theme/theme_colors.h"
+
 namespace orvex::skills {
 
 void PartyBuffCatalogModel::reset(std::vector<Shown> rows) {
@@ -34,8 +36,8 @@ QVariant PartyBuffCatalogModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return row_text(s.row.label, s.members);
     case Qt::ForegroundRole:
-        return QColor(s.members > 0 ? QStringLiteral("#38BDF8")
-                                    : (s.row.cur_lv > 0 ? QStringLiteral("#F8FAFC") : QStringLiteral("#CBD5E1")));
+        // Asked at each paint: the colour of the look shown.
+        return adapt_qcolor(s.members > 0 ? "#38BDF8" : (s.row.cur_lv > 0 ? "#F8FAFC" : "#CBD5E1"));
     case Qt::DecorationRole: {
         const QIcon& i = icons_[static_cast<std::size_t>(index.row())];
         return i.isNull() ? QVariant() : QVariant(i);

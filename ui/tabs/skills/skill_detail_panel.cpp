@@ -35,15 +35,15 @@ QFrame* box(QWidget* parent, const char* look) {
 }
 
 const char* kGreen =
-    "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #15803D, stop:1 #22C55E); color: #FFFFFF; "
+    "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #166534, stop:1 #15803D); color: #FFFFFF; "
     "border: 1px solid #4ADE80; border-radius: 4px; font-weight: bold; font-size: 11px; }"
-    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #16A34A, stop:1 #4ADE80); }"
-    "QPushButton:disabled { background: #1E293B; color: #64748B; border: 1px solid #334155; }";
+    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #15803D, stop:1 #166534); }"
+    "QPushButton:disabled { background: #1E293B; color: #8491A7; border: 1px solid #334155; }";
 const char* kPlain =
     "QPushButton { background-color: #1E293B; color: #F8FAFC; border: 1px solid #475569; border-radius: 4px; "
     "font-weight: bold; font-size: 11px; }"
     "QPushButton:hover { background-color: #334155; border: 1px solid #94A3B8; }"
-    "QPushButton:disabled { background-color: #0F172A; color: #475569; }";
+    "QPushButton:disabled { background-color: #0F172A; color: #7C8BA1; }";
 
 QString extra_look(const char* bg, const char* fg, const char* border, const char* hover) {
     return QStringLiteral(
@@ -90,7 +90,7 @@ void SkillDetailPanel::_init_ui() {
     lbl_name->setWordWrap(true);
     lbl_series_badge =
         label(QStringLiteral("Seri / Kitap"), QStringLiteral("color: #94A3B8; font-size: 11px;"), summary, "lbl_series_badge");
-    lbl_status = label(QStringLiteral("Durum: Kilitli [Lv. 0]"), status_style("#475569"), summary, "lbl_status");
+    lbl_status = label(QStringLiteral("Durum: Kilitli [Lv. 0]"), status_style("#7C8BA1"), summary, "lbl_status");
     col->addWidget(lbl_name);
     col->addWidget(lbl_series_badge);
     col->addWidget(lbl_status);
@@ -270,7 +270,7 @@ void SkillDetailPanel::set_skill(const skills::Cell& cell, int sk_lv, int m_lv, 
         skills::restyle(lbl_status, status_style("#4ADE80"));
     } else {
         set_source_text(lbl_status, SourceText(QStringLiteral("Durum: Kilitli [Seviye 0 / {1}]"), {max_text}));
-        skills::restyle(lbl_status, status_style("#64748B"));
+        skills::restyle(lbl_status, status_style("#8491A7"));
     }
 
     set_source_text(lbl_weapon, SourceText(QStringLiteral("⚔️ Silah: {1}"),

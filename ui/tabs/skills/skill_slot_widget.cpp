@@ -65,7 +65,7 @@ const QString& SkillSlotWidget::shared_style_sheet() {
         }
         s += QStringLiteral(
             "QLabel#slot_icon[slotnoicon=\"learned\"] { color: #CA8A04; font-size: 16px; }\n"
-            "QLabel#slot_icon[slotnoicon=\"locked\"] { color: #475569; }\n");
+            "QLabel#slot_icon[slotnoicon=\"locked\"] { color: #7C8BA1; }\n");
         for (const char* hover : {"#22C55E", "#FDE047", "#475569"})
             s += QStringLiteral(
                      "QFrame#skill_slot[slothover=\"%1\"]:hover, QLabel#slot_icon[slothover=\"%1\"]:hover "

@@ -160,7 +160,7 @@ SlotLook slot_look(bool selected, bool is_max, int learned, bool can_upgrade) {
     if (is_learned) return {SlotState::Learned, "#38BDF8", "#0B192C", "#38BDF8", "#0284C7", lv, hover};
     if (can_upgrade)
         return {SlotState::Learnable, "#16A34A", "#052014", "#4ADE80", "#166534", QStringLiteral("0"), hover};
-    return {SlotState::Locked, "#1E2638", "#070A10", "#475569", "#1E293B", QStringLiteral("0"), hover};
+    return {SlotState::Locked, "#1E2638", "#070A10", "#7C8BA1", "#1E293B", QStringLiteral("0"), hover};
 }
 
 const char* state_name(SlotState s) {

@@ -36,7 +36,7 @@ QWidget* SkillsTab::_create_ress_tab() {
     rs.chk_auto_ress = new QCheckBox(QStringLiteral("Ölen parti üyelerini otomatik canlandır (Auto Ress)"), card);
     rs.chk_auto_ress->setObjectName(QStringLiteral("chk_auto_ress"));
     rs.chk_auto_ress->setStyleSheet(QStringLiteral(
-        "QCheckBox { color: #22C55E; font-size: 12px; font-weight: bold; } QCheckBox:disabled { color: #475569; }"
+        "QCheckBox { color: #22C55E; font-size: 12px; font-weight: bold; } QCheckBox:disabled { color: #7C8BA1; }"
         "QCheckBox::indicator { width: 15px; height: 15px; border-radius: 3px; border: 1px solid #334155; "
         "background: #070B15; } QCheckBox::indicator:checked { background: #22C55E; border: 1px solid #4ADE80; }"
         "QCheckBox::indicator:disabled { background: #0B101E; border: 1px solid #1E293B; }"));
@@ -49,7 +49,7 @@ QWidget* SkillsTab::_create_ress_tab() {
     rs.cmb_ress_skill->setStyleSheet(QStringLiteral(
         "QComboBox { background: #0D1527; color: #F8FAFC; border: 1px solid #243556; border-radius: 4px; "
         "padding: 2px 8px; font-size: 11px; font-weight: bold; }"
-        "QComboBox:disabled { background: #090E1A; color: #475569; border: 1px solid #162033; }"
+        "QComboBox:disabled { background: #090E1A; color: #7C8BA1; border: 1px solid #162033; }"
         "QComboBox QAbstractItemView { background: #0D1527; color: #F8FAFC; selection-background-color: #1D4ED8; "
         "border: 1px solid #38BDF8; outline: 0; }"));
     rs.cmb_ress_skill->addItem(QStringLiteral("Yok"), QStringLiteral("none"));
@@ -58,7 +58,7 @@ QWidget* SkillsTab::_create_ress_tab() {
         new QCheckBox(QStringLiteral("Öncelik Sıralaması: Şifacı > Büyücü > Savaşçı > Diğerleri"), card);
     rs.chk_ress_priority->setObjectName(QStringLiteral("chk_ress_priority"));
     rs.chk_ress_priority->setStyleSheet(QStringLiteral(
-        "QCheckBox { color: #CBD5E1; font-size: 11px; } QCheckBox:disabled { color: #475569; }"
+        "QCheckBox { color: #CBD5E1; font-size: 11px; } QCheckBox:disabled { color: #7C8BA1; }"
         "QCheckBox::indicator { width: 14px; height: 14px; border-radius: 3px; border: 1px solid #334155; "
         "background: #070B15; } QCheckBox::indicator:checked { background: #0284C7; border: 1px solid #38BDF8; }"
         "QCheckBox::indicator:disabled { background: #0B101E; border: 1px solid #1E293B; }"));

@@ -69,7 +69,7 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
     btn_tree_raise_m->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: #2563EB; color: #FFFFFF; border-radius: 4px; padding: 0 12px; "
         "font-weight: bold; font-size: 11px; } QPushButton:hover { background-color: #3B82F6; }"
-        "QPushButton:disabled { background-color: #1E293B; color: #64748B; }"));
+        "QPushButton:disabled { background-color: #1E293B; color: #8491A7; }"));
     chk_auto_raise = new QCheckBox(QStringLiteral("Bu Ustalığı Otomatik Aç/Yükselt"), header);
     chk_auto_raise->setObjectName(QStringLiteral("chk_auto_raise"));
     chk_auto_raise->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; font-weight: bold;"));
@@ -149,7 +149,7 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
         page);
     footer->setObjectName(QStringLiteral("lbl_tree_footer"));
     footer->setTextFormat(Qt::RichText);
-    footer->setStyleSheet(QStringLiteral("color: #64748B; font-size: 11px; padding: 2px 4px;"));
+    footer->setStyleSheet(QStringLiteral("color: #8491A7; font-size: 11px; padding: 2px 4px;"));
     lay->addWidget(footer);
 
     connect(btn_tree_raise_m, &QPushButton::clicked, this, [this] { _action_raise_mastery(); });
@@ -207,7 +207,7 @@ void SkillsTab::_update_mastery_button_labels() {
                            "QPushButton:hover:!checked { background-color: #1E293B; color: #FFFFFF; "
                            "border: 1px solid #475569; }")
                 .arg(learned ? QStringLiteral("bold") : QStringLiteral("normal"),
-                     learned ? QStringLiteral("#F8FAFC") : QStringLiteral("#64748B"),
+                     learned ? QStringLiteral("#F8FAFC") : QStringLiteral("#8491A7"),
                      learned ? QStringLiteral("#334155") : QStringLiteral("#1E2638"),
                      learned ? QStringLiteral("#0E1726") : QStringLiteral("#070B14")));
         const SourceText level(QStringLiteral("{1} Ustalığı — Seviye: {2} / {3}"),

@@ -40,8 +40,8 @@ namespace bj = boost::json;
 namespace {
 
 const char* const GREEN_STYLE =
-    "QPushButton { background:#059669; border:1px solid #10B981; border-radius:6px; color:#FFFFFF;"
-    " padding:7px 14px; font-weight:bold; font-size:13px; } QPushButton:hover { background:#10B981; }";
+    "QPushButton { background:#097456; border:1px solid #10B981; border-radius:6px; color:#FFFFFF;"
+    " padding:7px 14px; font-weight:bold; font-size:13px; } QPushButton:hover { background:#0C725A; }";
 const char* const RED_STYLE =
     "QPushButton { background:#B91C1C; border:1px solid #EF4444; border-radius:6px; color:#FFFFFF;"
     " padding:7px 14px; font-weight:bold; font-size:13px; } QPushButton:hover { background:#DC2626; }";
@@ -216,7 +216,7 @@ void TaxiTab::_init_ui() {
     auto* ctrl_hl = new QHBoxLayout();
     ctrl_hl->setSpacing(5);
     const QString dark_green = QStringLiteral(
-        "QPushButton { background:#065F46; border:1px solid #10B981; } QPushButton:hover { background:#059669; }");
+        "QPushButton { background:#097456; border:1px solid #10B981; } QPushButton:hover { background:#0C725A; }");
     auto* btn_p30 = button(gb_cust, "btn_p30", QStringLiteral("+30 dk"), dark_green);
     auto* btn_p60 = button(gb_cust, "btn_p60", QStringLiteral("+60 dk"), dark_green);
     auto* btn_m15 = button(gb_cust, "btn_m15", QStringLiteral("-15 dk"));

@@ -32,10 +32,10 @@ const char* const AREA_INPUT_STYLE =
     " QComboBox { background-color: #1E293B; color: #F8FAFC; border: 1px solid #334155; border-radius: 4px;"
     " padding: 4px 8px; font-size: 11px; }"
     " QComboBox:hover { border-color: #38BDF8; }"
-    " QComboBox QAbstractItemView { background-color: #0F172A; color: #F8FAFC; selection-background-color: #0284C7;"
+    " QComboBox QAbstractItemView { background-color: #0F172A; color: #F8FAFC; selection-background-color: #0369A1;"
     " selection-color: #FFFFFF; border: 1px solid #334155; }";
 const char* const CUR_POS_STYLE =
-    "QPushButton { background-color: #0284C7; color: #FFFFFF; border: 1px solid #0EA5E9; border-radius: 5px;"
+    "QPushButton { background-color: #0369A1; color: #FFFFFF; border: 1px solid #0EA5E9; border-radius: 5px;"
     " font-weight: bold; font-size: 12px; padding: 6px 12px; }"
     " QPushButton:hover { background-color: #0369A1; border-color: #38BDF8; }"
     " QPushButton:pressed { background-color: #075985; }";

@@ -111,7 +111,7 @@ QString slot_style_sheet(SlotLook look, SealTier tier) {
 }
 
 QString empty_passive_tooltip(const QString& slot_name, const QString& reason) {
-    return QStringLiteral("<span style='color:#64748B;'>") + (slot_name.isEmpty() ? QStringLiteral("Kalkan") : slot_name) +
+    return QStringLiteral("<span style='color:#8491A7;'>") + (slot_name.isEmpty() ? QStringLiteral("Kalkan") : slot_name) +
            QStringLiteral(" (Pasif — ") +
            (reason.isEmpty() ? QStringLiteral("Eldeki silah türü ile kalkan kullanılamaz") : reason) +
            QStringLiteral(")</span>");
@@ -119,7 +119,7 @@ QString empty_passive_tooltip(const QString& slot_name, const QString& reason) {
 
 QString empty_tooltip(int slot_id, const QString& slot_name) {
     if (!slot_name.isEmpty()) return QStringLiteral("<span style='color:#94A3B8;'>") + slot_name + QStringLiteral(" (Boş)</span>");
-    return QStringLiteral("<span style='color:#64748B;'>Slot ") + QString::number(slot_id) + QStringLiteral(" (Boş)</span>");
+    return QStringLiteral("<span style='color:#8491A7;'>Slot ") + QString::number(slot_id) + QStringLiteral(" (Boş)</span>");
 }
 
 std::int64_t plus_level(const bj::object& item) {

@@ -105,7 +105,7 @@ constexpr const char* QTY_SHEET =
     "padding: 6px 12px; font-weight: bold; }"
     "QPushButton:hover { background-color: #334155; }";
 constexpr const char* CONFIRM_SHEET =
-    "QPushButton { background-color: #0284C7; color: #FFFFFF; border: 1px solid #38BDF8; border-radius: 6px; "
+    "QPushButton { background-color: #0369A1; color: #FFFFFF; border: 1px solid #38BDF8; border-radius: 6px; "
     "padding: 6px 18px; font-weight: bold; }QPushButton:hover { background-color: #0369A1; }";
 
 }  // namespace

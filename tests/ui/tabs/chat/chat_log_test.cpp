@@ -37,7 +37,7 @@ TEST(ChatChannels, RawNamesAreFiledByTheTable) {
 TEST(ChatLine, TagsColoursAndOutsideTextEscaped) {
     orvex::set_language_code("tr");
     EXPECT_EQ(build_line("union", "Kaan", "hi", "12:34"),
-              "<span style='color:#475569;'>[12:34]</span> <span style='color:#C5F773; font-weight:600;'>[BİRLİK]</span> "
+              "<span style='color:#7C8BA1;'>[12:34]</span> <span style='color:#C5F773; font-weight:600;'>[BİRLİK]</span> "
               "<b><span style='color:#C5F773;'>Kaan:</span></b> <span style='color:#F1F5F9;'>hi</span>");
     const QString l = build_line("global", "[CH 3] <Bo>", "<b>x</b> & 'y' \"z\"", "01:02");
     EXPECT_TRUE(l.contains("[GLOBAL]"));

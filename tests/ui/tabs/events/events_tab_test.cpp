@@ -559,7 +559,7 @@ TEST_F(EventsPacketTest, AnEventListRefillsTheTableAndTheStatusLine) {
     EXPECT_EQ(t->item(0, 2)->text(), "01:30");
     EXPECT_EQ(t->item(0, 3)->text(), "4");
     auto button = [&](int r) { return qobject_cast<QPushButton*>(t->cellWidget(r, 4)); };
-    EXPECT_TRUE(button(0)->styleSheet().contains("#059669"));
+    EXPECT_TRUE(button(0)->styleSheet().contains("#097456"));
     EXPECT_EQ(t->item(5, 1)->text(), "🟢 Kayıt Açık");
     EXPECT_EQ(t->item(5, 2)->text(), "-");
     EXPECT_EQ(t->item(6, 1)->text(), "⚔️ Devam Ediyor");

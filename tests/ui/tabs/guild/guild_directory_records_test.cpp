@@ -69,10 +69,10 @@ TEST(GuildDirectoryRecords, RowTextsAndStatus) {
          "#4ADE80"},
         // Open but the server says no: not eligible; closed overrides "canApply".
         {R"({"name": "D", "canApply": false})", "D", 1, 0, 15, "—", "—", "Uygun Değil", "#94A3B8"},
-        {R"({"name": "E", "open": false, "canApply": true})", "E", 1, 0, 15, "—", "—", "Kapalı", "#64748B"},
+        {R"({"name": "E", "open": false, "canApply": true})", "E", 1, 0, 15, "—", "—", "Kapalı", "#8491A7"},
         // "open" present but null is closed, whatever "applicationsOpen" says.
-        {R"({"name": "F", "open": null, "applicationsOpen": true})", "F", 1, 0, 15, "—", "—", "Kapalı", "#64748B"},
-        {R"({"name": "G", "applicationsOpen": false})", "G", 1, 0, 15, "—", "—", "Kapalı", "#64748B"},
+        {R"({"name": "F", "open": null, "applicationsOpen": true})", "F", 1, 0, 15, "—", "—", "Kapalı", "#8491A7"},
+        {R"({"name": "G", "applicationsOpen": false})", "G", 1, 0, 15, "—", "—", "Kapalı", "#8491A7"},
         // "memberCount" present decides, also null; numbers that do not read take defaults.
         {R"({"name": 42, "memberCount": null, "members": 9, "level": "x", "memberCap": [1]})", "42", 1, 0, 15, "—",
          "—", "✅ Açık", "#4ADE80"},

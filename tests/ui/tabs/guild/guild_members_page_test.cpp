@@ -102,7 +102,7 @@ TEST_F(GuildMembersPage, RowsShowEachMemberInRankOrder) {
     EXPECT_EQ(cell(0, 3), "EU");
     EXPECT_EQ(cell(0, 4), "👑 Lider (Master)");
     EXPECT_EQ(cell(0, 5), "Tüm Yetkiler");
-    EXPECT_EQ(table()->item(0, 0)->foreground().color(), QColor(adapt_hex("#64748B")));
+    EXPECT_EQ(table()->item(0, 0)->foreground().color(), QColor(adapt_hex("#8491A7")));
     EXPECT_EQ(table()->item(0, 1)->foreground().color(), QColor(adapt_hex("#94A3B8")));
     // Amy: online, CH.
     EXPECT_EQ(cell(1, 0), "● Çevrimiçi");

@@ -362,9 +362,9 @@ TEST_F(NoGuildPage, TheNameHintFollowsTyping) {
         {"Kar", "✅ Geçerli lonca adı.", "#4ADE80"},
         {"Kar_", "⚠️ Harf ile başlamalı; yalnızca harf, rakam ve boşluk içerebilir.", "#F87171"},
         {"Ka", "⚠️ Lonca adı 3–16 karakter olmalıdır.", "#F87171"},
-        {"   ", "Lonca kurmak VavUVO'da şu an ücretsizdir. 3–16 harf/rakam kullanın.", "#64748B"},
+        {"   ", "Lonca kurmak VavUVO'da şu an ücretsizdir. 3–16 harf/rakam kullanın.", "#8491A7"},
         {"  Iron  Wolves ", "✅ Geçerli lonca adı.", "#4ADE80"},
-        {"", "Lonca kurmak VavUVO'da şu an ücretsizdir. 3–16 harf/rakam kullanın.", "#64748B"},
+        {"", "Lonca kurmak VavUVO'da şu an ücretsizdir. 3–16 harf/rakam kullanın.", "#8491A7"},
     };
     for (const Step& s : steps) {
         tab->txt_create_name->setText(QString::fromUtf8(s.typed));

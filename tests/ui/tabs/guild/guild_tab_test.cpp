@@ -116,7 +116,7 @@ TEST(GuildTabObject, SharedStyles) {
     EXPECT_TRUE(card.contains("background-color: #222222; border: 1px solid #111111;"));
     EXPECT_EQ(tab._green_card, GuildTab::_card_qss("#22C55E", "#092218", "#4ADE80"));
     EXPECT_TRUE(tab._green_btn_qss.contains(
-        "QPushButton:disabled { background-color: #0D2618; color: #4B7A5E; border-color: #14532D; }"));
+        "QPushButton:disabled { background-color: #0D2618; color: #6FAE8A; border-color: #14532D; }"));
     EXPECT_EQ(tab.btn_inv_accept->styleSheet(), tab._green_btn_qss);
     EXPECT_EQ(tab.btn_inv_decline->styleSheet(), tab._danger_btn_qss);
 }

@@ -355,7 +355,7 @@ TEST(CaravanControl, TheEstimateAndTheBannerFollowTheRun) {
     EXPECT_EQ(tab.lbl_caravan_eta->text(), QStringLiteral("⏱️ Tahmini Varış: <b style='color:#38BDF8;'>1 dk 40 sn</b>"));
     run.phase = CaravanPhase::RECOVER_DROP;
     tab._update_caravan_eta(st, ws.now());
-    EXPECT_EQ(tab.lbl_caravan_eta->text(), QStringLiteral("⏱️ Tahmini Varış: <b style='color:#64748B;'>--:--</b>"));
+    EXPECT_EQ(tab.lbl_caravan_eta->text(), QStringLiteral("⏱️ Tahmini Varış: <b style='color:#8491A7;'>--:--</b>"));
 
     run._caravan_trips_done = 2;
     st.trade_trip_used = 3;

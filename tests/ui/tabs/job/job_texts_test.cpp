@@ -199,7 +199,7 @@ TEST(JobTexts, ArrivalEstimate) {
                   QStringLiteral("⏱️ Tahmini Varış: <b style='color:#38BDF8;'>") + QString::fromUtf8(c.shown) +
                       QStringLiteral("</b>"))
             << c.shown;
-    EXPECT_EQ(job::caravan_eta_line(false, 0, 0.5, 1.0, now).turkish(), QStringLiteral("⏱️ Tahmini Varış: <b style='color:#64748B;'>--:--</b>"));
+    EXPECT_EQ(job::caravan_eta_line(false, 0, 0.5, 1.0, now).turkish(), QStringLiteral("⏱️ Tahmini Varış: <b style='color:#8491A7;'>--:--</b>"));
 }
 
 TEST(JobTexts, StatisticsBanner) {

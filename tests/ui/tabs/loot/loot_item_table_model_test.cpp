@@ -122,7 +122,7 @@ TEST_F(LootModel, CellsShowTheEntryWithItsColoursAndTooltip) {
     EXPECT_EQ(colour("elixir_w", 0), "#A78BFA");
     EXPECT_EQ(colour("sword01", 0), "#F1F5F9");
     EXPECT_EQ(colour("odd_seal", 0), "#F1F5F9");
-    EXPECT_EQ(colour("odd_seal", 3), "#64748B");
+    EXPECT_EQ(colour("odd_seal", 3), "#8491A7");
     EXPECT_EQ(colour("sword01", 1), "#94A3B8");
     EXPECT_EQ(colour("sword01", 2), "#CBD5E1");
     // Bold for any seal text, the view's font otherwise.

@@ -95,7 +95,7 @@ TEST(PartyHudFeed, RowsTable) {
         {"dead leader", {{"id", "5"}, {"name", "Cem"}, {"isLeader", true}, {"hp", 0}, {"maxHp", 500}}, std::nullopt,
          120.0, "💀 Cem", "#F87171", "💀 ÖLÜ", "120 m", "#FBBF24", 0, true, false},
         {"no HP keys at all", {{"name", "Dora"}}, std::nullopt, std::nullopt, "💀 Dora", "#F87171", "💀 ÖLÜ", "Uzak",
-         "#64748B", 0, true, false},
+         "#8491A7", 0, true, false},
         {"max 100 or less", {{"name", "Eda"}, {"curHp", 40}, {"hpMax", 80}}, std::nullopt, 99.96, "Eda", "#F8FAFC",
          "HP %50", "100.0 m", "#FBBF24", 50, false, false},
         {"missing max counts as 1", {{"name", "Fui"}, {"currentHp", 3}}, std::nullopt, 100.0, "Fui", "#F8FAFC",
@@ -105,11 +105,11 @@ TEST(PartyHudFeed, RowsTable) {
         {"negative HP", {{"name", "Han"}, {"hp", -5}, {"maxHp", 200}}, std::nullopt, 45.34, "💀 Han", "#F87171",
          "💀 ÖLÜ", "45.3 m", "#FBBF24", 0, true, false},
         {"values of the wrong kind read absent", {{"name", "Ilk"}, {"level", "abc"}, {"hp", bj::array{1}}, {"maxHp", bj::object{}}},
-         std::nullopt, std::nullopt, "💀 Ilk", "#F87171", "💀 ÖLÜ", "Uzak", "#64748B", 0, true, false},
+         std::nullopt, std::nullopt, "💀 Ilk", "#F87171", "💀 ÖLÜ", "Uzak", "#8491A7", 0, true, false},
         {"numeric text is read", {{"name", "Jan"}, {"level", "12"}, {"hp", "150"}, {"maxHp", " 300 "}}, std::nullopt,
          10.0, "Jan [12]", "#F8FAFC", "150/300 (%50)", "10.0 m", "#4ADE80", 50, false, false},
         {"no name", {{"hp", 10}, {"maxHp", 10}}, std::nullopt, std::nullopt, "Bilinmeyen", "#F8FAFC", "HP %100", "Uzak",
-         "#64748B", 100, false, false},
+         "#8491A7", 100, false, false},
     };
     for (const Case& c : cases) {
         FakeParty p;

@@ -97,9 +97,9 @@ TEST(PetsTab, AFreshPageHasItsDefaultsItsReadyLineAndARunningTimer) {
     EXPECT_EQ(tab.lbl_pet_status->text(), "Durum: <span style='color:#94A3B8;'>Hazır</span>");
     tab.set_ws_client(&ws);
     EXPECT_EQ(tab.ws, &ws);
-    EXPECT_NE(tab.btn_spawn_grab->styleSheet().indexOf("#059669"), -1);
+    EXPECT_NE(tab.btn_spawn_grab->styleSheet().indexOf("#097456"), -1);
     EXPECT_NE(tab.btn_spawn_atk->styleSheet().indexOf("#1D4ED8"), -1);
-    EXPECT_NE(tab.btn_revive_atk->styleSheet().indexOf("#0F766E"), -1);
+    EXPECT_NE(tab.btn_revive_atk->styleSheet().indexOf("#0D7068"), -1);
 }
 
 TEST(PetsTab, TheStoredRecordAppliesByTheTruthRuleAndKeepsUnknownKeys) {

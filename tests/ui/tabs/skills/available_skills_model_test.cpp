@@ -117,8 +117,8 @@ TEST(AvailableSkills, RowLookAndToolTip) {
     EXPECT_EQ(b.model.index(strike, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(QStringLiteral("#F8FAFC")));
     EXPECT_EQ(b.model.index(strike, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(QStringLiteral("#38BDF8")));
     EXPECT_EQ(b.model.index(guard, 1).data().toString(), QStringLiteral("0"));
-    EXPECT_EQ(b.model.index(guard, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(QStringLiteral("#64748B")));
-    EXPECT_EQ(b.model.index(guard, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(QStringLiteral("#64748B")));
+    EXPECT_EQ(b.model.index(guard, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(QStringLiteral("#8491A7")));
+    EXPECT_EQ(b.model.index(guard, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(QStringLiteral("#8491A7")));
     EXPECT_EQ(b.model.index(guard, 1).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Guard (Bicheon • Sv.0/1)\n✦ Buff | Silah Şartsız | Süre: 120s | 0 MP\n"));
     const int curse = b.model.find(QStringLiteral("b_curse"));

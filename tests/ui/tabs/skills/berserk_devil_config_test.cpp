@@ -108,7 +108,7 @@ TEST(BerserkDevilStatus, TimeLeftInTheLanguage) {
 
 TEST(BerserkDevilStatus, BerserkLine) {
     const double now = 1000;
-    EXPECT_EQ(berserk_status_line(nullptr, now).turkish(), QStringLiteral("Berserk: <span style='color:#64748B;'>Bağlı değil</span>"));
+    EXPECT_EQ(berserk_status_line(nullptr, now).turkish(), QStringLiteral("Berserk: <span style='color:#8491A7;'>Bağlı değil</span>"));
     struct Case {
         int pts, mx;
         bool on;
@@ -137,7 +137,7 @@ TEST(BerserkDevilStatus, BerserkLine) {
 TEST(BerserkDevilStatus, DevilLine) {
     const double now = 1000;
     EXPECT_EQ(devil_status_line(nullptr, now).turkish(),
-              QStringLiteral("Devil's Spirit: <span style='color:#64748B;'>Bağlı değil</span>"));
+              QStringLiteral("Devil's Spirit: <span style='color:#8491A7;'>Bağlı değil</span>"));
     struct Case {
         bool worn, on, permanent;
         double until, cooldown, awakened;

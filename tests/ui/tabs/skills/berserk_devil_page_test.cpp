@@ -164,8 +164,8 @@ TEST(BerserkDevilPage, ARecordMovesToAFreshPageWholeAndEditsNotifyTheSection) {
 TEST(BerserkDevilTick, LinesFollowTheClientAndSurviveALanguagePass) {
     PowerBench none;
     none.page->_on_berserk_devil_tick();
-    EXPECT_EQ(none.status(none.zerk), QStringLiteral("Berserk: <span style='color:#64748B;'>Bağlı değil</span>"));
-    EXPECT_EQ(none.status(none.devil), QStringLiteral("Devil's Spirit: <span style='color:#64748B;'>Bağlı değil</span>"));
+    EXPECT_EQ(none.status(none.zerk), QStringLiteral("Berserk: <span style='color:#8491A7;'>Bağlı değil</span>"));
+    EXPECT_EQ(none.status(none.devil), QStringLiteral("Devil's Spirit: <span style='color:#8491A7;'>Bağlı değil</span>"));
 
     PowerBench b(true);
     CharacterStats& st = b.h->ws->stats;
@@ -224,7 +224,7 @@ TEST(BerserkDevilTick, TheRulesGoToTheClientOnlyWithASwitchOn) {
     ASSERT_TRUE(wait_until([&] { return !b.h->ws->is_running.load(); }, 5000));
     b.page->_on_berserk_devil_tick();
     EXPECT_EQ(calls.size(), 1u);
-    EXPECT_EQ(b.status(b.zerk), QStringLiteral("Berserk: <span style='color:#64748B;'>Bağlı değil</span>"));
+    EXPECT_EQ(b.status(b.zerk), QStringLiteral("Berserk: <span style='color:#8491A7;'>Bağlı değil</span>"));
 }
 
 TEST(BerserkDevilTick, RequestsReachTheServerThrottledByTheClient) {

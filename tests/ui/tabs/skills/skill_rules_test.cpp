@@ -99,7 +99,7 @@ TEST(SkillsSlotLook, TheFirstStateThatHoldsGivesTheLook) {
         {false, true, 5, false, SlotState::Maximum, "#EAB308", "#1C1917", "#FACC15", "#CA8A04", "MAX", "#FDE047"},
         {false, false, 3, true, SlotState::Learned, "#38BDF8", "#0B192C", "#38BDF8", "#0284C7", "3", "#22C55E"},
         {false, false, 0, true, SlotState::Learnable, "#16A34A", "#052014", "#4ADE80", "#166534", "0", "#22C55E"},
-        {false, false, 0, false, SlotState::Locked, "#1E2638", "#070A10", "#475569", "#1E293B", "0", "#475569"},
+        {false, false, 0, false, SlotState::Locked, "#1E2638", "#070A10", "#7C8BA1", "#1E293B", "0", "#475569"},
     };
     for (const Case& k : cases) {
         const SlotLook l = slot_look(k.selected, k.is_max, k.learned, k.can);

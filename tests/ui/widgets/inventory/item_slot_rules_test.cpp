@@ -173,12 +173,12 @@ TEST(ItemSlotRules, OverlayAtPhasesAndTheClock) {
 }
 
 TEST(ItemSlotRules, EmptyTooltipsAndSheets) {
-    EXPECT_EQ(empty_tooltip(7, {}).toStdString(), "<span style='color:#64748B;'>Slot 7 (Boş)</span>");
+    EXPECT_EQ(empty_tooltip(7, {}).toStdString(), "<span style='color:#8491A7;'>Slot 7 (Boş)</span>");
     EXPECT_EQ(empty_tooltip(7, QStringLiteral("Kalkan")).toStdString(), "<span style='color:#94A3B8;'>Kalkan (Boş)</span>");
     EXPECT_EQ(empty_passive_tooltip({}, {}).toStdString(),
-              "<span style='color:#64748B;'>Kalkan (Pasif — Eldeki silah türü ile kalkan kullanılamaz)</span>");
+              "<span style='color:#8491A7;'>Kalkan (Pasif — Eldeki silah türü ile kalkan kullanılamaz)</span>");
     EXPECT_EQ(empty_passive_tooltip(QStringLiteral("Kalkan"), QStringLiteral("Mızrak ile kalkan takılamaz")).toStdString(),
-              "<span style='color:#64748B;'>Kalkan (Pasif — Mızrak ile kalkan takılamaz)</span>");
+              "<span style='color:#8491A7;'>Kalkan (Pasif — Mızrak ile kalkan takılamaz)</span>");
     EXPECT_TRUE(slot_style_sheet(SlotLook::Item, SealTier::Moon).contains(QLatin1String("2px solid #FDE047")));
     EXPECT_TRUE(slot_style_sheet(SlotLook::Item, SealTier::None).contains(QLatin1String("1px solid #475569")));
     EXPECT_TRUE(slot_style_sheet(SlotLook::Item).contains(QLatin1String("QToolTip")));

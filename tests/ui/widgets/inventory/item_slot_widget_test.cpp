@@ -58,7 +58,7 @@ const bj::object PLAIN = obj(R"({"itemId": "item_potion", "name": "Potion", "cou
 
 TEST_F(ItemSlotTest, EmptyTooltipsAndThePassiveLock) {
     ItemSlotWidget nameless(4);
-    EXPECT_EQ(nameless.toolTip().toStdString(), "<span style='color:#64748B;'>Slot 4 (Boş)</span>");
+    EXPECT_EQ(nameless.toolTip().toStdString(), "<span style='color:#8491A7;'>Slot 4 (Boş)</span>");
     EXPECT_EQ(nameless.size(), QSize(40, 40));
 
     ItemSlotWidget shield(7, "equip", "equip_slot_shield", "Kalkan", 38);
@@ -67,7 +67,7 @@ TEST_F(ItemSlotTest, EmptyTooltipsAndThePassiveLock) {
 
     shield.set_locked_passive(true);
     EXPECT_EQ(shield.toolTip().toStdString(),
-              "<span style='color:#64748B;'>Kalkan (Pasif — Eldeki silah türü ile kalkan kullanılamaz)</span>");
+              "<span style='color:#8491A7;'>Kalkan (Pasif — Eldeki silah türü ile kalkan kullanılamaz)</span>");
     EXPECT_EQ(shield.cursor().shape(), Qt::ForbiddenCursor);
     EXPECT_TRUE(shield.styleSheet().contains(QLatin1String("dashed")));
 
@@ -307,10 +307,10 @@ TEST_F(ItemSlotTest, EmptyTooltipsInTheChosenLanguage) {
     shield.set_locked_passive(true);
     const QString passive = shield.toolTip();
     set_language_code("tr");
-    EXPECT_EQ(nameless.toolTip().toStdString(), "<span style='color:#64748B;'>Slot 4 (Empty)</span>");
+    EXPECT_EQ(nameless.toolTip().toStdString(), "<span style='color:#8491A7;'>Slot 4 (Empty)</span>");
     EXPECT_EQ(empty.toStdString(), "<span style='color:#94A3B8;'>Shield (Empty)</span>");
     EXPECT_EQ(passive.toStdString(),
-              "<span style='color:#64748B;'>Shield (Passive — A shield cannot be used with the weapon type in hand)</span>");
+              "<span style='color:#8491A7;'>Shield (Passive — A shield cannot be used with the weapon type in hand)</span>");
 }
 
 // With pictures of one colour each: an empty equipment cell's silhouette

@@ -1,0 +1,256 @@
+#include "tests/ui/contrast_probe.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QHash>
+#include <QLabel>
+#include <QPixmap>
+#include <QStyle>
+#include <QTreeView>
+#include <QWidget>
+#include <cmath>
+
+namespace orvex::test {
+
+namespace {
+
+// Past this many cells a view is read no further (a view shows far fewer).
+constexpr int MAX_CELLS_PER_VIEW = 4000;
+// Tree rows are read this deep below the top level.
+constexpr int MAX_TREE_DEPTH = 4;
+
+Rgb rgb_of(QRgb p) { return Rgb{qRed(p), qGreen(p), qBlue(p)}; }
+Rgb rgb_of(const QColor& c) { return Rgb{c.red(), c.green(), c.blue()}; }
+
+QImage render(QWidget* window) {
+    QImage img = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    img.setDevicePixelRatio(1.0);
+    return img;
+}
+
+// A rect in widget coordinates as the pixels of a render of `window`.
+QRect on_image(QWidget* window, QWidget* widget, const QRect& area, const QImage& image) {
+    const qreal dpr = window->devicePixelRatioF();
+    const QRect r(widget->mapTo(window, area.topLeft()), area.size());
+    const QRect px(int(std::floor(r.x() * dpr)), int(std::floor(r.y() * dpr)), int(std::ceil(r.width() * dpr)),
+                   int(std::ceil(r.height() * dpr)));
+    return px & image.rect();
+}
+
+// The pixel of `image` among `points` farthest in luminance from `bg`.
+template <typename Points>
+QColor farthest_from(const QImage& image, const Points& points, const QColor& bg) {
+    const double lb = relative_luminance(rgb_of(bg));
+    QColor best = bg;
+    double best_d = -1.0;
+    for (const QPoint& p : points) {
+        const QRgb px = image.pixel(p);
+        const double d = std::abs(relative_luminance(rgb_of(px)) - lb);
+        if (d > best_d) {
+            best_d = d;
+            best = QColor(px);
+        }
+    }
+    return best;
+}
+
+struct AreaPoints {
+    QRect r;
+    struct It {
+        QRect r;
+        int x, y;
+        QPoint operator*() const { return {x, y}; }
+        It& operator++() {
+            if (++x > r.right()) {
+                x = r.left();
+                ++y;
+            }
+            return *this;
+        }
+        bool operator!=(const It& o) const { return x != o.x || y != o.y; }
+    };
+    It begin() const { return r.isEmpty() ? end() : It{r, r.left(), r.top()}; }
+    It end() const { return It{r, r.left(), r.isEmpty() ? r.top() : r.bottom() + 1}; }
+};
+
+TextReading reading(const QColor& fg, const QColor& bg) {
+    TextReading t;
+    t.fg = fg;
+    t.bg = bg;
+    t.drawn = fg.rgb() != bg.rgb();
+    t.ratio = contrast_ratio(rgb_of(fg), rgb_of(bg));
+    return t;
+}
+
+}  // namespace
+
+QColor dominant_colour(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    QRgb best = 0;
+    int best_n = 0;
+    for (const QPoint& p : AreaPoints{area & image.rect()}) {
+        const QRgb px = image.pixel(p) | 0xFF000000u;
+        const int n = ++counts[px];
+        if (n > best_n) {
+            best_n = n;
+            best = px;
+        }
+    }
+    return QColor(best);
+}
+
+TextReading read_glyphs(const QImage& with, const QImage& without, const QRect& area) {
+    const QRect r = area & with.rect() & without.rect();
+    std::vector<QPoint> glyphs;
+    QRect box;
+    for (const QPoint& p : AreaPoints{r}) {
+        if (with.pixel(p) == without.pixel(p)) continue;
+        glyphs.push_back(p);
+        box |= QRect(p, QSize(1, 1));
+    }
+    if (glyphs.empty()) return TextReading{};
+    const QColor bg = dominant_colour(without, box.adjusted(-1, -1, 1, 1) & r);
+    return reading(farthest_from(with, glyphs, bg), bg);
+}
+
+TextReading read_area(const QImage& image, const QRect& area) {
+    const QRect r = area & image.rect();
+    const QColor bg = dominant_colour(image, r);
+    return reading(farthest_from(image, AreaPoints{r}, bg), bg);
+}
+
+std::vector<TextReading> read_blankables(QWidget* window, const std::vector<Blankable>& items) {
+    const QImage with = render(window);
+    for (const Blankable& b : items) b.blank();
+    const QImage without = render(window);
+    for (const Blankable& b : items) b.restore();
+    std::vector<TextReading> out;
+    out.reserve(items.size());
+    for (const Blankable& b : items) {
+        TextReading t = read_glyphs(with, without, on_image(window, b.widget, b.area, with));
+        t.where = b.where;
+        t.text = b.text;
+        out.push_back(t);
+    }
+    return out;
+}
+
+QString widget_path(const QWidget* w) {
+    QStringList parts;
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        const QString name = p->objectName();
+        parts.prepend(name.isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : name);
+        if (p->isWindow()) break;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+namespace {
+
+// A text of pictures only (an emoji, an arrow) shows the font's own
+// colours, not a text colour: nothing to read against its background.
+bool has_words(const QString& text) {
+    for (const QChar c : text)
+        if (c.isLetterOrNumber()) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<Blankable> text_widgets(QWidget* root) {
+    std::vector<Blankable> out;
+    QList<QWidget*> all = root->findChildren<QWidget*>();
+    all.prepend(root);
+    for (QWidget* w : all) {
+        if (!w->isVisible()) continue;
+        const QRect area = w->visibleRegion().boundingRect() & w->rect();
+        if (area.isEmpty()) continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QString text = label->text();
+            if (!has_words(text)) continue;
+            out.push_back({widget_path(w), text, w, area, [label] { label->setText(QString()); },
+                           [label, text] { label->setText(text); }});
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            const QString text = button->text();
+            if (!has_words(text)) continue;
+            out.push_back({widget_path(w), text, w, area, [button] { button->setText(QString()); },
+                           [button, text] { button->setText(text); }});
+        }
+    }
+    return out;
+}
+
+namespace {
+
+void read_cells(QWidget* window, const QImage& image, QAbstractItemView* view, const QModelIndex& parent,
+                int depth, int& budget, std::vector<TextReading>& out) {
+    const QAbstractItemModel* model = view->model();
+    QWidget* vp = view->viewport();
+    const QRect shown = vp->visibleRegion().boundingRect() & vp->rect();
+    const int rows = model->rowCount(parent);
+    const int cols = model->columnCount(parent);
+    const int icon = view->iconSize().isValid() ? view->iconSize().width()
+                                                : view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    auto* tree = qobject_cast<QTreeView*>(view);
+    for (int r = 0; r < rows && budget > 0; ++r) {
+        for (int c = 0; c < cols && budget > 0; ++c) {
+            const QModelIndex idx = model->index(r, c, parent);
+            const QString text = idx.data(Qt::DisplayRole).toString();
+            if (!has_words(text)) continue;
+            QRect cell = view->visualRect(idx) & shown;
+            if (cell.width() < 3 || cell.height() < 3) continue;
+            // The picture of a decorated cell is no text of it.
+            if (idx.data(Qt::DecorationRole).isValid()) cell.setLeft(cell.left() + icon + 4);
+            cell.adjust(1, 1, -1, -1);
+            if (cell.isEmpty()) continue;
+            --budget;
+            TextReading t = read_area(image, on_image(window, vp, cell, image));
+            t.where = widget_path(view) + QStringLiteral(" [row %1 col %2]").arg(r).arg(c);
+            t.text = text;
+            out.push_back(t);
+        }
+        if (tree && depth < MAX_TREE_DEPTH) {
+            const QModelIndex first = model->index(r, 0, parent);
+            if (tree->isExpanded(first)) read_cells(window, image, view, first, depth + 1, budget, out);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<TextReading> read_view_rows(QWidget* window, const QImage& image, QAbstractItemView* view) {
+    std::vector<TextReading> out;
+    if (!view->isVisible() || !view->model()) return out;
+    int budget = MAX_CELLS_PER_VIEW;
+    read_cells(window, image, view, view->rootIndex(), 0, budget, out);
+    return out;
+}
+
+std::vector<TextReading> read_window(QWidget* window) {
+    std::vector<TextReading> out;
+    const QImage image = render(window);
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (view->window() != window) continue;  // a combo's pop-up, closed
+        const std::vector<TextReading> rows = read_view_rows(window, image, view);
+        out.insert(out.end(), rows.begin(), rows.end());
+    }
+    const std::vector<TextReading> texts = read_blankables(window, text_widgets(window));
+    out.insert(out.end(), texts.begin(), texts.end());
+    return out;
+}
+
+QStringList faint_texts(const std::vector<TextReading>& readings, double min, bool need_drawn) {
+    QStringList out;
+    for (const TextReading& t : readings) {
+        if (!t.drawn) {
+            if (need_drawn) out << QStringLiteral("%1: '%2' not drawn").arg(t.where, t.text.left(60));
+            continue;
+        }
+        if (t.ratio + 1e-9 < min)
+            out << QStringLiteral("%1: '%2' %3 on %4 = %5")
+                       .arg(t.where, t.text.left(60), t.fg.name(), t.bg.name(), QString::number(t.ratio, 'f', 2));
+    }
+    return out;
+}
+
+}  // namespace orvex::test

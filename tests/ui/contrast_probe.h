@@ -1,0 +1,85 @@
+#pragma once
+
+// Reads the contrast of texts as they are painted: a window is rendered
+// (grab) and each text measured on the picture, by the relative luminance
+// of core/theme/theme_colors.h. The background of a text is the dominant
+// colour of its rect; its foreground the glyph colour farthest in luminance
+// from that background. Glyphs are found two ways:
+//  - blanked: the window is rendered with the text and again with the text
+//    taken away (labels and buttons, whose setText sends no signal); the
+//    pixels that differ are the glyphs, their bounding box the rect;
+//  - by area: every pixel of a rect known to hold only the text on its
+//    background (a table cell, a tab, a header section, a menu item).
+//
+// Interface thread only; the window must be shown (offscreen is enough).
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "core/theme/theme_colors.h"
+
+class QAbstractItemView;
+class QWidget;
+
+namespace orvex::test {
+
+struct TextReading {
+    QString where;
+    QString text;
+    QColor fg;
+    QColor bg;
+    double ratio = 0.0;
+    bool drawn = false;  // glyphs were found
+};
+
+// The colour most pixels of `area` have in `image`.
+QColor dominant_colour(const QImage& image, const QRect& area);
+
+// The glyphs are the pixels of `area` where `with` and `without` differ.
+TextReading read_glyphs(const QImage& with, const QImage& without, const QRect& area);
+
+// Every pixel of `area` is either the text or its background.
+TextReading read_area(const QImage& image, const QRect& area);
+
+// A text on the screen that can be taken away and put back, `area` in the
+// coordinates of `widget`.
+struct Blankable {
+    QString where;
+    QString text;
+    QWidget* widget = nullptr;
+    QRect area;
+    std::function<void()> blank;
+    std::function<void()> restore;
+};
+
+// Renders `window`, blanks every item, renders it again, restores every
+// item; one reading per item (not drawn when no pixel changed).
+std::vector<TextReading> read_blankables(QWidget* window, const std::vector<Blankable>& items);
+
+// The visible labels (plain or rich text) and buttons (push, tool, check,
+// radio) under `root` that show a text with a letter or figure (a picture
+// of the font, an emoji, shows the font's own colours), as blankables.
+std::vector<Blankable> text_widgets(QWidget* root);
+
+// Every visible cell with a text of `view`, read by area on `image` (a
+// render of `window`), the cell's where "path [row r col c]".
+std::vector<TextReading> read_view_rows(QWidget* window, const QImage& image, QAbstractItemView* view);
+
+// All of the above for the visible widgets of `window`: labels, buttons and
+// the cells of every item view.
+std::vector<TextReading> read_window(QWidget* window);
+
+// The object path of a widget below its window, for messages.
+QString widget_path(const QWidget* w);
+
+// One line for each reading under `min` (or not drawn, when `need_drawn`):
+// "where: 'text' fg on bg = ratio".
+QStringList faint_texts(const std::vector<TextReading>& readings, double min = MIN_TEXT_CONTRAST,
+                        bool need_drawn = true);
+
+}  // namespace orvex::test

@@ -1,0 +1,518 @@
+// Every text reads at 4.5:1 or more on what it is drawn on, in both looks:
+// the palette's role pairs computed directly; a probe window with every
+// kind of widget and state the sheets colour, rendered and measured; and
+// the item log and pick-up tables filled, measured row by row.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "tests/ui/contrast_probe.h"
+#include "tests/ui/scoped_look.h"
+#include "tests/ui/tabs/loot/loot_fixture.h"
+#include "tests/ui/tabs/skills/skills_tab_fixture.h"
+#include "ui/tabs/item_logs/item_logs_tab.h"
+#include "ui/tabs/loot/loot_tab.h"
+#include "ui/theme.h"
+
+using namespace orvex;
+using namespace orvex::test;
+
+namespace {
+
+Rgb rgb(const QColor& c) { return Rgb{c.red(), c.green(), c.blue()}; }
+
+const char* look_name(bool light) { return light ? "light" : "dark"; }
+
+// The program's start (the dark look, palette and sheet) and, for the
+// light look, the switch the View menu makes over the window's tree.
+void start_in(bool light, QWidget* root) {
+    set_application_look(qApp, false);
+    apply_app_theme(qApp, root, QStringLiteral("dark"));
+    if (light) apply_app_theme(qApp, root, QStringLiteral("light"));
+    QApplication::processEvents();
+}
+
+QString joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
+
+class ThemeContrast : public ::testing::Test {
+private:
+    ScopedLook look_;
+};
+
+// Widgets that open what they draw from to the test.
+class ProbeGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+    QRect title_rect() const {
+        QStyleOptionGroupBox o;
+        initStyleOption(&o);
+        return style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, this);
+    }
+};
+
+class ProbeComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QRect field_rect() const {
+        QStyleOptionComboBox o;
+        initStyleOption(&o);
+        return style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, this);
+    }
+};
+
+// One of each kind of widget, in each state the sheets colour.
+struct ProbeWindow {
+    QMainWindow window;
+    std::vector<Blankable> blankables;
+    // Read by area: (where, widget, rect in the widget).
+    struct Area {
+        QString where;
+        QWidget* widget;
+        QRect rect;
+    };
+    std::vector<Area> areas;
+    std::vector<QAbstractItemView*> views;
+    QTabWidget* tabs = nullptr;
+    ProbeComboBox* combo = nullptr;
+    ProbeGroupBox* group = nullptr;
+
+    template <typename W>
+    W* add(QGridLayout* grid, W* w, int row, int col) {
+        grid->addWidget(w, row, col);
+        return w;
+    }
+
+    void blank_text(QLabel* l, const QString& where) {
+        const QString t = l->text();
+        blankables.push_back({where, t, l, QRect(), [l] { l->setText(QString()); }, [l, t] { l->setText(t); }});
+    }
+    void blank_text(QAbstractButton* b, const QString& where) {
+        const QString t = b->text();
+        blankables.push_back({where, t, b, QRect(), [b] { b->setText(QString()); }, [b, t] { b->setText(t); }});
+    }
+
+    ProbeWindow() {
+        auto* central = new QWidget;
+        auto* grid = new QGridLayout(central);
+        window.setCentralWidget(central);
+        int row = 0;
+
+        blank_text(add(grid, new QLabel(QStringLiteral("Window text")), row, 0), QStringLiteral("label"));
+        auto* gold = add(grid, new QLabel(QStringLiteral("Seal of Star")), row, 1);
+        gold->setStyleSheet(QStringLiteral("color: #FACC15; font-weight: bold;"));
+        blank_text(gold, QStringLiteral("page colour (seal gold)"));
+        auto* rich = add(grid,
+                         new QLabel(QStringLiteral("<span style='color:#EF4444'>HP 120</span> "
+                                                   "<span style='color:#38BDF8'>EXP 45%</span>")),
+                         row, 2);
+        blank_text(rich, QStringLiteral("rich text (HP red, EXP blue)"));
+        auto* dim = add(grid, new QLabel(QStringLiteral("Secondary")), row, 3);
+        dim->setStyleSheet(QStringLiteral("color: #8491A7; font-size: 11px;"));
+        blank_text(dim, QStringLiteral("page colour (slate)"));
+        ++row;
+
+        // Push buttons of each class in each state.
+        const char* classes[] = {"", "action-btn", "green-btn", "red-btn"};
+        for (const char* cls : classes) {
+            const QString name = *cls ? QString::fromLatin1(cls) : QStringLiteral("button");
+            int col = 0;
+            for (const char* state : {"normal", "hover", "pressed", "disabled"}) {
+                auto* b = add(grid, new QPushButton(QStringLiteral("Start %1").arg(QLatin1String(state))), row, col++);
+                if (*cls) b->setProperty("class", QString::fromLatin1(cls));
+                const QString s = QString::fromLatin1(state);
+                if (s == u"hover") b->setAttribute(Qt::WA_UnderMouse, true);
+                if (s == u"pressed") b->setDown(true);
+                if (s == u"disabled") b->setEnabled(false);
+                blank_text(b, name + u' ' + s);
+            }
+            ++row;
+        }
+        for (const char* cls : {"nav-btn", "subtab-btn"}) {
+            int col = 0;
+            for (const char* state : {"normal", "checked", "disabled"}) {
+                auto* b = add(grid, new QPushButton(QStringLiteral("Page %1").arg(QLatin1String(state))), row, col++);
+                b->setProperty("class", QString::fromLatin1(cls));
+                b->setCheckable(true);
+                const QString s = QString::fromLatin1(state);
+                if (s == u"checked") b->setChecked(true);
+                if (s == u"disabled") b->setEnabled(false);
+                blank_text(b, QString::fromLatin1(cls) + u' ' + s);
+            }
+            ++row;
+        }
+
+        // Check and radio boxes, on and off.
+        {
+            auto* c = add(grid, new QCheckBox(QStringLiteral("Check")), row, 0);
+            c->setChecked(true);
+            blank_text(c, QStringLiteral("check box"));
+            auto* cd = add(grid, new QCheckBox(QStringLiteral("Check off")), row, 1);
+            cd->setEnabled(false);
+            blank_text(cd, QStringLiteral("check box disabled"));
+            blank_text(add(grid, new QRadioButton(QStringLiteral("Radio")), row, 2), QStringLiteral("radio"));
+            auto* rd = add(grid, new QRadioButton(QStringLiteral("Radio off")), row, 3);
+            rd->setEnabled(false);
+            blank_text(rd, QStringLiteral("radio disabled"));
+            ++row;
+        }
+
+        // A card with its title and a label inside.
+        group = add(grid, new ProbeGroupBox(QStringLiteral("CARD TITLE")), row, 0);
+        {
+            auto* in = new QVBoxLayout(group);
+            auto* l = new QLabel(QStringLiteral("Inside a card"));
+            in->addWidget(l);
+            blank_text(l, QStringLiteral("label in a card"));
+        }
+        // Fields: text, place-holder, disabled; a spin box; a combo box.
+        {
+            auto* e = add(grid, new QLineEdit(QStringLiteral("Typed text")), row, 1);
+            blankables.push_back({QStringLiteral("line edit"), e->text(), e, QRect(), [e] { e->setText(QString()); },
+                                  [e] { e->setText(QStringLiteral("Typed text")); }});
+            auto* p = add(grid, new QLineEdit, row, 2);
+            p->setPlaceholderText(QStringLiteral("Search items"));
+            blankables.push_back({QStringLiteral("place-holder"), p->placeholderText(), p, QRect(),
+                                  [p] { p->setPlaceholderText(QString()); },
+                                  [p] { p->setPlaceholderText(QStringLiteral("Search items")); }});
+            auto* d = add(grid, new QLineEdit(QStringLiteral("Off")), row, 3);
+            d->setEnabled(false);
+            blankables.push_back({QStringLiteral("line edit disabled"), d->text(), d, QRect(),
+                                  [d] { d->setText(QString()); }, [d] { d->setText(QStringLiteral("Off")); }});
+            ++row;
+        }
+        {
+            auto* s = add(grid, new QSpinBox, row, 0);
+            s->setRange(0, 999);
+            s->setValue(120);
+            areas.push_back({QStringLiteral("spin box"), s->findChild<QLineEdit*>(), QRect()});
+            auto* sd = add(grid, new QSpinBox, row, 1);
+            sd->setValue(7);
+            sd->setEnabled(false);
+            areas.push_back({QStringLiteral("spin box disabled"), sd->findChild<QLineEdit*>(), QRect()});
+            combo = add(grid, new ProbeComboBox, row, 2);
+            combo->addItems({QStringLiteral("Gold market"), QStringLiteral("Silk market"), QStringLiteral("Off")});
+            auto* progress = add(grid, new QProgressBar, row, 3);
+            progress->setValue(40);
+            blankables.push_back({QStringLiteral("progress bar"), QStringLiteral("40%"), progress, QRect(),
+                                  [progress] { progress->setTextVisible(false); },
+                                  [progress] { progress->setTextVisible(true); }});
+            ++row;
+        }
+        // The character bars, full (the figure on the chunk) and empty (on
+        // the groove).
+        {
+            int col = 0;
+            for (const char* name : {"hpBar", "mpBar", "expBar", "zerkBar"}) {
+                for (const int value : {100, 0}) {
+                    auto* bar = add(grid, new QProgressBar, row + (value ? 0 : 1), col);
+                    bar->setObjectName(QString::fromLatin1(name));
+                    bar->setValue(value);
+                    const QString where = QStringLiteral("%1 at %2").arg(QLatin1String(name)).arg(value);
+                    blankables.push_back({where, QString::number(value), bar, QRect(),
+                                          [bar] { bar->setTextVisible(false); }, [bar] { bar->setTextVisible(true); }});
+                }
+                ++col;
+            }
+            row += 2;
+        }
+
+        // Tabs: selected, not selected, disabled.
+        tabs = new QTabWidget;
+        tabs->addTab(new QWidget, QStringLiteral("Selected"));
+        tabs->addTab(new QWidget, QStringLiteral("Other"));
+        tabs->addTab(new QWidget, QStringLiteral("Off"));
+        tabs->setTabEnabled(2, false);
+        tabs->setMinimumWidth(300);
+        grid->addWidget(tabs, row, 0, 1, 2);
+
+        // Rows: base, alternate, selected with and without focus, disabled.
+        auto table = [&](const QString& name, int r, int c) {
+            auto* t = new QTableWidget(4, 2);
+            t->setObjectName(name);
+            t->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Count")});
+            t->setAlternatingRowColors(true);
+            t->verticalHeader()->setVisible(false);
+            t->setSelectionBehavior(QAbstractItemView::SelectRows);
+            for (int i = 0; i < 4; ++i) {
+                t->setItem(i, 0, new QTableWidgetItem(QStringLiteral("Row %1").arg(i)));
+                t->setItem(i, 1, new QTableWidgetItem(QString::number(i * 7)));
+            }
+            t->selectRow(2);
+            t->setMinimumHeight(150);
+            grid->addWidget(t, r, c);
+            views.push_back(t);
+            return t;
+        };
+        ++row;
+        table(QStringLiteral("table_focused"), row, 0)->setFocus();
+        table(QStringLiteral("table_unfocused"), row, 1)->setFocusPolicy(Qt::NoFocus);
+        table(QStringLiteral("table_disabled"), row, 2)->setEnabled(false);
+        {
+            auto* tree = new QTreeWidget;
+            tree->setObjectName(QStringLiteral("tree"));
+            tree->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Level")});
+            tree->setAlternatingRowColors(true);
+            for (int i = 0; i < 4; ++i)
+                tree->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Member %1").arg(i), QString::number(40 + i)}));
+            tree->setCurrentItem(tree->topLevelItem(1));
+            grid->addWidget(tree, row, 3);
+            views.push_back(tree);
+        }
+        ++row;
+        {
+            auto* list = new QListWidget;
+            list->setObjectName(QStringLiteral("list"));
+            list->setAlternatingRowColors(true);
+            list->addItems({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")});
+            list->setCurrentRow(1);
+            list->setMinimumHeight(90);
+            grid->addWidget(list, row, 0);
+            views.push_back(list);
+            auto* console = new QPlainTextEdit;
+            console->setObjectName(QStringLiteral("console"));
+            console->setReadOnly(true);
+            const QString lines = QStringLiteral("[10:00:01] Connected\n[10:00:02] Bot started");
+            console->setPlainText(lines);
+            grid->addWidget(console, row, 1, 1, 2);
+            blankables.push_back({QStringLiteral("log console"), lines, console->viewport(), QRect(),
+                                  [console] { console->clear(); }, [console, lines] { console->setPlainText(lines); }});
+        }
+
+        auto* file = window.menuBar()->addMenu(QStringLiteral("File"));
+        file->addAction(QStringLiteral("Quit"));
+        window.statusBar()->showMessage(QStringLiteral("Status: Ready"));
+        auto* tile = new QLabel(QStringLiteral("Gold 1,200"));
+        window.statusBar()->addPermanentWidget(tile);
+        blank_text(tile, QStringLiteral("status bar label"));
+        QStatusBar* bar = window.statusBar();
+        blankables.push_back({QStringLiteral("status bar message"), QStringLiteral("Status: Ready"), bar, QRect(),
+                              [bar] { bar->clearMessage(); },
+                              [bar] { bar->showMessage(QStringLiteral("Status: Ready")); }});
+        window.resize(1000, 900);
+    }
+
+    // Areas known only once the window is laid out.
+    void lay_out_areas() {
+        for (Blankable& b : blankables)
+            if (b.area.isEmpty()) b.area = b.widget->rect();
+        for (Area& a : areas)
+            if (a.rect.isEmpty()) a.rect = a.widget->rect();
+        const int inset = 3;
+        QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            areas.push_back({QStringLiteral("tab ") + bar->tabText(i), bar,
+                             bar->tabRect(i).adjusted(inset, inset, -inset, -inset)});
+        areas.push_back({QStringLiteral("group title"), group, group->title_rect().adjusted(2, 2, -2, -2)});
+        areas.push_back({QStringLiteral("combo field"), combo, combo->field_rect().adjusted(1, 1, -1, -1)});
+        for (QAbstractItemView* v : views) {
+            auto* header = v->findChild<QHeaderView*>();
+            if (!header || !header->isVisible() || header->orientation() != Qt::Horizontal) continue;
+            for (int i = 0; i < header->count(); ++i)
+                areas.push_back({widget_path(v) + QStringLiteral(" header %1").arg(i), header,
+                                 QRect(header->sectionViewportPosition(i), 0, header->sectionSize(i), header->height())
+                                     .adjusted(inset, inset, -inset, -inset)});
+        }
+        QMenuBar* mb = window.menuBar();
+        for (QAction* a : mb->actions())
+            areas.push_back({QStringLiteral("menu bar ") + a->text(), mb, mb->actionGeometry(a).adjusted(2, 2, -2, -2)});
+    }
+};
+
+// Reads `areas` on a render of `window`, adding to `out`.
+void read_areas(QWidget* window, const std::vector<ProbeWindow::Area>& areas, std::vector<TextReading>& out) {
+    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const ProbeWindow::Area& a : areas) {
+        const QRect r(a.widget->mapTo(window, a.rect.topLeft()), a.rect.size());
+        TextReading t = read_area(image, r);
+        t.where = a.where;
+        out.push_back(t);
+    }
+}
+
+}  // namespace
+
+TEST_F(ThemeContrast, PaletteRolePairsReadInBothLooks) {
+    struct Pair {
+        const char* what;
+        QPalette::ColorGroup group;
+        QPalette::ColorRole fg;
+        QPalette::ColorRole bg;
+    };
+    const Pair pairs[] = {
+        {"Text/Base", QPalette::Active, QPalette::Text, QPalette::Base},
+        {"Text/AlternateBase", QPalette::Active, QPalette::Text, QPalette::AlternateBase},
+        {"Text/AlternateBase inactive", QPalette::Inactive, QPalette::Text, QPalette::AlternateBase},
+        {"HighlightedText/Highlight", QPalette::Active, QPalette::HighlightedText, QPalette::Highlight},
+        {"HighlightedText/Highlight without focus", QPalette::Inactive, QPalette::HighlightedText, QPalette::Highlight},
+        {"disabled Text/Base", QPalette::Disabled, QPalette::Text, QPalette::Base},
+        {"disabled Text/AlternateBase", QPalette::Disabled, QPalette::Text, QPalette::AlternateBase},
+        {"disabled ButtonText/Button", QPalette::Disabled, QPalette::ButtonText, QPalette::Button},
+        {"disabled WindowText/Window", QPalette::Disabled, QPalette::WindowText, QPalette::Window},
+        {"ToolTipText/ToolTipBase", QPalette::Active, QPalette::ToolTipText, QPalette::ToolTipBase},
+        {"PlaceholderText/Base", QPalette::Active, QPalette::PlaceholderText, QPalette::Base},
+        {"WindowText/Window", QPalette::Active, QPalette::WindowText, QPalette::Window},
+        {"ButtonText/Button", QPalette::Active, QPalette::ButtonText, QPalette::Button},
+        {"Link/Base", QPalette::Active, QPalette::Link, QPalette::Base},
+    };
+    for (const bool light : {false, true}) {
+        set_application_look(qApp, light);
+        const QPalette p = QApplication::palette();
+        for (const Pair& c : pairs) {
+            const double ratio = contrast_ratio(rgb(p.color(c.group, c.fg)), rgb(p.color(c.group, c.bg)));
+            EXPECT_GE(ratio, MIN_TEXT_CONTRAST) << look_name(light) << ' ' << c.what << ": "
+                                                << p.color(c.group, c.fg).name().toStdString() << " on "
+                                                << p.color(c.group, c.bg).name().toStdString();
+        }
+        // Alternate rows are the look's own, never the style's default grey.
+        EXPECT_NE(p.color(QPalette::AlternateBase), QColor(0xF7, 0xF7, 0xF7)) << look_name(light);
+        EXPECT_EQ(p.color(QPalette::AlternateBase).lightness() > 128, light) << look_name(light);
+    }
+}
+
+TEST_F(ThemeContrast, EveryKindOfWidgetAndStateReadsInBothLooks) {
+    for (const bool light : {false, true}) {
+        ProbeWindow probe;
+        probe.window.show();
+        start_in(light, &probe.window);
+        probe.lay_out_areas();
+
+        std::vector<TextReading> readings = read_blankables(&probe.window, probe.blankables);
+        read_areas(&probe.window, probe.areas, readings);
+        const QImage image = probe.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (QAbstractItemView* v : probe.views) {
+            const std::vector<TextReading> rows = read_view_rows(&probe.window, image, v);
+            EXPECT_FALSE(rows.empty()) << widget_path(v).toStdString();
+            readings.insert(readings.end(), rows.begin(), rows.end());
+        }
+
+        // The combo's pop-up, with its current row highlighted.
+        probe.combo->showPopup();
+        QApplication::processEvents();
+        QWidget* popup = probe.combo->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        const std::vector<TextReading> popup_rows =
+            read_view_rows(popup, popup->grab().toImage().convertToFormat(QImage::Format_RGB32), probe.combo->view());
+        EXPECT_EQ(popup_rows.size(), 3u);
+        readings.insert(readings.end(), popup_rows.begin(), popup_rows.end());
+        probe.combo->hidePopup();
+
+        // A menu: an item, the selected one, a disabled one.
+        QMenu menu(&probe.window);
+        menu.addAction(QStringLiteral("Open the map"));
+        QAction* chosen = menu.addAction(QStringLiteral("Start the bot"));
+        menu.addAction(QStringLiteral("Not now"))->setEnabled(false);
+        menu.popup(probe.window.mapToGlobal(QPoint(40, 40)));
+        QApplication::processEvents();
+        menu.setActiveAction(chosen);
+        QApplication::processEvents();
+        std::vector<ProbeWindow::Area> menu_areas;
+        for (QAction* a : menu.actions())
+            menu_areas.push_back({QStringLiteral("menu ") + a->text(), &menu, menu.actionGeometry(a).adjusted(2, 2, -2, -2)});
+        read_areas(&menu, menu_areas, readings);
+        menu.close();
+
+        // A tool tip.
+        QToolTip::showText(probe.window.mapToGlobal(QPoint(60, 60)), QStringLiteral("Seal of Star drops alert"),
+                           &probe.window);
+        QApplication::processEvents();
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("QTipLabel")) tip = w;
+        ASSERT_NE(tip, nullptr);
+        read_areas(tip, {{QStringLiteral("tool tip"), tip, tip->rect().adjusted(4, 4, -4, -4)}}, readings);
+        QToolTip::hideText();
+
+        const QStringList faint = faint_texts(readings);
+        EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
+        EXPECT_GT(readings.size(), 60u);
+    }
+}
+
+TEST_F(ThemeContrast, TheItemLogReadsOnEveryRowInBothLooks) {
+    for (const bool light : {false, true}) {
+        TurkishTexts turkish;
+        QWidget window;
+        ItemLogsTab::Hooks h;
+        h.window = &window;
+        h.now = [] { return 5000.0; };
+        h.raise_alert = [](const DesktopAlert&, QSystemTrayIcon*, QWidget*) { return DesktopAlertSteps{}; };
+        auto* tab = new ItemLogsTab(nullptr, std::move(h), &window);
+        auto* lay = new QVBoxLayout(&window);
+        lay->addWidget(tab);
+        tab->chk_sos_notify->setChecked(false);
+        tab->add_drop(QStringLiteral("Iron Sword"), QStringLiteral("Silah"), QStringLiteral("Normal"),
+                      QStringLiteral("Karakter"));
+        tab->add_drop(QStringLiteral("Blue Stone"), QStringLiteral("Taş"), QStringLiteral("Normal"),
+                      QStringLiteral("Pet"));
+        tab->add_drop(QStringLiteral("Sun Blade"), QStringLiteral("Silah"), QStringLiteral("Seal of Sun"),
+                      QStringLiteral("Karakter"));
+        tab->add_drop(QStringLiteral("Copper Ring"), QStringLiteral("Aksesuar"), QStringLiteral("Normal"),
+                      QStringLiteral("Karakter"));
+        tab->add_drop(QStringLiteral("Moon Robe"), QStringLiteral("Zırh"), QStringLiteral("Seal of Moon"),
+                      QStringLiteral("Pet"));
+        window.resize(1000, 600);
+        window.show();
+        start_in(light, &window);
+
+        std::vector<TextReading> rows =
+            read_view_rows(&window, window.grab().toImage().convertToFormat(QImage::Format_RGB32), tab->table_drops);
+        EXPECT_EQ(rows.size(), 25u) << look_name(light);
+        // A row selected reads too.
+        tab->table_drops->selectRow(1);
+        QApplication::processEvents();
+        const std::vector<TextReading> selected =
+            read_view_rows(&window, window.grab().toImage().convertToFormat(QImage::Format_RGB32), tab->table_drops);
+        rows.insert(rows.end(), selected.begin(), selected.end());
+        const QStringList faint = faint_texts(rows);
+        EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
+    }
+}
+
+TEST_F(ThemeContrast, ThePickUpTableReadsOnEveryRowInBothLooks) {
+    // The demo data set's items: plain, elixir and sealed rows.
+    const std::shared_ptr<const LootCatalog> cat = generated_catalog(false);
+    for (const bool light : {false, true}) {
+        TurkishTexts turkish;
+        LootTab tab(nullptr, TabHooks{}, nullptr, LootTab::Sources{cat, [](const QString&) { return QPixmap(); }});
+        tab.resize(1200, 700);
+        tab.show();
+        start_in(light, &tab);
+        tab.tbl_items->selectRow(2);
+        QApplication::processEvents();
+
+        const std::vector<TextReading> rows =
+            read_view_rows(&tab, tab.grab().toImage().convertToFormat(QImage::Format_RGB32), tab.tbl_items);
+        EXPECT_GE(rows.size(), 10u * 4u) << look_name(light);
+        const QStringList faint = faint_texts(rows);
+        EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
+    }
+}
