@@ -141,6 +141,8 @@ public:
     // connection the invitation came on has ended.
     static constexpr double INVITE_QUESTION_SECONDS = 20.0;
     InviteQuestion* invite_question() const { return invite_box_; }
+    // When the open question runs out (`ws.now()`); 0 with none open.
+    double invite_deadline() const { return invite_box_ ? invite_deadline_ : 0.0; }
     // The question's clock and connection check (run by its timer).
     void tick_invite_question();
 
