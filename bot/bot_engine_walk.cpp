@@ -127,6 +127,7 @@ WalkStep BotEngine::walk_step(double target_x, double target_z, bool straight) {
 }
 
 TrainingBounds BotEngine::_get_training_bounds() const {
+    if (lure_fight_area_) return *lure_fight_area_;
     if (page_training) return {page_training->spn_x(), page_training->spn_z(), double(page_training->spn_range())};
     return FALLBACK_AREA;
 }

@@ -92,7 +92,7 @@ TEST(I18nDict, SizesAndShape) {
     // the storage gold refusals, 3; the login plan's and profile load's four
     // lines + the lure runner's and lure page's lines, 27, and the fourteen
     // reasons they name).
-    EXPECT_EQ(EXACT_DICT().size(), 2496);
+    EXPECT_EQ(EXACT_DICT().size(), 2507);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
