@@ -421,9 +421,14 @@ public:
     // the lure loop's circle while the combat step fights at its centre.
     TrainingBounds _get_training_bounds() const;
     // The combat step in the lure loop's circle while the loop, holding the
-    // steering claim, waits at its centre (bot_engine.cpp).
-    void fight_at_lure_centre(double now, const CharacterStats& st);
+    // steering claim, waits at its centre; false when it does not
+    // (bot_engine.cpp).
+    bool fight_at_lure_centre(double now, const CharacterStats& st);
     std::optional<TrainingBounds> lure_fight_area_;
+    // While another owner steers: the route the walk step handed the map
+    // is cleared, unless somebody set another since.
+    void drop_own_route();
+    std::optional<GroundPoint> handed_destination_;  // the last route handed the map
 
     // ==== Looting, town return, death, resurrection, follow, quest spots =====
     // (bot_engine_loot.cpp, bot_engine_town.cpp, bot_engine_death.cpp,
