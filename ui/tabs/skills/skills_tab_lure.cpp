@@ -595,6 +595,8 @@ void SkillsTab::begin_lure_loop(bool wait_if_held) {
                 return;
             }
             _log_lure(SourceText(QStringLiteral("Lure başlamadı: karakteri şu an {1} yönetiyor."), {who}));
+            // A loop that lost its claim with the connection ends too.
+            if (lure_->running()) lure_->stop();
             end_lure_loop();
             return;
         }
