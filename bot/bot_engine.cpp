@@ -231,7 +231,12 @@ void BotEngine::_do_bot_tick() {
     // Another owner steers the character (a walk to a town NPC, ...):
     // targets and walks wait until it lets go, so the two never pull her
     // two ways.
-    if (ws.steering_owner()) return;
+    if (const std::optional<SteeringOwner> owner = ws.steering_owner()) {
+        if (owner->kind == SteeringKind::Lure && fight_at_lure_centre(now, st)) return;
+        // The route the hunt handed the map would go on sending its points.
+        drop_own_route();
+        return;
+    }
 
     // 10, 11.
     if (steps._check_buffs_and_imbue) guarded("_check_buffs_and_imbue", [&] { steps._check_buffs_and_imbue(now); });
@@ -287,6 +292,38 @@ void BotEngine::_do_bot_tick() {
     // 19.
     if (steps._check_quest_slot_navigation)
         guarded("_check_quest_slot_navigation", [&] { steps._check_quest_slot_navigation(now, st); });
+}
+
+// ---- The lure loop's centre fight ----------------------------------------------
+
+// The one step that runs under another owner: while the lure loop waits at
+// its centre for what it pulled, the combat step fights the monsters of the
+// loop's circle there (not the training area's), so the count falls and
+// the loop goes on. A buff's weapon swap or buffer-only mode keeps it out,
+// as in the hunt's own order.
+bool BotEngine::fight_at_lure_centre(double now, const CharacterStats& st) {
+    if (!page_skills || !steps._check_combat_and_targeting || !_sb_saved_primary_weapon.isEmpty()) return false;
+    std::optional<LureCentreFight> circle;
+    guarded("lure_centre_fight", [&] {
+        if (!_is_buffer_only_mode()) circle = page_skills->lure_centre_fight();
+    });
+    if (!circle) return false;
+    lure_fight_area_ = TrainingBounds{circle->cx, circle->cz, circle->r};
+    guarded("_check_combat_and_targeting", [&] { steps._check_combat_and_targeting(now, st); });
+    lure_fight_area_.reset();
+    return true;
+}
+
+void BotEngine::drop_own_route() {
+    if (!handed_destination_) return;
+    const GroundPoint handed = *handed_destination_;
+    handed_destination_.reset();
+    // Only the hunt's own: a route somebody else set since stays.
+    if (!page_radar || page_radar->waypoints().empty() || page_radar->destination_point() != handed) return;
+    guarded("drop_own_route", [&] {
+        page_radar->clear_waypoints();
+        page_radar->update();
+    });
 }
 
 // ---- Target-loss reports -----------------------------------------------------

@@ -417,8 +417,18 @@ public:
     // at the point itself instead of a route (closing in along a clear
     // sight line). Never throws.
     WalkStep walk_step(double target_x, double target_z, bool straight);
-    // The training area: the training tab's values, else the fixed area.
+    // The training area: the training tab's values, else the fixed area;
+    // the lure loop's circle while the combat step fights at its centre.
     TrainingBounds _get_training_bounds() const;
+    // The combat step in the lure loop's circle while the loop, holding the
+    // steering claim, waits at its centre; false when it does not
+    // (bot_engine.cpp).
+    bool fight_at_lure_centre(double now, const CharacterStats& st);
+    std::optional<TrainingBounds> lure_fight_area_;
+    // While another owner steers: the route the walk step handed the map
+    // is cleared, unless somebody set another since.
+    void drop_own_route();
+    std::optional<GroundPoint> handed_destination_;  // the last route handed the map
 
     // ==== Looting, town return, death, resurrection, follow, quest spots =====
     // (bot_engine_loot.cpp, bot_engine_town.cpp, bot_engine_death.cpp,
@@ -464,6 +474,7 @@ public:
     bool run_follow_attack(const QString& mob_type = QStringLiteral("all")) override;
     double follow_training_radius() const override { return _get_training_bounds().r; }
     bool follow_weapon_swap_active() const override { return !_sb_saved_primary_weapon.isEmpty(); }
+    bool follow_event_holds() const override;
 
     // Moves the training area onto the active quest's spot and starts one
     // route there per spot.

@@ -75,6 +75,17 @@ void BotEngine::run_follow_buffs() {
     }
 }
 
+bool BotEngine::follow_event_holds() const {
+    // The tick's take-over asks the same: a running engine, an event, the
+    // event AI on.
+    if (!is_active_ || !event_ai || !page_events) return false;
+    try {
+        return event_ai->is_event_active() && page_events->get_event_ai_config().enabled;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool BotEngine::run_follow_resurrect() {
     if (!ws.is_running.load()) return false;
     try {

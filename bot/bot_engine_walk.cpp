@@ -53,6 +53,7 @@ WalkStep BotEngine::walk_step(double target_x, double target_z, bool straight) {
         // otherwise go on sending its own points; the side step keeps the
         // destination on the map.
         const auto own_click = [&](bool keep_destination) {
+            handed_destination_.reset();
             if (!page_radar || (page_radar->waypoints().empty() && !page_radar->destination_point())) return;
             page_radar->clear_waypoints();
             if (keep_destination) page_radar->set_destination_point({target_x, target_z});
@@ -117,6 +118,7 @@ WalkStep BotEngine::walk_step(double target_x, double target_z, bool straight) {
             page_radar->set_waypoints(rest);
             page_radar->set_destination_point({target_x, target_z});
             page_radar->update();
+            handed_destination_ = GroundPoint{target_x, target_z};
         }
     } catch (const std::exception& e) {
         Q_EMIT log_signal(SourceText(QStringLiteral("[-] Gezinme hatası: {1}"), {plain(text::plain_line(QString::fromUtf8(e.what())))}));
@@ -127,6 +129,7 @@ WalkStep BotEngine::walk_step(double target_x, double target_z, bool straight) {
 }
 
 TrainingBounds BotEngine::_get_training_bounds() const {
+    if (lure_fight_area_) return *lure_fight_area_;
     if (page_training) return {page_training->spn_x(), page_training->spn_z(), double(page_training->spn_range())};
     return FALLBACK_AREA;
 }

@@ -125,6 +125,11 @@ public:
 
 // ---- The skills tab ----------------------------------------------------------
 
+// The lure loop's centre and the radius around it that it counts.
+struct LureCentreFight {
+    double cx = 0.0, cz = 0.0, r = 0.0;
+};
+
 class SkillsInputs {
 public:
     virtual ~SkillsInputs() = default;
@@ -171,6 +176,10 @@ public:
     virtual void start_lure_loop() = 0;
     virtual void tick_lure_engine() = 0;
     virtual void stop_lure_loop() = 0;
+    // While the running lure loop waits for the monsters at its centre: the
+    // circle the hunt's combat step may fight in (the one step that runs
+    // while the loop holds the steering claim). None otherwise.
+    virtual std::optional<LureCentreFight> lure_centre_fight() { return std::nullopt; }
 
     // Resurrection of dead party members: the switch and the chosen skill's
     // group id ("none" for no skill).

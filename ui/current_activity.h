@@ -3,15 +3,26 @@
 // What the bot is doing, as one (text, colour) pair: a Turkish source text
 // beginning with a pictogram and a "#RRGGBB" colour. The window gathers the
 // facts once per status tick (interface thread); the rules are a pure
-// function over them, tried in order, the first that holds deciding.
+// function over them, tried in order, the first that holds deciding:
+// offline, dead, then the owner of the steering claim, then the rest.
 
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "core/client/steering_claim.h"
+#include "core/i18n/source_text.h"
 
 namespace orvex {
 
 struct ActivityFacts {
     bool client_running = false;
+    // Who holds the steering claim; none: nobody.
+    std::optional<SteeringKind> steering_owner;
+    // The lure loop: the step under way, of the script's steps, and
+    // whether the engine fights at its centre.
+    int lure_step = 0, lure_steps = 0;
+    bool lure_fights_at_centre = false;
     // Dead only once the server has reported HP: a fresh record (0 of 1)
     // while connecting is no death.
     bool vitals_known = false;
@@ -46,8 +57,12 @@ struct ActivityFacts {
 };
 
 struct Activity {
-    QString text;
+    QString text;  // Turkish, figures filled in
     QString colour;
+    // The text with its figures as places, for a row that has figures;
+    // none: `text` is the source text itself.
+    std::optional<SourceText> source;
+    SourceText source_text() const { return source ? *source : SourceText(text); }
     bool operator==(const Activity&) const = default;
 };
 

@@ -719,6 +719,7 @@ private:
         DropLogView* logs = nullptr;
         CaravanView* job_caravan = nullptr;
         AlchemyModeView* alchemy_mode = nullptr;
+        LureView* lure = nullptr;
         CommerceFlags* commerce_flags = nullptr;
         FollowSwitches* follow = nullptr;
         EngineLink* follow_engine = nullptr;

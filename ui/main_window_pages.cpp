@@ -194,6 +194,7 @@ void OrvexMainWindow::bind_page_contracts() {
     if (!p.logs) p.logs = &session_kills_;
     bind(p.job_caravan, page_job);
     bind(p.alchemy_mode, page_alchemy);
+    bind(p.lure, page_skills);
     bind(p.commerce_flags, page_commerce);
     bind(p.follow, page_follow);
     bind(p.follow_engine, page_follow);

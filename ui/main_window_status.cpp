@@ -154,7 +154,14 @@ ActivityFacts OrvexMainWindow::activity_facts() const {
     f.vitals_known = st.vitals_known;
     f.current_hp = st.current_hp;
     f.max_hp = st.max_hp;
+    if (const std::optional<SteeringOwner> owner = ws->steering_owner()) f.steering_owner = owner->kind;
     const PageContracts& p = pages_;
+    if (p.lure)
+        if (const std::optional<LureView::Progress> lure = p.lure->lure_progress()) {
+            f.lure_step = lure->step;
+            f.lure_steps = lure->steps;
+            f.lure_fights_at_centre = lure->fights_at_centre;
+        }
     f.auto_caravan_running = p.job_caravan && p.job_caravan->_auto_caravan_running();
     if (bot_engine && bot_engine->event_ai) {
         const EventAI* ai = bot_engine->event_ai.get();
@@ -199,16 +206,17 @@ void OrvexMainWindow::_tick_status_bar() {
     if (lbl_st_pos) guarded_step([&] { show_position(); });
     guarded_step([&] {
         act = _compute_current_activity();
-        const QString shown = orvex::tr(act.text);
+        const SourceText source = act.source_text();
+        const QString shown = orvex::render(source);
         std::pair<QString, QString> key{shown, act.colour};
         if (_last_act_key == key) return;
         _last_act_key = key;
         if (lbl_st_activity) {
-            set_source_text(lbl_st_activity, SourceText(QStringLiteral("   │   {1}"), {SourceText(act.text)}));
+            set_source_text(lbl_st_activity, SourceText(QStringLiteral("   │   {1}"), {source}));
             lbl_st_activity->setStyleSheet(QStringLiteral("color: ") + act.colour + QStringLiteral("; font-weight: bold;"));
         }
         if (lbl_login_activity) {
-            set_source_text(lbl_login_activity, SourceText(act.text));
+            set_source_text(lbl_login_activity, source);
             lbl_login_activity->setStyleSheet(QStringLiteral("color: ") + act.colour +
                                               QStringLiteral("; font-size: 13px; font-weight: 700; border: none; "
                                                              "background: transparent;"));

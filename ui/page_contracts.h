@@ -165,6 +165,18 @@ public:
     virtual QString _running_mode() const = 0;  // empty: idle
 };
 
+// The skills page's lure loop as the status line shows it.
+class LureView {
+public:
+    virtual ~LureView() = default;
+    struct Progress {
+        int step = 0, steps = 0;        // the step under way, of the script's
+        bool fights_at_centre = false;  // the engine fights what she pulled
+    };
+    // None while no loop runs.
+    virtual std::optional<Progress> lure_progress() const = 0;
+};
+
 // A page whose own automation ends with the bot's Stop (the alchemy runs):
 // the window calls it for every page that implements it.
 class BotStopHook {

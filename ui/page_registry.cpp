@@ -95,10 +95,11 @@ const std::vector<PageRow>& page_rows() {
              SkillsTab::Hooks h;
              h.training = w.training_area.get();
              h.inventory_records = [&w] { return w.inventory_records(); };
+             h.bot_running = [&w] { return w.is_bot_running; };
              return new SkillsTab(w.ws.get(), std::move(h), &w);
          },
          {},
-         {ORVEX_MUST(InventoryListener), ORVEX_MAY(PartyUpdates), ORVEX_MAY(StatsView)}},
+         {ORVEX_MUST(InventoryListener), ORVEX_MAY(PartyUpdates), ORVEX_MAY(StatsView), ORVEX_MAY(LureView)}},
         {4, "page_protect", "🛡️ Koruma", 6, [](OrvexMainWindow& w) { return make_protection_page(w); }, {},
          {ORVEX_MAY(InventoryView)}},
         {5, "page_party", "👥 Parti", 7,

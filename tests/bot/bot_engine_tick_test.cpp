@@ -47,6 +47,11 @@ public:
         values.lure_running = true;
     }
     void tick_lure_engine() override { calls_.push_back("tick_lure_engine"); }
+    std::optional<LureCentreFight> lure_centre_fight() override {
+        calls_.push_back("lure_centre_fight");
+        return centre;
+    }
+    std::optional<LureCentreFight> centre;
     void stop_lure_loop() override {
         calls_.push_back("stop_lure_loop");
         values.lure_running = false;
@@ -252,6 +257,52 @@ TEST_F(Tick, LureAndBufferOnly) {
     EXPECT_EQ(tick(), with({"tick_lure_engine"})) << "running: not started again";
     buffer_only = true;
     EXPECT_EQ(tick(), with({"event_ai.tick", "_check_combat_and_targeting"})) << "buffer-only: no lure";
+}
+
+// Under another owner's claim nothing steers but one exception: the lure
+// loop, holding the claim and waiting at its centre, has the combat step
+// fight in its circle (not the training area), unless a buff's weapon swap
+// or buffer-only mode keeps combat out.
+TEST_F(Tick, UnderALureClaimOnlyTheCentreFightRuns) {
+    std::vector<TrainingBounds> fought_in;
+    engine->steps._check_combat_and_targeting = [&](double, const CharacterStats&) {
+        calls.push_back("_check_combat_and_targeting");
+        fought_in.push_back(engine->_get_training_bounds());
+    };
+    const auto count = [](const Calls& c, const char* step) { return std::count(c.begin(), c.end(), step); };
+    struct Case {
+        const char* what;
+        SteeringKind owner;
+        bool centre, swapping, buffer;
+        int fights;
+    };
+    const Case cases[] = {
+        {"lure waits at its centre", SteeringKind::Lure, true, false, false, 1},
+        {"lure walks its route", SteeringKind::Lure, false, false, false, 0},
+        {"another owner", SteeringKind::ShopWalk, true, false, false, 0},
+        {"a buff's weapon swap", SteeringKind::Lure, true, true, false, 0},
+        {"buffer-only", SteeringKind::Lure, true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SteeringToken held = ws().claim_steering(c.owner);
+        ASSERT_TRUE(held.held()) << c.what;
+        rec_skills.centre = c.centre ? std::optional<LureCentreFight>(LureCentreFight{120.0, -40.0, 20.0}) : std::nullopt;
+        engine->_sb_saved_primary_weapon = c.swapping ? QStringLiteral("shield_01") : QString();
+        buffer_only = c.buffer;
+        rec_skills.values.chk_pb_no_attack = c.buffer;
+        fought_in.clear();
+        const Calls got = tick();
+        EXPECT_EQ(count(got, "_check_combat_and_targeting"), c.fights) << c.what;
+        for (const char* step : {"_check_buffs_and_imbue", "start_lure_loop", "tick_lure_engine", "event_ai.tick",
+                                 "_check_looting"})
+            EXPECT_EQ(count(got, step), 0) << c.what << ": " << step;
+        if (c.fights) {
+            ASSERT_EQ(fought_in.size(), 1u);
+            EXPECT_EQ(fought_in[0], (TrainingBounds{120.0, -40.0, 20.0}));
+        }
+        // The training area is the hunt's own again after the step.
+        EXPECT_NE(engine->_get_training_bounds(), (TrainingBounds{120.0, -40.0, 20.0})) << c.what;
+    }
 }
 
 // "Botu Durdur" stops a running lure, as the town return does; an idle

@@ -52,6 +52,31 @@ TEST_F(Walking, OneMoveToTheFirstWaypointAndTheWholePathOnTheMap) {
     EXPECT_EQ(walk(FX + 0.5, FZ), (std::vector<GroundPoint>{{FX + 0.5, FZ}}));
 }
 
+// While another owner steers, the route the hunt handed the map goes (the
+// map would go on sending its points); a route somebody set since stays.
+TEST_F(Walking, AnotherOwnerEndsTheHuntsRouteOnTheMapButNoOtherRoute) {
+    engine->start();
+    engine->timer->stop();
+    walk(FX + 30, FZ);
+    ASSERT_FALSE(radar.route.empty());
+    {
+        SteeringToken follow = ws().claim_steering(SteeringKind::Follow);
+        engine->_do_bot_tick();
+        EXPECT_TRUE(radar.route.empty());
+        EXPECT_EQ(radar.clears, 1);
+        engine->_do_bot_tick();
+        EXPECT_EQ(radar.clears, 1);
+    }
+    walk(FX + 30, FZ);
+    // A shop walk's route over the hunt's.
+    radar.set_waypoints({{FX, FZ + 20}});
+    radar.set_destination_point({FX, FZ + 20});
+    SteeringToken shop = ws().claim_steering(SteeringKind::ShopWalk);
+    engine->_do_bot_tick();
+    EXPECT_EQ(radar.route, (std::vector<GroundPoint>{{FX, FZ + 20}}));
+    EXPECT_EQ(radar.clears, 1);
+}
+
 TEST_F(Walking, StuckCallsEscapeSidewaysAlternatingSides) {
     walk(FX + 30, FZ);
     at(FX + 0.5, FZ);  // moved 0.5 m: stuck once, still a path step

@@ -26,6 +26,20 @@ struct Case {
     QString colour;
 };
 
+// Each case's row over the online facts; the row's source text reads as
+// its text in Turkish.
+template <std::size_t N>
+void expect_rows(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        ActivityFacts f = online();
+        c.set(f);
+        const Activity a = compute_current_activity(f);
+        EXPECT_EQ(a.text, c.text) << c.what;
+        EXPECT_EQ(a.colour, c.colour) << c.what;
+        EXPECT_EQ(a.source_text().turkish(), c.text) << c.what;
+    }
+}
+
 }  // namespace
 
 TEST(CurrentActivity, RulesInOrder) {
@@ -129,11 +143,65 @@ TEST(CurrentActivity, RulesInOrder) {
          [](ActivityFacts& f) { f.auto_ltp_join = f.in_party = f.has_waypoints = true; }, "🚶 Yürüyüş", "#A78BFA"},
         {"idle", [](ActivityFacts&) {}, "💤 Beklemede", "#94A3B8"},
     };
-    for (const Case& c : cases) {
-        ActivityFacts f = online();
-        c.set(f);
-        const Activity a = compute_current_activity(f);
-        EXPECT_EQ(a.text, c.text) << c.what;
-        EXPECT_EQ(a.colour, c.colour) << c.what;
-    }
+    expect_rows(cases);
+}
+
+// After "offline" and "dead" the owner of the steering claim names the
+// row: the lure loop with its step or its centre fight, follow and an
+// alchemy run on a worn piece over the rows that came before them; the
+// lure row's figures are places of its source text, so it reads in every
+// language.
+TEST(CurrentActivity, TheSteeringOwnerNamesTheRow) {
+    const Case cases[] = {
+        {"lure at its step",
+         [](ActivityFacts& f) {
+             f.steering_owner = SteeringKind::Lure;
+             f.lure_step = 3;
+             f.lure_steps = 20;
+             f.bot_running = f.auto_caravan_running = f.town_loop_running = true;
+         },
+         "🪤 Lure (3/20)", "#FB923C"},
+        {"lure fighting at its centre",
+         [](ActivityFacts& f) {
+             f.steering_owner = SteeringKind::Lure;
+             f.lure_step = 3;
+             f.lure_steps = 20;
+             f.lure_fights_at_centre = true;
+         },
+         "🪤 Lure: merkezde savaşıyor", "#FB923C"},
+        {"dead wins over the owner",
+         [](ActivityFacts& f) {
+             f.steering_owner = SteeringKind::Lure;
+             f.current_hp = 0;
+         },
+         "💀 Ölü (Dirilme Bekliyor)", "#EF4444"},
+        {"follow owns over a town loop and a stall",
+         [](ActivityFacts& f) {
+             f.steering_owner = SteeringKind::Follow;
+             f.following = f.follow_attack = true;
+             f.town_loop_running = f.stall_active = true;
+         },
+         "🧭 Takip (Atak)", "#2DD4BF"},
+        {"alchemy on a worn piece owns over the caravan's flag",
+         [](ActivityFacts& f) {
+             f.steering_owner = SteeringKind::Alchemy;
+             f.alchemy_mode = "enhance";
+             f.auto_caravan_running = true;
+         },
+         "⚗️ Simya (+Basma)", "#C084FC"},
+        {"an owner without its own row leaves the rules",
+         [](ActivityFacts& f) {
+             f.steering_owner = SteeringKind::Follow;
+             f.bot_running = true;
+         },
+         "⚔️ Farm", "#4ADE80"},
+    };
+    expect_rows(cases);
+    ActivityFacts f = online();
+    f.steering_owner = SteeringKind::Lure;
+    f.lure_step = 3;
+    f.lure_steps = 20;
+    EXPECT_EQ(render(compute_current_activity(f).source_text(), QStringLiteral("en")), "🪤 Lure (3/20)");
+    f.lure_fights_at_centre = true;
+    EXPECT_EQ(render(compute_current_activity(f).source_text(), QStringLiteral("es")), "🪤 Lure: luchando en el centro");
 }

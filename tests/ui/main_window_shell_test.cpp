@@ -250,7 +250,7 @@ TEST(MainWindowShell, EveryPagesContractsAreListedAndTheAlwaysRowsRequireThem) {
         {"page_char",
          {"!InventoryListener", "!CharacterEvents", "PositionView", "KillRecorder", "StatsView", "guild_tab.GuildView"}},
         {"page_inv", {"!InventoryView", "InventoryCard"}},
-        {"page_skills", {"!InventoryListener", "PartyUpdates", "StatsView"}},
+        {"page_skills", {"!InventoryListener", "PartyUpdates", "StatsView", "LureView"}},
         {"page_protect", {"InventoryView"}},
         {"page_party",
          {"!PartyView", "taxi_tab.TaxiView", "PartyApplications", "TabEnterHook", "TabLeaveHook", "StatsView"}},

@@ -94,8 +94,9 @@ TEST(I18nDict, SizesAndShape) {
     // reasons they name); the caravan's last stop beside its idle status and
     // the server's reason after a failed login, and the window's notices of
     // a kick, an outage and a deleted data folder, 6; the steering claim's
-    // owners and its two lines, 7).
-    EXPECT_EQ(EXACT_DICT().size(), 2502);
+    // owners and its two lines, 7; follow's, the lure's and alchemy's
+    // refusals and waits and the lure's rows, 11).
+    EXPECT_EQ(EXACT_DICT().size(), 2513);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

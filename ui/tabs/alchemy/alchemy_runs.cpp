@@ -29,7 +29,18 @@ void AlchemyTab::sync_timer() {
         if (!_loop_timer->isActive()) _loop_timer->start();
     } else {
         _loop_timer->stop();
+        // Nothing pending: the piece is worn again or stays in the bag.
+        wheel_.release();
     }
+}
+
+bool AlchemyTab::worn_run_refused(const std::optional<TargetItem>& t) {
+    if (!t || t->source != QLatin1String("equip") || !ws || wheel_) return false;
+    const std::optional<SteeringOwner> owner = ws->steering_owner();
+    if (!owner) return false;
+    _append_log(SourceText(QStringLiteral("[!] Simya başlamadı: karakteri şu an {1} yönetiyor (giyili ekipman çıkarılamaz)."),
+                           {steering_owner_text(*owner)}));
+    return true;
 }
 
 alchemy::Target AlchemyTab::target_facts(const std::optional<TargetItem>& t) const {
@@ -75,6 +86,14 @@ void AlchemyTab::carry_out(const Action& a, const QString& resume) {
         stop_alchemy(a.reason);
         return;
     case Action::TakeOff: {
+        // From here until the piece is worn again the run steers.
+        if (ws && !wheel_) {
+            if (worn_run_refused(t)) {
+                stop_alchemy();
+                return;
+            }
+            wheel_ = ws->claim_steering(SteeringKind::Alchemy, t->key);
+        }
         const bool went = hooks_.unequip_item ? hooks_.unequip_item(t->key, a.slot)
                                               : (ws && ws->unequip_item(bj::value(bj::string(t->key.toStdString())), a.slot));
         if (!went) {
@@ -136,6 +155,7 @@ void AlchemyTab::_action_start_enhance() {
             return;
         }
     }
+    if (worn_run_refused(_get_selected_target_item())) return;
     loop_.start(QStringLiteral("enhance"));
     _set_state_text(SourceText(QStringLiteral("<span style='color:#10B981; font-weight:bold;'>⚗️ Otomatik Artı Basma Çalışıyor...</span>")));
     _append_log(SourceText(QStringLiteral("Otomatik Artı Basma başlatıldı (Hedef: +{1})."),
@@ -166,6 +186,7 @@ void AlchemyTab::_action_start_stone() {
         _append_log(QStringLiteral("[!] Soldaki envanterden bir taş seçin."));
         return;
     }
+    if (worn_run_refused(_get_selected_target_item())) return;
     loop_.start(QStringLiteral("stone"));
     _set_state_text(SourceText(QStringLiteral("<span style='color:#38BDF8; font-weight:bold;'>💎 Otomatik Taş Basma Çalışıyor...</span>")));
     _append_log(QStringLiteral("Otomatik Taş Basma başlatıldı."));
@@ -210,7 +231,6 @@ void AlchemyTab::_action_apply_adv() {
 
 void AlchemyTab::stop_alchemy(const SourceText& reason, bool re_equip) {
     loop_.stop();
-    sync_timer();
     _set_state_text(reason.is_empty()
                         ? SourceText(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu</span>"))
                         : SourceText(QStringLiteral("<span style='color:#FBBF24;'>Durduruldu ({1})</span>"), {reason}));
@@ -225,6 +245,8 @@ void AlchemyTab::stop_alchemy(const SourceText& reason, bool re_equip) {
                                    {plain(QString::number(slot))}));
         }
     }
+    // Last: the claim goes once the piece is asked back on.
+    sync_timer();
 }
 
 void AlchemyTab::on_bot_stopped() {

@@ -12,6 +12,12 @@
 // again). The 300 ms loop timer runs only while a run or a take-off is
 // pending. Every send asks the send gate first and counts only what went
 // out. Owns the "alchemy" settings section.
+//
+// A worn target steers the character from its take-off until it is worn
+// again or the run stops: the run holds the client's steering claim
+// meanwhile, so neither the hunt nor follow's attack acts with the piece
+// off. While another owner steers, a run on a worn piece is refused with
+// one line; pieces in the bag need no claim.
 
 #include <QList>
 #include <QPointer>
@@ -24,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/client/steering_claim.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/alchemy/alchemy_forge.h"
@@ -239,9 +246,14 @@ private:
     void resume(const QString& action);
     void sync_timer();
     void end_run_quietly();
+    // Another owner steers the character while the target is worn: the
+    // refusal's one line, and true.
+    bool worn_run_refused(const std::optional<TargetItem>& t);
 
     Hooks hooks_;
     alchemy::Loop loop_;
+    // The steering claim from a worn target's take-off to the run's end.
+    SteeringToken wheel_;
     bool rebuild_posted_ = false;
     bool tiles_stale_ = false;
 };

@@ -198,8 +198,17 @@ void FollowTab::_on_enable_toggled(int state) {
         stop_follow();
 }
 
-void FollowTab::start_follow() {
+bool FollowTab::start_follow() {
     const bool was_on = following_;
+    QString name = _resolve_target_name();
+    // A second start keeps the claim it holds; a first one asks for it.
+    if (!was_on && ws_) {
+        wheel_ = ws_->claim_steering(SteeringKind::Follow, name);
+        if (!wheel_) {
+            refuse_start();
+            return false;
+        }
+    }
     following_ = true;
     last_step_from_.reset();
     steps_without_progress_ = 0;
@@ -208,7 +217,6 @@ void FollowTab::start_follow() {
         chk_enable_follow->setChecked(true);
         settings_changed();
     }
-    QString name = _resolve_target_name();
     const SourceText::Arg shown_name = name.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Parti Lideri")))
                                                       : SourceText::Arg(plain(name.toHtmlEscaped()));
     if (name.isEmpty()) name = QStringLiteral("Parti Lideri");
@@ -216,10 +224,27 @@ void FollowTab::start_follow() {
                     SourceText(QStringLiteral("Hedef: <b style='color:#10B981;'>{1} (Aktif)</b>"), {shown_name}));
     if (!was_on && ws_)
         log(SourceText(QStringLiteral("[🧭 Oto Takip] '{1}' takibi başlatıldı."), {plain(text::plain_line(name))}));
+    return true;
+}
+
+void FollowTab::refuse_start() {
+    // Refused: somebody holds the claim.
+    const std::optional<SteeringOwner> owner = ws_ ? ws_->steering_owner() : std::nullopt;
+    const SourceText who = owner ? steering_owner_text(*owner) : SourceText();
+    log(SourceText(QStringLiteral("[-] Takip başlamadı: karakteri şu an {1} yönetiyor"), {who}));
+    set_source_text(lbl_target_info,
+                    SourceText(QStringLiteral("Hedef: <b style='color:#EF4444;'>Başlamadı — karakteri {1} yönetiyor</b>"),
+                               {who}));
+    if (chk_enable_follow->isChecked()) {
+        const QSignalBlocker block(chk_enable_follow);
+        chk_enable_follow->setChecked(false);
+        settings_changed();
+    }
 }
 
 void FollowTab::stop_follow() {
     following_ = false;
+    wheel_.release();
     if (chk_enable_follow->isChecked()) {
         const QSignalBlocker block(chk_enable_follow);
         chk_enable_follow->setChecked(false);

@@ -8,12 +8,19 @@
 // (bot/follow_hooks.h). The look-ups are widget-free
 // (follow_lookups.h). Owns the "follow" settings section. Every spacing
 // runs on the automation clock `ws.now()`. Interface thread only.
+//
+// Following steers the character: a start takes the client's steering
+// claim (core/client/steering_claim.h) and a stop gives it back, so the
+// engine's own targets and walks wait meanwhile. A start while another
+// owner holds the claim is refused with one line naming it; while the
+// engine's event take-over steers, the tick sends nothing.
 
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+#include "core/client/steering_claim.h"
 #include "core/i18n/source_text.h"
 #include "core/settings/section_page.h"
 #include "core/world/character_stats.h"
@@ -77,7 +84,9 @@ public:
     void set_follow_hooks(FollowHooks* hooks) { engine_ = hooks; }
 
     // ---- Start and stop ----------------------------------------------------
-    void start_follow();
+    // False when another owner steers the character (one line, also on the
+    // page; nothing starts).
+    bool start_follow();
     void stop_follow();
     void _on_enable_toggled(int state);
 
@@ -128,6 +137,8 @@ private:
     // The distance and position lines of a target in sight or caught up with.
     void show_distance_and_place(double dist, double x, double z);
     void log(const SourceText& line) const;
+    // A start while another owner steers: its line, on the page too.
+    void refuse_start();
     void move_to(double x, double z);
     void walk_towards(double x, double z, double tx, double tz, double dist, double step, double now);
     QString mob_type() const;
@@ -138,6 +149,8 @@ private:
     std::function<bool(qint64)> _channel_switcher;
     std::function<qint64()> _get_current_channel;
     bool following_ = false;
+    // The steering claim while following (empty without a client).
+    SteeringToken wheel_;
 };
 
 }  // namespace orvex

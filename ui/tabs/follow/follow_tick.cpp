@@ -1,7 +1,8 @@
 // The follow mode's 450 ms tick: the engine's buff and resurrection hooks,
 // the followed player in sight (status lines, leash, keep distance), the
 // engine's attack around the character, and the remedies for a player out
-// of sight (follow_catchup.cpp).
+// of sight (follow_catchup.cpp). It acts only while it holds the steering
+// claim and the engine's event take-over does not steer.
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -28,6 +29,15 @@ void FollowTab::tick_at(double now) {
     if (stats.max_hp > 0 && stats.current_hp <= 0) return;  // dead: nothing, not even the resurrect hook
 
     FollowHooks* engine = engine_;
+    // The server moved the character into an event: its take-over steers
+    // until the event ends.
+    if (engine && engine->follow_event_holds()) return;
+    // The claim went with the connection's end: taken again when free,
+    // else another owner steers and following waits.
+    if (!wheel_) {
+        wheel_ = ws_->claim_steering(SteeringKind::Follow, _resolve_target_name());
+        if (!wheel_) return;
+    }
     if (engine && box_follow_buffs->isChecked()) {
         engine->run_follow_buffs();
         // While a buff-time weapon swap is under way nothing follows or fights.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "ui/tabs/skills/party_candidates.h"
 
@@ -85,6 +86,8 @@ bool LureRunner::start(const LureParse& parse) {
     idx_ = 0;
     wait_until_ = 0.0;
     step_anchor_.reset();
+    centre_wait_since_.reset();
+    fight_seen_at_ = -1e18;
     reset_walk();
     const int n = static_cast<int>(commands_.size());
     show(running_line(0, n), GREEN);
@@ -92,13 +95,16 @@ bool LureRunner::start(const LureParse& parse) {
     return true;
 }
 
-void LureRunner::stop() {
+void LureRunner::stop(const SourceText& reason) {
     running_ = false;
     tasks_.cancel_all();
     reset_walk();
+    centre_wait_since_.reset();
     if (ws_) ws_->stop_move();
     show(QStringLiteral("Boşta"), GREY);
-    if (host_.log) host_.log(QStringLiteral("Lure döngüsü durduruldu."));
+    if (host_.log)
+        host_.log(reason.is_empty() ? SourceText(QStringLiteral("Lure döngüsü durduruldu."))
+                                    : SourceText(QStringLiteral("Lure döngüsü durduruldu: {1}"), {reason}));
 }
 
 void LureRunner::reset_walk() {
@@ -111,11 +117,13 @@ void LureRunner::reset_walk() {
     ++plan_gen_;
 }
 
-std::optional<SourceText> LureRunner::pause_reason(const LureRules& rules) const {
-    if (!ws_) return std::nullopt;
+std::optional<SourceText> LureRunner::pause_reason(const LureRules& rules) const { return pause_state(rules).reason; }
+
+LureRunner::Pause LureRunner::pause_state(const LureRules& rules) const {
+    if (!ws_) return {};
     const VavUvoWsClient& ws = *ws_;
     if (ws.is_running.load() && ws.stats.vitals_known && ws.stats.current_hp <= 0)
-        return SourceText(QStringLiteral("Bekliyor: karakter ölü"));
+        return {SourceText(QStringLiteral("Bekliyor: karakter ölü"))};
     const LurePoint c = center_ ? *center_ : (host_.reference_center ? host_.reference_center() : LurePoint{0, 0});
     if (rules.stop_mob_enabled || rules.stop_giant_enabled) {
         int mobs = 0, giants = 0;
@@ -128,12 +136,18 @@ std::optional<SourceText> LureRunner::pause_reason(const LureRules& rules) const
                 e.entity_type == QLatin1String("unique"))
                 ++giants;
         }
+        // While the engine fights at the centre the line says so.
+        const bool fights = fights_at_centre();
         if (rules.stop_mob_enabled && mobs >= rules.stop_mob_count)
-            return SourceText(QStringLiteral("Bekliyor: Merkezde {1} eğitim mobu var (>= {2})"),
-                              {plain(QString::number(mobs)), plain(QString::number(rules.stop_mob_count))});
+            return {SourceText(fights ? QStringLiteral("Merkezde savaşılıyor: {1} eğitim mobu (>= {2})")
+                                      : QStringLiteral("Bekliyor: Merkezde {1} eğitim mobu var (>= {2})"),
+                               {plain(QString::number(mobs)), plain(QString::number(rules.stop_mob_count))}),
+                    true, mobs};
         if (rules.stop_giant_enabled && giants >= rules.stop_giant_count)
-            return SourceText(QStringLiteral("Bekliyor: Merkezde {1} Parti Devi/Unique var (>= {2})"),
-                              {plain(QString::number(giants)), plain(QString::number(rules.stop_giant_count))});
+            return {SourceText(fights ? QStringLiteral("Merkezde savaşılıyor: {1} Parti Devi/Unique (>= {2})")
+                                      : QStringLiteral("Bekliyor: Merkezde {1} Parti Devi/Unique var (>= {2})"),
+                               {plain(QString::number(giants)), plain(QString::number(rules.stop_giant_count))}),
+                    true, giants};
     }
     bool ok = false;
     const int need = rules.stop_missing_pt.toInt(&ok);
@@ -141,7 +155,8 @@ std::optional<SourceText> LureRunner::pause_reason(const LureRules& rules) const
     if (ok && need > 0 && members >= 1) {
         const int missing = std::max(0, 8 - members);
         if (missing >= need)
-            return SourceText(QStringLiteral("Bekliyor: Eksik parti üyesi {1} (>= {2})"), {plain(QString::number(missing)), plain(QString::number(need))});
+            return {SourceText(QStringLiteral("Bekliyor: Eksik parti üyesi {1} (>= {2})"),
+                               {plain(QString::number(missing)), plain(QString::number(need))})};
     }
     const QStringList required = rules.required_members.split(QLatin1Char(','));
     if (!rules.required_members.trimmed().isEmpty()) {
@@ -152,11 +167,39 @@ std::optional<SourceText> LureRunner::pause_reason(const LureRules& rules) const
         for (const QString& r : required) {
             const QString name = r.trimmed().toLower();
             if (!name.isEmpty() && !present.contains(name))
-                return SourceText(QStringLiteral("Bekliyor: Zorunlu parti üyesi '{1}' alanda değil"),
-                                  {plain(text::plain_line(name))});
+                return {SourceText(QStringLiteral("Bekliyor: Zorunlu parti üyesi '{1}' alanda değil"),
+                                   {plain(text::plain_line(name))})};
         }
     }
-    return std::nullopt;
+    return {};
+}
+
+bool LureRunner::fights_at_centre() const {
+    return running_ && centre_wait_since_ && now() - fight_seen_at_ <= LURE_FIGHT_SEEN_S;
+}
+
+std::optional<LurePoint> LureRunner::centre_fight() {
+    if (!running_ || !centre_wait_since_ || !center_) return std::nullopt;
+    fight_seen_at_ = now();
+    return center_;
+}
+
+bool LureRunner::centre_stalled(const Pause& p, double t) {
+    if (!p.centre_count) {
+        centre_wait_since_.reset();
+        return false;
+    }
+    // A count that falls starts the span again; one that rises or stays
+    // does not.
+    if (!centre_wait_since_ || p.count < centre_wait_best_) {
+        if (!centre_wait_since_) fight_seen_at_ = -1e18;
+        centre_wait_since_ = t;
+        centre_wait_best_ = p.count;
+        return false;
+    }
+    if (t - *centre_wait_since_ < LURE_CENTRE_STALL_S) return false;
+    stop(SourceText(QStringLiteral("merkezdeki canavar sayısı {1} içinde düşmedi"), {units::duration(LURE_CENTRE_STALL_S)}));
+    return true;
 }
 
 void LureRunner::tick(const LureRules& rules) {
@@ -166,11 +209,13 @@ void LureRunner::tick(const LureRules& rules) {
         walk_last_tick_.reset();  // waits do not count as walking
         return;
     }
-    if (const auto reason = pause_reason(rules)) {
+    const Pause pause = pause_state(rules);
+    if (centre_stalled(pause, t)) return;
+    if (pause.reason) {
         walk_last_tick_.reset();
-        if (shown_state_ != *reason) {
-            show(*reason, AMBER);
-            if (host_.log) host_.log(*reason);
+        if (shown_state_ != *pause.reason) {
+            show(*pause.reason, AMBER);
+            if (host_.log) host_.log(*pause.reason);
         }
         return;
     }

@@ -10,7 +10,13 @@
 // interface thread, once when a MOVE begins and again when the character
 // has passed the plan or strayed from it; until a plan is there the walk
 // goes straight to the point. A walk that gains no metre in 20 s of walking
-// is given up. No widgets here: the page hands in its rules as `LureRules`
+// is given up.
+//
+// While the loop waits for its centre's counts (the first two pause rules),
+// the engine's combat step fights the monsters within
+// LURE_CENTER_MOB_RADIUS_M of the centre (`centre_fight`), so the loop goes
+// on once the count falls; a wait whose count has not fallen for
+// LURE_CENTRE_STALL_S stops the loop with one line. No widgets here: the page hands in its rules as `LureRules`
 // and takes the state line and the log through `LureHost`.
 
 #include <QString>
@@ -41,6 +47,10 @@ inline constexpr double LURE_OFFLINE_MOVE_PAUSE_S = 0.6;
 inline constexpr double LURE_STOP_GAP_S = 0.1;
 inline constexpr double LURE_STUCK_S = 20.0;
 inline constexpr double LURE_STRAY_M = 5.0;
+inline constexpr double LURE_CENTRE_STALL_S = 120.0;
+// The engine asked for the centre fight this recently: the state line
+// says she fights.
+inline constexpr double LURE_FIGHT_SEEN_S = 1.0;
 
 // The pause and wait widgets' values at the moment of a call.
 struct LureRules {
@@ -80,10 +90,17 @@ public:
     // False, with the lines and the red state, for a refused script (any
     // problem, or neither MOVE nor SKILL); a loop that ran is then stopped.
     bool start(const LureParse& parse);
-    void stop();
+    // `reason`: the stop's line names it (empty: a plain stop).
+    void stop(const SourceText& reason = {});
     // The first pause rule that holds; none while the loop may go on.
     std::optional<SourceText> pause_reason(const LureRules& rules) const;
     void tick(const LureRules& rules);
+    // The centre while the loop waits for its centre's counts, else none;
+    // the engine asks before it fights there, and the state line then says
+    // so.
+    std::optional<LurePoint> centre_fight();
+    // The loop waits for its centre's counts and the engine fights there.
+    bool fights_at_centre() const;
 
     // The state the step reads (for tests).
     const std::vector<LureCommand>& commands() const { return commands_; }
@@ -100,6 +117,14 @@ private:
     double now() const;
     bool connected() const;
     void show(const SourceText& text, const QString& colour);
+    struct Pause {
+        std::optional<SourceText> reason;
+        bool centre_count = false;  // rule 1 or 2: monsters at the centre
+        int count = 0;              // the count the rule holds for
+    };
+    Pause pause_state(const LureRules& rules) const;
+    // The centre wait's progress; true when it stalled and the loop stopped.
+    bool centre_stalled(const Pause& p, double now);
     void run_move(const LureCommand& c, double now, const LureRules& rules);
     void arrive_wait(const LureCommand& c, double now, const LureRules& rules);
     void reset_walk();
@@ -119,6 +144,11 @@ private:
     double last_stop_sent_ = -1.0;
     std::optional<LurePoint> center_;
     SourceText shown_state_;
+    // The wait for the centre's counts: since the count last fell, the
+    // lowest count seen, and when the engine last fought there.
+    std::optional<double> centre_wait_since_;
+    int centre_wait_best_ = 0;
+    double fight_seen_at_ = -1e18;
     // The walk of the current MOVE.
     int walk_idx_ = -1;
     double walk_best_ = 0.0;

@@ -37,6 +37,7 @@
 #include "bot/engine_input_defaults.h"
 #include "bot/engine_inputs.h"
 #include "core/async/task.h"
+#include "core/client/steering_claim.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/skills/available_skills_model.h"
@@ -86,7 +87,8 @@ class SkillsTab : public QWidget,
                   public StatsView,
                   public InventoryListener,
                   public PartyUpdates,
-                  public SkillsInputs {
+                  public SkillsInputs,
+                  public LureView {
     Q_OBJECT
 public:
     struct Hooks {
@@ -96,6 +98,10 @@ public:
         // The inventory page's item records, looked up at each gear
         // detection; null (or no hook): the client's inventory alone.
         std::function<const InventoryRecordsView*()> inventory_records;
+        // The engine runs: "Lure Aktif" ticked while another owner steers
+        // the character then waits for it (the engine starts the loop once
+        // it lets go) instead of being refused. Empty: never.
+        std::function<bool()> bot_running;
     };
 
     SkillsTab(VavUvoWsClient* ws, Hooks hooks, QWidget* parent = nullptr);
@@ -238,6 +244,8 @@ public:
     void start_lure_loop() override;
     void tick_lure_engine() override;
     void stop_lure_loop() override;
+    std::optional<LureCentreFight> lure_centre_fight() override;
+    std::optional<Progress> lure_progress() const override;
     // The resurrection page (skills_tab_ress.cpp).
     bool chk_auto_ress() const override;
     QString cmb_ress_skill() const override;
@@ -324,6 +332,11 @@ public:
     skills::LureRules lure_rules() const;
     std::pair<double, double> _get_lure_reference_center() const;
     void _on_lure_active_toggled(bool on);
+    // A start; `wait_if_held`: another owner steering makes it wait for the
+    // engine's start instead of refusing it.
+    void begin_lure_loop(bool wait_if_held);
+    // The loop's end: the timer, the box and the claim.
+    void end_lure_loop();
     void _on_lure_generate_auto_route();
     void _on_lure_add_current_pos();
     QString _pick_best_learned_lure_skill_name() const;
@@ -545,6 +558,8 @@ private:
     skills::PartyBuffTaskCache pb_tasks_;
     std::optional<PendingRess> _pending_ress_;
     std::unique_ptr<skills::LureRunner> lure_;
+    // The steering claim while the loop runs.
+    SteeringToken lure_wheel_;
     KeptLinesView* lure_log_lines_ = nullptr;  // txt_lure_logs' kept lines
 };
 

@@ -574,20 +574,39 @@ bool SkillsTab::chk_lure_enable() const { return lu.chk_lure_enable && lu.chk_lu
 bool SkillsTab::_lure_running() const { return lure_ && lure_->running(); }
 
 void SkillsTab::_on_lure_active_toggled(bool on) {
-    if (on && !_lure_running()) start_lure_loop();
+    if (on && !_lure_running()) begin_lure_loop(hooks_.bot_running && hooks_.bot_running());
     else if (!on && _lure_running()) stop_lure_loop();
 }
 
-void SkillsTab::start_lure_loop() {
+void SkillsTab::start_lure_loop() { begin_lure_loop(false); }
+
+void SkillsTab::begin_lure_loop(bool wait_if_held) {
     lure_->set_ws(ws());
+    // The loop steers the character: it runs only with the claim.
+    if (VavUvoWsClient* c = ws(); c && !lure_wheel_) {
+        lure_wheel_ = c->claim_steering(SteeringKind::Lure);
+        if (!lure_wheel_) {
+            const std::optional<SteeringOwner> owner = c->steering_owner();
+            const SourceText who = owner ? steering_owner_text(*owner) : SourceText();
+            if (wait_if_held) {
+                // The box stays on: the engine starts the loop once the
+                // other owner lets go.
+                _log_lure(SourceText(QStringLiteral("Lure bekliyor: karakteri şu an {1} yönetiyor; bitince başlar."), {who}));
+                return;
+            }
+            _log_lure(SourceText(QStringLiteral("Lure başlamadı: karakteri şu an {1} yönetiyor."), {who}));
+            // A loop that lost its claim with the connection ends too.
+            if (lure_->running()) lure_->stop();
+            end_lure_loop();
+            return;
+        }
+    }
     if (lu.txt_lure_script->toPlainText().trimmed().isEmpty()) _on_lure_generate_auto_route();
     const skills::LureParse p =
         skills::parse_lure_script(lu.txt_lure_script->toPlainText().trimmed(), tree_json(), state.char_race);
     if (!lure_->start(p)) {
         // Refused: the box goes off, so the engine fights again.
-        _lure_timer->stop();
-        const QSignalBlocker block(lu.chk_lure_enable);
-        lu.chk_lure_enable->setChecked(false);
+        end_lure_loop();
         return;
     }
     {
@@ -597,19 +616,47 @@ void SkillsTab::start_lure_loop() {
     if (!_lure_timer->isActive()) _lure_timer->start();
 }
 
-void SkillsTab::stop_lure_loop() {
-    lure_->set_ws(ws());
+void SkillsTab::end_lure_loop() {
     if (_lure_timer->isActive()) _lure_timer->stop();
     {
         const QSignalBlocker block(lu.chk_lure_enable);
         lu.chk_lure_enable->setChecked(false);
     }
+    lure_wheel_.release();
+}
+
+void SkillsTab::stop_lure_loop() {
+    lure_->set_ws(ws());
+    end_lure_loop();
     lure_->stop();
 }
 
 void SkillsTab::tick_lure_engine() {
     lure_->set_ws(ws());
+    if (!lure_->running()) return;
+    // The claim went with the connection's end: taken again when free,
+    // else the loop waits for the other owner.
+    if (VavUvoWsClient* c = ws(); c && !lure_wheel_) {
+        lure_wheel_ = c->claim_steering(SteeringKind::Lure);
+        if (!lure_wheel_) return;
+    }
     lure_->tick(lure_rules());
+    // The loop stopped itself (a centre wait that got nowhere).
+    if (!lure_->running()) end_lure_loop();
+}
+
+std::optional<LureCentreFight> SkillsTab::lure_centre_fight() {
+    if (!lure_ || !lure_wheel_) return std::nullopt;
+    const std::optional<LurePoint> c = lure_->centre_fight();
+    if (!c) return std::nullopt;
+    return LureCentreFight{c->first, c->second, skills::LURE_CENTER_MOB_RADIUS_M};
+}
+
+std::optional<LureView::Progress> SkillsTab::lure_progress() const {
+    if (!_lure_running()) return std::nullopt;
+    const int n = static_cast<int>(lure_->commands().size());
+    const int i = lure_->index();
+    return Progress{std::clamp(i + 1, 1, std::max(1, n)), n, lure_->fights_at_centre()};
 }
 
 }  // namespace orvex

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <boost/json.hpp>
 
+#include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
@@ -348,6 +349,73 @@ TEST_F(AlchemyTabTest, WornTargetWaitsForTheBagAndStopCancelsTheResume) {
     tab->_action_single_enhance();
     EXPECT_EQ(tab->_selected_target, (std::pair<QString, QString>{"equip", "weapon"}));
     EXPECT_TRUE(log_lines().last().contains("[⏹] Bağlantı koptu"));
+}
+
+// A run on a worn piece holds the steering claim from the take-off until
+// the piece is asked back on; while another owner holds the claim such a
+// run is refused with one line and nothing goes out; a piece in the bag
+// needs no claim.
+TEST_F(AlchemyTabTest, AWornPieceHoldsTheSteeringClaimFromItsTakeOffToItsReWear) {
+    VavUvoWsClient client;
+    tab->ws = &client;
+    const bj::object worn = obj(
+        R"({"bag": {"1": {"itemId": "elixir_weapon_01"}}, "equip": {"weapon": {"itemId": "sword01", "type": "weapon", "plus": 1}}})");
+    inv = worn;
+    tab->show();
+    update();
+    tab->spn_target_plus->setValue(2);
+    tab->_selected_target = std::make_pair(QStringLiteral("equip"), QStringLiteral("weapon"));
+    {
+        SteeringToken walk = client.claim_steering(SteeringKind::MapWalk);
+        const qsizetype lines = log_lines().size();
+        tab->_action_start_enhance();
+        clock += 1.0;
+        tab->_auto_tick();
+        EXPECT_TRUE(sent.empty());
+        ASSERT_EQ(log_lines().size(), lines + 1);
+        EXPECT_TRUE(log_lines().last().contains(
+            "[!] Simya başlamadı: karakteri şu an Harita yürüyüşü yönetiyor (giyili ekipman çıkarılamaz)."))
+            << log_lines().last().toStdString();
+        EXPECT_TRUE(tab->loop().mode.isEmpty());
+        EXPECT_EQ(client.steering_owner()->kind, SteeringKind::MapWalk);
+    }
+    // Nobody steers: the take-off takes the claim and the run keeps it.
+    tab->_action_start_enhance();
+    clock += 1.0;
+    tab->_auto_tick();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].what, "unequip");
+    ASSERT_TRUE(client.steering_owner());
+    EXPECT_EQ(client.steering_owner()->kind, SteeringKind::Alchemy);
+    EXPECT_FALSE(client.claim_steering(SteeringKind::Follow).held());
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 1}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    update();
+    for (int i = 0; i < 10 && sent.size() < 2; ++i) {
+        clock += 0.5;
+        tab->_auto_tick();
+    }
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].what, "enhance");
+    EXPECT_EQ(client.steering_owner()->kind, SteeringKind::Alchemy);
+    // The target plus reached: worn again, and the claim goes with it.
+    tab->on_alchemy_event("item.enhanced", bj::value(obj(R"({"success": true, "plus": 2})")));
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2].what, "use");
+    EXPECT_FALSE(client.steering_owner());
+
+    // A piece in the bag runs while another owner steers.
+    SteeringToken follow = client.claim_steering(SteeringKind::Follow, QStringLiteral("Bora"));
+    inv = obj(R"({"bag": {"0": {"itemId": "sword01", "type": "weapon", "plus": 0}, "1": {"itemId": "elixir_weapon_01"}}, "equip": {}})");
+    update();
+    tab->_selected_target = std::make_pair(QStringLiteral("bag"), QStringLiteral("0"));
+    sent.clear();
+    tab->_action_start_enhance();
+    clock += 1.0;
+    tab->_auto_tick();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].what, "enhance");
+    EXPECT_EQ(client.steering_owner()->kind, SteeringKind::Follow);
+    tab->stop_alchemy();
 }
 
 TEST_F(AlchemyTabTest, SingleStepDuringARunSaysStopped) {

@@ -60,7 +60,8 @@ public:
     void clear_follow_target() override { calls << "clear"; }
     double follow_training_radius() const override { return radius; }
     bool follow_weapon_swap_active() const override { return swapping; }
-    bool swapping = false;
+    bool follow_event_holds() const override { return event; }
+    bool swapping = false, event = false;
 };
 
 struct Move {
@@ -252,6 +253,8 @@ TEST_F(FollowTabTest, TheTicksGuardsComeFirstInOrder) {
         {"not running", [&] { ws.is_running = false; }, {}},
         {"dead", [&] { ws.stats.current_hp = 0; }, {}},
         {"before the first vitals", [&] { ws.stats.max_hp = 1; ws.stats.current_hp = 0; }, {}},
+        // The event take-over steers: no hook, no step.
+        {"the event take-over", [&] { engine.event = true; }, {}},
         {"max hp 0 is no death", [&] { ws.stats.max_hp = 0; ws.stats.current_hp = 0; }, {"buffs", "ress"}},
         {"a swap after the buffs", [&] { engine.swap_after_buffs = true; }, {"buffs"}},
         {"resurrecting", [&] { engine.resurrect = true; }, {"buffs", "ress"}},
@@ -279,6 +282,44 @@ TEST_F(FollowTabTest, TheTicksGuardsComeFirstInOrder) {
     tab->_last_move_ts = 0.0;
     tab->tick_at(100.0);
     EXPECT_EQ(moves.size(), 1u);
+}
+
+// Following holds the steering claim from its start to its stop; a start
+// while another owner holds it is refused with one line naming the owner,
+// also on the page, and nothing follows or is sent.
+TEST_F(FollowTabTest, FollowingHoldsTheClaimAndAStartWhileAnotherHoldsItIsRefused) {
+    tab->set_follow_hooks(&engine);
+    player("Bora", 10.0, 0.0);
+    following("Bora");
+    ASSERT_TRUE(ws.steering_owner());
+    EXPECT_EQ(ws.steering_owner()->kind, SteeringKind::Follow);
+    EXPECT_EQ(ws.steering_owner()->label, "Bora");
+    tab->start_follow();  // a second start keeps the claim
+    EXPECT_EQ(ws.steering_owner()->kind, SteeringKind::Follow);
+    EXPECT_FALSE(ws.claim_steering(SteeringKind::ShopWalk).held());
+    tab->stop_follow();
+    EXPECT_FALSE(ws.steering_owner());
+
+    SteeringToken shop = ws.claim_steering(SteeringKind::ShopWalk, QStringLiteral("Herbalist Yangyun"));
+    ASSERT_TRUE(shop.held());
+    log.clear();
+    tab->chk_enable_follow->click();
+    EXPECT_FALSE(tab->_following());
+    EXPECT_FALSE(tab->chk_enable_follow->isChecked());
+    EXPECT_EQ(log, QStringList{"[-] Takip başlamadı: karakteri şu an Dükkan yürüyüşü: Herbalist Yangyun yönetiyor"});
+    EXPECT_EQ(render(kept_source(tab->lbl_target_info), QStringLiteral("en")),
+              "Target: <b style='color:#EF4444;'>Not started — Shop walk: Herbalist Yangyun is steering the "
+              "character</b>");
+    moves.clear();
+    tab->_last_move_ts = 0.0;
+    tab->tick_at(100.0);
+    EXPECT_TRUE(moves.empty());
+    EXPECT_TRUE(engine.calls.isEmpty());
+    EXPECT_EQ(ws.steering_owner()->kind, SteeringKind::ShopWalk);
+    // Once the walk lets go the start goes through.
+    shop.release();
+    EXPECT_TRUE(tab->start_follow());
+    EXPECT_EQ(ws.steering_owner()->kind, SteeringKind::Follow);
 }
 
 TEST_F(FollowTabTest, HooksRunOnlyWithTheirBoxAndAnEngine) {

@@ -321,6 +321,74 @@ TEST(LurePage, StartStopToggleAndRefusal) {
     EXPECT_EQ(KeptLinesView::of(t.lu.txt_lure_logs)->lines().size(), 2000u);
 }
 
+// The loop holds the steering claim while it runs. A start while another
+// owner holds it is refused with one line and unticks the box; with the
+// bot running a tick of the box waits instead (one line), and the engine's
+// start goes through once the owner lets go. A loop that stops itself (a
+// centre wait that got nowhere) gives the claim back and unticks the box.
+TEST(LurePage, TheLoopHoldsTheSteeringClaim) {
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    VavUvoWsClient& ws = *b.h->ws;
+    const auto no_route = [](std::pair<double, double>, std::pair<double, double>, std::optional<double>) {
+        return fixed_route({});
+    };
+    t.lure_path_finder = no_route;
+    t.start_lure_loop();
+    ASSERT_TRUE(ws.steering_owner());
+    EXPECT_EQ(ws.steering_owner()->kind, SteeringKind::Lure);
+    t.stop_lure_loop();
+    EXPECT_FALSE(ws.steering_owner());
+    {
+        SteeringToken map = ws.claim_steering(SteeringKind::MapWalk);
+        t.lu.chk_lure_enable->setChecked(true);
+        EXPECT_FALSE(t._lure_running());
+        EXPECT_FALSE(t.chk_lure_enable());
+        EXPECT_EQ(lure_logs(t).last(), QStringLiteral("Lure başlamadı: karakteri şu an Harita yürüyüşü yönetiyor."));
+    }
+
+    bool bot_running = true;
+    SkillsTab::Hooks hooks;
+    hooks.bot_running = [&] { return bot_running; };
+    SkillsTab running(&ws, hooks);
+    running.set_clock([&] { return b.clock; });
+    running.use_tree_data(small_trees());
+    running.lure_path_finder = no_route;
+    {
+        SteeringToken map = ws.claim_steering(SteeringKind::MapWalk);
+        running.lu.chk_lure_enable->setChecked(true);
+        EXPECT_FALSE(running._lure_running());
+        EXPECT_TRUE(running.chk_lure_enable()) << "the box waits for the engine's start";
+        EXPECT_EQ(lure_logs(running),
+                  QStringList{QStringLiteral("Lure bekliyor: karakteri şu an Harita yürüyüşü yönetiyor; bitince başlar.")});
+    }
+    // The engine's start once the walk let go.
+    running.start_lure_loop();
+    ASSERT_TRUE(running._lure_running());
+    EXPECT_EQ(ws.steering_owner()->kind, SteeringKind::Lure);
+    // Three monsters at the centre that never fall: 120 s later the loop
+    // stops itself and lets go.
+    const skills::LurePoint c = *running.lure_runner().center();
+    for (qint64 id : {71, 72, 73}) {
+        Entity e;
+        e.entity_id = id;
+        e.entity_type = QStringLiteral("monster");
+        e.position = {float(c.first + double(id - 72)), 0.0f, float(c.second)};
+        e.hp = 100;
+        ws.entities.insert_or_assign(e);
+    }
+    for (double dt = 0.0; dt <= 121.0 && running._lure_running(); dt += 0.5) {
+        b.h->clock += 0.5;
+        running.tick_lure_engine();
+    }
+    EXPECT_FALSE(running._lure_running());
+    EXPECT_FALSE(running.chk_lure_enable());
+    EXPECT_FALSE(running._lure_timer->isActive());
+    EXPECT_FALSE(ws.steering_owner());
+    EXPECT_TRUE(lure_logs(running).last().startsWith(QStringLiteral("Lure döngüsü durduruldu: merkezdeki canavar sayısı")))
+        << lure_logs(running).last().toStdString();
+}
+
 TEST(LureSettings, LoadingStartsNothingAndTheRulesPersist) {
     PartyBench b;
     SkillsTab& t = *b.tab;

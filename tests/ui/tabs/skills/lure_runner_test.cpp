@@ -296,6 +296,59 @@ TEST(LureRunner, WithoutAConnectionTheScriptIsWalkedThrough) {
     EXPECT_EQ(b.searches, 0);
 }
 
+// Waiting for its centre's counts the loop offers the engine its centre to
+// fight at, and the state line says so once the engine fights; a count
+// that falls starts the span again, one that rises or stays does not, and
+// 120 s without a fall stop the loop with one line. The party rules offer
+// no fight and never stop the loop.
+TEST(LureRunner, TheCentreWaitFightsThereAndEndsWhenTheCountStalls) {
+    LureBench b;
+    ASSERT_TRUE(b.start("MOVE 100 100\nSKILL"));
+    EXPECT_FALSE(b.runner->centre_fight());
+    b.monster(1, 105, 100);
+    b.monster(2, 100, 110);
+    b.monster(3, 95, 100);
+    const auto engine_tick_at = [&](double t) {
+        b.tick_at(t);
+        return b.runner->centre_fight();
+    };
+    ASSERT_TRUE(engine_tick_at(1000.0));
+    EXPECT_EQ(*b.runner->centre_fight(), std::make_pair(100.0, 100.0));
+    engine_tick_at(1000.25);
+    EXPECT_EQ(b.state, QStringLiteral("Merkezde savaşılıyor: 3 eğitim mobu (>= 2)"));
+    EXPECT_TRUE(b.runner->fights_at_centre());
+    // The engine no longer asks: the line says she waits again.
+    b.tick_at(1010.0);
+    EXPECT_FALSE(b.runner->fights_at_centre());
+    EXPECT_EQ(b.state, QStringLiteral("Bekliyor: Merkezde 3 eğitim mobu var (>= 2)"));
+    // One killed at 1100: the span starts there; one more pulled at 1150
+    // does not start it again.
+    b.h.ws->entities.erase(1);
+    engine_tick_at(1100.0);
+    b.monster(4, 100, 95);
+    engine_tick_at(1150.0);
+    engine_tick_at(1219.75);
+    ASSERT_TRUE(b.runner->running());
+    b.log.clear();
+    engine_tick_at(1220.0);
+    EXPECT_FALSE(b.runner->running());
+    ASSERT_EQ(b.log.size(), 1);
+    EXPECT_TRUE(b.log[0].startsWith(QStringLiteral("Lure döngüsü durduruldu: merkezdeki canavar sayısı "))) << b.log[0].toStdString();
+    EXPECT_FALSE(b.runner->centre_fight());
+    // Once the count falls below the rule the loop goes on.
+    ASSERT_TRUE(b.start("MOVE 100 100\nSKILL"));
+    engine_tick_at(2000.0);
+    for (qint64 id : {2, 3}) b.h.ws->entities.erase(id);
+    EXPECT_FALSE(engine_tick_at(2001.0));
+    EXPECT_FALSE(b.runner->fights_at_centre());
+    EXPECT_NE(b.state, QStringLiteral("Bekliyor: Merkezde 2 eğitim mobu var (>= 2)"));
+    // A party rule's wait: no fight, no stop however long.
+    b.rules.stop_missing_pt = QStringLiteral("1");
+    b.h.ws->set_party(bj::object{{"members", bj::array{bj::object{{"charId", 1}, {"name", "M"}}}}});
+    for (double t = 2100.0; t < 2400.0; t += 50.0) EXPECT_FALSE(engine_tick_at(t));
+    EXPECT_TRUE(b.runner->running());
+}
+
 // Every state and line the loop writes, with its figures and names as
 // arguments, reads in each language: none falls back to Turkish.
 TEST(LureRunner, StatesAndLinesHaveRowsInEveryLanguage) {
@@ -325,10 +378,21 @@ TEST(LureRunner, StatesAndLinesHaveRowsInEveryLanguage) {
     r.stop_missing_pt = QStringLiteral("Off");
     r.required_members = QStringLiteral("{1} Aria");
     keep_reason();
+    const SourceText required = b.kept.last();
+    // The centre fight's state and the stalled wait's stop.
+    r.required_members.clear();
+    r.stop_mob_enabled = true;
+    ASSERT_TRUE(b.start("MOVE 1 1\nSKILL"));
+    b.tick_at(200.0);
+    b.runner->centre_fight();
+    b.tick_at(200.5);
+    b.tick_at(400.0);
     ASSERT_GE(b.kept.size(), 15);
     for (const char* lang : {"en", "ar", "vi", "es"})
         for (const SourceText& t : b.kept) EXPECT_TRUE(has_row(t, QLatin1String(lang))) << lang << ": " << t.source().toStdString();
-    EXPECT_EQ(render(b.kept.last(), "en"), QStringLiteral("Waiting: required party member '{1} aria' is not in the area"));
+    EXPECT_EQ(render(required, "en"), QStringLiteral("Waiting: required party member '{1} aria' is not in the area"));
+    EXPECT_EQ(render(b.kept.last(), "en"),
+              QStringLiteral("Lure loop stopped: the monster count at the centre did not fall within 2 min"));
 }
 
 }  // namespace

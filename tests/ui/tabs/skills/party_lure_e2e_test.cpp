@@ -259,12 +259,25 @@ TEST_F(LureFlows, TheAutomaticRoutePullsTheMonstersAndWaitsAtTheCentreUntilOneIs
         },
         15000))
         << "no pull";
-    // They follow her back; with both at the centre the loop waits.
-    const QString waiting = QStringLiteral("Bekliyor: Merkezde 2 eğitim mobu var (>= 2)");
-    ASSERT_TRUE(wait_until([&] { return state() == waiting; }, 30000)) << state().toStdString();
-    EXPECT_TRUE(test::kept_view_text(tab->lu.txt_lure_logs).contains(waiting));
-    wait_game(2.0);
-    EXPECT_EQ(state(), waiting);
+    // They follow her back; with both at the centre the loop waits there
+    // and the hunt's combat step fights them, the status line says so.
+    const QString fighting = QStringLiteral("Merkezde savaşılıyor: 2 eğitim mobu (>= 2)");
+    ASSERT_TRUE(wait_until([&] { return state() == fighting; }, 30000)) << state().toStdString();
+    EXPECT_TRUE(test::kept_view_text(tab->lu.txt_lure_logs).contains(fighting));
+    const double fights_from = sim_->now();
+    const auto hits_on_the_two = [&] {
+        int n = 0;
+        for (const char* type : {"combat.attack", "skill.cast"})
+            for (const auto& f : sim_->frames(QString::fromLatin1(type))) {
+                const bj::value* d = json::get(f.message, "d");
+                const qint64 t = json::to_int(json::get(d, "id"), json::to_int(json::get(d, "targetId"), 0));
+                if (f.received_at >= fights_from && (t == NEAR_PULL || t == BESIDE)) ++n;
+            }
+        return n;
+    };
+    EXPECT_TRUE(wait_until([&] { return hits_on_the_two() > 0; }, 10000)) << "no fight at the centre";
+    EXPECT_EQ(w->_compute_current_activity().text, QStringLiteral("🪤 Lure: merkezde savaşıyor"));
+    EXPECT_EQ(state(), fighting);
     sim_->kill_monster(NEAR_PULL);
     ASSERT_TRUE(wait_until([&] { return state().startsWith(QStringLiteral("Çalışıyor (")); }, 10000))
         << state().toStdString();

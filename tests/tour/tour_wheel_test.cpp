@@ -1,0 +1,237 @@
+// The tour's one hand on the wheel: the demo world as shipped, the bot
+// hunting. Following Bora the engine neither picks a target nor clicks on
+// its own, and she keeps the distance she keeps with the bot stopped; an
+// alchemy run on the worn sword sends no attack or cast between the
+// take-off and the sword worn again; the lure loop alone fights what it
+// pulled at its centre and goes round. The simulator is a child process:
+// what went out is recorded at the client's send tap.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "tests/tour/tour_fixture.h"
+#include "ui/tabs/alchemy/alchemy_tab.h"
+#include "ui/tabs/follow/follow_tab.h"
+#include "ui/tabs/skills/lure_runner.h"
+#include "ui/tabs/skills/skills_tab.h"
+#include "ui/window_translator.h"
+
+namespace orvex::test {
+namespace {
+
+namespace bj = boost::json;
+
+class TourWheel : public TourTest {
+protected:
+    struct Sent {
+        std::string type;
+        double at = 0.0;                    // the automation clock
+        double x = 0.0, z = 0.0;            // a click's point
+        double from_bora = -1.0;            // a click's point to Bora as the client sees him; -1: not in sight
+    };
+
+    void SetUp() override {
+        TourTest::SetUp();
+        if (HasFatalFailure()) return;
+        w->ws->send_tap = [this](std::string_view type, const std::optional<bj::value>& d) {
+            Sent s{std::string(type), w->ws->now()};
+            if (type == "move.click" && d && d->is_object()) {
+                s.x = d->as_object().contains("x") ? d->at("x").to_number<double>() : 0.0;
+                s.z = d->as_object().contains("z") ? d->at("z").to_number<double>() : 0.0;
+                if (const Entity* b = bora()) s.from_bora = std::hypot(s.x - b->position.x, s.z - b->position.z);
+            }
+            sent.push_back(std::move(s));
+        };
+    }
+    void TearDown() override {
+        if (w) w->ws->send_tap = nullptr;
+        TourTest::TearDown();
+    }
+
+    const Entity* bora() const {
+        for (const auto& [id, e] : w->ws->entities)
+            if (e.entity_type == QLatin1String("player") && e.name == QLatin1String("Bora")) return &e;
+        return nullptr;
+    }
+    double to_bora() const {
+        const Entity* b = bora();
+        if (!b) return 1e9;
+        const Vector3& me = w->ws->stats.position;
+        return std::hypot(me.x - b->position.x, me.z - b->position.z);
+    }
+    int count_of(const char* type, double from = -1e18, double to = 1e18) const {
+        int n = 0;
+        for (const Sent& s : sent)
+            if (s.type == type && s.at >= from && s.at <= to) ++n;
+        return n;
+    }
+    // She has caught up with Bora (within the keep distance and 6 m).
+    void catch_up(FollowTab* follow) {
+        const double near = follow->spn_dist->value() + 6.0;
+        ASSERT_TRUE(settle([&] { return to_bora() <= near; }, 60000)) << to_bora() << " m\n" << context();
+    }
+    // Her mean distance to Bora over `game_s` seconds of the game's clock,
+    // sampled as the window goes.
+    double mean_distance(double game_s) {
+        const double end = w->ws->now() + game_s;
+        double sum = 0.0;
+        int n = 0;
+        while (w->ws->now() < end) {
+            QTest::qWait(40);
+            drain();
+            sum += to_bora();
+            ++n;
+        }
+        return n ? sum / n : 1e9;
+    }
+    bool wait_for_the_hunt() {
+        return settle([&] { return count_of("combat.attack") + count_of("skill.cast") > 0; }, 180000);
+    }
+
+    std::vector<Sent> sent;
+};
+
+TEST_F(TourWheel, FollowingBoraTheHuntNeitherClicksNorTargetsAndSheKeepsTheBotStoppedDistance) {
+    auto* follow = dynamic_cast<FollowTab*>(w->page_follow);
+    ASSERT_NE(follow, nullptr);
+    show_page("page_follow");
+    follow->txt_target_player->setText(QStringLiteral("Bora"));
+    // The bot stopped: the distance she keeps behind the walking Bora.
+    w->_action_stop_bot();
+    ASSERT_TRUE(settle([&] { return !w->bot_engine->is_active(); }, 5000));
+    click(follow->btn_start_follow);
+    ASSERT_TRUE(follow->_following());
+    catch_up(follow);
+    if (HasFatalFailure()) return;
+    const double stopped = mean_distance(60.0);
+    click(follow->btn_stop_follow);
+
+    // The bot hunting again, then following: the engine waits.
+    w->_action_start_bot();
+    ASSERT_TRUE(settle([&] { return w->bot_engine->is_active(); }, 5000));
+    let_pass(3.0);
+    click(follow->btn_start_follow);
+    ASSERT_TRUE(follow->_following());
+    catch_up(follow);
+    if (HasFatalFailure()) return;
+    sent.clear();
+    const int targets_before = log_lines_with(QStringLiteral("[🎯 Hedef]"));
+    const double running = mean_distance(60.0);
+    // Her follow steps end 0.7 x the keep distance short of Bora; a click
+    // of the hunt goes to a monster or the training area.
+    int hunt_clicks = 0;
+    std::string far;
+    for (const Sent& s : sent)
+        if (s.type == "move.click" && (s.from_bora < 0.0 || s.from_bora > 6.0)) {
+            ++hunt_clicks;
+            far += " " + std::to_string(s.from_bora);
+        }
+    EXPECT_EQ(hunt_clicks, 0) << "clicks this far from Bora:" << far << "\n"
+                              << log_lines_with_any({QStringLiteral("[*]"), QStringLiteral("[🎯 Hedef]")});
+    EXPECT_EQ(log_lines_with(QStringLiteral("[🎯 Hedef]")) - targets_before, 0)
+        << log_lines_with_any({QStringLiteral("[🎯 Hedef]")});
+    EXPECT_EQ(count_of("combat.attack") + count_of("skill.cast"), 0);
+    RecordProperty("metres_behind_bora_bot_stopped", std::to_string(stopped));
+    RecordProperty("metres_behind_bora_bot_running", std::to_string(running));
+    EXPECT_NEAR(running, stopped, 1.0) << "bot stopped " << stopped << " m, bot running " << running << " m";
+    EXPECT_TRUE(w->_compute_current_activity().text.startsWith(QStringLiteral("🧭 Takip")))
+        << w->_compute_current_activity().text.toStdString();
+    click(follow->btn_stop_follow);
+    EXPECT_FALSE(w->ws->steering_owner());
+    expect_sim_alive();
+}
+
+TEST_F(TourWheel, AnAlchemyRunOnTheWornSwordSendsNoAttackOrCastUntilTheSwordIsBack) {
+    auto* tab = dynamic_cast<AlchemyTab*>(w->page_alchemy);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(wait_for_the_hunt()) << context();
+    show_page("page_alchemy");
+    tab->_on_slot_clicked(QStringLiteral("equip"), QStringLiteral("weapon"));
+    ASSERT_TRUE(settle([&] { return tab->lbl_target_title->text().contains(QStringLiteral("+")); }, 16000))
+        << tab->lbl_target_title->text().toStdString();
+    tab->spn_target_plus->setValue(5);
+    if (!tab->chk_re_equip_after->isChecked()) click(tab->chk_re_equip_after);
+    sent.clear();
+    click(tab->btn_start_alc);
+    // Taken off, enhanced, and worn again.
+    const auto first = [&](const char* type, std::size_t from = 0) -> std::optional<std::size_t> {
+        for (std::size_t i = from; i < sent.size(); ++i)
+            if (sent[i].type == type) return i;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(settle([&] { return first("inv.move").has_value(); }, 16000)) << context();
+    EXPECT_TRUE(w->_compute_current_activity().text.startsWith(QStringLiteral("⚗️ Simya")))
+        << w->_compute_current_activity().text.toStdString();
+    ASSERT_TRUE(settle([&] { return first("inv.use", *first("inv.move")).has_value(); }, 120000))
+        << tab->txt_log->toPlainText().toStdString() << "\n" << context();
+    const std::size_t off = *first("inv.move"), on = *first("inv.use", off);
+    int acts = 0;
+    for (std::size_t i = off; i < on; ++i)
+        if (sent[i].type == "combat.attack" || sent[i].type == "skill.cast") ++acts;
+    EXPECT_EQ(acts, 0) << "between the take-off and the re-wear";
+    int enhancements = 0;
+    for (std::size_t i = off; i < on; ++i)
+        if (sent[i].type == "item.enhance") ++enhancements;
+    EXPECT_GE(enhancements, 1);
+    // The hunt goes on once the sword is back.
+    EXPECT_FALSE(w->ws->steering_owner());
+    const double back_at = sent[on].at;
+    EXPECT_TRUE(settle([&] { return count_of("combat.attack", back_at) + count_of("skill.cast", back_at) > 0; }, 60000))
+        << context();
+    expect_sim_alive();
+}
+
+TEST_F(TourWheel, TheLureLoopAloneFightsWhatItPulledAndGoesRound) {
+    auto* skills = dynamic_cast<SkillsTab*>(w->page_skills);
+    ASSERT_NE(skills, nullptr);
+    // On the hunting ground first: the centre is her own spot there.
+    ASSERT_TRUE(wait_for_the_hunt()) << context();
+    show_page("page_skills");
+    skills->tabs->setCurrentWidget(skills->tab_lure);
+    drain();
+    click(skills->lu.btn_lure_auto_route);
+    click(skills->lu.btn_lure_start);
+    ASSERT_TRUE(skills->_lure_running());
+    const double started = w->ws->now();
+    // The first centre wait, then an attack within 5 s of it.
+    std::optional<double> waited;
+    const auto centre_state = [&] {
+        return kept_source(skills->lu.lbl_lure_state).turkish().contains(QStringLiteral("Merkezde"));
+    };
+    ASSERT_TRUE(settle(
+        [&] {
+            if (!waited && centre_state()) waited = w->ws->now();
+            return waited.has_value();
+        },
+        30000))
+        << log_lines_with_any({QStringLiteral("[LURE]")});
+    EXPECT_TRUE(settle([&] { return count_of("combat.attack", *waited) + count_of("skill.cast", *waited) > 0; },
+                       int(5.0 * 1000.0 / k())))
+        << log_lines_with_any({QStringLiteral("[LURE]")});
+    EXPECT_TRUE(w->_compute_current_activity().text.startsWith(QStringLiteral("🪤 Lure")))
+        << w->_compute_current_activity().text.toStdString();
+    // The loop goes on to its first point (after the binding and the
+    // centre) within 60 s of its start.
+    EXPECT_TRUE(settle([&] { return skills->lure_runner().index() >= 3; }, int(60.0 * 1000.0 / k())))
+        << "at step " << skills->lure_runner().index() << " after " << (w->ws->now() - started) << " s\n"
+        << log_lines_with_any({QStringLiteral("[LURE]")});
+    EXPECT_TRUE(skills->_lure_running());
+    click(skills->lu.btn_lure_stop);
+    EXPECT_FALSE(w->ws->steering_owner());
+    expect_sim_alive();
+}
+
+}  // namespace
+}  // namespace orvex::test
