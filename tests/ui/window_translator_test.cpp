@@ -392,5 +392,8 @@ TEST_F(WindowTranslator, UpdatesStateIsRestored) {
     t.root->setUpdatesEnabled(true);
     apply_language(t.root.get(), "ar");
     EXPECT_TRUE(t.root->updatesEnabled());
+    // Arabic mirrors the layout; a left-to-right language puts it back.
+    EXPECT_EQ(t.root->layoutDirection(), Qt::RightToLeft);
+    apply_language(t.root.get(), "en");
     EXPECT_EQ(t.root->layoutDirection(), Qt::LeftToRight);
 }
