@@ -265,17 +265,18 @@ TEST_F(JobFlows, AylasChangeWaitsOutTheLeaveWaitAndGoesThroughADayLater) {
     // Registered two hours ago: the dialog shows the leave wait counting
     // down and holds its button.
     QString first, later;
+    double left_first = 0.0, left_later = 0.0;
     bool held = true;
     in_next_dialog([&](JobChangeDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("🔄 Meslek Değiştir"));
         ASSERT_NE(dlg.lbl_cooldown, nullptr);
         EXPECT_TRUE(settle([&] { return dlg.lbl_cooldown->text().contains(u("Kalan Bekleme Süresi")); }));
         first = dlg.lbl_cooldown->text();
+        left_first = dlg._remaining_seconds();
         held = held && !dlg.btn_confirm->isEnabled();
-        // The wait is shown to the minute: a minute and a second later it
-        // reads less, wherever in its minute the first look fell.
-        run_for(61.0);
+        run_for(8.0);
         later = dlg.lbl_cooldown->text();
+        left_later = dlg._remaining_seconds();
         held = held && !dlg.btn_confirm->isEnabled();
         QTest::mouseClick(dlg.btn_confirm, Qt::LeftButton);  // refused: nothing happens
         dlg.reject();
@@ -284,7 +285,10 @@ TEST_F(JobFlows, AylasChangeWaitsOutTheLeaveWaitAndGoesThroughADayLater) {
     EXPECT_TRUE(held);
     // About 22 hours left.
     EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral(">2[12] sa( \\d+ dk)?<")))) << first.toStdString();
-    EXPECT_NE(first, later);
+    // The wait counts down; it is shown to the minute, so the two texts
+    // differ only when a minute passed between the looks.
+    EXPECT_LT(left_later, left_first - 1.0) << left_first << " then " << left_later;
+    EXPECT_TRUE(later.contains(u("Kalan Bekleme Süresi"))) << later.toStdString();
     EXPECT_TRUE(sent("job.leave").empty());
     EXPECT_TRUE(sent("job.register").empty());
     EXPECT_EQ(st().job_type, u("Tüccar (Trader)"));

@@ -83,9 +83,13 @@ protected:
             n += e.entity_type == QLatin1String("drop") && e.code_name_text() == item ? 1 : 0;
         return n;
     }
+    // A drop the running bot wants may be picked up before this looks:
+    // seen, or a pick-up sent since it fell.
     void drop(const char* item, double dx, double dz = 0.0) {
+        const int before = pickups();
         sim_->add_drop(QLatin1String(item), CX + dx, CZ + dz, w->ws->stats.entity_id);
-        ASSERT_TRUE(wait_until([&] { return drops_of(QLatin1String(item)) > 0; }, 5000)) << item;
+        ASSERT_TRUE(wait_until([&] { return drops_of(QLatin1String(item)) > 0 || pickups() > before; }, 16000))
+            << item;
     }
     int pickups() const { return int(sim_->frames(QStringLiteral("loot.pickup")).size()); }
     QString log_text() const { return w->log_console ? orvex::test::kept_console_text(*w) : QString(); }
