@@ -27,33 +27,72 @@ Activity running_activity(const ActivityFacts& f) {
     return {QStringLiteral("⚔️ Farm"), QStringLiteral("#4ADE80")};
 }
 
-}  // namespace
+const Activity CARAVAN{QStringLiteral("🐪 Kervan"), QStringLiteral("#F59E0B"), {}};
+const Activity EVENT{QStringLiteral("🏆 Etkinlik"), QStringLiteral("#FACC15"), {}};
+const Activity TOWN_LOOP{QStringLiteral("🏰 Şehir Döngüsü"), QStringLiteral("#60A5FA"), {}};
 
-Activity compute_current_activity(const ActivityFacts& f) {
-    if (!f.client_running) return {QStringLiteral("⚪ Çevrimdışı"), QStringLiteral("#94A3B8")};
+Activity alchemy_activity(const QString& mode) {
+    return {QStringLiteral("⚗️ Simya (") +
+                (mode == QStringLiteral("enhance") ? QStringLiteral("+Basma") : QStringLiteral("Taş Basma")) +
+                QStringLiteral(")"),
+            QStringLiteral("#C084FC"),
+            {}};
+}
+
+Activity follow_activity(const ActivityFacts& f) {
+    QStringList opts;
+    if (f.follow_attack) opts << QStringLiteral("Atak");
+    if (f.follow_buffs) opts << QStringLiteral("Buff");
+    if (f.follow_ress) opts << QStringLiteral("Ress");
+    QString text = QStringLiteral("🧭 Takip");
+    if (!opts.isEmpty()) text += QStringLiteral(" (") + opts.join(QLatin1Char('+')) + QStringLiteral(")");
+    return {text, QStringLiteral("#2DD4BF"), {}};
+}
+
+// "<template>" with the owner's label in its place.
+Activity named(const char* tmpl, const QString& label, const char* colour) {
+    const SourceText t(QString::fromUtf8(tmpl), {plain(text::first_code_points(label.trimmed(), 32))});
+    return {t.turkish(), QString::fromLatin1(colour), t};
+}
+
+// The owner's row; none for an owner whose row the present rules give.
+std::optional<Activity> owner_activity(const ActivityFacts& f) {
+    if (!f.steering_owner) return std::nullopt;
+    switch (f.steering_owner->kind) {
+    case SteeringKind::Caravan: return CARAVAN;
+    case SteeringKind::Event: return EVENT;
+    case SteeringKind::Alchemy:
+        if (f.alchemy_mode.isEmpty()) return std::nullopt;
+        return alchemy_activity(f.alchemy_mode);
+    case SteeringKind::TownTrip: return TOWN_LOOP;
+    case SteeringKind::Follow: return follow_activity(f);
+    case SteeringKind::NpcWalk:
+        if (f.steering_owner->label.trimmed().isEmpty())
+            return Activity{QStringLiteral("🚶 NPC yürüyüşü"), QStringLiteral("#A78BFA"), {}};
+        return named("🚶 NPC yürüyüşü: {1}", f.steering_owner->label, "#A78BFA");
+    case SteeringKind::ShopWalk:
+        if (f.steering_owner->label.trimmed().isEmpty())
+            return Activity{QStringLiteral("🛒 Dükkan yürüyüşü"), QStringLiteral("#A78BFA"), {}};
+        return named("🛒 Dükkan yürüyüşü: {1}", f.steering_owner->label, "#A78BFA");
+    case SteeringKind::MapWalk: return Activity{QStringLiteral("🗺️ Harita yürüyüşü"), QStringLiteral("#A78BFA"), {}};
+    case SteeringKind::Lure: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Activity decide(const ActivityFacts& f) {
+    if (!f.client_running) return {QStringLiteral("⚪ Çevrimdışı"), QStringLiteral("#94A3B8"), {}};
     if (f.vitals_known && f.max_hp > 0 && f.current_hp <= 0)
-        return {QStringLiteral("💀 Ölü (Dirilme Bekliyor)"), QStringLiteral("#EF4444")};
-    if (f.auto_caravan_running) return {QStringLiteral("🐪 Kervan"), QStringLiteral("#F59E0B")};
-    if (event_running(f)) return {QStringLiteral("🏆 Etkinlik"), QStringLiteral("#FACC15")};
-    if (!f.alchemy_mode.isEmpty())
-        return {QStringLiteral("⚗️ Simya (") +
-                    (f.alchemy_mode == QStringLiteral("enhance") ? QStringLiteral("+Basma")
-                                                                 : QStringLiteral("Taş Basma")) +
-                    QStringLiteral(")"),
-                QStringLiteral("#C084FC")};
+        return {QStringLiteral("💀 Ölü (Dirilme Bekliyor)"), QStringLiteral("#EF4444"), {}};
+    if (std::optional<Activity> owner = owner_activity(f)) return *owner;
+    if (f.auto_caravan_running) return CARAVAN;
+    if (event_running(f)) return EVENT;
+    if (!f.alchemy_mode.isEmpty()) return alchemy_activity(f.alchemy_mode);
     if (f.stall_active) return {QStringLiteral("⛺ Tezgâh (Stall)"), QStringLiteral("#38BDF8")};
     if (f.trade_active) return {QStringLiteral("🤝 Takas"), QStringLiteral("#38BDF8")};
-    if (f.town_loop_running) return {QStringLiteral("🏰 Şehir Döngüsü"), QStringLiteral("#60A5FA")};
+    if (f.town_loop_running) return TOWN_LOOP;
     if (f.pending_town_return) return {QStringLiteral("🏠 Şehre Dönüyor"), QStringLiteral("#60A5FA")};
-    if (f.following) {
-        QStringList opts;
-        if (f.follow_attack) opts << QStringLiteral("Atak");
-        if (f.follow_buffs) opts << QStringLiteral("Buff");
-        if (f.follow_ress) opts << QStringLiteral("Ress");
-        QString text = QStringLiteral("🧭 Takip");
-        if (!opts.isEmpty()) text += QStringLiteral(" (") + opts.join(QLatin1Char('+')) + QStringLiteral(")");
-        return {text, QStringLiteral("#2DD4BF")};
-    }
+    if (f.following) return follow_activity(f);
     if (f.taxi_active)
         return {f.bot_running ? QStringLiteral("🚕 Taksi + Farm") : QStringLiteral("🚕 Taksi"),
                 QStringLiteral("#FACC15")};
@@ -62,6 +101,14 @@ Activity compute_current_activity(const ActivityFacts& f) {
     if (f.auto_ltp_join && !f.in_party) return {QStringLiteral("🎯 Oto LTP"), QStringLiteral("#38BDF8")};
     if (f.has_waypoints) return {QStringLiteral("🚶 Yürüyüş"), QStringLiteral("#A78BFA")};
     return {QStringLiteral("💤 Beklemede"), QStringLiteral("#94A3B8")};
+}
+
+}  // namespace
+
+Activity compute_current_activity(const ActivityFacts& f) {
+    Activity a = decide(f);
+    if (a.source.is_empty()) a.source = SourceText(a.text);
+    return a;
 }
 
 }  // namespace orvex

@@ -7,11 +7,18 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "core/client/steering_claim.h"
+#include "core/i18n/source_text.h"
 
 namespace orvex {
 
 struct ActivityFacts {
     bool client_running = false;
+    // Who holds the character's claim, if anybody: after "offline" and
+    // "dead" the owner's row decides.
+    std::optional<SteeringOwner> steering_owner;
     // Dead only once the server has reported HP: a fresh record (0 of 1)
     // while connecting is no death.
     bool vitals_known = false;
@@ -46,8 +53,10 @@ struct ActivityFacts {
 };
 
 struct Activity {
-    QString text;
+    QString text;  // the Turkish text, filled
     QString colour;
+    // The same text for the text path (a name given as is).
+    SourceText source;
     bool operator==(const Activity&) const = default;
 };
 

@@ -91,8 +91,10 @@ TEST(I18nDict, SizesAndShape) {
     // three jobs, with and without their icons, and the server error line, 9;
     // the storage gold refusals, 3; the login plan's and profile load's four
     // lines + the lure runner's and lure page's lines, 27, and the fourteen
-    // reasons they name).
-    EXPECT_EQ(EXACT_DICT().size(), 2496);
+    // reasons they name; the steering claim's owner words and lines, 7;
+    // the refusals, waits and walk ends naming the claim's owner and the
+    // owner rows of the activity, 19).
+    EXPECT_EQ(EXACT_DICT().size(), 2515);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
