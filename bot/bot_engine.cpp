@@ -110,6 +110,17 @@ void BotEngine::start() {
     Q_EMIT running_changed(true);
 }
 
+void BotEngine::drop_zone_plans() {
+    const bool had_target = current_target_id.has_value();
+    current_target_id.reset();
+    engage_outcome_.reset();
+    hold_ = HoldProgress{};
+    _walk_stuck_count = 0;
+    _last_walk_pos.reset();
+    _pb_walk.reset();
+    if (had_target) Q_EMIT target_changed(0);
+}
+
 void BotEngine::refuse_off_thread(const QString& routine) {
     // The line, like every signal of the engine, goes out on its own thread.
     QMetaObject::invokeMethod(
@@ -123,6 +134,7 @@ void BotEngine::stop() {
     }
     is_active_ = false;
     timer->stop();
+    event_claim_.release();
     current_target_id.reset();
     // The user's one stop control stops the character's lure too, as the
     // town return does.
@@ -185,13 +197,23 @@ void BotEngine::_do_bot_tick() {
     EventAIConfig ev_cfg;
     if (page_events) guarded("get_event_ai_config", [&] { ev_cfg = page_events->get_event_ai_config(); });
 
-    // 4. Event take-over.
+    // 4. Event take-over. While it is on, the event holds the character's
+    // claim (taken as soon as nobody else holds it: the walks of the old
+    // zone end at the transfer), so no other owner starts meanwhile.
     if (event_ai) {
         bool took_over = false;
+        bool in_event = false;
         guarded("event_ai.tick", [&] {
-            if (event_ai->is_event_active() && ev_cfg.enabled) took_over = event_ai->tick(*this, ev_cfg);
+            in_event = event_ai->is_event_active() && ev_cfg.enabled;
+            if (in_event) took_over = event_ai->tick(*this, ev_cfg);
         });
+        if (!in_event)
+            event_claim_.release();
+        else if (!event_claim_.held())
+            event_claim_ = ws.claim_steering(SteeringKind::Event);
         if (took_over) return;
+    } else {
+        event_claim_.release();
     }
     if (steps._tick_pvp_cape_revive)
         guarded("_tick_pvp_cape_revive", [&] { steps._tick_pvp_cape_revive(now, ev_cfg); });
@@ -228,10 +250,14 @@ void BotEngine::_do_bot_tick() {
         if (owned) return;
     }
 
-    // Another owner steers the character (a walk to a town NPC, ...):
-    // targets and walks wait until it lets go, so the two never pull her
-    // two ways.
-    if (const std::optional<SteeringOwner> owner = ws.steering_owner()) {
+    // Another owner steers the character (a walk to a town NPC, a map
+    // walk, the caravan, ...): targets, walks, buffs and looting wait until
+    // it lets go, so the two never pull her two ways. Quest automation
+    // moves nothing and goes on. The one exception: the lure loop waiting
+    // at its centre fights what she pulled there.
+    // The event's own claim is this engine's: its steps run as always.
+    if (const std::optional<SteeringOwner> owner = ws.steering_owner(); owner && !event_claim_.held()) {
+        if (page_quests) guarded("run_automation_tick", [&] { page_quests->run_automation_tick(); });
         if (owner->kind == SteeringKind::Lure && fight_at_lure_centre(now, st)) return;
         // The route the hunt handed the map would go on sending its points.
         drop_own_route();

@@ -44,6 +44,7 @@
 #include "bot/event_ai.h"
 #include "bot/tick_error_log.h"
 #include "core/client/town_supply_state.h"
+#include "core/client/steering_claim.h"
 #include "core/i18n/source_text.h"
 
 class QTimer;
@@ -249,6 +250,9 @@ public:
     // Switches the engine off: timer stopped, target cleared, a move stop
     // when the session runs, the stop line.
     void stop();
+    // The zone changed under the character: the held target and the walk
+    // step belong to the old zone and go. Nothing is sent.
+    void drop_zone_plans();
     // Running: `start` more recent than `stop`; the timer runs exactly then.
     bool is_active() const { return is_active_; }
     // True only inside the stop that hands over to a town supply trip which
@@ -592,6 +596,11 @@ public:
     // out: a target-loss report without an id counts only when it follows
     // such a request to the held target within 2.2 s.
     std::optional<std::pair<qint64, double>> _last_target_request;
+
+    // Held while the event take-over is on (step 4).
+    SteeringToken event_claim_;
+    // The town return's wait for another owner was announced.
+    bool town_return_wait_logged_ = false;
 
     // Walking.
     int _walk_stuck_count = 0;

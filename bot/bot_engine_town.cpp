@@ -265,7 +265,20 @@ bool BotEngine::_check_town_return_triggers(double now, const CharacterStats& st
 
     const bool in_town = ws.is_in_town();
     const std::optional<TownNeed> need = town_need(*page_protect, ws);
-    if (!need) return false;
+    if (!need) {
+        town_return_wait_logged_ = false;
+        return false;
+    }
+    // Another owner steers the character (a walk, follow, ...): the return
+    // waits for it, with one line when the wait begins. The lure is ended
+    // by the return itself.
+    if (const std::optional<SteeringOwner> owner = ws.steering_owner(); owner && owner->kind != SteeringKind::Lure) {
+        if (!std::exchange(town_return_wait_logged_, true))
+            Q_EMIT log_signal(SourceText(QStringLiteral("[🏰 Şehir Dönüşü] {1} bitene kadar bekleniyor ({2})."),
+                                         {steering_owner_text(*owner), need->reason}));
+        return false;
+    }
+    town_return_wait_logged_ = false;
 
     if (in_town) {
         if (page_protect->chk_auto_town_loop() && page_protect->offers_start_town_loop()) {

@@ -27,11 +27,16 @@ Activity running_activity(const ActivityFacts& f) {
     return {QStringLiteral("⚔️ Farm"), QStringLiteral("#4ADE80")};
 }
 
-Activity alchemy_activity(const ActivityFacts& f) {
+const Activity CARAVAN{QStringLiteral("🐪 Kervan"), QStringLiteral("#F59E0B"), {}};
+const Activity EVENT{QStringLiteral("🏆 Etkinlik"), QStringLiteral("#FACC15"), {}};
+const Activity TOWN_LOOP{QStringLiteral("🏰 Şehir Döngüsü"), QStringLiteral("#60A5FA"), {}};
+
+Activity alchemy_activity(const QString& mode) {
     return {QStringLiteral("⚗️ Simya (") +
-                (f.alchemy_mode == QStringLiteral("enhance") ? QStringLiteral("+Basma") : QStringLiteral("Taş Basma")) +
+                (mode == QStringLiteral("enhance") ? QStringLiteral("+Basma") : QStringLiteral("Taş Basma")) +
                 QStringLiteral(")"),
-            QStringLiteral("#C084FC")};
+            QStringLiteral("#C084FC"),
+            {}};
 }
 
 Activity follow_activity(const ActivityFacts& f) {
@@ -41,37 +46,57 @@ Activity follow_activity(const ActivityFacts& f) {
     if (f.follow_ress) opts << QStringLiteral("Ress");
     QString text = QStringLiteral("🧭 Takip");
     if (!opts.isEmpty()) text += QStringLiteral(" (") + opts.join(QLatin1Char('+')) + QStringLiteral(")");
-    return {text, QStringLiteral("#2DD4BF")};
+    return {text, QStringLiteral("#2DD4BF"), {}};
 }
 
-Activity with_figures(const SourceText& text, const QString& colour) { return {text.turkish(), colour, text}; }
+// "<template>" with the owner's label in its place.
+Activity named(const char* tmpl, const QString& label, const char* colour) {
+    const SourceText t(QString::fromUtf8(tmpl), {plain(text::first_code_points(label.trimmed(), 32))});
+    return {t.turkish(), QString::fromLatin1(colour), t};
+}
 
-// The row of the owner that steers the character; none for an owner whose
-// row the rules below give (or none at all).
+// The owner's row; none for an owner whose row the present rules give.
 std::optional<Activity> owner_activity(const ActivityFacts& f) {
-    if (f.steering_owner == SteeringKind::Follow && f.following) return follow_activity(f);
-    if (f.steering_owner == SteeringKind::Alchemy && !f.alchemy_mode.isEmpty()) return alchemy_activity(f);
-    if (f.steering_owner != SteeringKind::Lure) return std::nullopt;
-    const QString colour = QStringLiteral("#FB923C");
-    if (f.lure_fights_at_centre) return Activity{QStringLiteral("🪤 Lure: merkezde savaşıyor"), colour};
-    return with_figures(SourceText(QStringLiteral("🪤 Lure ({1}/{2})"),
-                                   {plain(QString::number(f.lure_step)), plain(QString::number(f.lure_steps))}),
-                        colour);
+    if (!f.steering_owner) return std::nullopt;
+    switch (f.steering_owner->kind) {
+    case SteeringKind::Caravan: return CARAVAN;
+    case SteeringKind::Event: return EVENT;
+    case SteeringKind::Alchemy:
+        if (f.alchemy_mode.isEmpty()) return std::nullopt;
+        return alchemy_activity(f.alchemy_mode);
+    case SteeringKind::TownTrip: return TOWN_LOOP;
+    case SteeringKind::Follow: return follow_activity(f);
+    case SteeringKind::NpcWalk:
+        if (f.steering_owner->label.trimmed().isEmpty())
+            return Activity{QStringLiteral("🚶 NPC yürüyüşü"), QStringLiteral("#A78BFA"), {}};
+        return named("🚶 NPC yürüyüşü: {1}", f.steering_owner->label, "#A78BFA");
+    case SteeringKind::ShopWalk:
+        if (f.steering_owner->label.trimmed().isEmpty())
+            return Activity{QStringLiteral("🛒 Dükkan yürüyüşü"), QStringLiteral("#A78BFA"), {}};
+        return named("🛒 Dükkan yürüyüşü: {1}", f.steering_owner->label, "#A78BFA");
+    case SteeringKind::MapWalk: return Activity{QStringLiteral("🗺️ Harita yürüyüşü"), QStringLiteral("#A78BFA"), {}};
+    case SteeringKind::Lure: {
+        const QString colour = QStringLiteral("#FB923C");
+        if (f.lure_fights_at_centre) return Activity{QStringLiteral("🪤 Lure: merkezde savaşıyor"), colour, {}};
+        const SourceText t(QStringLiteral("🪤 Lure ({1}/{2})"),
+                           {plain(QString::number(f.lure_step)), plain(QString::number(f.lure_steps))});
+        return Activity{t.turkish(), colour, t};
+    }
+    }
+    return std::nullopt;
 }
 
-}  // namespace
-
-Activity compute_current_activity(const ActivityFacts& f) {
-    if (!f.client_running) return {QStringLiteral("⚪ Çevrimdışı"), QStringLiteral("#94A3B8")};
+Activity decide(const ActivityFacts& f) {
+    if (!f.client_running) return {QStringLiteral("⚪ Çevrimdışı"), QStringLiteral("#94A3B8"), {}};
     if (f.vitals_known && f.max_hp > 0 && f.current_hp <= 0)
-        return {QStringLiteral("💀 Ölü (Dirilme Bekliyor)"), QStringLiteral("#EF4444")};
-    if (auto owner = owner_activity(f)) return *owner;
-    if (f.auto_caravan_running) return {QStringLiteral("🐪 Kervan"), QStringLiteral("#F59E0B")};
-    if (event_running(f)) return {QStringLiteral("🏆 Etkinlik"), QStringLiteral("#FACC15")};
-    if (!f.alchemy_mode.isEmpty()) return alchemy_activity(f);
+        return {QStringLiteral("💀 Ölü (Dirilme Bekliyor)"), QStringLiteral("#EF4444"), {}};
+    if (std::optional<Activity> owner = owner_activity(f)) return *owner;
+    if (f.auto_caravan_running) return CARAVAN;
+    if (event_running(f)) return EVENT;
+    if (!f.alchemy_mode.isEmpty()) return alchemy_activity(f.alchemy_mode);
     if (f.stall_active) return {QStringLiteral("⛺ Tezgâh (Stall)"), QStringLiteral("#38BDF8")};
     if (f.trade_active) return {QStringLiteral("🤝 Takas"), QStringLiteral("#38BDF8")};
-    if (f.town_loop_running) return {QStringLiteral("🏰 Şehir Döngüsü"), QStringLiteral("#60A5FA")};
+    if (f.town_loop_running) return TOWN_LOOP;
     if (f.pending_town_return) return {QStringLiteral("🏠 Şehre Dönüyor"), QStringLiteral("#60A5FA")};
     if (f.following) return follow_activity(f);
     if (f.taxi_active)
@@ -83,5 +108,9 @@ Activity compute_current_activity(const ActivityFacts& f) {
     if (f.has_waypoints) return {QStringLiteral("🚶 Yürüyüş"), QStringLiteral("#A78BFA")};
     return {QStringLiteral("💤 Beklemede"), QStringLiteral("#94A3B8")};
 }
+
+}  // namespace
+
+Activity compute_current_activity(const ActivityFacts& f) { return decide(f); }
 
 }  // namespace orvex

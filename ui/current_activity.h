@@ -17,8 +17,9 @@ namespace orvex {
 
 struct ActivityFacts {
     bool client_running = false;
-    // Who holds the steering claim; none: nobody.
-    std::optional<SteeringKind> steering_owner;
+    // Who holds the character's claim, if anybody: after "offline" and
+    // "dead" the owner's row decides.
+    std::optional<SteeringOwner> steering_owner;
     // The lure loop: the step under way, of the script's steps, and
     // whether the engine fights at its centre.
     int lure_step = 0, lure_steps = 0;

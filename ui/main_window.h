@@ -39,6 +39,7 @@
 #include <QThreadPool>
 
 #include "core/async/task_scope.h"
+#include "core/client/steering_claim.h"
 #include "core/nav/nav_mesh.h"
 #include "core/net/ws_session_options.h"
 #include "core/settings/account_store.h"
@@ -532,6 +533,20 @@ public:
     const InventoryRecordsView* inventory_records() const;
 
     void _action_navigate_to(double target_x, double target_z);
+    // A click on the map: the map walk takes the character's claim and
+    // walks there; while another owner holds the claim the click is
+    // refused with one line naming it and nothing is sent. A click during
+    // the map's own walk re-aims it.
+    void _action_map_walk(double target_x, double target_z);
+    // The map walk's claim goes once nothing of its route is left (none on
+    // the map, no plan, hop or held walk): the status tick's step.
+    void end_finished_map_walk();
+    bool map_walk_under_way() const { return map_walk_claim_.held(); }
+    // The zone report named another zone: every walk planned in the old one
+    // ends (the NPC walks, the shop walks, the plan, hop and held walk
+    // unless they lead into the reported zone, the engine's target and walk
+    // step, the map walk).
+    void end_walks_of_old_zone(const QString& key, bool arrival_walk);
     void _on_teleport_arrived_walk() override;
     void _on_waypoint_reached(double next_x, double next_z);
     void _tick_deferred_walk_after_buff();
@@ -655,6 +670,10 @@ private:
     // zone's report, which may come after the walk is on the map, keeps it.
     QString arrival_zone_;
     double arrival_zone_at_ = 0.0;
+    // The zone of the last report (normalised key); empty before the first.
+    QString reported_zone_key_;
+    // Held while a walk the user clicked on the map is under way.
+    SteeringToken map_walk_claim_;
     Task<> navigate_task(double tx, double tz, NavPoint start, std::optional<double> py, bool allow_teleport);
     Task<> arrival_walk_task(PendingTeleportWalk walk, double cur_x, double cur_z, std::optional<double> cur_y);
     void start_walk(const std::vector<GroundPoint>& path, GroundPoint destination);
@@ -718,6 +737,7 @@ private:
         KillRecorder* char_kills = nullptr;
         DropLogView* logs = nullptr;
         CaravanView* job_caravan = nullptr;
+        ZoneWalks* shop_walks = nullptr;
         AlchemyModeView* alchemy_mode = nullptr;
         LureView* lure = nullptr;
         CommerceFlags* commerce_flags = nullptr;

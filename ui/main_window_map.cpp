@@ -23,7 +23,7 @@ QWidget* OrvexMainWindow::_create_map_page() {
     if (!training_area) return nullptr;
     MapPage::Hooks h;
     h._append_log = [this](const SourceText& line) { _append_log(line); };
-    h._action_navigate_to = [this](double x, double z) { _action_navigate_to(x, z); };
+    h._action_navigate_to = [this](double x, double z) { _action_map_walk(x, z); };
     h._on_waypoint_reached = [this](double x, double z) { _on_waypoint_reached(x, z); };
     h._action_nav_stop = [this] { _action_nav_stop(); };
     h._action_return_town = [this] { _action_return_town(); };

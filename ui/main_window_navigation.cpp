@@ -7,11 +7,13 @@
 // older plan, whose result is dropped, and the close path cancels it with
 // the window's other tasks. Interface thread only; times on `ws.now()`.
 
+#include <QStatusBar>
 #include <QTimer>
 #include <cmath>
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
 #include "core/text.h"
 #include "ui/main_window.h"
 #include "ui/map/tactical_map_widget.h"
@@ -297,7 +299,32 @@ void OrvexMainWindow::give_up_stale_teleport_walk() {
     _append_log(QStringLiteral("[!] Işınlanma gerçekleşmedi; bekleyen yürüyüş bırakıldı."));
 }
 
+void OrvexMainWindow::_action_map_walk(double target_x, double target_z) {
+    if (!map_walk_claim_.held()) {
+        map_walk_claim_ = ws->claim_steering(SteeringKind::MapWalk);
+        if (!map_walk_claim_) {
+            if (const std::optional<SteeringOwner> owner = ws->steering_owner()) {
+                const SourceText line(QStringLiteral("[-] Harita yürüyüşü başlamadı: karakteri şu an {1} yönetiyor"),
+                                      {steering_owner_text(*owner)});
+                _append_log(line);
+                if (status_bar) status_bar->showMessage(orvex::render(line), START_REFUSED_SHOWN_MS);
+            }
+            return;
+        }
+    }
+    _action_navigate_to(target_x, target_z);
+    end_finished_map_walk();
+}
+
+void OrvexMainWindow::end_finished_map_walk() {
+    if (!map_walk_claim_.held()) return;
+    if (nav_task_.is_active() || _pending_teleport_walk || _deferred_walk_after_buff) return;
+    if (const TacticalMapWidget* map = map_widget(); map && (!map->waypoints().empty() || map->teleport_hop)) return;
+    map_walk_claim_.release();
+}
+
 void OrvexMainWindow::_action_nav_stop() {
+    map_walk_claim_.release();
     drop_navigation();
     clear_route();
     ws->stop_move();

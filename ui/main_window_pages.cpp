@@ -193,6 +193,7 @@ void OrvexMainWindow::bind_page_contracts() {
     bind(p.logs, page_item_logs);
     if (!p.logs) p.logs = &session_kills_;
     bind(p.job_caravan, page_job);
+    bind(p.shop_walks, page_shop);
     bind(p.alchemy_mode, page_alchemy);
     bind(p.lure, page_skills);
     bind(p.commerce_flags, page_commerce);

@@ -151,10 +151,10 @@ ActivityFacts OrvexMainWindow::activity_facts() const {
     ActivityFacts f;
     const CharacterStats& st = ws->stats;
     f.client_running = ws->is_running.load();
+    f.steering_owner = ws->steering_owner();
     f.vitals_known = st.vitals_known;
     f.current_hp = st.current_hp;
     f.max_hp = st.max_hp;
-    if (const std::optional<SteeringOwner> owner = ws->steering_owner()) f.steering_owner = owner->kind;
     const PageContracts& p = pages_;
     if (p.lure)
         if (const std::optional<LureView::Progress> lure = p.lure->lure_progress()) {
@@ -235,6 +235,7 @@ void OrvexMainWindow::_tick_status_bar() {
     if (pages_.logs) guarded_step([&] { pages_.logs->update_tick(); });
     if (pages_.map_party_panel) guarded_step([&] { pages_.map_party_panel->_update_map_party_panel(); });
     guarded_step([&] { give_up_stale_teleport_walk(); });
+    guarded_step([&] { end_finished_map_walk(); });
     guarded_step([&] { _update_profile_card_status(); });
     if (status_step_hook) guarded_step([&] { status_step_hook(); });
     guarded_step([&] { _write_manager_telemetry(act.text); });
@@ -397,7 +398,28 @@ void OrvexMainWindow::_on_zone_changed(const QString& zone_name) {
                               ws->now() - arrival_zone_at_ <= TELEPORT_WALK_GIVE_UP_S;
     arrival_zone_.clear();
     if (pages_.radar_zone && !arrival_walk) guarded_step([&] { pages_.radar_zone->clear_waypoints(); });
+    // Another zone than the last report's: the walks planned in the old one
+    // end; a report of the same zone leaves them alone.
+    const bool other_zone = !reported_zone_key_.isEmpty() && !key.isEmpty() && key != reported_zone_key_;
+    if (!key.isEmpty()) reported_zone_key_ = key;
+    if (other_zone) end_walks_of_old_zone(key, arrival_walk);
     make_zone_current(key, zone_name);
+}
+
+void OrvexMainWindow::end_walks_of_old_zone(const QString& key, bool arrival_walk) {
+    if (pages_.shop_walks) guarded_step([&] { pages_.shop_walks->end_walks_for_zone_change(); });
+    guarded_step([&] { ws->end_npc_walks_for_zone_change(); });
+    // A hop or held walk whose target lies in the reported zone is the
+    // teleport's own arrival: it stays.
+    const auto leads_here = [&](double x, double z) { return NAV_MESH().zone_for_coords(x, z) == key; };
+    const bool hop_here = _pending_teleport_walk && leads_here(_pending_teleport_walk->target_x, _pending_teleport_walk->target_z);
+    const bool held_here =
+        _deferred_walk_after_buff && leads_here(_deferred_walk_after_buff->target_x, _deferred_walk_after_buff->target_z);
+    if (!arrival_walk && !hop_here && !held_here) {
+        drop_navigation();
+        map_walk_claim_.release();
+    }
+    if (bot_engine) guarded_step([&] { bot_engine->drop_zone_plans(); });
 }
 
 Task<> OrvexMainWindow::load_zone_task(QString key, QString zone_name) {

@@ -323,6 +323,15 @@ public:
     virtual void on_shop_info(const boost::json::object& payload) = 0;
 };
 
+// A page whose walks steer the character (the shop walks): at a zone
+// report every walk it planned in the old zone ends with its line, and the
+// character's claim with it.
+class ZoneWalks {
+public:
+    virtual ~ZoneWalks() = default;
+    virtual void end_walks_for_zone_change() = 0;
+};
+
 class EventsView {
 public:
     virtual ~EventsView() = default;

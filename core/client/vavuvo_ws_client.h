@@ -519,6 +519,10 @@ public:
         return steering_.claim(kind, label, bound);
     }
     std::optional<SteeringOwner> steering_owner() { return steering_.owner(); }
+    // The zone changed under the walks: the NPC walk under way and the ones
+    // queued behind it end with one line (their points lie in the old zone),
+    // and their claim with them.
+    void end_npc_walks_for_zone_change();
 
     // Navigation used by the actions; the navigation store plugs in here
     // (attach_navigation, core/nav/attach_navigation.h).
@@ -1092,6 +1096,9 @@ private:
     std::deque<NpcWalkJob> npc_walk_queue_;
     // The queue's runner is under way (set by the runner itself).
     bool npc_walk_running_ = false;
+    TaskHandle npc_walk_task_;
+    // The runner's claim while it runs (its own local token), else null.
+    SteeringToken* npc_walk_claim_ = nullptr;
     SteeringWheel steering_{[this] { return now(); }, [this](const SourceText& line) { log(line); }};
     // The town return under way, if any: one at a time.
     TaskHandle town_return_;
@@ -1113,6 +1120,8 @@ private:
         double corner_radius = 0.8;
         double straight_check_s = 0.2;
         int straight_checks = 0;
+        // The NPC's name: the claim's label while the walk goes to it.
+        QString npc_name;
     };
     // The route from the character to (x, z) by `path_finder`, non-finite
     // points dropped; empty when there is none.
@@ -1143,6 +1152,8 @@ private:
     Task<> _run_town_loop_async(std::unique_ptr<TownTrip> trip);
     TaskHandle town_trip_;
     std::uint64_t town_trip_serial_ = 0;
+    // The character's claim, held while `_town_loop_running` is set.
+    SteeringToken town_trip_claim_;
     std::function<void(const QString&)> town_trip_status_;
 
     // The loop, generation, send gate and task scope of the sessions.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/i18n/i18n.h"
 #include "tests/bot/engine_fixture.h"
 #include "tests/test_support.h"
 
@@ -318,6 +319,73 @@ TEST_F(Tick, StoppingTheBotStopsTheLure) {
     calls.clear();
     engine->stop();  // idle: left alone
     EXPECT_TRUE(calls.empty());
+}
+
+// The event take-over holds the character's claim while the event is on:
+// another owner asking meanwhile is refused; the event's own steps run as
+// before; its end gives the claim back.
+TEST_F(Tick, TheEventTakeOverHoldsTheClaim) {
+    ai_->in_event = true;
+    ai_->acts = true;
+    EXPECT_EQ(tick(), Calls{"event_ai.tick"});
+    ASSERT_TRUE(ws().steering_owner());
+    EXPECT_EQ(ws().steering_owner()->kind, SteeringKind::Event);
+    EXPECT_FALSE(ws().claim_steering(SteeringKind::ShopWalk, QStringLiteral("Blacksmith")).held());
+    // A tick the controller leaves to the hunt runs the hunt's steps.
+    ai_->acts = false;
+    Calls expected = kFullTick;
+    expected.insert(std::find(expected.begin(), expected.end(), "_tick_pvp_cape_revive"), "event_ai.tick");
+    EXPECT_EQ(tick(), expected);
+    ai_->in_event = false;
+    tick();
+    EXPECT_FALSE(ws().steering_owner()) << "the event's end gives the claim back";
+
+    // Another owner came first: the event takes the claim once it is free.
+    SteeringToken walk = ws().claim_steering(SteeringKind::ShopWalk, QStringLiteral("Blacksmith"));
+    ai_->in_event = ai_->acts = true;
+    tick();
+    EXPECT_EQ(ws().steering_owner()->kind, SteeringKind::ShopWalk);
+    walk.release();
+    tick();
+    EXPECT_EQ(ws().steering_owner()->kind, SteeringKind::Event);
+    engine->stop();
+    EXPECT_FALSE(ws().steering_owner()) << "the bot's stop gives it back";
+}
+
+// While another owner holds the character's claim the steps up to the town
+// return run as always, quest automation (it moves nothing) goes on, and
+// every steering step waits; with the claim given back the full tick runs.
+TEST_F(Tick, StepsByTheClaimsOwner) {
+    const Calls under_claim = {"_tick_pvp_cape_revive", "_check_protection", "_check_town_return_triggers",
+                               "run_automation_tick"};
+    rec_skills.values.chk_lure_enable = false;
+    for (SteeringKind kind : {SteeringKind::NpcWalk, SteeringKind::ShopWalk, SteeringKind::MapWalk,
+                              SteeringKind::Follow, SteeringKind::Alchemy, SteeringKind::Caravan,
+                              SteeringKind::TownTrip, SteeringKind::Event}) {
+        SCOPED_TRACE(render(steering_kind_text(kind), QStringLiteral("en")).toStdString());
+        SteeringToken held = ws().claim_steering(kind, QStringLiteral("x"));
+        ASSERT_TRUE(held.held());
+        // Buffs due and a lure switched on change nothing under the claim.
+        buff_before_walk = pending_buffs = true;
+        EXPECT_EQ(tick(), under_claim);
+        buff_before_walk = pending_buffs = false;
+        // The return scroll's hold and a town return owning the tick still end it first.
+        town_owns = true;
+        EXPECT_EQ(tick(), (Calls{"_tick_pvp_cape_revive", "_check_protection", "_check_town_return_triggers"}));
+        town_owns = false;
+        held.release();
+        EXPECT_EQ(tick(), kFullTick);
+    }
+    // Past its bound the claim goes with its line and the hunt resumes.
+    SteeringToken walk = ws().claim_steering(SteeringKind::ShopWalk, QStringLiteral("Blacksmith"), 5.0);
+    EXPECT_EQ(tick(), under_claim);
+    h.take_logs();
+    advance(6.0);
+    EXPECT_EQ(tick(), kFullTick);
+    EXPECT_FALSE(walk.held());
+    const std::vector<QString> lines = h.take_logs();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Blacksmith"))) << lines[0].toStdString();
 }
 
 TEST_F(Tick, EachStepHasItsOwnGuard) {

@@ -225,6 +225,34 @@ TEST_F(TownRun, HoldsPaceAndLoopRunning) {
     EXPECT_TRUE(engine->_pending_town_return);
 }
 
+// While another owner steers the character the return waits, with one line
+// when the wait begins, and starts once the claim is free; a lure loop does
+// not hold it (the return ends the loop itself).
+TEST_F(TownRun, TheReturnWaitsForAnotherOwnerWithOneLine) {
+    bag(R"({"0":{"itemId":"mp_potion_05","count":100}})");
+    SteeringToken walk = ws().claim_steering(SteeringKind::ShopWalk, QStringLiteral("Herbalist Yangyun"));
+    take_lines();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(step());
+        advance(1.5);
+    }
+    EXPECT_FALSE(engine->_pending_town_return);
+    EXPECT_EQ(radar.clears, 0) << "the walk's route stays";
+    EXPECT_EQ(take_lines(), std::vector<QString>{QStringLiteral(
+                                "[🏰 Şehir Dönüşü] Dükkan yürüyüşü: Herbalist Yangyun bitene kadar bekleniyor (HP "
+                                "İksiri azaldı (0 ≤ 10)).")});
+    walk.release();
+    EXPECT_TRUE(step());
+    EXPECT_TRUE(engine->_pending_town_return);
+    ASSERT_TRUE(h.tasks_done());
+
+    engine->_pending_town_return.reset();
+    advance(1.5);
+    SteeringToken lure = ws().claim_steering(SteeringKind::Lure);
+    EXPECT_TRUE(step()) << "the lure does not hold the return";
+    EXPECT_TRUE(engine->_pending_town_return);
+}
+
 TEST_F(TownRun, DeathReturnRevivedOutsideTownIsDroppedAfter10s) {
     prot.values.chk_revive_return_spot = false;
     engine->_initiate_town_return(QStringLiteral("Karakter öldü"), now(), true);

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "core/i18n/i18n.h"
 #include "tests/test_support.h"
 
 using namespace orvex;
@@ -155,7 +156,7 @@ TEST(CurrentActivity, TheSteeringOwnerNamesTheRow) {
     const Case cases[] = {
         {"lure at its step",
          [](ActivityFacts& f) {
-             f.steering_owner = SteeringKind::Lure;
+             f.steering_owner = SteeringOwner{SteeringKind::Lure};
              f.lure_step = 3;
              f.lure_steps = 20;
              f.bot_running = f.auto_caravan_running = f.town_loop_running = true;
@@ -163,7 +164,7 @@ TEST(CurrentActivity, TheSteeringOwnerNamesTheRow) {
          "🪤 Lure (3/20)", "#FB923C"},
         {"lure fighting at its centre",
          [](ActivityFacts& f) {
-             f.steering_owner = SteeringKind::Lure;
+             f.steering_owner = SteeringOwner{SteeringKind::Lure};
              f.lure_step = 3;
              f.lure_steps = 20;
              f.lure_fights_at_centre = true;
@@ -171,37 +172,107 @@ TEST(CurrentActivity, TheSteeringOwnerNamesTheRow) {
          "🪤 Lure: merkezde savaşıyor", "#FB923C"},
         {"dead wins over the owner",
          [](ActivityFacts& f) {
-             f.steering_owner = SteeringKind::Lure;
+             f.steering_owner = SteeringOwner{SteeringKind::Lure};
              f.current_hp = 0;
          },
          "💀 Ölü (Dirilme Bekliyor)", "#EF4444"},
         {"follow owns over a town loop and a stall",
          [](ActivityFacts& f) {
-             f.steering_owner = SteeringKind::Follow;
+             f.steering_owner = SteeringOwner{SteeringKind::Follow};
              f.following = f.follow_attack = true;
              f.town_loop_running = f.stall_active = true;
          },
          "🧭 Takip (Atak)", "#2DD4BF"},
         {"alchemy on a worn piece owns over the caravan's flag",
          [](ActivityFacts& f) {
-             f.steering_owner = SteeringKind::Alchemy;
+             f.steering_owner = SteeringOwner{SteeringKind::Alchemy};
              f.alchemy_mode = "enhance";
              f.auto_caravan_running = true;
          },
          "⚗️ Simya (+Basma)", "#C084FC"},
         {"an owner without its own row leaves the rules",
          [](ActivityFacts& f) {
-             f.steering_owner = SteeringKind::Follow;
+             f.steering_owner = SteeringOwner{SteeringKind::Follow};
              f.bot_running = true;
          },
          "⚔️ Farm", "#4ADE80"},
     };
     expect_rows(cases);
     ActivityFacts f = online();
-    f.steering_owner = SteeringKind::Lure;
+    f.steering_owner = SteeringOwner{SteeringKind::Lure};
     f.lure_step = 3;
     f.lure_steps = 20;
     EXPECT_EQ(render(compute_current_activity(f).source_text(), QStringLiteral("en")), "🪤 Lure (3/20)");
     f.lure_fights_at_centre = true;
     EXPECT_EQ(render(compute_current_activity(f).source_text(), QStringLiteral("es")), "🪤 Lure: luchando en el centro");
+}
+
+// After "offline" and "dead" the claim's owner names the activity, over
+// every other fact; the owners with a row of their own keep its text.
+TEST(CurrentActivity, TheClaimsOwnerDecidesAfterOfflineAndDead) {
+    const auto owner = [](SteeringKind kind, const char* label = "") {
+        return SteeringOwner{kind, QString::fromUtf8(label), 0.0, 60.0};
+    };
+    struct OwnerCase {
+        const char* what;
+        SteeringOwner owner;
+        std::function<void(ActivityFacts&)> set;
+        QString text;
+        QString colour;
+    };
+    // Facts that would otherwise win: a caravan flag, the bot running with a target.
+    const auto busy = [](ActivityFacts& f) {
+        f.bot_running = true;
+        f.target_name = "Wolf";
+        f.has_waypoints = true;
+    };
+    const OwnerCase cases[] = {
+        {"NPC walk with its NPC", owner(SteeringKind::NpcWalk, "Storage Keeper Ning"), busy,
+         "🚶 NPC yürüyüşü: Storage Keeper Ning", "#A78BFA"},
+        {"NPC walk without a name", owner(SteeringKind::NpcWalk), busy, "🚶 NPC yürüyüşü", "#A78BFA"},
+        {"shop walk", owner(SteeringKind::ShopWalk, "Herbalist Yangyun"), busy, "🛒 Dükkan yürüyüşü: Herbalist Yangyun",
+         "#A78BFA"},
+        {"map walk over a running bot", owner(SteeringKind::MapWalk), busy, "🗺️ Harita yürüyüşü", "#A78BFA"},
+        {"caravan without its flag yet", owner(SteeringKind::Caravan), busy, "🐪 Kervan", "#F59E0B"},
+        {"event", owner(SteeringKind::Event), busy, "🏆 Etkinlik", "#FACC15"},
+        {"alchemy keeps its mode",
+         owner(SteeringKind::Alchemy, "Iron Sword"),
+         [](ActivityFacts& f) {
+             f.alchemy_mode = "enhance";
+             f.auto_caravan_running = true;
+         },
+         "⚗️ Simya (+Basma)", "#C084FC"},
+        {"town trip over a caravan flag", owner(SteeringKind::TownTrip),
+         [](ActivityFacts& f) { f.auto_caravan_running = true; }, "🏰 Şehir Döngüsü", "#60A5FA"},
+        {"follow with its options over an event", owner(SteeringKind::Follow, "Bora"),
+         [](ActivityFacts& f) {
+             f.event_active = [] { return true; };
+             f.follow_attack = f.follow_buffs = true;
+         },
+         "🧭 Takip (Atak+Buff)", "#2DD4BF"},
+        {"offline wins over an owner", owner(SteeringKind::ShopWalk, "Blacksmith"),
+         [](ActivityFacts& f) { f.client_running = false; }, "⚪ Çevrimdışı", "#94A3B8"},
+        {"dead wins over an owner", owner(SteeringKind::MapWalk), [](ActivityFacts& f) { f.current_hp = 0; },
+         "💀 Ölü (Dirilme Bekliyor)", "#EF4444"},
+    };
+    for (const OwnerCase& c : cases) {
+        ActivityFacts f = online();
+        f.steering_owner = c.owner;
+        c.set(f);
+        const Activity a = compute_current_activity(f);
+        EXPECT_EQ(a.text, c.text) << c.what;
+        EXPECT_EQ(a.colour, c.colour) << c.what;
+        EXPECT_EQ(a.source_text().turkish(), a.text) << c.what;
+    }
+    // A name is shown as given in every language; the words are translated.
+    ActivityFacts f = online();
+    f.steering_owner = owner(SteeringKind::ShopWalk, "Herbalist Yangyun");
+    EXPECT_EQ(render(compute_current_activity(f).source_text(), QStringLiteral("en")),
+              QStringLiteral("🛒 Shop walk: Herbalist Yangyun"));
+    f.steering_owner = owner(SteeringKind::MapWalk);
+    EXPECT_EQ(render(compute_current_activity(f).source_text(), QStringLiteral("en")), QStringLiteral("🗺️ Map walk"));
+    // With nobody holding the claim the present rules decide.
+    f.steering_owner.reset();
+    f.bot_running = true;
+    EXPECT_EQ(compute_current_activity(f).text, QStringLiteral("⚔️ Farm"));
 }

@@ -6,6 +6,7 @@
 
 #include "core/client/actions/action_support.h"
 #include "core/client/actions/request_support.h"
+#include "core/text.h"
 #include "core/world/qjson.h"
 
 namespace orvex {
@@ -20,7 +21,16 @@ void VavUvoWsClient::enqueue_npc_walk(NpcWalkJob job) {
     // No runner: whatever is left was cut short with a session that ended.
     npc_walk_queue_.clear();
     npc_walk_queue_.push_back(std::move(job));
-    session_tasks().spawn(run_npc_walk_queue(), QStringLiteral("npc walk"));
+    npc_walk_task_ = session_tasks().spawn(run_npc_walk_queue(), QStringLiteral("npc walk"));
+}
+
+void VavUvoWsClient::end_npc_walks_for_zone_change() {
+    if (!npc_walk_running_) return;
+    npc_walk_queue_.clear();
+    // The runner's frame goes: its guard clears the flag, its token gives
+    // the claim back.
+    npc_walk_task_.cancel();
+    log(SourceText(QStringLiteral("[-] NPC yürüyüşü bırakıldı: bölge değişti.")));
 }
 
 Task<> VavUvoWsClient::run_npc_walk_queue() {
@@ -42,6 +52,11 @@ Task<> VavUvoWsClient::run_npc_walk_queue() {
         npc_walk_queue_.clear();
         co_return;
     }
+    struct Published {
+        SteeringToken*& slot;
+        Published(SteeringToken*& s, SteeringToken* t) : slot(s) { slot = t; }
+        ~Published() { slot = nullptr; }
+    } published(npc_walk_claim_, &wheel);
     while (!npc_walk_queue_.empty()) {
         NpcWalkJob job = std::move(npc_walk_queue_.front());
         npc_walk_queue_.pop_front();
@@ -81,6 +96,7 @@ Task<std::vector<std::pair<double, double>>> VavUvoWsClient::plan_npc_route(doub
 Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> route, NpcWalk w, QString announce) {
     // Positions are read again after every pause: the dispatcher moves the
     // character in between.
+    if (npc_walk_claim_ && !w.npc_name.isEmpty()) npc_walk_claim_->set_label(text::plain_line(w.npc_name));
     const auto npc_dist = [this, &w] { return ground_distance(stats.position.x, stats.position.z, w.x, w.z); };
     // A walk is announced only once its first step left.
     const auto click = [this, &announce](double x, double z) {

@@ -116,6 +116,7 @@ Task<bool> VavUvoWsClient::_execute_shop_sell(ShopSaleOp op) {
         walk.waypoint_radius = WAYPOINT_RADIUS;
         walk.straight_check_s = STRAIGHT_CHECK_S;
         walk.straight_checks = STRAIGHT_CHECKS;
+        walk.npc_name = name;
         if (!co_await walk_to_npc(std::move(route), walk, announce)) co_return false;
         // Sold where the walk ended, arrived or not: the server decides.
         const StorageDistance after = check_shop_npc_distance();

@@ -622,6 +622,14 @@ void VavUvoWsClient::start_town_loop(std::optional<JsonObject> buy_cfg, std::fun
         log(u("[!] Şehir Döngüsü zaten çalışıyor."));
         return;
     }
+    // First come: a walk or run already steering the character keeps it.
+    town_trip_claim_ = claim_steering(SteeringKind::TownTrip);
+    if (!town_trip_claim_) {
+        if (const std::optional<SteeringOwner> owner = steering_owner())
+            log(SourceText(QStringLiteral("[-] Şehir Döngüsü başlamadı: karakteri şu an {1} yönetiyor"),
+                           {steering_owner_text(*owner)}));
+        return;
+    }
     auto trip = std::make_unique<TownTrip>(TownTrip{*this});
     trip->serial = ++town_trip_serial_;
     // The settings are copied now; `auto_buy_cfg` is not read again.
@@ -640,6 +648,7 @@ void VavUvoWsClient::start_town_loop(std::optional<JsonObject> buy_cfg, std::fun
 void VavUvoWsClient::stop_town_loop() {
     if (!_town_loop_running) return;
     _town_loop_running = false;
+    town_trip_claim_.release();
     log(u("[🏰 Şehir Döngüsü] Kullanıcı tarafından durduruldu."));
     // The trip ends now; it cannot report that itself any more.
     const auto status = std::exchange(town_trip_status_, {});
@@ -657,6 +666,7 @@ Task<> VavUvoWsClient::_run_town_loop_async(std::unique_ptr<TownTrip> trip) {
         ~CleanUp() {
             if (ws->town_trip_serial_ != serial) return;
             ws->_town_loop_running = false;
+            ws->town_trip_claim_.release();
             ws->town_trip_status_ = nullptr;
         }
     } clean_up{this, trip->serial};

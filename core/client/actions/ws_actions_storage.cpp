@@ -157,6 +157,7 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
         walk.waypoint_checks = WAYPOINT_CHECKS;
         walk.waypoint_radius = WAYPOINT_REACHED;
         walk.straight_check_s = WALK_CHECK_S;
+        walk.npc_name = k.npc_name;
         QString announce;
         if (route.size() > 1) {
             announce = QStringLiteral("[*] NavMesh güvenli rota devrede (%1 adım): ").arg(route.size()) + k.npc_name +

@@ -95,8 +95,10 @@ TEST(I18nDict, SizesAndShape) {
     // the server's reason after a failed login, and the window's notices of
     // a kick, an outage and a deleted data folder, 6; the steering claim's
     // owners and its two lines, 7; follow's, the lure's and alchemy's
-    // refusals and waits and the lure's rows, 11).
-    EXPECT_EQ(EXACT_DICT().size(), 2513);
+    // refusals and waits and the lure's rows, 11; the refusals, waits and
+    // walk ends naming the claim's owner and the owner rows of the
+    // activity, 19).
+    EXPECT_EQ(EXACT_DICT().size(), 2532);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

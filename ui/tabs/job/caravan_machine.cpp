@@ -722,7 +722,18 @@ std::optional<double> CaravanMachine::phase_bound_s(CaravanPhase p) {
 
 void CaravanMachine::reset() { s_ = CaravanRunState{}; }
 
-void CaravanMachine::start(const CaravanOptions& opt, double now) {
+bool CaravanMachine::start(const CaravanOptions& opt, double now) {
+    // First come: a walk or run already steering the character keeps it.
+    if (!wheel_.held()) wheel_ = port_.claim_steering();
+    if (!wheel_) {
+        const std::optional<SteeringOwner> owner = port_.steering_owner();
+        const SourceText who = owner ? steering_owner_text(*owner) : steering_kind_text(SteeringKind::Event);
+        port_.set_status_line(job::caravan_status_line(
+            SourceText(QStringLiteral("İptal: karakteri şu an {1} yönetiyor."), {who})));
+        port_.log(SourceText(QStringLiteral("[🐪 Oto Kervan] Başlamadı: karakteri şu an {1} yönetiyor."), {who}));
+        port_.run_stopped(QString());
+        return false;
+    }
     s_._auto_caravan_running = true;
     s_.last_stop_reason.clear();
     // One steers the character: the bot when it runs, else the map's walk.
@@ -745,6 +756,7 @@ void CaravanMachine::start(const CaravanOptions& opt, double now) {
     port_.log(QStringLiteral("[🐪 Oto Kervan] Başlatıldı! Rota: ") + opt.from_city + QStringLiteral(" → ") +
               opt.to_city + QStringLiteral(" | Mal: ") + text::plain_line(opt.good_id) + QStringLiteral(" x") +
               QString::number(s_._caravan_effective_qty));
+    return true;
 }
 
 void CaravanMachine::stop(const QString& reason, const CharacterStats* st) {
@@ -759,6 +771,7 @@ void CaravanMachine::stop(const QString& reason, const CharacterStats* st) {
     if (st && walking_now(st->trade_walk_phase.toLower()) && port_.requests_reach_server())
         port_.trade_walk(QStringLiteral("pause"));
     port_.log(QStringLiteral("[🐪 Oto Kervan] ") + text::plain_line(reason));
+    wheel_.release();
     port_.run_stopped(reason);
 }
 

@@ -29,6 +29,7 @@
 #include <boost/json/object.hpp>
 #include <optional>
 
+#include "core/client/steering_claim.h"
 #include "core/i18n/source_text.h"
 
 namespace orvex {
@@ -130,11 +131,17 @@ public:
     virtual double last_trade_result_ts() const = 0;
     virtual double last_refusal_ts() const = 0;
 
+    // ---- The character's claim (core/client/steering_claim.h) -------------------
+    // The claim for a run: empty while another owner holds it, which
+    // `steering_owner` then names.
+    virtual SteeringToken claim_steering() = 0;
+    virtual std::optional<SteeringOwner> steering_owner() = 0;
+
     // ---- The page --------------------------------------------------------------
     // The caravan status line, whole ("Durum: <b ...>...</b>", rich text).
     virtual void set_status_line(const SourceText& rich) = 0;
     // One log line (the client's log; nothing without a client).
-    virtual void log(const QString& line) = 0;
+    virtual void log(const SourceText& line) = 0;
     // After a counted delivery: the statistics banner.
     virtual void refresh_banner(const CharacterStats& st) = 0;
     // The run ended (every stop, whatever its cause): the page shows its
@@ -204,11 +211,14 @@ public:
     // progress).
     static std::optional<double> phase_bound_s(CaravanPhase p);
 
-    // A run begins: stops the bot (or else the character's walk), takes the
-    // route and the quantity, stamps the first start, enters PRE_FLIGHT and
-    // logs "Başlatıldı! ...". The caller has already decided that a start
-    // is allowed (connection, user flags) and shows the running look.
-    void start(const CaravanOptions& opt, double now);
+    // A run begins: takes the character's claim, stops the bot (or else the
+    // character's walk), takes the route and the quantity, stamps the first
+    // start, enters PRE_FLIGHT and logs "Başlatıldı! ...". The caller has
+    // already decided that a start is allowed (connection, user flags) and
+    // shows the running look. While another owner holds the claim the start
+    // is refused: one line naming it, the status line, `run_stopped`, and
+    // nothing sent (false).
+    bool start(const CaravanOptions& opt, double now);
     // Every end of a run: state to IDLE, the character's walk stopped, a
     // running server walk paused (`st` may be null), the reason shown and
     // logged, then `run_stopped`.
@@ -238,6 +248,8 @@ private:
 
     CaravanPort& port_;
     CaravanRunState s_;
+    // Held from the start to the stop.
+    SteeringToken wheel_;
 };
 
 }  // namespace orvex

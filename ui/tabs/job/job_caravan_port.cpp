@@ -119,7 +119,17 @@ double JobCaravanPort::last_refusal_ts() const { return tab_.ws_ ? tab_.ws_->_la
 
 void JobCaravanPort::set_status_line(const SourceText& rich) { set_source_text(tab_.lbl_caravan_route, rich); }
 
-void JobCaravanPort::log(const QString& line) { tab_.log(line); }
+void JobCaravanPort::log(const SourceText& line) {
+    if (tab_.ws_) tab_.ws_->log(line);
+}
+
+SteeringToken JobCaravanPort::claim_steering() {
+    return tab_.ws_ ? tab_.ws_->claim_steering(SteeringKind::Caravan) : SteeringToken();
+}
+
+std::optional<SteeringOwner> JobCaravanPort::steering_owner() {
+    return tab_.ws_ ? tab_.ws_->steering_owner() : std::nullopt;
+}
 
 void JobCaravanPort::refresh_banner(const CharacterStats& st) { tab_._refresh_caravan_stats_banner(st); }
 

@@ -49,7 +49,9 @@ public:
     double last_refusal_ts() const override;
 
     void set_status_line(const SourceText& rich) override;
-    void log(const QString& line) override;
+    void log(const SourceText& line) override;
+    SteeringToken claim_steering() override;
+    std::optional<SteeringOwner> steering_owner() override;
     void refresh_banner(const CharacterStats& st) override;
     void run_stopped(const QString& reason) override;
     void report_fault(const QString& key, const QString& text) override;

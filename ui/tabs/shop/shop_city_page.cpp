@@ -404,18 +404,15 @@ void ShopTab::_update_npc_proximity_ui() {
             }
         }
     if (near) {
-        _npc_walking_active = false;
-        _npc_walking_target.reset();
-        _npc_walk_timer->stop();
+        // Near: the purchase is in reach and the hunt may have her back.
+        _end_npc_walk();
         _show_npc_state(int(Proximity::Near), distance);
         return;
     }
-    if (_npc_walking_active && now() - _npc_walk_started_at >= CITY_WALK_GIVE_UP_S) {
-        // The walk has not brought the NPC near in time: give it up.
-        _npc_walking_active = false;
-        _npc_walking_target.reset();
-        _pending_go_npc_id.clear();
-        _npc_walk_timer->stop();
+    if (_npc_walking_active && (now() - _npc_walk_started_at >= CITY_WALK_GIVE_UP_S || !_npc_walk_claim.held())) {
+        // The walk has not brought the NPC near in time, or lost the
+        // character (the connection ended, the claim ran out): give it up.
+        _end_npc_walk();
         log(SourceText(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: {1}"), {plain(text::plain_line(_npc_walking_label))}));
     }
     if (_npc_walking_active) {
@@ -430,8 +427,27 @@ void ShopTab::_update_npc_proximity_ui() {
     _show_npc_state(int(Proximity::Far), distance);
 }
 
+void ShopTab::_end_npc_walk() {
+    _npc_walking_active = false;
+    _npc_walking_target.reset();
+    _npc_walking_id.clear();
+    _pending_go_npc_id.clear();
+    _npc_walk_timer->stop();
+    _npc_walk_claim.release();
+}
+
 void ShopTab::_start_npc_walk(double x, double z, const QString& label) {
+    // A second press during the walk to this NPC: the walk keeps its claim;
+    // the same target is not sent twice, a better one re-aims it.
+    const bool same_walk = _npc_walking_active && _npc_walk_claim.held() && _npc_walking_id == _npc_active_id;
+    if (same_walk && _npc_walking_target == shop::GroundXZ{x, z}) return;
+    if (!same_walk &&
+        !_claim_shop_walk(_npc_walk_claim, label, CITY_WALK_GIVE_UP_S + WALK_CLAIM_SLACK_S, _npc_det.guard)) {
+        _pending_go_npc_id.clear();
+        return;
+    }
     _npc_walking_active = true;
+    _npc_walking_id = _npc_active_id;
     _npc_walking_label = label;
     _npc_walking_target = shop::GroundXZ{x, z};
     _npc_walk_started_at = now();

@@ -101,6 +101,7 @@ QWidget* ShopTab::_build_gift_shop_page() {
     t.far_tail = QStringLiteral("Yukarıdaki '🚶 Jangan Gift Shop'a Git' butonunu kullanın.");
     t.go_idle = QStringLiteral("🚶 Jangan Gift Shop'a Git");
     t.go_idle_qss = _btn_go_gift_idle_qss;
+    w.label = QStringLiteral("Jangan Gift Shop");
     w.status = lbl_gift_status;
     w.go = btn_go_gift;
     w.det = &_gift_det;

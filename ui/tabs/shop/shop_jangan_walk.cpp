@@ -50,9 +50,14 @@ void ShopTab::_go_to_jangan_shop(JanganWalk& w) {
             ws_->request_shop_info(QString::fromLatin1(w.npc_id));
             return;
         }
+        // A second press while the watch runs: the walk goes on as it is.
+        if (w.timer->isActive() && w.claim.held()) return;
+        if (!_claim_shop_walk(w.claim, w.label, watch_span_s() + WALK_CLAIM_SLACK_S, w.status)) return;
         set_source_text(w.status, SourceText(w.walking_to, {units::metres(d)}));
         _walk(npc->position.x, npc->position.z);
     } else {
+        if (w.timer->isActive() && w.claim.held()) return;
+        if (!_claim_shop_walk(w.claim, w.label, watch_span_s() + WALK_CLAIM_SLACK_S, w.status)) return;
         set_source_text(w.status, w.to_centre);
         _walk(kJanganX, kJanganZ);
     }
@@ -63,10 +68,37 @@ void ShopTab::_go_to_jangan_shop(JanganWalk& w) {
     }
 }
 
+std::optional<double> ShopTab::_jangan_distance_left(const JanganWalk& w) const {
+    if (!ws_) return std::nullopt;
+    const Vector3& me = ws_->stats.position;
+    if (const std::optional<Entity> npc = _find_jangan_npc(w))
+        return shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
+    return shop::ground_distance(kJanganX, kJanganZ, me.x, me.z);
+}
+
+void ShopTab::_end_jangan_walk(JanganWalk& w, const std::optional<SourceText>& line,
+                               const std::optional<SourceText>& status) {
+    w.timer->stop();
+    w.claim.release();
+    if (line) log(*line);
+    if (status) set_source_text(w.status, *status);
+    _update_jangan_walk_ui(w);
+}
+
 void ShopTab::_on_jangan_walk_tick(JanganWalk& w) {
     ++w.ticks;
-    if (!connected() || w.ticks > JANGAN_NAV_TICK_LIMIT) {
-        w.timer->stop();
+    // The watch's end (its ticks spent, the connection gone, the claim run
+    // out) gives the walk up with a line naming what is left of it.
+    if (!connected() || w.ticks > JANGAN_NAV_TICK_LIMIT || !w.claim.held()) {
+        const std::optional<double> left = connected() ? _jangan_distance_left(w) : std::nullopt;
+        if (left)
+            _end_jangan_walk(w,
+                             SourceText(QStringLiteral("[🚶 {1}] NPC'ye ulaşılamadı, kalan mesafe: {2}"),
+                                        {plain(w.label), units::metres(*left)}),
+                             SourceText(QStringLiteral("NPC'ye ulaşılamadı ({1} kaldı)."), {units::metres(*left)}));
+        else
+            _end_jangan_walk(w, SourceText(QStringLiteral("[🚶 {1}] NPC'ye ulaşılamadı."), {plain(w.label)}),
+                             SourceText(QStringLiteral("NPC'ye ulaşılamadı.")));
         return;
     }
     if (const std::optional<Entity> npc = _find_jangan_npc(w)) {
@@ -74,6 +106,8 @@ void ShopTab::_on_jangan_walk_tick(JanganWalk& w) {
         const double d = shop::ground_distance(npc->position.x, npc->position.z, me.x, me.z);
         if (d <= JANGAN_ARRIVAL_M) {
             w.timer->stop();
+            // Arrived: the purchase is in reach and the hunt may have her back.
+            w.claim.release();
             set_source_text(w.status, w.arrived);
             ws_->request_shop_info(QString::fromLatin1(w.npc_id));
         } else if (w.ticks % 3 == 0) {

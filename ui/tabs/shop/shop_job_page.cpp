@@ -100,6 +100,7 @@ QWidget* ShopTab::_build_job_shop_page() {
     t.far_tail = QStringLiteral("Yukarıdaki '🚶 Jangan Job Shop'a Git' butonunu kullanın.");
     t.go_idle = QStringLiteral("🚶 Jangan Job Shop'a Git");
     t.go_idle_qss = _btn_go_job_idle_qss;
+    w.label = QStringLiteral("Jangan Job Shop");
     w.status = lbl_job_status;
     w.go = btn_go_job;
     w.det = &_job_det;

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
@@ -109,6 +110,40 @@ void ShopTab::_walk(double x, double z) {
         hooks_.navigate_to(x, z);
     else if (ws_)
         ws_->move_to(x, z);
+}
+
+bool ShopTab::_claim_shop_walk(SteeringToken& slot, const QString& label, double bound, QLabel* notice) {
+    // The tab's walk to another shop gives way to the newest request.
+    if (&slot != &_npc_walk_claim && _npc_walk_claim.held()) {
+        _end_npc_walk();
+        _update_npc_proximity_ui();
+    }
+    for (JanganWalk* w : {&_job_walk, &_gift_walk})
+        if (&slot != &w->claim && w->claim.held()) _end_jangan_walk(*w, std::nullopt, std::nullopt);
+    slot.release();  // this walk's own earlier claim (another NPC of the same page)
+    slot = ws_->claim_steering(SteeringKind::ShopWalk, text::plain_line(label), bound);
+    if (slot) return true;
+    if (const std::optional<SteeringOwner> owner = ws_->steering_owner()) {
+        const SourceText who = steering_owner_text(*owner);
+        log(SourceText(QStringLiteral("[-] Dükkan yürüyüşü başlamadı: karakteri şu an {1} yönetiyor"), {who}));
+        if (notice)
+            set_source_text(notice, SourceText(QStringLiteral("⚠️ Karakteri şu an {1} yönetiyor — yürüyüş başlatılmadı."),
+                                               {who}));
+    }
+    return false;
+}
+
+void ShopTab::end_walks_for_zone_change() {
+    const SourceText line(QStringLiteral("[🚶 {1}] Bölge değişti — yürüyüş bırakıldı."), {plain(QString())});
+    if (_npc_walking_active) {
+        log(SourceText(line.source(), {plain(text::plain_line(_npc_walking_label))}));
+        _end_npc_walk();
+        _update_npc_proximity_ui();
+    }
+    for (JanganWalk* w : {&_job_walk, &_gift_walk})
+        if (w->timer && w->timer->isActive())
+            _end_jangan_walk(*w, SourceText(line.source(), {plain(w->label)}),
+                             SourceText(QStringLiteral("Bölge değişti — yürüyüş bırakıldı.")));
 }
 
 void ShopTab::_on_subtab_changed(int idx) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/client/steering_claim.h"
 #include "core/i18n/source_text.h"
 #include "core/net/game_endpoints.h"
 #include "ui/page_contracts.h"
@@ -49,7 +50,7 @@ namespace orvex {
 
 class VavUvoWsClient;
 
-class ShopTab : public QWidget, public ShopView {
+class ShopTab : public QWidget, public ShopView, public ZoneWalks {
     Q_OBJECT
 public:
     // Every member may be empty. `navigate_to`: the window's route walk
@@ -73,6 +74,11 @@ public:
     // A city NPC walk that has not come near this long after its start
     // (automation clock) is given up.
     static constexpr double CITY_WALK_GIVE_UP_S = 60.0;
+    // A shop walk holds the character's claim (core/client/steering_claim.h)
+    // from its start until it is near, given up, or another shop's walk
+    // starts; the claim's own bound is the walk's plus this slack, so the
+    // walk's give-up (with its line) always comes first.
+    static constexpr double WALK_CLAIM_SLACK_S = 10.0;
 
     explicit ShopTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr);
 
@@ -82,6 +88,9 @@ public:
     void update_balances(const CharacterStats& st) override;
     void show_gift_balance();
     void on_shop_info(const boost::json::object& payload) override;
+    // The zone changed: the city walk and both Jangan walks end with their
+    // lines (their points belong to the old zone).
+    void end_walks_for_zone_change() override;
 
 public Q_SLOTS:
     // Sets the sheets chosen in code again in the new look.
@@ -144,6 +153,8 @@ public:
     static constexpr double JANGAN_ARRIVAL_M = 18.0;
     static constexpr int JANGAN_NAV_TICK_MS = 1500;
     static constexpr int JANGAN_NAV_TICK_LIMIT = 25;
+    // The watch's whole span on its nominal interval, seconds.
+    static constexpr double watch_span_s() { return (JANGAN_NAV_TICK_LIMIT + 1) * JANGAN_NAV_TICK_MS / 1000.0; }
     struct JanganWalk {
         // The NPC: its id, and the name rule's word with its two companions.
         const char* npc_id = "";
@@ -161,6 +172,10 @@ public:
         int ticks = 0;
         shop::DetailWidgets* det = nullptr;
         const std::optional<shop::ShopEntry>* selected = nullptr;
+        // The shop's name on the status line and in the walk's lines.
+        QString label;
+        // Held while the watch runs.
+        SteeringToken claim;
     };
     std::optional<Entity> _find_jangan_npc(const JanganWalk& w) const;
     // (near within `max_dist`, the ground distance when the NPC is in view).
@@ -168,6 +183,14 @@ public:
     void _go_to_jangan_shop(JanganWalk& w);
     void _on_jangan_walk_tick(JanganWalk& w);
     void _update_jangan_walk_ui(JanganWalk& w);
+    // Ends the watch and the claim: `line` (when set) goes to the log and
+    // the status label shows `status` (when set); the panel shows the far
+    // state.
+    void _end_jangan_walk(JanganWalk& w, const std::optional<SourceText>& line,
+                          const std::optional<SourceText>& status);
+    // The ground distance from the character to where the walk leads (the
+    // NPC when in view, else the Jangan centre).
+    std::optional<double> _jangan_distance_left(const JanganWalk& w) const;
     JanganWalk _job_walk;
     JanganWalk _gift_walk;
 
@@ -227,6 +250,8 @@ public:
     std::optional<shop::GroundXZ> _npc_walking_target;
     double _npc_walk_started_at = 0.0;
     QTimer* _npc_walk_timer = nullptr;
+    QString _npc_walking_id;  // the shop NPC of the walk under way
+    SteeringToken _npc_walk_claim;
 
     bool _gift_loaded_once = false;
     bool _job_loaded_once = false;
@@ -320,6 +345,12 @@ private:
     void _rebuild_npc_cat_buttons(const std::vector<std::pair<QString, QString>>& cats);
     void _rebuild_npc_filter_controls();
     void _start_npc_walk(double x, double z, const QString& label);
+    // Ends the city walk: its claim goes, the panel leaves the walking state.
+    void _end_npc_walk();
+    // The claim for a shop walk to `label` into `slot`. The tab's own walk
+    // to another shop gives way (its watch ends); another owner refuses the
+    // start with one line naming it, also shown in `notice`.
+    bool _claim_shop_walk(SteeringToken& slot, const QString& label, double bound, QLabel* notice);
     void _walk(double x, double z);
     void _show_npc_state(int state, std::optional<double> distance);
     double now() const;

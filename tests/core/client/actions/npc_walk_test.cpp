@@ -107,5 +107,46 @@ TEST_F(NpcWalk, ARefusedClickEndsTheJobAndDropsTheOnesQueuedAfterIt) {
     EXPECT_EQ(handed, std::vector<std::string>{"exch.open"});
 }
 
+// The queue holds the character's claim while it runs; a zone change ends
+// the walk under way and the jobs queued behind it with one line, and gives
+// the claim back; the next job runs as always.
+TEST_F(NpcWalk, AZoneChangeEndsTheWalksAndTheirClaim) {
+    h.ws->path_finder = [](double, double, double, double, double) {
+        return test::fixed_route({{160.0, 100.0}, {120.0, 100.0}});
+    };
+    int pauses = 0;
+    std::size_t handed_at_report = 0;
+    std::optional<SteeringOwner> owner_on_the_way;
+    h.on_pause = [&](double) {
+        if (clicked) h.ws->stats.position = Vector3{clicked->first, 0, clicked->second};
+        // The report comes on the second leg (the runner's first step, inside
+        // its start, is over by then).
+        if (++pauses != 2) return;
+        owner_on_the_way = h.ws->steering_owner();
+        h.ws->deposit_to_storage(3);  // queued behind the sale
+        handed_at_report = handed.size();
+        h.ws->end_npc_walks_for_zone_change();
+    };
+    h.ws->sell_at_shop_npc(3);
+    ASSERT_TRUE(h.tasks_done());
+    ASSERT_TRUE(owner_on_the_way);
+    EXPECT_EQ(owner_on_the_way->kind, SteeringKind::NpcWalk);
+    EXPECT_EQ(owner_on_the_way->label, QStringLiteral("Blacksmith Soboi")) << "the status line names the NPC";
+    EXPECT_EQ(handed, (std::vector<std::string>{"move.click", "move.click"}));
+    EXPECT_EQ(handed.size(), handed_at_report) << "nothing of the old zone after the report";
+    EXPECT_EQ(h.take_logs(),
+              (std::vector<QString>{QStringLiteral("[*] Dükkan NPC'sine yürünüyor (Blacksmith Soboi, 100m, 2 adım)..."),
+                                    QStringLiteral("[-] NPC yürüyüşü bırakıldı: bölge değişti.")}));
+    EXPECT_FALSE(h.ws->npc_walk_under_way());
+    EXPECT_FALSE(h.ws->steering_owner());
+    h.ws->end_npc_walks_for_zone_change();
+    EXPECT_TRUE(h.take_logs().empty()) << "nothing under way: no line";
+
+    handed.clear();
+    h.ws->open_storage();
+    ASSERT_TRUE(h.tasks_done());
+    EXPECT_EQ(handed, std::vector<std::string>{"exch.open"});
+}
+
 }  // namespace
 }  // namespace orvex

@@ -131,7 +131,12 @@ struct RecordingPort : CaravanPort {
         status = rich.turkish();
         statuses.push_back(rich.turkish());
     }
-    void log(const QString& line) override { logs.push_back(line); }
+    void log(const SourceText& line) override { logs.push_back(line.turkish()); }
+    // The character's claim, as the client would hold it.
+    double wheel_now = 0.0;
+    SteeringWheel wheel{[this] { return wheel_now; }, {}};
+    SteeringToken claim_steering() override { return wheel.claim(SteeringKind::Caravan); }
+    std::optional<SteeringOwner> steering_owner() override { return wheel.owner(); }
     void refresh_banner(const CharacterStats&) override { ++banners; }
     void run_stopped(const QString& reason) override { stops.push_back(reason); }
     void report_fault(const QString& key, const QString& text) override { faults.emplace_back(key, text); }
@@ -212,6 +217,34 @@ TEST_F(CaravanMachineTest, StartStopsOneSteererAndEntersPreFlight) {
     m.start(opt, T0 + 500);
     EXPECT_EQ(m.state()._caravan_start_ts, T0);
     EXPECT_EQ(m.state()._caravan_trips_done, 4);
+}
+
+// The run holds the character's claim from its start to its stop; while
+// another owner holds it a start is refused with one line naming it and
+// sends nothing.
+TEST_F(CaravanMachineTest, TheRunHoldsTheClaimAndAStartWhileAnotherOwnerHoldsIsRefused) {
+    RecordingPort p;
+    p.bot_running = true;
+    CaravanMachine mm(p);
+    {
+        SteeringToken walk = p.wheel.claim(SteeringKind::ShopWalk, QStringLiteral("Herbalist Yangyun"));
+        EXPECT_FALSE(mm.start(opt, T0));
+        EXPECT_FALSE(mm.running());
+        EXPECT_TRUE(p.calls.empty()) << "neither the bot stopped nor anything sent";
+        ASSERT_EQ(p.logs.size(), 1u);
+        EXPECT_EQ(p.logs[0], QStringLiteral("[🐪 Oto Kervan] Başlamadı: karakteri şu an Dükkan yürüyüşü: Herbalist "
+                                            "Yangyun yönetiyor."));
+        EXPECT_TRUE(p.status.contains(QStringLiteral("Herbalist Yangyun"))) << p.status.toStdString();
+        EXPECT_EQ(p.stops.size(), 1u) << "the page shows its stopped look";
+        EXPECT_TRUE(walk.held());
+    }
+    ASSERT_TRUE(mm.start(opt, T0));
+    ASSERT_TRUE(p.wheel.owner());
+    EXPECT_EQ(p.wheel.owner()->kind, SteeringKind::Caravan);
+    EXPECT_TRUE(mm.start(opt, T0 + 1)) << "a start of the running run keeps its claim";
+    EXPECT_EQ(p.wheel.owner()->kind, SteeringKind::Caravan);
+    mm.stop(QStringLiteral("Durduruldu."), &st);
+    EXPECT_FALSE(p.wheel.held());
 }
 
 TEST_F(CaravanMachineTest, StopPausesOnlyARunningServerWalk) {

@@ -591,5 +591,86 @@ TEST_F(MapNavigation, TheZoneReportAfterAnArrivalKeepsTheWalkPlannedInThatZone) 
     EXPECT_TRUE(map->waypoints().empty());
 }
 
+// A click on the map takes the character's claim for the map walk: the hunt
+// waits until nothing of the route is left; the stop gives it back; a click
+// while another owner holds the claim is refused with its line and plans
+// nothing.
+TEST_F(MapNavigation, AMapClickHoldsTheClaimUntilTheRouteEnds) {
+    next_route = walk_of({{9680.0, 1628.0}, {9700.0, 1628.0}});
+    map->on_click_move(9700.0, 1628.0);
+    ASSERT_TRUE(w->ws->steering_owner());
+    EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::MapWalk);
+    drain();
+    ASSERT_EQ(map->waypoints().size(), 2u);
+    w->end_finished_map_walk();
+    EXPECT_TRUE(w->map_walk_under_way()) << "the route is still on the map";
+    // A second click re-aims the same walk.
+    map->on_click_move(9710.0, 1628.0);
+    drain();
+    EXPECT_EQ(plans.size(), 2u);
+    EXPECT_TRUE(w->map_walk_under_way());
+    map->clear_waypoints();  // the route's end
+    w->end_finished_map_walk();
+    EXPECT_FALSE(w->ws->steering_owner());
+
+    // The stop gives it back at once.
+    map->on_click_move(9700.0, 1628.0);
+    drain();
+    ASSERT_TRUE(w->map_walk_under_way());
+    w->_action_nav_stop();
+    EXPECT_FALSE(w->ws->steering_owner());
+
+    // Another owner first: refused, nothing planned or sent.
+    SteeringToken walk = w->ws->claim_steering(SteeringKind::ShopWalk, QStringLiteral("Herbalist Yangyun"));
+    plans.clear();
+    w->ws->stats.motion.reset();
+    map->on_click_move(9700.0, 1628.0);
+    drain();
+    EXPECT_TRUE(plans.empty());
+    EXPECT_FALSE(move_target());
+    EXPECT_TRUE(log().contains(
+        "[-] Harita yürüyüşü başlamadı: karakteri şu an Dükkan yürüyüşü: Herbalist Yangyun yönetiyor"))
+        << log().toStdString();
+    // The engine's own far return is the hunt's: it claims nothing.
+    walk.release();
+    w->_action_navigate_to(9700.0, 1628.0);
+    drain();
+    EXPECT_FALSE(w->ws->steering_owner());
+}
+
+// A report of another zone ends what was planned in the old one: the map
+// walk, a plan in flight, a hop that leads elsewhere, the engine's held
+// target; a report of the same zone again changes nothing.
+TEST_F(MapNavigation, AZoneChangeEndsTheWalksOfTheOldZone) {
+    w->_on_zone_changed(QStringLiteral("Jangan"));
+    *plan_open = false;
+    next_route = walk_of({{9700.0, 1628.0}});
+    map->on_click_move(9700.0, 1628.0);
+    ASSERT_TRUE(w->navigation_planning());
+    w->bot_engine->current_target_id = 42;
+    w->_on_zone_changed(QStringLiteral("Jangan"));
+    EXPECT_TRUE(w->navigation_planning()) << "the same zone again: nothing ends";
+    EXPECT_TRUE(w->map_walk_under_way());
+    EXPECT_EQ(w->bot_engine->current_target_id, 42);
+
+    pending_at(0.0, 0.0, 9700.0, 1628.0);  // a hop back into Jangan: not the new zone's
+    w->_on_zone_changed(QStringLiteral("Hotan"));
+    EXPECT_FALSE(w->navigation_planning());
+    EXPECT_FALSE(w->_pending_teleport_walk);
+    EXPECT_FALSE(w->map_walk_under_way());
+    EXPECT_FALSE(w->ws->steering_owner());
+    EXPECT_FALSE(w->bot_engine->current_target_id);
+    *plan_open = true;
+    drain();
+    EXPECT_TRUE(map->waypoints().empty()) << "the dropped plan puts no route on the map";
+    EXPECT_FALSE(move_target());
+
+    // A hop whose target lies in the reported zone is the teleport's own: it stays.
+    w->_on_zone_changed(QStringLiteral("Jangan"));
+    pending_at(188.25, 12.45, 200.0, 20.0);
+    w->_on_zone_changed(QStringLiteral("Hotan"));
+    EXPECT_TRUE(w->_pending_teleport_walk);
+}
+
 }  // namespace
 }  // namespace orvex

@@ -161,6 +161,49 @@ TEST_F(ShopJobTest, TheWatchWalksReAimsEveryThirdTickAndStopsOnTheTwentySixth) {
     EXPECT_FALSE(tab->_job_walk.timer->isActive());
 }
 
+// The walk holds the character's claim while its watch runs. The watch's
+// end leaves the walking state with one line naming the distance left and
+// shows the far state; arriving gives the claim back too; a second press
+// during the walk sends nothing; another owner refuses the start.
+TEST_F(ShopJobTest, TheWalkHoldsTheClaimUntilItArrivesOrItsWatchEnds) {
+    QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
+    ASSERT_TRUE(h.ws->steering_owner());
+    EXPECT_EQ(h.ws->steering_owner()->kind, SteeringKind::ShopWalk);
+    EXPECT_EQ(h.ws->steering_owner()->label, QStringLiteral("Jangan Job Shop"));
+    QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
+    EXPECT_EQ(walks.size(), 1u) << "a second press sends nothing";
+    tab->_job_walk.timer->stop();
+    npc_at(40);
+    h.logs.clear();
+    for (int i = 1; i <= 26; ++i) tab->_on_job_nav_tick();
+    EXPECT_FALSE(h.ws->steering_owner());
+    EXPECT_EQ(h.logs, std::vector<QString>{QStringLiteral("[🚶 Jangan Job Shop] NPC'ye ulaşılamadı, kalan mesafe: 40 m")});
+    EXPECT_EQ(tab->lbl_job_status->text(), QStringLiteral("NPC'ye ulaşılamadı (40 m kaldı)."));
+    EXPECT_EQ(tab->btn_go_job->text(), QStringLiteral("🚶 Jangan Job Shop'a Git")) << "the far state";
+    EXPECT_TRUE(tab->_job_det.guard->text().startsWith(QStringLiteral("⚠️ Satın alım için"))) << tab->_job_det.guard->text().toStdString();
+
+    // Arrival gives the claim back and asks for the catalogue.
+    QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
+    ASSERT_TRUE(h.ws->steering_owner());
+    npc_at(10);
+    h.sent();
+    tab->_on_job_nav_tick();
+    EXPECT_FALSE(h.ws->steering_owner());
+    EXPECT_EQ(sent_of("shop.info").size(), 1u);
+
+    // Another owner holds: refused with its line, nothing sent.
+    npc_at(40);
+    SteeringToken map = h.ws->claim_steering(SteeringKind::MapWalk);
+    walks.clear();
+    h.logs.clear();
+    QTest::mouseClick(tab->btn_go_gift, Qt::LeftButton);
+    EXPECT_TRUE(walks.empty());
+    EXPECT_FALSE(tab->_gift_walk.timer->isActive());
+    EXPECT_EQ(h.logs, std::vector<QString>{QStringLiteral("[-] Dükkan yürüyüşü başlamadı: karakteri şu an Harita yürüyüşü yönetiyor")});
+    EXPECT_EQ(tab->lbl_gift_status->text(),
+              QStringLiteral("⚠️ Karakteri şu an Harita yürüyüşü yönetiyor — yürüyüş başlatılmadı."));
+}
+
 TEST_F(ShopJobTest, PurchasesSpendGoldAndArenaCoins) {
     npc_at(5);
     tab->on_shop_info(js(R"({"npcId":"npc_job_shop","shop":{"tabs":[{"name":"Arena","items":[
@@ -360,8 +403,8 @@ TEST_F(ShopGiftTest, GoAsksAtTheNpcWalksFromAfarAndAsksOnArrival) {
     EXPECT_TRUE(tab->_gift_walk.timer->isActive());
     tab->_on_gift_nav_tick();
     EXPECT_FALSE(tab->_gift_walk.timer->isActive());
-    EXPECT_EQ(tab->lbl_gift_status->text(),
-              QStringLiteral("Jangan merkezine gidiliyor (gerekirse ışınlanacak), ardından Gift Shop açılacak..."));
+    // The watch's end says how far the walk's target still is.
+    EXPECT_EQ(tab->lbl_gift_status->text(), QStringLiteral("NPC'ye ulaşılamadı (8645 m kaldı)."));
 }
 
 TEST_F(ShopGiftTest, TheBuyButtonOpensWithinTwentyFiveMetresOfTheNpc) {

@@ -242,6 +242,7 @@ TEST_F(ShopTabTest, NearWalkingAndFarStates) {
         SCOPED_TRACE(c.dist);
         npc_at(c.dist, 0);
         tab->_npc_walking_active = c.walking;
+        if (c.walking) tab->_npc_walk_claim = h.ws->claim_steering(SteeringKind::ShopWalk);
         tab->_npc_walking_label = QStringLiteral("Herbalist Yangyun");
         tab->_npc_walk_started_at = h.clock;
         tab->update_balances(h.ws->stats);
@@ -323,6 +324,60 @@ TEST_F(ShopTabTest, AWalkThatNeverComesNearIsGivenUpAfterAMinute) {
     EXPECT_TRUE(has_line(QStringLiteral("[🚶 Şehir NPC] NPC'ye ulaşılamadı: Herbalist Yangyun (Jangan)")));
     EXPECT_EQ(tab->_npc_det.buy->text(), QStringLiteral("🔒 NPC'ye Yaklaşın"));
     EXPECT_EQ(tab->btn_go_npc->text(), QStringLiteral("🚶 Seçili NPC'ye Git"));
+    EXPECT_FALSE(h.ws->steering_owner()) << "the claim goes with the walk";
+}
+
+// The city walk holds the character's claim from its start until the NPC is
+// near; a second press on the way sends nothing; a start while another
+// owner holds the claim is refused with one line naming it (also on the
+// page) and sends nothing; a zone change ends the walk with its line.
+TEST_F(ShopTabTest, TheCityWalkHoldsTheClaimUntilNear) {
+    select_card(0);
+    npc_at(120, 0);
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    ASSERT_EQ(walks.size(), 1u);
+    ASSERT_TRUE(h.ws->steering_owner());
+    EXPECT_EQ(h.ws->steering_owner()->kind, SteeringKind::ShopWalk);
+    EXPECT_EQ(h.ws->steering_owner()->label, QStringLiteral("Herbalist Yangyun"));
+    EXPECT_EQ(h.ws->steering_owner()->bound, ShopTab::CITY_WALK_GIVE_UP_S + ShopTab::WALK_CLAIM_SLACK_S);
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    EXPECT_EQ(walks.size(), 1u) << "a second press sends nothing";
+    EXPECT_FALSE(tab->_npc_det.buy->isEnabled());
+    npc_at(20, 0);
+    tab->update_balances(h.ws->stats);
+    EXPECT_TRUE(tab->_npc_det.buy->isEnabled());
+    EXPECT_FALSE(h.ws->steering_owner()) << "near: the hunt may have her back";
+
+    // Another owner first: refused, nothing sent.
+    npc_at(120, 0);
+    SteeringToken follow = h.ws->claim_steering(SteeringKind::Follow, QStringLiteral("Bora"));
+    walks.clear();
+    h.logs.clear();
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    EXPECT_TRUE(walks.empty());
+    EXPECT_FALSE(tab->_npc_walking_active);
+    EXPECT_EQ(h.logs, std::vector<QString>{QStringLiteral("[-] Dükkan yürüyüşü başlamadı: karakteri şu an Takip: Bora yönetiyor")});
+    EXPECT_EQ(tab->_npc_det.guard->text(), QStringLiteral("⚠️ Karakteri şu an Takip: Bora yönetiyor — yürüyüş başlatılmadı."));
+    follow.release();
+
+    // The zone changes on the way: the walk ends with its line.
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    ASSERT_TRUE(h.ws->steering_owner());
+    h.logs.clear();
+    tab->end_walks_for_zone_change();
+    EXPECT_FALSE(tab->_npc_walking_active);
+    EXPECT_FALSE(h.ws->steering_owner());
+    EXPECT_EQ(h.logs, std::vector<QString>{QStringLiteral("[🚶 Herbalist Yangyun] Bölge değişti — yürüyüş bırakıldı.")});
+    EXPECT_EQ(tab->btn_go_npc->text(), QStringLiteral("🚶 Seçili NPC'ye Git"));
+    tab->end_walks_for_zone_change();
+    EXPECT_EQ(h.logs.size(), 1u) << "nothing under way: no line";
+
+    // A walk to another shop of the page gives way: the city walk ends.
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    QTest::mouseClick(tab->btn_go_job, Qt::LeftButton);
+    EXPECT_FALSE(tab->_npc_walking_active);
+    ASSERT_TRUE(h.ws->steering_owner());
+    EXPECT_EQ(h.ws->steering_owner()->label, QStringLiteral("Jangan Job Shop"));
 }
 
 TEST_F(ShopTabTest, ThePurchaseChecksGoldAndAsksFirst) {
@@ -414,6 +469,7 @@ TEST_F(ShopTabTest, ItsLiveTextsFollowEachLanguage) {
         apply_language(tab.get(), QStringLiteral("tr"));
         npc_at(c.dist, 0);
         tab->_npc_walking_active = c.walking;
+        if (c.walking) tab->_npc_walk_claim = h.ws->claim_steering(SteeringKind::ShopWalk);
         tab->_npc_walking_label = QStringLiteral("Herbalist Yangyun");
         tab->_npc_walk_started_at = h.clock;
         tab->update_balances(h.ws->stats);

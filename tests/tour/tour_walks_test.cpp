@@ -1,0 +1,205 @@
+// The tour's walks with the bot running: the demo world as shipped, the
+// engine hunting. A shop's walk and a click on the map each take the
+// character's claim: she gets there about as fast as with the bot stopped,
+// the hunt sends nothing meanwhile, and it attacks again once the walk is
+// over. A walk whose watch runs out says so and shows the far state.
+// Frames are the client's own, as it hands them to the socket.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bot/bot_engine.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "tests/tour/tour_fixture.h"
+#include "ui/map/tactical_map_widget.h"
+#include "ui/tabs/shop/shop_cards.h"
+#include "ui/tabs/shop/shop_tab.h"
+#include "ui/window_translator.h"
+
+namespace orvex::test {
+namespace {
+
+struct Frame {
+    std::string type;
+    double at = 0.0;  // the client's clock
+    double x = 0.0, z = 0.0;
+};
+
+class TourWalks : public TourTest {
+protected:
+    void SetUp() override {
+        TourTest::SetUp();
+        if (HasFatalFailure()) return;
+        shop = dynamic_cast<ShopTab*>(w->page_shop);
+        ASSERT_NE(shop, nullptr);
+        // The watches on the game's clock, as the engine's tick is.
+        shop->_job_walk.timer->setInterval(int(ShopTab::JANGAN_NAV_TICK_MS / k()));
+        shop->_gift_walk.timer->setInterval(int(ShopTab::JANGAN_NAV_TICK_MS / k()));
+        shop->_npc_walk_timer->setInterval(int(1000 / k()));
+        w->ws->send_tap = [this](std::string_view type, const std::optional<boost::json::value>& d) {
+            Frame f{std::string(type), w->ws->now()};
+            if (d && d->is_object()) {
+                const boost::json::object& o = d->as_object();
+                if (const auto* x = o.if_contains("x"); x && x->is_number()) f.x = x->to_number<double>();
+                if (const auto* z = o.if_contains("z"); z && z->is_number()) f.z = z->to_number<double>();
+            }
+            frames.push_back(std::move(f));
+        };
+        show_page("page_shop");
+    }
+    void TearDown() override {
+        if (w) w->ws->send_tap = nullptr;
+        TourTest::TearDown();
+    }
+    int count(const char* type, double from, double to = 1e300) const {
+        int n = 0;
+        for (const Frame& f : frames)
+            if (f.type == type && f.at >= from && f.at <= to) ++n;
+        return n;
+    }
+    // The hunt attacks (a "combat.attack" after `from`).
+    bool hunting_after(double from, int ms = 120000) {
+        return settle([&] { return count("combat.attack", from) > 0; }, ms);
+    }
+    void answer_next_box(QMessageBox::StandardButton button) {
+        QTimer::singleShot(50, [button] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(button)->click();
+        });
+    }
+    std::string owner() const {
+        const auto o = w->ws->steering_owner();
+        return o ? steering_owner_text(*o).turkish().toStdString() : std::string("none");
+    }
+
+    ShopTab* shop = nullptr;
+    std::vector<Frame> frames;
+};
+
+// One shop of the tab: its sub-page, go button, detail panel and cards.
+struct ShopUnderTest {
+    const char* name;
+    int sub_page;
+    QPushButton* ShopTab::*go;
+    shop::DetailWidgets ShopTab::*det;
+    shop::ShopGrid* ShopTab::*cards;
+    const char* label;  // the claim's label
+};
+
+// With the bot stopped, then with it hunting: the city, job and gift shop
+// walks come near (the buy button enables) within 1.5 times the stopped
+// walk's time, the hunt sends no attack meanwhile, the purchase goes out
+// and the hunt attacks again after.
+TEST_F(TourWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter) {
+    const ShopUnderTest shops[] = {
+        {"city", 3, &ShopTab::btn_go_npc, &ShopTab::_npc_det, &ShopTab::npc_cards, "Herbalist Yangyun"},
+        {"job", 2, &ShopTab::btn_go_job, &ShopTab::_job_det, &ShopTab::job_cards, "Jangan Job Shop"},
+        {"gift", 1, &ShopTab::btn_go_gift, &ShopTab::_gift_det, &ShopTab::gift_cards, "Jangan Gift Shop"},
+    };
+    for (const ShopUnderTest& s : shops) {
+        SCOPED_TRACE(s.name);
+        shop->sub_tabs->setCurrentIndex(s.sub_page);
+        ASSERT_TRUE(settle([&] { return !(shop->*s.cards)->cards().empty(); }, 20000)) << context();
+        QTest::mouseClick((shop->*s.cards)->cards()[0], Qt::LeftButton);
+        shop::DetailWidgets& det = shop->*s.det;
+        // She is on the hunting ground, hunting.
+        ASSERT_TRUE(hunting_after(w->ws->now())) << context();
+        ASSERT_FALSE(det.buy->isEnabled()) << "starts away from the NPC";
+
+        // Bot stopped: the time the walk takes alone.
+        w->_action_stop_bot();
+        drain();
+        double t0 = w->ws->now();
+        click(shop->*s.go);
+        ASSERT_TRUE(settle([&] { return det.buy->isEnabled(); }, 120000)) << context();
+        const double alone = w->ws->now() - t0;
+
+        // Back to hunting: the engine walks her back to its ground.
+        w->_action_start_bot();
+        ASSERT_TRUE(hunting_after(w->ws->now())) << context();
+        ASSERT_TRUE(settle([&] { return !det.buy->isEnabled(); }, 120000)) << context();
+
+        // Bot hunting: the walk owns the character until she is near.
+        t0 = w->ws->now();
+        click(shop->*s.go);
+        ASSERT_TRUE(w->ws->steering_owner()) << context();
+        EXPECT_TRUE(w->ws->steering_owner()->label.startsWith(QString::fromUtf8(s.label))) << owner();
+        EXPECT_TRUE(w->_compute_current_activity().text.startsWith(QStringLiteral("🛒 Dükkan yürüyüşü: ") +
+                                                                    QString::fromUtf8(s.label)))
+            << w->_compute_current_activity().text.toStdString();
+        ASSERT_TRUE(settle([&] { return det.buy->isEnabled(); }, int(alone * 3.0 * 1000.0 / k()) + 30000))
+            << "alone " << alone << " s, owner " << owner() << "\n" << context();
+        const double near_at = w->ws->now();
+        EXPECT_LE(near_at - t0, 1.5 * alone + 2.0) << "alone " << alone << " s";
+        // A claim taken while an attack was on its way may let that one out.
+        EXPECT_LE(count("combat.attack", t0 + 0.5, near_at), 0) << "the hunt waited";
+        const int buys = count("shop.buy", 0);
+        answer_next_box(QMessageBox::Yes);
+        det.buy->click();
+        EXPECT_TRUE(settle([&] { return count("shop.buy", 0) > buys; }, 8000)) << context();
+        // Arrived (the Jangan shops' watch at its 18 m, the city walk near):
+        // the walk lets go.
+        EXPECT_TRUE(settle([&] { return !w->ws->steering_owner(); }, 10000)) << owner();
+        EXPECT_TRUE(hunting_after(near_at)) << "the hunt goes on after\n" << context();
+    }
+    expect_sim_alive();
+}
+
+// A walk whose watch runs out before she is there gives the claim back with
+// one line naming the distance left and shows the far state; the hunt
+// resumes.
+TEST_F(TourWalks, AJobShopWalkWhoseWatchRunsOutSaysSoAndShowsTheFarState) {
+    shop->sub_tabs->setCurrentIndex(2);
+    ASSERT_TRUE(hunting_after(w->ws->now())) << context();
+    // A watch far quicker than her walk: it runs out on the way.
+    shop->_job_walk.timer->setInterval(5);
+    click(shop->btn_go_job);
+    ASSERT_TRUE(w->ws->steering_owner());
+    ASSERT_TRUE(settle([&] { return !shop->_job_walk.timer->isActive(); }, 20000)) << context();
+    EXPECT_FALSE(w->ws->steering_owner()) << owner();
+    EXPECT_EQ(log_lines_with(QStringLiteral("[🚶 Jangan Job Shop] NPC'ye ulaşılamadı, kalan mesafe: ")), 1) << context();
+    EXPECT_TRUE(kept_source(shop->lbl_job_status).turkish().startsWith(QStringLiteral("NPC'ye ulaşılamadı (")))
+        << kept_source(shop->lbl_job_status).turkish().toStdString();
+    EXPECT_EQ(kept_source(shop->btn_go_job).turkish(), QStringLiteral("🚶 Jangan Job Shop'a Git")) << "the far state";
+    EXPECT_FALSE(shop->_job_det.buy->isEnabled());
+    EXPECT_TRUE(hunting_after(w->ws->now())) << context();
+}
+
+// A click on the map while the bot hunts: the map walk owns the character
+// until she is there (no attack meanwhile, the engine's clicks do not end
+// the route), then the hunt goes on.
+TEST_F(TourWalks, AMapClickWhileHuntingArrivesThenTheHuntResumes) {
+    show_page("page_map");
+    auto* map = w->map_widget();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(hunting_after(w->ws->now())) << context();
+    // The Jangan centre, about 165 m from the hunting ground.
+    const double tx = 9653.25, tz = 1609.8;
+    const double t0 = w->ws->now();
+    map->on_click_move(tx, tz);
+    ASSERT_TRUE(w->ws->steering_owner());
+    EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::MapWalk);
+    const auto there = [&] {
+        const Vector3& me = w->ws->stats.position;
+        return std::hypot(me.x - tx, me.z - tz) <= 4.0;
+    };
+    ASSERT_TRUE(settle(there, 120000)) << owner() << "\n" << context();
+    const double arrived = w->ws->now();
+    EXPECT_EQ(count("combat.attack", t0 + 0.5, arrived), 0) << "the hunt waited";
+    ASSERT_TRUE(settle([&] { return !w->ws->steering_owner(); }, 10000)) << owner();
+    EXPECT_TRUE(hunting_after(arrived)) << context();
+    expect_sim_alive();
+}
+
+}  // namespace
+}  // namespace orvex::test
