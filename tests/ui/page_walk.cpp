@@ -319,25 +319,56 @@ void look_at_window(OrvexMainWindow& w, Look& look) {
     for (QWidget* popup : open_popups(&w)) look_at(popup, look);
 }
 
-Look walk_pages(OrvexMainWindow& w) {
-    Look look;
+namespace {
+
+// Each tab of each tab widget below `root` in turn (made current where it
+// stands), then each tab put back.
+void visit_tabs(QWidget* root, const QString& where, const std::function<void(const QString& where)>& at_each) {
+    for (QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
+        bring_forward(tabs);
+        const int was = tabs->currentIndex();
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            drain();
+            at_each(where + u'/' + tabs->objectName() + QStringLiteral(" [tab %1]").arg(t));
+        }
+        tabs->setCurrentIndex(was);
+    }
+}
+
+}  // namespace
+
+void visit_pages(OrvexMainWindow& w, const std::function<void(const QString& where)>& at_each, bool sub_pages) {
     QWidget* start = w.stacked_pages->currentWidget();
     for (int i = 0; i < w.stacked_pages->count(); ++i) {
         QWidget* page = w.stacked_pages->widget(i);
         w.stacked_pages->setCurrentWidget(page);
-        look_at_window(w, look);
-        for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
-            bring_forward(tabs);
-            const int was = tabs->currentIndex();
-            for (int t = 0; t < tabs->count(); ++t) {
-                tabs->setCurrentIndex(t);
-                look_at_window(w, look);
+        drain();
+        at_each(page->objectName());
+        visit_tabs(page, page->objectName(), at_each);
+        if (!sub_pages) continue;
+        // The page's own stacks of sub-pages (a tab widget's is its tabs').
+        for (QStackedWidget* stack : page->findChildren<QStackedWidget*>()) {
+            if (stack->objectName() == QLatin1String("qt_tabwidget_stackedwidget")) continue;
+            const int was = stack->currentIndex();
+            for (int s = 0; s < stack->count(); ++s) {
+                bring_forward(stack);
+                stack->setCurrentIndex(s);
+                drain();
+                const QString where = page->objectName() + u'/' + stack->objectName() + QStringLiteral(" [%1]").arg(s);
+                at_each(where);
+                visit_tabs(stack->widget(s), where, at_each);
             }
-            tabs->setCurrentIndex(was);
+            stack->setCurrentIndex(was);
         }
     }
     w.stacked_pages->setCurrentWidget(start);
     drain();
+}
+
+Look walk_pages(OrvexMainWindow& w) {
+    Look look;
+    visit_pages(w, [&](const QString&) { look_at_window(w, look); });
     return look;
 }
 

@@ -64,7 +64,14 @@ void look_at(QWidget* root, Look& look);
 void look_at_window(OrvexMainWindow& w, Look& look);
 
 // Shows every page of the window and every tab of each page's tab widgets
-// in turn, looking at each; ends on the page it started on.
+// in turn, calling `at_each` with where it stands once the shown page has
+// settled; with `sub_pages`, also every page of each page's own stacks
+// (the character page's guild, friend and block pages) and their tabs.
+// Ends on the page it started on.
+void visit_pages(OrvexMainWindow& w, const std::function<void(const QString& where)>& at_each,
+                 bool sub_pages = false);
+
+// visit_pages, looking at each.
 Look walk_pages(OrvexMainWindow& w);
 
 // The failures of rules 1 to 5 for `look` taken in `lang` over `root`

@@ -3,6 +3,7 @@
 // in alchemy_runs.cpp.
 
 #include "ui/tabs/alchemy/alchemy_tab.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -58,7 +59,7 @@ QSpinBox* spin(int lo, int hi, int value, QWidget* parent) {
 }
 
 QCheckBox* check(const QString& text, bool on, QWidget* parent) {
-    auto* c = new QCheckBox(text, parent);
+    auto* c = new WrappingCheckBox(text, parent);
     c->setChecked(on);
     return c;
 }

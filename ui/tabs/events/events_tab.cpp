@@ -1,4 +1,5 @@
 #include "ui/tabs/events/events_tab.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -117,7 +118,7 @@ static_assert(std::size(KEYS) == 53);
 constexpr int SURV_RADIUS_DEFAULT = 45;
 
 QCheckBox* check(const char* text, bool on, QWidget* parent) {
-    auto* c = new QCheckBox(QString::fromUtf8(text), parent);
+    auto* c = new WrappingCheckBox(QString::fromUtf8(text), parent);
     c->setChecked(on);
     return c;
 }

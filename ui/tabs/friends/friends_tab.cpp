@@ -68,8 +68,8 @@ void FriendsTab::_init_ui() {
     h->setSectionResizeMode(0, QHeaderView::Stretch);
     h->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(2, QHeaderView::Stretch);
-    h->setSectionResizeMode(3, QHeaderView::Fixed);
-    table->setColumnWidth(3, 195);
+    // The row's buttons decide the column's width, in every language.
+    h->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     root->addWidget(table, 1);
 }
 

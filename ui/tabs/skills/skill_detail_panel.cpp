@@ -1,4 +1,5 @@
 #include "ui/tabs/skills/skill_detail_panel.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 #include <cmath>
 
@@ -195,7 +196,7 @@ void SkillDetailPanel::_init_ui() {
     btn_extra_action->setFixedHeight(26);
     skills::restyle(btn_extra_action, extra_look("#7C2D12", "#FED7AA", "#EA580C", "#9A3412"));
     btn_extra_action->hide();
-    chk_auto_raise_skill = new QCheckBox(QStringLiteral("Bu Skilli Otomatik Aç/Yükselt"), actions);
+    chk_auto_raise_skill = new WrappingCheckBox(QStringLiteral("Bu Skilli Otomatik Aç/Yükselt"), actions);
     chk_auto_raise_skill->setObjectName(QStringLiteral("chk_auto_raise_skill"));
     chk_auto_raise_skill->setStyleSheet(QStringLiteral("color: #38BDF8; font-weight: bold; font-size: 11px;"));
     chk_auto_raise_skill->setToolTip(QStringLiteral(

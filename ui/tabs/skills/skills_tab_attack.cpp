@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 namespace orvex {
 
@@ -132,7 +133,7 @@ QComboBox* keyed_combo(const QStringList& keys, const char* name) {
 }
 
 QCheckBox* option(const QString& text, const char* name, bool on, const QString& tip = {}) {
-    auto* c = new QCheckBox(text);
+    auto* c = new WrappingCheckBox(text);
     c->setObjectName(QLatin1String(name));
     c->setChecked(on);
     if (!tip.isEmpty()) c->setToolTip(tip);
@@ -151,12 +152,15 @@ QWidget* SkillsTab::_create_attack_tab() {
     // ---- The picker ----
     auto* left_panel = new QFrame(p);
     left_panel->setObjectName(QStringLiteral("left_panel"));
-    left_panel->setFixedWidth(258);
+    // At least the picker's width (a spacer below), wider when a language's
+    // captions need it: an explicit minimum would hide the buttons' own.
+    left_panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     left_panel->setStyleSheet(QStringLiteral(
         "QFrame#left_panel { background-color: #0B101E; border: 1px solid #1C2841; border-radius: 5px; }"));
     auto* vl_left = new QVBoxLayout(left_panel);
     vl_left->setContentsMargins(6, 6, 6, 6);
     vl_left->setSpacing(5);
+    vl_left->addSpacerItem(new QSpacerItem(258 - 12, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
 
     atk.cmb_mastery = new QComboBox(left_panel);
     atk.cmb_mastery->setObjectName(QStringLiteral("cmb_mastery"));
