@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QStackedWidget>
+#include <QStatusBar>
 
 #include "tests/ui/layout_check.h"
 #include "tests/ui/page_walk.h"
@@ -46,6 +47,31 @@ TEST_P(LayoutFit, EveryPageAtBothSizesCutsNoText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveLanguages, LayoutFit, ::testing::Values("tr", "en", "ar", "vi", "es"));
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+// The status bar's tiles stand on one line while they fit and wrap onto a
+// second one when their texts are wider than the window; none is cut and
+// the window keeps its size.
+TEST(StatusTiles, WrapWhenWiderThanTheWindow) {
+    test::ScopedUserDir home;
+    OrvexMainWindow w(test::fake_window_options());
+    w.resize(1220, 650);
+    w.show();
+    test::drain();
+    const int one_line = w.status_bar->height();
+    set_source_text(w.lbl_st_activity, as_given(QStringLiteral("   │   ") + QString(60, u'W')));
+    set_source_text(w.lbl_st_zone, as_given(QStringLiteral("   ") + QString(40, u'M')));
+    test::drain();
+    EXPECT_EQ(w.size(), QSize(1220, 650));
+    EXPECT_GT(w.lbl_st_activity->y(), w.lbl_st_hp_mp->y());  // on a line of its own below
+    EXPECT_GT(w.status_bar->height(), one_line);
+    EXPECT_EQ(test::clipped_lines(test::clipped_texts(w.status_bar)), QStringList());
+}
 
 }  // namespace
 }  // namespace orvex

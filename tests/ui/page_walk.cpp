@@ -35,6 +35,7 @@
 #include "core/i18n/i18n_dict.h"
 #include "core/i18n/source_text.h"
 #include "tests/test_support.h"
+#include "tests/ui/layout_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -431,6 +432,8 @@ void PopupWalk::tick() {
     Look popup;
     look_at(w, popup);
     failures << rule_failures(popup, w, lang_, names_ ? names_() : QStringList{}, false);
+    QApplication::processEvents();  // its layout settled before it is measured
+    cut << clipped_lines(clipped_texts(w), QStringLiteral("pop-up ") + w->windowTitle());
     for (const auto& [where, text] : popup.texts) {
         look_.texts[where] = text;
         look_.kept[where] = popup.kept[where];

@@ -83,7 +83,7 @@ QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, 
 // Looks at every menu, dialog and message box that opens while it lives
 // (menus and dialogs shown modally at run time included), adds what each
 // shows to `look` and the failures of rules 1 to 5 over it to `failures`,
-// then closes it: a box as BoxCloser does (Ok), a dialog by rejecting it,
+// and the texts it cuts to `cut`, then closes it: a box as BoxCloser does (Ok), a dialog by rejecting it,
 // a menu by closing it, unless a pick is queued for it (`pick`: the next
 // menu takes its entry with this object name or text start; the dialog
 // opened from it is looked at and rejected in turn). Checks every 5 ms of
@@ -94,6 +94,7 @@ public:
     void pick(const QString& entry) { picks_.push_back(entry); }
     QStringList failures;
     QStringList seen;  // one line per pop-up looked at: its kind and title
+    QStringList cut;   // the texts each pop-up cuts (tests/ui/layout_check.h)
 
 private:
     void tick();

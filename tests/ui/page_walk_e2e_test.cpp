@@ -9,7 +9,9 @@
 // item menu and its split and sell dialogs, the advert dialog, the job
 // dialog, a purchase question and a refused purchase), in English,
 // Español and العربية, then after the light theme; every text seen keeps
-// the six rules of tests/ui/page_walk.h.
+// the six rules of tests/ui/page_walk.h, and no page, sub-page, tab or
+// pop-up cuts a text (tests/ui/layout_check.h) at the default size (the
+// pop-ups) and at 1280 x 720 (the pages, with their live data).
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,9 @@
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
 #include "core/net/vavuvo_api_client.h"
+#include "tests/ui/layout_check.h"
 #include "tests/ui/page_walk.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
@@ -204,9 +208,28 @@ protected:
         }
         drain();
     }
-    // One full walk in `lang`: pages, sub-pages and every pop-up.
+    // The texts every page, sub-page and tab cuts at `size` in the language
+    // shown (tests/ui/layout_check.h), and a window grown past `size`.
+    QStringList cut_at(const QSize size) {
+        QStringList out;
+        w->resize(size);
+        drain();
+        const QString at = QStringLiteral("%1 %2x%3").arg(get_language()).arg(size.width()).arg(size.height());
+        visit_pages(
+            *w,
+            [&](const QString& where) {
+                if (w->size() != size) out << at + u' ' + where + QStringLiteral(": the window grew");
+                out << clipped_lines(clipped_texts(&*w), at + u' ' + where);
+            },
+            true);
+        return out;
+    }
+    // One full walk in `lang`: pages, sub-pages and every pop-up, at the
+    // default window size.
     Look walk(const QString& lang) {
         w->_apply_language_mode(lang, false);
+        w->resize(DEFAULT_SIZE);
+        drain();
         Look look;
         PopupWalk popups(look, lang, [this] { return server_names(); });
         const Look pages = walk_pages(*w);
@@ -218,9 +241,12 @@ protected:
         open_popups(popups);
         popup_failures << popups.failures;
         popups_seen = popups.seen;
+        cut << popups.cut;
         return look;
     }
+    static constexpr QSize DEFAULT_SIZE{1220, 650};
     QStringList popup_failures;
+    QStringList cut;  // cut texts of pages and pop-ups, every walk
     QStringList popups_seen;
 };
 
@@ -247,6 +273,8 @@ TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRul
         popup_failures.clear();
         last = walk(QString::fromLatin1(lang));
         failures << rule_failures(last, &*w, QString::fromLatin1(lang), server_names()) << popup_failures;
+        // With the live data in: every page fits at both sizes.
+        cut << cut_at(DEFAULT_SIZE) << cut_at(QSize(1280, 720));
     }
     // The light theme, still in Arabic: no word changes.
     w->_apply_theme_mode(QStringLiteral("light"), false);
@@ -254,7 +282,10 @@ TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRul
     const Look light = walk(QStringLiteral("ar"));
     failures << rule_failures(light, &*w, QStringLiteral("ar"), server_names()) << popup_failures
              << theme_changes(last, light);
+    cut << cut_at(DEFAULT_SIZE);
     w->_apply_theme_mode(QStringLiteral("dark"), false);
+    cut.removeDuplicates();
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
     failures.removeDuplicates();
     const QStringList left = not_allowed(failures, WALK_ALLOWED);
     EXPECT_TRUE(left.isEmpty()) << left.size() << " failures:\n" << left.join(u'\n').toStdString();

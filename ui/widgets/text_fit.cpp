@@ -1,6 +1,7 @@
 #include "ui/widgets/text_fit.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -172,6 +173,14 @@ void fit_combo(QComboBox* c) {
 void fit_text_widths(QWidget* root) {
     if (!root) return;
     for (QComboBox* c : root->findChildren<QComboBox*>()) fit_combo(c);
+    // A button held at a height its language's glyphs outgrow (Arabic
+    // lines are taller) takes the height its caption needs.
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (b->minimumHeight() != b->maximumHeight() || b->text().isEmpty()) continue;
+        b->ensurePolished();
+        const int need = b->sizeHint().height();
+        if (need > b->maximumHeight()) b->setFixedHeight(need);
+    }
     for (QLineEdit* e : root->findChildren<QLineEdit*>()) {
         // An edit inside a spin or combo box is measured by its owner.
         if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;

@@ -31,8 +31,9 @@ void follow_combo_contents(QWidget* root);
 // Every line edit below `root` that shows a placeholder at least as wide as
 // the placeholder needs, and every combo box as wide as its longest item
 // needs by the room its style leaves the text (a style sheet's padding may
-// leave less than the combo's own measure counts). A width the code set
-// is raised when too small. Run again after a change of language.
+// leave less than the combo's own measure counts), and every button held
+// at a fixed height as tall as its caption needs. A size the code set is
+// raised when too small. Run again after a change of language or look.
 void fit_text_widths(QWidget* root);
 
 // All of the above for a window's widgets.
