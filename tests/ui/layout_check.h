@@ -25,6 +25,8 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -231,6 +233,10 @@ inline std::vector<ClippedText> clipped_texts(QWidget* root) {
     using namespace layout_detail;
     std::vector<ClippedText> out;
     if (!root || !root->isVisible()) return out;
+    // Layouts asked for since the last pass of the event loop (a text
+    // written by a timer just now) are done first: the check measures
+    // what the next paint shows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QList<QWidget*> all{root};
     all << root->findChildren<QWidget*>();
     for (QWidget* w : all) {

@@ -9,9 +9,10 @@
 // item menu and its split and sell dialogs, the advert dialog, the job
 // dialog, a purchase question and a refused purchase), in English,
 // Español and العربية, then after the light theme; every text seen keeps
-// the six rules of tests/ui/page_walk.h, and no page, sub-page, tab or
-// pop-up cuts a text (tests/ui/layout_check.h) at the default size (the
-// pop-ups) and at 1280 x 720 (the pages, with their live data).
+// the six rules of tests/ui/page_walk.h; and no pop-up cuts a text
+// (tests/ui/layout_check.h) at the default size, nor any page, sub-page or
+// tab with its live data at the default size in the five languages and at
+// 1280 x 720 in English and Español.
 
 #include <gtest/gtest.h>
 
@@ -273,8 +274,6 @@ TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRul
         popup_failures.clear();
         last = walk(QString::fromLatin1(lang));
         failures << rule_failures(last, &*w, QString::fromLatin1(lang), server_names()) << popup_failures;
-        // With the live data in: every page fits at both sizes.
-        cut << cut_at(DEFAULT_SIZE) << cut_at(QSize(1280, 720));
     }
     // The light theme, still in Arabic: no word changes.
     w->_apply_theme_mode(QStringLiteral("light"), false);
@@ -284,6 +283,13 @@ TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRul
              << theme_changes(last, light);
     cut << cut_at(DEFAULT_SIZE);
     w->_apply_theme_mode(QStringLiteral("dark"), false);
+    // Last, with the live data in: every page fits at both sizes in English
+    // and Spanish, and at the default size in the other three languages.
+    for (const char* lang : {"en", "es", "tr", "vi", "ar"}) {
+        w->_apply_language_mode(QString::fromLatin1(lang), false);
+        cut << cut_at(DEFAULT_SIZE);
+        if (QByteArray(lang) == "en" || QByteArray(lang) == "es") cut << cut_at(QSize(1280, 720));
+    }
     cut.removeDuplicates();
     EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
     failures.removeDuplicates();

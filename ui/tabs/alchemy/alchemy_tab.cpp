@@ -249,6 +249,7 @@ QWidget* AlchemyTab::_create_forge_panel() {
         auto* tile = new QLabel(QStringLiteral("—"), card);
         tile->setFixedSize(48, 48);
         tile->setAlignment(Qt::AlignCenter);
+        tile->setWordWrap(true);  // "none" of two words stands on two lines
         tile->setStyleSheet(QStringLiteral("background:#070B15; border:1px solid #334155; border-radius:8px; color:#64748B; "
                                            "font-size:11px;"));
         *field = tile;

@@ -60,7 +60,9 @@ QString status_style(const char* color) {
 }  // namespace
 
 SkillDetailPanel::SkillDetailPanel(Callbacks callbacks, QWidget* parent) : QFrame(parent), cb_(std::move(callbacks)) {
-    setFixedWidth(340);
+    // 340 wide at the least (a spacer of its layout), wider when a
+    // language's captions need it.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setStyleSheet(QStringLiteral(
         "QFrame#SkillDetailPanel { background-color: #0B1120; border: 1px solid #1E293B; border-radius: 6px; }"));
     setObjectName(QStringLiteral("SkillDetailPanel"));
@@ -71,6 +73,7 @@ void SkillDetailPanel::_init_ui() {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(10, 10, 10, 10);
     lay->setSpacing(8);
+    lay->addSpacerItem(new QSpacerItem(340 - 20 - 2 * frameWidth(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     lay->addWidget(label(QStringLiteral("📋 BECERİ DETAY & KONTROLÜ"),
                          QStringLiteral("color: #38BDF8; font-weight: bold; font-size: 11px; letter-spacing: 0.5px;"),
                          this));
