@@ -56,10 +56,10 @@ WeaponComboCard::WeaponComboCard(Deps deps, QWidget* parent)
     grid->setVerticalSpacing(5);
     grid->setHorizontalSpacing(8);
     grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(0, 130);  // the captions line up; a longer one widens the column
     for (int r = 0; r < 3; ++r) {
         const QString key = QString::fromLatin1(skills::WEAPON_SLOTS[r]);
         auto* caption = new QLabel(QString::fromUtf8(CAPTIONS[r]), this);
-        caption->setMinimumWidth(130);
         caption->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px;"));
         auto* wrap = new QHBoxLayout();
         wrap->setContentsMargins(0, 0, 0, 0);
