@@ -105,7 +105,7 @@ QWidget* ProtectionTab::_create_revive_page() {
         ui.spn_revive_wait_sec->setSingleStep(10);
         ui.spn_revive_wait_sec->setValue(60);
         set_source_text(ui.spn_revive_wait_sec, units::suffix(units::Unit::Seconds), TextRole::Suffix);
-        ui.spn_revive_wait_sec->setFixedSize(80, 26);
+        ui.spn_revive_wait_sec->setFixedHeight(26);  // as wide as its figure and unit
         ui.spn_revive_wait_sec->setStyleSheet(_spin_style());
         wl->addWidget(ui.spn_revive_wait_sec);
         const QString preset_style = QStringLiteral(

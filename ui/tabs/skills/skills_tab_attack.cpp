@@ -331,7 +331,7 @@ QWidget* SkillsTab::_create_attack_tab() {
     atk.spn_debuff_count->setObjectName(QStringLiteral("spn_debuff_count"));
     atk.spn_debuff_count->setRange(1, 10);
     atk.spn_debuff_count->setValue(2);
-    atk.spn_debuff_count->setFixedSize(56, 22);
+    atk.spn_debuff_count->setFixedHeight(22);  // as wide as its figures
     atk.spn_debuff_count->setStyleSheet(QStringLiteral(
         "QSpinBox { background-color: #0D1527; color: #F8FAFC; border: 1px solid #243556; border-radius: 3px; }"));
     count_row->addWidget(atk.spn_debuff_count);
@@ -358,7 +358,7 @@ QWidget* SkillsTab::_create_attack_tab() {
     emg_row->addWidget(atk.chk_emergency_buff);
     atk.cmb_emergency_hp = new QComboBox();
     atk.cmb_emergency_hp->setObjectName(QStringLiteral("cmb_emergency_hp"));
-    atk.cmb_emergency_hp->setFixedSize(64, 22);
+    atk.cmb_emergency_hp->setFixedHeight(22);  // as wide as its items
     atk.cmb_emergency_hp->setStyleSheet(COMBO_QSS);
     for (const char* t : {"30%", "40%", "50%", "60%", "70%", "80%"}) atk.cmb_emergency_hp->addItem(QLatin1String(t));
     atk.cmb_emergency_hp->setCurrentText(QStringLiteral("50%"));

@@ -255,7 +255,7 @@ QWidget* SkillsTab::_create_lure_tab() {
     missing_lbl->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px;"));
     lu.cmb_lure_stop_missing_pt = new QComboBox(rules);
     lu.cmb_lure_stop_missing_pt->setObjectName(QStringLiteral("cmb_lure_stop_missing_pt"));
-    lu.cmb_lure_stop_missing_pt->setFixedSize(98, 25);
+    lu.cmb_lure_stop_missing_pt->setFixedHeight(25);  // as wide as its items
     lu.cmb_lure_stop_missing_pt->addItems({"Off", "1", "2", "3", "4", "5", "6", "7"});
     // Its texts are the stored values and the rule's own words.
     lu.cmb_lure_stop_missing_pt->setProperty("_orvex_no_i18n", true);
