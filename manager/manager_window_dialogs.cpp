@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/async/task_wait.h"
+#include "ui/widgets/dialog_width.h"
 #include "core/i18n/i18n.h"
 #include "manager/card_values.h"
 #include "manager/manager_texts.h"
@@ -47,7 +48,6 @@ void OrvexManagerWindow::_open_settings_dialog() {
     QDialog dlg(this);
     dlg.setObjectName(QStringLiteral("settingsDialog"));
     dlg.setWindowTitle(_s(QStringLiteral("dlg_settings")));
-    dlg.setFixedWidth(400);
     dlg.setStyleSheet(QStringLiteral(
         "QDialog { background:#141722; color:#F1F5F9; }"
         "QLabel { color:#CBD5E1; font-size:12.5px; }"
@@ -86,6 +86,7 @@ void OrvexManagerWindow::_open_settings_dialog() {
         tasks_.spawn(manual_check_task(guard), QStringLiteral("manual update check"));
     });
     check_button_ = check;
+    keep_at_least_width(&dlg, 400);
     const int result = dlg.exec();
     check_button_ = nullptr;
     if (result != QDialog::Accepted || closing_) return;
@@ -151,7 +152,6 @@ void OrvexManagerWindow::_open_stats_dialog(const QString& uid) {
     dlg.setObjectName(QStringLiteral("statsDialog"));
     dlg.setWindowTitle(cut_shown(fill_placeholders(_s(QStringLiteral("dlg_stats")),
                                                    {{"name", stats_title_name(names, rec)}})));
-    dlg.setFixedWidth(400);
     dlg.setStyleSheet(QStringLiteral(
         "QDialog { background:#141722; color:#F1F5F9; } QLabel { font-size:13px; color:#E2E8F0; }"));
     auto* v = new QVBoxLayout(&dlg);
@@ -185,6 +185,8 @@ void OrvexManagerWindow::_open_stats_dialog(const QString& uid) {
         dlg.accept();
     });
     connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    // As wide as its longest row (a gold figure of many digits).
+    keep_at_least_width(&dlg, 400);
     dlg.exec();
 }
 

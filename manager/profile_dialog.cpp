@@ -1,4 +1,5 @@
 #include "manager/profile_dialog.h"
+#include "ui/widgets/dialog_width.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -37,7 +38,6 @@ ProfileDialog::ProfileDialog(const QString& lang_code, const BotProfile* profile
         MsgBox::warning(p, QStringLiteral("ORVEX Manager"), text);
     };
     setWindowTitle(_s(profile ? QStringLiteral("dlg_edit") : QStringLiteral("dlg_add")));
-    setFixedWidth(440);
     setStyleSheet(QStringLiteral(
         "QDialog { background:#141722; color:#f1f5f9; font-family:'Segoe UI', sans-serif; }"
         "QLabel { color:#cbd5e1; font-size:12.5px; }"
@@ -89,6 +89,7 @@ ProfileDialog::ProfileDialog(const QString& lang_code, const BotProfile* profile
     connect(box, &QDialogButtonBox::accepted, this, &ProfileDialog::_validate);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     v->addWidget(box);
+    keep_at_least_width(this, 440);
 }
 
 QString ProfileDialog::_s(const QString& k) const { return manager_text(lang, k); }

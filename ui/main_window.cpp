@@ -20,6 +20,7 @@
 #include "ui/settings_controller.h"
 #include "ui/training_area.h"
 #include "ui/window_walk_control.h"
+#include "ui/widgets/text_fit.h"
 
 namespace orvex {
 
@@ -70,6 +71,9 @@ OrvexMainWindow::OrvexMainWindow(MainWindowOptions options) : QMainWindow(nullpt
     _init_menu_bar();
     _init_ui();
     fit_sidebar_width();
+    // Header sections and combo boxes follow the texts they show, in
+    // whichever language (a table then scrolls sideways).
+    keep_texts_fitting(this);
 
     // 13. The pages' half of the bridge.
     bind_page_contracts();

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/widgets/text_fit.h"
 #include "core/i18n/i18n.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -73,6 +74,8 @@ void OrvexMainWindow::_apply_theme_mode(const QString& mode, bool persist) {
     if (act_theme_dark) act_theme_dark->setChecked(m == QStringLiteral("dark"));
     if (act_theme_light) act_theme_light->setChecked(m == QStringLiteral("light"));
     apply_app_theme(qobject_cast<QApplication*>(QCoreApplication::instance()), this, m);
+    // Sheets polished again put their own minimum widths back.
+    fit_text_widths(this);
     if (persist) {
         try {
             _save_account();
@@ -94,6 +97,8 @@ void OrvexMainWindow::_apply_language_mode(const QString& lang, bool persist) {
         if (const int i = cmb_language->findData(code); i >= 0) cmb_language->setCurrentIndex(i);
     }
     apply_language(this, code);
+    // Texts wider in the new language widen their combo boxes and edits.
+    fit_text_widths(this);
     _show_log_lines_again();
     // The state and activity labels are built again from what they show,
     // not from their texts in the language before.

@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "bot/bot_engine.h"
+#include "ui/widgets/page_scroll.h"
 #include "bot/engine_input_defaults.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/main_window.h"
@@ -88,7 +89,8 @@ void OrvexMainWindow::_init_ui() {
         stacked_pages->addWidget(page);
     }
     stacked_pages->setCurrentIndex(0);
-    lay->addWidget(stacked_pages, 1);
+    // A page wider or taller than the window scrolls, its widgets whole.
+    lay->addWidget(scroll_current_page(stacked_pages, central), 1);
     _init_status_bar();
 }
 

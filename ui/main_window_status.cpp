@@ -15,6 +15,8 @@
 #include <QAbstractButton>
 
 #include "bot/bot_engine.h"
+#include "ui/tabs/map/wrapping_bar_layout.h"
+#include "ui/widgets/height_follows_width.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/app_paths.h"
 #include "core/crash_log.h"
@@ -32,12 +34,12 @@ namespace orvex {
 
 namespace {
 
-QLabel* status_label(QStatusBar* bar, const char* text, const char* sheet, bool written_by_ticks) {
-    auto* l = new QLabel(QString::fromUtf8(text), bar);
+QLabel* status_label(QWidget* row, const char* text, const char* sheet, bool written_by_ticks) {
+    auto* l = new QLabel(QString::fromUtf8(text), row);
     l->setStyleSheet(QString::fromLatin1(sheet));
     // The ticks write these in the current language themselves.
     if (written_by_ticks) l->setProperty("_orvex_no_i18n", true);
-    bar->addWidget(l);
+    row->layout()->addWidget(l);
     return l;
 }
 
@@ -57,14 +59,23 @@ void guarded_step(Fn&& fn) {
 void OrvexMainWindow::_init_status_bar() {
     status_bar = new QStatusBar(this);
     setStatusBar(status_bar);
-    lbl_st_hp_mp = status_label(status_bar, "HP: 210/210   MP: 200/200", "font-weight: bold; color: #F8FAFC;", true);
-    lbl_st_pos = status_label(status_bar, "   Konum: (248.1, 445.1)", "color: #94A3B8;", false);
-    lbl_st_zone = status_label(status_bar, "   Bölge: Hotan", "color: #38BDF8; font-weight: bold;", false);
-    lbl_st_channel = status_label(status_bar, "   Kanal: CH 2", "color: #C084FC; font-weight: bold;", false);
-    lbl_st_state = status_label(status_bar, "   Durum: Hazır", "color: #22C55E; font-weight: bold;", false);
+    // The tiles wrap onto a second line when the window is too narrow for
+    // them in its language; none is cut.
+    auto* row = new QWidget(status_bar);
+    row->setObjectName(QStringLiteral("status_tiles"));
+    auto* tiles = new WrappingBarLayout(row);
+    tiles->setContentsMargins(0, 0, 0, 0);
+    tiles->setSpacing(0);
+    status_bar->addWidget(row, 1);
+    keep_height_for_width(row);
+    lbl_st_hp_mp = status_label(row, "HP: 210/210   MP: 200/200", "font-weight: bold; color: #F8FAFC;", true);
+    lbl_st_pos = status_label(row, "   Konum: (248.1, 445.1)", "color: #94A3B8;", false);
+    lbl_st_zone = status_label(row, "   Bölge: Hotan", "color: #38BDF8; font-weight: bold;", false);
+    lbl_st_channel = status_label(row, "   Kanal: CH 2", "color: #C084FC; font-weight: bold;", false);
+    lbl_st_state = status_label(row, "   Durum: Hazır", "color: #22C55E; font-weight: bold;", false);
     lbl_st_activity =
-        status_label(status_bar, "   Görev: ⚪ Çevrimdışı", "color: #94A3B8; font-weight: bold;", false);
-    lbl_st_notice = status_label(status_bar, "", "color: #F87171; font-weight: bold;", false);
+        status_label(row, "   Görev: ⚪ Çevrimdışı", "color: #94A3B8; font-weight: bold;", false);
+    lbl_st_notice = status_label(row, "", "color: #F87171; font-weight: bold;", false);
     lbl_st_notice->setObjectName(QStringLiteral("lbl_st_notice"));
     // Plain text: a notice can carry a server's words or a path.
     lbl_st_notice->setTextFormat(Qt::PlainText);

@@ -30,6 +30,9 @@
 #include "manager/character_card.h"
 #include "tests/loopback_http_server.h"
 #include "tests/manager/manager_window_fixture.h"
+#include "tests/ui/layout_check.h"
+#include "tests/ui/window_fixture.h"
+#include "manager/profile_dialog.h"
 
 namespace orvex {
 namespace {
@@ -1011,6 +1014,63 @@ TEST(ManagerWindow, StatusLinesAndStatisticsFollowTheLanguage) {
         EXPECT_EQ(stats_labels(), c.stats) << c.lang;
     }
 }
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+// The manager's window and each of its dialogs cut no text, in every
+// language, at the default size and at 1280 x 720; the statistics dialog
+// shows a long gold row whole.
+class ManagerLayout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ManagerLayout, TheWindowAndItsDialogsCutNoText) {
+    const QString lang = QString::fromLatin1(GetParam());
+    ManagerWindowFixture f;
+    const auto ps = f.save_profiles(2);
+    auto w = f.make(lang);
+    test::write_all(w->_tele_path(ps[0].uid),
+                    R"({"name":"Hero","zone":"Kasaba","level":97,"exp_pct":37.52,"hp":120000,"max_hp":120000,)"
+                    R"("mp":98000,"max_mp":98000,"gold":2864123456789,"silk":123456789,"sp":987654321,)"
+                    R"("kills":1234567,"deaths":2345,"activity":"Avlanıyor"})");
+    w->show();
+    QStringList cut;
+    for (const QSize size : {QSize(1220, 650), QSize(1280, 720)}) {
+        w->resize(size);
+        test::drain();
+        cut << test::clipped_lines(test::clipped_texts(w.get()),
+                                   QStringLiteral("window %1x%2").arg(size.width()).arg(size.height()));
+    }
+    // Each dialog as it opens, then closed.
+    const auto look = [&](const char* what, const std::function<void()>& open) {
+        soon([&cut, what] {
+            QDialog* d = modal();
+            ASSERT_TRUE(d) << what;
+            test::drain();
+            cut << test::clipped_lines(test::clipped_texts(d), QString::fromLatin1(what));
+            d->reject();
+        });
+        open();
+    };
+    look("settings", [&] { w->_open_settings_dialog(); });
+    look("notifications", [&] { w->_open_notifications_dialog(); });
+    look("statistics", [&] { w->_open_stats_dialog(ps[0].uid); });
+    {
+        ProfileDialog d(lang, &ps[0]);
+        d.show();
+        test::drain();
+        cut << test::clipped_lines(test::clipped_texts(&d), QStringLiteral("profile"));
+        ProfileDialog fresh(lang);
+        fresh.show();
+        test::drain();
+        cut << test::clipped_lines(test::clipped_texts(&fresh), QStringLiteral("new profile"));
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ManagerLayout, ::testing::Values("tr", "en", "ar", "vi", "es"));
 
 }  // namespace
 }  // namespace orvex

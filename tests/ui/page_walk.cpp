@@ -35,6 +35,7 @@
 #include "core/i18n/i18n_dict.h"
 #include "core/i18n/source_text.h"
 #include "tests/test_support.h"
+#include "tests/ui/layout_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/game_simulator.h"
@@ -319,29 +320,59 @@ void look_at_window(OrvexMainWindow& w, Look& look) {
     for (QWidget* popup : open_popups(&w)) look_at(popup, look);
 }
 
-Look walk_pages(OrvexMainWindow& w, const std::function<void()>& at_each) {
-    Look look;
-    const auto look_now = [&] {
-        look_at_window(w, look);
-        if (at_each) at_each();
-    };
+namespace {
+
+// Each tab of each tab widget below `root` in turn (made current where it
+// stands), then each tab put back.
+void visit_tabs(QWidget* root, const QString& where, const std::function<void(const QString& where)>& at_each) {
+    for (QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
+        bring_forward(tabs);
+        const int was = tabs->currentIndex();
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            drain();
+            at_each(where + u'/' + tabs->objectName() + QStringLiteral(" [tab %1]").arg(t));
+        }
+        tabs->setCurrentIndex(was);
+    }
+}
+
+}  // namespace
+
+void visit_pages(OrvexMainWindow& w, const std::function<void(const QString& where)>& at_each, bool sub_pages) {
     QWidget* start = w.stacked_pages->currentWidget();
     for (int i = 0; i < w.stacked_pages->count(); ++i) {
         QWidget* page = w.stacked_pages->widget(i);
         w.stacked_pages->setCurrentWidget(page);
-        look_now();
-        for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
-            bring_forward(tabs);
-            const int was = tabs->currentIndex();
-            for (int t = 0; t < tabs->count(); ++t) {
-                tabs->setCurrentIndex(t);
-                look_now();
+        drain();
+        at_each(page->objectName());
+        visit_tabs(page, page->objectName(), at_each);
+        if (!sub_pages) continue;
+        // The page's own stacks of sub-pages (a tab widget's is its tabs').
+        for (QStackedWidget* stack : page->findChildren<QStackedWidget*>()) {
+            if (stack->objectName() == QLatin1String("qt_tabwidget_stackedwidget")) continue;
+            const int was = stack->currentIndex();
+            for (int s = 0; s < stack->count(); ++s) {
+                bring_forward(stack);
+                stack->setCurrentIndex(s);
+                drain();
+                const QString where = page->objectName() + u'/' + stack->objectName() + QStringLiteral(" [%1]").arg(s);
+                at_each(where);
+                visit_tabs(stack->widget(s), where, at_each);
             }
-            tabs->setCurrentIndex(was);
+            stack->setCurrentIndex(was);
         }
     }
     w.stacked_pages->setCurrentWidget(start);
     drain();
+}
+
+Look walk_pages(OrvexMainWindow& w, const std::function<void()>& at_each) {
+    Look look;
+    visit_pages(w, [&](const QString&) {
+        look_at_window(w, look);
+        if (at_each) at_each();
+    });
     return look;
 }
 
@@ -404,6 +435,8 @@ void PopupWalk::tick() {
     Look popup;
     look_at(w, popup);
     failures << rule_failures(popup, w, lang_, names_ ? names_() : QStringList{}, false);
+    QApplication::processEvents();  // its layout settled before it is measured
+    cut << clipped_lines(clipped_texts(w), QStringLiteral("pop-up ") + w->windowTitle());
     for (const auto& [where, text] : popup.texts) {
         look_.texts[where] = text;
         look_.kept[where] = popup.kept[where];

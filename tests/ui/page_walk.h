@@ -64,8 +64,15 @@ void look_at(QWidget* root, Look& look);
 void look_at_window(OrvexMainWindow& w, Look& look);
 
 // Shows every page of the window and every tab of each page's tab widgets
-// in turn, looking at each (and calling `at_each`, when given, with the
-// page shown); ends on the page it started on.
+// in turn, calling `at_each` with where it stands once the shown page has
+// settled; with `sub_pages`, also every page of each page's own stacks
+// (the character page's guild, friend and block pages) and their tabs.
+// Ends on the page it started on.
+void visit_pages(OrvexMainWindow& w, const std::function<void(const QString& where)>& at_each,
+                 bool sub_pages = false);
+
+// visit_pages, looking at each (and calling `at_each`, when given, with the
+// page shown).
 Look walk_pages(OrvexMainWindow& w, const std::function<void()>& at_each = {});
 
 // The failures of rules 1 to 5 for `look` taken in `lang` over `root`
@@ -77,7 +84,7 @@ QStringList rule_failures(const Look& look, QWidget* root, const QString& lang, 
 // Looks at every menu, dialog and message box that opens while it lives
 // (menus and dialogs shown modally at run time included), adds what each
 // shows to `look` and the failures of rules 1 to 5 over it to `failures`,
-// then closes it: a box as BoxCloser does (Ok), a dialog by rejecting it,
+// and the texts it cuts to `cut`, then closes it: a box as BoxCloser does (Ok), a dialog by rejecting it,
 // a menu by closing it, unless a pick is queued for it (`pick`: the next
 // menu takes its entry with this object name or text start; the dialog
 // opened from it is looked at and rejected in turn). Checks every 5 ms of
@@ -88,6 +95,7 @@ public:
     void pick(const QString& entry) { picks_.push_back(entry); }
     QStringList failures;
     QStringList seen;  // one line per pop-up looked at: its kind and title
+    QStringList cut;   // the texts each pop-up cuts (tests/ui/layout_check.h)
 
 private:
     void tick();

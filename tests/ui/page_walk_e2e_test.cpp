@@ -9,7 +9,10 @@
 // item menu and its split and sell dialogs, the advert dialog, the job
 // dialog, a purchase question and a refused purchase), in English,
 // Español and العربية, then after the light theme; every text seen keeps
-// the six rules of tests/ui/page_walk.h. A second walk, in English, reads
+// the six rules of tests/ui/page_walk.h; and no pop-up cuts a text
+// (tests/ui/layout_check.h) at the default size, nor any page, sub-page or
+// tab with its live data at the default size in the five languages and at
+// 1280 x 720 in English and Español. A second walk, in English, reads
 // every label, button and shown table row of every page in the dark and
 // the light look as painted (tests/ui/contrast_probe.h): each at 4.5:1 or
 // more on what it is drawn on.
@@ -28,8 +31,10 @@
 
 #include "bot/bot_engine.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/i18n.h"
 #include "core/net/vavuvo_api_client.h"
 #include "tests/ui/contrast_probe.h"
+#include "tests/ui/layout_check.h"
 #include "tests/ui/page_walk.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
@@ -76,6 +81,12 @@ const QStringList WALK_ALLOWED = {
     QStringLiteral("#lbl_revive_live_status"),
     // The skill tree's missing-data notice is composed with its reasons.
     QStringLiteral("#lbl_tree_missing"),
+    // The town loop composes its log lines and its status line from
+    // Turkish pieces (core/client/actions/town_loop.cpp); they show once
+    // the hunt has run long enough for a town visit before the walk ends:
+    // to be kept as templates.
+    QStringLiteral("Şehir Döngüsü]"),
+    QStringLiteral("#lbl_town_loop_status"),
 };
 
 class PageWalkEndToEnd : public AcceleratedWorldTest {
@@ -226,9 +237,28 @@ protected:
         }
         drain();
     }
-    // One full walk in `lang`: pages, sub-pages and every pop-up.
+    // The texts every page, sub-page and tab cuts at `size` in the language
+    // shown (tests/ui/layout_check.h), and a window grown past `size`.
+    QStringList cut_at(const QSize size) {
+        QStringList out;
+        w->resize(size);
+        drain();
+        const QString at = QStringLiteral("%1 %2x%3").arg(get_language()).arg(size.width()).arg(size.height());
+        visit_pages(
+            *w,
+            [&](const QString& where) {
+                if (w->size() != size) out << at + u' ' + where + QStringLiteral(": the window grew");
+                out << clipped_lines(clipped_texts(&*w), at + u' ' + where);
+            },
+            true);
+        return out;
+    }
+    // One full walk in `lang`: pages, sub-pages and every pop-up, at the
+    // default window size.
     Look walk(const QString& lang) {
         w->_apply_language_mode(lang, false);
+        w->resize(DEFAULT_SIZE);
+        drain();
         Look look;
         PopupWalk popups(look, lang, [this] { return server_names(); });
         const Look pages = walk_pages(*w);
@@ -240,9 +270,12 @@ protected:
         open_popups(popups);
         popup_failures << popups.failures;
         popups_seen = popups.seen;
+        cut << popups.cut;
         return look;
     }
+    static constexpr QSize DEFAULT_SIZE{1220, 650};
     QStringList popup_failures;
+    QStringList cut;  // cut texts of pages and pop-ups, every walk
     QStringList popups_seen;
 };
 
@@ -263,7 +296,17 @@ TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRul
     const Look light = walk(QStringLiteral("ar"));
     failures << rule_failures(light, &*w, QStringLiteral("ar"), server_names()) << popup_failures
              << theme_changes(last, light);
+    cut << cut_at(DEFAULT_SIZE);
     w->_apply_theme_mode(QStringLiteral("dark"), false);
+    // Last, with the live data in: every page fits at both sizes in English
+    // and Spanish, and at the default size in the other three languages.
+    for (const char* lang : {"en", "es", "tr", "vi", "ar"}) {
+        w->_apply_language_mode(QString::fromLatin1(lang), false);
+        cut << cut_at(DEFAULT_SIZE);
+        if (QByteArray(lang) == "en" || QByteArray(lang) == "es") cut << cut_at(QSize(1280, 720));
+    }
+    cut.removeDuplicates();
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
     failures.removeDuplicates();
     const QStringList left = not_allowed(failures, WALK_ALLOWED);
     EXPECT_TRUE(left.isEmpty()) << left.size() << " failures:\n" << left.join(u'\n').toStdString();

@@ -1,4 +1,5 @@
 #include "ui/dialogs/update_dialog.h"
+#include "ui/widgets/dialog_width.h"
 
 #include <QCursor>
 #include <QHBoxLayout>
@@ -152,7 +153,6 @@ UpdateDialog::UpdateDialog(UpdateInfo info_, QString relaunch_target_, const QSt
       lang(choose_language(lang_)),
       launcher_(&launch_updater_script_and_exit) {
     setWindowTitle(_s(QStringLiteral("title")));
-    setFixedWidth(460);
     setStyleSheet(QStringLiteral(
         "QDialog { background:#141722; color:#F1F5F9; font-family:'Segoe UI', sans-serif; }"
         "QLabel { background:transparent; color:#E2E8F0; }"
@@ -209,6 +209,7 @@ UpdateDialog::UpdateDialog(UpdateInfo info_, QString relaunch_target_, const QSt
     connect(btn_now, &QPushButton::clicked, this, &UpdateDialog::_start_download);
     row->addWidget(btn_now);
     lay->addLayout(row);
+    keep_at_least_width(this, 460);
 }
 
 UpdateDialog::~UpdateDialog() { _stop_worker(); }

@@ -3,6 +3,7 @@
 // in alchemy_runs.cpp.
 
 #include "ui/tabs/alchemy/alchemy_tab.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -58,7 +59,7 @@ QSpinBox* spin(int lo, int hi, int value, QWidget* parent) {
 }
 
 QCheckBox* check(const QString& text, bool on, QWidget* parent) {
-    auto* c = new QCheckBox(text, parent);
+    auto* c = new WrappingCheckBox(text, parent);
     c->setChecked(on);
     return c;
 }
@@ -248,6 +249,7 @@ QWidget* AlchemyTab::_create_forge_panel() {
         auto* tile = new QLabel(QStringLiteral("—"), card);
         tile->setFixedSize(48, 48);
         tile->setAlignment(Qt::AlignCenter);
+        tile->setWordWrap(true);  // "none" of two words stands on two lines
         tile->setStyleSheet(QStringLiteral("background:#070B15; border:1px solid #334155; border-radius:8px; color:#8491A7; "
                                            "font-size:11px;"));
         *field = tile;

@@ -188,7 +188,7 @@ void CharacterTab::build_overview(QWidget* page) {
         gl_bars->addWidget(bar, r, 1);
         QLabel* pct = named_label(d.pct_name, QString::fromLatin1(d.pct_text),
                                   "color: #F8FAFC; font-size: 11px; font-weight: bold;", gb_char);
-        pct->setFixedWidth(48);
+        pct->setMinimumWidth(48);  // the column lines up; a longer figure widens it
         pct->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         this->*(d.pct) = pct;
         gl_bars->addWidget(pct, r, 2);

@@ -162,7 +162,6 @@ void ChatTab::_init_ui() {
     bar->setSpacing(6);
     cmb_channel = new QComboBox(page_live);
     cmb_channel->setObjectName(QStringLiteral("cmb_channel"));
-    cmb_channel->setFixedWidth(135);
     fill_channels(cmb_channel, true);
     connect(cmb_channel, &QComboBox::currentIndexChanged, this, [this](int) { _on_send_channel_changed(); });
     txt_target = new QLineEdit(page_live);
@@ -219,7 +218,6 @@ void ChatTab::_init_ui() {
     cfg_row->addWidget(card_label(QStringLiteral("Gönderim Kanalı:"), grey_label, auto_card));
     cmb_auto_channel = new QComboBox(auto_card);
     cmb_auto_channel->setObjectName(QStringLiteral("cmb_auto_channel"));
-    cmb_auto_channel->setFixedWidth(145);
     fill_channels(cmb_auto_channel, false);
     cfg_row->addWidget(cmb_auto_channel);
     cfg_row->addWidget(card_label(QStringLiteral("Gönderim Aralığı (min 10 dk):"), grey_label, auto_card));
@@ -229,7 +227,6 @@ void ChatTab::_init_ui() {
     spn_auto_interval->setValue(chat::AUTO_CHAT_MIN_MINUTES);
     spn_auto_interval->setSuffix(QStringLiteral(" dk"));
     spn_auto_interval->setToolTip(QStringLiteral("Otomatik sohbet gönderim aralığı (minimum 10 dakika)"));
-    spn_auto_interval->setFixedWidth(88);
     cfg_row->addWidget(spn_auto_interval);
     for (const int minutes : {10, 15, 30, 60}) {
         auto* b_pre = new QPushButton(QString::number(minutes) + QStringLiteral(" dk"), auto_card);

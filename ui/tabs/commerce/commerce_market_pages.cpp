@@ -119,7 +119,6 @@ QWidget* CommerceTab::_build_market_browse() {
     spn_mk_min_plus = new QSpinBox(page);
     spn_mk_min_plus->setRange(0, 12);
     spn_mk_min_plus->setPrefix(QStringLiteral("Min +"));
-    spn_mk_min_plus->setFixedWidth(82);
     txt_mk_min_price = new QLineEdit(page);
     txt_mk_min_price->setPlaceholderText(QStringLiteral("Min Fiyat"));
     txt_mk_min_price->setFixedWidth(90);
@@ -214,7 +213,6 @@ QWidget* CommerceTab::_build_market_sell() {
     spn_sell_price = new QSpinBox(page);
     spn_sell_price->setRange(1, 2000000000);
     spn_sell_price->setValue(100000);
-    spn_sell_price->setFixedWidth(130);
     lbl_sell_net = new QLabel(page);
     lbl_sell_net->setStyleSheet(QStringLiteral("color: #4ADE80; font-size: 11px;"));
     btn_mk_sell = new QPushButton(QStringLiteral("🏷️ Satışa Çıkar"), page);
@@ -234,7 +232,6 @@ QWidget* CommerceTab::_build_market_sell() {
     spn_mk_auto_price = new QSpinBox(page);
     spn_mk_auto_price->setRange(1, 2000000000);
     spn_mk_auto_price->setValue(500000);
-    spn_mk_auto_price->setFixedWidth(120);
     auto* rule = new QHBoxLayout();
     rule->addWidget(new QLabel(QStringLiteral("🤖 Oto-Satış Kuralı (Eşya adı parçası):"), page));
     rule->addWidget(txt_mk_auto_item, 1);

@@ -78,7 +78,6 @@ QWidget* CommerceTab::_build_stall_page() {
     spn_stall_price = new QSpinBox(left);
     spn_stall_price->setRange(1, 2000000000);
     spn_stall_price->setValue(100000);
-    spn_stall_price->setFixedWidth(115);
     btn_stall_add = new QPushButton(QStringLiteral("➕ Ekle"), left);
     add_row->addWidget(new QLabel(QStringLiteral("Adet:"), left));
     add_row->addWidget(spn_stall_qty);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/widgets/wrapping_check_box.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -92,7 +93,6 @@ QWidget* CommerceTab::_build_trade_page() {
     auto* r2 = new QHBoxLayout();
     spn_tr_gold = new QSpinBox(g2);
     spn_tr_gold->setRange(0, 2000000000);
-    spn_tr_gold->setFixedWidth(115);
     btn_tr_gold = new QPushButton(QStringLiteral("💰 Ayarla"), g2);
     r2->addWidget(new QLabel(QStringLiteral("Gold:"), g2));
     r2->addWidget(spn_tr_gold);
@@ -141,9 +141,9 @@ QWidget* CommerceTab::_build_trade_page() {
     auto* auto_gb = new QGroupBox(QStringLiteral("🤖 Takas Otomasyonu (Güvenli Whitelist)"), page);
     auto* ah = new QHBoxLayout(auto_gb);
     chk_trade_auto_accept =
-        new QCheckBox(QStringLiteral("✅ Whitelist oyuncularından gelen takas isteklerini otomatik kabul et"), auto_gb);
+        new WrappingCheckBox(QStringLiteral("✅ Whitelist oyuncularından gelen takas isteklerini otomatik kabul et"), auto_gb);
     chk_trade_auto_confirm =
-        new QCheckBox(QStringLiteral("⚡ Whitelist oyuncusu onayladığında otomatik Approve → Confirm yap"), auto_gb);
+        new WrappingCheckBox(QStringLiteral("⚡ Whitelist oyuncusu onayladığında otomatik Approve → Confirm yap"), auto_gb);
     txt_trade_whitelist = new QLineEdit(auto_gb);
     txt_trade_whitelist->setPlaceholderText(QStringLiteral("Örn: YanCar1, DepoCar, Arkadas1"));
     ah->addWidget(chk_trade_auto_accept);

@@ -1,4 +1,5 @@
 #include "ui/tabs/events/events_tab.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -117,7 +118,7 @@ static_assert(std::size(KEYS) == 53);
 constexpr int SURV_RADIUS_DEFAULT = 45;
 
 QCheckBox* check(const char* text, bool on, QWidget* parent) {
-    auto* c = new QCheckBox(QString::fromUtf8(text), parent);
+    auto* c = new WrappingCheckBox(QString::fromUtf8(text), parent);
     c->setChecked(on);
     return c;
 }
@@ -299,8 +300,8 @@ QWidget* EventsTab::_create_overview_page() {
     QHeaderView* hh = table_events->horizontalHeader();
     hh->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < 4; ++c) hh->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    hh->setSectionResizeMode(4, QHeaderView::Fixed);
-    table_events->setColumnWidth(4, 118);
+    // The row's button decides the column's width, in every language.
+    hh->setSectionResizeMode(4, QHeaderView::ResizeToContents);
     lay->addWidget(table_events, 1);
     _render_events_table();
     return page;
@@ -503,8 +504,7 @@ QWidget* EventsTab::_create_uniques_page() {
     hh->setSectionResizeMode(2, QHeaderView::Stretch);
     hh->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     hh->setSectionResizeMode(4, QHeaderView::ResizeToContents);
-    hh->setSectionResizeMode(5, QHeaderView::Fixed);
-    table_uniques->setColumnWidth(5, 86);
+    hh->setSectionResizeMode(5, QHeaderView::ResizeToContents);
     lay->addWidget(table_uniques, 3);
     auto* dmg = new QGroupBox(QStringLiteral("🔥 Canlı Unique Hasar Tablosu (DAMAGE — Top 5)"), page);
     dmg->setStyleSheet(QStringLiteral(

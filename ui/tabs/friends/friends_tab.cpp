@@ -68,8 +68,8 @@ void FriendsTab::_init_ui() {
     h->setSectionResizeMode(0, QHeaderView::Stretch);
     h->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(2, QHeaderView::Stretch);
-    h->setSectionResizeMode(3, QHeaderView::Fixed);
-    table->setColumnWidth(3, 195);
+    // The row's buttons decide the column's width, in every language.
+    h->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     root->addWidget(table, 1);
 }
 
@@ -91,6 +91,7 @@ void FriendsTab::_render() {
         const social::FriendRow& r = rows[size_t(i)];
         auto* name = new QTableWidgetItem();
         set_source_text(name, as_given(r.name));
+        set_source_text(name, as_given(r.name), TextRole::ToolTip);  // a long name elides
         table->setItem(i, 0, name);
         auto* state = new QTableWidgetItem();
         set_source_text(state, SourceText(r.online ? QStringLiteral("🟢 Çevrimiçi") : QStringLiteral("⚪ Çevrimdışı")));
@@ -99,6 +100,7 @@ void FriendsTab::_render() {
         table->setItem(i, 1, state);
         auto* detail = new QTableWidgetItem();
         set_source_text(detail, as_given(r.detail));
+        set_source_text(detail, as_given(r.detail), TextRole::ToolTip);
         table->setItem(i, 2, detail);
 
         auto* cell = new QWidget(table);

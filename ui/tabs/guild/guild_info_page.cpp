@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/widgets/eliding_label.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_tab.h"
@@ -57,8 +58,8 @@ QWidget* GuildTab::_build_in_guild_page() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
-    lbl_guild_name = new QLabel(QStringLiteral("🛡️ Lonca Adı"), header);
-    lbl_guild_name->setTextFormat(Qt::PlainText);  // the server's name
+    // The server's name, of any length: elided with the whole in its tip.
+    lbl_guild_name = new ElidingLabel(QStringLiteral("🛡️ Lonca Adı"), header);
     lbl_guild_name->setObjectName(QStringLiteral("lbl_guild_name"));
     lbl_guild_name->setStyleSheet(
         QStringLiteral("color: #F8FAFC; font-size: 15px; font-weight: 800; background: transparent;"));

@@ -220,7 +220,7 @@ void JobTab::_init_ui(const QString& icons_dir) {
     btn_cancel_cast = named(make_button(QStringLiteral("✖ İptal"), btn_red_qss, 24,
                                         QStringLiteral("Devam eden kıyafet giyme/çıkarma işlemini iptal et")),
                             "btn_cancel_cast");
-    btn_cancel_cast->setFixedSize(76, 24);
+    btn_cancel_cast->setFixedHeight(24);  // as wide as its caption
     connect(btn_cancel_cast, &QPushButton::clicked, this, [this] { _on_cancel_job_cast(); });
     row_cast->addWidget(bar_suit_cast, 1);
     row_cast->addWidget(btn_cancel_cast);
@@ -272,7 +272,7 @@ void JobTab::_init_ui(const QString& icons_dir) {
     spn_trade_qty = named(new QSpinBox, "spn_trade_qty");
     spn_trade_qty->setRange(1, 10);
     spn_trade_qty->setValue(5);
-    spn_trade_qty->setFixedSize(68, 27);
+    spn_trade_qty->setFixedHeight(27);  // as wide as its figures
     chk_safe_1star = named(make_check(QStringLiteral("⭐ Güvenli 1★ (1 Adet)"), false,
                                       QStringLiteral("Risksiz 1 yıldız ticaret için adedi 1'e sabitler")),
                            "chk_safe_1star");
@@ -436,7 +436,7 @@ void JobTab::_init_ui(const QString& icons_dir) {
     spn_pet_hp_pct->setRange(10, 95);
     spn_pet_hp_pct->setValue(75);
     spn_pet_hp_pct->setSuffix(QStringLiteral("%"));
-    spn_pet_hp_pct->setFixedSize(64, 26);
+    spn_pet_hp_pct->setFixedHeight(26);  // as wide as its figures
     auto* row_pet_hp = new QHBoxLayout;
     row_pet_hp->setSpacing(8);
     row_pet_hp->addWidget(chk_auto_pet_hp);

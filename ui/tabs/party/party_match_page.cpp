@@ -241,16 +241,12 @@ QWidget* PartyTab::_create_party_match_page() {
                        "#0369A1; color: white; } QPushButton:disabled { background: #111827; color: #8491A7; "
                        "border-color: #1E293B; }";
     btn_page_first = styled(new QPushButton(QStringLiteral("⏮ İlk"), paging), "btn_page_first", side);
-    btn_page_first->setFixedWidth(46);
     btn_page_prev = styled(new QPushButton(QStringLiteral("◀ Önceki"), paging), "btn_page_prev", step);
-    btn_page_prev->setFixedWidth(66);
     lbl_page_info = new QLabel(QStringLiteral("Sayfa 1 / 1"), paging);
     lbl_page_info->setObjectName(QStringLiteral("lbl_page_info"));
     lbl_page_info->setStyleSheet(QStringLiteral("color: #F8FAFC; font-weight: bold; font-size: 11px; padding: 0 4px;"));
     btn_page_next = styled(new QPushButton(QStringLiteral("Sonraki ▶"), paging), "btn_page_next", step);
-    btn_page_next->setFixedWidth(66);
     btn_page_last = styled(new QPushButton(QStringLiteral("Son ⏭"), paging), "btn_page_last", side);
-    btn_page_last->setFixedWidth(46);
     pl->addWidget(btn_page_first);
     pl->addWidget(btn_page_prev);
     pl->addWidget(lbl_page_info);
@@ -262,7 +258,7 @@ QWidget* PartyTab::_create_party_match_page() {
     pl->addWidget(size_caption);
     cmb_page_size = new QComboBox(paging);
     cmb_page_size->setObjectName(QStringLiteral("cmb_page_size"));
-    cmb_page_size->setFixedWidth(82);
+    cmb_page_size->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmb_page_size->addItems({QStringLiteral("10 Parti"), QStringLiteral("15 Parti"), QStringLiteral("20 Parti"),
                              QStringLiteral("Tümü")});
     cmb_page_size->setCurrentIndex(0);

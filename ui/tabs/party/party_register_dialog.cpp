@@ -1,4 +1,5 @@
 #include "ui/tabs/party/party_register_dialog.h"
+#include "ui/widgets/dialog_width.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,7 +20,6 @@ namespace orvex {
 
 PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_level) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Parti Eşleşme Kaydı Oluştur"));
-    setFixedWidth(400);
     setStyleSheet(QStringLiteral(
         "QDialog { background: #0F172A; color: #F8FAFC; } QLabel { color: #CBD5E1; font-size: 12px; } "
         "QGroupBox { border: 1px solid #334155; border-radius: 6px; font-weight: bold; color: #38BDF8; } "
@@ -77,6 +77,7 @@ PartyMatchRegisterDialog::PartyMatchRegisterDialog(QWidget* parent, int char_lev
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     lay->addWidget(buttons);
     translate_new(this);
+    keep_at_least_width(this, 400);
 }
 
 PartyMatchRegistration PartyMatchRegisterDialog::get_data() const {

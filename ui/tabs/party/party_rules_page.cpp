@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
+#include "ui/widgets/wrapping_check_box.h"
 #include "core/i18n/units.h"
 #include "ui/tabs/party/allowed_players.h"
 #include "ui/tabs/party/party_tab.h"
@@ -68,7 +69,7 @@ QWidget* PartyTab::_create_party_rules_page() {
     auto* rules = new QGroupBox(QStringLiteral("Parti Davet & Kabul Otomasyonu"), page);
     auto* g = new QGridLayout(rules);
     g->setSpacing(7);
-    chk_auto_accept_invites = named(new QCheckBox(QStringLiteral("Bana gelen parti davetlerini kabul et:"), rules),
+    chk_auto_accept_invites = named(new WrappingCheckBox(QStringLiteral("Bana gelen parti davetlerini kabul et:"), rules),
                                     "chk_auto_accept_invites");
     chk_auto_accept_invites->setChecked(false);
     cmb_accept_who = named(new QComboBox(rules), "cmb_accept_who");
@@ -77,7 +78,7 @@ QWidget* PartyTab::_create_party_rules_page() {
     g->addWidget(chk_auto_accept_invites, 0, 0);
     g->addWidget(cmb_accept_who, 0, 1);
 
-    chk_auto_send_invites = named(new QCheckBox(QStringLiteral("Oyunculara otomatik parti daveti gönder:"), rules),
+    chk_auto_send_invites = named(new WrappingCheckBox(QStringLiteral("Oyunculara otomatik parti daveti gönder:"), rules),
                                   "chk_auto_send_invites");
     chk_auto_send_invites->setChecked(false);
     cmb_send_who = named(new QComboBox(rules), "cmb_send_who");
@@ -96,7 +97,7 @@ QWidget* PartyTab::_create_party_rules_page() {
     cmb_auto_party_type->addItem(QStringLiteral("Fark Etmez (Tüm Tipler)"), QStringLiteral("any"));
     g->addWidget(cmb_auto_party_type, 2, 1);
 
-    chk_leave_if_not_master = named(new QCheckBox(QStringLiteral("Bu kişi parti masteri değilse partiden ayrıl:"), rules),
+    chk_leave_if_not_master = named(new WrappingCheckBox(QStringLiteral("Bu kişi parti masteri değilse partiden ayrıl:"), rules),
                                     "chk_leave_if_not_master");
     chk_leave_if_not_master->setChecked(false);
     txt_required_master = named(new QLineEdit(rules), "txt_required_master");
@@ -117,12 +118,12 @@ QWidget* PartyTab::_create_party_rules_page() {
     lv->addWidget(spn_rule_max_lvl);
     g->addLayout(lv, 4, 1);
 
-    chk_auto_reinvite = named(new QCheckBox(QStringLiteral("Partiden düşen üyeleri otomatik tekrar davet et"), rules),
+    chk_auto_reinvite = named(new WrappingCheckBox(QStringLiteral("Partiden düşen üyeleri otomatik tekrar davet et"), rules),
                               "chk_auto_reinvite");
     chk_auto_reinvite->setChecked(true);
     g->addWidget(chk_auto_reinvite, 5, 0, 1, 2);
 
-    chk_auto_match_reg = named(new QCheckBox(QStringLiteral("Parti yokken otomatik Party Match kaydı aç:"), rules),
+    chk_auto_match_reg = named(new WrappingCheckBox(QStringLiteral("Parti yokken otomatik Party Match kaydı aç:"), rules),
                                "chk_auto_match_reg");
     chk_auto_match_reg->setChecked(false);
     txt_auto_match_title = named(new QLineEdit(QStringLiteral("Otomatik Parti"), rules), "txt_auto_match_title");
@@ -164,7 +165,6 @@ QWidget* PartyTab::_create_party_rules_page() {
     cmb_nearby_players->setStyleSheet(QLatin1String(COMBO_STYLE));
     cmb_nearby_players->setPlaceholderText(QStringLiteral("Yakındaki oyuncular..."));
     QPushButton* refresh = button(QStringLiteral("🔄"), allowed);
-    refresh->setFixedWidth(30);
     refresh->setToolTip(QStringLiteral("Yakındaki oyuncuları yenile"));
     connect(refresh, &QPushButton::clicked, this, &PartyTab::_refresh_nearby_players_combo);
     QPushButton* add_near = button(QStringLiteral("+ Ekle"), allowed);
@@ -196,7 +196,7 @@ QWidget* PartyTab::_create_party_rules_page() {
     auto* lg = new QGridLayout(ltp);
     lg->setSpacing(6);
     chk_auto_ltp_join_box = named(
-        new QCheckBox(QStringLiteral("Parti yokken Party Match listesini tara ve sırayla başvur (Oto LTP)"), ltp),
+        new WrappingCheckBox(QStringLiteral("Parti yokken Party Match listesini tara ve sırayla başvur (Oto LTP)"), ltp),
         "chk_auto_ltp_join");
     chk_auto_ltp_join_box->setChecked(false);
     chk_auto_ltp_join_box->setToolTip(
@@ -222,7 +222,7 @@ QWidget* PartyTab::_create_party_rules_page() {
     txt_ltp_title_filter->setPlaceholderText(QStringLiteral("Örn: LTP, Hotan (boş = hepsi)"));
     lg->addWidget(txt_ltp_title_filter, 1, 3, 1, 2);
     chk_ltp_level_match = named(
-        new QCheckBox(QStringLiteral("Yalnızca karakter seviyeme ve ırkıma uygun partilere başvur"), ltp),
+        new WrappingCheckBox(QStringLiteral("Yalnızca karakter seviyeme ve ırkıma uygun partilere başvur"), ltp),
         "chk_ltp_level_match");
     chk_ltp_level_match->setChecked(true);
     lg->addWidget(chk_ltp_level_match, 2, 0, 1, 3);

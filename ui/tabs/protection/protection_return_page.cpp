@@ -66,7 +66,6 @@ QWidget* ProtectionTab::_create_return_page() {
         QSpinBox* s = name(_qty_spin(t.value, t.mn, t.mx, row), t.spn_name);
         s->setSingleStep(t.step);
         if (!t.suffix) set_source_text(s, SourceText(), TextRole::Suffix);
-        s->setFixedWidth(t.width);
         ui.*(t.spn) = s;
         rl->addWidget(s);
         auto* tail = new QLabel(QString::fromUtf8(t.tail), row);

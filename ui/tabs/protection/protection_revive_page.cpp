@@ -71,7 +71,7 @@ QWidget* ProtectionTab::_create_revive_page() {
         ui.spn_revive_scroll_limit->setRange(1, 50);
         ui.spn_revive_scroll_limit->setValue(1);
         set_source_text(ui.spn_revive_scroll_limit, SourceText(QStringLiteral(" kez")), TextRole::Suffix);
-        ui.spn_revive_scroll_limit->setFixedSize(74, 26);
+        ui.spn_revive_scroll_limit->setFixedHeight(26);  // as wide as its figure and unit
         ui.spn_revive_scroll_limit->setStyleSheet(_spin_style());
         ll->addWidget(ui.spn_revive_scroll_limit);
         ui.lbl_res_scroll_used = name(new QLabel(QStringLiteral("Kullanılan: 0"), limit), "lbl_res_scroll_used");
@@ -105,7 +105,7 @@ QWidget* ProtectionTab::_create_revive_page() {
         ui.spn_revive_wait_sec->setSingleStep(10);
         ui.spn_revive_wait_sec->setValue(60);
         set_source_text(ui.spn_revive_wait_sec, units::suffix(units::Unit::Seconds), TextRole::Suffix);
-        ui.spn_revive_wait_sec->setFixedSize(80, 26);
+        ui.spn_revive_wait_sec->setFixedHeight(26);  // as wide as its figure and unit
         ui.spn_revive_wait_sec->setStyleSheet(_spin_style());
         wl->addWidget(ui.spn_revive_wait_sec);
         const QString preset_style = QStringLiteral(

@@ -135,7 +135,7 @@ QSpinBox* ProtectionTab::_qty_spin(int value, int mn, int mx, QWidget* parent) {
     s->setSingleStep(50);
     s->setValue(value);
     set_source_text(s, units::suffix(units::Unit::Pieces), TextRole::Suffix);
-    s->setFixedSize(78, 26);
+    s->setFixedHeight(26);  // as wide as its widest figure and unit need
     s->setStyleSheet(_spin_style());
     return s;
 }

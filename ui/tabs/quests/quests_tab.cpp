@@ -1,4 +1,5 @@
 #include "ui/tabs/quests/quests_tab.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 #include <QBrush>
 #include <QCheckBox>
@@ -48,7 +49,7 @@ const QString& accept_sheet() {
 }
 
 QCheckBox* check(const QString& text, bool on, QWidget* parent) {
-    auto* c = new QCheckBox(text, parent);
+    auto* c = new WrappingCheckBox(text, parent);
     c->setChecked(on);
     return c;
 }

@@ -373,7 +373,6 @@ std::pair<QFrame*, DetailWidgets> make_detail_panel(QWidget* parent, const Detai
     w.qty = new QSpinBox(panel);
     w.qty->setRange(1, 20);
     w.qty->setValue(1);
-    w.qty->setFixedWidth(82);
     qty_row->addWidget(w.qty);
     v->addLayout(qty_row);
     auto* total_row = new QHBoxLayout();

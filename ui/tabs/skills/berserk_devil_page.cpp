@@ -62,7 +62,7 @@ BerserkDevilPanel::BerserkDevilPanel(const BerserkDevilPanelLook& look, std::fun
     refs.attackers_min->setRange(1, 20);
     refs.attackers_min->setSingleStep(1);
     refs.attackers_min->setValue(3);
-    refs.attackers_min->setFixedSize(62, 26);
+    refs.attackers_min->setFixedHeight(26);  // as wide as its figures
     refs.attackers_min->setStyleSheet(QStringLiteral(
         "QSpinBox { background: #070B15; color: #F8FAFC; font-weight: bold; border: 1px solid #334155; "
         "border-radius: 4px; }"));

@@ -116,7 +116,8 @@ void MonsterPrefWidget::_init_ui() {
 
     auto* types = new QGroupBox(QStringLiteral("Tür Tercihleri"), this);
     types->setObjectName(QStringLiteral("gb_types"));
-    types->setFixedWidth(290);
+    // As narrow as its rows and title allow; the lists beside take the rest.
+    types->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* grid = new QGridLayout(types);
     grid->setContentsMargins(10, 14, 10, 8);
     grid->setVerticalSpacing(6);

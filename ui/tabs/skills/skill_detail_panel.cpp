@@ -1,4 +1,5 @@
 #include "ui/tabs/skills/skill_detail_panel.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 #include <cmath>
 
@@ -59,7 +60,9 @@ QString status_style(const char* color) {
 }  // namespace
 
 SkillDetailPanel::SkillDetailPanel(Callbacks callbacks, QWidget* parent) : QFrame(parent), cb_(std::move(callbacks)) {
-    setFixedWidth(340);
+    // 340 wide at the least (a spacer of its layout), wider when a
+    // language's captions need it.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setStyleSheet(QStringLiteral(
         "QFrame#SkillDetailPanel { background-color: #0B1120; border: 1px solid #1E293B; border-radius: 6px; }"));
     setObjectName(QStringLiteral("SkillDetailPanel"));
@@ -70,6 +73,7 @@ void SkillDetailPanel::_init_ui() {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(10, 10, 10, 10);
     lay->setSpacing(8);
+    lay->addSpacerItem(new QSpacerItem(340 - 20 - 2 * frameWidth(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     lay->addWidget(label(QStringLiteral("📋 BECERİ DETAY & KONTROLÜ"),
                          QStringLiteral("color: #38BDF8; font-weight: bold; font-size: 11px; letter-spacing: 0.5px;"),
                          this));
@@ -195,7 +199,7 @@ void SkillDetailPanel::_init_ui() {
     btn_extra_action->setFixedHeight(26);
     skills::restyle(btn_extra_action, extra_look("#7C2D12", "#FED7AA", "#EA580C", "#9A3412"));
     btn_extra_action->hide();
-    chk_auto_raise_skill = new QCheckBox(QStringLiteral("Bu Skilli Otomatik Aç/Yükselt"), actions);
+    chk_auto_raise_skill = new WrappingCheckBox(QStringLiteral("Bu Skilli Otomatik Aç/Yükselt"), actions);
     chk_auto_raise_skill->setObjectName(QStringLiteral("chk_auto_raise_skill"));
     chk_auto_raise_skill->setStyleSheet(QStringLiteral("color: #38BDF8; font-weight: bold; font-size: 11px;"));
     chk_auto_raise_skill->setToolTip(QStringLiteral(

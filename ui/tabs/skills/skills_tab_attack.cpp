@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "ui/tabs/skills/skills_tab.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 namespace orvex {
 
@@ -132,7 +133,7 @@ QComboBox* keyed_combo(const QStringList& keys, const char* name) {
 }
 
 QCheckBox* option(const QString& text, const char* name, bool on, const QString& tip = {}) {
-    auto* c = new QCheckBox(text);
+    auto* c = new WrappingCheckBox(text);
     c->setObjectName(QLatin1String(name));
     c->setChecked(on);
     if (!tip.isEmpty()) c->setToolTip(tip);
@@ -151,12 +152,15 @@ QWidget* SkillsTab::_create_attack_tab() {
     // ---- The picker ----
     auto* left_panel = new QFrame(p);
     left_panel->setObjectName(QStringLiteral("left_panel"));
-    left_panel->setFixedWidth(258);
+    // At least the picker's width (a spacer below), wider when a language's
+    // captions need it: an explicit minimum would hide the buttons' own.
+    left_panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     left_panel->setStyleSheet(QStringLiteral(
         "QFrame#left_panel { background-color: #0B101E; border: 1px solid #1C2841; border-radius: 5px; }"));
     auto* vl_left = new QVBoxLayout(left_panel);
     vl_left->setContentsMargins(6, 6, 6, 6);
     vl_left->setSpacing(5);
+    vl_left->addSpacerItem(new QSpacerItem(258 - 12, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
 
     atk.cmb_mastery = new QComboBox(left_panel);
     atk.cmb_mastery->setObjectName(QStringLiteral("cmb_mastery"));
@@ -327,7 +331,7 @@ QWidget* SkillsTab::_create_attack_tab() {
     atk.spn_debuff_count->setObjectName(QStringLiteral("spn_debuff_count"));
     atk.spn_debuff_count->setRange(1, 10);
     atk.spn_debuff_count->setValue(2);
-    atk.spn_debuff_count->setFixedSize(56, 22);
+    atk.spn_debuff_count->setFixedHeight(22);  // as wide as its figures
     atk.spn_debuff_count->setStyleSheet(QStringLiteral(
         "QSpinBox { background-color: #0D1527; color: #F8FAFC; border: 1px solid #243556; border-radius: 3px; }"));
     count_row->addWidget(atk.spn_debuff_count);
@@ -354,7 +358,7 @@ QWidget* SkillsTab::_create_attack_tab() {
     emg_row->addWidget(atk.chk_emergency_buff);
     atk.cmb_emergency_hp = new QComboBox();
     atk.cmb_emergency_hp->setObjectName(QStringLiteral("cmb_emergency_hp"));
-    atk.cmb_emergency_hp->setFixedSize(64, 22);
+    atk.cmb_emergency_hp->setFixedHeight(22);  // as wide as its items
     atk.cmb_emergency_hp->setStyleSheet(COMBO_QSS);
     for (const char* t : {"30%", "40%", "50%", "60%", "70%", "80%"}) atk.cmb_emergency_hp->addItem(QLatin1String(t));
     atk.cmb_emergency_hp->setCurrentText(QStringLiteral("50%"));

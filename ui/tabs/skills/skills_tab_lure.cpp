@@ -73,14 +73,14 @@ QPushButton* lure_button(QWidget* parent, const char* name, const QString& text,
     return b;
 }
 
-QSpinBox* lure_spin(QWidget* parent, const char* name, int lo, int hi, int value, int w, const SourceText& suffix = {},
+QSpinBox* lure_spin(QWidget* parent, const char* name, int lo, int hi, int value, const SourceText& suffix = {},
                     int step = 1) {
     auto* s = new QSpinBox(parent);
     s->setObjectName(QLatin1String(name));
     s->setRange(lo, hi);
     s->setSingleStep(step);
     s->setValue(value);
-    s->setFixedSize(w, 25);
+    s->setFixedHeight(25);  // as wide as its widest figure and unit need
     if (!suffix.is_empty()) set_source_text(s, suffix, TextRole::Suffix);
     return s;
 }
@@ -121,11 +121,13 @@ QWidget* SkillsTab::_create_lure_tab() {
 
     // Left: the learned skills.
     auto* left = new QFrame(page);
-    left->setFixedWidth(258);
+    // At least the picker's width, wider when a language's captions need it.
+    left->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     left->setStyleSheet(QStringLiteral("QFrame { background-color: #0B101E; border: 1px solid #1C2841; border-radius: 5px; }"));
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(6, 6, 6, 6);
     ll->setSpacing(5);
+    ll->addSpacerItem(new QSpacerItem(258 - 12, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     lu.lbl_lure_learned_hdr = new QLabel(QStringLiteral("Öğrenilmiş Beceriler (1)"), left);
     lu.lbl_lure_learned_hdr->setObjectName(QStringLiteral("lbl_lure_learned_hdr"));
     lu.lbl_lure_learned_hdr->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px; font-weight: bold; border: none;"));
@@ -207,7 +209,7 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.chk_lure_enable->setStyleSheet(QStringLiteral("QCheckBox { color: #F8FAFC; font-weight: bold; margin-left: 4px; }"));
     auto* range_lbl = new QLabel(QStringLiteral("Menzil:"), centre);
     range_lbl->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
-    lu.spin_lure_range = lure_spin(centre, "spin_lure_range", 15, 150, 45, 68, units::suffix(units::Unit::Metres));
+    lu.spin_lure_range = lure_spin(centre, "spin_lure_range", 15, 150, 45, units::suffix(units::Unit::Metres));
     row2->addWidget(lu.btn_lure_start);
     row2->addWidget(lu.btn_lure_stop);
     row2->addWidget(lu.chk_lure_enable);
@@ -239,21 +241,21 @@ QWidget* SkillsTab::_create_lure_tab() {
     g->setVerticalSpacing(8);
     g->setHorizontalSpacing(10);
     lu.chk_lure_stop_mob_cnt = lure_box(rules, "chk_lure_stop_mob_cnt", QStringLiteral("Eğitim mobları >= ise dur"), true);
-    lu.spn_lure_stop_mob_cnt = lure_spin(rules, "spn_lure_stop_mob_cnt", 1, 50, 2, 84);
+    lu.spn_lure_stop_mob_cnt = lure_spin(rules, "spn_lure_stop_mob_cnt", 1, 50, 2);
     lu.chk_lure_stop_giant_cnt =
         lure_box(rules, "chk_lure_stop_giant_cnt", QStringLiteral("Parti devi mobları >= ise dur"), true);
-    lu.spn_lure_stop_giant_cnt = lure_spin(rules, "spn_lure_stop_giant_cnt", 1, 20, 2, 84);
+    lu.spn_lure_stop_giant_cnt = lure_spin(rules, "spn_lure_stop_giant_cnt", 1, 20, 2);
     lu.chk_lure_wait_center = lure_box(rules, "chk_lure_wait_center", QStringLiteral("Lure merkezinde bekle"), true);
-    lu.spn_lure_wait_center_ms = lure_spin(rules, "spn_lure_wait_center_ms", 0, 30000, 1000, 98, units::suffix(units::Unit::Milliseconds), 250);
+    lu.spn_lure_wait_center_ms = lure_spin(rules, "spn_lure_wait_center_ms", 0, 30000, 1000, units::suffix(units::Unit::Milliseconds), 250);
     lu.chk_lure_step_wait = lure_box(rules, "chk_lure_step_wait", QStringLiteral("Yürüdükçe her"), false);
-    lu.spn_lure_step_dist = lure_spin(rules, "spn_lure_step_dist", 1, 50, 5, 84, units::suffix(units::Unit::Metres));
+    lu.spn_lure_step_dist = lure_spin(rules, "spn_lure_step_dist", 1, 50, 5, units::suffix(units::Unit::Metres));
     lu.spn_lure_step_wait_ms =
-        lure_spin(rules, "spn_lure_step_wait_ms", 100, 10000, 1000, 118, SourceText(QStringLiteral(" ms bekle")), 250);
+        lure_spin(rules, "spn_lure_step_wait_ms", 100, 10000, 1000, SourceText(QStringLiteral(" ms bekle")), 250);
     auto* missing_lbl = new QLabel(QStringLiteral("Eksik parti üyesi >= ise dur"), rules);
     missing_lbl->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px;"));
     lu.cmb_lure_stop_missing_pt = new QComboBox(rules);
     lu.cmb_lure_stop_missing_pt->setObjectName(QStringLiteral("cmb_lure_stop_missing_pt"));
-    lu.cmb_lure_stop_missing_pt->setFixedSize(98, 25);
+    lu.cmb_lure_stop_missing_pt->setFixedHeight(25);  // as wide as its items
     lu.cmb_lure_stop_missing_pt->addItems({"Off", "1", "2", "3", "4", "5", "6", "7"});
     // Its texts are the stored values and the rule's own words.
     lu.cmb_lure_stop_missing_pt->setProperty("_orvex_no_i18n", true);
@@ -293,7 +295,6 @@ QWidget* SkillsTab::_create_lure_tab() {
     lu.lbl_lure_state->setTextFormat(Qt::PlainText);
     lu.lbl_lure_state->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; font-weight: bold;"));
     lu.btn_lure_clear_logs = lure_button(logs, "btn_lure_clear_logs", QStringLiteral("Temizle"), 25);
-    lu.btn_lure_clear_logs->setFixedWidth(72);
     head->addWidget(lu.lbl_lure_state, 1);
     head->addWidget(lu.btn_lure_clear_logs);
     lu.txt_lure_logs = new QPlainTextEdit(logs);

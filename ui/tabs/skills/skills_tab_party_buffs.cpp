@@ -52,10 +52,10 @@ QCheckBox* make_box(QWidget* parent, const char* name, const QString& text, bool
     return c;
 }
 
-QPushButton* make_button(QWidget* parent, const char* name, const QString& text, int w, const QString& colour) {
+QPushButton* make_button(QWidget* parent, const char* name, const QString& text, const QString& colour) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
-    b->setFixedSize(w, 27);
+    b->setFixedHeight(27);  // as wide as its caption needs
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: #F8FAFC; border-radius: 4px; "
                                     "font-size: 11px; font-weight: bold; }")
                          .arg(colour));
@@ -106,7 +106,6 @@ QWidget* SkillsTab::_create_party_buff_tab() {
     range_lbl->setStyleSheet(QStringLiteral("color: #38BDF8; font-size: 11px; font-weight: bold;"));
     pb.spn_pb_range = new QSpinBox(page);
     pb.spn_pb_range->setObjectName(QStringLiteral("spn_pb_range"));
-    pb.spn_pb_range->setFixedWidth(74);
     pb.spn_pb_range->setRange(5, 150);
     pb.spn_pb_range->setValue(45);
     set_source_text(pb.spn_pb_range, units::suffix(units::Unit::Metres), TextRole::Suffix);
@@ -167,10 +166,10 @@ QWidget* SkillsTab::_create_party_buff_tab() {
     pb.cmb_pb_member_input->setProperty("_orvex_no_i18n", true);
     if (QLineEdit* le = pb.cmb_pb_member_input->lineEdit())
         le->setPlaceholderText(QStringLiteral("Parti üyesi seçin veya isim yazın..."));
-    pb.btn_pb_refresh = make_button(mem_card, "btn_pb_refresh", QStringLiteral("🔄"), 30, QStringLiteral("#1E293B"));
+    pb.btn_pb_refresh = make_button(mem_card, "btn_pb_refresh", QStringLiteral("🔄"), QStringLiteral("#1E293B"));
     pb.btn_pb_refresh->setToolTip(QStringLiteral("Partideki ve çevredeki oyuncuları canlı olarak listeye getir"));
-    pb.btn_pb_add = make_button(mem_card, "btn_pb_add", QStringLiteral("Ekle"), 56, QStringLiteral("#1D4ED8"));
-    pb.btn_pb_remove = make_button(mem_card, "btn_pb_remove", QStringLiteral("Kaldır"), 62, QStringLiteral("#B91C1C"));
+    pb.btn_pb_add = make_button(mem_card, "btn_pb_add", QStringLiteral("Ekle"), QStringLiteral("#1D4ED8"));
+    pb.btn_pb_remove = make_button(mem_card, "btn_pb_remove", QStringLiteral("Kaldır"), QStringLiteral("#B91C1C"));
     ctl->addWidget(pb.cmb_pb_member_input, 1);
     ctl->addWidget(pb.btn_pb_refresh);
     ctl->addWidget(pb.btn_pb_add);

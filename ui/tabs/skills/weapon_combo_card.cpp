@@ -5,7 +5,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QWidgetAction>
 #include <QPushButton>
 
 #include "core/game_data/game_data_manager.h"
@@ -53,10 +56,10 @@ WeaponComboCard::WeaponComboCard(Deps deps, QWidget* parent)
     grid->setVerticalSpacing(5);
     grid->setHorizontalSpacing(8);
     grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(0, 130);  // the captions line up; a longer one widens the column
     for (int r = 0; r < 3; ++r) {
         const QString key = QString::fromLatin1(skills::WEAPON_SLOTS[r]);
         auto* caption = new QLabel(QString::fromUtf8(CAPTIONS[r]), this);
-        caption->setFixedWidth(130);
         caption->setStyleSheet(QStringLiteral("color: #CBD5E1; font-size: 11px;"));
         auto* wrap = new QHBoxLayout();
         wrap->setContentsMargins(0, 0, 0, 0);
@@ -73,12 +76,12 @@ WeaponComboCard::WeaponComboCard(Deps deps, QWidget* parent)
         wrap->addWidget(icon_labels[r]);
         wrap->addWidget(value_labels[r], 1);
         pick_buttons[r] = new QPushButton(QStringLiteral("Seç"), this);
-        pick_buttons[r]->setFixedSize(62, 24);
+        pick_buttons[r]->setFixedHeight(24);  // as wide as its caption
         pick_buttons[r]->setToolTip(QStringLiteral(
             "Üstünüzde kuşanılmış ve envanterinizdeki (çantadaki) silah/kalkanları tespit eder ve listeler"));
         pick_buttons[r]->setStyleSheet(NAV_BTN_QSS);
         auto_buttons[r] = new QPushButton(QStringLiteral("Otomatik"), this);
-        auto_buttons[r]->setFixedSize(78, 24);
+        auto_buttons[r]->setFixedHeight(24);
         auto_buttons[r]->setStyleSheet(NAV_BTN_QSS);
         QPushButton* pick = pick_buttons[r];
         connect(pick, &QPushButton::clicked, this, [this, key, pick] { _on_pick_weapon_combo(key, pick); });
@@ -167,6 +170,9 @@ void WeaponComboCard::_on_pick_weapon_combo(const QString& slot_key, QPushButton
         skills::weapon_menu_entries(gear.first, gear.second, deps_.race ? deps_.race() : QStringLiteral("Chinese"));
     QMenu menu(this);
     menu.setStyleSheet(MENU_QSS);
+    const QScreen* screen = anchor_btn && anchor_btn->screen() ? anchor_btn->screen() : this->screen();
+    // The menu's frame and padding beside a header's text.
+    const int menu_room = qMax(200, (screen ? screen->availableGeometry().width() : 1024) - 60);
     std::map<QAction*, const WeaponMenuEntry*> actions;
     for (const WeaponMenuEntry& e : entries) {
         switch (e.kind) {
@@ -174,9 +180,18 @@ void WeaponComboCard::_on_pick_weapon_combo(const QString& slot_key, QPushButton
             menu.addSeparator();
             break;
         case WeaponMenuEntry::Header: {
-            QAction* a = menu.addAction(QString());
-            set_source_text(a, e.text);
+            // A header wraps rather than widening the menu past the screen.
+            auto* label = new QLabel(&menu);
+            label->setObjectName(QStringLiteral("lbl_weapon_menu_header"));
+            label->setWordWrap(true);
+            label->setMaximumWidth(menu_room);
+            label->setStyleSheet(QStringLiteral("color: #38BDF8; font-weight: bold; padding: 5px 14px 5px 8px;"));
+            set_source_text(label, e.text);
+            auto* a = new QWidgetAction(&menu);
+            set_source_text(a, e.text);  // what the action stands for; the label shows it
+            a->setDefaultWidget(label);
             a->setEnabled(false);
+            menu.addAction(a);
             break;
         }
         case WeaponMenuEntry::Choice: {

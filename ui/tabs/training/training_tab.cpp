@@ -1,4 +1,5 @@
 #include "ui/tabs/training/training_tab.h"
+#include "ui/widgets/wrapping_check_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,7 +169,7 @@ void TrainingTab::_init_ui() {
          "Her zaman en yakındaki canavara öncelik ver (Zaman kaybını önle)", settings::TrainingKey::prefer_near, 2, 0},
     };
     for (const Rule& r : rule_rows) {
-        auto* c = new QCheckBox(QString::fromUtf8(r.text), gb_rules);
+        auto* c = new WrappingCheckBox(QString::fromUtf8(r.text), gb_rules);
         c->setObjectName(QString::fromLatin1(r.name));
         this->*(r.field) = c;
         rules->addWidget(c, r.row, r.col);

@@ -183,7 +183,6 @@ SellConfirmDialog::SellConfirmDialog(const QString& item_name, const QString& it
         spn_qty->setObjectName(QStringLiteral("spn_qty"));
         spn_qty->setRange(1, static_cast<int>(_max_qty));
         spn_qty->setValue(1);
-        spn_qty->setFixedWidth(110);
         connect(spn_qty, &QSpinBox::valueChanged, this, [this] { _update_total_label(); });
         row->addWidget(spn_qty);
         auto* all = new_button(SourceText(QStringLiteral("Tümü ({1})"), {plain(text::grouped(_max_qty))}), this);

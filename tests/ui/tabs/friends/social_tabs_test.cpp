@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "tests/test_support.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "tests/ui/layout_check.h"
 #include "ui/window_translator.h"
 #include "ui/tabs/friends/block_list_tab.h"
 #include "ui/tabs/friends/friends_tab.h"
@@ -238,6 +240,29 @@ TEST_F(OfflineBlockListTabTest, NothingIsSentAndTheNameIsKept) {
     tab->findChild<QPushButton*>("btn_block")->click();
     EXPECT_EQ(tab->edt_name->text(), "Troll");
     EXPECT_TRUE(h.take_logs().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The row's buttons are whole in every language (the buttons' column is
+// as wide as they are), a long name elides in its cell with the whole name
+// in its tool tip, and nothing of the page is cut at the window's page
+// size.
+TEST_F(FriendsTabTest, RowButtonsFitInEveryLanguageAndALongNameElides) {
+    const QString name = QString(200, u'W');
+    set_list((R"([{"name":")" + name.toStdString() + R"(","online":true},{"name":"Ada","online":false}])").c_str());
+    tab->resize(1037, 597);
+    tab->show();
+    tab->sync_from_ws();
+    for (const char* lang : {"tr", "en", "ar", "vi", "es"}) {
+        apply_language(tab.get(), QString::fromLatin1(lang));
+        QApplication::processEvents();
+        EXPECT_EQ(clipped_lines(clipped_texts(tab.get()), QString::fromLatin1(lang)), QStringList());
+        EXPECT_EQ(tab->width(), 1037);
+    }
+    EXPECT_EQ(tab->table->item(0, 0)->toolTip(), name);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,9 +19,12 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTime>
+#include <QToolTip>
 
 #include "tests/ui/tabs/guild/guild_in_guild_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "tests/ui/layout_check.h"
+#include "ui/widgets/eliding_label.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -233,6 +238,34 @@ TEST_F(GuildInfoPageOffline, WithoutAClientOnlyTheQuestionsAreAsked) {
     tab->btn_open_gbank->click();
     EXPECT_EQ(asked.size(), 2);
     tab->set_ws(h.ws.get());
+}
+
+}  // namespace
+
+namespace {
+
+// A guild name of any length elides in the header with the whole name in
+// its tool tip; the page asks for no more width than a short name's, and
+// no text of the page is cut.
+TEST_F(GuildInfoPage, AGuildNameOfAnyLengthElidesAndNeverWidensThePage) {
+    state(R"({"guild":{"id":1,"name":"Kartal","masterId":"c-ayla"},"members":[]})");
+    QApplication::processEvents();
+    const int short_min = tab->minimumSizeHint().width();
+    const QString name = QString(200, u'W');
+    const std::string record = R"({"guild":{"id":1,"name":")" + name.toStdString() + R"(","masterId":"c-ayla"},"members":[]})";
+    state(record.c_str());
+    QApplication::processEvents();
+    EXPECT_EQ(tab->lbl_guild_name->text(), QStringLiteral("🛡️ ") + name);
+    EXPECT_LE(tab->minimumSizeHint().width(), short_min);
+    EXPECT_EQ(tab->width(), 1200);
+    auto* label = qobject_cast<ElidingLabel*>(tab->lbl_guild_name);
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->elided());
+    QHelpEvent tip(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(label, &tip);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("🛡️ ") + name);
+    QToolTip::hideText();
+    EXPECT_EQ(clipped_lines(clipped_texts(tab.get())), QStringList());
 }
 
 }  // namespace

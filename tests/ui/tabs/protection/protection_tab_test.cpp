@@ -133,7 +133,14 @@ TEST_F(ProtectionTabTest, SpinFactoriesClampAndStep) {
         EXPECT_EQ(s->maximum(), c.want_max);
         EXPECT_EQ(s->singleStep(), c.want_step);
         EXPECT_EQ(s->suffix(), c.suffix);
-        EXPECT_EQ(s->size(), c.pct ? QSize(64, 26) : QSize(78, 26));
+        if (c.pct) {
+            EXPECT_EQ(s->size(), QSize(64, 26));
+        } else {
+            // A count's width is its widest figure with its unit, not fixed.
+            EXPECT_EQ(s->minimumHeight(), 26);
+            EXPECT_EQ(s->maximumHeight(), 26);
+            EXPECT_EQ(s->maximumWidth(), QWIDGETSIZE_MAX);
+        }
         delete s;
     }
     QSpinBox* q = tab->_qty_spin(100);

@@ -18,6 +18,7 @@
 
 #include "bot/engine_input_defaults.h"
 #include "core/i18n/i18n.h"
+#include "tests/ui/layout_check.h"
 #include "tests/ui/tabs/skills/attack_page_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/skills/skill_detail_panel.h"
@@ -123,7 +124,10 @@ TEST(AttackPagePicker, ThePageOpensFirstWithItsFilledPicker) {
     AttackBench b;
     SkillsTab& t = *b.tab;
     EXPECT_EQ(t.tabs->currentWidget(), t.tab_attack);
-    EXPECT_EQ(t.tab_attack->findChild<QWidget*>(QStringLiteral("left_panel"))->width(), 258);
+    // The picker is at least 258 wide and as wide as its buttons need.
+    QWidget* left = t.tab_attack->findChild<QWidget*>(QStringLiteral("left_panel"));
+    EXPECT_GE(left->width(), 258);
+    EXPECT_EQ(clipped_lines(clipped_texts(left)), QStringList());
     QStringList filters;
     for (int i = 0; i < t.atk.cmb_mastery->count(); ++i) filters << t.atk.cmb_mastery->itemData(i).toString();
     EXPECT_EQ(filters, (QStringList{"all", "attack", "buff", "debuff", "unassigned"}));

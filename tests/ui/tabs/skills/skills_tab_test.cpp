@@ -229,7 +229,9 @@ TEST(SkillsTabCard, StatesAndHiddenControls) {
     cb.on_auto_raise_toggle = [&](const QString&, bool) { ++toggles; };
     const TurkishTexts turkish;
     SkillDetailPanel card(cb);
-    EXPECT_EQ(card.width(), 340);
+    // 340 at the least; its own measure when a language needs more.
+    EXPECT_GE(card.sizeHint().width(), 340);
+    EXPECT_EQ(card.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     // Before any skill: nothing is called.
     card.btn_upgrade_single->click();
     card.chk_auto_raise_skill->setChecked(true);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QWidgetAction>
 #include <boost/json.hpp>
 #include <map>
 #include <string>
@@ -58,6 +61,14 @@ struct CardBench : TurkishTexts, SkillsTabBench {
                                                       : (a->isEnabled() ? QString() : QStringLiteral("#")) + a->text() +
                                                             (a->icon().isNull() ? QString() : QStringLiteral(" [i]"));
                 menu_lines << line;
+                // A header wraps within the screen's width instead of
+                // widening the menu past it.
+                if (auto* wa = qobject_cast<QWidgetAction*>(a)) {
+                    ++headers_seen;
+                    auto* l = qobject_cast<QLabel*>(wa->defaultWidget());
+                    header_fits = header_fits && l && l->wordWrap() && !l->text().isEmpty() &&
+                                  l->maximumWidth() <= m.screen()->availableGeometry().width();
+                }
                 if (!choose.isEmpty() && a->isEnabled() && a->text() == choose) pick = a;
             }
             return pick;
@@ -79,6 +90,8 @@ struct CardBench : TurkishTexts, SkillsTabBench {
     std::map<std::string, QString> names;
     std::vector<int> icon_sizes;
     QStringList menu_lines;
+    bool header_fits = true;
+    int headers_seen = 0;
     QString choose;
 };
 
@@ -90,8 +103,10 @@ TEST(WeaponComboCard, TheRowsAndTheAutomaticLabelsFollowTheWornGear) {
     CardBench b;
     EXPECT_EQ(b.card->title(), QStringLiteral("Silah Komboları"));
     QStringList captions;
-    for (QLabel* l : b.card->findChildren<QLabel*>())
-        if (l->minimumWidth() == 130) captions << l->text();
+    auto* grid = qobject_cast<QGridLayout*>(b.card->layout());
+    ASSERT_TRUE(grid);
+    for (int r = 0; r < 3; ++r) captions << qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget())->text();
+    EXPECT_EQ(grid->columnMinimumWidth(0), 130);  // at least; a longer caption widens it
     EXPECT_EQ(captions, (QStringList{"Savaş Silahı:", "Buff Silahı:", "2. Silah (Hotbar 2):"}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(b.card->pick_buttons[i]->text(), QStringLiteral("Seç"));
@@ -161,6 +176,8 @@ TEST(WeaponComboCard, TheMenuListsTheGearAndEachEntrySetsItsSlot) {
     b.wear(R"({"equip": [], "bag": []})");
     b.pick(2, QStringLiteral("🏹 Pacheon: Yay (Bow)"));
     EXPECT_EQ(b.menu_lines.size(), 13);
+    EXPECT_TRUE(b.header_fits);
+    EXPECT_GT(b.headers_seen, 0);
     EXPECT_EQ(b.menu_lines.last(), QStringLiteral("🛡️ Sadece Kalkan (Fire / Castle Shield)"));
     EXPECT_EQ(b.label(2), QStringLiteral("<b style='color:#38BDF8;'>🏹 Pacheon: Yay (Bow)</b>"));
     EXPECT_EQ(b.card->code(QStringLiteral("hotbar2")), QStringLiteral("bow"));

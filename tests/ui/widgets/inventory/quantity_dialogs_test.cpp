@@ -75,7 +75,8 @@ TEST_F(QuantityDialogs, SellStackTypedAllAndSellAll) {
     EXPECT_EQ(button_text(d, "btn_all"), "Tümü (2,500)");
     EXPECT_EQ(d.btn_sell_all->text().toStdString(), "💰 Tümünü Sat (x2,500)");
     EXPECT_EQ(d.spn_qty->value(), 1);
-    EXPECT_EQ(d.spn_qty->width(), 110);
+    // As wide as its widest figure needs, not fixed.
+    EXPECT_EQ(d.spn_qty->maximumWidth(), QWIDGETSIZE_MAX);
 
     // Typed: 3 pieces.
     d.spn_qty->setFocus();

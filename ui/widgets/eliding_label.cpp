@@ -1,0 +1,65 @@
+#include "ui/widgets/eliding_label.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolTip>
+
+namespace orvex {
+
+namespace {
+// What the label asks for at least: the ellipsis and a few characters.
+constexpr int MIN_CHARS = 6;
+}  // namespace
+
+ElidingLabel::ElidingLabel(QWidget* parent) : ElidingLabel(QString(), parent) {}
+
+ElidingLabel::ElidingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);  // outside text is never markup
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+}
+
+bool ElidingLabel::elided() const {
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width() - 2 * margin();
+}
+
+QString ElidingLabel::shown_text() const {
+    if (!elided()) return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, qMax(0, contentsRect().width() - 2 * margin()));
+}
+
+QSize ElidingLabel::minimumSizeHint() const {
+    const QSize full = QLabel::minimumSizeHint();
+    const QMargins m = contentsMargins();
+    const int few = fontMetrics().averageCharWidth() * MIN_CHARS + 2 * margin() + m.left() + m.right();
+    return QSize(qMin(full.width(), few), full.height());
+}
+
+void ElidingLabel::paintEvent(QPaintEvent* event) {
+    if (!elided()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    // The elided run keeps the start of the text: align it to the leading
+    // edge whatever the label's own alignment.
+    const Qt::Alignment align = (alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeading;
+    style()->drawItemText(&p, r, int(QStyle::visualAlignment(layoutDirection(), align)), palette(), isEnabled(),
+                          shown_text(), foregroundRole());
+}
+
+bool ElidingLabel::event(QEvent* event) {
+    // A label with a tool tip of its own shows that one.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (elided()) QToolTip::showText(help->globalPos(), text(), this);
+        else QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+}  // namespace orvex

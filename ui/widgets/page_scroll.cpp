@@ -1,0 +1,56 @@
+#include "ui/widgets/page_scroll.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+namespace orvex {
+
+namespace {
+
+// Follows the current page's minimum (a language switch, a page growing
+// a row) and the change of page.
+class CurrentPageMinimum : public QObject {
+public:
+    explicit CurrentPageMinimum(QStackedWidget* stack) : QObject(stack), stack_(stack) {
+        connect(stack, &QStackedWidget::currentChanged, this, [this] { follow(); });
+        follow();
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == page_ && e->type() == QEvent::LayoutRequest) update_minimum();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    void follow() {
+        if (page_) page_->removeEventFilter(this);
+        page_ = stack_ ? stack_->currentWidget() : nullptr;
+        if (page_) page_->installEventFilter(this);
+        update_minimum();
+    }
+    void update_minimum() {
+        if (!stack_) return;
+        QSize need(1, 1);
+        if (page_) need = need.expandedTo(page_->minimumSizeHint()).expandedTo(page_->minimumSize());
+        if (stack_->minimumSize() != need) stack_->setMinimumSize(need);
+    }
+    QPointer<QStackedWidget> stack_;
+    QPointer<QWidget> page_;
+};
+
+}  // namespace
+
+QScrollArea* scroll_current_page(QStackedWidget* stack, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(QStringLiteral("page_scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->viewport()->setAutoFillBackground(false);
+    area->setWidget(stack);
+    new CurrentPageMinimum(stack);
+    return area;
+}
+
+}  // namespace orvex

@@ -1,0 +1,20 @@
+#pragma once
+
+// The window's pages in a scroll area: the page shown gets at least its own
+// minimum size (every widget at its size hint, every text whole), and when
+// the window is smaller the page scrolls instead of squeezing its widgets.
+// Only the shown page counts: a wide page elsewhere in the stack does not
+// make a narrow one scroll. Interface thread only.
+
+class QScrollArea;
+class QStackedWidget;
+class QWidget;
+
+namespace orvex {
+
+// Puts `stack` into a new scroll area under `parent` (the caller lays the
+// scroll area out where the stack would have gone) and keeps the stack's
+// minimum at that of its current page from now on.
+QScrollArea* scroll_current_page(QStackedWidget* stack, QWidget* parent);
+
+}  // namespace orvex
