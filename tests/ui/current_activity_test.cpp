@@ -192,7 +192,7 @@ TEST(CurrentActivity, TheSteeringOwnerNamesTheRow) {
          "⚗️ Simya (+Basma)", "#C084FC"},
         {"an owner without its own row leaves the rules",
          [](ActivityFacts& f) {
-             f.steering_owner = SteeringOwner{SteeringKind::Follow};
+             f.steering_owner = SteeringOwner{SteeringKind::Alchemy};
              f.bot_running = true;
          },
          "⚔️ Farm", "#4ADE80"},
