@@ -77,6 +77,13 @@ protected:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(button)->click();
         });
     }
+    // The attacks' times after `t0` up to `to`, for a failure's message.
+    std::string attack_times(double t0, double to) const {
+        std::string out = " (attacks at";
+        for (const Frame& f : frames)
+            if (f.type == "combat.attack" && f.at >= t0 && f.at <= to) out += " +" + std::to_string(f.at - t0);
+        return out + " s)";
+    }
     std::string owner() const {
         const auto o = w->ws->steering_owner();
         return o ? steering_owner_text(*o).turkish().toStdString() : std::string("none");
@@ -133,6 +140,9 @@ TEST_F(TourWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter)
         t0 = w->ws->now();
         click(shop->*s.go);
         ASSERT_TRUE(w->ws->steering_owner()) << context();
+        // From the claim on: the click's own events may let one more tick
+        // of the hunt run before the walk takes it.
+        const double claimed = w->ws->steering_owner()->since;
         EXPECT_TRUE(w->ws->steering_owner()->label.startsWith(QString::fromUtf8(s.label))) << owner();
         EXPECT_TRUE(w->_compute_current_activity().text.startsWith(QStringLiteral("🛒 Dükkan yürüyüşü: ") +
                                                                     QString::fromUtf8(s.label)))
@@ -142,7 +152,8 @@ TEST_F(TourWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter)
         const double near_at = w->ws->now();
         EXPECT_LE(near_at - t0, 1.5 * alone + 2.0) << "alone " << alone << " s";
         // A claim taken while an attack was on its way may let that one out.
-        EXPECT_LE(count("combat.attack", t0 + 0.5, near_at), 0) << "the hunt waited";
+        EXPECT_LE(count("combat.attack", claimed + 0.5, near_at), 0)
+            << "the hunt waited" << attack_times(claimed, near_at);
         const int buys = count("shop.buy", 0);
         answer_next_box(QMessageBox::Yes);
         det.buy->click();
