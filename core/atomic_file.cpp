@@ -50,18 +50,38 @@ FileLock::FileLock(const QString& target_path, int timeout_ms, Hold hold)
     // when no live holder keeps its native lock on it.
     lock_->setStaleLockTime(hold == Hold::Short ? SHORT_STALE_MS : 0);
     // Tried at a steady interval: QLockFile's own wait doubles its pauses,
-    // so another process saving without pause could win every try.
+    // so another process saving without pause could win every try. Even a
+    // steady try loses to a holder that takes the lock again the moment it
+    // lets go, so a waiter that missed claims the next turn with a second
+    // lock file and the others leave the lock to it: the lock passes in the
+    // order the waits began and no save waits longer than one other hold.
+    // The turn file is a short lock of its own, so a waiter that died frees
+    // it at once and one on another host after SHORT_STALE_MS.
+    const QString turn_path = target_path + QStringLiteral(".lock.turn");
+    QLockFile turn(turn_path);
+    turn.setStaleLockTime(SHORT_STALE_MS);
+    bool my_turn = false;
+    bool timed_out = false;
     QDeadlineTimer deadline(std::max(0, timeout_ms));
     for (;;) {
-        locked_ = lock_->tryLock(0);
-        if (locked_) return;
-        if (lock_->error() != QLockFile::LockFailedError) break;
+        // A call that does not wait (timeout 0) has no turn to keep.
+        if (my_turn || timeout_ms <= 0 || !QFileInfo::exists(turn_path)) {
+            locked_ = lock_->tryLock(0);
+            if (locked_) break;
+            if (lock_->error() != QLockFile::LockFailedError) break;
+        }
         const qint64 left = deadline.remainingTime();
-        if (left <= 0) break;
+        if (left <= 0) {
+            timed_out = true;
+            break;
+        }
+        if (!my_turn) my_turn = turn.tryLock(0);
         QThread::msleep(std::min<qint64>(RETRY_MS, left));
     }
+    if (my_turn) turn.unlock();
+    if (locked_) return;
     const QString lock_path = target_path + QStringLiteral(".lock");
-    switch (lock_->error()) {
+    switch (timed_out ? QLockFile::LockFailedError : lock_->error()) {
     case QLockFile::LockFailedError:
         error_ = target_path + QStringLiteral(": lock not obtained in time");
         break;

@@ -159,6 +159,20 @@ TEST(FileLock, ALockLeftBehindIsTakenOverByItsRule) {
     }
 }
 
+// A waiter that died while it kept the next turn leaves its turn file: the
+// next save takes the lock at once and clears it.
+TEST(FileLock, ATurnLeftByAWaiterThatDiedBlocksNoSave) {
+    test::ScopedUserDir home;
+    const QString p = home.file("account_config.json");
+    test::write_all(p + ".lock.turn", QByteArray::number(ended_process_id()) + "\nORVEX\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    QElapsedTimer t;
+    t.start();
+    QString err;
+    EXPECT_TRUE(merge_json_members(p, boost::json::object{{"theme", "dark"}}, &err)) << err.toStdString();
+    EXPECT_LT(test::timed_figure("save", t.elapsed()), 2500);  // a margin: a turn not cleared fails the save after 3 s
+    EXPECT_FALSE(QFileInfo::exists(p + ".lock.turn"));
+}
+
 // A process killed while it creates its lock leaves the file empty: the
 // saves of the next minute must not all fail.
 TEST(FileLock, AKilledProcesssEmptyLockFileStopsBlockingSaves) {
@@ -203,7 +217,9 @@ TEST(FileLockSaver, SavesWithoutPause) {
 }
 
 // Two processes saving without pause: every save of each gets its turn
-// within the wait (a wait whose pauses double lost some to the other's holds).
+// within the wait (a wait whose pauses double lost some to the other's holds,
+// and a steady one lost them once the other's whole run outlasted the wait,
+// as on a loaded machine).
 TEST(FileLock, TwoProcessesSavingWithoutPauseLoseNoSave) {
     test::ScopedUserDir home;
     const QString p = home.file("account_config.json");
