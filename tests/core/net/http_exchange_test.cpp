@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,18 @@ net::HttpReply get(const test::LoopbackHttpServer& server, const QString& path, 
 }
 
 // The text of the ApiError the call throws; "" when it does not throw.
+// The largest buffer the kernel gives a loopback socket in one direction
+// (the last figure of /proc/sys/net/ipv4/tcp_rmem or tcp_wmem); `fallback`
+// where it cannot be read.
+qint64 tcp_buffer_max(const char* file, qint64 fallback) {
+    QFile f(QString::fromLatin1(file));
+    if (!f.open(QIODevice::ReadOnly)) return fallback;
+    const QList<QByteArray> fields = f.readAll().simplified().split(' ');
+    bool ok = false;
+    const qint64 v = fields.isEmpty() ? 0 : fields.last().toLongLong(&ok);
+    return ok && v > 0 ? v : fallback;
+}
+
 std::string error_of(const std::function<void()>& call) {
     try {
         call();
@@ -82,10 +95,15 @@ TEST(HttpExchange, AFloodWithoutLengthIsNotBufferedPastTheCap) {
     const std::string err = error_of([&] { get(server, "/flood", 20000, CAP); });
     EXPECT_EQ(err, "Sunucu yanıtı çok büyük (en çok 256 KiB): " + server.url("/flood").toStdString());
     ASSERT_TRUE(test::wait_until([&] { return server.aborted_by_client() == 1; }, 5000));
-    // The peer got no more in than the cap and what the kernel's buffers of
-    // both ends of the loopback hold (their autotuned maxima here: 32 MiB
-    // receive, 4 MiB send): far from the 600 MiB it had to send.
-    EXPECT_LT(server.flood_taken(), CAP + 40LL * 1024 * 1024) << server.flood_taken();
+    // The peer got no more in than the cap, what the kernel's buffers of
+    // both ends of the loopback hold (autotuned up to their maxima, 32 MiB
+    // receive and 4 MiB send on Debian's defaults) and what the reply reads
+    // out of them in one go before it sees the cap, at most as much again:
+    // far from the 600 MiB it had to send.
+    const qint64 buffers = tcp_buffer_max("/proc/sys/net/ipv4/tcp_rmem", 32LL << 20) +
+                           tcp_buffer_max("/proc/sys/net/ipv4/tcp_wmem", 4LL << 20);
+    if (2 * buffers > FLOOD / 2) GTEST_SKIP() << "socket buffers of " << buffers << " bytes hide the cap";
+    EXPECT_LT(server.flood_taken(), CAP + 2 * buffers) << server.flood_taken();
 }
 
 // The time-out is the whole exchange's: a server that sends a byte now and
