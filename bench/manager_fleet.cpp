@@ -5,9 +5,10 @@
 // from one folder as a user's manager runs it. "Start All" at the default
 // spacing, a minute of hunting, then "Stop All" beside 2 x (usable cores)
 // busy loops of its own.
-//   bench_manager_fleet [--accounts N] [--hunt-s S] [--quiet-stop]
+//   bench_manager_fleet [--accounts N] [--hunt-s S] [--quiet-stop] [--full-data]
 // (defaults 50 x 60 s; the smoke runs 3 bots for 10 s). --quiet-stop
-// leaves the busy loops out of the stop.
+// leaves the busy loops out of the stop; --full-data gives the bots the
+// full generated data set (orvex-datagen --full) in place of the demo's.
 // Targets: the slowest bot's online after its own start, proportional and
 // resident memory per hunting bot, CPU per idle and per hunting bot, the
 // manager's CPU, the stop's logouts and kills, the CPU a bot spends ending.
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -139,12 +141,13 @@ struct Bot {
 
 class Fleet {
 public:
-    Fleet(QString build_dir, int hunting, double hunt_s, bool loaded_stop)
+    Fleet(QString build_dir, int hunting, double hunt_s, bool loaded_stop, bool full_data)
         : build_dir_(std::move(build_dir)),
           hunting_(hunting),
           idle_(std::max(1, hunting / 10)),
           hunt_s_(hunt_s),
           loaded_stop_(loaded_stop),
+          full_data_(full_data),
           sim_(QStringLiteral(ORVEX_SOURCE_ROOT "/scripts/demo-sim"), build_dir_) {}
 
     int run() {
@@ -246,10 +249,10 @@ public:
             pss.push_back(m.pss_mib);
             rss.push_back(m.rss_mib);
         }
-        std::printf("manager_fleet: %d hunting + %d idle bots on %d cores; Start All %.1f s; %.0f s measured, "
+        std::printf("manager_fleet: %d hunting + %d idle bots (%s data set) on %d cores; Start All %.1f s; %.0f s measured, "
                     "%d running after it; Stop All beside %d busy loops: %d of %zu ended (%d by themselves with "
                     "code 0, %d killed), %d stop lines, %d of them killed\n",
-                    hunting_, idle_, usable_cores(), start_all_s, span, running_after_hunt, loops, ended,
+                    hunting_, idle_, full_data_ ? "full" : "demo", usable_cores(), start_all_s, span, running_after_hunt, loops, ended,
                     bots_.size(), by_themselves, killed, stop_lines, kill_lines);
         bench::at_most("fleet_online_after_start_s", slowest_online, 10);
         bench::at_most("fleet_pss_per_bot_mib", mean(pss), 60);
@@ -259,6 +262,7 @@ public:
         bench::at_most("fleet_manager_cpu_pct", manager_pct, 1);
         bench::at_least("fleet_stop_all_logouts", by_themselves, double(bots_.size()));
         bench::at_most("fleet_stop_all_killed", killed, 0);
+        bench::at_least("fleet_stop_all_plain_lines", stop_lines - kill_lines, double(bots_.size()));
         bench::at_most("bot_exit_cpu_s", exit_cpu, 0.1);
         bench::figure("fleet_pss_per_bot_max_mib", pss.empty() ? 0.0 : *std::max_element(pss.begin(), pss.end()));
         bench::figure("fleet_rss_per_bot_max_mib", rss.empty() ? 0.0 : *std::max_element(rss.begin(), rss.end()));
@@ -330,7 +334,19 @@ private:
         const QString linked = root_.filePath(QStringLiteral("ORVEX"));
         if (!QFile::link(exe, linked) && !QFile::copy(exe, linked))
             bench::setup_failed("cannot place the program in " + root_.path().toStdString());
-        QFile::link(sim_.pack_path(), root_.filePath(QStringLiteral("data/assets.pack")));
+        const QString pack = root_.filePath(QStringLiteral("data/assets.pack"));
+        if (!full_data_) {
+            QFile::link(sim_.pack_path(), pack);
+        } else {
+            // The bots read the full generated data set; the simulator's
+            // world stays the demo's (the full set holds all of it).
+            QProcess gen;
+            gen.start(build_dir_ + QStringLiteral("/tools/datagen/orvex-datagen"),
+                      {root_.filePath(QStringLiteral("full-data")), QStringLiteral("--full"), QStringLiteral("--pack"), pack});
+            if (!gen.waitForFinished(300000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0)
+                bench::setup_failed("orvex-datagen could not pack the full data set: " +
+                                    QString::fromUtf8(gen.readAllStandardError()).toStdString());
+        }
 
         std::vector<BotProfile> profiles = make_demo_profiles(std::min(hunting_ + idle_, DEMO_PROFILES_MAX));
         for (int i = int(profiles.size()) + 1; i <= hunting_ + idle_; ++i) {
@@ -364,6 +380,7 @@ private:
     int idle_;
     double hunt_s_;
     bool loaded_stop_;
+    bool full_data_;
     test::DemoSimProcess sim_;
     QTemporaryDir root_;
     QElapsedTimer clock_;
@@ -379,6 +396,7 @@ int main(int argc, char** argv) {
     int accounts = 50;
     double hunt_s = 60.0;
     bool loaded_stop = true;
+    bool full_data = false;
     // The benchmark smoke: three bots, set up and finish.
     if (orvex::bench::smoke_run()) {
         accounts = 3;
@@ -393,17 +411,19 @@ int main(int argc, char** argv) {
             hunt_s = args[++i].toDouble(&ok);
         else if (args[i] == QLatin1String("--quiet-stop"))
             loaded_stop = false;
+        else if (args[i] == QLatin1String("--full-data"))
+            full_data = true;
         else if (args[i].startsWith(QLatin1String("--benchmark_")))
             continue;  // the smoke's flags: no benchmark cases here
         else
             ok = false;
         if (!ok || accounts < 1 || accounts > 200 || hunt_s <= 0.0) {
-            std::fprintf(stderr, "usage: bench_manager_fleet [--accounts 1..200] [--hunt-s S] [--quiet-stop]\n");
+            std::fprintf(stderr, "usage: bench_manager_fleet [--accounts 1..200] [--hunt-s S] [--quiet-stop] [--full-data]\n");
             return 2;
         }
     }
     // The build folder above bench/.
     Fleet fleet(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(), accounts, hunt_s,
-                loaded_stop);
+                loaded_stop, full_data);
     return fleet.run();
 }
