@@ -30,6 +30,7 @@
 #include "manager/character_card.h"
 #include "tests/loopback_http_server.h"
 #include "tests/manager/manager_window_fixture.h"
+#include "tests/manager/update_check_cases.h"
 #include "tests/ui/layout_check.h"
 #include "tests/ui/window_fixture.h"
 #include "manager/profile_dialog.h"
@@ -677,40 +678,13 @@ TEST(ManagerWindow, ManualUpdateCheckRunsOnTheWorker) {
 // The manual check against a loopback service: a check that could not
 // tell says so with its reason, never "up to date".
 TEST(ManagerWindow, AManualCheckThatFailsSaysWhy) {
-    using test::HttpRoute;
-    using test::LoopbackHttpServer;
-    LoopbackHttpServer server;
-    const quint16 closed_port = [] {
-        LoopbackHttpServer gone;
-        return gone.port();
-    }();
-    struct Case {
-        const char* what;
-        QString base;
-        int status;
-        QByteArray body;
-        QMessageBox::Icon icon;
-        QString text;  // a prefix of the box's text
-    };
-    const Case cases[] = {
-        {"service down", QStringLiteral("http://127.0.0.1:%1").arg(closed_port), 0, {}, QMessageBox::Warning,
-         QStringLiteral("Could not check for updates: the service cannot be reached (")},
-        {"answers 500", server.base_url(), 500, "oops", QMessageBox::Warning,
-         QStringLiteral("Could not check for updates: the service answered HTTP 500")},
-        {"no service configured", QStringLiteral(""), 0, {}, QMessageBox::Warning,
-         QStringLiteral("Could not check for updates: no update service is configured")},
-        {"nothing newer", server.base_url(), 200, R"({"ok": true, "has_release": false})", QMessageBox::Information,
-         QStringLiteral("You are already running the latest version.")},
-    };
+    test::LoopbackHttpServer server;
     const QByteArray saved = qgetenv("ORVEX_UPDATE_URL");
     const bool had = qEnvironmentVariableIsSet("ORVEX_UPDATE_URL");
     qputenv("ORVEX_UPDATE_URL", "");
-    for (const Case& c : cases) {
+    for (const test::UpdateCheckCase& c : test::manual_update_check_cases(server)) {
         SCOPED_TRACE(c.what);
-        HttpRoute r;
-        r.status = c.status ? c.status : 200;
-        r.body = c.body;
-        server.set_route(QStringLiteral("/api/version"), r);
+        c.serve(server);
         ManagerWindowFixture f;
         const QString base = c.base;
         f.check_update = [base] { return check_for_update(base, QStringLiteral("1.0.4")); };
