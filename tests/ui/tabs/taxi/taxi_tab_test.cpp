@@ -479,6 +479,17 @@ TEST_F(TaxiTabTest, ItsTextsFollowEachLanguageAfterItsEvents) {
     EXPECT_TRUE(states.contains("✅ Active|30:00")) << states.join(u',').toStdString();
     EXPECT_TRUE(states.contains("👑 VIP (Free)|Unlimited")) << states.join(u',').toStdString();
     EXPECT_TRUE(states.contains("⏳ Awaiting Payment|Waiting 03:00")) << states.join(u',').toStdString();
+    // The history shows its lines again in the language, names as given.
+    const QString history = tab->txt_taxi_log->toPlainText();
+    EXPECT_TRUE(history.contains("Taxi engine started! Hourly: 5,000,000 Gold | Min: 1,000,000 Gold | "
+                                 "Members whose time to pay started: 0"))
+        << history.toStdString();
+    EXPECT_TRUE(history.contains("New member 'Aktif' (Lv.0) joined the party — 3 min to pay started."))
+        << history.toStdString();
+    EXPECT_TRUE(history.contains("PAYMENT RECEIVED: 'Kaan' +2,500,000 Gold → +30.0 min (Total left: 30 min)"))
+        << history.toStdString();
+    static const QRegularExpression turkish(QStringLiteral("[ıİğĞşŞ]"));
+    EXPECT_FALSE(history.contains(turkish)) << history.toStdString();
     // Time moves on in English: the live texts stay English.
     h.clock += 61;
     tab->_on_taxi_tick();
