@@ -319,20 +319,28 @@ QString TaxiTab::_get_my_name() const { return ws_ ? ws_->stats.name.trimmed() :
 void TaxiTab::check_character() {
     const QString id = ws_ ? ws_->stats.char_id.trimmed() : QString();
     if (id.isEmpty()) return;
-    if (!book_char_id_.isEmpty() && id != book_char_id_) {
-        book_.clear();
-        trade_ = taxi::TaxiTrade();
-        party_members_.clear();
-        is_party_leader_ = false;
-        if (taxi_active_) {
-            taxi_active_ = false;
-            set_status_look();
-        }
-        _taxi_log(SourceText("Karakter değişti — taksi durduruldu."));
+    // Only a change of the character the client names counts: a profile
+    // loads before its character's world entry, while the client still
+    // names the previous one.
+    const bool changed = id != seen_char_id_;
+    seen_char_id_ = id;
+    if (book_char_id_.isEmpty()) {
         book_char_id_ = id;
-        book_changed();
+        return;
     }
+    if (!changed || id == book_char_id_) return;
+    book_.clear();
+    trade_ = taxi::TaxiTrade();
+    sent_invites_.clear();
+    party_members_.clear();
+    is_party_leader_ = false;
+    if (taxi_active_) {
+        taxi_active_ = false;
+        set_status_look();
+    }
+    _taxi_log(SourceText("Karakter değişti — taksi durduruldu."));
     book_char_id_ = id;
+    book_changed();
 }
 
 // ---- Start, stop, revenue --------------------------------------------------------------

@@ -108,7 +108,8 @@ private:
     void _init_ui();
     double now() const;
     bool connected() const;
-    // Clears the book and stops the taxi when another character entered.
+    // Clears the book and stops the taxi when the client names another
+    // character than the book's.
     void check_character();
     void set_status_look();
     void show_revenue();
@@ -132,6 +133,7 @@ private:
     bool is_party_leader_ = false;
     std::optional<qint64> party_max_;  // the record's size limit, if given
     QString book_char_id_;  // the character the customers belong to
+    QString seen_char_id_;  // the character the client named at the last look
     KeptLinesView* log_view_ = nullptr;  // txt_taxi_log's kept lines
     struct SentInvite {
         QString payer;

@@ -424,6 +424,25 @@ TEST_F(TaxiTabTest, AnotherCharacterClearsTheCustomersAndStopsTheTaxi) {
     EXPECT_EQ(log_with("Karakter değişti — taksi durduruldu."), 1);
 }
 
+// Another character's profile loads before its world entry, while the
+// client still names the previous one: its book stays; the entry of that
+// character keeps it too.
+TEST_F(TaxiTabTest, AProfileLoadedBeforeItsCharactersEntryKeepsItsBook) {
+    tab->_on_taxi_tick();  // the book is character 7's
+    tab->apply_settings(js(R"({"book_char_id":"8","revenue":700000,
+        "book":[{"name":"Kaan","charId":5,"paidUntil":1e12,"paidGold":700000,"free":false}]})"));
+    tab->_on_taxi_tick();
+    ASSERT_EQ(tab->book().customers().size(), 1u);
+    h.ws->stats.char_id = QStringLiteral("8");
+    tab->_on_taxi_tick();
+    EXPECT_EQ(tab->book().customers().size(), 1u);
+    EXPECT_EQ(tab->total_revenue(), 700'000);
+    EXPECT_EQ(log_with("Karakter değişti"), 0);
+    h.ws->stats.char_id = QStringLiteral("9");
+    tab->_on_taxi_tick();
+    EXPECT_TRUE(tab->book().customers().empty());
+}
+
 TEST_F(OfflineTaxiTabTest, RequestsThatCannotGoOutAreNotReportedSent) {
     tab->_toggle_taxi();
     party(LED_PARTY);
