@@ -58,7 +58,10 @@ SyncResult TaxiBook::sync(const bj::object& data, const OwnCharacter& me, const 
                           double grace_seconds, double now) {
     SyncResult out;
     const bj::array* members = json::as_array(json::get(data, "members"));
-    const QString leader_id = id_text(first_id(data, {"leaderCharId", "leaderId"}, "leader_char_id"));
+    QString leader_id = id_text(first_id(data, {"leaderCharId", "leaderId"}, "leader_char_id"));
+    // The party page's spelling too: "leader" holding the id.
+    if (const bj::value* l = json::get(data, "leader"); leader_id.isEmpty() && l && (l->is_string() || l->is_number()))
+        leader_id = id_text(*l);
     QSet<QString> present;
     for (TaxiCustomer& c : customers_) c.in_party = false;
     if (members) {
@@ -72,7 +75,9 @@ SyncResult TaxiBook::sync(const bj::object& data, const OwnCharacter& me, const 
             const QString key = name.toLower();
             const QString cid = id_text(char_id);
             if ((!me.name_lower.isEmpty() && key == me.name_lower) || (!me.char_id.isEmpty() && cid == me.char_id)) {
-                if ((!me.char_id.isEmpty() && me.char_id == leader_id) || json::truthy(json::get(*m, "isLeader")))
+                const bj::value* flag = json::get(*m, "leader");
+                if ((!me.char_id.isEmpty() && me.char_id == leader_id) || json::truthy(json::get(*m, "isLeader")) ||
+                    (flag && flag->is_bool() && flag->get_bool()))
                     out.is_party_leader = true;
                 continue;
             }

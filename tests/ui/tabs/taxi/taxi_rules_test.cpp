@@ -58,6 +58,29 @@ TEST(TaxiBook, PartySyncKeepsCustomersByNameAndSkipsTheOwnRow) {
     EXPECT_TRUE(b.customers().empty());
 }
 
+TEST(TaxiBook, TheLeaderIsReadInEverySpellingOfThePartyRecord) {
+    struct Case {
+        const char* record;
+        bool leads;
+    } cases[] = {
+        {R"({"leaderCharId":7,"members":[{"name":"Ayla"}]})", true},
+        {R"({"leaderId":"7","members":[{"name":"Ayla"}]})", true},
+        {R"({"leader_char_id":7,"members":[{"name":"Ayla"}]})", true},
+        {R"({"leader":"7","members":[{"name":"Ayla"}]})", true},
+        {R"({"leader":7,"members":[{"name":"Ayla"}]})", true},
+        {R"({"members":[{"name":"Ayla","isLeader":true}]})", true},
+        {R"({"members":[{"name":"Ayla","leader":true}]})", true},
+        {R"({"leader":"c-kaan","members":[{"name":"Ayla"},{"name":"Kaan","charId":"c-kaan"}]})", false},
+        {R"({"leader":true,"members":[{"name":"Ayla"}]})", false},
+        {R"({"members":[{"name":"Ayla","leader":"yes"},{"name":"Kaan","leader":true}]})", false},
+        {R"({"leaderCharId":7,"members":[]})", false},
+    };
+    for (const Case& c : cases) {
+        TaxiBook b;
+        EXPECT_EQ(sync(b, c.record).is_party_leader, c.leads) << c.record;
+    }
+}
+
 TEST(TaxiBook, TheOwnCharacterIsRecognisedByIdBeforeItsNameIsKnown) {
     TaxiBook b;
     const SyncResult r = sync(b, R"({"members":[{"name":"Ayla","charId":7,"isLeader":true},{"name":"Kaan"}]})",
