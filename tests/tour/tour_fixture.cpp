@@ -90,6 +90,10 @@ void TourTest::SetUp() {
         {"ORVEX_AUTO_START", QStringLiteral("1")},
     });
 
+    open_window();
+}
+
+void TourTest::open_window() {
     // The program's window with every real page; only what a test process
     // cannot have (a tray, the loop ending with the window) differs.
     MainWindowOptions o;
@@ -103,6 +107,14 @@ void TourTest::SetUp() {
     // The automatic login, the world entry and the bot's own start: a
     // fresh ASan simulator answers the first login in up to some seconds.
     ASSERT_TRUE(settle([&] { return w->bot_engine->is_active() && w->ws->stats.vitals_known; }, 60000)) << context();
+}
+
+void TourTest::restart_window() {
+    ASSERT_TRUE(w);
+    if (w->bot_engine->is_active()) w->_action_stop_bot();
+    w->close();
+    w.reset();
+    open_window();
 }
 
 void TourTest::TearDown() {

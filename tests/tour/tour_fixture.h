@@ -67,6 +67,11 @@ protected:
     // The game clock's scale.
     double k() const { return k_; }
 
+    // A user's restart: the window closes (its last edits saved) and the
+    // program starts again in the same data folder, logging in and
+    // starting the bot by itself.
+    void restart_window();
+
     // The simulator ran all along (a crash is the worst a user can see).
     void expect_sim_alive() const;
 
@@ -82,6 +87,7 @@ protected:
     std::optional<OrvexMainWindow> w;
 
 private:
+    void open_window();
     double k_ = 1.0;
 };
 

@@ -1,6 +1,7 @@
 // The tour's party and taxi: the demo world as shipped, Ayla leading her
 // party with Aria, the bot hunting. The taxi's advert brings Boran's fare,
-// he is invited and joins and his time counts down; the party's advert is
+// he is invited and joins and his time counts down, and a restart keeps
+// his paid time and the revenue; the party's advert is
 // published (the board's reader Boran applies), his application taken by
 // the allowed list, and Bora invited automatically joins.
 
@@ -94,6 +95,25 @@ TEST_F(TourParty, TheTaxisFareComesFromBoranWhoIsInvitedJoinsAndCountsDown) {
     EXPECT_EQ(row_with(taxi->table_customers, 0, QStringLiteral("self")), -1);
     EXPECT_EQ(row_with(taxi->table_customers, 0, QStringLiteral("Ayla")), -1);
     EXPECT_EQ(member_row(QStringLiteral("self")), -1) << members().toStdString();
+
+    // The fare is kept: saved a second after it, and after a restart Boran
+    // is still paid, the revenue still counted.
+    ASSERT_TRUE(settle([&] { return !w->edit_save()->pending(); }, 5000));
+    restart_window();
+    if (HasFatalFailure()) return;
+    party = dynamic_cast<PartyTab*>(w->page_party);
+    ASSERT_NE(party, nullptr);
+    show_page("page_party");
+    taxi = dynamic_cast<TaxiTab*>(party->taxi_tab());
+    ASSERT_NE(taxi, nullptr);
+    party->tabs->setCurrentWidget(taxi);
+    EXPECT_EQ(figure_of(taxi->lbl_total_rev), 1'000'000);
+    ASSERT_TRUE(settle([&] { return row_with(taxi->table_customers, 0, boran) >= 0; }, 20000)) << context();
+    const int again = row_with(taxi->table_customers, 0, boran);
+    const int still = seconds_of(cell(taxi->table_customers, again, 3));
+    EXPECT_GT(still, 0) << cell(taxi->table_customers, again, 3).toStdString();
+    EXPECT_LT(still, left);
+    EXPECT_EQ(cell(taxi->table_customers, again, 4), QStringLiteral("1,000,000"));
     expect_sim_alive();
 }
 

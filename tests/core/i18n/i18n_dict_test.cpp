@@ -97,8 +97,9 @@ TEST(I18nDict, SizesAndShape) {
     // owners and its two lines, 7; follow's, the lure's and alchemy's
     // refusals and waits and the lure's rows, 11; the refusals, waits and
     // walk ends naming the claim's owner and the owner rows of the
-    // activity, 19).
-    EXPECT_EQ(EXACT_DICT().size(), 2532);
+    // activity, 19; the taxi's run-time lines, its trade refusals' reasons
+    // and the automatic invitations' two rest lines, 31).
+    EXPECT_EQ(EXACT_DICT().size(), 2563);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -229,8 +230,9 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // ("Menzil:", "Oyuncu:") and the follow page's two tip sentences
     // + the three job names inside the job dialog's caption + the lure
     // script's ten problem reasons and its file's four, now words of the
-    // lure lines' templates
-    EXPECT_EQ(shared, 78);
+    // lure lines' templates + the taxi's four whole log lines, now kept as
+    // templates
+    EXPECT_EQ(shared, 82);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
@@ -311,8 +313,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // auto-start line, + the revive offer's acceptance line + the rankings
     // page's waiting line + the alchemy page's eight sending lines + the log
     // lines kept as templates (41) + the login plan's match line and the
-    // lure lines' four
-    EXPECT_EQ(ellipses[0], 151);
+    // lure lines' four + the taxi's trade request and approval lines
+    EXPECT_EQ(ellipses[0], 153);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -29,6 +29,8 @@ inline constexpr double INVITE_RANGE_M = 60.0;
 inline constexpr double INVITE_WAIT_S = 30.0;
 inline constexpr int INVITE_TRIES = 3;
 inline constexpr int FULL_PARTY = 8;
+// A party refusal stamped this long after an invitation answers it.
+inline constexpr double INVITE_ANSWER_S = 5.0;
 
 struct InviteCandidatesIn {
     const EntityTable* entities = nullptr;     // null: none around

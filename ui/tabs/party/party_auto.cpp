@@ -3,7 +3,10 @@
 // members stay the same (then the name rests, with one line). The line of
 // an invitation is written only when the invitation went out. Alone, the
 // party is created first and the invitation follows 700 ms later; that wait
-// is dropped when the tab or the connection goes.
+// is dropped when the tab or the connection goes. In a party whose known
+// leader is another, and after the server refused an automatic invitation
+// because the character does not lead, the invitations rest until the
+// party changes (one line).
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,13 +35,38 @@ party::ShareFlags PartyTab::_get_desired_party_share_flags() const {
 void PartyTab::invite_counted(const QString& name) {
     QPointer<PartyTab> self(this);
     ws_->invite_party(bj::value(to_json_string(name)), [self, name](bool sent) {
-        if (self && sent) self->log_line(party::invited_line(name));
+        if (!self || !sent) return;
+        if (self->ws_) self->last_auto_invite_at_ = self->ws_->now();
+        self->log_line(party::invited_line(name));
     });
+}
+
+bool PartyTab::auto_invites_rest() {
+    // A "not_leader" refusal stamped after the last automatic invitation
+    // (within the answer window) is its answer.
+    if (last_auto_invite_at_ && ws_->_last_err_ts >= *last_auto_invite_at_ &&
+        ws_->_last_err_ts - *last_auto_invite_at_ <= party::INVITE_ANSWER_S &&
+        ws_->_last_err_key == QLatin1String("err.party.not_leader")) {
+        invites_refused_not_leader_ = true;
+        last_auto_invite_at_.reset();
+    }
+    const bool led_by_other = leads_party() == false;
+    if (!led_by_other && !invites_refused_not_leader_) return false;
+    if (!invites_rest_told_) {
+        invites_rest_told_ = true;
+        log_line(led_by_other
+                     ? SourceText("[👥 Oto Davet] Partinin lideri başka biri — otomatik davetler parti değişene kadar "
+                                  "bekliyor.")
+                     : SourceText("[👥 Oto Davet] Sunucu daveti reddetti (lider değilsiniz) — otomatik davetler parti "
+                                  "değişene kadar bekliyor."));
+    }
+    return true;
 }
 
 void PartyTab::_tick_auto_send_party_invites() {
     if (!chk_auto_send_invites || !chk_auto_send_invites->isChecked()) return;
     if (!connected_and_alive()) return;
+    if (auto_invites_rest()) return;
     if (members_.size() >= std::size_t(party::FULL_PARTY)) return;
     const PartyIdentity me = get_my_position_and_identity();
     party::InviteCandidatesIn in;

@@ -349,6 +349,25 @@ QString PartyTab::leave_line(const QString& required, const QString& leader) {
 
 void PartyTab::note_members_changed(const QStringList& before, const QStringList& after) {
     if (before != after) invite_book_.clear_counts();
+    QStringList keys = after;
+    keys.sort();
+    const QString shape = id_text(party_id_) + QLatin1Char('|') + id_text(leader_id_) + QLatin1Char('|') +
+                          party::fold_name(leader_name_) + QLatin1Char('|') + keys.join(QLatin1Char(','));
+    if (shape != invite_party_shape_) {
+        invite_party_shape_ = shape;
+        invites_refused_not_leader_ = false;
+        invites_rest_told_ = false;
+    }
+}
+
+std::optional<bool> PartyTab::leads_party() const {
+    if (members_.empty()) return std::nullopt;
+    const QString lid = id_text(leader_id_);
+    if (lid.isEmpty() && leader_name_.trimmed().isEmpty()) return std::nullopt;
+    const PartyIdentity identity = get_my_position_and_identity();
+    const QString my_cid = identity.char_id ? qtext_of(&*identity.char_id).trimmed() : QString();
+    return (!identity.name.isEmpty() && party::fold_name(leader_name_) == identity.name) ||
+           (!my_cid.isEmpty() && lid == my_cid);
 }
 
 void PartyTab::apply_party_rules(const bj::array& previous_members, bool party_went_on) {
@@ -357,9 +376,7 @@ void PartyTab::apply_party_rules(const bj::array& previous_members, bool party_w
     const QString party_key = id_text(party_id_);
     const PartyIdentity identity = get_my_position_and_identity();
     const QString me = identity.name;
-    const QString my_cid = identity.char_id ? qtext_of(&*identity.char_id).trimmed() : QString();
-    const bool i_lead = in_party && ((!me.isEmpty() && party::fold_name(leader_name_) == me) ||
-                                     (!my_cid.isEmpty() && id_text(leader_id_) == my_cid));
+    const bool i_lead = in_party && leads_party().value_or(false);
 
     if (!in_party) {
         if (seen_party_) created_while_alone_ = false;

@@ -66,7 +66,7 @@ TaxiView* PartyTab::taxi_tab() const { return dynamic_cast<TaxiView*>(taxi_page)
 
 bool PartyTab::chk_auto_ltp_join() const { return chk_auto_ltp_join_box && chk_auto_ltp_join_box->isChecked(); }
 
-void PartyTab::log_line(const QString& line) const {
+void PartyTab::log_line(const SourceText& line) const {
     if (ws_) ws_->log(line);
 }
 

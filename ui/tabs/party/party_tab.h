@@ -257,15 +257,22 @@ private:
 
     // The three rules of a party update, each bounded.
     void apply_party_rules(const boost::json::array& previous_members, bool party_went_on);
-    void log_line(const QString& line) const;
+    void log_line(const SourceText& line) const;
     bool ask(const QString& title, const QString& rich_text);
     void warn(const QString& text);
     party::SocialView social_view() const;
     bool connected_and_alive() const;
     // One invitation counted in the book; the line when it went out.
     void invite_counted(const QString& name);
-    // The party changed: the invitation counts go.
+    // The party changed: the invitation counts go, and resting automatic
+    // invitations start again.
     void note_members_changed(const QStringList& before, const QStringList& after);
+    // Whether the party record names the character leader; nullopt out of
+    // a party or while no leader is known.
+    std::optional<bool> leads_party() const;
+    // Automatic invitations rest (one line) in a party led by another, or
+    // after the server refused one because the character does not lead.
+    bool auto_invites_rest();
 
     VavUvoWsClient* ws_ = nullptr;
     Hooks hooks_;
@@ -310,6 +317,13 @@ private:
     QTimer* invite_timer_ = nullptr;
     QString shown_language_;  // the language the tables' fixed words were written in
     int create_wait_generation_ = 0;
+    // The automatic invitations' rest: the party it holds for (id, leader,
+    // members), whether a "not_leader" refusal set it, its line, and when
+    // the last automatic invitation went out (its refusal is stamped after).
+    QString invite_party_shape_;
+    bool invites_refused_not_leader_ = false;
+    bool invites_rest_told_ = false;
+    std::optional<double> last_auto_invite_at_;
 };
 
 }  // namespace orvex

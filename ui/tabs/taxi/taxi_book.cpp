@@ -58,7 +58,10 @@ SyncResult TaxiBook::sync(const bj::object& data, const OwnCharacter& me, const 
                           double grace_seconds, double now) {
     SyncResult out;
     const bj::array* members = json::as_array(json::get(data, "members"));
-    const QString leader_id = id_text(first_id(data, {"leaderCharId", "leaderId"}, "leader_char_id"));
+    QString leader_id = id_text(first_id(data, {"leaderCharId", "leaderId"}, "leader_char_id"));
+    // The party page's spelling too: "leader" holding the id.
+    if (const bj::value* l = json::get(data, "leader"); leader_id.isEmpty() && l && (l->is_string() || l->is_number()))
+        leader_id = id_text(*l);
     QSet<QString> present;
     for (TaxiCustomer& c : customers_) c.in_party = false;
     if (members) {
@@ -72,7 +75,9 @@ SyncResult TaxiBook::sync(const bj::object& data, const OwnCharacter& me, const 
             const QString key = name.toLower();
             const QString cid = id_text(char_id);
             if ((!me.name_lower.isEmpty() && key == me.name_lower) || (!me.char_id.isEmpty() && cid == me.char_id)) {
-                if ((!me.char_id.isEmpty() && me.char_id == leader_id) || json::truthy(json::get(*m, "isLeader")))
+                const bj::value* flag = json::get(*m, "leader");
+                if ((!me.char_id.isEmpty() && me.char_id == leader_id) || json::truthy(json::get(*m, "isLeader")) ||
+                    (flag && flag->is_bool() && flag->get_bool()))
                     out.is_party_leader = true;
                 continue;
             }
@@ -148,7 +153,7 @@ void TaxiBook::tick(double now, const TickRules& r) {
             if (remaining > 0.0 && remaining <= r.warn_window && !c.warned) {
                 c.warned = true;
                 const qint64 minutes = std::max<qint64>(1, static_cast<qint64>(remaining / 60.0));
-                if (r.log) r.log(QStringLiteral("UYARI: '%1' kalan süresi %2 dk!").arg(name).arg(minutes));
+                if (r.log) r.log(SourceText(QStringLiteral("UYARI: '{1}' kalan süresi {2}!"), {plain(name), units::minutes(double(minutes))}));
                 if (r.party)
                     r.party(QStringLiteral("[TAXI] %1 kalan sureniz %2 dk! Devam etmek icin trade atabilirsiniz.")
                                 .arg(c.name)
@@ -157,14 +162,15 @@ void TaxiBook::tick(double now, const TickRules& r) {
             }
             if (remaining <= 0.0 && !c.kicked) {
                 c.kicked = true;
-                if (r.log) r.log(QStringLiteral("SÜRE DOLDU: '%1' süresi bitti.").arg(name));
+                if (r.log) r.log(SourceText(QStringLiteral("SÜRE DOLDU: '{1}' süresi bitti."), {plain(name)}));
                 remove(QStringLiteral("[TAXI] %1 sureniz doldu, tesekkurler!").arg(c.name));
                 continue;
             }
         } else if (c.grace_until > 0.0 && now >= c.grace_until && !c.kicked) {
             c.kicked = true;
             if (r.log)
-                r.log(QStringLiteral("ÖDEME YOK: '%1' %2 dk içinde ödeme yapmadı.").arg(name).arg(r.grace_min));
+                r.log(SourceText(QStringLiteral("ÖDEME YOK: '{1}' {2} içinde ödeme yapmadı."),
+                             {plain(name), units::minutes(double(r.grace_min))}));
             remove(QStringLiteral("[TAXI] %1 odeme suresi doldugu icin partiden cikariliyorsunuz.").arg(c.name));
             continue;
         }
@@ -179,7 +185,7 @@ void TaxiBook::tick(double now, const TickRules& r) {
                     c.kick_pending = false;
                 } else if (c.kick_retries >= KICK_RETRIES) {
                     c.kick_pending = false;
-                    if (r.log) r.log(QStringLiteral("'%1' partiden atılamadı.").arg(name));
+                    if (r.log) r.log(SourceText(QStringLiteral("'{1}' partiden atılamadı."), {plain(name)}));
                 }
             }
         }
@@ -195,6 +201,66 @@ bool TaxiBook::adjust(const QString& name, int delta_minutes, double now) {
     c->kick_pending = false;
     c->kick_retries = 0;
     return true;
+}
+
+int TaxiBook::start_grace(double now, double grace_seconds) {
+    int n = 0;
+    for (TaxiCustomer& c : customers_) {
+        if (c.is_vip || c.expires_at > 0.0) continue;
+        c.joined_at = now;
+        c.grace_until = now + grace_seconds;
+        c.kicked = false;
+        c.kick_pending = false;
+        c.kick_retries = 0;
+        ++n;
+    }
+    return n;
+}
+
+bj::array TaxiBook::stored() const {
+    bj::array out;
+    for (const TaxiCustomer& c : customers_) {
+        if (!(c.expires_at > 0.0) && !c.is_vip) continue;
+        out.push_back(bj::object{{"name", bj::string_view(c.name.toStdString())},
+                                 {"charId", c.char_id},
+                                 {"paidUntil", c.expires_at},
+                                 {"paidGold", c.paid_gold},
+                                 {"free", c.is_vip}});
+    }
+    return out;
+}
+
+TaxiBook::Loaded TaxiBook::load(const bj::value& stored, double now) {
+    Loaded out;
+    customers_.clear();
+    const bj::array* list = stored.if_array();
+    if (!list) return out;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const bj::object* e = (*list)[i].if_object();
+        const bj::value* name_v = e ? json::get(*e, "name") : nullptr;
+        const QString name = name_v && name_v->is_string() ? QString::fromStdString(std::string(name_v->get_string())).trimmed()
+                                                           : QString();
+        if (name.isEmpty() || find(name)) {
+            out.skipped.push_back(int(i));
+            continue;
+        }
+        TaxiCustomer c;
+        c.name = name;
+        if (const bj::value* id = json::get(*e, "charId"); id && (id->is_string() || id->is_int64() || id->is_uint64()))
+            c.char_id = *id;
+        const std::optional<double> until = json::try_float(json::get(*e, "paidUntil"));
+        c.expires_at = until && std::isfinite(*until) && *until > 0.0 ? *until : 0.0;
+        c.paid_gold = std::max<qint64>(0, party::whole_number(json::get(*e, "paidGold")).value_or(0));
+        c.is_vip = json::get(*e, "free") && json::get(*e, "free")->is_bool() && json::get(*e, "free")->get_bool();
+        c.joined_at = now;
+        if (!c.is_vip && !(c.expires_at > now)) {
+            ++out.expired;
+            continue;
+        }
+        customers_.push_back(std::move(c));
+        ++out.kept;
+    }
+    return out;
 }
 
 }  // namespace orvex::taxi

@@ -73,8 +73,8 @@ struct TickRules {
     double warn_window = 0.0;     // seconds
     int grace_min = 0;
     bool can_kick = false;        // automatic kicking on and the player leads
-    std::function<void(const QString&)> log;
-    std::function<void(const QString&)> party;
+    std::function<void(const SourceText&)> log;
+    std::function<void(const QString&)> party;  // party chat, sent as written
     // Whether "party.kick" went out.
     std::function<bool(const boost::json::value&)> kick;
 };
@@ -102,6 +102,26 @@ public:
 
     // The manual time change: from the later of now and the end, never before now.
     bool adjust(const QString& name, int delta_minutes, double now);
+
+    // The taxi starts: every member that never paid (and is not free) gets
+    // a full grace from `now`, whatever ran while the taxi was off. The
+    // number of them.
+    int start_grace(double now, double grace_seconds);
+
+    // The stored book: the entries that hold paid time or the free flag,
+    // each {name, charId, paidUntil (on the `ws.now()` clock), paidGold,
+    // free}.
+    boost::json::array stored() const;
+    // Replaces the book with a stored one. Entries that are not records or
+    // have no name are skipped (their indexes given back); entries whose
+    // paid time ended by `now` and that are not free go (counted). A value
+    // that is not a list loads an empty book.
+    struct Loaded {
+        int kept = 0;
+        int expired = 0;
+        std::vector<int> skipped;
+    };
+    Loaded load(const boost::json::value& stored, double now);
 
 private:
     std::vector<TaxiCustomer> customers_;

@@ -30,6 +30,7 @@
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
+#include "ui/kept_lines_view.h"
 #include "ui/tabs/party/match_board.h"
 #include "ui/window_translator.h"
 
@@ -237,7 +238,7 @@ void TaxiTab::_init_ui() {
     txt_taxi_log->setMaximumHeight(125);
     txt_taxi_log->setStyleSheet(
         QStringLiteral("background:#0B1120; color:#CBD5E1; font-family:'Consolas'; font-size:11px;"));
-    txt_taxi_log->setMaximumBlockCount(1000);
+    log_view_ = new KeptLinesView(txt_taxi_log, 1000);
     vl_l->addWidget(txt_taxi_log);
     right_vl->addWidget(gb_log, 1);
 
@@ -272,7 +273,7 @@ double TaxiTab::now() const { return ws_ ? ws_->now() : 0.0; }
 
 bool TaxiTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 
-void TaxiTab::not_connected_line() { _taxi_log(QStringLiteral("Oyuna bağlı değil — istek gönderilemedi.")); }
+void TaxiTab::not_connected_line() { _taxi_log(SourceText("Oyuna bağlı değil — istek gönderilemedi.")); }
 
 void TaxiTab::show_revenue() {
     set_source_text(lbl_total_rev, SourceText(QStringLiteral("Toplam Gelir: <b style='color:{1};'>{2} Gold</b>"),
@@ -299,10 +300,11 @@ void TaxiTab::on_theme_changed(bool) {
     }
 }
 
-void TaxiTab::_taxi_log(const QString& msg) {
-    txt_taxi_log->appendPlainText(QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
-                                  QStringLiteral("] ") + msg);
-    if (ws_) ws_->log(QStringLiteral("[🚕 Taxi] ") + msg);
+void TaxiTab::_taxi_log(const SourceText& msg) {
+    log_view_->append(LogLine{QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
+                                  QStringLiteral("] "),
+                              msg});
+    if (ws_) ws_->log(SourceText(QStringLiteral("[🚕 Taxi] {1}"), {msg}));
 }
 
 void TaxiTab::_announce_party(const QString& msg) {
@@ -317,18 +319,28 @@ QString TaxiTab::_get_my_name() const { return ws_ ? ws_->stats.name.trimmed() :
 void TaxiTab::check_character() {
     const QString id = ws_ ? ws_->stats.char_id.trimmed() : QString();
     if (id.isEmpty()) return;
-    if (!book_char_id_.isEmpty() && id != book_char_id_) {
-        book_.clear();
-        trade_ = taxi::TaxiTrade();
-        party_members_.clear();
-        is_party_leader_ = false;
-        if (taxi_active_) {
-            taxi_active_ = false;
-            set_status_look();
-        }
-        _taxi_log(QStringLiteral("Karakter değişti — taksi durduruldu."));
+    // Only a change of the character the client names counts: a profile
+    // loads before its character's world entry, while the client still
+    // names the previous one.
+    const bool changed = id != seen_char_id_;
+    seen_char_id_ = id;
+    if (book_char_id_.isEmpty()) {
+        book_char_id_ = id;
+        return;
     }
+    if (!changed || id == book_char_id_) return;
+    book_.clear();
+    trade_ = taxi::TaxiTrade();
+    sent_invites_.clear();
+    party_members_.clear();
+    is_party_leader_ = false;
+    if (taxi_active_) {
+        taxi_active_ = false;
+        set_status_look();
+    }
+    _taxi_log(SourceText("Karakter değişti — taksi durduruldu."));
     book_char_id_ = id;
+    book_changed();
 }
 
 // ---- Start, stop, revenue --------------------------------------------------------------
@@ -337,19 +349,32 @@ void TaxiTab::_toggle_taxi() {
     taxi_active_ = !taxi_active_;
     set_status_look();
     if (taxi_active_) {
-        _taxi_log(QStringLiteral("Taxi motoru başlatıldı! Saatlik: %1 Gold | Min: %2 Gold")
-                      .arg(text::grouped(spn_hourly_price->value()), text::grouped(spn_min_payment->value())));
+        // Members seen while the taxi was off get their whole grace now.
+        const int graced = book_.start_grace(now(), spn_grace_min->value() * 60.0);
+        _taxi_log(SourceText(QStringLiteral("Taxi motoru başlatıldı! Saatlik: {1} Gold | Min: {2} Gold | "
+                                            "Ödeme süresi başlayan üye: {3}"),
+                             {plain(text::grouped(spn_hourly_price->value())),
+                              plain(text::grouped(spn_min_payment->value())), plain(QString::number(graced))}));
         last_ad_time_ = 0.0;
         ad_sent_once_ = false;
+        // Out of a party the taxi has no seats to sell: it creates its party.
+        if (party_members_.empty() && ws_ && !ws_->in_party) {
+            if (connected() && ws_->create_party(true, true, {}, true))
+                _taxi_log(SourceText("Taksi için parti kuruluyor (istek gönderildi)."));
+            else
+                not_connected_line();
+        }
+        _render_customers_table();
     } else {
-        _taxi_log(QStringLiteral("Taxi motoru durduruldu."));
+        _taxi_log(SourceText("Taxi motoru durduruldu."));
     }
 }
 
 void TaxiTab::_reset_revenue() {
     total_revenue_gold_ = 0;
     show_revenue();
-    _taxi_log(QStringLiteral("Toplam gelir sayacı sıfırlandı."));
+    _taxi_log(SourceText("Toplam gelir sayacı sıfırlandı."));
+    book_changed();
 }
 
 // ---- Party sync ----------------------------------------------------------------------
@@ -358,6 +383,10 @@ void TaxiTab::update_party_members(const bj::object& data) {
     check_character();
     const bj::array* members = json::as_array(json::get(data, "members"));
     party_members_ = members ? *members : bj::array();
+    party_max_.reset();
+    if (const bj::value* cap = json::first_non_empty(data, {"maxMembers", "max", "capacity"}))
+        party_max_ = party::whole_number(cap);
+    const std::size_t before = book_.customers().size();
     const taxi::OwnCharacter me{_get_my_name().toLower(), ws_ ? ws_->stats.char_id.trimmed() : QString()};
     const taxi::SyncResult r = book_.sync(data, me, _get_vip_names(), spn_grace_min->value() * 60.0, now());
     is_party_leader_ = r.is_party_leader;
@@ -365,16 +394,17 @@ void TaxiTab::update_party_members(const bj::object& data) {
         for (const QString& key : r.new_paying) {
             const taxi::TaxiCustomer* c = book_.find(key);
             if (!c) continue;
-            _taxi_log(QStringLiteral("Yeni üye '%1' (Lv.%2) partiye katıldı — %3 dk ödeme süresi başladı.")
-                          .arg(text::plain_line(c->name))
-                          .arg(c->level)
-                          .arg(spn_grace_min->value()));
+            _taxi_log(SourceText(QStringLiteral("Yeni üye '{1}' (Lv.{2}) partiye katıldı — {3} ödeme süresi başladı."),
+                                 {plain(text::plain_line(c->name)), plain(QString::number(c->level)),
+                                  units::minutes(spn_grace_min->value())}));
             _announce_party(QStringLiteral("[TAXI] Hos geldin %1! Saatlik %2 Gold (Min %3). Lutfen %4 dk icinde trade atin.")
                                 .arg(c->name, text::grouped(spn_hourly_price->value()),
                                      text::grouped(spn_min_payment->value()))
                                 .arg(spn_grace_min->value()));
         }
     }
+    // A customer whose paid time ended left the party: the book saves.
+    if (book_.customers().size() < before) book_changed();
     _render_customers_table();
 }
 
@@ -396,7 +426,8 @@ void TaxiTab::on_trade_event(const QString& evt_type, const bj::value& value) {
         if (v.line) ws_->log(*v.line);
         if (!v.answer) return;
         trade_.start(name);
-        _taxi_log(QStringLiteral("'%1' takas isteği gönderdi — otomatik kabul ediliyor...").arg(text::plain_line(name)));
+        _taxi_log(SourceText(QStringLiteral("'{1}' takas isteği gönderdi — otomatik kabul ediliyor..."),
+                             {plain(text::plain_line(name))}));
         if (!connected() || !ws_->respond_p2p_trade(true)) not_connected_line();
         return;
     }
@@ -404,14 +435,33 @@ void TaxiTab::on_trade_event(const QString& evt_type, const bj::value& value) {
         const taxi::TaxiTrade::Decision d = trade_.update(data, minimum);
         const QString partner = text::plain_line(trade_.partner());
         switch (d.act) {
-        case taxi::TaxiTrade::Act::Approve:
+        case taxi::TaxiTrade::Act::Approve: {
+            // Checked when the approval would go out: the party may have
+            // changed since the trade opened.
+            taxi::SeatCheck seat;
+            seat.in_party = !party_members_.empty();
+            seat.is_leader = is_party_leader_;
+            seat.members = static_cast<qint64>(party_members_.size());
+            seat.max_members = party_max_;
+            seat.payer_in_party = payer_in_party(trade_.partner());
+            const taxi::SeatRefusal why = taxi::seat_refusal(seat);
+            if (why != taxi::SeatRefusal::None) {
+                trade_.refused();
+                _taxi_log(SourceText(QStringLiteral("'{1}' ödemesi ({2} Gold) alınmadı: {3} — takas iptal ediliyor."),
+                                     {plain(partner), plain(text::grouped(d.gold)),
+                                      taxi::seat_refusal_reason(why, seat.members, party_seats())}));
+                if (!connected() || !ws_->cancel_p2p_trade()) not_connected_line();
+                break;
+            }
             if (connected() && ws_->approve_p2p_trade(d.rev)) {
                 trade_.approval_sent();
-                _taxi_log(QStringLiteral("'%1' %2 Gold koydu — takas onaylanıyor...").arg(partner, text::grouped(d.gold)));
+                _taxi_log(SourceText(QStringLiteral("'{1}' {2} Gold koydu — takas onaylanıyor..."),
+                                     {plain(partner), plain(text::grouped(d.gold))}));
             } else {
                 not_connected_line();
             }
             break;
+        }
         case taxi::TaxiTrade::Act::Confirm:
             if (connected() && ws_->confirm_p2p_trade(d.rev)) {
                 trade_.confirmation_sent();
@@ -420,13 +470,14 @@ void TaxiTab::on_trade_event(const QString& evt_type, const bj::value& value) {
             }
             break;
         case taxi::TaxiTrade::Act::Cancel:
-            _taxi_log(QStringLiteral("'%1' yetersiz Gold koydu (%2 < Min %3) — takas iptal ediliyor.")
-                          .arg(partner, text::grouped(d.gold), text::grouped(minimum)));
+            _taxi_log(SourceText(QStringLiteral("'{1}' yetersiz Gold koydu ({2} < Min {3}) — takas iptal ediliyor."),
+                                 {plain(partner), plain(text::grouped(d.gold)), plain(text::grouped(minimum))}));
             if (!connected() || !ws_->cancel_p2p_trade()) not_connected_line();
             break;
         case taxi::TaxiTrade::Act::Mixed:
-            _taxi_log(QStringLiteral("'%1' takasında kendi tarafınızda eşya/altın var — taksi bu takasa karışmıyor.")
-                          .arg(partner));
+            _taxi_log(SourceText(
+                QStringLiteral("'{1}' takasında kendi tarafınızda eşya/altın var — taksi bu takasa karışmıyor."),
+                {plain(partner)}));
             break;
         case taxi::TaxiTrade::Act::None:
             break;
@@ -444,23 +495,23 @@ void TaxiTab::credit_payment(const QString& payer, qint64 gold) {
     total_revenue_gold_ += gold;
     show_revenue();
     const QString name = payer.trimmed();
-    _taxi_log(QStringLiteral("ÖDEME ALINDI: '%1' +%2 Gold → +%3 dk (Toplam kalan: %4 dk)")
-                  .arg(text::plain_line(name), text::grouped(gold), text::fixed(p.minutes_bought, 1))
-                  .arg(p.minutes_left));
+    _taxi_log(SourceText(QStringLiteral("ÖDEME ALINDI: '{1}' +{2} Gold → +{3} (Toplam kalan: {4})"),
+                         {plain(text::plain_line(name)), plain(text::grouped(gold)), units::minutes(p.minutes_bought, 1),
+                          units::minutes(double(p.minutes_left))}));
+    book_changed();
     _announce_party(QStringLiteral("[TAXI] Tesekkurler %1! +%2 dk eklendi (Toplam kalan: %3 dk).")
                         .arg(name, text::fixed(p.minutes_bought, 0))
                         .arg(p.minutes_left));
     if (chk_auto_invite_payer->isChecked() && ws_) {
-        const QString key = name.toLower();
-        const bool in_party = std::any_of(party_members_.begin(), party_members_.end(), [&](const bj::value& m) {
-            return QString::fromStdString(json::text_of(json::get(m, "name"))).trimmed().toLower() == key;
-        });
-        if (!in_party) {
+        if (!payer_in_party(name)) {
             QPointer<TaxiTab> self(this);
+            // Only the frame's going out is known here; the party record
+            // or a refusal within the answer window tells the rest.
             ws_->invite_party(bj::value(bj::string_view(name.toStdString())), [self, name](bool sent) {
-                if (self && sent)
-                    self->_taxi_log(
-                        QStringLiteral("Ödeme yapan '%1' partiye otomatik davet edildi.").arg(text::plain_line(name)));
+                if (!self || !sent) return;
+                self->sent_invites_.push_back({name, self->now()});
+                self->_taxi_log(SourceText(QStringLiteral("Ödeme yapan '{1}' partiye davet edildi (davet gönderildi)."),
+                                           {plain(text::plain_line(name))}));
             });
         }
     }
@@ -469,9 +520,44 @@ void TaxiTab::credit_payment(const QString& payer, qint64 gold) {
 
 // ---- Tick and manual actions ------------------------------------------------------------
 
+bool TaxiTab::payer_in_party(const QString& name) const {
+    const QString key = name.trimmed().toLower();
+    if (key.isEmpty()) return false;
+    return std::any_of(party_members_.begin(), party_members_.end(), [&](const bj::value& m) {
+        return QString::fromStdString(json::text_of(json::get(m, "name"))).trimmed().toLower() == key;
+    });
+}
+
+qint64 TaxiTab::party_seats() const {
+    return party_max_ && *party_max_ > 0 ? *party_max_ : taxi::DEFAULT_PARTY_SEATS;
+}
+
+void TaxiTab::check_invite_answers(double t) {
+    if (!ws_) return;
+    // One refusal answers one invitation: the latest sent before it.
+    const double err_ts = ws_->_last_err_ts;
+    const bool party_refusal = ws_->_last_err_key.startsWith(QLatin1String("err.party.")) ||
+                               ws_->_last_err_code.startsWith(QLatin1String("ERR_PARTY"));
+    if (party_refusal && err_ts > refusal_seen_ts_) {
+        refusal_seen_ts_ = err_ts;
+        for (auto it = sent_invites_.rbegin(); it != sent_invites_.rend(); ++it) {
+            if (it->sent_at > err_ts || err_ts - it->sent_at > INVITE_ANSWER_WINDOW) continue;
+            const QString reason = ws_->_last_err_key.isEmpty() ? ws_->_last_err_code : ws_->_last_err_key;
+            _taxi_log(SourceText(QStringLiteral("'{1}' partiye alınamadı ({2}) — ödenen süresi kayıtlı kalıyor."),
+                                 {plain(text::plain_line(it->payer)), plain(text::plain_line(reason))}));
+            sent_invites_.erase(std::next(it).base());
+            break;
+        }
+    }
+    std::erase_if(sent_invites_, [&](const SentInvite& s) {
+        return t - s.sent_at > INVITE_ANSWER_WINDOW || payer_in_party(s.payer);
+    });
+}
+
 void TaxiTab::_on_taxi_tick() {
     check_character();
     const double t = now();
+    check_invite_answers(t);
     const QSet<QString> free = _get_vip_names();
     if (taxi_active_) {
         if (chk_auto_ad->isChecked() && connected()) {
@@ -490,7 +576,7 @@ void TaxiTab::_on_taxi_tick() {
         rules.warn_window = spn_warn_min->value() * 60.0;
         rules.grace_min = spn_grace_min->value();
         rules.can_kick = chk_auto_kick_expired->isChecked() && is_party_leader_ && ws_;
-        rules.log = [this](const QString& line) { _taxi_log(line); };
+        rules.log = [this](const SourceText& line) { _taxi_log(line); };
         rules.party = [this](const QString& line) { _announce_party(line); };
         rules.kick = [this](const bj::value& id) {
             return connected() && ws_->kick_party_member(id);
@@ -503,9 +589,10 @@ void TaxiTab::_on_taxi_tick() {
 void TaxiTab::_adjust_selected_time(int delta_minutes) {
     const QString name = _get_selected_customer_name();
     if (name.isEmpty() || !book_.adjust(name, delta_minutes, now())) return;
-    _taxi_log(QStringLiteral("Manuel süre güncelleme: '%1' (%2%3 dk)")
-                  .arg(text::plain_line(name), delta_minutes >= 0 ? QStringLiteral("+") : QString())
-                  .arg(delta_minutes));
+    _taxi_log(SourceText(QStringLiteral("Manuel süre güncelleme: '{1}' ({2}{3})"),
+                         {plain(text::plain_line(name)), plain(delta_minutes >= 0 ? QStringLiteral("+") : QString()),
+                          units::minutes(delta_minutes)}));
+    book_changed();
     _render_customers_table();
 }
 
@@ -524,7 +611,8 @@ void TaxiTab::_make_selected_vip() {
         txt_vip_list->setPlainText(lines.join(QLatin1Char('\n')));
     }
     if (taxi::TaxiCustomer* c = book_.find(name)) c->is_vip = true;
-    _taxi_log(QStringLiteral("'%1' VIP (Ücretsiz) listesine eklendi.").arg(text::plain_line(name)));
+    _taxi_log(SourceText(QStringLiteral("'{1}' VIP (Ücretsiz) listesine eklendi."), {plain(text::plain_line(name))}));
+    book_changed();
     _render_customers_table();
 }
 
@@ -534,7 +622,7 @@ void TaxiTab::_kick_selected_customer() {
     const taxi::TaxiCustomer* c = book_.find(name);
     if (!c || taxi::id_text(c->char_id).isEmpty() || !ws_) return;
     if (connected() && ws_->kick_party_member(c->char_id)) {
-        _taxi_log(QStringLiteral("'%1' partiden manuel olarak atıldı.").arg(text::plain_line(name)));
+        _taxi_log(SourceText(QStringLiteral("'{1}' partiden manuel olarak atıldı."), {plain(text::plain_line(name))}));
     } else {
         not_connected_line();
     }
@@ -552,8 +640,11 @@ QString TaxiTab::_get_selected_customer_name() const {
 void TaxiTab::_render_customers_table() {
     const double t = now();
     const auto& customers = book_.customers();
-    set_source_text(lbl_active_count, SourceText(QStringLiteral("Müşteri: <b style='color:{1};'>{2} / 7</b>"),
-                                                 {plain(QStringLiteral("#38BDF8")), plain(QString::number(customers.size()))}));
+    // The seats but the character's own.
+    set_source_text(lbl_active_count,
+                    SourceText(QStringLiteral("Müşteri: <b style='color:{1};'>{2} / {3}</b>"),
+                               {plain(QStringLiteral("#38BDF8")), plain(QString::number(customers.size())),
+                                plain(QString::number(party_seats() - 1))}));
     const QString selected = _get_selected_customer_name().toLower();
     table_customers->setRowCount(static_cast<int>(customers.size()));
     auto put = [&](int row, int col, const SourceText& text, const QColor& colour = {}) {
@@ -623,6 +714,33 @@ void TaxiTab::read_settings(settings::SectionReader& r) {
     if (r.read_as("ad_msg", text, as_text)) txt_ad_msg->setText(text);
     int interval = spn_ad_interval->value();
     if (r.read_as("ad_interval", interval, whole_int)) spn_ad_interval->setValue(interval);
+
+    // The book and the revenue belong to the profile's character; a record
+    // from before they were kept has neither and starts them empty.
+    QString owner;
+    if (!r.read("book_char_id", owner)) owner.clear();
+    book_char_id_ = owner.trimmed();
+    trade_ = taxi::TaxiTrade();
+    sent_invites_.clear();
+    qint64 revenue = 0;
+    if (!r.read_as("revenue", revenue, [](const bj::value& v) -> std::optional<qint64> {
+            const std::optional<qint64> n = party::whole_number(&v);
+            if (!n || *n < 0) return std::nullopt;
+            return n;
+        }))
+        revenue = 0;
+    total_revenue_gold_ = revenue;
+    const bj::value* stored = r.record().if_contains("book");
+    const taxi::TaxiBook::Loaded loaded = book_.load(stored ? *stored : bj::value(), now());
+    if (stored && !stored->is_array())
+        _taxi_log(SourceText(QStringLiteral("[!] Taksi defteri okunamadı, boş başlıyor: {1}"), {plain(QStringLiteral("taxi.book"))}));
+    for (int i : loaded.skipped)
+        _taxi_log(SourceText(QStringLiteral("[!] Taksi kaydı okunamadı, atlandı: {1}"),
+                             {plain(QStringLiteral("taxi.book[%1]").arg(i))}));
+    if (loaded.expired > 0)
+        _taxi_log(SourceText(QStringLiteral("Süresi dolan {1} taksi kaydı silindi."), {plain(QString::number(loaded.expired))}));
+    show_revenue();
+    _render_customers_table();
 }
 
 void TaxiTab::write_settings(settings::SectionWriter& w) const {
@@ -638,6 +756,9 @@ void TaxiTab::write_settings(settings::SectionWriter& w) const {
     w.put("auto_ad", chk_auto_ad->isChecked());
     w.put("ad_msg", txt_ad_msg->text().trimmed());
     w.put("ad_interval", spn_ad_interval->value());
+    w.put("book_char_id", book_char_id_);
+    w.put("book", bj::value(book_.stored()));
+    w.put("revenue", total_revenue_gold_);
 }
 
 }  // namespace orvex

@@ -9,14 +9,22 @@
 // taxi_trade.h). Every time is on the automation clock `ws.now()`. The taxi
 // has its own switch; its automatic work needs the world. Customers belong
 // to one character: entering with another clears them and stops the taxi.
-// Owns the "taxi" settings section (missing keys leave their widgets).
-// Interface thread only.
+// A payment is approved only while the taxi can deliver the ride: the
+// party record names the character leader and a seat is free. Started out
+// of a party, the taxi creates one. The book (paid time on the `ws.now()`
+// clock, gold paid, free flag) and the revenue are kept in the "taxi"
+// settings section with the widgets (missing keys leave their widgets; a
+// record without a book loads an empty one) and saved a second after each
+// change. Interface thread only.
 
 #include <QString>
 #include <QWidget>
+#include <optional>
+#include <vector>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include "core/i18n/source_text.h"
 #include "core/settings/section_page.h"
 #include "ui/page_contracts.h"
 #include "ui/tabs/taxi/taxi_book.h"
@@ -33,11 +41,14 @@ class QTimer;
 
 namespace orvex {
 
+class KeptLinesView;
 class VavUvoWsClient;
 
 class TaxiTab : public QWidget, public settings::SectionPage, public TaxiView {
     Q_OBJECT
 public:
+    // A party refusal stamped this long after an invitation is its answer.
+    static constexpr double INVITE_ANSWER_WINDOW = 5.0;
     static constexpr const char* DEFAULT_AD = "TAXI ACILDI! 1 Saat 5M | PM veya Trade atin!";
 
     explicit TaxiTab(VavUvoWsClient* client, QWidget* parent = nullptr);
@@ -58,7 +69,7 @@ public:
     QString _get_selected_customer_name() const;
     QSet<QString> _get_vip_names() const;
     QString _get_my_name() const;
-    void _taxi_log(const QString& msg);
+    void _taxi_log(const SourceText& msg);
     void _announce_party(const QString& msg);
 
     const taxi::TaxiBook& book() const { return book_; }
@@ -97,12 +108,19 @@ private:
     void _init_ui();
     double now() const;
     bool connected() const;
-    // Clears the book and stops the taxi when another character entered.
+    // Clears the book and stops the taxi when the client names another
+    // character than the book's.
     void check_character();
     void set_status_look();
     void show_revenue();
     void not_connected_line();
     void credit_payment(const QString& payer, qint64 gold);
+    bool payer_in_party(const QString& name) const;
+    qint64 party_seats() const;
+    // A party refusal answering one of the invitations sent: one line.
+    void check_invite_answers(double now);
+    // The book or the revenue changed: the section saves.
+    void book_changed() { settings_changed(); }
 
     VavUvoWsClient* ws_ = nullptr;
     bool taxi_active_ = false;
@@ -113,7 +131,16 @@ private:
     bool ad_sent_once_ = false;  // since the taxi started
     boost::json::array party_members_;
     bool is_party_leader_ = false;
+    std::optional<qint64> party_max_;  // the record's size limit, if given
     QString book_char_id_;  // the character the customers belong to
+    QString seen_char_id_;  // the character the client named at the last look
+    KeptLinesView* log_view_ = nullptr;  // txt_taxi_log's kept lines
+    struct SentInvite {
+        QString payer;
+        double sent_at = 0.0;
+    };
+    std::vector<SentInvite> sent_invites_;  // within the answer window
+    double refusal_seen_ts_ = 0.0;          // the last refusal taken
 };
 
 }  // namespace orvex

@@ -33,6 +33,26 @@ TradeUpdate read_trade_update(const bj::object& data) {
     return u;
 }
 
+SeatRefusal seat_refusal(const SeatCheck& c) {
+    if (!c.in_party) return SeatRefusal::NoParty;
+    if (!c.is_leader) return SeatRefusal::NotLeader;
+    if (c.payer_in_party) return SeatRefusal::None;
+    const qint64 seats = c.max_members && *c.max_members > 0 ? *c.max_members : DEFAULT_PARTY_SEATS;
+    return c.members < seats ? SeatRefusal::None : SeatRefusal::Full;
+}
+
+SourceText seat_refusal_reason(SeatRefusal r, qint64 members, qint64 seats) {
+    switch (r) {
+    case SeatRefusal::NoParty: return SourceText(QStringLiteral("karakter bir partide değil"));
+    case SeatRefusal::NotLeader: return SourceText(QStringLiteral("partinin lideri bu karakter değil"));
+    case SeatRefusal::Full:
+        return SourceText(QStringLiteral("parti dolu ({1}/{2})"),
+                          {plain(QString::number(members)), plain(QString::number(seats))});
+    case SeatRefusal::None: break;
+    }
+    return SourceText();
+}
+
 void TaxiTrade::start(const QString& name) {
     *this = TaxiTrade();
     partner_ = name.trimmed();
@@ -44,7 +64,7 @@ TaxiTrade::Decision TaxiTrade::update(const bj::object& data, qint64 min_payment
     other_gold_ = u.other_gold;
     last_own_empty_ = u.own_empty;
     Decision d{Act::None, u.other_gold, u.rev};
-    if (!u.other_approved) return d;
+    if (refused_ || !u.other_approved) return d;
     if (u.other_gold >= min_payment) {
         if (!u.own_empty) {
             if (mixed_logged_) return d;
@@ -66,7 +86,7 @@ TaxiTrade::Decision TaxiTrade::update(const bj::object& data, qint64 min_payment
 std::optional<TaxiTrade::Fare> TaxiTrade::close(const bj::object& data, qint64 min_payment) {
     const QString reason = QString::fromStdString(json::text_of(json::get(data, "reason"))).toLower();
     const Fare fare{partner_, other_gold_};
-    const bool pure = last_own_empty_;
+    const bool pure = last_own_empty_ && !refused_;
     *this = TaxiTrade();
     if (reason == QLatin1String("completed") && !fare.payer.isEmpty() && fare.gold >= min_payment && pure) return fare;
     return std::nullopt;

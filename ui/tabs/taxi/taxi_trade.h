@@ -10,6 +10,8 @@
 #include <boost/json/object.hpp>
 #include <optional>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::taxi {
 
 struct TradeUpdate {
@@ -24,6 +26,23 @@ struct TradeUpdate {
 // Reads a "trade.update" record (a "self" or "other" that is not a record
 // counts as empty; a "rev" that is not an integer is left out).
 TradeUpdate read_trade_update(const boost::json::object& data);
+
+// Whether the taxi can deliver a ride it would be paid for: the party
+// record must name the character leader and hold a seat for the payer (a
+// payer already in the party has his). `max_members` is the record's size
+// limit, 8 when it gives none.
+inline constexpr qint64 DEFAULT_PARTY_SEATS = 8;
+enum class SeatRefusal { None, NoParty, NotLeader, Full };
+struct SeatCheck {
+    bool in_party = false;        // the character is in a party
+    bool is_leader = false;       // the party record names it leader
+    qint64 members = 0;           // the record's members, the character included
+    std::optional<qint64> max_members;
+    bool payer_in_party = false;
+};
+SeatRefusal seat_refusal(const SeatCheck& c);
+// Why a payment is refused, for the trade's line; empty for None.
+SourceText seat_refusal_reason(SeatRefusal r, qint64 members, qint64 seats);
 
 class TaxiTrade {
 public:
@@ -43,6 +62,9 @@ public:
     // confirmation are marked only when the caller reports them sent.
     Decision update(const boost::json::object& data, qint64 min_payment);
     void approval_sent() { approved_sent_ = true; }
+    // The taxi cancelled the trade for its own reason: no more decisions
+    // until the next trade.
+    void refused() { refused_ = true; cancel_sent_ = true; }
     void confirmation_sent() { confirmed_sent_ = true; }
     // "trade.close": the partner and gold of a fare, when the trade completed
     // as a pure payment of at least the minimum; the state is reset always.
@@ -58,6 +80,7 @@ private:
     bool approved_sent_ = false;
     bool confirmed_sent_ = false;
     bool cancel_sent_ = false;
+    bool refused_ = false;
     bool mixed_logged_ = false;
     bool last_own_empty_ = true;
 };

@@ -394,6 +394,23 @@ TEST_F(PartyPageFlows, AutomaticInvitationsMakeThePartyInviteTheNearAndRestTheSi
     EXPECT_EQ(sent("party.create").size(), 1u);
 }
 
+// In Bora's party the server would refuse every invitation: none goes
+// out, and one line says why the rule rests.
+TEST_F(PartyPageFlows, InAPartyAnotherLeadsAutomaticInvitationsRest) {
+    enter_ayla();
+    ASSERT_TRUE(w->ws->join_party_match(bj::value(9001)));
+    ASSERT_TRUE(settle([&] { return member_row("👑 Bora") >= 0 && tab->table_members->rowCount() == 2; }));
+    tab->cmb_send_who->setCurrentIndex(0);  // everyone
+    tab->chk_auto_send_invites->setChecked(true);
+    run_for(40.0);
+    EXPECT_TRUE(sent("party.invite").empty());
+    EXPECT_TRUE(sent("party.create").empty());
+    EXPECT_EQ(log_count(QStringLiteral(
+                  "[👥 Oto Davet] Partinin lideri başka biri — otomatik davetler parti değişene kadar bekliyor.")),
+              1)
+        << log_text().toStdString();
+}
+
 TEST_F(PartyPageFlows, AutomaticJoiningAppliesByMemberCountRestsTheSilentAndStopsInAParty) {
     enter_ayla();
     // Nobody answers at first.

@@ -547,6 +547,47 @@ TEST_F(PartyTabTest, AutomaticInvitationsCountOnlyWhatWentOutAndGiveUp) {
     EXPECT_EQ(tab->invite_book().tries(QStringLiteral("Ghost")), 0);
 }
 
+// In a party whose known leader is another nothing is invited; with no
+// leader known one invitation goes, and a "not_leader" refusal rests the
+// rule until the party changes. One line for each rest.
+TEST_F(PartyTabTest, AutomaticInvitationsRestWhileAnotherLeads) {
+    near(92, "Bora", 110, 100);
+    tab->chk_auto_send_invites->setChecked(true);
+    tab->cmb_send_who->setCurrentIndex(0);
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            h.clock += 30.0;
+            tab->_tick_auto_send_party_invites();
+        }
+        h.tasks_done();
+    };
+    party(R"({"partyId":51,"leader":"c-kaan","members":[{"charId":"c-ayla","name":"Ayla"},
+        {"charId":"c-kaan","name":"Kaan"}]})");
+    ticks(3);
+    EXPECT_TRUE(sent_of("party.invite").empty());
+    EXPECT_EQ(lines_with(QStringLiteral("[👥 Oto Davet] Partinin lideri başka biri")), 1);
+
+    // No leader named: one invitation, refused as not the leader.
+    party(R"({"partyId":52,"members":[{"charId":"c-ayla","name":"Ayla"},{"charId":"c-kaan","name":"Kaan"}]})");
+    ticks(1);
+    ASSERT_EQ(sent_of("party.invite").size(), 1u);
+    h.clock += 0.3;
+    h.ws->_dispatch_msg(js(R"({"t":"err","d":{"code":"ERR_PARTY","key":"err.party.not_leader"}})"));
+    ticks(4);
+    EXPECT_TRUE(sent_of("party.invite").empty());
+    EXPECT_EQ(lines_with(QStringLiteral("[👥 Oto Davet] Sunucu daveti reddetti (lider değilsiniz)")), 1);
+    // The party changes (Mert joins): the rest ends.
+    party(R"({"partyId":52,"members":[{"charId":"c-ayla","name":"Ayla"},{"charId":"c-kaan","name":"Kaan"},
+        {"charId":"c-mert","name":"Mert"}]})");
+    ticks(1);
+    EXPECT_EQ(sent_of("party.invite").size(), 1u);
+    // Leading again: invitations as before, no rest line more.
+    party(R"({"partyId":53,"leader":"c-ayla","members":[{"charId":"c-ayla","name":"Ayla"}]})");
+    ticks(1);
+    EXPECT_EQ(sent_of("party.invite").size(), 1u);
+    EXPECT_EQ(lines_with(QStringLiteral("lider")), 2);
+}
+
 TEST_F(PartyTabTest, AloneTheInvitationFollowsThePartyAndADeadCharacterWaits) {
     near(92, "Bora", 110, 100);
     tab->chk_auto_send_invites->setChecked(true);

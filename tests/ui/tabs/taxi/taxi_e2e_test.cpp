@@ -2,9 +2,11 @@
 // simulator's demo world on an accelerated clock: a player who joins the
 // character's party and pays a fare in a pure-payment trade, the trades the
 // taxi refuses (too little gold, the character's own item on its side), the
-// end of paid time with the goodbye line and the removal, and the advert
-// that Boran answers with a payment and then an accepted invitation. The
-// taxi's ticks are driven by the tests.
+// end of paid time with the goodbye line and the removal, the advert that
+// Boran answers with a payment and then an accepted invitation (or a
+// refused one, his time kept), the fare refused in a party another leads,
+// and members present at the start who get a whole grace. The taxi's ticks
+// are driven by the tests.
 
 #include <gtest/gtest.h>
 
@@ -192,7 +194,8 @@ TEST_F(TaxiFlows, BoranAnswersTheAdvertPaysIsInvitedAndCountsDown) {
     ASSERT_TRUE(settle([&] { return sent("party.invite").size() == 1u && row_of(boran) >= 0 &&
                                     taxi->book().customers().size() == 1u &&
                                     w->ws->party_members.size() == 2; }));
-    EXPECT_EQ(log_with("Ödeme yapan 'Boran' partiye otomatik davet edildi."), 1);
+    EXPECT_EQ(log_with("Ödeme yapan 'Boran' partiye davet edildi (davet gönderildi)."), 1);
+    EXPECT_EQ(log_with("Taksi için parti kuruluyor (istek gönderildi)."), 1);
     // 1,000,000 at 5,000,000 an hour: twelve minutes, counting down.
     EXPECT_EQ(cell(boran, 2), "✅ Aktif");
     EXPECT_TRUE(cell(boran, 3) == "12:00" || cell(boran, 3).startsWith("11:5")) << cell(boran, 3).toStdString();
@@ -200,4 +203,67 @@ TEST_F(TaxiFlows, BoranAnswersTheAdvertPaysIsInvitedAndCountsDown) {
     taxi->_on_taxi_tick();
     EXPECT_TRUE(cell(boran, 3).startsWith("11:4") || cell(boran, 3).startsWith("11:3")) << cell(boran, 3).toStdString();
     EXPECT_EQ(cell(boran, 2), "✅ Aktif");
+}
+
+TEST_F(TaxiFlows, InAPartyAnotherLeadsTheFareIsCancelledAndNothingIsCredited) {
+    const QString bora = QStringLiteral("Bora");
+    // Bora's advert: Ayla joins as a member, Bora leads.
+    ASSERT_TRUE(w->ws->join_party_match(bj::value(9001)));
+    ASSERT_TRUE(settle([&] { return w->ws->party_members.size() == 2 && row_of(bora) >= 0; }));
+    taxi->btn_toggle_taxi->click();
+    EXPECT_TRUE(sent("party.create").empty());
+    trade_offer(bora, 2'500'000);
+    ASSERT_TRUE(settle([&] { return !sim_->frames(QStringLiteral("trade.cancel")).empty(); }));
+    ASSERT_TRUE(settle([&] { return sim_->town().trades.windows.empty(); }));
+    run_for(2.0);
+    EXPECT_EQ(sent("trade.cancel").size(), 1u);
+    EXPECT_TRUE(sent("trade.approve").empty());
+    EXPECT_TRUE(sent("trade.confirm").empty());
+    EXPECT_TRUE(sim_->town().trades.completed.empty());
+    EXPECT_EQ(taxi->total_revenue(), 0);
+    EXPECT_EQ(log_with("'Bora' ödemesi (2,500,000 Gold) alınmadı: partinin lideri bu karakter değil"), 1)
+        << taxi->txt_taxi_log->toPlainText().toStdString();
+    EXPECT_EQ(cell(bora, 4), "0");
+}
+
+TEST_F(TaxiFlows, MembersPresentAtTheStartGetAWholeGraceFromTheStart) {
+    const QString bora = QStringLiteral("Bora");
+    taxi->spn_grace_min->setValue(1);
+    w->ws->invite_party(bj::value(bj::string_view("Bora")));
+    ASSERT_TRUE(settle([&] { return row_of(bora) >= 0; }));
+    run_for(70.0);  // beyond the grace while the taxi is off
+    taxi->_on_taxi_tick();
+    taxi->btn_toggle_taxi->click();
+    EXPECT_EQ(log_with("Ödeme süresi başlayan üye: 1"), 1) << taxi->txt_taxi_log->toPlainText().toStdString();
+    taxi->_on_taxi_tick();
+    run_for(50.0);
+    taxi->_on_taxi_tick();
+    EXPECT_EQ(log_with("ÖDEME YOK"), 0);
+    EXPECT_TRUE(sent("party.kick").empty());
+    run_for(12.0);
+    taxi->_on_taxi_tick();
+    EXPECT_EQ(log_with("ÖDEME YOK: 'Bora' 1 dk içinde ödeme yapmadı."), 1);
+    ASSERT_TRUE(settle([&] { return sent("party.kick").size() == 1u; }));
+}
+
+TEST_F(TaxiFlows, ARefusedInvitationNamesThePayerAndHisPaidTimeStaysBooked) {
+    sim_->change_town([](sim::SimTown& t) {
+        t.taxi_fare = 1'000'000;
+        for (sim::SimOtherPlayer& o : t.others)
+            if (o.name == QLatin1String("Boran")) o.answers.party = sim::SimAnswer::Refuse;
+    });
+    taxi->chk_auto_ad->setChecked(true);
+    taxi->btn_toggle_taxi->click();
+    taxi->_on_taxi_tick();
+    const QString boran = QStringLiteral("Boran");
+    ASSERT_TRUE(settle([&] { return taxi->total_revenue() == 1'000'000 && sent("party.invite").size() == 1u; }, 15000));
+    ASSERT_TRUE(settle([&] {
+        taxi->_on_taxi_tick();
+        return log_with("'Boran' partiye alınamadı (err.party.invite_declined) — ödenen süresi kayıtlı kalıyor.") == 1;
+    })) << taxi->txt_taxi_log->toPlainText().toStdString();
+    EXPECT_EQ(log_with("Ödeme yapan 'Boran' partiye davet edildi (davet gönderildi)."), 1);
+    EXPECT_EQ(cell(boran, 2), "✅ Aktif");
+    EXPECT_EQ(cell(boran, 4), "1,000,000");
+    taxi->_on_taxi_tick();
+    EXPECT_EQ(log_with("partiye alınamadı"), 1);
 }

@@ -1,9 +1,11 @@
 // The taxi's widget-free rules: the customer book (party sync, own row,
-// payments, the tick's warnings, expiry and bounded removal retries), the
-// status table and the trade decisions of a pure payment.
+// payments, the grace at start, the stored book, the tick's warnings,
+// expiry and bounded removal retries), the status table, the seat rule and
+// the trade decisions of a pure payment.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 
 #include "tests/action_harness.h"
@@ -54,6 +56,29 @@ TEST(TaxiBook, PartySyncKeepsCustomersByNameAndSkipsTheOwnRow) {
     EXPECT_TRUE(b.customers()[0].char_id.is_null());
     sync(b, R"({"members":[]})", {}, {}, T0 + 1800.0);  // Mert's end exactly: removed
     EXPECT_TRUE(b.customers().empty());
+}
+
+TEST(TaxiBook, TheLeaderIsReadInEverySpellingOfThePartyRecord) {
+    struct Case {
+        const char* record;
+        bool leads;
+    } cases[] = {
+        {R"({"leaderCharId":7,"members":[{"name":"Ayla"}]})", true},
+        {R"({"leaderId":"7","members":[{"name":"Ayla"}]})", true},
+        {R"({"leader_char_id":7,"members":[{"name":"Ayla"}]})", true},
+        {R"({"leader":"7","members":[{"name":"Ayla"}]})", true},
+        {R"({"leader":7,"members":[{"name":"Ayla"}]})", true},
+        {R"({"members":[{"name":"Ayla","isLeader":true}]})", true},
+        {R"({"members":[{"name":"Ayla","leader":true}]})", true},
+        {R"({"leader":"c-kaan","members":[{"name":"Ayla"},{"name":"Kaan","charId":"c-kaan"}]})", false},
+        {R"({"leader":true,"members":[{"name":"Ayla"}]})", false},
+        {R"({"members":[{"name":"Ayla","leader":"yes"},{"name":"Kaan","leader":true}]})", false},
+        {R"({"leaderCharId":7,"members":[]})", false},
+    };
+    for (const Case& c : cases) {
+        TaxiBook b;
+        EXPECT_EQ(sync(b, c.record).is_party_leader, c.leads) << c.record;
+    }
 }
 
 TEST(TaxiBook, TheOwnCharacterIsRecognisedByIdBeforeItsNameIsKnown) {
@@ -109,6 +134,94 @@ TEST(TaxiBook, PaymentsExtendOrStartFromNow) {
     EXPECT_EQ(b.find("zed")->grace_until, 0.0);
 }
 
+TEST(TaxiBook, StartingGivesEveryUnpaidMemberAFullGrace) {
+    TaxiBook b;
+    // Seen long before the start: Kaan never paid, Veli is free, Mert paid.
+    sync(b, R"({"members":[{"name":"Kaan","charId":5},{"name":"Veli","charId":6},{"name":"Mert","charId":9}]})",
+         {"ayla", "7"}, {"veli"});
+    b.credit("Mert", 1'000'000, 5'000'000, T0);
+    b.find("kaan")->kicked = true;
+    const double start = T0 + 3600;
+    EXPECT_EQ(b.start_grace(start, 180.0), 1);
+    EXPECT_EQ(b.find("kaan")->grace_until, start + 180.0);
+    EXPECT_FALSE(b.find("kaan")->kicked);
+    EXPECT_EQ(b.find("mert")->grace_until, T0 + 180.0);  // paid: his grace is not restarted
+    // Nobody is flagged before the full grace ran from the start.
+    struct Log {
+        QStringList lines;
+    } log;
+    TickRules r;
+    r.log = [&](const SourceText& l) { log.lines << l.turkish(); };
+    r.free = {"veli"};
+    r.grace_min = 3;
+    b.tick(start + 179, r);
+    EXPECT_FALSE(std::any_of(log.lines.begin(), log.lines.end(), [](const QString& l) { return l.contains("Kaan"); }))
+        << log.lines.join('\n').toStdString();
+    b.tick(start + 180, r);
+    EXPECT_EQ(log.lines.filter("ÖDEME YOK: 'Kaan'").size(), 1);
+}
+
+TEST(TaxiBook, TheStoredBookKeepsPaidTimeAndFreeFlagsAndDropsWhatExpired) {
+    TaxiBook b;
+    sync(b, R"({"members":[{"name":"Kaan","charId":5},{"name":"Veli","charId":"v6"},{"name":"Bora"}]})", {"ayla", "7"},
+         {"veli"});
+    b.credit("Kaan", 2'500'000, 5'000'000, T0);  // to T0 + 1800
+    b.credit("Mert", 500'000, 5'000'000, T0);    // not in the party; to T0 + 360
+    const bj::array stored = b.stored();
+    // Bora never paid and is not free: nothing to keep.
+    EXPECT_EQ(bj::value(stored), js(R"([{"name":"Kaan","charId":5,"paidUntil":2800.0,"paidGold":2500000,"free":false},
+        {"name":"Veli","charId":"v6","paidUntil":0.0,"paidGold":0,"free":true},
+        {"name":"Mert","charId":null,"paidUntil":1360.0,"paidGold":500000,"free":false}])"));
+
+    TaxiBook back;
+    const TaxiBook::Loaded l = back.load(bj::value(stored), T0 + 400);
+    EXPECT_EQ(l.kept, 2);
+    EXPECT_EQ(l.expired, 1);  // Mert's time ended at T0 + 360
+    EXPECT_TRUE(l.skipped.empty());
+    ASSERT_NE(back.find("kaan"), nullptr);
+    EXPECT_EQ(back.find("kaan")->expires_at, T0 + 1800);
+    EXPECT_EQ(back.find("kaan")->paid_gold, 2'500'000);
+    EXPECT_EQ(id_text(back.find("kaan")->char_id), "5");
+    EXPECT_TRUE(back.find("veli")->is_vip);
+    EXPECT_EQ(back.find("mert"), nullptr);
+    // A paid customer back in the party keeps his time: no grace, no new payer.
+    const SyncResult r = sync(back, R"({"members":[{"name":"Ayla","charId":"7"},{"name":"Kaan","charId":5}]})",
+                              {"ayla", "7"}, {}, T0 + 401);
+    EXPECT_TRUE(r.new_paying.empty());
+    EXPECT_EQ(back.find("kaan")->expires_at, T0 + 1800);
+}
+
+TEST(TaxiBook, StoredEntriesThatDoNotReadAreSkippedAndTheOthersLoad) {
+    struct Case {
+        const char* stored;
+        int kept, expired;
+        std::vector<int> skipped;
+    } cases[] = {
+        {R"([1, "Kaan", null, {"paidUntil":5000}, {"name":""}, {"name":7},
+             {"name":"Kaan","paidUntil":5000}, {"name":" kaan ","paidUntil":6000}])",
+         1, 0, {0, 1, 2, 3, 4, 5, 7}},
+        {R"([{"name":"A","paidUntil":"soon"}, {"name":"C","paidUntil":-5,"free":true},
+             {"name":"D","paidUntil":5000,"paidGold":-9,"charId":[1]}, {"name":"E","free":"yes"}])",
+         2, 2, {}},
+        {R"({"name":"Kaan"})", 0, 0, {}},
+        {"7", 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        TaxiBook b;
+        b.credit("Old", 1, 1, T0);
+        const TaxiBook::Loaded l = b.load(js(c.stored), T0);
+        EXPECT_EQ(l.kept, c.kept) << c.stored;
+        EXPECT_EQ(l.expired, c.expired) << c.stored;
+        EXPECT_EQ(l.skipped, c.skipped) << c.stored;
+        EXPECT_EQ(int(b.customers().size()), c.kept) << c.stored;
+        EXPECT_EQ(b.find("old"), nullptr) << "a load replaces the book";
+    }
+    TaxiBook b;
+    b.load(js(R"([{"name":"D","paidUntil":5000,"paidGold":-9,"charId":[1]}])"), T0);
+    EXPECT_EQ(b.find("d")->paid_gold, 0);
+    EXPECT_TRUE(b.find("d")->char_id.is_null());
+}
+
 struct TickLog {
     QStringList log, party;
     std::vector<QString> kicks;
@@ -118,7 +231,7 @@ struct TickLog {
         r.warn_window = 300;
         r.grace_min = 3;
         r.can_kick = can_kick;
-        r.log = [this](const QString& l) { log << l; };
+        r.log = [this](const SourceText& l) { log << l.turkish(); };
         r.party = [this](const QString& l) { party << l; };
         r.kick = [this](const bj::value& id) {
             kicks.push_back(id_text(id));
@@ -207,6 +320,43 @@ TEST(TaxiTick, FreeNamesAndVip) {
 
 constexpr const char* PAY = R"({"partnerName":"Kaan","rev":4,"other":{"gold":1000000,"approved":true},
     "self":{"items":[],"gold":0}})";
+
+TEST(TaxiTradeRules, ThePaymentNeedsTheLeadAndASeat) {
+    struct Case {
+        SeatCheck c;
+        SeatRefusal want;
+    } cases[] = {
+        {{false, false, 0, std::nullopt, false}, SeatRefusal::NoParty},
+        {{true, false, 2, 8, false}, SeatRefusal::NotLeader},
+        {{true, false, 2, 8, true}, SeatRefusal::NotLeader},  // a member paying another's party
+        {{true, true, 2, std::nullopt, false}, SeatRefusal::None},
+        {{true, true, 7, std::nullopt, false}, SeatRefusal::None},
+        {{true, true, 8, std::nullopt, false}, SeatRefusal::Full},  // 8 when the maximum is unknown
+        {{true, true, 8, std::nullopt, true}, SeatRefusal::None},   // already seated
+        {{true, true, 4, 4, false}, SeatRefusal::Full},
+        {{true, true, 3, 4, false}, SeatRefusal::None},
+        {{true, true, 9, 0, false}, SeatRefusal::Full},  // a limit that is no limit counts 8
+        {{true, true, 9, 12, false}, SeatRefusal::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(seat_refusal(c.c), c.want) << c.c.members << " of " << c.c.max_members.value_or(-1) << " leader "
+                                             << c.c.is_leader;
+    EXPECT_EQ(seat_refusal_reason(SeatRefusal::Full, 8, 8).turkish(), "parti dolu (8/8)");
+    EXPECT_EQ(seat_refusal_reason(SeatRefusal::NotLeader, 2, 8).turkish(), "partinin lideri bu karakter değil");
+    EXPECT_TRUE(seat_refusal_reason(SeatRefusal::None, 2, 8).turkish().isEmpty());
+}
+
+TEST(TaxiTradeRules, ARefusedTradeAsksNothingMoreAndBooksNoFare) {
+    TaxiTrade t;
+    t.start("Kaan");
+    const bj::object pay = js(PAY).as_object();
+    EXPECT_EQ(t.update(pay, 1'000'000).act, TaxiTrade::Act::Approve);
+    t.refused();
+    EXPECT_EQ(t.update(pay, 1'000'000).act, TaxiTrade::Act::None);
+    EXPECT_FALSE(t.close(js(R"({"reason":"completed"})").as_object(), 1'000'000));
+    t.start("Kaan");  // the next trade is judged afresh
+    EXPECT_EQ(t.update(pay, 1'000'000).act, TaxiTrade::Act::Approve);
+}
 
 TEST(TaxiTradeRules, ReadsUpdates) {
     struct Case {

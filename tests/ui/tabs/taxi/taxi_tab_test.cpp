@@ -1,8 +1,9 @@
 // The taxi page offscreen against a client on a loopback peer: the fresh
 // page and its settings record, a pure payment from invitation to fare,
-// trades the taxi refuses, the end of paid time, the buttons with and
-// without a selection, requests that cannot go out, and a change of
-// character.
+// trades the taxi refuses (too little, mixed, a ride it cannot give), the
+// start out of a party and the grace from the start, the book kept in the
+// settings, the end of paid time, the buttons with and without a
+// selection, requests that cannot go out, and a change of character.
 
 #include "ui/tabs/taxi/taxi_tab.h"
 
@@ -90,7 +91,8 @@ TEST_F(TaxiTabTest, AFreshPageAndItsSettingsRecord) {
     EXPECT_FALSE(tab->_taxi_active());
     EXPECT_EQ(tab->get_settings(), js(R"({"hourly_price":5000000,"min_payment":1000000,"grace_min":3,"warn_min":5,
         "auto_trade_gold":true,"auto_kick_expired":true,"party_chat_announce":true,"auto_invite_payer":true,
-        "vip_list":"","auto_ad":false,"ad_msg":"TAXI ACILDI! 1 Saat 5M | PM veya Trade atin!","ad_interval":5})"));
+        "vip_list":"","auto_ad":false,"ad_msg":"TAXI ACILDI! 1 Saat 5M | PM veya Trade atin!","ad_interval":5,
+        "book_char_id":"","book":[],"revenue":0})"));
     EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("Lv")}), QStringList());
 
     // Missing keys keep their widgets, a bad value costs only its key, a
@@ -188,6 +190,148 @@ TEST_F(TaxiTabTest, TradesTheTaxiRefuses) {
     EXPECT_TRUE(h.sent().empty());
 }
 
+// A payment is approved only while the party record names the character
+// leader and holds a seat; otherwise the trade is cancelled with one line
+// naming why, and nothing is booked.
+TEST_F(TaxiTabTest, APaymentIsTakenOnlyForARideTheTaxiCanGive) {
+    const QString seven_more = QStringLiteral(
+        R"({"name":"A1"},{"name":"A2"},{"name":"A3"},{"name":"A4"},{"name":"A5"},{"name":"A6"},{"name":"A7"})");
+    const QString me = QStringLiteral(R"({"name":"Ayla","charId":"7"})");
+    struct Case {
+        QString record;
+        const char* payer;
+        const char* reason;  // empty: approved
+    } cases[] = {
+        {QStringLiteral(R"({"leaderCharId":"c-kaan","members":[)") + me + R"(,{"name":"Kaan","charId":"c-kaan"}]})",
+         "Zed", "partinin lideri bu karakter değil"},
+        {QStringLiteral(R"({"leaderCharId":"c-kaan","members":[)") + me + R"(,{"name":"Kaan","charId":"c-kaan"}]})",
+         "Kaan", "partinin lideri bu karakter değil"},
+        {QStringLiteral(R"({"members":[]})"), "Zed", "karakter bir partide değil"},
+        {QStringLiteral(R"({"leaderCharId":7,"members":[)") + me + "," + seven_more + "]}", "Zed", "parti dolu (8/8)"},
+        {QStringLiteral(R"({"leaderCharId":7,"maxMembers":3,"members":[)") + me + R"(,{"name":"A1"},{"name":"A2"}]})",
+         "Zed", "parti dolu (3/3)"},
+        {QStringLiteral(R"({"leaderCharId":7,"members":[)") + me + "," + seven_more + "]}", "A3", ""},
+        {QStringLiteral(R"({"leaderCharId":7,"members":[)") + me + R"(,{"name":"A1"}]})", "Zed", ""},
+    };
+    tab->_toggle_taxi();
+    for (const Case& c : cases) {
+        h.clock += 31;  // a partner's request is accepted once in 30 s
+        tab->update_party_members(js(c.record.toUtf8().constData()).as_object());
+        h.sent();
+        const std::string who = c.payer;
+        trade("trade.incoming", (R"({"name":")" + who + R"("})").c_str());
+        const std::string offer =
+            R"({"partnerName":")" + who + R"(","rev":3,"other":{"gold":2000000,"approved":true},"self":{"items":[],"gold":0}})";
+        trade("trade.update", offer.c_str());
+        trade("trade.update", offer.c_str());
+        const qint64 before = tab->total_revenue();
+        if (*c.reason) {
+            EXPECT_TRUE(sent_of("trade.approve").empty()) << c.record.toStdString();
+            trade("trade.close", R"({"reason":"completed"})");
+            EXPECT_EQ(tab->total_revenue(), before) << c.record.toStdString();
+            EXPECT_EQ(log_with(QStringLiteral("'%1' ödemesi (2,000,000 Gold) alınmadı: %2 — takas iptal ediliyor.")
+                                   .arg(QString::fromStdString(who), QString::fromUtf8(c.reason))),
+                      1)
+                << c.record.toStdString();
+        } else {
+            const auto frames = h.sent();
+            ASSERT_GE(frames.size(), 2u) << c.record.toStdString();
+            EXPECT_EQ(frames[1].type, "trade.approve") << c.record.toStdString();
+        }
+        tab->on_trade_event(QStringLiteral("trade.close"), js(R"({"reason":"cancelled"})"));
+    }
+    // The refusals sent one cancellation each.
+    EXPECT_EQ(log_with("alınmadı"), 5);
+}
+
+// Members seen while the taxi was off get a whole grace from the start;
+// out of a party the start creates one.
+TEST_F(TaxiTabTest, StartingGivesAFullGraceAndOutOfAPartyCreatesOne) {
+    party(LED_PARTY);
+    h.clock += 600;  // far beyond the three minutes, taxi off
+    tab->_on_taxi_tick();
+    h.sent();
+    tab->_toggle_taxi();
+    EXPECT_EQ(log_with("| Ödeme süresi başlayan üye: 1"), 1);
+    EXPECT_TRUE(sent_of("party.create").empty());  // in a party already
+    EXPECT_EQ(cell(0, 3), "Bekleme 03:00");
+    h.clock += 179;
+    tab->_on_taxi_tick();
+    EXPECT_EQ(log_with("ÖDEME YOK"), 0);
+    EXPECT_TRUE(sent_of("party.kick").empty());
+    h.clock += 1;
+    tab->_on_taxi_tick();
+    EXPECT_EQ(log_with("ÖDEME YOK: 'Kaan' 3 dk içinde ödeme yapmadı."), 1);
+    EXPECT_EQ(sent_of("party.kick").size(), 1u);
+
+    tab->_toggle_taxi();
+    party(R"({"members":[]})");
+    h.sent();
+    tab->_toggle_taxi();
+    const auto created = sent_of("party.create");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(log_with("Taksi için parti kuruluyor (istek gönderildi)."), 1);
+    EXPECT_EQ(log_with("| Ödeme süresi başlayan üye: 0"), 1);
+}
+
+// The book and the revenue are kept in the section a second after a fare,
+// come back in a new page, lose what expired meanwhile and skip entries
+// that do not read; a record from before the book loads an empty one.
+TEST_F(TaxiTabTest, TheBookAndTheRevenueSurviveARestart) {
+    tab->_toggle_taxi();
+    party(R"({"leaderCharId":7,"members":[{"name":"Ayla","charId":"7"},{"name":"Kaan","charId":"c-kaan"},
+        {"name":"Mert","charId":"c-mert"}]})");
+    const int saves_before = saves;
+    for (const auto& [who, gold] : {std::pair{"Kaan", 2'500'000}, std::pair{"Mert", 1'000'000}}) {
+        h.clock += 31;
+        trade("trade.incoming", (std::string(R"({"name":")") + who + R"("})").c_str());
+        const std::string pay = std::string(R"({"partnerName":")") + who + R"(","other":{"gold":)" +
+                                std::to_string(gold) + R"(,"approved":true},"self":{"items":[],"gold":0}})";
+        trade("trade.update", pay.c_str());
+        trade("trade.close", R"({"reason":"completed"})");
+    }
+    EXPECT_GT(saves, saves_before);
+    ASSERT_EQ(tab->total_revenue(), 3'500'000);
+    bj::object stored = tab->get_settings().as_object();
+    EXPECT_EQ(stored.at("book_char_id"), "7");
+    EXPECT_EQ(stored.at("revenue"), 3'500'000);
+    ASSERT_EQ(stored.at("book").as_array().size(), 2u);
+    // A hand-edited entry that is no record, and one without a name.
+    stored.at("book").as_array().push_back(7);
+    stored.at("book").as_array().push_back(bj::object{{"paidUntil", 1e12}});
+
+    h.clock += 13 * 60;  // Mert's twelve minutes ran out, Kaan's half hour did not
+    TaxiTab back(h.ws.get());
+    back.attach_settings("taxi", [this](const QString& l) { lines << l; }, [] {});
+    back._tick_timer->stop();
+    back.apply_settings(stored);
+    ASSERT_EQ(back.book().customers().size(), 1u);
+    EXPECT_EQ(back.book().customers()[0].name, "Kaan");
+    EXPECT_EQ(back.book().customers()[0].paid_gold, 2'500'000);
+    EXPECT_EQ(back.total_revenue(), 3'500'000);
+    EXPECT_TRUE(back.lbl_total_rev->text().contains("3,500,000 Gold"));
+    const QString shown = back.txt_taxi_log->toPlainText();
+    EXPECT_EQ(shown.count("Süresi dolan 1 taksi kaydı silindi."), 1) << shown.toStdString();
+    EXPECT_EQ(shown.count("[!] Taksi kaydı okunamadı, atlandı: taxi.book[2]"), 1) << shown.toStdString();
+    EXPECT_EQ(shown.count("[!] Taksi kaydı okunamadı, atlandı: taxi.book[3]"), 1) << shown.toStdString();
+    // Kaan comes back into the party still paid: no grace, no welcome.
+    back._toggle_taxi();
+    back.update_party_members(js(R"({"leaderCharId":7,"members":[{"name":"Ayla","charId":"7"},
+        {"name":"Kaan","charId":"c-kaan"}]})").as_object());
+    ASSERT_EQ(back.table_customers->rowCount(), 1);
+    EXPECT_EQ(back.table_customers->item(0, 2)->text(), "✅ Aktif");
+    EXPECT_EQ(back.table_customers->item(0, 3)->text(), "16:29");
+
+    // A record from before the book: empty book, no revenue.
+    bj::object old = stored;
+    old.erase("book");
+    old.erase("revenue");
+    old.erase("book_char_id");
+    back.apply_settings(old);
+    EXPECT_TRUE(back.book().customers().empty());
+    EXPECT_EQ(back.total_revenue(), 0);
+}
+
 // A flood of trade requests is accepted within the answer bounds: once
 // per partner in 30 s, five a second in all; the rest is left unanswered
 // with one line in the console.
@@ -280,6 +424,25 @@ TEST_F(TaxiTabTest, AnotherCharacterClearsTheCustomersAndStopsTheTaxi) {
     EXPECT_EQ(log_with("Karakter değişti — taksi durduruldu."), 1);
 }
 
+// Another character's profile loads before its world entry, while the
+// client still names the previous one: its book stays; the entry of that
+// character keeps it too.
+TEST_F(TaxiTabTest, AProfileLoadedBeforeItsCharactersEntryKeepsItsBook) {
+    tab->_on_taxi_tick();  // the book is character 7's
+    tab->apply_settings(js(R"({"book_char_id":"8","revenue":700000,
+        "book":[{"name":"Kaan","charId":5,"paidUntil":1e12,"paidGold":700000,"free":false}]})"));
+    tab->_on_taxi_tick();
+    ASSERT_EQ(tab->book().customers().size(), 1u);
+    h.ws->stats.char_id = QStringLiteral("8");
+    tab->_on_taxi_tick();
+    EXPECT_EQ(tab->book().customers().size(), 1u);
+    EXPECT_EQ(tab->total_revenue(), 700'000);
+    EXPECT_EQ(log_with("Karakter değişti"), 0);
+    h.ws->stats.char_id = QStringLiteral("9");
+    tab->_on_taxi_tick();
+    EXPECT_TRUE(tab->book().customers().empty());
+}
+
 TEST_F(OfflineTaxiTabTest, RequestsThatCannotGoOutAreNotReportedSent) {
     tab->_toggle_taxi();
     party(LED_PARTY);
@@ -335,6 +498,17 @@ TEST_F(TaxiTabTest, ItsTextsFollowEachLanguageAfterItsEvents) {
     EXPECT_TRUE(states.contains("✅ Active|30:00")) << states.join(u',').toStdString();
     EXPECT_TRUE(states.contains("👑 VIP (Free)|Unlimited")) << states.join(u',').toStdString();
     EXPECT_TRUE(states.contains("⏳ Awaiting Payment|Waiting 03:00")) << states.join(u',').toStdString();
+    // The history shows its lines again in the language, names as given.
+    const QString history = tab->txt_taxi_log->toPlainText();
+    EXPECT_TRUE(history.contains("Taxi engine started! Hourly: 5,000,000 Gold | Min: 1,000,000 Gold | "
+                                 "Members whose time to pay started: 0"))
+        << history.toStdString();
+    EXPECT_TRUE(history.contains("New member 'Aktif' (Lv.0) joined the party — 3 min to pay started."))
+        << history.toStdString();
+    EXPECT_TRUE(history.contains("PAYMENT RECEIVED: 'Kaan' +2,500,000 Gold → +30.0 min (Total left: 30 min)"))
+        << history.toStdString();
+    static const QRegularExpression turkish(QStringLiteral("[ıİğĞşŞ]"));
+    EXPECT_FALSE(history.contains(turkish)) << history.toStdString();
     // Time moves on in English: the live texts stay English.
     h.clock += 61;
     tab->_on_taxi_tick();
