@@ -61,6 +61,26 @@ function(orvex_test_processors name count)
   endforeach()
 endfunction()
 
+# orvex_test_timeout(SUITE SECONDS REGEX...) gives the suite's tests whose
+# full names match one of the regular expressions a time-out of their own
+# in place of the run's default (`ctest --timeout`): the long end-to-end
+# walks take minutes when quiet and twice that on a machine loaded to twice
+# its cores. A hang guard, not a bound on their speed.
+function(orvex_test_timeout name seconds)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  set(_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  foreach(_re IN LISTS ARGN)
+    file(APPEND "${_file}"
+         "foreach(_t IN LISTS ${name}_TESTS)\n"
+         "  if(_t MATCHES [==[${_re}]==])\n"
+         "    set_tests_properties(\"\${_t}\" PROPERTIES TIMEOUT ${seconds})\n"
+         "  endif()\n"
+         "endforeach()\n")
+  endforeach()
+endfunction()
+
 # orvex_tool_libs(OUT) sets OUT to the tool libraries that exist
 # (tests and benchmarks link them all).
 function(orvex_tool_libs out)

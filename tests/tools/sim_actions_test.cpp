@@ -41,6 +41,19 @@ protected:
         return json::to_int(json::get(list[slot], "count"), 1);
     }
 
+    int objects_but_players() const {
+        int n = 0;
+        for (const auto& [id, e] : ws->entities) n += e.entity_type != QLatin1String("player");
+        return n;
+    }
+    // The client's objects, for a failure's message.
+    std::string entity_list() const {
+        std::string out;
+        for (const auto& [id, e] : ws->entities)
+            out += " " + e.entity_type.toStdString() + ":" + e.name.toStdString() + "#" + std::to_string(id);
+        return out;
+    }
+
     int arrivals = 0;
 };
 
@@ -151,15 +164,42 @@ TEST_F(SimActions, ATeleportIntoAnotherZoneIsFollowedByThatZonesReport) {
     ASSERT_TRUE(wait_until([&] { return ws->zone_id == QLatin1String("hotan") && count("world.ready") == 1; }, 10000));
     ASSERT_TRUE(wait_until([&] { return logs.join('\n').contains(QStringLiteral("(world.activate")); }, 10000));
     EXPECT_EQ(ws->state.load(), BotState::IDLE);
-    // Hotan holds only the caravan's trader and stable keeper.
+    // Hotan holds only the caravan's trader and stable keeper (the other
+    // players of the world stand wherever she is).
     EXPECT_EQ(monsters(), 0);
-    EXPECT_EQ(ws->entities.size(), 2u);
+    EXPECT_EQ(objects_but_players(), 2) << entity_list();
     ASSERT_TRUE(ws->teleport_to_preset(QStringLiteral("niya_ruins")));
     ASSERT_TRUE(wait_until([&] { return ws->stats.position.x < -1000.0; }, 10000));
     EXPECT_FALSE(wait_until([&] { return count("world.ready") > 1; }, 500));
     ASSERT_TRUE(ws->teleport_to_preset(QStringLiteral("jangan")));
     ASSERT_TRUE(wait_until([&] { return ws->zone_id == QLatin1String("jangan") && count("world.ready") == 2; }, 10000));
     EXPECT_EQ(monsters(), in_town);
+}
+
+// A monster chasing her when she teleports away stays in its zone: nothing
+// of it reaches her in the other one (its moves would bring it back into
+// her list), and back in town it is there again.
+TEST_F(SimActions, AMonsterChasingHerStaysBehindWhenSheTeleportsAway) {
+    const SimPlayer p = player();
+    SimMonsterSpec chaser;
+    chaser.name = QStringLiteral("Chaser");
+    chaser.x = p.x + 20.0;
+    chaser.z = p.z;
+    chaser.aggro_radius = 40.0;
+    sim->add_monster(chaser);
+    const auto chaser_seen = [&] {
+        for (const auto& [id, e] : ws->entities)
+            if (e.name == QLatin1String("Chaser")) return true;
+        return false;
+    };
+    ASSERT_TRUE(wait_until(chaser_seen, 5000));
+    logs.clear();
+    ASSERT_TRUE(ws->teleport_to_preset(QStringLiteral("hotan")));
+    ASSERT_TRUE(wait_until([&] { return ws->zone_id == QLatin1String("hotan") && count("world.ready") == 1; }, 10000));
+    ASSERT_TRUE(wait_until([&] { return logs.join('\n').contains(QStringLiteral("(world.activate")); }, 10000));
+    // Two seconds of the chase it would have gone on with (it walks 5 m/s).
+    EXPECT_FALSE(wait_until(chaser_seen, 2000)) << entity_list();
+    EXPECT_EQ(objects_but_players(), 2) << entity_list();
 }
 
 TEST_F(SimActions, PotionAtTheThreshold) {

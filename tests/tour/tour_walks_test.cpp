@@ -23,6 +23,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "tests/tour/tour_fixture.h"
 #include "ui/map/tactical_map_widget.h"
+#include "ui/tabs/events/events_tab.h"
 #include "ui/tabs/shop/shop_cards.h"
 #include "ui/tabs/shop/shop_tab.h"
 #include "ui/window_translator.h"
@@ -34,6 +35,7 @@ struct Frame {
     std::string type;
     double at = 0.0;  // the client's clock
     double x = 0.0, z = 0.0;
+    bool transferred = false;  // sent once the client knew of an event's transfer
 };
 
 class TourWalks : public TourTest {
@@ -49,6 +51,8 @@ protected:
         shop->_npc_walk_timer->setInterval(int(1000 / k()));
         w->ws->send_tap = [this](std::string_view type, const std::optional<boost::json::value>& d) {
             Frame f{std::string(type), w->ws->now()};
+            const auto* active = w->ws->event_state.if_contains("active");
+            f.transferred = (active && active->is_bool() && active->as_bool()) || w->ws->zone_id != start_zone;
             if (d && d->is_object()) {
                 const boost::json::object& o = d->as_object();
                 if (const auto* x = o.if_contains("x"); x && x->is_number()) f.x = x->to_number<double>();
@@ -56,6 +60,7 @@ protected:
             }
             frames.push_back(std::move(f));
         };
+        start_zone = w->ws->zone_id;
         show_page("page_shop");
     }
     void TearDown() override {
@@ -90,6 +95,7 @@ protected:
     }
 
     ShopTab* shop = nullptr;
+    QString start_zone;
     std::vector<Frame> frames;
 };
 
@@ -105,7 +111,7 @@ struct ShopUnderTest {
 
 // With the bot stopped, then with it hunting: the city, job and gift shop
 // walks come near (the buy button enables) within 1.5 times the stopped
-// walk's time, the hunt sends no attack meanwhile, the purchase goes out
+// walk's time for the same way, the hunt sends no attack meanwhile, the purchase goes out
 // and the hunt attacks again after.
 TEST_F(TourWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter) {
     const ShopUnderTest shops[] = {
@@ -126,10 +132,18 @@ TEST_F(TourWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter)
         // Bot stopped: the time the walk takes alone.
         w->_action_stop_bot();
         drain();
+        // Where she is on the hunting ground differs from one walk to the
+        // other: each walk's time is set against its straight way.
+        const auto here = [&] { return std::pair{w->ws->stats.position.x, w->ws->stats.position.z}; };
+        const auto way = [](std::pair<double, double> a, std::pair<double, double> b) {
+            return std::max(1.0, std::hypot(a.first - b.first, a.second - b.second));
+        };
         double t0 = w->ws->now();
+        auto from = here();
         click(shop->*s.go);
         ASSERT_TRUE(settle([&] { return det.buy->isEnabled(); }, 120000)) << context();
         const double alone = w->ws->now() - t0;
+        const double alone_way = way(from, here());
 
         // Back to hunting: the engine walks her back to its ground.
         w->_action_start_bot();
@@ -138,6 +152,7 @@ TEST_F(TourWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter)
 
         // Bot hunting: the walk owns the character until she is near.
         t0 = w->ws->now();
+        from = here();
         click(shop->*s.go);
         ASSERT_TRUE(w->ws->steering_owner()) << context();
         // From the claim on: the click's own events may let one more tick
@@ -150,7 +165,9 @@ TEST_F(TourWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter)
         ASSERT_TRUE(settle([&] { return det.buy->isEnabled(); }, int(alone * 3.0 * 1000.0 / k()) + 30000))
             << "alone " << alone << " s, owner " << owner() << "\n" << context();
         const double near_at = w->ws->now();
-        EXPECT_LE(near_at - t0, 1.5 * alone + 2.0) << "alone " << alone << " s";
+        const double hunting_way = way(from, here());
+        EXPECT_LE(near_at - t0, 1.5 * alone * hunting_way / alone_way + 2.0)
+            << "alone " << alone << " s for " << alone_way << " m, now for " << hunting_way << " m";
         // A claim taken while an attack was on its way may let that one out.
         EXPECT_LE(count("combat.attack", claimed + 0.5, near_at), 0)
             << "the hunt waited" << attack_times(claimed, near_at);
@@ -172,10 +189,11 @@ TEST_F(TourWalks, EachShopWalkWithTheBotHuntingArrivesBuysAndTheHuntGoesOnAfter)
 TEST_F(TourWalks, AJobShopWalkWhoseWatchRunsOutSaysSoAndShowsTheFarState) {
     shop->sub_tabs->setCurrentIndex(2);
     ASSERT_TRUE(hunting_after(w->ws->now())) << context();
-    // A watch far quicker than her walk: it runs out on the way.
-    shop->_job_walk.timer->setInterval(5);
     click(shop->btn_go_job);
     ASSERT_TRUE(w->ws->steering_owner());
+    // The watch's ticks spent at once: its next tick, on the way (how far
+    // she gets before it depends on the machine's load), gives up.
+    shop->_job_walk.ticks = ShopTab::JANGAN_NAV_TICK_LIMIT;
     ASSERT_TRUE(settle([&] { return !shop->_job_walk.timer->isActive(); }, 20000)) << context();
     EXPECT_FALSE(w->ws->steering_owner()) << owner();
     EXPECT_EQ(log_lines_with(QStringLiteral("[🚶 Jangan Job Shop] NPC'ye ulaşılamadı, kalan mesafe: ")), 1) << context();
@@ -209,6 +227,40 @@ TEST_F(TourWalks, AMapClickWhileHuntingArrivesThenTheHuntResumes) {
     EXPECT_EQ(count("combat.attack", t0 + 0.5, arrived), 0) << "the hunt waited";
     ASSERT_TRUE(settle([&] { return !w->ws->steering_owner(); }, 10000)) << owner();
     EXPECT_TRUE(hunting_after(arrived)) << context();
+    expect_sim_alive();
+}
+
+// The server moves her into capture the flag while the city shop walk is
+// under way: the walk ends with its line at the zone's report, the event
+// holds her, and any click she sends from the transfer on goes to a point
+// of the event's ground (entered at 100, 100; the town lies some 9,000 m
+// off), none to the herbalist's town.
+TEST_F(TourWalks, ATransferIntoCaptureTheFlagEndsTheShopWalkAndNoClickGoesToTheOldZone) {
+    shop->sub_tabs->setCurrentIndex(3);
+    ASSERT_TRUE(settle([&] { return !shop->npc_cards->cards().empty(); }, 20000)) << context();
+    QTest::mouseClick(shop->npc_cards->cards()[0], Qt::LeftButton);
+    ASSERT_TRUE(hunting_after(w->ws->now())) << context();
+    const double t0 = w->ws->now();
+    click(shop->btn_go_npc);
+    ASSERT_TRUE(w->ws->steering_owner()) << context();
+    ASSERT_EQ(w->ws->steering_owner()->kind, SteeringKind::ShopWalk) << owner();
+    ASSERT_TRUE(settle([&] { return count("move.click", t0) > 0; }, 20000)) << "the walk is under way\n" << context();
+
+    auto* events = dynamic_cast<EventsTab*>(w->page_events);
+    ASSERT_NE(events, nullptr);
+    events->_action_event_button(QStringLiteral("ctf"));
+    ASSERT_TRUE(settle([&] { return !w->ws->zone_id.isEmpty() && w->ws->zone_id != start_zone; }, 30000)) << context();
+    // The event's take-over holds her now: what goes out in the next
+    // seconds is its own (it may wait at its gates and send nothing).
+    let_pass(5.0);
+    EXPECT_EQ(log_lines_with(QStringLiteral("[🚶 Herbalist Yangyun] Bölge değişti — yürüyüş bırakıldı.")), 1) << context();
+    ASSERT_TRUE(w->ws->steering_owner()) << context();
+    EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::Event) << owner();
+    for (const Frame& f : frames) {
+        if (f.type != "move.click" || !f.transferred) continue;
+        EXPECT_LT(std::hypot(f.x - 100.0, f.z - 100.0), 1000.0) << "a click for the old zone at +" << f.at - t0 << " s: (" << f.x
+                                                                << ", " << f.z << ")";
+    }
     expect_sim_alive();
 }
 

@@ -24,6 +24,8 @@
 #include "tests/tour/tour_fixture.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
 #include "ui/tabs/follow/follow_tab.h"
+#include "ui/tabs/shop/shop_cards.h"
+#include "ui/tabs/shop/shop_tab.h"
 #include "ui/tabs/skills/lure_runner.h"
 #include "ui/tabs/skills/skills_tab.h"
 #include "ui/window_translator.h"
@@ -150,6 +152,42 @@ TEST_F(TourWheel, FollowingBoraTheHuntNeitherClicksNorTargetsAndSheKeepsTheBotSt
         << w->_compute_current_activity().text.toStdString();
     click(follow->btn_stop_follow);
     EXPECT_FALSE(w->ws->steering_owner());
+    expect_sim_alive();
+}
+
+// A shop walk asked while she follows Bora is refused at once, with the
+// owner's line in the log and on the shop's page: nothing goes out for it,
+// every click is still a follow step and she goes on following.
+TEST_F(TourWheel, AShopWalkAskedWhileFollowingIsRefusedWithTheOwnersLineAndNothingGoesOut) {
+    auto* follow = dynamic_cast<FollowTab*>(w->page_follow);
+    auto* shop = dynamic_cast<ShopTab*>(w->page_shop);
+    ASSERT_NE(follow, nullptr);
+    ASSERT_NE(shop, nullptr);
+    show_page("page_follow");
+    follow->txt_target_player->setText(QStringLiteral("Bora"));
+    click(follow->btn_start_follow);
+    ASSERT_TRUE(follow->_following());
+    catch_up(follow);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(w->ws->steering_owner());
+    ASSERT_EQ(w->ws->steering_owner()->kind, SteeringKind::Follow);
+
+    show_page("page_shop");
+    shop->sub_tabs->setCurrentIndex(3);
+    ASSERT_TRUE(settle([&] { return !shop->npc_cards->cards().empty(); }, 20000)) << context();
+    QTest::mouseClick(shop->npc_cards->cards()[0], Qt::LeftButton);
+    sent.clear();
+    click(shop->btn_go_npc);
+    EXPECT_EQ(log_lines_with(QStringLiteral("[-] Dükkan yürüyüşü başlamadı: karakteri şu an Takip")), 1) << context();
+    EXPECT_TRUE(kept_source(shop->_npc_det.guard).turkish().startsWith(QStringLiteral("⚠️ Karakteri şu an Takip")))
+        << kept_source(shop->_npc_det.guard).turkish().toStdString();
+    EXPECT_EQ(w->ws->steering_owner()->kind, SteeringKind::Follow);
+    let_pass(5.0);
+    std::string far;
+    for (const Sent& s : sent)
+        if (s.type == "move.click" && (s.from_bora < 0.0 || s.from_bora > 6.0)) far += " " + std::to_string(s.from_bora);
+    EXPECT_TRUE(far.empty()) << "clicks away from Bora (m):" << far;
+    EXPECT_TRUE(follow->_following());
     expect_sim_alive();
 }
 

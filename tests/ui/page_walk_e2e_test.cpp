@@ -8,7 +8,8 @@
 // the walk can reach opened (the range pop-up, the weapon menu, the bag
 // item menu and its split and sell dialogs, the advert dialog, the job
 // dialog, a purchase question and a refused purchase), in English,
-// Español and العربية, then after the light theme; every text seen keeps
+// Español and العربية, then after the light theme (three tests, each
+// short enough for a loaded machine); every text seen keeps
 // the six rules of tests/ui/page_walk.h; and no pop-up cuts a text
 // (tests/ui/layout_check.h) at the default size, nor any page, sub-page or
 // tab with its live data at the default size in the five languages and at
@@ -273,33 +274,63 @@ protected:
         cut << popups.cut;
         return look;
     }
+    // What every walk test checks at its end: nothing cut on its walks'
+    // pop-ups (and pages, where it looked), no failure outside the list
+    // above, a window walked whole and every pop-up opened (the range
+    // pop-up, the weapon menu, three bag menus with the split and sell
+    // dialogs, the advert and job dialogs, the purchase question and the
+    // refused purchase).
+    void expect_walks_kept(QStringList failures, const Look& last) {
+        cut.removeDuplicates();
+        EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
+        failures.removeDuplicates();
+        const QStringList left = not_allowed(failures, WALK_ALLOWED);
+        EXPECT_TRUE(left.isEmpty()) << left.size() << " failures:\n" << left.join(u'\n').toStdString();
+        EXPECT_GT(last.texts.size(), 500u);  // the walk saw the window, not an empty shell
+        EXPECT_GE(popups_seen.size(), 11) << popups_seen.join(u'\n').toStdString();
+    }
     static constexpr QSize DEFAULT_SIZE{1220, 650};
     QStringList popup_failures;
     QStringList cut;  // cut texts of pages and pop-ups, every walk
     QStringList popups_seen;
 };
 
-TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRules) {
+// The walks in English and Español: the second one after a live switch.
+TEST_F(PageWalkEndToEnd, EveryPageInEnglishAndSpanishKeepsTheSixRules) {
     live_window_after_a_hunt();
     if (HasFatalFailure()) return;
-
     QStringList failures;
     Look last;
-    for (const char* lang : {"en", "es", "ar"}) {
+    for (const char* lang : {"en", "es"}) {
         popup_failures.clear();
         last = walk(QString::fromLatin1(lang));
         failures << rule_failures(last, &*w, QString::fromLatin1(lang), server_names()) << popup_failures;
     }
-    // The light theme, still in Arabic: no word changes.
+    expect_walks_kept(failures, last);
+}
+
+// The walk in العربية, then again after the light theme: no word changes.
+TEST_F(PageWalkEndToEnd, EveryPageInArabicAndTheLightThemeKeepsTheSixRules) {
+    live_window_after_a_hunt();
+    if (HasFatalFailure()) return;
+    QStringList failures;
+    popup_failures.clear();
+    const Look dark = walk(QStringLiteral("ar"));
+    failures << rule_failures(dark, &*w, QStringLiteral("ar"), server_names()) << popup_failures;
     w->_apply_theme_mode(QStringLiteral("light"), false);
     popup_failures.clear();
     const Look light = walk(QStringLiteral("ar"));
     failures << rule_failures(light, &*w, QStringLiteral("ar"), server_names()) << popup_failures
-             << theme_changes(last, light);
+             << theme_changes(dark, light);
     cut << cut_at(DEFAULT_SIZE);
-    w->_apply_theme_mode(QStringLiteral("dark"), false);
-    // Last, with the live data in: every page fits at both sizes in English
-    // and Spanish, and at the default size in the other three languages.
+    expect_walks_kept(failures, light);
+}
+
+// With the live data in: every page fits at both sizes in English and
+// Spanish, and at the default size in the other three languages.
+TEST_F(PageWalkEndToEnd, EveryPageFitsInFiveLanguages) {
+    live_window_after_a_hunt();
+    if (HasFatalFailure()) return;
     for (const char* lang : {"en", "es", "tr", "vi", "ar"}) {
         w->_apply_language_mode(QString::fromLatin1(lang), false);
         cut << cut_at(DEFAULT_SIZE);
@@ -307,14 +338,6 @@ TEST_F(PageWalkEndToEnd, EveryPageInThreeLanguagesAndTheLightThemeKeepsTheSixRul
     }
     cut.removeDuplicates();
     EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
-    failures.removeDuplicates();
-    const QStringList left = not_allowed(failures, WALK_ALLOWED);
-    EXPECT_TRUE(left.isEmpty()) << left.size() << " failures:\n" << left.join(u'\n').toStdString();
-    EXPECT_GT(last.texts.size(), 500u);  // the walk saw the window, not an empty shell
-    // Every pop-up opened: the range pop-up, the weapon menu, three bag
-    // menus with the split and sell dialogs, the advert and job dialogs,
-    // the purchase question and the refused purchase.
-    EXPECT_GE(popups_seen.size(), 11) << popups_seen.join(u'\n').toStdString();
 }
 
 TEST_F(PageWalkEndToEnd, EveryShownTextAndRowReadsInBothLooks) {

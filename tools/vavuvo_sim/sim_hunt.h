@@ -108,6 +108,9 @@ struct SimSkillBook {
 struct SimHunt {
     SimSkillBook book;
     std::vector<SimMonster> monsters;
+    // The zone its monsters stand in: they act only while the character is
+    // there (a teleport away leaves them behind). Empty: wherever she is.
+    QString zone;
     std::vector<boost::json::object> drops;  // drop records left on the ground
     std::map<QString, double> skill_ready;   // skill group -> game time it is ready again
     std::map<QString, int> known_skills;     // skill group -> level

@@ -542,6 +542,7 @@ void SimServer::on_ws_text(Connection& c, const QString& text) {
         SimPlayerRules::put_at_slots(c.player.guild_storage, world_.extra_guild_storage);
         c.hunt = SimHunt{};
         for (const auto& spec : world_.monsters) c.hunt.monsters.push_back(SimHuntRules::make(spec));
+        c.hunt.zone = c.player.zone;
         c.hunt.known_skills = world_.known_skills;
         c.hunt.stat_points_per_level = world_.stat_points_per_level;
         if (!world_.start_buffs.empty()) {
@@ -833,6 +834,8 @@ void SimServer::world_step() {
             SimEventRules::tick(c.arena, c.player, now(), sender_for(id));
             publish_player(c);
         }
+        // Monsters left behind in another zone neither chase nor hit her.
+        if (!c.hunt.zone.isEmpty() && c.player.zone != c.hunt.zone) continue;
         bool busy = false;
         for (const auto& m : c.hunt.monsters) busy = busy || (m.alive && (m.chasing || m.spec.aggro_radius > 0.0));
         if (!busy) continue;
@@ -871,6 +874,7 @@ void SimServer::start_event(const SimEventSpec& spec) {
         c.player.x = spec.x;
         c.player.z = spec.z;
         c.player.zone = spec.zone.toLower();
+        c.hunt.zone = c.player.zone;
         bj::object zone = world_.zone_init_for(c.character, c.player, spec.zone, spec.x, spec.z);
         zone[bj::string_view(wire::kZoneEntities[0])] = SimEventRules::zone_entities(c.arena, c.hunt);
         send_zone(c, zone);
@@ -952,6 +956,7 @@ void SimServer::end_event() {
         c.player.x = world_.spawn.first;
         c.player.z = world_.spawn.second;
         c.player.zone = QStringLiteral("jangan");
+        c.hunt.zone = c.player.zone;
         send_zone(c, world_.zone_init_for(c.character, c.player, QStringLiteral("jangan"), c.player.x, c.player.z));
         SimPlayerRules::set_vitals(c.player, c.player.hp, c.player.mp, sender_for(id));
         publish_player(c);

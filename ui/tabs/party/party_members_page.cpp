@@ -321,6 +321,9 @@ PartyIdentity PartyTab::get_my_position_and_identity() const {
 
 std::optional<double> PartyTab::calculate_member_distance(const bj::object& member, const PartyIdentity& me) const {
     const bool have_me = me.x && me.z;
+    // The own row is where she stands; the message's position of her is
+    // the server's of when the party last changed.
+    if (have_me && ws_ && is_own_member(member, me)) return 0.0;
     if (have_me && ws_) {
         if (const std::optional<LocatedMember> at = locate_party_member(member, ws_->entities))
             return text::round_to(ground_distance(at->entity->position.x, at->entity->position.z, *me.x, *me.z), 1);

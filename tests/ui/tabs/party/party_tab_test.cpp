@@ -418,8 +418,9 @@ TEST_F(PartyTabTest, APartyUpdateFillsTheMembersAndTheMapPanel) {
 }
 
 // The own row follows the character's record between party messages (the
-// server sends one only when the party changes): level, HP, MP and the
-// role, whichever identity names the row; the other rows keep the message.
+// server sends one only when the party changes): level, HP, MP, the role
+// and a distance of none, whichever identity names the row; the other rows
+// keep the message.
 TEST_F(PartyTabTest, TheOwnRowFollowsTheCharactersRecord) {
     tab->show();
     struct Case {
@@ -430,7 +431,7 @@ TEST_F(PartyTabTest, TheOwnRowFollowsTheCharactersRecord) {
         {"char id", R"({"members":[{"charId":"c-bora","name":"Bora","level":52,"hp":900,"maxHp":1000},
                                    {"charId":"c-ayla","name":"Ayla?","level":50,"hp":800,"maxHp":800}]})"},
         {"name", R"({"members":[{"name":"Bora","level":52,"hp":900,"maxHp":1000},
-                                {"name":" AYLA ","level":50,"hp":800,"maxHp":800}]})"},
+                                {"name":" AYLA ","level":50,"hp":800,"maxHp":800,"x":215,"z":0}]})"},
         {"entity id", R"({"members":[{"eid":5,"name":"Bora","level":52,"hp":900,"maxHp":1000},
                                      {"eid":77,"name":"Ayla?","level":50,"hp":800,"maxHp":800}]})"},
     };
@@ -457,9 +458,11 @@ TEST_F(PartyTabTest, TheOwnRowFollowsTheCharactersRecord) {
         tab->update_stats(st);
         EXPECT_EQ(tab->table_members->item(1, 3)->text(), "0 / 800");
         EXPECT_EQ(tab->table_members->item(1, 6)->text(), "Ölü");
-        // The distance refresh keeps the record's role.
+        // The distance refresh keeps the record's role; her own distance is
+        // none, whatever position the message gave her.
         tab->_refresh_member_distances();
         EXPECT_EQ(tab->table_members->item(1, 6)->text(), "Ölü");
+        EXPECT_EQ(tab->table_members->item(1, 5)->text(), "0.0 m");
         // The others keep the message's figures; a new message keeps the record's.
         EXPECT_EQ(tab->table_members->item(0, 3)->text(), "900 / 1000");
         EXPECT_EQ(tab->table_members->item(0, 2)->text(), "52");
