@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDir>
 
@@ -120,7 +122,10 @@ TEST(MainWindowShell, RegistrySidebarAndPlaceholders) {
     for (QAbstractButton* b : nav_buttons(w)) {
         texts << b->text();
         if (b->isChecked()) checked << b->text();
-        EXPECT_EQ(b->height() > 0 ? b->maximumHeight() : 27, 27);
+        // 27 px, or the height its caption needs where the glyphs (an
+        // emoji's fallback font, Arabic) outgrow it.
+        if (b->height() > 0)
+            EXPECT_EQ(b->maximumHeight(), std::max(27, b->sizeHint().height())) << b->text().toStdString();
         EXPECT_EQ(b->property("class").toString(), "nav-btn");
     }
     EXPECT_EQ(texts, order);
