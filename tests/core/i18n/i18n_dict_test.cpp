@@ -97,8 +97,9 @@ TEST(I18nDict, SizesAndShape) {
     // owners and its two lines, 7; follow's, the lure's and alchemy's
     // refusals and waits and the lure's rows, 11; the refusals, waits and
     // walk ends naming the claim's owner and the owner rows of the
-    // activity, 19).
-    EXPECT_EQ(EXACT_DICT().size(), 2532);
+    // activity, 19; the town trip's log and status lines as templates, 41;
+    // the caravan's lines and reasons as templates, 34).
+    EXPECT_EQ(EXACT_DICT().size(), 2607);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -311,8 +312,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // auto-start line, + the revive offer's acceptance line + the rankings
     // page's waiting line + the alchemy page's eight sending lines + the log
     // lines kept as templates (41) + the login plan's match line and the
-    // lure lines' four
-    EXPECT_EQ(ellipses[0], 151);
+    // lure lines' four + the town trip's templates (16) + the caravan's
+    // templates (16)
+    EXPECT_EQ(ellipses[0], 183);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11
