@@ -98,8 +98,8 @@ TEST(I18nDict, SizesAndShape) {
     // refusals and waits and the lure's rows, 11; the refusals, waits and
     // walk ends naming the claim's owner and the owner rows of the
     // activity, 19; the town trip's log and status lines as templates, 41;
-    // the caravan's lines and reasons as templates, 34).
-    EXPECT_EQ(EXACT_DICT().size(), 2607);
+    // the caravan's lines, reasons and fault line as templates, 35).
+    EXPECT_EQ(EXACT_DICT().size(), 2608);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

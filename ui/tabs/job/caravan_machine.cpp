@@ -831,7 +831,7 @@ void CaravanMachine::step(CharacterStats& st, const CaravanOptions& opt, double 
 void CaravanMachine::fail(CaravanPhase at, const QString& what, const CharacterStats& st) {
     const QString name = caravan_phase_name(at);
     port_.report_fault(QStringLiteral("caravan.step.") + name,
-                       QStringLiteral("Kervan adımı ") + name + QStringLiteral(": ") + text::plain_line(what));
+                       t("Kervan adımı {1}: {2}", {plain(name), plain(text::plain_line(what))}));
     stop(t("İptal: Kervan adımı {1} hata verdi.", {plain(name)}), &st);
 }
 

@@ -150,7 +150,7 @@ public:
     // stopped look. The status line and the log were written already.
     virtual void run_stopped(const SourceText& reason) = 0;
     // Reported once per session by the client (`ws.report_fault`).
-    virtual void report_fault(const QString& key, const QString& text) = 0;
+    virtual void report_fault(const QString& key, const SourceText& text) = 0;
 };
 
 // The run state; fields as the rest of the page knows them.

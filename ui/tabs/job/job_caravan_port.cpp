@@ -137,7 +137,7 @@ void JobCaravanPort::refresh_banner(const CharacterStats& st) { tab_._refresh_ca
 
 void JobCaravanPort::run_stopped(const SourceText&) { tab_.show_caravan_button(false); }
 
-void JobCaravanPort::report_fault(const QString& key, const QString& text) {
+void JobCaravanPort::report_fault(const QString& key, const SourceText& text) {
     if (tab_.ws_) tab_.ws_->report_fault(key, text);
 }
 

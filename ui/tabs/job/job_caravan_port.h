@@ -55,7 +55,7 @@ public:
     std::optional<SteeringOwner> steering_owner() override;
     void refresh_banner(const CharacterStats& st) override;
     void run_stopped(const SourceText& reason) override;
-    void report_fault(const QString& key, const QString& text) override;
+    void report_fault(const QString& key, const SourceText& text) override;
 
 private:
     // Runs `send` when requests reach the server; true when it ran (the

@@ -141,7 +141,7 @@ struct RecordingPort : CaravanPort {
     std::optional<SteeringOwner> steering_owner() override { return wheel.owner(); }
     void refresh_banner(const CharacterStats&) override { ++banners; }
     void run_stopped(const SourceText& reason) override { stops.push_back(reason.turkish()); }
-    void report_fault(const QString& key, const QString& text) override { faults.emplace_back(key, text); }
+    void report_fault(const QString& key, const SourceText& text) override { faults.emplace_back(key, text.turkish()); }
 };
 
 class CaravanMachineTest : public ::testing::Test {
