@@ -20,6 +20,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include "core/i18n/source_text.h"
 #include "core/world/character_stats.h"
 #include "core/world/entity_table.h"
 #include "ui/tabs/inventory/item_record_map.h"
@@ -156,7 +157,7 @@ public:
     // Cleared when the connection ends.
     virtual void set_auto_resumed_this_conn(bool on) = 0;
     virtual void set_user_stopped_caravan(bool on) = 0;
-    virtual void _stop_auto_caravan(const QString& why) = 0;
+    virtual void _stop_auto_caravan(const SourceText& why) = 0;
 };
 
 class AlchemyModeView {

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <boost/json/object.hpp>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -61,6 +62,10 @@ struct TownSupplyState {
     double _last_err_ts = 0.0;
     QString _last_err_code;
     QString _last_err_key;
+    // The last "shop.info" answer and its time on `ws.now()`: the trip
+    // takes its prices from the answer to its own "shop.open".
+    boost::json::object _town_shop_info;
+    double _town_shop_info_ts = 0.0;
 };
 
 }  // namespace orvex

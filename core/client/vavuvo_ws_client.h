@@ -878,7 +878,7 @@ public:
     // trip runs.
     void start_town_loop(std::optional<JsonObject> buy_cfg = std::nullopt,
                          std::function<void(double x, double z)> nav_callback = {},
-                         std::function<void(const QString& status)> status_callback = {},
+                         std::function<void(const SourceText& status)> status_callback = {},
                          std::optional<std::pair<double, double>> return_spot = std::nullopt,
                          std::function<void()> on_return_spot_arrived = {});
     // Ends the running trip at once: the stop line, then "⏹️ Durduruldu"
@@ -1154,7 +1154,7 @@ private:
     std::uint64_t town_trip_serial_ = 0;
     // The character's claim, held while `_town_loop_running` is set.
     SteeringToken town_trip_claim_;
-    std::function<void(const QString&)> town_trip_status_;
+    std::function<void(const SourceText&)> town_trip_status_;
 
     // The loop, generation, send gate and task scope of the sessions.
     // Declared last: destroyed first (its task scope with it), while

@@ -102,7 +102,7 @@ protected:
         ++trips;
         std::optional<std::pair<double, double>> spot;
         if (from_spot && win.saved_spot) spot = *win.saved_spot;
-        ws->start_town_loop(ws->auto_buy_cfg, nullptr, [this](const QString& s) { statuses << s; }, spot, [this] {
+        ws->start_town_loop(ws->auto_buy_cfg, nullptr, [this](const SourceText& s) { statuses << s.turkish(); }, spot, [this] {
             ++arrivals;
             if (win.resume_bot.value_or(false))
                 QTimer::singleShot(0, engine.get(), [this] {
@@ -147,16 +147,17 @@ TEST_F(TownTrips, ATripThatCannotLiftTheStockStopsInTownOnceWithTheShortItem) {
         const char* name;
         const char* buy;
         int threshold;
-        const char* missed;  // the trip's own line for the order it could not buy; none: nothing ordered
+        const char* missed;  // the trip's own line for the order it could not fill; none: nothing ordered
         const char* stop_line;
     };
     const Case cases[] = {
         {"an empty purchase list", "{}", HP_IN_BAG, nullptr,
          "[-] Şehir dönüşü tedariki tamamlayamadı: HP İksiri 30 ≤ 30; bot şehirde durduruldu."},
-        // 4970 potions cost far more than the character's gold.
+        // 4970 potions cost far more than the character's gold: the order
+        // is cut to the 625 it pays for, and the stock is still short.
         {"a threshold above what the gold buys", R"({"hp": [true, "hp_potion_05", 5000]})", 4000,
-         "[!] Şehir Döngüsü: hp_potion_05 x4970 satın alınamadı.",
-         "[-] Şehir dönüşü tedariki tamamlayamadı: hp_potion_05 30 ≤ 4000; bot şehirde durduruldu."},
+         "[🛒 Şehir Döngüsü] Gold yetmediği için sipariş azaltıldı: hp_potion_05 x4970 -> x625 (Gold: 125,000).",
+         "[-] Şehir dönüşü tedariki tamamlayamadı: hp_potion_05 655 ≤ 4000; bot şehirde durduruldu."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -55,7 +55,7 @@ protected:
     bool logged(const char* line) const { return logs.contains(u(line)); }
     // Runs one trip to its end; the arrival hook counts.
     void trip(const char* buy, std::optional<std::pair<double, double>> spot) {
-        ws->start_town_loop(json::parse(buy).as_object(), nullptr, [this](const QString& s) { statuses << s; }, spot,
+        ws->start_town_loop(json::parse(buy).as_object(), nullptr, [this](const SourceText& s) { statuses << s.turkish(); }, spot,
                             [this] { ++arrivals; });
         ASSERT_TRUE(ws->_town_loop_running);
         // A whole trip (walks, quartered pauses, side steps) took up to 18.1 s

@@ -84,5 +84,34 @@ TEST_F(TourTown, TheButtonsTripAndTheEnginesRestockBuyAndTheGoldPaysForThem) {
     expect_sim_alive();
 }
 
+TEST_F(TourTown, AnOrderTheGoldCannotPayIsCutAndTheCutOrderBought) {
+    ASSERT_TRUE(settle([&] { return figure_of(tab->ui.lbl_mp_count) > 0 && gold() > 0; }, 20000)) << context();
+    // MP potions up to 2,000: far more than the gold pays for at the
+    // seller's price.
+    tab->ui.tabs->setCurrentIndex(0);
+    if (!tab->ui.chk_buy[1]->isChecked()) click(tab->ui.chk_buy[1]);
+    tab->ui.spn_buy_qty[1]->setValue(2000);
+    const qint64 mp_before = figure_of(tab->ui.lbl_mp_count);
+    const qint64 gold_before = gold();
+    ASSERT_GT((2000 - mp_before) * 220, gold_before);
+    tab->ui.tabs->setCurrentIndex(3);
+    ASSERT_TRUE(settle([&] { return plan_cell(1).contains(QStringLiteral("/ 2,000")) || plan_cell(1).contains(QStringLiteral("/ 2000")); },
+                       16000))
+        << plan_cell(1).toStdString();
+    click(tab->ui.btn_start_town_loop);
+    ASSERT_TRUE(settle([&] { return log_lines_with(QStringLiteral("Gold yetmediği için sipariş azaltıldı")) >= 1; }, 240000))
+        << trip_lines();
+    // What the gold paid for is in the bag, and nothing was reported bought
+    // before the stock rose.
+    ASSERT_TRUE(settle([&] { return figure_of(tab->ui.lbl_mp_count) > mp_before + 100; }, 60000))
+        << "MP " << figure_of(tab->ui.lbl_mp_count) << "\n" << trip_lines();
+    EXPECT_LT(gold(), gold_before / 2) << trip_lines();
+    EXPECT_GE(log_lines_with(QStringLiteral("mp_potion_05 x")), 1) << trip_lines();
+    EXPECT_EQ(log_lines_with(QStringLiteral("satın alınamadı")), 0) << trip_lines();
+    EXPECT_EQ(log_lines_with(QStringLiteral("not_enough_gold")), 0) << trip_lines();
+    ASSERT_TRUE(settle([&] { return !w->ws->_town_loop_running; }, 240000)) << context();
+    expect_sim_alive();
+}
+
 }  // namespace
 }  // namespace orvex::test

@@ -64,6 +64,8 @@ TEST_F(TourTest, OneCaravanTripFromTheButtonCountsItsProfit) {
     ASSERT_NE(job, nullptr);
     show_page("page_job");
     if (job->chk_auto_caravan->isChecked()) click(job->chk_auto_caravan);  // one trip
+    // Ten wanted; the demo pet carries five.
+    job->spn_trade_qty->setValue(10);
     ASSERT_TRUE(settle([&] { return job->btn_auto_caravan->isEnabled(); }, 16000)) << context();
     click(job->btn_auto_caravan);
     // "Trips: 1 | Daily | Bought | Sold | Net profit | Per hour".
@@ -80,6 +82,11 @@ TEST_F(TourTest, OneCaravanTripFromTheButtonCountsItsProfit) {
     EXPECT_GT(cost, 0) << job->lbl_caravan_stats->text().toStdString();
     EXPECT_GT(payout, cost);
     EXPECT_EQ(net, payout - cost);
+    // Fitted to the pet's cargo before the first purchase, never refused for it.
+    EXPECT_GE(log_lines_with(QStringLiteral("Pet kargosuna göre adet otomatik uyarlandı: 10 -> 5")), 1)
+        << log_lines_with_any({QStringLiteral("Oto Kervan")});
+    EXPECT_EQ(log_lines_with(QStringLiteral("cargo_full")), 0);
+    EXPECT_EQ(log_lines_with(QStringLiteral("kargosu dolu")), 0);
     expect_sim_alive();
 }
 

@@ -265,9 +265,9 @@ public:
     bool _switching_to_trade_ch() const override { return switching_to_trade_ch; }
     void set_auto_resumed_this_conn(bool on) override { auto_resumed_this_conn = on; }
     void set_user_stopped_caravan(bool on) override { user_stopped_caravan = on; }
-    void _stop_auto_caravan(const QString& why) override {
+    void _stop_auto_caravan(const SourceText& why) override {
         caravan = false;
-        rec("job._stop_auto_caravan(" + why + ")");
+        rec("job._stop_auto_caravan(" + why.turkish() + ")");
     }
 };
 

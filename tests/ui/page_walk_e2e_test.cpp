@@ -82,12 +82,6 @@ const QStringList WALK_ALLOWED = {
     QStringLiteral("#lbl_revive_live_status"),
     // The skill tree's missing-data notice is composed with its reasons.
     QStringLiteral("#lbl_tree_missing"),
-    // The town loop composes its log lines and its status line from
-    // Turkish pieces (core/client/actions/town_loop.cpp); they show once
-    // the hunt has run long enough for a town visit before the walk ends:
-    // to be kept as templates.
-    QStringLiteral("Şehir Döngüsü]"),
-    QStringLiteral("#lbl_town_loop_status"),
 };
 
 class PageWalkEndToEnd : public AcceleratedWorldTest {

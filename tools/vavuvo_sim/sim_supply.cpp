@@ -97,6 +97,7 @@ bool handle_shop(SimTown& town, SimPlayer& p, const QString& type, const bj::val
                                          {"tabs", bj::array{bj::object{{"name", "Shop"}, {"items", std::move(items)}}}}});
         return true;
     }
+    if (buy && town.supply.buys_unanswered) return true;
     if (refused(town, p, *n, ctx)) return true;
     if (repair) {
         if (n->role != QLatin1String("smith")) {

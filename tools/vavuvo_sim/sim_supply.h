@@ -88,6 +88,9 @@ struct SimSupplyTown {
     double combat_seconds = 4.0;
     qint64 repair_gold_per_point = 3;
     std::size_t bag_capacity = 96;
+    // A shop that stays silent: "shop.buy" gets no answer at all, neither
+    // the items nor a refusal.
+    bool buys_unanswered = false;
     double kit_cooldown = 1.1;  // seconds
     qint64 kit_heal = 400;
     qint64 mount_max_hp = 1000;

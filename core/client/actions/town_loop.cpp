@@ -32,6 +32,8 @@
 #include "core/client/actions/action_support.h"
 #include "core/client/actions/request_support.h"
 #include "core/client/dispatch/dispatch_support.h"
+#include "core/i18n/units.h"
+#include "core/sat_math.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
 
@@ -83,7 +85,7 @@ constexpr std::string_view SPEED_SKILL_WORDS[] = {"gyeonggong", "bard_speed", "m
 
 struct RoleInfo {
     std::string_view role;
-    const char* label;  // UTF-8, for lines and statuses
+    const char* label;  // UTF-8, the source of its text
 };
 // In visit order.
 constexpr RoleInfo VISITS[] = {
@@ -92,10 +94,18 @@ constexpr RoleInfo VISITS[] = {
     {"smith", "Demirci NPC"},
 };
 
+// The highest price a shop may list; beyond it (or at 0 and below) the
+// listing is not trusted and the gold is not fitted to it.
+constexpr std::int64_t MAX_PRICE = 1'000'000'000'000'000;
+
 QLatin1String latin(std::string_view s) { return QLatin1String(s.data(), qsizetype(s.size())); }
-QString f1(double v) { return text::fixed(v, 1); }
-QString n(std::int64_t v) { return QString::number(v); }
+PlainArg f1(double v) { return plain(text::fixed(v, 1)); }
+PlainArg n(std::int64_t v) { return plain(QString::number(v)); }
 QString u(const char* s) { return QString::fromUtf8(s); }
+SourceText st(const char* tmpl, std::initializer_list<SourceText::Arg> args = {}) {
+    return SourceText(QString::fromUtf8(tmpl), args);
+}
+SourceText metres(double v) { return units::metres(v, 1); }
 
 struct Order {
     QString key;
@@ -139,7 +149,7 @@ struct VavUvoWsClient::TownTrip {
     std::uint64_t serial = 0;
     JsonObject cfg;
     std::function<void(double, double)> nav;
-    std::function<void(const QString&)> status_cb;
+    std::function<void(const SourceText&)> status_cb;
     std::optional<std::pair<double, double>> return_spot;
     std::function<void()> on_arrived;
     std::optional<TownTripHandover> handover;  // none: started by hand
@@ -149,6 +159,7 @@ struct VavUvoWsClient::TownTrip {
     std::vector<Order> plan[std::size(VISITS)];
     bool need_repair = false;
     int orders_missed = 0;
+    int orders_cut = 0;  // bought in part: the gold paid for less
     int npcs_skipped = 0;
     bool repair_failed = false;
 
@@ -160,8 +171,9 @@ struct VavUvoWsClient::TownTrip {
         bool live = false;  // the target is a live object's position
         double nx = 0.0;
         double nz = 0.0;
-        QString display;
+        SourceText display;
         QString code;
+        double opened_at = 0.0;  // the visit's first "shop.open"
     };
 
     // ---- Acting only while current ----------------------------------------------------
@@ -169,10 +181,10 @@ struct VavUvoWsClient::TownTrip {
     // This trip runs (it was neither stopped nor replaced).
     bool current() const { return ws.town_trip_serial_ == serial && ws._town_loop_running; }
     bool live() const { return current() && ws.requests_reach_server() && !ws.stats.is_dead(); }
-    void log(const QString& line) const {
+    void log(const SourceText& line) const {
         if (live()) ws.log(line);
     }
-    void report(const QString& text) const {
+    void report(const SourceText& text) const {
         if (live() && status_cb) call_guarded([&] { status_cb(text); });
     }
     bool send(std::string_view type, bj::object data) const { return live() && requests::send(ws, type, std::move(data)); }
@@ -212,12 +224,16 @@ struct VavUvoWsClient::TownTrip {
         std::size_t orders = 0;
         for (const auto& p : plan) orders += p.size();
         if (orders == 0 && !need_repair) {
-            log(u("[✅ Şehir Döngüsü] Seçili tüm pot, hap, pet ve ok stokları tam — alışveriş gerekmiyor."));
-            report(u("✅ Tüm stoklar tam"));
+            log(st("[✅ Şehir Döngüsü] Seçili tüm pot, hap, pet ve ok stokları tam — alışveriş gerekmiyor."));
+            report(st("✅ Tüm stoklar tam"));
             return false;
         }
-        log(u("[🏰 Şehir Döngüsü] Başlatıldı (") + city.toUpper() + u(") — ") + n(std::int64_t(orders)) +
-            u(" kalem tedarik") + (need_repair ? u(" + Demirci tamiri") : QString()) + u("..."));
+        if (need_repair)
+            log(st("[🏰 Şehir Döngüsü] Başlatıldı ({1}) — {2} kalem tedarik + Demirci tamiri...",
+                   {plain(city.toUpper()), n(std::int64_t(orders))}));
+        else
+            log(st("[🏰 Şehir Döngüsü] Başlatıldı ({1}) — {2} kalem tedarik...",
+                   {plain(city.toUpper()), n(std::int64_t(orders))}));
         return true;
     }
 
@@ -241,7 +257,7 @@ struct VavUvoWsClient::TownTrip {
         v.live = true;
         v.nx = e->position.x;
         v.nz = e->position.z;
-        v.display = e->name.isEmpty() ? v.npc_id : e->name;
+        v.display = as_given(e->name.isEmpty() ? v.npc_id : e->name);
         v.code = e->code_name_text();
         return true;
     }
@@ -258,43 +274,46 @@ struct VavUvoWsClient::TownTrip {
             Visit v;
             v.npc_id = npc_of(VISITS[i].role);
             v.label = u(VISITS[i].label);
+            const SourceText label(v.label);
             v.role = VISITS[i].role;
             if (!take_live(v)) {
                 const auto known = ws._get_known_town_npc_coords(city, latin(v.role));
                 if (!known) {
-                    log(u("[!] Şehir Döngüsü: ") + v.label + u(" (") + v.npc_id + u(") bu şehirde bulunamadı, atlanıyor."));
+                    log(st("[!] Şehir Döngüsü: {1} ({2}) bu şehirde bulunamadı, atlanıyor.", {label, plain(v.npc_id)}));
                     skip(i);
                     continue;
                 }
                 v.nx = known->first;
                 v.nz = known->second;
-                v.display = v.label + u(" (Harita)");
+                v.display = st("{1} (Harita)", {label});
                 v.code = v.npc_id;
             }
-            report(u("🚶 ") + v.label + u(" yanına gidiliyor..."));
-            log(u("[🏰 Şehir Döngüsü] ") + v.label + u(" (") + v.npc_id + u(" / ") + v.display +
-                u(") yanına yürünüyor (") + f1(v.nx) + u(", ") + f1(v.nz) + u(")..."));
+            report(st("🚶 {1} yanına gidiliyor...", {label}));
+            log(st("[🏰 Şehir Döngüsü] {1} ({2} / {3}) yanına yürünüyor ({4}, {5})...",
+                   {label, plain(v.npc_id), v.display, f1(v.nx), f1(v.nz)}));
             if (!co_await walk_to(v)) co_return false;
             const double d = dist_to(v.nx, v.nz);
             if (!(d <= NPC_REACH_M)) {
-                log(u("[!] Şehir Döngüsü: ") + v.npc_id + u(" yanına ulaşılamadı (") + f1(d) + u("m | Sen:") +
-                    f1(ws.stats.position.x) + u(",") + f1(ws.stats.position.z) + u("), atlanıyor."));
+                log(st("[!] Şehir Döngüsü: {1} yanına ulaşılamadı ({2} | Sen:{3},{4}), atlanıyor.",
+                       {plain(v.npc_id), metres(d), f1(ws.stats.position.x), f1(ws.stats.position.z)}));
                 skip(i);
                 continue;
             }
+            v.opened_at = ws.now();
             if (!send("shop.open", bj::object{{"npcId", to_json_string(v.npc_id)}})) co_return false;
             if (!co_await pause(SHOP_SETTLE_S)) co_return false;
             if (repair_here && !co_await repair(v)) co_return false;
             for (const Order& o : plan[i])
                 if (!co_await buy(v, o)) co_return false;
         }
-        if (orders_missed == 0 && npcs_skipped == 0 && !repair_failed) {
-            log(u("[✅ Şehir Döngüsü] Tüm şehir tedarikleri başarıyla tamamlandı!"));
-            report(u("✅ Şehir tedariki tamamlandı"));
+        if (orders_missed == 0 && orders_cut == 0 && npcs_skipped == 0 && !repair_failed) {
+            log(st("[✅ Şehir Döngüsü] Tüm şehir tedarikleri başarıyla tamamlandı!"));
+            report(st("✅ Şehir tedariki tamamlandı"));
         } else {
-            log(u("[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: ") + n(orders_missed) + u(" kalem alınamadı, ") +
-                n(npcs_skipped) + u(" NPC atlandı."));
-            report(u("⚠️ Şehir tedariki eksik kaldı"));
+            log(st("[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: {1} kalem alınamadı, {2} kalem eksik alındı, {3} NPC "
+                   "atlandı.",
+                   {n(orders_missed), n(orders_cut), n(npcs_skipped)}));
+            report(st("⚠️ Şehir tedariki eksik kaldı"));
         }
         co_return live();
     }
@@ -339,11 +358,11 @@ struct VavUvoWsClient::TownTrip {
     }
     void repair_done(const Visit& v) {
         ws._gear_broken_flag = false;
-        log(u("[🔨 Şehir Döngüsü] ") + v.npc_id + u(" -> Tüm ekipmanlar tamir edildi (item.repair)."));
+        log(st("[🔨 Şehir Döngüsü] {1} -> Tüm ekipmanlar tamir edildi (item.repair).", {plain(v.npc_id)}));
     }
 
     Task<bool> repair(const Visit& v) {
-        report(u("🔨 Ekipmanlar tamir ediliyor..."));
+        report(st("🔨 Ekipmanlar tamir ediliyor..."));
         for (int t = 0; t < REPAIR_TRIES; ++t) {
             if (!live()) co_return false;
             // A retry only while the gear still needs it: an answer paired
@@ -357,15 +376,17 @@ struct VavUvoWsClient::TownTrip {
             if (!co_await pause(REPAIR_WAIT_S)) co_return false;
             if (ws._last_range_err_ts >= sent_at) {
                 const auto [x, z] = side_step(v, t);
-                log(u("[⏳ Şehir Döngüsü] ") + v.npc_id + u(" ERR_RANGE (mesafe:") + f1(dist_to(v.nx, v.nz)) +
-                    u("m, cn:") + v.code + u(") — (") + f1(x) + u(",") + f1(z) +
-                    u(") yaklaşıp tekrar tamir ediliyor (") + n(t + 1) + u("/5)..."));
+                log(st("[⏳ Şehir Döngüsü] {1} ERR_RANGE (mesafe:{2}, cn:{3}) — ({4},{5}) yaklaşıp tekrar tamir "
+                       "ediliyor ({6}/{7})...",
+                       {plain(v.npc_id), metres(dist_to(v.nx, v.nz)), plain(v.code), f1(x), f1(z), n(t + 1),
+                        n(REPAIR_TRIES)}));
                 if (!step(x, z) || !co_await pause(SIDE_STEP_WAIT_S)) co_return false;
                 continue;
             }
             if (ws._last_in_combat_err_ts >= sent_at) {
-                log(u("[⏳ Şehir Döngüsü] Savaş durumu henüz bitmedi (in_combat) — tamir 2.5 sn sonra tekrar deneniyor (") +
-                    n(t + 1) + u("/5)..."));
+                log(st("[⏳ Şehir Döngüsü] Savaş durumu henüz bitmedi (in_combat) — tamir {1} sonra tekrar deneniyor "
+                       "({2}/{3})...",
+                       {units::seconds(IN_COMBAT_WAIT_S, 1), n(t + 1), n(REPAIR_TRIES)}));
                 if (!co_await pause(IN_COMBAT_WAIT_S)) co_return false;
                 continue;
             }
@@ -376,31 +397,89 @@ struct VavUvoWsClient::TownTrip {
             co_return live();
         }
         repair_failed = true;
-        log(u("[!] Şehir Döngüsü: ") + v.npc_id + u(" ekipman tamiri yapılamadı."));
+        log(st("[!] Şehir Döngüsü: {1} ekipman tamiri yapılamadı.", {plain(v.npc_id)}));
         co_return live();
     }
 
+    // The unit price the visit's shop listed for `item_id` in its answer to
+    // this visit's "shop.open"; none without such an answer, when the item
+    // is not listed or when its price is out of bounds.
+    std::optional<std::int64_t> listed_price(const Visit& v, const QString& item_id) const {
+        if (ws._town_shop_info_ts < v.opened_at) return std::nullopt;
+        const bj::object& info = ws._town_shop_info;
+        if (qtext_of(json::get(info, "npcId")).compare(v.npc_id, Qt::CaseInsensitive) != 0) return std::nullopt;
+        std::optional<std::int64_t> found;
+        const auto scan = [&](const bj::value* items) {
+            const bj::array* list = json::as_array(items);
+            if (!list) return;
+            for (const bj::value& it : *list) {
+                const bj::object* rec = it.if_object();
+                if (!rec || found) continue;
+                const bj::value* id = json::first_non_empty(*rec, {"id", "itemId"});
+                if (!id || qtext_of(id).compare(item_id, Qt::CaseInsensitive) != 0) continue;
+                const std::optional<std::int64_t> price = json::try_int(json::get(*rec, "price"));
+                if (price && *price > 0 && *price <= MAX_PRICE) found = *price;
+                else found = std::int64_t(0);  // listed, not trusted
+            }
+        };
+        if (const bj::array* tabs = json::as_array(json::get(info, "tabs")))
+            for (const bj::value& tab : *tabs)
+                if (const bj::object* t = tab.if_object()) scan(json::get(*t, "items"));
+        scan(json::get(info, "items"));
+        if (!found || *found <= 0) return std::nullopt;
+        return found;
+    }
+
+    // A refusal for want of gold, stamped since `sent_at`.
+    bool refused_for_gold(double sent_at) const {
+        return ws._last_err_ts >= sent_at && ws._last_err_key.contains(QLatin1String("gold"), Qt::CaseInsensitive);
+    }
+
+    // A purchase counts as made only when the stock it fills rose: a
+    // silent shop or a refusal leaves the order unbought, whatever came
+    // back. Too little gold cuts the order to what the gold pays for, by
+    // the listed price, else by halves after each refusal for gold; the
+    // tries bound every path.
     Task<bool> buy(const Visit& v, const Order& o) {
         if (!live()) co_return false;
         std::int64_t qty = o.qty;
-        report(u("🛒 ") + o.item_id + u(" x") + n(qty) + u(" alınıyor..."));
-        const auto bought = [&] {
-            log(u("[🛒 Şehir Döngüsü] ") + v.npc_id + u(" -> ") + o.item_id + u(" x") + n(qty) +
-                u(" satın alındı (shop.buy)."));
-        };
+        report(st("🛒 {1} x{2} alınıyor...", {plain(o.item_id), n(qty)}));
         // What is still missing, counted again (never below 0).
         const auto missing = [&] { return std::max<std::int64_t>(0, o.target - ws.count_town_supply(o.key, o.item_id)); };
+        const std::int64_t at_start = missing();
+        // The most the gold pays for; none while nothing limits it.
+        std::optional<std::int64_t> cap;
+        const auto cut_to = [&](std::int64_t from, std::int64_t to) {
+            cap = to;
+            log(st("[🛒 Şehir Döngüsü] Gold yetmediği için sipariş azaltıldı: {1} x{2} -> x{3} (Gold: {4}).",
+                   {plain(o.item_id), n(from), n(to), plain(text::grouped(ws.stats.gold))}));
+        };
+        const auto bought = [&](std::int64_t count, std::int64_t left) {
+            log(st("[🛒 Şehir Döngüsü] {1} -> {2} x{3} satın alındı (shop.buy).",
+                   {plain(v.npc_id), plain(o.item_id), n(count)}));
+            if (left > 0) ++orders_cut;
+        };
         for (int t = 0; t < BUY_TRIES; ++t) {
             if (!live()) co_return false;
-            // A retry buys only what is still missing: the answer that
-            // called for it may have belonged to another request.
-            if (t > 0) {
-                const std::int64_t left = missing();
-                if (left == 0) {
-                    bought();
-                    co_return live();
+            // Each try buys only what is still missing: an answer that came
+            // late may have filled some of it.
+            const std::int64_t left = missing();
+            if (left < at_start && (left == 0 || cap)) {
+                bought(at_start - left, left);
+                co_return live();
+            }
+            qty = cap ? std::min(left, *cap) : left;
+            if (const std::optional<std::int64_t> price = listed_price(v, o.item_id); price && ws.stats.gold > 0) {
+                if (!covered_by(sat_mul(*price, qty), ws.stats.gold)) {
+                    const std::int64_t affordable = ws.stats.gold / *price;
+                    if (affordable <= 0) {
+                        log(st("[!] Şehir Döngüsü: {1} için Gold yetmiyor (birim fiyat {2}, Gold: {3}).",
+                               {plain(o.item_id), plain(text::grouped(*price)), plain(text::grouped(ws.stats.gold))}));
+                        break;
+                    }
+                    cut_to(qty, affordable);
+                    qty = affordable;
                 }
-                qty = left;
             }
             const double sent_at = ws.now();
             if (!send("shop.buy", bj::object{{"npcId", to_json_string(v.npc_id)},
@@ -410,29 +489,49 @@ struct VavUvoWsClient::TownTrip {
             if (!co_await pause(BUY_WAIT_S)) co_return false;
             if (ws._last_range_err_ts >= sent_at) {
                 const auto [x, z] = side_step(v, t);
-                log(u("[⏳ Şehir Döngüsü] ") + v.npc_id + u(" ERR_RANGE (mesafe:") + f1(dist_to(v.nx, v.nz)) +
-                    u("m, sen:") + f1(ws.stats.position.x) + u(",") + f1(ws.stats.position.z) + u(", npc:") +
-                    f1(v.nx) + u(",") + f1(v.nz) + u(") — (") + f1(x) + u(",") + f1(z) + u(") deneniyor (") +
-                    n(t + 1) + u("/6)..."));
+                log(st("[⏳ Şehir Döngüsü] {1} ERR_RANGE (mesafe:{2}, sen:{3},{4}, npc:{5},{6}) — ({7},{8}) deneniyor "
+                       "({9}/6)...",
+                       {plain(v.npc_id), metres(dist_to(v.nx, v.nz)), f1(ws.stats.position.x), f1(ws.stats.position.z),
+                        f1(v.nx), f1(v.nz), f1(x), f1(z), n(t + 1)}));
                 if (!step(x, z) || !co_await pause(SIDE_STEP_WAIT_S)) co_return false;
                 if (!send("shop.open", bj::object{{"npcId", to_json_string(v.npc_id)}})) co_return false;
                 if (!co_await pause(REOPEN_WAIT_S)) co_return false;
                 continue;
             }
             if (ws._last_in_combat_err_ts >= sent_at) {
-                log(u("[⏳ Şehir Döngüsü] Savaş durumu bitmesi bekleniyor (in_combat) — ") + o.item_id + u(" x") +
-                    n(qty) + u(" 2.5 sn sonra tekrar alınacak (") + n(t + 1) + u("/6)..."));
+                log(st("[⏳ Şehir Döngüsü] Savaş durumu bitmesi bekleniyor (in_combat) — {1} x{2} {3} sonra tekrar "
+                       "alınacak ({4}/{5})...",
+                       {plain(o.item_id), n(qty), units::seconds(IN_COMBAT_WAIT_S, 1), n(t + 1), n(BUY_TRIES)}));
                 if (!co_await pause(IN_COMBAT_WAIT_S)) co_return false;
                 continue;
             }
-            // Any other refusal (no gold, a full bag) fails the order at
-            // once, unless the stock reads complete after all.
-            if (ws._last_err_ts >= sent_at && missing() > 0) break;
-            bought();
+            const std::int64_t now_left = missing();
+            if (now_left < left) {
+                bought(at_start - now_left, now_left);
+                co_return live();
+            }
+            if (refused_for_gold(sent_at)) {
+                // Without a listed price the order halves, down to one;
+                // a cut on the last try would name an order never sent.
+                if (qty <= 1 || t + 1 >= BUY_TRIES) break;
+                cut_to(qty, qty / 2);
+                continue;
+            }
+            // Any other refusal (a full bag, an item not sold) fails the
+            // order at once.
+            if (ws._last_err_ts >= sent_at) break;
+            if (t + 1 < BUY_TRIES)
+                log(st("[⏳ Şehir Döngüsü] {1} -> {2} x{3}: stok artmadı, satın alma tekrar deneniyor ({4}/{5})...",
+                       {plain(v.npc_id), plain(o.item_id), n(qty), n(t + 1), n(BUY_TRIES)}));
+        }
+        const std::int64_t left = missing();
+        if (left < at_start) {
+            // The last try's answer came after all.
+            bought(at_start - left, left);
             co_return live();
         }
         ++orders_missed;
-        log(u("[!] Şehir Döngüsü: ") + o.item_id + u(" x") + n(qty) + u(" satın alınamadı."));
+        log(st("[!] Şehir Döngüsü: {1} x{2} satın alınamadı.", {plain(o.item_id), n(qty)}));
         co_return live();
     }
 
@@ -450,7 +549,7 @@ struct VavUvoWsClient::TownTrip {
             if (const auto e = read_entry(json::get(cfg, short_of->key.toStdString())); e && e->enabled && !e->item_id.isEmpty())
                 item = e->item_id;
         const QString what = text::plain_line(item + u(" ") + short_of->have + u(" ≤ ") + short_of->threshold);
-        log(u("[-] Şehir dönüşü tedariki tamamlayamadı: ") + what + u("; bot şehirde durduruldu."));
+        log(st("[-] Şehir dönüşü tedariki tamamlayamadı: {1}; bot şehirde durduruldu.", {plain(what)}));
         ws._town_trip_short = what;
         return true;
     }
@@ -461,9 +560,9 @@ struct VavUvoWsClient::TownTrip {
     void after_death() {
         if (arrived || !current() || !ws.stats.is_dead()) return;
         const bool resume = handover && handover->resume;
-        ws.log(resume ? u("[💀 Şehir Döngüsü] Karakter öldü — şehir döngüsü bitti, bot motoru devralıyor.")
-                      : u("[💀 Şehir Döngüsü] Karakter öldü — şehir döngüsü durduruldu."));
-        if (status_cb) call_guarded([&] { status_cb(u("⏹️ Durduruldu")); });
+        ws.log(resume ? st("[💀 Şehir Döngüsü] Karakter öldü — şehir döngüsü bitti, bot motoru devralıyor.")
+                      : st("[💀 Şehir Döngüsü] Karakter öldü — şehir döngüsü durduruldu."));
+        if (status_cb) call_guarded([&] { status_cb(st("⏹️ Durduruldu")); });
         if (resume) call_guarded([&] { handover->resume(); });
     }
 
@@ -488,7 +587,7 @@ struct VavUvoWsClient::TownTrip {
         if (!return_spot || !live()) co_return;
         const auto [sx, sz] = *return_spot;
         if (!actions::finite(sx, sz)) {
-            log(u("[-] Şehir Döngüsü: Kasma alanı konumu geçersiz, geri dönüş atlandı."));
+            log(st("[-] Şehir Döngüsü: Kasma alanı konumu geçersiz, geri dönüş atlandı."));
             co_return;
         }
         // Read once: the main window's hook as the walk began.
@@ -497,8 +596,8 @@ struct VavUvoWsClient::TownTrip {
             if (co_await ask_buffs(buff_hook, FIRST_ANSWER_WAIT_S)) {
                 if (!live()) co_return;
                 ws.stop_move();
-                report(u("🛡️ Slota yürümeden önce bufflar basılıyor..."));
-                log(u("[🛡️ Şehir Döngüsü] Slota yürümeden önce eksik bufflar basılıyor..."));
+                report(st("🛡️ Slota yürümeden önce bufflar basılıyor..."));
+                log(st("[🛡️ Şehir Döngüsü] Slota yürümeden önce eksik bufflar basılıyor..."));
                 const double began = ws.now();
                 while (live() && ws.now() - began < BUFF_WAIT_CAP_S) {
                     bool failed = false;
@@ -509,9 +608,8 @@ struct VavUvoWsClient::TownTrip {
             if (!live()) co_return;
         }
 
-        log(u("[🏰 Şehir Döngüsü] Kasma alanına geri dönülüyor (") + f1(sx) + u(", ") + f1(sz) + u(")..."));
-        report(u("🚶 Kasma alanına dönülüyor (") + text::fixed(sx, 0) + u(", ") + text::fixed(sz, 0) +
-               u(")..."));
+        log(st("[🏰 Şehir Döngüsü] Kasma alanına geri dönülüyor ({1}, {2})...", {f1(sx), f1(sz)}));
+        report(st("🚶 Kasma alanına dönülüyor ({1}, {2})...", {plain(text::fixed(sx, 0)), plain(text::fixed(sz, 0))}));
         co_await speed_skill();
         if (!live()) co_return;
 
@@ -533,8 +631,8 @@ struct VavUvoWsClient::TownTrip {
             const double ds = ground_distance(cx, cz, sx, sz);
             if (ds <= SPOT_ARRIVED_M) {
                 arrived = true;
-                log(u("[✅ Şehir Döngüsü] Kasma alanına ulaşıldı! Kasma devam ediyor."));
-                report(u("✅ Kasma alanına dönüldü"));
+                log(st("[✅ Şehir Döngüsü] Kasma alanına ulaşıldı! Kasma devam ediyor."));
+                report(st("✅ Kasma alanına dönüldü"));
                 if (live() && on_arrived) call_guarded([&] { on_arrived(); });
                 co_return;
             }
@@ -556,8 +654,8 @@ struct VavUvoWsClient::TownTrip {
                 ++nudge;
                 progress_at = t;
                 last_nav.reset();
-                log(u("[🧭 Takılma Kurtarma] Rota engeline takılındı — yan adım (") + f1(cx + dx) + u(", ") +
-                    f1(cz + dz) + u(") atılıp rota yenileniyor..."));
+                log(st("[🧭 Takılma Kurtarma] Rota engeline takılındı — yan adım ({1}, {2}) atılıp rota yenileniyor...",
+                       {f1(cx + dx), f1(cz + dz)}));
                 if (!step(cx + dx, cz + dz) || !co_await pause(NUDGE_WAIT_S)) co_return;
                 continue;
             }
@@ -573,8 +671,8 @@ struct VavUvoWsClient::TownTrip {
             if (!co_await pause(WALK_CYCLE_S)) co_return;
         }
         if (!live()) co_return;
-        log(u("[!] Şehir Döngüsü: Kasma alanına 300 sn içinde dönülemedi."));
-        report(u("⚠️ Kasma alanına dönülemedi"));
+        log(st("[!] Şehir Döngüsü: Kasma alanına {1} içinde dönülemedi.", {units::seconds(WALK_CAP_S)}));
+        report(st("⚠️ Kasma alanına dönülemedi"));
     }
 
     // The speed buff before a long walk: the last learned speed skill in
@@ -611,15 +709,15 @@ struct VavUvoWsClient::TownTrip {
 };
 
 void VavUvoWsClient::start_town_loop(std::optional<JsonObject> buy_cfg, std::function<void(double, double)> nav_callback,
-                                     std::function<void(const QString&)> status_callback,
+                                     std::function<void(const SourceText&)> status_callback,
                                      std::optional<std::pair<double, double>> return_spot,
                                      std::function<void()> on_return_spot_arrived) {
     if (!requests_reach_server()) {
-        log(u("[-] Oyuna bağlı olmadan Şehir Döngüsü başlatılamaz."));
+        log(st("[-] Oyuna bağlı olmadan Şehir Döngüsü başlatılamaz."));
         return;
     }
     if (_town_loop_running) {
-        log(u("[!] Şehir Döngüsü zaten çalışıyor."));
+        log(st("[!] Şehir Döngüsü zaten çalışıyor."));
         return;
     }
     // First come: a walk or run already steering the character keeps it.
@@ -649,11 +747,11 @@ void VavUvoWsClient::stop_town_loop() {
     if (!_town_loop_running) return;
     _town_loop_running = false;
     town_trip_claim_.release();
-    log(u("[🏰 Şehir Döngüsü] Kullanıcı tarafından durduruldu."));
+    log(st("[🏰 Şehir Döngüsü] Kullanıcı tarafından durduruldu."));
     // The trip ends now; it cannot report that itself any more.
     const auto status = std::exchange(town_trip_status_, {});
     town_trip_.cancel();
-    if (status) call_guarded([&] { status(u("⏹️ Durduruldu")); });
+    if (status) call_guarded([&] { status(st("⏹️ Durduruldu")); });
 }
 
 Task<> VavUvoWsClient::_run_town_loop_async(std::unique_ptr<TownTrip> trip) {

@@ -68,6 +68,8 @@ void VavUvoWsClient::dispatch_berserk_shop(std::string_view t, const Json& d) {
         const std::size_t count = json::truthy(tabs) ? entry_count(*tabs) : 0;
         log(SourceText(QStringLiteral("[🏪 Shop Info] {1} canlı kataloğu yüklendi ({2} sekme)."),
                        {orvex::plain(text::plain_line(label)), orvex::plain(QString::number(count))}));
+        _town_shop_info = *data;
+        _town_shop_info_ts = now();
         if (on_shop_info) on_shop_info(*data);
         return;
     }

@@ -98,8 +98,10 @@ TEST(I18nDict, SizesAndShape) {
     // refusals and waits and the lure's rows, 11; the refusals, waits and
     // walk ends naming the claim's owner and the owner rows of the
     // activity, 19; the taxi's run-time lines, its trade refusals' reasons
-    // and the automatic invitations' two rest lines, 31).
-    EXPECT_EQ(EXACT_DICT().size(), 2563);
+    // and the automatic invitations' two rest lines, 31; the town trip's log
+    // and status lines as templates, 41; the caravan's lines, reasons and
+    // fault line as templates, 35).
+    EXPECT_EQ(EXACT_DICT().size(), 2639);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -313,8 +315,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // auto-start line, + the revive offer's acceptance line + the rankings
     // page's waiting line + the alchemy page's eight sending lines + the log
     // lines kept as templates (41) + the login plan's match line and the
-    // lure lines' four + the taxi's trade request and approval lines
-    EXPECT_EQ(ellipses[0], 153);
+    // lure lines' four + the taxi's trade request and approval lines + the
+    // town trip's templates (16) + the caravan's templates (16)
+    EXPECT_EQ(ellipses[0], 185);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

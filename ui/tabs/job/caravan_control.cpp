@@ -90,7 +90,7 @@ void JobTab::_on_toggle_auto_caravan() {
     caravan_.start(caravan_options(), now());
 }
 
-void JobTab::_stop_auto_caravan(const QString& why) { caravan_.stop(why, _last_stats); }
+void JobTab::_stop_auto_caravan(const SourceText& why) { caravan_.stop(why, _last_stats); }
 
 void JobTab::_tick_auto_caravan(CharacterStats& st, double t) { caravan_.step(st, caravan_options(), t); }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "core/i18n/units.h"
 #include "core/text.h"
 #include "core/world/character_stats.h"
 #include "core/world/entity_table.h"
@@ -39,14 +40,19 @@ constexpr double SELL_REPORT_M = 150.0;
 constexpr qint64 KITS_WANTED = 200;
 constexpr qint64 PILLS_WANTED = 100;
 
-QString b(const char* colour, const QString& text) {
-    return QStringLiteral("<b style='color:") + QLatin1String(colour) + QStringLiteral(";'>") + text +
-           QStringLiteral("</b>");
+// A status in its colour, bold.
+SourceText b(const char* colour, const SourceText& text) {
+    return SourceText(QStringLiteral("<b style='color:{1};'>{2}</b>"), {plain(QLatin1String(colour)), text});
 }
+
+SourceText t(const char* tmpl, std::initializer_list<SourceText::Arg> args) {
+    return SourceText(QString::fromUtf8(tmpl), args);
+}
+PlainArg num(qint64 v) { return plain(QString::number(v)); }
 
 QString sv(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-QString metres(double d) { return QString::number(job::round_even(d)); }
+SourceText metres(double d) { return units::metres(double(job::round_even(d))); }
 
 double ground(const CharacterStats& st, double x, double z) { return ground_distance(st.position.x, st.position.z, x, z); }
 
@@ -62,9 +68,14 @@ const job::TradeNpc& npc_or(const QString& city, std::size_t fallback) {
     return n ? *n : job::TRADE_NPCS[fallback];
 }
 
-QString bound_reason(CaravanPhase p, double seconds) {
-    return QStringLiteral("İptal: Kervan adımı ") + caravan_phase_name(p) + QStringLiteral(" ") +
-           QString::number(qint64(std::floor(std::max(0.0, seconds)))) + QStringLiteral(" sn içinde ilerlemedi.");
+// The stop reason of a run whose pet has no room for goods.
+SourceText cargo_full_reason(int size) {
+    return t("İptal: Kervan petinin kargosu dolu ({1} slot); mal alınamadı.", {num(size)});
+}
+
+SourceText bound_reason(CaravanPhase p, double seconds) {
+    return t("İptal: Kervan adımı {1} {2} içinde ilerlemedi.",
+             {plain(caravan_phase_name(p)), units::seconds(std::floor(std::max(0.0, seconds)))});
 }
 
 // One step of a run: the guards, then the work of the current phase.
@@ -76,11 +87,9 @@ struct Tick {
     const CaravanOptions& opt;
     double now;
 
-    void to(CaravanPhase p, const QString& html) { m.set_phase(p, html, now); }
-    void stop(const QString& why) { m.stop(why, &st); }
-    void status(const QString& html) {
-        port.set_status_line(SourceText(QStringLiteral("Durum: {1}"), {SourceText(html)}));
-    }
+    void to(CaravanPhase p, const SourceText& html) { m.set_phase(p, html, now); }
+    void stop(const SourceText& why) { m.stop(why, &st); }
+    void status(const SourceText& html) { port.set_status_line(SourceText(QStringLiteral("Durum: {1}"), {html})); }
     bool due(double interval) const { return now - s._caravan_step_ts >= interval; }
     double in_phase() const { return now - s.phase_entered_ts; }
 
@@ -156,7 +165,7 @@ bool Tick::guards() {
 
     const qint64 current = port.current_channel();
     const qint64 trader = port.trader_channel();
-    const QString ch = QString::number(trader);
+    const PlainArg ch = num(trader);
     if (current != trader) {
         if (port.channel_switch_active()) return false;
         if (s._switching_to_trade_ch && now - s._trade_ch_switch_ts < CaravanMachine::SWITCH_RETRY_S) return false;
@@ -168,21 +177,20 @@ bool Tick::guards() {
         s._trade_ch_switch_ts = now;
         ++s.trade_ch_switches;
         to(CaravanPhase::PRE_FLIGHT,
-           b("#38BDF8", QStringLiteral("🔄 Kervan Kanalına (CH ") + ch + QStringLiteral(" - Trader) geçiliyor...")));
-        port.log(QStringLiteral("[🐪 Oto Kervan] Mevcut kanal CH ") + QString::number(current) +
-                 QStringLiteral(" — otomatik olarak Kervan Kanalına (CH ") + ch +
-                 QStringLiteral(" - Trader) geçiliyor..."));
+           b("#38BDF8", t("🔄 Kervan Kanalına (CH {1} - Trader) geçiliyor...", {ch})));
+        port.log(t("[🐪 Oto Kervan] Mevcut kanal CH {1} — otomatik olarak Kervan Kanalına (CH {2} - Trader) geçiliyor...",
+                   {num(current), ch}));
         if (!port.switch_to_channel(trader)) {
             s._switching_to_trade_ch = false;
-            stop(QStringLiteral("İptal: Kervan yalnızca Kervan Kanalında (CH ") + ch +
-                 QStringLiteral(" - Trader) yapılır (Mevcut: CH ") + QString::number(current) + QStringLiteral(")."));
+            stop(t("İptal: Kervan yalnızca Kervan Kanalında (CH {1} - Trader) yapılır (Mevcut: CH {2}).",
+                   {ch, num(current)}));
         }
         return false;
     }
     if (s._switching_to_trade_ch) {
         s._switching_to_trade_ch = false;
         to(CaravanPhase::PRE_FLIGHT,
-           b("#4ADE80", QStringLiteral("✅ CH ") + ch + QStringLiteral(" (Trader) kanalına geçildi! Sefer başlıyor...")));
+           b("#4ADE80", t("✅ CH {1} (Trader) kanalına geçildi! Sefer başlıyor...", {ch})));
     }
 
     const bool capped =
@@ -230,7 +238,18 @@ void Tick::check_bound(CaravanPhase before, double entered_before) {
 }
 
 bool Tick::fit_quantity() {
-    const int wanted = wanted_qty();
+    int wanted = wanted_qty();
+    // The pet carries what its free cargo holds: its size (5 while none
+    // was told) less the slots in use.
+    const int free = job::free_cargo_slots(st);
+    if (free <= 0) {
+        stop(cargo_full_reason(job::cargo_slots(st)));
+        return false;
+    }
+    if (free < wanted) {
+        port.log(t("[🐪 Oto Kervan] Pet kargosuna göre adet otomatik uyarlandı: {1} -> {2}", {num(wanted), num(free)}));
+        wanted = free;
+    }
     const std::optional<qint64> price = job::listed_buy_price(port.trade_shop_data(), good_id());
     // Without a price a shop has sent, the fallback would stop characters
     // who can afford the goods: the wanted quantity stands until the shop
@@ -241,14 +260,13 @@ bool Tick::fit_quantity() {
     }
     const qint64 affordable = st.gold / *price;
     if (affordable <= 0) {
-        stop(QStringLiteral("İptal: Yetersiz Gold (Gerekli: ") + text::grouped(*price) + QStringLiteral(", Mevcut: ") +
-             text::grouped(st.gold) + QStringLiteral(")."));
+        stop(t("İptal: Yetersiz Gold (Gerekli: {1}, Mevcut: {2}).",
+               {plain(text::grouped(*price)), plain(text::grouped(st.gold))}));
         return false;
     }
     if (affordable < wanted) {
         s._caravan_effective_qty = int(affordable);
-        port.log(QStringLiteral("[🐪 Oto Kervan] Gold'a göre adet otomatik uyarlandı: ") + QString::number(wanted) +
-                 QStringLiteral(" -> ") + QString::number(affordable));
+        port.log(t("[🐪 Oto Kervan] Gold'a göre adet otomatik uyarlandı: {1} -> {2}", {num(wanted), num(affordable)}));
     } else {
         s._caravan_effective_qty = wanted;
     }
@@ -268,10 +286,10 @@ void Tick::pre_flight() {
             const job::TradeNpc& sell = npc_or(to_city, 1);
             if (ground(st, sell.x, sell.z) <= RESUME_DELIVER_M)
                 to(CaravanPhase::DELIVER_GOODS,
-                   b("#FBBF24", QStringLiteral("💰 Yarım kalan kervan: ") + to_city + QStringLiteral("'da satılıyor...")));
+                   b("#FBBF24", t("💰 Yarım kalan kervan: {1}'da satılıyor...", {plain(to_city)})));
             else
-                to(CaravanPhase::WALK_SELL_NPC, b("#4ADE80", QStringLiteral("🐪 Yarım kalan kervana devam ediliyor (") +
-                                                                 to_city + QStringLiteral(" yolunda)...")));
+                to(CaravanPhase::WALK_SELL_NPC,
+                   b("#4ADE80", t("🐪 Yarım kalan kervana devam ediliyor ({1} yolunda)...", {plain(to_city)})));
         } else if (st.job_active && st.mount_active) {
             to(CaravanPhase::MOUNT_PET, b("#38BDF8", QStringLiteral("🏇 Yarım kalan kervan: pete binilip devam ediliyor...")));
         } else {
@@ -353,7 +371,7 @@ void Tick::resupply() {
     const job::StableSpot stable = job::live_stable_npc(port.entities(), s._caravan_from_city);
     const double dist = ground(st, stable.x, stable.z);
     if (dist > STABLE_NEAR_M) {
-        status(b("#38BDF8", QStringLiteral("🛒 Stable NPC'ye yürünüyor (") + metres(dist) + QStringLiteral("m)")));
+        status(b("#38BDF8", t("🛒 Stable NPC'ye yürünüyor ({1})", {metres(dist)})));
         if (!s._caravan_nav_sent || due(12.0)) {
             s._caravan_nav_sent = true;
             s._caravan_step_ts = now;
@@ -385,7 +403,7 @@ void Tick::recover_drop() {
         return;
     }
     if (drop->dist > DROP_PICK_M) {
-        status(b("#F59E0B", QStringLiteral("📦 Düşen kervan malına gidiliyor (") + metres(drop->dist) + QStringLiteral("m)")));
+        status(b("#F59E0B", t("📦 Düşen kervan malına gidiliyor ({1})", {metres(drop->dist)})));
         if (!s._caravan_nav_sent || due(8.0)) {
             s._caravan_nav_sent = true;
             s._caravan_step_ts = now;
@@ -449,10 +467,10 @@ void Tick::mount_pet() {
     if (st.mount_riding) {
         if (st.trade_goods_count > 0)
             to(CaravanPhase::WALK_SELL_NPC,
-               b("#4ADE80", QStringLiteral("🚶 ") + s._caravan_to_city + QStringLiteral(" NPC'sine yürünüyor...")));
+               b("#4ADE80", t("🚶 {1} NPC'sine yürünüyor...", {plain(s._caravan_to_city)})));
         else
-            to(CaravanPhase::WALK_BUY_NPC, b("#38BDF8", QStringLiteral("🚶 ") + s._caravan_from_city +
-                                                            QStringLiteral(" Specialty NPC'sine gidiliyor...")));
+            to(CaravanPhase::WALK_BUY_NPC,
+               b("#38BDF8", t("🚶 {1} Specialty NPC'sine gidiliyor...", {plain(s._caravan_from_city)})));
         return;
     }
     std::optional<std::pair<double, double>> pet;
@@ -468,7 +486,7 @@ void Tick::mount_pet() {
     if (pet) {
         const double pdist = ground(st, pet->first, pet->second);
         if (pdist > PET_NEAR_M) {
-            status(b("#38BDF8", QStringLiteral("🐪 Kervan petine yaklaşılıyor (") + metres(pdist) + QStringLiteral("m)...")));
+            status(b("#38BDF8", t("🐪 Kervan petine yaklaşılıyor ({1})...", {metres(pdist)})));
             if (!s._caravan_nav_sent || due(4.0)) {
                 s._caravan_nav_sent = true;
                 s._caravan_step_ts = now;
@@ -508,11 +526,10 @@ void Tick::walk_buy_npc(const job::TradePoints& p) {
     const job::TradeNpc& buy = npc_or(s._caravan_from_city, 0);
     const QString name = sv(buy.npc_name);
     const double dist = ground(st, p.bx, p.bz);
-    status(b("#38BDF8", QStringLiteral("🚶 ") + name + QStringLiteral(" yanına gidiliyor (") + metres(dist) +
-                            QStringLiteral("m)")));
+    status(b("#38BDF8", t("🚶 {1} yanına gidiliyor ({2})", {plain(name), metres(dist)})));
     if (dist <= BUY_ARRIVED_M) {
         port.nav_stop();
-        to(CaravanPhase::OPEN_SHOP, b("#FBBF24", QStringLiteral("🏪 ") + name + QStringLiteral(" dükkanı açılıyor...")));
+        to(CaravanPhase::OPEN_SHOP, b("#FBBF24", t("🏪 {1} dükkanı açılıyor...", {plain(name)})));
         return;
     }
     if (dist <= BUY_SHORT_RANGE_M) {
@@ -530,15 +547,14 @@ void Tick::walk_buy_npc(const job::TradePoints& p) {
 bool Tick::still_at_the_trader(const job::TradePoints& p) {
     if (st.trade_goods_count > 0) {
         clear_walk(st);
-        to(CaravanPhase::WALK_SELL_NPC, b("#4ADE80", QStringLiteral("🚶 ") + s._caravan_to_city +
-                                                         QStringLiteral(" Specialty NPC'sine yürünüyor...")));
+        to(CaravanPhase::WALK_SELL_NPC,
+           b("#4ADE80", t("🚶 {1} Specialty NPC'sine yürünüyor...", {plain(s._caravan_to_city)})));
         return false;
     }
     const double dist = ground(st, p.bx, p.bz);
     if (dist > TRADER_LEAVE_M) {
-        to(CaravanPhase::WALK_BUY_NPC, b("#38BDF8", QStringLiteral("🚶 ") + sv(npc_or(s._caravan_from_city, 0).npc_name) +
-                                                        QStringLiteral(" yanına yaklaşılıyor (") + metres(dist) +
-                                                        QStringLiteral("m)...")));
+        to(CaravanPhase::WALK_BUY_NPC, b("#38BDF8", t("🚶 {1} yanına yaklaşılıyor ({2})...",
+                                                      {plain(sv(npc_or(s._caravan_from_city, 0).npc_name)), metres(dist)})));
         return false;
     }
     return true;
@@ -563,7 +579,7 @@ void Tick::open_shop(const job::TradePoints& p) {
     }
     if (due(1.5))
         to(CaravanPhase::BUY_GOODS,
-           b("#FBBF24", QStringLiteral("🛒 ") + s._caravan_from_city + QStringLiteral(" malı satın alınıyor...")));
+           b("#FBBF24", t("🛒 {1} malı satın alınıyor...", {plain(s._caravan_from_city)})));
 }
 
 void Tick::buy_goods(const job::TradePoints& p) {
@@ -575,8 +591,15 @@ void Tick::buy_goods(const job::TradePoints& p) {
         if (!fit_quantity()) return;
     }
     // One purchase outstanding: a late answer must not buy twice.
-    const bool outstanding = s.purchase_sent_ts.has_value();
+    const std::optional<double> sent = s.purchase_sent_ts;
+    const bool outstanding = sent.has_value();
     if (!purchase_settled(st.trade_goods_count != s.purchase_cargo_count, true)) return;
+    // A full pet takes nothing more: trying again cannot help.
+    if (outstanding && port.last_refusal_ts() > *sent &&
+        port.last_refusal_key() == QLatin1String("err.trade.cargo_full")) {
+        stop(cargo_full_reason(job::cargo_slots(st)));
+        return;
+    }
     if (outstanding && s.purchases_sent >= CaravanMachine::MAX_PURCHASES) {
         stop(bound_reason(s.phase, in_phase()));
         return;
@@ -606,8 +629,7 @@ void Tick::walk_sell_npc(const job::TradePoints& p) {
                 s._caravan_nav_sent = false;
             // A hold is progress while the pet heals.
             if (st.mount_hp > last_hp) s.walk_progress_ts = now;
-            status(b("#EF4444", QStringLiteral("💊 Pet HP düşük (%") + QString::number(qint64(hp_pct)) +
-                                    QStringLiteral("), iyileştiriliyor...")));
+            status(b("#EF4444", t("💊 Pet HP düşük ({1}), iyileştiriliyor...", {units::percent(double(qint64(hp_pct)))})));
             return;
         }
     }
@@ -630,16 +652,16 @@ void Tick::walk_sell_npc(const job::TradePoints& p) {
     }
 
     if (walk_ph == QLatin1String("ferry"))
-        status(b("#38BDF8", QStringLiteral("⛴️ Feribotla nehir geçiliyor (%") + QString::number(pct) +
-                                QStringLiteral(" · ") + metres(dist) + QStringLiteral("m)")));
+        status(b("#38BDF8", t("⛴️ Feribotla nehir geçiliyor ({1} · {2})", {units::percent(double(pct)), metres(dist)})));
+    else if (pct > 0)
+        status(b("#4ADE80", t("🐪 {1} yolunda ({2} · {3})",
+                              {plain(s._caravan_to_city), units::percent(double(pct)), metres(dist)})));
     else
-        status(b("#4ADE80", QStringLiteral("🐪 ") + s._caravan_to_city + QStringLiteral(" yolunda (") +
-                                (pct > 0 ? QStringLiteral("%") + QString::number(pct) + QStringLiteral(" · ") : QString()) +
-                                metres(dist) + QStringLiteral("m)")));
+        status(b("#4ADE80", t("🐪 {1} yolunda ({2})", {plain(s._caravan_to_city), metres(dist)})));
 
     if (dist <= SELL_ARRIVED_M || (walk_ph == QLatin1String("arrived") || walk_ph == QLatin1String("done"))) {
         to(CaravanPhase::DELIVER_GOODS,
-           b("#FBBF24", QStringLiteral("💰 Mallar ") + s._caravan_to_city + QStringLiteral("'da satılıyor...")));
+           b("#FBBF24", t("💰 Mallar {1}'da satılıyor...", {plain(s._caravan_to_city)})));
         return;
     }
     if (!s._caravan_nav_sent || (!walking_now(walk_ph) && due(2.5))) {
@@ -664,15 +686,14 @@ void Tick::deliver_goods(const job::TradePoints& p) {
         }
         if (opt.repeat) {
             if (delivered) {
-                port.log(QStringLiteral("[✅ Oto Kervan] Sefer #") + QString::number(s._caravan_trips_done) +
-                         QStringLiteral(" tamamlandı! Pet kapatılıp Donwhang'a ışınlanılıyor..."));
+                port.log(t("[✅ Oto Kervan] Sefer #{1} tamamlandı! Pet kapatılıp Donwhang'a ışınlanılıyor...",
+                           {num(s._caravan_trips_done)}));
                 to(CaravanPhase::DISMISS_PET, b("#38BDF8", QStringLiteral("🔄 Satıldı! Pet kapatılıp Donwhang'a dönülüyor...")));
             } else {
                 to(CaravanPhase::DISMISS_PET, b("#38BDF8", QStringLiteral("🐪 Donwhang'a dönüş için pet kapatılıyor...")));
             }
         } else {
-            stop(QStringLiteral("✅ Kervan tamamlandı! (Donwhang → Hotan, Toplam: ") +
-                 QString::number(s._caravan_trips_done) + QStringLiteral(" sefer)"));
+            stop(t("✅ Kervan tamamlandı! (Donwhang → Hotan, Toplam: {1} sefer)", {num(s._caravan_trips_done)}));
         }
         return;
     }
@@ -680,8 +701,8 @@ void Tick::deliver_goods(const job::TradePoints& p) {
     const double dist = ground(st, p.sx, p.sz);
     if (dist > SELL_REPORT_M) {
         clear_walk(st);
-        to(CaravanPhase::WALK_SELL_NPC, b("#4ADE80", QStringLiteral("🚶 ") + s._caravan_to_city +
-                                                         QStringLiteral(" Specialty NPC'sine yürünüyor...")));
+        to(CaravanPhase::WALK_SELL_NPC,
+           b("#4ADE80", t("🚶 {1} Specialty NPC'sine yürünüyor...", {plain(s._caravan_to_city)})));
         return;
     }
     if (dist > TRADER_LEAVE_M) {
@@ -731,11 +752,11 @@ bool CaravanMachine::start(const CaravanOptions& opt, double now) {
         port_.set_status_line(job::caravan_status_line(
             SourceText(QStringLiteral("İptal: karakteri şu an {1} yönetiyor."), {who})));
         port_.log(SourceText(QStringLiteral("[🐪 Oto Kervan] Başlamadı: karakteri şu an {1} yönetiyor."), {who}));
-        port_.run_stopped(QString());
+        port_.run_stopped(SourceText());
         return false;
     }
     s_._auto_caravan_running = true;
-    s_.last_stop_reason.clear();
+    s_.last_stop_reason = SourceText();
     // One steers the character: the bot when it runs, else the map's walk.
     if (!(port_.is_bot_running() && port_.stop_bot())) port_.nav_stop();
     s_._caravan_from_city = opt.from_city;
@@ -750,32 +771,31 @@ bool CaravanMachine::start(const CaravanOptions& opt, double now) {
     s_.pick_count = 0;
     s_.forgotten_drops.clear();
     set_phase(CaravanPhase::PRE_FLIGHT,
-              b("#38BDF8", QStringLiteral("🔍 Sefer öncesi kontroller (") + opt.from_city + QStringLiteral(" → ") +
-                               opt.to_city + QStringLiteral(")...")),
+              b("#38BDF8", t("🔍 Sefer öncesi kontroller ({1} → {2})...", {plain(opt.from_city), plain(opt.to_city)})),
               now);
-    port_.log(QStringLiteral("[🐪 Oto Kervan] Başlatıldı! Rota: ") + opt.from_city + QStringLiteral(" → ") +
-              opt.to_city + QStringLiteral(" | Mal: ") + text::plain_line(opt.good_id) + QStringLiteral(" x") +
-              QString::number(s_._caravan_effective_qty));
+    port_.log(t("[🐪 Oto Kervan] Başlatıldı! Rota: {1} → {2} | Mal: {3} x{4}",
+                {plain(opt.from_city), plain(opt.to_city), plain(text::plain_line(opt.good_id)),
+                 num(s_._caravan_effective_qty)}));
     return true;
 }
 
-void CaravanMachine::stop(const QString& reason, const CharacterStats* st) {
+void CaravanMachine::stop(const SourceText& reason, const CharacterStats* st) {
     s_._auto_caravan_running = false;
     s_._switching_to_trade_ch = false;
     s_.phase = CaravanPhase::IDLE;
     s_._caravan_nav_sent = false;
     s_.purchase_sent_ts.reset();
     s_.last_stop_reason = reason;
-    port_.set_status_line(job::caravan_status_line(SourceText(reason.toHtmlEscaped())));
+    port_.set_status_line(job::caravan_status_line(reason));
     port_.nav_stop();
     if (st && walking_now(st->trade_walk_phase.toLower()) && port_.requests_reach_server())
         port_.trade_walk(QStringLiteral("pause"));
-    port_.log(QStringLiteral("[🐪 Oto Kervan] ") + text::plain_line(reason));
+    port_.log(SourceText(QStringLiteral("[🐪 Oto Kervan] {1}"), {reason}));
     wheel_.release();
     port_.run_stopped(reason);
 }
 
-void CaravanMachine::set_phase(CaravanPhase p, const QString& status_html, double now) {
+void CaravanMachine::set_phase(CaravanPhase p, const SourceText& status_html, double now) {
     s_.phase = p;
     s_._caravan_step_ts = 0.0;
     s_._caravan_nav_sent = false;
@@ -793,7 +813,7 @@ void CaravanMachine::set_phase(CaravanPhase p, const QString& status_html, doubl
     else if (p == CaravanPhase::IDLE || p == CaravanPhase::DELIVER_GOODS || p == CaravanPhase::DISMISS_PET ||
              p == CaravanPhase::TELEPORT_DONWHANG)
         s_._walk_sell_start_ts = 0.0;
-    port_.set_status_line(SourceText(QStringLiteral("Durum: {1}"), {SourceText(status_html)}));
+    port_.set_status_line(SourceText(QStringLiteral("Durum: {1}"), {status_html}));
 }
 
 void CaravanMachine::step(CharacterStats& st, const CaravanOptions& opt, double now) {
@@ -811,8 +831,8 @@ void CaravanMachine::step(CharacterStats& st, const CaravanOptions& opt, double 
 void CaravanMachine::fail(CaravanPhase at, const QString& what, const CharacterStats& st) {
     const QString name = caravan_phase_name(at);
     port_.report_fault(QStringLiteral("caravan.step.") + name,
-                       QStringLiteral("Kervan adımı ") + name + QStringLiteral(": ") + text::plain_line(what));
-    stop(QStringLiteral("İptal: Kervan adımı ") + name + QStringLiteral(" hata verdi."), &st);
+                       t("Kervan adımı {1}: {2}", {plain(name), plain(text::plain_line(what))}));
+    stop(t("İptal: Kervan adımı {1} hata verdi.", {plain(name)}), &st);
 }
 
 }  // namespace orvex

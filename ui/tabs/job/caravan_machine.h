@@ -130,6 +130,8 @@ public:
     // refusal ("err"); 0 when none came.
     virtual double last_trade_result_ts() const = 0;
     virtual double last_refusal_ts() const = 0;
+    // The key of that refusal ("err.trade.cargo_full"); empty when none.
+    virtual QString last_refusal_key() const = 0;
 
     // ---- The character's claim (core/client/steering_claim.h) -------------------
     // The claim for a run: empty while another owner holds it, which
@@ -146,9 +148,9 @@ public:
     virtual void refresh_banner(const CharacterStats& st) = 0;
     // The run ended (every stop, whatever its cause): the page shows its
     // stopped look. The status line and the log were written already.
-    virtual void run_stopped(const QString& reason) = 0;
+    virtual void run_stopped(const SourceText& reason) = 0;
     // Reported once per session by the client (`ws.report_fault`).
-    virtual void report_fault(const QString& key, const QString& text) = 0;
+    virtual void report_fault(const QString& key, const SourceText& text) = 0;
 };
 
 // The run state; fields as the rest of the page knows them.
@@ -169,7 +171,7 @@ struct CaravanRunState {
     int trade_ch_switches = 0;       // switches started in this run (at most 3)
     // Why the last run stopped; shown beside the idle status until the
     // next start clears it.
-    QString last_stop_reason;
+    SourceText last_stop_reason;
 
     // Within the current phase.
     double phase_entered_ts = 0.0;
@@ -222,7 +224,7 @@ public:
     // Every end of a run: state to IDLE, the character's walk stopped, a
     // running server walk paused (`st` may be null), the reason shown and
     // logged, then `run_stopped`.
-    void stop(const QString& reason, const CharacterStats* st);
+    void stop(const SourceText& reason, const CharacterStats* st);
     // Back to a fresh machine (counters included); nothing is sent.
     void reset();
 
@@ -233,7 +235,7 @@ public:
 
     // The phase switch: resets the phase's pacing and counters, stamps
     // the walk start on WALK_SELL_NPC, shows "Durum: " + status.
-    void set_phase(CaravanPhase p, const QString& status_html, double now);
+    void set_phase(CaravanPhase p, const SourceText& status_html, double now);
 
     bool running() const { return s_._auto_caravan_running; }
     CaravanPhase phase() const { return s_.phase; }

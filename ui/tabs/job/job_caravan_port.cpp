@@ -117,6 +117,8 @@ double JobCaravanPort::last_trade_result_ts() const { return tab_.ws_ ? tab_.ws_
 
 double JobCaravanPort::last_refusal_ts() const { return tab_.ws_ ? tab_.ws_->_last_err_ts : 0.0; }
 
+QString JobCaravanPort::last_refusal_key() const { return tab_.ws_ ? tab_.ws_->_last_err_key : QString(); }
+
 void JobCaravanPort::set_status_line(const SourceText& rich) { set_source_text(tab_.lbl_caravan_route, rich); }
 
 void JobCaravanPort::log(const SourceText& line) {
@@ -133,9 +135,9 @@ std::optional<SteeringOwner> JobCaravanPort::steering_owner() {
 
 void JobCaravanPort::refresh_banner(const CharacterStats& st) { tab_._refresh_caravan_stats_banner(st); }
 
-void JobCaravanPort::run_stopped(const QString&) { tab_.show_caravan_button(false); }
+void JobCaravanPort::run_stopped(const SourceText&) { tab_.show_caravan_button(false); }
 
-void JobCaravanPort::report_fault(const QString& key, const QString& text) {
+void JobCaravanPort::report_fault(const QString& key, const SourceText& text) {
     if (tab_.ws_) tab_.ws_->report_fault(key, text);
 }
 

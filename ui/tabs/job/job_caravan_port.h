@@ -47,14 +47,15 @@ public:
     qint64 pet_pills_held() const override;
     double last_trade_result_ts() const override;
     double last_refusal_ts() const override;
+    QString last_refusal_key() const override;
 
     void set_status_line(const SourceText& rich) override;
     void log(const SourceText& line) override;
     SteeringToken claim_steering() override;
     std::optional<SteeringOwner> steering_owner() override;
     void refresh_banner(const CharacterStats& st) override;
-    void run_stopped(const QString& reason) override;
-    void report_fault(const QString& key, const QString& text) override;
+    void run_stopped(const SourceText& reason) override;
+    void report_fault(const QString& key, const SourceText& text) override;
 
 private:
     // Runs `send` when requests reach the server; true when it ran (the

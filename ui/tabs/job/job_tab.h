@@ -85,7 +85,7 @@ public:
     bool _switching_to_trade_ch() const override { return caravan_.state()._switching_to_trade_ch; }
     void set_auto_resumed_this_conn(bool on) override { _auto_resumed_this_conn = on; }
     void set_user_stopped_caravan(bool on) override { _user_stopped_caravan = on; }
-    void _stop_auto_caravan(const QString& why = QStringLiteral("Durduruldu.")) override;
+    void _stop_auto_caravan(const SourceText& why = QStringLiteral("Durduruldu.")) override;
 
     // ---- The auto caravan (caravan_control.cpp) -------------------------------
     // The run button: a running run stops as the user's stop; otherwise a

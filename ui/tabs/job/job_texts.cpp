@@ -90,8 +90,14 @@ SourceText pet_status_line(const CharacterStats& st) {
     return SourceText(QStringLiteral("Kervan Peti: <b style='color:#4ADE80;'>🐪 {1} ({2})</b>"), {plain(esc(name)), ride});
 }
 
+int cargo_slots(const CharacterStats& st) { return st.mount_bag_max > 0 ? st.mount_bag_max : 5; }
+
+int free_cargo_slots(const CharacterStats& st) {
+    return std::max(0, cargo_slots(st) - int(std::min<std::size_t>(st.mount_bag.size(), 1'000'000)));
+}
+
 SourceText bag_summary_line(const CharacterStats& st) {
-    const int cap = st.mount_bag_max > 0 ? st.mount_bag_max : 5;
+    const int cap = cargo_slots(st);
     return SourceText(QStringLiteral("Pet Slotu: <b style='color:#FBBF24;'>{1} / {2} Slot ({3} Mal)</b>"),
                       {n(qint64(st.mount_bag.size())), n(cap), n(std::max(0, st.trade_goods_count))});
 }
@@ -117,8 +123,8 @@ SourceText caravan_status_line(const SourceText& status_html, const char* colour
     return SourceText(QStringLiteral("Durum: <b style='color:{1};'>{2}</b>"), {plain(QLatin1String(colour)), status_html});
 }
 
-QString caravan_switch_failed_reason(qint64 channel) {
-    return QStringLiteral("İptal: Kervan Kanalına (CH ") + QString::number(channel) + QStringLiteral(" - Trader) geçilemedi.");
+SourceText caravan_switch_failed_reason(qint64 channel) {
+    return SourceText(QStringLiteral("İptal: Kervan Kanalına (CH {1} - Trader) geçilemedi."), {n(channel)});
 }
 
 SourceText idle_caravan_status(const QString& caravan_status, const QString& city) {
@@ -129,11 +135,10 @@ SourceText idle_caravan_status(const QString& caravan_status, const QString& cit
     return as_given(esc(status));
 }
 
-SourceText idle_caravan_line(const SourceText& idle_status, const QString& last_stop_reason) {
+SourceText idle_caravan_line(const SourceText& idle_status, const SourceText& last_stop_reason) {
     const SourceText line = caravan_status_line(idle_status);
-    if (last_stop_reason.trimmed().isEmpty()) return line;
-    return SourceText(QStringLiteral("{1}  |  Son duruş: <b style='color:#F87171;'>{2}</b>"),
-                      {line, SourceText(last_stop_reason.toHtmlEscaped())});
+    if (last_stop_reason.turkish().trimmed().isEmpty()) return line;
+    return SourceText(QStringLiteral("{1}  |  Son duruş: <b style='color:#F87171;'>{2}</b>"), {line, last_stop_reason});
 }
 
 QString detect_city_name(const QString& zone_id, const Vector3* position) {

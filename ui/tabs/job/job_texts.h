@@ -40,6 +40,10 @@ struct PetHpBar {
 };
 PetHpBar pet_hp_bar(qint64 hp, qint64 max_hp);
 SourceText pet_status_line(const CharacterStats& st);
+// The trade pet's cargo size: what the server told, 5 while it told none
+// (or a size that is not positive); and the slots of it not in use.
+int cargo_slots(const CharacterStats& st);
+int free_cargo_slots(const CharacterStats& st);
 SourceText bag_summary_line(const CharacterStats& st);
 // "Durum: Normal", else the first three status names (a record's name,
 // type or id, else "Debuff"; any other entry its text).
@@ -49,12 +53,12 @@ SourceText status_names_line(const boost::json::array& statuses);
 SourceText caravan_status_line(const SourceText& status_html, const char* colour = "#FBBF24");
 // The stop reason of a run whose switch to the trader channel `channel`
 // did not arrive (the window's failed switch, or the run's last attempt).
-QString caravan_switch_failed_reason(qint64 channel);
+SourceText caravan_switch_failed_reason(qint64 channel);
 // The server's caravan status as the line shows it while no run is active.
 SourceText idle_caravan_status(const QString& caravan_status, const QString& city);
 // The idle line: the caravan status line of `idle_status`, and after it the
 // reason the last run stopped for when there is one.
-SourceText idle_caravan_line(const SourceText& idle_status, const QString& last_stop_reason);
+SourceText idle_caravan_line(const SourceText& idle_status, const SourceText& last_stop_reason);
 
 // The city for a zone key (keyword groups), else the zone's title; for
 // an empty key the trader city nearest to the position; empty when

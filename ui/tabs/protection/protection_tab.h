@@ -237,7 +237,7 @@ public:
     struct TripStart {
         std::optional<boost::json::object> buy_cfg;
         std::function<void(double, double)> nav;
-        std::function<void(const QString&)> status;
+        std::function<void(const SourceText&)> status;
         std::optional<Spot> return_spot;
         std::function<void()> arrived;
     };

@@ -17,6 +17,13 @@
 
 namespace orvex {
 
+namespace {
+
+// The town trip's status line: "Durum: " and the trip's own status.
+SourceText status_line(const SourceText& status) { return SourceText(QStringLiteral("Durum: {1}"), {status}); }
+
+}  // namespace
+
 void ProtectionTab::_refresh_town_loop_table() {
     if (plan_posted_) return;
     plan_posted_ = true;
@@ -93,7 +100,7 @@ void ProtectionTab::_on_start_button() {
 
 void ProtectionTab::_on_start_town_loop(bool from_spot) {
     if (!ws_ || !ws_->requests_reach_server()) {
-        set_town_status(QStringLiteral("Durum: Oyuna bağlı değil"));
+        set_town_status(status_line(SourceText(QStringLiteral("Oyuna bağlı değil"))));
         return;
     }
     // The client holds the current settings and purchase plan first.
@@ -118,16 +125,15 @@ void ProtectionTab::_on_start_town_loop(bool from_spot) {
     const QPointer<ProtectionTab> self(this);
     int status_calls = 0;
     auto status_calls_seen = std::make_shared<int>(0);
-    auto status = [self, status_calls_seen](const QString& text) {
+    auto status = [self, status_calls_seen](const SourceText& text) {
         ++*status_calls_seen;
-        // The trip's own status lines come composed: kept as their source.
-        if (self) self->set_town_status(SourceText(QStringLiteral("Durum: {1}"), {SourceText(text)}));
+        if (self) self->set_town_status(status_line(text));
     };
     const bool was_running = ws_->_town_loop_running;
     start_trip({ws_->auto_buy_cfg, std::move(nav), std::move(status), spot, std::move(arrived)});
     // Only a trip that started says so, and never over what it has said.
     if (!was_running && ws_->_town_loop_running && *status_calls_seen == status_calls)
-        set_town_status(QStringLiteral("Durum: 🏰 Şehir döngüsü başlatıldı..."));
+        set_town_status(status_line(SourceText(QStringLiteral("🏰 Şehir döngüsü başlatıldı..."))));
 }
 
 void ProtectionTab::start_trip(TripStart s) {
@@ -148,7 +154,7 @@ void ProtectionTab::_resume_after_spot() {
 
 void ProtectionTab::_on_stop_town_loop() {
     if (ws_) ws_->stop_town_loop();
-    set_town_status(QStringLiteral("Durum: ⏹️ Durduruldu"));
+    set_town_status(status_line(SourceText(QStringLiteral("⏹️ Durduruldu"))));
 }
 
 }  // namespace orvex

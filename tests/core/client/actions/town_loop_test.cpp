@@ -39,8 +39,11 @@ struct Frame {
 // A small world around the trip: the character walks towards the last
 // clicked (or navigated) point at a fixed speed while the trip pauses, and
 // the shop answers each request by script one pause later ("ok", "range",
-// "combat", "gold"; "ok+range": the purchase goes through and an
-// out-of-range refusal of something else lands in its window).
+// "combat", "gold", "full"; "silent": no answer at all; "ok+range": the
+// purchase goes through and an out-of-range refusal of something else
+// lands in its window; "priced": the purchase goes through when the gold
+// pays for it at `price`, else a refusal for gold). A shop with a `price`
+// answers "shop.open" with its listing.
 class TownTrip : public ::testing::Test {
 public:
     void SetUp() override {
@@ -73,8 +76,9 @@ public:
             target = {x, z};
         };
     }
-    std::function<void(const QString&)> status_hook() {
-        return [this](const QString& s) {
+    std::function<void(const SourceText&)> status_hook() {
+        return [this](const SourceText& text) {
+            const QString s = text.turkish();
             statuses.push_back(s);
             if (on_status) on_status(s);
             if (status_throws) throw std::runtime_error("label gone");
@@ -124,6 +128,7 @@ public:
         frames.push_back({type, d ? *d : bj::value(), h.clock});
         if (type == QLatin1String("move.click")) target = {json::to_float(d->at("x")), json::to_float(d->at("z"))};
         if (type == QLatin1String("move.stop")) target.reset();
+        if (type == QLatin1String("shop.open") && price > 0) pending.push_back({type, *d, QStringLiteral("listing")});
         if (type == QLatin1String("shop.buy") || type == QLatin1String("item.repair")) {
             auto& q = answers[type];
             QString a = QStringLiteral("ok");
@@ -149,6 +154,23 @@ public:
             }
         }
         for (auto& [type, data, answer] : std::exchange(pending, {})) {
+            if (answer == QLatin1String("listing")) {
+                bj::array items;
+                for (const char* id : {"hp_potion_05", "arrow_01"}) items.push_back(bj::object{{"id", id}, {"price", price}});
+                h.ws->_dispatch_msg(bj::object{
+                    {"t", "shop.info"},
+                    {"d", bj::object{{"npcId", data.at("npcId")}, {"tabs", bj::array{bj::object{{"items", items}}}}}}});
+                continue;
+            }
+            if (answer == QLatin1String("priced")) {
+                const std::int64_t cost = price * data.at("qty").as_int64();
+                if (cost > h.ws->stats.gold) {
+                    answer = QStringLiteral("gold");
+                } else {
+                    h.ws->stats.gold -= cost;
+                    answer = QStringLiteral("ok");
+                }
+            }
             if (answer.startsWith(QLatin1String("ok"))) {
                 if (type == QLatin1String("shop.buy"))
                     h.ws->inventory["bag"].as_array().push_back(
@@ -161,7 +183,9 @@ public:
             if (answer == QLatin1String("combat"))
                 h.ws->_dispatch_msg(js(R"({"t": "err", "d": {"code": "ERR_BUSY", "key": "err.busy.in_combat"}})"));
             if (answer == QLatin1String("gold"))
-                h.ws->_dispatch_msg(js(R"({"t": "err", "d": {"code": "ERR_SHOP", "msg": "not enough gold"}})"));
+                h.ws->_dispatch_msg(js(R"({"t": "err", "d": {"code": "ERR_SHOP", "key": "err.shop.not_enough_gold"}})"));
+            if (answer == QLatin1String("full"))
+                h.ws->_dispatch_msg(js(R"({"t": "err", "d": {"code": "ERR_BAG_FULL", "key": "err.inv.full"}})"));
         }
         if (on_each_pause) on_each_pause();
     }
@@ -181,6 +205,7 @@ public:
     bool blocked = false;
     double speed = 7.5;
     double extra_delay = 0.0;
+    std::int64_t price = 0;  // the listed price of both supplies; 0: no listing
     int pause_count = 0;
     int arrivals = 0;
     bool nav_throws = false;
@@ -256,20 +281,20 @@ TEST(TownTripScenarios, Visits) {
          R"({"hp": [true, "hp_potion_05", 200]})",
          "shop.open shop.buy shop.open shop.buy shop.open shop.buy shop.open shop.buy shop.open shop.buy shop.open "
          "shop.buy shop.open",
-         {"[⏳ Şehir Döngüsü] npc_merchant_wang ERR_RANGE (mesafe:0.0m, sen:9668.0,1636.0, npc:9668.0,1636.0) — "
+         {"[⏳ Şehir Döngüsü] npc_merchant_wang ERR_RANGE (mesafe:0.0 m, sen:9668.0,1636.0, npc:9668.0,1636.0) — "
           "(9668.0,1636.0) deneniyor (1/6)...",
-          "[⏳ Şehir Döngüsü] npc_merchant_wang ERR_RANGE (mesafe:0.0m, sen:9668.0,1636.0, npc:9668.0,1636.0) — "
+          "[⏳ Şehir Döngüsü] npc_merchant_wang ERR_RANGE (mesafe:0.0 m, sen:9668.0,1636.0, npc:9668.0,1636.0) — "
           "(9670.2,1636.0) deneniyor (2/6)...",
           "[!] Şehir Döngüsü: hp_potion_05 x150 satın alınamadı.",
-          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 1 kalem alınamadı, 0 NPC atlandı."},
+          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 1 kalem alınamadı, 0 kalem eksik alındı, 0 NPC atlandı."},
          {"🚶 Potçu NPC yanına gidiliyor...", "🛒 hp_potion_05 x150 alınıyor...", "⚠️ Şehir tedariki eksik kaldı"}},
         {"another refusal fails the order at once; the next one is bought",
-         [](TownTrip& t) { t.answers[u("shop.buy")] = {u("gold"), u("ok")}; },
+         [](TownTrip& t) { t.answers[u("shop.buy")] = {u("full"), u("ok")}; },
          R"({"hp": [true, "hp_potion_05", 200], "ammo": [true, "arrow_01", 1000]})",
          "shop.open shop.buy shop.open shop.buy",
          {"[!] Şehir Döngüsü: hp_potion_05 x150 satın alınamadı.",
           "[🛒 Şehir Döngüsü] npc_ch_smith -> arrow_01 x900 satın alındı (shop.buy).",
-          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 1 kalem alınamadı, 0 NPC atlandı."},
+          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 1 kalem alınamadı, 0 kalem eksik alındı, 0 NPC atlandı."},
          {"🚶 Potçu NPC yanına gidiliyor...", "🛒 hp_potion_05 x150 alınıyor...", "🚶 Demirci NPC yanına gidiliyor...",
           "🛒 arrow_01 x900 alınıyor...", "⚠️ Şehir tedariki eksik kaldı"}},
         {"another refusal of a repair: not repaired, the broken flag stays",
@@ -281,8 +306,38 @@ TEST(TownTripScenarios, Visits) {
          },
          R"({})", "shop.open item.repair",
          {"[!] Şehir Döngüsü: npc_ch_smith ekipman tamiri yapılamadı.",
-          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 0 kalem alınamadı, 0 NPC atlandı."},
+          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 0 kalem alınamadı, 0 kalem eksik alındı, 0 NPC atlandı."},
          {"🚶 Demirci NPC yanına gidiliyor...", "🔨 Ekipmanlar tamir ediliyor...", "⚠️ Şehir tedariki eksik kaldı"}},
+        {"a shop that never answers: six tries, then the failure, never a purchase",
+         [](TownTrip& t) { t.answers[u("shop.buy")] = {u("silent"), u("silent"), u("silent"), u("silent"), u("silent"), u("silent")}; },
+         R"({"hp": [true, "hp_potion_05", 200]})",
+         "shop.open shop.buy shop.buy shop.buy shop.buy shop.buy shop.buy",
+         {"[⏳ Şehir Döngüsü] npc_merchant_wang -> hp_potion_05 x150: stok artmadı, satın alma tekrar deneniyor (1/6)...",
+          "[⏳ Şehir Döngüsü] npc_merchant_wang -> hp_potion_05 x150: stok artmadı, satın alma tekrar deneniyor (5/6)...",
+          "[!] Şehir Döngüsü: hp_potion_05 x150 satın alınamadı.",
+          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 1 kalem alınamadı, 0 kalem eksik alındı, 0 NPC atlandı."},
+         {"🚶 Potçu NPC yanına gidiliyor...", "🛒 hp_potion_05 x150 alınıyor...", "⚠️ Şehir tedariki eksik kaldı"}},
+        {"one silent try, then the purchase: bought on the retry",
+         [](TownTrip& t) { t.answers[u("shop.buy")] = {u("silent"), u("ok")}; },
+         R"({"hp": [true, "hp_potion_05", 200]})", "shop.open shop.buy shop.buy",
+         {"[🛒 Şehir Döngüsü] npc_merchant_wang -> hp_potion_05 x150 satın alındı (shop.buy).",
+          "[✅ Şehir Döngüsü] Tüm şehir tedarikleri başarıyla tamamlandı!"},
+         {"🚶 Potçu NPC yanına gidiliyor...", "🛒 hp_potion_05 x150 alınıyor...", "✅ Şehir tedariki tamamlandı"}},
+        {"refused for gold without a listing: the order halves until it is bought",
+         [](TownTrip& t) { t.answers[u("shop.buy")] = {u("gold"), u("gold"), u("ok")}; },
+         R"({"hp": [true, "hp_potion_05", 200]})", "shop.open shop.buy shop.buy shop.buy",
+         {"[🛒 Şehir Döngüsü] Gold yetmediği için sipariş azaltıldı: hp_potion_05 x150 -> x75 (Gold: 0).",
+          "[🛒 Şehir Döngüsü] Gold yetmediği için sipariş azaltıldı: hp_potion_05 x75 -> x37 (Gold: 0).",
+          "[🛒 Şehir Döngüsü] npc_merchant_wang -> hp_potion_05 x37 satın alındı (shop.buy).",
+          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 0 kalem alınamadı, 1 kalem eksik alındı, 0 NPC atlandı."},
+         {"🚶 Potçu NPC yanına gidiliyor...", "🛒 hp_potion_05 x150 alınıyor...", "⚠️ Şehir tedariki eksik kaldı"}},
+        {"refused for gold down to one: the order fails within its tries",
+         [](TownTrip& t) { t.answers[u("shop.buy")] = {u("gold"), u("gold"), u("gold"), u("gold"), u("gold"), u("gold")}; },
+         R"({"hp": [true, "hp_potion_05", 152]})",
+         "shop.open shop.buy shop.buy shop.buy shop.buy shop.buy shop.buy",
+         {"[🛒 Şehir Döngüsü] Gold yetmediği için sipariş azaltıldı: hp_potion_05 x6 -> x3 (Gold: 0).",
+          "[!] Şehir Döngüsü: hp_potion_05 x3 satın alınamadı."},
+         {"🚶 Potçu NPC yanına gidiliyor...", "🛒 hp_potion_05 x102 alınıyor...", "⚠️ Şehir tedariki eksik kaldı"}},
         {"a refusal of something else while the purchase went through: bought once",
          [](TownTrip& t) { t.answers[u("shop.buy")] = {u("ok+range")}; },
          R"({"hp": [true, "hp_potion_05", 200]})", "shop.open shop.buy shop.open",
@@ -293,13 +348,13 @@ TEST(TownTripScenarios, Visits) {
          [](TownTrip& t) { t.h.ws->entities.erase(7101); },
          R"({"hp": [true, "hp_potion_05", 200], "ammo": [true, "arrow_01", 1000]})", "shop.open shop.buy",
          {"[!] Şehir Döngüsü: Potçu NPC (npc_merchant_wang) bu şehirde bulunamadı, atlanıyor.",
-          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 1 kalem alınamadı, 1 NPC atlandı."},
+          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 1 kalem alınamadı, 0 kalem eksik alındı, 1 NPC atlandı."},
          {"🚶 Demirci NPC yanına gidiliyor...", "🛒 arrow_01 x900 alınıyor...", "⚠️ Şehir tedariki eksik kaldı"}},
         {"an NPC out of reach after 55 s",
          [](TownTrip& t) { t.blocked = true; },
          R"({"hp": [true, "hp_potion_05", 200]})", "",
-         {"[!] Şehir Döngüsü: npc_merchant_wang yanına ulaşılamadı (16.8m | Sen:9653.2,1628.0), atlanıyor.",
-          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 1 kalem alınamadı, 1 NPC atlandı."},
+         {"[!] Şehir Döngüsü: npc_merchant_wang yanına ulaşılamadı (16.8 m | Sen:9653.2,1628.0), atlanıyor.",
+          "[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 1 kalem alınamadı, 0 kalem eksik alındı, 1 NPC atlandı."},
          {"🚶 Potçu NPC yanına gidiliyor...", "⚠️ Şehir tedariki eksik kaldı"}},
         {"an NPC 6 m away after 55 s is served",
          [](TownTrip& t) {
@@ -340,6 +395,65 @@ TEST_F(TownTrip, WalkHandsTheLongWayToTheNavigationHookOnce) {
     EXPECT_EQ(c.front(), std::make_pair(9668.0, 1636.0));
     EXPECT_EQ(data_of("shop.buy").at(0), js(R"({"npcId": "npc_merchant_wang", "itemId": "hp_potion_05", "qty": 150})"));
     EXPECT_EQ(data_of("shop.open").at(0), js(R"({"npcId": "npc_merchant_wang"})"));
+}
+
+TEST_F(TownTrip, TooLittleGoldCutsTheOrderToWhatTheListedPriceBuys) {
+    // 1,800 missing at 220 with 92,770 gold: 421 are bought, not none.
+    price = 220;
+    h.ws->stats.gold = 92'770;
+    answers[u("shop.buy")] = {u("priced")};
+    run(cfg(R"({"hp": [true, "hp_potion_05", 1850]})"));
+    EXPECT_EQ(kinds(), u("shop.open shop.buy"));
+    ASSERT_EQ(data_of("shop.buy").size(), 1u);
+    EXPECT_EQ(data_of("shop.buy").at(0).at("qty"), 421);
+    EXPECT_TRUE(logged(u("[🛒 Şehir Döngüsü] Gold yetmediği için sipariş azaltıldı: hp_potion_05 x1800 -> x421 (Gold: 92,770).")));
+    EXPECT_TRUE(logged(u("[🛒 Şehir Döngüsü] npc_merchant_wang -> hp_potion_05 x421 satın alındı (shop.buy).")));
+    EXPECT_TRUE(logged(u("[⚠️ Şehir Döngüsü] Tedarik eksik tamamlandı: 0 kalem alınamadı, 1 kalem eksik alındı, 0 NPC atlandı.")));
+    EXPECT_EQ(h.ws->stats.gold, 150);
+    EXPECT_EQ(h.ws->count_town_supply(u("hp"), u("hp_potion_05")), 471);
+
+    // Not one affordable: nothing is sent and the order fails.
+    TownTripTable poor;
+    poor.SetUp();
+    poor.price = 220;
+    poor.h.ws->stats.gold = 219;
+    poor.run(cfg(R"({"hp": [true, "hp_potion_05", 1850]})"));
+    EXPECT_EQ(poor.kinds(), u("shop.open"));
+    EXPECT_TRUE(poor.logged(u("[!] Şehir Döngüsü: hp_potion_05 için Gold yetmiyor (birim fiyat 220, Gold: 219).")));
+    EXPECT_TRUE(poor.logged(u("[!] Şehir Döngüsü: hp_potion_05 x1800 satın alınamadı.")));
+    poor.TearDown();
+}
+
+TEST_F(TownTrip, AListingOfAnotherShopOrOutOfBoundsIsNoPrice) {
+    struct Case {
+        const char* what;
+        const char* info;  // the "shop.info" that came after the open
+    };
+    const Case cases[] = {
+        {"another NPC's listing", R"({"npcId": "npc_other", "tabs": [{"items": [{"id": "hp_potion_05", "price": 220}]}]})"},
+        {"a price of 0", R"({"npcId": "npc_merchant_wang", "tabs": [{"items": [{"id": "hp_potion_05", "price": 0}]}]})"},
+        {"a negative price", R"({"npcId": "npc_merchant_wang", "items": [{"id": "hp_potion_05", "price": -5}]})"},
+        {"a price above 10^15",
+         R"({"npcId": "npc_merchant_wang", "tabs": [{"items": [{"id": "hp_potion_05", "price": 2000000000000000}]}]})"},
+        {"a price that is text", R"({"npcId": "npc_merchant_wang", "items": [{"id": "hp_potion_05", "price": "x"}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TownTripTable t;
+        t.SetUp();
+        t.h.ws->stats.gold = 1'000;
+        const std::string info = c.info;
+        t.h.ws->send_tap = [&t, info](std::string_view type, const std::optional<bj::value>& d) {
+            t.on_send(type, d);
+            if (type == "shop.open")
+                t.h.ws->_dispatch_msg(bj::object{{"t", "shop.info"}, {"d", js(info.c_str())}});
+        };
+        t.run(cfg(R"({"hp": [true, "hp_potion_05", 200]})"));
+        // No price: the whole order goes out.
+        ASSERT_EQ(t.data_of("shop.buy").size(), 1u);
+        EXPECT_EQ(t.data_of("shop.buy").at(0).at("qty"), 150);
+        t.TearDown();
+    }
 }
 
 TEST_F(TownTrip, WithoutNavigationEveryCycleClicks) {

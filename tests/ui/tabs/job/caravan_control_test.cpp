@@ -14,13 +14,16 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/world/character_stats.h"
 #include "tests/bot/sim_engine_session.h"
@@ -214,11 +217,12 @@ TEST(CaravanControl, TheStopReasonStaysBesideTheIdleStatusUntilTheNextStart) {
 
     tab._on_toggle_auto_caravan();
     ASSERT_TRUE(tab._auto_caravan_running());
-    const QString reason = QStringLiteral("İptal: Kervan adımı BUY_GOODS 9 sn içinde <ilerlemedi>");
+    const SourceText reason(QStringLiteral("İptal: Kervan adımı {1} {2} içinde ilerlemedi."),
+                            {plain(QStringLiteral("BUY_GOODS")), units::seconds(9)});
     tab._stop_auto_caravan(reason);
     const QString with_reason =
         idle + QStringLiteral("  |  Son duruş: <b style='color:#F87171;'>İptal: Kervan adımı BUY_GOODS 9 sn içinde "
-                              "&lt;ilerlemedi&gt;</b>");
+                              "ilerlemedi.</b>");
     for (int delivery = 1; delivery <= 5; ++delivery) {
         tab.update_stats(st);
         EXPECT_EQ(tab.lbl_caravan_route->text(), with_reason) << delivery;
@@ -234,7 +238,7 @@ TEST(CaravanControl, TheStopReasonStaysBesideTheIdleStatusUntilTheNextStart) {
     // status once that run is over without a reason.
     tab._on_toggle_auto_caravan();
     ASSERT_TRUE(tab._auto_caravan_running());
-    EXPECT_TRUE(tab.caravan().state().last_stop_reason.isEmpty());
+    EXPECT_TRUE(tab.caravan().state().last_stop_reason.is_empty());
     EXPECT_FALSE(tab.lbl_caravan_route->text().contains(QStringLiteral("Son duruş")));
     tab.caravan().state()._auto_caravan_running = false;
     tab.update_stats(st);
@@ -562,24 +566,27 @@ namespace orvex::test {
 // caption, the offline refusal, the user's stop, the resume line and the
 // failed trader-channel switch (whose channel stands where it was).
 TEST(CaravanControl, ItsTextsAreTranslated) {
-    const QStringList texts{
-        QStringLiteral("⏹️ Oto Kervanı Durdur"),
-        QStringLiteral("Durum: <b style='color:#FBBF24;'>İptal: Oyuna bağlı değil.</b>"),
-        QStringLiteral("[🐪 Oto Kervan] İptal: Oyuna bağlı değil."),
-        QStringLiteral("Durum: <b style='color:#FBBF24;'>Durduruldu.</b>"),
-        QStringLiteral("[🐪 Oto Kervan] Durduruldu."),
-        QStringLiteral("[🐪 Oto Kervan] Yarım kalan kervan tespit edildi — otomatik olarak kaldığı yerden devam "
-                       "ediliyor!"),
+    const std::vector<SourceText> texts{
+        SourceText(QStringLiteral("⏹️ Oto Kervanı Durdur")),
+        job::caravan_status_line(SourceText(QStringLiteral("İptal: Oyuna bağlı değil."))),
+        SourceText(QStringLiteral("[🐪 Oto Kervan] İptal: Oyuna bağlı değil.")),
+        job::caravan_status_line(SourceText(QStringLiteral("Durduruldu."))),
+        SourceText(QStringLiteral("[🐪 Oto Kervan] {1}"), {SourceText(QStringLiteral("Durduruldu."))}),
+        SourceText(QStringLiteral("[🐪 Oto Kervan] Yarım kalan kervan tespit edildi — otomatik olarak kaldığı yerden devam "
+                                  "ediliyor!")),
         job::caravan_switch_failed_reason(7),
     };
     for (const char* lang : {"en", "ar", "vi", "es"}) {
-        for (const QString& t : texts) {
-            const QString shown = orvex::tr(t, QString::fromLatin1(lang));
-            EXPECT_NE(shown, t) << lang << ": " << t.toStdString();
+        for (const SourceText& t : texts) {
+            const QString shown = render(t, QString::fromLatin1(lang));
+            EXPECT_NE(shown, t.turkish()) << lang << ": " << t.turkish().toStdString();
             EXPECT_FALSE(shown.contains(QStringLiteral("İptal")) || shown.contains(QStringLiteral("Durduruldu")))
                 << lang << ": " << shown.toStdString();
         }
-        EXPECT_TRUE(orvex::tr(job::caravan_switch_failed_reason(7), QString::fromLatin1(lang))
+        // Arabic isolates the figure in its right-to-left line.
+        static const QRegularExpression isolates(QStringLiteral(u"[\u2066-\u2069]"));
+        EXPECT_TRUE(render(job::caravan_switch_failed_reason(7), QString::fromLatin1(lang))
+                        .remove(isolates)
                         .contains(QStringLiteral("(CH 7 - Trader)")))
             << lang;
     }

@@ -127,6 +127,8 @@ struct RecordingPort : CaravanPort {
     qint64 pet_pills_held() const override { return pills; }
     double last_trade_result_ts() const override { return result_ts; }
     double last_refusal_ts() const override { return refusal_ts; }
+    QString refusal_key;
+    QString last_refusal_key() const override { return refusal_key; }
     void set_status_line(const SourceText& rich) override {
         status = rich.turkish();
         statuses.push_back(rich.turkish());
@@ -138,8 +140,8 @@ struct RecordingPort : CaravanPort {
     SteeringToken claim_steering() override { return wheel.claim(SteeringKind::Caravan); }
     std::optional<SteeringOwner> steering_owner() override { return wheel.owner(); }
     void refresh_banner(const CharacterStats&) override { ++banners; }
-    void run_stopped(const QString& reason) override { stops.push_back(reason); }
-    void report_fault(const QString& key, const QString& text) override { faults.emplace_back(key, text); }
+    void run_stopped(const SourceText& reason) override { stops.push_back(reason.turkish()); }
+    void report_fault(const QString& key, const SourceText& text) override { faults.emplace_back(key, text.turkish()); }
 };
 
 class CaravanMachineTest : public ::testing::Test {
@@ -168,6 +170,15 @@ protected:
         port.shops["npc_wc_special"] = bj::object{{"goods", bj::array{good}}};
     }
     QString stop_reason() const { return port.stops.empty() ? QString() : port.stops.back(); }
+    // At the trader on the pet, five wanted: BUY_GOODS sends its first purchase.
+    void first_purchase_of_five() {
+        riding();
+        opt.quantity = 5;
+        m.start(opt, T0);
+        enter(CaravanPhase::BUY_GOODS);
+        tick(T0);
+        EXPECT_EQ(port.count("buy trade_wc_01 5"), 1);
+    }
 
     RecordingPort port;
     CaravanMachine m{port};
@@ -668,7 +679,7 @@ TEST_F(CaravanMachineTest, MountPetWalksToThePetThenMounts) {
     tick(T0);
     EXPECT_EQ(port.count("navigate 5262 3114"), 1);
     EXPECT_EQ(port.count("transport mount"), 0);
-    EXPECT_EQ(port.status, QStringLiteral("Durum: <b style='color:#38BDF8;'>🐪 Kervan petine yaklaşılıyor (20m)...</b>"));
+    EXPECT_EQ(port.status, QStringLiteral("Durum: <b style='color:#38BDF8;'>🐪 Kervan petine yaklaşılıyor (20 m)...</b>"));
     // Within 5.0 m: the walk is stopped once; the mount follows the last
     // walk order by its 3 s.
     place(DW_X + 16.0, DW_Z);
@@ -729,7 +740,7 @@ TEST_F(CaravanMachineTest, ResupplyBuysTheShortfallOneOutstandingPurchaseAtATime
     mm.step(st, opt, T0);
     EXPECT_EQ(p.count("navigate 5330 3093"), 1);
     EXPECT_EQ(p.count("supply"), 0);
-    EXPECT_EQ(p.status, QStringLiteral("Durum: <b style='color:#38BDF8;'>🛒 Stable NPC'ye yürünüyor (16m)</b>"));
+    EXPECT_EQ(p.status, QStringLiteral("Durum: <b style='color:#38BDF8;'>🛒 Stable NPC'ye yürünüyor (16 m)</b>"));
 }
 
 TEST_F(CaravanMachineTest, RecoverDropPicksAndGivesUpAfterFivePicks) {
@@ -772,7 +783,7 @@ TEST_F(CaravanMachineTest, WalkOpenAndBuyTransitions) {
     tick(T0 + 4);
     EXPECT_EQ(m.phase(), CaravanPhase::WALK_BUY_NPC);
     EXPECT_EQ(port.status, QStringLiteral("Durum: <b style='color:#38BDF8;'>🚶 Specialty Shop Elder Leegak yanına "
-                                          "yaklaşılıyor (7m)...</b>"));
+                                          "yaklaşılıyor (7 m)...</b>"));
     // Goods aboard in OPEN_SHOP: straight on to the walk, the old walk report cleared.
     enter(CaravanPhase::OPEN_SHOP, T0 + 5);
     st.trade_goods_count = 5;
@@ -805,13 +816,78 @@ TEST_F(CaravanMachineTest, BuyGoodsFitsTheQuantityToTheShopsPriceOnItsFirstTick)
     EXPECT_EQ(stop_reason(), QStringLiteral("İptal: Yetersiz Gold (Gerekli: 1,000,000, Mevcut: 999,999)."));
 }
 
+TEST_F(CaravanMachineTest, TheQuantityFitsThePetsFreeCargo) {
+    struct Case {
+        const char* what;
+        int bag_max;  // what the server told; 0: nothing
+        int in_use;   // slots holding something
+        int wanted;
+        qint64 gold;  // with a listed price of 1,000,000
+        int qty;      // bought; 0: the run stops
+        const char* line;
+    };
+    const Case cases[] = {
+        {"an untold size counts five", 0, 0, 10, 100'000'000, 5,
+         "[🐪 Oto Kervan] Pet kargosuna göre adet otomatik uyarlandı: 10 -> 5"},
+        {"a negative size counts five", -3, 0, 10, 100'000'000, 5,
+         "[🐪 Oto Kervan] Pet kargosuna göre adet otomatik uyarlandı: 10 -> 5"},
+        {"slots in use", 8, 2, 10, 100'000'000, 6, "[🐪 Oto Kervan] Pet kargosuna göre adet otomatik uyarlandı: 10 -> 6"},
+        {"it fits", 8, 0, 7, 100'000'000, 7, nullptr},
+        {"cargo first, then the gold", 0, 0, 10, 3'500'000, 3,
+         "[🐪 Oto Kervan] Gold'a göre adet otomatik uyarlandı: 5 -> 3"},
+        {"no slot free", 5, 5, 10, 100'000'000, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingPort p;
+        p.shops["npc_wc_special"] = bj::object{{"goods", bj::array{bj::object{{"id", "trade_wc_01"}, {"price", 1'000'000}}}}};
+        CaravanMachine mm(p);
+        CharacterStats s = st;
+        s.mount_active = s.mount_riding = true;
+        s.mount_bag_max = c.bag_max;
+        for (int i = 0; i < c.in_use; ++i) s.mount_bag.push_back(CargoSlot{bj::value(i), QStringLiteral("Horse Feed"), 1});
+        s.gold = c.gold;
+        CaravanOptions o;
+        o.quantity = c.wanted;
+        mm.start(o, T0);
+        mm.set_phase(CaravanPhase::BUY_GOODS, QString(), T0);
+        mm.step(s, o, T0);
+        if (c.qty == 0) {
+            EXPECT_FALSE(mm.running());
+            EXPECT_EQ(p.count("buy"), 0);
+            EXPECT_EQ(p.stops.back(), QStringLiteral("İptal: Kervan petinin kargosu dolu (5 slot); mal alınamadı."));
+            continue;
+        }
+        EXPECT_EQ(p.count("buy trade_wc_01 " + std::to_string(c.qty)), 1);
+        if (c.line) EXPECT_TRUE(p.logged(QString::fromUtf8(c.line)));
+    }
+}
+
+TEST_F(CaravanMachineTest, AFullPetStopsTheRunWithItsOwnReasonKeptForThePage) {
+    first_purchase_of_five();
+    // A refusal of another kind is an answer: the next purchase goes out.
+    port.refusal_ts = T0 + 1;
+    port.refusal_key = QStringLiteral("err.trade.no_gold");
+    tick(T0 + 3);
+    EXPECT_EQ(port.count("buy"), 2);
+    // The pet is full: no more tries, and not the generic bound.
+    port.refusal_ts = T0 + 4;
+    port.refusal_key = QStringLiteral("err.trade.cargo_full");
+    tick(T0 + 6);
+    EXPECT_EQ(port.count("buy"), 2);
+    EXPECT_FALSE(m.running());
+    const QString reason = QStringLiteral("İptal: Kervan petinin kargosu dolu (5 slot); mal alınamadı.");
+    EXPECT_EQ(stop_reason(), reason);
+    EXPECT_EQ(m.state().last_stop_reason.turkish(), reason);
+    EXPECT_TRUE(port.logged(QStringLiteral("[🐪 Oto Kervan] ") + reason));
+    for (const char* lang : {"en", "ar", "vi", "es"})
+        EXPECT_NE(render(m.state().last_stop_reason, QLatin1String(lang)), reason) << lang;
+    EXPECT_EQ(render(m.state().last_stop_reason, QStringLiteral("en")),
+              QStringLiteral("Cancelled: the caravan pet's cargo is full (5 slots); no goods could be bought."));
+}
+
 TEST_F(CaravanMachineTest, BuyGoodsWaitsForEachPurchasesAnswer) {
-    riding();
-    opt.quantity = 5;
-    m.start(opt, T0);
-    enter(CaravanPhase::BUY_GOODS);
-    tick(T0);
-    EXPECT_EQ(port.count("buy trade_wc_01 5"), 1);
+    first_purchase_of_five();
     // The answer is late: no second purchase at 3 s or 6 s (that would buy
     // ten of the five the user set).
     tick(T0 + 3);

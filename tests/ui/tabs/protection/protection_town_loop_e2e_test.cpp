@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "tests/ui/window_fixture.h"
@@ -45,12 +46,14 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 class ProtectionTownLoop : public ::testing::Test {
 protected:
-    void begin(sim::SimStart start) {
+    // `tune` changes the world before the simulator starts.
+    void begin(sim::SimStart start, const std::function<void(sim::SimWorld&)>& tune = {}) {
         NAV_MESH().clear();
         NAV_MESH().set_tuning(NavTuning::unbounded());
         sim::SimWorld world = sim::SimWorld::demo();
         world.monsters.clear();
         world.town.supply.start = start;
+        if (tune) tune(world);
         world.town.supply.monsters = boost::json::array();
         sim::SimConfig cfg;
         cfg.time_scale = K;
@@ -147,6 +150,43 @@ TEST_F(ProtectionTownLoop, FromTheButtonItWalksToTheSellerBuysUpToTheTargetAndEn
     EXPECT_EQ(lines_with("Kasma alanına geri dönülüyor"), 0);
     EXPECT_TRUE(w->ws->is_in_town());
     EXPECT_FALSE(w->bot_engine->is_active());
+}
+
+TEST_F(ProtectionTownLoop, AShopThatStaysSilentIsTriedSixTimesAndNeverCountedAsBought) {
+    begin(sim::SimStart::Town, [](sim::SimWorld& world) { world.town.supply.buys_unanswered = true; });
+    tab->ui.tabs->setCurrentIndex(3);
+    QTest::mouseClick(tab->ui.btn_start_town_loop, Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return !w->ws->_town_loop_running; }, 60000)) << dump();
+    EXPECT_EQ(sim_->frames(u("shop.buy")).size(), 6u) << dump();
+    EXPECT_EQ(lines_with("satın alındı"), 0) << dump();
+    EXPECT_EQ(lines_with("[!] Şehir Döngüsü: hp_potion_05 x170 satın alınamadı."), 1) << dump();
+    EXPECT_EQ(kept_source(tab->ui.lbl_town_loop_status).turkish(), u("Durum: ⚠️ Şehir tedariki eksik kaldı")) << dump();
+    EXPECT_EQ(w->ws->count_town_supply(u("hp")), HP_IN_BAG);
+}
+
+TEST_F(ProtectionTownLoop, AnOrderTheGoldCannotPayIsCutToWhatTheListedPriceBuys) {
+    // 1,970 missing at 200 each with the demo's 125,000 gold: 625 bought.
+    begin(sim::SimStart::Town);
+    tab->ui.tabs->setCurrentIndex(0);
+    tab->ui.spn_buy_qty[0]->setValue(2000);
+    ASSERT_TRUE(wait_until([&] { return w->ws->auto_buy_cfg.has_value(); }, 2000));
+    ASSERT_EQ(w->ws->stats.gold, 125'000);
+    tab->ui.tabs->setCurrentIndex(3);
+    QTest::mouseClick(tab->ui.btn_start_town_loop, Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return !w->ws->_town_loop_running; }, 60000)) << dump();
+    const auto buys = sim_->frames(u("shop.buy"));
+    ASSERT_EQ(buys.size(), 1u) << dump();
+    EXPECT_EQ(buys.front().message.at("d").at("qty"), boost::json::value(625));
+    EXPECT_EQ(lines_with("[🛒 Şehir Döngüsü] Gold yetmediği için sipariş azaltıldı: hp_potion_05 x1970 -> x625 "
+                         "(Gold: 125,000)."),
+              1)
+        << dump();
+    EXPECT_EQ(lines_with("hp_potion_05 x625 satın alındı (shop.buy)."), 1) << dump();
+    EXPECT_EQ(lines_with("satın alınamadı"), 0) << dump();
+    EXPECT_EQ(lines_with("not_enough_gold"), 0) << dump();
+    EXPECT_TRUE(wait_until([&] { return w->ws->count_town_supply(u("hp")) == HP_IN_BAG + 625; }, 5000));
+    EXPECT_TRUE(wait_until([&] { return w->ws->stats.gold == 0; }, 5000)) << w->ws->stats.gold;
+    EXPECT_EQ(kept_source(tab->ui.lbl_town_loop_status).turkish(), u("Durum: ⚠️ Şehir tedariki eksik kaldı")) << dump();
 }
 
 TEST_F(ProtectionTownLoop, FromTheEngineItWalksBackToTheTrainingCentreAndTheBotHuntsAgain) {
