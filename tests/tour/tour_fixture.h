@@ -30,6 +30,11 @@ namespace orvex::test {
 
 class TourTest : public ::testing::Test {
 protected:
+    // `time_scale`: how many times faster than real time the game's clock
+    // runs (TOUR_TIME_SCALE unless a suite that sets times against each
+    // other asks for less: the client's own lag on a loaded machine counts
+    // that many times over on the game's clock).
+    explicit TourTest(double time_scale = 0.0) : scale_(time_scale) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -88,6 +93,7 @@ protected:
 
 private:
     void open_window();
+    double scale_ = 0.0;
     double k_ = 1.0;
 };
 

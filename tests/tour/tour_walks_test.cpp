@@ -40,6 +40,9 @@ struct Frame {
 
 class TourWalks : public TourTest {
 protected:
+    // The walks' times are set against each other: the game's clock at
+    // twice real time.
+    TourWalks() : TourTest(2.0) {}
     void SetUp() override {
         TourTest::SetUp();
         if (HasFatalFailure()) return;
