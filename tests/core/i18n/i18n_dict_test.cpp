@@ -98,7 +98,7 @@ TEST(I18nDict, SizesAndShape) {
     // refusals and waits and the lure's rows, 11; the refusals, waits and
     // walk ends naming the claim's owner and the owner rows of the
     // activity, 19).
-    EXPECT_EQ(EXACT_DICT().size(), 2532);
+    EXPECT_EQ(EXACT_DICT().size(), 2535);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
