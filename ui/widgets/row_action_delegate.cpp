@@ -86,11 +86,7 @@ QRect RowActionDelegate::button_rect(const QRect& cell, const QModelIndex& index
     std::vector<int> wants(static_cast<std::size_t>(n));
     int total = SPACING * (n - 1);
     for (int b = 0; b < n; ++b) {
-        QStyleOptionButton opt;
-        init_button(opt, index, b, {});
-        QPushButton* w = look_widget(look_of(index, b));
-        const QSize text = opt.fontMetrics.size(Qt::TextShowMnemonic, opt.text);
-        wants[std::size_t(b)] = w->style()->sizeFromContents(QStyle::CT_PushButton, &opt, text, w).width();
+        wants[std::size_t(b)] = button_size(index, b).width();
         total += wants[std::size_t(b)];
     }
     const double scale = total > inner.width() && total > 0 ? double(inner.width() - SPACING * (n - 1)) /
@@ -163,15 +159,24 @@ QSize RowActionDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     int width = 2 * MARGIN_X + SPACING * (n - 1);
     int height = 0;
     for (int b = 0; b < n; ++b) {
-        QStyleOptionButton opt;
-        init_button(opt, index, b, {});
-        QPushButton* w = look_widget(look_of(index, b));
-        const QSize text = opt.fontMetrics.size(Qt::TextShowMnemonic, opt.text);
-        const QSize s = w->style()->sizeFromContents(QStyle::CT_PushButton, &opt, text, w);
+        const QSize s = button_size(index, b);
         width += s.width();
         height = std::max(height, s.height());
     }
     return {width, height + 2 * MARGIN_Y};
+}
+
+QSize RowActionDelegate::button_size(const QModelIndex& index, int button) const {
+    const QString look = look_of(index, button);
+    const QString key = look + QChar(0x1F) + caption(index, button);
+    if (auto it = sizes_.constFind(key); it != sizes_.cend()) return *it;
+    QStyleOptionButton opt;
+    init_button(opt, index, button, {});
+    QPushButton* w = look_widget(look);
+    const QSize text = opt.fontMetrics.size(Qt::TextShowMnemonic, opt.text);
+    const QSize s = w->style()->sizeFromContents(QStyle::CT_PushButton, &opt, text, w);
+    sizes_.insert(key, s);
+    return s;
 }
 
 int RowActionDelegate::button_at(const QModelIndex& index, const QPoint& pos) const {
@@ -277,8 +282,11 @@ bool RowActionDelegate::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     // A look's sheet changed (a theme switch converts it): draw again.
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::FontChange) {
+        sizes_.clear();
         view_->viewport()->update();
+    }
     return false;
 }
 

@@ -22,6 +22,7 @@
 // buttons too. Interface thread only.
 
 #include <QPersistentModelIndex>
+#include <QHash>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <map>
@@ -81,6 +82,10 @@ protected:
 
 private:
     QPushButton* look_widget(const QString& look) const;
+    // The size a button of `look` with `caption` asks for; kept per look and
+    // caption (the style sheet's measure is slow, the set of captions small)
+    // until a look's style changes.
+    QSize button_size(const QModelIndex& index, int button) const;
     QString look_of(const QModelIndex& index, int button) const;
     void init_button(QStyleOptionButton& opt, const QModelIndex& index, int button, const QRect& rect) const;
     int button_at(const QModelIndex& index, const QPoint& pos) const;
@@ -93,6 +98,7 @@ private:
     int column_;
     std::vector<Button> fixed_;
     mutable std::map<QString, QPointer<QPushButton>> looks_;
+    mutable QHash<QString, QSize> sizes_;
     QPersistentModelIndex pressed_;
     int pressed_button_ = -1;
     QPersistentModelIndex hovered_;
