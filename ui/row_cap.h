@@ -7,17 +7,29 @@
 // Interface thread only.
 
 #include <QtGlobal>
+#include <boost/json/array.hpp>
 
 #include "core/i18n/source_text.h"
+#include "core/row_cap.h"
 
 class QLabel;
+class QWidget;
 
 namespace orvex {
 
-inline constexpr int ROW_CAP = 500;
+// The first ROW_CAP values of `rows` (none when it is null), in order, and
+// how many were left out.
+struct CappedRows {
+    boost::json::array kept;
+    qint64 cut = 0;
+};
+CappedRows cap_rows(const boost::json::array* rows);
 
 // "… N more not shown".
 SourceText rows_not_shown(qint64 cut);
+
+// The line under a table that shows it: hidden until a cut comes.
+QLabel* make_cut_label(QWidget* parent);
 
 // Shows `rows_not_shown(cut)` on `label`, or hides it when `cut` is 0.
 void show_rows_cut(QLabel* label, qint64 cut);

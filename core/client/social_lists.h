@@ -2,6 +2,8 @@
 
 // The friend and block lists as the server reports them (`ws.friends_list`,
 // `ws.block_list`); kept by `_sync_social_state` (actions/social_state.cpp).
+// Each holds at most ROW_CAP entries; the entries a list message or an
+// addition brought past it are counted in `*_cut` (a new list resets it).
 // Owner (interface) thread.
 
 #include <QStringList>
@@ -12,6 +14,8 @@ namespace orvex {
 struct SocialLists {
     boost::json::array friends_list;
     QStringList block_list;
+    qint64 friends_cut = 0;
+    qint64 blocks_cut = 0;
 };
 
 }  // namespace orvex

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "ui/widgets/row_action_delegate.h"
+
 namespace orvex::test {
 
 namespace {
@@ -198,6 +200,9 @@ void read_cells(QWidget* window, const QImage& image, QAbstractItemView* view, c
             const QString text = idx.data(Qt::DisplayRole).toString();
             if (!has_words(text)) continue;
             QRect cell = view->visualRect(idx) & shown;
+            // A drawn button's caption reads on its face, inside its border.
+            if (auto* action = qobject_cast<RowActionDelegate*>(view->itemDelegateForIndex(idx)))
+                cell = action->button_rect(view->visualRect(idx), idx, 0).adjusted(2, 2, -2, -2) & shown;
             if (cell.width() < 3 || cell.height() < 3) continue;
             // The picture of a decorated cell is no text of it.
             if (idx.data(Qt::DecorationRole).isValid()) cell.setLeft(cell.left() + icon + 4);

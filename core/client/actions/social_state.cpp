@@ -1,7 +1,10 @@
 // The friend and block lists as the server reports them, and the social
 // requests that ask for them or change them.
 
+#include <algorithm>
+
 #include "core/client/dispatch/dispatch_support.h"
+#include "core/row_cap.h"
 
 namespace orvex {
 
@@ -47,9 +50,14 @@ void VavUvoWsClient::_sync_social_state(std::string_view t, const JsonObject& d)
     if (t == "friend.list") {
         const bj::value* items = json::get(d, "friends");
         bj::array list;
+        qint64 cut = 0;
         if (const bj::array* a = json::truthy(items) ? json::as_array(items) : nullptr) {
-            list.reserve(a->size());
+            list.reserve(std::min(a->size(), std::size_t(ROW_CAP)));
             for (const bj::value& item : *a) {
+                if (list.size() >= std::size_t(ROW_CAP)) {
+                    ++cut;
+                    continue;
+                }
                 if (const bj::object* rec = item.if_object()) {
                     const QString name = name_text(*rec);
                     if (!name.isEmpty()) list.emplace_back(friend_entry(name, *rec));
@@ -60,6 +68,7 @@ void VavUvoWsClient::_sync_social_state(std::string_view t, const JsonObject& d)
             }
         }
         friends_list = std::move(list);
+        friends_cut = cut;
         return;
     }
 
@@ -81,6 +90,10 @@ void VavUvoWsClient::_sync_social_state(std::string_view t, const JsonObject& d)
             }
             return;
         }
+        if (friends_list.size() >= std::size_t(ROW_CAP)) {
+            ++friends_cut;
+            return;
+        }
         friends_list.emplace_back(friend_entry(name, d));
         return;
     }
@@ -99,8 +112,13 @@ void VavUvoWsClient::_sync_social_state(std::string_view t, const JsonObject& d)
         const bj::value* items = json::first_non_empty(d, {"names", "blocks"});
         if (items && !items->is_array()) return;  // not a list: the list stays
         QStringList names;
+        qint64 cut = 0;
         if (items)
             for (const bj::value& item : items->get_array()) {
+                if (names.size() >= ROW_CAP) {
+                    ++cut;
+                    continue;
+                }
                 const bj::value* v = &item;
                 if (const bj::object* rec = item.if_object()) v = json::get(*rec, "name");
                 if (!v || v->is_null()) continue;
@@ -108,6 +126,7 @@ void VavUvoWsClient::_sync_social_state(std::string_view t, const JsonObject& d)
                 if (!name.isEmpty()) names << name;
             }
         block_list = std::move(names);
+        blocks_cut = cut;
         return;
     }
 
@@ -117,6 +136,10 @@ void VavUvoWsClient::_sync_social_state(std::string_view t, const JsonObject& d)
         const QString key = name.toLower();
         for (const QString& b : block_list)
             if (b.toLower() == key) return;
+        if (block_list.size() >= ROW_CAP) {
+            ++blocks_cut;
+            return;
+        }
         block_list << name;
         return;
     }

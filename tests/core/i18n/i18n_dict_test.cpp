@@ -100,8 +100,9 @@ TEST(I18nDict, SizesAndShape) {
     // activity, 19; the taxi's run-time lines, its trade refusals' reasons
     // and the automatic invitations' two rest lines, 31; the town trip's log
     // and status lines as templates, 41; the caravan's lines, reasons and
-    // fault line as templates, 35).
-    EXPECT_EQ(EXACT_DICT().size(), 2639);
+    // fault line as templates, 35; the quest abandon question's title and
+    // text and the advert join question's party sentence, 3).
+    EXPECT_EQ(EXACT_DICT().size(), 2642);
     EXPECT_EQ(PHRASE_DICT().size(), 667);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

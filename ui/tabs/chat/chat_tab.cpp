@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 #include "core/client/vavuvo_ws_client.h"
@@ -285,8 +286,22 @@ void ChatTab::file_line(const QString& channel, const QString& sender, const QSt
     const chat::Channel c = chat::normalize_channel(channel);
     const chat::ChatLine line{QTime::currentTime().toString(QStringLiteral("HH:mm")), c.display, sender, text,
                               sender_ours, text_ours};
-    if (log_.add(c.bucket, line, _active_filter)) show_in_view(log_.entries().back().html);
-    else _refresh_tab_badge(c.bucket);
+    const bool shown = log_.add(c.bucket, line, _active_filter);
+    if (turn_lines_++ == 0) QTimer::singleShot(0, this, &ChatTab::end_turn);
+    if (turn_lines_ <= DRAWN_AT_ONCE) {
+        if (shown) show_in_view(log_.entries().back().html);
+        else _refresh_tab_badge(c.bucket);
+        return;
+    }
+    if (shown) turn_redraw_ = true;
+    else turn_badges_.insert(c.bucket);
+}
+
+void ChatTab::end_turn() {
+    turn_lines_ = 0;
+    if (std::exchange(turn_redraw_, false)) _rebuild_view();
+    const QSet<QString> badges = std::exchange(turn_badges_, {});
+    for (const QString& key : badges) _refresh_tab_badge(key);
 }
 
 void ChatTab::show_in_view(const QString& html) {

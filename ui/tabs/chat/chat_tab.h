@@ -12,6 +12,7 @@
 // saved by the section's change notification). Interface thread only.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -102,6 +103,15 @@ private:
     void file_line(const QString& channel, const QString& sender, const QString& text, bool sender_ours = false,
                    bool text_ours = false);
     void show_in_view(const QString& html);
+    // The lines of one turn: the first DRAWN_AT_ONCE are drawn as they come;
+    // past that the view (at most the history) is drawn once and the tabs'
+    // counts written once when the turn ends, so a batch of any size costs
+    // one draw.
+    static constexpr int DRAWN_AT_ONCE = 50;
+    void end_turn();
+    int turn_lines_ = 0;
+    bool turn_redraw_ = false;
+    QSet<QString> turn_badges_;
     bool connected() const;
     double now() const;
     // Remembers the server's coming echo of an own line.

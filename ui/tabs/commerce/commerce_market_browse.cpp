@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -17,6 +16,8 @@
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/commerce/commerce_widgets.h"
 #include "ui/tabs/commerce/item_presentation.h"
+#include "ui/row_cap.h"
+#include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -130,30 +131,25 @@ void CommerceTab::_render_market_browse() {
             ->setForeground(cur == QLatin1String("SILK") ? silk_blue : gold);
         commerce::keep_cell(tbl_mk_browse, r, 4, commerce::listing_remaining(json::get(h.row, "left")))
             ->setTextAlignment(Qt::AlignCenter);
-        auto* buy = qobject_cast<QPushButton*>(tbl_mk_browse->cellWidget(r, 5));
-        if (!buy) {
-            buy = new QPushButton();
-            set_source_text(buy, SourceText("🛒 Al"));
-            // Its look comes from the tab's style sheet: one sheet per row would
-            // be parsed again for every button of every render.
-            buy->setProperty("rowAction", QStringLiteral("buy"));
-            connect(buy, &QPushButton::clicked, this, [this, r] { _action_market_buy(r); });
-            tbl_mk_browse->setCellWidget(r, 5, buy);
-        }
-        // No id or no price: nothing to buy. A button a purchase disabled
-        // comes back with the render.
-        buy->setEnabled(!commerce::listing_id(h.row).is_null() && m.priced);
-        buy->setProperty("held", qulonglong(shown[std::size_t(r)]));
+        // No id or no price: nothing to buy. A purchase that disabled its
+        // cell is enabled again by the render. The cell holds the index of
+        // its listing in the held rows, never a copy.
+        QTableWidgetItem* buy = set_row_action(tbl_mk_browse, r, 5, SourceText("🛒 Al"),
+                                               !commerce::listing_id(h.row).is_null() && m.priced,
+                                               QStringLiteral("buy"));
+        if (buy->data(Qt::UserRole) != QVariant(qulonglong(shown[std::size_t(r)])))
+            buy->setData(Qt::UserRole, qulonglong(shown[std::size_t(r)]));
     }
     tbl_mk_browse->setUpdatesEnabled(true);
+    show_rows_cut(lbl_mk_browse_cut, market.rows_cut);
 }
 
 void CommerceTab::_action_market_buy(int row) {
     if (!ws_ || row < 0 || row >= tbl_mk_browse->rowCount()) return;
     // The listing the row was drawn from.
-    QPushButton* button = qobject_cast<QPushButton*>(tbl_mk_browse->cellWidget(row, 5));
-    if (!button || !button->isEnabled()) return;
-    const std::size_t held = std::size_t(button->property("held").toULongLong());
+    QTableWidgetItem* cell = tbl_mk_browse->item(row, 5);
+    if (!cell || !cell->data(RowActionDelegate::ENABLED_ROLE).toUInt()) return;
+    const std::size_t held = std::size_t(cell->data(Qt::UserRole).toULongLong());
     if (held >= market.rows.size()) return;
     const commerce::HeldListing h = market.rows[held];
     const bj::value id = commerce::listing_id(h.row);
@@ -180,10 +176,16 @@ void CommerceTab::_action_market_buy(int row) {
     const QString text = name + QStringLiteral(" × ") + qty + QStringLiteral("\nFiyat: ") + text::grouped(h.meta.price) +
                          QLatin1Char(' ') + code + QStringLiteral("\nBakiye: ") + text::grouped(balance) +
                          QLatin1Char(' ') + code + QStringLiteral("\n\nBu ilan satın alınsın mı?");
-    const QPointer<QPushButton> guard(button);
     if (!ask(QStringLiteral("Market"), text)) return;
     ws_->market_buy(id);
-    if (guard) guard->setEnabled(false);
+    // The question ran the event loop: the table may have been drawn again,
+    // so the cell is looked up anew and disabled only while it still shows
+    // the listing bought.
+    if (held >= market.rows.size() || commerce::listing_id(market.rows[held].row) != id) return;
+    for (int r = 0; r < tbl_mk_browse->rowCount(); ++r) {
+        QTableWidgetItem* c = tbl_mk_browse->item(r, 5);
+        if (c && c->data(Qt::UserRole).toULongLong() == held) c->setData(RowActionDelegate::ENABLED_ROLE, 0U);
+    }
 }
 
 }  // namespace orvex

@@ -26,6 +26,8 @@
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/commerce/commerce_widgets.h"
 #include "ui/tabs/commerce/item_presentation.h"
+#include "ui/row_cap.h"
+#include "ui/widgets/row_action_delegate.h"
 
 namespace orvex {
 
@@ -41,6 +43,18 @@ QComboBox* make_combo(QWidget* parent, std::initializer_list<std::pair<const cha
 }
 
 const char* const GOLD = "#FACC15";
+
+// The id of the held record action cell (`row`, `column`) was drawn from:
+// the cell keeps the record's index in `held`, so a click acts on that
+// record whatever was drawn since (null when it is gone).
+bj::value held_id(QTableWidget* table, int row, int column, const bj::array& held,
+                  bj::value (*id_of)(const bj::object&)) {
+    const QTableWidgetItem* cell = table->item(row, column);
+    if (!cell) return nullptr;
+    const std::size_t i = std::size_t(cell->data(Qt::UserRole).toULongLong());
+    const bj::object* record = i < held.size() ? held[i].if_object() : nullptr;
+    return record ? id_of(*record) : bj::value(nullptr);
+}
 
 }  // namespace
 
@@ -139,7 +153,12 @@ QWidget* CommerceTab::_build_market_browse() {
     tbl_mk_browse = commerce::make_table(page, {QStringLiteral("Eşya"), QStringLiteral("DG / Seal"), QStringLiteral("Adet"),
                                       QStringLiteral("Fiyat"), QStringLiteral("Kalan"), QStringLiteral("İşlem")},
                                0, {0, 100, 52, 130, 80, 92}, {true, false, true});
+    auto* buy = new RowActionDelegate(tbl_mk_browse, 5);
+    buy->add_look(QStringLiteral("buy"), {});  // styled by the tab's sheet
+    connect(buy, &RowActionDelegate::triggered, this, [this](int row, int) { _action_market_buy(row); });
     v->addWidget(tbl_mk_browse, 1);
+    lbl_mk_browse_cut = make_cut_label(page);
+    v->addWidget(lbl_mk_browse_cut);
     btn_mk_prev = new QPushButton(QStringLiteral("◀ Önceki"), page);
     btn_mk_next = new QPushButton(QStringLiteral("Sonraki ▶"), page);
     lbl_mk_page = new QLabel(page);
@@ -285,7 +304,16 @@ QWidget* CommerceTab::_build_market_mine() {
     tbl_mk_mine = commerce::make_table(page, {QStringLiteral("Eşya"), QStringLiteral("Adet"), QStringLiteral("Fiyat"),
                                     QStringLiteral("Durum"), QStringLiteral("İşlem")},
                              0, {0, 56, 125, 120, 96}, {true, false, true});
+    auto* cancel = new RowActionDelegate(tbl_mk_mine, 4);
+    cancel->add_look(QStringLiteral("cancel"),
+                     QStringLiteral("QPushButton { background:#7F1D1D; border-color:#EF4444; padding:3px 6px; }"));
+    connect(cancel, &RowActionDelegate::triggered, this, [this](int row, int) {
+        const bj::value id = held_id(tbl_mk_mine, row, 4, market.mine, commerce::listing_id);
+        if (ws_ && !id.is_null()) ws_->market_cancel(id);
+    });
     v->addWidget(tbl_mk_mine, 1);
+    lbl_mk_mine_cut = make_cut_label(page);
+    v->addWidget(lbl_mk_mine_cut);
     return page;
 }
 
@@ -312,15 +340,24 @@ QWidget* CommerceTab::_build_market_box() {
     tbl_mk_box = commerce::make_table(page, {QStringLiteral("İçerik"), QStringLiteral("Sebep"), QStringLiteral("Durum"),
                                    QStringLiteral("İşlem")},
                             0, {0, 110, 130, 92}, {true, false, true});
+    auto* claim = new RowActionDelegate(tbl_mk_box, 3);
+    claim->add_look(QStringLiteral("claim"),
+                    QStringLiteral("QPushButton { background:#097456; border-color:#10B981; padding:3px 6px; }"));
+    connect(claim, &RowActionDelegate::triggered, this, [this](int row, int) {
+        const bj::value id = held_id(tbl_mk_box, row, 3, market.box, commerce::box_entry_id);
+        if (ws_ && !id.is_null()) ws_->market_claim(id, false);
+    });
     v->addWidget(tbl_mk_box, 1);
+    lbl_mk_box_cut = make_cut_label(page);
+    v->addWidget(lbl_mk_box_cut);
     return page;
 }
 
 void CommerceTab::_render_market_mine() {
     tbl_mk_mine->setRowCount(0);
     int without_id = 0;
-    for (const bj::value& v : market.mine) {
-        const bj::object* listing = v.if_object();
+    for (std::size_t held = 0; held < market.mine.size(); ++held) {
+        const bj::object* listing = market.mine[held].if_object();
         if (!listing) continue;
         const bj::object* item = json::as_object(json::get(*listing, "item"));
         const bj::object& it = item ? *item : *listing;
@@ -349,16 +386,11 @@ void CommerceTab::_render_market_mine() {
         commerce::keep_cell(tbl_mk_mine, r, 1, as_given(QString::number(qty)));
         commerce::keep_cell(tbl_mk_mine, r, 2, as_given(text::grouped(price) + QLatin1Char(' ') + cur));
         commerce::keep_cell(tbl_mk_mine, r, 3, as_given(status));
-        auto* cancel = new QPushButton();
-        set_source_text(cancel, SourceText("✕ İptal"));
-        cancel->setStyleSheet(QStringLiteral("QPushButton { background:#7F1D1D; border-color:#EF4444; padding:3px 6px; }"));
-        cancel->setEnabled(!id.is_null());
+        set_row_action(tbl_mk_mine, r, 4, SourceText("✕ İptal"), !id.is_null(), QStringLiteral("cancel"))
+            ->setData(Qt::UserRole, qulonglong(held));
         if (id.is_null()) ++without_id;
-        connect(cancel, &QPushButton::clicked, this, [this, id] {
-            if (ws_ && !id.is_null()) ws_->market_cancel(id);
-        });
-        tbl_mk_mine->setCellWidget(r, 4, cancel);
     }
+    show_rows_cut(lbl_mk_mine_cut, market.mine_cut);
     if (without_id > 0)
         log(SourceText(QStringLiteral("[📋 İlanlarım] {1} ilanın kimliği yok, iptal edilemez."), {plain(QString::number(without_id))}));
 }
@@ -366,8 +398,8 @@ void CommerceTab::_render_market_mine() {
 void CommerceTab::_render_market_box() {
     tbl_mk_box->setRowCount(0);
     int without_id = 0;
-    for (const bj::value& v : market.box) {
-        const bj::object* entry = v.if_object();
+    for (std::size_t held = 0; held < market.box.size(); ++held) {
+        const bj::object* entry = market.box[held].if_object();
         if (!entry) continue;
         const bj::value id = commerce::box_entry_id(*entry);
         QString reason = commerce::text_form(json::get(*entry, "reason"));
@@ -399,16 +431,11 @@ void CommerceTab::_render_market_box() {
         }
         commerce::keep_cell(tbl_mk_box, r, 1, as_given(reason));
         commerce::keep_cell(tbl_mk_box, r, 2, SourceText("Hazır"));
-        auto* claim = new QPushButton();
-        set_source_text(claim, SourceText("📦 Çek"));
-        claim->setStyleSheet(QStringLiteral("QPushButton { background:#097456; border-color:#10B981; padding:3px 6px; }"));
-        claim->setEnabled(!id.is_null());
+        set_row_action(tbl_mk_box, r, 3, SourceText("📦 Çek"), !id.is_null(), QStringLiteral("claim"))
+            ->setData(Qt::UserRole, qulonglong(held));
         if (id.is_null()) ++without_id;
-        connect(claim, &QPushButton::clicked, this, [this, id] {
-            if (ws_ && !id.is_null()) ws_->market_claim(id, false);
-        });
-        tbl_mk_box->setCellWidget(r, 3, claim);
     }
+    show_rows_cut(lbl_mk_box_cut, market.box_cut);
     if (without_id > 0)
         log(SourceText(QStringLiteral("[📦 Market Kutusu] {1} kaydın kimliği yok, tek tek çekilemez."),
                        {plain(QString::number(without_id))}));

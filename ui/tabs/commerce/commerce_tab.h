@@ -185,6 +185,10 @@ public:
     QLabel* lbl_mk_mine_cnt = nullptr;
     QTableWidget* tbl_mk_mine = nullptr;
     QTableWidget* tbl_mk_box = nullptr;
+    // "… N more not shown" under the browse, own listings and box tables.
+    QLabel* lbl_mk_browse_cut = nullptr;
+    QLabel* lbl_mk_mine_cut = nullptr;
+    QLabel* lbl_mk_box_cut = nullptr;
     QPushButton* btn_mk_claim_all = nullptr;
 
     QLineEdit* txt_stall_title = nullptr;

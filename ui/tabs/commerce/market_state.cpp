@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/json/json_read.h"
+#include "ui/row_cap.h"
 #include "ui/tabs/commerce/item_presentation.h"
 
 namespace orvex::commerce {
@@ -110,6 +111,7 @@ MarketState::Next MarketState::take_list(const bj::object& data, const QString& 
         rows.clear();
         seen_ids.clear();
         fetched_pages.clear();
+        rows_cut = 0;
     }
     fetched_pages.insert(page);
     last_reply_without_id = 0;
@@ -117,6 +119,10 @@ MarketState::Next MarketState::take_list(const bj::object& data, const QString& 
         for (const bj::value& v : *in) {
             const bj::object* rec = v.if_object();
             if (!rec) continue;
+            if (rows.size() >= std::size_t(ROW_CAP)) {
+                ++rows_cut;  // counted, not read further
+                continue;
+            }
             const bj::value* id = json::get(*rec, "id");
             if (json::is_empty(id)) {
                 ++last_reply_without_id;
@@ -169,8 +175,9 @@ bool MarketState::expire(double now) {
 }
 
 std::int64_t MarketState::take_mine(const bj::object& data) {
-    const bj::array* rows_in = json::as_array(json::get(data, "rows"));
-    mine = rows_in ? *rows_in : bj::array();
+    CappedRows in = cap_rows(json::as_array(json::get(data, "rows")));
+    mine = std::move(in.kept);
+    mine_cut = in.cut;
     ++mine_replies;
     const bj::value* mx = data.contains("max") ? json::get(data, "max") : json::get(meta, "maxListings");
     const std::int64_t n = json::is_empty(mx) ? 0 : whole(mx).value_or(0);
@@ -179,8 +186,9 @@ std::int64_t MarketState::take_mine(const bj::object& data) {
 }
 
 void MarketState::take_box(const bj::object& data) {
-    const bj::array* rows_in = json::as_array(json::get(data, "rows"));
-    box = rows_in ? *rows_in : bj::array();
+    CappedRows in = cap_rows(json::as_array(json::get(data, "rows")));
+    box = std::move(in.kept);
+    box_cut = in.cut;
     ++box_replies;
 }
 

@@ -85,6 +85,9 @@ struct MarketState {
     int generation = 0;
     // Listings of the last reply that had no id.
     int last_reply_without_id = 0;
+    // Rows past the row cap left out of `rows`, `mine` and `box` by the
+    // last reply that filled each.
+    std::int64_t rows_cut = 0, mine_cut = 0, box_cut = 0;
     // A reply for another page was already said for the current request.
     bool other_page_said = false;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/i18n/units.h"
+#include "core/row_cap.h"
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/world/qjson.h"
@@ -39,13 +40,31 @@ const DefaultUnique DEFAULT_UNIQUES[8] = {
     {"medusa", "BeakYung (Medusa)", "Lv. 105", "Tomb of Qin-Shi"},
 };
 
-Schedule::Schedule() {
-    for (const DefaultEvent& d : DEFAULT_EVENTS) {
-        EventEntry& e = event_entry(QString::fromUtf8(d.id));
-        e.name = QString::fromUtf8(d.name);
+namespace {
+
+// The entry of `id` in `map`; a new one (its id and name `id`, put at the
+// end of `order`) while fewer than ROW_CAP are held, else null and counted
+// in `refused`.
+template <class Entry>
+Entry* held_entry(std::unordered_map<QString, Entry>& map, QStringList& order, qint64& refused, const QString& id) {
+    if (auto it = map.find(id); it != map.end()) return &it->second;
+    if (map.size() >= std::size_t(ROW_CAP)) {
+        ++refused;
+        return nullptr;
     }
+    Entry& e = map[id];
+    e.id = id;
+    e.name = id;
+    order.append(id);
+    return &e;
+}
+
+}  // namespace
+
+Schedule::Schedule() {
+    for (const DefaultEvent& d : DEFAULT_EVENTS) event_entry(QString::fromUtf8(d.id))->name = QString::fromUtf8(d.name);
     for (const DefaultUnique& d : DEFAULT_UNIQUES) {
-        UniqueEntry& u = unique_entry(QString::fromUtf8(d.id));
+        UniqueEntry& u = *unique_entry(QString::fromUtf8(d.id));
         u.name = QString::fromUtf8(d.name);
         u.level = QString::fromUtf8(d.level);
         u.zone = QString::fromUtf8(d.zone);
@@ -62,25 +81,13 @@ const UniqueEntry* Schedule::unique(const QString& id) const {
     return it == uniques_.end() ? nullptr : &it->second;
 }
 
-EventEntry& Schedule::event_entry(const QString& id) {
-    auto [it, added] = events_.try_emplace(id);
-    if (added) {
-        it->second.id = id;
-        it->second.name = id;
-        event_order_.append(id);
-    }
-    return it->second;
-}
+EventEntry* Schedule::event_entry(const QString& id) { return held_entry(events_, event_order_, refused_, id); }
 
-UniqueEntry& Schedule::unique_entry(const QString& id) {
-    auto [it, added] = uniques_.try_emplace(id);
-    if (added) {
-        it->second.id = id;
-        it->second.monsterId = id;
-        it->second.name = id;
-        unique_order_.append(id);
-    }
-    return it->second;
+UniqueEntry* Schedule::unique_entry(const QString& id) {
+    const bool known = uniques_.count(id) > 0;
+    UniqueEntry* u = held_entry(uniques_, unique_order_, refused_, id);
+    if (u && !known) u->monsterId = id;
+    return u;
 }
 
 bool is_open_state(const QString& w) {
@@ -155,7 +162,9 @@ QString apply_list_element(Schedule& s, const bj::value& element, double now) {
     const QString id = id_of(*o, {"id", "event", "eventId"});
     if (id.isEmpty()) return {};
     const bj::value* t = json::first_present(*o, {"nextAt", "next_at"});
-    EventEntry& e = s.event_entry(id);
+    EventEntry* entry = s.event_entry(id);
+    if (!entry) return {};
+    EventEntry& e = *entry;
     const bj::value* name = json::get(*o, "name");
     if (json::truthy(name)) e.name = qtext_of(name);
     if (e.name.isEmpty()) e.name = id;
@@ -178,7 +187,7 @@ QueueUpdate read_queue_update(const bj::object& data) {
 
 bool apply_queue_update(Schedule& s, const QueueUpdate& q, const bj::object& data) {
     if (q.id.isEmpty() || !s.event(q.id)) return false;
-    EventEntry& e = s.event_entry(q.id);
+    EventEntry& e = *s.event_entry(q.id);  // known: never refused
     e.registeredMe = q.queued && q.state != u"cancelled" && q.state != u"unregistered" && q.state != u"left";
     if (const bj::value* r = json::get(data, "registered")) {
         if (r->is_bool())
@@ -289,8 +298,13 @@ std::optional<double> number(const bj::value* v) {
     return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
-void entries_of_list(const bj::array& a, std::vector<std::pair<QString, const bj::value*>>& out) {
+// Entries past the cap are counted in `cut`, not read.
+void entries_of_list(const bj::array& a, std::vector<std::pair<QString, const bj::value*>>& out, qint64& cut) {
     for (const bj::value& el : a) {
+        if (out.size() >= std::size_t(ROW_CAP)) {
+            ++cut;
+            continue;
+        }
         const bj::object* o = el.if_object();
         if (!o) continue;
         const bj::value* k = json::first_non_empty(*o, {"monsterId", "id", "name"});
@@ -308,7 +322,9 @@ void entries_of_list(const bj::array& a, std::vector<std::pair<QString, const bj
 
 }  // namespace
 
-QStringList apply_unique_report(Schedule& s, const bj::object& report, double local) {
+QStringList apply_unique_report(Schedule& s, const bj::object& report, double local, qint64* cut_out) {
+    qint64 cut = 0;
+    s.take_refused();
     double server = local;
     if (std::optional<double> sn = number(json::get(report, "serverNow"))) {
         if (*sn > 1e11)
@@ -320,15 +336,26 @@ QStringList apply_unique_report(Schedule& s, const bj::object& report, double lo
     const bj::value* uniques = json::get(report, "uniques");
     const bj::value* list = json::get(report, "list");
     if (uniques && uniques->is_object()) {
-        for (const auto& kv : uniques->get_object()) entries.emplace_back(to_qstring(kv.key()), &kv.value());
+        for (const auto& kv : uniques->get_object()) {
+            if (entries.size() >= std::size_t(ROW_CAP)) {
+                ++cut;
+                continue;
+            }
+            entries.emplace_back(to_qstring(kv.key()), &kv.value());
+        }
     } else if (uniques && uniques->is_array()) {
-        entries_of_list(uniques->get_array(), entries);
+        entries_of_list(uniques->get_array(), entries, cut);
     } else if (list && list->is_array()) {
-        entries_of_list(list->get_array(), entries);
+        entries_of_list(list->get_array(), entries, cut);
     } else {
-        for (const auto& kv : report)
-            if (kv.key() != "serverNow" && kv.key() != "ts" && kv.key() != "ok")
-                entries.emplace_back(to_qstring(kv.key()), &kv.value());
+        for (const auto& kv : report) {
+            if (kv.key() == "serverNow" || kv.key() == "ts" || kv.key() == "ok") continue;
+            if (entries.size() >= std::size_t(ROW_CAP)) {
+                ++cut;
+                continue;
+            }
+            entries.emplace_back(to_qstring(kv.key()), &kv.value());
+        }
     }
 
     QStringList spawned;
@@ -345,7 +372,9 @@ QStringList apply_unique_report(Schedule& s, const bj::object& report, double lo
         const bj::object* o = v.if_object();
         if (id.isEmpty()) {
             id = kl;
-            UniqueEntry& n = s.unique_entry(id);
+            UniqueEntry* added = s.unique_entry(id);
+            if (!added) continue;  // the schedule is full: counted as refused
+            UniqueEntry& n = *added;
             const bj::value* mid = o ? json::get(*o, "monsterId") : nullptr;
             n.monsterId = mid ? qtext_of(mid) : k;
             const bj::value* nm = o ? json::get(*o, "name") : nullptr;
@@ -355,7 +384,7 @@ QStringList apply_unique_report(Schedule& s, const bj::object& report, double lo
             const bj::value* z = o ? json::first_non_empty(*o, {"zoneName", "zone"}) : nullptr;
             n.zone = z ? qtext_of(z) : QStringLiteral("-");
         }
-        UniqueEntry& u = s.unique_entry(id);
+        UniqueEntry& u = *s.unique_entry(id);  // known by now
         const bool was_alive = u.alive;
         if (std::optional<double> secs = number(&v)) {
             if (*secs <= 0) {
@@ -401,6 +430,7 @@ QStringList apply_unique_report(Schedule& s, const bj::object& report, double lo
             spawned << id;
         }
     }
+    if (cut_out) *cut_out = cut + s.take_refused();
     return spawned;
 }
 

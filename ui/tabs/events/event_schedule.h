@@ -9,6 +9,7 @@
 #include <QString>
 #include <QList>
 #include <QStringList>
+#include <QtGlobal>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <initializer_list>
@@ -59,7 +60,9 @@ extern const DefaultEvent DEFAULT_EVENTS[15];
 extern const DefaultUnique DEFAULT_UNIQUES[8];
 
 // The schedule: entries are only added or updated, never removed; an id
-// not known yet goes to the end of the row order.
+// not known yet goes to the end of the row order, while fewer than
+// ROW_CAP entries of its kind are held (an id refused past that is
+// counted in `refused()`).
 class Schedule {
 public:
     Schedule();
@@ -68,15 +71,19 @@ public:
     const QStringList& unique_order() const { return unique_order_; }
     const EventEntry* event(const QString& id) const;
     const UniqueEntry* unique(const QString& id) const;
-    // The entry of `id`, added at the end when it is new.
-    EventEntry& event_entry(const QString& id);
-    UniqueEntry& unique_entry(const QString& id);
+    // The entry of `id`, added at the end when it is new; null for a new
+    // id while the schedule is full.
+    EventEntry* event_entry(const QString& id);
+    UniqueEntry* unique_entry(const QString& id);
+    // New ids refused since the last call, then 0.
+    qint64 take_refused() { return std::exchange(refused_, 0); }
 
 private:
     std::unordered_map<QString, EventEntry> events_;
     QStringList event_order_;
     std::unordered_map<QString, UniqueEntry> uniques_;
     QStringList unique_order_;
+    qint64 refused_ = 0;
 };
 
 // The state word of the registration-open family ("open", "register",
@@ -183,7 +190,9 @@ private:
 // Applies one unique report (its four shapes) at the machine's time
 // `local`; the ids of the uniques it found newly alive and not yet
 // announced (now marked announced), in report order.
-QStringList apply_unique_report(Schedule& s, const boost::json::object& report, double local);
+// Reads at most ROW_CAP entries of the report; `cut` (when given) gets how
+// many more it had plus the new ids the full schedule refused.
+QStringList apply_unique_report(Schedule& s, const boost::json::object& report, double local, qint64* cut = nullptr);
 
 // A unique's row at `now`: the countdown text, the status (a Turkish
 // source, the HP percent filled in) and its colour.

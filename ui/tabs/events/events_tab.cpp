@@ -30,6 +30,8 @@
 #include "core/world/qjson.h"
 #include <boost/json/serialize.hpp>
 #include "ui/kept_lines_view.h"
+#include "ui/row_cap.h"
+#include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -302,7 +304,16 @@ QWidget* EventsTab::_create_overview_page() {
     for (int c = 1; c < 4; ++c) hh->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     // The row's button decides the column's width, in every language.
     hh->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+    auto* event_action = new RowActionDelegate(table_events, 4);
+    event_action->add_look(QStringLiteral("mine"), QString::fromUtf8(RED));
+    event_action->add_look(QStringLiteral("open"), QString::fromUtf8(GREEN));
+    connect(event_action, &RowActionDelegate::triggered, this, [this](int row, int) {
+        if (const QTableWidgetItem* cell = table_events->item(row, 4))
+            _action_event_button(cell->data(Qt::UserRole).toString());
+    });
     lay->addWidget(table_events, 1);
+    lbl_events_cut = make_cut_label(page);
+    lay->addWidget(lbl_events_cut);
     _render_events_table();
     return page;
 }
@@ -505,7 +516,23 @@ QWidget* EventsTab::_create_uniques_page() {
     hh->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     hh->setSectionResizeMode(4, QHeaderView::ResizeToContents);
     hh->setSectionResizeMode(5, QHeaderView::ResizeToContents);
+    auto* unique_action = new RowActionDelegate(table_uniques, 5);
+    unique_action->add_look(QStringLiteral("alive"), QString::fromUtf8(GREEN));
+    connect(unique_action, &RowActionDelegate::triggered, this, [this](int row, int) {
+        const QTableWidgetItem* cell = table_uniques->item(row, 5);
+        if (!cell) return;
+        // The unique the row was drawn for, as it is now.
+        const QString id = cell->data(Qt::UserRole).toString();
+        const events::UniqueEntry* up = sched_.unique(id);
+        const events::UniqueEntry empty;
+        const events::UniqueEntry& u = up ? *up : empty;
+        const QString send = !u.monsterId.isEmpty() ? u.monsterId : (!u.id.isEmpty() ? u.id : id);
+        const QString name = !u.name.isEmpty() ? u.name : id;
+        _action_go_unique(send, as_given(text::plain_line(name)));
+    });
     lay->addWidget(table_uniques, 3);
+    lbl_uniques_cut = make_cut_label(page);
+    lay->addWidget(lbl_uniques_cut);
     auto* dmg = new QGroupBox(QStringLiteral("🔥 Canlı Unique Hasar Tablosu (DAMAGE — Top 5)"), page);
     dmg->setStyleSheet(QStringLiteral(
         "QGroupBox { background: #0B1222; border: 1px solid #7C2D12; border-radius: 8px; margin-top: 10px; "
@@ -755,6 +782,7 @@ void EventsTab::_action_pvp_cancel() {
 // ---- Overview table ------------------------------------------------------------------------
 
 void EventsTab::_render_events_table() {
+    show_rows_cut(lbl_events_cut, events_cut_);
     const double t = wall();
     const QStringList& order = sched_.event_order();
     table_events->setRowCount(static_cast<int>(order.size()));
@@ -769,15 +797,15 @@ void EventsTab::_render_events_table() {
         table_events->setItem(row, 1, source_cell(SourceText(QString::fromUtf8(look.label)), look.colour));
         table_events->setItem(row, 2, source_cell(events::event_countdown_text(e.nextAt, word, t), nullptr));
         table_events->setItem(row, 3, text_cell(QString::number(e.registered), true));
-        auto* b = new QPushButton(table_events);
-        set_source_text(b, QString::fromUtf8(events::event_button_text(id, e.registeredMe)));
+        QString button_look;
         switch (events::event_button_look(word, e.registeredMe)) {
-            case events::ButtonLook::mine: b->setStyleSheet(QString::fromUtf8(RED)); break;
-            case events::ButtonLook::open: b->setStyleSheet(QString::fromUtf8(GREEN)); break;
+            case events::ButtonLook::mine: button_look = QStringLiteral("mine"); break;
+            case events::ButtonLook::open: button_look = QStringLiteral("open"); break;
             case events::ButtonLook::plain: break;
         }
-        connect(b, &QPushButton::clicked, this, [this, id] { _action_event_button(id); });
-        table_events->setCellWidget(row, 4, b);
+        set_row_action(table_events, row, 4, SourceText(QString::fromUtf8(events::event_button_text(id, e.registeredMe))),
+                       true, button_look)
+            ->setData(Qt::UserRole, id);
     }
 }
 
@@ -822,12 +850,17 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
     const QString& type = pkt_type;
     if (type == u"event.list") {
         const bj::value* list = json::first_non_empty(*data, {"events", "list"});
+        qint64 cut = 0;
+        sched_.take_refused();
         if (const bj::array* arr = list ? list->if_array() : nullptr) {
+            // The first ROW_CAP elements are read; the rest only counted.
             for (const bj::value& el : *arr) {
+                if (el.is_object() && ++cut > ROW_CAP) continue;
                 const QString id = events::apply_list_element(sched_, el, t);
                 if (!id.isEmpty()) _maybe_auto_register(id);
             }
         }
+        events_cut_ = std::max<qint64>(0, cut - ROW_CAP) + sched_.take_refused();
         set_source_text(lbl_event_live_state,
                         SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
                                    {plain(QStringLiteral("#10B981")),
@@ -1012,7 +1045,7 @@ void EventsTab::_maybe_auto_register(const QString& id) {
 }
 
 void EventsTab::update_unique_timers(const bj::object& report) {
-    const QStringList spawned = events::apply_unique_report(sched_, report, wall());
+    const QStringList spawned = events::apply_unique_report(sched_, report, wall(), &uniques_cut_);
     for (const QString& id : spawned) {
         const events::UniqueEntry* u = sched_.unique(id);
         if (chk_u_log->isChecked())
@@ -1024,6 +1057,7 @@ void EventsTab::update_unique_timers(const bj::object& report) {
 }
 
 void EventsTab::_render_uniques_table() {
+    show_rows_cut(lbl_uniques_cut, uniques_cut_);
     const double t = wall();
     const QStringList& order = sched_.unique_order();
     table_uniques->setRowCount(static_cast<int>(order.size()));
@@ -1038,13 +1072,8 @@ void EventsTab::_render_uniques_table() {
         table_uniques->setItem(row, 2, text_cell(u.zone));
         table_uniques->setItem(row, 3, source_cell(look.countdown, nullptr));
         table_uniques->setItem(row, 4, source_cell(look.status, look.colour));
-        auto* b = new QPushButton(table_uniques);
-        set_source_text(b, QStringLiteral("🚀 Git"));
-        if (u.alive) b->setStyleSheet(QString::fromUtf8(GREEN));
-        const QString send = !u.monsterId.isEmpty() ? u.monsterId : (!u.id.isEmpty() ? u.id : id);
-        const QString name = !u.name.isEmpty() ? u.name : id;
-        connect(b, &QPushButton::clicked, this, [this, send, name] { _action_go_unique(send, as_given(text::plain_line(name))); });
-        table_uniques->setCellWidget(row, 5, b);
+        set_row_action(table_uniques, row, 5, SourceText("🚀 Git"), true, u.alive ? QStringLiteral("alive") : QString())
+            ->setData(Qt::UserRole, id);
     }
 }
 

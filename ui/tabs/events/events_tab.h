@@ -130,6 +130,7 @@ public:
     QCheckBox* chk_event_ai_master = nullptr;
     QCheckBox* chk_event_sound = nullptr;
     QTableWidget* table_events = nullptr;
+    QLabel* lbl_events_cut = nullptr;  // "… N more not shown" under the overview
     // CTF
     QCheckBox *chk_auto_ctf = nullptr, *chk_auto_ctf_arena = nullptr, *chk_ctf_take_flag = nullptr,
               *chk_ctf_carry_home = nullptr, *chk_ctf_focus_carrier = nullptr, *chk_ctf_kill_players = nullptr,
@@ -162,6 +163,7 @@ public:
     // World Uniques
     QCheckBox *chk_u_focus_boss = nullptr, *chk_u_sound = nullptr, *chk_u_log = nullptr;
     QTableWidget* table_uniques = nullptr;
+    QLabel* lbl_uniques_cut = nullptr;
     QLabel* lbl_unique_dmg_status = nullptr;
     QTableWidget* table_unique_damage = nullptr;
     // PvP Mode
@@ -178,6 +180,9 @@ protected:
     void apply_defaults() override;
 
 private:
+    // Entries the last list and unique report left out past the row cap.
+    qint64 events_cut_ = 0;
+    qint64 uniques_cut_ = 0;
     void _init_ui();
     QWidget* _create_overview_page();
     QWidget* _create_ctf_page();

@@ -13,6 +13,8 @@
 #include "core/world/qjson.h"
 #include "ui/tabs/friends/social_rows.h"
 #include "ui/tabs/friends/social_widgets.h"
+#include "ui/row_cap.h"
+#include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -50,20 +52,32 @@ void BlockListTab::_init_ui() {
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     table->setColumnWidth(1, 140);
+    auto* unblock = new RowActionDelegate(table, 1);
+    unblock->add_look(QStringLiteral("unblock"),
+                      QStringLiteral("QPushButton { background:#0D7068; border:1px solid #14B8A6; border-radius:4px;"
+                                     " padding:3px 8px; font-size:11px; color:#FFFFFF; }"
+                                     " QPushButton:hover { background:#0D9488; }"));
+    connect(unblock, &RowActionDelegate::triggered, this, [this](int row, int) {
+        if (const QTableWidgetItem* name = table->item(row, 0)) _action_unblock(name->text());
+    });
     root->addWidget(table, 1);
+    lbl_cut = make_cut_label(this);
+    root->addWidget(lbl_cut);
 }
 
 bool BlockListTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 
 void BlockListTab::sync_from_ws() {
     if (!ws_) return;
-    if (drawn_ && ws_->block_list == _blocks) return;  // nothing changed
+    if (drawn_ && ws_->block_list == _blocks && ws_->blocks_cut == drawn_cut_) return;  // nothing changed
+    drawn_cut_ = ws_->blocks_cut;
     _blocks = ws_->block_list;
     _render();
 }
 
 void BlockListTab::_render() {
     drawn_ = true;
+    show_rows_cut(lbl_cut, drawn_cut_);
     const QStringList names = social::sorted_blocks(_blocks);
     set_source_text(lbl_count, social::blocks_count_html(int(names.size())));
     table->setRowCount(int(names.size()));
@@ -72,15 +86,7 @@ void BlockListTab::_render() {
         auto* cell = new QTableWidgetItem();
         set_source_text(cell, as_given(name));
         table->setItem(i, 0, cell);
-        auto* b = new QPushButton(table);
-        set_source_text(b, QStringLiteral("✔ Engeli Kaldır"));  // drawn after the window's language pass
-        b->setObjectName(QStringLiteral("btn_unblock"));
-        b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QPushButton { background:#0D7068; border:1px solid #14B8A6; border-radius:4px;"
-                                        " padding:3px 8px; font-size:11px; color:#FFFFFF; }"
-                                        " QPushButton:hover { background:#0D9488; }"));
-        connect(b, &QPushButton::clicked, this, [this, name] { _action_unblock(name); });
-        table->setCellWidget(i, 1, b);
+        set_row_action(table, i, 1, SourceText("✔ Engeli Kaldır"), true, QStringLiteral("unblock"));
     }
 }
 

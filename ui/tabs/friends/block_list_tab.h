@@ -32,6 +32,7 @@ public:
     QLabel* lbl_count = nullptr;
     QLineEdit* edt_name = nullptr;
     QTableWidget* table = nullptr;
+    QLabel* lbl_cut = nullptr;  // "… N more not shown" under the table
 
 private:
     void _init_ui();
@@ -41,6 +42,7 @@ private:
     VavUvoWsClient* ws_ = nullptr;
     QStringList _blocks;
     bool drawn_ = false;
+    qint64 drawn_cut_ = 0;
 };
 
 }  // namespace orvex

@@ -16,6 +16,8 @@
 #include "core/world/qjson.h"
 #include "ui/tabs/friends/social_rows.h"
 #include "ui/tabs/friends/social_widgets.h"
+#include "ui/row_cap.h"
+#include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -24,15 +26,15 @@ namespace bj = boost::json;
 
 namespace {
 
-QPushButton* row_button(QWidget* parent, const QString& text, const char* bg, const char* border) {
-    auto* b = new QPushButton(parent);
-    set_source_text(b, text);  // drawn after the window's language pass
-    b->setStyleSheet(QStringLiteral("QPushButton { background:%1; border:1px solid %2; border-radius:4px;"
-                                    " padding:2px 6px; font-size:11px; color:#FFFFFF; }"
-                                    " QPushButton:disabled { color:#8491A7; }")
-                         .arg(QString::fromLatin1(bg), QString::fromLatin1(border)));
-    return b;
+QString row_look(const char* bg, const char* border) {
+    return QStringLiteral("QPushButton { background:%1; border:1px solid %2; border-radius:4px;"
+                          " padding:2px 6px; font-size:11px; color:#FFFFFF; }"
+                          " QPushButton:disabled { color:#8491A7; }")
+        .arg(QString::fromLatin1(bg), QString::fromLatin1(border));
 }
+
+// The buttons of a row, in the order of the delegate's buttons.
+enum RowButton { PM, PARTY, REMOVE };
 
 }  // namespace
 
@@ -70,20 +72,39 @@ void FriendsTab::_init_ui() {
     h->setSectionResizeMode(2, QHeaderView::Stretch);
     // The row's buttons decide the column's width, in every language.
     h->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    auto* actions = new RowActionDelegate(table, 3,
+                                     {{SourceText("💬 PM"), QStringLiteral("pm")},
+                                      {SourceText("🤝 Parti"), QStringLiteral("party")},
+                                      {SourceText("✕ Sil"), QStringLiteral("remove")}});
+    actions->add_look(QStringLiteral("pm"), row_look("#1E3A8A", "#3B82F6"));
+    actions->add_look(QStringLiteral("party"), row_look("#065F46", "#10B981"));
+    actions->add_look(QStringLiteral("remove"), row_look("#7F1D1D", "#EF4444"));
+    connect(actions, &RowActionDelegate::triggered, this, [this](int row, int button) {
+        const QTableWidgetItem* name = table->item(row, 0);
+        if (!name) return;
+        const QString nm = name->text();
+        if (button == PM) _action_whisper(nm);
+        if (button == PARTY) _action_party_invite(nm);
+        if (button == REMOVE) _action_remove(nm);
+    });
     root->addWidget(table, 1);
+    lbl_cut = make_cut_label(this);
+    root->addWidget(lbl_cut);
 }
 
 bool FriendsTab::connected() const { return ws_ && ws_->requests_reach_server(); }
 
 void FriendsTab::sync_from_ws() {
     if (!ws_) return;
-    if (drawn_ && ws_->friends_list == _friends) return;  // nothing changed
+    if (drawn_ && ws_->friends_list == _friends && ws_->friends_cut == drawn_cut_) return;  // nothing changed
+    drawn_cut_ = ws_->friends_cut;
     _friends = ws_->friends_list;
     _render();
 }
 
 void FriendsTab::_render() {
     drawn_ = true;
+    show_rows_cut(lbl_cut, drawn_cut_);
     const std::vector<social::FriendRow> rows = social::friend_rows(_friends);
     set_source_text(lbl_count, social::friends_count_html(social::online_count(rows), int(rows.size())));
     table->setRowCount(int(rows.size()));
@@ -103,26 +124,8 @@ void FriendsTab::_render() {
         set_source_text(detail, as_given(r.detail), TextRole::ToolTip);
         table->setItem(i, 2, detail);
 
-        auto* cell = new QWidget(table);
-        auto* hl = new QHBoxLayout(cell);
-        hl->setContentsMargins(4, 2, 4, 2);
-        hl->setSpacing(4);
-        auto* pm = row_button(cell, QStringLiteral("💬 PM"), "#1E3A8A", "#3B82F6");
-        auto* party = row_button(cell, QStringLiteral("🤝 Parti"), "#065F46", "#10B981");
-        auto* del = row_button(cell, QStringLiteral("✕ Sil"), "#7F1D1D", "#EF4444");
-        pm->setObjectName(QStringLiteral("btn_pm"));
-        party->setObjectName(QStringLiteral("btn_party"));
-        del->setObjectName(QStringLiteral("btn_remove"));
-        pm->setEnabled(r.online);
-        party->setEnabled(r.online);
-        const QString nm = r.name;
-        connect(pm, &QPushButton::clicked, this, [this, nm] { _action_whisper(nm); });
-        connect(party, &QPushButton::clicked, this, [this, nm] { _action_party_invite(nm); });
-        connect(del, &QPushButton::clicked, this, [this, nm] { _action_remove(nm); });
-        hl->addWidget(pm);
-        hl->addWidget(party);
-        hl->addWidget(del);
-        table->setCellWidget(i, 3, cell);
+        // Whispers and invitations need her online; removing works always.
+        set_row_actions(table, i, 3, (r.online ? (1U << PM) | (1U << PARTY) : 0U) | (1U << REMOVE));
     }
 }
 

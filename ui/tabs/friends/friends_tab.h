@@ -46,6 +46,7 @@ public:
     QLabel* lbl_count = nullptr;
     QLineEdit* edt_name = nullptr;
     QTableWidget* table = nullptr;
+    QLabel* lbl_cut = nullptr;  // "… N more not shown" under the table
 
 private:
     void _init_ui();
@@ -56,6 +57,7 @@ private:
     Hooks hooks_;
     boost::json::array _friends;
     bool drawn_ = false;
+    qint64 drawn_cut_ = 0;
 };
 
 }  // namespace orvex

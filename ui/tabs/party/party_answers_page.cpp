@@ -18,6 +18,7 @@
 #include "core/json/json_writer.h"
 #include "core/world/qjson.h"
 #include "ui/row_cap.h"
+#include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
 #include "ui/tabs/party/party_answers.h"
 #include "ui/tabs/party/party_tab.h"
@@ -197,6 +198,20 @@ void PartyTab::_render_applications_table() {
     for (int r = 0; r < int(pending_apps_.size()); ++r) put_application_row(r);
 }
 
+void PartyTab::_make_application_actions() {
+    auto* actions = new RowActionDelegate(table_applications, 3,
+                                          {{SourceText("✅ Kabul"), QStringLiteral("accept")},
+                                           {SourceText("❌ Reddet"), QStringLiteral("reject")}});
+    actions->add_look(QStringLiteral("accept"), QLatin1String(ACCEPT_STYLE));
+    actions->add_look(QStringLiteral("reject"), QLatin1String(REJECT_STYLE));
+    connect(actions, &RowActionDelegate::triggered, this, [this](int row, int button) {
+        // The application of that row now: rows follow the pending list.
+        if (row < 0 || row >= int(pending_apps_.size())) return;
+        const QString id = qtext_of(pending_apps_[std::size_t(row)].get_object().if_contains("applicantCharId"));
+        _on_respond_application(id, button == 0);
+    });
+}
+
 void PartyTab::put_application_row(int r) {
     const bj::object& e = pending_apps_[std::size_t(r)].get_object();
     const QString id = qtext_of(e.if_contains("applicantCharId"));
@@ -213,23 +228,7 @@ void PartyTab::put_application_row(int r) {
     const QString race = qtext_of(e.if_contains("race"));
     const QString shown = party::race_cell(race);
     put(2, shown == race ? as_given(shown) : SourceText(shown));
-    auto* cell = new QWidget(table_applications);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(6);
-    auto* yes = new QPushButton(cell);
-    set_source_text(yes, SourceText("✅ Kabul"));
-    yes->setFixedHeight(22);
-    yes->setStyleSheet(QLatin1String(ACCEPT_STYLE));
-    connect(yes, &QPushButton::clicked, this, [this, id] { _on_respond_application(id, true); });
-    auto* no = new QPushButton(cell);
-    set_source_text(no, SourceText("❌ Reddet"));
-    no->setFixedHeight(22);
-    no->setStyleSheet(QLatin1String(REJECT_STYLE));
-    connect(no, &QPushButton::clicked, this, [this, id] { _on_respond_application(id, false); });
-    row->addWidget(yes);
-    row->addWidget(no);
-    table_applications->setCellWidget(r, 3, cell);
+    set_row_actions(table_applications, r, 3, 0b11U);
 }
 
 }  // namespace orvex

@@ -66,9 +66,13 @@ void PartyTab::_action_join_selected_match() {
     const QString title = rec.contains(QStringLiteral("title")) && !rec.value(QStringLiteral("title")).isNull()
                               ? rec.value(QStringLiteral("title")).toString()
                               : QStringLiteral("Parti #") + qtext_of(&*id);
-    const bool yes = ask(QStringLiteral("Partiye Katıl"),
-                         QStringLiteral("<b>") + title.toHtmlEscaped() +
-                             QStringLiteral("</b> partisine katılma başvurusu gönderilsin mi?"));
+    QString question = QStringLiteral("<b>") + title.toHtmlEscaped() +
+                       QStringLiteral("</b> partisine katılma başvurusu gönderilsin mi?");
+    // The server moves a character that joins out of her party: say so.
+    if (ws_ && (ws_->in_party || !members_.empty()))
+        question += QStringLiteral("<br><br>") +
+                    QStringLiteral("Şu an bir partidesiniz: katılırsanız mevcut partinizden ayrılırsınız.");
+    const bool yes = ask(QStringLiteral("Partiye Katıl"), question);
     if (yes && ws_) ws_->join_party_match(*id);
 }
 

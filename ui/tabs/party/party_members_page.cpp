@@ -156,6 +156,7 @@ QWidget* PartyTab::_create_party_members_page() {
     h->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(3, QHeaderView::Fixed);
     table_applications->setColumnWidth(3, 165);
+    _make_application_actions();
     apps->addWidget(table_applications);
     lbl_apps_cut = new QLabel(gb_party_apps);
     lbl_apps_cut->setObjectName(QStringLiteral("lbl_apps_cut"));

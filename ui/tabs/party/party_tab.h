@@ -306,6 +306,8 @@ private:
     void answer_invite(const std::optional<boost::json::value>& party_id, bool accept, const QString& line);
     // The pending applications' rows, one at a time.
     void put_application_row(int row);
+    // The accept and reject buttons of the applications table, drawn.
+    void _make_application_actions();
     bool remove_application_row(const QString& applicant_char_id);
     void show_applications_count();
     qint64 apps_cut_ = 0;  // applications past the cap since the list was cleared

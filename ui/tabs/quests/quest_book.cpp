@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/i18n/units.h"
+#include "core/row_cap.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
@@ -131,9 +132,16 @@ const Rec* QuestBook::state(const QString& id) const {
     return it == states.cend() ? nullptr : &*it;
 }
 
-void QuestBook::put_state(const QString& id, Rec st) {
-    if (!states.contains(id)) state_order.append(id);
+bool QuestBook::put_state(const QString& id, Rec st) {
+    if (!states.contains(id)) {
+        if (states.size() >= ROW_CAP) {
+            ++cut;
+            return false;
+        }
+        state_order.append(id);
+    }
     states.insert(id, std::move(st));
+    return true;
 }
 
 void QuestBook::clear_states() {
@@ -150,9 +158,17 @@ QStringList QuestBook::listing() const {
 
 namespace {
 
-void add_definition(QuestBook& b, const QString& id, const Rec& def) {
-    if (!b.catalog.contains(id)) b.catalog_order.append(id);
+// False, and counted, for a new id while the catalogue is full.
+bool add_definition(QuestBook& b, const QString& id, const Rec& def) {
+    if (!b.catalog.contains(id)) {
+        if (b.catalog.size() >= ROW_CAP) {
+            ++b.cut;
+            return false;
+        }
+        b.catalog_order.append(id);
+    }
     b.catalog.insert(id, def);
+    return true;
 }
 
 void ingest_catalog(QuestBook& b, const Rec& d) {
@@ -163,7 +179,7 @@ void ingest_catalog(QuestBook& b, const Rec& d) {
         if (!q) continue;
         const QString id = quest_id_of(json::first_non_empty(*q, {"id", "questId"}));
         if (id.isEmpty()) continue;
-        add_definition(b, id, *q);
+        if (!add_definition(b, id, *q)) continue;
         if (!q->contains("state") && !q->contains("units")) continue;
         Rec st = b.state(id) ? *b.state(id) : Rec();
         if (const Json* s = member(*q, "state")) st["state"] = to_json_string(json::is_empty(s) ? QString() : lower_text(s));
@@ -249,6 +265,7 @@ void ingest_progress(QuestBook& b, const Rec& d) {
 bool ingest(QuestBook& book, const Json& data) {
     const Rec* d = data.if_object();
     if (!d) return false;
+    book.cut = 0;
     const Json* p = member(*d, "_pkt");
     const QString pkt = json::is_empty(p) ? QString() : lower_text(p);
     const Json* quests = member(*d, "quests");

@@ -54,10 +54,14 @@ struct QuestBook {
     QStringList catalog_order;  // first arrival, each id once
     QHash<QString, Rec> states;
     QStringList state_order;    // first appearance, each id once
+    // Each map holds at most ROW_CAP ids; new ids the last message brought
+    // past that were counted here, not kept.
+    qint64 cut = 0;
 
     const Rec* def(const QString& id) const;
     const Rec* state(const QString& id) const;
-    void put_state(const QString& id, Rec st);
+    // False, and counted in `cut`, for a new id while the states are full.
+    bool put_state(const QString& id, Rec st);
     // The character changed: the states go, the catalogue stays.
     void clear_states();
     // The listing order: the catalogue, then ids known only from the states.

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/client/vavuvo_ws_client.h"
@@ -22,6 +23,9 @@
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
+#include "ui/message_box.h"
+#include "ui/row_cap.h"
+#include "ui/widgets/row_action_delegate.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -81,10 +85,10 @@ QTableWidgetItem* name_cell(const QString& text) {
     return it;
 }
 
-QPushButton* row_button(const QString& source, QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    set_source_text(b, source);
-    return b;
+// The id of the quest row `row` of `t` shows (kept on its title cell).
+QString row_quest(const QTableWidget* t, int row) {
+    const QTableWidgetItem* title = t->item(row, 0);
+    return title ? title->data(Qt::UserRole).toString() : QString();
 }
 
 }  // namespace
@@ -169,6 +173,27 @@ void QuestsTab::_init_ui() {
           QStringLiteral("Tekrar / Durum"), QStringLiteral("İşlem")},
          avail_modes, 108, QStringLiteral("✨ Alınabilir Görevler (0)"));
     outer->addWidget(tabs, 1);
+    lbl_cut = make_cut_label(this);
+    outer->addWidget(lbl_cut);
+
+    auto* mine_action = new RowActionDelegate(table_mine, 5);
+    mine_action->add_look(QStringLiteral("claim"), claim_sheet());
+    mine_action->add_look(QStringLiteral("abandon"), abandon_sheet());
+    connect(mine_action, &RowActionDelegate::triggered, this, [this](int row, int) {
+        const QTableWidgetItem* cell = table_mine->item(row, 5);
+        const QString id = row_quest(table_mine, row);
+        if (!cell || id.isEmpty()) return;
+        if (cell->data(RowActionDelegate::LOOK_ROLE).toString() == QLatin1String("claim"))
+            _action_claim(id);
+        else
+            _ask_abandon(id);
+    });
+    auto* avail_action = new RowActionDelegate(table_avail, 5);
+    avail_action->add_look(QStringLiteral("accept"), accept_sheet());
+    connect(avail_action, &RowActionDelegate::triggered, this, [this](int row, int) {
+        const QString id = row_quest(table_avail, row);
+        if (!id.isEmpty()) _action_accept(id);
+    });
 }
 
 // ---- The client, or the hooks ---------------------------------------------------------
@@ -298,6 +323,22 @@ void QuestsTab::_action_abandon(const QString& qid) {
         ws->abandon_quest(bj::value(to_json_string(qid)));
 }
 
+void QuestsTab::_ask_abandon(const QString& qid) {
+    if (!running()) return;
+    // Abandoning loses the progress: the question names the quest and how
+    // far it got, as shown now.
+    const quests::TableRows rows = quests::table_rows(book_, _my_level(), wall());
+    const auto it = std::find_if(rows.mine.begin(), rows.mine.end(), [&](const quests::MineRow& m) { return m.id == qid; });
+    if (it == rows.mine.end()) return;
+    const SourceText title("Görevi İptal Et");
+    const SourceText text(QStringLiteral("'{1}' görevi iptal edilsin mi? İlerleme: {2}. Bu ilerleme kaybolur."),
+                          {plain(text::plain_line(it->title.isEmpty() ? qid : it->title)), it->progress});
+    const bool yes = hooks_.ask ? hooks_.ask(title, text)
+                                : MsgBox::plain(QMessageBox::Question, this, title, text,
+                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    if (yes) _action_abandon(qid);
+}
+
 void QuestsTab::_action_claim_all() {
     const QStringList ids = book_.state_order;
     for (const QString& id : ids)
@@ -361,6 +402,7 @@ void QuestsTab::run_automation_tick(bool force) {
 
 void QuestsTab::_render_tables() {
     ++renders;
+    show_rows_cut(lbl_cut, book_.cut);
     const QString selected = selected_quest();
     const quests::TableRows rows = quests::table_rows(book_, _my_level(), wall());
 
@@ -379,14 +421,8 @@ void QuestsTab::_render_tables() {
         table_mine->setItem(r, 3, cell(m.rewards));
         table_mine->setItem(r, 4, cell(SourceText(m.done ? QStringLiteral("🟢 Tamamlandı!") : QStringLiteral("🟡 Devam Ediyor")),
                                        true, m.done ? "#10B981" : "#FBBF24"));
-        auto* b = row_button(m.done ? QStringLiteral("🎁 Ödülü Al") : QStringLiteral("✕ İptal Et"), table_mine);
-        b->setStyleSheet(m.done ? claim_sheet() : abandon_sheet());
-        const QString id = m.id;
-        if (m.done)
-            connect(b, &QPushButton::clicked, this, [this, id](bool) { _action_claim(id); });
-        else
-            connect(b, &QPushButton::clicked, this, [this, id](bool) { _action_abandon(id); });
-        table_mine->setCellWidget(r, 5, b);
+        set_row_action(table_mine, r, 5, SourceText(m.done ? QStringLiteral("🎁 Ödülü Al") : QStringLiteral("✕ İptal Et")),
+                       true, m.done ? QStringLiteral("claim") : QStringLiteral("abandon"));
     }
     // The selection follows its quest, not the row number.
     if (keep_row >= 0)
@@ -404,12 +440,8 @@ void QuestsTab::_render_tables() {
         table_avail->setItem(r, 2, cell(a.objective));
         table_avail->setItem(r, 3, cell(a.rewards));
         table_avail->setItem(r, 4, cell(a.status, true, a.status_colour));
-        auto* b = row_button(QStringLiteral("✔ Kabul Et"), table_avail);
-        b->setEnabled(a.can_accept);
-        if (a.can_accept) b->setStyleSheet(accept_sheet());
-        const QString id = a.id;
-        connect(b, &QPushButton::clicked, this, [this, id](bool) { _action_accept(id); });
-        table_avail->setCellWidget(r, 5, b);
+        set_row_action(table_avail, r, 5, SourceText("✔ Kabul Et"), a.can_accept,
+                       a.can_accept ? QStringLiteral("accept") : QString());
     }
 
     const int n_mine = table_mine->rowCount(), n_avail = table_avail->rowCount();

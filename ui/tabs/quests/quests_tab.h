@@ -59,6 +59,8 @@ public:
         std::function<void()> request_quests;
         std::function<void(const QString&)> accept, claim, abandon;
         std::function<void(const SourceText&)> log;
+        // A yes/no question (title, text); absent: a message box.
+        std::function<bool(const SourceText&, const SourceText&)> ask;
         // The training tab's centre and radius; absent: left unchanged.
         std::function<void(double, double, int)> set_training_area;
         // The window's route navigation to a point; absent: no route.
@@ -90,6 +92,8 @@ public:
     void _action_accept(const QString& qid);
     void _action_claim(const QString& qid);
     void _action_abandon(const QString& qid);
+    // Asks first, naming the quest and its progress; Yes abandons it.
+    void _ask_abandon(const QString& qid);
     void _action_claim_all();
     void _action_accept_all();
     void _action_goto_selected_quest_slot();
@@ -118,6 +122,7 @@ public:
     QTabWidget* tabs = nullptr;
     QTableWidget* table_mine = nullptr;
     QTableWidget* table_avail = nullptr;
+    QLabel* lbl_cut = nullptr;  // "… N more not shown" under the tables
     QTimer* _cd_timer = nullptr;
 
     static constexpr int REFRESH_MS = 5000;

@@ -2,6 +2,8 @@
 
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
+#include "core/row_cap.h"
+#include "core/world/qjson.h"
 #include "tests/action_harness.h"
 #include "tests/core/client/dispatch_fixture.h"
 
@@ -187,6 +189,42 @@ TEST(DispatchSocial, BlockAddAndRemove) {
     f.feed("block.remove", R"({"name": ""})");
     EXPECT_EQ(f.ws.block_list, QStringList{"Yusuf"});
     EXPECT_EQ(f.social.size(), 6u);
+}
+
+// A list message far past the row cap keeps the first ROW_CAP entries in
+// the server's order and counts the rest; an addition at the cap is
+// counted, not kept; the next ordinary list resets the count.
+TEST(DispatchSocial, ListsHoldTheRowCapAndCountTheRest) {
+    struct Case {
+        const char* list_type;
+        const char* add_type;
+        const char* key;
+    };
+    for (const Case& c : {Case{"friend.list", "friend.add", "friends"}, Case{"block.list", "block.add", "names"}}) {
+        SocialFixture f;
+        bj::array flood;
+        for (int i = 0; i < 100'000; ++i) flood.push_back(bj::object{{"name", "P" + std::to_string(i)}});
+        flood.push_back(42);  // not a record: skipped, past the cap counted too
+        bj::object d;
+        d[c.key] = std::move(flood);
+        const std::string text = json::dump_compact(bj::value(std::move(d)));
+        f.feed(c.list_type, text.c_str());
+        const bool friends = c.key == std::string("friends");
+        const auto size = [&] { return friends ? qsizetype(f.ws.friends_list.size()) : f.ws.block_list.size(); };
+        const auto cut = [&] { return friends ? f.ws.friends_cut : f.ws.blocks_cut; };
+        EXPECT_EQ(size(), ROW_CAP) << c.list_type;
+        EXPECT_EQ(cut(), 100'001 - ROW_CAP) << c.list_type;
+        const QString last = friends ? qtext_of(f.ws.friends_list.back().as_object().if_contains("name"))
+                                     : f.ws.block_list.back();
+        EXPECT_EQ(last, QStringLiteral("P%1").arg(ROW_CAP - 1)) << c.list_type;
+        f.feed(c.add_type, R"({"name": "Zed"})");
+        EXPECT_EQ(size(), ROW_CAP) << c.add_type;
+        EXPECT_EQ(cut(), 100'002 - ROW_CAP) << c.add_type;
+        const std::string small = std::string(R"({")") + c.key + R"(": ["Ayla"]})";
+        f.feed(c.list_type, small.c_str());
+        EXPECT_EQ(size(), 1) << c.list_type;
+        EXPECT_EQ(cut(), 0) << c.list_type;
+    }
 }
 
 // ---- requests ---------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "core/i18n/i18n.h"
+#include "tests/ui/row_action_cells.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "ui/tabs/character/character_tab.h"
 #include "ui/tabs/chat/chat_tab.h"
@@ -70,12 +71,11 @@ protected:
             if (t->item(r, 0) && t->item(r, 0)->text() == name) return r;
         return -1;
     }
-    QPushButton* row_button(QTableWidget* t, const QString& name, int col, const char* object) const {
+    // Clicks button `button` of `name`'s row (the friends' row: PM 0, party 1, remove 2).
+    void press(QTableWidget* t, const QString& name, int col, int button) const {
         const int r = row_of(t, name);
-        QWidget* cell = r >= 0 ? t->cellWidget(r, col) : nullptr;
-        if (!cell) return nullptr;
-        if (cell->objectName() == QLatin1String(object)) return qobject_cast<QPushButton*>(cell);
-        return cell->findChild<QPushButton*>(QString::fromLatin1(object));
+        ASSERT_GE(r, 0) << name.toStdString();
+        click_row_action(t, r, col, button);
     }
 
     ChatTab* chat = nullptr;
@@ -143,7 +143,7 @@ TEST_F(ChatSocialFlows, FriendsAndBlocks) {
     QTest::keyClick(friends->edt_name, Qt::Key_Return);
     ASSERT_TRUE(settle([&] { return row_of(friends->table, "Boran") >= 0; }));
     EXPECT_EQ(sent("friend.add").size(), 1u);
-    row_button(friends->table, "Boran", 3, "btn_remove")->click();
+    press(friends->table, "Boran", 3, 2);
     ASSERT_TRUE(settle([&] { return row_of(friends->table, "Boran") < 0; }));
     EXPECT_EQ(sent("friend.remove")[0], bj::value({{"name", "Boran"}}));
 
@@ -154,7 +154,7 @@ TEST_F(ChatSocialFlows, FriendsAndBlocks) {
     ASSERT_TRUE(settle([&] { return friends->table->item(0, 1)->text() == orvex::tr("🟢 Çevrimiçi"); }));
 
     // "💬 PM" opens a whisper to Bora on the chat page.
-    row_button(friends->table, "Bora", 3, "btn_pm")->click();
+    press(friends->table, "Bora", 3, 0);
     EXPECT_EQ(w->stacked_pages->currentWidget(), chat);
     EXPECT_EQ(chat->cmb_channel->currentData().toString(), "whisper");
     EXPECT_EQ(chat->txt_target->text(), "Bora");
@@ -170,7 +170,7 @@ TEST_F(ChatSocialFlows, FriendsAndBlocks) {
     sim_->say("Akbora", "local", "engellendim mi");
     for (int i = 0; i < 20; ++i) drain();
     EXPECT_FALSE(chat->log().select("world").join("\n").contains("engellendim"));
-    row_button(blocks->table, "Akbora", 1, "btn_unblock")->click();
+    press(blocks->table, "Akbora", 1, 0);
     ASSERT_TRUE(settle([&] { return row_of(blocks->table, "Akbora") < 0; }));
     EXPECT_EQ(sent("block.remove")[0], bj::value({{"name", "Akbora"}}));
 }

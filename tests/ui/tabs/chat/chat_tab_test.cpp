@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -284,8 +286,26 @@ TEST_F(OfflineChatTabTest, ALineThatDidNotGoOutIsNotEchoed) {
     EXPECT_TRUE(view().contains("Oyuna bağlı değil — mesaj gönderilmedi."));
 }
 
+// One turn's batch: the first lines show at once, the rest with the
+// turn's end, drawn once; the hidden tab's count is right afterwards.
+TEST_F(ChatTabTest, ABatchOfOneTurnIsDrawnOnceWithItsCounts) {
+    tab->_on_tab_selected("world");  // the local channel's tab
+    for (int i = 0; i < 3; ++i) tab->append_chat("local", "Kaan", QStringLiteral("ilk %1").arg(i));
+    EXPECT_TRUE(view().contains("ilk 2")) << "a few lines show as they come";
+    for (int i = 0; i < 100'000; ++i) {
+        tab->append_chat("local", "Kaan", QStringLiteral("satır %1").arg(i));
+        if (i % 10 == 0) tab->append_chat("party", "Bora", QStringLiteral("parti %1").arg(i));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_LE(tab->txt_chat_log->document()->blockCount(), 1000);
+    EXPECT_TRUE(view().endsWith("satır 99999")) << view().right(80).toStdString();
+    EXPECT_EQ(tab->log().unread("party"), 10'000);
+    EXPECT_TRUE(tab_button("party")->text().endsWith("(10000)")) << tab_button("party")->text().toStdString();
+}
+
 TEST_F(ChatTabTest, TheViewKeepsAtMostAThousandParagraphs) {
     for (int i = 0; i < 1300; ++i) tab->append_chat("local", "Kaan", QStringLiteral("satır %1").arg(i));
+    QCoreApplication::processEvents();  // the turn's batch is drawn when it ends
     EXPECT_LE(tab->txt_chat_log->document()->blockCount(), 1000);
     EXPECT_TRUE(view().contains("satır 1299"));
     EXPECT_FALSE(view().contains("satır 299\n"));

@@ -36,6 +36,7 @@
 #include "core/net/vavuvo_api_client.h"
 #include "core/settings/settings_files.h"
 #include "core/world/qjson.h"
+#include "tests/ui/row_action_cells.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/fake_save_timers.h"
 #include "tests/ui/login_window_fixture.h"
@@ -147,12 +148,12 @@ TEST_F(CommerceFlows, OpeningThePageOpensTheMarketAndABuyAsksFirst) {
         if (tab->tbl_mk_browse->item(r, 3)->text() == QStringLiteral("9,000 GOLD")) row = r;
     ASSERT_GE(row, 0);
     answer_next_box(QMessageBox::Yes);
-    QTest::mouseClick(qobject_cast<QPushButton*>(tab->tbl_mk_browse->cellWidget(row, 5)), Qt::LeftButton);
+    click_row_action(tab->tbl_mk_browse, row, 5);
     EXPECT_TRUE(asked.contains(QStringLiteral("9,000 GOLD"))) << asked.toStdString();
     ASSERT_TRUE(wait_until([&] { return frames("market.buy") == 1u; }, 3000));
     // The box then holds the item, and a claim moves it into the bag.
     ASSERT_TRUE(wait_until([&] { return tab->tbl_mk_box->rowCount() == 1; }, 5000));
-    QTest::mouseClick(qobject_cast<QPushButton*>(tab->tbl_mk_box->cellWidget(0, 3)), Qt::LeftButton);
+    click_row_action(tab->tbl_mk_box, 0, 3);
     ASSERT_TRUE(wait_until([&] { return frames("market.claim") == 1u; }, 3000));
     EXPECT_TRUE(wait_until([&] { return tab->market.box.empty() && tab->tbl_mk_box->rowCount() == 0; }, 5000));
     EXPECT_EQ(frames("market.buy"), 1u);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -24,10 +26,12 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
 #include "core/theme/theme_colors.h"
+#include "tests/ui/row_action_cells.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/row_cap.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
@@ -72,7 +76,8 @@ protected:
         tab->on_market_event(QStringLiteral("market.list"),
                              bj::object{{"page", 1}, {"pages", 1}, {"rows", js(rows)}});
     }
-    QPushButton* buy_button(int row) { return qobject_cast<QPushButton*>(tab->tbl_mk_browse->cellWidget(row, 5)); }
+    void buy(int row) { click_row_action(tab->tbl_mk_browse, row, 5); }
+    bool can_buy(int row) const { return row_action_enabled(tab->tbl_mk_browse, row, 5); }
     bool has_line(const QString& part) const {
         for (const QString& l : h.logs)
             if (l.contains(part)) return true;
@@ -271,7 +276,7 @@ TEST_F(CommerceTabTest, AKeptRowShowsTheListingItNowHolds) {
              {"id":2,"itemId":"y","name":"Plain","price":999}])");
     QTableWidget* t = tab->tbl_mk_browse;
     ASSERT_EQ(t->rowCount(), 2);
-    QPushButton* first = buy_button(0);
+    QTableWidgetItem* first = t->item(0, 5);
     apply_language(tab.get(), QStringLiteral("en"));
     struct Case {
         int seal;
@@ -290,7 +295,7 @@ TEST_F(CommerceTabTest, AKeptRowShowsTheListingItNowHolds) {
         EXPECT_EQ(name->data(Qt::ForegroundRole).isValid(), c.coloured) << c.name.toStdString();
         EXPECT_EQ(t->item(0, 1)->data(Qt::ForegroundRole).isValid(), c.coloured);
         EXPECT_EQ(t->item(0, 4)->text(), QStringLiteral("Active")) << "the translation stays";
-        EXPECT_EQ(buy_button(0), first) << "the row's button is kept";
+        EXPECT_EQ(t->item(0, 5), first) << "the row's action cell is kept";
     }
     EXPECT_EQ(t->item(0, 3)->text(), QStringLiteral("999 GOLD"));
     apply_language(tab.get(), QStringLiteral("tr"));
@@ -299,54 +304,94 @@ TEST_F(CommerceTabTest, AKeptRowShowsTheListingItNowHolds) {
 TEST_F(CommerceTabTest, APurchaseAsksWithPriceAndBalanceAndSendsOnce) {
     list(R"([{"id":41,"item":{"itemId":"a","name":"Elixir","plus":2},"qty":3,"price":1200}])");
     answer = false;
-    QTest::mouseClick(buy_button(0), Qt::LeftButton);
+    buy(0);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("Elixir (+2) × 3"))) << asked[0].toStdString();
     EXPECT_TRUE(asked[0].contains(QStringLiteral("1,200 GOLD")));
     EXPECT_TRUE(asked[0].contains(QStringLiteral("Bakiye: 5,000 GOLD"))) << "the character's gold";
     EXPECT_TRUE(sent_of("market.buy").empty()) << "No sends nothing";
-    EXPECT_TRUE(buy_button(0)->isEnabled());
+    EXPECT_TRUE(can_buy(0));
     answer = true;
-    QTest::mouseClick(buy_button(0), Qt::LeftButton);
+    buy(0);
     const auto buys = sent_of("market.buy");
     ASSERT_EQ(buys.size(), 1u);
     EXPECT_EQ(buys[0].data.at("id"), 41);
-    EXPECT_FALSE(buy_button(0)->isEnabled()) << "disabled until the next render";
-    QTest::mouseClick(buy_button(0), Qt::LeftButton);
+    EXPECT_FALSE(can_buy(0)) << "disabled until the next render";
+    buy(0);
     EXPECT_TRUE(sent_of("market.buy").empty());
     // The market's balance counts once one came.
     tab->on_market_event(QStringLiteral("market.balance"), js(R"({"gold":1000})"));
     EXPECT_EQ(tab->lbl_balance->text(), QStringLiteral("💰 Gold: 1,000  ·  💎 Silk: 0"));
     tab->_render_market_browse();
     asked.clear();
-    QTest::mouseClick(buy_button(0), Qt::LeftButton);
+    buy(0);
     EXPECT_TRUE(asked.isEmpty());
     ASSERT_EQ(informed.size(), 1);
     EXPECT_TRUE(informed[0].contains(QStringLiteral("Yetersiz bakiye")));
     EXPECT_TRUE(sent_of("market.buy").empty());
 }
 
+// A list message far past the row cap: each table holds the cap, in the
+// server's order, and says how many were left out; the next ordinary
+// message hides the line again.
+TEST_F(CommerceTabTest, AFloodedListHoldsTheCapAndCountsTheRest) {
+    struct Case {
+        const char* packet;
+        QTableWidget* table;
+        QLabel* cut;
+        std::function<std::size_t()> held;
+    };
+    const Case cases[] = {
+        {"market.list", tab->tbl_mk_browse, tab->lbl_mk_browse_cut, [this] { return tab->market.rows.size(); }},
+        {"market.mine", tab->tbl_mk_mine, tab->lbl_mk_mine_cut, [this] { return tab->market.mine.size(); }},
+        {"market.box", tab->tbl_mk_box, tab->lbl_mk_box_cut, [this] { return tab->market.box.size(); }},
+    };
+    constexpr int FLOOD = 100'000;
+    bj::array flood;
+    flood.reserve(FLOOD);
+    for (int i = 0; i < FLOOD; ++i)
+        flood.push_back(bj::object{{"id", i + 1}, {"boxId", i + 1}, {"itemId", "x"}, {"name", "N"}, {"price", 5}});
+    for (const Case& c : cases) {
+        tab->on_market_event(QString::fromLatin1(c.packet), bj::object{{"page", 1}, {"pages", 1}, {"rows", flood}});
+        EXPECT_EQ(c.table->rowCount(), ROW_CAP) << c.packet;
+        EXPECT_EQ(c.held(), std::size_t(ROW_CAP)) << c.packet;
+        EXPECT_FALSE(c.cut->isHidden()) << c.packet;
+        EXPECT_EQ(c.cut->text(), QStringLiteral("… 99,500 tane daha gösterilmiyor")) << c.packet;
+        tab->on_market_event(QString::fromLatin1(c.packet),
+                             js(R"({"page":1,"pages":1,"rows":[{"id":7,"boxId":7,"itemId":"y","name":"M","price":9}]})"));
+        EXPECT_EQ(c.table->rowCount(), 1) << c.packet;
+        EXPECT_TRUE(c.cut->isHidden()) << c.packet;
+    }
+}
+
 TEST_F(CommerceTabTest, RowsWithoutAnIdOrAPriceHaveNoAction) {
     list(R"([{"itemId":"a","price":5},{"id":2,"itemId":"b","price":"n/a"},{"id":3,"itemId":"c","price":7}])");
     ASSERT_EQ(tab->tbl_mk_browse->rowCount(), 3);
     int enabled = 0;
-    for (int r = 0; r < 3; ++r) enabled += buy_button(r)->isEnabled();
+    for (int r = 0; r < 3; ++r) enabled += can_buy(r);
     EXPECT_EQ(enabled, 1);
     EXPECT_TRUE(has_line(QStringLiteral("1 ilanın kimliği yok")));
     tab->on_market_event(QStringLiteral("market.box"),
                          js(R"({"rows":[{"reason":"sold","amount":5},{"boxId":0,"id":12,"amount":1},"x"]})"));
     ASSERT_EQ(tab->tbl_mk_box->rowCount(), 2);
     EXPECT_EQ(tab->tbl_mk_box->item(0, 0)->text(), QStringLiteral("💰 5 GOLD"));
-    auto* first = qobject_cast<QPushButton*>(tab->tbl_mk_box->cellWidget(0, 3));
-    auto* second = qobject_cast<QPushButton*>(tab->tbl_mk_box->cellWidget(1, 3));
-    EXPECT_FALSE(first->isEnabled());
-    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_FALSE(row_action_enabled(tab->tbl_mk_box, 0, 3));
+    click_row_action(tab->tbl_mk_box, 0, 3);  // no id: nothing
+    click_row_action(tab->tbl_mk_box, 1, 3);
     const auto claims = sent_of("market.claim");
     ASSERT_EQ(claims.size(), 1u);
     EXPECT_EQ(claims[0].data.at("boxId"), 12);
     tab->on_market_event(QStringLiteral("market.mine"), js(R"({"rows":[{"item":{"name":"X"},"price":5}],"max":15})"));
     EXPECT_EQ(tab->lbl_mk_mine_cnt->text(), QStringLiteral("Aktif ilanlarınız: 1 / 15"));
-    EXPECT_FALSE(qobject_cast<QPushButton*>(tab->tbl_mk_mine->cellWidget(0, 4))->isEnabled());
+    EXPECT_FALSE(row_action_enabled(tab->tbl_mk_mine, 0, 4));
+    click_row_action(tab->tbl_mk_mine, 0, 4);
+    EXPECT_TRUE(sent_of("market.cancel").empty());
+    tab->on_market_event(QStringLiteral("market.mine"),
+                         js(R"({"rows":[{"item":{"name":"X"},"price":5},{"id":77,"item":{"name":"Y"},"price":6}]})"));
+    key_row_action(tab->tbl_mk_mine, 1, 4, 0, Qt::Key_Space);
+    const auto cancels = sent_of("market.cancel");
+    ASSERT_EQ(cancels.size(), 1u);
+    EXPECT_EQ(cancels[0].data.at("id"), 77);
 }
 
 TEST_F(CommerceTabTest, TheNetPreviewFollowsPriceAndTax) {

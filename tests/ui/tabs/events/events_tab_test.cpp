@@ -21,11 +21,15 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/text.h"
+#include "ui/row_cap.h"
+#include "tests/ui/row_action_cells.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
+using namespace orvex::test;
 namespace bj = boost::json;
 
 namespace {
@@ -115,11 +119,10 @@ TEST_F(EventsTabTest, AFreshPanelHoldsTheBuiltInScheduleAndTwelveSubPages) {
         EXPECT_EQ(tab->table_events->item(r, 1)->text(), "⏳ Beklemede");
         EXPECT_EQ(tab->table_events->item(r, 2)->text(), "-");
         EXPECT_EQ(tab->table_events->item(r, 3)->text(), "0");
-        auto* b = qobject_cast<QPushButton*>(tab->table_events->cellWidget(r, 4));
-        ASSERT_NE(b, nullptr);
-        EXPECT_TRUE(b->styleSheet().isEmpty());
+        EXPECT_TRUE(row_action_enabled(tab->table_events, r, 4));
+        EXPECT_TRUE(row_action_look(tab->table_events, r, 4).isEmpty());
     }
-    auto text = [&](int r) { return qobject_cast<QPushButton*>(tab->table_events->cellWidget(r, 4))->text(); };
+    auto text = [&](int r) { return row_action_text(tab->table_events, r, 4); };
     EXPECT_EQ(text(0), "Kaydol");
     EXPECT_EQ(text(10), "Odaya Gir");
     EXPECT_EQ(text(11), "İçeri Gir");
@@ -242,10 +245,10 @@ TEST_F(EventsTabTest, CommandsGoOutAndWriteTheirLinesOnlyThroughTheSendGate) {
 }
 
 TEST_F(EventsTabTest, RowButtonsOfTheUniquesAndPvpRowsOpenTheirSubPages) {
-    qobject_cast<QPushButton*>(tab->table_events->cellWidget(13, 4))->click();
+    click_row_action(tab->table_events, 13, 4);
     EXPECT_EQ(tab->tabs->currentIndex(), 9);
     EXPECT_EQ(sent, QStringList({"unique.status"}));  // a switch by code asks like the user's
-    qobject_cast<QPushButton*>(tab->table_events->cellWidget(14, 4))->click();
+    key_row_action(tab->table_events, 14, 4, 0, Qt::Key_Enter);
     EXPECT_EQ(tab->tabs->currentIndex(), 10);
 }
 
@@ -558,16 +561,15 @@ TEST_F(EventsPacketTest, AnEventListRefillsTheTableAndTheStatusLine) {
     EXPECT_EQ(t->item(0, 1)->foreground().color(), QColor("#10B981"));
     EXPECT_EQ(t->item(0, 2)->text(), "01:30");
     EXPECT_EQ(t->item(0, 3)->text(), "4");
-    auto button = [&](int r) { return qobject_cast<QPushButton*>(t->cellWidget(r, 4)); };
-    EXPECT_TRUE(button(0)->styleSheet().contains("#097456"));
+    EXPECT_EQ(row_action_look(t, 0, 4), "open");
     EXPECT_EQ(t->item(5, 1)->text(), "🟢 Kayıt Açık");
     EXPECT_EQ(t->item(5, 2)->text(), "-");
     EXPECT_EQ(t->item(6, 1)->text(), "⚔️ Devam Ediyor");
     EXPECT_EQ(t->item(8, 1)->text(), "⏳ Beklemede");
     EXPECT_EQ(t->item(8, 1)->foreground().color(), QColor("#38BDF8"));
-    EXPECT_EQ(button(10)->text(), "Odaya Gir");
-    EXPECT_TRUE(button(10)->styleSheet().contains("#7F1D1D"));
-    EXPECT_EQ(button(4)->text(), "✕ İptal Et");
+    EXPECT_EQ(row_action_text(t, 10, 4), "Odaya Gir");
+    EXPECT_EQ(row_action_look(t, 10, 4), "mine");
+    EXPECT_EQ(row_action_text(t, 4, 4), "✕ İptal Et");
     EXPECT_EQ(t->item(15, 0)->text(), "<b>Moon</b>");
     EXPECT_TRUE(tab->lbl_event_live_state->text().contains("Güncel ("));
 
@@ -602,7 +604,7 @@ TEST_F(EventsPacketTest, QueueUpdatesSetTheOwnRegistrationAndWriteALine) {
     pkt("event.queue", R"({"id":"CTF","registered":true})");
     EXPECT_TRUE(tab->schedule().event("ctf")->registeredMe);
     EXPECT_EQ(tab->schedule().event("ctf")->registered, 1);
-    EXPECT_EQ(qobject_cast<QPushButton*>(tab->table_events->cellWidget(0, 4))->text(), "✕ İptal Et");
+    EXPECT_EQ(row_action_text(tab->table_events, 0, 4), "✕ İptal Et");
     pkt("event.queue", R"({"queued":false})");
     EXPECT_EQ(lines(), QStringList({"Kuyruk güncellemesi [ctf]: durum=left", "Kuyruk güncellemesi [ctf]: durum=kayıtlı",
                                     "Kuyruk güncellemesi [event]: durum=iptal"}));
@@ -727,7 +729,7 @@ TEST_F(EventsPacketTest, AStartedBotAsksForTheListOnceWhenAnySwitchIsTicked) {
 
 TEST_F(EventsPacketTest, RowButtonsRegisterCancelJoinAndEnter) {
     list(R"([{"id":"arena_1v1","state":"open","registeredMe":true}])");
-    auto click = [&](int row) { qobject_cast<QPushButton*>(tab->table_events->cellWidget(row, 4))->click(); };
+    auto click = [&](int row) { click_row_action(tab->table_events, row, 4); };
     click(0);   // ctf
     click(4);   // arena_1v1, registered
     click(10);  // guild_boss
@@ -843,7 +845,7 @@ TEST_F(EventsTabTest, TheUniquesPageShowsCountdownsAnnouncesSpawnsAndSendsTheCha
     EXPECT_EQ(tab->beeps, 3);
 
     sent.clear();
-    qobject_cast<QPushButton*>(tab->table_uniques->cellWidget(0, 5))->click();
+    click_row_action(tab->table_uniques, 0, 5);
     tab->table_uniques->setCurrentCell(1, 0);
     QTest::mouseClick(tab->findChild<QPushButton*>("btn_go_selected_unique"), Qt::LeftButton);
     tab->table_uniques->setCurrentCell(-1, -1);
@@ -853,7 +855,7 @@ TEST_F(EventsTabTest, TheUniquesPageShowsCountdownsAnnouncesSpawnsAndSendsTheCha
     sent.clear();
     gate_open = false;
     const int lines_before = history().size();
-    qobject_cast<QPushButton*>(tab->table_uniques->cellWidget(0, 5))->click();
+    click_row_action(tab->table_uniques, 0, 5);
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_EQ(history().size(), lines_before);
 }
@@ -974,4 +976,37 @@ TEST_F(EventsTabTest, ItsTextsAndHistoryFollowEachLanguageAfterItsEvents) {
     apply_language(tab.get(), "tr");
     EXPECT_EQ(history().front(), "[09:05:03] Kuyruk güncellemesi [ctf]: durum=kayıtlı");
     EXPECT_EQ(test::texts_after_switches(tab.get(), {"en", "ar"}), QStringList());
+}
+
+// Floods of unknown ids: each table holds at most the row cap, the line
+// under it counts what was left out, and the next ordinary message still
+// updates the rows held.
+TEST_F(EventsPacketTest, FloodsOfUnknownIdsHoldTheRowCap) {
+    constexpr int FLOOD = 100'000;
+    bj::array events;
+    bj::object uniques;
+    for (int i = 0; i < FLOOD; ++i) {
+        // Zero-padded: no id contains another (a unique report matches by containment).
+        const std::string n = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')).toStdString();
+        events.push_back(bj::object{{"id", "ev" + n}, {"state", "open"}});
+        uniques["boss" + n] = 60;
+    }
+    tab->on_event_packet("event.list", bj::object{{"events", std::move(events)}});
+    tab->update_unique_timers(bj::object{{"uniques", std::move(uniques)}});
+    struct Case {
+        QTableWidget* table;
+        QLabel* cut;
+        int built_in;
+    };
+    for (const Case& c : {Case{tab->table_events, tab->lbl_events_cut, 15}, Case{tab->table_uniques, tab->lbl_uniques_cut, 8}}) {
+        EXPECT_EQ(c.table->rowCount(), ROW_CAP);
+        EXPECT_FALSE(c.cut->isHidden());
+        // Read: the first ROW_CAP of the message; the built-in rows took
+        // their room, so that many of those read were refused as well.
+        EXPECT_EQ(c.cut->text(), QStringLiteral("… %1 tane daha gösterilmiyor").arg(text::grouped(FLOOD - ROW_CAP + c.built_in)));
+    }
+    pkt("event.list", R"({"events":[{"id":"ctf","state":"closed"}]})");
+    EXPECT_EQ(tab->schedule().event("ctf")->state, "closed");
+    EXPECT_TRUE(tab->lbl_events_cut->isHidden());
+    EXPECT_EQ(tab->table_events->rowCount(), ROW_CAP);
 }

@@ -23,6 +23,7 @@
 #include "ui/window_translator.h"
 #include "ui/tabs/friends/block_list_tab.h"
 #include "ui/tabs/friends/friends_tab.h"
+#include "tests/ui/row_action_cells.h"
 
 using namespace orvex;
 using namespace orvex::test;
@@ -30,11 +31,18 @@ namespace bj = boost::json;
 
 namespace {
 
-QPushButton* row_button(QTableWidget* t, int row, int col, const char* name) {
-    QWidget* w = t->cellWidget(row, col);
-    if (!w) return nullptr;
-    if (auto* b = qobject_cast<QPushButton*>(w); b && b->objectName() == QLatin1String(name)) return b;
-    return w->findChild<QPushButton*>(QString::fromLatin1(name));
+// The drawn buttons of a row, by the names the pages' buttons had.
+int button_of(const char* name) {
+    const QLatin1String n(name);
+    if (n == QLatin1String("btn_party")) return 1;
+    if (n == QLatin1String("btn_remove")) return 2;
+    return 0;  // btn_pm, btn_unblock
+}
+
+void press(QTableWidget* t, int row, int col, const char* name) { click_row_action(t, row, col, button_of(name)); }
+
+bool enabled(QTableWidget* t, int row, int col, const char* name) {
+    return row_action_enabled(t, row, col, button_of(name));
 }
 
 std::vector<SentFrame> social_frames(ActionHarness& h) {
@@ -76,9 +84,9 @@ TEST_F(FriendsTabTest, RowsOnlineFirstWithTheirOwnButtons) {
     EXPECT_EQ(tab->table->item(2, 1)->text(), "⚪ Çevrimdışı");
     EXPECT_EQ(tab->table->item(2, 2)->text(), "—");
     EXPECT_EQ(tab->lbl_count->text(), "Çevrimiçi: <b style='color:#10B981;'>2 / 3</b>");
-    EXPECT_FALSE(row_button(tab->table, 2, 3, "btn_pm")->isEnabled());
-    EXPECT_FALSE(row_button(tab->table, 2, 3, "btn_party")->isEnabled());
-    EXPECT_TRUE(row_button(tab->table, 2, 3, "btn_remove")->isEnabled());
+    EXPECT_FALSE(enabled(tab->table, 2, 3, "btn_pm"));
+    EXPECT_FALSE(enabled(tab->table, 2, 3, "btn_party"));
+    EXPECT_TRUE(enabled(tab->table, 2, 3, "btn_remove"));
     EXPECT_EQ(untranslated_sources(tab.get(), {QStringLiteral("PM")}), QStringList());
 
     // Bora comes online: the rows re-sort and each button keeps its row's name.
@@ -86,16 +94,27 @@ TEST_F(FriendsTabTest, RowsOnlineFirstWithTheirOwnButtons) {
     tab->sync_from_ws();
     EXPECT_EQ(tab->table->item(1, 0)->text(), "bora");
     h.sent();
-    row_button(tab->table, 1, 3, "btn_remove")->click();
-    row_button(tab->table, 2, 3, "btn_remove")->click();
+    press(tab->table, 1, 3, "btn_remove");
+    press(tab->table, 2, 3, "btn_remove");
     const auto sent = social_frames(h);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].data, js(R"({"name":"bora"})"));
     EXPECT_EQ(sent[1].data, js(R"({"name":"cem"})"));
     EXPECT_EQ(tab->table->rowCount(), 3);  // until the server answers
 
-    row_button(tab->table, 1, 3, "btn_pm")->click();
+    press(tab->table, 1, 3, "btn_pm");
     EXPECT_EQ(whispers, QStringList({"<chat>", "bora"}));
+    // The keyboard reaches each button of the cell: Right moves to the
+    // next one, Space presses it; an offline friend's whisper stays off.
+    whispers.clear();
+    key_row_action(tab->table, 0, 3, 0, Qt::Key_Return);
+    key_row_action(tab->table, 2, 3, 0, Qt::Key_Space);
+    EXPECT_EQ(whispers, QStringList({"<chat>", "Ada"}));
+    h.sent();
+    key_row_action(tab->table, 0, 3, 2, Qt::Key_Space);
+    const auto by_key = social_frames(h);
+    ASSERT_EQ(by_key.size(), 1u);
+    EXPECT_EQ(by_key[0].data, js(R"({"name":"Ada"})"));
 }
 
 // Rows drawn in Turkish follow each language; a name that reads like a
@@ -121,12 +140,27 @@ TEST_F(FriendsTabTest, RowsAndTheCounterFollowEachLanguage) {
 TEST_F(FriendsTabTest, AnUnchangedListIsNotRedrawn) {
     set_list(R"([{"name":"Ada","online":true}])");
     tab->sync_from_ws();
-    QWidget* cell = tab->table->cellWidget(0, 3);
+    QTableWidgetItem* cell = tab->table->item(0, 3);
     tab->sync_from_ws();
-    EXPECT_EQ(tab->table->cellWidget(0, 3), cell);
+    EXPECT_EQ(tab->table->item(0, 3), cell);
     set_list(R"([{"name":"Ada","online":false}])");
     tab->sync_from_ws();
     EXPECT_EQ(tab->table->item(0, 1)->text(), "⚪ Çevrimdışı");
+}
+
+// The rows the client's list left out past the cap are named under the
+// table, also when only their count changed.
+TEST_F(FriendsTabTest, TheCutLineFollowsTheClientsCount) {
+    set_list(R"([{"name":"Ada","online":true}])");
+    tab->sync_from_ws();
+    EXPECT_TRUE(tab->lbl_cut->isHidden());
+    h.ws->friends_cut = 1234;
+    tab->sync_from_ws();
+    EXPECT_FALSE(tab->lbl_cut->isHidden());
+    EXPECT_EQ(tab->lbl_cut->text(), "… 1,234 tane daha gösterilmiyor");
+    h.ws->friends_cut = 0;
+    tab->sync_from_ws();
+    EXPECT_TRUE(tab->lbl_cut->isHidden());
 }
 
 TEST_F(FriendsTabTest, AddingSendsTheTrimmedNameWhileConnected) {
@@ -149,7 +183,7 @@ TEST_F(FriendsTabTest, AddingSendsTheTrimmedNameWhileConnected) {
     set_list(R"([{"name":"Ada","online":true}])");
     bare->sync_from_ws();
     h.take_logs();
-    row_button(bare->table, 0, 3, "btn_pm")->click();
+    press(bare->table, 0, 3, "btn_pm");
     EXPECT_EQ(h.take_logs(), std::vector<QString>{QStringLiteral("[💬 PM] Fısıltı hedefi: Ada")});
 }
 
@@ -164,8 +198,8 @@ TEST_F(OfflineFriendsTabTest, NothingIsSentAndTheNameIsKept) {
     EXPECT_EQ(tab->edt_name->text(), "Deniz");
     set_list(R"([{"name":"Ada","online":true}])");
     tab->sync_from_ws();
-    row_button(tab->table, 0, 3, "btn_party")->click();
-    row_button(tab->table, 0, 3, "btn_remove")->click();
+    press(tab->table, 0, 3, "btn_party");
+    press(tab->table, 0, 3, "btn_remove");
     EXPECT_TRUE(h.take_logs().empty());
 }
 
@@ -191,7 +225,7 @@ TEST_F(BlockListTabTest, RowsByNameWithTheirOwnUnblockButton) {
     tab->sync_from_ws();
     ASSERT_EQ(tab->table->rowCount(), 1);
     h.sent();
-    row_button(tab->table, 0, 1, "btn_unblock")->click();
+    press(tab->table, 0, 1, "btn_unblock");
     const auto sent = social_frames(h);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, "block.remove");

@@ -30,6 +30,7 @@
 #include "core/json/json_read.h"
 #include "core/settings/settings_files.h"
 #include "core/world/qjson.h"
+#include "tests/ui/row_action_cells.h"
 #include "tests/fake_save_timers.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/accelerated_window.h"
@@ -282,11 +283,8 @@ TEST_F(PartyPageFlows, TheOwnAdvertIsPublishedAndApplicationsAreAnsweredByRuleAn
     sim_->apply_to_party(QStringLiteral("Boran"));
     ASSERT_TRUE(settle([&] { return tab->table_applications->rowCount() == 1; }));
     EXPECT_EQ(tab->table_applications->item(0, 0)->text(), "Boran");
-    QPushButton* accept = nullptr;
-    for (QPushButton* b : tab->table_applications->cellWidget(0, 3)->findChildren<QPushButton*>())
-        if (b->text() == orvex::tr(QStringLiteral("✅ Kabul"))) accept = b;
-    ASSERT_NE(accept, nullptr);
-    accept->click();
+    ASSERT_EQ(row_action_text(tab->table_applications, 0, 3, 0), orvex::tr(QStringLiteral("✅ Kabul")));
+    click_row_action(tab->table_applications, 0, 3, 0);
     ASSERT_TRUE(settle([&] { return member_row("Boran") >= 0; })) << member_names().join(',').toStdString();
     EXPECT_EQ(tab->table_applications->rowCount(), 0);
     // Boran leaves; on the allowed list, his next application is taken at once.

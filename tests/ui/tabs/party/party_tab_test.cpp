@@ -27,6 +27,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "tests/ui/row_action_cells.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/kept_text_check.h"
@@ -360,13 +361,19 @@ TEST_F(PartyTabTest, ApplicationsAreDecidedListedAndAnswered) {
     EXPECT_EQ(tab->table_applications->item(0, 2)->text(), "Elf");
     EXPECT_EQ(sent_of("party.match").size(), 0u);
 
-    auto* accept = tab->table_applications->cellWidget(1, 3)->findChild<QPushButton*>();
-    ASSERT_TRUE(accept);
-    accept->click();
+    EXPECT_EQ(row_action_text(tab->table_applications, 1, 3, 0), "✅ Kabul");
+    EXPECT_EQ(row_action_text(tab->table_applications, 1, 3, 1), "❌ Reddet");
+    click_row_action(tab->table_applications, 1, 3, 0);
     const std::vector<SentFrame> sent = sent_of("party.match");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].data, js(R"({"op":"applyRespond","applicantCharId":"c1","accept":true})"));
     EXPECT_EQ(tab->table_applications->rowCount(), 1);
+    // The keyboard: Right moves to the reject button, Space presses it.
+    key_row_action(tab->table_applications, 0, 3, 1, Qt::Key_Space);
+    const std::vector<SentFrame> rejected = sent_of("party.match");
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_EQ(rejected[0].data.at("accept"), false);
+    EXPECT_EQ(tab->table_applications->rowCount(), 0);
     tab->_clear_party_applications();
     EXPECT_EQ(tab->gb_party_apps->title(), "📩 Gelen Parti Başvuruları (0)");
 
@@ -753,10 +760,19 @@ TEST_F(PartyTabTest, JoiningAsksWithTheTitleEscapedAndSendsTheNumber) {
     const std::vector<SentFrame> sent = sent_of("party.match");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].data, js(R"({"op":"apply","action":"join","matchId":9001,"id":9001,"partyId":9001})"));
+    // In a party, the question says that joining leaves it; No sends nothing.
+    h.ws->in_party = true;
+    answer = false;
+    tab->_action_join_selected_match();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2], "Partiye Katıl|<b>&lt;img src=x&gt;</b> partisine katılma başvurusu gönderilsin mi?<br><br>"
+                        "Şu an bir partidesiniz: katılırsanız mevcut partinizden ayrılırsınız.");
+    EXPECT_EQ(sent_of("party.match").size(), 0u);
+    h.ws->in_party = false;
 
     tab->table_match->selectRow(0);
     tab->_action_join_selected_match();
-    EXPECT_EQ(asked.size(), 2);  // refused before asking
+    EXPECT_EQ(asked.size(), 3);  // refused before asking
     EXPECT_EQ(warned, QStringList{"Bu ilanın numarası yok; başvurulamaz."});
     EXPECT_EQ(sent_of("party.match").size(), 0u);
     tab->table_match->setCurrentCell(-1, -1);

@@ -22,11 +22,15 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/text.h"
+#include "ui/row_cap.h"
+#include "tests/ui/row_action_cells.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
+using namespace orvex::test;
 namespace bj = boost::json;
 
 namespace {
@@ -46,6 +50,10 @@ protected:
         h.claim = [this](const QString& id) { sent << "claim:" + id; };
         h.abandon = [this](const QString& id) { sent << "abandon:" + id; };
         h.log = [this](const SourceText& l) { log << l.turkish(); };
+        h.ask = [this](const SourceText& title, const SourceText& text) {
+            asked << title.turkish() + " | " + text.turkish();
+            return answer;
+        };
         h.set_training_area = [this](double x, double z, int r) { area = QString("%1,%2,%3").arg(x).arg(z).arg(r); };
         h.navigate_to = [this](double x, double z) { routes << QString("%1,%2").arg(x).arg(z); };
         tab = std::make_unique<QuestsTab>(nullptr, std::move(h));
@@ -54,7 +62,7 @@ protected:
     }
 
     void msg(std::string_view json) { tab->update_quests(bj::parse(json)); }
-    QPushButton* button(QTableWidget* t, int row) { return qobject_cast<QPushButton*>(t->cellWidget(row, 5)); }
+    void press(QTableWidget* t, int row) { click_row_action(t, row, 5); }
     QString cell(QTableWidget* t, int row, int col) { return t->item(row, col) ? t->item(row, col)->text() : QString(); }
 
     // Three quests: "k" a kill quest in progress, "r" repeatable, "hi" above the level.
@@ -70,7 +78,8 @@ protected:
     bool running = true;
     bool gate_open = true;
     int level = 10;
-    QStringList sent, log, routes;
+    QStringList sent, log, routes, asked;
+    bool answer = false;
     QString area;
     int saves = 0;
     std::unique_ptr<QuestsTab> tab;
@@ -122,9 +131,9 @@ TEST_F(QuestsTabTest, MessagesRefillAndRefreshOnlyWhileShown) {
     EXPECT_EQ(cell(tab->table_avail, 0, 2), "3x Wolf");
     EXPECT_EQ(cell(tab->table_avail, 0, 3), "500 Gold");
     EXPECT_EQ(cell(tab->table_avail, 2, 1), "Lv.50-80");
-    EXPECT_TRUE(button(tab->table_avail, 0)->isEnabled());
-    EXPECT_FALSE(button(tab->table_avail, 2)->isEnabled());
-    EXPECT_TRUE(button(tab->table_avail, 2)->styleSheet().isEmpty());
+    EXPECT_TRUE(row_action_enabled(tab->table_avail, 0, 5));
+    EXPECT_FALSE(row_action_enabled(tab->table_avail, 2, 5));
+    EXPECT_TRUE(row_action_look(tab->table_avail, 2, 5).isEmpty());
     EXPECT_EQ(tab->tabs->tabText(1), "✨ Alınabilir Görevler (3)");
 
     tab->_on_periodic_refresh();
@@ -137,15 +146,15 @@ TEST_F(QuestsTabTest, MessagesRefillAndRefreshOnlyWhileShown) {
     EXPECT_EQ(tab->table_mine->rowCount(), 1);
     EXPECT_EQ(cell(tab->table_mine, 0, 2), "3 / 3");
     EXPECT_EQ(cell(tab->table_mine, 0, 4), "🟢 Tamamlandı!");
-    EXPECT_EQ(button(tab->table_mine, 0)->text(), "🎁 Ödülü Al");
+    EXPECT_EQ(row_action_text(tab->table_mine, 0, 5), "🎁 Ödülü Al");
     EXPECT_EQ(tab->lbl_status->text(),
               "Durum: <span style='color:#10B981; font-weight:bold;'>Aktif: 1</span> · <span style='color:#FBBF24; "
               "font-weight:bold;'>Teslim Bekleyen: 1</span> · Alınabilir: 2");
     // The message ran the automation forced: the claim went out at once.
     EXPECT_EQ(sent, QStringList{"claim:k"});
-    QTest::mouseClick(button(tab->table_mine, 0), Qt::LeftButton);
-    QTest::mouseClick(button(tab->table_avail, 0), Qt::LeftButton);
-    QTest::mouseClick(button(tab->table_avail, 1), Qt::LeftButton);  // above the level: disabled
+    press(tab->table_mine, 0);
+    press(tab->table_avail, 0);
+    press(tab->table_avail, 1);  // above the level: disabled
     EXPECT_EQ(sent, (QStringList{"claim:k", "claim:k", "accept:r"}));
 }
 
@@ -196,8 +205,38 @@ TEST_F(QuestsTabTest, ARefusedClaimIsLeftAfterThreeWithOneLine) {
         "[📜 Görev] 'k' için otomatik istek 3 kez sonuçsuz kaldı; görev durumu değişene kadar bekleniyor.";
     EXPECT_EQ(log, QStringList{line});
     // The button still works.
-    QTest::mouseClick(button(tab->table_mine, 0), Qt::LeftButton);
+    press(tab->table_mine, 0);
     EXPECT_EQ(sent.size(), 4);
+}
+
+// Abandoning loses the progress: the row's button asks first, naming the
+// quest and how far it got; No sends nothing, Yes abandons that quest even
+// when the rows moved meanwhile. A finished quest's button claims without
+// a question.
+TEST_F(QuestsTabTest, AbandoningAsksNamingTheQuestAndItsProgress) {
+    tab->chk_auto_accept->setChecked(false);
+    tab->chk_auto_turnin->setChecked(false);
+    demo();
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"k","units":2},{"questId":"r"}]})");
+    ASSERT_EQ(tab->mine_ids(), (QStringList{"k", "r"}));
+    EXPECT_EQ(row_action_text(tab->table_mine, 0, 5), "✕ İptal Et");
+    answer = false;
+    press(tab->table_mine, 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith("Görevi İptal Et | 'Kills' görevi iptal edilsin mi?")) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains("İlerleme: 2 / 3")) << asked[0].toStdString();
+    EXPECT_TRUE(sent.isEmpty());
+    answer = true;
+    key_row_action(tab->table_mine, 1, 5, 0, Qt::Key_Space);
+    EXPECT_EQ(sent, QStringList{"abandon:r"});
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].contains("'Again'")) << asked[1].toStdString();
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"k","units":3}]})");
+    asked.clear();
+    sent.clear();
+    press(tab->table_mine, 0);
+    EXPECT_EQ(sent, QStringList{"claim:k"});
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(QuestsTabTest, TheSelectionFollowsItsQuest) {
@@ -354,4 +393,29 @@ TEST(QuestsTabClock, ACooldownEndIsReadOnTheClientsWallClock) {
         "repeat":{"type":"cooldown","hours":1},"state":"claimed","cooldownUntil":1700000100}]})"));
     EXPECT_TRUE(sent.isEmpty()) << sent.join(' ').toStdString();
     EXPECT_EQ(tab.table_avail->item(0, 4)->text(), "⏳ 1 dk 40 sn");
+}
+
+// A catalogue and a state list far past the row cap: the book and both
+// tables hold the cap in the server's order, the line counts the rest,
+// and the next ordinary message hides it.
+TEST_F(QuestsTabTest, AFloodedCatalogueHoldsTheRowCap) {
+    tab->chk_auto_accept->setChecked(false);
+    tab->chk_auto_turnin->setChecked(false);
+    constexpr int FLOOD = 100'000;
+    bj::array defs, states;
+    for (int i = 0; i < FLOOD; ++i) {
+        defs.push_back(bj::object{{"id", "q" + std::to_string(i)}, {"title", "T"}});
+        states.push_back(bj::object{{"questId", "s" + std::to_string(i)}});
+    }
+    tab->update_quests(bj::value(bj::object{{"_pkt", "quest.catalog"}, {"quests", std::move(defs)}}));
+    EXPECT_EQ(tab->table_avail->rowCount(), ROW_CAP);
+    EXPECT_EQ(tab->lbl_cut->text(), QStringLiteral("… %1 tane daha gösterilmiyor").arg(text::grouped(FLOOD - ROW_CAP)));
+    EXPECT_FALSE(tab->lbl_cut->isHidden());
+    EXPECT_EQ(tab->table_avail->item(ROW_CAP - 1, 0)->data(Qt::UserRole).toString(), QStringLiteral("q%1").arg(ROW_CAP - 1));
+    tab->update_quests(bj::value(bj::object{{"_pkt", "quest.state"}, {"quests", std::move(states)}}));
+    EXPECT_EQ(tab->table_mine->rowCount(), ROW_CAP);
+    EXPECT_FALSE(tab->lbl_cut->isHidden());
+    msg(R"({"_pkt":"quest.progress","questId":"s0","units":1})");
+    EXPECT_TRUE(tab->lbl_cut->isHidden());
+    EXPECT_EQ(tab->table_mine->rowCount(), ROW_CAP);
 }
