@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 
 #include "bot/bot_engine.h"
+#include "ui/theme.h"
 #include "ui/tabs/map/wrapping_bar_layout.h"
 #include "ui/widgets/height_follows_width.h"
 #include "core/client/vavuvo_ws_client.h"
@@ -224,13 +225,13 @@ void OrvexMainWindow::_tick_status_bar() {
         _last_act_key = key;
         if (lbl_st_activity) {
             set_source_text(lbl_st_activity, SourceText(QStringLiteral("   │   {1}"), {source}));
-            lbl_st_activity->setStyleSheet(QStringLiteral("color: ") + act.colour + QStringLiteral("; font-weight: bold;"));
+            set_themed_sheet(lbl_st_activity, QStringLiteral("color: ") + act.colour + QStringLiteral("; font-weight: bold;"));
         }
         if (lbl_login_activity) {
             set_source_text(lbl_login_activity, source);
-            lbl_login_activity->setStyleSheet(QStringLiteral("color: ") + act.colour +
-                                              QStringLiteral("; font-size: 13px; font-weight: 700; border: none; "
-                                                             "background: transparent;"));
+            set_themed_sheet(lbl_login_activity, QStringLiteral("color: ") + act.colour +
+                                                     QStringLiteral("; font-size: 13px; font-weight: 700; border: none; "
+                                                                    "background: transparent;"));
         }
     });
     if (lbl_login_hp_mp) guarded_step([&] {

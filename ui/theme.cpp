@@ -335,6 +335,14 @@ void _restyle_sheet_later(QWidget* w) {
     });
 }
 
+void set_themed_sheet(QWidget* w, const QString& dark) {
+    if (!w) return;
+    const QString shown = is_light_theme() ? _transform_dark_qss_to_light(dark) : dark;
+    if (w->styleSheet() != shown) w->setStyleSheet(shown);
+    w->setProperty(ORIG_QSS_PROPERTY, dark);
+    w->setProperty(APPLIED_QSS_PROPERTY, shown);
+}
+
 void refresh_label_look(QLabel* label) {
     if (label && is_light_theme()) restyle_label(label, true);
 }

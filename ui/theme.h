@@ -73,6 +73,13 @@ inline constexpr int APPLIED_FOREGROUND_ROLE = Qt::UserRole + 0x7E02;
 // `root_widget` (when given), calling on_theme_changed where offered.
 void apply_app_theme(QApplication* app, QWidget* root_widget, const QString& theme = QStringLiteral("dark"));
 
+// Sets a page's own sheet, written for the dark look, in the look in force:
+// recorded as the theme engine records a widget's own sheet (its dark form
+// and what was applied), so the next switch of look converts from the dark
+// form instead of converting the light one again. Nothing is set when the
+// sheet shown would not change.
+void set_themed_sheet(QWidget* w, const QString& dark);
+
 // After a page wrote `label`'s text: its light conversion when the light
 // look is on (the dark form recorded), nothing in the dark look.
 void refresh_label_look(QLabel* label);

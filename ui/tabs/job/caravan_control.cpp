@@ -33,17 +33,6 @@ const char* const STOPPED_SHEET =
     "font-size: 12px; font-weight: 800; padding: 8px 18px; }QPushButton:hover { background-color: #15803D; "
     "border-color: #4ADE80; }";
 
-// The sheet in the look in force, recorded as the theme engine records a
-// widget's own sheet (its dark form and what was applied), so the next
-// switch of look converts from the dark form instead of converting the
-// light one again.
-void set_themed_sheet(QWidget* w, const QString& dark) {
-    const QString shown = is_light_theme() ? _transform_dark_qss_to_light(dark) : dark;
-    if (w->styleSheet() != shown) w->setStyleSheet(shown);
-    w->setProperty(ORIG_QSS_PROPERTY, dark);
-    w->setProperty(APPLIED_QSS_PROPERTY, shown);
-}
-
 constexpr double RESUME_DROP_RADIUS_M = 60.0;
 
 }  // namespace
