@@ -37,12 +37,12 @@ void VavUvoWsClient::register_event(const QString& event_name, bool cancel) {
 
 void VavUvoWsClient::leave_event() {
     requests::request(*this, "event.leave", bj::object(),
-                      SourceText(QStringLiteral("[🏆 Etkinlik] Etkinlikten çıkış isteği gönderildi (event.leave).")));
+                      QStringLiteral("[🏆 Etkinlik] Etkinlikten çıkış isteği gönderildi (event.leave)."));
 }
 
 void VavUvoWsClient::join_guild_boss() {
     requests::request(*this, "guildboss.join", bj::object(),
-                      SourceText(QStringLiteral("[🏆 Etkinlik] Lonca Boss odasına katılım gönderildi (guildboss.join).")));
+                      QStringLiteral("[🏆 Etkinlik] Lonca Boss odasına katılım gönderildi (guildboss.join)."));
 }
 
 void VavUvoWsClient::choose_solo_unique_room(const QString& room) {
@@ -60,7 +60,7 @@ void VavUvoWsClient::enter_event(const QString& event_id) {
 
 void VavUvoWsClient::revive_in_event() {
     requests::request(*this, "event.revive", bj::object(),
-                      SourceText(QStringLiteral("[🏆 Etkinlik] Etkinlik içi dirilme isteği gönderildi (event.revive).")));
+                      QStringLiteral("[🏆 Etkinlik] Etkinlik içi dirilme isteği gönderildi (event.revive)."));
 }
 
 void VavUvoWsClient::interact_event_flag(const QString& action, const QString& flag_id) {

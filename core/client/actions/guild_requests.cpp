@@ -137,12 +137,12 @@ bool VavUvoWsClient::guild_respond_invite(const Json& guild_id, bool accept) {
 
 bool VavUvoWsClient::guild_leave() {
     return requests::request(*this, kManage, op_record("leave"),
-                             SourceText(QStringLiteral("[🛡️ Lonca] Loncadan ayrılma isteği gönderildi.")));
+                             QStringLiteral("[🛡️ Lonca] Loncadan ayrılma isteği gönderildi."));
 }
 
 bool VavUvoWsClient::guild_disband() {
     return requests::request(*this, kManage, op_record("disband"),
-                             SourceText(QStringLiteral("[🛡️ Lonca] Lonca dağıtma isteği gönderildi.")));
+                             QStringLiteral("[🛡️ Lonca] Lonca dağıtma isteği gönderildi."));
 }
 
 bool VavUvoWsClient::guild_kick(const Json& target_id) {

@@ -98,9 +98,10 @@ TEST(I18nDict, SizesAndShape) {
     // refusals and waits and the lure's rows, 11; the refusals, waits and
     // walk ends naming the claim's owner and the owner rows of the
     // activity, 19; the client's request and action lines as whole
-    // templates, the automatic stat modes and the suit's stop reasons, 74).
+    // templates, the automatic stat modes and the suit's stop reasons, 74,
+    // and their fixed lines that had none, 11).
     // The phrases lose the off-thread line's two pieces: it is a template.
-    EXPECT_EQ(EXACT_DICT().size(), 2606);
+    EXPECT_EQ(EXACT_DICT().size(), 2617);
     EXPECT_EQ(PHRASE_DICT().size(), 665);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -313,8 +314,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // auto-start line, + the revive offer's acceptance line + the rankings
     // page's waiting line + the alchemy page's eight sending lines + the log
     // lines kept as templates (41) + the login plan's match line and the
-    // lure lines' four + the client's request lines as whole templates (13)
-    EXPECT_EQ(ellipses[0], 164);
+    // lure lines' four + the client's request lines (14)
+    EXPECT_EQ(ellipses[0], 165);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11
