@@ -13,9 +13,9 @@
 
 namespace orvex {
 
-QString off_owner_line(const QString& routine) {
-    return QStringLiteral("[-] İç hata: ") + routine +
-           QStringLiteral(" arayüz iş parçacığı dışından çağrıldı; çalıştırılmadı.");
+SourceText off_owner_line(const QString& routine) {
+    return SourceText(QStringLiteral("[-] İç hata: {1} arayüz iş parçacığı dışından çağrıldı; çalıştırılmadı."),
+                      {plain(routine)});
 }
 
 // One start: its socket thread and loop handle. A thread is never destroyed

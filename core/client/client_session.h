@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/async/task_scope.h"
+#include "core/i18n/source_text.h"
 #include "core/net/ws_loop.h"
 #include "core/net/ws_session_options.h"
 #include "core/net/ws_socket_worker.h"
@@ -34,14 +35,14 @@ namespace orvex {
 
 // The line a routine logs when it is called off the thread it must run on:
 // "[-] İç hata: <routine> arayüz iş parçacığı dışından çağrıldı; çalıştırılmadı."
-QString off_owner_line(const QString& routine);
+SourceText off_owner_line(const QString& routine);
 
 // Why a session whose world entry passed its deadline was ended.
 inline constexpr const char16_t* WORLD_ENTRY_TIMEOUT_TEXT = u"Sunucu dünyaya girişi zamanında tamamlamadı.";
 
 class ClientSession {
 public:
-    using Log = std::function<void(const QString& line)>;
+    using Log = std::function<void(const SourceText& line)>;
 
     // `log` receives the refusals of routines called off the owner thread.
     ClientSession(net::WsSessionOptions options, Log log);

@@ -25,9 +25,9 @@ namespace {
 // The text appended to the close log line for a close code.
 // The close line: the code, then why in brackets when known.
 SourceText close_line(int code, const QString& reason) {
-    const QString head = QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod {1}");
+    const QString with_reason = QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod {1} ({2})");
     const auto with_why = [&](const char* why) {
-        return SourceText(head + QStringLiteral(" ({2})"), {plain(QString::number(code)), SourceText(QString::fromUtf8(why))});
+        return SourceText(with_reason, {plain(QString::number(code)), SourceText(QString::fromUtf8(why))});
     };
     switch (code) {
     case net::close_code::LOGIN_ELSEWHERE: return with_why("Başka bir cihazdan oturum açıldığı için bağlantı sonlandırıldı");
@@ -36,8 +36,8 @@ SourceText close_line(int code, const QString& reason) {
     default: break;
     }
     if (!reason.isEmpty())
-        return SourceText(head + QStringLiteral(" ({2})"), {plain(QString::number(code)), plain(text::plain_line(reason))});
-    return SourceText(head, {plain(QString::number(code))});
+        return SourceText(with_reason, {plain(QString::number(code)), plain(text::plain_line(reason))});
+    return SourceText(QStringLiteral("[!] WebSocket Bağlantısı Kapandı: Kod {1}"), {plain(QString::number(code))});
 }
 
 // The Turkish reason of a "kick", from the lower-cased reason text.
@@ -108,7 +108,7 @@ VavUvoWsClient::VavUvoWsClient(QString url) : VavUvoWsClient(std::move(url), net
 VavUvoWsClient::VavUvoWsClient(QString url, net::WsSessionOptions options)
     : ws_url(url.isEmpty() ? net::GameEndpoints::from_environment().ws_default : std::move(url)),
       clock_(options.wall_now, options.monotonic_now),
-      session_(with_default_ca_bundle(std::move(options)), [this](const QString& line) { log(line); }) {}
+      session_(with_default_ca_bundle(std::move(options)), [this](const SourceText& line) { log(line); }) {}
 
 VavUvoWsClient::~VavUvoWsClient() {
     // The owner is going away: nothing may call back into it any more.

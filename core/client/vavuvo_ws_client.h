@@ -1126,13 +1126,13 @@ private:
     // The route from the character to (x, z) by `path_finder`, non-finite
     // points dropped; empty when there is none.
     Task<std::vector<std::pair<double, double>>> plan_npc_route(double x, double z);
-    Task<bool> walk_to_npc(std::vector<std::pair<double, double>> route, NpcWalk walk, QString announce);
+    Task<bool> walk_to_npc(std::vector<std::pair<double, double>> route, NpcWalk walk, SourceText announce);
     // The seal refusal of a sale of `slot`: true (after its line) when the
     // id given with the record is sealed or the record there is on its own.
     bool refuse_sealed_sale(int slot, const QString& item_id, const JsonObject* rec);
     // The request tasks.
-    Task<> _do_mall_purchases(QString item_id, std::vector<QString> purchase_ids, QString line);
-    Task<> _do_premium(QString tier, QString purchase_id, QString line);
+    Task<> _do_mall_purchases(QString item_id, std::vector<QString> purchase_ids, SourceText line);
+    Task<> _do_premium(QString tier, QString purchase_id, SourceText line);
     Task<> _do_invite(Json target, std::function<void(bool)> on_outcome);
     Task<> _do_quest_refresh();
     Task<> _do_job_toggle(bool active);

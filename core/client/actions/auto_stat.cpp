@@ -49,8 +49,8 @@ void VavUvoWsClient::_check_auto_stat() {
     // The points stay as they are until the server reports the result.
     if (!_send_msg("stats.allocate", Json(JsonObject{{"str", s.str}, {"int", s.intl}}))) return;
     auto_stat_sent_ = AutoStatSent{p, s.str, s.intl, t};
-    log(QStringLiteral("[*] Otomatik Stat Dağıtılıyor (") + mode + QStringLiteral("): +") + QString::number(s.str) +
-        QStringLiteral(" STR, +") + QString::number(s.intl) + QStringLiteral(" INT"));
+    log(SourceText(QStringLiteral("[*] Otomatik Stat Dağıtılıyor ({1}): +{2} STR, +{3} INT"),
+                   {SourceText(mode), plain(QString::number(s.str)), plain(QString::number(s.intl))}));
 }
 
 namespace {

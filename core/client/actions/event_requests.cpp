@@ -7,12 +7,6 @@ namespace orvex {
 
 namespace bj = boost::json;
 
-namespace {
-
-QString event_line(const QString& body) { return QStringLiteral("[🏆 Etkinlik] ") + body; }
-
-}  // namespace
-
 void VavUvoWsClient::request_event_list() { requests::request(*this, "event.list", bj::object()); }
 
 void VavUvoWsClient::request_unique_status() { requests::request(*this, "unique.status", bj::object()); }
@@ -22,9 +16,10 @@ void VavUvoWsClient::go_unique_activity(const QString& monster_id) {
     bj::object data;
     if (!id.isEmpty()) data["monsterId"] = to_json_string(id);
     requests::request(*this, "unique.goActivity", std::move(data),
-                      QStringLiteral("[👑 Unique] Unique etkinliğine gidiliyor (") +
-                          (id.isEmpty() ? QStringLiteral("genel") : id) +
-                          QStringLiteral(") — unique.goActivity gönderildi."));
+                      id.isEmpty()
+                          ? SourceText(QStringLiteral("[👑 Unique] Unique etkinliğine gidiliyor (genel) — unique.goActivity gönderildi."))
+                          : SourceText(QStringLiteral("[👑 Unique] Unique etkinliğine gidiliyor ({1}) — unique.goActivity gönderildi."),
+                                       {plain(id)}));
 }
 
 void VavUvoWsClient::register_event(const QString& event_name, bool cancel) {
@@ -35,37 +30,37 @@ void VavUvoWsClient::register_event(const QString& event_name, bool cancel) {
     data["id"] = to_json_string(name);
     if (cancel) data["cancel"] = true;
     requests::request(*this, "event.register", std::move(data),
-                      event_line(QLatin1Char('\'') + name + QStringLiteral("' için ") +
-                                 (cancel ? QStringLiteral("kaydı iptal ediliyor") : QStringLiteral("kayıt gönderiliyor")) +
-                                 QStringLiteral("...")));
+                      SourceText(cancel ? QStringLiteral("[🏆 Etkinlik] '{1}' için kaydı iptal ediliyor...")
+                                        : QStringLiteral("[🏆 Etkinlik] '{1}' için kayıt gönderiliyor..."),
+                                 {plain(name)}));
 }
 
 void VavUvoWsClient::leave_event() {
     requests::request(*this, "event.leave", bj::object(),
-                      event_line(QStringLiteral("Etkinlikten çıkış isteği gönderildi (event.leave).")));
+                      QStringLiteral("[🏆 Etkinlik] Etkinlikten çıkış isteği gönderildi (event.leave)."));
 }
 
 void VavUvoWsClient::join_guild_boss() {
     requests::request(*this, "guildboss.join", bj::object(),
-                      event_line(QStringLiteral("Lonca Boss odasına katılım gönderildi (guildboss.join).")));
+                      QStringLiteral("[🏆 Etkinlik] Lonca Boss odasına katılım gönderildi (guildboss.join)."));
 }
 
 void VavUvoWsClient::choose_solo_unique_room(const QString& room) {
     const QString r = room.trimmed().toLower() == QLatin1String("int") ? QStringLiteral("int") : QStringLiteral("str");
     requests::request(*this, "solo.choose_room", bj::object{{"room", to_json_string(r)}},
-                      event_line(QStringLiteral("Solo Unique oda seçimi gönderildi: ") + r.toUpper()));
+                      SourceText(QStringLiteral("[🏆 Etkinlik] Solo Unique oda seçimi gönderildi: {1}"), {plain(r.toUpper())}));
 }
 
 void VavUvoWsClient::enter_event(const QString& event_id) {
     const QString id = (event_id.isEmpty() ? QStringLiteral("zealot_hideout") : event_id).trimmed();
     const bj::string v = to_json_string(id);
     requests::request(*this, "event.enter", bj::object{{"event", v}, {"id", v}, {"eventId", v}},
-                      event_line(QLatin1Char('\'') + id + QStringLiteral("' alanına giriş gönderildi (event.enter).")));
+                      SourceText(QStringLiteral("[🏆 Etkinlik] '{1}' alanına giriş gönderildi (event.enter)."), {plain(id)}));
 }
 
 void VavUvoWsClient::revive_in_event() {
     requests::request(*this, "event.revive", bj::object(),
-                      event_line(QStringLiteral("Etkinlik içi dirilme isteği gönderildi (event.revive).")));
+                      QStringLiteral("[🏆 Etkinlik] Etkinlik içi dirilme isteği gönderildi (event.revive)."));
 }
 
 void VavUvoWsClient::interact_event_flag(const QString& action, const QString& flag_id) {
@@ -87,8 +82,8 @@ void VavUvoWsClient::set_pvp_cape(bool enable, const QString& colour) {
     const QString c = (colour.isEmpty() ? QStringLiteral("white") : colour).trimmed().toLower();
     const bj::string v = to_json_string(c);
     requests::request(*this, "pvp.cape.on", bj::object{{"colour", v}, {"color", v}},
-                      QStringLiteral("[🧣 PvP Mode] Pelerin açılıyor (Renk: ") + c +
-                          QStringLiteral(") — pvp.cape.on gönderildi."));
+                      SourceText(QStringLiteral("[🧣 PvP Mode] Pelerin açılıyor (Renk: {1}) — pvp.cape.on gönderildi."),
+                                 {plain(c)}));
 }
 
 void VavUvoWsClient::cancel_pvp_cape_bar() { requests::request(*this, "pvp.cape.bar", bj::object{{"action", "cancel"}}); }

@@ -17,8 +17,6 @@ namespace {
 constexpr std::string_view kManage = "guild.manage";
 constexpr std::string_view kQuery = "guild.query";
 
-QString guild_line(const QString& body) { return QStringLiteral("[🛡️ Lonca] ") + body; }
-
 // The text of an id for a log line.
 QString id_text(const VavUvoWsClient::Json& id) { return qtext_of(&id, "None"); }
 
@@ -75,8 +73,8 @@ bool VavUvoWsClient::guild_apply(const Json& guild_id, const QString& message) {
     data["guildId"] = guild_id;
     data["message"] = to_json_string(message.trimmed());
     return requests::request(*this, kManage, std::move(data),
-                             guild_line(QStringLiteral("Lonca başvurusu gönderildi (ID: ") + id_text(guild_id) +
-                                        QStringLiteral(").")));
+                             SourceText(QStringLiteral("[🛡️ Lonca] Lonca başvurusu gönderildi (ID: {1})."),
+                                        {plain(id_text(guild_id))}));
 }
 
 bool VavUvoWsClient::guild_apply_cancel(const Json& guild_id) {
@@ -84,8 +82,8 @@ bool VavUvoWsClient::guild_apply_cancel(const Json& guild_id) {
     bj::object data = op_record("applyCancel");
     data["guildId"] = guild_id;
     return requests::request(*this, kManage, std::move(data),
-                             guild_line(QStringLiteral("Lonca başvurusu geri çekildi (ID: ") + id_text(guild_id) +
-                                        QStringLiteral(").")));
+                             SourceText(QStringLiteral("[🛡️ Lonca] Lonca başvurusu geri çekildi (ID: {1})."),
+                                        {plain(id_text(guild_id))}));
 }
 
 bool VavUvoWsClient::guild_apply_respond(const Json& target_id, bool accept) {
@@ -93,9 +91,9 @@ bool VavUvoWsClient::guild_apply_respond(const Json& target_id, bool accept) {
     bj::object data = member_op("applyRespond", target_id);
     data["accept"] = accept;
     return requests::request(*this, kManage, std::move(data),
-                             guild_line(QStringLiteral("Başvuru ") +
-                                        (accept ? QStringLiteral("kabul edildi") : QStringLiteral("reddedildi")) +
-                                        QStringLiteral(" (Oyuncu ID: ") + id_text(target_id) + QStringLiteral(").")));
+                             SourceText(accept ? QStringLiteral("[🛡️ Lonca] Başvuru kabul edildi (Oyuncu ID: {1}).")
+                                               : QStringLiteral("[🛡️ Lonca] Başvuru reddedildi (Oyuncu ID: {1})."),
+                                        {plain(id_text(target_id))}));
 }
 
 bool VavUvoWsClient::guild_set_recruit(bool applications_open, const QString& intro) {
@@ -103,16 +101,16 @@ bool VavUvoWsClient::guild_set_recruit(bool applications_open, const QString& in
     data["applicationsOpen"] = applications_open;
     data["intro"] = to_json_string(intro.trimmed());
     return requests::request(*this, kManage, std::move(data),
-                             guild_line(QStringLiteral("Alım ayarları güncellendi (Başvurular: ") +
-                                        (applications_open ? QStringLiteral("Açık") : QStringLiteral("Kapalı")) +
-                                        QStringLiteral(").")));
+                             applications_open
+                                 ? QStringLiteral("[🛡️ Lonca] Alım ayarları güncellendi (Başvurular: Açık).")
+                                 : QStringLiteral("[🛡️ Lonca] Alım ayarları güncellendi (Başvurular: Kapalı)."));
 }
 
 bool VavUvoWsClient::guild_create(const QString& name) {
     const QString n = name.trimmed();
     if (n.isEmpty()) return false;
     return requests::request(*this, "guild.create", bj::object{{"name", to_json_string(n)}},
-                             guild_line(QLatin1Char('\'') + n + QStringLiteral("' loncası kuruluyor...")));
+                             SourceText(QStringLiteral("[🛡️ Lonca] '{1}' loncası kuruluyor..."), {plain(n)}));
 }
 
 bool VavUvoWsClient::guild_invite(const QString& char_name) {
@@ -121,8 +119,8 @@ bool VavUvoWsClient::guild_invite(const QString& char_name) {
     bj::object data = op_record("invite");
     data["name"] = to_json_string(n);
     return requests::request(*this, kManage, std::move(data),
-                             guild_line(QLatin1Char('\'') + n +
-                                        QStringLiteral("' oyuncusuna lonca daveti gönderildi.")));
+                             SourceText(QStringLiteral("[🛡️ Lonca] '{1}' oyuncusuna lonca daveti gönderildi."),
+                                        {plain(n)}));
 }
 
 bool VavUvoWsClient::guild_respond_invite(const Json& guild_id, bool accept) {
@@ -132,19 +130,19 @@ bool VavUvoWsClient::guild_respond_invite(const Json& guild_id, bool accept) {
     if (!requests::send(*this, kManage, std::move(data))) return false;
     // Answered either way: the invitations of that guild are done with.
     forget_invites(guild_id);
-    log(guild_line(QStringLiteral("Lonca daveti ") +
-                   (accept ? QStringLiteral("kabul edildi") : QStringLiteral("reddedildi")) + QLatin1Char('.')));
+    log(accept ? QStringLiteral("[🛡️ Lonca] Lonca daveti kabul edildi.")
+               : QStringLiteral("[🛡️ Lonca] Lonca daveti reddedildi."));
     return true;
 }
 
 bool VavUvoWsClient::guild_leave() {
     return requests::request(*this, kManage, op_record("leave"),
-                             guild_line(QStringLiteral("Loncadan ayrılma isteği gönderildi.")));
+                             QStringLiteral("[🛡️ Lonca] Loncadan ayrılma isteği gönderildi."));
 }
 
 bool VavUvoWsClient::guild_disband() {
     return requests::request(*this, kManage, op_record("disband"),
-                             guild_line(QStringLiteral("Lonca dağıtma isteği gönderildi.")));
+                             QStringLiteral("[🛡️ Lonca] Lonca dağıtma isteği gönderildi."));
 }
 
 bool VavUvoWsClient::guild_kick(const Json& target_id) {

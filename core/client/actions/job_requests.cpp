@@ -18,8 +18,6 @@ constexpr double SUIT_OFF_PAUSE_S = 0.5;
 constexpr double LEAVE_ANSWER_PAUSE_S = 0.7;
 constexpr int SUIT_CAST_MS = 10000;
 
-QString job_line(const QString& body) { return QStringLiteral("[🛡️ Meslek] ") + body; }
-
 bj::object job_record(const QString& job_type, const QString& alias) {
     bj::object data;
     data["job"] = to_json_string(job_type);
@@ -47,10 +45,8 @@ void begin_suit_cast(VavUvoWsClient& c, bool active) {
     c.stats.job_cast_duration_ms = SUIT_CAST_MS;
     c.stats.job_cast_cancel_reason.clear();
     if (c.on_stats_update) c.on_stats_update(c.stats);
-    c.log(job_line(QStringLiteral("Meslek kıyafeti ") +
-                   (active ? QStringLiteral("giyiliyor") : QStringLiteral("çıkarılıyor")) +
-                   QStringLiteral(" (job.activate on=") + (active ? QStringLiteral("True") : QStringLiteral("False")) +
-                   QStringLiteral(")...")));
+    c.log(active ? QStringLiteral("[🛡️ Meslek] Meslek kıyafeti giyiliyor (job.activate on=True)...")
+                 : QStringLiteral("[🛡️ Meslek] Meslek kıyafeti çıkarılıyor (job.activate on=False)..."));
 }
 
 }  // namespace
@@ -86,8 +82,8 @@ void VavUvoWsClient::leave_job() {
 
 void VavUvoWsClient::register_job(const QString& job_type, const QString& alias) {
     requests::request(*this, "job.register", job_record(job_type, alias),
-                      job_line(QLatin1Char('\'') + job_type + QStringLiteral("' mesleğine '") + alias +
-                               QStringLiteral("' takma adıyla kayıt gönderildi.")));
+                      SourceText(QStringLiteral("[🛡️ Meslek] '{1}' mesleğine '{2}' takma adıyla kayıt gönderildi."),
+                                 {plain(job_type), plain(alias)}));
 }
 
 void VavUvoWsClient::change_job(const QString& job_type, const QString& alias) {
@@ -96,8 +92,8 @@ void VavUvoWsClient::change_job(const QString& job_type, const QString& alias) {
 }
 
 Task<> VavUvoWsClient::_do_change(QString job_type, QString alias) {
-    const QString line = job_line(QStringLiteral("Meslek değiştirme isteği gönderildi -> ") + job_type +
-                                  QStringLiteral(" (") + alias + QLatin1Char(')'));
+    const SourceText line(QStringLiteral("[🛡️ Meslek] Meslek değiştirme isteği gönderildi -> {1} ({2})"),
+                          {plain(job_type), plain(alias)});
     // A refusal counts from the first frame taken on.
     if (stats.job_active) {
         if (!requests::send(*this, "job.activate", bj::object{{"on", false}})) co_return;

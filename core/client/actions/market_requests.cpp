@@ -9,12 +9,6 @@ namespace orvex {
 
 namespace bj = boost::json;
 
-namespace {
-
-QString market_line(const QString& body) { return QStringLiteral("[🏪 Market] ") + body; }
-
-}  // namespace
-
 // A request that went out is noted: its result may refresh the lists.
 bool VavUvoWsClient::note_market_request(bool sent) {
     if (sent) market_request_at = now();
@@ -43,21 +37,21 @@ bool VavUvoWsClient::market_sell(qint64 bag_slot, qint64 price, const QString& c
     data["currency"] = to_json_string(cur);
     data["qty"] = n;
     return note_market_request(requests::request(*this, "market.sell", std::move(data),
-                             market_line(QStringLiteral("Slot ") + QString::number(bag_slot) + QStringLiteral(" (x") +
-                                         QString::number(n) + QStringLiteral(") → ") + text::grouped(price) +
-                                         QLatin1Char(' ') + cur.toUpper() + QStringLiteral(" ile satışa çıkarıldı."))));
+                             SourceText(QStringLiteral("[🏪 Market] Slot {1} (x{2}) → {3} {4} ile satışa çıkarıldı."),
+                                        {plain(QString::number(bag_slot)), plain(QString::number(n)),
+                                         plain(text::grouped(price)), plain(cur.toUpper())})));
 }
 
 bool VavUvoWsClient::market_buy(const Json& listing_id) {
     return note_market_request(requests::request(*this, "market.buy", bj::object{{"id", listing_id}},
-                                   market_line(QStringLiteral("İlan #") + qtext_of(&listing_id) +
-                                               QStringLiteral(" için satın alma gönderildi (market.buy)."))));
+                                   SourceText(QStringLiteral("[🏪 Market] İlan #{1} için satın alma gönderildi (market.buy)."),
+                                              {plain(qtext_of(&listing_id))})));
 }
 
 bool VavUvoWsClient::market_cancel(const Json& listing_id) {
     return note_market_request(requests::request(*this, "market.cancel", bj::object{{"id", listing_id}},
-                                   market_line(QStringLiteral("İlan #") + qtext_of(&listing_id) +
-                                               QStringLiteral(" iptal ediliyor (market.cancel)."))));
+                                   SourceText(QStringLiteral("[🏪 Market] İlan #{1} iptal ediliyor (market.cancel)."),
+                                              {plain(qtext_of(&listing_id))})));
 }
 
 bool VavUvoWsClient::market_claim(const Json& box_id, bool claim_all) {

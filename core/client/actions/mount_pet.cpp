@@ -77,7 +77,8 @@ void VavUvoWsClient::summon_mount(int bag_slot, const QString& preferred) {
         return;
     }
     requests::request(*this, "mount.use", bj::object{{"bagSlot", *slot}},
-                      QStringLiteral("[🐴 Binek] Çanta Slot %1 üzerinden kervan bineği çağrılıyor (mount.use)...").arg(*slot));
+                      SourceText(QStringLiteral("[🐴 Binek] Çanta Slot {1} üzerinden kervan bineği çağrılıyor (mount.use)..."),
+                                 {plain(QString::number(*slot))}));
 }
 
 void VavUvoWsClient::dismount_mount() {
@@ -107,7 +108,8 @@ bool VavUvoWsClient::heal_mount() {
     // Ahead of the server's own cooldown report: a second call right after
     // sends nothing.
     stats.trade_kit_cd_until = t + KIT_COOLDOWN_S;
-    log(QStringLiteral("[💊 Pet HP] ") + kit.name + QStringLiteral(" (Slot %1) ile kervan peti iyileştirildi!").arg(slot));
+    log(SourceText(QStringLiteral("[💊 Pet HP] {1} (Slot {2}) ile kervan peti iyileştirildi!"),
+                   {plain(kit.name), plain(QString::number(slot))}));
     return true;
 }
 
@@ -119,8 +121,8 @@ bool VavUvoWsClient::cure_abnormal_status(bool for_mount) {
     bj::object data{{"slot", slot}, {"bagSlot", slot}};
     if (for_mount) data["petTarget"] = "mount";
     return requests::request(*this, "inv.use", std::move(data),
-                             QStringLiteral("[🧪 Pet Anormal Durum] ") + pill.name +
-                                 QStringLiteral(" (Slot %1) kullanıldı!").arg(slot));
+                             SourceText(QStringLiteral("[🧪 Pet Anormal Durum] {1} (Slot {2}) kullanıldı!"),
+                                        {plain(pill.name), plain(QString::number(slot))}));
 }
 
 void VavUvoWsClient::send_pet_settings(const JsonObject& settings) {

@@ -93,7 +93,7 @@ Task<std::vector<std::pair<double, double>>> VavUvoWsClient::plan_npc_route(doub
     co_return route;
 }
 
-Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> route, NpcWalk w, QString announce) {
+Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> route, NpcWalk w, SourceText announce) {
     // Positions are read again after every pause: the dispatcher moves the
     // character in between.
     if (npc_walk_claim_ && !w.npc_name.isEmpty()) npc_walk_claim_->set_label(text::plain_line(w.npc_name));
@@ -101,7 +101,7 @@ Task<bool> VavUvoWsClient::walk_to_npc(std::vector<std::pair<double, double>> ro
     // A walk is announced only once its first step left.
     const auto click = [this, &announce](double x, double z) {
         if (!requests::send(*this, "move.click", bj::object{{"x", x}, {"z", z}})) return false;
-        if (!announce.isEmpty()) log(std::exchange(announce, QString()));
+        if (!announce.is_empty()) log(std::exchange(announce, SourceText()));
         return true;
     };
     // A point counts as reached within the waypoint radius, except a

@@ -14,8 +14,6 @@ namespace bj = boost::json;
 
 namespace {
 
-QString trade_line(const QString& body) { return QStringLiteral("[🤝 Takas] ") + body; }
-
 // The approval and confirmation name the window revision the caller saw,
 // when it knows one, so a window that changed since is refused.
 bj::object revision_record(qint64 rev) {
@@ -25,7 +23,7 @@ bj::object revision_record(qint64 rev) {
 }
 
 // Any answer ends the waiting request, also one that could not go out.
-bool send_respond(VavUvoWsClient& c, bool accept, const QString& line = {}) {
+bool send_respond(VavUvoWsClient& c, bool accept, const SourceText& line = {}) {
     c.pending_trade_request.reset();
     return requests::request(c, "trade.respond", bj::object{{"accept", accept}}, line);
 }
@@ -37,15 +35,14 @@ bool send_cancel(VavUvoWsClient& c) { return requests::send(c, "trade.cancel", b
 
 bool VavUvoWsClient::trade_request(qint64 target_id) {
     return requests::request(*this, "trade.request", bj::object{{"targetId", target_id}},
-                             trade_line(QStringLiteral("Oyuncu #") + QString::number(target_id) +
-                                        QStringLiteral(" için takas isteği gönderildi (trade.request).")));
+                             SourceText(QStringLiteral("[🤝 Takas] Oyuncu #{1} için takas isteği gönderildi (trade.request)."),
+                                        {plain(QString::number(target_id))}));
 }
 
 bool VavUvoWsClient::trade_respond(bool accept) {
     return send_respond(*this, accept,
-                        trade_line(QStringLiteral("Takas isteği ") +
-                                   (accept ? QStringLiteral("KABUL edildi") : QStringLiteral("REDDEDİLDİ")) +
-                                   QLatin1Char('.')));
+                        accept ? QStringLiteral("[🤝 Takas] Takas isteği KABUL edildi.")
+                               : QStringLiteral("[🤝 Takas] Takas isteği REDDEDİLDİ."));
 }
 
 bool VavUvoWsClient::trade_offer_item(qint64 bag_slot, qint64 qty) {

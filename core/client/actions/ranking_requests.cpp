@@ -2,6 +2,7 @@
 // "guild" board of `request_rankings`: one "rank.list" sender for both.
 
 #include "core/client/actions/request_support.h"
+#include "core/text.h"
 #include "core/world/qjson.h"
 
 namespace orvex {
@@ -33,8 +34,8 @@ bool VavUvoWsClient::cancel_buff(const Json& group_id, const QString& buff_name)
     const QString id = json::truthy(&group_id) ? qtext_of(&group_id).trimmed() : QString();
     if (id.isEmpty()) return false;
     return requests::request(*this, "buff.cancel", bj::object{{"groupId", to_json_string(id)}},
-                             QStringLiteral("[❌ Buff İptal] '") + (buff_name.isEmpty() ? id : buff_name) +
-                                 QStringLiteral("' buff'ı iptal edildi (buff.cancel)."));
+                             SourceText(QStringLiteral("[❌ Buff İptal] '{1}' buff'ı iptal edildi (buff.cancel)."),
+                                        {plain(buff_name.isEmpty() ? id : text::plain_line(buff_name))}));
 }
 
 }  // namespace orvex

@@ -38,8 +38,8 @@ void VavUvoWsClient::buy_gift_shop_item(const QString& item_id, qint64 qty, cons
     data["itemId"] = to_json_string(item_id);
     data["qty"] = n;
     requests::request(*this, "shop.buy", std::move(data),
-                      QStringLiteral("[🎁 Gift Shop] Satın alma isteği gönderiliyor (") + npc_id +
-                          QStringLiteral("): ") + item_id + QStringLiteral(" x") + QString::number(n));
+                      SourceText(QStringLiteral("[🎁 Gift Shop] Satın alma isteği gönderiliyor ({1}): {2} x{3}"),
+                                 {plain(npc_id), plain(item_id), plain(QString::number(n))}));
 }
 
 void VavUvoWsClient::request_mall_balance() { requests::request(*this, "exch.open", bj::object()); }
@@ -49,12 +49,12 @@ void VavUvoWsClient::buy_mall_item(const QString& item_id, qint64 qty) {
     const int count = int(quantity_in(qty, MALL_MAX_PURCHASES));
     auto ids = requests::random_ids(*this, count);
     if (!ids) return;
-    const QString line = QStringLiteral("[💎 Item Mall] Satın alma isteği gönderiliyor: ") + item_id +
-                         QStringLiteral(" x") + QString::number(count);
+    SourceText line(QStringLiteral("[💎 Item Mall] Satın alma isteği gönderiliyor: {1} x{2}"),
+                    {plain(item_id), plain(QString::number(count))});
     session_tasks().spawn(_do_mall_purchases(item_id, std::move(*ids), line), QStringLiteral("mall purchase"));
 }
 
-Task<> VavUvoWsClient::_do_mall_purchases(QString item_id, std::vector<QString> purchase_ids, QString line) {
+Task<> VavUvoWsClient::_do_mall_purchases(QString item_id, std::vector<QString> purchase_ids, SourceText line) {
     for (std::size_t i = 0; i < purchase_ids.size(); ++i) {
         bj::object data;
         data["itemId"] = to_json_string(item_id);
@@ -72,11 +72,12 @@ void VavUvoWsClient::buy_mall_premium(const QString& tier) {
     auto ids = requests::random_ids(*this, 1);
     if (!ids) return;
     session_tasks().spawn(
-        _do_premium(tier, ids->front(), QStringLiteral("[👑 Item Mall] Premium aktivasyon isteği gönderiliyor: ") + tier),
+        _do_premium(tier, ids->front(),
+                    SourceText(QStringLiteral("[👑 Item Mall] Premium aktivasyon isteği gönderiliyor: {1}"), {plain(tier)})),
         QStringLiteral("premium purchase"));
 }
 
-Task<> VavUvoWsClient::_do_premium(QString tier, QString purchase_id, QString line) {
+Task<> VavUvoWsClient::_do_premium(QString tier, QString purchase_id, SourceText line) {
     bj::object data;
     data["tier"] = to_json_string(tier);
     data["purchaseId"] = to_json_string(purchase_id);

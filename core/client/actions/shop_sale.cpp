@@ -6,6 +6,7 @@
 
 #include "core/client/actions/action_support.h"
 #include "core/client/actions/request_support.h"
+#include "core/text.h"
 #include "core/client/dispatch/dispatch_support.h"
 #include "core/world/qjson.h"
 
@@ -98,18 +99,18 @@ Task<bool> VavUvoWsClient::_execute_shop_sell(ShopSaleOp op) {
     QString name = k.npc_name;
     if (!k.is_in_range && op.npc_id.isEmpty()) {
         if (!op.allow_walk) {
-            log(QStringLiteral("[!] Satış iptal edildi: En yakın dükkan NPC'si (") + name + QStringLiteral(") ") +
-                metres(k.dist) + QStringLiteral("m uzakta."));
+            log(SourceText(QStringLiteral("[!] Satış iptal edildi: En yakın dükkan NPC'si ({1}) {2}m uzakta."),
+                           {plain(text::plain_line(name)), plain(metres(k.dist))}));
             co_return true;
         }
         if (!requests_reach_server()) co_return false;
         auto route = co_await plan_npc_route(k.wx, k.wz);
-        const QString announce =
+        const SourceText announce =
             route.size() > 1
-                ? QStringLiteral("[*] Dükkan NPC'sine yürünüyor (") + name + QStringLiteral(", ") + metres(k.dist) +
-                      QStringLiteral("m, ") + QString::number(route.size()) + QStringLiteral(" adım)...")
-                : QStringLiteral("[*] Doğrudan dükkan NPC'sine yürünüyor (") + name + QStringLiteral(", ") +
-                      metres(k.dist) + QStringLiteral("m)...");
+                ? SourceText(QStringLiteral("[*] Dükkan NPC'sine yürünüyor ({1}, {2}m, {3} adım)..."),
+                             {plain(text::plain_line(name)), plain(metres(k.dist)), plain(QString::number(route.size()))})
+                : SourceText(QStringLiteral("[*] Doğrudan dükkan NPC'sine yürünüyor ({1}, {2}m)..."),
+                             {plain(text::plain_line(name)), plain(metres(k.dist))});
         NpcWalk walk{k.wx, k.wz, k.rng};
         walk.waypoint_check_s = WAYPOINT_CHECK_S;
         walk.waypoint_checks = WAYPOINT_CHECKS;
@@ -130,9 +131,9 @@ Task<bool> VavUvoWsClient::_execute_shop_sell(ShopSaleOp op) {
     data["bagSlot"] = op.bag_slot;
     data["qty"] = std::max<qint64>(1, op.qty);
     co_return requests::request(*this, "shop.sell", std::move(data),
-                                QStringLiteral("[💰 Satış] Slot ") + QString::number(op.bag_slot) +
-                                    QStringLiteral(" (x") + QString::number(op.qty) + QStringLiteral(") -> ") + name +
-                                    QStringLiteral(" (") + target + QStringLiteral(") satışı gönderildi (shop.sell)."));
+                                SourceText(QStringLiteral("[💰 Satış] Slot {1} (x{2}) -> {3} ({4}) satışı gönderildi (shop.sell)."),
+                                           {plain(QString::number(op.bag_slot)), plain(QString::number(op.qty)),
+                                            plain(text::plain_line(name)), plain(target)}));
 }
 
 }  // namespace orvex

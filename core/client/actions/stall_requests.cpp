@@ -17,11 +17,9 @@ namespace {
 constexpr qsizetype kTitleMax = 48;    // characters of the stall title
 constexpr qsizetype kNoticeMax = 120;  // characters of the stall notice
 
-QString stall_line(const QString& body) { return QStringLiteral("[⛺ Tezgâh] ") + body; }
-
-// "stall.open" and "stall.modify" share one record and one rule; `verb`
-// names the step in the line.
-bool send_stall_setup(VavUvoWsClient& c, std::string_view type, const char* verb, const QString& title,
+// "stall.open" and "stall.modify" share one record and one rule; `line`
+// is the step's own line, its places the title and the item count.
+bool send_stall_setup(VavUvoWsClient& c, std::string_view type, const char* line, const QString& title,
                       const std::vector<VavUvoWsClient::StallItem>& items, const QString& notice, qint64 color) {
     if (!c.requests_reach_server()) return false;
     // An item at 0 would be given away to the first buyer.
@@ -41,26 +39,25 @@ bool send_stall_setup(VavUvoWsClient& c, std::string_view type, const char* verb
     data["color"] = color;
     data["items"] = std::move(list);
     return requests::request(c, type, std::move(data),
-                             stall_line(QLatin1Char('\'') + t + QStringLiteral("' ") + QString::fromUtf8(verb) +
-                                        QStringLiteral(" (") + QString::number(items.size()) +
-                                        QStringLiteral(" eşya)...")));
+                             SourceText(QString::fromUtf8(line),
+                                        {plain(text::plain_line(t)), plain(QString::number(items.size()))}));
 }
 
 }  // namespace
 
 bool VavUvoWsClient::stall_open(const QString& title, const std::vector<StallItem>& items, const QString& notice,
                                 qint64 color) {
-    return send_stall_setup(*this, "stall.open", "açılıyor", title, items, notice, color);
+    return send_stall_setup(*this, "stall.open", "[⛺ Tezgâh] '{1}' açılıyor ({2} eşya)...", title, items, notice, color);
 }
 
 bool VavUvoWsClient::stall_modify(const QString& title, const std::vector<StallItem>& items, const QString& notice,
                                   qint64 color) {
-    return send_stall_setup(*this, "stall.modify", "güncelleniyor", title, items, notice, color);
+    return send_stall_setup(*this, "stall.modify", "[⛺ Tezgâh] '{1}' güncelleniyor ({2} eşya)...", title, items, notice, color);
 }
 
 bool VavUvoWsClient::stall_close() {
     return requests::request(*this, "stall.close", bj::object(),
-                             stall_line(QStringLiteral("Tezgâh kapatılıyor (stall.close).")));
+                             QStringLiteral("[⛺ Tezgâh] Tezgâh kapatılıyor (stall.close)."));
 }
 
 bool VavUvoWsClient::stall_view(const Json& owner_id) {
@@ -74,9 +71,8 @@ bool VavUvoWsClient::stall_buy(const Json& owner_id, qint64 slot, qint64 qty) {
     data["slot"] = slot;
     data["qty"] = n;
     return requests::request(*this, "stall.buy", std::move(data),
-                             stall_line(QStringLiteral("Oyuncu #") + qtext_of(&owner_id) +
-                                        QStringLiteral(" tezgâhından slot ") + QString::number(slot) +
-                                        QStringLiteral(" (x") + QString::number(n) + QStringLiteral(") alınıyor...")));
+                             SourceText(QStringLiteral("[⛺ Tezgâh] Oyuncu #{1} tezgâhından slot {2} (x{3}) alınıyor..."),
+                                        {plain(qtext_of(&owner_id)), plain(QString::number(slot)), plain(QString::number(n))}));
 }
 
 }  // namespace orvex

@@ -13,6 +13,7 @@
 #include "core/client/actions/town_npc_cache.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "core/text.h"
 #include "core/world/qjson.h"
 
 namespace orvex {
@@ -223,7 +224,8 @@ TownSupplyState::TownLabelCache VavUvoWsClient::load_town_labels() const {
     } catch (const std::exception& e) {
         // A damaged file is reported once; its labels are then unknown for
         // the life of the client, as for a missing one.
-        log(QStringLiteral("[!] Harita etiketleri okunamadı (orig_map.json): ") + QString::fromUtf8(e.what()));
+        log(SourceText(QStringLiteral("[!] Harita etiketleri okunamadı (orig_map.json): {1}"),
+                       {plain(text::plain_line(QString::fromUtf8(e.what())))}));
         return cache;
     }
     const bj::object* towns = json::as_object(json::get(doc ? &*doc : nullptr, "towns"));

@@ -25,16 +25,15 @@ void VavUvoWsClient::dispatch_alchemy_social(std::string_view t, const Json& d_v
         const bj::value* plus = json::get(d, "plus");
         const QString level = plus ? dispatch::plain(plus, "None") : QStringLiteral("?");
         if (json::truthy(json::get(d, "success")))
-            log(QStringLiteral("[⚗️ Simya] Artı basma BAŞARILI! Yeni seviye: +") + level);
+            log(SourceText(QStringLiteral("[⚗️ Simya] Artı basma BAŞARILI! Yeni seviye: +{1}"), {orvex::plain(level)}));
         else if (json::truthy(json::get(d, "destroyed")))
             log(QStringLiteral("[💥 Simya] Eşya KIRILDI (destroyed)!"));
         else
-            log(QStringLiteral("[⚗️ Simya] Artı basma başarısız. Mevcut seviye: +") + level);
+            log(SourceText(QStringLiteral("[⚗️ Simya] Artı basma başarısız. Mevcut seviye: +{1}"), {orvex::plain(level)}));
     } else if (t == "stone.applied") {
         const bj::value* success = json::get(d, "success");
         const bool ok = !success || json::truthy(success);
-        log(QStringLiteral("[💎 Simya] Taş basma ") + (ok ? QStringLiteral("BAŞARILI") : QStringLiteral("başarısız")) +
-            QStringLiteral("!"));
+        log(ok ? QStringLiteral("[💎 Simya] Taş basma BAŞARILI!") : QStringLiteral("[💎 Simya] Taş basma başarısız!"));
     } else if (t == "item.adv_applied") {
         log(QStringLiteral("[✨ Simya] Advanced Elixir başarıyla uygulandı!"));
     }

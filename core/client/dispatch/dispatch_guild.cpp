@@ -50,7 +50,8 @@ void VavUvoWsClient::dispatch_guild(std::string_view t, const Json& d) {
         // per session); the rest of the guild storage still applies.
         const auto skip_bad = [this](const Json& slot) {
             report_fault(QStringLiteral("guild.bankState.slot"),
-                         QStringLiteral("Lonca deposunda okunamayan bölme atlandı: ") + log_value(&slot));
+                         SourceText(QStringLiteral("Lonca deposunda okunamayan bölme atlandı: {1}"),
+                                    {orvex::plain(log_value(&slot))}));
         };
         bj::object storage;
         if (const bj::array* items = json::as_array(json::get(*data, "items")))

@@ -96,7 +96,8 @@ void VavUvoWsClient::dispatch_inventory(std::string_view /*t*/, const Json& d) {
             if (const auto key = items::implausible_slot_key(bag->get_object())) {
                 const bj::value shown(*key);
                 report_fault(QStringLiteral("inv.update.bag_slot"),
-                             QStringLiteral("Okunamayan sunucu değeri (inv.update.bag_slot): ") + log_value(&shown));
+                             SourceText(QStringLiteral("Okunamayan sunucu değeri ({1}): {2}"),
+                                        {orvex::plain(QStringLiteral("inv.update.bag_slot")), orvex::plain(log_value(&shown))}));
             }
         } else if (bag->is_array())
             json::assign(inventory["bag"], *bag);

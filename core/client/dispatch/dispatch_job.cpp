@@ -30,6 +30,13 @@ QString cancel_reason_text(const QString& word) {
     return word;
 }
 
+// A reason as a log argument: a known word in the reader's language, the
+// server's own word as given.
+SourceText::Arg reason_arg(const QString& word, const QString& text) {
+    if (text != word) return SourceText(text);
+    return orvex::plain(text::plain_line(text));
+}
+
 // Length of a suit cast in milliseconds. Values of at most 60 are seconds;
 // an unreadable length gives 10 s, an unreadable end time 5 s; never below 1 s.
 int cast_duration_ms(const bj::object& d, double now) {
@@ -83,9 +90,10 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
             s.job_cast_active = false;
             s.job_cast_cancel_reason.clear();
         }
-        log(QStringLiteral("[🛡️ Meslek] ") + text::plain_line(s.job_type) + QStringLiteral(" | Takma Ad: ") +
-            (s.job_name.isEmpty() ? QStringLiteral("-") : text::plain_line(s.job_name)) + QStringLiteral(" | Kıyafet: ") +
-            (s.job_active ? QStringLiteral("GİYİLİ (Aktif)") : QStringLiteral("ÇIKARILMIŞ (Normal)")));
+        log(SourceText(s.job_active ? QStringLiteral("[🛡️ Meslek] {1} | Takma Ad: {2} | Kıyafet: GİYİLİ (Aktif)")
+                                    : QStringLiteral("[🛡️ Meslek] {1} | Takma Ad: {2} | Kıyafet: ÇIKARILMIŞ (Normal)"),
+                       {orvex::plain(text::plain_line(s.job_type)),
+                        orvex::plain(s.job_name.isEmpty() ? QStringLiteral("-") : text::plain_line(s.job_name))}));
         dispatch::fire_stats(*this);
         return;
     }
@@ -117,9 +125,9 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
             s.job_cast_start_ts = start;
             s.job_cast_duration_ms = duration;
             s.job_cast_cancel_reason.clear();
-            log(QStringLiteral("[🛡️ Meslek] Meslek kıyafeti ") +
-                (wear ? QStringLiteral("giyiliyor") : QStringLiteral("çıkarılıyor")) + QStringLiteral(" (") +
-                text::fixed(duration / 1000.0, 1) + QStringLiteral("s)..."));
+            log(SourceText(wear ? QStringLiteral("[🛡️ Meslek] Meslek kıyafeti giyiliyor ({1}s)...")
+                                : QStringLiteral("[🛡️ Meslek] Meslek kıyafeti çıkarılıyor ({1}s)..."),
+                           {orvex::plain(text::fixed(duration / 1000.0, 1))}));
         } else if (state == u"cancel") {
             const bj::value* reason = json::get(d, "reason");
             const QString word = json::is_empty(reason) ? QStringLiteral("cancel") : qtext_of(reason).toLower();
@@ -128,9 +136,9 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
             s.job_cast_cancel_reason = text;
             // The same words as a start's direction: "wear" puts the suit on too.
             const bool wear_label = action.isEmpty() || is_wear_word(action);
-            log(QStringLiteral("[!] ") +
-                (wear_label ? QStringLiteral("Kıyafet giyme") : QStringLiteral("Kıyafet çıkarma")) +
-                QStringLiteral(" durduruldu: ") + text::plain_line(text) + QStringLiteral("."));
+            log(SourceText(wear_label ? QStringLiteral("[!] Kıyafet giyme durduruldu: {1}.")
+                                      : QStringLiteral("[!] Kıyafet çıkarma durduruldu: {1}."),
+                           {reason_arg(word, text)}));
         } else {
             // The cast is over: ask for the job record it changed.
             s.job_cast_active = false;
@@ -146,7 +154,8 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
         const QString text = reason ? qtext_of(reason, "None") : QStringLiteral("iptal edildi");
         s.job_cast_active = false;
         s.job_cast_cancel_reason = text;
-        log(QStringLiteral("[!] Meslek işlemi iptal edildi: ") + text::plain_line(text));
+        log(SourceText(QStringLiteral("[!] Meslek işlemi iptal edildi: {1}"),
+                       {reason ? SourceText::Arg(orvex::plain(text::plain_line(text))) : SourceText::Arg(SourceText(text))}));
         dispatch::fire_stats(*this);
         return;
     }
@@ -164,7 +173,7 @@ void VavUvoWsClient::dispatch_job(std::string_view t, const Json& d_value) {
         const QString seconds = text::fixed(double(ms) / 1000.0, 1);
         s.job_cast_active = false;
         s.job_cast_cancel_reason = QStringLiteral("Bekleme süresi: ") + seconds + QStringLiteral("s");
-        log(QStringLiteral("[!] Meslek bekleme süresi aktif (") + seconds + QStringLiteral("s)."));
+        log(SourceText(QStringLiteral("[!] Meslek bekleme süresi aktif ({1}s)."), {orvex::plain(seconds)}));
         dispatch::fire_stats(*this);
         return;
     }

@@ -101,9 +101,13 @@ TEST(I18nDict, SizesAndShape) {
     // and the automatic invitations' two rest lines, 31; the town trip's log
     // and status lines as templates, 41; the caravan's lines, reasons and
     // fault line as templates, 35; the quest abandon question's title and
-    // text and the advert join question's party sentence, 3).
-    EXPECT_EQ(EXACT_DICT().size(), 2642);
-    EXPECT_EQ(PHRASE_DICT().size(), 667);
+    // text and the advert join question's party sentence, 3; the client's
+    // request and action lines as whole templates, the automatic stat modes
+    // and the suit's stop reasons, 74, and their fixed lines that had none,
+    // 11). The phrases lose the off-thread line's two pieces: it is a
+    // template.
+    EXPECT_EQ(EXACT_DICT().size(), 2727);
+    EXPECT_EQ(PHRASE_DICT().size(), 665);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
@@ -295,7 +299,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // "Menzil:", "Oyuncu:" and the level requirement's title
     // + the job dialog's "Yeni Meslek:"
     EXPECT_EQ(colons[0], 120);
-    // 71 + "İç hata:", the window's two failure lines, nine settings phrases,
+    // 71 + the window's two failure lines, nine settings phrases,
     // ten of the session flow's, and those of the start-up's data folder,
     // the town trip's stop, the engine's give-ups and ungranted drops, the
     // cast-time bound, the settings sections and the page contracts, the
@@ -307,7 +311,7 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // and the lure page's seven log line heads, and the inventory page's
     // eleven line heads and storage question parts, and the caravan
     // machine's six line heads, and the taxi list's "Örnek:"
-    EXPECT_EQ(colons[1], 211);
+    EXPECT_EQ(colons[1], 210);
     // + "Parti lideri bekleniyor...", the picker's "Ara..." and the return
     // to town, + the job page's two suit-removal lines, the alias field's
     // placeholder and the cast bar's first text, + the inventory page's sort
@@ -317,8 +321,9 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // page's waiting line + the alchemy page's eight sending lines + the log
     // lines kept as templates (41) + the login plan's match line and the
     // lure lines' four + the taxi's trade request and approval lines + the
-    // town trip's templates (16) + the caravan's templates (16)
-    EXPECT_EQ(ellipses[0], 185);
+    // town trip's templates (16) + the caravan's templates (16) + the
+    // client's request lines (14)
+    EXPECT_EQ(ellipses[0], 199);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11
@@ -368,11 +373,6 @@ TEST(I18nDict, LogLinesTranslateWithTheirChangingParts) {
          "[!] تعذرت قراءة إطار من الخادم بصيغة JSON وتم تخطيه.",
          "[!] Một khung từ máy chủ không đọc được dưới dạng JSON và đã bị bỏ qua.",
          "[!] Una trama del servidor no se pudo leer como JSON y se omitió."},
-        {"[-] İç hata: return_to_town arayüz iş parçacığı dışından çağrıldı; çalıştırılmadı.",
-         "[-] Internal error: return_to_town was called outside the interface thread; not run.",
-         "[-] خطأ داخلي: return_to_town استُدعي من خارج خيط الواجهة؛ لم يُنفَّذ.",
-         "[-] Lỗi nội bộ: return_to_town được gọi ngoài luồng giao diện; không được chạy.",
-         "[-] Error interno: return_to_town se llamó fuera del hilo de la interfaz; no se ejecutó."},
         {"[+] Yeni karakter oluşturuldu: 'Neo' (Toplam: 3/5)", "[+] New character created: 'Neo' (Total: 3/5)",
          "[+] تم إنشاء شخصية جديدة: 'Neo' (الإجمالي: 3/5)", "[+] Đã tạo nhân vật mới: 'Neo' (Tổng: 3/5)",
          "[+] Nuevo personaje creado: 'Neo' (Total: 3/5)"},
