@@ -98,8 +98,8 @@ TEST(I18nDict, SizesAndShape) {
     // refusals and waits and the lure's rows, 11; the refusals, waits and
     // walk ends naming the claim's owner and the owner rows of the
     // activity, 19).
-    EXPECT_EQ(EXACT_DICT().size(), 2532);
-    EXPECT_EQ(PHRASE_DICT().size(), 667);
+    EXPECT_EQ(EXACT_DICT().size(), 2556);
+    EXPECT_EQ(PHRASE_DICT().size(), 670);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {
