@@ -203,6 +203,10 @@ void VavUvoWsClient::begin_session(std::uint64_t gen, const QString& new_ticket,
     hooks.message = [this, gen](const Json& m) { session_message(gen, m); };
     hooks.log = [this](const SourceText& line) { log(line); };
     hooks.ended = [this, gen](const WsEndInfo& info) { session_ended(gen, info); };
+    hooks.traffic = [this](std::uint64_t in, std::uint64_t out) {
+        bytes_received += in;
+        bytes_sent += out;
+    };
     is_running.store(true);
     if (!session_.open(gen, QUrl(session_url), std::move(hooks))) {
         // Stopped from another thread meanwhile (a newer start keeps its flag).

@@ -313,6 +313,10 @@ public:
     QString ws_url;
     std::optional<QString> ticket;
     std::atomic<bool> is_running{false};  // any thread
+    // The bytes of every frame received and sent since construction, as
+    // the socket's thread posts them (interface thread).
+    std::uint64_t bytes_received = 0;
+    std::uint64_t bytes_sent = 0;
     std::atomic<BotState> state{BotState::DISCONNECTED};  // any thread; change through set_state
     int proto_version = 10;
     QString build_version = QString::fromLatin1(net::BUILD_VERSION.data(), qsizetype(net::BUILD_VERSION.size()));

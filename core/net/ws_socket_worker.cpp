@@ -71,6 +71,15 @@ void WsSocketWorker::post_log(const SourceText& line) {
     link_->post([log = hooks_.log, line] { log(line); });
 }
 
+void WsSocketWorker::post_traffic(std::uint64_t in, std::uint64_t out) {
+    if (hooks_.traffic) link_->post([traffic = hooks_.traffic, in, out] { traffic(in, out); });
+}
+
+void WsSocketWorker::send_text(const std::string& text) {
+    socket_.sendTextMessage(QString::fromStdString(text));
+    post_traffic(0, text.size());
+}
+
 bool WsSocketWorker::connection_open() const {
     return opened_ && !self_closing_ && socket_.state() == QAbstractSocket::ConnectedState;
 }
@@ -148,6 +157,7 @@ void WsSocketWorker::on_socket_error(QAbstractSocket::SocketError error) {
 void WsSocketWorker::on_frame(const QByteArray& utf8) {
     last_rx_ = options_.monotonic();
     if (!loop_->is_running() || finished_) return;
+    post_traffic(std::uint64_t(utf8.size()), 0);
     const FrameRead how =
         for_each_message(std::string_view(utf8.constData(), size_t(utf8.size())), [this](bj::value&& msg) {
             link_->post([on_message = hooks_.message, m = std::move(msg)] { on_message(m); });
@@ -190,7 +200,7 @@ void WsSocketWorker::send_message(const std::string& msg_type, const std::option
         post_log(QStringLiteral("[!] Giden mesajda sonlu olmayan sayı null olarak yazıldı (") +
                  QString::fromStdString(msg_type) + QStringLiteral(")."));
     }
-    socket_.sendTextMessage(QString::fromStdString(text));
+    send_text(text);
 }
 
 void WsSocketWorker::logout_and_close(std::shared_ptr<std::promise<void>> done) {
@@ -204,7 +214,7 @@ void WsSocketWorker::logout_and_close(std::shared_ptr<std::promise<void>> done) 
         done->set_value();
         return;
     }
-    socket_.sendTextMessage(QString::fromStdString(frame_text(msg::WORLD_LOGOUT, std::nullopt)));
+    send_text(frame_text(msg::WORLD_LOGOUT, std::nullopt));
     ping_timer_.stop();
     QTimer::singleShot(options_.logout_pause_ms, this, [this, done] {
         if (connection_open()) close_self();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The socket thread's side of one WebSocket session: it owns the
 // QWebSocket and does only I/O, keep-alive, framing and JSON parsing.
 // Every parsed message, log line and the end of the connection are posted,
@@ -32,6 +34,8 @@ struct WsSessionHooks {
     std::function<void(const boost::json::value&)> message;
     std::function<void(const SourceText&)> log;
     std::function<void(const WsEndInfo&)> ended;
+    // The bytes of a frame received (`in`) or sent (`out`); may be empty.
+    std::function<void(std::uint64_t in, std::uint64_t out)> traffic;
 };
 
 class WsSocketWorker : public QObject {
@@ -67,6 +71,9 @@ private:
     void close_self();
     void finish();
     void post_log(const SourceText& line);
+    void post_traffic(std::uint64_t in, std::uint64_t out);
+    // Sends one text frame and counts its bytes.
+    void send_text(const std::string& text);
     bool connection_open() const;
 
     QUrl url_;

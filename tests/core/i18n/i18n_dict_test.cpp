@@ -104,10 +104,13 @@ TEST(I18nDict, SizesAndShape) {
     // text and the advert join question's party sentence, 3; the client's
     // request and action lines as whole templates, the automatic stat modes
     // and the suit's stop reasons, 74, and their fixed lines that had none,
-    // 11). The phrases lose the off-thread line's two pieces: it is a
-    // template.
-    EXPECT_EQ(EXACT_DICT().size(), 2727);
-    EXPECT_EQ(PHRASE_DICT().size(), 665);
+    // 11; the pick-up page's bag switches, their questions and the category
+    // switches' words, the Zerk and Devil readiness, the raise summary and
+    // the controls not in effect, 24). The phrases lose the off-thread
+    // line's two pieces (it is a template) and gain the pick-up summary's
+    // three.
+    EXPECT_EQ(EXACT_DICT().size(), 2751);
+    EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
         for (qsizetype i = 0; i < t->size(); ++i) {

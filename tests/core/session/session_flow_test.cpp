@@ -112,6 +112,28 @@ TEST_F(SessionFlow, ManualLoginWithACharacterChosenInTheBox) {
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("[+] Dünya bileti alındı (CH 3). Bağlanılıyor: ws://127.0.0.1:")));
 }
 
+// The client counts the bytes of the frames it sends and receives: what the
+// server took in, to the byte, and a large pushed frame whole.
+TEST_F(SessionFlow, TheClientCountsTheBytesOfItsFrames) {
+    const LoginOutcome o = login(QStringLiteral("demo"), QStringLiteral("demo"));
+    ASSERT_EQ(o.kind, LoginOutcome::Kind::SignedIn);
+    const CharacterCombo combo = character_combo(o.characters);
+    ASSERT_TRUE(enter(*combo.items[0].record, o.channels, std::nullopt));
+    const auto taken_in = [&] {
+        std::uint64_t n = 0;
+        for (const auto& f : sim->frames()) n += std::uint64_t(f.text.toUtf8().size());
+        return n;
+    };
+    EXPECT_TRUE(test::wait_until([&] { return ws->bytes_sent == taken_in(); }, 5000))
+        << ws->bytes_sent << " " << taken_in();
+    EXPECT_GT(ws->bytes_sent, 0u);
+    const std::uint64_t before = ws->bytes_received;
+    EXPECT_GT(before, 0u);
+    const QString big = QStringLiteral(R"({"t":"note","d":{"pad":"%1"}})").arg(QString(200000, QLatin1Char('x')));
+    sim->push_text(big);
+    EXPECT_TRUE(test::wait_until([&] { return ws->bytes_received >= before + std::uint64_t(big.size()); }, 5000));
+}
+
 TEST_F(SessionFlow, AutomaticLoginThroughTheLaunchEnvironment) {
     const QByteArray pass = _dpapi_protect(QByteArrayLiteral("demo")).toBase64();
     const std::map<std::string, QByteArray> vars{{"ORVEX_AUTO_USER", "demo"},

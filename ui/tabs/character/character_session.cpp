@@ -1,10 +1,12 @@
 // The session statistics (running time, gains, kills and deaths, drops,
-// entities, the traffic estimate, rates and the time to the next level),
+// entities, the frame bytes, rates and the time to the next level),
 // the once-a-second tick, and the currencies of an inventory update with
 // the Arena Coin total.
 
 #include <QLabel>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
@@ -37,8 +39,12 @@ void CharacterTab::record_drop() {
     set_source_text(lbl_stat_drops, as_given(QString::number(session_.drops)));
 }
 
+std::uint64_t CharacterTab::traffic_total() const { return ws_ ? ws_->bytes_received + ws_->bytes_sent : 0; }
+
 void CharacterTab::reset_session_statistics() {
     session_.reset(last_session_record());
+    traffic_base_ = traffic_total();
+    set_source_text(lbl_stat_traffic, as_given(charpage::traffic_text(0)));
     gains_shown_.reset();
     const charpage::Rates none;
     set_source_text(lbl_stat_duration, as_given(charpage::duration_text(0)));
@@ -64,7 +70,7 @@ void CharacterTab::_tick_session_statistics() {
     const std::int64_t secs = session_.bot_running_seconds;
     set_source_text(lbl_stat_duration, as_given(charpage::duration_text(secs)));
     set_source_text(lbl_stat_entities, as_given(QString::number(ws_ ? qint64(ws_->entities.size()) : 0)));
-    set_source_text(lbl_stat_traffic, as_given(charpage::traffic_text(secs, ws_ && ws_->is_running.load())));
+    set_source_text(lbl_stat_traffic, as_given(charpage::traffic_text(traffic_total() - std::min(traffic_base_, traffic_total()))));
     // No record comes while the connection is down: the word follows the
     // live state here.
     if (const CharacterStats* st = last_stats()) refresh_identity(*st);

@@ -234,6 +234,10 @@ private:
     bool have_stats_ = false;
     std::optional<CharacterStats> own_copy_;
     charpage::SessionStats session_;
+    // The client's frame bytes (in and out) at the last reset of the
+    // statistics: "Trafik" counts from there.
+    std::uint64_t traffic_base_ = 0;
+    std::uint64_t traffic_total() const;
     boost::json::array _server_buffs;
     QWidget* hosted_[4] = {nullptr, nullptr, nullptr, nullptr};
     bool hosted_real_[4] = {false, false, false, false};

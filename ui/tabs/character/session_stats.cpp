@@ -61,9 +61,8 @@ QString duration_text(std::int64_t secs) {
     return QString::number(mins) + QLatin1Char(':') + two(secs % 60);
 }
 
-QString traffic_text(std::int64_t secs, bool client_running) {
-    const double bytes = client_running ? double(secs) * 420.0 : 0.0;
-    return text::fixed(bytes / 1048576.0, 2) + QStringLiteral(" MB");
+QString traffic_text(std::uint64_t bytes) {
+    return text::fixed(double(bytes) / 1048576.0, 2) + QStringLiteral(" MB");
 }
 
 Rates session_rates(const std::optional<SessionRecord>& last, std::int64_t secs, std::int64_t gained_exp) {

@@ -73,9 +73,8 @@ private:
 
 // "m:ss", or "h:mm:ss" from an hour on (hours unbounded).
 QString duration_text(std::int64_t secs);
-// The traffic estimate: 420 bytes for each running second while the
-// client is connected, in megabytes with two decimals ("1.44 MB").
-QString traffic_text(std::int64_t secs, bool client_running);
+// Bytes of frames in megabytes with two decimals ("1.44 MB").
+QString traffic_text(std::uint64_t bytes);
 // The rates of `gained_exp` over `secs` running seconds against the
 // record's requirement, and the time left to the next level; the reset
 // texts without a record or running time.

@@ -87,6 +87,10 @@ void FollowTab::_init_ui() {
     // no monster's target to assist on).
     chk_assist_leader =
         make_box("chk_assist_leader", "Lider bir canavara saldırdığında hemen saldırıya yardım et", true, cfg);
+    chk_assist_leader->setEnabled(false);
+    chk_assist_leader->setToolTip(QStringLiteral(
+        "Etkin değil: canavarların kime saldırdığı bilinmez; takipte saldırıyı \"Takip sırasında attack yap\" "
+        "belirler."));
     g->addWidget(chk_follow_teleport, 3, 0, 1, 2);
     g->addWidget(chk_follow_channel, 4, 0, 1, 2);
     g->addWidget(chk_assist_leader, 5, 0, 1, 2);

@@ -1,6 +1,7 @@
 #include "ui/tabs/loot/loot_filter.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include "core/text.h"
 
@@ -79,6 +80,42 @@ void apply_bulk_action(const LootRows& listed, LootRules& rules, QStringView key
     }
 }
 
+LootRows switch_items(const LootCatalog& cat, QStringView sw) {
+    static const struct {
+        const char16_t* key;
+        std::vector<const char*> categories;
+    } SWITCHES[] = {
+        {u"elixir", {"Elixir & Toz"}},
+        {u"stones", {"Simya Taşı"}},
+        {u"pots", {"Pot & İksir"}},
+        {u"equip", {"Silah", "Zırh", "Kalkan", "Takı"}},
+        {u"quest", {"Pet & Binek", "Avatar", "Materyal", "Diğer / Parşömen"}},
+    };
+    LootRows out;
+    if (sw == u"sos") {
+        for (const LootItem& e : cat.all())
+            if (is_sealed(e.seal)) out.push_back(&e);
+        return out;
+    }
+    for (const auto& s : SWITCHES) {
+        if (sw != QStringView(s.key)) continue;
+        QStringList names;
+        for (const char* c : s.categories) names << QString::fromUtf8(c);
+        for (const LootItem& e : cat.all())
+            if (!is_sealed(e.seal) && names.contains(e.category)) out.push_back(&e);
+    }
+    return out;
+}
+
+int picked_up_count(const LootRows& rows, const LootRules& rules) {
+    int n = 0;
+    for (const LootItem* e : rows) {
+        const LootRule r = current_rule(*e, rules);
+        n += r.char_ || r.pet ? 1 : 0;
+    }
+    return n;
+}
+
 void reset_listed(const LootRows& listed, LootRules& rules) {
     if (listed.empty() || rules.empty()) return;
     QSet<QString> ids;
@@ -101,14 +138,23 @@ LootSummary summarize(std::size_t total, const LootRows& listed, const LootRules
     return s;
 }
 
-QString summary_text(const LootSummary& s) {
-    return QStringLiteral("Toplam: <b>") + text::grouped(qint64(s.total)) +
-           QStringLiteral("</b> VavUVO Eşyası  |  Listelenen: <b style='color:#38BDF8;'>") +
-           text::grouped(qint64(s.listed)) + QStringLiteral("</b>  |  🧍 Karakter: <b>") + QString::number(s.char_) +
-           QStringLiteral("</b> · 🐾 Pet: <b>") + QString::number(s.pet) +
-           QStringLiteral("</b> · 🏦 Depo: <b style='color:#4ADE80;'>") + QString::number(s.store) +
-           QStringLiteral("</b> · 💰 Sat: <b style='color:#FBBF24;'>") + QString::number(s.sell) + QStringLiteral("</b>");
+SourceText summary_source(const std::array<QString, 6>& f) {
+    // Two halves, each a text of its own: the counts, then the actions.
+    const SourceText counts(
+        QStringLiteral("Toplam: <b>{1}</b> VavUVO Eşyası  |  Listelenen: <b style='color:#38BDF8;'>{2}</b>"),
+        {plain(f[0]), plain(f[1])});
+    const SourceText actions(QStringLiteral("🧍 Karakter: <b>{1}</b> · 🐾 Pet: <b>{2}</b> · 🏦 Depo: "
+                                            "<b style='color:#4ADE80;'>{3}</b> · 💰 Sat: <b style='color:#FBBF24;'>{4}</b>"),
+                             {plain(f[2]), plain(f[3]), plain(f[4]), plain(f[5])});
+    return SourceText(QStringLiteral("{1}  |  {2}"), {counts, actions});
 }
+
+std::array<QString, 6> summary_figures(const LootSummary& s) {
+    return {text::grouped(qint64(s.total)), text::grouped(qint64(s.listed)), QString::number(s.char_),
+            QString::number(s.pet),        QString::number(s.store),         QString::number(s.sell)};
+}
+
+QString summary_text(const LootSummary& s) { return summary_source(summary_figures(s)).turkish(); }
 
 QString summary_text(std::size_t total, const LootRows& listed, const LootRules& rules) {
     return summary_text(summarize(total, listed, rules));

@@ -5,7 +5,10 @@
 // Widget-free; the page reads its filter widgets into `LootFilterInputs`.
 
 #include <QString>
+#include <array>
 #include <vector>
+
+#include "core/i18n/source_text.h"
 
 #include "ui/tabs/loot/loot_catalog.h"
 
@@ -40,6 +43,15 @@ bool narrows(const LootFilterInputs& prev, const LootFilterInputs& next);
 // item, and setting "store" or "sell" clears the other.
 void apply_bulk_action(const LootRows& listed, LootRules& rules, QStringView key, bool value);
 
+// The catalogue items a category switch of the page names ("sos": the
+// sealed items; "elixir", "stones", "pots", "equip": weapons, armour,
+// shields and jewellery; "quest": pets, mounts, avatars, materials and the
+// rest), unsealed but for "sos". Each decides by its own rule, never by the
+// switch; none for another key.
+LootRows switch_items(const LootCatalog& cat, QStringView sw);
+// How many of `rows` their rule has picked up (by the character or pet).
+int picked_up_count(const LootRows& rows, const LootRules& rules);
+
 // Removes the listed items' overrides in one pass over the table.
 void reset_listed(const LootRows& listed, LootRules& rules);
 
@@ -55,7 +67,10 @@ struct LootSummary {
 };
 LootSummary summarize(std::size_t total, const LootRows& listed, const LootRules& rules);
 
-// The rich text of the summary line.
+// The rich text of the summary line: its kept text (the six figures as
+// they are written, in order), and its Turkish rendering.
+SourceText summary_source(const std::array<QString, 6>& figures);
+std::array<QString, 6> summary_figures(const LootSummary& s);
 QString summary_text(const LootSummary& s);
 QString summary_text(std::size_t total, const LootRows& listed, const LootRules& rules);
 

@@ -58,6 +58,29 @@ void LootItemTableModel::notify_all_changed() {
     Q_EMIT dataChanged(index(0, 4), index(int(filtered_.size()) - 1, 7), {Qt::CheckStateRole, Qt::BackgroundRole});
 }
 
+void LootItemTableModel::set_in_effect(int column, bool on) {
+    if (!action_key(column) || in_effect_[column] == on) return;
+    in_effect_[column] = on;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+    if (!filtered_.empty()) Q_EMIT dataChanged(index(0, column), index(int(filtered_.size()) - 1, column));
+}
+
+bool LootItemTableModel::in_effect(int column) const {
+    return column < 0 || column >= COLUMNS || in_effect_[column];
+}
+
+SourceText LootItemTableModel::not_in_effect_reason(int column) {
+    switch (column) {
+        case 6:
+            return SourceText(QStringLiteral(
+                "Etkin değil: 'Depo' işaretli eşyalar yalnızca \"Otomatik depoya aktar\" açıkken depoya atılır."));
+        case 7:
+            return SourceText(
+                QStringLiteral("Etkin değil: 'Sat' işaretli eşyalar yalnızca \"Otomatik sat\" açıkken satılır."));
+        default: return SourceText();
+    }
+}
+
 int LootItemTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(filtered_.size());
 }
@@ -65,13 +88,16 @@ int LootItemTableModel::rowCount(const QModelIndex& parent) const {
 int LootItemTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : COLUMNS; }
 
 QVariant LootItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= COLUMNS) return {};
+    if (orientation != Qt::Horizontal || section < 0 || section >= COLUMNS) return {};
+    if (role == Qt::ToolTipRole && !in_effect_[section]) return render(not_in_effect_reason(section));
+    if (role != Qt::DisplayRole) return {};
     return orvex::tr(QString::fromUtf8(HEADERS[section]));
 }
 
 Qt::ItemFlags LootItemTableModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags f = Qt::ItemIsSelectable;
+    if (in_effect(index.column())) f |= Qt::ItemIsEnabled;
     if (action_key(index.column())) f |= Qt::ItemIsUserCheckable;
     return f;
 }
@@ -141,8 +167,11 @@ QVariant LootItemTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::CheckStateRole: return on ? Qt::Checked : Qt::Unchecked;
         case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+        case Qt::ToolTipRole:
+            if (in_effect_[col]) return {};
+            return render(not_in_effect_reason(col));
         case Qt::BackgroundRole:
-            if (!on) return {};
+            if (!on || !in_effect_[col]) return {};
             return QBrush(QColor(QString::fromLatin1(action_background(col, is_light_theme()))));
         default: return {};
     }
@@ -151,7 +180,7 @@ QVariant LootItemTableModel::data(const QModelIndex& index, int role) const {
 bool LootItemTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::CheckStateRole) return false;
     const char16_t* key = action_key(index.column());
-    if (!key) return false;
+    if (!key || !in_effect_[index.column()]) return false;
     const int row = index.row();
     if (row < 0 || row >= int(filtered_.size())) return false;
     const LootItem& e = *filtered_[std::size_t(row)];

@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <functional>
 
+#include "core/i18n/source_text.h"
 #include "ui/tabs/loot/loot_filter.h"
 
 namespace orvex {
@@ -38,6 +39,13 @@ public:
     const LootRows& get_filtered() const { return filtered_; }
     // The check columns of every listed row may have changed.
     void notify_all_changed();
+    // Whether an action column's rule is acted on: a column out of effect
+    // (its switch on the page is off) shows greyed, takes no ticks and says
+    // why in its tool tips; its stored rules stay as they are.
+    void set_in_effect(int column, bool on);
+    bool in_effect(int column) const;
+    // The tool tip of an action column out of effect (empty when in effect).
+    static SourceText not_in_effect_reason(int column);
     // How many times the game data was asked for an icon.
     int icon_lookups() const { return icon_lookups_; }
 
@@ -61,6 +69,7 @@ private:
     mutable QHash<QString, QIcon> icon_cache_;
     mutable int icon_lookups_ = 0;
     QFont bold_font_;
+    bool in_effect_[COLUMNS] = {true, true, true, true, true, true, true, true};
 };
 
 }  // namespace orvex

@@ -2,20 +2,35 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtMath>
 #include <algorithm>
 
+#include "core/i18n/i18n.h"
+#include "ui/window_translator.h"
 #include "core/text.h"
 
 namespace orvex {
 
 namespace {
 
-// The rich text's words between its figures, with its runs of spaces
-// collapsed as rich text shows them.
-const char* const PIECE_TEXTS[LootSummaryLabel::PIECES] = {
-    "Toplam: ", " VavUVO Eşyası | Listelenen: ", " | 🧍 Karakter: ", " · 🐾 Pet: ", " · 🏦 Depo: ", " · 💰 Sat: ",
-};
+// The words before each figure of the summary's kept text in the current
+// language: its rendering with a mark for each figure, without its tags,
+// with its runs of spaces collapsed as rich text shows them.
+std::array<QString, LootSummaryLabel::PIECES> piece_texts() {
+    const QString mark(QChar(0x1));
+    std::array<QString, 6> marks;
+    marks.fill(mark);
+    QString t = render(summary_source(marks));
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression spaces(QStringLiteral(" {2,}"));
+    t.remove(tags);
+    t.replace(spaces, QStringLiteral(" "));
+    const QStringList parts = t.split(mark);
+    std::array<QString, LootSummaryLabel::PIECES> out;
+    for (int i = 0; i < LootSummaryLabel::PIECES && i < parts.size(); ++i) out[std::size_t(i)] = parts[i];
+    return out;
+}
 // The figures' own colours (none: the label's text colour).
 const char* const FIGURE_COLORS[LootSummaryLabel::PIECES] = {nullptr, "#38BDF8", nullptr, nullptr, "#4ADE80", "#FBBF24"};
 
@@ -36,19 +51,24 @@ void LootSummaryLabel::set_summary(const LootSummary& s) {
     figures_[4].text = QString::number(s.store);
     figures_[5].text = QString::number(s.sell);
     _measure_figures();
-    setText(summary_text(s));
+    std::array<QString, 6> f;
+    for (int i = 0; i < PIECES; ++i) f[std::size_t(i)] = figures_[std::size_t(i)].text;
+    set_source_text(this, summary_source(f));
 }
 
 void LootSummaryLabel::_ensure_pieces() const {
-    if (pieces_ready_) return;
+    // Laid out again after a language switch as well as a font change.
+    if (pieces_ready_ && pieces_lang_ == get_language()) return;
     pieces_ready_ = true;
+    pieces_lang_ = get_language();
+    const std::array<QString, PIECES> texts = piece_texts();
     const QFontMetricsF fm(font());
     const QFontMetricsF bold(bold_);
     ascent_ = std::max(fm.ascent(), bold.ascent());
     descent_ = std::max(fm.descent(), bold.descent());
     for (int i = 0; i < PIECES; ++i) {
         Piece& p = pieces_[std::size_t(i)];
-        p.layout = std::make_unique<QTextLayout>(QString::fromUtf8(PIECE_TEXTS[i]), font());
+        p.layout = std::make_unique<QTextLayout>(texts[std::size_t(i)], font());
         p.layout->setCacheEnabled(true);
         p.layout->beginLayout();
         QTextLine line = p.layout->createLine();
@@ -132,6 +152,10 @@ void LootSummaryLabel::changeEvent(QEvent* e) {
         bold_.setBold(true);
         pieces_ready_ = false;
         _measure_figures();
+    }
+    if (e->type() == QEvent::LanguageChange) {
+        updateGeometry();
+        update();
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The pick-up filter's summary line. It looks like a rich-text label of
-// `summary_text` (the figures bold, two of them coloured) and keeps that
-// text as its `text()`, but it never lays that text out: the fixed pieces
+// `summary_source` in the current language (the figures bold, two of them
+// coloured) and keeps that text as its `text()`, but it never lays that
+// text out: the fixed pieces
 // (with their emoji, whose colour glyphs are decoded on every layout) are
 // laid out once per font, when first needed, and only the changing figures
 // are measured again.
@@ -21,6 +22,9 @@ class LootSummaryLabel : public QLabel {
 public:
     explicit LootSummaryLabel(QWidget* parent = nullptr);
 
+    // Keeps the line's text on the text path (the window's language pass
+    // renders `text()` anew); the pieces follow the current language when
+    // next measured or painted.
     void set_summary(const LootSummary& s);
 
     QSize sizeHint() const override;
@@ -56,6 +60,7 @@ private:
     };
     mutable std::array<Piece, PIECES> pieces_;
     mutable bool pieces_ready_ = false;
+    mutable QString pieces_lang_;  // the language the pieces were laid out in
     mutable qreal ascent_ = 0;
     mutable qreal descent_ = 0;
     std::array<Figure, PIECES> figures_;

@@ -10,7 +10,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSet>
 #include <QStyle>
 #include <QTableView>
@@ -25,6 +27,7 @@
 #include "ui/tabs/loot/loot_cell_delegate.h"
 #include "ui/tabs/loot/loot_header_view.h"
 #include "ui/tabs/loot/loot_summary_label.h"
+#include "ui/message_box.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -100,7 +103,11 @@ int text_width(const QFont& font, const QFontMetrics& fm, const QString& text) {
 }  // namespace
 
 LootTab::LootTab(VavUvoWsClient* ws, TabHooks hooks, QWidget* parent, Sources sources)
-    : QWidget(parent), ws_(ws), hooks_(std::move(hooks)), catalog_(std::move(sources.catalog)) {
+    : QWidget(parent),
+      ws_(ws),
+      hooks_(std::move(hooks)),
+      catalog_(std::move(sources.catalog)),
+      ask_(std::move(sources.ask)) {
     if (!catalog_) catalog_ = LootCatalog::load();
     LootItemTableModel::IconSource icons = std::move(sources.icons);
     if (!icons) icons = [](const QString& id) { return GAME_DATA().get_item_icon(id.toStdString(), 28); };
@@ -144,6 +151,25 @@ QWidget* LootTab::_create_pick_filter_page() {
     chk_equip = switch_box(gb, "chk_equip", "⚔️ Normal Ekipman", false);
     chk_quest = switch_box(gb, "chk_quest", "📦 Pet & Diğer Eşyalar", true);
     chk_use_pet = switch_box(gb, "chk_use_pet", "🐾 Toplama Peti Aktif (Grab)", true);
+    // The category switches decide only the drops the item table does not
+    // list: they say so, and turning one off offers to untick the listed
+    // items of its category, which follow their own rules.
+    const struct {
+        QCheckBox* box;
+        const char* key;
+    } categories[] = {{chk_sos, "sos"},   {chk_elixir, "elixir"}, {chk_stones, "stones"},
+                      {chk_pots, "pots"}, {chk_equip, "equip"},   {chk_quest, "quest"}};
+    for (const auto& c : categories) {
+        const SourceText label(c.box->text());
+        set_source_text(c.box, SourceText(QStringLiteral("{1} (kendi kuralı olmayanlar)"), {label}));
+        c.box->setToolTip(QStringLiteral(
+            "Yalnızca tabloda kendi kuralı olmayan eşyalara bakar; tablodaki eşyalar kendi işaretlerine göre "
+            "toplanır. Kapatınca bu kategorinin işaretlerini temizlemeyi sorar."));
+        const QString key = QString::fromLatin1(c.key);
+        connect(c.box, &QCheckBox::clicked, this, [this, key, label](bool on) {
+            if (!on) _on_category_switched_off(key, label);
+        });
+    }
     QCheckBox* boxes[] = {chk_gold, chk_sos, chk_elixir, chk_stones, chk_pots, chk_equip, chk_quest, chk_use_pet};
     for (int i = 0; i < 8; ++i) {
         grid->addWidget(boxes[i], i / 4, i % 4);
@@ -166,6 +192,24 @@ QWidget* LootTab::_create_pick_filter_page() {
     row_pet_sync->addWidget(btn_sync_pet);
     row_pet_sync->addStretch(1);
     grid->addLayout(row_pet_sync, 2, 0, 1, 4);
+    box_sell_junk = switch_box(gb, "chk_sell_junk",
+                               "💰 Filtrede 'Sat' işaretli eşyaları anında otomatik sat (inv.sell — şehir gerekmez)", false);
+    box_sell_junk->setToolTip(QStringLiteral(
+        "'Sat' işaretli eşyaları karakter nerede duruyorsa satar, 1,3 sn'de bir eşya. Mühürlü eşyalar ve koruma "
+        "iksiri slotları satılmaz."));
+    box_auto_bank = switch_box(gb, "chk_auto_bank", "🏦 Filtrede 'Depo' işaretli eşyaları otomatik depoya aktar", false);
+    box_auto_bank->setToolTip(QStringLiteral(
+        "'Depo' işaretli eşyaları yalnızca depo görevlisinin yanındayken depoya atar, oraya yürümez; 1,3 sn'de bir "
+        "eşya. Koruma iksiri slotları kalır."));
+    grid->addWidget(box_sell_junk, 3, 0, 1, 2);
+    grid->addWidget(box_auto_bank, 3, 2, 1, 2);
+    // Ticking "sell" by hand asks first; a stored record sets it quietly.
+    connect(box_sell_junk, &QCheckBox::clicked, this, [this](bool on) { _on_sell_clicked(on); });
+    for (QCheckBox* b : {box_sell_junk, box_auto_bank})
+        connect(b, &QCheckBox::toggled, this, [this] {
+            _show_bag_switches_in_effect();
+            settings_changed();
+        });
     v->addWidget(gb);
 
     auto* row_filter = new QHBoxLayout;
@@ -220,6 +264,8 @@ QWidget* LootTab::_create_pick_filter_page() {
         const bool value = b.value;
         connect(btn, &QPushButton::clicked, this, [this, key, value] { _apply_bulk_action(key, value); });
         row_bulk->addWidget(btn);
+        if (key == u"store") btn_bulk_store_ = btn;
+        if (key == u"sell") btn_bulk_sell_ = btn;
     }
     auto* btn_reset = new QPushButton(QStringLiteral("♻️ Varsayılan"), page);
     btn_reset->setObjectName(QStringLiteral("btn_reset"));
@@ -261,9 +307,8 @@ QWidget* LootTab::_create_pick_filter_page() {
     lbl_summary = new LootSummaryLabel(page);
     lbl_summary->setObjectName(QStringLiteral("lbl_summary"));
     lbl_summary->setStyleSheet(QString::fromLatin1(SUMMARY_SHEET));
-    // Figures and markup only: the window translator leaves it alone.
-    lbl_summary->setProperty("_orvex_no_i18n", true);
     v->addWidget(lbl_summary);
+    _show_bag_switches_in_effect();
 
     connect(_model, &QAbstractItemModel::dataChanged, this, [this] {
         _update_summary_bar();
@@ -358,6 +403,75 @@ void LootTab::_reset_filtered_defaults() {
     _model->notify_all_changed();
 }
 
+// ---- The bag pass's switches -----------------------------------------------------
+
+bool LootTab::chk_sell_junk() const { return box_sell_junk->isChecked(); }
+bool LootTab::chk_auto_bank() const { return box_auto_bank->isChecked(); }
+
+int LootTab::sellable_stacks() const {
+    if (!ws_) return 0;
+    int n = 0;
+    for (const auto& [slot, rec] : ws_->_iter_bag_items()) {
+        const QString id = qtext_of(json::first_non_empty(*rec, {"itemId", "id", "code"})).trimmed();
+        const QString name = id.isEmpty() ? qtext_of(json::get(*rec, "name")).trimmed() : QString();
+        if (id.isEmpty() && name.isEmpty()) continue;
+        if (!get_item_rule(id.isEmpty() ? name : id).sell) continue;
+        if (VavUvoWsClient::is_seal_item(id, rec)) continue;
+        ++n;
+    }
+    return n;
+}
+
+bool LootTab::ask(const SourceText& title, const SourceText& text) {
+    if (ask_) return ask_(title, text);
+    return MsgBox::plain(QMessageBox::Question, this, title, text, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) == QMessageBox::Yes;
+}
+
+void LootTab::_on_sell_clicked(bool on) {
+    if (!on) return;
+    const SourceText question(
+        QStringLiteral("Çantadaki {1} yığın 'Sat' işaretli; karakter nerede duruyorsa birer birer satılırlar. Mühürlü "
+                       "eşyalar ve koruma iksiri slotları kalır. Otomatik satış açılsın mı?"),
+        {plain(QString::number(sellable_stacks()))});
+    if (ask(SourceText(QStringLiteral("Otomatik Satış")), question)) return;
+    box_sell_junk->setChecked(false);
+}
+
+void LootTab::_on_category_switched_off(const QString& key, const SourceText& label) {
+    const LootRows rows = switch_items(*catalog_, key);
+    const int n = picked_up_count(rows, _rules);
+    if (n == 0) return;
+    const SourceText question(
+        QStringLiteral("Bu anahtar yalnızca kendi kuralı olmayan eşyalara bakar. Toplanmak üzere işaretli {1} eşyanın "
+                       "(\"{2}\") işaretleri de temizlensin mi?"),
+        {plain(QString::number(n)), label});
+    if (!ask(SourceText(QStringLiteral("Toplama Kuralları")), question)) return;
+    apply_bulk_action(rows, _rules, u"char", false);
+    apply_bulk_action(rows, _rules, u"pet", false);
+    _model->notify_all_changed();
+    _update_summary_bar();
+    settings_changed();
+}
+
+void LootTab::_show_bag_switches_in_effect() {
+    if (!_model || !box_sell_junk) return;
+    const struct {
+        QCheckBox* box;
+        int column;
+        QPushButton* bulk;
+    } sw[] = {{box_auto_bank, 6, btn_bulk_store_}, {box_sell_junk, 7, btn_bulk_sell_}};
+    for (const auto& s : sw) {
+        const bool on = s.box->isChecked();
+        _model->set_in_effect(s.column, on);
+        if (!s.bulk) continue;
+        s.bulk->setEnabled(on);
+        set_source_text(s.bulk, on ? SourceText() : LootItemTableModel::not_in_effect_reason(s.column),
+                        TextRole::ToolTip);
+    }
+    _update_summary_bar();
+}
+
 void LootTab::_update_summary_bar() {
     if (!lbl_summary) return;
     lbl_summary->set_summary(summarize(catalog_->size(), _model->get_filtered(), _rules));
@@ -424,6 +538,11 @@ void LootTab::read_settings(settings::SectionReader& r) {
         bool on = s.box->isChecked();
         if (r.read_as(s.key, on, settings::stored_switch)) s.box->setChecked(on);
     }
+    // A record from before the bag switches turns them off.
+    for (const Switch& s : {Switch{"sell_junk", box_sell_junk}, Switch{"auto_bank", box_auto_bank}}) {
+        bool on = false;
+        if (!r.has(s.key) || r.read_as(s.key, on, settings::stored_switch)) s.box->setChecked(on);
+    }
     QString scope;
     if (r.read("pet_scope", scope)) {
         const int i = cmb_pet_scope->findData(scope);
@@ -456,6 +575,8 @@ void LootTab::write_settings(settings::SectionWriter& w) const {
     w.put("pots", chk_pots->isChecked());
     w.put("quest", chk_quest->isChecked());
     w.put("use_pet", chk_use_pet->isChecked());
+    w.put("sell_junk", box_sell_junk->isChecked());
+    w.put("auto_bank", box_auto_bank->isChecked());
     w.put("pet_scope", combo_data_text(cmb_pet_scope, QStringLiteral("own")));
     bj::object custom;
     for (const auto& [id, rule] : _rules) {
@@ -476,6 +597,8 @@ void LootTab::apply_defaults() {
     chk_equip->setChecked(false);
     chk_quest->setChecked(true);
     chk_use_pet->setChecked(true);
+    box_sell_junk->setChecked(false);
+    box_auto_bank->setChecked(false);
     cmb_pet_scope->setCurrentIndex(0);
     _rules.clear();
     _model->notify_all_changed();

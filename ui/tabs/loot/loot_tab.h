@@ -5,11 +5,15 @@
 // bulk buttons, the item table over the catalogue and its summary line.
 //
 // It is the engine's loot page (`LootInputs`: the pick-up decisions, the
-// item rules, the pet sync; it never sells or stores: `chk_sell_junk` and
-// `chk_auto_bank` answer false) and owns the "loot" settings section: the
-// switches, the scope and the overrides that differ from the defaults.
+// item rules, the pet sync, and the two switches of the engine's bag pass:
+// sell the items ruled "sell" where the character stands, store the items
+// ruled "store" while beside a storage keeper; both off by default) and
+// owns the "loot" settings section: the switches, the scope and the
+// overrides that differ from the defaults. While a bag switch is off, its
+// table column and bulk button show as not in effect.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +27,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 
 namespace orvex {
@@ -36,6 +41,8 @@ public:
     struct Sources {
         std::shared_ptr<const LootCatalog> catalog;  // null: LootCatalog::load()
         LootItemTableModel::IconSource icons;         // empty: the game data's icons at 28 px
+        // A Yes/No question (title, text; No the default); empty: a box.
+        std::function<bool(const SourceText& title, const SourceText& text)> ask;
     };
 
     // `ws` may be null (no client: no pet sync, no grab pet).
@@ -52,8 +59,12 @@ public:
     void _on_sync_pet_settings() override;
     bool should_char_pickup(const Entity& drop) const override;
     LootRule get_item_rule(const QString& id_or_name) const override;
-    bool chk_sell_junk() const override { return false; }
-    bool chk_auto_bank() const override { return false; }
+    bool chk_sell_junk() const override;
+    bool chk_auto_bank() const override;
+
+    // The bag's stacks the sell switch would sell now: ruled "sell" and not
+    // sealed (the engine also keeps the protection page's potion slots).
+    int sellable_stacks() const;
 
     bool _has_active_grab_pet() const;
     LootSwitches switches() const;
@@ -77,6 +88,9 @@ public:
     QCheckBox* chk_equip = nullptr;
     QCheckBox* chk_quest = nullptr;
     QCheckBox* chk_use_pet = nullptr;
+    // The bag pass's switches ("chk_sell_junk", "chk_auto_bank").
+    QCheckBox* box_sell_junk = nullptr;
+    QCheckBox* box_auto_bank = nullptr;
     QComboBox* cmb_pet_scope = nullptr;
     QLineEdit* edt_search = nullptr;
     QComboBox* cmb_category = nullptr;
@@ -100,6 +114,14 @@ private:
     void _init_ui();
     QWidget* _create_pick_filter_page();
     LootFilterInputs filter_inputs() const;
+    bool ask(const SourceText& title, const SourceText& text);
+    // The user ticked or unticked the sell switch: ticking asks first.
+    void _on_sell_clicked(bool on);
+    // A category switch turned off by hand: one question whether to untick
+    // the pick-up of the listed items of that category.
+    void _on_category_switched_off(const QString& key, const SourceText& label);
+    // The columns and bulk buttons follow the two bag switches.
+    void _show_bag_switches_in_effect();
 
     VavUvoWsClient* ws_;
     TabHooks hooks_;
@@ -107,6 +129,9 @@ private:
     LootRules _rules;
     LootDecider decider_;
     LootItemTableModel* _model = nullptr;
+    std::function<bool(const SourceText&, const SourceText&)> ask_;
+    QPushButton* btn_bulk_store_ = nullptr;
+    QPushButton* btn_bulk_sell_ = nullptr;
     // The filter that listed the rows shown now.
     std::optional<LootFilterInputs> last_filter_;
 };

@@ -47,6 +47,9 @@ void PetsTab::_init_ui() {
     btn_spawn_grab->setStyleSheet(button_style("#097456", "#10B981", "#0C725A"));
     chk_grab_potion = new QCheckBox(QStringLiteral("Toplama Petinin süresi bittiğinde Saat (Clock) kullan"), gb_grab);
     chk_grab_potion->setChecked(true);
+    // Kept and saved; no clock is used when the grab pet's time runs out.
+    chk_grab_potion->setEnabled(false);
+    chk_grab_potion->setToolTip(QStringLiteral("Etkin değil: toplama petinin süresi bitince saat kullanılmaz."));
     gl_g->addWidget(chk_grab_active, 0, 0);
     gl_g->addWidget(btn_spawn_grab, 0, 1);
     gl_g->addWidget(chk_grab_potion, 1, 0, 1, 2);

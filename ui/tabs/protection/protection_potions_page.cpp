@@ -141,6 +141,17 @@ QWidget* ProtectionTab::_create_pots_page() {
         g->addWidget(pct(ui.spn_pet_hgp, "spn_pet_hgp", 50, box), 3, 1);
         g->addWidget(count(ui.lbl_pet_hgp_count, "lbl_pet_hgp_count", false, box), 3, 2);
         g->setColumnStretch(0, 1);
+        // No attack pet is healed or fed here: the two switches only count
+        // the pet's potions among the reasons to go to town, and the two
+        // thresholds are read by nothing.
+        for (QSpinBox* s : {ui.spn_pet_hp, ui.spn_pet_hgp}) {
+            s->setEnabled(false);
+            s->setToolTip(QStringLiteral("Etkin değil: atak petinin HP'si ve açlığı için eşik kullanılmaz."));
+        }
+        ui.chk_pet_hp->setToolTip(QStringLiteral(
+            "Atak petini iyileştirmez: pet dışarıdayken HP iksiri bitince şehre dönüş nedeni sayılır."));
+        ui.chk_pet_feed->setToolTip(QStringLiteral(
+            "HGP kullanmaz: pet dışarıdayken HGP iksiri bitince şehre dönüş nedeni sayılır."));
         left->addWidget(box);
     }
     left->addStretch(1);

@@ -87,6 +87,19 @@ SourceText berserk_status_line(const CharacterStats* st, double now) {
     return SourceText(QStringLiteral("Berserk: <b style='color:#FBBF24;'>{1}/{2} Diş</b>"), {p, m});
 }
 
+bool berserk_ready(const CharacterStats* st, double now) {
+    (void)now;
+    if (!st || st->zerk_active) return false;
+    const int mx = std::max(1, st->max_zerk == 0 ? 5 : st->max_zerk);
+    return st->zerk_points >= mx;
+}
+
+bool devil_ready(const CharacterStats* st, double now) {
+    if (!st || !st->devil_worn || st->devil_active || st->devil_cooldown_until > now) return false;
+    const bool expired = !st->devil_permanent && st->devil_awakened_until > 0 && st->devil_awakened_until <= now;
+    return !expired;
+}
+
 SourceText devil_status_line(const CharacterStats* st, double now) {
     if (!st) return SourceText(QStringLiteral("Devil's Spirit: <span style='color:#8491A7;'>Bağlı değil</span>"));
     if (!st->devil_worn) return SourceText(QStringLiteral("Devil's Spirit: <b style='color:#F87171;'>YOK (Takılı Değil)</b> | Pasif"));

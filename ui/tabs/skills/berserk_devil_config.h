@@ -58,5 +58,10 @@ struct BerserkDevilConfig {
 // a timer shows in its two largest units, to the second (half to even).
 SourceText berserk_status_line(const CharacterStats* stats, double now);
 SourceText devil_status_line(const CharacterStats* stats, double now);
+// Whether the status says the power can be switched on now: berserk at full
+// points and not active; the devil's spirit worn, neither active nor cooling
+// down, its awakening not run out. Connected only (`stats` not null).
+bool berserk_ready(const CharacterStats* stats, double now);
+bool devil_ready(const CharacterStats* stats, double now);
 
 }  // namespace orvex::skills

@@ -105,6 +105,11 @@ BerserkDevilPanel::BerserkDevilPanel(const BerserkDevilPanelLook& look, std::fun
     });
     foot->addWidget(refs.status_lbl, 1);
     foot->addWidget(refs.button);
+    // Not ready until the first status tick has read the character.
+    ready_shown_ = false;
+    refs.button->setEnabled(false);
+    set_source_text(refs.button, SourceText(QStringLiteral("Hazır değil: {1}"), {SourceText(refs.status_lbl->text())}),
+                    TextRole::ToolTip);
     v->addLayout(foot);
 
     // The boxes carry no rule of their own: the next tick reads them. They
@@ -141,10 +146,14 @@ bool BerserkDevilPanel::_apply_bd_cfg(const bj::value& stored,
     return true;
 }
 
-void BerserkDevilPanel::show_status(const SourceText& line) {
-    if (line == status_shown_) return;
+void BerserkDevilPanel::show_status(const SourceText& line, bool ready) {
+    if (line == status_shown_ && ready == ready_shown_) return;
     status_shown_ = line;
+    ready_shown_ = ready;
     set_source_text(refs.status_lbl, line);
+    refs.button->setEnabled(ready);
+    set_source_text(refs.button, ready ? SourceText() : SourceText(QStringLiteral("Hazır değil: {1}"), {line}),
+                    TextRole::ToolTip);
 }
 
 BerserkDevilPage::BerserkDevilPage(Deps deps, QWidget* parent) : QWidget(parent), deps_(std::move(deps)) {
@@ -178,8 +187,8 @@ void BerserkDevilPage::_on_berserk_devil_tick() {
     const bool running = c && c->requests_reach_server();
     const double now = deps_.now ? deps_.now() : 0.0;
     const CharacterStats* st = running ? &c->stats : nullptr;
-    _zerk_ui->show_status(berserk_status_line(st, now));
-    _devil_ui->show_status(devil_status_line(st, now));
+    _zerk_ui->show_status(berserk_status_line(st, now), berserk_ready(st, now));
+    _devil_ui->show_status(devil_status_line(st, now), devil_ready(st, now));
     if (!running) return;
     const BerserkDevilConfig z = _zerk_ui->_get_bd_cfg();
     const BerserkDevilConfig d = _devil_ui->_get_bd_cfg();

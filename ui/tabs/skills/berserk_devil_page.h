@@ -60,8 +60,9 @@ public:
     // that is not a record.
     bool _apply_bd_cfg(const boost::json::value& stored, const std::function<void(std::string_view key)>& unreadable = {});
     // Shows a status line (rich text, Turkish source); unchanged text is
-    // not set again.
-    void show_status(const SourceText& line);
+    // not set again. While the power is not `ready` the button is disabled,
+    // its tool tip the status line: the server would refuse the request.
+    void show_status(const SourceText& line, bool ready);
 
     BerserkDevilPanelRefs refs;
 
@@ -72,6 +73,7 @@ Q_SIGNALS:
 private:
     boost::json::object kept_;
     SourceText status_shown_;
+    bool ready_shown_ = true;
 };
 
 // The sub-page: the berserk panel left, the devil's spirit panel right.

@@ -93,6 +93,7 @@ AutoOutcome auto_max_mastery(SkillState& s, const QString& mid, const RaiseEnv& 
     o.target = std::max(1, std::min(s.char_level, env.server_cap));
     const QString name = mastery_name(s.char_race, mid);
     const qint64 start_sp = s.sp();
+    s.begin_batch(name);
 
     int level = s.mastery(mid);
     while (level < o.target && !o.unsent) {
@@ -125,12 +126,14 @@ AutoOutcome auto_max_mastery(SkillState& s, const QString& mid, const RaiseEnv& 
         }
     }
     o.spent = start_sp - s.sp();
+    s.end_batch();
 
+    // Only sent: the server's answers settle the batch (take_settled).
     if (o.masteries > 0 || o.skill_levels > 0) {
         o.text = quoted(name) + QStringLiteral(" ustalığı ve becerileri Lv.") + QString::number(o.target) +
-                 QStringLiteral("'e kadar maksladı.\n+") + QString::number(o.masteries) + QStringLiteral(" Ustalık, +") +
-                 QString::number(o.skill_levels) + QStringLiteral(" Beceri Seviyesi Yükseltildi (-") +
-                 text::grouped(o.spent) + QStringLiteral(" SP)");
+                 QStringLiteral("'e kadar: yükseltme istekleri gönderildi.\n+") + QString::number(o.masteries) +
+                 QStringLiteral(" Ustalık, +") + QString::number(o.skill_levels) +
+                 QStringLiteral(" Beceri Seviyesi istendi (-") + text::grouped(o.spent) + QStringLiteral(" SP)");
     } else if (o.unsent) {
         o.text = not_connected_text();
         return o;
@@ -154,6 +157,7 @@ AutoOutcome auto_max_single_skill(SkillState& s, const QString& gid, const Raise
     const int mastery_lv = s.mastery(f.mid);
     o.target = std::min(s.char_level, env.server_cap);
     int cur = s.skill(gid);
+    s.begin_batch(c.n);
     while (cur < top) {
         const LevelRecord& rec = c.lv[static_cast<std::size_t>(cur)];
         if (rec.rm > mastery_lv || rec.rm > o.target || s.sp() < rec.sp) break;
@@ -166,9 +170,10 @@ AutoOutcome auto_max_single_skill(SkillState& s, const QString& gid, const Raise
         o.spent += rec.sp;
     }
     o.new_level = cur;
+    s.end_batch();
     if (o.skill_levels > 0) {
         const QString t = quoted(c.n) + QStringLiteral(" becerisi +") + QString::number(o.skill_levels) +
-                          QStringLiteral(" seviye yükseltildi (-") + text::grouped(o.spent) +
+                          QStringLiteral(" seviye için istek gönderildi (-") + text::grouped(o.spent) +
                           QStringLiteral(" SP) -> Lv.") + QString::number(cur);
         o.text = QStringLiteral("⚡ ") + t;
         o.log = QStringLiteral("[+] ") + t;

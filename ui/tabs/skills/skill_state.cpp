@@ -36,7 +36,46 @@ qint64 SkillState::sp() const {
     return std::max<qint64>(0, sp);
 }
 
-void SkillState::ask(PendingRaise p) { pending.push_back(std::move(p)); }
+void SkillState::ask(PendingRaise p) {
+    if (p.batch == 0 && open_batch_ != 0) p.batch = open_batch_;
+    if (Batch* b = batch(p.batch)) ++b->asked;
+    pending.push_back(std::move(p));
+}
+
+SkillState::Batch* SkillState::batch(int id) {
+    if (id == 0) return nullptr;
+    for (Batch& b : batches_)
+        if (b.id == id) return &b;
+    return nullptr;
+}
+
+void SkillState::begin_batch(const QString& name) {
+    end_batch();
+    open_batch_ = next_batch_++;
+    Batch b;
+    b.id = open_batch_;
+    b.summary.name = name;
+    batches_.push_back(std::move(b));
+}
+
+void SkillState::end_batch() {
+    if (open_batch_ == 0) return;
+    const int id = open_batch_;
+    open_batch_ = 0;
+    std::erase_if(batches_, [id](const Batch& b) { return b.id == id && b.asked == 0; });
+}
+
+std::vector<RaiseSummary> SkillState::take_settled() {
+    std::vector<RaiseSummary> out;
+    std::erase_if(batches_, [&](const Batch& b) {
+        if (b.id == open_batch_) return false;
+        for (const PendingRaise& p : pending)
+            if (p.batch == b.id) return false;
+        out.push_back(b.summary);
+        return true;
+    });
+    return out;
+}
 
 SkillState::Sync SkillState::sync(const CharacterStats& st) {
     Sync r;
@@ -47,6 +86,8 @@ SkillState::Sync SkillState::sync(const CharacterStats& st) {
         mastery_levels.clear();
         learned_skills.clear();
         pending.clear();
+        batches_.clear();
+        open_batch_ = 0;
         _last_synced_level.reset();
         r.character_changed = true;
         r.inputs_changed = true;
@@ -99,7 +140,11 @@ SkillState::Sync SkillState::sync(const CharacterStats& st) {
     // The server's report confirms what the page asked for.
     const std::size_t before = pending.size();
     std::erase_if(pending, [&](const PendingRaise& p) {
-        return p.mastery ? level_in(mastery_levels, p.id) >= p.level : level_in(learned_skills, p.id) >= p.level;
+        const bool confirmed =
+            p.mastery ? level_in(mastery_levels, p.id) >= p.level : level_in(learned_skills, p.id) >= p.level;
+        if (confirmed)
+            if (Batch* b = batch(p.batch)) ++(p.mastery ? b->summary.masteries : b->summary.skill_levels);
+        return confirmed;
     });
     if (pending.size() != before) r.inputs_changed = true;
 
@@ -114,6 +159,7 @@ QStringList SkillState::expire(double now) {
     QStringList names;
     std::erase_if(pending, [&](const PendingRaise& p) {
         if (now - p.asked_at < PENDING_TIMEOUT_S) return false;
+        if (Batch* b = batch(p.batch)) ++b->summary.refused;
         if (!names.contains(p.name)) names << p.name;
         return true;
     });
@@ -128,6 +174,13 @@ std::optional<double> SkillState::next_expiry() const {
         if (!t || e < *t) t = e;
     }
     return t;
+}
+
+SourceText raise_summary_line(const RaiseSummary& r) {
+    return SourceText(QStringLiteral("[+] '{1}' otomatik yükseltme: sunucu {2} ustalık ve {3} beceri seviyesini "
+                                     "onayladı, {4} onaylanmadı."),
+                      {plain(r.name), plain(QString::number(r.masteries)), plain(QString::number(r.skill_levels)),
+                       plain(QString::number(r.refused))});
 }
 
 QString unconfirmed_line(const QString& name) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/i18n/source_text.h"
 #include "core/world/character_stats.h"
 #include "core/world/ordered_map.h"
 
@@ -32,6 +33,17 @@ struct PendingRaise {
     qint64 sp = 0;         // what it costs
     double asked_at = 0;   // ws.now()
     QString name;          // for the line when it runs out
+    int batch = 0;         // the automatic raise it belongs to; 0: none
+};
+
+// What the server made of one automatic raise's requests, once none of them
+// is pending any more: confirmed levels, and those it refused or left
+// unconfirmed.
+struct RaiseSummary {
+    QString name;  // the mastery or skill raised
+    int masteries = 0;
+    int skill_levels = 0;
+    int refused = 0;
 };
 
 class SkillState {
@@ -52,8 +64,15 @@ public:
     int mastery(const QString& mid) const;
     int skill(const QString& gid) const;
     qint64 sp() const;
-    // A request that left.
+    // A request that left (tagged with the open batch, if any).
     void ask(PendingRaise p);
+    // The requests asked between these two belong to one automatic raise
+    // named `name`; a batch without requests is forgotten.
+    void begin_batch(const QString& name);
+    void end_batch();
+    // The closed batches none of whose requests is pending any more, once
+    // each, oldest first.
+    std::vector<RaiseSummary> take_settled();
 
     struct Sync {
         QString race;               // "Chinese" / "European" of the record
@@ -70,11 +89,22 @@ public:
     std::optional<double> next_expiry() const;
 
 private:
+    struct Batch {
+        int id = 0;
+        RaiseSummary summary;
+        int asked = 0;
+    };
+    Batch* batch(int id);
+    std::vector<Batch> batches_;
+    int open_batch_ = 0;
+    int next_batch_ = 1;
     bool synced_ = false;
     QString char_id_, char_name_;
 };
 
 // "[!] Sunucu '<name>' yükseltmesini onaylamadı; seviye geri alındı."
 QString unconfirmed_line(const QString& name);
+// The one line of a settled automatic raise: confirmed and refused levels.
+SourceText raise_summary_line(const RaiseSummary& r);
 
 }  // namespace orvex::skills

@@ -163,6 +163,9 @@ public:
     void _action_learn_skill(const QString& skill_id, const QString& group_id, const QString& name, qint64 sp_cost);
     // Drops the overlay entries that ran out (also on its own timer).
     void check_pending();
+    // One summary on the page and in the log for each automatic raise whose
+    // requests the server has all answered (or left unconfirmed).
+    void report_settled_raises();
 
     // ---- State --------------------------------------------------------------------------
     skills::SkillState state;

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "core/client/vavuvo_ws_client.h"
+#include "core/i18n/source_text.h"
 #include "ui/tabs/skills/skills_tab.h"
 
 namespace orvex {
@@ -26,12 +28,22 @@ void SkillsTab::update_stats(const CharacterStats& st) {
         for (const auto& [gid, on] : state.per_skill_auto_raise)
             if (on) _action_auto_max_single_skill(gid);
     }
+    report_settled_raises();
     schedule_pending_check();
+}
+
+void SkillsTab::report_settled_raises() {
+    for (const skills::RaiseSummary& r : state.take_settled()) {
+        const SourceText line = skills::raise_summary_line(r);
+        show_feedback(orvex::render(line));
+        if (VavUvoWsClient* c = ws()) c->log(line);
+    }
 }
 
 void SkillsTab::check_pending() {
     const QStringList lines = state.expire(now());
     if (state.pending.empty()) pending_timer_->stop();
+    report_settled_raises();
     if (lines.isEmpty()) return;
     for (const QString& line : lines) log(line);
     _update_sp_display();

@@ -179,6 +179,14 @@ void TrainingTab::_init_ui() {
         const settings::TrainingKey key = r.key;
         connect(this->*(r.field), &QCheckBox::toggled, this, [this, key](bool on) { area_.edit_switch(key, on); });
     }
+    // Kept and saved, but nothing reads them: shown as not in effect,
+    // saying what the bot does anyway.
+    chk_walk_back->setEnabled(false);
+    chk_walk_back->setToolTip(QStringLiteral(
+        "Etkin değil: şehir dönüşünden sonra karakter her zaman kasma alanına yürür; dirilişten sonrasını diriliş "
+        "sayfası belirler."));
+    chk_avoid_obstacles->setEnabled(false);
+    chk_avoid_obstacles->setToolTip(QStringLiteral("Etkin değil: rotalar her zaman duvarlardan ve sulardan dolaşır."));
     root->addWidget(gb_rules);
     root->addStretch(1);
 }

@@ -186,10 +186,10 @@ TEST(CharSession, TimeTrafficAndRatesTexts) {
     const std::pair<std::int64_t, const char*> durations[] = {
         {59, "0:59"}, {60, "1:00"}, {3599, "59:59"}, {3600, "1:00:00"}, {3661, "1:01:01"}, {360000, "100:00:00"}};
     for (const auto& [s, want] : durations) EXPECT_EQ(duration_text(s), want) << s;
-    EXPECT_EQ(traffic_text(10, true), "0.00 MB");
-    EXPECT_EQ(traffic_text(2497, true), "1.00 MB");
-    EXPECT_EQ(traffic_text(3600, true), "1.44 MB");
-    EXPECT_EQ(traffic_text(3600, false), "0.00 MB");
+    EXPECT_EQ(traffic_text(0), "0.00 MB");
+    EXPECT_EQ(traffic_text(5242), "0.00 MB");
+    EXPECT_EQ(traffic_text(1048576), "1.00 MB");
+    EXPECT_EQ(traffic_text(1509949), "1.44 MB");
 
     // The three texts in Turkish and in English: the percent sign and the
     // units follow the language.

@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
@@ -51,11 +53,14 @@ constexpr double CZ = 1445.0;
 class LootFlows : public AcceleratedWorldTest {
 protected:
     LootFlows() : AcceleratedWorldTest(K) {}
+    // More of the world for one group of flows.
+    virtual void extend(sim::SimWorld&) {}
     void SetUp() override {
         sim::SimWorld world = sim::SimWorld::demo();
         world.monsters.clear();
         world.spawn = {CX, CZ};
         world.bag_capacity = 60;
+        extend(world);
         ASSERT_TRUE(start_sim(std::move(world)));
         MainWindowOptions o = accelerated_options();
         w.emplace(std::move(o));
@@ -213,6 +218,7 @@ TEST_F(LootFlows, TheChoicesAreSavedAsDeviationsAndComeBackAfterARestart) {
     search(QStringLiteral("Iron Sword"));
     button("btn_bulk_char_on")->click();
     search(QStringLiteral("Copper Ring"));
+    tab->box_auto_bank->setChecked(true);
     button("btn_bulk_store_on")->click();
     timers.advance(999);
     EXPECT_FALSE(stored().contains("item_rules"));
@@ -220,7 +226,7 @@ TEST_F(LootFlows, TheChoicesAreSavedAsDeviationsAndComeBackAfterARestart) {
     const bj::object saved = stored();
     EXPECT_EQ(bj::serialize(saved),
               R"({"gold":true,"sos":true,"equip":false,"elixir":true,"stones":true,"pots":false,"quest":true,)"
-              R"("use_pet":true,"pet_scope":"all","item_rules":{"sword01":{"char":true,"pet":false,"store":false,)"
+               R"("use_pet":true,"sell_junk":false,"auto_bank":true,"pet_scope":"all","item_rules":{"sword01":{"char":true,"pet":false,"store":false,)"
               R"("sell":false},"ring_01":{"char":false,"pet":false,"store":true,"sell":false}}})");
     w->close();
     w.reset();
@@ -231,6 +237,8 @@ TEST_F(LootFlows, TheChoicesAreSavedAsDeviationsAndComeBackAfterARestart) {
     ASSERT_NE(tab, nullptr);
     enter_ayla(*w);
     EXPECT_FALSE(tab->chk_pots->isChecked());
+    EXPECT_TRUE(tab->chk_auto_bank());
+    EXPECT_FALSE(tab->chk_sell_junk());
     EXPECT_EQ(tab->cmb_pet_scope->currentData().toString(), "all");
     EXPECT_EQ(tab->get_item_rule(QStringLiteral("sword01")), (LootRule{true, false, false, false}));
     EXPECT_EQ(tab->get_item_rule(QStringLiteral("ring_01")), (LootRule{false, false, true, false}));
@@ -239,3 +247,97 @@ TEST_F(LootFlows, TheChoicesAreSavedAsDeviationsAndComeBackAfterARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two plain stacks and a sealed spear in the bag, all three ruled "sell".
+class LootSaleFlows : public LootFlows {
+protected:
+    void extend(sim::SimWorld& world) override {
+        world.extra_bag.push_back(bj::object{{"slot", 40}, {"itemId", "sword01"}, {"count", 1}});
+        world.extra_bag.push_back(bj::object{{"slot", 41}, {"itemId", "ring_01"}, {"count", 3}});
+        world.extra_bag.push_back(bj::object{{"slot", 42}, {"itemId", "spear_sun_09"}, {"seal", "sun"}, {"count", 1}});
+    }
+    void rule_for_sale() {
+        for (const char* id : {"sword01", "ring_01", "spear_sun_09"})
+            tab->rules().insert_or_assign(QLatin1String(id), LootRule{false, false, false, true});
+    }
+    QList<qint64> sold_slots() const {
+        QList<qint64> out;
+        for (const auto& f : sim_->frames(QStringLiteral("inv.sell")))
+            out << json::try_int(json::get(*json::get(f.message, "d"), "bagSlot")).value_or(-1);
+        return out;
+    }
+};
+
+// Answers every message box with `button` as it opens and records its text.
+class BoxAnswer {
+public:
+    explicit BoxAnswer(QMessageBox::StandardButton button) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || !box->button(button)) continue;
+                seen << box->text();
+                box->button(button)->click();
+            }
+        });
+        timer_.start();
+    }
+    QStringList seen;
+
+private:
+    QTimer timer_;
+};
+
+}  // namespace
+
+TEST_F(LootSaleFlows, TheSellSwitchAsksOnceThenSellsOneStackEvery1_3SecondsAndKeepsTheSealedSpear) {
+    enter_world();
+    rule_for_sale();
+    start_bot();
+    run_for(3.0);
+    EXPECT_TRUE(sold_slots().isEmpty());  // off: nothing sold
+    // The demo bag's own stacks ruled "sell" by default go too.
+    const int stacks = tab->sellable_stacks();
+    ASSERT_GE(stacks, 2);
+    {
+        BoxAnswer yes(QMessageBox::Yes);
+        tab->box_sell_junk->click();
+        ASSERT_EQ(yes.seen.size(), 1);
+        const QString n = QString::number(stacks);
+        EXPECT_TRUE(yes.seen[0].contains(n + " stacks") || yes.seen[0].contains(n + " yığın"))
+            << yes.seen[0].toStdString();
+    }
+    ASSERT_TRUE(tab->chk_sell_junk());
+    ASSERT_TRUE(wait_until([&] { return sold_slots().size() >= stacks; }, 30000));
+    run_for(3.0);
+    const QList<qint64> sold = sold_slots();
+    EXPECT_EQ(sold.size(), stacks);
+    EXPECT_TRUE(sold.contains(40) && sold.contains(41));
+    EXPECT_FALSE(sold.contains(42));
+    const auto frames = sim_->frames(QStringLiteral("inv.sell"));
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        EXPECT_GE(frames[i].received_at - frames[i - 1].received_at, 1.3 - 0.1) << i;
+    for (const auto& f : frames)
+        if (json::try_int(json::get(*json::get(f.message, "d"), "bagSlot")) == 41)
+            EXPECT_EQ(json::try_int(json::get(*json::get(f.message, "d"), "qty")).value_or(0), 3);
+    bool spear_kept = false;
+    for (const auto& [slot, rec] : w->ws->_iter_bag_items()) spear_kept |= slot == 42;
+    EXPECT_TRUE(spear_kept);
+}
+
+TEST_F(LootSaleFlows, AnsweringNoLeavesTheSwitchOffAndSellsNothing) {
+    enter_world();
+    rule_for_sale();
+    start_bot();
+    {
+        BoxAnswer no(QMessageBox::No);
+        tab->box_sell_junk->click();
+        ASSERT_EQ(no.seen.size(), 1);
+    }
+    EXPECT_FALSE(tab->chk_sell_junk());
+    run_for(4.0);
+    EXPECT_TRUE(sold_slots().isEmpty());
+}

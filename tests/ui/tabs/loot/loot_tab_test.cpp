@@ -75,8 +75,12 @@ protected:
     void make(VavUvoWsClient* ws) {
         tab.reset();
         TabHooks hooks;
+        const auto ask = [this](const SourceText& title, const SourceText& text) {
+            asked << title.turkish() + "|" + text.turkish();
+            return answer;
+        };
         tab = std::make_unique<LootTab>(ws, hooks, nullptr,
-                                        LootTab::Sources{cat, [](const QString&) { return QPixmap(); }});
+                                        LootTab::Sources{cat, [](const QString&) { return QPixmap(); }, ask});
         tab->attach_settings("loot", [this](const QString& l) { lines << l; }, [this] { ++changes; });
         tab->resize(1100, 700);
         tab->show();
@@ -99,6 +103,8 @@ protected:
     std::unique_ptr<LootTab> tab;
     QStringList lines;
     int changes = 0;
+    QStringList asked;  // "title|text" of each question
+    bool answer = false;
 };
 
 TEST_F(LootTabTest, ANewTabListsEveryItemWithItsSwitchesAndGivesTheDefaultRecord) {
@@ -122,7 +128,7 @@ TEST_F(LootTabTest, ANewTabListsEveryItemWithItsSwitchesAndGivesTheDefaultRecord
         EXPECT_NE(tab->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(bj::serialize(tab->get_settings()),
               R"({"gold":true,"sos":true,"equip":false,"elixir":true,"stones":true,"pots":true,"quest":true,)"
-              R"("use_pet":true,"pet_scope":"own","item_rules":{}})");
+              R"("use_pet":true,"sell_junk":false,"auto_bank":false,"pet_scope":"own","item_rules":{}})");
     EXPECT_FALSE(tab->chk_sell_junk());
     EXPECT_FALSE(tab->chk_auto_bank());
     EXPECT_EQ(tab->ws(), nullptr);
@@ -141,8 +147,165 @@ TEST_F(LootTabTest, ClicksOnCheckCellsWriteTheRuleAndARuleEqualToTheDefaultIsNot
     EXPECT_EQ(tab->rules().size(), 1u);  // kept, equal to the default
     EXPECT_TRUE(record().at("item_rules").as_object().empty());
     // The sealed blade's sell box stays clear.
+    tab->box_sell_junk->setChecked(true);
     click_check("sun_blade", 7);
     EXPECT_FALSE(rule("sun_blade").sell);
+}
+
+TEST_F(LootTabTest, TheBagSwitchesStartOffAndWhileOffTheirColumnAndBulkButtonAreNotInEffect) {
+    LootItemTableModel* m = tab->model();
+    const QModelIndex sword = m->index(row_of("sword01"), 0);
+    const auto enabled = [&](int col) { return bool(m->flags(sword.siblingAtColumn(col)) & Qt::ItemIsEnabled); };
+    const auto tip = [&](int col) { return m->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString(); };
+    QPushButton* store = button("btn_bulk_store_on");
+    QPushButton* sell = button("btn_bulk_sell_on");
+    struct State {
+        bool bank, sell;
+    };
+    for (const State st : {State{false, false}, State{true, false}, State{false, true}, State{true, true}}) {
+        SCOPED_TRACE(std::to_string(st.bank) + std::to_string(st.sell));
+        tab->box_auto_bank->setChecked(st.bank);
+        tab->box_sell_junk->setChecked(st.sell);
+        EXPECT_EQ(tab->chk_auto_bank(), st.bank);
+        EXPECT_EQ(tab->chk_sell_junk(), st.sell);
+        EXPECT_TRUE(enabled(4) && enabled(5));
+        EXPECT_EQ(enabled(6), st.bank);
+        EXPECT_EQ(enabled(7), st.sell);
+        EXPECT_EQ(store->isEnabled(), st.bank);
+        EXPECT_EQ(sell->isEnabled(), st.sell);
+        EXPECT_EQ(tip(6).isEmpty(), st.bank);
+        EXPECT_EQ(tip(7).isEmpty(), st.sell);
+        EXPECT_EQ(store->toolTip(), st.bank ? QString() : render(LootItemTableModel::not_in_effect_reason(6)));
+        EXPECT_EQ(sell->toolTip(), st.sell ? QString() : render(LootItemTableModel::not_in_effect_reason(7)));
+        EXPECT_EQ(m->data(sword.siblingAtColumn(7), Qt::ToolTipRole).toString().isEmpty(), st.sell);
+    }
+    // A click on a column out of effect changes no rule; the rules stored
+    // for it stay as they are.
+    tab->box_sell_junk->setChecked(false);
+    tab->box_auto_bank->setChecked(false);
+    click_check("sword01", 7);
+    click_check("sword01", 6);
+    EXPECT_EQ(rule("sword01"), (LootRule{false, false, false, false}));
+    tab->apply_settings(bj::parse(R"({"item_rules": {"sword01": {"sell": true}}})"));
+    EXPECT_TRUE(rule("sword01").sell);
+    EXPECT_EQ(record().at("item_rules").at("sword01").at("sell"), bj::value(true));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(LootTabTest, TheBagSwitchesRoundTripTheirKeysAndAnOlderRecordLeavesThemOff) {
+    tab->apply_settings(bj::parse(R"({"sell_junk": true, "auto_bank": "TRUE"})"));
+    EXPECT_TRUE(tab->chk_sell_junk());
+    EXPECT_TRUE(tab->chk_auto_bank());
+    EXPECT_TRUE(asked.isEmpty());  // a stored switch is no tick
+    EXPECT_EQ(record().at("sell_junk"), bj::value(true));
+    EXPECT_EQ(record().at("auto_bank"), bj::value(true));
+    // Not a switch value: the widget kept, the reader's line.
+    tab->apply_settings(bj::parse(R"({"sell_junk": "yes", "auto_bank": 1})"));
+    EXPECT_TRUE(tab->chk_sell_junk());
+    EXPECT_TRUE(lines.contains(settings::unreadable_setting_line("loot", "sell_junk")));
+    // A record written before the switches existed.
+    tab->apply_settings(bj::parse(R"({"gold": true})"));
+    EXPECT_FALSE(tab->chk_sell_junk());
+    EXPECT_FALSE(tab->chk_auto_bank());
+    // Not a record: the defaults, off.
+    tab->box_auto_bank->setChecked(true);
+    tab->apply_settings(bj::parse("[1]"));
+    EXPECT_FALSE(tab->chk_auto_bank());
+}
+
+TEST_F(LootTabTest, TickingSellAsksFirstNamingTheStacksThatGo) {
+    VavUvoWsClient ws;
+    make(&ws);
+    // Ruled "sell": the sword (by hand), the sealed blade (a stored rule the
+    // table would not take) and a nameless rune by its name; the potion not.
+    tab->rules().insert_or_assign(QStringLiteral("sword01"), LootRule{false, false, false, true});
+    tab->rules().insert_or_assign(QStringLiteral("sun_blade"), LootRule{false, false, false, true});
+    tab->rules().insert_or_assign(QStringLiteral("rune_01"), LootRule{false, false, false, true});
+    ws.inventory = bj::object{{"bag", bj::parse(R"({"0": {"itemId": "sword01", "qty": 1},
+        "1": {"itemId": "sun_blade", "seal": "gold"}, "2": {"itemId": "hp_potion_05", "qty": 50},
+        "3": {"name": "Old Rune"}, "4": {"itemId": "sword01", "qty": 1}, "5": "empty"})")}};
+    EXPECT_EQ(tab->sellable_stacks(), 3);
+    // No: the switch stays off.
+    answer = false;
+    tab->box_sell_junk->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith("Otomatik Satış|Çantadaki 3 yığın 'Sat' işaretli")) << asked[0].toStdString();
+    EXPECT_FALSE(tab->chk_sell_junk());
+    EXPECT_EQ(record().at("sell_junk"), bj::value(false));
+    // Yes: on; unticking asks nothing.
+    answer = true;
+    tab->box_sell_junk->click();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(tab->chk_sell_junk());
+    EXPECT_EQ(record().at("sell_junk"), bj::value(true));
+    tab->box_sell_junk->click();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_FALSE(tab->chk_sell_junk());
+    // The store switch asks nothing.
+    tab->box_auto_bank->click();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(tab->chk_auto_bank());
+}
+
+TEST_F(LootTabTest, ACategorySwitchSaysItRulesItemsWithoutTheirOwnRuleAndOffersToClearThem) {
+    EXPECT_TRUE(tab->chk_pots->text().endsWith("(kendi kuralı olmayanlar)"));
+    EXPECT_FALSE(tab->chk_pots->toolTip().isEmpty());
+    EXPECT_FALSE(tab->chk_gold->text().contains("kendi kuralı"));  // gold decides the gold drop alone
+    // No: the potion keeps its ticks; the switch is off all the same.
+    answer = false;
+    tab->chk_pots->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("işaretli 1 eşyanın (\"🧪 Pot & İksirler\")"))
+        << asked[0].toStdString();
+    EXPECT_FALSE(tab->chk_pots->isChecked());
+    EXPECT_EQ(rule("hp_potion_05"), (LootRule{true, true, false, false}));
+    // Yes: the category's pick-up ticks go, its other ticks and the other
+    // categories stay; the rules keep their stored form.
+    tab->chk_pots->click();
+    EXPECT_EQ(asked.size(), 1);  // turning on asks nothing
+    tab->box_sell_junk->setChecked(true);
+    click_check("hp_potion_05", 7);
+    answer = true;
+    tab->chk_pots->click();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(rule("hp_potion_05"), (LootRule{false, false, false, true}));
+    EXPECT_EQ(rule("elixir_weapon_01"), (LootRule{true, true, false, false}));
+    EXPECT_EQ(record().at("item_rules"),
+              bj::parse(R"({"hp_potion_05":{"char":false,"pet":false,"store":false,"sell":true}})"));
+    // Nothing of the category left to pick up: no question.
+    tab->chk_pots->click();
+    tab->chk_pots->click();
+    EXPECT_EQ(asked.size(), 2);
+    // The sealed items answer to their own switch.
+    tab->chk_sos->click();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_TRUE(asked[2].contains(" 2 eşyanın")) << asked[2].toStdString();
+    EXPECT_FALSE(rule("sun_blade").char_ || rule("sun_blade").pet || rule("bronze_robe").char_);
+    EXPECT_EQ(rule("sword01"), (LootRule{false, false, false, false}));
+}
+
+TEST(LootSwitchItems, EachCategorySwitchNamesItsCatalogueItems) {
+    const auto cat = catalog_of(FILE_JSON);
+    const struct {
+        const char* sw;
+        QStringList ids;
+    } cases[] = {
+        {"sos", {"sun_blade", "bronze_robe"}},
+        {"elixir", {"elixir_weapon_01"}},
+        {"stones", {}},
+        {"pots", {"hp_potion_05"}},
+        {"equip", {"sword01", "armor_chest_01", "ring_01"}},
+        {"quest", {"rune_01"}},
+        {"gold", {}},
+    };
+    for (const auto& c : cases) {
+        QStringList got;
+        for (const LootItem* e : switch_items(*cat, QString::fromLatin1(c.sw))) got << e->id;
+        got.sort();
+        QStringList want = c.ids;
+        want.sort();
+        EXPECT_EQ(got, want) << c.sw;
+    }
 }
 
 TEST_F(LootTabTest, KeysInTheSearchAndTheFiltersNarrowTheTableInATranslatedWindow) {
@@ -191,6 +354,8 @@ TEST_F(LootTabTest, BulkButtonsActOnTheListedRowsWhichStayListedUntilAFilterChan
     EXPECT_TRUE(listed().isEmpty());
     tab->cmb_action_filter->setCurrentIndex(0);
     // "+Sat" skips the sealed items and clears store.
+    tab->box_sell_junk->setChecked(true);
+    tab->box_auto_bank->setChecked(true);
     button("btn_bulk_store_on")->click();
     button("btn_bulk_sell_on")->click();
     EXPECT_EQ(rule("sword01"), (LootRule{false, false, false, true}));
@@ -319,49 +484,57 @@ TEST_F(LootTabTest, TheCheckCellsAndTheHeaderAreCopiedFromKeptPixmaps) {
 // The summary line is drawn from pieces, not as rich text, and looks like
 // the rich-text label of its text: the same size, every word and figure
 // starting where the rich text puts it, the figures in their colours.
-TEST_F(LootTabTest, TheSummaryLooksLikeTheRichTextOfItsText) {
+TEST_F(LootTabTest, TheSummaryLooksLikeTheRichTextOfItsTextInEachLanguage) {
+    tab->box_auto_bank->setChecked(true);
     tab->_apply_bulk_action(QStringLiteral("store"), true);  // four-figure counts and colours
-    QLabel* ours = tab->lbl_summary;
-    QLabel ref(ours->parentWidget());
-    ref.setStyleSheet(ours->styleSheet());
-    ref.setTextFormat(Qt::RichText);
-    ref.setText(ours->text());
-    ref.setGeometry(ours->geometry());
-    ref.show();
-    QApplication::processEvents();
-    EXPECT_EQ(ours->sizeHint().height(), ref.sizeHint().height());
-    // The document's ideal width rounds its own way; the page gives the
-    // line its whole width in any case.
-    EXPECT_NEAR(ours->sizeHint().width(), ref.sizeHint().width(), 4);
-    const QImage a = ours->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage b = ref.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(a.size(), b.size());
-    const QRgb bg = b.pixel(b.width() / 2, 2);  // inside the border, above the text
-    // Where each run of inked columns starts (runs apart by 3 or more
-    // blank columns: the words and figures), and the rows with ink.
-    const auto starts_of = [&](const QImage& img, std::optional<QColor> colour) {
-        std::vector<int> starts;
-        int blank = 99;
-        for (int x = 2; x < img.width() - 2; ++x) {
-            bool ink = false;
-            for (int y = 2; y < img.height() - 2 && !ink; ++y) {
-                const QColor p(img.pixel(x, y));
-                ink = colour ? std::abs(p.red() - colour->red()) + std::abs(p.green() - colour->green()) +
-                                       std::abs(p.blue() - colour->blue()) < 24
-                             : img.pixel(x, y) != bg;
+    for (const char* lang : {"en", "tr"}) {
+        SCOPED_TRACE(lang);
+        apply_language(tab.get(), QLatin1String(lang));
+        QApplication::processEvents();  // the page laid out for the new width
+        QLabel* ours = tab->lbl_summary;
+        EXPECT_TRUE(ours->text().startsWith(*lang == 'e' ? "Total: <b>8</b> VavUVO Items" : "Toplam: <b>8</b> VavUVO Eşyası"))
+            << ours->text().toStdString();
+        QLabel ref(ours->parentWidget());
+        ref.setStyleSheet(ours->styleSheet());
+        ref.setTextFormat(Qt::RichText);
+        ref.setText(ours->text());
+        ref.setGeometry(ours->geometry());
+        ref.show();
+        QApplication::processEvents();
+        EXPECT_EQ(ours->sizeHint().height(), ref.sizeHint().height());
+        // The document's ideal width rounds its own way; the page gives the
+        // line its whole width in any case.
+        EXPECT_NEAR(ours->sizeHint().width(), ref.sizeHint().width(), 4);
+        const QImage a = ours->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage b = ref.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(a.size(), b.size());
+        const QRgb bg = b.pixel(b.width() / 2, 2);  // inside the border, above the text
+        // Where each run of inked columns starts (runs apart by 3 or more
+        // blank columns: the words and figures), and the rows with ink.
+        const auto starts_of = [&](const QImage& img, std::optional<QColor> colour) {
+            std::vector<int> starts;
+            int blank = 99;
+            for (int x = 2; x < img.width() - 2; ++x) {
+                bool ink = false;
+                for (int y = 2; y < img.height() - 2 && !ink; ++y) {
+                    const QColor p(img.pixel(x, y));
+                    ink = colour ? std::abs(p.red() - colour->red()) + std::abs(p.green() - colour->green()) +
+                                           std::abs(p.blue() - colour->blue()) < 24
+                                 : img.pixel(x, y) != bg;
+                }
+                if (ink && blank >= 3) starts.push_back(x);
+                blank = ink ? 0 : blank + 1;
             }
-            if (ink && blank >= 3) starts.push_back(x);
-            blank = ink ? 0 : blank + 1;
+            return starts;
+        };
+        for (const char* c : {"", "#38BDF8", "#4ADE80"}) {
+            SCOPED_TRACE(c);
+            const std::optional<QColor> colour = *c ? std::optional<QColor>(QColor(QLatin1String(c))) : std::nullopt;
+            const std::vector<int> x = starts_of(a, colour), y = starts_of(b, colour);
+            ASSERT_EQ(x.size(), y.size());
+            ASSERT_FALSE(y.empty());
+            for (std::size_t k = 0; k < x.size(); ++k) EXPECT_NEAR(x[k], y[k], 1) << k;
         }
-        return starts;
-    };
-    for (const char* c : {"", "#38BDF8", "#4ADE80"}) {
-        SCOPED_TRACE(c);
-        const std::optional<QColor> colour = *c ? std::optional<QColor>(QColor(QLatin1String(c))) : std::nullopt;
-        const std::vector<int> x = starts_of(a, colour), y = starts_of(b, colour);
-        ASSERT_EQ(x.size(), y.size());
-        ASSERT_FALSE(y.empty());
-        for (std::size_t k = 0; k < x.size(); ++k) EXPECT_NEAR(x[k], y[k], 1) << k;
     }
 }
 

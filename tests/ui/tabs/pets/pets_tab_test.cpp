@@ -137,7 +137,7 @@ TEST(PetsTab, TheStoredRecordAppliesByTheTruthRuleAndKeepsUnknownKeys) {
     }
     // A user's edit notifies the save.
     PetsFixture f;
-    f.tab->chk_grab_potion->click();
+    f.tab->chk_grab_active->click();
     EXPECT_EQ(f.saves, 1);
 }
 

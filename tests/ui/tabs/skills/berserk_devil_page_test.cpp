@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <functional>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -239,8 +242,13 @@ TEST(BerserkDevilTick, RequestsReachTheServerThrottledByTheClient) {
     b.page->_on_berserk_devil_tick();  // within 2 s: the client holds it back
     EXPECT_EQ(b.sent_types(), (std::vector<QString>{"hwan.activate"}));
     EXPECT_TRUE(contains_line(b.logs(), "[⚡ Berserk] Zerk aktif ediliyor (hwan.activate)..."));
-    // The buttons ask at once, whatever the points; the same throttle holds.
+    // The buttons of powers the status says ready ask at once; the same
+    // throttle holds.
     b.h->clock += 2.5;
+    b.zerk->refs.enabled->click();
+    st.devil_worn = true;
+    st.devil_permanent = true;
+    b.page->_on_berserk_devil_tick();
     b.devil->refs.button->click();
     b.zerk->refs.button->click();
     b.zerk->refs.button->click();
@@ -250,6 +258,48 @@ TEST(BerserkDevilTick, RequestsReachTheServerThrottledByTheClient) {
     none.zerk->refs.button->click();
     none.devil->refs.button->click();
     EXPECT_EQ(none.status(none.zerk), QStringLiteral("Berserk: Beklemede"));
+}
+
+TEST(BerserkDevilButtons, AreDisabledWithTheStatusAsTheirTipWhileNotReady) {
+    PowerBench b(true);
+    for (BerserkDevilPanel* p : {b.zerk, b.devil}) {
+        EXPECT_FALSE(p->refs.button->isEnabled());
+        EXPECT_EQ(p->refs.button->toolTip(), "Hazır değil: " + b.status(p));
+    }
+    CharacterStats& st = b.h->ws->stats;
+    const double now = b.clock;
+    const struct {
+        const char* name;
+        std::function<void(CharacterStats&)> set;
+        bool zerk, devil;
+    } cases[] = {
+        {"no points, no spirit", [](CharacterStats&) {}, false, false},
+        {"4 of 5", [](CharacterStats& s) { s.zerk_points = 4; }, false, false},
+        {"full", [](CharacterStats& s) { s.zerk_points = 5; }, true, false},
+        {"full of 3", [](CharacterStats& s) { s.zerk_points = 3; s.max_zerk = 3; }, true, false},
+        {"berserk on", [now](CharacterStats& s) { s.zerk_points = 5; s.zerk_active = true; s.zerk_until = now + 9; }, false, false},
+        {"spirit for good", [](CharacterStats& s) { s.devil_worn = true; s.devil_permanent = true; }, false, true},
+        {"spirit awake", [now](CharacterStats& s) { s.devil_worn = true; s.devil_awakened_until = now + 60; }, false, true},
+        {"spirit run out", [now](CharacterStats& s) { s.devil_worn = true; s.devil_awakened_until = now - 1; }, false, false},
+        {"spirit cooling", [now](CharacterStats& s) { s.devil_worn = true; s.devil_permanent = true; s.devil_cooldown_until = now + 5; }, false, false},
+        {"spirit on", [](CharacterStats& s) { s.devil_worn = true; s.devil_permanent = true; s.devil_active = true; }, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        st = CharacterStats{};
+        c.set(st);
+        b.page->_on_berserk_devil_tick();
+        for (const auto& [p, ready] : {std::pair{b.zerk, c.zerk}, std::pair{b.devil, c.devil}}) {
+            EXPECT_EQ(p->refs.button->isEnabled(), ready);
+            EXPECT_EQ(p->refs.button->toolTip(), ready ? QString() : "Hazır değil: " + b.status(p));
+        }
+    }
+    // A greyed button sends nothing.
+    st = CharacterStats{};
+    b.page->_on_berserk_devil_tick();
+    QTest::mouseClick(b.zerk->refs.button, Qt::LeftButton);
+    QTest::mouseClick(b.devil->refs.button, Qt::LeftButton);
+    EXPECT_TRUE(b.sent_types().empty());
 }
 
 TEST(BerserkDevilPage, ItsTextsAreTranslated) {

@@ -111,10 +111,51 @@ TEST(SkillsAutoRaise, MasteryThenSkillsLevelByLevel) {
     b.s.cur_sp = 30;
     const AutoOutcome o = auto_max_mastery(b.s, QStringLiteral("bicheon"), b.env, b.sender());
     EXPECT_EQ(b.ids(), (QStringList{"s:a_1", "s:b_first", "s:a_2"}));  // A1, B1, A2
-    EXPECT_EQ(o.text, QStringLiteral("'Bicheon' ustalığı ve becerileri Lv.50'e kadar maksladı.\n+0 Ustalık, +3 Beceri "
-                                     "Seviyesi Yükseltildi (-30 SP)"));
-    EXPECT_EQ(o.log, QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.50'e kadar maksladı. +0 Ustalık, +3 Beceri "
-                                    "Seviyesi Yükseltildi (-30 SP)"));
+    EXPECT_EQ(o.text, QStringLiteral("'Bicheon' ustalığı ve becerileri Lv.50'e kadar: yükseltme istekleri gönderildi.\n+0 Ustalık, +3 Beceri "
+                                     "Seviyesi istendi (-30 SP)"));
+    EXPECT_EQ(o.log, QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.50'e kadar: yükseltme istekleri gönderildi. +0 Ustalık, +3 Beceri "
+                                    "Seviyesi istendi (-30 SP)"));
+}
+
+// The summary comes once every request of the raise is answered: what the
+// server's report confirmed, and what ran out unconfirmed.
+TEST(SkillsAutoRaise, TheSummaryWaitsForEveryAnswerThenCountsConfirmedAndRefused) {
+    Bench b(kTwoCells);
+    b.env.mastery_cost = [](int) { return qint64(0); };
+    b.s.mastery_levels[QStringLiteral("bicheon")] = 50;
+    b.s.cur_sp = 30;
+    CharacterStats st;
+    st.level = 50;
+    st.sp = 30;
+    b.s.sync(st);
+    auto_max_mastery(b.s, QStringLiteral("bicheon"), b.env, b.sender());
+    ASSERT_EQ(b.s.pending.size(), 3u);
+    EXPECT_TRUE(b.s.take_settled().empty());
+    // The report confirms a_1 and b_first; a_2 stays pending.
+    st.skills.insert_or_assign(QStringLiteral("a_1"), 1);
+    st.skills.insert_or_assign(QStringLiteral("b"), 1);
+    st.sp = 10;
+    b.s.sync(st);
+    EXPECT_EQ(b.s.pending.size(), 1u);
+    EXPECT_TRUE(b.s.take_settled().empty());
+    b.s.expire(b.env.now + PENDING_TIMEOUT_S);
+    const std::vector<RaiseSummary> done = b.s.take_settled();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].name, "Bicheon");
+    EXPECT_EQ(done[0].masteries, 0);
+    EXPECT_EQ(done[0].skill_levels, 2);
+    EXPECT_EQ(done[0].refused, 1);
+    EXPECT_EQ(raise_summary_line(done[0]).turkish(),
+              "[+] 'Bicheon' otomatik yükseltme: sunucu 0 ustalık ve 2 beceri seviyesini onayladı, 1 onaylanmadı.");
+    EXPECT_EQ(render(raise_summary_line(done[0]), QStringLiteral("en")),
+              "[+] 'Bicheon' automatic raise: the server confirmed 0 mastery and 2 skill levels, 1 not confirmed.");
+    EXPECT_TRUE(b.s.take_settled().empty());  // once
+    // A raise that sent nothing leaves no summary; a request by hand is in
+    // no batch.
+    auto_max_mastery(b.s, QStringLiteral("bicheon"), b.env, [](const RaiseRequest&) { return false; });
+    raise_mastery_by_hand(b.s, QStringLiteral("bicheon"), b.env, b.sender());
+    b.s.expire(b.env.now + 2 * PENDING_TIMEOUT_S);
+    EXPECT_TRUE(b.s.take_settled().empty());
 }
 
 TEST(SkillsAutoRaise, TargetLevels) {
@@ -197,8 +238,8 @@ TEST(SkillsAutoRaise, SingleSkillSuccessText) {
     Bench b(R"({"bicheon": {"cells": [{"g": "a", "n": "A", "lv": [{"sp": 600}, {"sp": 600}, {"sp": 600}]}]}})");
     b.s.cur_sp = 1500;
     const AutoOutcome o = auto_max_single_skill(b.s, QStringLiteral("a"), b.env, b.sender());
-    EXPECT_EQ(o.text, QStringLiteral("⚡ 'A' becerisi +2 seviye yükseltildi (-1,200 SP) -> Lv.2"));
-    EXPECT_EQ(o.log, QStringLiteral("[+] 'A' becerisi +2 seviye yükseltildi (-1,200 SP) -> Lv.2"));
+    EXPECT_EQ(o.text, QStringLiteral("⚡ 'A' becerisi +2 seviye için istek gönderildi (-1,200 SP) -> Lv.2"));
+    EXPECT_EQ(o.log, QStringLiteral("[+] 'A' becerisi +2 seviye için istek gönderildi (-1,200 SP) -> Lv.2"));
     EXPECT_EQ(b.ids(), (QStringList{"s:a_1", "s:a_2"}));
 }
 

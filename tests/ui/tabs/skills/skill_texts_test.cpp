@@ -138,12 +138,12 @@ TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
           << QStringLiteral("[*] 'Alpha' becerisi seviye yükseltme gönderildi (-1,250 SP).")
           << mastery_switch_line(QStringLiteral("bicheon"), true) << mastery_switch_line(QStringLiteral("bicheon"), false)
           << skill_switch_line(QStringLiteral("Alpha"), true) << unconfirmed_line(QStringLiteral("Alpha"))
-          << QStringLiteral("'Bicheon' ustalığı ve becerileri Lv.42'e kadar maksladı.\n+8 Ustalık, +3 Beceri Seviyesi "
-                            "Yükseltildi (-980 SP)")
-          << QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.42'e kadar maksladı. +8 Ustalık, +3 Beceri Seviyesi "
-                            "Yükseltildi (-980 SP)")
+          << QStringLiteral("'Bicheon' ustalığı ve becerileri Lv.42'e kadar: yükseltme istekleri gönderildi.\n+8 Ustalık, +3 Beceri Seviyesi "
+                            "istendi (-980 SP)")
+          << QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.42'e kadar: yükseltme istekleri gönderildi. +8 Ustalık, +3 Beceri Seviyesi "
+                            "istendi (-980 SP)")
           << QStringLiteral("[+] 'Bicheon' zaten Lv.42 seviyenizdeki maksimum düzeydedir veya SP yetersizdir.")
-          << QStringLiteral("⚡ 'Alpha' becerisi +2 seviye yükseltildi (-1,200 SP) -> Lv.2")
+          << QStringLiteral("⚡ 'Alpha' becerisi +2 seviye için istek gönderildi (-1,200 SP) -> Lv.2")
           << QStringLiteral("⚠️ 'Alpha' zaten maksimum seviyededir!")
           << QStringLiteral("⚠️ 'Alpha' için ustalık seviyesi yetersiz! (Gereken: Lv.40, Mevcut Ustalık: Lv.30)")
           << QStringLiteral("⚠️ 'Alpha' için yetersiz SP! (Gereken: 1,850 SP, Mevcut: 1,200 SP)")

@@ -117,7 +117,7 @@ TEST_F(SkillsE2E, TheSwitchRaisesAtOnceAtALevelUpAndUpToTheCap) {
     enter_ayla();
     tab->chk_auto_raise->click();  // Bicheon: 41 and 42, then its skills
     ASSERT_TRUE(settle([&] { return server_mastery("bicheon") == 42 && tab->state.pending.empty(); }));
-    EXPECT_TRUE(log_text().contains(QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.42'e kadar maksladı.")));
+    EXPECT_TRUE(log_text().contains(QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.42'e kadar: yükseltme istekleri gönderildi.")));
     EXPECT_TRUE(log_text().contains(QStringLiteral("[*] 'Bicheon' ustalığı için otomatik aç/yükseltme AÇILDI.")));
     EXPECT_GE(learned("sword_swift_cut"), 1);
     const qint64 sp_after = tab->state.cur_sp;

@@ -322,7 +322,7 @@ TEST(SkillsTabSwitches, TickingRaisesAtOnceAndLogsBothLines) {
     EXPECT_EQ(std::count(types.begin(), types.end(), QStringLiteral("mastery.raise")), 8);
     EXPECT_EQ(b.tab->state.mastery(QStringLiteral("bicheon")), 28);
     const std::vector<QString> logs = b.logs();
-    EXPECT_TRUE(contains(logs, QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.42'e kadar maksladı. +8 Ustalık")));
+    EXPECT_TRUE(contains(logs, QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.42'e kadar: yükseltme istekleri gönderildi. +8 Ustalık")));
     EXPECT_TRUE(contains(logs, QStringLiteral("[*] 'Bicheon' ustalığı için otomatik aç/yükseltme AÇILDI.")));
     EXPECT_TRUE(b.tab->last_feedback().contains(QLatin1Char('\n')));
     EXPECT_TRUE(b.tab->_mastery_buttons.at(QStringLiteral("bicheon"))->text().contains(QStringLiteral("⚡")));
@@ -338,7 +338,7 @@ TEST(SkillsTabSwitches, TickingRaisesAtOnceAndLogsBothLines) {
     b.tab->detail_panel->chk_auto_raise_skill->click();
     EXPECT_EQ(b.sent_types().size(), 4u);  // beta 1 and 2 (20 left)
     const std::vector<QString> skill_logs = b.logs();
-    EXPECT_TRUE(contains(skill_logs, QStringLiteral("[+] 'Beta' becerisi +2 seviye yükseltildi (-200 SP) -> Lv.2")));
+    EXPECT_TRUE(contains(skill_logs, QStringLiteral("[+] 'Beta' becerisi +2 seviye için istek gönderildi (-200 SP) -> Lv.2")));
     EXPECT_TRUE(contains(skill_logs, QStringLiteral("[*] 'Beta' becerisi için otomatik aç/yükselt AÇILDI.")));
 }
 
