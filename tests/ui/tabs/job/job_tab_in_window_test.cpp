@@ -19,11 +19,20 @@
 using namespace orvex;
 using namespace orvex::test;
 
-TEST(JobTabInWindow, TheShellBindsTheRealPage) {
-    ScopedUserDir home;
+namespace {
+
+// The window over fake pages but the real job page.
+MainWindowOptions real_job_page() {
     MainWindowOptions o = fake_window_options();
     o.page_factories.erase("page_job");
-    OrvexMainWindow w(std::move(o));
+    return o;
+}
+
+}  // namespace
+
+TEST(JobTabInWindow, TheShellBindsTheRealPage) {
+    ScopedUserDir home;
+    OrvexMainWindow w(real_job_page());
     auto* job = dynamic_cast<JobTab*>(w.page_job);
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->ws(), w.ws.get());
@@ -60,11 +69,9 @@ TEST(JobTabInWindow, TheShellBindsTheRealPage) {
 // waits, the window paints nothing, and both come back with the window.
 TEST(JobTabInWindow, AMinimisedWindowDrawsNothingUntilRestored) {
     ScopedUserDir home;
-    MainWindowOptions o = fake_window_options();
-    o.page_factories.erase("page_job");
-    OrvexMainWindow w(std::move(o));
+    OrvexMainWindow w(real_job_page());
     auto* job = dynamic_cast<JobTab*>(w.page_job);
-    ASSERT_NE(job, nullptr);
+    ASSERT_TRUE(job);
     w.show();
     w.stacked_pages->setCurrentWidget(job);
     w.ws->stats.job_type = QStringLiteral("Tüccar (Trader)");
