@@ -11,6 +11,7 @@
 
 #include "core/assets/asset_pack.h"
 #include "ui/main_window.h"
+#include "ui/page_sight.h"
 #include "ui/settings_controller.h"
 
 namespace orvex {
@@ -78,6 +79,7 @@ void OrvexMainWindow::changeEvent(QEvent* event) {
             if (!closing_ && (windowState() & Qt::WindowMinimized)) hide();
         });
     }
+    if (event->type() == QEvent::WindowStateChange) follow_window_sight(this);
     QMainWindow::changeEvent(event);
 }
 

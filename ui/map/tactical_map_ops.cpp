@@ -73,6 +73,7 @@ void TacticalMapWidget::set_waypoints(const std::vector<GroundPoint>& path, std:
     _stuck_recovery_stage = 0;
     ++_route_generation;
     _repaint();
+    _pace_anim_timer();
 }
 
 void TacticalMapWidget::clear_waypoints() {
@@ -85,7 +86,10 @@ void TacticalMapWidget::clear_waypoints() {
     _repaint();
 }
 
-void TacticalMapWidget::set_destination_point(GroundPoint p) { destination_point_ = p; }
+void TacticalMapWidget::set_destination_point(GroundPoint p) {
+    destination_point_ = p;
+    _pace_anim_timer();
+}
 
 void TacticalMapWidget::clear_destination_point() { destination_point_.reset(); }
 

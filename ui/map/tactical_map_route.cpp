@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "ui/map/tactical_map_widget.h"
+#include "ui/page_sight.h"
 
 namespace orvex {
 
@@ -48,7 +49,36 @@ void TacticalMapWidget::_on_anim_tick() {
     }
     // Images are held only while the map is looked at.
     if (_last_paint_ts && t - *_last_paint_ts >= options_.release_delay_s) _release_images();
-    if ((needs_repaint || selected_target_id != 0) && isVisible()) _repaint();
+    if ((needs_repaint || selected_target_id != 0) && isVisible() && in_sight(this)) _repaint();
+    _pace_anim_timer();
+}
+
+void TacticalMapWidget::_pace_anim_timer() {
+    // A timer stopped by anyone else (the teardown, a caller stepping the
+    // frames itself) stays stopped.
+    if (!_anim_timer || _anim_ended || (!_anim_timer->isActive() && !_anim_idle)) return;
+    constexpr int FRAME_MS = 33;
+    // Out of sight the held images still go after their delay; a second
+    // late is nothing against a delay of a minute.
+    constexpr int RELEASE_CHECK_MS = 1000;
+    const bool walking = !waypoints_.empty() || destination_point_ || teleport_hop;
+    int interval = FRAME_MS;
+    if (!walking && !(isVisible() && in_sight(this))) {
+        if (!_last_paint_ts) {
+            _anim_timer->stop();
+            _anim_idle = true;
+            return;
+        }
+        interval = RELEASE_CHECK_MS;
+    }
+    if (_anim_timer->interval() != interval) _anim_timer->setInterval(interval);
+    _anim_idle = false;
+    if (!_anim_timer->isActive()) _anim_timer->start();
+}
+
+void TacticalMapWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    _pace_anim_timer();
 }
 
 void TacticalMapWidget::_follow_route(double t) {

@@ -87,6 +87,7 @@ TacticalMapWidget::~TacticalMapWidget() {
 }
 
 void TacticalMapWidget::_stop_background() {
+    _anim_ended = true;
     if (_anim_timer) _anim_timer->stop();
     if (_executor) _executor->shutdown();
 }

@@ -156,6 +156,14 @@ public:
     // ---- Render pool and images (tactical_map_background.cpp)
     void _submit_job(MapJobKind kind, int a, int b, MapRenderPool::JobFn fn);
     bool _poll_async_jobs();
+    // The frame timer's pace: a frame every 33 ms while the map is in sight
+    // or a route is walked (the engine's walks follow it, seen or not);
+    // otherwise a slow tick only while images wait for their release, and
+    // none at all after that. Called after each tick and at each change
+    // that starts a walk or brings the map into sight.
+    void _pace_anim_timer();
+    bool _anim_ended = false;  // the teardown stopped the timer for good
+    bool _anim_idle = false;   // stopped by the pace, started again by it
     std::optional<QPixmap> _get_sector_tile(int gx, int gz, bool mark_missing = true);
     std::optional<QPixmap> _get_macro_chunk(int chunk_x, int chunk_z);
     std::optional<QPixmap> _get_sector_obstacle_overlay(int gx, int gz);
@@ -339,6 +347,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void _repaint();

@@ -1,6 +1,7 @@
 // The map's construction: defaults, tile index, contracts, and the zone
 // rules of its operations and camera.
 
+#include <QStackedWidget>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -61,6 +62,59 @@ TEST(TacticalMapState, TeardownDoesNotWaitForQueuedJobs) {
         QTest::qWait(10);
     }
     EXPECT_EQ(runs->load(), 0);
+}
+
+// Out of sight (another page shown, the window minimised) the map draws no
+// frames; a walk still steps at the frame rate, since the engine's routes
+// follow it, and the frames come back with the map in sight.
+TEST(TacticalMapState, OutOfSightOnlyAWalkKeepsTheFrameTimer) {
+    auto nav = std::make_shared<FakeMapNav>();
+    QWidget host;
+    auto* stack = new QStackedWidget(&host);
+    stack->addWidget(new QWidget);
+    auto* map = new TacticalMapWidget(nullptr, fake_options(nav));
+    stack->addWidget(map);
+    std::vector<GroundPoint> moves;
+    map->on_waypoint_reached = [&](double x, double z) { moves.push_back({x, z}); };
+    host.resize(600, 500);
+    host.show();
+    const auto frames = [&] { return map->_anim_timer->isActive() && map->_anim_timer->interval() == 33; };
+    // Stopped outright, or a slow tick while drawn images wait for release.
+    const auto resting = [&] {
+        return !map->_anim_timer->isActive() || (map->_last_paint_ts && map->_anim_timer->interval() == 1000);
+    };
+
+    map->_on_anim_tick();
+    EXPECT_TRUE(resting());
+    const int drawn = map->repaint_requests;
+
+    map->player_x = 0.0;
+    map->player_z = 0.0;
+    map->set_waypoints({{0.5, 0.0}, {100.0, 0.0}});
+    EXPECT_TRUE(frames());
+    map->_on_anim_tick();  // the first point is reached: on to the next
+    EXPECT_EQ(moves, (std::vector<GroundPoint>{{100.0, 0.0}}));
+    EXPECT_TRUE(frames());
+    map->player_x = 100.0;
+    map->_on_anim_tick();  // the last point: the walk is over
+    EXPECT_TRUE(map->waypoints().empty());
+    map->_on_anim_tick();
+    EXPECT_TRUE(resting());
+    EXPECT_EQ(map->repaint_requests, drawn + 1);  // set_waypoints' own request only
+
+    stack->setCurrentWidget(map);
+    EXPECT_TRUE(frames());
+    host.showMinimized();
+    map->_on_anim_tick();
+    EXPECT_TRUE(resting());
+    host.showNormal();
+    EXPECT_TRUE(frames());
+
+    // A timer stopped by its owner stays stopped whatever the map does.
+    map->_anim_timer->stop();
+    map->set_waypoints({{100.0, 0.0}, {200.0, 0.0}});
+    map->_on_anim_tick();
+    EXPECT_FALSE(map->_anim_timer->isActive());
 }
 
 TEST(TacticalMapState, TheConstructorOnlyPreparesTheStartingZone) {

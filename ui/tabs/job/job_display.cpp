@@ -11,6 +11,7 @@
 
 #include "core/json/json_read.h"
 #include "core/world/character_stats.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/job/job_tab.h"
 #include "ui/tabs/job/job_texts.h"
 #include "ui/window_translator.h"
@@ -61,9 +62,8 @@ void JobTab::update_stats(const CharacterStats& st) {
     _job_active = st.job_active;
     const QString job_type = job::job_type_text(st);
     _has_job = job::has_job(job_type);
-    // Out of sight in the window (another page is shown): nothing to draw
-    // until the page comes back; a page on its own always draws.
-    if (window() != this && !isVisible()) {
+    // Out of sight: nothing to draw until the page is shown again.
+    if (!in_sight(this)) {
         display_stale_ = true;
         return;
     }

@@ -19,11 +19,20 @@
 using namespace orvex;
 using namespace orvex::test;
 
-TEST(JobTabInWindow, TheShellBindsTheRealPage) {
-    ScopedUserDir home;
+namespace {
+
+// The window over fake pages but the real job page.
+MainWindowOptions real_job_page() {
     MainWindowOptions o = fake_window_options();
     o.page_factories.erase("page_job");
-    OrvexMainWindow w(std::move(o));
+    return o;
+}
+
+}  // namespace
+
+TEST(JobTabInWindow, TheShellBindsTheRealPage) {
+    ScopedUserDir home;
+    OrvexMainWindow w(real_job_page());
     auto* job = dynamic_cast<JobTab*>(w.page_job);
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->ws(), w.ws.get());
@@ -53,5 +62,32 @@ TEST(JobTabInWindow, TheShellBindsTheRealPage) {
     w.stacked_pages->setCurrentWidget(job);
     EXPECT_TRUE(job->lbl_job_alias->text().contains(QStringLiteral("AylaTüccar")));
     EXPECT_NE(w._compute_current_activity().text, QStringLiteral("🐪 Kervan"));
+    w.close();
+}
+
+// The page draws only in sight: with its window minimised a new record
+// waits, the window paints nothing, and both come back with the window.
+TEST(JobTabInWindow, AMinimisedWindowDrawsNothingUntilRestored) {
+    ScopedUserDir home;
+    OrvexMainWindow w(real_job_page());
+    auto* job = dynamic_cast<JobTab*>(w.page_job);
+    ASSERT_TRUE(job);
+    w.show();
+    w.stacked_pages->setCurrentWidget(job);
+    w.ws->stats.job_type = QStringLiteral("Tüccar (Trader)");
+    w.ws->stats.job_name = QStringLiteral("AylaTüccar");
+    job->update_stats(w.ws->stats);
+    EXPECT_TRUE(job->lbl_job_alias->text().contains(QStringLiteral("AylaTüccar")));
+    EXPECT_TRUE(w.updatesEnabled());
+
+    w.showMinimized();
+    EXPECT_FALSE(w.updatesEnabled());
+    w.ws->stats.job_name = QStringLiteral("BoraTüccar");
+    job->update_stats(w.ws->stats);
+    EXPECT_FALSE(job->lbl_job_alias->text().contains(QStringLiteral("BoraTüccar")));
+
+    w.showNormal();
+    EXPECT_TRUE(w.updatesEnabled());
+    EXPECT_TRUE(job->lbl_job_alias->text().contains(QStringLiteral("BoraTüccar")));
     w.close();
 }
