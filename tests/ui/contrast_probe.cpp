@@ -199,7 +199,10 @@ void read_cells(QWidget* window, const QImage& image, QAbstractItemView* view, c
             const QModelIndex idx = model->index(r, c, parent);
             const QString text = idx.data(Qt::DisplayRole).toString();
             if (!has_words(text)) continue;
-            QRect cell = view->visualRect(idx) & shown;
+            // A row the viewport's edge cuts may show no line of its text.
+            const QRect whole = view->visualRect(idx);
+            if ((whole & shown).height() < whole.height()) continue;
+            QRect cell = whole & shown;
             // A drawn button's caption reads on its face, inside its border.
             if (auto* action = qobject_cast<RowActionDelegate*>(view->itemDelegateForIndex(idx)))
                 cell = action->button_rect(view->visualRect(idx), idx, 0).adjusted(2, 2, -2, -2) & shown;

@@ -181,11 +181,12 @@ TEST_F(PetFlows, TheBoxesAreSavedASecondAfterAnEditAndComeBackAfterARestart) {
     };
     enter_ayla(*w);
     tab->chk_atk_revive->click();
-    tab->chk_grab_potion->click();
+    // The potion box is not in effect (greyed); its stored value is kept.
+    tab->chk_grab_active->click();
     timers.advance(999);
     EXPECT_EQ(stored().find("\"atk_revive\":false"), std::string::npos);
     timers.advance(1);
-    EXPECT_EQ(stored(), R"({"grab_active":false,"grab_potion":false,"atk_pet":false,"atk_revive":false})");
+    EXPECT_EQ(stored(), R"({"grab_active":true,"grab_potion":true,"atk_pet":false,"atk_revive":false})");
     w->close();
     w.reset();
 
@@ -194,8 +195,8 @@ TEST_F(PetFlows, TheBoxesAreSavedASecondAfterAnEditAndComeBackAfterARestart) {
     ASSERT_NE(tab, nullptr);
     enter_ayla(*w);
     EXPECT_FALSE(tab->chk_atk_revive->isChecked());
-    EXPECT_FALSE(tab->chk_grab_potion->isChecked());
-    EXPECT_FALSE(tab->chk_grab_active->isChecked());
+    EXPECT_TRUE(tab->chk_grab_potion->isChecked());
+    EXPECT_TRUE(tab->chk_grab_active->isChecked());
 }
 
 }  // namespace

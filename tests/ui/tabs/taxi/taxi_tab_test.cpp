@@ -451,7 +451,9 @@ TEST_F(OfflineTaxiTabTest, RequestsThatCannotGoOutAreNotReportedSent) {
     trade("trade.update", offer);
     trade("trade.update", offer);
     EXPECT_EQ(log_with("takas onaylanıyor"), 0);
-    EXPECT_EQ(log_with("Oyuna bağlı değil — istek gönderilemedi."), 3);
+    // The party the start creates, the answer to the request and the two
+    // approvals: none went out.
+    EXPECT_EQ(log_with("Oyuna bağlı değil — istek gönderilemedi."), 4) << log_lines().join(u'\n').toStdString();
     tab->table_customers->selectRow(0);
     QTest::mouseClick(button("btn_kick"), Qt::LeftButton);
     EXPECT_EQ(log_with("partiden manuel olarak atıldı"), 0);
