@@ -405,7 +405,7 @@ void LootTab::_reset_filtered_defaults() {
 
 // ---- The bag pass's switches -----------------------------------------------------
 
-bool LootTab::chk_sell_junk() const { return box_sell_junk->isChecked(); }
+bool LootTab::chk_sell_junk() const { return box_sell_junk->isChecked() && !sell_question_open_; }
 bool LootTab::chk_auto_bank() const { return box_auto_bank->isChecked(); }
 
 int LootTab::sellable_stacks() const {
@@ -434,8 +434,12 @@ void LootTab::_on_sell_clicked(bool on) {
         QStringLiteral("Çantadaki {1} yığın 'Sat' işaretli; karakter nerede duruyorsa birer birer satılırlar. Mühürlü "
                        "eşyalar ve koruma iksiri slotları kalır. Otomatik satış açılsın mı?"),
         {plain(QString::number(sellable_stacks()))});
-    if (ask(SourceText(QStringLiteral("Otomatik Satış")), question)) return;
-    box_sell_junk->setChecked(false);
+    // The box is ticked already, but selling waits for the answer: the
+    // engine's ticks run under the open question.
+    sell_question_open_ = true;
+    const bool yes = ask(SourceText(QStringLiteral("Otomatik Satış")), question);
+    sell_question_open_ = false;
+    if (!yes) box_sell_junk->setChecked(false);
 }
 
 void LootTab::_on_category_switched_off(const QString& key, const SourceText& label) {

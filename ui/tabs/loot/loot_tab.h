@@ -111,6 +111,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // The sell question is open: the switch is not in effect until Yes.
+    bool sell_question_open_ = false;
     void _init_ui();
     QWidget* _create_pick_filter_page();
     LootFilterInputs filter_inputs() const;

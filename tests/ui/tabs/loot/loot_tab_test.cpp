@@ -77,6 +77,8 @@ protected:
         TabHooks hooks;
         const auto ask = [this](const SourceText& title, const SourceText& text) {
             asked << title.turkish() + "|" + text.turkish();
+            // What the engine's ticks, which run under an open question, read.
+            sell_on_while_asked << tab->chk_sell_junk();
             return answer;
         };
         tab = std::make_unique<LootTab>(ws, hooks, nullptr,
@@ -104,6 +106,7 @@ protected:
     QStringList lines;
     int changes = 0;
     QStringList asked;  // "title|text" of each question
+    QList<bool> sell_on_while_asked;
     bool answer = false;
 };
 
@@ -238,6 +241,8 @@ TEST_F(LootTabTest, TickingSellAsksFirstNamingTheStacksThatGo) {
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(tab->chk_sell_junk());
     EXPECT_EQ(record().at("sell_junk"), bj::value(true));
+    // Not in effect while either question was open.
+    EXPECT_EQ(sell_on_while_asked, (QList<bool>{false, false}));
     tab->box_sell_junk->click();
     EXPECT_EQ(asked.size(), 2);
     EXPECT_FALSE(tab->chk_sell_junk());
