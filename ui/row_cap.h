@@ -4,7 +4,7 @@
 // keeps at most ROW_CAP of them, in the server's order, and counts the
 // rest; one line under the table says how many were cut (hidden when none
 // was). A real server sends pages or small sets, far below the cap.
-// Interface thread only.
+// Interface thread only. `cap_rows` lives beside ROW_CAP (core/row_cap.h).
 
 #include <QtGlobal>
 #include <boost/json/array.hpp>
@@ -16,14 +16,6 @@ class QLabel;
 class QWidget;
 
 namespace orvex {
-
-// The first ROW_CAP values of `rows` (none when it is null), in order, and
-// how many were left out.
-struct CappedRows {
-    boost::json::array kept;
-    qint64 cut = 0;
-};
-CappedRows cap_rows(const boost::json::array* rows);
 
 // "… N more not shown".
 SourceText rows_not_shown(qint64 cut);
