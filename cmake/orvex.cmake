@@ -41,12 +41,11 @@ function(orvex_test_suite name dir)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_env_file}")
 endfunction()
 
-# orvex_test_processors(SUITE COUNT REGEX...) declares that the suite's tests
-# whose full names match one of the regular expressions take COUNT CPUs
-# (they start real programs beside themselves), so `ctest -j N` counts them
-# as COUNT of its N. The names are known only once the tests are
-# discovered: the rule goes into the suite's file read after discovery.
-function(orvex_test_processors name count)
+# orvex_test_property(SUITE PROPERTY VALUE REGEX...) sets a test property
+# on the suite's tests whose full names match one of the regular
+# expressions. The names are known only once the tests are discovered: the
+# rule goes into the suite's file read after discovery.
+function(orvex_test_property name property value)
   if(NOT TARGET ${name})
     return()
   endif()
@@ -55,30 +54,26 @@ function(orvex_test_processors name count)
     file(APPEND "${_file}"
          "foreach(_t IN LISTS ${name}_TESTS)\n"
          "  if(_t MATCHES [==[${_re}]==])\n"
-         "    set_tests_properties(\"\${_t}\" PROPERTIES PROCESSORS ${count})\n"
+         "    set_tests_properties(\"\${_t}\" PROPERTIES ${property} ${value})\n"
          "  endif()\n"
          "endforeach()\n")
   endforeach()
 endfunction()
 
-# orvex_test_timeout(SUITE SECONDS REGEX...) gives the suite's tests whose
-# full names match one of the regular expressions a time-out of their own
-# in place of the run's default (`ctest --timeout`): the long end-to-end
-# walks take minutes when quiet and twice that on a machine loaded to twice
-# its cores. A hang guard, not a bound on their speed.
+# orvex_test_processors(SUITE COUNT REGEX...) declares that the matching
+# tests take COUNT CPUs (they start real programs beside themselves), so
+# `ctest -j N` counts them as COUNT of its N.
+function(orvex_test_processors name count)
+  orvex_test_property(${name} PROCESSORS ${count} ${ARGN})
+endfunction()
+
+# orvex_test_timeout(SUITE SECONDS REGEX...) gives the matching tests a
+# time-out of their own in place of the run's default (`ctest --timeout`):
+# the long end-to-end walks take minutes when quiet and twice that on a
+# machine loaded to twice its cores. A hang guard, not a bound on their
+# speed.
 function(orvex_test_timeout name seconds)
-  if(NOT TARGET ${name})
-    return()
-  endif()
-  set(_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
-  foreach(_re IN LISTS ARGN)
-    file(APPEND "${_file}"
-         "foreach(_t IN LISTS ${name}_TESTS)\n"
-         "  if(_t MATCHES [==[${_re}]==])\n"
-         "    set_tests_properties(\"\${_t}\" PROPERTIES TIMEOUT ${seconds})\n"
-         "  endif()\n"
-         "endforeach()\n")
-  endforeach()
+  orvex_test_property(${name} TIMEOUT ${seconds} ${ARGN})
 endfunction()
 
 # orvex_tool_libs(OUT) sets OUT to the tool libraries that exist
