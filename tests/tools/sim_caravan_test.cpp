@@ -182,15 +182,17 @@ TEST_F(SimCaravan, KitsHealThePetAndPillsCureItsOwnStatusesUnlessTheyStay) {
     sim->hit_transport(1500);
     ASSERT_TRUE(wait_until([this] { return ws->stats.mount_hp == 500; }, 5000));
     ASSERT_TRUE(ws->heal_mount());
-    ASSERT_TRUE(wait_until([this] { return ws->stats.mount_hp == 900; }, 5000));
-    EXPECT_EQ(ws->count_item_in_bag(u("cos_hp_potion_03")), 9);
+    // The pet's health and the bag come in two messages: wait for both.
+    ASSERT_TRUE(wait_until(
+        [this] { return ws->stats.mount_hp == 900 && ws->count_item_in_bag(u("cos_hp_potion_03")) == 9; }, 5000));
 
     sim->set_pet_statuses({QStringLiteral("poison"), QStringLiteral("bleed")});
     ASSERT_TRUE(wait_until([this] { return ws->stats.mount_statuses.size() == 2; }, 5000));
     EXPECT_TRUE(ws->stats.active_statuses.empty());  // the pet's, not the character's
     ASSERT_TRUE(ws->cure_abnormal_status());
-    ASSERT_TRUE(wait_until([this] { return ws->stats.mount_statuses.empty(); }, 5000));
-    EXPECT_EQ(ws->count_item_in_bag(u("cos_cure_all_02")), 9);
+    ASSERT_TRUE(wait_until(
+        [this] { return ws->stats.mount_statuses.empty() && ws->count_item_in_bag(u("cos_cure_all_02")) == 9; },
+        5000));
 
     // A status that stays: the pill is taken, the status answered again.
     sim->set_pet_statuses({QStringLiteral("curse")}, true);
