@@ -1,5 +1,6 @@
 #include "manager/card_values.h"
 
+#include "core/i18n/i18n.h"
 #include "core/telemetry/manager_telemetry_reader.h"
 #include "core/text.h"
 #include "manager/manager_texts.h"
@@ -29,6 +30,12 @@ QString text_value(const boost::json::object& rec, const char* key, const QStrin
     const auto v = tv::text(rec, key);
     if (!v || v->isEmpty()) return fallback;
     return cut_shown(text::plain_line(*v));
+}
+
+QString activity_value(const boost::json::object& rec, const QString& lang, const QString& fallback) {
+    const auto v = tv::text(rec, "activity");
+    if (!v || v->isEmpty()) return fallback;
+    return cut_shown(orvex::tr(text::plain_line(*v), lang));
 }
 
 CardState card_state(const boost::json::object& tele, bool is_running, bool is_queued, bool is_restarting,
@@ -84,7 +91,8 @@ QString stats_title_name(const ProfileNames& p, const boost::json::object& rec) 
     return p.char_name.isEmpty() ? p.name : p.char_name;
 }
 
-std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const boost::json::object& rec) {
+std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const boost::json::object& rec,
+                                                    const QString& lang) {
     const QString dash = QStringLiteral("—");
     const QString zero = QStringLiteral("0");
     auto g = [&](const char* k) { return grouped_value(rec, k, zero); };
@@ -104,7 +112,7 @@ std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const
                                                               QStringLiteral(" Silk  •  ") + g("sp") +
                                                               QStringLiteral(" SP"));
     rows.emplace_back(QStringLiteral("stat_kills"), plain("kills") + QStringLiteral("  /  ") + plain("deaths"));
-    rows.emplace_back(QStringLiteral("stat_activity"), text_value(rec, "activity", dash));
+    rows.emplace_back(QStringLiteral("stat_activity"), activity_value(rec, lang, dash));
     for (auto& r : rows) r.second = cut_shown(r.second);
     return rows;
 }

@@ -25,6 +25,11 @@ QString plain_value(const boost::json::object& rec, const char* key, const QStri
 // The record's text of `key` when non-empty, else `fallback`.
 QString text_value(const boost::json::object& rec, const char* key, const QString& fallback);
 
+// The record's activity in language `lang`. The bot records its
+// status line's source form; this is the same line as the bot window shows
+// it in that language (names inside it stay as the bot wrote them).
+QString activity_value(const boost::json::object& rec, const QString& lang, const QString& fallback);
+
 // The display state a card takes for its inputs, first match wins. A
 // running bot that is not online reads "starting" only while `is_starting`
 // (its start is not over); after that it is a running bot that is offline
@@ -70,7 +75,8 @@ boost::json::object less_baseline(const boost::json::object& rec, std::optional<
 struct ProfileNames {
     QString name, vavuvo_user, char_name;
 };
-std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const boost::json::object& rec);
+std::vector<std::pair<QString, QString>> stats_rows(const ProfileNames& p, const boost::json::object& rec,
+                                                    const QString& lang);
 // The name in the statistics title: the record's "name", else char_name,
 // else name.
 QString stats_title_name(const ProfileNames& p, const boost::json::object& rec);

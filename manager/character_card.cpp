@@ -304,7 +304,7 @@ void CharacterCard::update_view(const boost::json::object& tele, bool is_running
     set_conn(_s(QString::fromLatin1(look.conn_key)), look.conn_colour);
     QString bot_value;
     if (look.running) {
-        bot_value = text_value(tele, "activity", {});
+        bot_value = activity_value(tele, lang, {});
         if (bot_value.isEmpty())
             bot_value = _s(tv::truth(tele, "bot_running") ? QStringLiteral("running") : QStringLiteral("stopped"));
     } else {

@@ -158,7 +158,7 @@ void OrvexManagerWindow::_open_stats_dialog(const QString& uid) {
     v->setContentsMargins(20, 18, 20, 18);
     v->setSpacing(8);
     auto* form = new QFormLayout;
-    for (const auto& [label_key, value] : stats_rows(names, rec)) {
+    for (const auto& [label_key, value] : stats_rows(names, rec, lang)) {
         auto* l = new QLabel(_s(label_key) + QLatin1Char(':'), &dlg);
         l->setStyleSheet(QStringLiteral("color:#94A3B8; font-weight:600;"));
         auto* val = new QLabel(value, &dlg);

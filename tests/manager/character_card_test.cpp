@@ -305,6 +305,30 @@ TEST(CharacterCard, LanguageSwitchShowsAtTheNextRefresh) {
     EXPECT_EQ(h.card->_s(QStringLiteral("ctx_edit")), QStringLiteral("✏️ Düzenle"));
 }
 
+TEST(CharacterCard, TheActivityReadsInTheCardsLanguageWithItsNamesAsWritten) {
+    // The bot records its status line's source form; the card shows that
+    // line as the bot window would in the card's language.
+    struct Case {
+        const char* activity;
+        const char* lang;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"🧭 Takip", "en", "Bot Status: 🧭 Follow"},
+        {"⚪ Çevrimdışı", "es", "Estado Bot: ⚪ Desconectado"},
+        {"🛒 Dükkan yürüyüşü", "en", "Bot Status: 🛒 Shop walk"},
+        {"🧭 Takip", "tr", "Bot Durumu: 🧭 Takip"},
+        {"⚔️ Farm (Wild Boar)", "en", "Bot Status: ⚔️ Farm (Wild Boar)"},
+    };
+    for (const Case& c : cases) {
+        CardHost h;
+        h.card->lang = QString::fromLatin1(c.lang);
+        const std::string tele = std::string(R"({"online":true,"bot_running":true,"activity":")") + c.activity + "\"}";
+        h.card->update_view(rec(tele.c_str()), true, false, false, 1);
+        EXPECT_EQ(h.card->lbl_bot_st->text(), QString::fromUtf8(c.shown)) << c.activity << " " << c.lang;
+    }
+}
+
 TEST(CharacterCard, Signals) {
     BotProfile p = profile();
     p.start_minimized = true;
