@@ -276,3 +276,36 @@ TEST(CurrentActivity, TheClaimsOwnerDecidesAfterOfflineAndDead) {
     f.bot_running = true;
     EXPECT_EQ(compute_current_activity(f).text, QStringLiteral("⚔️ Farm"));
 }
+
+// The manager shows a bot's recorded row in its own language through the
+// dictionary alone, so each row the window composes has its row there.
+TEST(CurrentActivity, ComposedRowsReadInEnglish) {
+    struct English {
+        const char* what;
+        std::function<void(ActivityFacts&)> set;
+        const char* en;
+    };
+    const auto follow = [](bool attack, bool buffs, bool ress) {
+        return [=](ActivityFacts& f) {
+            f.following = true;
+            f.follow_attack = attack;
+            f.follow_buffs = buffs;
+            f.follow_ress = ress;
+        };
+    };
+    const English cases[] = {
+        {"follow", follow(false, false, false), "🧭 Follow"},
+        {"follow, attack", follow(true, false, false), "🧭 Follow (Attack)"},
+        {"follow, buffs and ress", follow(false, true, true), "🧭 Follow (Buff+Ress)"},
+        {"follow, all three", follow(true, true, true), "🧭 Follow (Attack+Buff+Ress)"},
+        {"alchemy, plus", [](ActivityFacts& f) { f.alchemy_mode = "enhance"; }, "⚗️ Alchemy (Auto Plus)"},
+        {"alchemy, stones", [](ActivityFacts& f) { f.alchemy_mode = "stone"; }, "⚗️ Alchemy (Stone Apply)"},
+    };
+    for (const English& c : cases) {
+        ActivityFacts f = online();
+        c.set(f);
+        const Activity a = compute_current_activity(f);
+        EXPECT_EQ(orvex::tr(a.text, QStringLiteral("en")), QString::fromUtf8(c.en)) << c.what;
+        EXPECT_EQ(render(a.source_text(), QStringLiteral("en")), QString::fromUtf8(c.en)) << c.what;
+    }
+}
