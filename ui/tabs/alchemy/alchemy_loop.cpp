@@ -91,7 +91,15 @@ TickResult Loop::tick(double now, const LoopOptions& o, bool connected, bool arr
 
 Action Loop::enhance_step(const Target& t, const Materials& m, const LoopOptions& o, bool single) const {
     if (!t.present) return stop_with(SourceText(QStringLiteral("Hedef eşya bulunamadı (kırılmış veya taşınmış olabilir)")));
-    if (t.worn) return take_off_or_stop(m.free_slot);
+    if (t.worn) {
+        // A worn piece comes off only for a request: a run that would stop
+        // at once (target reached, no elixir, no protective stone) leaves
+        // it worn, since only a successful finish puts it on again.
+        Target in_bag = t;
+        in_bag.worn = false;
+        const Action a = enhance_step(in_bag, m, o, single);
+        return a.kind == Action::Stop ? a : take_off_or_stop(m.free_slot);
+    }
     const int plus = t.plus;
     if (!single && plus >= o.target_plus)
         return stop_with(SourceText(QStringLiteral("Hedef artıya (+{1}) ulaşıldı! 🎉"), {n(o.target_plus)}));
@@ -127,10 +135,11 @@ Action Loop::enhance_step(const Target& t, const Materials& m, const LoopOptions
 Action Loop::stone_step(const Target& t, bool stone_in_bag, int stone_slot, std::optional<int> free_slot,
                         const LoopOptions& o) const {
     if (!t.present) return stop_with(SourceText(QStringLiteral("Hedef ekipman seçili değil")));
-    if (t.worn) return take_off_or_stop(free_slot);
     if (!stone_in_bag) return stop_with(SourceText(QStringLiteral("Çantada seçili taş kalmadı")));
     if (mode == QLatin1String("stone") && stone_attempts >= o.stone_max)
         return stop_with(SourceText(QStringLiteral("Maksimum taş deneme sayısına ({1}) ulaşıldı"), {n(o.stone_max)}));
+    // After the stops: a worn piece comes off only for a request.
+    if (t.worn) return take_off_or_stop(free_slot);
     Action a = stone(stone_slot, SourceText(QStringLiteral("💎 Taş basılıyor (Slot #{1}, Deneme #{2})..."),
                                             {n(stone_slot), n(stone_attempts + 1)}));
     a.run_stone = true;

@@ -162,12 +162,24 @@ TEST(AlchemyLoopStep, EnhancementOrder) {
     Target worn = bag_target(2);
     worn.worn = true;
     worn.equip_key = "weapon";
-    Materials no_room;
+    Materials no_room = elixir_only();
+    no_room.free_slot.reset();
     Target at5 = bag_target(5);
+    Target worn_at5 = at5;
+    worn_at5.worn = true;
+    worn_at5.equip_key = "weapon";
+    Target worn_at10 = bag_target(10);
+    worn_at10.worn = true;
+    worn_at10.equip_key = "weapon";
     const Case cases[] = {
         {"no target", Target{}, elixir_only(), false, Action::Stop, "Hedef eşya bulunamadı (kırılmış veya taşınmış olabilir)"},
         {"worn: taken off first", worn, elixir_only(), false, Action::TakeOff, ""},
         {"worn, bag full", worn, no_room, false, Action::Stop, "Çantada boş yer yok — giyili ekipman çıkarılamadı!"},
+        // A run that would stop at once leaves a worn piece on.
+        {"worn at its target: stays worn", worn_at5, elixir_only(), false, Action::Stop, "Hedef artıya (+5) ulaşıldı! 🎉"},
+        {"worn at +10, single step: stays worn", worn_at10, elixir_only(), true, Action::Stop,
+         "Maksimum artı (+10) sınırına ulaşıldı."},
+        {"worn without elixir: stays worn", worn, Materials{}, false, Action::Stop, "Çantada uygun Elixir (weapon) kalmadı"},
         {"target reached", at5, elixir_only(), false, Action::Stop, "Hedef artıya (+5) ulaşıldı! 🎉"},
         {"single step past the target", bag_target(7, {1, 1, 0}), elixir_only(), true, Action::SendEnhance,
          "⚗️ +7 → +8 basılıyor (Elixir #7)..."},
@@ -227,9 +239,17 @@ TEST(AlchemyLoopStep, StoneRunToItsMaximum) {
     EXPECT_EQ(last.reason.turkish(), "Maksimum taş deneme sayısına (3) ulaşıldı");
     EXPECT_EQ(l.stone_step(Target{}, true, 8, 3, o).reason.turkish(), "Hedef ekipman seçili değil");
     EXPECT_EQ(l.stone_step(bag_target(0), false, 8, 3, o).reason.turkish(), "Çantada seçili taş kalmadı");
+    // A worn piece stays on when the run would stop at once, and comes off
+    // for a request.
+    Target worn = bag_target(0);
+    worn.worn = true;
+    worn.equip_key = "weapon";
+    EXPECT_EQ(l.stone_step(worn, true, 8, 3, o).kind, Action::Stop) << "at its maximum";
+    EXPECT_EQ(l.stone_step(worn, false, 8, 3, o).kind, Action::Stop) << "no stone";
     // A single step has no limit and counts on.
     l.mode.clear();
     EXPECT_EQ(l.stone_step(bag_target(0), true, 8, 3, o).line.turkish(), "💎 Taş basılıyor (Slot #8, Deneme #4)...");
+    EXPECT_EQ(l.stone_step(worn, true, 8, 3, o).kind, Action::TakeOff);
 }
 
 TEST(AlchemyLoopEvents, AnswersCountStopAndReEquip) {
