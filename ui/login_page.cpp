@@ -52,7 +52,8 @@ std::pair<QFrame*, QLabel*> LoginPage::make_stat_tile(const QString& title, cons
     layout->setSpacing(2);
     auto* title_label = new QLabel(title, frame);
     title_label->setStyleSheet(
-        QStringLiteral("color: #8491A7; font-size: 10px; font-weight: 700; border: none; background: transparent;"));
+        QStringLiteral("color: #8491A7; font-size: 10px; font-weight: 700; border: none; background: transparent; "
+                       "padding-top: 2px;"));  // room for the accents of capitals ("CONEXIÓN")
     auto* value = new QLabel(init_val, frame);
     value->setStyleSheet(tile_value_style(init_col));
     layout->addWidget(title_label);

@@ -109,7 +109,7 @@ TEST(I18nDict, SizesAndShape) {
     // the controls not in effect, 24). The phrases lose the off-thread
     // line's two pieces (it is a template) and gain the pick-up summary's
     // three.
-    EXPECT_EQ(EXACT_DICT().size(), 2760);
+    EXPECT_EQ(EXACT_DICT().size(), 2762);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

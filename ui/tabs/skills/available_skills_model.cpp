@@ -92,7 +92,9 @@ QVariant AvailableSkillsModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-            return r.meta.name;
+            // The basic attack is ours, not the data's: its name reads in
+            // the current language.
+            return r.meta.gid == NORMAL_ATTACK ? orvex::tr(r.meta.name) : r.meta.name;
         case Qt::ForegroundRole:
             return adapt_qcolor(learned ? LEARNED_NAME : UNLEARNED);
         case Qt::DecorationRole:
@@ -110,8 +112,8 @@ QVariant AvailableSkillsModel::data(const QModelIndex& index, int role) const {
 
 QVariant AvailableSkillsModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    if (section == 0) return QStringLiteral("Beceri Adı");
-    if (section == 1) return QStringLiteral("Sv");
+    if (section == 0) return orvex::tr(QStringLiteral("Beceri Adı"));
+    if (section == 1) return orvex::tr(QStringLiteral("Sv"));
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <boost/json.hpp>
 
+#include "core/i18n/i18n.h"
 #include "ui/tabs/skills/available_skills_model.h"
 #include "ui/tabs/skills/skill_state.h"
 
@@ -123,7 +124,25 @@ TEST(AvailableSkills, RowLookAndToolTip) {
               QStringLiteral("Guard (Bicheon • Sv.0/1)\n✦ Buff | Silah Şartsız | Süre: 120s | 0 MP\n"));
     const int curse = b.model.find(QStringLiteral("b_curse"));
     EXPECT_TRUE(b.model.index(curse, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("CD: 2.5s")));
+}
+
+// The headers and the basic attack are the program's own texts: they read
+// in the current language; a skill's name from the data stays as given.
+TEST(AvailableSkills, OwnTextsReadInTheCurrentLanguage) {
+    PickerBench b;
+    const QString was = get_language();
+    set_language_code(QStringLiteral("en"));
+    const int normal = b.model.find(NORMAL_ATTACK);
+    const int strike = b.model.find(QStringLiteral("b_strike"));
+    EXPECT_EQ(b.model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Skill Name"));
+    EXPECT_EQ(b.model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Lv"));
+    EXPECT_EQ(b.model.index(normal, 0).data().toString(), QStringLiteral("Normal Attack"));
+    const QString strike_name = b.model.index(strike, 0).data().toString();
+    set_language_code(QStringLiteral("tr"));
+    EXPECT_EQ(b.model.index(strike, 0).data().toString(), strike_name);
     EXPECT_EQ(b.model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Beceri Adı"));
+    EXPECT_EQ(b.model.index(normal, 0).data().toString(), QStringLiteral("Normal Saldırı"));
+    set_language_code(was);
 }
 
 TEST(AvailableSkills, CurrentRowKeptAcrossAFilterChange) {
