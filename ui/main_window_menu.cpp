@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QPushButton>
@@ -74,8 +75,10 @@ void OrvexMainWindow::_apply_theme_mode(const QString& mode, bool persist) {
     if (act_theme_dark) act_theme_dark->setChecked(m == QStringLiteral("dark"));
     if (act_theme_light) act_theme_light->setChecked(m == QStringLiteral("light"));
     apply_app_theme(qobject_cast<QApplication*>(QCoreApplication::instance()), this, m);
-    // Sheets polished again put their own minimum widths back.
+    // Sheets polished again put their own minimum widths back, and each
+    // look draws the sidebar's items in its own weight.
     fit_text_widths(this);
+    fit_sidebar_width();
     if (persist) {
         try {
             _save_account();
@@ -127,7 +130,12 @@ void OrvexMainWindow::fit_sidebar_width() {
     int widest = 0;
     for (QAbstractButton* b : nav_group->buttons()) {
         b->ensurePolished();
-        widest = std::max(widest, b->sizeHint().width());
+        // The current page's item is drawn bold: each item gets room for that.
+        QFont bold = b->font();
+        bold.setBold(true);
+        const int extra =
+            std::max(0, QFontMetrics(bold).horizontalAdvance(b->text()) - b->fontMetrics().horizontalAdvance(b->text()));
+        widest = std::max(widest, b->sizeHint().width() + extra);
     }
     for (QPushButton* b : {btn_bot_start, btn_bot_stop, btn_save_cfg}) {
         if (!b) continue;

@@ -122,6 +122,19 @@ TEST(MainWindowLanguage, GroupBoxTitlesAndTheSidebarFitEveryLanguage) {
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << lang << (light ? " light" : " dark");
         }
     }
+    // A look changed after the language, with any page current (its item
+    // drawn bold): still no horizontal scroll bar.
+    for (const bool light : {false, true}) {
+        w._apply_language_mode(QStringLiteral("es"), false);
+        w._apply_theme_mode(light ? QStringLiteral("dark") : QStringLiteral("light"), false);
+        w._apply_theme_mode(light ? QStringLiteral("light") : QStringLiteral("dark"), false);
+        for (QAbstractButton* b : w.nav_group->buttons()) {
+            b->click();
+            test::drain();
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible())
+                << b->text().toStdString() << (light ? " light" : " dark");
+        }
+    }
     _reset_i18n_for_tests();
 }
 
