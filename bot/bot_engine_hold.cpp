@@ -84,13 +84,18 @@ void BotEngine::judge_hold(double now) {
 
     HoldProgress& p = hold_;
     if (p.target_id != o.target_id) p = HoldProgress{.target_id = o.target_id, .last_at = now};
+    bool paused = false;
     if (const double gap = now - p.last_at; gap > PAUSE_S) {
         if (p.approach_since) *p.approach_since += gap;
         if (p.hp_since) *p.hp_since += gap;
+        paused = true;
     }
     p.last_at = now;
 
     if (o.closing_in) {
+        // Another owner may have walked her away meanwhile (a shop walk, a
+        // map walk): the approach counts from where she stands now.
+        if (paused && p.approach_since && o.dist > p.best_dist) p.best_dist = o.dist;
         if (o.walk && !o.walk->click_out) {
             give_up_target(now, *target, SourceText(QStringLiteral("hareket isteği gönderilemedi")));
             return;

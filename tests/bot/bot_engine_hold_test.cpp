@@ -103,6 +103,23 @@ TEST_F(HoldRules, PausesBetweenAttackStepsDoNotCount) {
     EXPECT_EQ(give_ups("Near"), 1);
 }
 
+TEST_F(HoldRules, AfterAPauseThatTookHerAwayTheApproachCountsFromWhereSheIs) {
+    mob(1, 12.0, 0.0, "", "monster", "Near");
+    step();
+    steps_for(3.0);
+    // A walk to a town NPC held the wheel for 30 s and left her 100 m off.
+    advance(30.0);
+    place(-88.0, 0.0);
+    // She closes in at 0.9 m every 0.4 s: a metre within each 5 s.
+    for (int i = 1; i <= 25; ++i) {
+        place(-88.0 + 0.9 * i, 0.0);
+        advance(0.4);
+        step();
+    }
+    EXPECT_EQ(give_ups("Near"), 0);
+    EXPECT_EQ(engine->current_target_id, 1);
+}
+
 TEST_F(HoldRules, StraightMovesMeetTheStuckEscape) {
     mob(1, 12.0, 0.0, "", "monster", "Near");
     std::vector<GroundPoint> clicks;
