@@ -112,6 +112,7 @@ public:
         const qint64 rss_end = sim_.running() ? rss_kib(sim_.pid()) : 0;
         const bool sim_crashed = !sim_.running();
         for (Bot& b : bots_) end_bot(b, SIGTERM);
+        for (const std::shared_ptr<QProcess>& p : firsts_) end_process(*p, SIGTERM);
         probe_.reset();
         sim_.stop();
 
@@ -180,14 +181,20 @@ private:
         b.proc->start(b.folder + QStringLiteral("/ORVEX"), {});
     }
 
+    // Sends `sig` and waits for the end; a process still there is killed.
+    static void end_process(QProcess& p, int sig) {
+        if (p.state() == QProcess::NotRunning) return;
+        ::kill(pid_t(p.processId()), sig);
+        if (!p.waitForFinished(sig == SIGKILL ? 5000 : 15000)) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+    }
+
     void end_bot(Bot& b, int sig) {
         if (!b.proc || b.proc->state() == QProcess::NotRunning) return;
         b.ending = true;
-        ::kill(pid_t(b.proc->processId()), sig);
-        if (!b.proc->waitForFinished(sig == SIGKILL ? 5000 : 15000)) {
-            b.proc->kill();
-            b.proc->waitForFinished(5000);
-        }
+        end_process(*b.proc, sig);
     }
 
     Bot& pick() { return bots_[std::uniform_int_distribution<std::size_t>(0, bots_.size() - 1)(rng_)]; }
@@ -231,14 +238,10 @@ private:
         place_bot(b, QStringLiteral("bot%1-%2").arg(b.number).arg(++b.generation));
         start_bot(b);
         ++relogins_;
-        QTimer::singleShot(30000, [first] {
-            if (first->state() == QProcess::NotRunning) return;
-            first->terminate();
-            if (!first->waitForFinished(15000)) {
-                first->kill();
-                first->waitForFinished(5000);
-            }
-        });
+        // Kept until the end, so one still waiting for its 30 s at the
+        // run's end is ended there too.
+        firsts_.push_back(first);
+        QTimer::singleShot(30000, [first] { end_process(*first, SIGTERM); });
     }
 
     void start_probe() {
@@ -310,6 +313,7 @@ private:
     std::mt19937 rng_{20261229};
     double next_kill_ = 2.0, next_relogin_ = 3.0, next_term_ = 5.0;  // minutes
     int kills_ = 0, terms_ = 0, relogins_ = 0;
+    std::vector<std::shared_ptr<QProcess>> firsts_;  // sent away by a second login
     qint64 rss_mark_ = 0;
     qint64 samples_ = 0, hunting_samples_ = 0;
     qint64 ping_sent_ms_ = 0;
