@@ -385,7 +385,9 @@ std::pair<QFrame*, DetailWidgets> make_detail_panel(QWidget* parent, const Detai
     w.total->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(look.accent));
     total_row->addWidget(w.total);
     v->addLayout(total_row);
-    v->addStretch();
+    // The notice and the button follow the total at once: at the window's
+    // smallest size the page is taller than its view, and they must not
+    // sit below the fold.
     w.guard = new QLabel(QStringLiteral("🛡️ Güvenlik: Satın Al butonuna basıldığında ") + look.currency_lbl +
                              QStringLiteral(" harcamadan önce onay penceresi açılır."),
                          panel);
@@ -402,6 +404,7 @@ std::pair<QFrame*, DetailWidgets> make_detail_panel(QWidget* parent, const Detai
                                         "QPushButton:disabled { background: #1E293B; color: #8491A7; border: 1px solid #334155; }")
                              .arg(look.btn_bg, look.accent, look.btn_hover));
     v->addWidget(w.buy);
+    v->addStretch();
     QObject::connect(w.buy, &QPushButton::clicked, panel, [on_buy = std::move(on_buy)] {
         if (on_buy) on_buy();
     });
