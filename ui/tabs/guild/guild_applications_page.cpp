@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
-#include "core/json/json_metatype.h"
 #include "ui/row_cap.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_rules.h"

@@ -22,7 +22,6 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
-#include "core/json/json_metatype.h"
 #include "core/json/json_read.h"
 #include "core/theme/theme_colors.h"
 #include "ui/row_cap.h"
