@@ -407,11 +407,16 @@ void PartyTab::apply_party_rules(const bj::array& previous_members, bool party_w
         }
     }
 
-    // Invite again the members who dropped out while the party goes on.
+    // Invite again the members who dropped out while the party goes on:
+    // no more than the party has free places (a list of any length before
+    // sends no flood of invitations after).
     if (party_went_on && i_lead && chk_auto_reinvite->isChecked()) {
         const QStringList now_keys = party::member_keys(&members_, {});
         const double now = ws_->now();
+        const std::optional<qint64> cap = max_members_ ? party::whole_number(&*max_members_) : std::nullopt;
+        qint64 free_places = std::max<qint64>(0, (cap && *cap > 0 ? *cap : 8) - qint64(members_.size()));
         for (const bj::value& m : previous_members) {
+            if (free_places == 0) break;
             const QString name = member_name(m.get_object()).trimmed();
             if (name.isEmpty() || party::fold_name(name) == me || now_keys.contains(party::fold_name(name))) continue;
             // A member this client removed stays out.
@@ -425,6 +430,7 @@ void PartyTab::apply_party_rules(const bj::array& previous_members, bool party_w
             case party::InviteBook::Verdict::Invite:
                 invite_book_.record(name, now);
                 ws_->invite_party(bj::value(to_json_string(name)));
+                --free_places;
                 break;
             }
         }

@@ -526,6 +526,21 @@ TEST_F(PartyTabTest, AMemberWhoDropsOutIsInvitedAgainWithinTheBound) {
     EXPECT_EQ(sent_of("party.invite").size(), 0u);
 }
 
+// A party record listing far more members than a party holds, then the
+// party alone: no more invitations than the party has free places.
+TEST_F(PartyTabTest, MembersInvitedAgainNoMoreThanThePartyHoldsFree) {
+    std::string many = R"({"partyId":50,"leader":"c-ayla","maxMembers":8,"members":[{"charId":"c-ayla","name":"Ayla"})";
+    for (int i = 0; i < ROW_CAP + 100; ++i) {
+        many += ",{\"charId\":\"c" + std::to_string(i) + "\",\"name\":\"M" + std::to_string(i) + "\"}";
+        if (i < 20) near(200 + i, ("M" + std::to_string(i)).c_str(), 101, 101);
+    }
+    many += "]}";
+    party(many.c_str());
+    sent_of("party.invite");
+    party(R"({"partyId":50,"leader":"c-ayla","maxMembers":8,"members":[{"charId":"c-ayla","name":"Ayla"}]})");
+    EXPECT_EQ(sent_of("party.invite").size(), 7u);
+}
+
 TEST_F(PartyTabTest, AutomaticInvitationsCountOnlyWhatWentOutAndGiveUp) {
     party(R"({"partyId":50,"leader":"c-ayla","members":[{"charId":"c-ayla","name":"Ayla"}]})");
     tab->chk_auto_send_invites->setChecked(true);
