@@ -9,8 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QThread>
 #include <fstream>
 #include <malloc.h>
@@ -20,12 +22,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/full_data_set.h"
 #include "bench/ui_bench_main.h"
 #include "core/client/vavuvo_ws_client.h"
+#include "core/net/ws_frame.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/main_window.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/events/events_tab.h"
 #include "ui/tabs/friends/block_list_tab.h"
 #include "ui/tabs/friends/friends_tab.h"
+#include "ui/tabs/guild/guild_tab.h"
+#include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/quests/quests_tab.h"
 
 namespace bj = boost::json;
@@ -45,6 +53,17 @@ double resident_mb() {
 std::string padded(int i) {
     std::string n = std::to_string(i);
     return std::string(6 - std::min<std::size_t>(6, n.size()), '0') + n;
+}
+
+// Guild records as the directory, the applications and the rankings send
+// them, and log entries.
+bj::array guild_rows() {
+    bj::array rows;
+    rows.reserve(FLOOD);
+    for (int i = 0; i < FLOOD; ++i)
+        rows.push_back(bj::object{{"id", i + 1}, {"charId", i + 1}, {"name", "Guild" + padded(i)}, {"level", 3},
+                                  {"memberCount", 5}, {"points", 1000 + i}, {"action", "join"}, {"actorName", "Ayla"}});
+    return rows;
 }
 
 bj::array listings() {
@@ -70,8 +89,17 @@ struct Pages {
     QuestsTab quests{nullptr};
     FriendsTab friends{&ws};
     BlockListTab blocks{&ws};
+    GuildTab guild{&ws};
+    PartyTab party{&ws};
     Pages() {
-        for (QWidget* w : std::initializer_list<QWidget*>{&commerce, &events, &quests, &friends, &blocks}) {
+        // The guild panel's in-guild page, where its log, applications and
+        // rankings are; the party page on its board.
+        guild.update_guild_state(bj::object{{"guild", {{"id", 1}, {"name", "Ejderha"}, {"masterId", "c1"}}},
+                                            {"members", bj::array{}}, {"myPerms", 0xFF}});
+        party.tabs->setCurrentIndex(1);
+        party.cmb_page_size->setCurrentIndex(party.cmb_page_size->count() - 1);  // every advert on one page
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{&commerce, &events, &quests, &friends, &blocks, &guild, &party}) {
             w->resize(1200, 800);
             w->show();
         }
@@ -137,6 +165,38 @@ void BM_ListFlood100k(benchmark::State& state) {
                  p.friends.sync_from_ws();
              });
          }},
+        {"guild_directory",
+         [](Pages& p) {
+             auto d = std::make_shared<bj::object>(bj::object{{"guilds", guild_rows()}, {"page", 0}, {"total", FLOOD}});
+             return std::function<void()>([&p, d] { p.guild.update_guild_directory(*d); });
+         }},
+        {"guild_log",
+         [](Pages& p) {
+             auto d = std::make_shared<bj::object>(bj::object{{"entries", guild_rows()}, {"page", 0}, {"total", FLOOD}});
+             return std::function<void()>([&p, d] { p.guild.update_guild_log(*d); });
+         }},
+        {"guild_applications",
+         [](Pages& p) {
+             auto d = std::make_shared<bj::object>(
+                 bj::object{{"guild", {{"id", 1}, {"name", "Ejderha"}, {"masterId", "c1"}}},
+                            {"members", bj::array{}}, {"myPerms", 0xFF}, {"applications", guild_rows()}});
+             return std::function<void()>([&p, d] { p.guild.update_guild_state(*d); });
+         }},
+        {"guild_rankings",
+         [](Pages& p) {
+             auto d = std::make_shared<bj::object>(bj::object{{"type", "guild"}, {"rows", guild_rows()}});
+             return std::function<void()>([&p, d] { p.guild.update_guild_rankings(*d); });
+         }},
+        {"party_members",
+         [](Pages& p) {
+             auto d = std::make_shared<bj::object>(bj::object{{"partyId", 5}, {"members", guild_rows()}});
+             return std::function<void()>([&p, d] { p.party.update_party(*d); });
+         }},
+        {"party_board",
+         [](Pages& p) {
+             auto d = std::make_shared<bj::value>(bj::object{{"rows", guild_rows()}});
+             return std::function<void()>([&p, d] { p.party.update_party_match(*d); });
+         }},
         {"block_list",
          [](Pages& p) {
              bj::array n;
@@ -175,6 +235,50 @@ void BM_ListFlood100k(benchmark::State& state) {
     bench::at_most("list_flood_100k_rss_growth_mb", resident_mb() - before, 50.0);
 }
 BENCHMARK(BM_ListFlood100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// "stall.board" of 10,000 and of 100,000 stalls as the socket hands the
+// text over, through the window with its shipped pages: no page draws the
+// board, so dispatch and the bridge are all it may cost the interface
+// thread. Targets "stall_board_<n>_interface_ms", at most 200 ms each; the
+// parse (the socket thread's) is printed beside them.
+void BM_StallBoardThroughWindow(benchmark::State& state) {
+    bench::loaded_data_set(false);
+    test::ScopedUserDir home;
+    MainWindowOptions o = test::fake_window_options();
+    o.page_factories.clear();  // the shipped pages
+    o.ws_options = options();
+    OrvexMainWindow w(std::move(o));
+    w.resize(1280, 860);
+    w.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        for (const int n : {10'000, FLOOD}) {
+            std::string frame = R"({"t":"stall.board","d":{"stalls":[)";
+            for (int i = 0; i < n; ++i)
+                frame += std::string(i ? "," : "") + R"({"ownerId":)" + std::to_string(5000 + i) +
+                         R"(,"name":"Seller)" + padded(i) + R"(","title":"Cheap swords","x":)" + std::to_string(i % 300) +
+                         R"(,"z":12.5,"items":[{"slot":0,"itemId":"ch_sword_x_08","price":1000,"qty":1}]})";
+            frame += "]}}";
+            // Parsed as the socket thread parses, then handled as the
+            // interface thread handles it: the two parts are printed apart.
+            QElapsedTimer t;
+            t.start();
+            std::vector<bj::value> messages;
+            net::for_each_message(frame, [&messages](bj::value&& m) { messages.push_back(std::move(m)); });
+            const double parse_ms = double(t.nsecsElapsed()) / 1e6;
+            t.restart();
+            for (const bj::value& m : messages) w.ws->handle_message(m);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            messages.clear();
+            const double handle_ms = double(t.nsecsElapsed()) / 1e6;
+            const std::string name = "stall_board_" + std::to_string(n);
+            bench::figure(name + "_parse_ms", parse_ms);
+            bench::at_most(name + "_interface_ms", handle_ms, 200.0);
+        }
+    }
+}
+BENCHMARK(BM_StallBoardThroughWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include <chrono>
 
 #include "bench/bench_targets.h"
+#include "bench/full_data_set.h"
 #include "bench/ui_bench_main.h"
 #include "core/app_paths.h"
 #include "core/assets/asset_pack.h"
@@ -37,24 +38,8 @@ namespace {
 
 constexpr int HOLD_MS = 3000;
 
-// The data set below a folder of its own, read by the asset reader and the
-// game data from then on.
-void use_data_set() {
-    static QTemporaryDir dir;
-    static bool done = false;
-    if (done) return;
-    datagen::Options o;
-    o.full = qEnvironmentVariable("ORVEX_BENCH_FULL_DATA") == QLatin1String("1");
-    datagen::write_asset_tree(dir.path(), o);
-    set_user_dir_override(dir.path());
-    reload_assets();
-    (void)GAME_DATA();
-    set_user_dir_override({});
-    done = true;
-}
-
 void BM_WindowConstructionHeldChannels(benchmark::State& state) {
-    use_data_set();
+    bench::loaded_data_set(qEnvironmentVariable("ORVEX_BENCH_FULL_DATA") == QLatin1String("1"));
     sim::SimConfig cfg;
     cfg.route_latency_ms[sim::GameSimulator::route_channels()] = HOLD_MS;
     sim::GameSimulator sim(cfg);

@@ -8,7 +8,12 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 #include <cstddef>
+#include <optional>
+
+#include "core/i18n/source_text.h"
 
 namespace orvex {
 
@@ -31,5 +36,30 @@ inline CappedRows cap_rows(const boost::json::array* rows) {
     out.cut = qint64(rows->size() - n);
     return out;
 }
+
+// A message's rows as a page keeps them: the records among them, at most
+// ROW_CAP, in the server's order. Values that are not records are skipped
+// and counted apart from the records past the cap.
+struct RecordRows {
+    boost::json::array kept;
+    qint64 cut = 0;         // records past the cap
+    qint64 skipped = 0;     // values that are not records
+    bool not_a_list = false;  // the rows were sent, but not as a list
+};
+
+// Reads `rows` (null or absent: no rows). Only the kept records are copied.
+RecordRows read_record_rows(const boost::json::value* rows);
+
+// The one reader line a message of `packet` is worth when its rows were
+// not a list or held values that are not records; empty when neither.
+SourceText rows_reader_line(const QString& packet, const RecordRows& rows);
+
+// `data` with each list it holds directly cut to its first ROW_CAP values;
+// none when no list is longer (nothing to copy then).
+std::optional<boost::json::object> lists_capped(const boost::json::object& data);
+
+// A figure a reply states (a page, a total, a page size) as an int between
+// `lo` and `hi`: nothing the server sends overflows the paging arithmetic.
+inline int bounded_int(qint64 v, int lo, int hi) { return int(std::clamp<qint64>(v, lo, hi)); }
 
 }  // namespace orvex

@@ -23,9 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t n = 0;
 
     const guild::GuildDirectoryPage page = guild::read_directory_page(*o);
-    n += std::size_t(guild::directory_page_count(page.total, qint64(page.guilds.size()) + 1));
+    n += std::size_t(guild::directory_page_count(page.total, qint64(page.guilds.kept.size()) + 1));
+    n += std::size_t(page.guilds.cut + page.guilds.skipped) + (page.guilds.not_a_list ? 1 : 0);
+    n += std::size_t(orvex::rows_reader_line(QStringLiteral("guild.directory"), page.guilds).turkish().size());
     n += std::size_t(guild::directory_page_count(page.total, page.page.value_or(20)));
-    for (const bj::value& e : page.guilds) {
+    for (const bj::value& e : page.guilds.kept) {
         const bj::object* entry = e.if_object();
         if (!entry) continue;
         const guild::GuildDirectoryRow r = guild::read_directory_row(*entry);
@@ -37,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const guild::GuildOwnApplications apps = guild::read_own_applications(*o);
     n += std::size_t(apps.max.value_or(0));
-    for (const bj::value& e : apps.mine) {
+    for (const bj::value& e : apps.mine.kept) {
         const bj::object* entry = e.if_object();
         if (!entry) continue;
         const guild::GuildOwnApplicationRow r = guild::read_own_application(*entry, 1.7e9);

@@ -28,21 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    if (const bj::array* apps = json::as_array(json::get(*o, "applications"))) {
-        n += std::size_t(render(incoming_apps_tab_title(apps->size())).size() + render(incoming_apps_status(apps->size())).size());
-        for (const bj::value& a : *apps) {
-            const bj::object* app = a.if_object();
-            if (!app) continue;
-            const IncomingApplicationRow r = incoming_application_row(*app);
+    {
+        const RecordRows apps = read_guild_state(*o).applications;
+        const bj::array& kept = apps.kept;
+        n += std::size_t(render(incoming_apps_tab_title(kept.size())).size() + render(incoming_apps_status(kept.size())).size());
+        for (const bj::value& a : kept) {
+            const bj::object& app = a.as_object();
+            const IncomingApplicationRow r = incoming_application_row(app);
             n += std::size_t(render(r.name).size() + r.level.size() + r.origin.size() + render(r.message).size());
-            n += incoming_application_target(*app) ? 1 : 0;
+            n += incoming_application_target(app) ? 1 : 0;
         }
     }
 
-    static const bj::array none;
-    const bj::array* listed = json::as_array(json::get(*o, "entries"));
-    const bj::array& entries = listed ? *listed : none;
-    const GuildLogPageInfo info = guild_log_page_info(*o, entries.size());
+    const RecordRows log = read_record_rows(json::get(*o, "entries"));
+    n += std::size_t(render(rows_reader_line(QStringLiteral("guild.log"), log)).size());
+    const bj::array& entries = log.kept;
+    const GuildLogPageInfo info = guild_log_page_info(*o, entries.size() + std::size_t(log.cut));
     const int pages = guild_log_page_count(info.total, std::max(20, int(std::min<std::size_t>(entries.size(), 1000))));
     n += std::size_t(render(guild_log_page_label(info.page, pages, info.total)).size());
     for (const bj::value& e : entries) {
@@ -50,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         n += std::size_t(r.time.size() + render(r.actor).size() + render(r.action).size() + r.details.size());
     }
 
-    const bj::array& ranked = guild_ranking_entries(*o);
-    n += std::size_t(render(guild_ranking_status(*o, ranked.size())).size());
+    const RecordRows ranking = guild_ranking_entries(*o);
+    const bj::array& ranked = ranking.kept;
+    n += std::size_t(render(guild_ranking_status(*o, ranked.size() + std::size_t(ranking.cut))).size());
     const QString query = qtext_of(json::get(*o, "query")).trimmed().toLower();
     const QString own = qtext_of(json::get(*o, "own")).trimmed().toLower();
     for (const QString& q : {QString(), query})

@@ -197,15 +197,28 @@ void read_cells(QWidget* window, const QImage& image, QAbstractItemView* view, c
     for (int r = 0; r < rows && budget > 0; ++r) {
         for (int c = 0; c < cols && budget > 0; ++c) {
             const QModelIndex idx = model->index(r, c, parent);
-            const QString text = idx.data(Qt::DisplayRole).toString();
-            if (!has_words(text)) continue;
             // A row the viewport's edge cuts may show no line of its text.
             const QRect whole = view->visualRect(idx);
             if ((whole & shown).height() < whole.height()) continue;
+            // Drawn buttons: each caption reads on its own face, inside its
+            // border (a cell of several buttons has no text of its own).
+            if (auto* action = qobject_cast<RowActionDelegate*>(view->itemDelegateForIndex(idx))) {
+                for (int b = 0; b < action->buttons_in(idx) && budget > 0; ++b) {
+                    const QString caption = action->caption(idx, b);
+                    if (!has_words(caption)) continue;
+                    const QRect face = action->button_rect(whole, idx, b).adjusted(2, 2, -2, -2) & shown;
+                    if (face.width() < 3 || face.height() < 3) continue;
+                    --budget;
+                    TextReading t = read_area(image, on_image(window, vp, face, image));
+                    t.where = widget_path(view) + QStringLiteral(" [row %1 col %2 button %3]").arg(r).arg(c).arg(b);
+                    t.text = caption;
+                    out.push_back(t);
+                }
+                continue;
+            }
+            const QString text = idx.data(Qt::DisplayRole).toString();
+            if (!has_words(text)) continue;
             QRect cell = whole & shown;
-            // A drawn button's caption reads on its face, inside its border.
-            if (auto* action = qobject_cast<RowActionDelegate*>(view->itemDelegateForIndex(idx)))
-                cell = action->button_rect(view->visualRect(idx), idx, 0).adjusted(2, 2, -2, -2) & shown;
             if (cell.width() < 3 || cell.height() < 3) continue;
             // The picture of a decorated cell is no text of it.
             if (idx.data(Qt::DecorationRole).isValid()) cell.setLeft(cell.left() + icon + 4);

@@ -1,7 +1,8 @@
 // Every text reads at 4.5:1 or more on what it is drawn on, in both looks:
 // the palette's role pairs computed directly; a probe window with every
 // kind of widget and state the sheets colour, rendered and measured; and
-// the item log and pick-up tables filled, measured row by row.
+// the item log and pick-up tables filled, measured row by row; and the
+// tables whose cells hold several drawn buttons, caption by caption.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,10 @@
 #include "tests/ui/scoped_look.h"
 #include "tests/ui/tabs/loot/loot_fixture.h"
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
+#include "core/client/vavuvo_ws_client.h"
+#include "ui/tabs/friends/friends_tab.h"
 #include "ui/tabs/item_logs/item_logs_tab.h"
+#include "ui/tabs/party/party_tab.h"
 #include "ui/tabs/loot/loot_tab.h"
 #include "ui/theme.h"
 
@@ -514,5 +518,46 @@ TEST_F(ThemeContrast, ThePickUpTableReadsOnEveryRowInBothLooks) {
         EXPECT_GE(rows.size(), 10u * 4u) << look_name(light);
         const QStringList faint = faint_texts(rows);
         EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
+    }
+}
+
+// Cells of several drawn buttons: every caption, acting or not, reads on
+// its own face in both looks (the friends' three, the applications' two).
+TEST_F(ThemeContrast, EveryCaptionOfAMultiButtonCellReadsInBothLooks) {
+    for (const bool light : {false, true}) {
+        TurkishTexts turkish;
+        VavUvoWsClient ws{QString()};
+        ws.friends_list = boost::json::parse(R"([{"name":"Ayla","online":true},{"name":"Bora","online":false},
+                                                 {"name":"Cem","online":true}])")
+                              .as_array();
+        FriendsTab friends(&ws);
+        friends.sync_from_ws();
+        PartyTab party(nullptr);
+        party.cmb_accept_who->setCurrentIndex(0);
+        for (int i = 0; i < 3; ++i)
+            party.on_party_application_received(
+                boost::json::parse("{\"applicantCharId\":\"a" + std::to_string(i) + "\",\"name\":\"P" +
+                                   std::to_string(i) + "\",\"level\":30}")
+                    .as_object());
+        struct Page {
+            QWidget* root;
+            QTableWidget* table;
+            std::size_t captions;  // the captions drawn in sight
+        };
+        const Page pages[] = {{&friends, friends.table, 3u * 3u}, {&party, party.table_applications, 3u * 2u}};
+        for (const Page& p : pages) {
+            p.root->resize(1200, 700);
+            p.root->show();
+            start_in(light, p.root);
+            QApplication::processEvents();
+            const std::vector<TextReading> all =
+                read_view_rows(p.root, p.root->grab().toImage().convertToFormat(QImage::Format_RGB32), p.table);
+            std::vector<TextReading> buttons;
+            for (const TextReading& t : all)
+                if (t.where.contains(QStringLiteral(" button "))) buttons.push_back(t);
+            EXPECT_EQ(buttons.size(), p.captions) << p.table->objectName().toStdString() << " " << look_name(light);
+            const QStringList faint = faint_texts(buttons);
+            EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
+        }
     }
 }

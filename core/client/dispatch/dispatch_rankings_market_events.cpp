@@ -5,6 +5,7 @@
 // rest goes on to the pages that show it.
 
 #include "core/client/dispatch/dispatch_support.h"
+#include "core/row_cap.h"
 
 namespace orvex {
 
@@ -42,7 +43,18 @@ void VavUvoWsClient::dispatch_rankings_market_events(std::string_view t, const J
         return;
     }
     if (t.starts_with("stall.")) {
-        if (on_stall_event) on_stall_event(to_qstring(t), d);
+        if (!on_stall_event) return;
+        // The board and the views of other stalls reach the page, which
+        // reads nothing of them: handed on whole, a board of 100,000 stalls
+        // would be copied on the interface thread at each step (as long as
+        // its parse). Their lists go on cut to the row cap.
+        if (t == "stall.board" || t == "stall.view" || t == "stall.viewClosed") {
+            if (std::optional<bj::object> capped = lists_capped(*data)) {
+                on_stall_event(to_qstring(t), bj::value(std::move(*capped)));
+                return;
+            }
+        }
+        on_stall_event(to_qstring(t), d);
         return;
     }
     if (t == "unique.timers" || t == "unique.status") {

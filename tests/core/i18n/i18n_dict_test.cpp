@@ -108,8 +108,9 @@ TEST(I18nDict, SizesAndShape) {
     // switches' words, the Zerk and Devil readiness, the raise summary and
     // the controls not in effect, 24). The phrases lose the off-thread
     // line's two pieces (it is a template) and gain the pick-up summary's
-    // three.
-    EXPECT_EQ(EXACT_DICT().size(), 2762);
+    // three. The list readers' two lines (rows not a list, values not
+    // records), 2.
+    EXPECT_EQ(EXACT_DICT().size(), 2764);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

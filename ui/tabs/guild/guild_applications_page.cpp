@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
-#include "core/json/json_metatype.h"
+#include "ui/row_cap.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_rules.h"
 #include "ui/tabs/guild/guild_tab.h"
@@ -73,6 +73,8 @@ QWidget* GuildTab::_build_incoming_apps_subtab() {
     for (int c = 0; c < 3; ++c) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(3, QHeaderView::Stretch);
     lay->addWidget(tbl_inc_apps, 1);
+    lbl_inc_apps_cut = make_cut_label(page);
+    lay->addWidget(lbl_inc_apps_cut);
 
     auto* bottom = new QHBoxLayout();
     bottom->setSpacing(8);
@@ -103,6 +105,7 @@ void GuildTab::_populate_incoming_apps_table() {
     const std::size_t n = _incoming_apps.size();
     set_tab_source_text(inner_tabs, 2, guild::incoming_apps_tab_title(n));
     set_source_text(lbl_inc_status, guild::incoming_apps_status(n));
+    show_rows_cut(lbl_inc_apps_cut, _incoming_apps_cut);
 
     {
         const QSignalBlocker block(tbl_inc_apps);
@@ -110,15 +113,10 @@ void GuildTab::_populate_incoming_apps_table() {
         int r = 0;
         for (const bj::value& v : _incoming_apps) {
             const int row = r++;
-            const bj::object* app = v.if_object();
-            if (!app) {
-                // Not a record: counted, its row left empty.
-                for (int c = 0; c < 4; ++c) delete tbl_inc_apps->takeItem(row, c);
-                continue;
-            }
-            const guild::IncomingApplicationRow texts = guild::incoming_application_row(*app);
+            const bj::object& app = v.get_object();  // records only, as read
+            const guild::IncomingApplicationRow texts = guild::incoming_application_row(app);
             auto* name = kept_cell(texts.name);
-            name->setData(Qt::UserRole, QVariant::fromValue(*app));
+            name->setData(Qt::UserRole, row);  // the index into the held list
             tbl_inc_apps->setItem(row, 0, name);
             tbl_inc_apps->setItem(row, 1, kept_cell(as_given(texts.level), true));
             tbl_inc_apps->setItem(row, 2, kept_cell(as_given(texts.origin)));
@@ -132,11 +130,14 @@ void GuildTab::_populate_incoming_apps_table() {
 void GuildTab::_on_inc_app_selected() {
     const QList<QTableWidgetSelectionRange> ranges = tbl_inc_apps->selectedRanges();
     _selected_inc_app.reset();
-    // Taken from the row's first cell, not from the list: the row shows it.
+    // The row's first cell names its record in the held list (both are
+    // rebuilt together).
     if (!ranges.isEmpty() && _has_perm(guild::PERM_INVITE)) {
         if (const QTableWidgetItem* first = tbl_inc_apps->item(ranges.front().topRow(), 0)) {
-            const QVariant data = first->data(Qt::UserRole);
-            if (data.canConvert<bj::object>()) _selected_inc_app = data.value<bj::object>();
+            bool ok = false;
+            const int at = first->data(Qt::UserRole).toInt(&ok);
+            if (ok && at >= 0 && std::size_t(at) < _incoming_apps.size())
+                _selected_inc_app = _incoming_apps[std::size_t(at)].get_object();
         }
     }
     const bool on = _selected_inc_app.has_value();

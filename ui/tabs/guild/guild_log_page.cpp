@@ -14,6 +14,7 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "ui/row_cap.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_tab.h"
 #include "ui/window_translator.h"
@@ -43,6 +44,8 @@ QWidget* GuildTab::_build_log_subtab() {
     for (int c = 0; c < 3; ++c) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(3, QHeaderView::Stretch);
     lay->addWidget(tbl_log, 1);
+    lbl_log_cut = make_cut_label(page);
+    lay->addWidget(lbl_log_cut);
 
     auto* paging = new QHBoxLayout();
     paging->setSpacing(8);
@@ -80,14 +83,17 @@ void GuildTab::_load_log_page(int page) {
 }
 
 void GuildTab::update_guild_log(const bj::object& data) {
-    static const bj::array no_entries;
-    const bj::array* listed = json::as_array(json::get(data, "entries"));
-    const bj::array& entries = listed ? *listed : no_entries;
-    const guild::GuildLogPageInfo info = guild::guild_log_page_info(data, entries.size());
+    RecordRows read = read_record_rows(json::get(data, "entries"));
+    note_rows_read(QStringLiteral("guild.log"), read);
+    const bj::array& entries = read.kept;
+    _log_cut = read.cut;
+    const guild::GuildLogPageInfo info = guild::guild_log_page_info(data, entries.size() + std::size_t(read.cut));
     _log_page = info.page;
     _log_total = info.total;
-    // The page size only grows: a fuller page tells the server's size.
-    _log_page_size = std::max(_log_page_size, int(std::min<std::size_t>(entries.size(), 1'000'000)));
+    // The page size only grows: a fuller page tells the server's size. It
+    // counts the rows held, so it stays within the cap.
+    _log_page_size = std::max(_log_page_size, int(entries.size()));
+    show_rows_cut(lbl_log_cut, _log_cut);
 
     const QSignalBlocker block(tbl_log);
     tbl_log->setRowCount(int(entries.size()));

@@ -22,9 +22,9 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
-#include "core/json/json_metatype.h"
 #include "core/json/json_read.h"
 #include "core/theme/theme_colors.h"
+#include "ui/row_cap.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_rules.h"
 #include "ui/tabs/guild/guild_tab.h"
@@ -58,14 +58,20 @@ QTableWidgetItem* plain_cell(const QString& text, bool centred = false) {
     return GuildTab::kept_cell(as_given(text), centred);
 }
 
-// The record the first cell of `row` carries; none when the cell is empty.
-std::optional<bj::object> row_record(const QTableWidget* t, int row) {
+// The record of `held` whose index the first cell of `row` keeps; none
+// when the cell is empty or names no held record.
+std::optional<bj::object> row_record(const QTableWidget* t, int row, const bj::array& held) {
     const QTableWidgetItem* it = t->item(row, 0);
     if (!it) return std::nullopt;
-    const QVariant v = it->data(Qt::UserRole);
-    if (!v.canConvert<bj::object>()) return std::nullopt;
-    return v.value<bj::object>();
+    bool ok = false;
+    const int at = it->data(Qt::UserRole).toInt(&ok);
+    if (!ok || at < 0 || std::size_t(at) >= held.size() || !held[std::size_t(at)].is_object()) return std::nullopt;
+    return held[std::size_t(at)].get_object();
 }
+
+// Page indexes and totals a reply states stay far inside int: the paging
+// arithmetic (a page + 1, pages of a total) cannot overflow.
+constexpr qint64 PAGE_FIGURE_BOUND = 1'000'000'000;
 
 // The first selected row of `t`; -1 when none is.
 int selected_row(const QTableWidget* t) {
@@ -154,6 +160,8 @@ QWidget* GuildTab::_build_find_guild_subtab() {
     hh->setSectionResizeMode(4, QHeaderView::Stretch);
     connect(tbl_directory, &QTableWidget::itemSelectionChanged, this, &GuildTab::_on_dir_selected);
     lay->addWidget(tbl_directory, 1);
+    lbl_dir_cut = make_cut_label(page);
+    lay->addWidget(lbl_dir_cut);
 
     auto* card = new QFrame(page);
     card->setObjectName(QStringLiteral("apply_card"));
@@ -231,6 +239,8 @@ QWidget* GuildTab::_build_my_apps_subtab() {
     hh->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     connect(tbl_my_apps, &QTableWidget::itemSelectionChanged, this, &GuildTab::_on_my_app_selected);
     lay->addWidget(tbl_my_apps, 1);
+    lbl_my_apps_cut = make_cut_label(page);
+    lay->addWidget(lbl_my_apps_cut);
 
     auto* foot = new QHBoxLayout();
     foot->addStretch(1);
@@ -304,25 +314,24 @@ void GuildTab::_load_directory(int page) {
 
 void GuildTab::update_guild_directory(const bj::object& data) {
     guild::GuildDirectoryPage reply = guild::read_directory_page(data);
-    _dir_guilds = std::move(reply.guilds);
-    if (reply.page) _dir_page = int(std::clamp<qint64>(*reply.page, INT_MIN, INT_MAX));
-    _dir_total = int(std::clamp<qint64>(reply.total, INT_MIN, INT_MAX));
-    if (reply.max_pending) _dir_max_pending = int(std::clamp<qint64>(*reply.max_pending, INT_MIN, INT_MAX));
+    note_rows_read(QStringLiteral("guild.directory"), reply.guilds);
+    _dir_guilds = std::move(reply.guilds.kept);
+    _dir_cut = reply.guilds.cut;
+    if (reply.page) _dir_page = bounded_int(*reply.page, 0, int(PAGE_FIGURE_BOUND));
+    _dir_total = bounded_int(reply.total, 0, int(PAGE_FIGURE_BOUND));
+    if (reply.max_pending) _dir_max_pending = bounded_int(*reply.max_pending, INT_MIN, INT_MAX);
+    // Grows to the fullest page seen; the rows held bound it to the cap.
     if (int(_dir_guilds.size()) > _dir_page_size) _dir_page_size = int(_dir_guilds.size());
+    show_rows_cut(lbl_dir_cut, _dir_cut);
 
     {
         const QSignalBlocker block(tbl_directory);
         tbl_directory->setRowCount(int(_dir_guilds.size()));
         for (int row = 0; row < int(_dir_guilds.size()); ++row) {
-            const bj::object* entry = _dir_guilds[std::size_t(row)].if_object();
-            if (!entry) {
-                // Not a record: its row stays empty (and is not applied to).
-                for (int c = 0; c < tbl_directory->columnCount(); ++c) delete tbl_directory->takeItem(row, c);
-                continue;
-            }
-            const guild::GuildDirectoryRow r = guild::read_directory_row(*entry);
+            const bj::object& entry = _dir_guilds[std::size_t(row)].get_object();  // records only, as read
+            const guild::GuildDirectoryRow r = guild::read_directory_row(entry);
             auto* name = plain_cell(r.name);
-            name->setData(Qt::UserRole, QVariant::fromValue(*entry));
+            name->setData(Qt::UserRole, row);  // the index into the held list, not a copy
             tbl_directory->setItem(row, 0, name);
             tbl_directory->setItem(row, 1, plain_cell(QStringLiteral("Lv. ") + QString::number(r.level), true));
             tbl_directory->setItem(
@@ -360,7 +369,7 @@ void GuildTab::_on_dir_selected() {
         btn_send_apply->setEnabled(false);
         return;
     }
-    _selected_dir_guild = row_record(tbl_directory, row);
+    _selected_dir_guild = row_record(tbl_directory, row, _dir_guilds);
     if (!_selected_dir_guild) {
         btn_send_apply->setEnabled(false);
         return;
@@ -406,8 +415,11 @@ void GuildTab::_on_refresh_my_apps() {
 
 void GuildTab::update_my_applications(const bj::object& data) {
     guild::GuildOwnApplications reply = guild::read_own_applications(data);
-    _my_apps = std::move(reply.mine);
-    if (reply.max) _dir_max_pending = int(std::clamp<qint64>(*reply.max, INT_MIN, INT_MAX));
+    note_rows_read(QStringLiteral("guild.applications"), reply.mine);
+    _my_apps = std::move(reply.mine.kept);
+    _my_apps_cut = reply.mine.cut;
+    show_rows_cut(lbl_my_apps_cut, _my_apps_cut);
+    if (reply.max) _dir_max_pending = bounded_int(*reply.max, INT_MIN, INT_MAX);
     const int count = int(_my_apps.size());
     set_tab_source_text(noguild_tabs, 1, SourceText(QStringLiteral("📨 Başvurularım ({1})"), {plain(QString::number(count))}));
     set_source_text(lbl_my_apps_info,
@@ -419,17 +431,13 @@ void GuildTab::update_my_applications(const bj::object& data) {
         const QSignalBlocker block(tbl_my_apps);
         tbl_my_apps->setRowCount(count);
         for (int row = 0; row < count; ++row) {
-            const bj::object* entry = _my_apps[std::size_t(row)].if_object();
-            if (!entry) {
-                for (int c = 0; c < tbl_my_apps->columnCount(); ++c) delete tbl_my_apps->takeItem(row, c);
-                continue;
-            }
-            const guild::GuildOwnApplicationRow r = guild::read_own_application(*entry, now);
+            const bj::object& entry = _my_apps[std::size_t(row)].get_object();  // records only, as read
+            const guild::GuildOwnApplicationRow r = guild::read_own_application(entry, now);
             const SourceText waiting(QStringLiteral("Lider onayı bekleniyor"));
             const SourceText state =
                 r.time_left.is_empty() ? waiting : SourceText(QStringLiteral("{1} • {2}"), {waiting, r.time_left});
             auto* name = plain_cell(r.guild_name);
-            name->setData(Qt::UserRole, QVariant::fromValue(*entry));
+            name->setData(Qt::UserRole, row);
             tbl_my_apps->setItem(row, 0, name);
             tbl_my_apps->setItem(row, 1, plain_cell(r.message));
             tbl_my_apps->setItem(row, 2, kept_cell(state));
@@ -441,7 +449,7 @@ void GuildTab::update_my_applications(const bj::object& data) {
 
 void GuildTab::_on_my_app_selected() {
     const int row = selected_row(tbl_my_apps);
-    _selected_my_app = row < 0 ? std::nullopt : row_record(tbl_my_apps, row);
+    _selected_my_app = row < 0 ? std::nullopt : row_record(tbl_my_apps, row, _my_apps);
     btn_withdraw_app->setEnabled(_selected_my_app.has_value());
 }
 

@@ -17,6 +17,7 @@
 #include "core/json/json_read.h"
 #include "core/theme/theme_colors.h"
 #include "core/world/qjson.h"
+#include "ui/row_cap.h"
 #include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_tab.h"
 #include "ui/window_translator.h"
@@ -76,7 +77,10 @@ QWidget* GuildTab::_build_rankings_panel() {
     // a keystroke stays quick.
     h->setResizeContentsPrecision(100);
     lay->addWidget(tbl, 1);
+    QLabel* lbl_cut = make_cut_label(block);
+    lay->addWidget(lbl_cut);
 
+    _ranking_cut_labels.push_back(lbl_cut);
     _ranking_search_edits.push_back(txt_search);
     _ranking_status_labels.push_back(lbl_st);
     _ranking_tables.push_back(tbl);
@@ -96,10 +100,13 @@ QWidget* GuildTab::_build_rankings_panel() {
 }
 
 void GuildTab::update_guild_rankings(const bj::object& data) {
-    const bj::array& entries = guild::guild_ranking_entries(data);
-    _ranking_rows = entries;
-    const SourceText status = guild::guild_ranking_status(data, _ranking_rows.size());
+    RecordRows read = guild::guild_ranking_entries(data);
+    note_rows_read(QStringLiteral("rank.list"), read);
+    _ranking_rows = std::move(read.kept);
+    _ranking_cut = read.cut;
+    const SourceText status = guild::guild_ranking_status(data, _ranking_rows.size() + std::size_t(_ranking_cut));
     for (QLabel* l : _ranking_status_labels) set_source_text(l, status);
+    for (QLabel* l : _ranking_cut_labels) show_rows_cut(l, _ranking_cut);
     _apply_rankings_filter();
 }
 

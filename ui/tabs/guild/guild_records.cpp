@@ -120,7 +120,7 @@ GuildStateRead read_guild_state(const bj::object& state, const bj::array* kept) 
         const std::optional<double> d = p->is_bool() ? std::nullopt : json::try_float(p);
         out.penalty_until = d ? *d : 0.0;
     }
-    if (const bj::array* apps = json::as_array(json::get(state, "applications"))) out.applications = *apps;
+    out.applications = read_record_rows(json::get(state, "applications"));
     return out;
 }
 
@@ -178,10 +178,10 @@ DirectoryFlags directory_flags(const bj::object& entry, bool full_dflt) {
 
 GuildDirectoryPage read_directory_page(const bj::object& data) {
     GuildDirectoryPage out;
-    if (const bj::array* list = json::as_array(json::first_non_empty(data, {"guilds", "rows", "list"})))
-        out.guilds = *list;
+    out.guilds = read_record_rows(json::first_non_empty(data, {"guilds", "rows", "list"}));
     if (const bj::value* p = json::get(data, "page")) out.page = int_or(p, 0);
-    out.total = nonzero_int(json::get(data, "total")).value_or(qint64(out.guilds.size()));
+    const qint64 sent = qint64(out.guilds.kept.size()) + out.guilds.cut;
+    out.total = nonzero_int(json::get(data, "total")).value_or(sent);
     if (const bj::value* m = json::get(data, "maxPending"); m && !m->is_null()) {
         if (const std::optional<std::int64_t> n = json::try_int(m)) out.max_pending = qint64(*n);
     }
@@ -233,10 +233,9 @@ qint64 directory_page_count(qint64 total, qint64 page_size) {
 
 GuildOwnApplications read_own_applications(const bj::object& data) {
     GuildOwnApplications out;
-    if (const bj::array* mine = json::as_array(json::get(data, "mine")))
-        out.mine = *mine;
-    else if (const bj::array* apps = json::as_array(json::get(data, "applications")))
-        out.mine = *apps;
+    const bj::value* mine = json::get(data, "mine");
+    if (!json::as_array(mine) && json::as_array(json::get(data, "applications"))) mine = json::get(data, "applications");
+    out.mine = read_record_rows(mine);
     out.max = nonzero_int(json::first_present(data, {"max", "maxPending"}));
     return out;
 }
@@ -420,10 +419,8 @@ GuildLogRow guild_log_row(const bj::value& entry) {
     return r;
 }
 
-const bj::array& guild_ranking_entries(const bj::object& data) {
-    static const bj::array none;
-    const bj::array* rows = json::as_array(json::first_non_empty(data, {"rows", "guilds", "list"}));
-    return rows ? *rows : none;
+RecordRows guild_ranking_entries(const bj::object& data) {
+    return read_record_rows(json::first_non_empty(data, {"rows", "guilds", "list"}));
 }
 
 SourceText guild_ranking_status(const bj::object& data, std::size_t n) {

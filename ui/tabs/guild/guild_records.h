@@ -15,6 +15,7 @@
 #include <boost/json/value.hpp>
 
 #include "core/i18n/source_text.h"
+#include "core/row_cap.h"
 
 namespace orvex::guild {
 
@@ -74,7 +75,7 @@ struct GuildStateRead {
     // Set only when "penaltyUntil" is present and not null; 0 when it does
     // not convert.
     std::optional<double> penalty_until;
-    boost::json::array applications;  // the list as sent (empty when not a list)
+    RecordRows applications;  // the records of "applications", at most ROW_CAP
     // The member records equal `kept` (see below): `members` is left empty.
     bool members_as_kept = false;
 };
@@ -100,9 +101,9 @@ GuildInvite read_invite(const boost::json::object& inv);
 
 // One "guild.directory" page.
 struct GuildDirectoryPage {
-    // The entries in display order, records or not: the first non-empty of
-    // "guilds", "rows", "list" when it is a list.
-    boost::json::array guilds;
+    // The records in display order, at most ROW_CAP: the first non-empty of
+    // "guilds", "rows", "list".
+    RecordRows guilds;
     // The page index; absent: the page shown stays. Zero, empty, null or
     // not a whole number: 0.
     std::optional<qint64> page;
@@ -147,8 +148,9 @@ qint64 directory_page_count(qint64 total, qint64 page_size);
 
 // One "guild.applications" record: the own applications.
 struct GuildOwnApplications {
-    // "mine" when a list, else "applications" when a list, else empty.
-    boost::json::array mine;
+    // The records of "mine" when a list, else of "applications" when a
+    // list, else none; at most ROW_CAP.
+    RecordRows mine;
     // The pending limit: "max" when present, else "maxPending"; none when
     // the value found is empty, zero or not a whole number.
     std::optional<qint64> max;
@@ -266,9 +268,9 @@ GuildLogRow guild_log_row(const boost::json::value& entry);
 // joined by " · ", "—" when there is none.
 QString guild_log_details(const boost::json::object& entry, const QString& action_key);
 
-// The ranked guilds of a ranking record: the first non-empty of "rows",
-// "guilds" and "list"; empty when none or when that value is not a list.
-const boost::json::array& guild_ranking_entries(const boost::json::object& data);
+// The ranked guilds of a ranking record: the records of the first
+// non-empty of "rows", "guilds" and "list", at most ROW_CAP.
+RecordRows guild_ranking_entries(const boost::json::object& data);
 // "Toplam n lonca" with " • Güncelleme: <time>" when "updatedAt" is set;
 // "Henüz sıralanan lonca yok." for an empty list.
 SourceText guild_ranking_status(const boost::json::object& data, std::size_t n);

@@ -97,8 +97,12 @@ void GuildTab::warn(const SourceText& title, const SourceText& text) {
     MsgBox::plain(QMessageBox::Warning, this, title, text);
 }
 
-void GuildTab::log_line(const QString& line) const {
+void GuildTab::log_line(const SourceText& line) const {
     if (ws_) ws_->log(line);
+}
+
+void GuildTab::note_rows_read(const QString& packet, const RecordRows& rows) const {
+    if (const SourceText line = rows_reader_line(packet, rows); !line.is_empty()) log_line(line);
 }
 
 void GuildTab::log_not_sent() const {
@@ -236,7 +240,9 @@ void GuildTab::reset_guild_state() {
     member_summary_.reset();
     _my_perms = 0;
     _incoming_apps.clear();
+    _incoming_apps_cut = 0;
     _my_apps.clear();
+    _my_apps_cut = 0;
     _selected_member.reset();
     _selected_dir_guild.reset();
     _selected_my_app.reset();
@@ -284,7 +290,9 @@ void GuildTab::update_guild_state(const bj::object& state) {
         _tick_timers();
         return;
     }
-    _incoming_apps = std::move(read.applications);
+    note_rows_read(QStringLiteral("guild.state"), read.applications);
+    _incoming_apps = std::move(read.applications.kept);
+    _incoming_apps_cut = read.applications.cut;
     apply_in_guild_state(state, prev_had != true);
 }
 

@@ -33,6 +33,7 @@
 #include <boost/json/value.hpp>
 
 #include "core/i18n/source_text.h"
+#include "core/row_cap.h"
 #include "ui/page_contracts.h"
 
 class QCheckBox;
@@ -98,7 +99,10 @@ public:
     bool confirm(const SourceText& title, const SourceText& text);
     void warn(const SourceText& title, const SourceText& text);
     // A line into the client's log (nothing without a client).
-    void log_line(const QString& line) const;
+    void log_line(const SourceText& line) const;
+    // The reader line of a list message of `packet` (rows not a list,
+    // values that are not records), when it is worth one.
+    void note_rows_read(const QString& packet, const RecordRows& rows) const;
     // "[🛡️ Lonca] Oyuna bağlı değil — istek gönderilmedi.": a request that
     // did not go out, its typed text kept.
     void log_not_sent() const;
@@ -178,18 +182,24 @@ public:
     bool _editing_notice = false;
     int _log_page = 0;
     int _log_total = 0;
+    qint64 _log_cut = 0;
     int _log_page_size = 20;
     boost::json::array _ranking_rows;
+    qint64 _ranking_cut = 0;
     std::vector<QTableWidget*> _ranking_tables;
     std::vector<QLabel*> _ranking_status_labels;
+    std::vector<QLabel*> _ranking_cut_labels;
     std::vector<QLineEdit*> _ranking_search_edits;
-    boost::json::array _dir_guilds;
+    boost::json::array _dir_guilds;  // at most ROW_CAP records; a row keeps its index
+    qint64 _dir_cut = 0;
     int _dir_page = 0;
     int _dir_total = 0;
     int _dir_page_size = 20;
     int _dir_max_pending = 5;
-    boost::json::array _my_apps;
-    boost::json::array _incoming_apps;
+    boost::json::array _my_apps;  // at most ROW_CAP records; a row keeps its index
+    qint64 _my_apps_cut = 0;
+    boost::json::array _incoming_apps;  // at most ROW_CAP records
+    qint64 _incoming_apps_cut = 0;
     std::optional<boost::json::object> _selected_dir_guild;
     std::optional<boost::json::object> _selected_my_app;
     std::optional<boost::json::object> _selected_inc_app;
@@ -216,6 +226,7 @@ public:
     QLabel* lbl_penalty = nullptr;
     QTabWidget* noguild_tabs = nullptr;
     QLabel* lbl_my_apps_info = nullptr;
+    QLabel* lbl_my_apps_cut = nullptr;
     QTableWidget* tbl_my_apps = nullptr;
     QPushButton* btn_withdraw_app = nullptr;
     QLineEdit* txt_create_name = nullptr;
@@ -230,6 +241,7 @@ public:
     QPushButton* btn_send_apply = nullptr;
     QPushButton* btn_dir_prev = nullptr;
     QLabel* lbl_dir_page = nullptr;
+    QLabel* lbl_dir_cut = nullptr;
     QPushButton* btn_dir_next = nullptr;
 
     // ---- In-guild page and info sub-page ---------------------------------------------------------
@@ -270,6 +282,7 @@ public:
     QPushButton* btn_save_recruit = nullptr;
     QTableWidget* tbl_inc_apps = nullptr;
     QLabel* lbl_inc_status = nullptr;
+    QLabel* lbl_inc_apps_cut = nullptr;
     QPushButton* btn_inc_accept = nullptr;
     QPushButton* btn_inc_reject = nullptr;
 
@@ -277,6 +290,7 @@ public:
     QTableWidget* tbl_log = nullptr;
     QPushButton* btn_log_prev = nullptr;
     QLabel* lbl_log_page = nullptr;
+    QLabel* lbl_log_cut = nullptr;
     QPushButton* btn_log_next = nullptr;
     QPushButton* btn_log_refresh = nullptr;
 

@@ -39,7 +39,8 @@ std::optional<qint64> whole_number(const bj::value* v) {
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-void for_each_board_entry(const bj::value& board, const std::function<void(const bj::object&)>& fn) {
+BoardScan for_each_board_entry(const bj::value& board, const std::function<void(const bj::object&)>& fn) {
+    BoardScan scan;
     const bj::array* list = board.if_array();
     if (const bj::object* o = board.if_object()) {
         for (const char* k : {"rows", "entries", "parties", "list", "matches", "board", "data", "items"})
@@ -50,13 +51,17 @@ void for_each_board_entry(const bj::value& board, const std::function<void(const
         if (!list || list->empty()) {
             if (const bj::value* e = o->if_contains("entry"); e && e->is_object()) {
                 fn(e->get_object());
-                return;
+                return scan;
             }
         }
     }
+    scan.not_a_list = !list && !board.is_object() && !board.is_null();
     if (list)
-        for (const bj::value& e : *list)
+        for (const bj::value& e : *list) {
             if (const bj::object* r = e.if_object()) fn(*r);
+            else ++scan.skipped;
+        }
+    return scan;
 }
 
 bj::array board_entries(const bj::value& board) {

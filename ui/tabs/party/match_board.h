@@ -25,7 +25,14 @@ std::optional<qint64> whole_number(const boost::json::value* v);
 // elements that are not records are dropped.
 boost::json::array board_entries(const boost::json::value& board);
 // The same entries, each handed to `fn` in place (no copy of the board).
-void for_each_board_entry(const boost::json::value& board, const std::function<void(const boost::json::object&)>& fn);
+// Says what was left out: elements that are not records, and whether the
+// board held no list at all (neither a list, nor a record with one or
+// with its one entry).
+struct BoardScan {
+    qint64 skipped = 0;
+    bool not_a_list = false;
+};
+BoardScan for_each_board_entry(const boost::json::value& board, const std::function<void(const boost::json::object&)>& fn);
 
 // A copy with the match id, count, capacity, levels and leader name under
 // each of their keys; nothing converted.

@@ -26,6 +26,7 @@
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
+#include "ui/row_cap.h"
 #include "ui/tabs/party/allowed_players.h"
 #include "ui/tabs/party/match_board.h"
 #include "ui/tabs/party/numeric_table_item.h"
@@ -213,6 +214,9 @@ QWidget* PartyTab::_create_party_match_page() {
     for (int c = 0; c < 9; ++c)
         table_match->horizontalHeader()->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch
                                                                         : QHeaderView::ResizeToContents);
+    // Fitting measures the rows in sight and 100 more, not every row of a
+    // board shown whole ("all" a page).
+    table_match->horizontalHeader()->setResizeContentsPrecision(100);
     table_match->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_match->setSelectionMode(QAbstractItemView::SingleSelection);
     table_match->setAlternatingRowColors(true);
@@ -226,6 +230,8 @@ QWidget* PartyTab::_create_party_match_page() {
         "QTableWidget::item { padding: 4px 6px; } QHeaderView::section { background: "
         "#1E293B; color: #94A3B8; font-weight: bold; padding: 5px; border: 1px solid #0F172A; }"));
     lay->addWidget(table_match);
+    lbl_match_cut = make_cut_label(page);
+    lay->addWidget(lbl_match_cut);
 
     auto* paging = new QFrame(page);
     paging->setStyleSheet(QStringLiteral(
@@ -293,9 +299,20 @@ QWidget* PartyTab::_create_party_match_page() {
 }
 
 void PartyTab::update_party_match(const bj::value& board) {
-    bj::array entries;
-    party::for_each_board_entry(board, [&entries](const bj::object& e) { entries.push_back(party::normalise_entry(e)); });
-    match_entries_ = std::move(entries);
+    RecordRows read;
+    const party::BoardScan scan = party::for_each_board_entry(board, [&read](const bj::object& e) {
+        if (read.kept.size() < std::size_t(ROW_CAP))
+            read.kept.push_back(party::normalise_entry(e));
+        else
+            ++read.cut;  // counted, never copied
+    });
+    read.skipped = scan.skipped;
+    read.not_a_list = scan.not_a_list;
+    if (const SourceText line = rows_reader_line(QStringLiteral("party.matchBoard"), read); !line.is_empty())
+        log_line(line);
+    match_entries_ = std::move(read.kept);
+    match_cut_ = read.cut;
+    show_rows_cut(lbl_match_cut, match_cut_);
     _last_match_refresh = ws_ ? ws_->now() : 0.0;
     if (!members_.empty()) {
         party::OwnParty own;
@@ -341,6 +358,11 @@ void PartyTab::_render_match_table() {
     const QString keep = selected_id(table_match);
     table_match->setUpdatesEnabled(false);
     table_match->setSortingEnabled(false);
+    // A column fitted to its contents measures its rows again at each cell
+    // written: fixed while the rows are written, fitted once after.
+    QHeaderView* header = table_match->horizontalHeader();
+    for (int c = 0; c < 9; ++c)
+        if (c != 1) header->setSectionResizeMode(c, QHeaderView::Fixed);
     {
         const QSignalBlocker block(table_match);
         const int rows = int(end - start);
@@ -397,6 +419,8 @@ void PartyTab::_render_match_table() {
                 }
         }
     }
+    for (int c = 0; c < 9; ++c)
+        if (c != 1) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     table_match->setUpdatesEnabled(true);
 
     btn_page_first->setEnabled(_match_page > 1);

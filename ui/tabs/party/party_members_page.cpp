@@ -26,6 +26,7 @@
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/world/qjson.h"
+#include "ui/row_cap.h"
 #include "ui/tabs/party/allowed_players.h"
 #include "ui/tabs/party/match_board.h"
 #include "ui/tabs/party/numeric_table_item.h"
@@ -124,6 +125,8 @@ QWidget* PartyTab::_create_party_members_page() {
     table_members->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_members->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     lay->addWidget(table_members, 1);
+    lbl_members_cut = make_cut_label(page);
+    lay->addWidget(lbl_members_cut);
 
     gb_party_apps = new QGroupBox(QStringLiteral("📩 Gelen Parti Başvuruları (0)"), page);
     gb_party_apps->setObjectName(QStringLiteral("gb_party_apps"));
@@ -182,10 +185,12 @@ void PartyTab::_refresh_party_status_label(std::optional<int> count) {
 void PartyTab::update_party(const bj::object& data) {
     const bj::array previous = members_;
     const bool had_party = !previous.empty();
-    members_.clear();
-    if (const bj::value* list = json::get(data, "members"); list && list->is_array())
-        for (const bj::value& m : list->get_array())
-            if (m.is_object()) members_.push_back(m);
+    RecordRows read = read_record_rows(json::get(data, "members"));
+    if (const SourceText line = rows_reader_line(QStringLiteral("party.update"), read); !line.is_empty())
+        log_line(line);
+    members_ = std::move(read.kept);
+    members_cut_ = read.cut;
+    show_rows_cut(lbl_members_cut, members_cut_);
     const bool in_party = !members_.empty();
 
     leader_id_.reset();
@@ -402,11 +407,16 @@ void PartyTab::apply_party_rules(const bj::array& previous_members, bool party_w
         }
     }
 
-    // Invite again the members who dropped out while the party goes on.
+    // Invite again the members who dropped out while the party goes on:
+    // no more than the party has free places (a list of any length before
+    // sends no flood of invitations after).
     if (party_went_on && i_lead && chk_auto_reinvite->isChecked()) {
         const QStringList now_keys = party::member_keys(&members_, {});
         const double now = ws_->now();
+        const std::optional<qint64> cap = max_members_ ? party::whole_number(&*max_members_) : std::nullopt;
+        qint64 free_places = std::max<qint64>(0, (cap && *cap > 0 ? *cap : 8) - qint64(members_.size()));
         for (const bj::value& m : previous_members) {
+            if (free_places == 0) break;
             const QString name = member_name(m.get_object()).trimmed();
             if (name.isEmpty() || party::fold_name(name) == me || now_keys.contains(party::fold_name(name))) continue;
             // A member this client removed stays out.
@@ -420,6 +430,7 @@ void PartyTab::apply_party_rules(const bj::array& previous_members, bool party_w
             case party::InviteBook::Verdict::Invite:
                 invite_book_.record(name, now);
                 ws_->invite_party(bj::value(to_json_string(name)));
+                --free_places;
                 break;
             }
         }

@@ -188,6 +188,7 @@ public:
 
     QLabel* lbl_party_status = nullptr;
     QTableWidget* table_members = nullptr;
+    QLabel* lbl_members_cut = nullptr;  // "… N more not shown" under the members
     QGroupBox* gb_party_apps = nullptr;
     QCheckBox* chk_auto_accept_apps = nullptr;
     QTableWidget* table_applications = nullptr;
@@ -225,6 +226,7 @@ public:
     QPushButton* btn_match_register = nullptr;
     QPushButton* btn_match_unregister = nullptr;
     QTableWidget* table_match = nullptr;
+    QLabel* lbl_match_cut = nullptr;  // "… N more not shown" under the board
     QPushButton* btn_page_first = nullptr;
     QPushButton* btn_page_prev = nullptr;
     QLabel* lbl_page_info = nullptr;
@@ -277,7 +279,8 @@ private:
     VavUvoWsClient* ws_ = nullptr;
     Hooks hooks_;
 
-    boost::json::array members_;
+    boost::json::array members_;  // at most ROW_CAP records
+    qint64 members_cut_ = 0;
     std::optional<boost::json::value> leader_id_;
     QString leader_name_;
     std::optional<boost::json::value> party_id_;
@@ -285,7 +288,8 @@ private:
     std::optional<boost::json::value> match_id_;
 
     boost::json::array pending_apps_;
-    boost::json::array match_entries_;
+    boost::json::array match_entries_;  // at most ROW_CAP records
+    qint64 match_cut_ = 0;
     std::vector<std::size_t> filtered_;
     int match_items_created_ = 0;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/json_read.h"
+#include "core/row_cap.h"
 #include "core/world/qjson.h"
 #include "tests/core/client/dispatch_fixture.h"
 
@@ -80,6 +81,36 @@ TEST(DispatchRankingsMarketEvents, EventMessagesUpdateTheEventStateWithoutTheSlo
     EXPECT_DOUBLE_EQ(json::get(f.ws.event_state, "last_update")->as_double(), f.clock);
     f.feed("event.match", R"({"eventId": "CTF "})");
     EXPECT_EQ(json::dump_compact(*json::get(f.ws.event_state, "event_id")), "\"ctf\"");
+}
+
+// The stall messages the page reads nothing of go on with their lists cut
+// to the row cap (a flood is not copied on); the ones it reads go on whole.
+TEST(DispatchRankingsMarketEvents, UnreadStallListsGoOnCutToTheRowCap) {
+    constexpr std::size_t SENT = std::size_t(ROW_CAP) + 700;
+    struct Case {
+        const char* type;
+        std::size_t handed;
+    };
+    const Case cases[] = {{"stall.board", std::size_t(ROW_CAP)},
+                          {"stall.view", std::size_t(ROW_CAP)},
+                          {"stall.viewClosed", std::size_t(ROW_CAP)},
+                          {"stall.own", SENT},
+                          {"stall.state", SENT}};
+    for (const Case& c : cases) {
+        DispatchFixture f;
+        std::vector<std::size_t> sizes;
+        QStringList kept_keys;
+        f.ws.on_stall_event = [&](const QString&, const bj::value& d) {
+            sizes.push_back(d.at("stalls").as_array().size());
+            for (const auto& kv : d.as_object()) kept_keys << to_qstring(kv.key());
+        };
+        bj::array stalls;
+        for (std::size_t i = 0; i < SENT; ++i) stalls.push_back(bj::object{{"ownerId", i}});
+        bj::object m{{"t", c.type}, {"d", bj::object{{"ownerId", 7}, {"stalls", std::move(stalls)}}}};
+        f.ws.handle_message(bj::value(std::move(m)));
+        EXPECT_EQ(sizes, std::vector<std::size_t>{c.handed}) << c.type;
+        EXPECT_EQ(kept_keys, (QStringList{"ownerId", "stalls"})) << c.type;
+    }
 }
 
 }  // namespace

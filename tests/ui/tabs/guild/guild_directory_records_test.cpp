@@ -26,9 +26,10 @@ TEST(GuildDirectoryRecords, PageListTotalAndLimit) {
         std::optional<qint64> max_pending;
     };
     const Case cases[] = {
-        // The first non-empty list key wins; a total of 0 or none counts the entries.
+        // The first non-empty list key wins; a total of 0 or none counts the
+        // records (a value that is not one is skipped).
         {R"({"guilds": [], "rows": [{}, {}], "list": [{}]})", 2, std::nullopt, 2, std::nullopt},
-        {R"({"guilds": [{}, 3, {}, {}, {}], "total": 0})", 5, std::nullopt, 5, std::nullopt},
+        {R"({"guilds": [{}, 3, {}, {}, {}], "total": 0})", 4, std::nullopt, 4, std::nullopt},
         {R"({"guilds": {"a": 1}, "page": 2, "total": 41})", 0, 2, 41, std::nullopt},
         // A page present but null, empty or unreadable is 0; absent keeps the shown one.
         {R"({"list": [{}], "page": null, "total": "x"})", 1, 0, 1, std::nullopt},
@@ -39,7 +40,7 @@ TEST(GuildDirectoryRecords, PageListTotalAndLimit) {
     };
     for (const Case& c : cases) {
         const guild::GuildDirectoryPage p = guild::read_directory_page(obj(c.data));
-        EXPECT_EQ(p.guilds.size(), c.entries) << c.data;
+        EXPECT_EQ(p.guilds.kept.size(), c.entries) << c.data;
         EXPECT_EQ(p.page, c.page) << c.data;
         EXPECT_EQ(p.total, c.total) << c.data;
         EXPECT_EQ(p.max_pending, c.max_pending) << c.data;
@@ -142,7 +143,7 @@ TEST(GuildDirectoryRecords, OwnApplicationsListAndLimit) {
         std::optional<qint64> max;
     };
     const Case cases[] = {
-        {R"({"mine": [{}, 1], "applications": [{}, {}, {}], "max": 3})", 2, 3},
+        {R"({"mine": [{}, 1], "applications": [{}, {}, {}], "max": 3})", 1, 3},
         {R"({"mine": "x", "applications": [{}, {}, {}], "maxPending": "4"})", 3, 4},
         {R"({"mine": {}, "applications": null})", 0, std::nullopt},
         // "max" present decides, even when empty; 0 and unreadable keep the old limit.
@@ -152,7 +153,7 @@ TEST(GuildDirectoryRecords, OwnApplicationsListAndLimit) {
     };
     for (const Case& c : cases) {
         const guild::GuildOwnApplications a = guild::read_own_applications(obj(c.data));
-        EXPECT_EQ(a.mine.size(), c.entries) << c.data;
+        EXPECT_EQ(a.mine.kept.size(), c.entries) << c.data;
         EXPECT_EQ(a.max, c.max) << c.data;
     }
 }

@@ -15,10 +15,13 @@
 #include <QTableWidget>
 #include <QTest>
 #include <boost/json.hpp>
+#include <functional>
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/text.h"
 #include "core/theme/theme_colors.h"
+#include "core/row_cap.h"
 #include "tests/action_harness.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/guild/guild_rules.h"
@@ -137,21 +140,21 @@ TEST_F(GuildLogsPagesTest, SubPagesAtStart) {
 TEST_F(GuildLogsPagesTest, ApplicationsTableSelectionAndAnswers) {
     in_guild(guild::PERM_INVITE, R"([{"charId":"c-bora","name":"Bora","level":45,"className":"Warrior","message":"selam"},
         7, {"charId":null,"id":99,"charName":"Deniz","level":0}, {"name":"Hayalet"}])");
-    EXPECT_EQ(tab->inner_tabs->tabText(2), "📥 Başvurular (4)");
-    EXPECT_EQ(tab->lbl_inc_status->text(), "4 bekleyen başvuru.");
-    ASSERT_EQ(tab->tbl_inc_apps->rowCount(), 4);
+    // The value that is no record is skipped, told in one line.
+    EXPECT_EQ(h.take_logs(), std::vector<QString>{"[!] guild.state: kayıt olmayan 1 satır atlandı."});
+    EXPECT_EQ(tab->inner_tabs->tabText(2), "📥 Başvurular (3)");
+    EXPECT_EQ(tab->lbl_inc_status->text(), "3 bekleyen başvuru.");
+    ASSERT_EQ(tab->tbl_inc_apps->rowCount(), 3);
     EXPECT_EQ(cell(tab->tbl_inc_apps, 0, 0), "Bora");
     EXPECT_EQ(cell(tab->tbl_inc_apps, 0, 1), "Lv. 45");
     EXPECT_EQ(tab->tbl_inc_apps->item(0, 1)->textAlignment(), int(Qt::AlignCenter));
     EXPECT_EQ(cell(tab->tbl_inc_apps, 0, 2), "Warrior");
     EXPECT_EQ(cell(tab->tbl_inc_apps, 0, 3), "selam");
-    EXPECT_EQ(cell(tab->tbl_inc_apps, 1, 0), "<none>");  // not a record: counted, left empty
-    EXPECT_EQ(cell(tab->tbl_inc_apps, 2, 1), "Lv. 1");
-    EXPECT_EQ(cell(tab->tbl_inc_apps, 2, 3), "Mesaj yok");
+    EXPECT_EQ(cell(tab->tbl_inc_apps, 1, 1), "Lv. 1");
+    EXPECT_EQ(cell(tab->tbl_inc_apps, 1, 3), "Mesaj yok");
     h.sent();
 
-    // The empty row answers nothing; a record's row enables both answers.
-    select_row(tab->tbl_inc_apps, 1);
+    // No selection answers nothing; a record's row enables both answers.
     EXPECT_FALSE(tab->btn_inc_accept->isEnabled());
     EXPECT_FALSE(tab->_selected_inc_app.has_value());
     select_row(tab->tbl_inc_apps, 0);
@@ -163,13 +166,13 @@ TEST_F(GuildLogsPagesTest, ApplicationsTableSelectionAndAnswers) {
     std::vector<SentFrame> sent = sent_of("guild.manage");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].data, js(R"({"op":"applyRespond","targetId":"c-bora","accept":true})"));
-    EXPECT_EQ(tab->tbl_inc_apps->rowCount(), 4);
+    EXPECT_EQ(tab->tbl_inc_apps->rowCount(), 3);
     EXPECT_TRUE(tab->btn_inc_accept->isEnabled());
 
     // A null "charId" answers with the "id"; a record with neither sends nothing.
-    select_row(tab->tbl_inc_apps, 2);
+    select_row(tab->tbl_inc_apps, 1);
     QTest::mouseClick(tab->btn_inc_reject, Qt::LeftButton);
-    select_row(tab->tbl_inc_apps, 3);
+    select_row(tab->tbl_inc_apps, 2);
     QTest::mouseClick(tab->btn_inc_accept, Qt::LeftButton);
     sent = sent_of("guild.manage");
     ASSERT_EQ(sent.size(), 1u);
@@ -291,14 +294,14 @@ TEST_F(GuildLogsPagesTest, LogRowsInTheOrderSent) {
         "bozuk",
         {"action":"deposit_gold","name":"Cem","gold":2500,"text":"<b>haftalık</b>"}],"page":0,"total":3})")
                               .as_object());
-    ASSERT_EQ(tab->tbl_log->rowCount(), 3);
+    EXPECT_EQ(h.take_logs(), std::vector<QString>{"[!] guild.log: kayıt olmayan 1 satır atlandı."});
+    ASSERT_EQ(tab->tbl_log->rowCount(), 2);
     EXPECT_EQ(cell(tab->tbl_log, 0, 0), seconds_text(1700000000));
     EXPECT_EQ(cell(tab->tbl_log, 0, 1), "Ayla");
     EXPECT_EQ(cell(tab->tbl_log, 0, 2), "Loncaya katıldı");
     EXPECT_EQ(cell(tab->tbl_log, 0, 3), "—");
-    EXPECT_EQ(cell(tab->tbl_log, 1, 1), "");  // not a record: an empty row
-    EXPECT_EQ(cell(tab->tbl_log, 2, 1), "Cem");
-    EXPECT_EQ(cell(tab->tbl_log, 2, 3), "2,500 Gold · <b>haftalık</b>");
+    EXPECT_EQ(cell(tab->tbl_log, 1, 1), "Cem");
+    EXPECT_EQ(cell(tab->tbl_log, 1, 3), "2,500 Gold · <b>haftalık</b>");
     // A later page replaces the whole table.
     tab->update_guild_log(js(R"({"entries":[{"action":"leave"}],"page":1,"total":3})").as_object());
     ASSERT_EQ(tab->tbl_log->rowCount(), 1);
@@ -317,13 +320,15 @@ TEST_F(GuildLogsPagesTest, RankingsMedalsOwnGuildAndFilter) {
         9,
         {"guildName":"Kabal","points":12.9}]})")
                                       .as_object());
-    EXPECT_EQ(ranking_status()->text(), "Toplam 5 lonca");  // every entry counts, also the one not shown
+    // The value that is no record is skipped and told; the places count the records.
+    EXPECT_EQ(h.take_logs(), std::vector<QString>{"[!] rank.list: kayıt olmayan 1 satır atlandı."});
+    EXPECT_EQ(ranking_status()->text(), "Toplam 4 lonca");
     ASSERT_EQ(ranking_names(), QStringList({"Abyss", "  EJDERHA ", "Lonca", "Kabal"}));
     QTableWidget* t = ranking_table();
     EXPECT_EQ(cell(t, 0, 0), "🥇 #1");
     EXPECT_EQ(cell(t, 1, 0), "🥈 #2");
     EXPECT_EQ(cell(t, 2, 0), "🥉 #3");
-    EXPECT_EQ(cell(t, 3, 0), "#5");
+    EXPECT_EQ(cell(t, 3, 0), "#4");
     EXPECT_EQ(cell(t, 0, 2), "Lv. 5 · 12/15");
     EXPECT_EQ(cell(t, 0, 3), "1,234,567");
     EXPECT_EQ(cell(t, 2, 3), "abc");
@@ -339,8 +344,8 @@ TEST_F(GuildLogsPagesTest, RankingsMedalsOwnGuildAndFilter) {
     // around it; the places keep their numbers, the status its total.
     search()->setText(QStringLiteral("  AB "));
     EXPECT_EQ(ranking_names(), QStringList({"Abyss", "Kabal"}));
-    EXPECT_EQ(cell(t, 1, 0), "#5");
-    EXPECT_EQ(ranking_status()->text(), "Toplam 5 lonca");
+    EXPECT_EQ(cell(t, 1, 0), "#4");
+    EXPECT_EQ(ranking_status()->text(), "Toplam 4 lonca");
     search()->setText(QStringLiteral("zz"));
     EXPECT_EQ(t->rowCount(), 0);
     search()->setText(QStringLiteral("[a-z]+"));  // a plain text, never a pattern
@@ -406,6 +411,99 @@ TEST_F(GuildLogsPagesTest, FixedTextsHaveTheirTranslations) {
         for (const char* lang : {"en", "ar", "vi", "es"})
             if (tr(text, QString::fromLatin1(lang)) == text) missing << text + QStringLiteral(" [") + lang + QLatin1Char(']');
     EXPECT_EQ(missing, QStringList());
+}
+
+// ---- Row caps -------------------------------------------------------------------------------------
+
+// A list message of 100,000 rows on each of the panel's tables: the first
+// ROW_CAP rows in the server's order, the line under the table telling the
+// rest; the next ordinary message shows its rows and hides the line.
+TEST_F(GuildLogsPagesTest, AHundredThousandRowsHoldTheCapAndTheLine) {
+    constexpr int FLOOD = 100'000;
+    in_guild(guild::PERM_INVITE);
+    const auto rows = [](int n, const char* key) {
+        bj::array out;
+        out.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i)
+            out.push_back(bj::object{{key, "G" + std::to_string(i)}, {"charId", i}, {"id", i + 1}, {"action", "join"}});
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(bj::array)> deliver;
+        QTableWidget* table;
+        QLabel* cut;
+        int name_column;  // the column that shows the row's name
+        std::function<std::size_t()> held;
+    };
+    GuildTab* t = tab.get();
+    const Case cases[] = {
+        {"directory", [t](bj::array r) { t->update_guild_directory(bj::object{{"guilds", std::move(r)}}); },
+         t->tbl_directory, t->lbl_dir_cut, 0, [t] { return t->_dir_guilds.size(); }},
+        {"own applications", [t](bj::array r) { t->update_my_applications(bj::object{{"mine", std::move(r)}}); },
+         t->tbl_my_apps, t->lbl_my_apps_cut, 0, [t] { return t->_my_apps.size(); }},
+        {"incoming applications",
+         [this](bj::array r) {
+             tab->update_guild_state(bj::object{{"guild", {{"id", 3001}, {"name", "Ejderha"}, {"masterId", "c-cem"}}},
+                                                {"members", bj::array{}}, {"myPerms", guild::PERM_INVITE},
+                                                {"applications", std::move(r)}});
+         },
+         t->tbl_inc_apps, t->lbl_inc_apps_cut, 0, [t] { return t->_incoming_apps.size(); }},
+        {"log", [t](bj::array r) { t->update_guild_log(bj::object{{"entries", std::move(r)}, {"page", 0}}); },
+         t->tbl_log, t->lbl_log_cut, 1, [] { return std::size_t(0); }},
+        {"rankings", [t](bj::array r) { t->update_guild_rankings(bj::object{{"rows", std::move(r)}}); },
+         ranking_table(), t->_ranking_cut_labels.front(), 1, [t] { return t->_ranking_rows.size(); }},
+    };
+    for (const Case& c : cases) {
+        const char* key = c.table == tab->tbl_my_apps ? "guildName" : "name";
+        c.deliver(rows(FLOOD, key));
+        EXPECT_EQ(c.table->rowCount(), ROW_CAP) << c.name;
+        EXPECT_EQ(cell(c.table, ROW_CAP - 1, c.name_column), QStringLiteral("G%1").arg(ROW_CAP - 1)) << c.name;
+        if (c.held() > 0) EXPECT_EQ(c.held(), std::size_t(ROW_CAP)) << c.name;
+        EXPECT_FALSE(c.cut->isHidden()) << c.name;
+        EXPECT_EQ(c.cut->text(), QStringLiteral("… %1 tane daha gösterilmiyor").arg(text::grouped(FLOOD - ROW_CAP))) << c.name;
+        c.deliver(rows(3, key));
+        EXPECT_EQ(c.table->rowCount(), 3) << c.name;
+        EXPECT_TRUE(c.cut->isHidden()) << c.name;
+    }
+    // The log's page size follows the rows held, never the rows sent.
+    EXPECT_LE(tab->_log_page_size, ROW_CAP);
+}
+
+// Rows that are no list: an empty table and one reader line per message.
+TEST_F(GuildLogsPagesTest, RowsThatAreNoListEmptyTheTableWithOneLine) {
+    in_guild(guild::PERM_INVITE, R"([{"charId":"c-bora","name":"Bora"}])");
+    tab->update_guild_log(js(R"({"entries":[{"action":"join"}]})").as_object());
+    ASSERT_EQ(tab->tbl_log->rowCount(), 1);
+    h.take_logs();
+    tab->update_guild_log(js(R"({"entries":{"action":"join"}})").as_object());
+    EXPECT_EQ(tab->tbl_log->rowCount(), 0);
+    tab->update_guild_rankings(js(R"({"rows":"many"})").as_object());
+    EXPECT_EQ(ranking_table()->rowCount(), 0);
+    EXPECT_EQ(h.take_logs(), (std::vector<QString>{"[!] guild.log: satırlar liste değil, liste boş gösteriliyor.",
+                                                   "[!] rank.list: satırlar liste değil, liste boş gösteriliyor."}));
+}
+
+// Page figures past int (or the cap) are bounded: the label, the buttons
+// and the next request stay in range.
+TEST_F(GuildLogsPagesTest, DirectoryPageFiguresBeyondIntStayBounded) {
+    struct Case {
+        const char* reply;
+        const char* label;
+        bool prev, next;
+    };
+    const Case cases[] = {
+        {R"({"guilds":[{"name":"A"}],"page":99999999999999,"total":99999999999999})",
+         "Sayfa 1000000001 / 50000000 (1000000000 lonca)", true, false},
+        {R"({"guilds":[{"name":"A"}],"page":-7,"total":-3})", "Sayfa 1 / 1 (0 lonca)", false, false},
+        {R"({"guilds":[{"name":"A"}],"page":1e300,"total":41})", "Sayfa 1 / 3 (41 lonca)", false, true},
+    };
+    for (const Case& c : cases) {
+        tab->update_guild_directory(js(c.reply).as_object());
+        EXPECT_EQ(tab->lbl_dir_page->text(), QString::fromUtf8(c.label)) << c.reply;
+        EXPECT_EQ(tab->btn_dir_prev->isEnabled(), c.prev) << c.reply;
+        EXPECT_EQ(tab->btn_dir_next->isEnabled(), c.next) << c.reply;
+    }
 }
 
 }  // namespace

@@ -199,9 +199,12 @@ TEST_F(NoGuildPage, PagingFollowsTheReplies) {
 }
 
 TEST_F(NoGuildPage, RowsShowTheirStatusAndTheSelectionItsRule) {
+    h.take_logs();
     directory(THREE_GUILDS);
     QTableWidget* t = tab->tbl_directory;
-    ASSERT_EQ(t->rowCount(), 5);
+    // The value that is no record is skipped and told in one line.
+    EXPECT_EQ(h.take_logs(), std::vector<QString>{"[!] guild.directory: kayıt olmayan 1 satır atlandı."});
+    ASSERT_EQ(t->rowCount(), 4);
     EXPECT_EQ(cell(t, 0, 0), "Ejderha");
     EXPECT_EQ(cell(t, 0, 1), "Lv. 3");
     EXPECT_EQ(cell(t, 0, 2), "15/15");
@@ -211,9 +214,8 @@ TEST_F(NoGuildPage, RowsShowTheirStatusAndTheSelectionItsRule) {
     EXPECT_EQ(t->item(0, 5)->textAlignment(), int(Qt::AlignCenter));
     EXPECT_EQ(cell(t, 1, 5), "Kapalı");
     EXPECT_EQ(cell(t, 2, 5), "📨 Başvuruldu");
-    EXPECT_EQ(cell(t, 3, 0), "<none>");  // not a record: an empty row
-    EXPECT_EQ(cell(t, 4, 0), "—");
-    EXPECT_EQ(cell(t, 4, 5), "✅ Açık");
+    EXPECT_EQ(cell(t, 3, 0), "—");
+    EXPECT_EQ(cell(t, 3, 5), "✅ Açık");
 
     struct Pick {
         int row;
@@ -221,11 +223,9 @@ TEST_F(NoGuildPage, RowsShowTheirStatusAndTheSelectionItsRule) {
         bool can_apply;
     };
     // Full by the counts yet not marked full, and closed but allowed: both
-    // may be applied to; an applied one may not; a row without a record
-    // leaves the label as it was.
+    // may be applied to; an applied one may not.
     for (const Pick& p : {Pick{0, "Seçili: Ejderha", true}, Pick{1, "Seçili: Kurt", true},
-                          Pick{2, "Seçili: Tilki", false}, Pick{3, "Seçili: Tilki", false},
-                          Pick{4, "Seçili: Lonca", true}}) {
+                          Pick{2, "Seçili: Tilki", false}, Pick{3, "Seçili: Lonca", true}}) {
         t->selectRow(p.row);
         EXPECT_EQ(tab->lbl_dir_sel->text(), QString::fromUtf8(p.label)) << p.row;
         EXPECT_EQ(tab->btn_send_apply->isEnabled(), p.can_apply) << p.row;
@@ -266,7 +266,7 @@ TEST_F(NoGuildPage, ApplyingSendsThenAsksForThePageAndTheApplications) {
     EXPECT_TRUE(tab->txt_apply_msg->text().isEmpty());
     // Enter does what the button does; the id falls back to "guildId" and an
     // empty message goes out empty.
-    tab->tbl_directory->selectRow(4);
+    tab->tbl_directory->selectRow(3);
     QTest::keyClick(tab->txt_apply_msg, Qt::Key_Return);
     const QStringList sent = frames();
     ASSERT_FALSE(sent.isEmpty());
@@ -303,27 +303,27 @@ TEST_F(NoGuildPage, OwnApplicationsFillTheTableAndWithdraw) {
     applications(R"({"mine": [{"guildName": "Ejderha", "message": "selam", "expiresAt": )" + left48 +
                  R"(, "guildId": 3001}, 5, {"name": "Kurt", "expiresAt": )" + std::to_string(std::int64_t(NOW - 5)) +
                  R"(, "guildId": null, "id": 3002}], "max": 0})");
-    EXPECT_EQ(tab->noguild_tabs->tabText(1), "📨 Başvurularım (3)");
-    EXPECT_EQ(tab->lbl_my_apps_info->text(), "3 / 5 açık başvuru • Her başvuru 48 saat sonra zaman aşımına uğrar.");
+    // The value that is no record is skipped (one reader line).
+    EXPECT_EQ(lines_with(QStringLiteral("[!] guild.applications: kayıt olmayan 1 satır atlandı.")), 1);
+    EXPECT_EQ(tab->noguild_tabs->tabText(1), "📨 Başvurularım (2)");
+    EXPECT_EQ(tab->lbl_my_apps_info->text(), "2 / 5 açık başvuru • Her başvuru 48 saat sonra zaman aşımına uğrar.");
     QTableWidget* t = tab->tbl_my_apps;
-    ASSERT_EQ(t->rowCount(), 3);
+    ASSERT_EQ(t->rowCount(), 2);
     EXPECT_EQ(cell(t, 0, 0), "Ejderha");
     EXPECT_EQ(cell(t, 0, 1), "selam");
     EXPECT_EQ(cell(t, 0, 2), "Lider onayı bekleniyor • 1 g 23 sa");
-    EXPECT_EQ(cell(t, 1, 0), "<none>");
-    EXPECT_EQ(cell(t, 2, 1), "—");
-    EXPECT_EQ(cell(t, 2, 2), "Lider onayı bekleniyor");
+    EXPECT_EQ(cell(t, 1, 1), "—");
+    EXPECT_EQ(cell(t, 1, 2), "Lider onayı bekleniyor");
 
-    t->selectRow(1);
     EXPECT_FALSE(tab->btn_withdraw_app->isEnabled());
-    t->selectRow(2);
+    t->selectRow(1);
     ASSERT_TRUE(tab->btn_withdraw_app->isEnabled());
     tab->btn_withdraw_app->click();
     EXPECT_EQ(frames(), (QStringList{R"(guild.manage {"op":"applyCancel","guildId":3002})",
                                      R"(guild.query {"op":"apps"})",
                                      R"(guild.query {"op":"directory","search":"","page":0})"}));
     // The row and the button stay until the next reply.
-    EXPECT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->rowCount(), 2);
     EXPECT_TRUE(tab->btn_withdraw_app->isEnabled());
 
     // A refill forgets the selection, though a row may still be highlighted;

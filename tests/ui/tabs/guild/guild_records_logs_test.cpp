@@ -189,7 +189,8 @@ TEST(GuildRankingLists, EntriesAndStatus) {
     } cases[] = {
         {R"({"rows":[],"guilds":[{"name":"A"},{"name":"B"}]})", 2, "Toplam 2 lonca"},
         {R"({"rows":[{"name":"A"}],"guilds":[{"name":"B"},{"name":"C"}]})", 1, "Toplam 1 lonca"},
-        {R"({"list":[{"name":"A"},3,"x"],"updatedAt":0})", 3, "Toplam 3 lonca"},
+        // Values that are not records are skipped (and counted apart).
+        {R"({"list":[{"name":"A"},3,"x"],"updatedAt":0})", 1, "Toplam 1 lonca"},
         {R"({"rows":[],"updatedAt":1700000000})", 0, "Henüz sıralanan lonca yok."},
         {R"({"rows":"A,B"})", 0, "Henüz sıralanan lonca yok."},
         {R"({"guilds":{"name":"A"}})", 0, "Henüz sıralanan lonca yok."},
@@ -198,7 +199,7 @@ TEST(GuildRankingLists, EntriesAndStatus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
         const bj::object data = js(c.data).as_object();
-        const bj::array& rows = guild_ranking_entries(data);
+        const bj::array rows = guild_ranking_entries(data).kept;
         EXPECT_EQ(rows.size(), c.n);
         EXPECT_EQ(guild_ranking_status(data, rows.size()).turkish(), QString::fromUtf8(c.status_start));
     }

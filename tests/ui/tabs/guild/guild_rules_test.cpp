@@ -162,7 +162,7 @@ TEST(GuildRecords, GuildStateOfAnyShape) {
          std::nullopt, 0},
         {R"({"guild":{"name":"","id":0},"members":{"a":1},"myPerms":"lots","penaltyUntil":null})", false, 0, 0,
          std::nullopt, 0},
-        {R"({"guild":[1],"penaltyUntil":"soon","applications":[1,2]})", false, 0, 0, 0.0, 2},
+        {R"({"guild":[1],"penaltyUntil":"soon","applications":[1,2,{}]})", false, 0, 0, 0.0, 1},
         {R"({"guild":{"name":"Ejderha"},"myPerms":3.7,"penaltyUntil":"1700000000000","applications":"x"})", true, 0, 3,
          1700000000000.0, 0},
         {R"({"guild":null,"penaltyUntil":0})", false, 0, 0, 0.0, 0},
@@ -174,7 +174,7 @@ TEST(GuildRecords, GuildStateOfAnyShape) {
         EXPECT_EQ(r.members.size(), c.members);
         EXPECT_EQ(r.my_perms, c.perms);
         EXPECT_EQ(r.penalty_until, c.penalty);
-        EXPECT_EQ(r.applications.size(), c.apps);
+        EXPECT_EQ(r.applications.kept.size(), c.apps);
     }
 }
 

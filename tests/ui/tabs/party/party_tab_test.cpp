@@ -25,8 +25,11 @@
 #include <QTimer>
 #include <boost/json.hpp>
 
+#include <functional>
+
 #include "core/client/vavuvo_ws_client.h"
 #include "core/i18n/i18n.h"
+#include "core/text.h"
 #include "tests/ui/row_action_cells.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
@@ -523,6 +526,21 @@ TEST_F(PartyTabTest, AMemberWhoDropsOutIsInvitedAgainWithinTheBound) {
     EXPECT_EQ(sent_of("party.invite").size(), 0u);
 }
 
+// A party record listing far more members than a party holds, then the
+// party alone: no more invitations than the party has free places.
+TEST_F(PartyTabTest, MembersInvitedAgainNoMoreThanThePartyHoldsFree) {
+    std::string many = R"({"partyId":50,"leader":"c-ayla","maxMembers":8,"members":[{"charId":"c-ayla","name":"Ayla"})";
+    for (int i = 0; i < ROW_CAP + 100; ++i) {
+        many += ",{\"charId\":\"c" + std::to_string(i) + "\",\"name\":\"M" + std::to_string(i) + "\"}";
+        if (i < 20) near(200 + i, ("M" + std::to_string(i)).c_str(), 101, 101);
+    }
+    many += "]}";
+    party(many.c_str());
+    sent_of("party.invite");
+    party(R"({"partyId":50,"leader":"c-ayla","maxMembers":8,"members":[{"charId":"c-ayla","name":"Ayla"}]})");
+    EXPECT_EQ(sent_of("party.invite").size(), 7u);
+}
+
 TEST_F(PartyTabTest, AutomaticInvitationsCountOnlyWhatWentOutAndGiveUp) {
     party(R"({"partyId":50,"leader":"c-ayla","members":[{"charId":"c-ayla","name":"Ayla"}]})");
     tab->chk_auto_send_invites->setChecked(true);
@@ -633,6 +651,62 @@ TEST_F(PartyTabTest, TheTextsAreTranslatedAndNamesStayData) {
 
 
 bj::value board_of(int n, int first_id = 1);
+
+// A party record of 100,000 members and a board of 100,000 adverts: the
+// first ROW_CAP held in the server's order, the rest counted on the line
+// under the table; the next ordinary message hides the line.
+TEST_F(PartyTabTest, AHundredThousandMembersOrAdvertsHoldTheCapAndTheLine) {
+    constexpr int FLOOD = 100'000;
+    tab->tabs->setCurrentIndex(1);
+    tab->cmb_page_size->setCurrentIndex(tab->cmb_page_size->count() - 1);  // every advert on one page
+    const auto members = [](int n) {
+        bj::array out;
+        for (int i = 0; i < n; ++i) out.push_back(bj::object{{"charId", "m" + std::to_string(i)}, {"name", "M" + std::to_string(i)}});
+        return bj::object{{"partyId", 5}, {"members", std::move(out)}};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(int)> deliver;
+        QTableWidget* table;
+        QLabel* cut;
+        std::function<std::size_t()> held;
+        int name_column;
+        const char* last_name;
+    };
+    PartyTab* t = tab.get();
+    const Case cases[] = {
+        {"members", [&](int n) { t->update_party(members(n)); }, t->table_members, t->lbl_members_cut,
+         [t] { return t->_members_data().size(); }, 1, "M499"},
+        {"board", [&](int n) { t->update_party_match(board_of(n)); }, t->table_match, t->lbl_match_cut,
+         [t] { return t->_match_entries().size(); }, 1, "Advert 500"},
+    };
+    for (const Case& c : cases) {
+        c.deliver(FLOOD);
+        EXPECT_EQ(c.held(), std::size_t(ROW_CAP)) << c.name;
+        EXPECT_EQ(c.table->rowCount(), ROW_CAP) << c.name;
+        EXPECT_EQ(c.table->item(ROW_CAP - 1, c.name_column)->text(), QString::fromLatin1(c.last_name)) << c.name;
+        EXPECT_FALSE(c.cut->isHidden()) << c.name;
+        EXPECT_EQ(c.cut->text(), QStringLiteral("… %1 tane daha gösterilmiyor").arg(text::grouped(FLOOD - ROW_CAP))) << c.name;
+        c.deliver(3);
+        EXPECT_EQ(c.held(), 3u) << c.name;
+        EXPECT_TRUE(c.cut->isHidden()) << c.name;
+    }
+}
+
+// Rows that are no list or hold values that are no records: one reader
+// line each, the records shown.
+TEST_F(PartyTabTest, BadRowsGiveOneReaderLine) {
+    h.take_logs();
+    tab->update_party(js(R"({"partyId":5,"members":[{"charId":"m1","name":"Ada"},3,"x"]})").as_object());
+    EXPECT_EQ(tab->_members_data().size(), 1u);
+    tab->update_party_match(js(R"("board")"));
+    EXPECT_TRUE(tab->_match_entries().empty());
+    std::vector<QString> logs;
+    for (const QString& l : h.take_logs())
+        if (l.startsWith(QLatin1String("[!] party."))) logs.push_back(l);
+    EXPECT_EQ(logs, (std::vector<QString>{"[!] party.update: kayıt olmayan 2 satır atlandı.",
+                                          "[!] party.matchBoard: satırlar liste değil, liste boş gösteriliyor."}));
+}
 
 // The board's summary (both forms) and the invitation question come out of
 // every language without a Turkish word left in them.

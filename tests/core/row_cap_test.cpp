@@ -1,0 +1,81 @@
+// The shared reader of a message's rows: what it keeps, what it counts as
+// cut or skipped, and the one line it is worth.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <optional>
+#include <string>
+
+#include "core/row_cap.h"
+
+using namespace orvex;
+namespace bj = boost::json;
+
+namespace {
+
+// `n` records {"i": k} with the values of `others` after the `at`-th one.
+bj::value rows_with(int n, int at = -1, bj::array others = {}) {
+    bj::array out;
+    for (int k = 0; k < n; ++k) {
+        if (k == at)
+            for (const bj::value& o : others) out.push_back(o);
+        out.push_back(bj::object{{"i", k}});
+    }
+    return out;
+}
+
+TEST(RowCapReader, KeepsRecordsInOrderAndCountsTheRest) {
+    struct Case {
+        const char* name;
+        std::optional<bj::value> rows;  // none: the key is absent
+        std::size_t kept;
+        qint64 cut, skipped;
+        bool not_a_list;
+        const char* line;  // the reader line for packet "x.list"
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, 0, 0, 0, false, ""},
+        {"null", bj::value(nullptr), 0, 0, 0, false, ""},
+        {"a text", bj::value("many"), 0, 0, 0, true, "[!] x.list: satırlar liste değil, liste boş gösteriliyor."},
+        {"a record", bj::value(bj::object{{"i", 1}}), 0, 0, 0, true,
+         "[!] x.list: satırlar liste değil, liste boş gösteriliyor."},
+        {"a number", bj::value(7), 0, 0, 0, true, "[!] x.list: satırlar liste değil, liste boş gösteriliyor."},
+        {"empty", bj::value(bj::array{}), 0, 0, 0, false, ""},
+        {"under the cap", rows_with(3), 3, 0, 0, false, ""},
+        {"values that are not records", rows_with(3, 1, bj::array{1, "x", nullptr, bj::array{}}), 2 + 1, 0, 4, false,
+         "[!] x.list: kayıt olmayan 4 satır atlandı."},
+        {"exactly the cap", rows_with(ROW_CAP), std::size_t(ROW_CAP), 0, 0, false, ""},
+        // Non-records past the cap are skipped, not cut: the line under
+        // the table counts records only.
+        {"past the cap", rows_with(ROW_CAP + 1200, ROW_CAP + 5, bj::array{9, 9}), std::size_t(ROW_CAP), 1200, 2,
+         false, "[!] x.list: kayıt olmayan 2 satır atlandı."},
+    };
+    for (const Case& c : cases) {
+        const RecordRows r = read_record_rows(c.rows ? &*c.rows : nullptr);
+        EXPECT_EQ(r.kept.size(), c.kept) << c.name;
+        EXPECT_EQ(r.cut, c.cut) << c.name;
+        EXPECT_EQ(r.skipped, c.skipped) << c.name;
+        EXPECT_EQ(r.not_a_list, c.not_a_list) << c.name;
+        EXPECT_EQ(rows_reader_line(QStringLiteral("x.list"), r).turkish(), QString::fromUtf8(c.line)) << c.name;
+        // Kept in the server's order, records only.
+        for (std::size_t k = 0; k < r.kept.size(); ++k)
+            ASSERT_EQ(r.kept[k].at("i").as_int64(), std::int64_t(k)) << c.name;
+    }
+}
+
+TEST(RowCapReader, FiguresAreBoundedIntoInt) {
+    struct Case {
+        qint64 v;
+        int lo, hi, out;
+    };
+    const Case cases[] = {
+        {5, 0, 10, 5},
+        {-1, 0, 10, 0},
+        {INT64_MAX, 0, 1'000'000'000, 1'000'000'000},
+        {INT64_MIN, INT_MIN, INT_MAX, INT_MIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bounded_int(c.v, c.lo, c.hi), c.out) << c.v;
+}
+
+}  // namespace
