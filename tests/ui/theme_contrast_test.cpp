@@ -592,19 +592,20 @@ std::optional<QColor> plain_colour(const QString& v) {
     return QColor::fromString(first);
 }
 
-// Each hover, pressed and selected rule of `sheet` whose text colour (its
+// Each rule of `sheet` for a state `kinds` matches whose text colour (its
 // own, else that of the rule it refines: the same selector without the
 // state, then without its sub-control, then without its class, then
 // QWidget) reads below 4.5:1 on its background (found the same way), as
 // "where selector: fg on bg = ratio". `states` counts the rules read.
-QStringList faint_state_rules(const QString& sheet, const QString& where, int& states) {
+QStringList faint_state_rules(const QString& sheet, const QString& where, int& states,
+                              const QRegularExpression& kinds) {
     const auto rules = sheet_rules(sheet);
     static const QRegularExpression state(QStringLiteral(":!?(hover|pressed|selected)"));
     static const QRegularExpression sub_control(QStringLiteral("::[\\w-]+"));
     static const QRegularExpression klass(QStringLiteral("\\.[\\w-]+"));
     QStringList faint;
     for (const auto& [sel, decls] : rules) {
-        if (!sel.contains(state)) continue;
+        if (!sel.contains(kinds)) continue;
         QStringList chain{sel};
         chain << QString(sel).remove(state);
         chain << QString(chain.back()).remove(sub_control);
@@ -647,12 +648,16 @@ TEST_F(PageSheetStates, HoverAndPressedRulesOfEveryPageReadInBothLooks) {
     o.hosted_page_factories.clear();
     w.emplace(std::move(o));
     w->show();
+    // Selected items take the palette's highlighted text where a page's rule
+    // names no colour of its own: only hover and press are read here.
+    static const QRegularExpression hover_or_press(QStringLiteral(":(hover|pressed)"));
     for (const bool light : {false, true}) {
         start_in(light, &*w);
         QStringList faint;
         int states = 0;
         for (QWidget* wdg : w->findChildren<QWidget*>())
-            if (wdg->styleSheet().contains(u':')) faint << faint_state_rules(wdg->styleSheet(), widget_path(wdg), states);
+            if (wdg->styleSheet().contains(u':'))
+                faint << faint_state_rules(wdg->styleSheet(), widget_path(wdg), states, hover_or_press);
         faint.removeDuplicates();
         EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
         EXPECT_GT(states, 10) << look_name(light);
@@ -666,7 +671,9 @@ TEST_F(PageSheetStates, HoverAndPressedRulesOfEveryPageReadInBothLooks) {
 TEST_F(ThemeContrast, TheApplicationSheetsStateRulesReadInBothLooks) {
     for (const bool light : {false, true}) {
         int states = 0;
-        const QStringList faint = faint_state_rules(application_sheet(light), QString::fromLatin1(look_name(light)), states);
+        static const QRegularExpression kinds(QStringLiteral(":(hover|pressed|selected)"));
+        const QStringList faint =
+            faint_state_rules(application_sheet(light), QString::fromLatin1(look_name(light)), states, kinds);
         EXPECT_TRUE(faint.isEmpty()) << joined(faint).toStdString();
         EXPECT_GE(states, 15) << look_name(light);
     }
