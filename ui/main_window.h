@@ -113,6 +113,9 @@ CharCreateOutcome run_character_create_dialog(OrvexMainWindow& w, int existing_c
 struct MainWindowOptions {
     std::optional<net::WsSessionOptions> ws_options;  // clocks of the game client
     std::function<bool()> tray_available;             // empty: ask the desktop
+    // Where a notice's tray message goes (its title and text, in the
+    // language shown); empty: the tray icon's balloon, when there is one.
+    std::function<void(const QString& title, const QString& text)> tray_message;
     // Each wait of the client's stop on close; the whole close stays
     // within 1.5 s even when the server ignores the logout.
     double close_stop_timeout_s = 0.3;

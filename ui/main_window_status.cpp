@@ -93,8 +93,10 @@ void OrvexMainWindow::show_notice(const QString& kind, const SourceText& text) {
     if (!fresh) return;
     const bool hidden = isHidden() || isMinimized();
     notices_raised_.push_back({kind, hidden});
-    if (hidden && _main_tray_icon)
-        _main_tray_icon->showMessage(QStringLiteral("ORVEX"), orvex::render(text), QSystemTrayIcon::Warning, 8000);
+    if (!hidden) return;
+    const QString title = QStringLiteral("ORVEX");
+    if (options_.tray_message) options_.tray_message(title, orvex::render(text));
+    else if (_main_tray_icon) _main_tray_icon->showMessage(title, orvex::render(text), QSystemTrayIcon::Warning, 8000);
 }
 
 void OrvexMainWindow::clear_notice(const QString& kind) {

@@ -9,11 +9,24 @@
 #include <QHash>
 #include <QString>
 #include <boost/json/object.hpp>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
 
+#include "core/client/bounded_queue.h"
+
 namespace orvex {
+
+// One server refusal as the error handling received it: its number in
+// the order of arrival (1 for the first; it only rises), its time on
+// `ws.now()`, its code and its key (empty when it had none).
+struct ServerRefusal {
+    std::uint64_t seq = 0;
+    double ts = 0.0;
+    QString code;
+    QString key;
+};
 
 // A return reason that still holds after a trip: the supply key it counts
 // ("hp", "mp", "pill", "ammo", "pet_hp", "pet_hgp"; empty for the bag and
@@ -62,6 +75,13 @@ struct TownSupplyState {
     double _last_err_ts = 0.0;
     QString _last_err_code;
     QString _last_err_key;
+    // The latest refusals, oldest first, for a reader that pairs several
+    // answers with what it sent: it keeps the last number it read and takes
+    // the ones after it. Bounded (the newest 64 stay once 128 are held): a
+    // reader that fell further behind misses the oldest and waits for
+    // silence as for a lost answer. `_err_seq` is the last number given.
+    BoundedQueue<ServerRefusal, 128, 64> _recent_errs;
+    std::uint64_t _err_seq = 0;
     // The last "shop.info" answer and its time on `ws.now()`: the trip
     // takes its prices from the answer to its own "shop.open".
     boost::json::object _town_shop_info;

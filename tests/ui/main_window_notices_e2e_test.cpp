@@ -1,8 +1,8 @@
 // The window's notices against the simulator: a login elsewhere, a server
 // outage with its reconnects (the simulator stopped, then started again on
 // its port) and a data folder deleted while the window runs each raise one
-// non-modal notice in the status bar (the tray asked only while the window
-// is hidden); no box opens from a server event.
+// non-modal notice in the status bar and, while the window is hidden, one
+// tray message in the language shown; no box opens from a server event.
 
 #include <gtest/gtest.h>
 
@@ -66,9 +66,16 @@ protected:
     }
     QString notice() const { return kept_source(w.lbl_st_notice).turkish(); }
 
+    static MainWindowOptions recording_tray(QStringList& out) {
+        MainWindowOptions o = fake_window_options();
+        o.tray_message = [&out](const QString& title, const QString& text) { out << title + u'|' + text; };
+        return o;
+    }
+
     ScopedUserDir home;
     std::unique_ptr<sim::GameSimulator> sim;
-    OrvexMainWindow w{fake_window_options()};
+    QStringList tray;  // "title|text" of each tray message
+    OrvexMainWindow w{recording_tray(tray)};
     LoginPage* page = nullptr;
     BoxCloser boxes;
 };
@@ -79,6 +86,7 @@ protected:
 // reconnect, no box; the window is hidden, so the tray is asked.
 TEST_F(WindowNotices, ALoginElsewhereShowsOneNoticeAndDoesNotReconnect) {
     enter_ayla();
+    apply_language(&w, QStringLiteral("en"));
     const sim::ScaledClock clock{1.0};
     std::unique_ptr<VavUvoWsClient> other = sim_client(*sim, clock);
     ASSERT_TRUE(enter_demo_world(*sim, *other));
@@ -90,6 +98,8 @@ TEST_F(WindowNotices, ALoginElsewhereShowsOneNoticeAndDoesNotReconnect) {
     EXPECT_FALSE(w._reconnect_pending);
     ASSERT_EQ(w.notices_raised().size(), 1u);
     EXPECT_TRUE(w.notices_raised()[0].to_tray);
+    EXPECT_EQ(tray, QStringList{"ORVEX|The account was logged in elsewhere; this connection was closed and will not "
+                                "reconnect."});
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join('\n').toStdString();
     other->stop();
 }
@@ -112,15 +122,30 @@ TEST_F(WindowNotices, AnOutageKeepsOneNoticeWithTheNextAttemptUntilTheReconnect)
     EXPECT_TRUE(w.lbl_st_notice->text().startsWith("   ⚠️ The server cannot be reached; next attempt in "))
         << w.lbl_st_notice->text().toStdString();
     apply_language(&w, QStringLiteral("tr"));
-    // Shown window: no balloon.
+    // Shown window: no tray message.
     ASSERT_EQ(w.notices_raised().size(), 1u);
     EXPECT_FALSE(w.notices_raised()[0].to_tray);
+    EXPECT_TRUE(tray.isEmpty()) << tray.join('\n').toStdString();
 
     ASSERT_TRUE(start_sim(port));
     ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 15000));
     EXPECT_TRUE(w.notice_kind().isEmpty());
     EXPECT_FALSE(w.lbl_st_notice->isVisibleTo(&w));
     EXPECT_EQ(raised("outage"), 1);
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join('\n').toStdString();
+}
+
+// The same outage while the window is hidden, in English: one tray message
+// naming the next attempt's time, however many attempts follow.
+TEST_F(WindowNotices, AnOutageWhileHiddenGivesOneTrayMessageWithTheNextAttempt) {
+    enter_ayla();
+    apply_language(&w, QStringLiteral("en"));
+    sim.reset();
+    ASSERT_TRUE(wait_until([&] { return settled() && w._reconnect_attempt >= 3; }, 15000));
+    EXPECT_EQ(raised("outage"), 1);
+    ASSERT_EQ(tray.size(), 1) << tray.join('\n').toStdString();
+    EXPECT_TRUE(tray[0].startsWith("ORVEX|The server cannot be reached; next attempt in ")) << tray[0].toStdString();
+    EXPECT_TRUE(tray[0].endsWith("(attempt #1).")) << tray[0].toStdString();
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join('\n').toStdString();
 }
 
@@ -139,6 +164,10 @@ TEST_F(WindowNotices, ADeletedDataFolderShowsOneNoticePerLoss) {
         EXPECT_EQ(raised("data_folder"), loss);
         EXPECT_EQ(notice(), "   ⚠️ Veri klasörü silindi: " + QDir::toNativeSeparators(data) +
                                 " — ayarlar ve kayıtlar bir sonraki kayıtta yeniden oluşturulacak.");
+        // The window is hidden: one tray message per loss, in the language shown.
+        ASSERT_EQ(tray.size(), loss);
+        EXPECT_EQ(tray.back(), "ORVEX|The data folder was deleted: " + QDir::toNativeSeparators(data) +
+                                   " — settings and logs will be created again at the next save.");
         (void)get_user_data_path();
         w._tick_status_bar();
         EXPECT_EQ(raised("data_folder"), loss);

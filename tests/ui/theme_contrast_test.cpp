@@ -34,9 +34,13 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QRegularExpression>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "tests/ui/contrast_probe.h"
+#include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/scoped_look.h"
 #include "tests/ui/tabs/loot/loot_fixture.h"
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
@@ -444,6 +448,20 @@ TEST_F(ThemeContrast, EveryKindOfWidgetAndStateReadsInBothLooks) {
         read_areas(&menu, menu_areas, readings);
         menu.close();
 
+        // The menu bar's item while its menu is open.
+        {
+            QMenuBar* mb = probe.window.menuBar();
+            QAction* file = mb->actions().front();
+            mb->setActiveAction(file);
+            QApplication::processEvents();
+            read_areas(&probe.window,
+                       {{QStringLiteral("menu bar item selected"), mb, mb->actionGeometry(file).adjusted(2, 2, -2, -2)}},
+                       readings);
+            if (QMenu* open = file->menu()) open->close();
+            mb->setActiveAction(nullptr);
+            QApplication::processEvents();
+        }
+
         // A tool tip.
         QToolTip::showText(probe.window.mapToGlobal(QPoint(60, 60)), QStringLiteral("Seal of Star drops alert"),
                            &probe.window);
@@ -458,6 +476,31 @@ TEST_F(ThemeContrast, EveryKindOfWidgetAndStateReadsInBothLooks) {
         const QStringList faint = faint_texts(readings);
         EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
         EXPECT_GT(readings.size(), 60u);
+        // The selected states were really drawn: one the style did not
+        // apply would read as the plain item and pass unseen. (A button's
+        // hover and press are not drawn on a grab; the sheets' own rules
+        // for them are read below, in ApplicationSheetStates.)
+        const auto reading = [&](const QString& where) {
+            for (const TextReading& t : readings)
+                if (t.where == where) return t;
+            ADD_FAILURE() << "no reading " << where.toStdString();
+            return TextReading{};
+        };
+        EXPECT_NE(reading(QStringLiteral("menu bar item selected")).bg, reading(QStringLiteral("menu bar File")).bg)
+            << look_name(light);
+        EXPECT_NE(reading(QStringLiteral("menu Start the bot")).bg, reading(QStringLiteral("menu Open the map")).bg)
+            << look_name(light);
+        // Row 2 is selected in each table, with and without focus.
+        for (const char* table : {"table_focused", "table_unfocused"}) {
+            const auto cell_bg = [&](int r) {
+                for (const TextReading& t : readings)
+                    if (t.where.contains(QLatin1String(table)) && t.where.endsWith(QStringLiteral("[row %1 col 0]").arg(r)))
+                        return t.bg;
+                ADD_FAILURE() << "no cell of " << table << " row " << r;
+                return QColor();
+            };
+            EXPECT_NE(cell_bg(2), cell_bg(0)) << look_name(light) << ' ' << table;
+        }
     }
 }
 
@@ -559,5 +602,124 @@ TEST_F(ThemeContrast, EveryCaptionOfAMultiButtonCellReadsInBothLooks) {
             const QStringList faint = faint_texts(buttons);
             EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
         }
+    }
+}
+
+namespace {
+
+// The rules of one style sheet: selector -> its declarations (a selector
+// list is split; a later rule of the same selector adds to it).
+std::map<QString, std::map<QString, QString>> sheet_rules(const QString& sheet) {
+    std::map<QString, std::map<QString, QString>> out;
+    static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^}]*)\\}"));
+    QString text = sheet;
+    text.remove(comment);
+    for (auto it = rule.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        std::map<QString, QString> decls;
+        for (const QString& d : m.captured(2).split(u';')) {
+            const qsizetype colon = d.indexOf(u':');
+            if (colon > 0) decls[d.left(colon).trimmed().toLower()] = d.mid(colon + 1).trimmed();
+        }
+        for (const QString& sel : m.captured(1).split(u','))
+            for (const auto& [k, v] : decls) out[sel.trimmed()][k] = v;
+    }
+    return out;
+}
+
+// A plain colour of a declaration ("#abc", "white"); none for gradients,
+// "transparent" and the like.
+std::optional<QColor> plain_colour(const QString& v) {
+    const QString first = v.section(u' ', 0, 0);
+    if (!QColor::isValidColorName(first) || first.compare(u"transparent", Qt::CaseInsensitive) == 0) return {};
+    return QColor::fromString(first);
+}
+
+// Each rule of `sheet` for a state `kinds` matches whose text colour (its
+// own, else that of the rule it refines: the same selector without the
+// state, then without its sub-control, then without its class, then
+// QWidget) reads below 4.5:1 on its background (found the same way), as
+// "where selector: fg on bg = ratio". `states` counts the rules read.
+QStringList faint_state_rules(const QString& sheet, const QString& where, int& states,
+                              const QRegularExpression& kinds) {
+    const auto rules = sheet_rules(sheet);
+    static const QRegularExpression state(QStringLiteral(":!?(hover|pressed|selected)"));
+    static const QRegularExpression sub_control(QStringLiteral("::[\\w-]+"));
+    static const QRegularExpression klass(QStringLiteral("\\.[\\w-]+"));
+    QStringList faint;
+    for (const auto& [sel, decls] : rules) {
+        if (!sel.contains(kinds)) continue;
+        QStringList chain{sel};
+        chain << QString(sel).remove(state);
+        chain << QString(chain.back()).remove(sub_control);
+        chain << QString(chain.back()).remove(klass);
+        chain << QStringLiteral("QWidget");
+        const auto resolve = [&](std::initializer_list<const char*> props) -> std::optional<QColor> {
+            for (const QString& s : chain) {
+                const auto r = rules.find(s);
+                if (r == rules.end()) continue;
+                for (const char* p : props)
+                    if (const auto it = r->second.find(QLatin1String(p)); it != r->second.end())
+                        return plain_colour(it->second);
+            }
+            return std::nullopt;
+        };
+        const std::optional<QColor> fg = resolve({"color"});
+        const std::optional<QColor> bg = resolve({"background-color", "background"});
+        if (!fg || !bg) continue;
+        ++states;
+        const double ratio = contrast_ratio(rgb(*fg), rgb(*bg));
+        if (ratio < MIN_TEXT_CONTRAST)
+            faint << QStringLiteral("%1 %2: %3 on %4 = %5").arg(where, sel, fg->name(), bg->name()).arg(ratio, 0, 'f', 2);
+    }
+    return faint;
+}
+
+}  // namespace
+
+// The hover and press rules of the pages' own sheets, in both looks: the
+// text colour of the state (its own, else the widget rule's) reads at 4.5:1
+// on the state's background (its own, else the rule's).
+class PageSheetStates : public AcceleratedWorldTest {
+private:
+    ScopedLook look_;
+};
+
+TEST_F(PageSheetStates, HoverAndPressedRulesOfEveryPageReadInBothLooks) {
+    MainWindowOptions o = accelerated_options();
+    o.page_factories.clear();
+    o.hosted_page_factories.clear();
+    w.emplace(std::move(o));
+    w->show();
+    // Selected items take the palette's highlighted text where a page's rule
+    // names no colour of its own: only hover and press are read here.
+    static const QRegularExpression hover_or_press(QStringLiteral(":(hover|pressed)"));
+    for (const bool light : {false, true}) {
+        start_in(light, &*w);
+        QStringList faint;
+        int states = 0;
+        for (QWidget* wdg : w->findChildren<QWidget*>())
+            if (wdg->styleSheet().contains(u':'))
+                faint << faint_state_rules(wdg->styleSheet(), widget_path(wdg), states, hover_or_press);
+        faint.removeDuplicates();
+        EXPECT_TRUE(faint.isEmpty()) << look_name(light) << " look:\n" << joined(faint).toStdString();
+        EXPECT_GT(states, 10) << look_name(light);
+    }
+}
+
+// The application sheets' own hover, pressed and selected rules in both
+// looks: push buttons of every class, menus and the menu bar, list and
+// table rows, tabs. (The probe's grab does not draw a button's hover or
+// press, so its rendered reading cannot see them.)
+TEST_F(ThemeContrast, TheApplicationSheetsStateRulesReadInBothLooks) {
+    for (const bool light : {false, true}) {
+        int states = 0;
+        static const QRegularExpression kinds(QStringLiteral(":(hover|pressed|selected)"));
+        const QStringList faint =
+            faint_state_rules(application_sheet(light), QString::fromLatin1(look_name(light)), states, kinds);
+        EXPECT_TRUE(faint.isEmpty()) << joined(faint).toStdString();
+        EXPECT_GE(states, 15) << look_name(light);
     }
 }

@@ -249,6 +249,13 @@ void GameSimulator::refuse_skill_requests(const QString& code, int count) {
         Qt::BlockingQueuedConnection);
 }
 
+void GameSimulator::refuse_raises_of(const std::map<QString, QString>& id_to_code) {
+    QMetaObject::invokeMethod(
+        server_,
+        [&] { server_->with_hunts([&](SimHunt& h, const SimPlayerRules::Send&) { h.book.refuse_ids = id_to_code; }); },
+        Qt::BlockingQueuedConnection);
+}
+
 void GameSimulator::gain_level() {
     QMetaObject::invokeMethod(
         server_,

@@ -227,6 +227,10 @@ public:
     // from the world again.
     void forget_progress();
     void refuse_skill_requests(const QString& code, int count = 1000);
+    // From now on every raise of the masteries and learn of the skill
+    // groups named (id -> code) is refused with its code, or left
+    // unanswered when the code is empty; an empty map ends it.
+    void refuse_raises_of(const std::map<QString, QString>& id_to_code);
     void gain_level();
     // The second frames of the raise and learn pairs the server recorded.
     std::vector<QString> skill_second_frames();

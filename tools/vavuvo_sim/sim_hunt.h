@@ -100,6 +100,9 @@ struct SimSkillBook {
     // ("err"), or leave them unanswered when the code is empty.
     int refuse_left = 0;
     QString refuse_code;
+    // Every raise of these masteries and learn of these skill groups (by
+    // id): refused with the code, or left unanswered when it is empty.
+    std::map<QString, QString> refuse_ids;
     // The second frame of each pair ("mastery.up", "skill.up"): recorded,
     // not acted on.
     std::vector<QString> second_frames;

@@ -39,6 +39,10 @@ void refuse(const QString& code, const QString& key, const Send& send) {
 
 // Held back or refused by the test hook: true when the request ends here.
 bool hooked(SimHunt& h, const QString& key, const Send& send) {
+    if (const auto it = h.book.refuse_ids.find(key); it != h.book.refuse_ids.end()) {
+        if (!it->second.isEmpty()) refuse(it->second, key, send);
+        return true;
+    }
     if (h.book.refuse_left <= 0) return false;
     --h.book.refuse_left;
     if (!h.book.refuse_code.isEmpty()) refuse(h.book.refuse_code, key, send);

@@ -86,6 +86,7 @@ void VavUvoWsClient::on_server_error(const JsonObject& data, const Json& raw) {
     _last_err_ts = ts;
     _last_err_code = code;
     _last_err_key = key;
+    _recent_errs.push_back(ServerRefusal{++_err_seq, ts, code, key});
 
     // A refusal shortly after a cast is taken as the answer to that cast.
     if (_last_cast_info && ts - _last_cast_info->ts <= kCastAttributionWindow) {

@@ -106,11 +106,13 @@ TEST(I18nDict, SizesAndShape) {
     // and the suit's stop reasons, 74, and their fixed lines that had none,
     // 11; the pick-up page's bag switches, their questions and the category
     // switches' words, the Zerk and Devil readiness, the raise summary and
-    // the controls not in effect, 24). The phrases lose the off-thread
-    // line's two pieces (it is a template) and gain the pick-up summary's
-    // three. The list readers' two lines (rows not a list, values not
-    // records), 2.
-    EXPECT_EQ(EXACT_DICT().size(), 2764);
+    // the controls not in effect, 24; a raise the server refused, 1). The
+    // phrases lose the off-thread line's two pieces (it is a template) and
+    // gain the pick-up summary's three. The list readers' two lines (rows
+    // not a list, values not records), 2; the current activity's alchemy
+    // and follow forms and the skill picker's level header and basic
+    // attack, 11.
+    EXPECT_EQ(EXACT_DICT().size(), 2765);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;

@@ -401,7 +401,7 @@ QWidget* AlchemyTab::_create_stone_page() {
     set_source_text(lbl_adv_name, QStringLiteral("Soldan Advanced Elixir'e tıklayın"));
     lbl_adv_name->setStyleSheet(QStringLiteral("color:#CBD5E1; font-weight:bold;"));
     btn_apply_adv = make_button(QStringLiteral("✨ Uygula"), 32,
-                                button_sheet("#7C3AED", "#A78BFA", 6, true, "#8B5CF6", " padding:0px 14px;"), adv);
+                                button_sheet("#7C3AED", "#A78BFA", 6, true, "#6D28D9", " padding:0px 14px;"), adv);
     al->addWidget(lbl_slot_adv);
     al->addWidget(lbl_adv_name, 1);
     al->addWidget(btn_apply_adv);

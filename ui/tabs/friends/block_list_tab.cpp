@@ -56,7 +56,7 @@ void BlockListTab::_init_ui() {
     unblock->add_look(QStringLiteral("unblock"),
                       QStringLiteral("QPushButton { background:#0D7068; border:1px solid #14B8A6; border-radius:4px;"
                                      " padding:3px 8px; font-size:11px; color:#FFFFFF; }"
-                                     " QPushButton:hover { background:#0D9488; }"));
+                                     " QPushButton:hover { background:#0F766E; }"));
     connect(unblock, &RowActionDelegate::triggered, this, [this](int row, int) {
         if (const QTableWidgetItem* name = table->item(row, 0)) _action_unblock(name->text());
     });

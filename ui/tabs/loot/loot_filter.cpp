@@ -124,16 +124,18 @@ void reset_listed(const LootRows& listed, LootRules& rules) {
     rules.erase_if([&ids](const QString& id, const LootRule&) { return ids.contains(id); });
 }
 
-LootSummary summarize(std::size_t total, const LootRows& listed, const LootRules& rules) {
+LootSummary summarize(std::size_t total, const LootRows& listed, const LootRules& rules, LootBagSwitches bag) {
     LootSummary s;
     s.total = total;
     s.listed = listed.size();
+    s.store_in_effect = bag.store;
+    s.sell_in_effect = bag.sell;
     for (const LootItem* e : listed) {
         const LootRule& r = current_rule(*e, rules);
         s.char_ += r.char_;
         s.pet += r.pet;
-        s.store += r.store;
-        s.sell += r.sell;
+        s.store += bag.store && r.store;
+        s.sell += bag.sell && r.sell;
     }
     return s;
 }
@@ -150,14 +152,19 @@ SourceText summary_source(const std::array<QString, 6>& f) {
 }
 
 std::array<QString, 6> summary_figures(const LootSummary& s) {
-    return {text::grouped(qint64(s.total)), text::grouped(qint64(s.listed)), QString::number(s.char_),
-            QString::number(s.pet),        QString::number(s.store),         QString::number(s.sell)};
+    const QString none = QStringLiteral("—");
+    return {text::grouped(qint64(s.total)),
+            text::grouped(qint64(s.listed)),
+            QString::number(s.char_),
+            QString::number(s.pet),
+            s.store_in_effect ? QString::number(s.store) : none,
+            s.sell_in_effect ? QString::number(s.sell) : none};
 }
 
 QString summary_text(const LootSummary& s) { return summary_source(summary_figures(s)).turkish(); }
 
-QString summary_text(std::size_t total, const LootRows& listed, const LootRules& rules) {
-    return summary_text(summarize(total, listed, rules));
+QString summary_text(std::size_t total, const LootRows& listed, const LootRules& rules, LootBagSwitches bag) {
+    return summary_text(summarize(total, listed, rules, bag));
 }
 
 }  // namespace orvex

@@ -56,7 +56,9 @@ int picked_up_count(const LootRows& rows, const LootRules& rules);
 void reset_listed(const LootRows& listed, LootRules& rules);
 
 // The summary line's figures: the catalogue's size, the listed rows and
-// how many of them each action takes.
+// how many of them each action takes. Storage and sale take nothing while
+// their bag switch is off: those figures count none and are written "—"
+// (not in effect), whatever the rows are marked.
 struct LootSummary {
     std::size_t total = 0;
     std::size_t listed = 0;
@@ -64,14 +66,21 @@ struct LootSummary {
     int pet = 0;
     int store = 0;
     int sell = 0;
+    bool store_in_effect = true;
+    bool sell_in_effect = true;
 };
-LootSummary summarize(std::size_t total, const LootRows& listed, const LootRules& rules);
+struct LootBagSwitches {
+    bool store = true;  // "chk_auto_bank"
+    bool sell = true;   // "chk_sell_junk"
+};
+LootSummary summarize(std::size_t total, const LootRows& listed, const LootRules& rules,
+                      LootBagSwitches bag = {});
 
 // The rich text of the summary line: its kept text (the six figures as
 // they are written, in order), and its Turkish rendering.
 SourceText summary_source(const std::array<QString, 6>& figures);
 std::array<QString, 6> summary_figures(const LootSummary& s);
 QString summary_text(const LootSummary& s);
-QString summary_text(std::size_t total, const LootRows& listed, const LootRules& rules);
+QString summary_text(std::size_t total, const LootRows& listed, const LootRules& rules, LootBagSwitches bag = {});
 
 }  // namespace orvex

@@ -44,15 +44,9 @@ LootSummaryLabel::LootSummaryLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void LootSummaryLabel::set_summary(const LootSummary& s) {
-    figures_[0].text = text::grouped(qint64(s.total));
-    figures_[1].text = text::grouped(qint64(s.listed));
-    figures_[2].text = QString::number(s.char_);
-    figures_[3].text = QString::number(s.pet);
-    figures_[4].text = QString::number(s.store);
-    figures_[5].text = QString::number(s.sell);
+    const std::array<QString, 6> f = summary_figures(s);
+    for (int i = 0; i < PIECES; ++i) figures_[std::size_t(i)].text = f[std::size_t(i)];
     _measure_figures();
-    std::array<QString, 6> f;
-    for (int i = 0; i < PIECES; ++i) f[std::size_t(i)] = figures_[std::size_t(i)].text;
     set_source_text(this, summary_source(f));
 }
 

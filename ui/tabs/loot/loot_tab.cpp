@@ -478,7 +478,17 @@ void LootTab::_show_bag_switches_in_effect() {
 
 void LootTab::_update_summary_bar() {
     if (!lbl_summary) return;
-    lbl_summary->set_summary(summarize(catalog_->size(), _model->get_filtered(), _rules));
+    // Before the switches are built every action counts, as the columns do.
+    const LootBagSwitches bag{!box_auto_bank || box_auto_bank->isChecked(), !box_sell_junk || box_sell_junk->isChecked()};
+    lbl_summary->set_summary(summarize(catalog_->size(), _model->get_filtered(), _rules, bag));
+    // The figures written "—" say why in the tool tip, as their columns do.
+    SourceText why;
+    if (!bag.store && !bag.sell)
+        why = SourceText(QStringLiteral("{1}  |  {2}"), {LootItemTableModel::not_in_effect_reason(6),
+                                                         LootItemTableModel::not_in_effect_reason(7)});
+    else if (!bag.store) why = LootItemTableModel::not_in_effect_reason(6);
+    else if (!bag.sell) why = LootItemTableModel::not_in_effect_reason(7);
+    set_source_text(lbl_summary, why, TextRole::ToolTip);
 }
 
 // ---- Engine decisions ----------------------------------------------------------

@@ -240,7 +240,7 @@ QWidget* PartyTab::_create_party_match_page() {
     pl->setContentsMargins(4, 2, 4, 2);
     pl->setSpacing(6);
     const char* side = "QPushButton { background: #1E293B; color: #94A3B8; font-size: 11px; border: 1px solid #334155; "
-                       "border-radius: 4px; padding: 3px; } QPushButton:hover { background: #334155; color: white; } "
+                       "border-radius: 4px; padding: 3px; } QPushButton:hover { background: #334155; color: #FFFFFF; } "
                        "QPushButton:disabled { background: #111827; color: #8491A7; border-color: #1E293B; }";
     const char* step = "QPushButton { background: #1E293B; color: #38BDF8; font-weight: bold; font-size: 11px; border: "
                        "1px solid #0284C7; border-radius: 4px; padding: 3px; } QPushButton:hover { background: "

@@ -41,7 +41,7 @@ QPushButton* button(const QString& text, QWidget* parent, const char* colour = "
     auto* b = new QPushButton(text, parent);
     b->setStyleSheet(QStringLiteral("QPushButton { background: #1E293B; color: %1; border: 1px solid #475569; "
                                     "border-radius: 4px; font-weight: bold; font-size: 11px; padding: 4px 10px; }"
-                                    "QPushButton:hover { background: #334155; border-color: #60A5FA; }")
+                                    "QPushButton:hover { background: #253245; border-color: #60A5FA; }")
                          .arg(QLatin1String(colour)));
     return b;
 }

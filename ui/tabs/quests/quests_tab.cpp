@@ -140,7 +140,7 @@ void QuestsTab::_init_ui() {
         bar->addWidget(b);
         return b;
     };
-    btn_goto = button(QStringLiteral("🧭 Görev Slotuna Git"), sheet("#7C3AED", "#A78BFA", "#8B5CF6"));
+    btn_goto = button(QStringLiteral("🧭 Görev Slotuna Git"), sheet("#7C3AED", "#A78BFA", "#6D28D9"));
     btn_refresh = button(QStringLiteral("🔄 Yenile"), sheet("#1D4ED8", "#3B82F6", "#2563EB"));
     btn_claim_all = button(QStringLiteral("🎁 Tüm Ödülleri Al"), claim_sheet());
     btn_accept_all = button(QStringLiteral("✔ Uygun Tümünü Kabul Et"), accept_sheet());

@@ -72,7 +72,7 @@ QWidget* ShopTab::_build_gift_shop_page() {
 
     auto [panel, det] = shop::make_detail_panel(
         f.page,
-        {QStringLiteral("Gift Silk"), QStringLiteral("#38BDF8"), QStringLiteral("#0369A1"), QStringLiteral("#0284C7")},
+        {QStringLiteral("Gift Silk"), QStringLiteral("#38BDF8"), QStringLiteral("#0369A1"), QStringLiteral("#075985")},
         [this] { _action_buy_gift_shop(); }, [this] { _refresh_gift_detail(); });
     _gift_det = det;
     gift_grid = add_body(f, panel);

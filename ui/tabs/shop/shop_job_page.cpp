@@ -72,7 +72,7 @@ QWidget* ShopTab::_build_job_shop_page() {
     f.v->addLayout(cat_row);
 
     auto [panel, det] = shop::make_detail_panel(
-        f.page, {QStringLiteral("Gold"), QStringLiteral("#FACC15"), QStringLiteral("#A16207"), QStringLiteral("#CA8A04")},
+        f.page, {QStringLiteral("Gold"), QStringLiteral("#FACC15"), QStringLiteral("#A16207"), QStringLiteral("#854D0E")},
         [this] { _action_buy_job_shop(); }, [this] { _refresh_job_detail(); });
     _job_det = det;
     _job_det.qty->setRange(1, 50);

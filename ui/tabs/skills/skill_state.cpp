@@ -154,12 +154,34 @@ SkillState::Sync SkillState::sync(const CharacterStats& st) {
     return r;
 }
 
+std::vector<SourceText> SkillState::settle_refusals(const std::vector<ServerRefusal>& refusals) {
+    // Names in the order first refused, with the reason of the first.
+    std::vector<std::pair<QString, QString>> settled;
+    for (const ServerRefusal& r : refusals) {
+        const QString key = r.key.trimmed();
+        if (key.isEmpty()) continue;
+        auto hit = pending.end();
+        for (auto it = pending.begin(); it != pending.end(); ++it)
+            if (it->id.compare(key, Qt::CaseInsensitive) == 0 && (hit == pending.end() || it->level > hit->level))
+                hit = it;
+        if (hit == pending.end()) continue;
+        if (Batch* b = batch(hit->batch)) ++b->summary.refused;
+        const QString name = hit->name;
+        pending.erase(hit);
+        if (std::none_of(settled.begin(), settled.end(), [&](const auto& s) { return s.first == name; }))
+            settled.emplace_back(name, r.code.isEmpty() ? key : r.code);
+    }
+    std::vector<SourceText> lines;
+    for (const auto& [name, reason] : settled) lines.push_back(refused_line(name, reason));
+    return lines;
+}
+
 QStringList SkillState::expire(double now) {
     QStringList lines;
     QStringList names;
     std::erase_if(pending, [&](const PendingRaise& p) {
         if (now - p.asked_at < PENDING_TIMEOUT_S) return false;
-        if (Batch* b = batch(p.batch)) ++b->summary.refused;
+        if (Batch* b = batch(p.batch)) ++b->summary.unanswered;
         if (!names.contains(p.name)) names << p.name;
         return true;
     });
@@ -178,9 +200,14 @@ std::optional<double> SkillState::next_expiry() const {
 
 SourceText raise_summary_line(const RaiseSummary& r) {
     return SourceText(QStringLiteral("[+] '{1}' otomatik yükseltme: sunucu {2} ustalık ve {3} beceri seviyesini "
-                                     "onayladı, {4} onaylanmadı."),
+                                     "onayladı, {4} isteği reddetti, {5} istek yanıtsız kaldı."),
                       {plain(r.name), plain(QString::number(r.masteries)), plain(QString::number(r.skill_levels)),
-                       plain(QString::number(r.refused))});
+                       plain(QString::number(r.refused)), plain(QString::number(r.unanswered))});
+}
+
+SourceText refused_line(const QString& name, const QString& reason) {
+    return SourceText(QStringLiteral("[!] Sunucu '{1}' yükseltmesini reddetti ({2}); seviye geri alındı."),
+                      {plain(name), plain(text::plain_line(reason))});
 }
 
 QString unconfirmed_line(const QString& name) {

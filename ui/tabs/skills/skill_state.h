@@ -9,7 +9,8 @@
 // automation clock). The page shows and decides on the server's levels
 // raised by the overlay and the server's skill points less the overlay's
 // costs. An entry goes when the server reports that level or a higher one,
-// or 5 s after it was asked without that report (with one line per name).
+// when the server refuses a request naming its id, or 5 s after it was
+// asked without either answer (silence; one line per name).
 // `learned_skills` itself holds only what the server reported, and only
 // rises.
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/client/town_supply_state.h"
 #include "core/i18n/source_text.h"
 #include "core/world/character_stats.h"
 #include "core/world/ordered_map.h"
@@ -37,13 +39,14 @@ struct PendingRaise {
 };
 
 // What the server made of one automatic raise's requests, once none of them
-// is pending any more: confirmed levels, and those it refused or left
-// unconfirmed.
+// is pending any more: confirmed levels, those it refused, and those it
+// left without an answer for 5 s.
 struct RaiseSummary {
     QString name;  // the mastery or skill raised
     int masteries = 0;
     int skill_levels = 0;
     int refused = 0;
+    int unanswered = 0;
 };
 
 class SkillState {
@@ -83,6 +86,11 @@ public:
     // Steps 1-4 and 7 of the live sync (the race itself is set by the race
     // layout): another character clears the character state first.
     Sync sync(const CharacterStats& st);
+    // Refusals received since the requests left: each settles the pending
+    // entry of the highest level whose id its key names (case aside), so
+    // the level shown falls back one step per refusal; a refusal naming no
+    // pending entry is someone else's. One line per name settled.
+    std::vector<SourceText> settle_refusals(const std::vector<ServerRefusal>& refusals);
     // Entries asked more than 5 s before `now`: dropped, one line per name.
     QStringList expire(double now);
     // The earliest time an entry runs out; none without entries.
@@ -104,7 +112,10 @@ private:
 
 // "[!] Sunucu '<name>' yükseltmesini onaylamadı; seviye geri alındı."
 QString unconfirmed_line(const QString& name);
-// The one line of a settled automatic raise: confirmed and refused levels.
+// "[!] Sunucu '<name>' yükseltmesini reddetti (<reason>); seviye geri alındı."
+SourceText refused_line(const QString& name, const QString& reason);
+// The one line of a settled automatic raise: confirmed, refused and
+// unanswered levels.
 SourceText raise_summary_line(const RaiseSummary& r);
 
 }  // namespace orvex::skills

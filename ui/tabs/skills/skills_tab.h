@@ -527,7 +527,12 @@ private:
     void log(const QString& line) const;
     double now() const;
     skills::RaiseEnv raise_env() const;
-    skills::SendFn sender() const;
+    // The requests' sender; refusals received before it are read as
+    // answers to earlier requests, never to the ones it sends.
+    skills::SendFn sender();
+    // The client's refusals since the last look settle the pending entries
+    // they name, with their lines; true when one did.
+    bool settle_refusals();
     void report_fault(const QString& key, const QString& text);
     void schedule_pending_check();
 
@@ -550,6 +555,7 @@ private:
     std::vector<SkillSlotWidget*> slot_pool_;
     std::vector<class SeriesBadgeWidget*> badge_pool_;
     QTimer* pending_timer_ = nullptr;
+    std::uint64_t refusals_read_ = 0;  // the client's last refusal number looked at
     DefaultMonsterPrefInputs default_monster_pref_;
     skills::SkillData skill_data_;
     mutable std::optional<skills::SkillIndex> skill_index_;

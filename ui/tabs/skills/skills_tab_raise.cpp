@@ -21,9 +21,10 @@ skills::RaiseEnv SkillsTab::raise_env() const {
     return env;
 }
 
-skills::SendFn SkillsTab::sender() const {
+skills::SendFn SkillsTab::sender() {
     VavUvoWsClient* c = ws();
     if (!c) return {};
+    refusals_read_ = c->_err_seq;
     return [c](const skills::RaiseRequest& r) {
         return r.mastery ? c->raise_mastery(r.id) : c->learn_skill(r.id, r.group);
     };

@@ -10,11 +10,12 @@ namespace orvex {
 
 void SkillsTab::update_stats(const CharacterStats& st) {
     const skills::SkillState::Sync r = state.sync(st);
+    const bool refused = settle_refusals();
     const QStringList expired = state.expire(now());
     for (const QString& line : expired) log(line);
     // Only a change of what the page shows redraws it: deliveries come
     // several times a second in a fight, mostly for HP and position.
-    if (r.inputs_changed || !expired.isEmpty()) {
+    if (r.inputs_changed || refused || !expired.isEmpty()) {
         if (r.race != state.char_race) _apply_race_layout(r.race);
         _update_sp_display();
         _update_mastery_button_labels();
@@ -40,11 +41,25 @@ void SkillsTab::report_settled_raises() {
     }
 }
 
+bool SkillsTab::settle_refusals() {
+    VavUvoWsClient* c = ws();
+    if (!c) return false;
+    std::vector<ServerRefusal> fresh;
+    for (const ServerRefusal& r : c->_recent_errs)
+        if (r.seq > refusals_read_) fresh.push_back(r);
+    refusals_read_ = c->_err_seq;
+    if (fresh.empty() || state.pending.empty()) return false;
+    const std::vector<SourceText> lines = state.settle_refusals(fresh);
+    for (const SourceText& line : lines) c->log(line);
+    return !lines.empty();
+}
+
 void SkillsTab::check_pending() {
+    const bool refused = settle_refusals();
     const QStringList lines = state.expire(now());
     if (state.pending.empty()) pending_timer_->stop();
     report_settled_raises();
-    if (lines.isEmpty()) return;
+    if (lines.isEmpty() && !refused) return;
     for (const QString& line : lines) log(line);
     _update_sp_display();
     _on_select_mastery(active_mastery_id);

@@ -68,7 +68,7 @@ QWidget* SkillsTab::_create_skill_tree_tab() {
     btn_tree_raise_m->setFixedHeight(26);
     btn_tree_raise_m->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: #2563EB; color: #FFFFFF; border-radius: 4px; padding: 0 12px; "
-        "font-weight: bold; font-size: 11px; } QPushButton:hover { background-color: #3B82F6; }"
+        "font-weight: bold; font-size: 11px; } QPushButton:hover { background-color: #1D4ED8; }"
         "QPushButton:disabled { background-color: #1E293B; color: #8491A7; }"));
     chk_auto_raise = new QCheckBox(QStringLiteral("Bu Ustalığı Otomatik Aç/Yükselt"), header);
     chk_auto_raise->setObjectName(QStringLiteral("chk_auto_raise"));

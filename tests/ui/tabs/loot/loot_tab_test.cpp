@@ -195,6 +195,47 @@ TEST_F(LootTabTest, TheBagSwitchesStartOffAndWhileOffTheirColumnAndBulkButtonAre
     EXPECT_TRUE(asked.isEmpty());
 }
 
+// The summary counts an item as going to storage or sale only while that
+// switch is on; while it is off the figure is "—" (not in effect, like its
+// column) and the label's tool tip says why.
+TEST_F(LootTabTest, TheSummaryCountsStorageAndSaleOnlyWhileTheirSwitchIsOn) {
+    tab->apply_settings(bj::parse(R"({"item_rules": {"sword01": {"store": true, "sell": true},
+                                                     "ghost_item": {"store": true}}})"));
+    struct Case {
+        bool bank, sell;
+        const char* store_fig;
+        const char* sell_fig;
+        std::vector<int> why;  // the columns whose reason the tool tip gives
+    } cases[] = {
+        {false, false, "—", "—", {6, 7}},
+        {true, false, "1", "—", {7}},
+        {false, true, "—", "1", {6}},
+        {true, true, "1", "1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bank) + std::to_string(c.sell));
+        tab->box_auto_bank->setChecked(c.bank);
+        tab->box_sell_junk->setChecked(c.sell);
+        const QString t = tab->lbl_summary->text();
+        EXPECT_TRUE(t.contains(QStringLiteral("🏦 Depo: <b style='color:#4ADE80;'>%1</b>").arg(QString::fromUtf8(c.store_fig))))
+            << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("💰 Sat: <b style='color:#FBBF24;'>%1</b>").arg(QString::fromUtf8(c.sell_fig))))
+            << t.toStdString();
+        const QString tip = tab->lbl_summary->toolTip();
+        for (int col : {6, 7}) {
+            const bool named = std::find(c.why.begin(), c.why.end(), col) != c.why.end();
+            EXPECT_EQ(tip.contains(render(LootItemTableModel::not_in_effect_reason(col))), named) << col;
+        }
+        EXPECT_EQ(tip.isEmpty(), c.why.empty());
+        // In another language too.
+        apply_language(tab.get(), QStringLiteral("en"));
+        EXPECT_EQ(tab->lbl_summary->toolTip().isEmpty(), c.why.empty());
+        if (!c.why.empty()) EXPECT_TRUE(tab->lbl_summary->toolTip().startsWith(QStringLiteral("Not in effect")))
+            << tab->lbl_summary->toolTip().toStdString();
+        apply_language(tab.get(), QStringLiteral("tr"));
+    }
+}
+
 TEST_F(LootTabTest, TheBagSwitchesRoundTripTheirKeysAndAnOlderRecordLeavesThemOff) {
     tab->apply_settings(bj::parse(R"({"sell_junk": true, "auto_bank": "TRUE"})"));
     EXPECT_TRUE(tab->chk_sell_junk());
@@ -559,7 +600,11 @@ TEST_F(LootTabTest, ApplyingARecordSetsWhatIsPresentAndKeepsUnknownIds) {
               bj::parse(R"({"sword01":{"char":false,"pet":false,"store":false,"sell":true},)"
                         R"("ghost_item":{"char":true,"pet":true,"store":false,"sell":false}})"));
     EXPECT_EQ(rec.at("zone_note"), bj::value("kept"));
+    // Marked for sale, but the sale switch is off: not counted.
+    EXPECT_TRUE(tab->lbl_summary->text().contains("💰 Sat: <b style='color:#FBBF24;'>—</b>"));
+    tab->box_sell_junk->setChecked(true);
     EXPECT_TRUE(tab->lbl_summary->text().contains("💰 Sat: <b style='color:#FBBF24;'>1</b>"));
+    tab->box_sell_junk->setChecked(false);
     // A scope no entry carries, and switch keys alone: nothing else moves.
     tab->apply_settings(bj::parse(R"({"pet_scope": "nobody", "sos": false})"));
     EXPECT_EQ(tab->cmb_pet_scope->currentData().toString(), "all");

@@ -118,8 +118,8 @@ TEST(SkillsAutoRaise, MasteryThenSkillsLevelByLevel) {
 }
 
 // The summary comes once every request of the raise is answered: what the
-// server's report confirmed, and what ran out unconfirmed.
-TEST(SkillsAutoRaise, TheSummaryWaitsForEveryAnswerThenCountsConfirmedAndRefused) {
+// server's report confirmed, what it refused, and what ran out unanswered.
+TEST(SkillsAutoRaise, TheSummaryWaitsForEveryAnswerThenCountsConfirmedRefusedAndUnanswered) {
     Bench b(kTwoCells);
     b.env.mastery_cost = [](int) { return qint64(0); };
     b.s.mastery_levels[QStringLiteral("bicheon")] = 50;
@@ -129,13 +129,13 @@ TEST(SkillsAutoRaise, TheSummaryWaitsForEveryAnswerThenCountsConfirmedAndRefused
     st.sp = 30;
     b.s.sync(st);
     auto_max_mastery(b.s, QStringLiteral("bicheon"), b.env, b.sender());
-    ASSERT_EQ(b.s.pending.size(), 3u);
+    ASSERT_EQ(b.s.pending.size(), 3u);  // a_1, b_first, a_2
     EXPECT_TRUE(b.s.take_settled().empty());
-    // The report confirms a_1 and b_first; a_2 stays pending.
+    // The report confirms a_1; b is refused; a_2 stays pending.
     st.skills.insert_or_assign(QStringLiteral("a_1"), 1);
-    st.skills.insert_or_assign(QStringLiteral("b"), 1);
-    st.sp = 10;
+    st.sp = 20;
     b.s.sync(st);
+    b.s.settle_refusals({ServerRefusal{1, 0, QStringLiteral("ERR_SP"), QStringLiteral("b")}});
     EXPECT_EQ(b.s.pending.size(), 1u);
     EXPECT_TRUE(b.s.take_settled().empty());
     b.s.expire(b.env.now + PENDING_TIMEOUT_S);
@@ -143,12 +143,15 @@ TEST(SkillsAutoRaise, TheSummaryWaitsForEveryAnswerThenCountsConfirmedAndRefused
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].name, "Bicheon");
     EXPECT_EQ(done[0].masteries, 0);
-    EXPECT_EQ(done[0].skill_levels, 2);
+    EXPECT_EQ(done[0].skill_levels, 1);
     EXPECT_EQ(done[0].refused, 1);
+    EXPECT_EQ(done[0].unanswered, 1);
     EXPECT_EQ(raise_summary_line(done[0]).turkish(),
-              "[+] 'Bicheon' otomatik yükseltme: sunucu 0 ustalık ve 2 beceri seviyesini onayladı, 1 onaylanmadı.");
+              "[+] 'Bicheon' otomatik yükseltme: sunucu 0 ustalık ve 1 beceri seviyesini onayladı, 1 isteği reddetti, "
+              "1 istek yanıtsız kaldı.");
     EXPECT_EQ(render(raise_summary_line(done[0]), QStringLiteral("en")),
-              "[+] 'Bicheon' automatic raise: the server confirmed 0 mastery and 2 skill levels, 1 not confirmed.");
+              "[+] 'Bicheon' automatic raise: the server confirmed 0 mastery and 1 skill levels, refused 1 requests, "
+              "left 1 unanswered.");
     EXPECT_TRUE(b.s.take_settled().empty());  // once
     // A raise that sent nothing leaves no summary; a request by hand is in
     // no batch.

@@ -164,5 +164,59 @@ TEST(SkillsOverlay, ConfirmedByTheServerOrDroppedAfterFiveSeconds) {
     EXPECT_FALSE(s.next_expiry());
 }
 
+// A refusal is the answer to the request it names: the pending entry of
+// the highest level with that id (case aside) goes at once, one line per
+// name with the first reason; a refusal naming nothing pending, or naming
+// nothing at all, is someone else's and changes nothing.
+TEST(SkillsOverlay, ARefusalSettlesTheHighestPendingLevelItNames) {
+    struct Case {
+        const char* what;
+        std::vector<ServerRefusal> refusals;
+        int bicheon;    // the mastery shown after
+        int slash;      // the skill shown after
+        QStringList lines;
+    } cases[] = {
+        {"one refusal of the skill", {{1, 0, "ERR_SP", "sword_slash"}}, 42, 1,
+         {"[!] Sunucu 'Sword Slash' yükseltmesini reddetti (ERR_SP); seviye geri alındı."}},
+        {"two of the skill, one line", {{1, 0, "ERR_SP", "sword_slash"}, {2, 0, "ERR_LEVEL", "SWORD_SLASH "}}, 42, 0,
+         {"[!] Sunucu 'Sword Slash' yükseltmesini reddetti (ERR_SP); seviye geri alındı."}},
+        {"the mastery's top level",
+         {{1, 0, "ERR_MASTERY_CAP", "bicheon"}},
+         41,
+         2,
+         {"[!] Sunucu 'Bicheon' yükseltmesini reddetti (ERR_MASTERY_CAP); seviye geri alındı."}},
+        {"the reason is the key without a code", {{1, 0, "", "bicheon"}}, 41, 2,
+         {"[!] Sunucu 'Bicheon' yükseltmesini reddetti (bicheon); seviye geri alındı."}},
+        {"someone else's refusals", {{1, 0, "ERR_RANGE", "err.skill.range"}, {2, 0, "ERR_SP", ""}}, 42, 2, {}},
+        {"more refusals than requests", {{1, 0, "ERR_SP", "sword_slash"}, {2, 0, "ERR_SP", "sword_slash"},
+                                        {3, 0, "ERR_SP", "sword_slash"}}, 42, 0,
+         {"[!] Sunucu 'Sword Slash' yükseltmesini reddetti (ERR_SP); seviye geri alındı."}},
+    };
+    for (const Case& c : cases) {
+        SkillState s;
+        CharacterStats st = ayla();
+        st.masteries[QStringLiteral("bicheon")] = 40;
+        s.sync(st);
+        s.begin_batch(QStringLiteral("Bicheon"));
+        s.ask({true, QStringLiteral("bicheon"), 41, 100, 100.0, QStringLiteral("Bicheon")});
+        s.ask({true, QStringLiteral("bicheon"), 42, 100, 100.0, QStringLiteral("Bicheon")});
+        s.ask({false, QStringLiteral("sword_slash"), 1, 100, 100.0, QStringLiteral("Sword Slash")});
+        s.ask({false, QStringLiteral("sword_slash"), 2, 100, 100.0, QStringLiteral("Sword Slash")});
+        s.end_batch();
+        QStringList lines;
+        for (const SourceText& l : s.settle_refusals(c.refusals)) lines << l.turkish();
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(s.mastery(QStringLiteral("bicheon")), c.bicheon) << c.what;
+        EXPECT_EQ(s.skill(QStringLiteral("sword_slash")), c.slash) << c.what;
+        EXPECT_EQ(s.sp(), 1000 - 100 * qint64(s.pending.size())) << c.what;
+        // The rest runs out: the batch counts each refusal once.
+        s.expire(105.0);
+        const std::vector<RaiseSummary> done = s.take_settled();
+        ASSERT_EQ(done.size(), 1u) << c.what;
+        EXPECT_EQ(done[0].refused + done[0].unanswered, 4) << c.what;
+        EXPECT_EQ(done[0].refused, (42 - c.bicheon) + (2 - c.slash)) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace orvex::skills

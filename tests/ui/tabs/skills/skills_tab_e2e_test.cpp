@@ -1,8 +1,9 @@
 // The skills page in the real window over the simulator (the other pages
 // are the window fixture's fakes): world entry shows Ayla's tree, a learn
 // and a mastery raise confirmed by the server, a refused learn that goes
-// back after 5 s, the automatic raising by the switch, at a level-up and up
-// to the cap, and the switch surviving a restart; the monster page's live
+// back when the refusal arrives and an unanswered one after 5 s, the
+// automatic raising by the switch, at a level-up and up to the cap, and
+// the switch surviving a restart; the monster page's live
 // scan, an ignored monster ranked out and its record after a restart.
 
 #include <gtest/gtest.h>
@@ -97,18 +98,28 @@ TEST_F(SkillsE2E, TheTreeFollowsTheServerThroughLearnRaiseAndRefusal) {
     EXPECT_EQ(tab->lbl_active_m_title->text(), QStringLiteral("Bicheon (Lv. 41)"));
     EXPECT_EQ(sim.skill_second_frames(), (std::vector<QString>{"skill.up", "mastery.up"}));
 
-    // A refused learn: shown at once, back after 5 s with its line.
+    // A refused learn: shown at once, back as soon as the refusal arrives,
+    // with its line; the 5 s are only for silence.
     sim.refuse_skill_requests(QStringLiteral("ERR_SP"), 1);
     tab->_action_learn_skill(QStringLiteral("sword_heavenly_strike_1"), QStringLiteral("sword_heavenly_strike"),
                              QStringLiteral("Heavenly Strike"), 200);
     EXPECT_EQ(tab->state.skill(QStringLiteral("sword_heavenly_strike")), 1);
     EXPECT_EQ(kept_source(tab->lbl_tree_sp).turkish(), QStringLiteral("⚡ Mevcut SP: 27,995 SP"));
-    ASSERT_TRUE(settle([&] { return log_text().contains(QStringLiteral("ERR_SP")); }));
-    EXPECT_EQ(tab->state.skill(QStringLiteral("sword_heavenly_strike")), 1);  // a refusal leaves it to run out
+    ASSERT_TRUE(settle([&] { return tab->state.skill(QStringLiteral("sword_heavenly_strike")) == 0; }));
+    EXPECT_EQ(clock, 5000.0);  // the page's clock never moved
+    EXPECT_EQ(kept_source(tab->lbl_tree_sp).turkish(), QStringLiteral("⚡ Mevcut SP: 28,195 SP"));
+    EXPECT_TRUE(log_text().contains(
+        QStringLiteral("[!] Sunucu 'Heavenly Strike' yükseltmesini reddetti (ERR_SP); seviye geri alındı.")));
+
+    // A learn the server leaves unanswered goes back after 5 s.
+    sim.refuse_skill_requests(QString(), 1);
+    tab->_action_learn_skill(QStringLiteral("sword_heavenly_strike_1"), QStringLiteral("sword_heavenly_strike"),
+                             QStringLiteral("Heavenly Strike"), 200);
+    for (int i = 0; i < 20; ++i) drain();
+    EXPECT_EQ(tab->state.skill(QStringLiteral("sword_heavenly_strike")), 1);
     clock += 5.0;
     tab->check_pending();
     EXPECT_EQ(tab->state.skill(QStringLiteral("sword_heavenly_strike")), 0);
-    EXPECT_EQ(kept_source(tab->lbl_tree_sp).turkish(), QStringLiteral("⚡ Mevcut SP: 28,195 SP"));
     EXPECT_TRUE(log_text().contains(
         QStringLiteral("[!] Sunucu 'Heavenly Strike' yükseltmesini onaylamadı; seviye geri alındı.")));
 }
