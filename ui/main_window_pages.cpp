@@ -73,8 +73,8 @@ void OrvexMainWindow::_init_ui() {
     // A page wider or taller than the window scrolls, its widgets whole.
     // The stack enters its scroll area while it is empty: entering it
     // full, the area's size hint would style every widget of every page
-    // here (and a page styled once is styled again on each move), where
-    // the window's first show styles each of them once.
+    // here, most of the construction's time. Each page is styled when it
+    // is first shown or measured.
     QScrollArea* page_area = scroll_current_page(stacked_pages, central);
     for (const PageRow& row : page_rows()) {
         const auto own = options_.page_factories.find(row.attribute);
