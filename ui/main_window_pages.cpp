@@ -70,6 +70,12 @@ void OrvexMainWindow::_init_ui() {
     lay->addWidget(_create_left_sidebar());
 
     stacked_pages = new QStackedWidget(central);
+    // A page wider or taller than the window scrolls, its widgets whole.
+    // The stack enters its scroll area while it is empty: entering it
+    // full, the area's size hint would style every widget of every page
+    // here, most of the construction's time. Each page is styled when it
+    // is first shown or measured.
+    QScrollArea* page_area = scroll_current_page(stacked_pages, central);
     for (const PageRow& row : page_rows()) {
         const auto own = options_.page_factories.find(row.attribute);
         QWidget* page = own != options_.page_factories.end() ? (own->second ? own->second(*this) : nullptr)
@@ -89,8 +95,7 @@ void OrvexMainWindow::_init_ui() {
         stacked_pages->addWidget(page);
     }
     stacked_pages->setCurrentIndex(0);
-    // A page wider or taller than the window scrolls, its widgets whole.
-    lay->addWidget(scroll_current_page(stacked_pages, central), 1);
+    lay->addWidget(page_area, 1);
     _init_status_bar();
 }
 

@@ -92,6 +92,20 @@ TEST(MainWindowShell, ConstructionFieldsTimersAndGeometry) {
     EXPECT_EQ(w._death_tray_icon, nullptr);
 }
 
+// Styling every widget of every page is most of a window's construction;
+// a page is styled when it is first shown (or measured), not before.
+TEST(MainWindowShell, APageIsStyledWhenFirstShownNotAtConstruction) {
+    ScopedUserDir home;
+    OrvexMainWindow w(fake_window_options());
+    ASSERT_GT(w.stacked_pages->count(), 1);
+    QWidget* later = w.stacked_pages->widget(w.stacked_pages->count() - 1);
+    ASSERT_NE(later, w.stacked_pages->currentWidget());
+    EXPECT_FALSE(later->testAttribute(Qt::WA_WState_Polished));
+    w.show();
+    w.stacked_pages->setCurrentWidget(later);
+    EXPECT_TRUE(later->testAttribute(Qt::WA_WState_Polished));
+}
+
 TEST(MainWindowShell, TitleTakesTheLaunchCharacterThenTheServerName) {
     ScopedUserDir home;
     qputenv("ORVEX_AUTO_CHAR", "  Kılıç  ");

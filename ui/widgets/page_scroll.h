@@ -4,7 +4,11 @@
 // minimum size (every widget at its size hint, every text whole), and when
 // the window is smaller the page scrolls instead of squeezing its widgets.
 // Only the shown page counts: a wide page elsewhere in the stack does not
-// make a narrow one scroll. Interface thread only.
+// make a narrow one scroll. Pages may be added before or after; a stack
+// handed over empty leaves the styling of each page to its first show or
+// measure (handed over full, the area's size hint styles every page at
+// once).
+// Interface thread only.
 
 class QScrollArea;
 class QStackedWidget;
