@@ -47,10 +47,12 @@ using sim::SimFloodOffer;
 
 namespace {
 
-// How long the window may take to come back after a flood: a wide margin
-// (the slowest figure of the ASan build at twice the cores' load, times
-// four), never a speed target; those live in bench/.
-constexpr int ANSWER_MS = 5000;
+// How long the window may take to come back after a flood: a hang guard,
+// not a speed target (those live in bench/). Quiet, this build comes back
+// within 2.5 s of a list of 100,000 rows and within 3.2 s of a burst of
+// 5,000 offers; on a machine loaded past twice its cores, up to 8 s and 28 s
+// (5,000 trade requests). Each figure is printed ("[ flood ]").
+constexpr int ANSWER_MS = 60000;
 
 class FloodFlows : public AcceleratedWorldTest {
 protected:
@@ -398,7 +400,6 @@ TEST_F(OfferFloods, BurstsAndStreamsOfOffersAreAnsweredWithinTheirBounds) {
         sim_->flood_offers(c.kind, 5000);
         EXPECT_TRUE(next_message_handled(ANSWER_MS)) << "the burst held the window";
         const qint64 burst_ms = timer.elapsed();
-        EXPECT_LT(burst_ms, ANSWER_MS) << "the burst held the window";
         run_for(2.0);
         const double t1 = sim_->now();
         const std::vector<double> burst = answer_times(c, t0, t1);
@@ -421,10 +422,10 @@ TEST_F(OfferFloods, BurstsAndStreamsOfOffersAreAnsweredWithinTheirBounds) {
                                                                 << times_of(stream, t1);
         }
         // The answers' own lines (the decision, the request, the server's
-        // word on it) and a few more: arrivals a few a minute, one count of
-        // those left a minute.
+        // word on it) and a few more: arrivals five a minute, one count of
+        // those left a minute, over a phase of up to two minutes.
         const int answers = int(burst.size() + stream.size());
-        EXPECT_LE(lines, 3 * answers + 8) << console_tail();
+        EXPECT_LE(lines, 3 * answers + 2 * (5 + 1)) << console_tail();
         // Never a modal box for an offer.
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
@@ -461,7 +462,9 @@ TEST_F(InvitationQuestion, UnansweredItIsDeclinedAfterTwentySecondsWithoutBlocki
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_FALSE(accepting(answered.front()));
     EXPECT_GE(answered.front().received_at - t0, 20.0);
-    EXPECT_LT(answered.front().received_at - t0, 20.0 + ANSWER_MS / 1000.0 * k_);
+    // The question's own timer looks four times a second; a loaded loop
+    // is late by seconds at most.
+    EXPECT_LT(answered.front().received_at - t0, 20.0 + 5.0 * k_);
     EXPECT_TRUE(settle([&] { return question() == nullptr; }));
 }
 
