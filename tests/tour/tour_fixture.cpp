@@ -78,17 +78,7 @@ void TourTest::SetUp() {
     set_language_code(QStringLiteral("en"));
 
     // The launch variables ./scripts/run sets for the demo account.
-    const net::GameEndpoints e = sim->endpoints();
-    env = std::make_unique<ScopedEnvironment>(ScopedEnvironment::Values{
-        {"ORVEX_API_URL", e.api_base},
-        {"ORVEX_MANIFEST_URL", e.manifest_url},
-        {"ORVEX_WS_URL", e.ws_default},
-        {"ORVEX_AUTO_USER", QStringLiteral("demo")},
-        {"ORVEX_AUTO_PASS", QStringLiteral("demo")},
-        {"ORVEX_AUTO_CHAR", QStringLiteral("Ayla")},
-        {"ORVEX_AUTO_LOGIN", QStringLiteral("1")},
-        {"ORVEX_AUTO_START", QStringLiteral("1")},
-    });
+    env = std::make_unique<ScopedEnvironment>(demo_launch_environment(sim->endpoints()));
 
     open_window();
 }

@@ -644,4 +644,15 @@ void GameSimulator::refuse_switches(int channel, int count) {
                  count);
 }
 
+void GameSimulator::flood_list(SimFloodList kind, int rows) {
+    QMetaObject::invokeMethod(
+        server_, [this, kind, rows] { server_->flood_list(kind, rows); }, Qt::BlockingQueuedConnection);
+}
+
+void GameSimulator::flood_offers(SimFloodOffer kind, int count, double spread_s) {
+    QMetaObject::invokeMethod(
+        server_, [this, kind, count, spread_s] { server_->flood_offers(kind, count, spread_s); },
+        Qt::BlockingQueuedConnection);
+}
+
 }  // namespace orvex::sim

@@ -23,6 +23,7 @@
 
 #include "core/net/game_endpoints.h"
 #include "tools/vavuvo_sim/sim_events.h"
+#include "tools/vavuvo_sim/sim_flood.h"
 #include "tools/vavuvo_sim/sim_http.h"
 #include "tools/vavuvo_sim/sim_player.h"
 #include "tools/vavuvo_sim/sim_world.h"
@@ -369,6 +370,16 @@ public:
     // The next `count` switches to `channel` are refused (their world entry
     // is answered 503 "ERR_CHANNEL_UNAVAILABLE").
     void refuse_switches(int channel, int count);
+
+    // ---- Floods (sim_flood.h) ----
+    // One list message of `rows` rows of `kind` to every character in the
+    // world (the chat's lines: that many lines, written in one turn).
+    void flood_list(SimFloodList kind, int rows);
+    // `count` offers of `kind` to every character in the world, each its
+    // own message with ids never sent before: all written in one turn
+    // (`spread_s` 0, one burst), or one per turn of the simulator's loop
+    // evenly over `spread_s` game seconds.
+    void flood_offers(SimFloodOffer kind, int count, double spread_s = 0.0);
 
 private:
     QThread thread_;

@@ -16,6 +16,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <boost/json.hpp>
+#include <array>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "tools/vavuvo_sim/game_simulator.h"
 #include "tools/vavuvo_sim/sim_buffs.h"
 #include "tools/vavuvo_sim/sim_events.h"
+#include "tools/vavuvo_sim/sim_flood.h"
 #include "tools/vavuvo_sim/sim_hunt.h"
 #include "tools/vavuvo_sim/sim_pets.h"
 #include "tools/vavuvo_sim/sim_player.h"
@@ -119,6 +121,11 @@ public:
     void start_party(const QString& leader, const QStringList& members);
     void move_other_to_zone(const QString& name, const QString& zone_id, double x, double z);
     void set_other_channel(const QString& name, int ch);
+    // Floods (sim_flood.cpp): one list message of `rows` rows to every
+    // character in the world; `count` offers, all in this turn
+    // (`spread_s` 0) or one per turn evenly over `spread_s` game seconds.
+    void flood_list(SimFloodList kind, int rows);
+    void flood_offers(SimFloodOffer kind, int count, double spread_s);
 
 private:
     struct Connection {
@@ -233,6 +240,8 @@ private:
     std::map<int, Connection> connections_;
     int next_connection_ = 1;
     int revive_offers_ = 0;
+    // The next index of each kind of flooded offer (SimFloodOffer order).
+    std::array<int, 5> flood_next_{};
     int serial_ = 0;
     qint64 next_char_id_ = 100;
 };

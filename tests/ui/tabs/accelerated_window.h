@@ -61,6 +61,21 @@ inline net::WsSessionOptions accelerated_ws_options(const sim::ScaledClock& cloc
     return ws;
 }
 
+// The launch variables ./scripts/run sets for the demo account: the
+// simulator's addresses, the automatic login as Ayla and the bot's start.
+inline ScopedEnvironment::Values demo_launch_environment(const net::GameEndpoints& e) {
+    return ScopedEnvironment::Values{
+        {"ORVEX_API_URL", e.api_base},
+        {"ORVEX_MANIFEST_URL", e.manifest_url},
+        {"ORVEX_WS_URL", e.ws_default},
+        {"ORVEX_AUTO_USER", QStringLiteral("demo")},
+        {"ORVEX_AUTO_PASS", QStringLiteral("demo")},
+        {"ORVEX_AUTO_CHAR", QStringLiteral("Ayla")},
+        {"ORVEX_AUTO_LOGIN", QStringLiteral("1")},
+        {"ORVEX_AUTO_START", QStringLiteral("1")},
+    };
+}
+
 inline MainWindowOptions accelerated_window_options(sim::ScaledClock& clock, double k, FakeSaveTimers& timers) {
     MainWindowOptions o = fake_window_options();
     o.ws_options = accelerated_ws_options(clock, k);
