@@ -186,6 +186,9 @@ TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
     const QString level0 = w.card(ps[0].uid)->lbl_lvl->text();
     QTest::mouseClick(w.card(ps[0].uid)->btn_run, Qt::LeftButton);
     ASSERT_TRUE(test::wait_until([&] { return !w.supervisor().is_running(ps[0].uid); }, 30000));
+    // The bot ends a short pause after its logout, without an answer: the
+    // simulator's thread may read the frame after the exit is seen here.
+    EXPECT_TRUE(test::wait_until([&] { return logouts(s) > before; }, 10000));
     EXPECT_EQ(logouts(s), before + 1);
     ASSERT_TRUE(test::wait_until([&] { return w.card(ps[0].uid)->lbl_conn->text() == QStringLiteral("Offline"); }));
     EXPECT_EQ(w.card(ps[0].uid)->lbl_lvl->text(), level0);
@@ -231,6 +234,7 @@ TEST(ManagerWindowE2E, StartStopEditRemoveAndExitOverRealBots) {
     ASSERT_TRUE(test::wait_until([&] { return !quits.empty(); }, 30000));
     test::timed_figure("Exit to quit", t.elapsed());
     EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(test::wait_until([&] { return logouts(s) > before_exit; }, 10000));  // as in step 2
     EXPECT_EQ(logouts(s), before_exit + 1);
     EXPECT_FALSE(has_line(w, QStringLiteral("; ended)")));  // no bot was killed
     EXPECT_EQ(w._running_count(), 0);

@@ -208,6 +208,14 @@ TEST_F(SupervisorEndToEnd, ThreeBotsComeOnlineRestartAfterAKillAndStopGracefully
     // Past the kill deadline: a bot that did not end by itself shows as killed.
     ASSERT_TRUE(wait_until([&] { return live.all_stopped_at.has_value(); }, 30000)) << live.all_lines().toStdString();
     timed_figure("stop_all to all_stopped", *live.all_stopped_at - asked);
+    // A bot ends a short pause after its logout, without an answer: the
+    // simulator's thread may read the frame after the exit is seen here.
+    const auto logged_out = [&] {
+        for (const char* a : {"demo1", "demo2", "demo3"})
+            if (frames_of(sim, "world.logout", a) == 0) return false;
+        return true;
+    };
+    EXPECT_TRUE(wait_until(logged_out, 10000));
     for (const char* a : {"demo1", "demo2", "demo3"}) EXPECT_EQ(frames_of(sim, "world.logout", a), 1) << a;
     for (qint64 pid : pids) {
         ASSERT_TRUE(live.exits.count(pid)) << pid;

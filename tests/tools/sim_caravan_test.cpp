@@ -155,7 +155,9 @@ TEST_F(SimCaravan, AKilledPetDropsItsGoodsWhichASummonedPetPicksUpNearBy) {
     ws->trade_pick(drop.id);
     ASSERT_TRUE(refused("err.trade.no_transport"));
     ws->trade_transport(QStringLiteral("summon"));
-    ASSERT_TRUE(wait_until([this] { return ws->stats.mount_active; }, 5000));
+    // The button's message marks the pet out; its health comes after, with
+    // its cargo record (the killed pet's health read 0).
+    ASSERT_TRUE(wait_until([this] { return ws->stats.mount_active && ws->stats.mount_hp > 0; }, 5000));
     EXPECT_EQ(ws->stats.mount_hp, 2000);
     ws->trade_pick(drop.id);
     ASSERT_TRUE(wait_until([this] { return ws->stats.trade_goods_count == 3 && ws->stats.trade_drops.empty(); }, 5000));

@@ -70,7 +70,8 @@ TEST(SessionEndToEnd, SigtermInTheWorldLogsOutQuicklyAndARestartEntersAtOnce) {
         EXPECT_EQ(run.proc.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.proc.exitCode(), 0);
     }
-    EXPECT_FALSE(sim.frames("world.logout").empty());
+    // Sent before the exit, read on the simulator's own thread: maybe after it.
+    EXPECT_TRUE(wait_until([&] { return !sim.frames("world.logout").empty(); }, 10000));
     // The last record stands whole, with no temporary file beside it.
     EXPECT_TRUE(read_json_object(telemetry).contains("bot_running"));
     EXPECT_EQ(QDir(bundle.file_path("tele")).entryList(QDir::Files | QDir::Hidden), QStringList{"bot.json"});

@@ -66,10 +66,15 @@ protected:
 }  // namespace
 
 TEST_F(GuildInviteFlow, DeclinedOnlineKeptOffline) {
+    // The count starts from the server's five minutes less the time the
+    // invitation took to be shown (seconds on a loaded machine).
+    const auto wall = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
+    const double asked = wall();
     sim_->invite_to_guild();
     ASSERT_TRUE(settle([&] { return !guild->invite_banner->isHidden(); }));
+    const double shown = wall();
     EXPECT_TRUE(guild->lbl_invite_text->text().startsWith("🛡️ Cem, sizi [Ejderha] loncasına davet etti!"));
-    EXPECT_GE(seconds_left(), 290);
+    EXPECT_GE(seconds_left(), int(300.0 - (shown - asked)) - 1) << shown - asked << " s to show it";
     EXPECT_LE(seconds_left(), 300);
     // The panel's own timer counts down.
     const int first = seconds_left();

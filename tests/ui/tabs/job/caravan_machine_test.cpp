@@ -1179,6 +1179,7 @@ TEST_F(CaravanMachineTest, AWholeTripRunsThroughEveryPhaseInEveryLanguage) {
     st.trade_walk_phase = QStringLiteral("ferry");
     st.trade_walk_progress = 0.5;
     step();
+    EXPECT_TRUE(port.status.contains(QStringLiteral("⛴️ Feribotla nehir geçiliyor (%50 · "))) << port.status.toStdString();
     place(HT_X + 3.0, HT_Z);
     st.trade_walk_phase = QStringLiteral("arrived");
     step();  // DELIVER_GOODS

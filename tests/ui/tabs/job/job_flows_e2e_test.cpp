@@ -456,8 +456,20 @@ TEST_F(CaravanFlows, AWholeTripFromAStandingStartAndASecondUntilRepeatIsOff) {
     EXPECT_EQ(job->btn_auto_caravan->text(), u("⏹️ Oto Kervanı Durdur"));
     EXPECT_FALSE(w->is_bot_running);  // the run stops the bot first
 
-    // Every step in turn; the bot stays off throughout.
-    QStringList phases, statuses, etas;
+    // Every step in turn; the bot stays off throughout. The server's walk
+    // reports as the client took them in, each one: the page shows only
+    // what its tick reads, and the ferry's share of the walk is short
+    // enough for a slow tick to step over.
+    QStringList phases, statuses, etas, walk_reports;
+    struct Recorder {
+        VavUvoWsClient& ws;
+        std::function<void(const CharacterStats&)> relay = ws.on_stats_update;
+        ~Recorder() { ws.on_stats_update = relay; }
+    } recorder{*w->ws};
+    w->ws->on_stats_update = [&](const CharacterStats& s) {
+        if (walk_reports.isEmpty() || walk_reports.back() != s.trade_walk_phase) walk_reports << s.trade_walk_phase;
+        recorder.relay(s);
+    };
     bool bot_ran = false;
     const auto watch = [&] {
         bot_ran = bot_ran || w->is_bot_running;
@@ -478,7 +490,7 @@ TEST_F(CaravanFlows, AWholeTripFromAStandingStartAndASecondUntilRepeatIsOff) {
     for (const char* p : {"CHECK_SUIT", "SUMMON_PET", "MOUNT_PET", "WALK_BUY_NPC", "OPEN_SHOP", "BUY_GOODS",
                           "WALK_SELL_NPC", "DELIVER_GOODS", "DISMISS_PET", "TELEPORT_DONWHANG"})
         EXPECT_TRUE(phases.contains(u(p))) << p << ": " << phases.join(u(" ")).toStdString();
-    EXPECT_TRUE(statuses.filter(u("⛴️ Feribotla nehir geçiliyor (%")).size() >= 1) << statuses.join(u("\n")).toStdString();
+    EXPECT_TRUE(walk_reports.contains(u("ferry"))) << walk_reports.join(u(" ")).toStdString();
     EXPECT_TRUE(statuses.filter(u("🐪 Hotan yolunda (%")).size() >= 1) << statuses.join(u("\n")).toStdString();
     EXPECT_GE(etas.size(), 2) << etas.join(u("\n")).toStdString();  // the arrival estimate counts down
     ASSERT_EQ(sent("trade.buy").size(), 1u);
