@@ -618,7 +618,8 @@ public:
 Q_SIGNALS:
     void log_signal(orvex::SourceText line);
     void target_changed(qint64 entity_id);
-    void drop_logged(QString name, QString item_type, QString rarity, QString picker);
+    // The name is the server's; the other three are kept texts.
+    void drop_logged(QString name, orvex::SourceText item_type, orvex::SourceText rarity, orvex::SourceText picker);
     void kill_counted();
     // The engine's run state after every `start` and `stop`, whoever asked
     // (the window's buttons, the session check of the tick, the town trip).

@@ -127,10 +127,11 @@ void BotEngine::_check_looting(const CharacterStats& st) {
             // One drop-log entry per drop, not per repeated request.
             if (!_drop_logged_ids.contains(e.entity_id)) {
                 _drop_logged_ids.insert(e.entity_id);
-                Q_EMIT drop_logged(e.name.isEmpty() ? QStringLiteral("Eşya") : text::plain_line(e.name),
-                                   QStringLiteral("Yere Düşen"),
-                                   e.rarity.isEmpty() ? QStringLiteral("Normal") : text::plain_line(e.rarity),
-                                   QStringLiteral("Karakter"));
+                // The server's rarity word shows as given; "Normal" is ours.
+                Q_EMIT drop_logged(text::plain_line(e.name),
+                                   SourceText(QStringLiteral("Yere Düşen")),
+                                   e.rarity.isEmpty() ? SourceText(QStringLiteral("Normal")) : as_given(text::plain_line(e.rarity)),
+                                   SourceText(QStringLiteral("Karakter")));
             }
         } else if (d <= WALK_REACH_M && d < nearest_d && (!hold_centre || dc <= walk_drop_r)) {
             nearest = &e;

@@ -72,8 +72,8 @@ Q_SIGNALS:
     void buffs_signal(const boost::json::array& buff_list);
     void combat_death_signal(const boost::json::object& d);
     void player_death_signal(const orvex::DeathRecord& rec);
-    void drop_event_signal(const QString& name, const QString& item_type, const QString& rarity,
-                           const QString& picker);
+    void drop_event_signal(const QString& name, const orvex::SourceText& item_type, const orvex::SourceText& rarity,
+                           const orvex::SourceText& picker);
     void target_lost_signal(const std::optional<qint64>& tid);
     void teleport_arrived_signal();
     void pre_walk_buff_signal();

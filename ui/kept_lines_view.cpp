@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <algorithm>
 
 #include "ui/window_translator.h"
@@ -41,6 +42,31 @@ KeptLinesView* KeptLinesView::of(const QPlainTextEdit* edit) {
 bool KeptLinesView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && event->type() == QEvent::LanguageChange) show_again();
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+class BuildAgain : public QObject {
+public:
+    BuildAgain(QTextEdit* edit, std::function<void()> build) : QObject(edit), edit_(edit), build_(std::move(build)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == edit_ && event->type() == QEvent::LanguageChange && build_) build_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTextEdit* edit_;
+    std::function<void()> build_;
+};
+
+}  // namespace
+
+void build_again_on_language_pass(QTextEdit* edit, std::function<void()> build) {
+    if (!edit) return;
+    edit->setProperty(KEPT_LINES_PROP, true);
+    edit->installEventFilter(new BuildAgain(edit, std::move(build)));
 }
 
 }  // namespace orvex

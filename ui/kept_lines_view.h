@@ -12,17 +12,25 @@
 #include <QObject>
 #include <QString>
 #include <deque>
+#include <functional>
 
 #include "core/client/log_line.h"
 #include "ui/log_console.h"
 
 class QPlainTextEdit;
+class QTextEdit;
 
 namespace orvex {
 
-// On a QPlainTextEdit whose lines a view keeps: the language pass sends it
-// a LanguageChange when it meets it, so the view shows them again.
+// On a QPlainTextEdit whose lines a view keeps, or a QTextEdit whose rich
+// text its page builds from kept texts: the language pass sends it a
+// LanguageChange when it meets it, so it is shown again.
 inline constexpr const char* KEPT_LINES_PROP = "_orvex_kept_lines";
+
+// Marks `edit` so and calls `build` on each such LanguageChange (`build`
+// fills the edit again in the current language). The hook lives as a child
+// of the edit.
+void build_again_on_language_pass(QTextEdit* edit, std::function<void()> build);
 
 class KeptLinesView : public QObject {
     Q_OBJECT

@@ -148,8 +148,8 @@ void OrvexMainWindow::_on_kill_counted() {
     if (pages_.char_kills) pages_.char_kills->record_kill();
 }
 
-void OrvexMainWindow::_on_drop_logged(const QString& name, const QString& item_type, const QString& rarity,
-                                      const QString& picker) {
+void OrvexMainWindow::_on_drop_logged(const QString& name, const SourceText& item_type, const SourceText& rarity,
+                                      const SourceText& picker) {
     if (pages_.logs) pages_.logs->add_drop(name, item_type, rarity, picker);
     if (pages_.char_kills) pages_.char_kills->record_drop();
 }

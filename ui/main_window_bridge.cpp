@@ -72,7 +72,7 @@ void OrvexMainWindow::set_client_relays() {
     c.on_guild_invite = [s](const boost::json::object& d) { Q_EMIT s->guild_invite_signal(d); };
     c.on_guild_rankings = [s](const boost::json::object& d) { Q_EMIT s->guild_rankings_signal(d); };
     c.on_player_death = [s](const DeathRecord& r) { Q_EMIT s->player_death_signal(r); };
-    c.on_drop_event = [s](const QString& n, const QString& t, const QString& r, const QString& p) {
+    c.on_drop_event = [s](const QString& n, const SourceText& t, const SourceText& r, const SourceText& p) {
         Q_EMIT s->drop_event_signal(n, t, r, p);
     };
     c.on_guild_directory = [s](const boost::json::object& d) { Q_EMIT s->guild_directory_signal(d); };

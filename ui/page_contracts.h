@@ -142,8 +142,10 @@ public:
     virtual qint64 total_kills() const = 0;
     virtual void set_total_kills(qint64 n) = 0;
     virtual void update_tick() = 0;
-    virtual void add_drop(const QString& name, const QString& item_type, const QString& rarity,
-                          const QString& picker) = 0;
+    // The name is the server's (shown as given; empty: the page's own word
+    // for an item); the others are kept texts.
+    virtual void add_drop(const QString& name, const SourceText& item_type, const SourceText& rarity,
+                          const SourceText& picker) = 0;
 };
 
 // ---- Activity flags and switches ---------------------------------------------------

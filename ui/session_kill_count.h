@@ -15,7 +15,7 @@ public:
     qint64 total_kills() const override { return kills_; }
     void set_total_kills(qint64 n) override { kills_ = n; }
     void update_tick() override {}
-    void add_drop(const QString&, const QString&, const QString&, const QString&) override {}
+    void add_drop(const QString&, const SourceText&, const SourceText&, const SourceText&) override {}
 
 private:
     qint64 kills_ = 0;

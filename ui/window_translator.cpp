@@ -330,6 +330,11 @@ void translate_widget(const Pass& pass, QWidget* w) {
         text_rule(
             pass, te, PH_PROPS, false, [te] { return te->placeholderText(); },
             [te](const QString& s) { te->setPlaceholderText(s); });
+        if (flag(te, KEPT_LINES_PROP)) {
+            // Rich text its page builds from kept texts: built again.
+            QEvent again(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(te, &again);
+        }
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
         text_rule(
             pass, pe, PH_PROPS, false, [pe] { return pe->placeholderText(); },

@@ -53,7 +53,8 @@ struct ClientSlots : WorldSlots {
     std::function<void(const JsonObject&)> on_guild_applications;
     std::function<void(const JsonObject&)> on_pet_state;
     std::function<void(const JsonObject&)> on_combat_death;
-    std::function<void(const QString& name, const QString& type, const QString& rarity, const QString& status)>
+    // The name is the server's; the other three are kept texts.
+    std::function<void(const QString& name, const SourceText& type, const SourceText& rarity, const SourceText& status)>
         on_drop_event;
     // Also without a target (nullopt): a refusal that names none.
     std::function<void(std::optional<qint64>)> on_target_lost;

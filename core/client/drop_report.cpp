@@ -75,22 +75,25 @@ std::optional<DropReport> drop_report(const Entity& drop, const bj::object& defi
     DropReport r;
     const QString id = drop.item_id_text();
     r.name = !drop.name.isEmpty() ? drop.name : text_field(definition, "name");
-    if (r.name.isEmpty()) r.name = QStringLiteral("Eşya");
     const QString type = text_field(definition, "type");
     const QString degree = text_field(definition, "degree");
+    // The data's type word is its own and shows as given; "Eşya" is ours.
     if (type.isEmpty())
-        r.item_type = QStringLiteral("Eşya");
+        r.item_type = SourceText(QStringLiteral("Eşya"));
     else if (degree.isEmpty())
-        r.item_type = type;
+        r.item_type = as_given(type);
     else
-        r.item_type = type + QStringLiteral(" (") + degree + QStringLiteral(" DG)");
+        r.item_type = SourceText(QStringLiteral("{1} ({2} DG)"), {plain(type), plain(degree)});
+    // The seal tiers are the game's names, the same in every language.
     switch (seal_tier(id, definition)) {
-        case Tier::Star: r.rarity = QString::fromUtf16(kRaritySos); break;
-        case Tier::Moon: r.rarity = QString::fromUtf16(kRaritySom); break;
-        case Tier::Sun: r.rarity = QString::fromUtf16(kRaritySun); break;
-        case Tier::None: r.rarity = is_alchemy(id, type) ? QStringLiteral("Simya") : QStringLiteral("Normal"); break;
+        case Tier::Star: r.rarity = as_given(QString::fromUtf16(kRaritySos)); break;
+        case Tier::Moon: r.rarity = as_given(QString::fromUtf16(kRaritySom)); break;
+        case Tier::Sun: r.rarity = as_given(QString::fromUtf16(kRaritySun)); break;
+        case Tier::None:
+            r.rarity = SourceText(is_alchemy(id, type) ? QStringLiteral("Simya") : QStringLiteral("Normal"));
+            break;
     }
-    r.status = QStringLiteral("Yere Düştü");
+    r.status = SourceText(QStringLiteral("Yere Düştü"));
     return r;
 }
 

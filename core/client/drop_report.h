@@ -2,22 +2,25 @@
 
 // The four texts the client reports for an item that appeared on the
 // ground near the character (name, type with degree, rarity, status), as
-// the item drop log shows them. Widget-free; the client calls it once per
-// new ground object with the object's item definition.
+// the item drop log shows them. The name is the server's; the others are
+// kept texts the page renders in the reader's language, the data's own
+// words inside them shown as given. Widget-free; the client calls it once
+// per new ground object with the object's item definition.
 
 #include <QString>
 #include <boost/json/object.hpp>
 #include <optional>
 
+#include "core/i18n/source_text.h"
 #include "core/world/entity.h"
 
 namespace orvex {
 
 struct DropReport {
-    QString name;
-    QString item_type;
-    QString rarity;
-    QString status;
+    QString name;  // empty when neither names it: the page shows its own word
+    SourceText item_type;
+    SourceText rarity;
+    SourceText status;
 };
 
 // Rarity texts of the three reported seal tiers and of alchemy items.

@@ -116,7 +116,7 @@ protected:
         bind_engine(*engine, *ws, motions, K, lines);
         QObject::connect(engine.get(), &BotEngine::kill_counted, [this] { ++kills; });
         QObject::connect(engine.get(), &BotEngine::drop_logged,
-                         [this](QString n, QString, QString, QString) { drop_log << n; });
+                         [this](QString n, SourceText, SourceText, SourceText) { drop_log << n; });
         prot.on_town_loop = [this](bool) { handed_over_at = clock(); };
 
         ASSERT_TRUE(enter_demo_world(*sim, *ws));

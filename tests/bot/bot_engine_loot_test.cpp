@@ -22,7 +22,9 @@ protected:
         in.page_loot = &loot_fake;
         engine->attach_ui(in);
         QObject::connect(engine.get(), &BotEngine::drop_logged,
-                         [this](QString n, QString t, QString r, QString p) { drops.push_back({n, t, r, p}); });
+                         [this](QString n, SourceText t, SourceText r, SourceText p) {
+                             drops.push_back({n, t.turkish(), r.turkish(), p.turkish()});
+                         });
     }
     Entity& drop(qint64 id, double dx, double dz = 0.0, const char* name = "", const char* rarity = "") {
         Entity& e = mob(id, dx, dz, rarity, "drop", name);
@@ -80,7 +82,7 @@ TEST_F(Looting, RepeatIntervalAndOneLogEntryPerDrop) {
     pass();
     EXPECT_EQ(pickups(), (std::vector<qint64>{600, 601}));
     ASSERT_EQ(drops.size(), 2u);
-    EXPECT_EQ(drops[0], (std::vector<QString>{"Eşya", "Yere Düşen", "Normal", "Karakter"}));
+    EXPECT_EQ(drops[0], (std::vector<QString>{"", "Yere Düşen", "Normal", "Karakter"}));
     EXPECT_EQ(drops[1], (std::vector<QString>{"Kılıç", "Yere Düşen", "rare", "Karakter"}));
     advance(1.0);
     pass();

@@ -248,8 +248,8 @@ public:
     qint64 total_kills() const override { return kills; }
     void set_total_kills(qint64 n) override { kills = n; }
     void update_tick() override { rec("logs.update_tick"); }
-    void add_drop(const QString& n, const QString& t, const QString& r, const QString& p) override {
-        rec("logs.add_drop(" + n + "," + t + "," + r + "," + p + ")");
+    void add_drop(const QString& n, const SourceText& t, const SourceText& r, const SourceText& p) override {
+        rec("logs.add_drop(" + n + "," + t.turkish() + "," + r.turkish() + "," + p.turkish() + ")");
     }
 };
 

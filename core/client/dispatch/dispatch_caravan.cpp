@@ -98,8 +98,11 @@ void VavUvoWsClient::dispatch_caravan(std::string_view t, const Json& d_value) {
         const QString status = state ? qtext_of(state, "None") : QStringLiteral("Beklemede");
         s.caravan_status = status;
         s.caravan_pot = json::is_empty(pot) ? 0 : dispatch::int_of<qint64>(*pot);
-        log(QStringLiteral("[Kervan] Kervan Durumu: ") + text::plain_line(status) + QStringLiteral(" (Havuz: ") +
-            text::grouped(s.caravan_pot) + QStringLiteral(" Gold)"));
+        // The server's state word shows as given; our own stands in when it sent none.
+        const SourceText::Arg shown = state ? SourceText::Arg(plain(text::plain_line(status)))
+                                            : SourceText::Arg(SourceText(QStringLiteral("Beklemede")));
+        log(SourceText(QStringLiteral("[Kervan] Kervan Durumu: {1} (Havuz: {2} Gold)"),
+                       {shown, plain(text::grouped(s.caravan_pot))}));
         dispatch::fire_stats(*this);
         return;
     }
@@ -153,8 +156,8 @@ void VavUvoWsClient::dispatch_caravan(std::string_view t, const Json& d_value) {
             take_transport_position(s, transport);
         }
         if (json::truthy(json::get(d, "on")))
-            log(QStringLiteral("[!] Kervan peti çok uzakta (") + dispatch::plain(json::get(d, "distance"), "0") +
-                QStringLiteral("m) — pete geri yaklaşmalısınız."));
+            log(SourceText(QStringLiteral("[!] Kervan peti çok uzakta ({1}m) — pete geri yaklaşmalısınız."),
+                           {plain(dispatch::plain(json::get(d, "distance"), "0"))}));
         return;
     }
 
@@ -165,7 +168,7 @@ void VavUvoWsClient::dispatch_caravan(std::string_view t, const Json& d_value) {
             dispatch::fire_stats(*this);
         }
         if (const bj::value* text = json::get(d, "text"); json::truthy(text))
-            log(QStringLiteral("[🐪 Kervan] ") + dispatch::plain(text));
+            log(SourceText(QStringLiteral("[🐪 Kervan] {1}"), {plain(dispatch::plain(text))}));
         return;
     }
 }

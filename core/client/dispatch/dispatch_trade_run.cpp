@@ -171,8 +171,8 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
             const qint64 cost = c ? dispatch::int_of<qint64>(*c) : 0;
             s.trade_total_cost = sat_add(s.trade_total_cost, cost);
             _pending_trade_cost = sat_add(_pending_trade_cost, cost);
-            log(QStringLiteral("[🐪 Kervan] Ticaret malı satın alındı! (Alış Maliyeti: ") + text::grouped(cost) +
-                QStringLiteral(" Gold)"));
+            log(SourceText(QStringLiteral("[🐪 Kervan] Ticaret malı satın alındı! (Alış Maliyeti: {1} Gold)"),
+                           {plain(text::grouped(cost))}));
         } else if (is_delivery(outcome)) {
             const bj::value* p = json::first_non_empty(d, {"payout", "gold"});
             const qint64 payout = p ? dispatch::int_of<qint64>(*p) : 0;
@@ -205,14 +205,17 @@ void VavUvoWsClient::dispatch_trade_run(std::string_view t, const Json& d_value)
             } else if (s.trade_trip_max > 0) {
                 s.trade_trip_used = std::min(s.trade_trip_max, s.trade_trip_used + (s.trade_trip_used < s.trade_trip_max));
             }
-            log(QStringLiteral("[💰 Kervan] Mallar teslim edildi! Teslimat: ") + text::grouped(payout) +
-                QStringLiteral(" Gold | Net Kâr: +") + text::grouped(net) + QStringLiteral(" Gold"));
+            log(SourceText(QStringLiteral("[💰 Kervan] Mallar teslim edildi! Teslimat: {1} Gold | Net Kâr: +{2} Gold"),
+                           {plain(text::grouped(payout)), plain(text::grouped(net))}));
         } else if (outcome == u"refused") {
             const bj::value* w = json::first_non_empty(d, {"why", "reason"});
-            const QString why = w ? qtext_of(w) : QStringLiteral("reddedildi");
+            const QString why = w ? qtext_of(w) : QString();
             const QString lower = why.toLower();
             if (lower.contains(u"daily") || lower.contains(u"cap")) s.trade_daily_capped = true;
-            log(QStringLiteral("[!] Kervan işlemi reddedildi: ") + text::plain_line(why));
+            // The server's reason as given; our word when it named none.
+            log(SourceText(QStringLiteral("[!] Kervan işlemi reddedildi: {1}"),
+                           {w ? SourceText::Arg(plain(text::plain_line(why)))
+                              : SourceText::Arg(SourceText(QStringLiteral("reddedildi")))}));
         }
         dispatch::fire_stats(*this);
         return;

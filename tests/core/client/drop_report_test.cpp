@@ -38,24 +38,24 @@ TEST(DropReport, BuildsTheFourTextsFromTheObjectAndItsDefinition) {
         {"object's name first", "blade_01", "Kılıç", R"({"name":"Blade","type":"Silah","degree":8})", "Kılıç",
          "Silah (8 DG)", "Normal"},
         {"definition's name", "blade_01", "", R"({"name":"Blade","type":"Silah"})", "Blade", "Silah", "Normal"},
-        {"no name, no type", "x_01", "", R"({})", "Eşya", "Eşya", "Normal"},
-        {"degree without type", "x_01", "", R"({"degree":"5"})", "Eşya", "Eşya", "Normal"},
-        {"empty degree ignored", "x_01", "", R"({"type":"Zırh","degree":""})", "Eşya", "Zırh", "Normal"},
-        {"seal word star", "blade_08", "", R"({"seal":"Star","type":"Silah","degree":8})", "Eşya", "Silah (8 DG)",
+        {"no name, no type", "x_01", "", R"({})", "", "Eşya", "Normal"},
+        {"degree without type", "x_01", "", R"({"degree":"5"})", "", "Eşya", "Normal"},
+        {"empty degree ignored", "x_01", "", R"({"type":"Zırh","degree":""})", "", "Zırh", "Normal"},
+        {"seal word star", "blade_08", "", R"({"seal":"Star","type":"Silah","degree":8})", "", "Silah (8 DG)",
          "Seal of Star (SOS)"},
-        {"seal word moon", "x", "", R"({"seal":"moon"})", "Eşya", "Eşya", "Seal of Moon (SOM)"},
-        {"seal word sun", "x", "", R"({"seal":" SUN "})", "Eşya", "Eşya", "Seal of Sun (SUN)"},
+        {"seal word moon", "x", "", R"({"seal":"moon"})", "", "Eşya", "Seal of Moon (SOM)"},
+        {"seal word sun", "x", "", R"({"seal":" SUN "})", "", "Eşya", "Seal of Sun (SUN)"},
         {"seal named by definition", "x", "", R"({"name":"Seal of Moon Spear"})", "Seal of Moon Spear", "Eşya",
          "Seal of Moon (SOM)"},
-        {"id ending _sos", "spear_10_sos", "", R"({})", "Eşya", "Eşya", "Seal of Star (SOS)"},
-        {"id ending _som", "SPEAR_10_SOM", "", R"({})", "Eşya", "Eşya", "Seal of Moon (SOM)"},
-        {"id ending _sun", "spear_10_sun", "", R"({})", "Eşya", "Eşya", "Seal of Sun (SUN)"},
-        {"id ending _sosun", "spear_10_sosun", "", R"({})", "Eşya", "Eşya", "Seal of Sun (SUN)"},
-        {"bronze tier is ordinary", "spear_bronze", "", R"({"seal":"bronze"})", "Eşya", "Eşya", "Normal"},
-        {"gold tier is ordinary", "spear_gold", "", R"({"seal":"gold"})", "Eşya", "Eşya", "Normal"},
-        {"alchemy id any case", "ALCH_elixir_01", "", R"({})", "Eşya", "Eşya", "Simya"},
-        {"alchemy type", "stone_01", "", R"({"type":"AlchemyStone"})", "Eşya", "AlchemyStone", "Simya"},
-        {"seal beats alchemy", "alch_x_sos", "", R"({})", "Eşya", "Eşya", "Seal of Star (SOS)"},
+        {"id ending _sos", "spear_10_sos", "", R"({})", "", "Eşya", "Seal of Star (SOS)"},
+        {"id ending _som", "SPEAR_10_SOM", "", R"({})", "", "Eşya", "Seal of Moon (SOM)"},
+        {"id ending _sun", "spear_10_sun", "", R"({})", "", "Eşya", "Seal of Sun (SUN)"},
+        {"id ending _sosun", "spear_10_sosun", "", R"({})", "", "Eşya", "Seal of Sun (SUN)"},
+        {"bronze tier is ordinary", "spear_bronze", "", R"({"seal":"bronze"})", "", "Eşya", "Normal"},
+        {"gold tier is ordinary", "spear_gold", "", R"({"seal":"gold"})", "", "Eşya", "Normal"},
+        {"alchemy id any case", "ALCH_elixir_01", "", R"({})", "", "Eşya", "Simya"},
+        {"alchemy type", "stone_01", "", R"({"type":"AlchemyStone"})", "", "AlchemyStone", "Simya"},
+        {"seal beats alchemy", "alch_x_sos", "", R"({})", "", "Eşya", "Seal of Star (SOS)"},
         {"no item id", nullptr, "Rock", R"({})", "Rock", "Eşya", "Normal"},
         {"definition of the wrong kinds", "x", "", R"({"name":5,"type":[],"seal":{}})", "5", "Eşya", "Normal"},
     };
@@ -64,9 +64,36 @@ TEST(DropReport, BuildsTheFourTextsFromTheObjectAndItsDefinition) {
         const auto r = drop_report(ground_item(c.item_id, c.name), bj::parse(c.definition).as_object());
         ASSERT_TRUE(r.has_value());
         EXPECT_EQ(r->name, QString::fromUtf8(c.want_name));
-        EXPECT_EQ(r->item_type, QString::fromUtf8(c.want_type));
-        EXPECT_EQ(r->rarity, QString::fromUtf8(c.want_rarity));
-        EXPECT_EQ(r->status, QStringLiteral("Yere Düştü"));
+        EXPECT_EQ(r->item_type.turkish(), QString::fromUtf8(c.want_type));
+        EXPECT_EQ(r->rarity.turkish(), QString::fromUtf8(c.want_rarity));
+        EXPECT_EQ(r->status.turkish(), QStringLiteral("Yere Düştü"));
+    }
+}
+
+// Our words follow the reader's language; the data's type word, the seal
+// tier's name and the figures show as given, even when they read like ours.
+TEST(DropReport, RendersInTheReadersLanguage) {
+    struct Case {
+        const char* item_id;
+        const char* definition;
+        const char* type_en;
+        const char* rarity_en;
+    };
+    const Case cases[] = {
+        {"x_01", R"({})", "Item", "Regular"},
+        {"blade_01", R"({"type":"Silah","degree":8})", "Silah (8 DG)", "Regular"},
+        {"x_01", R"({"type":"Eşya"})", "Eşya", "Regular"},
+        {"x_01", R"({"type":"{2}","degree":"{1}"})", "{2} ({1} DG)", "Regular"},
+        {"alch_elixir_01", R"({})", "Item", "Alchemy"},
+        {"spear_10_sos", R"({})", "Item", "Seal of Star (SOS)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        const auto r = drop_report(ground_item(c.item_id), bj::parse(c.definition).as_object());
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(render(r->item_type, QStringLiteral("en")), QString::fromUtf8(c.type_en));
+        EXPECT_EQ(render(r->rarity, QStringLiteral("en")), QString::fromUtf8(c.rarity_en));
+        EXPECT_EQ(render(r->status, QStringLiteral("en")), QStringLiteral("Dropped on the Ground"));
     }
 }
 
@@ -91,15 +118,15 @@ TEST(DropReport, ClientReportsEachNewGroundItemOnce) {
     } restore;
     test::DispatchFixture f;
     QStringList seen;
-    f.ws.on_drop_event = [&](const QString& n, const QString& t, const QString& r, const QString& s) {
-        seen << (n + "|" + t + "|" + r + "|" + s);
+    f.ws.on_drop_event = [&](const QString& n, const SourceText& t, const SourceText& r, const SourceText& s) {
+        seen << (n + "|" + t.turkish() + "|" + r.turkish() + "|" + s.turkish());
     };
     f.feed("state.delta", R"({"add":[{"id":501,"kind":"drop","itemId":"blade_seal_08","x":1,"y":0,"z":1},
                                      {"id":502,"kind":"drop","itemId":"gold","name":"Gold","x":1,"y":0,"z":1},
                                      {"id":503,"kind":"drop","itemId":"unknown_99","x":2,"y":0,"z":2}]})");
     f.feed("state.delta", R"({"add":[{"id":501,"kind":"drop","itemId":"blade_seal_08","x":1,"y":0,"z":1}]})");
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Star Blade|Silah (8 DG)|Seal of Star (SOS)|Yere Düştü"),
-                                 QStringLiteral("Eşya|Eşya|Normal|Yere Düştü")}));
+                                 QStringLiteral("|Eşya|Normal|Yere Düştü")}));
 }
 
 }  // namespace

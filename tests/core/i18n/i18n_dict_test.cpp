@@ -47,6 +47,17 @@ QStringList placeholders_of(const QString& s) {
     return out;
 }
 
+// A translation may put its places in another order (a language's own
+// word order) but holds the same places as its key, each as often: none
+// missing, none added. The same rule render() trusts a row by.
+bool same_places(const QString& key, const QString& tx) {
+    QStringList a = placeholders_of(key);
+    QStringList b = placeholders_of(tx);
+    a.sort();
+    b.sort();
+    return a == b;
+}
+
 QStringList tags_of(const QString& s) {
     static const QRegularExpression re(QStringLiteral("<[^>]+>"));
     QStringList out;
@@ -106,13 +117,17 @@ TEST(I18nDict, SizesAndShape) {
     // and the suit's stop reasons, 74, and their fixed lines that had none,
     // 11; the pick-up page's bag switches, their questions and the category
     // switches' words, the Zerk and Devil readiness, the raise summary and
-    // the controls not in effect, 24; a raise the server refused, 1). The
-    // phrases lose the off-thread line's two pieces (it is a template) and
-    // gain the pick-up summary's three. The list readers' two lines (rows
-    // not a list, values not records), 2; the current activity's alchemy
-    // and follow forms and the skill picker's level header and basic
-    // attack, 11.
-    EXPECT_EQ(EXACT_DICT().size(), 2765);
+    // the controls not in effect, 24; a raise the server refused, 1; the
+    // caravan's and trade run's log lines and reason, 7; the drop type with
+    // its degree and the chat's channel label, 2; the alchemy preview's blue
+    // and white line, its labels, the tiles' and materials' tips and the
+    // card's hint and sale lines, 23; the skill pages' confirmations as
+    // templates and a refusal that had none, 15). The phrases lose the
+    // off-thread line's two pieces (it is a template) and gain the pick-up
+    // summary's three. The list readers' two lines (rows not a list, values
+    // not records), 2; the current activity's alchemy and follow forms and
+    // the skill picker's level header and basic attack, 11.
+    EXPECT_EQ(EXACT_DICT().size(), 2812);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -249,6 +264,27 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
+TEST(I18nDict, PlacesMayMoveButNotChange) {
+    struct Case {
+        const char* key;
+        const char* tx;
+        bool same;
+    };
+    const Case cases[] = {
+        {"{1} ile {2}", "{1} with {2}", true},
+        {"{1} kişi {2} için", "for {2}, {1} people", true},  // reordered
+        {"%{1} · {2} adet", "{2} pcs · {1}%", true},
+        {"{1} ile {2}", "{1} with", false},              // one missing
+        {"{1}", "{1} and {2}", false},                    // one added
+        {"{1} ve {2}", "{1} and {1}", false},             // one in place of another
+        {"{1} ve {1}", "{1}", false},                      // a repeat dropped
+        {"Kalan: %1", "Left: {1}", false},                 // another kind of place
+        {"Yok", "None", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(same_places(QString::fromUtf8(c.key), QString::fromUtf8(c.tx)), c.same) << c.key << " | " << c.tx;
+}
+
 // Every translation keeps what its key says: colon, ellipsis, pictograms,
 // placeholders, tags, the product name, the start-up count, the symbols
 // leading and trailing a caption, and a single ampersand.
@@ -270,7 +306,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
                 EXPECT_FALSE(tx.contains(QStringLiteral("&&"))) << where;
                 EXPECT_EQ(tags_of(key), tags_of(tx)) << where;
                 if (key != u"Otomatik Lucky Taşı bas (+%5)") {
-                    EXPECT_EQ(placeholders_of(key), placeholders_of(tx)) << where;
+                    EXPECT_TRUE(same_places(key, tx))
+                        << where << " (places " << placeholders_of(key).join(u' ').toStdString() << ")";
                 }
 
                 // Arabic reads right to left: its arrows may point the other way.

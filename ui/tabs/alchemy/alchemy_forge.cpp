@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/i18n/joined_text.h"
 #include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -79,7 +80,7 @@ QString one_decimal(double v) { return text::fixed(v, 1); }
 
 }  // namespace
 
-QString blue_stat_line(const bj::object& it, const CardData& data) {
+SourceText blue_stat_line(const bj::object& it, const CardData& data) {
     QStringList blues;
     try {
         if (data.blue_lines)
@@ -104,7 +105,9 @@ QString blue_stat_line(const bj::object& it, const CardData& data) {
             }
         }
     }
-    QStringList whites;
+    // Each white roll is our short label with its percent, in the reader's
+    // language; at most six, joined as the blues are.
+    std::vector<SourceText::Arg> whites;
     try {
         if (data.stats) {
             const ItemStats st = data.stats(bj::value(it));
@@ -113,15 +116,20 @@ QString blue_stat_line(const bj::object& it, const CardData& data) {
                 {"physAbsorb", "FizAbs"},  {"magAbsorb", "BüyüAbs"},  {"attackRate", "Hit"}, {"parryRatio", "Parry"},
                 {"blockRatio", "Block"},   {"critRating", "Crit"}};
             for (const auto& [key, label] : rows)
-                if (const double* pct = st.find(std::string("_pct_") + key))
-                    whites << QString::fromUtf8(label) + QStringLiteral(":%") + QString::number(qint64(std::trunc(*pct)));
+                if (const double* pct = st.find(std::string("_pct_") + key); pct && whites.size() < 6)
+                    whites.push_back(SourceText(QStringLiteral("{1}:{2}"),
+                                                {SourceText(QString::fromUtf8(label)),
+                                                 units::percent(QString::number(qint64(std::trunc(*pct))))}));
         }
     } catch (...) {
     }
-    QString line = QStringLiteral("💎 Blue (") + QString::number(blues.size()) + QStringLiteral("/9): ") +
-                   (blues.isEmpty() ? QStringLiteral("Henüz blue yok") : blues.join(QStringLiteral(" · ")));
-    if (!whites.isEmpty()) line += QStringLiteral("\n📊 White: ") + whites.mid(0, 6).join(QStringLiteral(" · "));
-    return line;
+    const SourceText::Arg shown_blues = blues.isEmpty() ? SourceText::Arg(SourceText(QStringLiteral("Henüz blue yok")))
+                                                        : SourceText::Arg(plain(blues.join(QStringLiteral(" · "))));
+    const SourceText blue_line(QStringLiteral("💎 Blue ({1}/9): {2}"), {plain(QString::number(blues.size())), shown_blues});
+    if (whites.empty()) return blue_line;
+    // Two lines, each its own row (a row holds no line break).
+    return joined({blue_line, SourceText(QStringLiteral("📊 White: {1}"), {joined(std::move(whites), QStringLiteral(" · "))})},
+                  QStringLiteral("\n"));
 }
 
 bool preview_sealed(const bj::object& it, const bj::object& idef, const QString& iid) {
@@ -253,10 +261,12 @@ QString detail_html(const bj::object& it, const bj::object& idef, const QString&
     const bj::value* tradable = json::get(idef, "tradable");
     const bool untradable = tradable && tradable->is_bool() && !tradable->get_bool();
     if (json::truthy(json::get(idef, "is_gift")) || untradable || price <= 0)
-        h += QStringLiteral("<div style='color:#F59E0B; font-size:11px; margin-top:4px;'>🔒 Satılamaz (Hesaba Bağlı)</div>");
+        h += QStringLiteral("<div style='color:#F59E0B; font-size:11px; margin-top:4px;'>") +
+             esc(render(SourceText(QStringLiteral("🔒 Satılamaz (Hesaba Bağlı)")))) + QStringLiteral("</div>");
     else
-        h += QStringLiteral("<div style='color:#FCD34D; font-size:11px; margin-top:4px;'>💰 Satış Fiyatı: ") +
-             text::grouped(price) + QStringLiteral(" Gold</div>");
+        h += QStringLiteral("<div style='color:#FCD34D; font-size:11px; margin-top:4px;'>") +
+             esc(render(SourceText(QStringLiteral("💰 Satış Fiyatı: {1} Gold"), {plain(text::grouped(price))}))) +
+             QStringLiteral("</div>");
     h += QStringLiteral("</div>");
     return h;
 }

@@ -4,7 +4,8 @@
 // own estimate of the next step's chance (a fixed table, not the server's
 // rates) with its rounding, the blue and white stat line, the sealed test
 // of the title, and the item detail card as rich text in the game's own
-// wording. Texts from item records and the reference data are escaped
+// wording (its sale line in the current language: a pass builds the card
+// again). Texts from item records and the reference data are escaped
 // before they enter rich text. Interface thread.
 
 #include <QString>
@@ -38,8 +39,9 @@ struct CardData {
 };
 
 // "💎 Blue (n/9): ..." and, when roll entries exist, "\n📊 White: ..."
-// (plain text).
-QString blue_stat_line(const boost::json::object& it, const CardData& data);
+// (plain text): the blues as the data names them, our labels and words in
+// the reader's language.
+SourceText blue_stat_line(const boost::json::object& it, const CardData& data);
 
 // The preview's sealed test (title colour).
 bool preview_sealed(const boost::json::object& it, const boost::json::object& idef, const QString& iid);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/game_data/game_data_manager.h"
+#include "core/i18n/joined_text.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "ui/tabs/alchemy/alchemy_slot_button.h"
@@ -36,13 +37,39 @@ QPixmap icon_of(const QString& iid, int size) {
     }
 }
 
-QString tooltip_of(const bj::object& it, const QString& fallback) {
+// The game's own card for the item (rich text, its own wording); empty
+// when the data has none.
+QString game_tooltip(const bj::object& it) {
     try {
-        const std::string html = GAME_DATA().get_item_tooltip_html(bj::value(it));
-        if (!html.empty()) return QString::fromStdString(html);
+        return QString::fromStdString(GAME_DATA().get_item_tooltip_html(bj::value(it)));
     } catch (...) {
+        return {};
     }
-    return plain_tooltip(fallback);
+}
+
+// The tile's tip: the game's card, else our short one in the reader's
+// language (the tile then takes part in the language pass).
+void set_tile_tip(QWidget* tile, const bj::object& it, const SourceText& fallback) {
+    const QString html = game_tooltip(it);
+    if (!html.isEmpty()) {
+        tile->setToolTip(html);
+        return;
+    }
+    tile->setProperty(NO_I18N_PROP, false);
+    set_source_text(tile, fallback, TextRole::ToolTip);
+}
+
+// Two kept lines under one another (a row holds no line break).
+SourceText two_lines(const SourceText& first, const SourceText& second) {
+    return joined({first, second}, QStringLiteral("\n"));
+}
+
+// "Name +5 (8DG)": the item's name with its figures, as given.
+QString name_with_figures(const QString& name, int plus, int degree) {
+    QString s = name;
+    if (plus > 0) s += QStringLiteral(" +") + QString::number(plus);
+    if (degree > 0) s += QStringLiteral(" (") + QString::number(degree) + QStringLiteral("DG)");
+    return s;
 }
 
 QString name_of(const bj::object& it, const bj::object& def, const QString& fallback) {
@@ -101,12 +128,15 @@ void show_source(QLabel* l, const SourceText& source) {
     set_source_text(l, source);
 }
 
+// Through the text path either way, so the language pass finds what it
+// last wrote: no text beside a picture, else the mark as given.
 void set_picture_or_text(QLabel* l, const QPixmap& pix, const QString& text) {
     if (!pix.isNull()) {
+        set_source_text(l, SourceText());
         l->setPixmap(pix);
     } else {
         l->setPixmap(QPixmap());
-        l->setText(text);
+        set_source_text(l, as_given(text));
     }
 }
 
@@ -250,13 +280,13 @@ void AlchemyTab::build_tiles(const GridModel& m) {
         const bj::value* seal_v = json::get(*e.def, "seal");
         if (json::is_empty(seal_v)) seal_v = json::get(*e.it, "seal");
         const QString seal = json::is_empty(seal_v) ? QString() : qtext_of(seal_v).toLower();
-        QString fallback = QLatin1Char('[') + (worn ? QStringLiteral("🛡️ Giyili: ") : QStringLiteral("🎒 Çanta #")) + e.key +
-                           QStringLiteral("]\n") + name;
-        if (plus > 0) fallback += QStringLiteral(" +") + QString::number(plus);
-        if (degree > 0) fallback += QStringLiteral(" (") + QString::number(degree) + QStringLiteral("DG)");
+        const SourceText fallback = two_lines(
+            SourceText(worn ? QStringLiteral("[🛡️ Giyili: {1}]") : QStringLiteral("[🎒 Çanta #{1}]"), {plain(e.key)}),
+            as_given(name_with_figures(name, plus, degree)));
         const bool selected = _selected_target && _selected_target->first == e.source && _selected_target->second == e.key;
-        auto* tile = new _AlchemySlotButton(icon_of(e.iid, 40), plus, 1, equip_border(seal, worn), selected,
-                                            tooltip_of(*e.it, fallback), _equip_container);
+        auto* tile = new _AlchemySlotButton(icon_of(e.iid, 40), plus, 1, equip_border(seal, worn), selected, QString(),
+                                            _equip_container);
+        set_tile_tip(tile, *e.it, fallback);
         if (worn) {
             auto* g = new QLabel(QStringLiteral("G"), tile);
             g->setProperty(NO_I18N_PROP, true);
@@ -286,13 +316,15 @@ void AlchemyTab::build_tiles(const GridModel& m) {
         else if (e.cat == QLatin1String("elixir")) border = QStringLiteral("#10B981");
         else if (type == QLatin1String("attrstone") || e.iid.toLower().contains(QLatin1String("attrstone")))
             border = QStringLiteral("#EF4444");
-        QString fallback = QStringLiteral("[Çanta #") + QString::number(e.slot) + QStringLiteral("] ") + name;
-        if (e.degree > 0) fallback += QStringLiteral(" (") + QString::number(e.degree) + QStringLiteral("DG)");
-        fallback += QStringLiteral("\nAdet: ") + QString::number(qty);
+        const SourceText fallback =
+            two_lines(SourceText(QStringLiteral("[Çanta #{1}] {2}"),
+                                 {plain(QString::number(e.slot)), plain(name_with_figures(name, 0, e.degree))}),
+                      SourceText(QStringLiteral("Adet: {1}"), {plain(QString::number(qty))}));
         const bool selected = e.slot == _selected_stone_slot || e.slot == _selected_adv_slot;
         const int stone_degree = e.cat == QLatin1String("stone") ? e.degree : 0;
-        auto* tile = new _AlchemySlotButton(icon_of(e.iid, 40), 0, qty, border, selected, tooltip_of(*e.it, fallback),
-                                            _mat_container, stone_degree);
+        auto* tile =
+            new _AlchemySlotButton(icon_of(e.iid, 40), 0, qty, border, selected, QString(), _mat_container, stone_degree);
+        set_tile_tip(tile, *e.it, fallback);
         const QString key = QString::number(e.slot);
         connect(tile, &QToolButton::clicked, this, [this, key] { _on_slot_clicked(QStringLiteral("bag"), key); });
         _mat_grid->addWidget(tile, i / 5, i % 5);
@@ -335,13 +367,13 @@ void AlchemyTab::_on_slot_clicked(const QString& src, const QString& key) {
 }
 
 void AlchemyTab::_update_forge_preview() {
+    preview_built_ = true;
     const alchemy::Views v = _get_bag_and_equip();
     const auto target = _get_selected_target_item();
     const int target_plus = spn_target_plus->value();
     prg_enhance->setMaximum(std::max(1, target_plus));
     if (!target) {
-        lbl_slot_target->setPixmap(QPixmap());
-        lbl_slot_target->setText(QStringLiteral("🎯"));
+        set_picture_or_text(lbl_slot_target, QPixmap(), QStringLiteral("🎯"));
         lbl_slot_target->setToolTip(QString());
         lbl_target_title->setStyleSheet(
             QStringLiteral("font-size:14px; font-weight:bold; color:#F8FAFC; border:none; background:transparent;"));
@@ -351,12 +383,13 @@ void AlchemyTab::_update_forge_preview() {
         show_source(lbl_blues_live, QStringLiteral("Blue Statlar (0/9): —"));
         for (QLabel* l : {lbl_slot_elixir, lbl_slot_powder}) {
             l->setPixmap(QPixmap());
-            l->setText(QStringLiteral("—"));
-            l->setToolTip(QString());
+            set_source_text(l, as_given(QStringLiteral("—")));
+            set_source_text(l, SourceText(), TextRole::ToolTip);
         }
         prg_enhance->setValue(0);
-        txt_item_detail->setHtml(QStringLiteral(
-            "<div style='color:#8491A7; margin-top:20px; text-align:center;'>Soldaki ekipmanlardan birini seçin.</div>"));
+        txt_item_detail->setHtml(QStringLiteral("<div style='color:#8491A7; margin-top:20px; text-align:center;'>") +
+                                 orvex::render(SourceText(QStringLiteral("Soldaki ekipmanlardan birini seçin."))) +
+                                 QStringLiteral("</div>"));
     } else {
         const bj::object& it = *target->it;
         const bj::object& def = *target->def;
@@ -382,7 +415,7 @@ void AlchemyTab::_update_forge_preview() {
                                               {location, plain(QString::number(degree)), plain(QString::number(c.immortal)),
                                                plain(QString::number(c.astral)), plain(QString::number(c.lucky))}));
         prg_enhance->setValue(std::min(plus, target_plus));
-        show_data(lbl_blues_live, alchemy::blue_stat_line(it, alchemy::CardData::game()));
+        show_source(lbl_blues_live, alchemy::blue_stat_line(it, alchemy::CardData::game()));
         try {
             const std::string tip = GAME_DATA().get_item_tooltip_html(bj::value(it));
             lbl_slot_target->setToolTip(QString::fromStdString(tip));
@@ -390,27 +423,28 @@ void AlchemyTab::_update_forge_preview() {
         }
         txt_item_detail->setHtml(alchemy::detail_html(it, def, target->iid, alchemy::CardData::game()));
 
-        const auto show_material = [&](QLabel* l, std::optional<int> slot, const QString& tip_prefix,
+        // The tip names the slot and the count: "{1}" the slot, "{2}" the count.
+        const auto show_material = [&](QLabel* l, std::optional<int> slot, const QString& tip_template,
                                        const QString& none) -> bool {
             const bj::object* m = slot ? v.bag_at(*slot) : nullptr;
             if (!m) {
                 l->setPixmap(QPixmap());
                 set_source_text(l, SourceText(none));
-                l->setToolTip(QString());
+                set_source_text(l, SourceText(), TextRole::ToolTip);
                 return false;
             }
             set_picture_or_text(l, icon_of(alchemy::item_id_of(*m), 38), QStringLiteral("#") + QString::number(*slot));
             const bj::value* q = json::get(*m, "qty");
-            l->setToolTip(plain_tooltip(tip_prefix + QString::number(*slot) + QStringLiteral(" (x") +
-                                        (q ? qtext_of(q) : QStringLiteral("1")) + QLatin1Char(')')));
+            set_source_text(l, SourceText(tip_template, {plain(QString::number(*slot)), plain(q ? qtext_of(q) : QStringLiteral("1"))}),
+                            TextRole::ToolTip);
             return true;
         };
         show_material(lbl_slot_elixir, alchemy::find_matching_elixir_slot(v, game_items(), type_word),
-                      QStringLiteral("Elixir Slot #"), QStringLiteral("Yok"));
+                      QStringLiteral("Elixir Slot #{1} (x{2})"), QStringLiteral("Yok"));
         const bool powder_on = chk_lucky_powder->isChecked();
         const bool powder_found =
             show_material(lbl_slot_powder, powder_on ? alchemy::find_matching_powder_slot(v, game_items(), degree) : std::nullopt,
-                          QStringLiteral("Lucky Powder Slot #"), powder_on ? QStringLiteral("Yok") : QStringLiteral("Kapalı"));
+                          QStringLiteral("Lucky Powder Slot #{1} (x{2})"), powder_on ? QStringLiteral("Yok") : QStringLiteral("Kapalı"));
         const bool with_powder = powder_on && plus >= spn_powder_min_plus->value() && powder_found;
         show_source(lbl_rate_preview, alchemy::estimate_text(plus, with_powder, c.lucky > 0));
     }
@@ -419,14 +453,13 @@ void AlchemyTab::_update_forge_preview() {
                                  const QString& prompt) {
         const bj::object* m = slot ? v.bag_at(*slot) : nullptr;
         if (!m) {
-            tile->setPixmap(QPixmap());
-            tile->setText(empty_icon);
+            set_picture_or_text(tile, QPixmap(), empty_icon);
             show_source(name_label, prompt);
             return;
         }
         const QString iid = alchemy::item_id_of(*m);
         const QPixmap pix = icon_of(iid, 38);
-        if (!pix.isNull()) tile->setPixmap(pix);
+        if (!pix.isNull()) set_picture_or_text(tile, pix, QString());
         const bj::value* q = json::get(*m, "qty");
         show_data(name_label, QStringLiteral("[#") + QString::number(*slot) + QStringLiteral("] ") +
                             name_of(*m, alchemy::item_def(game_items(), iid), iid) + QStringLiteral(" (x") +

@@ -281,12 +281,22 @@ QWidget* AlchemyTab::_create_item_detail_panel() {
     lay->addWidget(head);
     txt_item_detail = new QTextBrowser(frame);
     txt_item_detail->setOpenExternalLinks(false);
-    txt_item_detail->setProperty(NO_I18N_PROP, true);
     txt_item_detail->setStyleSheet(QStringLiteral("QTextBrowser { background-color:#080C14; color:#E2E8F0; border:none; "
                                                   "font-family:'Segoe UI', sans-serif; font-size:12px; }"));
-    txt_item_detail->setHtml(QStringLiteral("<div style='color:#8491A7; margin-top:20px; text-align:center;'>Soldaki "
-                                            "ekipmanlardan birini seçtiğinizde<br>tüm White statlar, yüzdeler ve<br>Blue "
-                                            "özellikleri burada canlı görünür.</div>"));
+    // The card is rich text built from kept texts and item data: a language
+    // pass builds it again in the new language.
+    const auto show_hint = [this] {
+        txt_item_detail->setHtml(
+            QStringLiteral("<div style='color:#8491A7; margin-top:20px; text-align:center;'>") +
+            orvex::render(SourceText(QStringLiteral("Soldaki ekipmanlardan birini seçtiğinizde<br>tüm White statlar, yüzdeler ve<br>Blue "
+                                             "özellikleri burada canlı görünür."))) +
+            QStringLiteral("</div>"));
+    };
+    show_hint();
+    build_again_on_language_pass(txt_item_detail, [this, show_hint] {
+        if (preview_built_) _update_forge_preview();
+        else show_hint();
+    });
     lay->addWidget(txt_item_detail, 1);
     return frame;
 }

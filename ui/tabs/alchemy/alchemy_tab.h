@@ -184,6 +184,9 @@ public:
     QPlainTextEdit* txt_log = nullptr;
     KeptLinesView* log_lines_ = nullptr;  // txt_log's kept lines
     QTextBrowser* txt_item_detail = nullptr;
+    // The preview has run once: a language pass builds it again (else the
+    // card's first hint shows again).
+    bool preview_built_ = false;
     QLabel* lbl_alc_success = nullptr;
     QLabel* lbl_alc_fail = nullptr;
     QLabel* lbl_alc_used = nullptr;

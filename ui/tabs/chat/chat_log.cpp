@@ -14,12 +14,16 @@ bool one_of(const QString& s, std::initializer_list<const char*> words) {
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return s == QLatin1String(w); });
 }
 
-// The sender without the "[CH n] " the client puts before a numbered
-// global channel's author.
+// The "[CH n] " the client puts before a numbered global channel's author.
+const QRegularExpression& channel_prefix() {
+    static const QRegularExpression prefix(QStringLiteral("^\\[CH (\\d+)\\] "));
+    return prefix;
+}
+
+// The sender without that prefix.
 QString bare_sender(const QString& sender) {
-    static const QRegularExpression prefix(QStringLiteral("^\\[CH \\d+\\] "));
     QString s = sender;
-    s.remove(prefix);
+    s.remove(channel_prefix());
     return s;
 }
 
@@ -62,10 +66,19 @@ ChannelStyle style_of(const QString& display) {
 
 QString shown_tag(const QString& display) { return render(SourceText(QString::fromUtf8(style_of(display).tag))); }
 
-QString shown_sender(const ChatLine& line) {
-    if (line.sender.isEmpty()) return QStringLiteral("?");
-    return line.sender_ours ? render(SourceText(line.sender)) : line.sender;
+SourceText sender_text(const ChatLine& line) {
+    if (line.sender.isEmpty()) return as_given(QStringLiteral("?"));
+    if (line.sender_ours) return SourceText(line.sender);
+    // A global channel's author carries its channel number: the label is
+    // ours, the number and the name show as given.
+    if (line.display == QLatin1String("global"))
+        if (const QRegularExpressionMatch m = channel_prefix().match(line.sender); m.hasMatch())
+            return SourceText(QStringLiteral("[CH {1}] {2}"),
+                              {plain(m.captured(1)), plain(line.sender.mid(m.capturedEnd(0)))});
+    return as_given(line.sender);
 }
+
+QString shown_sender(const ChatLine& line) { return render(sender_text(line)); }
 
 QString shown_text(const ChatLine& line) { return line.text_ours ? render(SourceText(line.text)) : line.text; }
 

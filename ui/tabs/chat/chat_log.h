@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::chat {
 
 struct TabDef {
@@ -84,6 +86,9 @@ struct ChatLine {
 // shows them in the current language, unescaped.
 QString shown_tag(const QString& display);
 QString shown_sender(const ChatLine& line);
+// The sender as a kept text: the page's own word, a global channel's
+// "[CH n] name" label (number and name as given), or the name as given.
+SourceText sender_text(const ChatLine& line);
 QString shown_text(const ChatLine& line);
 
 // The tag and colour of a classified channel ("YEREL" in white when it is

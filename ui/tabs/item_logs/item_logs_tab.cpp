@@ -97,14 +97,26 @@ void ItemLogsTab::_init_ui() {
     update_tick();
 }
 
-void ItemLogsTab::add_drop(const QString& item_name, const QString& item_type, const QString& rarity,
-                           const QString& picker) {
-    const bool seal = _is_seal_rarity(rarity, item_name);
+namespace {
+
+// An item the server named shows its name as given; one without a name
+// shows our word for an item.
+SourceText item_name_text(const QString& name) {
+    return name.isEmpty() ? SourceText(QStringLiteral("Eşya")) : as_given(name);
+}
+
+}  // namespace
+
+void ItemLogsTab::add_drop(const QString& item_name, const SourceText& item_type, const SourceText& rarity,
+                           const SourceText& picker) {
+    // The seal test reads the tier's name, the same in every language.
+    const bool seal = _is_seal_rarity(rarity.turkish(), item_name);
     table_drops->insertRow(0);
-    // The kind and the picker are the engine's own words; the item's name
-    // and rarity came from the server and show as given.
+    // The name came from the server and shows as given; the kind, the
+    // rarity and the picker arrive as kept texts (the data's words in them
+    // as given) and render in the reader's language.
     const SourceText values[5] = {as_given(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))),
-                                  as_given(item_name), SourceText(item_type), as_given(rarity), SourceText(picker)};
+                                  item_name_text(item_name), item_type, rarity, picker};
     for (int c = 0; c < 5; ++c) {
         auto* item = new QTableWidgetItem;
         set_source_text(item, values[c]);
@@ -165,13 +177,13 @@ QSystemTrayIcon* ItemLogsTab::_ensure_tray_icon() {
     return _tray_icon;
 }
 
-void ItemLogsTab::_send_sos_notification(const QString& item_name, const QString& item_type, const QString& rarity,
-                                         const QString& picker) {
+void ItemLogsTab::_send_sos_notification(const QString& item_name, const SourceText& item_type, const SourceText& rarity,
+                                         const SourceText& picker) {
     DesktopAlert alert;
     alert.sound = AlertSoundKind::asterisk;
-    alert.title = orvex::render(SourceText(QStringLiteral("✨ {1} Eşya Düştü!"), {plain(rarity)}));
-    alert.message = orvex::render(SourceText(QStringLiteral("{1} ({2})"), {plain(item_name), SourceText(item_type)})) +
-                    u'\n' + orvex::render(SourceText(QStringLiteral("Durum: {1}"), {SourceText(picker)}));
+    alert.title = orvex::render(SourceText(QStringLiteral("✨ {1} Eşya Düştü!"), {rarity}));
+    alert.message = orvex::render(SourceText(QStringLiteral("{1} ({2})"), {item_name_text(item_name), item_type})) +
+                    u'\n' + orvex::render(SourceText(QStringLiteral("Durum: {1}"), {picker}));
     alert.balloon_icon = QSystemTrayIcon::Information;
     QSystemTrayIcon* tray = _ensure_tray_icon();
     if (hooks_.raise_alert)
@@ -181,8 +193,9 @@ void ItemLogsTab::_send_sos_notification(const QString& item_name, const QString
 }
 
 void ItemLogsTab::_test_sos_notification() {
-    _send_sos_notification(QStringLiteral("Test Seal of Star Blade"), QStringLiteral("Silah (8 DG)"),
-                           QStringLiteral("Seal of Star (SOS)"), QStringLiteral("Test Bildirimi"));
+    _send_sos_notification(QStringLiteral("Test Seal of Star Blade"),
+                           SourceText(QStringLiteral("{1} ({2} DG)"), {SourceText(QStringLiteral("Silah")), plain(QStringLiteral("8"))}),
+                           as_given(QStringLiteral("Seal of Star (SOS)")), SourceText(QStringLiteral("Test Bildirimi")));
 }
 
 }  // namespace orvex

@@ -47,8 +47,8 @@ public:
     qint64 total_kills() const override { return counters_.total_kills; }
     void set_total_kills(qint64 n) override { counters_.total_kills = n; }
     void update_tick() override;
-    void add_drop(const QString& item_name, const QString& item_type, const QString& rarity,
-                  const QString& picker) override;
+    void add_drop(const QString& item_name, const SourceText& item_type, const SourceText& rarity,
+                  const SourceText& picker) override;
     // StatsView: the run's experience and gold.
     void update_stats(const CharacterStats& st) override { counters_.feed_stats(st); }
 
@@ -57,8 +57,8 @@ public:
 
     static bool _is_seal_rarity(const QString& rarity, const QString& item_name = {});
     QSystemTrayIcon* _ensure_tray_icon();
-    void _send_sos_notification(const QString& item_name, const QString& item_type, const QString& rarity,
-                                const QString& picker);
+    void _send_sos_notification(const QString& item_name, const SourceText& item_type, const SourceText& rarity,
+                                const SourceText& picker);
     void _test_sos_notification();
     void _reset_stats();
 

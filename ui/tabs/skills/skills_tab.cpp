@@ -107,9 +107,9 @@ void SkillsTab::run_refreshers(Refresh when) {
         if (r.when == when && r.run) r.run(is_cn);
 }
 
-void SkillsTab::show_feedback(const QString& text) {
-    last_feedback_ = text;
-    QToolTip::showText(QCursor::pos(), text, this);
+void SkillsTab::show_feedback(const SourceText& text) {
+    last_feedback_ = orvex::render(text);
+    QToolTip::showText(QCursor::pos(), last_feedback_, this);
 }
 
 void SkillsTab::log(const QString& line) const {

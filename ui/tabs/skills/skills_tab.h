@@ -140,7 +140,9 @@ public:
     const std::vector<QString>& refresher_names() const { return refresher_names_; }
 
     // ---- Feedback ------------------------------------------------------------------------
-    void show_feedback(const QString& text);
+    // Shown at once as a tool tip, in the current language (a pop-up that
+    // goes by itself: rendered when shown, not kept).
+    void show_feedback(const SourceText& text);
     const QString& last_feedback() const { return last_feedback_; }
     // Modal menus (the slots' context menu) run through this; replaceable
     // in tests. Empty: QMenu::exec.

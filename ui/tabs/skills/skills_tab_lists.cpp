@@ -37,8 +37,9 @@ std::string_view view_of_bytes(const QByteArray& b) {
 
 const QString NO_SELECTION = QStringLiteral("⚠️ Lütfen sol listeden bir beceri seçin!");
 
-QString quoted(const char* before, const QString& name, const char* after) {
-    return QString::fromUtf8(before) + name + QString::fromUtf8(after);
+// One template with the skill's name in its place, shown as given.
+SourceText quoted(const char* before, const QString& name, const char* after) {
+    return SourceText(QString::fromUtf8(before) + QStringLiteral("{1}") + QString::fromUtf8(after), {plain(name)});
 }
 
 const char* const ATTACK_ADDED = "' Saldırı · Hotbar 1 listesine eklendi!";

@@ -457,7 +457,7 @@ void SkillsTab::_on_lure_tree_context_menu(const QPoint& pos) {
 void SkillsTab::_action_set_as_lure(const QString& name) {
     cmb_lure_skill = name;
     _set_lure_bind_skill_in_script(name);
-    show_feedback(QStringLiteral("🎯 '") + name + QStringLiteral("' Lure BIND_SKILL çekme becerisi olarak ayarlandı!"));
+    show_feedback(SourceText(QStringLiteral("🎯 '{1}' Lure BIND_SKILL çekme becerisi olarak ayarlandı!"), {plain(name)}));
     settings_changed();
 }
 

@@ -151,10 +151,10 @@ void SkillsTab::_action_set_as_ress(const QString& name) {
         c->setCurrentIndex(found);
         rs.chk_auto_ress->setEnabled(true);
         rs.chk_auto_ress->setChecked(true);
-        show_feedback(QStringLiteral("✨ '") + name + QStringLiteral("' otomatik diriltme (Ress) becerisi olarak ayarlandı!"));
+        show_feedback(SourceText(QStringLiteral("✨ '{1}' otomatik diriltme (Ress) becerisi olarak ayarlandı!"), {plain(name)}));
     } else {
-        show_feedback(QStringLiteral("⚠️ '") + name +
-                      QStringLiteral("' henüz açık (Sv > 0) olmadığı için Canlandırma (Ress) listesinde yer almıyor!"));
+        show_feedback(SourceText(
+            QStringLiteral("⚠️ '{1}' henüz açık (Sv > 0) olmadığı için Canlandırma (Ress) listesinde yer almıyor!"), {plain(name)}));
     }
 }
 

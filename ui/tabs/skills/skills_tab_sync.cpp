@@ -36,7 +36,7 @@ void SkillsTab::update_stats(const CharacterStats& st) {
 void SkillsTab::report_settled_raises() {
     for (const skills::RaiseSummary& r : state.take_settled()) {
         const SourceText line = skills::raise_summary_line(r);
-        show_feedback(orvex::render(line));
+        show_feedback(line);
         if (VavUvoWsClient* c = ws()) c->log(line);
     }
 }

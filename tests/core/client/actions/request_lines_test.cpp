@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <functional>
 #include <vector>
 
 #include "core/client/client_session.h"
 #include "core/i18n/source_text.h"
 #include "tests/action_harness.h"
+#include "tests/core/client/rendered_line_check.h"
 
 namespace orvex {
 namespace {
@@ -35,11 +35,6 @@ std::vector<SourceText> kept_lines(test::ActionHarness& h, const std::function<v
     h.ws->on_log = std::move(previous);
     h.sent();
     return kept;
-}
-
-bool has_turkish_letter(const QString& s) {
-    static const QRegularExpression letters(QStringLiteral(u"[ıİğĞşŞ]"));
-    return letters.match(s).hasMatch();
 }
 
 TEST(RequestLines, RenderWholeInEveryLanguage) {
@@ -82,19 +77,11 @@ TEST(RequestLines, RenderWholeInEveryLanguage) {
         {"stall buy", [](auto& ws) { ws.stall_buy(Json(7), 2, 3); },
          "[⛺ Stall] Buying from player #7's stall: slot 2 (x3)..."},
     };
-    const QString langs[] = {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("vi"), QStringLiteral("es")};
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<SourceText> lines = kept_lines(h, c.call);
         ASSERT_EQ(lines.size(), 1u);
-        const SourceText& line = lines.front();
-        EXPECT_EQ(render(line, QStringLiteral("en")), QString::fromUtf8(c.english));
-        for (const QString& lang : langs) {
-            EXPECT_TRUE(has_row(line, lang)) << lang.toStdString();
-            const QString shown = render(line, lang);
-            EXPECT_NE(shown, line.turkish()) << lang.toStdString();
-            EXPECT_FALSE(has_turkish_letter(shown)) << lang.toStdString() << ": " << shown.toStdString();
-        }
+        test::expect_renders_whole(lines.front(), c.english);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <boost/json.hpp>
 
+#include "tests/ui/tabs/skills/skills_tab_fixture.h"
+
 using namespace orvex;
 using namespace orvex::alchemy;
 namespace bj = boost::json;
@@ -52,18 +54,28 @@ TEST(AlchemyEstimate, EveryPlusPlainPowderLuckyBoth) {
 }
 
 TEST(AlchemyStatLine, BluesFromDataElseRecordAndSixWhites) {
-    EXPECT_EQ(blue_stat_line(obj("{}"), fixed_data({})), "💎 Blue (0/9): Henüz blue yok");
+    EXPECT_EQ(blue_stat_line(obj("{}"), fixed_data({})).turkish(), "💎 Blue (0/9): Henüz blue yok");
     const bj::object rec = obj(R"({"blues": [{"k": "str", "value": 3}, {"key": "int"}, " luck ", 5, {"v": 1}]})");
-    EXPECT_EQ(blue_stat_line(rec, fixed_data({})), "💎 Blue (3/9): STR +3 · INT · luck");
-    EXPECT_EQ(blue_stat_line(rec, fixed_data({}, {"Str +5"})), "💎 Blue (1/9): Str +5");
+    EXPECT_EQ(blue_stat_line(rec, fixed_data({})).turkish(), "💎 Blue (3/9): STR +3 · INT · luck");
+    EXPECT_EQ(blue_stat_line(rec, fixed_data({}, {"Str +5"})).turkish(), "💎 Blue (1/9): Str +5");
     const CardData eight = fixed_data({{"_pct_physAtkMin", 10.9}, {"_pct_magAtkMin", 20}, {"_pct_physDef", 30},
                                        {"_pct_magDef", 40}, {"_pct_physAbsorb", 50}, {"_pct_magAbsorb", 60},
                                        {"_pct_attackRate", 70}, {"_pct_critRating", 80}});
-    EXPECT_EQ(blue_stat_line(obj("{}"), eight), "💎 Blue (0/9): Henüz blue yok\n📊 White: FizAtak:%10 · BüyüAtak:%20 · "
-                                                "FizDef:%30 · BüyüDef:%40 · FizAbs:%50 · BüyüAbs:%60");
+    EXPECT_EQ(blue_stat_line(obj("{}"), eight).turkish(),
+              "💎 Blue (0/9): Henüz blue yok\n📊 White: FizAtak:%10 · BüyüAtak:%20 · "
+              "FizDef:%30 · BüyüDef:%40 · FizAbs:%50 · BüyüAbs:%60");
+    // The labels, the percent and the empty word in the reader's language;
+    // the data's blues as given, even a word of ours.
+    EXPECT_EQ(render(blue_stat_line(obj("{}"), eight), "en"),
+              "💎 Blue (0/9): None yet\n📊 White: PhyAtk:10% · MagAtk:20% · PhyDef:30% · MagDef:40% · PhyAbs:50% · MagAbs:60%");
+    EXPECT_EQ(render(blue_stat_line(obj("{}"), fixed_data({}, {"Henüz blue yok"})), "en"), "💎 Blue (1/9): Henüz blue yok");
+    const CardData rolls = fixed_data({{"_pct_attackRate", 7}, {"_pct_critRating", 3}});
+    EXPECT_EQ(render(blue_stat_line(obj("{}"), rolls), "es"), "💎 Blue (0/9): Aún ninguno\n📊 White: Prec:7 % · Crít:3 %");
 }
 
 TEST(AlchemyCard, TitleSealAdvancedAndSale) {
+    // The card's two sale lines are ours, written in the current language.
+    const test::TurkishTexts turkish;
     const CardData none = fixed_data({});
     struct Case {
         const char* name;

@@ -527,3 +527,33 @@ TEST_F(AlchemyTabTest, CountersStateAndLogFollowALanguageSwitch) {
     EXPECT_TRUE(logged("⚗️ +2 → +3 basılıyor (Elixir #1)..."));
     EXPECT_EQ(log_lines().size(), en.size());
 }
+
+// With a target and its materials chosen, the preview's lines, the
+// material tips and the card's hint and sale line follow a language
+// switch; item names and the data's blue lines stay as given.
+TEST_F(AlchemyTabTest, PreviewAndCardFollowALanguageSwitch) {
+    EXPECT_TRUE(tab->txt_item_detail->toPlainText().startsWith("Soldaki ekipmanlardan"));
+    apply_language(tab.get(), "en");
+    EXPECT_TRUE(tab->txt_item_detail->toPlainText().startsWith("When you pick a piece of equipment"))
+        << tab->txt_item_detail->toPlainText().toStdString();
+    apply_language(tab.get(), "tr");
+    inv = obj(R"({"bag": {"0": {"itemId": "zz_sword", "type": "weapon", "name": "Aktif Kılıç", "plus": 2,
+                                "blues": [{"k": "str", "value": 3}]},
+                          "1": {"itemId": "elixir_weapon_01", "qty": 4}},
+                  "equip": {"weapon": {"itemId": "zz_bow", "type": "weapon", "name": "Yay"}}})");
+    tab->show();
+    update();
+    tab->_on_slot_clicked("bag", "0");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::untranslated_sources(tab.get(), {"Elixir", "Powder", "✨ Advanced Elixir (item.advanced)"}),
+              QStringList());
+    EXPECT_EQ(test::texts_after_switches(tab.get(), {"en", "ar", "es"}), QStringList());
+
+    apply_language(tab.get(), "en");
+    EXPECT_TRUE(tab->lbl_blues_live->text().startsWith("💎 Blue (1/9): ")) << tab->lbl_blues_live->text().toStdString();
+    EXPECT_EQ(tab->lbl_slot_elixir->toolTip(), "Elixir Slot #1 (x4)");
+    EXPECT_TRUE(tab->txt_item_detail->toPlainText().contains("Cannot Be Sold")) << tab->txt_item_detail->toPlainText().toStdString();
+    apply_language(tab.get(), "tr");
+    EXPECT_TRUE(tab->txt_item_detail->toPlainText().contains("Satılamaz"));
+    EXPECT_EQ(tab->lbl_target_title->text(), "Aktif Kılıç  +2");
+}

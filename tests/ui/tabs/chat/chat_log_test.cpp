@@ -54,6 +54,32 @@ TEST(ChatLine, TagsColoursAndOutsideTextEscaped) {
     orvex::set_language_code("tr");
 }
 
+// A global channel's "[CH n] " label is ours and follows the language;
+// the number and the name show as given, and the label is read only on the
+// global channel (elsewhere such a name is the server's own).
+TEST(ChatLine, ChannelLabelFollowsTheLanguage) {
+    struct Case {
+        const char* display;
+        const char* sender;
+        const char* lang;
+        const char* shown;
+    } cases[] = {
+        {"global", "[CH 3] Bora", "tr", "[CH 3] Bora"},
+        {"global", "[CH 3] Bora", "vi", "[Kênh 3] Bora"},
+        {"global", "[CH 3] Bora", "es", "[Canal 3] Bora"},
+        {"global", "[CH 12] [CH 4] {1}", "vi", "[Kênh 12] [CH 4] {1}"},
+        {"global", "Bora", "vi", "Bora"},
+        {"global", "[CH x] Bora", "vi", "[CH x] Bora"},
+        {"local", "[CH 3] Bora", "vi", "[CH 3] Bora"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.display) + " " + c.sender + " " + c.lang);
+        orvex::set_language_code(QString::fromLatin1(c.lang));
+        EXPECT_EQ(shown_sender(ChatLine{"00:00", c.display, QString::fromUtf8(c.sender), "x"}), QString::fromUtf8(c.shown));
+    }
+    orvex::set_language_code("tr");
+}
+
 TEST(ChatHistory, ShownCountedSelectedAndCleared) {
     ChatLog log;
     EXPECT_TRUE(log.add("world", "w1", "all"));

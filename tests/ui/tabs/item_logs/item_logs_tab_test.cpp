@@ -265,7 +265,7 @@ TEST(ItemLogsTab, CountersAndDropsFollowALanguageSwitch) {
     f.tab->update_stats(stats("Ayla", 10, 500, 1000, 2000));
     f.tab->update_stats(stats("Ayla", 10, 900, 1000, 2600));
     f.tab->set_total_kills(3);
-    f.tab->add_drop("Aktif Blade", "Yere Düşen", "Seal of Star (SOS)", "Karakter");
+    f.tab->add_drop("Aktif Blade", "Yere Düşen", as_given("Seal of Star (SOS)"), "Karakter");
     f.clock += 5400;
     f.tab->update_tick();
     EXPECT_EQ(test::untranslated_sources(f.tab.get()), QStringList{});
@@ -276,6 +276,27 @@ TEST(ItemLogsTab, CountersAndDropsFollowALanguageSwitch) {
     EXPECT_EQ(f.cell(0, 1), "Aktif Blade");
     EXPECT_EQ(f.cell(0, 2), "Ground Drop");
     EXPECT_EQ(f.cell(0, 4), "Character");
+}
+
+// A drop as the client reports it: our words (an unnamed item, the rarity
+// "Simya", the status) follow the language; the data's type word and the
+// seal tier's name show as given.
+TEST(ItemLogsTab, ReportedDropsRenderTheirOwnWords) {
+    LogsFixture f;
+    f.tab->add_drop(QString(), SourceText(QStringLiteral("{1} ({2} DG)"), {plain("Silah"), plain("8")}),
+                    SourceText(QStringLiteral("Simya")), SourceText(QStringLiteral("Yere Düştü")));
+    f.tab->add_drop("Moon Blade", as_given("Aktif"), as_given("Seal of Moon (SOM)"), SourceText(QStringLiteral("Karakter")));
+    EXPECT_EQ(test::texts_after_switches(f.tab.get(), {"en", "ar", "es"}), QStringList{});
+    set_language_code("en");
+    apply_language(f.tab.get(), "en");
+    EXPECT_EQ(f.cell(1, 1), "Item");
+    EXPECT_EQ(f.cell(1, 2), "Silah (8 DG)");
+    EXPECT_EQ(f.cell(1, 3), "Alchemy");
+    EXPECT_EQ(f.cell(1, 4), "Dropped on the Ground");
+    EXPECT_EQ(f.cell(0, 2), "Aktif");
+    EXPECT_EQ(f.cell(0, 3), "Seal of Moon (SOM)");
+    EXPECT_TRUE(f.row_is_gold(0));
+    EXPECT_FALSE(f.row_is_gold(1));
 }
 
 }  // namespace

@@ -224,6 +224,13 @@ TEST(AttackPagePicker, ADoubleClickSendsTheSkillWhereItsKindCallsFor) {
         EXPECT_EQ(AttackBench::stored(t.mob_rotations, QStringLiteral("Normal")), AttackBench::gids(t.rotation));
         EXPECT_EQ(AttackBench::stored(t.buff_rotations, QStringLiteral("Normal")), AttackBench::gids(t.buffs));
     }
+    // The confirmation is one template in the reader's language, the
+    // skill's name as given.
+    AttackBench b;
+    set_language_code(QStringLiteral("en"));
+    b.tab->_on_avail_tree_double_clicked(b.avail("sword_curse"));
+    EXPECT_EQ(b.tab->last_feedback(), QStringLiteral("☠️ 'Curse' was added to the Weakening (Debuff) list!"));
+    set_language_code(QStringLiteral("tr"));
 }
 
 TEST(AttackPagePicker, TheMenuPutsAnySkillIntoAnyList) {

@@ -20,6 +20,7 @@
 
 #include "core/i18n/i18n.h"
 #include "tests/ui/tabs/skills/party_ress_fixture.h"
+#include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/skills/lure_route.h"
 #include "ui/kept_lines_view.h"
@@ -114,6 +115,11 @@ TEST(LurePage, BindAndSkillLines) {
     EXPECT_EQ(t.cmb_lure_skill, QStringLiteral("Alpha"));
     EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL Alpha\nMOVE 1 2"));
     EXPECT_EQ(t.last_feedback(), QStringLiteral("🎯 'Alpha' Lure BIND_SKILL çekme becerisi olarak ayarlandı!"));
+    // In the reader's language, the name as given even when it holds a place.
+    set_language_code(QStringLiteral("en"));
+    t._action_set_as_lure(QStringLiteral("Aktif {1}"));
+    EXPECT_EQ(t.last_feedback(), QStringLiteral("🎯 'Aktif {1}' was set as the Lure BIND_SKILL pull skill!"));
+    set_language_code(QStringLiteral("tr"));
 }
 
 // A lure row's tool tip names the skill with its mastery and level and
@@ -216,6 +222,28 @@ TEST(LurePage, AutoRouteAndPositionLineCanBeUndone) {
     // Ctrl+Z brings the user's script back.
     t.lu.txt_lure_script->undo();
     EXPECT_EQ(script(t), QStringLiteral("BIND_SKILL x\nMOVE 6432.5 1084.0"));
+}
+
+// After the page's run-time lines (the learned count, a route, a position,
+// a bound skill, a loaded file with a problem) every kept text follows two
+// switches and nothing was written past the text path.
+TEST(LurePage, RunTimeTextsFollowTheSwitches) {
+    PartyBench b;
+    SkillsTab& t = *b.tab;
+    QTemporaryDir dir;
+    b.h->ws->stats.position = {100, 0, 200};
+    t._on_lure_generate_auto_route();
+    t._on_lure_add_current_pos();
+    t._action_set_as_lure(QStringLiteral("Aktif"));
+    QFile f(dir.filePath(QStringLiteral("r.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("MOVE 1 2\nJUMP\n");
+    f.close();
+    t.lure_file_dialog = [&](bool, const QString&) { return f.fileName(); };
+    t._on_lure_load_txt();
+    EXPECT_EQ(untranslated_sources(t.tab_lure, {QStringLiteral("Buff"), QStringLiteral("🎯 BIND_SKILL")}), QStringList());
+    EXPECT_EQ(texts_after_switches(t.tab_lure, {"en", "es"}), QStringList());
+    EXPECT_EQ(texts_after_switches(t.tab_lure, {"ar", "vi"}), QStringList());
 }
 
 TEST(LurePage, FilesLoadAndSaveThroughTheSeam) {
