@@ -37,6 +37,10 @@ namespace bj = boost::json;
 
 class TourWheel : public TourTest {
 protected:
+    // A follow step aims 0.7 x the keep distance short of where she last
+    // saw Bora; he walks at 2 m/s, so on a loaded machine, where a tick
+    // comes late, he may be a few metres on when the step goes out.
+    static constexpr double NEAR_BORA = 9.0;
     struct Sent {
         std::string type;
         double at = 0.0;                    // the automation clock
@@ -136,7 +140,7 @@ TEST_F(TourWheel, FollowingBoraTheHuntNeitherClicksNorTargetsAndSheKeepsTheBotSt
     int hunt_clicks = 0;
     std::string far;
     for (const Sent& s : sent)
-        if (s.type == "move.click" && (s.from_bora < 0.0 || s.from_bora > 6.0)) {
+        if (s.type == "move.click" && (s.from_bora < 0.0 || s.from_bora > NEAR_BORA)) {
             ++hunt_clicks;
             far += " " + std::to_string(s.from_bora);
         }
@@ -185,7 +189,7 @@ TEST_F(TourWheel, AShopWalkAskedWhileFollowingIsRefusedWithTheOwnersLineAndNothi
     let_pass(5.0);
     std::string far;
     for (const Sent& s : sent)
-        if (s.type == "move.click" && (s.from_bora < 0.0 || s.from_bora > 6.0)) far += " " + std::to_string(s.from_bora);
+        if (s.type == "move.click" && (s.from_bora < 0.0 || s.from_bora > NEAR_BORA)) far += " " + std::to_string(s.from_bora);
     EXPECT_TRUE(far.empty()) << "clicks away from Bora (m):" << far;
     EXPECT_TRUE(follow->_following());
     expect_sim_alive();

@@ -68,12 +68,12 @@ std::vector<SimFloodMessage> flood_list_messages(SimFloodList kind, int rows) {
                                          {"page", 0},
                                          {"total", n}}}};
     case SimFloodList::GuildApplications:
-        return {{"guild.applications", bj::object{{"mine", bj::array()},
-                                                  {"applications", fill([](int i) {
-                                                       return bj::object{{"charId", numbered("ga", i)},
-                                                                         {"name", numbered("Applicant", i)},
-                                                                         {"level", 30},
-                                                                         {"race", "ch"}};
+        // The character's own applications, the list the guild page reads
+        // of this message ("mine").
+        return {{"guild.applications", bj::object{{"mine", fill([](int i) {
+                                                       return bj::object{{"guildId", numbered("g", i)},
+                                                                         {"guildName", numbered("Guild", i)},
+                                                                         {"createdAt", 1700000000}};
                                                    })},
                                                   {"maxPending", 3}}}};
     case SimFloodList::QuestStates:

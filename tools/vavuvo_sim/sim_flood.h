@@ -20,7 +20,7 @@ enum class SimFloodList {
     MarketBox,          // "market.box" {"rows"}
     GuildDirectory,     // "guild.directory" {"guilds", "page", "total"}
     GuildLog,           // "guild.log" {"entries", "page", "total"}
-    GuildApplications,  // "guild.applications" {"applications"}
+    GuildApplications,  // "guild.applications" {"mine"}
     QuestStates,        // "quest.state" {"quests"}
     QuestCatalog,       // "quest.catalog" {"quests"}
     EventList,          // "event.list" {"events"}

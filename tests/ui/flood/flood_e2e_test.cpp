@@ -270,18 +270,17 @@ TEST_F(ListFloods, ABatchOfChatLinesKeepsTheHistorysSizeAndTheWindowKeepsAnsweri
 }
 
 // The guild's and the party board's lists, one session each.
-class ListFloodsAwaitingCaps : public ListFloods, public ::testing::WithParamInterface<ListCase> {};
+class GuildAndPartyListFloods : public ListFloods, public ::testing::WithParamInterface<ListCase> {};
 
-TEST_P(ListFloodsAwaitingCaps, HoldsTheCapWithItsLineAndTheWindowKeepsAnswering) {
+TEST_P(GuildAndPartyListFloods, HoldTheCapWithTheirLineAndTheWindowKeepsAnswering) {
     const int rows = 100'001;
     const FloodOutcome o = flood(GetParam(), rows);
-    if (!o.capped())
-        GTEST_SKIP() << "cap lands with the page caps: " << o.most << " rows in " << o.view.toStdString()
-                     << (o.cut ? "" : ", no cut line");
     expect_answered(o);
+    EXPECT_LE(o.most, ROW_CAP) << o.view.toStdString();
+    EXPECT_TRUE(o.cut) << "no line for " << rows - ROW_CAP << " rows not shown; lines: " << cut_lines(*w).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ListFloodsAwaitingCaps,
+INSTANTIATE_TEST_SUITE_P(Pages, GuildAndPartyListFloods,
                          ::testing::Values(ListCase{"guild_directory", SimFloodList::GuildDirectory},
                                            ListCase{"guild_log", SimFloodList::GuildLog},
                                            ListCase{"guild_applications", SimFloodList::GuildApplications},

@@ -21,6 +21,7 @@
 #include "core/text.h"
 #include "core/world/qjson.h"
 #include "ui/tabs/party/party_tab.h"
+#include "ui/theme.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -134,7 +135,7 @@ QString ltp_line(const QString& body) { return QStringLiteral("[🎯 Oto LTP] ")
 
 void PartyTab::set_ltp_status(const QString& text, party::LtpColour colour) {
     set_source_text(lbl_auto_ltp_status, text);
-    lbl_auto_ltp_status->setStyleSheet(party::ltp_style(colour));
+    set_themed_sheet(lbl_auto_ltp_status, party::ltp_style(colour));
 }
 
 std::vector<std::size_t> PartyTab::_filter_ltp_candidates() const {

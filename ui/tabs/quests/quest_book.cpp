@@ -147,6 +147,7 @@ bool QuestBook::put_state(const QString& id, Rec st) {
 void QuestBook::clear_states() {
     states.clear();
     state_order.clear();
+    cut = 0;
 }
 
 QStringList QuestBook::listing() const {
@@ -174,6 +175,7 @@ bool add_definition(QuestBook& b, const QString& id, const Rec& def) {
 void ingest_catalog(QuestBook& b, const Rec& d) {
     const Json* list = member(d, "quests");
     if (json::is_empty(list) || !list->is_array()) return;
+    b.cut = 0;
     for (const Json& e : list->get_array()) {
         const Rec* q = e.if_object();
         if (!q) continue;
@@ -198,6 +200,7 @@ void ingest_states(QuestBook& b, const Rec& d) {
     const Json* raw = json::first_non_empty(d, {"quests", "states", "mine", "active"});
     if (!raw) raw = member(d, "active");
     if (!raw) return;
+    b.cut = 0;
     if (raw->is_array()) {
         for (const Json& e : raw->get_array()) {
             const Rec* el = e.if_object();
@@ -265,7 +268,6 @@ void ingest_progress(QuestBook& b, const Rec& d) {
 bool ingest(QuestBook& book, const Json& data) {
     const Rec* d = data.if_object();
     if (!d) return false;
-    book.cut = 0;
     const Json* p = member(*d, "_pkt");
     const QString pkt = json::is_empty(p) ? QString() : lower_text(p);
     const Json* quests = member(*d, "quests");

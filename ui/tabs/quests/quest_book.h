@@ -54,8 +54,10 @@ struct QuestBook {
     QStringList catalog_order;  // first arrival, each id once
     QHash<QString, Rec> states;
     QStringList state_order;    // first appearance, each id once
-    // Each map holds at most ROW_CAP ids; new ids the last message brought
-    // past that were counted here, not kept.
+    // Each map holds at most ROW_CAP ids; new ids past that are counted
+    // here, not kept: those of the last catalogue or state list, with the
+    // progress messages since. A progress message alone brings no cut row
+    // back, so it leaves the count as it is.
     qint64 cut = 0;
 
     const Rec* def(const QString& id) const;

@@ -397,7 +397,8 @@ TEST(QuestsTabClock, ACooldownEndIsReadOnTheClientsWallClock) {
 
 // A catalogue and a state list far past the row cap: the book and both
 // tables hold the cap in the server's order, the line counts the rest,
-// and the next ordinary message hides it.
+// and it stays while rows are left out: a progress message brings none back,
+// the next catalogue and state list that fit hide it.
 TEST_F(QuestsTabTest, AFloodedCatalogueHoldsTheRowCap) {
     tab->chk_auto_accept->setChecked(false);
     tab->chk_auto_turnin->setChecked(false);
@@ -416,6 +417,11 @@ TEST_F(QuestsTabTest, AFloodedCatalogueHoldsTheRowCap) {
     EXPECT_EQ(tab->table_mine->rowCount(), ROW_CAP);
     EXPECT_FALSE(tab->lbl_cut->isHidden());
     msg(R"({"_pkt":"quest.progress","questId":"s0","units":1})");
-    EXPECT_TRUE(tab->lbl_cut->isHidden());
+    EXPECT_FALSE(tab->lbl_cut->isHidden());
+    EXPECT_EQ(tab->lbl_cut->text(),
+              QStringLiteral("… %1 tane daha gösterilmiyor").arg(text::grouped(FLOOD - ROW_CAP)));
     EXPECT_EQ(tab->table_mine->rowCount(), ROW_CAP);
+    msg(R"({"_pkt":"quest.catalog","quests":[{"id":"q0","title":"T"}]})");
+    msg(R"({"_pkt":"quest.state","quests":[{"questId":"s0"}]})");
+    EXPECT_TRUE(tab->lbl_cut->isHidden());
 }
