@@ -57,6 +57,9 @@ struct QuestBook {
     // Each map holds at most ROW_CAP ids; new ids the last message brought
     // past that were counted here, not kept.
     qint64 cut = 0;
+    // The reader's line about the last message's list (no list, values
+    // that were no records); empty when it had none.
+    SourceText reader_line;
 
     const Rec* def(const QString& id) const;
     const Rec* state(const QString& id) const;
