@@ -20,7 +20,9 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,11 +30,14 @@
 
 #include "core/i18n/i18n.h"
 #include "core/i18n/source_text.h"
+#include "core/json/json_writer.h"
 #include "core/row_cap.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/shipped_world.h"
+#include "tools/vavuvo_sim/sim_flood.h"
+#include "core/world/qjson.h"
 #include "ui/row_cap.h"
 #include "ui/tabs/party/invite_question.h"
 #include "ui/tabs/party/party_tab.h"
@@ -99,6 +104,14 @@ protected:
         for (const QString& line : kept_console_text(*w).split(QLatin1Char('\n')))
             if (!line.contains(QStringLiteral("[TX]")) && !line.trimmed().isEmpty()) out << line;
         return out;
+    }
+    // The console's warnings and failures ("[!]", "[-]"), for a failure's message.
+    std::string warning_lines() const {
+        QStringList out;
+        for (const QString& l : console_lines())
+            if (l.contains(QStringLiteral("[!]")) || l.contains(QStringLiteral("[-]"))) out << l;
+        if (out.size() > 40) out = out.mid(out.size() - 40);
+        return out.join(QLatin1Char('\n')).toStdString();
     }
     std::string console_tail() const {
         if (!w) return {};
@@ -193,6 +206,7 @@ struct FloodOutcome {
     int most = 0;
     QString view;
     bool cut = false;
+    int reconnected = 0;  // connections the client opened meanwhile
     bool capped() const { return most <= ROW_CAP && cut; }
     bool answered() const {
         const auto within = [](qint64 ms) { return ms >= 0 && ms < ANSWER_MS; };
@@ -216,7 +230,11 @@ protected:
         FloodOutcome out;
         const double t0 = sim_->now();
         const auto lines_before = cut_texts(*w);
-        sim_->flood_list(c.kind, rows);
+        const int connections = sim_->connections_accepted();
+        QElapsedTimer written;
+        written.start();
+        write_flood(c.kind, rows);
+        const qint64 written_ms = written.elapsed();
         // From the moment the simulator has written it: a drain that the
         // flood holds counts whole, however the waits below poll.
         QElapsedTimer timer;
@@ -228,9 +246,36 @@ protected:
         std::tie(out.most, out.view) = views->largest();
         // The page's own rows come on top of the flood's.
         out.cut = says_cut(*w, lines_before, rows - ROW_CAP, rows);
-        std::printf("[ flood ] %-18s %d rows: message %lld ms, ping %lld ms, attack %lld ms; largest view %d\n",
-                    c.name, rows, out.handled_ms, out.ping_ms, out.attack_ms, out.most);
+        out.reconnected = sim_->connections_accepted() - connections;
+        std::printf("[ flood ] %-18s %d rows: written in %lld ms; message %lld ms, ping %lld ms, attack %lld ms; "
+                    "largest view %d; %d new connections\n",
+                    c.name, rows, written_ms, out.handled_ms, out.ping_ms, out.attack_ms, out.most, out.reconnected);
+        if (!out.answered()) std::printf("%s\n", warning_lines().c_str());
         return out;
+    }
+    // Writes the flood. A single list message is built and put into text
+    // on a thread of its own while the window runs on, then handed to the
+    // simulator to write: built on the simulator's thread, 100,000
+    // listings held that thread for 17 s in this build at twice the cores'
+    // load, a server silent past the client's 45 s (11 s of wall time at
+    // four times the speed), and the client rightly left the connection,
+    // the ordinary message after the flood going to the one it left.
+    void write_flood(SimFloodList kind, int rows) {
+        std::future<std::vector<QString>> built = std::async(std::launch::async, [kind, rows] {
+            std::vector<QString> texts;
+            for (sim::SimFloodMessage& m : sim::flood_list_messages(kind, rows)) {
+                bj::object env{{"t", bj::string_view(m.type)}, {"d", std::move(m.data)}};
+                texts.push_back(to_qstring(json::dump_compact(env)));
+            }
+            return texts;
+        });
+        ASSERT_TRUE(settle([&] { return built.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                           10 * ANSWER_MS));
+        const std::vector<QString> texts = built.get();
+        // Several messages (the chat's lines) go out in one turn of the
+        // simulator's loop, as its own flood sends them; they are small.
+        if (texts.size() != 1) return sim_->flood_list(kind, rows);
+        sim_->push_text(texts.front());
     }
     static void expect_answered(const FloodOutcome& o) {
         EXPECT_TRUE(o.answered()) << "after the flood: message " << o.handled_ms << " ms, ping " << o.ping_ms
