@@ -430,14 +430,15 @@ TEST_F(OfferFloods, BurstsAndStreamsOfOffersAreAnsweredWithinTheirBounds) {
         SCOPED_TRACE(c.name);
         const int lines_before = int(console_lines().size());
         // Lines about these offers, and the rate book's count of those left.
-        const auto offer_lines = [&] {
-            int n = 0;
+        const auto matched_lines = [&] {
+            QStringList out;
             for (const QString& l : console_lines().mid(lines_before))
                 if (l.contains(QStringLiteral("otomatik yanıtlanmadı")) ||
                     std::any_of(c.words.begin(), c.words.end(), [&](const QString& w) { return l.contains(w); }))
-                    ++n;
-            return n;
+                    out << l;
+            return out;
         };
+        const auto offer_lines = [&] { return int(matched_lines().size()); };
         // 5,000 in one burst.
         const double t0 = sim_->now();
         QElapsedTimer timer;
@@ -451,6 +452,19 @@ TEST_F(OfferFloods, BurstsAndStreamsOfOffersAreAnsweredWithinTheirBounds) {
         // Then 500, one a frame, over ten seconds.
         sim_->flood_offers(c.kind, 500, 10.0);
         run_for(12.0);
+        // Caught up: an ordinary message after the stream is shown once
+        // every offer before it was handled; then the answers still on
+        // their way reach the simulator (their count stops growing). Loaded,
+        // the window answers offers seconds after they came, so answers the
+        // console already shows were not yet the simulator's at the end of
+        // the stream's time.
+        EXPECT_TRUE(next_message_handled(ANSWER_MS)) << "the stream held the window";
+        for (std::size_t seen = answer_times(c, t1, sim_->now()).size(), k = 0; k < 20; ++k) {
+            run_for(1.0);
+            const std::size_t now_seen = answer_times(c, t1, sim_->now()).size();
+            if (now_seen == seen) break;
+            seen = now_seen;
+        }
         const double t2 = sim_->now();
         const std::vector<double> stream = answer_times(c, t1, t2);
         const int lines = offer_lines();
@@ -467,10 +481,13 @@ TEST_F(OfferFloods, BurstsAndStreamsOfOffersAreAnsweredWithinTheirBounds) {
                                                                 << times_of(stream, t1);
         }
         // The answers' own lines (the decision, the request, the server's
-        // word on it) and a few more: arrivals five a minute, one count of
-        // those left a minute, over a phase of up to two minutes.
+        // word on it) and a few more: at most five arrivals and one count of
+        // those left in any minute of the automation clock, so over the
+        // phase's span as many of each as the minutes it touches.
         const int answers = int(burst.size() + stream.size());
-        EXPECT_LE(lines, 3 * answers + 2 * (5 + 1)) << console_tail();
+        const int minutes = int(std::floor((t2 - t0) / 60.0)) + 1;
+        EXPECT_LE(lines, 3 * answers + minutes * (5 + 1))
+            << "phase " << t2 - t0 << " s\n" << matched_lines().join(QLatin1Char('\n')).toStdString();
         // Never a modal box for an offer.
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
