@@ -93,7 +93,6 @@ private:
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
-using PeakResident = Peak<resident_bytes>;
 using PeakHeld = Peak<held_bytes>;
 
 // Until the peer has seen the end of each connection so far: the bytes of
@@ -200,8 +199,8 @@ TEST(RestFlood, A600MegabyteLoginReplyWithoutLengthIsRefusedWithinSixteenMebibyt
         api.login(QStringLiteral("warm"), QStringLiteral("up"));
     } catch (const std::exception&) {
     }
-    const qint64 idle = resident_bytes();
-    PeakResident peak;
+    const qint64 idle = held_bytes();
+    PeakHeld peak;
     QElapsedTimer t;
     t.start();
     std::string error;
@@ -212,15 +211,16 @@ TEST(RestFlood, A600MegabyteLoginReplyWithoutLengthIsRefusedWithinSixteenMebibyt
     }
     const qint64 top = peak.stop();
     const double grew_mib = double(top - idle) / (1024.0 * 1024.0);
-    std::printf("[ flood ] 600 MB without length: error after %lld ms, peak %.1f MiB above idle; peer sent %.1f MiB\n",
-                qint64(t.elapsed()), grew_mib, double(server.flood_taken()) / (1024.0 * 1024.0));
+    std::printf("[ flood ] 600 MB without length: error after %lld ms, peak %.1f MiB above idle (%s); peer sent %.1f MiB\n",
+                qint64(t.elapsed()), grew_mib, held_kind(), double(server.flood_taken()) / (1024.0 * 1024.0));
     EXPECT_FALSE(error.empty()) << "the flood was taken as a login";
     EXPECT_LT(server.flood_taken(), FLOOD / 2) << "read to the end";
-    // The bound is 16 MiB above idle; this build's allocator (the address
-    // sanitizer's, which holds freed blocks back for a while) keeps what the
-    // reply read out of the socket's buffers before it saw the cap, so here
-    // the check is the wide one a reply buffered to the end would break:
-    // the whole flood passed through memory, hundreds of MiB.
+    // The bound is 16 MiB above idle, which Qt's network thread reading on
+    // past the cap misses (see the disabled cases); here the check is the
+    // wide one a reply buffered to the end would break: the whole flood
+    // held, hundreds of MiB. The live heap, not the resident figure: after
+    // a window session in the same process the sanitizer's quarantine put
+    // the resident figure past 64 MiB (71.5) with 52 MiB sent.
     EXPECT_LT(grew_mib, 64.0);
 }
 
