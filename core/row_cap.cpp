@@ -8,7 +8,7 @@ namespace orvex {
 
 namespace bj = boost::json;
 
-RecordRows read_record_rows(const bj::value* rows) {
+RecordRows read_record_rows(const bj::value* rows, RowValues values) {
     RecordRows out;
     if (!rows || rows->is_null()) return out;
     const bj::array* list = rows->if_array();
@@ -18,7 +18,7 @@ RecordRows read_record_rows(const bj::value* rows) {
     }
     out.kept.reserve(std::min(list->size(), std::size_t(ROW_CAP)));
     for (const bj::value& v : *list) {
-        if (!v.is_object()) {
+        if (!v.is_object() && !(values == RowValues::RecordsOrTexts && v.is_string())) {
             ++out.skipped;
         } else if (out.kept.size() < std::size_t(ROW_CAP)) {
             out.kept.push_back(v);

@@ -43,12 +43,16 @@ inline CappedRows cap_rows(const boost::json::array* rows) {
 struct RecordRows {
     boost::json::array kept;
     qint64 cut = 0;         // records past the cap
-    qint64 skipped = 0;     // values that are not records
+    qint64 skipped = 0;     // values that are not records (nor texts, where those count)
     bool not_a_list = false;  // the rows were sent, but not as a list
 };
 
-// Reads `rows` (null or absent: no rows). Only the kept records are copied.
-RecordRows read_record_rows(const boost::json::value* rows);
+// What a list's rows may be: records only, or records and texts (the
+// friend and block lists name a player by a bare text too).
+enum class RowValues { Records, RecordsOrTexts };
+
+// Reads `rows` (null or absent: no rows). Only the kept rows are copied.
+RecordRows read_record_rows(const boost::json::value* rows, RowValues values = RowValues::Records);
 
 // The one reader line a message of `packet` is worth when its rows were
 // not a list or held values that are not records; empty when neither.

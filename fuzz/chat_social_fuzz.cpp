@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/row_cap.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 #include "ui/tabs/chat/auto_chat.h"
@@ -39,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     n += std::size_t(render(chat::countdown_text(int(size))).size());
 
     if (const std::optional<bj::value> v = json::try_parse(bytes)) {
-        const bj::array* list = v->if_array();
-        if (!list) {
-            if (const bj::value* f = v->is_object() ? json::get(v->get_object(), "friends") : nullptr) list = f->if_array();
-        }
-        if (list) {
+        // A list of its own or under "friends", read as the client reads it.
+        const bj::value* raw = v->is_object() ? json::get(v->get_object(), "friends") : &*v;
+        const RecordRows read = read_record_rows(raw, RowValues::RecordsOrTexts);
+        n += std::size_t(render(rows_reader_line(QStringLiteral("friend.list"), read)).size());
+        if (const bj::array* list = &read.kept; !list->empty()) {
             const std::vector<social::FriendRow> rows = social::friend_rows(*list);
             n += std::size_t(social::online_count(rows));
             for (const social::FriendRow& r : rows) n += std::size_t(r.name.size() + r.detail.size());

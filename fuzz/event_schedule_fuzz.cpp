@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/row_cap.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/events/event_schedule.h"
 
@@ -20,11 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr double now = 1.7e9;
     std::size_t n = 0;
     Schedule s;
-    // The list under either key, or the message itself as one element.
+    // The list under either key, read as the page reads it, or the message
+    // itself as one element.
     const boost::json::object* o = v->if_object();
-    const boost::json::value* list = o ? json::first_non_empty(*o, {"events", "list"}) : nullptr;
-    if (const boost::json::array* a = list ? list->if_array() : nullptr)
-        for (const boost::json::value& el : *a) n += apply_list_element(s, el, now).size();
+    const RecordRows read = read_record_rows(o ? json::first_non_empty(*o, {"events", "list"}) : nullptr);
+    n += std::size_t(render(rows_reader_line(QStringLiteral("event.list"), read)).size());
+    for (const boost::json::value& el : read.kept) n += apply_list_element(s, el, now).size();
     n += apply_list_element(s, *v, now).size();
     if (o) {
         n += size_t(event_next_at(json::get(*o, "nextAt"), now) > 0);

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             c.order = QString::fromLatin1(order);
             s.begin_search(c, 1, false, false, 0.0);
             const MarketState::Next first = s.take_list(*o, c.order, defs);
-            n += std::size_t(first.page);
+            n += std::size_t(first.page) + std::size_t(render(s.reader_line).size());
             std::vector<MarketRowMeta> metas;
             for (const HeldListing& h : s.rows) {
                 metas.push_back(h.meta);
@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             n += std::size_t(s.after_render(int(metas.size()), c.order).page);
         }
         n += std::size_t(s.take_mine(*o));
+        n += std::size_t(render(s.reader_line).size());
         s.take_box(*o);
+        n += std::size_t(render(s.reader_line).size());
         for (const bj::value& e : s.box)
             if (const bj::object* eo = e.if_object()) n += box_entry_id(*eo).is_null();
         s.take_meta(*o);

@@ -17,14 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto v = json::try_parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!v) return 0;
     QuestBook book;
+    std::size_t n = 0;
     ingest(book, *v);
+    n += std::size_t(render(book.reader_line).size());
     for (const char* pkt : {"quest.catalog", "quest.state", "quest.progress"}) {
         if (!v->is_object()) break;
         boost::json::object o = v->get_object();
         o["_pkt"] = pkt;
         ingest(book, boost::json::value(std::move(o)));
+        n += std::size_t(render(book.reader_line).size());
     }
-    std::size_t n = 0;
     const TableRows rows = table_rows(book, 30, 1.7e9);
     for (const MineRow& r : rows.mine) n += render(r.objective).size() + render(r.rewards).size() + render(r.progress).size();
     for (const AvailRow& r : rows.avail) n += render(r.status).size() + render(r.level_text).size();

@@ -64,6 +64,33 @@ TEST(RowCapReader, KeepsRecordsInOrderAndCountsTheRest) {
     }
 }
 
+// The friend and block lists name players by bare texts as well: texts
+// are kept beside records, anything else is skipped; the cap counts both.
+TEST(RowCapReader, ListsOfNamesKeepTextsAndSkipTheRest) {
+    struct Case {
+        const char* name;
+        bj::value rows;
+        std::size_t kept;
+        qint64 cut, skipped;
+    };
+    bj::array texts_past_cap;
+    for (int k = 0; k < ROW_CAP + 7; ++k) texts_past_cap.emplace_back(k % 2 ? bj::value("n") : bj::value(bj::object{}));
+    const Case cases[] = {
+        {"texts and records", bj::array{"a", bj::object{{"name", "b"}}, "c"}, 3, 0, 0},
+        {"numbers, lists and nulls", bj::array{"a", 1, nullptr, bj::array{"x"}, true}, 1, 0, 4},
+        {"past the cap", bj::value(texts_past_cap), std::size_t(ROW_CAP), 7, 0},
+    };
+    for (const Case& c : cases) {
+        const RecordRows r = read_record_rows(&c.rows, RowValues::RecordsOrTexts);
+        EXPECT_EQ(r.kept.size(), c.kept) << c.name;
+        EXPECT_EQ(r.cut, c.cut) << c.name;
+        EXPECT_EQ(r.skipped, c.skipped) << c.name;
+    }
+    // A record reader skips the same texts.
+    const bj::value names = bj::array{"a", "b", bj::object{}};
+    EXPECT_EQ(read_record_rows(&names).skipped, 2);
+}
+
 TEST(RowCapReader, FiguresAreBoundedIntoInt) {
     struct Case {
         qint64 v;

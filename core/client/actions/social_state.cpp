@@ -48,27 +48,21 @@ QString request_name(const bj::value& name) { return json::is_empty(name) ? QStr
 
 void VavUvoWsClient::_sync_social_state(std::string_view t, const JsonObject& d) {
     if (t == "friend.list") {
-        const bj::value* items = json::get(d, "friends");
+        const RecordRows read = read_record_rows(json::get(d, "friends"), RowValues::RecordsOrTexts);
+        if (const SourceText line = rows_reader_line(QStringLiteral("friend.list"), read); !line.is_empty()) log(line);
         bj::array list;
-        qint64 cut = 0;
-        if (const bj::array* a = json::truthy(items) ? json::as_array(items) : nullptr) {
-            list.reserve(std::min(a->size(), std::size_t(ROW_CAP)));
-            for (const bj::value& item : *a) {
-                if (list.size() >= std::size_t(ROW_CAP)) {
-                    ++cut;
-                    continue;
-                }
-                if (const bj::object* rec = item.if_object()) {
-                    const QString name = name_text(*rec);
-                    if (!name.isEmpty()) list.emplace_back(friend_entry(name, *rec));
-                } else if (item.is_string()) {
-                    const QString name = to_qstring(item.get_string()).trimmed();
-                    if (!name.isEmpty()) list.emplace_back(bj::object{{"name", to_json_string(name)}, {"online", false}});
-                }
+        list.reserve(read.kept.size());
+        for (const bj::value& item : read.kept) {
+            if (const bj::object* rec = item.if_object()) {
+                const QString name = name_text(*rec);
+                if (!name.isEmpty()) list.emplace_back(friend_entry(name, *rec));
+            } else {
+                const QString name = to_qstring(item.get_string()).trimmed();
+                if (!name.isEmpty()) list.emplace_back(bj::object{{"name", to_json_string(name)}, {"online", false}});
             }
         }
         friends_list = std::move(list);
-        friends_cut = cut;
+        friends_cut = read.cut;
         return;
     }
 
@@ -109,24 +103,20 @@ void VavUvoWsClient::_sync_social_state(std::string_view t, const JsonObject& d)
     }
 
     if (t == "block.list") {
-        const bj::value* items = json::first_non_empty(d, {"names", "blocks"});
-        if (items && !items->is_array()) return;  // not a list: the list stays
+        const RecordRows read =
+            read_record_rows(json::first_non_empty(d, {"names", "blocks"}), RowValues::RecordsOrTexts);
+        if (const SourceText line = rows_reader_line(QStringLiteral("block.list"), read); !line.is_empty()) log(line);
         QStringList names;
-        qint64 cut = 0;
-        if (items)
-            for (const bj::value& item : items->get_array()) {
-                if (names.size() >= ROW_CAP) {
-                    ++cut;
-                    continue;
-                }
-                const bj::value* v = &item;
-                if (const bj::object* rec = item.if_object()) v = json::get(*rec, "name");
-                if (!v || v->is_null()) continue;
-                const QString name = qtext_of(v).trimmed();
-                if (!name.isEmpty()) names << name;
-            }
+        names.reserve(qsizetype(read.kept.size()));
+        for (const bj::value& item : read.kept) {
+            const bj::value* v = &item;
+            if (const bj::object* rec = item.if_object()) v = json::get(*rec, "name");
+            if (!v || v->is_null()) continue;
+            const QString name = qtext_of(v).trimmed();
+            if (!name.isEmpty()) names << name;
+        }
         block_list = std::move(names);
-        blocks_cut = cut;
+        blocks_cut = read.cut;
         return;
     }
 

@@ -20,7 +20,9 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,11 +30,14 @@
 
 #include "core/i18n/i18n.h"
 #include "core/i18n/source_text.h"
+#include "core/json/json_writer.h"
 #include "core/row_cap.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/accelerated_window.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/vavuvo_sim/shipped_world.h"
+#include "tools/vavuvo_sim/sim_flood.h"
+#include "core/world/qjson.h"
 #include "ui/row_cap.h"
 #include "ui/tabs/party/invite_question.h"
 #include "ui/tabs/party/party_tab.h"
@@ -99,6 +104,14 @@ protected:
         for (const QString& line : kept_console_text(*w).split(QLatin1Char('\n')))
             if (!line.contains(QStringLiteral("[TX]")) && !line.trimmed().isEmpty()) out << line;
         return out;
+    }
+    // The console's warnings and failures ("[!]", "[-]"), for a failure's message.
+    std::string warning_lines() const {
+        QStringList out;
+        for (const QString& l : console_lines())
+            if (l.contains(QStringLiteral("[!]")) || l.contains(QStringLiteral("[-]"))) out << l;
+        if (out.size() > 40) out = out.mid(out.size() - 40);
+        return out.join(QLatin1Char('\n')).toStdString();
     }
     std::string console_tail() const {
         if (!w) return {};
@@ -193,6 +206,7 @@ struct FloodOutcome {
     int most = 0;
     QString view;
     bool cut = false;
+    int reconnected = 0;  // connections the client opened meanwhile
     bool capped() const { return most <= ROW_CAP && cut; }
     bool answered() const {
         const auto within = [](qint64 ms) { return ms >= 0 && ms < ANSWER_MS; };
@@ -216,7 +230,11 @@ protected:
         FloodOutcome out;
         const double t0 = sim_->now();
         const auto lines_before = cut_texts(*w);
-        sim_->flood_list(c.kind, rows);
+        const int connections = sim_->connections_accepted();
+        QElapsedTimer written;
+        written.start();
+        write_flood(c.kind, rows);
+        const qint64 written_ms = written.elapsed();
         // From the moment the simulator has written it: a drain that the
         // flood holds counts whole, however the waits below poll.
         QElapsedTimer timer;
@@ -228,9 +246,36 @@ protected:
         std::tie(out.most, out.view) = views->largest();
         // The page's own rows come on top of the flood's.
         out.cut = says_cut(*w, lines_before, rows - ROW_CAP, rows);
-        std::printf("[ flood ] %-18s %d rows: message %lld ms, ping %lld ms, attack %lld ms; largest view %d\n",
-                    c.name, rows, out.handled_ms, out.ping_ms, out.attack_ms, out.most);
+        out.reconnected = sim_->connections_accepted() - connections;
+        std::printf("[ flood ] %-18s %d rows: written in %lld ms; message %lld ms, ping %lld ms, attack %lld ms; "
+                    "largest view %d; %d new connections\n",
+                    c.name, rows, written_ms, out.handled_ms, out.ping_ms, out.attack_ms, out.most, out.reconnected);
+        if (!out.answered()) std::printf("%s\n", warning_lines().c_str());
         return out;
+    }
+    // Writes the flood. A single list message is built and put into text
+    // on a thread of its own while the window runs on, then handed to the
+    // simulator to write: built on the simulator's thread, 100,000
+    // listings held that thread for 17 s in this build at twice the cores'
+    // load, a server silent past the client's 45 s (11 s of wall time at
+    // four times the speed), and the client rightly left the connection,
+    // the ordinary message after the flood going to the one it left.
+    void write_flood(SimFloodList kind, int rows) {
+        std::future<std::vector<QString>> built = std::async(std::launch::async, [kind, rows] {
+            std::vector<QString> texts;
+            for (sim::SimFloodMessage& m : sim::flood_list_messages(kind, rows)) {
+                bj::object env{{"t", bj::string_view(m.type)}, {"d", std::move(m.data)}};
+                texts.push_back(to_qstring(json::dump_compact(env)));
+            }
+            return texts;
+        });
+        ASSERT_TRUE(settle([&] { return built.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                           10 * ANSWER_MS));
+        const std::vector<QString> texts = built.get();
+        // Several messages (the chat's lines) go out in one turn of the
+        // simulator's loop, as its own flood sends them; they are small.
+        if (texts.size() != 1) return sim_->flood_list(kind, rows);
+        sim_->push_text(texts.front());
     }
     static void expect_answered(const FloodOutcome& o) {
         EXPECT_TRUE(o.answered()) << "after the flood: message " << o.handled_ms << " ms, ping " << o.ping_ms
@@ -384,14 +429,15 @@ TEST_F(OfferFloods, BurstsAndStreamsOfOffersAreAnsweredWithinTheirBounds) {
         SCOPED_TRACE(c.name);
         const int lines_before = int(console_lines().size());
         // Lines about these offers, and the rate book's count of those left.
-        const auto offer_lines = [&] {
-            int n = 0;
+        const auto matched_lines = [&] {
+            QStringList out;
             for (const QString& l : console_lines().mid(lines_before))
                 if (l.contains(QStringLiteral("otomatik yanıtlanmadı")) ||
                     std::any_of(c.words.begin(), c.words.end(), [&](const QString& w) { return l.contains(w); }))
-                    ++n;
-            return n;
+                    out << l;
+            return out;
         };
+        const auto offer_lines = [&] { return int(matched_lines().size()); };
         // 5,000 in one burst.
         const double t0 = sim_->now();
         QElapsedTimer timer;
@@ -405,6 +451,19 @@ TEST_F(OfferFloods, BurstsAndStreamsOfOffersAreAnsweredWithinTheirBounds) {
         // Then 500, one a frame, over ten seconds.
         sim_->flood_offers(c.kind, 500, 10.0);
         run_for(12.0);
+        // Caught up: an ordinary message after the stream is shown once
+        // every offer before it was handled; then the answers still on
+        // their way reach the simulator (their count stops growing). Loaded,
+        // the window answers offers seconds after they came, so answers the
+        // console already shows were not yet the simulator's at the end of
+        // the stream's time.
+        EXPECT_TRUE(next_message_handled(ANSWER_MS)) << "the stream held the window";
+        for (std::size_t seen = answer_times(c, t1, sim_->now()).size(), k = 0; k < 20; ++k) {
+            run_for(1.0);
+            const std::size_t now_seen = answer_times(c, t1, sim_->now()).size();
+            if (now_seen == seen) break;
+            seen = now_seen;
+        }
         const double t2 = sim_->now();
         const std::vector<double> stream = answer_times(c, t1, t2);
         const int lines = offer_lines();
@@ -421,10 +480,13 @@ TEST_F(OfferFloods, BurstsAndStreamsOfOffersAreAnsweredWithinTheirBounds) {
                                                                 << times_of(stream, t1);
         }
         // The answers' own lines (the decision, the request, the server's
-        // word on it) and a few more: arrivals five a minute, one count of
-        // those left a minute, over a phase of up to two minutes.
+        // word on it) and a few more: at most five arrivals and one count of
+        // those left in any minute of the automation clock, so over the
+        // phase's span as many of each as the minutes it touches.
         const int answers = int(burst.size() + stream.size());
-        EXPECT_LE(lines, 3 * answers + 2 * (5 + 1)) << console_tail();
+        const int minutes = int(std::floor((t2 - t0) / 60.0)) + 1;
+        EXPECT_LE(lines, 3 * answers + minutes * (5 + 1))
+            << "phase " << t2 - t0 << " s\n" << matched_lines().join(QLatin1Char('\n')).toStdString();
         // Never a modal box for an offer.
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }

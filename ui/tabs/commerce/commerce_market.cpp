@@ -102,6 +102,7 @@ void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& valu
             });
             return;
         }
+        if (!market.reader_line.is_empty()) log(market.reader_line);
         if (market.last_reply_without_id > 0)
             log(SourceText(QStringLiteral("[🏪 Market] {1} ilanın kimliği yok, satın alınamaz."),
                            {plain(QString::number(market.last_reply_without_id))}));
@@ -117,12 +118,14 @@ void CommerceTab::on_market_event(const QString& pkt_type, const bj::value& valu
         }
     } else if (pkt_type == QLatin1String("market.mine")) {
         const std::int64_t mx = market.take_mine(*data);
+        if (!market.reader_line.is_empty()) log(market.reader_line);
         set_source_text(lbl_mk_mine_cnt, SourceText(QStringLiteral("Aktif ilanlarınız: {1} / {2}"),
                                                     {plain(QString::number(market.mine.size())), plain(QString::number(mx))}));
         _render_market_mine();
         if (std::optional<QString> line = automation_.on_mine_reply(bag())) log(*line);
     } else if (pkt_type == QLatin1String("market.box")) {
         market.take_box(*data);
+        if (!market.reader_line.is_empty()) log(market.reader_line);
         _render_market_box();
         if (std::optional<QString> line = automation_.on_box_reply(market.box)) log(*line);
     } else if (pkt_type == QLatin1String("market.result")) {

@@ -115,22 +115,24 @@ MarketState::Next MarketState::take_list(const bj::object& data, const QString& 
     }
     fetched_pages.insert(page);
     last_reply_without_id = 0;
-    if (const bj::array* in = json::as_array(json::get(data, "rows"))) {
-        for (const bj::value& v : *in) {
-            const bj::object* rec = v.if_object();
-            if (!rec) continue;
-            if (rows.size() >= std::size_t(ROW_CAP)) {
-                ++rows_cut;  // counted, not read further
-                continue;
-            }
-            const bj::value* id = json::get(*rec, "id");
-            if (json::is_empty(id)) {
-                ++last_reply_without_id;
-            } else if (!seen_ids.insert(bj::serialize(*id)).second) {
-                continue;
-            }
-            rows.push_back({*rec, extract_market_item_meta(*rec, defs)});
+    RecordRows in = read_record_rows(json::get(data, "rows"));
+    reader_line = rows_reader_line(QStringLiteral("market.list"), in);
+    rows_cut += in.cut;
+    for (bj::value& v : in.kept) {
+        // Pages added to the held ones stop at the cap as well.
+        if (rows.size() >= std::size_t(ROW_CAP)) {
+            ++rows_cut;
+            continue;
         }
+        bj::object& rec = v.get_object();
+        const bj::value* id = json::get(rec, "id");
+        if (json::is_empty(id)) {
+            ++last_reply_without_id;
+        } else if (!seen_ids.insert(bj::serialize(*id)).second) {
+            continue;
+        }
+        MarketRowMeta meta = extract_market_item_meta(rec, defs);
+        rows.push_back({std::move(rec), std::move(meta)});
     }
     Next n;
     n.kind = Next::Settled;
@@ -175,7 +177,8 @@ bool MarketState::expire(double now) {
 }
 
 std::int64_t MarketState::take_mine(const bj::object& data) {
-    CappedRows in = cap_rows(json::as_array(json::get(data, "rows")));
+    RecordRows in = read_record_rows(json::get(data, "rows"));
+    reader_line = rows_reader_line(QStringLiteral("market.mine"), in);
     mine = std::move(in.kept);
     mine_cut = in.cut;
     ++mine_replies;
@@ -186,7 +189,8 @@ std::int64_t MarketState::take_mine(const bj::object& data) {
 }
 
 void MarketState::take_box(const bj::object& data) {
-    CappedRows in = cap_rows(json::as_array(json::get(data, "rows")));
+    RecordRows in = read_record_rows(json::get(data, "rows"));
+    reader_line = rows_reader_line(QStringLiteral("market.box"), in);
     box = std::move(in.kept);
     box_cut = in.cut;
     ++box_replies;

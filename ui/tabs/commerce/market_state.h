@@ -88,6 +88,9 @@ struct MarketState {
     // Rows past the row cap left out of `rows`, `mine` and `box` by the
     // last reply that filled each.
     std::int64_t rows_cut = 0, mine_cut = 0, box_cut = 0;
+    // The reader's line about the last list reply taken (rows that were no
+    // list, values that were no records); empty when it had none.
+    SourceText reader_line;
     // A reply for another page was already said for the current request.
     bool other_page_said = false;
 

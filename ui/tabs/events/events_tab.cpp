@@ -849,18 +849,15 @@ void EventsTab::on_event_packet(const QString& pkt_type, const bj::value& value)
     const double t = wall();
     const QString& type = pkt_type;
     if (type == u"event.list") {
-        const bj::value* list = json::first_non_empty(*data, {"events", "list"});
-        qint64 cut = 0;
+        const RecordRows read = read_record_rows(json::first_non_empty(*data, {"events", "list"}));
+        if (const SourceText line = rows_reader_line(QStringLiteral("event.list"), read); !line.is_empty())
+            _append_history(line);
         sched_.take_refused();
-        if (const bj::array* arr = list ? list->if_array() : nullptr) {
-            // The first ROW_CAP elements are read; the rest only counted.
-            for (const bj::value& el : *arr) {
-                if (el.is_object() && ++cut > ROW_CAP) continue;
-                const QString id = events::apply_list_element(sched_, el, t);
-                if (!id.isEmpty()) _maybe_auto_register(id);
-            }
+        for (const bj::value& el : read.kept) {
+            const QString id = events::apply_list_element(sched_, el, t);
+            if (!id.isEmpty()) _maybe_auto_register(id);
         }
-        events_cut_ = std::max<qint64>(0, cut - ROW_CAP) + sched_.take_refused();
+        events_cut_ = read.cut + sched_.take_refused();
         set_source_text(lbl_event_live_state,
                         SourceText(QStringLiteral("Durum: <span style='color:{1}; font-weight:bold;'>{2}</span>"),
                                    {plain(QStringLiteral("#10B981")),

@@ -173,12 +173,11 @@ bool add_definition(QuestBook& b, const QString& id, const Rec& def) {
 }
 
 void ingest_catalog(QuestBook& b, const Rec& d) {
-    const Json* list = member(d, "quests");
-    if (json::is_empty(list) || !list->is_array()) return;
-    b.cut = 0;
-    for (const Json& e : list->get_array()) {
-        const Rec* q = e.if_object();
-        if (!q) continue;
+    const RecordRows read = read_record_rows(member(d, "quests"));
+    b.reader_line = rows_reader_line(QStringLiteral("quest.catalog"), read);
+    b.cut = read.cut;  // a catalogue counts afresh
+    for (const Json& e : read.kept) {
+        const Rec* q = &e.get_object();
         const QString id = quest_id_of(json::first_non_empty(*q, {"id", "questId"}));
         if (id.isEmpty()) continue;
         if (!add_definition(b, id, *q)) continue;
@@ -200,11 +199,14 @@ void ingest_states(QuestBook& b, const Rec& d) {
     const Json* raw = json::first_non_empty(d, {"quests", "states", "mine", "active"});
     if (!raw) raw = member(d, "active");
     if (!raw) return;
-    b.cut = 0;
-    if (raw->is_array()) {
-        for (const Json& e : raw->get_array()) {
-            const Rec* el = e.if_object();
-            if (!el) continue;
+    b.cut = 0;  // a state list counts afresh
+    // Keyed by quest id, a record of records is a list of its own kind.
+    if (!raw->is_object()) {
+        const RecordRows read = read_record_rows(raw);
+        b.reader_line = rows_reader_line(QStringLiteral("quest.state"), read);
+        b.cut += read.cut;
+        for (const Json& e : read.kept) {
+            const Rec* el = &e.get_object();
             const QString id = quest_id_of(json::first_non_empty(*el, {"questId", "id"}));
             if (id.isEmpty()) continue;
             if (const Rec* def = json::as_object(member(*el, "def")); def && !b.catalog.contains(id))
@@ -220,7 +222,7 @@ void ingest_states(QuestBook& b, const Rec& d) {
             st["cooldownUntil"] = cooldown_or_zero(*el);
             b.put_state(id, std::move(st));
         }
-    } else if (raw->is_object()) {
+    } else {
         for (const auto& kv : raw->get_object()) {
             const Rec* el = kv.value().if_object();
             if (!el) continue;
@@ -268,6 +270,7 @@ void ingest_progress(QuestBook& b, const Rec& d) {
 bool ingest(QuestBook& book, const Json& data) {
     const Rec* d = data.if_object();
     if (!d) return false;
+    book.reader_line = {};
     const Json* p = member(*d, "_pkt");
     const QString pkt = json::is_empty(p) ? QString() : lower_text(p);
     const Json* quests = member(*d, "quests");

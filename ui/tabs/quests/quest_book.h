@@ -59,6 +59,9 @@ struct QuestBook {
     // progress messages since. A progress message alone brings no cut row
     // back, so it leaves the count as it is.
     qint64 cut = 0;
+    // The reader's line about the last message's list (no list, values
+    // that were no records); empty when it had none.
+    SourceText reader_line;
 
     const Rec* def(const QString& id) const;
     const Rec* state(const QString& id) const;

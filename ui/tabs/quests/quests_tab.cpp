@@ -239,6 +239,7 @@ void QuestsTab::update_quests(const Rec& data) { update_quests(bj::value(data));
 
 void QuestsTab::update_quests(const bj::value& data) {
     if (!quests::ingest(book_, data)) return;
+    if (!book_.reader_line.is_empty()) log(book_.reader_line);
     hints_changed();
     _render_tables();
     run_automation_tick(true);

@@ -93,12 +93,22 @@ TEST(DispatchSocial, FriendListIsReplacedFromRecordsAndNames) {
               R"({"name": "Bora", "online": false}, )"
               R"({"name": "Cem", "online": false, "level": null, "channel": null, "zone": ""}, )"
               R"({"name": "Dilek", "online": false, "level": null, "channel": null, "zone": "Hotan"}])");
-    for (const char* data : {"{}", R"({"friends": {"a": 1}})", R"({"friends": []})", R"({"friends": "Ayla"})"}) {
+    // The number among the entries is neither a record nor a name.
+    EXPECT_EQ(f.logs, QStringList{QStringLiteral("[!] friend.list: kayıt olmayan 1 satır atlandı.")});
+    const char* not_a_list = "[!] friend.list: satırlar liste değil, liste boş gösteriliyor.";
+    const std::pair<const char*, const char*> emptied[] = {
+        {"{}", nullptr},
+        {R"({"friends": []})", nullptr},
+        {R"({"friends": {"a": 1}})", not_a_list},
+        {R"({"friends": "Ayla"})", not_a_list},
+    };
+    for (const auto& [data, line] : emptied) {
         SocialFixture g;
         g.ws.friends_list.push_back(bj::object{{"name", "Old"}, {"online", true}});
         g.feed("friend.list", data);
         EXPECT_EQ(g.friends(), "[]") << data;
         EXPECT_EQ(g.social.size(), 1u) << data;
+        EXPECT_EQ(g.logs, line ? QStringList{QString::fromUtf8(line)} : QStringList{}) << data;
     }
 }
 
@@ -160,14 +170,17 @@ TEST(DispatchSocial, BlockList) {
     struct Case {
         const char* data;
         QStringList expect;
+        const char* line;  // the reader's line; nullptr: none
     };
+    const char* not_a_list = "[!] block.list: satırlar liste değil, liste boş gösteriliyor.";
     const Case cases[] = {
-        {R"({"names": ["x", "  y ", "", {"name": "z"}, {"id": 4}, {"name": null}, 5]})", {"x", "y", "z", "5"}},
-        {R"({"names": [], "blocks": ["q"]})", {"q"}},
-        {R"({"names": "x"})", {"old"}},
-        {R"({"blocks": {"a": 1}})", {"old"}},
-        {"{}", {}},
-        {R"({"names": ["a", "A", "a"]})", {"a", "A", "a"}},
+        {R"({"names": ["x", "  y ", "", {"name": "z"}, {"id": 4}, {"name": null}, 5, [1]]})", {"x", "y", "z"},
+         "[!] block.list: kayıt olmayan 2 satır atlandı."},
+        {R"({"names": [], "blocks": ["q"]})", {"q"}, nullptr},
+        {R"({"names": "x"})", {}, not_a_list},
+        {R"({"blocks": {"a": 1}})", {}, not_a_list},
+        {"{}", {}, nullptr},
+        {R"({"names": ["a", "A", "a"]})", {"a", "A", "a"}, nullptr},
     };
     for (const Case& c : cases) {
         SocialFixture f;
@@ -175,6 +188,7 @@ TEST(DispatchSocial, BlockList) {
         f.feed("block.list", c.data);
         EXPECT_EQ(f.ws.block_list, c.expect) << c.data;
         EXPECT_EQ(f.social.size(), 1u);
+        EXPECT_EQ(f.logs, c.line ? QStringList{QString::fromUtf8(c.line)} : QStringList{}) << c.data;
     }
 }
 
@@ -204,7 +218,7 @@ TEST(DispatchSocial, ListsHoldTheRowCapAndCountTheRest) {
         SocialFixture f;
         bj::array flood;
         for (int i = 0; i < 100'000; ++i) flood.push_back(bj::object{{"name", "P" + std::to_string(i)}});
-        flood.push_back(42);  // not a record: skipped, past the cap counted too
+        flood.push_back(42);  // neither a record nor a name: skipped, not cut
         bj::object d;
         d[c.key] = std::move(flood);
         const std::string text = json::dump_compact(bj::value(std::move(d)));
@@ -213,13 +227,14 @@ TEST(DispatchSocial, ListsHoldTheRowCapAndCountTheRest) {
         const auto size = [&] { return friends ? qsizetype(f.ws.friends_list.size()) : f.ws.block_list.size(); };
         const auto cut = [&] { return friends ? f.ws.friends_cut : f.ws.blocks_cut; };
         EXPECT_EQ(size(), ROW_CAP) << c.list_type;
-        EXPECT_EQ(cut(), 100'001 - ROW_CAP) << c.list_type;
+        EXPECT_EQ(cut(), 100'000 - ROW_CAP) << c.list_type;
+        EXPECT_EQ(f.logs.size(), 1) << c.list_type;
         const QString last = friends ? qtext_of(f.ws.friends_list.back().as_object().if_contains("name"))
                                      : f.ws.block_list.back();
         EXPECT_EQ(last, QStringLiteral("P%1").arg(ROW_CAP - 1)) << c.list_type;
         f.feed(c.add_type, R"({"name": "Zed"})");
         EXPECT_EQ(size(), ROW_CAP) << c.add_type;
-        EXPECT_EQ(cut(), 100'002 - ROW_CAP) << c.add_type;
+        EXPECT_EQ(cut(), 100'001 - ROW_CAP) << c.add_type;
         const std::string small = std::string(R"({")") + c.key + R"(": ["Ayla"]})";
         f.feed(c.list_type, small.c_str());
         EXPECT_EQ(size(), 1) << c.list_type;

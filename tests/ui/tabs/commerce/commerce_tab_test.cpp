@@ -364,6 +364,63 @@ TEST_F(CommerceTabTest, AFloodedListHoldsTheCapAndCountsTheRest) {
     }
 }
 
+// Bad rows in each of the market's lists: rows that are no list leave the
+// table empty with one line, values that are no records are skipped and
+// counted in it; a page count past any real one is bounded.
+TEST_F(CommerceTabTest, ListsOfBadRowsAreReadWithOneLineEach) {
+    struct Case {
+        const char* packet;
+        const char* rows;
+        int shown;
+        const char* line;  // nullptr: no line
+    };
+    const auto table_of = [this](const QString& packet) {
+        return packet == QLatin1String("market.list")  ? tab->tbl_mk_browse
+               : packet == QLatin1String("market.mine") ? tab->tbl_mk_mine
+                                                        : tab->tbl_mk_box;
+    };
+    const Case cases[] = {
+        {"market.list", R"("many")", 0, "[!] market.list: satırlar liste değil, liste boş gösteriliyor."},
+        {"market.list", R"({"id":1,"price":5})", 0, "[!] market.list: satırlar liste değil, liste boş gösteriliyor."},
+        {"market.list", R"([1,"x",null,{"id":4,"itemId":"a","price":5},[{"id":5}]])", 1,
+         "[!] market.list: kayıt olmayan 4 satır atlandı."},
+        {"market.list", "null", 0, nullptr},
+        {"market.mine", "7", 0, "[!] market.mine: satırlar liste değil, liste boş gösteriliyor."},
+        {"market.mine", R"([true,{"id":4,"itemId":"a","price":5}])", 1, "[!] market.mine: kayıt olmayan 1 satır atlandı."},
+        {"market.box", R"({"boxId":3})", 0, "[!] market.box: satırlar liste değil, liste boş gösteriliyor."},
+        {"market.box", R"(["sold",{"boxId":3,"amount":1},2.5])", 1, "[!] market.box: kayıt olmayan 2 satır atlandı."},
+        {"market.box", "[]", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString packet = QString::fromLatin1(c.packet);
+        // A row held from before: a bad list replaces it.
+        tab->on_market_event(packet, js(R"({"page":1,"pages":1,"rows":[{"id":9,"boxId":9,"itemId":"b","price":2}]})"));
+        ASSERT_EQ(table_of(packet)->rowCount(), 1) << c.packet;
+        h.logs.clear();
+        bj::object d{{"page", 1}, {"pages", 1}};
+        d["rows"] = js(c.rows);
+        tab->on_market_event(packet, d);
+        EXPECT_EQ(table_of(packet)->rowCount(), c.shown) << c.packet << " " << c.rows;
+        QStringList reader;
+        for (const QString& l : h.logs)
+            if (l.startsWith(QStringLiteral("[!] market."))) reader << l;
+        EXPECT_EQ(reader, c.line ? QStringList{QString::fromUtf8(c.line)} : QStringList{}) << c.packet << " " << c.rows;
+    }
+    // Page counts past int and any real market: bounded, the label in range.
+    const std::pair<const char*, const char*> counts[] = {
+        {"1e300", "Sayfa 1 / 1 (1 ilan)"},
+        {"-9223372036854775808", "Sayfa 1 / 1 (1 ilan)"},
+        // One listing of many pages: the auto-fill goes on to the next.
+        {"9223372036854775807", "Dolduruluyor... (1 ilan · 1/1000000 sayfa)"},
+    };
+    for (const auto& [pages, label] : counts) {
+        tab->_search_market(1);
+        tab->on_market_event(QStringLiteral("market.list"),
+                             js((std::string(R"({"page":1,"pages":)") + pages + R"(,"rows":[{"id":1,"itemId":"a","price":5}]})").c_str()));
+        EXPECT_EQ(tab->lbl_mk_page->text(), QString::fromUtf8(label)) << pages;
+    }
+}
+
 TEST_F(CommerceTabTest, RowsWithoutAnIdOrAPriceHaveNoAction) {
     list(R"([{"itemId":"a","price":5},{"id":2,"itemId":"b","price":"n/a"},{"id":3,"itemId":"c","price":7}])");
     ASSERT_EQ(tab->tbl_mk_browse->rowCount(), 3);

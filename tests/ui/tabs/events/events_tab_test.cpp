@@ -1010,3 +1010,36 @@ TEST_F(EventsPacketTest, FloodsOfUnknownIdsHoldTheRowCap) {
     EXPECT_TRUE(tab->lbl_events_cut->isHidden());
     EXPECT_EQ(tab->table_events->rowCount(), ROW_CAP);
 }
+
+// Bad rows in an event list: rows that are no list read nothing, with one
+// line; values that are no records are skipped and counted in it; the
+// records among them are read as ever.
+TEST_F(EventsPacketTest, ListsOfBadRowsAreReadWithOneLineEach) {
+    struct Case {
+        const char* events;
+        const char* ctf_state;  // the state of "ctf" after it
+        const char* line;       // nullptr: no line
+    };
+    const Case cases[] = {
+        {R"("ctf")", "waiting", "[!] event.list: satırlar liste değil, liste boş gösteriliyor."},
+        {R"({"id":"ctf","state":"open"})", "waiting", "[!] event.list: satırlar liste değil, liste boş gösteriliyor."},
+        {R"([1,{"id":"ctf","state":"open"},"x",null])", "open", "[!] event.list: kayıt olmayan 3 satır atlandı."},
+        {R"([{"id":"ctf","state":"closed"}])", "closed", nullptr},
+    };
+    const int built_in = tab->table_events->rowCount();
+    const auto reader_lines = [this] {
+        QStringList out;
+        for (const QString& l : lines())
+            if (l.startsWith(QStringLiteral("[!] event.list"))) out << l;
+        return out;
+    };
+    for (const Case& c : cases) {
+        const QStringList before = reader_lines();
+        list(c.events);
+        EXPECT_EQ(tab->schedule().event("ctf")->state, QString::fromUtf8(c.ctf_state)) << c.events;
+        EXPECT_EQ(tab->table_events->rowCount(), built_in) << c.events;
+        const QStringList after = reader_lines();
+        ASSERT_EQ(after.size(), before.size() + (c.line ? 1 : 0)) << c.events;
+        if (c.line) EXPECT_TRUE(after.contains(QString::fromUtf8(c.line))) << c.events;
+    }
+}

@@ -425,3 +425,36 @@ TEST_F(QuestsTabTest, AFloodedCatalogueHoldsTheRowCap) {
     msg(R"({"_pkt":"quest.state","quests":[{"questId":"s0"}]})");
     EXPECT_TRUE(tab->lbl_cut->isHidden());
 }
+
+// Bad rows in the catalogue and the state list: rows that are no list
+// leave the table empty with one line, values that are no records are
+// skipped and counted in it; a state list keyed by id stays a list.
+TEST_F(QuestsTabTest, ListsOfBadRowsAreReadWithOneLineEach) {
+    tab->chk_auto_accept->setChecked(false);
+    tab->chk_auto_turnin->setChecked(false);
+    struct Case {
+        const char* message;
+        QTableWidget* table;
+        int shown;
+        const char* line;  // nullptr: no line
+    };
+    const Case cases[] = {
+        {R"({"_pkt":"quest.catalog","quests":"all"})", tab->table_avail, 0,
+         "[!] quest.catalog: satırlar liste değil, liste boş gösteriliyor."},
+        {R"({"_pkt":"quest.catalog","quests":[1,{"id":"a","title":"A"},"b",null]})", tab->table_avail, 1,
+         "[!] quest.catalog: kayıt olmayan 3 satır atlandı."},
+        {R"({"_pkt":"quest.state","quests":5})", tab->table_mine, 0,
+         "[!] quest.state: satırlar liste değil, liste boş gösteriliyor."},
+        {R"({"_pkt":"quest.state","quests":[{"questId":"s"},[1],false]})", tab->table_mine, 1,
+         "[!] quest.state: kayıt olmayan 2 satır atlandı."},
+        {R"({"_pkt":"quest.state","quests":{"s":{"state":"active"},"t":{"state":"active"}}})", tab->table_mine, 2,
+         nullptr},
+    };
+    // In this order each table starts empty (the states are merged).
+    for (const Case& c : cases) {
+        log.clear();
+        msg(c.message);
+        EXPECT_EQ(c.table->rowCount(), c.shown) << c.message;
+        EXPECT_EQ(log, c.line ? QStringList{QString::fromUtf8(c.line)} : QStringList{}) << c.message;
+    }
+}
