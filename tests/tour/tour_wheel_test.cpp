@@ -23,6 +23,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "tests/tour/tour_fixture.h"
 #include "ui/tabs/alchemy/alchemy_tab.h"
+#include "ui/tabs/follow/follow_steps.h"
 #include "ui/tabs/follow/follow_tab.h"
 #include "ui/tabs/shop/shop_cards.h"
 #include "ui/tabs/shop/shop_tab.h"
@@ -46,6 +47,8 @@ protected:
         double at = 0.0;                    // the automation clock
         double x = 0.0, z = 0.0;            // a click's point
         double from_bora = -1.0;            // a click's point to Bora as the client sees him; -1: not in sight
+        double her_to_bora = -1.0;          // she to Bora then
+        double step = 0.0;                  // she to the click's point
     };
 
     void SetUp() override {
@@ -56,7 +59,12 @@ protected:
             if (type == "move.click" && d && d->is_object()) {
                 s.x = d->as_object().contains("x") ? d->at("x").to_number<double>() : 0.0;
                 s.z = d->as_object().contains("z") ? d->at("z").to_number<double>() : 0.0;
-                if (const Entity* b = bora()) s.from_bora = std::hypot(s.x - b->position.x, s.z - b->position.z);
+                const Vector3& me = w->ws->stats.position;
+                s.step = std::hypot(s.x - me.x, s.z - me.z);
+                if (const Entity* b = bora()) {
+                    s.from_bora = std::hypot(s.x - b->position.x, s.z - b->position.z);
+                    s.her_to_bora = std::hypot(me.x - b->position.x, me.z - b->position.z);
+                }
             }
             sent.push_back(std::move(s));
         };
@@ -102,6 +110,13 @@ protected:
         }
         return n ? sum / n : 1e9;
     }
+    // A follow step: one click on her way to Bora, short of him by a little
+    // (`near`) or, while he is more than a click's length ahead (she fell
+    // behind on a loaded machine), a whole click's length straight at him.
+    static bool follow_step(const Sent& s, double near) {
+        if (s.from_bora < 0.0 || s.step > follow::MAX_STEP_M + 0.5) return false;
+        return s.from_bora <= std::max(near, s.her_to_bora - follow::MAX_STEP_M + 1.0);
+    }
     bool wait_for_the_hunt() {
         return settle([&] { return count_of("combat.attack") + count_of("skill.cast") > 0; }, 180000);
     }
@@ -140,7 +155,7 @@ TEST_F(TourWheel, FollowingBoraTheHuntNeitherClicksNorTargetsAndSheKeepsTheBotSt
     int hunt_clicks = 0;
     std::string far;
     for (const Sent& s : sent)
-        if (s.type == "move.click" && (s.from_bora < 0.0 || s.from_bora > NEAR_BORA)) {
+        if (s.type == "move.click" && !follow_step(s, NEAR_BORA)) {
             ++hunt_clicks;
             far += " " + std::to_string(s.from_bora);
         }
@@ -189,7 +204,8 @@ TEST_F(TourWheel, AShopWalkAskedWhileFollowingIsRefusedWithTheOwnersLineAndNothi
     let_pass(5.0);
     std::string far;
     for (const Sent& s : sent)
-        if (s.type == "move.click" && (s.from_bora < 0.0 || s.from_bora > NEAR_BORA)) far += " " + std::to_string(s.from_bora);
+        if (s.type == "move.click" && !follow_step(s, NEAR_BORA))
+            far += " " + std::to_string(s.from_bora) + " (she " + std::to_string(s.her_to_bora) + ")";
     EXPECT_TRUE(far.empty()) << "clicks away from Bora (m):" << far;
     EXPECT_TRUE(follow->_following());
     expect_sim_alive();

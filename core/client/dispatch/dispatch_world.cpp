@@ -50,6 +50,9 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
     if (t == "zone.init") {
         _inv_full_synced = false;
         _zone_loaded_at = now();
+        // A walk of before the entry was the old place's: the motion ticker
+        // would carry her back along it, and every click aimed from there.
+        stats.motion.reset();
         QString display = QStringLiteral("?");
         if (const bj::object* data = dispatch::as_obj(d)) {
             if (const Json* zone = json::first_non_empty(*data, {"zoneId", "zone"})) zone_id = qtext_of(zone);
@@ -85,10 +88,12 @@ void VavUvoWsClient::dispatch_world_entry(std::string_view t, const Json& d) {
             // a made-up place would send the engine after far targets.
             bool unreadable = false;
             if (pos && !pos->empty()) {
-                if (const auto p = flat_position(*pos))
+                if (const auto p = flat_position(*pos)) {
                     stats.position = *p;
-                else
+                    stats.motion.reset();  // the server placed her: a walk shown before is over
+                } else {
                     unreadable = true;
+                }
             }
             const auto shown = [pos](std::string_view key) {
                 const auto c = pos ? try_coordinate(json::get(*pos, key)) : std::nullopt;

@@ -58,6 +58,36 @@ TEST(DispatchMotion, OwnMoveSpeedAndHeading) {
     EXPECT_EQ(f.ws.stats.move_speed, 6.0);
 }
 
+// A world entry places her anew (a transfer into an event's zone, a
+// respawn): the walk shown before it is over, so the motion ticker leaves
+// her where the server put her instead of carrying her back along the old
+// zone's line (every click would then be aimed, and cut to its length,
+// from there).
+TEST(DispatchMotion, AWorldEntryEndsTheWalkOfBefore) {
+    const std::pair<const char*, const char*> entries[] = {
+        {"zone.init", R"({"zoneId": "sook_ctf", "zoneName": "sook_ctf", "self": {"pos": {"x": 100, "y": 0, "z": 100}}})"},
+        {"world.ready", R"({"hp": 1200, "mp": 800, "pos": {"x": 100, "y": 0, "z": 100}})"},
+    };
+    for (const auto& [type, data] : entries) {
+        SCOPED_TRACE(type);
+        MotionFixture f;
+        f.feed("entity.move", R"({"id": 555, "fx": 10, "fz": 20, "tx": 200, "tz": 20, "speed": 7.5})");
+        ASSERT_TRUE(f.ws.stats.motion.has_value());
+        f.clock += 2.0;
+        f.feed(type, data);
+        EXPECT_FALSE(f.ws.stats.motion.has_value());
+        f.clock += 5.0;
+        f.ws.tick_motions();
+        EXPECT_DOUBLE_EQ(f.ws.stats.position.x, 100.0);
+        EXPECT_DOUBLE_EQ(f.ws.stats.position.z, 100.0);
+    }
+    // An entry without a place of its own keeps her walk as reported.
+    MotionFixture f;
+    f.feed("entity.move", R"({"id": 555, "fx": 10, "fz": 20, "tx": 200, "tz": 20, "speed": 7.5})");
+    f.feed("world.ready", R"({"hp": 1200, "mp": 800})");
+    EXPECT_TRUE(f.ws.stats.motion.has_value());
+}
+
 TEST(DispatchMotion, OtherObjectsMoveOnlyWhenKnown) {
     MotionFixture f;
     f.put(9);
