@@ -18,7 +18,7 @@ namespace bj = boost::json;
 // names).
 std::string id_of(const bj::value& row) {
     if (!row.is_object()) return json::dump_compact(row);
-    for (const char* k : {"id", "boxId", "charId", "matchId", "name"})
+    for (const char* k : {"id", "boxId", "charId", "guildId", "matchId", "name"})
         if (const bj::value* v = row.as_object().if_contains(k)) return json::dump_compact(*v);
     return {};
 }
@@ -35,7 +35,7 @@ TEST(SimFlood, EveryListCarriesItsRowsUnderItsReadersKeyEachWithItsOwnId) {
         {SimFloodList::MarketBox, "market.box", "rows"},
         {SimFloodList::GuildDirectory, "guild.directory", "guilds"},
         {SimFloodList::GuildLog, "guild.log", "entries"},
-        {SimFloodList::GuildApplications, "guild.applications", "applications"},
+        {SimFloodList::GuildApplications, "guild.applications", "mine"},
         {SimFloodList::QuestStates, "quest.state", "quests"},
         {SimFloodList::QuestCatalog, "quest.catalog", "quests"},
         {SimFloodList::EventList, "event.list", "events"},
