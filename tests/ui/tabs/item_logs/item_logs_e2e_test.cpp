@@ -120,7 +120,7 @@ TEST_F(ItemLogFlows, TheHuntFillsTheCountersAndTheTableAndASealDropAlertsOnce) {
     ASSERT_TRUE(wait_until(
         [&] {
             return tab->total_kills() >= 3 && rows_with(4, QStringLiteral("Yere Düştü")) > 0 &&
-                   rows_with(4, QStringLiteral("Karakter")) > 0;
+                   rows_with(4, QStringLiteral("Karakter Topluyor")) > 0;
         },
         90000))
         << tab->total_kills() << " kills, " << tab->table_drops->rowCount() << " rows";
