@@ -10,6 +10,8 @@
 
 #include "bot/bot_engine.h"
 #include "core/i18n/units.h"
+#include "core/client/drop_report.h"
+#include "core/client/item_definitions.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
@@ -127,11 +129,15 @@ void BotEngine::_check_looting(const CharacterStats& st) {
             // One drop-log entry per drop, not per repeated request.
             if (!_drop_logged_ids.contains(e.entity_id)) {
                 _drop_logged_ids.insert(e.entity_id);
-                // The server's rarity word shows as given; "Normal" is ours.
-                Q_EMIT drop_logged(text::plain_line(e.name),
-                                   SourceText(QStringLiteral("Yere Düşen")),
-                                   e.rarity.isEmpty() ? SourceText(QStringLiteral("Normal")) : as_given(text::plain_line(e.rarity)),
-                                   SourceText(QStringLiteral("Karakter")));
+                // The columns: name, the item's type and degree from its
+                // definition, rarity (the server's word as given; "Normal"
+                // is ours), and the status: the character picking it up.
+                const QByteArray key = e.item_id_text().toUtf8();
+                Q_EMIT drop_logged(
+                    text::plain_line(e.name),
+                    drop_item_type(item_definition_or_empty(std::string_view(key.constData(), std::size_t(key.size())))),
+                    e.rarity.isEmpty() ? SourceText(QStringLiteral("Normal")) : as_given(text::plain_line(e.rarity)),
+                    SourceText(QStringLiteral("Karakter Topluyor")));
             }
         } else if (d <= WALK_REACH_M && d < nearest_d && (!hold_centre || dc <= walk_drop_r)) {
             nearest = &e;

@@ -68,7 +68,55 @@ bool is_gold(const Entity& drop) {
     return drop.name.trimmed().compare(u"gold", Qt::CaseInsensitive) == 0;
 }
 
+// The data's type codes we have a word for (compared without letter case).
+constexpr std::array<std::pair<std::u16string_view, const char*>, 27> TYPE_WORDS = {{
+    {u"weapon", "Silah"},
+    {u"armor", "Zırh"},
+    {u"shield", "Kalkan"},
+    {u"accessory", "Takı"},
+    {u"avatar", "Avatar"},
+    {u"elixir", "Elixir"},
+    {u"advelixir", "Elixir"},
+    {u"powder", "Toz"},
+    {u"magicstone", "Simya Taşı"},
+    {u"attrstone", "Simya Taşı"},
+    {u"attrstone_special", "Simya Taşı"},
+    {u"stone", "Taş"},
+    {u"consumable", "Sarf Malzemesi"},
+    {u"potion", "İksir"},
+    {u"scroll", "Parşömen"},
+    {u"goldscroll", "Parşömen"},
+    {u"spscroll", "Parşömen"},
+    {u"petconsumable", "Pet Eşyası"},
+    {u"petscroll", "Pet Eşyası"},
+    {u"growthpetflute", "Pet Eşyası"},
+    {u"mount", "Binek"},
+    {u"transport", "Binek"},
+    {u"material", "Materyal"},
+    {u"box", "Kutu"},
+    {u"quest", "Görev Eşyası"},
+    {u"tradegood", "Ticaret Malı"},
+    {u"etc", "Diğer"},
+}};
+
+SourceText type_word(const QString& type) {
+    const QString t = type.trimmed().toLower();
+    for (const auto& [code, word] : TYPE_WORDS)
+        if (t == QStringView(code)) return SourceText(QString::fromUtf8(word));
+    return as_given(type);
+}
+
 }  // namespace
+
+SourceText drop_item_type(const bj::object& definition) {
+    const QString type = text_field(definition, "type");
+    const QString degree = text_field(definition, "degree");
+    // A type code we know reads as our word; any other type word is the
+    // data's own and shows as given; "Eşya" is ours.
+    if (type.isEmpty()) return SourceText(QStringLiteral("Eşya"));
+    if (degree.isEmpty()) return type_word(type);
+    return SourceText(QStringLiteral("{1} ({2} DG)"), {type_word(type), plain(degree)});
+}
 
 std::optional<DropReport> drop_report(const Entity& drop, const bj::object& definition) {
     if (is_gold(drop)) return std::nullopt;
@@ -76,14 +124,7 @@ std::optional<DropReport> drop_report(const Entity& drop, const bj::object& defi
     const QString id = drop.item_id_text();
     r.name = !drop.name.isEmpty() ? drop.name : text_field(definition, "name");
     const QString type = text_field(definition, "type");
-    const QString degree = text_field(definition, "degree");
-    // The data's type word is its own and shows as given; "Eşya" is ours.
-    if (type.isEmpty())
-        r.item_type = SourceText(QStringLiteral("Eşya"));
-    else if (degree.isEmpty())
-        r.item_type = as_given(type);
-    else
-        r.item_type = SourceText(QStringLiteral("{1} ({2} DG)"), {plain(type), plain(degree)});
+    r.item_type = drop_item_type(definition);
     // The seal tiers are the game's names, the same in every language.
     switch (seal_tier(id, definition)) {
         case Tier::Star: r.rarity = as_given(QString::fromUtf16(kRaritySos)); break;

@@ -28,6 +28,11 @@ inline constexpr const char16_t* kRaritySos = u"Seal of Star (SOS)";
 inline constexpr const char16_t* kRaritySom = u"Seal of Moon (SOM)";
 inline constexpr const char16_t* kRaritySun = u"Seal of Sun (SUN)";
 
+// The "type (degree)" text of an item definition: our word for a type code
+// we know ("armor" reads "Zırh" / "Armor"), any other type word as given,
+// "Eşya" when the definition names none.
+SourceText drop_item_type(const boost::json::object& definition);
+
 // The report for `drop` whose definition is `definition` (an empty record
 // when none is known); nothing for gold on the ground.
 std::optional<DropReport> drop_report(const Entity& drop, const boost::json::object& definition);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/game_data/item_name_text.h"
+
 namespace orvex::gamedata {
 
 namespace bj = boost::json;
@@ -32,7 +34,7 @@ bj::object pet_cure(const char* name, const char* icon, std::int64_t price, cons
 }
 
 bj::object speed(std::string name, const char* icon, const char* desc, bool gift) {
-    if (gift) name += " (Hediye)";
+    if (gift) name += GIFT_SUFFIX;
     return bj::object{{"name", name},       {"type", "consumable"}, {"buff", true},  {"icon", icon},
                       {"desc", desc},       {"cooldownMs", 1000},   {"reqLevel", 1}, {"is_gift", gift},
                       {"tradable", !gift}};

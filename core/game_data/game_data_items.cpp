@@ -4,6 +4,7 @@
 #include "core/game_data/builtin_items.h"
 #include "core/game_data/data_text.h"
 #include "core/game_data/game_data_manager.h"
+#include "core/game_data/item_name_text.h"
 #include "core/json/json_read.h"
 
 namespace orvex {
@@ -119,7 +120,7 @@ std::string GameDataManager::get_item_display_name(std::string_view item_key) co
         const bj::value* n = r.rec->if_contains("name");
         if (r.kind == Resolved::Kind::Gift || r.kind == Resolved::Kind::Event)
             return (n ? json::text_of(n) : std::string(r.base_key)) +
-                   (r.kind == Resolved::Kind::Gift ? " (Hediye)" : " (Etkinlik)");
+                   std::string(r.kind == Resolved::Kind::Gift ? gamedata::GIFT_SUFFIX : gamedata::EVENT_SUFFIX);
         if (json::truthy(n)) return json::text_of(n);
     }
     if (const bj::object* t = json::as_object(item_texts.if_contains(item_key))) {

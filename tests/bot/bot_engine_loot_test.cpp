@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/client/item_definitions.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
@@ -82,8 +83,10 @@ TEST_F(Looting, RepeatIntervalAndOneLogEntryPerDrop) {
     pass();
     EXPECT_EQ(pickups(), (std::vector<qint64>{600, 601}));
     ASSERT_EQ(drops.size(), 2u);
-    EXPECT_EQ(drops[0], (std::vector<QString>{"", "Yere Düşen", "Normal", "Karakter"}));
-    EXPECT_EQ(drops[1], (std::vector<QString>{"Kılıç", "Yere Düşen", "rare", "Karakter"}));
+    // Name, type (none known: our word), rarity, and the status column: the
+    // character picking it up.
+    EXPECT_EQ(drops[0], (std::vector<QString>{"", "Eşya", "Normal", "Karakter Topluyor"}));
+    EXPECT_EQ(drops[1], (std::vector<QString>{"Kılıç", "Eşya", "rare", "Karakter Topluyor"}));
     advance(1.0);
     pass();
     EXPECT_TRUE(pickups().empty());
@@ -92,6 +95,25 @@ TEST_F(Looting, RepeatIntervalAndOneLogEntryPerDrop) {
     // Asked again, but the drop log keeps one entry per drop.
     EXPECT_EQ(pickups(), (std::vector<qint64>{600, 601}));
     EXPECT_EQ(drops.size(), 2u);
+}
+
+// The type column holds the item's type and degree from its definition, in
+// the reader's language; the status column who picks it up.
+TEST_F(Looting, ThePickUpRowNamesTheItemsTypeAndThePicker) {
+    set_item_definition_source([](std::string_view key) -> std::optional<bj::object> {
+        if (key == "ch_armor_01") return bj::object{{"type", "armor"}, {"degree", 1}};
+        return std::nullopt;
+    });
+    std::vector<std::pair<SourceText, SourceText>> kept;
+    QObject::connect(engine.get(), &BotEngine::drop_logged,
+                     [&](QString, SourceText t, SourceText, SourceText p) { kept.emplace_back(t, p); });
+    drop(700, 2.0, 0.0, "Cloth Armor").item_id = QStringLiteral("ch_armor_01");
+    pass();
+    set_item_definition_source({});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].first.turkish(), QStringLiteral("Zırh (1 DG)"));
+    EXPECT_EQ(render(kept[0].first, QStringLiteral("en")), QStringLiteral("Armor (1 DG)"));
+    EXPECT_EQ(render(kept[0].second, QStringLiteral("es")), QStringLiteral("El personaje lo recoge"));
 }
 
 TEST_F(Looting, WalksToTheNearestAtMostOncePerSecondAndNotWhileFighting) {

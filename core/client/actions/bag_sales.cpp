@@ -71,8 +71,8 @@ bool VavUvoWsClient::refuse_sealed_sale(int slot, const QString& item_id, const 
     if (!given && !(rec && is_seal_item({}, rec))) return false;
     QString label = given && !item_id.isEmpty() ? item_id : rec ? items::item_id(*rec) : QString();
     if (label.isEmpty()) label = QStringLiteral("Slot ") + QString::number(slot);
-    log(QStringLiteral("[🛡️ Koruma] Seal (SOS/SOM/SUN) eşya (") + label +
-        QStringLiteral(") NPC'ye satılamaz — satış iptal edildi!"));
+    log(SourceText(QStringLiteral("[🛡️ Koruma] Seal (SOS/SOM/SUN) eşya ({1}) NPC'ye satılamaz — satış iptal edildi!"),
+                   {plain(text::plain_line(label))}));
     return true;
 }
 

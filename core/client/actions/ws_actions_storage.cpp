@@ -147,8 +147,8 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
 
     if (!k.is_in_range) {
         if (!op.allow_walk) {
-            log(QStringLiteral("[!] Depo işlemi iptal edildi: ") + k.npc_name + QStringLiteral(" yanına gidilmedi (Mesafe: ") +
-                metres(k.dist) + QStringLiteral("m)."));
+            log(SourceText(QStringLiteral("[!] Depo işlemi iptal edildi: {1} yanına gidilmedi (Mesafe: {2}m)."),
+                           {plain(text::plain_line(k.npc_name)), plain(metres(k.dist))}));
             co_return true;
         }
         auto route = co_await plan_npc_route(k.wx, k.wz);
@@ -158,13 +158,14 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
         walk.waypoint_radius = WAYPOINT_REACHED;
         walk.straight_check_s = WALK_CHECK_S;
         walk.npc_name = k.npc_name;
-        QString announce;
+        SourceText announce;
         if (route.size() > 1) {
-            announce = QStringLiteral("[*] NavMesh güvenli rota devrede (%1 adım): ").arg(route.size()) + k.npc_name +
-                       QStringLiteral(" yanına yürünüyor (Mesafe: ") + metres(k.dist) + QStringLiteral("m)...");
+            announce = SourceText(QStringLiteral("[*] NavMesh güvenli rota devrede ({1} adım): {2} yanına yürünüyor (Mesafe: {3}m)..."),
+                                  {plain(QString::number(route.size())), plain(text::plain_line(k.npc_name)),
+                                   plain(metres(k.dist))});
         } else {
-            announce = QStringLiteral("[*] Doğrudan rotada yürünülüyor: ") + k.npc_name + QStringLiteral(" (Mesafe: ") +
-                       metres(k.dist) + QStringLiteral("m)...");
+            announce = SourceText(QStringLiteral("[*] Doğrudan rotada yürünülüyor: {1} (Mesafe: {2}m)..."),
+                                  {plain(text::plain_line(k.npc_name)), plain(metres(k.dist))});
             const double wait =
                 std::max(STRAIGHT_MIN_WAIT_S, k.dist / STRAIGHT_SPEED * STRAIGHT_WAIT_MARGIN) / WALK_CHECK_S;
             walk.straight_checks = int(std::min<double>(STRAIGHT_MAX_CHECKS, std::floor(wait)));
@@ -172,9 +173,9 @@ Task<bool> VavUvoWsClient::_execute_storage_op(StorageOp op) {
         if (!co_await walk_to_npc(std::move(route), walk, std::move(announce))) co_return false;
         const double left = ground_distance(stats.position.x, stats.position.z, k.wx, k.wz);
         if (!(left <= k.rng)) {
-            log(QStringLiteral("[!] Depo işlemi durduruldu: ") + k.npc_name +
-                QStringLiteral(" yanına henüz ulaşılamadı (Kalan mesafe: ") +
-                QString::number(std::isfinite(left) ? std::trunc(left) : 0.0, 'f', 0) + QStringLiteral("m)."));
+            log(SourceText(QStringLiteral("[!] Depo işlemi durduruldu: {1} yanına henüz ulaşılamadı (Kalan mesafe: {2}m)."),
+                           {plain(text::plain_line(k.npc_name)),
+                            plain(QString::number(std::isfinite(left) ? std::trunc(left) : 0.0, 'f', 0))}));
             co_return true;
         }
     }

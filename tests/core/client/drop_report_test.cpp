@@ -58,6 +58,8 @@ TEST(DropReport, BuildsTheFourTextsFromTheObjectAndItsDefinition) {
         {"seal beats alchemy", "alch_x_sos", "", R"({})", "", "Eşya", "Seal of Star (SOS)"},
         {"no item id", nullptr, "Rock", R"({})", "Rock", "Eşya", "Normal"},
         {"definition of the wrong kinds", "x", "", R"({"name":5,"type":[],"seal":{}})", "5", "Eşya", "Normal"},
+        {"a type code we know", "ch_armor_01", "", R"({"type":"armor","degree":1})", "", "Zırh (1 DG)", "Normal"},
+        {"a known code in any case", "x", "", R"({"type":" Weapon "})", "", "Silah", "Normal"},
     };
     for (const ReportCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,6 +86,9 @@ TEST(DropReport, RendersInTheReadersLanguage) {
         {"blade_01", R"({"type":"Silah","degree":8})", "Silah (8 DG)", "Regular"},
         {"x_01", R"({"type":"Eşya"})", "Eşya", "Regular"},
         {"x_01", R"({"type":"{2}","degree":"{1}"})", "{2} ({1} DG)", "Regular"},
+        {"ch_armor_01", R"({"type":"armor","degree":1})", "Armor (1 DG)", "Regular"},
+        {"x_01", R"({"type":"petScroll"})", "Pet Item", "Regular"},
+        {"x_01", R"({"type":"odd_kind","degree":3})", "odd_kind (3 DG)", "Regular"},
         {"alch_elixir_01", R"({})", "Item", "Alchemy"},
         {"spear_10_sos", R"({})", "Item", "Seal of Star (SOS)"},
     };

@@ -1,6 +1,7 @@
 // Item tables, item look-up and display names.
 #include <gtest/gtest.h>
 
+#include "core/game_data/item_name_text.h"
 #include "tests/core/game_data/game_data_fixture.h"
 
 using namespace orvex;
@@ -178,6 +179,39 @@ TEST_F(GameDataItems, DisplayNameFallsBackOnTextsThenTheKey) {
     EXPECT_EQ(gd().get_item_display_name(" nothing here "), " nothing here ");
     EXPECT_EQ(gd().get_item_display_name("gift_hp_potion_05"), "Vitality Draught (XL) (Hediye)");
     EXPECT_EQ(gd().get_item_display_name(""), "");
+}
+
+// A gift or event copy keeps its full name (stored, looked up, compared);
+// shown, its suffix reads in the reader's language and the data's name as
+// given, even when it holds a place or one of our words.
+TEST_F(GameDataItems, GiftAndEventSuffixesReadInTheReadersLanguage) {
+    struct Case {
+        const char* name;
+        const char* en;
+        const char* es;
+    };
+    const Case cases[] = {
+        {"Vitality Draught (XL) (Hediye)", "Vitality Draught (XL) (Gift)", "Vitality Draught (XL) (Regalo)"},
+        {"Vitality Draught (XL) (Etkinlik)", "Vitality Draught (XL) (Event)", "Vitality Draught (XL) (Evento)"},
+        {"Hızlı Koşma İksiri (Hediye)", "Hızlı Koşma İksiri (Gift)", "Hızlı Koşma İksiri (Regalo)"},
+        {"{2} Etkinlik (Hediye)", "{2} Etkinlik (Gift)", "{2} Etkinlik (Regalo)"},
+        {" (Hediye)", " (Hediye)", " (Hediye)"},           // no name before the suffix
+        {"Box (Hediye) Pack", "Box (Hediye) Pack", "Box (Hediye) Pack"},  // not at the end
+        {"Iron Sword", "Iron Sword", "Iron Sword"},
+    };
+    for (const Case& c : cases) {
+        const SourceText t = item_name_text(QString::fromUtf8(c.name));
+        EXPECT_EQ(t.turkish(), QString::fromUtf8(c.name));
+        EXPECT_EQ(render(t, QStringLiteral("en")), QString::fromUtf8(c.en)) << c.name;
+        EXPECT_EQ(render(t, QStringLiteral("es")), QString::fromUtf8(c.es)) << c.name;
+    }
+    // The names the store gives its copies are read so.
+    EXPECT_EQ(render(item_name_text(QString::fromStdString(gd().get_item_display_name("event_hp_potion_05"))),
+                     QStringLiteral("en")),
+              QStringLiteral("Vitality Draught (XL) (Event)"));
+    EXPECT_EQ(render(item_name_text(QString::fromStdString(gd().get_item_display_name("mygiftspeed"))),
+                     QStringLiteral("en")),
+              QStringLiteral("Hızlı Koşma İksiri (Gift)"));
 }
 
 TEST_F(GameDataItems, ShopAndAlchemyTables) {

@@ -126,8 +126,14 @@ TEST(I18nDict, SizesAndShape) {
     // off-thread line's two pieces (it is a template) and gain the pick-up
     // summary's three. The list readers' two lines (rows not a list, values
     // not records), 2; the current activity's alchemy and follow forms and
-    // the skill picker's level header and basic attack, 11.
-    EXPECT_EQ(EXACT_DICT().size(), 2812);
+    // the skill picker's level header and basic attack, 11; the skill
+    // badges, time tags and tool tip headers, 27; the raise outcomes and
+    // switch lines as templates, 19; the shop's category words, 7; the item
+    // type words and the pick-up status, 10; the gift and event suffixes,
+    // 2; the party answers', leave and invitation lines, 9; the storage
+    // walk's and the seal sale refusal's lines and the whisper target as
+    // templates, 6.
+    EXPECT_EQ(EXACT_DICT().size(), 2892);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -365,8 +371,8 @@ TEST(I18nDict, TranslationsKeepTheirKeysMarks) {
     // lines kept as templates (41) + the login plan's match line and the
     // lure lines' four + the taxi's trade request and approval lines + the
     // town trip's templates (16) + the caravan's templates (16) + the
-    // client's request lines (14)
-    EXPECT_EQ(ellipses[0], 199);
+    // client's request lines (14) + the storage walk's two announcements
+    EXPECT_EQ(ellipses[0], 201);
     // 7 + the reconnect's renewal line + the follow lines' three + the
     // navigation's two + the town loop's start + the lure step's wait and walk
     // + the storage gold lines' two + the caravan machine's 11

@@ -155,7 +155,7 @@ void FriendsTab::_action_whisper(const QString& name) {
         hooks_.prepare_whisper(name);
         return;
     }
-    if (ws_) ws_->log(QStringLiteral("[💬 PM] Fısıltı hedefi: ") + text::plain_line(name));
+    if (ws_) ws_->log(SourceText(QStringLiteral("[💬 PM] Fısıltı hedefi: {1}"), {plain(text::plain_line(name))}));
 }
 
 }  // namespace orvex

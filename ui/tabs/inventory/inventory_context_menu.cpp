@@ -11,6 +11,7 @@
 #include "core/client/item_records.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
+#include "core/game_data/item_name_text.h"
 #include "core/i18n/i18n.h"
 #include "core/json/json_read.h"
 #include "ui/message_box.h"
@@ -70,9 +71,9 @@ void InventoryTab::_on_slot_right_clicked(int slot_id, const QString& slot_type,
     const QString id = menu_item_id(item);
 
     QMenu menu(this);
-    // The item's name is outside text; the menu's own lines are put in the
-    // language just before it opens.
-    menu.addSection(display_name(id))->setProperty(NO_I18N_PROP, true);
+    // The item's name is outside text (our gift or event suffix aside); the
+    // menu's lines are put in the language just before it opens.
+    set_source_text(menu.addSection(QString()), item_name_text(display_name(id)));
     QAction* use = nullptr;
     QAction* split = nullptr;
     QAction* deposit = nullptr;

@@ -15,6 +15,7 @@
 #include "core/client/item_records.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
+#include "core/game_data/item_name_text.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "ui/message_box.h"
@@ -132,17 +133,17 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
             }
             ws_->use_item(slot_id);
             ws_->log(SourceText(QStringLiteral("[*] Çanta Eşyası Kullanıldı: [{1}] {2}"),
-                                {plain(QString::number(slot_id)), plain(text::plain_line(name))}));
+                                {plain(QString::number(slot_id)), item_name_text(text::plain_line(name))}));
             return;
         }
         switch (inventory::race_refusal(words, name, ws_->stats.race)) {
         case inventory::RaceRefusal::EuropeanItem:
             ws_->log(SourceText(QStringLiteral("[!] Kuşanma Reddedildi: '{1}' Avrupa (European) ırkına aittir, Çin karakteri kuşanamaz."),
-                                {plain(text::plain_line(name))}));
+                                {item_name_text(text::plain_line(name))}));
             return;
         case inventory::RaceRefusal::ChineseItem:
             ws_->log(SourceText(QStringLiteral("[!] Kuşanma Reddedildi: '{1}' Çin (Chinese) ırkına aittir, Avrupa karakteri kuşanamaz."),
-                                {plain(text::plain_line(name))}));
+                                {item_name_text(text::plain_line(name))}));
             return;
         case inventory::RaceRefusal::None:
             break;
@@ -152,9 +153,9 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
         if (target == 10 && !raw_equip_items_.count(inventory::eqi_to_ui_slot(8, 12))) {
             const SourceText msg(
                 QStringLiteral("'{1}' (Avatar Aksesuarı) kuşanmak için önce bir Avatar Kostümü (Dress) giyili olmalıdır."),
-                {plain(name)});
+                {item_name_text(name)});
             ws_->log(SourceText(QStringLiteral("[!] Avatar Aksesuarı Reddedildi: {1}"),
-                                {SourceText(msg.source(), {plain(text::plain_line(name))})}));
+                                {SourceText(msg.source(), {item_name_text(text::plain_line(name))})}));
             MsgBox::plain(QMessageBox::Information, this, QStringLiteral("Avatar Kostümü Gerekli"), msg);
             return;
         }
@@ -162,7 +163,7 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
         if (target == -1) return;
         if (inventory::is_dead(ws_->stats.max_hp, ws_->stats.current_hp)) {
             ws_->log(SourceText(QStringLiteral("[!] Karakter ölüyken '{1}' kuşanılamaz (canlandıktan sonra tekrar deneyin)."),
-                                {plain(text::plain_line(name))}));
+                                {item_name_text(text::plain_line(name))}));
             return;
         }
         if (!ws_->requests_reach_server()) {
@@ -186,7 +187,7 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
         const QString slot_name = official ? QString::fromLatin1(official->data(), qsizetype(official->size()))
                                            : QStringLiteral("eqi_") + QString::number(target);
         ws_->log(SourceText(QStringLiteral("[*] Ekipman Kuşanıldı: [Çanta {1}] {2} -> [{3}]"),
-                            {plain(QString::number(slot_id)), plain(text::plain_line(name)), plain(slot_name)}));
+                            {plain(QString::number(slot_id)), item_name_text(text::plain_line(name)), plain(slot_name)}));
         start_resync();
         return;
     }
@@ -215,7 +216,7 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
         _refresh_equip_summary();
         _apply_filter();
         ws_->log(SourceText(QStringLiteral("[*] Ekipman Çıkarıldı: [{1}] {2} -> Çanta Slot {3}"),
-                            {plain(slot_name), plain(text::plain_line(name)), plain(QString::number(free))}));
+                            {plain(slot_name), item_name_text(text::plain_line(name)), plain(QString::number(free))}));
         start_resync();
         return;
     }
@@ -242,7 +243,7 @@ void InventoryTab::_on_slot_double_clicked(int slot_id, const QString& slot_type
     ws_->withdraw_from_storage(slot_id, qty, guild, true);
     ws_->log(SourceText(guild ? QStringLiteral("[*] Guild Depo Eşyası Çantaya Çekiliyor: [Guild Depo {1}] {2} (x{3})")
                               : QStringLiteral("[*] Depo Eşyası Çantaya Çekiliyor: [Depo {1}] {2} (x{3})"),
-                        {plain(QString::number(slot_id)), plain(text::plain_line(name)), plain(QString::number(qty))}));
+                        {plain(QString::number(slot_id)), item_name_text(text::plain_line(name)), plain(QString::number(qty))}));
 }
 
 }  // namespace orvex

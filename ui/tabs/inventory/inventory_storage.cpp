@@ -13,6 +13,7 @@
 #include "core/client/item_records.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
+#include "core/game_data/item_name_text.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "ui/message_box.h"
@@ -81,7 +82,7 @@ void InventoryTab::_send_bag_item_to_storage(int slot_id, bool is_guild) {
     ws_->deposit_to_storage(slot_id, *qty, free, is_guild, true);
     ws_->log(SourceText(is_guild ? QStringLiteral("[*] Eşya Guild Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})")
                                  : QStringLiteral("[*] Eşya Depo'ya Gönderiliyor: [Çanta {1}] {2} (x{3})"),
-                        {plain(QString::number(slot_id)), plain(text::plain_line(name)), plain(QString::number(*qty))}));
+                        {plain(QString::number(slot_id)), item_name_text(text::plain_line(name)), plain(QString::number(*qty))}));
 }
 
 void InventoryTab::_on_tab_changed(int idx) {

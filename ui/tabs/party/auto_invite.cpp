@@ -79,13 +79,14 @@ void InviteBook::clear_counts() {
 
 int InviteBook::tries(const QString& name) const { return by_name_.value(fold_name(name)).tries; }
 
-QString rest_line(const QString& name) {
-    return QStringLiteral("[👥 Oto Davet] '") + text::plain_line(name) + QStringLiteral("' 3 davete yanıt vermedi; atlanıyor.");
+SourceText rest_line(const QString& name) {
+    return SourceText(QStringLiteral("[👥 Oto Davet] '{1}' 3 davete yanıt vermedi; atlanıyor."),
+                      {plain(text::plain_line(name))});
 }
 
-QString invited_line(const QString& name) {
-    return QStringLiteral("[👥 Oto Davet] '") + text::plain_line(name) +
-           QStringLiteral("' oyuncusuna otomatik parti daveti gönderildi.");
+SourceText invited_line(const QString& name) {
+    return SourceText(QStringLiteral("[👥 Oto Davet] '{1}' oyuncusuna otomatik parti daveti gönderildi."),
+                      {plain(text::plain_line(name))});
 }
 
 }  // namespace orvex::party

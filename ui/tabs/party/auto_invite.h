@@ -12,6 +12,7 @@
 #include <functional>
 #include <boost/json/array.hpp>
 
+#include "core/i18n/source_text.h"
 #include "core/world/entity_table.h"
 
 namespace orvex::party {
@@ -75,7 +76,7 @@ private:
     QHash<QString, Entry> by_name_;
 };
 
-QString rest_line(const QString& name);   // "[👥 Oto Davet] '<name>' 3 davete yanıt vermedi; atlanıyor."
-QString invited_line(const QString& name);  // "[👥 Oto Davet] '<name>' oyuncusuna otomatik parti daveti gönderildi."
+SourceText rest_line(const QString& name);     // "[👥 Oto Davet] '<name>' 3 davete yanıt vermedi; atlanıyor."
+SourceText invited_line(const QString& name);  // "[👥 Oto Davet] '<name>' oyuncusuna otomatik parti daveti gönderildi."
 
 }  // namespace orvex::party

@@ -28,7 +28,6 @@ bool share_of(const bj::object& d, std::string_view key) {
     return !v || json::truthy(v);
 }
 
-QString quoted(const QString& name) { return QLatin1Char('\'') + text::plain_line(name) + QLatin1Char('\''); }
 
 }  // namespace
 
@@ -46,17 +45,20 @@ InviteFacts read_invite(const bj::object& data) {
 Decision decide_invite(const InviteFacts& inv, const InviteRules& rules,
                        const std::function<bool(const QString&)>& allowed) {
     if (!rules.auto_accept) return {Answer::Ask, {}};
-    const QString who = QStringLiteral("[👥 Parti] ") + quoted(inv.inviter);
+    // The inviter's name is the server's and shows as given.
+    const PlainArg who = plain(text::plain_line(inv.inviter));
     if (!rules.wanted.any_mode && (inv.exp_share != rules.wanted.exp_share || inv.item_share != rules.wanted.item_share))
-        return {Answer::Reject, who + QStringLiteral(" daveti parti tipi uyuşmadığı için reddedildi.")};
+        return {Answer::Reject, SourceText(QStringLiteral("[👥 Parti] '{1}' daveti parti tipi uyuşmadığı için reddedildi."), {who})};
     if (inv.level > 0 && (inv.level < rules.min_lvl || inv.level > rules.max_lvl))
-        return {Answer::Reject, who + QStringLiteral(" (Lv.") + QString::number(inv.level) +
-                                    QStringLiteral(") daveti seviye aralığı (") + QString::number(rules.min_lvl) +
-                                    QLatin1Char('-') + QString::number(rules.max_lvl) +
-                                    QStringLiteral(") dışında olduğu için reddedildi.")};
+        return {Answer::Reject,
+                SourceText(QStringLiteral("[👥 Parti] '{1}' (Lv.{2}) daveti seviye aralığı ({3}-{4}) dışında olduğu için reddedildi."),
+                           {who, plain(QString::number(inv.level)), plain(QString::number(rules.min_lvl)),
+                            plain(QString::number(rules.max_lvl))})};
     if (rules.all || (allowed && allowed(inv.inviter)))
-        return {Answer::Accept, who + QStringLiteral(" tarafından gelen parti daveti otomatik kabul edildi!")};
-    return {Answer::Reject, who + QStringLiteral(" izin verilenler listesinde olmadığı için davet reddedildi.")};
+        return {Answer::Accept,
+                SourceText(QStringLiteral("[👥 Parti] '{1}' tarafından gelen parti daveti otomatik kabul edildi!"), {who})};
+    return {Answer::Reject,
+            SourceText(QStringLiteral("[👥 Parti] '{1}' izin verilenler listesinde olmadığı için davet reddedildi."), {who})};
 }
 
 std::optional<ApplicationFacts> read_application(const bj::object& data) {
@@ -73,8 +75,9 @@ std::optional<ApplicationFacts> read_application(const bj::object& data) {
 
 Decision decide_application(const ApplicationFacts& app, const ApplicationRules& rules, bool allowed) {
     if (!rules.all && !allowed)
-        return {Answer::Reject, QStringLiteral("[👥 Parti Başvurusu] ") + quoted(app.name) +
-                                    QStringLiteral(" izin verilenler listesinde olmadığı için başvuru otomatik reddedildi.")};
+        return {Answer::Reject,
+                SourceText(QStringLiteral("[👥 Parti Başvurusu] '{1}' izin verilenler listesinde olmadığı için başvuru otomatik reddedildi."),
+                           {plain(text::plain_line(app.name))})};
     const bool fits = app.level <= 0 || (app.level >= rules.min_lvl && app.level <= rules.max_lvl);
     if (allowed || (rules.auto_accept && fits)) return {Answer::Accept, {}};
     return {Answer::List, {}};
@@ -93,9 +96,9 @@ SourceText unanswered_decline_line(const QString& inviter) {
                       {plain(text::plain_line(inviter))});
 }
 
-QString busy_decline_line(const QString& inviter) {
-    return QStringLiteral("[👥 Parti] ") + quoted(inviter) +
-           QStringLiteral(" daveti, açık bir davet sorusu varken geldiği için reddedildi.");
+SourceText busy_decline_line(const QString& inviter) {
+    return SourceText(QStringLiteral("[👥 Parti] '{1}' daveti, açık bir davet sorusu varken geldiği için reddedildi."),
+                      {plain(text::plain_line(inviter))});
 }
 
 }  // namespace orvex::party

@@ -36,7 +36,7 @@ struct InviteRules {
 enum class Answer { Ask, Accept, Reject, List };
 struct Decision {
     Answer answer = Answer::Ask;
-    QString line;  // the tab's own line; empty: none
+    SourceText line;  // the tab's own line; empty: none
 };
 Decision decide_invite(const InviteFacts& inv, const InviteRules& rules,
                        const std::function<bool(const QString&)>& allowed);
@@ -63,7 +63,7 @@ Decision decide_application(const ApplicationFacts& app, const ApplicationRules&
 QString race_cell(const QString& race);
 
 // "[👥 Parti] '<name>' daveti, açık bir davet sorusu varken geldiği için reddedildi."
-QString busy_decline_line(const QString& inviter);
+SourceText busy_decline_line(const QString& inviter);
 // "[👥 Parti] '<name>' daveti 20 saniye içinde yanıtlanmadığı için reddedildi."
 SourceText unanswered_decline_line(const QString& inviter);
 

@@ -46,13 +46,13 @@ QString book_key(const std::optional<bj::value>& id) {
 
 }  // namespace
 
-void PartyTab::answer_invite(const std::optional<bj::value>& party_id, bool accept, const QString& line) {
+void PartyTab::answer_invite(const std::optional<bj::value>& party_id, bool accept, const SourceText& line) {
     if (!ws_) return;
     const AnswerRateBook::Verdict v =
         ws_->answer_book.take(AnswerRateBook::Kind::PartyInvite, book_key(party_id), ws_->now());
     if (v.line) ws_->log(*v.line);
     if (!v.answer) return;
-    if (!line.isEmpty()) log_line(line);
+    if (!line.is_empty()) log_line(line);
     ws_->respond_party_invite(party_id_arg(party_id), accept);
 }
 
@@ -140,7 +140,7 @@ void PartyTab::on_party_application_received(const bj::object& data) {
             ws_->answer_book.take(AnswerRateBook::Kind::Application, app->applicant_id, ws_->now());
         if (v.line) ws_->log(*v.line);
         if (!v.answer) return;
-        if (!d.line.isEmpty()) log_line(d.line);
+        if (!d.line.is_empty()) log_line(d.line);
         ws_->respond_party_application(app->applicant_id, d.answer == party::Answer::Accept);
         return;
     }

@@ -351,9 +351,9 @@ std::optional<double> PartyTab::calculate_member_distance(const bj::object& memb
 
 // ---- The rules of a party update ------------------------------------------------------
 
-QString PartyTab::leave_line(const QString& required, const QString& leader) {
-    return QStringLiteral("[👥 Parti] Parti lideri '") + text::plain_line(required) + QStringLiteral("' değil ('") +
-           text::plain_line(leader) + QStringLiteral("'); partiden ayrılıyor.");
+SourceText PartyTab::leave_line(const QString& required, const QString& leader) {
+    return SourceText(QStringLiteral("[👥 Parti] Parti lideri '{1}' değil ('{2}'); partiden ayrılıyor."),
+                      {plain(text::plain_line(required)), plain(text::plain_line(leader))});
 }
 
 void PartyTab::note_members_changed(const QStringList& before, const QStringList& after) {
@@ -444,7 +444,7 @@ void PartyTab::apply_party_rules(const bj::array& previous_members, bool party_w
                 if (ws_->create_party(f.exp_share, f.item_share, {}, true)) created_while_alone_ = true;
             }
         } else if (i_lead && !match_id_ && registered_party_key_ != party_key) {
-            if (ws_->register_party_match(party::stored_match_title(txt_auto_match_title->text()),
+            if (ws_->register_party_match(party::sent_match_title(txt_auto_match_title->text()),
                                           spn_rule_min_lvl->value(), spn_rule_max_lvl->value()))
                 registered_party_key_ = party_key;
         }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "core/i18n/i18n.h"
+#include "core/i18n/source_text.h"
 #include "core/json/json_read.h"
 #include "core/world/qjson.h"
 
@@ -85,8 +87,16 @@ int* number_field(PartySettings& s, std::string_view key) {
 
 QString stored_match_title(const QString& title) {
     const QString t = title.trimmed();
-    if (t.isEmpty() || t == QStringLiteral("80+ Otomatik Kasma Partisi")) return QStringLiteral("Otomatik Parti");
+    if (t.isEmpty() || t == QStringLiteral("80+ Otomatik Kasma Partisi") || t == DEFAULT_MATCH_TITLE)
+        return DEFAULT_MATCH_TITLE;
+    for (const Language& l : LANGUAGES)
+        if (t == orvex::tr(DEFAULT_MATCH_TITLE, l.code.toString())) return DEFAULT_MATCH_TITLE;
     return t;
+}
+
+QString sent_match_title(const QString& title) {
+    const QString t = stored_match_title(title);
+    return t == DEFAULT_MATCH_TITLE ? render(SourceText(DEFAULT_MATCH_TITLE)) : t;
 }
 
 void read_record(settings::SectionReader& r, PartySettings& s) {

@@ -16,6 +16,10 @@
 
 namespace orvex::party {
 
+// The default advert title, in the source language: the settings file keeps
+// it so, the page shows it in the reader's language.
+inline const QString DEFAULT_MATCH_TITLE = QStringLiteral("Otomatik Parti");
+
 struct PartySettings {
     bool auto_accept_invites = false;
     QString accept_who = QStringLiteral("allowed");
@@ -29,7 +33,7 @@ struct PartySettings {
     int rule_max_lvl = 80;
     bool auto_reinvite = true;
     bool auto_match_reg = false;
-    QString auto_match_title = QStringLiteral("Otomatik Parti");
+    QString auto_match_title = DEFAULT_MATCH_TITLE;
     bool auto_ltp_join = false;
     QString ltp_party_type = QStringLiteral("none");
     QString ltp_title_filter;
@@ -70,9 +74,13 @@ inline constexpr int MAX_LEVEL = 80;
 inline constexpr int MIN_INTERVAL_S = 3;
 inline constexpr int MAX_INTERVAL_S = 30;
 
-// The stored advert title as the page shows it: trimmed, and the old
-// default or a blank title become "Otomatik Parti".
+// The stored advert title: trimmed; a blank title, the old default and the
+// default as any language writes it become DEFAULT_MATCH_TITLE, which
+// stands for "the default" in the file.
 QString stored_match_title(const QString& title);
+// The title an advert is sent with: the default in the reader's language
+// (what the field shows as its placeholder), any other title as written.
+QString sent_match_title(const QString& title);
 
 // Missing keys keep the values of `s`. A combo's value is taken as text;
 // whether an item carries it is the page's test (an unknown value keeps

@@ -126,7 +126,10 @@ QWidget* PartyTab::_create_party_rules_page() {
     chk_auto_match_reg = named(new WrappingCheckBox(QStringLiteral("Parti yokken otomatik Party Match kaydı aç:"), rules),
                                "chk_auto_match_reg");
     chk_auto_match_reg->setChecked(false);
-    txt_auto_match_title = named(new QLineEdit(QStringLiteral("Otomatik Parti"), rules), "txt_auto_match_title");
+    // Empty stands for the default title, shown (and sent) in the reader's
+    // language.
+    txt_auto_match_title = named(new QLineEdit(rules), "txt_auto_match_title");
+    txt_auto_match_title->setPlaceholderText(party::DEFAULT_MATCH_TITLE);
     g->addWidget(chk_auto_match_reg, 6, 0);
     g->addWidget(txt_auto_match_title, 6, 1);
     g->setRowStretch(7, 1);

@@ -120,7 +120,7 @@ party::PartySettings PartyTab::current_settings() const {
     s.rule_max_lvl = spn_rule_max_lvl->value();
     s.auto_reinvite = chk_auto_reinvite->isChecked();
     s.auto_match_reg = chk_auto_match_reg->isChecked();
-    s.auto_match_title = txt_auto_match_title->text().trimmed();
+    s.auto_match_title = party::stored_match_title(txt_auto_match_title->text());
     s.auto_ltp_join = chk_auto_ltp_join_box->isChecked();
     s.ltp_party_type = combo_data(cmb_ltp_party_type, "none");
     s.ltp_title_filter = txt_ltp_title_filter->text().trimmed();
@@ -145,7 +145,9 @@ void PartyTab::put_settings(const party::PartySettings& s) {
     spn_rule_max_lvl->setValue(s.rule_max_lvl);
     chk_auto_reinvite->setChecked(s.auto_reinvite);
     chk_auto_match_reg->setChecked(s.auto_match_reg);
-    txt_auto_match_title->setText(s.auto_match_title);
+    // The default shows as the field's placeholder, in the reader's language.
+    const QString title = party::stored_match_title(s.auto_match_title);
+    txt_auto_match_title->setText(title == party::DEFAULT_MATCH_TITLE ? QString() : title);
     chk_auto_ltp_join_box->setChecked(s.auto_ltp_join);
     set_combo(cmb_ltp_party_type, s.ltp_party_type);
     txt_ltp_title_filter->setText(s.ltp_title_filter);

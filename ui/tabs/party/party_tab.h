@@ -242,7 +242,7 @@ public:
 
 
     // Lines the live-view rules wrote once per party (for the tests).
-    static QString leave_line(const QString& required, const QString& leader);
+    static SourceText leave_line(const QString& required, const QString& leader);
 
 protected:
     void read_settings(settings::SectionReader& r) override;
@@ -307,7 +307,7 @@ private:
     void open_invite_question(const party::InviteFacts& inv);
     void close_invite_question(std::optional<bool> answer);
     // An automatic answer to an invitation, within the answer book's bounds.
-    void answer_invite(const std::optional<boost::json::value>& party_id, bool accept, const QString& line);
+    void answer_invite(const std::optional<boost::json::value>& party_id, bool accept, const SourceText& line);
     // The pending applications' rows, one at a time.
     void put_application_row(int row);
     // The accept and reject buttons of the applications table, drawn.

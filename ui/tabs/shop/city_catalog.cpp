@@ -1,5 +1,6 @@
 #include "ui/tabs/shop/city_catalog.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <set>
@@ -119,13 +120,15 @@ NpcCatalog build_npc_catalog(const bj::object& doc, const QString& npc_id, const
         const bj::value* race_v = json::get(tab, "race");
         const QString tab_race = json::is_empty(race_v) ? QString() : text(race_v).trimmed().toLower();
         QString label = base;
+        SourceText caption = category_text(base);
         QString key = base.toLower();
         if (split && (tab_race == QLatin1String("chinese") || tab_race == QLatin1String("european"))) {
             const QString tag = tab_race == QLatin1String("chinese") ? QStringLiteral("CH") : QStringLiteral("EU");
             label = base + QStringLiteral(" (") + tag + QLatin1Char(')');
+            caption = SourceText(QStringLiteral("{1} ({2})"), {caption, plain(tag)});
             key = base.toLower() + QLatin1Char('_') + tag.toLower();
         }
-        if (seen.insert(key).second) out.cats.emplace_back(key, label);
+        if (seen.insert(key).second) out.cats.emplace_back(key, caption);
         const bj::array* its = json::as_array(json::get(tab, "items"));
         if (!its) continue;
         for (const bj::value& iv : *its) {
@@ -195,7 +198,7 @@ NpcCatalog build_npc_catalog(const bj::object& doc, const QString& npc_id, const
             out.entries.push_back(std::move(e));
         }
     }
-    if (out.cats.size() >= 2) out.cats.insert(out.cats.begin(), {QStringLiteral("all"), QStringLiteral("Tümü")});
+    if (out.cats.size() >= 2) out.cats.insert(out.cats.begin(), {QStringLiteral("all"), SourceText(QStringLiteral("Tümü"))});
     return out;
 }
 
@@ -233,6 +236,24 @@ bool npc_entry_passes(ShopEntry& e, const NpcFilters& f, const QString& q) {
     }
     if (!q.isEmpty() && !e.name.toLower().contains(q) && !e.id.toLower().contains(q)) return false;
     return true;
+}
+
+SourceText category_text(const QString& name) {
+    static const QHash<QString, QString> words = {
+        {QStringLiteral("potions"), QStringLiteral("İksirler")},
+        {QStringLiteral("scrolls"), QStringLiteral("Parşömenler")},
+        {QStringLiteral("supplies"), QStringLiteral("Malzemeler")},
+        {QStringLiteral("rings"), QStringLiteral("Yüzükler")},
+        {QStringLiteral("earrings and necklaces"), QStringLiteral("Küpeler ve Kolyeler")},
+        {QStringLiteral("cures"), QStringLiteral("İlaçlar")},
+        {QStringLiteral("mounts"), QStringLiteral("Binekler")},
+        {QStringLiteral("chinese"), QStringLiteral("Çin")},
+        {QStringLiteral("european"), QStringLiteral("Avrupa")},
+        {QStringLiteral("shop"), QStringLiteral("Dükkan")},
+        {QStringLiteral("genel"), QStringLiteral("Genel")},
+    };
+    const auto it = words.constFind(name.trimmed().toLower());
+    return it == words.constEnd() ? as_given(name) : SourceText(*it);
 }
 
 QString title_case(const QString& s) {

@@ -17,6 +17,8 @@
 
 #include "ui/tabs/shop/shop_entry.h"
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::shop {
 
 struct CityShop {
@@ -50,7 +52,7 @@ struct NpcCatalog {
     QString npc_name;
     std::vector<ShopEntry> entries;
     // (key, label); ("all", "Tümü") first when there are two or more.
-    std::vector<std::pair<QString, QString>> cats;
+    std::vector<std::pair<QString, SourceText>> cats;
 };
 
 // The catalogue of `npc_id` in the shop document, in tab and item order.
@@ -91,5 +93,10 @@ bool npc_entry_passes(ShopEntry& e, const NpcFilters& f, const QString& q);
 // Every letter that starts the text or follows a non-letter upper-cased,
 // every other letter lower-cased.
 QString title_case(const QString& s);
+
+// A shop category's caption: the game's usual tab names ("Potions",
+// "Scrolls", "Supplies"...; any letter case) and our "Genel" become our
+// words, read in the reader's language; any other name shows as given.
+SourceText category_text(const QString& name);
 
 }  // namespace orvex::shop

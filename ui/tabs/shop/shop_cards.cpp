@@ -141,7 +141,6 @@ ShopCard::ShopCard(ShopEntry entry, bool chosen, const Currency& c, std::functio
     col->setSpacing(2);
     name_ = new QLabel(this);
     name_->setTextFormat(Qt::PlainText);
-    name_->setProperty("_orvex_no_i18n", true);
     name_->setWordWrap(true);
     name_->setStyleSheet(QStringLiteral("color: #FFFFFF; font-weight: bold; font-size: 11px; border: none; background: transparent;"));
     auto* price_row = new QHBoxLayout();
@@ -169,7 +168,7 @@ void ShopCard::set_entry(const ShopEntry& entry, bool chosen, const Currency& c)
 void ShopCard::show_entry(const Currency& c, bool themed) {
     const QPixmap pix = entry_pixmap(entry_, 40);
     icon_->setPixmap(pix.isNull() ? symbol_pixmap(c.sym, 24) : pix);
-    name_->setText(name_with_pack(entry_));
+    set_source_text(name_, name_text_with_pack(entry_));
     const auto [ptext, pcol] = card_price(entry_, c);
     const std::vector<TextPart> parts = split_symbols(ptext, {c.sym, QStringLiteral("🏅")});
     for (std::size_t i = 0; i < price_.size(); ++i) {
@@ -427,8 +426,9 @@ void fill_detail(DetailWidgets& w, const std::optional<ShopEntry>& e, const Curr
         w.icon->setPixmap(QPixmap());
         set_source_text(w.icon, as_given(c.sym));
     }
-    // Catalogue texts, shown as the catalogue gives them.
-    set_source_text(w.name, as_given(name_with_pack(*e)));
+    // Catalogue texts, shown as the catalogue gives them (the name's gift
+    // or event suffix aside).
+    set_source_text(w.name, name_text_with_pack(*e));
     set_source_text(w.cat, as_given(e->sub_label.isEmpty() ? e->cat_label : e->cat_label + QStringLiteral(" • ") + e->sub_label));
     set_source_text(w.desc, as_given(e->desc));
     const std::int64_t qty = e->kind == QLatin1String("premium") ? 1 : w.qty->value();

@@ -237,7 +237,7 @@ void ShopTab::_load_active_npc_catalog() {
     _update_npc_proximity_ui();
 }
 
-void ShopTab::_rebuild_npc_cat_buttons(const std::vector<std::pair<QString, QString>>& cats) {
+void ShopTab::_rebuild_npc_cat_buttons(const std::vector<std::pair<QString, SourceText>>& cats) {
     for (auto& [k, b] : _npc_cat_buttons) _npc_cat_group->removeButton(b);
     shop::clear_layout(_npc_cat_layout);
     _npc_cat_buttons.clear();
@@ -249,7 +249,7 @@ void ShopTab::_rebuild_npc_cat_buttons(const std::vector<std::pair<QString, QStr
     for (const auto& [key, label] : cats) {
         auto* b = choice_button(QString(), CAT_BTN_QSS, npc_cat_frame);
         b->setChecked(key == _npc_filters.cat);
-        set_source_text(b, key == QLatin1String("all") ? SourceText(label) : as_given(label));
+        set_source_text(b, label);
         connect(b, &QPushButton::clicked, this, [this, k = key] { _on_npc_cat_selected(k); });
         _npc_cat_group->addButton(b);
         _npc_cat_buttons[key] = b;
@@ -506,7 +506,7 @@ void ShopTab::_action_buy_npc_item() {
     auto question = [&] {
         return SourceText(QStringLiteral("{1}\n\n{2}\n{3}\n{4}\n\n{5}"),
                           {SourceText(QStringLiteral("Aşağıdaki ürünü NPC'den satın almak istediğinize emin misiniz?")),
-                           SourceText(QStringLiteral("• Ürün: {1}"), {plain(e.name)}),
+                           SourceText(QStringLiteral("• Ürün: {1}"), {name_text(e)}),
                            SourceText(QStringLiteral("• Adet: {1}"), {plain(QString::number(qty))}),
                            SourceText(QStringLiteral("• Toplam Tutar: {1}"),
                                       {SourceText(QStringLiteral("💰 {1} Gold"), {plain(text::grouped(total))})}),

@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/game_data/item_name_text.h"
+
 namespace orvex::shop {
 
 struct ShopEntry {
@@ -43,11 +45,14 @@ struct ShopEntry {
     bool same_item(const ShopEntry& o) const { return id == o.id && kind == o.kind; }
 };
 
-// The name as a card and the detail panel show it: " (xN)" after it for a
-// pack of more than one.
-inline QString name_with_pack(const ShopEntry& e) {
-    if (e.pack_qty > 1) return e.name + QStringLiteral(" (x") + QString::number(e.pack_qty) + QLatin1Char(')');
-    return e.name;
+// The name as the reader's language shows it: the data's name as given,
+// our gift or event suffix in the reader's language.
+inline SourceText name_text(const ShopEntry& e) { return item_name_text(e.name); }
+// As a card and the detail panel show it: " (xN)" after it for a pack of
+// more than one.
+inline SourceText name_text_with_pack(const ShopEntry& e) {
+    if (e.pack_qty > 1) return SourceText(QStringLiteral("{1} (x{2})"), {name_text(e), plain(QString::number(e.pack_qty))});
+    return name_text(e);
 }
 
 }  // namespace orvex::shop

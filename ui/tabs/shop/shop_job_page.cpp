@@ -196,7 +196,7 @@ void ShopTab::_action_buy_job_shop() {
         const QString cost = parts.isEmpty() ? QStringLiteral("0 Gold") : parts.join(QStringLiteral(" + "));
         return SourceText(QStringLiteral("{1}\n\n{2}\n{3}\n{4}\n\n{5}"),
                           {SourceText(QStringLiteral("Aşağıdaki ürünü Job Shop'tan satın almak istediğinize emin misiniz?")),
-                           SourceText(QStringLiteral("• Ürün: {1}"), {plain(e.name)}),
+                           SourceText(QStringLiteral("• Ürün: {1}"), {name_text(e)}),
                            SourceText(QStringLiteral("• Adet: {1}"), {plain(QString::number(qty))}),
                            SourceText(QStringLiteral("• Toplam Tutar: {1}"), {plain(cost)}),
                            SourceText(QStringLiteral("Bu işlem geri alınamaz!"))});

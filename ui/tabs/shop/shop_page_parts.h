@@ -32,7 +32,8 @@ QLabel* balance_chip(const QString& text, const char* colour, const char* bg, co
 QPushButton* choice_button(const QString& label, const char* qss, QWidget* parent);
 
 // Remakes a row of category buttons: one per key, captioned by the key in
-// title case (data, never translated), the `active` one checked, exclusive
+// title case (shop::category_text: our words for the usual names, other
+// data as given), the `active` one checked, exclusive
 // through `group`; a click calls `on_pick` with its key.
 void rebuild_key_buttons(QButtonGroup* group, QHBoxLayout* layout, std::map<QString, QPushButton*>& buttons,
                          const std::vector<QString>& keys, const QString& active, const char* qss, QWidget* parent,

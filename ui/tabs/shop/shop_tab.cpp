@@ -247,7 +247,7 @@ QPushButton* choice_button(const QString& label, const char* qss, QWidget* paren
 }
 
 SourceText item_line(const shop::ShopEntry& e, std::int64_t qty) {
-    return SourceText(QStringLiteral("Ürün: {1} (x{2})"), {plain(e.name), plain(QString::number(qty))});
+    return SourceText(QStringLiteral("Ürün: {1} (x{2})"), {name_text(e), plain(QString::number(qty))});
 }
 
 // Each line of a box is its own text; the line breaks are the frame's.
@@ -263,8 +263,8 @@ SourceText one_currency_question(const QString& label, const SourceText& balance
                                  std::int64_t qty, std::int64_t total, std::int64_t have) {
     const std::int64_t rest = std::max<std::int64_t>(0, have - total);
     const SourceText::Arg item = e.pack_qty > 1 ? SourceText::Arg(SourceText(QStringLiteral("{1} (Paket x{2})"),
-                                                                             {plain(e.name), plain(QString::number(e.pack_qty))}))
-                                                : SourceText::Arg(plain(e.name));
+                                                                             {name_text(e), plain(QString::number(e.pack_qty))}))
+                                                : SourceText::Arg(name_text(e));
     const auto amount = [&label](std::int64_t n) { return SourceText(QStringLiteral("{1} {2}"), {plain(text::grouped(n)), plain(label)}); };
     return SourceText(
         QStringLiteral("{1}\n\n{2}\n{3}\n{4}\n{5}\n{6}\n\n{7}"),
@@ -285,7 +285,7 @@ void rebuild_key_buttons(QButtonGroup* group, QHBoxLayout* layout, std::map<QStr
     buttons.clear();
     for (const QString& key : keys) {
         auto* b = choice_button(QString(), qss, parent);
-        set_source_text(b, as_given(shop::title_case(key)));
+        set_source_text(b, shop::category_text(shop::title_case(key)));
         b->setChecked(key == active);
         QObject::connect(b, &QPushButton::clicked, parent, [on_pick, key] { on_pick(key); });
         group->addButton(b);

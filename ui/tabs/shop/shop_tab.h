@@ -342,7 +342,7 @@ private:
                              const std::function<SourceText()>& question);
     void _rebuild_mall_sub_buttons();
     void _rebuild_npc_shop_buttons();
-    void _rebuild_npc_cat_buttons(const std::vector<std::pair<QString, QString>>& cats);
+    void _rebuild_npc_cat_buttons(const std::vector<std::pair<QString, SourceText>>& cats);
     void _rebuild_npc_filter_controls();
     void _start_npc_walk(double x, double z, const QString& label);
     // Ends the city walk: its claim goes, the panel leaves the walking state.

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "core/i18n/i18n.h"
+#include "core/i18n/joined_text.h"
 #include "core/json/json_read.h"
 #include "core/theme/theme_colors.h"
 #include "ui/tabs/skills/mastery_tables.h"
@@ -58,16 +59,36 @@ std::vector<SkillMeta> available_skills(const bj::object& trees, const QString& 
     return out;
 }
 
-QString available_tool_tip(const SkillMeta& m) {
-    return m.name + QStringLiteral(" (") + m.mastery + QStringLiteral(" • Sv.") + QString::number(m.cur_lv) +
-           QLatin1Char('/') + QString::number(m.max_lv) + QStringLiteral(")\n") + badge_line(m) +
-           QLatin1Char('\n') + m.eff_summary;
+namespace {
+
+// The data's skill and mastery names show as given; the basic attack and
+// its mastery are ours and read in the reader's language.
+SourceText::Arg name_arg(const SkillMeta& m) {
+    return m.gid == NORMAL_ATTACK ? SourceText::Arg(SourceText(m.name)) : SourceText::Arg(plain(m.name));
+}
+SourceText::Arg mastery_arg(const SkillMeta& m) {
+    return m.gid == NORMAL_ATTACK ? SourceText::Arg(SourceText(m.mastery)) : SourceText::Arg(plain(m.mastery));
 }
 
-QString lure_tool_tip(const SkillMeta& m) {
-    return m.name + QStringLiteral(" (") + m.mastery + QStringLiteral(" • Sv.") + QString::number(m.cur_lv) +
-           QStringLiteral(")\n") + orvex::tr(QStringLiteral("Çift Tıkla: Script'e 'SKILL ") + m.name + QStringLiteral("' ekle")) +
-           QLatin1Char('\n') + orvex::tr(QStringLiteral("Sağ Tıkla: BIND_SKILL veya SKILL olarak ekle"));
+}  // namespace
+
+SourceText available_tool_tip(const SkillMeta& m) {
+    // The effect summary is the data's and shows as given.
+    return joined({SourceText(QStringLiteral("{1} ({2} • Sv.{3}/{4})"),
+                              {name_arg(m), mastery_arg(m), plain(QString::number(m.cur_lv)),
+                               plain(QString::number(m.max_lv))}),
+                   badge_line(m), plain(m.eff_summary)},
+                  QStringLiteral("\n"));
+}
+
+SourceText lure_tool_tip(const SkillMeta& m) {
+    // What a double click writes into the script is the name as the script
+    // reads it, in every language.
+    return joined({SourceText(QStringLiteral("{1} ({2} • Sv.{3})"),
+                              {name_arg(m), mastery_arg(m), plain(QString::number(m.cur_lv))}),
+                   SourceText(QStringLiteral("Çift Tıkla: Script'e 'SKILL {1}' ekle"), {plain(m.name)}),
+                   SourceText(QStringLiteral("Sağ Tıkla: BIND_SKILL veya SKILL olarak ekle"))},
+                  QStringLiteral("\n"));
 }
 
 AvailableSkillsModel::AvailableSkillsModel(IconLookup icons, QObject* parent)
@@ -83,7 +104,7 @@ QVariant AvailableSkillsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const Row& r = rows_[static_cast<std::size_t>(index.row())];
     const bool learned = r.meta.cur_lv > 0;
-    if (role == Qt::ToolTipRole) return available_tool_tip(r.meta);
+    if (role == Qt::ToolTipRole) return render(available_tool_tip(r.meta));
     if (index.column() == 1) {
         if (role == Qt::DisplayRole) return QString::number(r.meta.cur_lv);
         if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
@@ -202,7 +223,7 @@ namespace orvex::skills {
 QVariant LureSkillsFilter::data(const QModelIndex& index, int role) const {
     if (role != Qt::ToolTipRole) return AvailableSkillsFilter::data(index, role);
     const QVariant meta = AvailableSkillsFilter::data(this->index(index.row(), 0, index.parent()), ROLE_META);
-    return meta.canConvert<SkillMeta>() ? QVariant(lure_tool_tip(meta.value<SkillMeta>())) : QVariant();
+    return meta.canConvert<SkillMeta>() ? QVariant(render(lure_tool_tip(meta.value<SkillMeta>()))) : QVariant();
 }
 
 }  // namespace orvex::skills

@@ -30,11 +30,11 @@ std::vector<SkillMeta> available_skills(const boost::json::object& trees, const 
                                         const MetaBuilder& build);
 
 // The three-line tool tip of a picker row.
-QString available_tool_tip(const SkillMeta& m);
+SourceText available_tool_tip(const SkillMeta& m);
 
 // The three-line tool tip of a lure skill row: the skill with its mastery
 // and level, then what a double and a right click put into the script.
-QString lure_tool_tip(const SkillMeta& m);
+SourceText lure_tool_tip(const SkillMeta& m);
 
 // What the search finds the normal attack by.
 inline const QString NORMAL_ATTACK_SEARCH = QStringLiteral("normal saldırı attack düz vuruş temel");

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/i18n/joined_text.h"
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 
 namespace orvex::skills {
@@ -42,19 +44,24 @@ QString number_text(double d) {
     return QString::number(d);
 }
 
-QString time_tag(const SkillMeta& m) {
-    return m.du_s > 0 ? QStringLiteral("Süre: %1s").arg(static_cast<qint64>(m.du_s))
-                      : QStringLiteral("CD: %1s").arg(m.cd_s, 0, 'f', 1);
+SourceText time_tag(const SkillMeta& m) {
+    if (m.du_s > 0)
+        return SourceText(QStringLiteral("Süre: {1}"), {units::seconds(std::trunc(m.du_s))});
+    return SourceText(QStringLiteral("CD: {1}"), {units::seconds(m.cd_s, 1)});
 }
 
-QString badge_line(const SkillMeta& m) {
-    return format_combat_role_badge(m) + QStringLiteral(" | ") + format_weapon_badge(m) + QStringLiteral(" | ") +
-           time_tag(m) + QStringLiteral(" | ") + number_text(m.mp) + QStringLiteral(" MP");
+SourceText badge_line(const SkillMeta& m) {
+    return joined({format_combat_role_badge(m), format_weapon_badge(m), time_tag(m),
+                   SourceText(QStringLiteral("{1} MP"), {plain(number_text(m.mp))})},
+                  QStringLiteral(" | "));
 }
 
-QString row_tool_tip(const SkillMeta& m) {
-    return m.name + QStringLiteral(" (Sv.") + QString::number(std::max(1, m.cur_lv)) + QStringLiteral(")\n") +
-           badge_line(m);
+SourceText row_tool_tip(const SkillMeta& m) {
+    // The name is the data's and shows as given.
+    return joined({SourceText(QStringLiteral("{1} (Sv.{2})"),
+                              {plain(m.name), plain(QString::number(std::max(1, m.cur_lv)))}),
+                   badge_line(m)},
+                  QStringLiteral("\n"));
 }
 
 SkillListModel::SkillListModel(IconLookup icons, QObject* parent) : QAbstractListModel(parent), icons_(std::move(icons)) {}
@@ -72,7 +79,7 @@ QVariant SkillListModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             return QColor(QString::fromLatin1(ROW_COLOR));
         case Qt::ToolTipRole:
-            return row_tool_tip(r.meta);
+            return render(row_tool_tip(r.meta));
         case Qt::DecorationRole:
             return r.icon.isNull() ? QVariant() : QVariant(r.icon);
         case ROLE_GID:

@@ -31,17 +31,18 @@ using MetaBuilder = std::function<SkillMeta(const QString& gid, const QString& n
 // The 26 px icon of an icon name; a null icon for none.
 using IconLookup = std::function<QIcon(const QString& icon_name)>;
 
-// "Süre: <whole seconds>s" for a duration, else "CD: <seconds, one decimal>s".
-QString time_tag(const SkillMeta& m);
+// "Süre: <whole seconds> sn" for a duration, else "CD: <seconds, one
+// decimal> sn".
+SourceText time_tag(const SkillMeta& m);
 // A number in plain decimal: 12 as "12", 7.5 as "7.5".
 QString number_text(double d);
 // The role badge, the weapon badge, the time tag and "<mp> MP", joined by
 // " | ".
-QString badge_line(const SkillMeta& m);
+SourceText badge_line(const SkillMeta& m);
 
 // The row's tool tip: "<name> (Sv.<level>)", then the role badge, the
 // weapon badge, the time tag and the MP cost joined by " | ".
-QString row_tool_tip(const SkillMeta& m);
+SourceText row_tool_tip(const SkillMeta& m);
 
 class SkillListModel : public QAbstractListModel {
     Q_OBJECT

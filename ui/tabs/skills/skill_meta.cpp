@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/game_data/game_data_manager.h"
+#include "core/i18n/joined_text.h"
 #include "core/json/json_read.h"
 #include "ui/tabs/skills/mastery_tables.h"
 #include "ui/tabs/skills/skill_state.h"
@@ -303,53 +304,63 @@ bool apply_stored(SkillMeta& m, const bj::object& stored) {
     return ok;
 }
 
-QString weapon_type_name(const QString& code) {
-    static const QHash<QString, QString> names = {
+SourceText weapon_type_name(const QString& code) {
+    // Our words for the weapon kinds; the game's own names (Blade, Glavie,
+    // the European staves) and unlisted codes read as given everywhere.
+    static const QHash<QString, QString> words = {
         {QStringLiteral("sword"), QStringLiteral("Kılıç")},
-        {QStringLiteral("blade"), QStringLiteral("Blade")},
         {QStringLiteral("spear"), QStringLiteral("Mızrak")},
-        {QStringLiteral("glavie"), QStringLiteral("Glavie")},
         {QStringLiteral("bow"), QStringLiteral("Yay")},
         {QStringLiteral("eu_sword"), QStringLiteral("1H Kılıç")},
         {QStringLiteral("eu_tsword"), QStringLiteral("2H Kılıç")},
         {QStringLiteral("eu_axe"), QStringLiteral("Çift Balta")},
         {QStringLiteral("eu_dagger"), QStringLiteral("Hançer")},
         {QStringLiteral("eu_crossbow"), QStringLiteral("Arbalet")},
+    };
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("blade"), QStringLiteral("Blade")},
+        {QStringLiteral("glavie"), QStringLiteral("Glavie")},
         {QStringLiteral("eu_tstaff"), QStringLiteral("Wizard Staff")},
         {QStringLiteral("eu_darkstaff"), QStringLiteral("Warlock Rod")},
         {QStringLiteral("eu_harp"), QStringLiteral("Bard Harp")},
         {QStringLiteral("eu_staff"), QStringLiteral("Cleric Rod")},
     };
-    return names.value(code, code);
+    if (const auto w = words.constFind(code); w != words.constEnd()) return SourceText(*w);
+    return as_given(names.value(code, code));
 }
 
-QString format_weapon_badge(const SkillMeta& m) {
-    QStringList out;
+SourceText format_weapon_badge(const SkillMeta& m) {
+    std::vector<SourceText::Arg> out;
+    QStringList seen;
     for (const QString& c : m.weapons) {
-        const QString n = weapon_type_name(c);
-        if (!out.contains(n)) out.push_back(n);
+        const SourceText n = weapon_type_name(c);
+        const QString key = n.turkish();
+        if (seen.contains(key)) continue;
+        seen.push_back(key);
+        out.emplace_back(n);
     }
-    if (m.needs_shield) out.push_back(QStringLiteral("Kalkan"));
-    return out.isEmpty() ? QStringLiteral("Silah Şartsız") : out.join(QLatin1Char('/'));
+    if (m.needs_shield) out.emplace_back(SourceText(QStringLiteral("Kalkan")));
+    return out.empty() ? SourceText(QStringLiteral("Silah Şartsız")) : joined(std::move(out), QStringLiteral("/"));
 }
 
-QString format_combat_role_badge(const SkillMeta& m) {
+SourceText format_combat_role_badge(const SkillMeta& m) {
     const QString& k = m.kind;
     const bool hit = k == QLatin1String("attack") || k == QLatin1String("nuke");
-    if (k == QLatin1String("imbue")) return QStringLiteral("🔥 El Yakma");
-    if (hit && m.is_down_attack) return QStringLiteral("\u2B07\uFE0F Yerde Vuruş");
-    if (hit && m.is_knockdown) return QStringLiteral("💫 YereDevirme");
-    if (hit && m.is_aoe) return QStringLiteral("🌀 Alan (AoE)");
-    if (k == QLatin1String("nuke")) return QStringLiteral("💥 Nuke");
-    if (k == QLatin1String("attack")) return QStringLiteral("\u2694\uFE0F Saldırı");
-    if (k == QLatin1String("debuff")) return QStringLiteral("\u2620\uFE0F Zayıflatma (Debuff)");
-    if (k == QLatin1String("dance")) return QStringLiteral("🎵 Tambour/Dans");
-    if (k == QLatin1String("heal")) return QStringLiteral("💚 Şifa (Heal)");
-    if (k == QLatin1String("cure")) return QStringLiteral("✨ Cure");
-    if (k == QLatin1String("teleport")) return QStringLiteral("⚡ Teleport");
-    if (k == QLatin1String("stealth")) return QStringLiteral("\U0001F576\uFE0F Görünmezlik");
-    if (m.needs_shield) return QStringLiteral("\U0001F6E1\uFE0F Kalkan Buff");
-    return QStringLiteral("✦ Buff");
+    const char* word = "✦ Buff";
+    if (k == QLatin1String("imbue")) word = "🔥 El Yakma";
+    else if (hit && m.is_down_attack) word = "\u2B07\uFE0F Yerde Vuruş";
+    else if (hit && m.is_knockdown) word = "💫 Yere Devirme";
+    else if (hit && m.is_aoe) word = "🌀 Alan (AoE)";
+    else if (k == QLatin1String("nuke")) word = "💥 Nuke";
+    else if (k == QLatin1String("attack")) word = "\u2694\uFE0F Saldırı";
+    else if (k == QLatin1String("debuff")) word = "\u2620\uFE0F Zayıflatma (Debuff)";
+    else if (k == QLatin1String("dance")) word = "🎵 Tambour/Dans";
+    else if (k == QLatin1String("heal")) word = "💚 Şifa (Heal)";
+    else if (k == QLatin1String("cure")) word = "✨ Cure";
+    else if (k == QLatin1String("teleport")) word = "⚡ Teleport";
+    else if (k == QLatin1String("stealth")) word = "\U0001F576\uFE0F Görünmezlik";
+    else if (m.needs_shield) word = "\U0001F6E1\uFE0F Kalkan Buff";
+    return SourceText(QString::fromUtf8(word));
 }
 
 }  // namespace orvex::skills

@@ -18,6 +18,8 @@
 #include <functional>
 #include <string_view>
 
+#include "core/i18n/source_text.h"
+
 namespace orvex::skills {
 
 class SkillState;
@@ -112,12 +114,13 @@ SkillMeta build_skill_meta(const QString& gid, const QString& fallback_name, con
 bool apply_stored(SkillMeta& m, const boost::json::object& stored);
 
 // The weapon requirement: the weapons' names joined by "/" (each once), then
-// "Kalkan" for a shield; "Silah Şartsız" for none.
-QString format_weapon_badge(const SkillMeta& m);
+// "Kalkan" for a shield; "Silah Şartsız" for none. Rendered by the reader.
+SourceText format_weapon_badge(const SkillMeta& m);
 // The combat role: the first rule of the badge table that holds.
-QString format_combat_role_badge(const SkillMeta& m);
-// The name of a weapon-type code; an unlisted code stands for itself.
-QString weapon_type_name(const QString& code);
+SourceText format_combat_role_badge(const SkillMeta& m);
+// The name of a weapon-type code; an unlisted code stands for itself, as
+// given.
+SourceText weapon_type_name(const QString& code);
 
 }  // namespace orvex::skills
 

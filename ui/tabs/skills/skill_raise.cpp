@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/i18n/joined_text.h"
 #include "core/text.h"
 #include "ui/tabs/skills/mastery_tables.h"
 
@@ -9,10 +10,13 @@ namespace orvex::skills {
 
 namespace {
 
-QString quoted(const QString& name) { return QLatin1Char('\'') + name + QLatin1Char('\''); }
+// Names (masteries, skills) are the data's and show as given; figures go
+// through the program's fixed forms.
+PlainArg figure(qint64 n) { return plain(text::grouped(n)); }
+PlainArg number(int n) { return plain(QString::number(n)); }
 
-QString short_sp_text(qint64 cost) {
-    return QStringLiteral("Yetersiz SP! (") + text::grouped(cost) + QStringLiteral(" SP gerekli)");
+SourceText short_sp_text(qint64 cost) {
+    return SourceText(QStringLiteral("Yetersiz SP! ({1} SP gerekli)"), {figure(cost)});
 }
 
 int total_of(const SkillState& s) {
@@ -44,7 +48,7 @@ QString level_skill_id(const LevelRecord& rec, const QString& gid, int level) {
 
 }  // namespace
 
-QString not_connected_text() { return QStringLiteral("⚠️ Oyuna bağlı değil; istek gönderilmedi."); }
+SourceText not_connected_text() { return SourceText(QStringLiteral("⚠️ Oyuna bağlı değil; istek gönderilmedi.")); }
 
 ManualOutcome raise_mastery_by_hand(SkillState& s, const QString& mid, const RaiseEnv& env, const SendFn& send) {
     ManualOutcome o;
@@ -52,8 +56,8 @@ ManualOutcome raise_mastery_by_hand(SkillState& s, const QString& mid, const Rai
     const qint64 cost = cost_of(env, next);
     const int total = total_of(s);
     if (total >= env.race_cap) {
-        o.tooltip = QStringLiteral("Toplam ustalık sınırına (") + QString::number(total) + QLatin1Char('/') +
-                    QString::number(env.race_cap) + QStringLiteral(") ulaşıldı!");
+        o.tooltip = SourceText(QStringLiteral("Toplam ustalık sınırına ({1}/{2}) ulaşıldı!"),
+                               {number(total), number(env.race_cap)});
         return o;
     }
     if (s.sp() < cost) {
@@ -65,9 +69,8 @@ ManualOutcome raise_mastery_by_hand(SkillState& s, const QString& mid, const Rai
         return o;
     }
     o.sent = true;
-    o.log = QStringLiteral("[*] ") + quoted(capitalized(mid)) + QStringLiteral(" ustalığı seviye ") +
-            QString::number(next) + QStringLiteral(" için yükseltme isteği gönderildi (-") + text::grouped(cost) +
-            QStringLiteral(" SP).");
+    o.log = SourceText(QStringLiteral("[*] '{1}' ustalığı seviye {2} için yükseltme isteği gönderildi (-{3} SP)."),
+                       {plain(capitalized(mid)), number(next), figure(cost)});
     return o;
 }
 
@@ -83,8 +86,8 @@ ManualOutcome learn_skill_by_hand(SkillState& s, const QString& skill_id, const 
         return o;
     }
     o.sent = true;
-    o.log = QStringLiteral("[*] ") + quoted(name) + QStringLiteral(" becerisi seviye yükseltme gönderildi (-") +
-            text::grouped(sp_cost) + QStringLiteral(" SP).");
+    o.log = SourceText(QStringLiteral("[*] '{1}' becerisi seviye yükseltme gönderildi (-{2} SP)."),
+                       {plain(name), figure(sp_cost)});
     return o;
 }
 
@@ -130,18 +133,20 @@ AutoOutcome auto_max_mastery(SkillState& s, const QString& mid, const RaiseEnv& 
 
     // Only sent: the server's answers settle the batch (take_settled).
     if (o.masteries > 0 || o.skill_levels > 0) {
-        o.text = quoted(name) + QStringLiteral(" ustalığı ve becerileri Lv.") + QString::number(o.target) +
-                 QStringLiteral("'e kadar: yükseltme istekleri gönderildi.\n+") + QString::number(o.masteries) +
-                 QStringLiteral(" Ustalık, +") + QString::number(o.skill_levels) +
-                 QStringLiteral(" Beceri Seviyesi istendi (-") + text::grouped(o.spent) + QStringLiteral(" SP)");
+        // Two lines in the tool tip, one in the log.
+        const SourceText head(QStringLiteral("'{1}' ustalığı ve becerileri Lv.{2}'e kadar: yükseltme istekleri gönderildi."),
+                              {plain(name), number(o.target)});
+        const SourceText asked(QStringLiteral("+{1} Ustalık, +{2} Beceri Seviyesi istendi (-{3} SP)"),
+                               {number(o.masteries), number(o.skill_levels), figure(o.spent)});
+        o.text = joined({head, asked}, QStringLiteral("\n"));
+        o.log = SourceText(QStringLiteral("[+] {1}"), {joined({head, asked}, QStringLiteral(" "))});
     } else if (o.unsent) {
         o.text = not_connected_text();
-        return o;
     } else {
-        o.text = quoted(name) + QStringLiteral(" zaten Lv.") + QString::number(o.target) +
-                 QStringLiteral(" seviyenizdeki maksimum düzeydedir veya SP yetersizdir.");
+        o.text = SourceText(QStringLiteral("'{1}' zaten Lv.{2} seviyenizdeki maksimum düzeydedir veya SP yetersizdir."),
+                            {plain(name), number(o.target)});
+        o.log = SourceText(QStringLiteral("[+] {1}"), {o.text});
     }
-    o.log = QStringLiteral("[+] ") + QString(o.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return o;
 }
 
@@ -172,44 +177,44 @@ AutoOutcome auto_max_single_skill(SkillState& s, const QString& gid, const Raise
     o.new_level = cur;
     s.end_batch();
     if (o.skill_levels > 0) {
-        const QString t = quoted(c.n) + QStringLiteral(" becerisi +") + QString::number(o.skill_levels) +
-                          QStringLiteral(" seviye için istek gönderildi (-") + text::grouped(o.spent) +
-                          QStringLiteral(" SP) -> Lv.") + QString::number(cur);
-        o.text = QStringLiteral("⚡ ") + t;
-        o.log = QStringLiteral("[+] ") + t;
+        const SourceText t(QStringLiteral("'{1}' becerisi +{2} seviye için istek gönderildi (-{3} SP) -> Lv.{4}"),
+                           {plain(c.n), number(o.skill_levels), figure(o.spent), number(cur)});
+        o.text = SourceText(QStringLiteral("⚡ {1}"), {t});
+        o.log = SourceText(QStringLiteral("[+] {1}"), {t});
         return o;
     }
     if (o.unsent) {
         o.text = not_connected_text();
         return o;
     }
-    QString why;
+    SourceText why;
     if (cur >= top) {
-        why = quoted(c.n) + QStringLiteral(" zaten maksimum seviyededir!");
+        why = SourceText(QStringLiteral("'{1}' zaten maksimum seviyededir!"), {plain(c.n)});
     } else {
         const LevelRecord& rec = c.lv[static_cast<std::size_t>(cur)];
         if (rec.rm > mastery_lv)
-            why = quoted(c.n) + QStringLiteral(" için ustalık seviyesi yetersiz! (Gereken: Lv.") +
-                  QString::number(rec.rm) + QStringLiteral(", Mevcut Ustalık: Lv.") + QString::number(mastery_lv) +
-                  QLatin1Char(')');
+            why = SourceText(QStringLiteral("'{1}' için ustalık seviyesi yetersiz! (Gereken: Lv.{2}, Mevcut Ustalık: Lv.{3})"),
+                             {plain(c.n), number(rec.rm), number(mastery_lv)});
         else if (s.sp() < rec.sp)
-            why = quoted(c.n) + QStringLiteral(" için yetersiz SP! (Gereken: ") + text::grouped(rec.sp) +
-                  QStringLiteral(" SP, Mevcut: ") + text::grouped(s.sp()) + QStringLiteral(" SP)");
+            why = SourceText(QStringLiteral("'{1}' için yetersiz SP! (Gereken: {2} SP, Mevcut: {3} SP)"),
+                             {plain(c.n), figure(rec.sp), figure(s.sp())});
         else
-            why = quoted(c.n) + QStringLiteral(" seviyenizdeki en üst sınıra ulaşmıştır.");
+            why = SourceText(QStringLiteral("'{1}' seviyenizdeki en üst sınıra ulaşmıştır."), {plain(c.n)});
     }
-    o.text = QStringLiteral("⚠️ ") + why;
+    o.text = SourceText(QStringLiteral("⚠️ {1}"), {why});
     return o;
 }
 
-QString mastery_switch_line(const QString& mid, bool on) {
-    return QStringLiteral("[*] ") + quoted(capitalized(mid)) + QStringLiteral(" ustalığı için otomatik aç/yükseltme ") +
-           (on ? QStringLiteral("AÇILDI") : QStringLiteral("KAPATILDI")) + QLatin1Char('.');
+SourceText mastery_switch_line(const QString& mid, bool on) {
+    return SourceText(on ? QStringLiteral("[*] '{1}' ustalığı için otomatik aç/yükseltme AÇILDI.")
+                         : QStringLiteral("[*] '{1}' ustalığı için otomatik aç/yükseltme KAPATILDI."),
+                      {plain(capitalized(mid))});
 }
 
-QString skill_switch_line(const QString& name, bool on) {
-    return QStringLiteral("[*] ") + quoted(name) + QStringLiteral(" becerisi için otomatik aç/yükselt ") +
-           (on ? QStringLiteral("AÇILDI") : QStringLiteral("KAPATILDI")) + QLatin1Char('.');
+SourceText skill_switch_line(const QString& name, bool on) {
+    return SourceText(on ? QStringLiteral("[*] '{1}' becerisi için otomatik aç/yükselt AÇILDI.")
+                         : QStringLiteral("[*] '{1}' becerisi için otomatik aç/yükselt KAPATILDI."),
+                      {plain(name)});
 }
 
 }  // namespace orvex::skills

@@ -31,12 +31,12 @@ struct RaiseEnv {
 };
 
 // "⚠️ Oyuna bağlı değil; istek gönderilmedi."
-QString not_connected_text();
+SourceText not_connected_text();
 
 struct ManualOutcome {
     bool sent = false;
-    QString tooltip;  // a refusal; empty when sent
-    QString log;      // the "[*]" line when sent
+    SourceText tooltip;  // a refusal; empty when sent
+    SourceText log;      // the "[*]" line when sent
 };
 
 ManualOutcome raise_mastery_by_hand(SkillState& s, const QString& mid, const RaiseEnv& env, const SendFn& send);
@@ -50,8 +50,8 @@ struct AutoOutcome {
     qint64 spent = 0;
     bool unsent = false;   // stopped at a request that did not go out
     bool found = true;     // the single skill is in a tree
-    QString text;          // the tool tip ("\n" between its two lines)
-    QString log;           // the "[+]" line; empty: none
+    SourceText text;       // the tool tip ("\n" between its two lines)
+    SourceText log;        // the "[+]" line; empty: none
     int new_level = 0;     // the single skill's level reached
 };
 
@@ -64,8 +64,8 @@ AutoOutcome auto_max_mastery(SkillState& s, const QString& mid, const RaiseEnv& 
 AutoOutcome auto_max_single_skill(SkillState& s, const QString& gid, const RaiseEnv& env, const SendFn& send);
 
 // "[*] '<Name>' ustalığı için otomatik aç/yükseltme AÇILDI." (KAPATILDI).
-QString mastery_switch_line(const QString& mid, bool on);
+SourceText mastery_switch_line(const QString& mid, bool on);
 // "[*] '<name>' becerisi için otomatik aç/yükselt AÇILDI." (KAPATILDI).
-QString skill_switch_line(const QString& name, bool on);
+SourceText skill_switch_line(const QString& name, bool on);
 
 }  // namespace orvex::skills

@@ -176,8 +176,8 @@ std::vector<SourceText> SkillState::settle_refusals(const std::vector<ServerRefu
     return lines;
 }
 
-QStringList SkillState::expire(double now) {
-    QStringList lines;
+std::vector<SourceText> SkillState::expire(double now) {
+    std::vector<SourceText> lines;
     QStringList names;
     std::erase_if(pending, [&](const PendingRaise& p) {
         if (now - p.asked_at < PENDING_TIMEOUT_S) return false;
@@ -185,7 +185,7 @@ QStringList SkillState::expire(double now) {
         if (!names.contains(p.name)) names << p.name;
         return true;
     });
-    for (const QString& n : names) lines << unconfirmed_line(n);
+    for (const QString& n : names) lines.push_back(unconfirmed_line(n));
     return lines;
 }
 
@@ -210,8 +210,8 @@ SourceText refused_line(const QString& name, const QString& reason) {
                       {plain(name), plain(text::plain_line(reason))});
 }
 
-QString unconfirmed_line(const QString& name) {
-    return QStringLiteral("[!] Sunucu '") + name + QStringLiteral("' yükseltmesini onaylamadı; seviye geri alındı.");
+SourceText unconfirmed_line(const QString& name) {
+    return SourceText(QStringLiteral("[!] Sunucu '{1}' yükseltmesini onaylamadı; seviye geri alındı."), {plain(name)});
 }
 
 }  // namespace orvex::skills

@@ -92,7 +92,7 @@ public:
     // pending entry is someone else's. One line per name settled.
     std::vector<SourceText> settle_refusals(const std::vector<ServerRefusal>& refusals);
     // Entries asked more than 5 s before `now`: dropped, one line per name.
-    QStringList expire(double now);
+    std::vector<SourceText> expire(double now);
     // The earliest time an entry runs out; none without entries.
     std::optional<double> next_expiry() const;
 
@@ -111,7 +111,7 @@ private:
 };
 
 // "[!] Sunucu '<name>' yükseltmesini onaylamadı; seviye geri alındı."
-QString unconfirmed_line(const QString& name);
+SourceText unconfirmed_line(const QString& name);
 // "[!] Sunucu '<name>' yükseltmesini reddetti (<reason>); seviye geri alındı."
 SourceText refused_line(const QString& name, const QString& reason);
 // The one line of a settled automatic raise: confirmed, refused and

@@ -112,7 +112,7 @@ void SkillsTab::show_feedback(const SourceText& text) {
     QToolTip::showText(QCursor::pos(), last_feedback_, this);
 }
 
-void SkillsTab::log(const QString& line) const {
+void SkillsTab::log(const SourceText& line) const {
     if (VavUvoWsClient* c = ws()) c->log(line);
 }
 

@@ -526,7 +526,7 @@ private:
     void run_refreshers(Refresh when);
     void refresh_after_raise();
     void keep_scroll(const std::function<void()>& redraw);
-    void log(const QString& line) const;
+    void log(const SourceText& line) const;
     double now() const;
     skills::RaiseEnv raise_env() const;
     // The requests' sender; refusals received before it are read as

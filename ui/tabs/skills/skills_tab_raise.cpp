@@ -61,7 +61,7 @@ void SkillsTab::_action_auto_max_mastery(const QString& mid_in) {
         _on_select_mastery(mid);
         show_feedback(o.text);
     }
-    if (!o.log.isEmpty()) log(o.log);
+    if (!o.log.is_empty()) log(o.log);
 }
 
 void SkillsTab::_action_auto_max_single_skill(const QString& gid) {
@@ -75,7 +75,7 @@ void SkillsTab::_action_auto_max_single_skill(const QString& gid) {
         refresh_after_raise();
     }
     show_feedback(o.text);
-    if (!o.log.isEmpty()) log(o.log);
+    if (!o.log.is_empty()) log(o.log);
 }
 
 void SkillsTab::_action_raise_mastery() {

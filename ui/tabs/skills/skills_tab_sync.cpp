@@ -11,11 +11,11 @@ namespace orvex {
 void SkillsTab::update_stats(const CharacterStats& st) {
     const skills::SkillState::Sync r = state.sync(st);
     const bool refused = settle_refusals();
-    const QStringList expired = state.expire(now());
-    for (const QString& line : expired) log(line);
+    const std::vector<SourceText> expired = state.expire(now());
+    for (const SourceText& line : expired) log(line);
     // Only a change of what the page shows redraws it: deliveries come
     // several times a second in a fight, mostly for HP and position.
-    if (r.inputs_changed || refused || !expired.isEmpty()) {
+    if (r.inputs_changed || refused || !expired.empty()) {
         if (r.race != state.char_race) _apply_race_layout(r.race);
         _update_sp_display();
         _update_mastery_button_labels();
@@ -56,11 +56,11 @@ bool SkillsTab::settle_refusals() {
 
 void SkillsTab::check_pending() {
     const bool refused = settle_refusals();
-    const QStringList lines = state.expire(now());
+    const std::vector<SourceText> lines = state.expire(now());
     if (state.pending.empty()) pending_timer_->stop();
     report_settled_raises();
-    if (lines.isEmpty() && !refused) return;
-    for (const QString& line : lines) log(line);
+    if (lines.empty() && !refused) return;
+    for (const SourceText& line : lines) log(line);
     _update_sp_display();
     _on_select_mastery(active_mastery_id);
     run_refreshers(Refresh::SkillLists);

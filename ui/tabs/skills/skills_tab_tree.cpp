@@ -299,9 +299,9 @@ void SkillsTab::_render_skill_tree_nodes(const QString& mid) {
 
     const std::vector<skills::Cell>* cells = trees_.cells(mid);
     if (!cells) {
-        auto* msg = new QLabel(QLatin1Char('\'') + mid + QStringLiteral("' ustalığı için beceri verisi yüklenemedi."),
-                               tree_container);
+        auto* msg = new QLabel(tree_container);
         msg->setObjectName(QStringLiteral("lbl_tree_missing"));
+        set_source_text(msg, SourceText(QStringLiteral("'{1}' ustalığı için beceri verisi yüklenemedi."), {plain(mid)}));
         msg->setStyleSheet(QStringLiteral("color: #EF4444; font-size: 12px;"));
         tree_layout->addWidget(msg);
         hide_unused();

@@ -110,7 +110,7 @@ BuffWeaponMode determine_buff_weapon_mode(const SkillMeta& meta, const QString& 
     const QString code = attack_code.isEmpty() ? AUTO_CODE : attack_code;
     QSet<QString> set;
     for (const QString& c : code.split(QLatin1Char(','))) set.insert(c);
-    const QString badge = format_weapon_badge(meta);
+    const QString badge = format_weapon_badge(meta).turkish();
     const QString primary = QStringLiteral("Ana Silah");
     if (meta.weapons.isEmpty() && !meta.needs_shield) return {QStringLiteral("primary"), primary};
     if (set.contains(AUTO_CODE)) {

@@ -120,7 +120,7 @@ TEST_F(ItemLogFlows, TheHuntFillsTheCountersAndTheTableAndASealDropAlertsOnce) {
     ASSERT_TRUE(wait_until(
         [&] {
             return tab->total_kills() >= 3 && rows_with(4, QStringLiteral("Yere Düştü")) > 0 &&
-                   rows_with(4, QStringLiteral("Karakter")) > 0;
+                   rows_with(4, QStringLiteral("Karakter Topluyor")) > 0;
         },
         90000))
         << tab->total_kills() << " kills, " << tab->table_drops->rowCount() << " rows";
@@ -144,12 +144,13 @@ TEST_F(ItemLogFlows, TheHuntFillsTheCountersAndTheTableAndASealDropAlertsOnce) {
     ASSERT_GE(seal_row, 0);
     EXPECT_GT(tab->table_drops->rowCount(), before);
     EXPECT_EQ(tab->table_drops->item(seal_row, 1)->text(), "Blade of the Star");
-    EXPECT_EQ(tab->table_drops->item(seal_row, 2)->text(), "weapon (8 DG)");
+    // The data's type code reads as our word, in the window's language.
+    EXPECT_EQ(tab->table_drops->item(seal_row, 2)->text(), "Weapon (8 DG)");
     EXPECT_TRUE(tab->table_drops->item(seal_row, 1)->font().bold());
     ASSERT_EQ(alerts.size(), 1u);
     // The alert speaks the window's language (English here).
     EXPECT_EQ(alerts[0].title, "✨ Seal of Star (SOS) Item Dropped!");
-    EXPECT_EQ(alerts[0].message, "Blade of the Star (weapon (8 DG))\nStatus: Dropped on the Ground");
+    EXPECT_EQ(alerts[0].message, "Blade of the Star (Weapon (8 DG))\nStatus: Dropped on the Ground");
 
     w->_action_stop_bot();
     tab->btn_reset->click();

@@ -483,7 +483,7 @@ TEST_F(PartyPageFlows, TheLiveViewInvitesALeaverAgainAndLeavesAPartyWithoutTheMa
     ASSERT_TRUE(settle([&] { return tab->invite_question() != nullptr; }));
     tab->invite_question()->btn_yes->click();
     ASSERT_TRUE(settle([&] { return sent("party.leave").size() == leaves + 1; }));
-    EXPECT_EQ(log_count(PartyTab::leave_line(QStringLiteral("Cem"), QStringLiteral("Bora"))), 1);
+    EXPECT_EQ(log_count(PartyTab::leave_line(QStringLiteral("Cem"), QStringLiteral("Bora")).turkish()), 1);
     ASSERT_TRUE(settle([&] { return tab->table_members->rowCount() == 0; }));
     run_for(10.0);
     EXPECT_EQ(sent("party.leave").size(), leaves + 1);

@@ -7,6 +7,7 @@
 
 #include <boost/json.hpp>
 
+#include "core/i18n/i18n.h"
 #include "core/settings/section_page.h"
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
@@ -115,7 +116,9 @@ TEST(PartyAnswers, InvitationRules) {
         SCOPED_TRACE(c.data);
         const Decision d = decide_invite(read_invite(js(c.data).as_object()), c.rules, allowed);
         EXPECT_EQ(d.answer, c.answer);
-        if (c.line) EXPECT_EQ(d.line, QString::fromUtf8(c.line));
+        if (c.line) {
+            EXPECT_EQ(d.line.turkish(), QString::fromUtf8(c.line));
+        }
     }
 }
 
@@ -140,8 +143,11 @@ TEST(PartyAnswers, ApplicationRules) {
         SCOPED_TRACE(c.data);
         EXPECT_EQ(decide_application(app(c.data), c.rules, c.allowed).answer, c.answer);
     }
-    EXPECT_EQ(decide_application(app(R"({"applicantCharId":"1","name":"Kaan"})"), {}, false).line,
+    EXPECT_EQ(decide_application(app(R"({"applicantCharId":"1","name":"Kaan"})"), {}, false).line.turkish(),
               "[👥 Parti Başvurusu] 'Kaan' izin verilenler listesinde olmadığı için başvuru otomatik reddedildi.");
+    // In English, the name as given even when it reads like a place.
+    EXPECT_EQ(render(decide_application(app(R"({"applicantCharId":"1","name":"{1}"})"), {}, false).line, "en"),
+              "[👥 Party Application] '{1}' is not on the allowed list, so the application was declined automatically.");
 }
 
 TEST(PartyAnswers, RaceCells) {
@@ -228,6 +234,10 @@ TEST_F(PartyRecord, BoundsTitlesAndTheOldList) {
         {R"({"rule_min_lvl":70,"rule_max_lvl":20})", [](auto& s) { return s.rule_min_lvl == 70 && s.rule_max_lvl == 20; }},
         {R"({"auto_match_title":"80+ Otomatik Kasma Partisi"})", [](auto& s) { return s.auto_match_title == "Otomatik Parti"; }},
         {R"({"auto_match_title":"   "})", [](auto& s) { return s.auto_match_title == "Otomatik Parti"; }},
+        // The default as an English or Spanish page saved it is the default.
+        {R"({"auto_match_title":" Auto Party "})", [](auto& s) { return s.auto_match_title == "Otomatik Parti"; }},
+        {R"({"auto_match_title":"Grupo Automático"})", [](auto& s) { return s.auto_match_title == "Otomatik Parti"; }},
+        {R"({"auto_match_title":"Auto Party 2"})", [](auto& s) { return s.auto_match_title == "Auto Party 2"; }},
         {R"({"allowed_players":[],"whitelist":"Ayla\nBora"})", [](auto& s) { return s.allowed_players.isEmpty(); }},
         {R"({"allowed_players":7,"whitelist":" Ayla \n\n Bora"})",
          [](auto& s) { return s.allowed_players == QStringList{"Ayla", "Bora"}; }},
@@ -239,6 +249,30 @@ TEST_F(PartyRecord, BoundsTitlesAndTheOldList) {
         start.allowed_players = {QStringLiteral("Old")};
         EXPECT_TRUE(c.holds(read(c.record, start)));
     }
+}
+
+// The default title goes out in the reader's language, whichever language
+// wrote it; a title of the user's own goes out as written.
+TEST(PartyMatchTitle, TheDefaultIsSentInTheReadersLanguage) {
+    const QString was = get_language();
+    const struct {
+        const char* lang;
+        const char* field;
+        const char* sent;
+    } cases[] = {
+        {"en", "", "Auto Party"},
+        {"en", "Otomatik Parti", "Auto Party"},
+        {"es", "Auto Party", "Grupo Automático"},
+        {"tr", "  Auto Party ", "Otomatik Parti"},
+        {"en", "80+ Otomatik Kasma Partisi", "Auto Party"},
+        {"en", " LTP 50+ ", "LTP 50+"},
+        {"es", "Otomatik Parti 2", "Otomatik Parti 2"},
+    };
+    for (const auto& c : cases) {
+        set_language_code(QString::fromLatin1(c.lang));
+        EXPECT_EQ(sent_match_title(QString::fromUtf8(c.field)), QString::fromUtf8(c.sent)) << c.lang << " " << c.field;
+    }
+    set_language_code(was);
 }
 
 TEST_F(PartyRecord, ABadValueCostsOnlyItsKey) {

@@ -140,7 +140,11 @@ TEST_F(PartyTabTest, TheStoredRecordAppliesKeyByKeyAndEditsAreSaved) {
     EXPECT_EQ(tab->spn_rule_min_lvl->value(), 1);
     EXPECT_EQ(tab->spn_rule_max_lvl->value(), 80);
     EXPECT_EQ(tab->_get_allowed_entries(), (QStringList{"Bora", "★ Tüm Guild"}));
-    EXPECT_EQ(tab->txt_auto_match_title->text(), "Otomatik Parti");
+    // The default title: an empty field showing it as its placeholder; the
+    // record keeps it in the source language.
+    EXPECT_EQ(tab->txt_auto_match_title->text(), "");
+    EXPECT_EQ(tab->txt_auto_match_title->placeholderText(), "Otomatik Parti");
+    EXPECT_EQ(tab->get_settings().as_object().at("auto_match_title"), bj::value("Otomatik Parti"));
     EXPECT_EQ(lines.size(), 1);
     EXPECT_EQ(saves, 0);  // applying is no edit
     EXPECT_EQ(tab->get_settings().as_object().at("extra"), bj::value(1));

@@ -141,7 +141,7 @@ TEST(CityCatalog, CategoriesFromTabs) {
         ASSERT_EQ(cat.cats.size(), c.cats.size());
         for (std::size_t i = 0; i < c.cats.size(); ++i) {
             EXPECT_EQ(cat.cats[i].first, QString::fromUtf8(c.cats[i].first));
-            EXPECT_EQ(cat.cats[i].second, QString::fromUtf8(c.cats[i].second));
+            EXPECT_EQ(cat.cats[i].second.turkish(), QString::fromUtf8(c.cats[i].second));
         }
         ASSERT_EQ(cat.entries.size(), c.races.size());
         for (std::size_t i = 0; i < c.races.size(); ++i) EXPECT_EQ(cat.entries[i].race, QString::fromUtf8(c.races[i]));
@@ -150,6 +150,33 @@ TEST(CityCatalog, CategoriesFromTabs) {
     EXPECT_TRUE(none.entries.empty());
     EXPECT_TRUE(none.cats.empty());
     EXPECT_EQ(none.npc_name, QStringLiteral("npc_gone"));
+}
+
+// The game's usual tab names read in the user's language, in any letter
+// case and with the race tag; other names (a race's own tab, a name that
+// only looks like our word) show as given.
+TEST(ShopNpcCatalog, CategoryCaptionsReadInTheUsersLanguage) {
+    const struct {
+        const char* name;
+        const char* es;
+        const char* en;
+    } cases[] = {
+        {"Potions", "Pociones", "Potions"},     {"SCROLLS", "Pergaminos", "Scrolls"},
+        {" supplies ", "Suministros", "Supplies"}, {"Genel", "General", "General"},
+        {"Weapons", "Weapons", "Weapons"},       {"İksirler", "İksirler", "İksirler"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(render(category_text(QString::fromUtf8(c.name)), QStringLiteral("es")), QString::fromUtf8(c.es)) << c.name;
+        EXPECT_EQ(render(category_text(QString::fromUtf8(c.name)), QStringLiteral("en")), QString::fromUtf8(c.en)) << c.name;
+    }
+    bj::object doc = doc_of(R"({"npcs":{"n":{}}})");
+    doc["npcs"].as_object()["n"].as_object()["shop"] =
+        js(R"({"tabs":[{"name":"Potions","race":"chinese","items":["sw_1"]},{"name":"Potions","race":"european","items":["sw_3"]}]})");
+    const NpcCatalog cat = build_npc_catalog(doc, QStringLiteral("n"), items_of(kItems));
+    ASSERT_EQ(cat.cats.size(), 3u);
+    EXPECT_EQ(render(cat.cats[0].second, QStringLiteral("es")), QStringLiteral("Todos"));
+    EXPECT_EQ(render(cat.cats[1].second, QStringLiteral("es")), QStringLiteral("Pociones (CH)"));
+    EXPECT_EQ(render(cat.cats[2].second, QStringLiteral("en")), QStringLiteral("Potions (EU)"));
 }
 
 TEST(CityCatalog, FilterOptionsAndTests) {

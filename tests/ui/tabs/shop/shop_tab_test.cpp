@@ -490,6 +490,39 @@ TEST_F(ShopTabTest, ItsLiveTextsFollowEachLanguage) {
     apply_language(tab.get(), QStringLiteral("tr"));
 }
 
+// The game's usual category names and our gift suffix read in the user's
+// language; the data's item names stay as given.
+TEST_F(ShopTabTest, CategoryChipsAndGiftSuffixesFollowTheLanguage) {
+    tab->_shop_data = js(R"js({"npcs": {"npc_merchant_wang": {"name": "Herbalist Yangyun", "shop": {"tabs": [
+        {"name": "Potions", "items": [{"itemId": "hp_g", "name": "HP Small (Hediye)", "price": 100}]},
+        {"name": "Supplies", "items": [{"itemId": "ret", "name": "Return Scroll", "price": 300}]}]}}},
+        "prices": {}})js").as_object();
+    tab->_load_active_npc_catalog();
+    select_card(0);
+    const struct {
+        const char* lang;
+        const char* all;
+        const char* potions;
+        const char* supplies;
+        const char* name;
+    } cases[] = {
+        {"es", "Todos", "Pociones", "Suministros", "HP Small (Regalo)"},
+        {"en", "All", "Potions", "Supplies", "HP Small (Gift)"},
+        {"tr", "Tümü", "İksirler", "Malzemeler", "HP Small (Hediye)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        apply_language(tab.get(), QString::fromLatin1(c.lang));
+        EXPECT_EQ(tab->_npc_cat_buttons.at(QStringLiteral("all"))->text(), QString::fromUtf8(c.all));
+        EXPECT_EQ(tab->_npc_cat_buttons.at(QStringLiteral("potions"))->text(), QString::fromUtf8(c.potions));
+        EXPECT_EQ(tab->_npc_cat_buttons.at(QStringLiteral("supplies"))->text(), QString::fromUtf8(c.supplies));
+        EXPECT_EQ(tab->_npc_det.name->text(), QString::fromUtf8(c.name));
+    }
+    EXPECT_EQ(texts_after_switches(tab.get(), {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("en")}),
+              QStringList());
+    apply_language(tab.get(), QStringLiteral("tr"));
+}
+
 TEST_F(ShopTabTest, EveryTextIsTranslated) {
     const QStringList allowed = {"💎 Silk Item Mall", "🎁 Gift Silk Shop (Jangan)", "⚖️ Job Shop (Jangan)",
                                  "💰 Gold: 0", "🏅 Arena Coin: 0", "0 Silk", "0 Gift Silk", "0 Gold",

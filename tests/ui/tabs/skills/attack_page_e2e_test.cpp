@@ -49,6 +49,7 @@ TEST_F(AttackFlows, ThePickedRotationIsWhatSheCasts) {
     const double first_slash = casts("sword_slash").front();
     ASSERT_TRUE(cast_after("sword_slash", first_slash));
     for (double at : casts("sword_blade_dance")) EXPECT_LT(at, first_slash);
+    // The window reads in English.
     EXPECT_EQ(tab->last_feedback(), QStringLiteral("⚔️ 'Sword Slash' was added to the Attack · Hotbar 1 list!"));
 }
 

@@ -120,10 +120,14 @@ TEST(AvailableSkills, RowLookAndToolTip) {
     EXPECT_EQ(b.model.index(guard, 1).data().toString(), QStringLiteral("0"));
     EXPECT_EQ(b.model.index(guard, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(QStringLiteral("#8491A7")));
     EXPECT_EQ(b.model.index(guard, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(QStringLiteral("#8491A7")));
+    // The tool tip in the current language (English here), the data's
+    // names as given; kept in Turkish.
     EXPECT_EQ(b.model.index(guard, 1).data(Qt::ToolTipRole).toString(),
-              QStringLiteral("Guard (Bicheon • Sv.0/1)\n✦ Buff | Silah Şartsız | Süre: 120s | 0 MP\n"));
+              QStringLiteral("Guard (Bicheon • Lv.0/1)\n✦ Buff | Any Weapon | Duration: 120 s | 0 MP\n"));
+    EXPECT_EQ(available_tool_tip(b.model.index(guard, 0).data(ROLE_META).value<SkillMeta>()).turkish(),
+              QStringLiteral("Guard (Bicheon • Sv.0/1)\n✦ Buff | Silah Şartsız | Süre: 120 sn | 0 MP\n"));
     const int curse = b.model.find(QStringLiteral("b_curse"));
-    EXPECT_TRUE(b.model.index(curse, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("CD: 2.5s")));
+    EXPECT_TRUE(b.model.index(curse, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("CD: 2.5 s")));
 }
 
 // The headers and the basic attack are the program's own texts: they read

@@ -149,8 +149,12 @@ TEST(LurePage, RowsCarryTheLureToolTip) {
                         "Sağ Tıkla: BIND_SKILL veya SKILL olarak ekle")},
         {"en", heal,
          QStringLiteral("Heal - Medical Hand (") + mastery +
-             QStringLiteral(" • Sv.3)\nDouble-click: add to the script 'SKILL Heal - Medical Hand'\n"
+             QStringLiteral(" • Lv.3)\nDouble-click: add to the script 'SKILL Heal - Medical Hand'\n"
                             "Right-click: add as BIND_SKILL or SKILL")},
+        // Our basic attack reads in the language; the script line keeps its name.
+        {"en", t.lure_filter.index_of(QStringLiteral("normal_attack")).siblingAtColumn(1),
+         QStringLiteral("Normal Attack (Basic • Lv.1)\nDouble-click: add to the script 'SKILL Normal Saldırı'\n"
+                        "Right-click: add as BIND_SKILL or SKILL")},
     };
     for (const Case& c : cases) {
         set_language_code(QString::fromLatin1(c.lang));
@@ -161,7 +165,7 @@ TEST(LurePage, RowsCarryTheLureToolTip) {
     const QModelIndex picked = t.avail_filter.index_of(QStringLiteral("water_heal_a"));
     ASSERT_TRUE(picked.isValid());
     EXPECT_EQ(picked.data(Qt::ToolTipRole).toString(),
-              skills::available_tool_tip(picked.data(skills::ROLE_META).value<skills::SkillMeta>()));
+              render(skills::available_tool_tip(picked.data(skills::ROLE_META).value<skills::SkillMeta>())));
 }
 
 // A right click makes the row under it the current one and offers both

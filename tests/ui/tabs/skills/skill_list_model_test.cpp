@@ -8,6 +8,7 @@
 #include <boost/json.hpp>
 #include <map>
 
+#include "core/i18n/i18n.h"
 #include "ui/tabs/skills/skill_list_model.h"
 
 namespace orvex::skills {
@@ -90,18 +91,36 @@ TEST(SkillListModel, ToolTipFromTheRowsRecord) {
         const char* want;
     };
     const Case cases[] = {
-        {0, 0, 0, 12, "Alpha (Sv.1)\n\u2694\uFE0F Saldırı | Silah Şartsız | CD: 0.0s | 12 MP"},
-        {7, 0.5, 3, 0, "Alpha (Sv.7)\n\u2694\uFE0F Saldırı | Silah Şartsız | Süre: 0s | 0 MP"},
-        {1, 0, 12, 5, "Alpha (Sv.1)\n\u2694\uFE0F Saldırı | Silah Şartsız | CD: 12.0s | 5 MP"},
-        {1, 0, 2.5, 7.5, "Alpha (Sv.1)\n\u2694\uFE0F Saldırı | Silah Şartsız | CD: 2.5s | 7.5 MP"},
-        {1, 30.9, 2.5, 1, "Alpha (Sv.1)\n\u2694\uFE0F Saldırı | Silah Şartsız | Süre: 30s | 1 MP"},
+        {0, 0, 0, 12, "Alpha (Sv.1)\n\u2694\uFE0F Saldırı | Silah Şartsız | CD: 0.0 sn | 12 MP"},
+        {7, 0.5, 3, 0, "Alpha (Sv.7)\n\u2694\uFE0F Saldırı | Silah Şartsız | Süre: 0 sn | 0 MP"},
+        {1, 0, 12, 5, "Alpha (Sv.1)\n\u2694\uFE0F Saldırı | Silah Şartsız | CD: 12.0 sn | 5 MP"},
+        {1, 0, 2.5, 7.5, "Alpha (Sv.1)\n\u2694\uFE0F Saldırı | Silah Şartsız | CD: 2.5 sn | 7.5 MP"},
+        {1, 30.9, 2.5, 1, "Alpha (Sv.1)\n\u2694\uFE0F Saldırı | Silah Şartsız | Süre: 30 sn | 1 MP"},
     };
     for (const Case& c : cases) {
         SkillMeta s = meta("a", "Alpha", c.lv);
         s.du_s = c.du;
         s.cd_s = c.cd;
         s.mp = c.mp;
-        EXPECT_EQ(row_tool_tip(s), QString::fromUtf8(c.want));
+        EXPECT_EQ(row_tool_tip(s).turkish(), QString::fromUtf8(c.want));
+    }
+    // The model shows it in the reader's language; the name as given.
+    {
+        SkillListModel m;
+        SkillMeta s = meta("a", "Aktif {2}", 3);
+        s.cd_s = 2.5;
+        s.mp = 7.5;
+        m.insert_or_refresh(s);
+        const QString was = get_language();
+        set_language_code(QStringLiteral("en"));
+        EXPECT_EQ(m.data(m.index(0), Qt::ToolTipRole).toString(),
+                  QString::fromUtf8("Aktif {2} (Lv.3)\n\u2694\uFE0F Attack | Any Weapon | CD: 2.5 s | 7.5 MP"));
+        set_language_code(QStringLiteral("es"));
+        EXPECT_EQ(m.data(m.index(0), Qt::ToolTipRole).toString(),
+                  QString::fromUtf8("Aktif {2} (Nv.3)\n\u2694\uFE0F Ataque | Cualquier arma | Enfriamiento: 2.5 s | 7.5 MP"));
+        set_language_code(QStringLiteral("tr"));
+        EXPECT_EQ(m.data(m.index(0), Qt::ToolTipRole).toString(), row_tool_tip(s).turkish());
+        set_language_code(was);
     }
     // A refreshed row's tool tip shows the new level.
     SkillListModel m;
@@ -109,7 +128,8 @@ TEST(SkillListModel, ToolTipFromTheRowsRecord) {
     Builder b;
     b.levels[QStringLiteral("a")] = 6;
     m.refresh(b.fn());
-    EXPECT_TRUE(m.data(m.index(0), Qt::ToolTipRole).toString().startsWith(QStringLiteral("Alpha (Sv.6)")));
+    EXPECT_TRUE(row_tool_tip(m.data(m.index(0), ROLE_META).value<SkillMeta>()).turkish().startsWith(
+        QStringLiteral("Alpha (Sv.6)")));
 }
 
 TEST(SkillListModel, MoveOnlyInsideTheList) {

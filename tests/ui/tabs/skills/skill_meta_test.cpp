@@ -268,25 +268,30 @@ TEST(SkillMetaJson, TheKeysInOrderThenTheExtraKeys) {
 }
 
 TEST(SkillMetaBadges, WeaponBadge) {
+    // Our weapon words follow the reader; the game's names and an unknown
+    // code read as given in every language.
     struct Case {
         QStringList weapons;
         bool shield;
         const char* want;
+        const char* english;
     };
     const Case cases[] = {
-        {{"sword", "blade"}, false, "Kılıç/Blade"},
-        {{"sword", "sword"}, false, "Kılıç"},
-        {{"odd_code"}, false, "odd_code"},
-        {{}, true, "Kalkan"},
-        {{}, false, "Silah Şartsız"},
-        {{"eu_sword"}, true, "1H Kılıç/Kalkan"},
-        {{"eu_staff", "eu_harp"}, false, "Cleric Rod/Bard Harp"},
+        {{"sword", "blade"}, false, "Kılıç/Blade", "Sword/Blade"},
+        {{"sword", "sword"}, false, "Kılıç", "Sword"},
+        {{"odd_code"}, false, "odd_code", "odd_code"},
+        {{}, true, "Kalkan", "Shield"},
+        {{}, false, "Silah Şartsız", "Any Weapon"},
+        {{"eu_sword"}, true, "1H Kılıç/Kalkan", "1H Sword/Shield"},
+        {{"eu_staff", "eu_harp"}, false, "Cleric Rod/Bard Harp", "Cleric Rod/Bard Harp"},
+        {{"Kalkan"}, false, "Kalkan", "Kalkan"},  // a code that spells one of our words
     };
     for (const Case& c : cases) {
         SkillMeta m;
         m.weapons = c.weapons;
         m.needs_shield = c.shield;
-        EXPECT_EQ(format_weapon_badge(m), QString::fromUtf8(c.want)) << c.want;
+        EXPECT_EQ(format_weapon_badge(m).turkish(), QString::fromUtf8(c.want)) << c.want;
+        EXPECT_EQ(render(format_weapon_badge(m), QStringLiteral("en")), QString::fromUtf8(c.english)) << c.want;
     }
 }
 
@@ -295,23 +300,24 @@ TEST(SkillMetaBadges, RoleBadgeFirstRuleThatHolds) {
         const char* kind;
         bool down, knock, aoe, shield;
         const char* want;
+        const char* english;
     };
     const Case cases[] = {
-        {"imbue", true, true, true, true, "🔥 El Yakma"},
-        {"attack", true, true, false, false, "\u2B07\uFE0F Yerde Vuruş"},
-        {"nuke", false, true, true, false, "💫 YereDevirme"},
-        {"nuke", false, false, true, false, "🌀 Alan (AoE)"},
-        {"nuke", false, false, false, false, "💥 Nuke"},
-        {"attack", false, false, false, true, "\u2694\uFE0F Saldırı"},
-        {"debuff", true, false, false, false, "\u2620\uFE0F Zayıflatma (Debuff)"},
-        {"dance", false, false, false, false, "🎵 Tambour/Dans"},
-        {"heal", false, false, false, false, "💚 Şifa (Heal)"},
-        {"cure", false, false, false, false, "✨ Cure"},
-        {"teleport", false, false, false, false, "⚡ Teleport"},
-        {"stealth", false, false, false, true, "\U0001F576\uFE0F Görünmezlik"},
-        {"buff", false, false, false, false, "✦ Buff"},
-        {"passive", false, false, false, true, "\U0001F6E1\uFE0F Kalkan Buff"},
-        {"revive", false, false, false, false, "✦ Buff"},
+        {"imbue", true, true, true, true, "🔥 El Yakma", "🔥 Imbue"},
+        {"attack", true, true, false, false, "\u2B07\uFE0F Yerde Vuruş", "\u2B07\uFE0F Down Attack"},
+        {"nuke", false, true, true, false, "💫 Yere Devirme", "💫 Knockdown"},
+        {"nuke", false, false, true, false, "🌀 Alan (AoE)", "🌀 Area (AoE)"},
+        {"nuke", false, false, false, false, "💥 Nuke", "💥 Nuke"},
+        {"attack", false, false, false, true, "\u2694\uFE0F Saldırı", "\u2694\uFE0F Attack"},
+        {"debuff", true, false, false, false, "\u2620\uFE0F Zayıflatma (Debuff)", "\u2620\uFE0F Weakening (Debuff)"},
+        {"dance", false, false, false, false, "🎵 Tambour/Dans", "🎵 Tambour/Dance"},
+        {"heal", false, false, false, false, "💚 Şifa (Heal)", "💚 Heal"},
+        {"cure", false, false, false, false, "✨ Cure", "✨ Cure"},
+        {"teleport", false, false, false, false, "⚡ Teleport", "⚡ Teleport"},
+        {"stealth", false, false, false, true, "\U0001F576\uFE0F Görünmezlik", "\U0001F576\uFE0F Stealth"},
+        {"buff", false, false, false, false, "✦ Buff", "✦ Buff"},
+        {"passive", false, false, false, true, "\U0001F6E1\uFE0F Kalkan Buff", "\U0001F6E1\uFE0F Shield Buff"},
+        {"revive", false, false, false, false, "✦ Buff", "✦ Buff"},
     };
     for (const Case& c : cases) {
         SkillMeta m;
@@ -320,11 +326,12 @@ TEST(SkillMetaBadges, RoleBadgeFirstRuleThatHolds) {
         m.is_knockdown = c.knock;
         m.is_aoe = c.aoe;
         m.needs_shield = c.shield;
-        EXPECT_EQ(format_combat_role_badge(m), QString::fromUtf8(c.want)) << c.kind;
+        EXPECT_EQ(format_combat_role_badge(m).turkish(), QString::fromUtf8(c.want)) << c.kind;
+        EXPECT_EQ(render(format_combat_role_badge(m), QStringLiteral("en")), QString::fromUtf8(c.english)) << c.kind;
     }
     // A record without a kind counts as an attack.
     SkillMeta bare;
-    EXPECT_EQ(format_combat_role_badge(bare), QString::fromUtf8("\u2694\uFE0F Saldırı"));
+    EXPECT_EQ(format_combat_role_badge(bare).turkish(), QString::fromUtf8("\u2694\uFE0F Saldırı"));
 }
 
 }  // namespace

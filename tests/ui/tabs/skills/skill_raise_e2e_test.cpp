@@ -88,8 +88,11 @@ TEST_F(SkillRaiseFlow, RefusalsSettleAsTheyComeAndTheSummaryCountsConfirmedRefus
 
     const double sent_at = clock();
     tab->chk_auto_raise->click();
-    // Before any answer: the page and the log say "sent", nothing is done.
-    EXPECT_TRUE(tab->last_feedback().contains(QStringLiteral("raise requests sent"))) << tab->last_feedback().toStdString();
+    // Before any answer: the page (in the user's language) and the log say
+    // "sent", nothing is done.
+    EXPECT_TRUE(tab->last_feedback().startsWith(QStringLiteral("Mastery 'Bicheon' and its skills up to Lv.")) &&
+                tab->last_feedback().contains(QStringLiteral("raise requests sent.")))
+        << tab->last_feedback().toStdString();
     EXPECT_TRUE(console().contains(QStringLiteral("yükseltme istekleri gönderildi")));
     EXPECT_FALSE(console().contains(summary_start));
     ASSERT_GT(tab->state.skill(QStringLiteral("sword_swift_cut")), swift_before);

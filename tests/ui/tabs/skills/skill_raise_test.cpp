@@ -52,20 +52,20 @@ TEST(SkillsManualRaise, MasteryCapBeforeSpThenTheRequest) {
     b.s.cur_sp = 100;
     ManualOutcome o = raise_mastery_by_hand(b.s, QStringLiteral("bicheon"), b.env, b.sender());
     EXPECT_TRUE(o.sent);
-    EXPECT_EQ(o.log, QStringLiteral("[*] 'Bicheon' ustalığı seviye 10 için yükseltme isteği gönderildi (-100 SP)."));
+    EXPECT_EQ(o.log.turkish(), QStringLiteral("[*] 'Bicheon' ustalığı seviye 10 için yükseltme isteği gönderildi (-100 SP)."));
     EXPECT_EQ(b.s.sp(), 0);  // equal to the cost is enough
     EXPECT_EQ(b.s.mastery(QStringLiteral("bicheon")), 10);
     EXPECT_EQ(b.s.mastery_levels.find(QStringLiteral("bicheon")) ? *b.s.mastery_levels.find(QStringLiteral("bicheon")) : 0,
               9);  // the server's figure stays
 
     o = raise_mastery_by_hand(b.s, QStringLiteral("bicheon"), b.env, b.sender());
-    EXPECT_EQ(o.tooltip, QStringLiteral("Yetersiz SP! (110 SP gerekli)"));
+    EXPECT_EQ(o.tooltip.turkish(), QStringLiteral("Yetersiz SP! (110 SP gerekli)"));
     EXPECT_EQ(b.sent.size(), 1u);
 
     // The cap is tested first.
     b.s.mastery_levels[QStringLiteral("heuksal")] = 290;
     o = raise_mastery_by_hand(b.s, QStringLiteral("bicheon"), b.env, b.sender());
-    EXPECT_EQ(o.tooltip, QStringLiteral("Toplam ustalık sınırına (300/300) ulaşıldı!"));
+    EXPECT_EQ(o.tooltip.turkish(), QStringLiteral("Toplam ustalık sınırına (300/300) ulaşıldı!"));
     // One below the cap goes through; a missing mastery starts at 0.
     b.s.mastery_levels[QStringLiteral("heuksal")] = 289;
     b.s.cur_sp = 200;
@@ -80,8 +80,8 @@ TEST(SkillsManualRaise, NothingChangesWhenTheRequestDoesNotLeave) {
     b.refuse_after = 0;
     ManualOutcome o = raise_mastery_by_hand(b.s, QStringLiteral("bicheon"), b.env, b.sender());
     EXPECT_FALSE(o.sent);
-    EXPECT_EQ(o.tooltip, QStringLiteral("⚠️ Oyuna bağlı değil; istek gönderilmedi."));
-    EXPECT_TRUE(o.log.isEmpty());
+    EXPECT_EQ(o.tooltip.turkish(), QStringLiteral("⚠️ Oyuna bağlı değil; istek gönderilmedi."));
+    EXPECT_TRUE(o.log.is_empty());
     o = learn_skill_by_hand(b.s, QStringLiteral("a_1"), QStringLiteral("a"), QStringLiteral("A"), 1250, b.env, {});
     EXPECT_EQ(o.tooltip, not_connected_text());  // no client at all
     EXPECT_EQ(b.s.sp(), 5000);
@@ -93,11 +93,11 @@ TEST(SkillsManualLearn, SpGroupedTwiceCountsTwo) {
     b.s.cur_sp = 900;
     ManualOutcome o =
         learn_skill_by_hand(b.s, QStringLiteral("a_1"), QStringLiteral("a"), QStringLiteral("A"), 1250, b.env, b.sender());
-    EXPECT_EQ(o.tooltip, QStringLiteral("Yetersiz SP! (1,250 SP gerekli)"));
+    EXPECT_EQ(o.tooltip.turkish(), QStringLiteral("Yetersiz SP! (1,250 SP gerekli)"));
     EXPECT_TRUE(b.sent.empty());
     b.s.cur_sp = 3000;
     o = learn_skill_by_hand(b.s, QStringLiteral("a_1"), QStringLiteral("a"), QStringLiteral("A"), 1250, b.env, b.sender());
-    EXPECT_EQ(o.log, QStringLiteral("[*] 'A' becerisi seviye yükseltme gönderildi (-1,250 SP)."));
+    EXPECT_EQ(o.log.turkish(), QStringLiteral("[*] 'A' becerisi seviye yükseltme gönderildi (-1,250 SP)."));
     learn_skill_by_hand(b.s, QStringLiteral("a_2"), QStringLiteral("a"), QStringLiteral("A"), 1000, b.env, b.sender());
     EXPECT_EQ(b.s.skill(QStringLiteral("a")), 2);
     EXPECT_EQ(b.s.sp(), 750);
@@ -111,10 +111,17 @@ TEST(SkillsAutoRaise, MasteryThenSkillsLevelByLevel) {
     b.s.cur_sp = 30;
     const AutoOutcome o = auto_max_mastery(b.s, QStringLiteral("bicheon"), b.env, b.sender());
     EXPECT_EQ(b.ids(), (QStringList{"s:a_1", "s:b_first", "s:a_2"}));  // A1, B1, A2
-    EXPECT_EQ(o.text, QStringLiteral("'Bicheon' ustalığı ve becerileri Lv.50'e kadar: yükseltme istekleri gönderildi.\n+0 Ustalık, +3 Beceri "
+    EXPECT_EQ(o.text.turkish(), QStringLiteral("'Bicheon' ustalığı ve becerileri Lv.50'e kadar: yükseltme istekleri gönderildi.\n+0 Ustalık, +3 Beceri "
                                      "Seviyesi istendi (-30 SP)"));
-    EXPECT_EQ(o.log, QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.50'e kadar: yükseltme istekleri gönderildi. +0 Ustalık, +3 Beceri "
+    EXPECT_EQ(o.log.turkish(), QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.50'e kadar: yükseltme istekleri gönderildi. +0 Ustalık, +3 Beceri "
                                     "Seviyesi istendi (-30 SP)"));
+    // What was sent reads in the reader's language, the name as given.
+    EXPECT_EQ(render(o.text, QStringLiteral("en")),
+              QStringLiteral("Mastery 'Bicheon' and its skills up to Lv.50: raise requests sent.\n"
+                             "+0 Mastery, +3 Skill Levels requested (-30 SP)"));
+    EXPECT_EQ(render(o.log, QStringLiteral("es")),
+              QStringLiteral("[+] Maestría 'Bicheon' y sus habilidades hasta Nv.50: solicitudes de subida enviadas. "
+                             "+0 Maestría, +3 Niveles de habilidad solicitados (-30 SP)"));
 }
 
 // The summary comes once every request of the raise is answered: what the
@@ -177,7 +184,7 @@ TEST(SkillsAutoRaise, TargetLevels) {
         const AutoOutcome o = auto_max_single_skill(fresh, QStringLiteral("f"), b.env, b.sender());
         EXPECT_EQ(o.target, k.skill_target);
         if (k.char_level == 0)
-            EXPECT_EQ(o.text, QStringLiteral("⚠️ 'f' seviyenizdeki en üst sınıra ulaşmıştır."));
+            EXPECT_EQ(o.text.turkish(), QStringLiteral("⚠️ 'f' seviyenizdeki en üst sınıra ulaşmıştır."));
     }
 }
 
@@ -208,7 +215,7 @@ TEST(SkillsAutoRaise, StopsAtTheFirstRequestThatDoesNotLeave) {
     b.sent.clear();
     o = auto_max_mastery(b.s, QStringLiteral("bicheon"), b.env, b.sender());
     EXPECT_EQ(o.text, not_connected_text());
-    EXPECT_TRUE(o.log.isEmpty());
+    EXPECT_TRUE(o.log.is_empty());
 }
 
 TEST(SkillsAutoRaise, NothingToRaiseSaysWhy) {
@@ -219,21 +226,21 @@ TEST(SkillsAutoRaise, NothingToRaiseSaysWhy) {
     b.s.mastery_levels[QStringLiteral("bicheon")] = 45;
     b.s.char_level = 35;
     b.s.cur_sp = 1200;
-    EXPECT_EQ(auto_max_single_skill(b.s, QStringLiteral("top"), b.env, b.sender()).text,
+    EXPECT_EQ(auto_max_single_skill(b.s, QStringLiteral("top"), b.env, b.sender()).text.turkish(),
               QStringLiteral("⚠️ 'Top' zaten maksimum seviyededir!"));
-    EXPECT_EQ(auto_max_single_skill(b.s, QStringLiteral("deep"), b.env, b.sender()).text,
+    EXPECT_EQ(auto_max_single_skill(b.s, QStringLiteral("deep"), b.env, b.sender()).text.turkish(),
               QStringLiteral("⚠️ 'Deep' seviyenizdeki en üst sınıra ulaşmıştır."));
-    EXPECT_EQ(auto_max_single_skill(b.s, QStringLiteral("dear"), b.env, b.sender()).text,
+    EXPECT_EQ(auto_max_single_skill(b.s, QStringLiteral("dear"), b.env, b.sender()).text.turkish(),
               QStringLiteral("⚠️ 'Dear' için yetersiz SP! (Gereken: 1,850 SP, Mevcut: 1,200 SP)"));
     b.s.mastery_levels[QStringLiteral("bicheon")] = 30;
     b.s.char_level = 50;
-    EXPECT_EQ(auto_max_single_skill(b.s, QStringLiteral("deep"), b.env, b.sender()).text,
+    EXPECT_EQ(auto_max_single_skill(b.s, QStringLiteral("deep"), b.env, b.sender()).text.turkish(),
               QStringLiteral("⚠️ 'Deep' için ustalık seviyesi yetersiz! (Gereken: Lv.40, Mevcut Ustalık: Lv.30)"));
     EXPECT_FALSE(auto_max_single_skill(b.s, QStringLiteral("nowhere"), b.env, b.sender()).found);
     EXPECT_TRUE(b.sent.empty());
     // Zero SP and nothing free: the "zaten" text of the mastery raise.
     b.s.cur_sp = 0;
-    EXPECT_EQ(auto_max_mastery(b.s, QStringLiteral("bicheon"), b.env, b.sender()).text,
+    EXPECT_EQ(auto_max_mastery(b.s, QStringLiteral("bicheon"), b.env, b.sender()).text.turkish(),
               QStringLiteral("'Bicheon' zaten Lv.50 seviyenizdeki maksimum düzeydedir veya SP yetersizdir."));
 }
 
@@ -241,16 +248,23 @@ TEST(SkillsAutoRaise, SingleSkillSuccessText) {
     Bench b(R"({"bicheon": {"cells": [{"g": "a", "n": "A", "lv": [{"sp": 600}, {"sp": 600}, {"sp": 600}]}]}})");
     b.s.cur_sp = 1500;
     const AutoOutcome o = auto_max_single_skill(b.s, QStringLiteral("a"), b.env, b.sender());
-    EXPECT_EQ(o.text, QStringLiteral("⚡ 'A' becerisi +2 seviye için istek gönderildi (-1,200 SP) -> Lv.2"));
-    EXPECT_EQ(o.log, QStringLiteral("[+] 'A' becerisi +2 seviye için istek gönderildi (-1,200 SP) -> Lv.2"));
+    EXPECT_EQ(o.text.turkish(), QStringLiteral("⚡ 'A' becerisi +2 seviye için istek gönderildi (-1,200 SP) -> Lv.2"));
+    EXPECT_EQ(o.log.turkish(), QStringLiteral("[+] 'A' becerisi +2 seviye için istek gönderildi (-1,200 SP) -> Lv.2"));
     EXPECT_EQ(b.ids(), (QStringList{"s:a_1", "s:a_2"}));
+    EXPECT_EQ(render(o.text, QStringLiteral("en")),
+              QStringLiteral("⚡ Request for skill 'A' +2 levels sent (-1,200 SP) -> Lv.2"));
 }
 
 TEST(SkillsSwitchLines, OnAndOff) {
-    EXPECT_EQ(mastery_switch_line(QStringLiteral("bicheon"), true),
+    EXPECT_EQ(mastery_switch_line(QStringLiteral("bicheon"), true).turkish(),
               QStringLiteral("[*] 'Bicheon' ustalığı için otomatik aç/yükseltme AÇILDI."));
-    EXPECT_EQ(skill_switch_line(QStringLiteral("Sword Slash"), false),
+    EXPECT_EQ(skill_switch_line(QStringLiteral("Sword Slash"), false).turkish(),
               QStringLiteral("[*] 'Sword Slash' becerisi için otomatik aç/yükselt KAPATILDI."));
+    // A name that looks like a place or a word of ours is shown as given.
+    EXPECT_EQ(render(mastery_switch_line(QStringLiteral("{2}"), false), QStringLiteral("en")),
+              QStringLiteral("[*] Auto unlock/raise for mastery '{2}' turned OFF."));
+    EXPECT_EQ(render(skill_switch_line(QStringLiteral("Aktif"), true), QStringLiteral("en")),
+              QStringLiteral("[*] Auto unlock/raise for skill 'Aktif' turned ON."));
 }
 
 }  // namespace

@@ -156,9 +156,12 @@ TEST(SkillsOverlay, ConfirmedByTheServerOrDroppedAfterFiveSeconds) {
     EXPECT_EQ(s.sp(), 500);
 
     // The skill is never confirmed.
-    EXPECT_TRUE(s.expire(104.9).isEmpty());
-    EXPECT_EQ(s.expire(105.0),
-              QStringList{QStringLiteral("[!] Sunucu 'Sword Slash' yükseltmesini onaylamadı; seviye geri alındı.")});
+    EXPECT_TRUE(s.expire(104.9).empty());
+    const std::vector<SourceText> expired = s.expire(105.0);
+    ASSERT_EQ(expired.size(), 1u);
+    EXPECT_EQ(expired[0].turkish(), QStringLiteral("[!] Sunucu 'Sword Slash' yükseltmesini onaylamadı; seviye geri alındı."));
+    EXPECT_EQ(render(expired[0], QStringLiteral("en")),
+              QStringLiteral("[!] The server did not confirm the 'Sword Slash' raise; the level was reverted."));
     EXPECT_EQ(s.skill(QStringLiteral("sword_slash")), 0);
     EXPECT_EQ(s.sp(), 700);
     EXPECT_FALSE(s.next_expiry());

@@ -15,8 +15,7 @@ namespace orvex::skills {
 namespace {
 
 // A template (and each translated argument) that some language has no row
-// for; feedback and log lines are still composed Turkish and go through
-// tr's phrase rules.
+// for.
 QStringList untranslated(const std::vector<SourceText>& texts) {
     QStringList missing;
     std::vector<SourceText> stack(texts.rbegin(), texts.rend());
@@ -80,7 +79,6 @@ TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
           one("🎒 ENVANTERDEKİ SİLAH & KALKANLAR ({1} Adet)", "2"), two("{1} + {2} [Üstümüzde Set]", "Blade", "Shield")})
         texts.push_back(t);
     const QStringList fixed1 = QStringList{} << QStringLiteral("Bicheon'u Otomatik Aç/Yükselt")
-          << QStringLiteral("'heuksal' ustalığı için beceri verisi yüklenemedi.")
           << QStringLiteral("⚡ Mevcut SP: 2,000 SP")
           << QStringLiteral("➕ Ustalık Yükselt (+1)") << QStringLiteral("Bu Ustalığı Otomatik Aç/Yükselt")
           << QStringLiteral("Şartlar sağlandığında veya SP kazandıkça bu ustalığı ve becerilerini otomatik açar ve yükseltir.")
@@ -131,25 +129,31 @@ TEST(SkillsTexts, EveryStateAndMessageIsTranslated) {
           << QStringLiteral("🎯 Lure (Çekme) Skilli Olarak Ata");
     for (const QString& t : fixed1) texts.emplace_back(t);
 
-    // Feedback and log lines.
-    const QStringList fixed2 = QStringList{} << not_connected_text() << QStringLiteral("Toplam ustalık sınırına (300/300) ulaşıldı!")
-          << QStringLiteral("Yetersiz SP! (1,250 SP gerekli)")
-          << QStringLiteral("[*] 'Bicheon' ustalığı seviye 10 için yükseltme isteği gönderildi (-100 SP).")
-          << QStringLiteral("[*] 'Alpha' becerisi seviye yükseltme gönderildi (-1,250 SP).")
-          << mastery_switch_line(QStringLiteral("bicheon"), true) << mastery_switch_line(QStringLiteral("bicheon"), false)
-          << skill_switch_line(QStringLiteral("Alpha"), true) << unconfirmed_line(QStringLiteral("Alpha"))
-          << QStringLiteral("'Bicheon' ustalığı ve becerileri Lv.42'e kadar: yükseltme istekleri gönderildi.\n+8 Ustalık, +3 Beceri Seviyesi "
-                            "istendi (-980 SP)")
-          << QStringLiteral("[+] 'Bicheon' ustalığı ve becerileri Lv.42'e kadar: yükseltme istekleri gönderildi. +8 Ustalık, +3 Beceri Seviyesi "
-                            "istendi (-980 SP)")
-          << QStringLiteral("[+] 'Bicheon' zaten Lv.42 seviyenizdeki maksimum düzeydedir veya SP yetersizdir.")
-          << QStringLiteral("⚡ 'Alpha' becerisi +2 seviye için istek gönderildi (-1,200 SP) -> Lv.2")
-          << QStringLiteral("⚠️ 'Alpha' zaten maksimum seviyededir!")
-          << QStringLiteral("⚠️ 'Alpha' için ustalık seviyesi yetersiz! (Gereken: Lv.40, Mevcut Ustalık: Lv.30)")
-          << QStringLiteral("⚠️ 'Alpha' için yetersiz SP! (Gereken: 1,850 SP, Mevcut: 1,200 SP)")
-          << QStringLiteral("⚠️ 'Alpha' seviyenizdeki en üst sınıra ulaşmıştır.")
-          << QStringLiteral("[!] Beceri ağacı verisi okunamadı: alpha.row");
-    for (const QString& t : fixed2) texts.emplace_back(t);
+    // Feedback and log lines, as the raise functions keep them.
+    const auto three = [](const char* t, const char* a, const char* b, const char* c) {
+        return SourceText(QString::fromUtf8(t), {plain(QString::fromUtf8(a)), plain(QString::fromUtf8(b)),
+                                                 plain(QString::fromUtf8(c))});
+    };
+    for (const SourceText& t :
+         {not_connected_text(), two("Toplam ustalık sınırına ({1}/{2}) ulaşıldı!", "300", "300"),
+          one("Yetersiz SP! ({1} SP gerekli)", "1,250"),
+          three("[*] '{1}' ustalığı seviye {2} için yükseltme isteği gönderildi (-{3} SP).", "Bicheon", "10", "100"),
+          two("[*] '{1}' becerisi seviye yükseltme gönderildi (-{2} SP).", "Alpha", "1,250"),
+          mastery_switch_line(QStringLiteral("bicheon"), true), mastery_switch_line(QStringLiteral("bicheon"), false),
+          skill_switch_line(QStringLiteral("Alpha"), true), skill_switch_line(QStringLiteral("Alpha"), false),
+          unconfirmed_line(QStringLiteral("Alpha")),
+          two("'{1}' ustalığı ve becerileri Lv.{2}'e kadar: yükseltme istekleri gönderildi.", "Bicheon", "42"),
+          three("+{1} Ustalık, +{2} Beceri Seviyesi istendi (-{3} SP)", "8", "3", "980"),
+          two("'{1}' zaten Lv.{2} seviyenizdeki maksimum düzeydedir veya SP yetersizdir.", "Bicheon", "42"),
+          SourceText(QStringLiteral("'{1}' becerisi +{2} seviye için istek gönderildi (-{3} SP) -> Lv.{4}"),
+                     {plain("Alpha"), plain("2"), plain("1,200"), plain("2")}),
+          one("'{1}' zaten maksimum seviyededir!", "Alpha"),
+          three("'{1}' için ustalık seviyesi yetersiz! (Gereken: Lv.{2}, Mevcut Ustalık: Lv.{3})", "Alpha", "40", "30"),
+          three("'{1}' için yetersiz SP! (Gereken: {2} SP, Mevcut: {3} SP)", "Alpha", "1,850", "1,200"),
+          one("'{1}' seviyenizdeki en üst sınıra ulaşmıştır.", "Alpha"),
+          one("'{1}' ustalığı için beceri verisi yüklenemedi.", "heuksal"),
+          SourceText(QStringLiteral("[!] Beceri ağacı verisi okunamadı: alpha.row"))})
+        texts.push_back(t);
     const QStringList missing = untranslated(texts);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }

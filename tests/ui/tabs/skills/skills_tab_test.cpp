@@ -16,6 +16,7 @@
 
 #include "tests/ui/tabs/skills/skills_tab_fixture.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/window_translator.h"
 #include "ui/tabs/skills/berserk_devil_page.h"
 #include "ui/tabs/skills/monster_pref_widget.h"
 #include "ui/tabs/skills/series_badge_widget.h"
@@ -129,6 +130,9 @@ TEST(SkillsTabMasteryBar, LabelsBadgeAndTheRaiseButton) {
     auto* missing = b.tab->tree_container->findChild<QLabel*>(QStringLiteral("lbl_tree_missing"));
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->text(), QStringLiteral("'heuksal' ustalığı için beceri verisi yüklenemedi."));
+    apply_language(b.tab.get(), QStringLiteral("en"));
+    EXPECT_EQ(missing->text(), QStringLiteral("Skill data for mastery 'heuksal' could not be loaded."));
+    apply_language(b.tab.get(), QStringLiteral("tr"));
 }
 
 TEST(SkillsTabTree, RowsBadgesAndSlotLooks) {
