@@ -178,7 +178,12 @@ void PageStack::style_page(QWidget* page) {
         QEvent polish(QEvent::Polish);
         QCoreApplication::sendEvent(w, &polish);
     }
-    if (!held.empty()) Q_EMIT page_styled(page);
+    if (held.empty()) return;
+    Q_EMIT page_styled(page);
+    // The page was laid out as it showed, on the sizes it had unstyled:
+    // laid out again now, before anything measures or paints it (a page of
+    // a window not shown is laid out when the window shows).
+    if (page->isVisible()) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void PageStack::watch(bool on) {
