@@ -16,7 +16,6 @@
 
 #include "bot/bot_engine.h"
 #include "ui/widgets/page_scroll.h"
-#include "ui/widgets/text_fit.h"
 #include "bot/engine_input_defaults.h"
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/main_window.h"
@@ -70,15 +69,12 @@ void OrvexMainWindow::_init_ui() {
     lay->setSpacing(6);
     lay->addWidget(_create_left_sidebar());
 
+    stacked_pages = new QStackedWidget(central);
     // A page wider or taller than the window scrolls, its widgets whole.
-    // The stack is measured by its current page alone and enters its
-    // scroll area while it is empty; a page is styled when it is first
-    // shown (styling the widgets of every page at the window's show held
-    // some 7 MiB of a hunting bot that shows none of them).
-    auto* page_stack = new PageStack(central);
-    stacked_pages = page_stack;
-    // Widths fitted to texts while a page waited were taken unstyled.
-    connect(page_stack, &PageStack::page_styled, this, [](QWidget* page) { fit_text_widths(page); });
+    // The stack enters its scroll area while it is empty: entering it
+    // full, the area's size hint would style every widget of every page
+    // here, most of the construction's time. Each page is styled when it
+    // is first shown or measured.
     QScrollArea* page_area = scroll_current_page(stacked_pages, central);
     for (const PageRow& row : page_rows()) {
         const auto own = options_.page_factories.find(row.attribute);

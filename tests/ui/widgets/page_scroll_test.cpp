@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDialog>
-#include <QSignalSpy>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -36,7 +33,7 @@ bool polished(const QWidget* w) { return w->testAttribute(Qt::WA_WState_Polished
 
 struct Area {
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    QStackedWidget* stack = new PageStack(host.get());
+    QStackedWidget* stack = new QStackedWidget(host.get());
     QScrollArea* area = nullptr;
     QWidget* wide = nullptr;
     QWidget* narrow = nullptr;
@@ -82,110 +79,6 @@ TEST(PageScroll, PagesAddedToTheEmptyStackAreStyledWhenShown) {
     a.stack->setCurrentWidget(a.wide);
     EXPECT_TRUE(polished(a.wide));
     EXPECT_TRUE(polished(label));
-}
-
-// What the sheet below gives a label (its colour and its font size) and a
-// combo box (its font size).
-constexpr char SHEET[] = "QLabel { color: #123456; font-size: 23px; } QComboBox { font-size: 17px; }";
-const QColor SHEET_COLOUR(0x12, 0x34, 0x56);
-
-// Whether the sheet's polish reached the widget: its palette and font.
-bool styled(const QLabel* l) {
-    return l->palette().color(QPalette::WindowText) == SHEET_COLOUR && l->font().pixelSize() == 23;
-}
-bool styled(const QComboBox* c) { return c->font().pixelSize() == 17; }
-
-// A window with a style sheet and a page stack: the page shown first and a
-// page out of sight, each with a label; the second page's label styled
-// while its page was built, as page constructors do when they measure.
-struct Styled {
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    PageStack* stack = new PageStack;
-    QScrollArea* area = nullptr;
-    QWidget* first = page_of(300, 200);
-    QWidget* second = page_of(300, 200);
-    QLabel* first_label = first->findChild<QLabel*>();
-    QLabel* second_label = second->findChild<QLabel*>();
-    QSignalSpy styled_pages{stack, &PageStack::page_styled};
-
-    Styled() {
-        host->setStyleSheet(QString::fromLatin1(SHEET));
-        auto* lay = new QVBoxLayout(host.get());
-        area = scroll_current_page(stack, host.get());
-        lay->addWidget(area);
-        second_label->ensurePolished();
-        (void)second_label->sizeHint();
-        stack->addWidget(first);
-        stack->addWidget(second);
-        host->resize(500, 400);
-        host->show();
-        QCoreApplication::sendPostedEvents();
-    }
-};
-
-TEST(PageStack, APageOutOfSightWaitsToBeStyledAndThenLooksAsIfStyledAtOnce) {
-    Styled s;
-    EXPECT_TRUE(styled(s.first_label));
-    EXPECT_FALSE(styled(s.second_label));
-    EXPECT_TRUE(s.stack->styling_waits(s.second));
-    EXPECT_EQ(s.styled_pages.count(), 0);
-
-    s.stack->setCurrentWidget(s.second);
-    EXPECT_TRUE(styled(s.second_label));
-    EXPECT_EQ(s.second_label->sizeHint(), s.first_label->sizeHint());
-    EXPECT_FALSE(s.stack->styling_waits(s.second));
-    ASSERT_EQ(s.styled_pages.count(), 1);
-    EXPECT_EQ(s.styled_pages.at(0).at(0).value<QWidget*>(), s.second);
-
-    // Back and forth: styled once.
-    s.stack->setCurrentWidget(s.first);
-    s.stack->setCurrentWidget(s.second);
-    EXPECT_EQ(s.styled_pages.count(), 1);
-    EXPECT_TRUE(styled(s.first_label));
-}
-
-TEST(PageStack, MeasuresOfTheStackAndNewWidgetsLeaveThePageOutOfSightAlone) {
-    Styled s;
-    // A change on the shown page makes the area measure the stack again; a
-    // plain stack asks every page, which styles them.
-    s.first_label->setText(QStringLiteral("a longer row than before"));
-    s.first->setMinimumSize(420, 260);
-    QCoreApplication::sendPostedEvents();
-    (void)s.area->sizeHint();
-    (void)s.stack->sizeHint();
-    (void)s.stack->minimumSizeHint();
-    EXPECT_EQ(s.stack->minimumSize(), QSize(420, 260));
-    // A widget added to the page out of sight and shown there.
-    auto* late = new QLabel(QStringLiteral("late"), s.second);
-    late->show();
-    EXPECT_FALSE(styled(s.second_label));
-    EXPECT_FALSE(styled(late));
-
-    s.stack->setCurrentWidget(s.second);
-    EXPECT_TRUE(styled(late));
-}
-
-TEST(PageStack, AWindowOfAPageOutOfSightIsStyledWhenItShows) {
-    Styled s;
-    auto* dialog = new QDialog(s.second);
-    auto* text = new QLabel(QStringLiteral("asked"), dialog);
-    dialog->show();
-    EXPECT_TRUE(styled(text));
-    EXPECT_FALSE(styled(s.second_label));
-    dialog->hide();
-}
-
-TEST(PageStack, EveryPageCanBeStyledAtOnce) {
-    Styled s;
-    auto* combo = new QComboBox(s.second);
-    combo->addItem(QStringLiteral("one"));
-    combo->show();
-    EXPECT_FALSE(styled(combo));
-    s.stack->style_every_page();
-    EXPECT_TRUE(styled(combo));
-    EXPECT_TRUE(styled(s.second_label));
-    EXPECT_FALSE(s.stack->styling_waits(s.second));
-    EXPECT_EQ(s.stack->currentWidget(), s.first);
 }
 
 }  // namespace
