@@ -28,6 +28,7 @@
 #include "core/world/bot_state.h"
 #include "ui/login_page.h"
 #include "ui/main_window.h"
+#include "ui/page_sight.h"
 #include "ui/teleport_walk.h"
 #include "ui/window_translator.h"
 
@@ -146,7 +147,10 @@ void OrvexMainWindow::_tick_motions() {
                 st.position.y = *y;
         });
         if (pages_.radar_stats) guarded_step([&] { pages_.radar_stats->update_stats(st); });
-        if (lbl_st_pos) guarded_step([&] { show_position(); });
+        // Each new text lays the whole status bar out again: at the motion
+        // tick's rate only while it is seen; out of sight the status tick
+        // keeps it current once a second.
+        if (lbl_st_pos && in_sight(lbl_st_pos)) guarded_step([&] { show_position(); });
         if (pages_.char_position)
             guarded_step([&] { pages_.char_position->update_position(st.position.x, st.position.z); });
         if (_pending_teleport_walk) {

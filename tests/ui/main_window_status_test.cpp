@@ -18,6 +18,7 @@
 #include "core/json/json_read.h"
 #include "core/json/json_writer.h"
 #include "core/nav/nav_mesh.h"
+#include "core/world/motion.h"
 #include "tests/ui/window_fixture.h"
 #include "tests/timed_figure.h"
 #include "ui/settings_controller.h"
@@ -167,6 +168,36 @@ TEST(MainWindowStatus, AMotionTickInWhichNothingMovedTouchesNothing) {
     w._tick_motions();
     EXPECT_EQ(w.lbl_st_pos->text(), "marker");
     EXPECT_TRUE(page_calls().isEmpty());
+}
+
+// The position changes at the motion tick's rate, and each new text lays
+// the whole status bar out again: out of sight (the window minimised) the
+// motion tick leaves the label to the once-a-second status tick.
+TEST(MainWindowStatus, TheMotionTickWritesThePositionOnlyWhileTheBarIsSeen) {
+    ScopedUserDir home;
+    auto clock = std::make_shared<Clock>();
+    OrvexMainWindow w(clocked(clock));
+    w.show();
+    w.ws->stats.motion = Motion{.fx = 0, .fz = 0, .tx = 1000, .tz = 0, .speed = 10, .t0 = w.ws->now()};
+    const auto moved = [&] {
+        clock->t += 1.0;
+        w.lbl_st_pos->setText(QStringLiteral("marker"));
+        w._tick_motions();
+    };
+    moved();
+    EXPECT_NE(w.lbl_st_pos->text(), QStringLiteral("marker"));
+
+    w.showMinimized();
+    ASSERT_TRUE(w.isMinimized());
+    moved();
+    EXPECT_GT(w.ws->stats.position.x, 19.0);  // the record still moves
+    EXPECT_EQ(w.lbl_st_pos->text(), QStringLiteral("marker"));
+    w._tick_status_bar();
+    EXPECT_TRUE(w.lbl_st_pos->text().contains(QStringLiteral("20"))) << w.lbl_st_pos->text().toStdString();
+
+    w.showNormal();
+    moved();
+    EXPECT_TRUE(w.lbl_st_pos->text().contains(QStringLiteral("30"))) << w.lbl_st_pos->text().toStdString();
 }
 
 TEST(MainWindowStatus, TheWalkAfterATeleportStartsWithin80Metres) {
