@@ -128,7 +128,9 @@ TEST_F(WindowNotices, AnOutageKeepsOneNoticeWithTheNextAttemptUntilTheReconnect)
     EXPECT_TRUE(tray.isEmpty()) << tray.join('\n').toStdString();
 
     ASSERT_TRUE(start_sim(port));
-    ASSERT_TRUE(wait_until([&] { return settled() && in_world(); }, 15000));
+    // In the world by the client's state, and the window has taken the
+    // report in (the state turns on the socket's thread first).
+    ASSERT_TRUE(wait_until([&] { return settled() && in_world() && w._in_world_since.has_value(); }, 15000));
     EXPECT_TRUE(w.notice_kind().isEmpty());
     EXPECT_FALSE(w.lbl_st_notice->isVisibleTo(&w));
     EXPECT_EQ(raised("outage"), 1);

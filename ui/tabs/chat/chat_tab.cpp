@@ -35,6 +35,7 @@
 #include "ui/tabs/chat/chat_command.h"
 #include "ui/tabs/party/match_board.h"
 #include "ui/kept_lines_view.h"
+#include "ui/theme.h"
 #include "ui/window_translator.h"
 
 namespace orvex {
@@ -444,8 +445,9 @@ int ChatTab::_get_safe_auto_interval_sec() const { return chat::safe_interval_se
 
 void ChatTab::set_auto_status(const SourceText& text, const char* colour) {
     set_source_text(lbl_auto_status, text);
-    lbl_auto_status->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: 600; border: none;")
-                                       .arg(adapt_hex(QString::fromLatin1(colour))));
+    // Written in its dark form: the theme keeps it for the next switch of look.
+    set_themed_sheet(lbl_auto_status, QStringLiteral("color: %1; font-size: 11px; font-weight: 600; border: none;")
+                                          .arg(QLatin1String(colour)));
 }
 
 void ChatTab::_update_auto_status_label() { set_auto_status(chat::countdown_text(auto_.remaining()), GREEN); }

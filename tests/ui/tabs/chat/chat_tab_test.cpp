@@ -34,6 +34,7 @@
 #include "tests/test_support.h"
 #include "tests/ui/tabs/kept_text_check.h"
 #include "tests/ui/tabs/translation_check.h"
+#include "ui/theme.h"
 #include "ui/window_translator.h"
 
 using namespace orvex;
@@ -192,6 +193,22 @@ TEST_F(ChatTabTest, TheLightThemeConvertsOnlyWhatIsShown) {
     EXPECT_FALSE(html.contains("#38bdf8", Qt::CaseInsensitive));
     EXPECT_EQ(shown("renk"), 1);
     EXPECT_EQ(shown("yeni"), 1);
+}
+
+// The automatic chat's status set while the light look is on keeps its
+// dark form: back in the dark look it reads its dark colour again, not the
+// light look's dark grey on the dark page.
+TEST_F(ChatTabTest, TheAutoStatusSetInTheLightLookReadsInTheDarkLookAfter) {
+    apply_app_theme(nullptr, tab.get(), QStringLiteral("light"));
+    tab->chk_auto_chat->setChecked(true);
+    tab->chk_auto_chat->setChecked(false);  // "Pasif", in grey
+    QCoreApplication::processEvents();
+    const QString light = tab->lbl_auto_status->styleSheet();
+    EXPECT_FALSE(light.contains(QStringLiteral("#8491A7"), Qt::CaseInsensitive)) << light.toStdString();
+    apply_app_theme(nullptr, tab.get(), QStringLiteral("dark"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tab->lbl_auto_status->styleSheet().contains(QStringLiteral("#8491A7"), Qt::CaseInsensitive))
+        << tab->lbl_auto_status->styleSheet().toStdString();
 }
 
 TEST_F(ChatTabTest, OwnLinesGoOutOnceAndAreShownOnce) {
