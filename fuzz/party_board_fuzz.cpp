@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const InviteFacts inv = read_invite(*o);
         n += std::size_t(decide_invite(inv, InviteRules{true, false, 1, 80, share_flags(QStringLiteral("exp_only"))},
                                        [](const QString&) { return false; })
-                             .line.size());
+                             .line.turkish()
+                             .size());
         if (const auto app = read_application(*o))
             n += std::size_t(decide_application(*app, ApplicationRules{}, false).answer == Answer::List);
     }
