@@ -92,7 +92,7 @@ void partner_step(SimTown& town, SimPlayer& p, const SimContext& ctx, const Send
         w.other_offered = true;
         w.other_gold = cfg.offer_gold;
         contents_changed(w);
-    } else if (w.other_approved && !w.other_changed && cfg.change_after_approval > 0) {
+    } else if (w.other_approved && w.confirmed && !w.other_changed && cfg.change_after_approval > 0) {
         w.other_changed = true;
         w.other_gold += cfg.change_after_approval;
         contents_changed(w);

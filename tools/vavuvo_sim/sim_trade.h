@@ -10,8 +10,8 @@
 // retraction, gold change and approval raises "rev"; a change of the
 // contents lifts both approvals. The partner offers `offer_gold` once and
 // approves before the character (`approves_first`) or after it, each step
-// `answer_delay` later; switched, it raises its gold once after it
-// approved (`change_after_approval`). An approval or confirmation that carries a
+// `answer_delay` later; switched, it raises its gold once after both
+// approved and the character confirmed (`change_after_approval`). An approval or confirmation that carries a
 // revision other than the window's is refused with "err"; one without a
 // revision is taken. Once both sides approved, a confirmation of the
 // character is answered by the partner's: the offered items and gold
@@ -47,10 +47,12 @@ struct SimTradePartner {
     // on the character's side (as if the user had put it there); below 0:
     // the character's side opens empty.
     qint64 own_bag_slot = -1;
-    // Once it approved, the partner changes its offer at its next move, even
-    // after the character confirmed: its gold raised by this much, a new
-    // revision that lifts both approvals and the confirmation; it then
-    // approves again as before. Once a window; 0: never.
+    // Once both approved and the character confirmed, the partner changes
+    // its offer in place of its confirmation: its gold raised by this much,
+    // a new revision that lifts both approvals and the confirmation; it
+    // then approves again as before. Waiting for the confirmation makes the
+    // case the same however late the character answers. Once a window;
+    // 0: never.
     qint64 change_after_approval = 0;
 };
 
