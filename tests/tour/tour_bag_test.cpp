@@ -102,10 +102,17 @@ TEST_F(TourBag, GoldAndAnItemGoIntoTheStorageAndComeBackWithBothLabelsFollowing)
         << stored << " + 100,000 != " << figure_of(inv->lbl_storage_gold) << "\n"
         << storage_lines() << "\n" << context();
     EXPECT_TRUE(settle([&] { return gold() == carried - 100000; }, 16000)) << gold() << "\n" << context();
-    // 40,000 drawn out again, beside the keeper now.
+    // 40,000 drawn out again. The hunt takes her back to its ground once
+    // the deposit's walk has ended, so she may be beside the keeper or
+    // on her way off: far again, the same question and walk come first.
     inv->spn_st_gold->setValue(40000);
-    click(inv->btn_st_withdraw);
-    ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) == stored + 60000; }, 60000)) << context();
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Yes);
+        click(inv->btn_st_withdraw);
+    }
+    ASSERT_TRUE(settle([&] { return figure_of(inv->lbl_storage_gold) == stored + 60000; }, 120000))
+        << storage_lines() << "\n" << context();
     EXPECT_TRUE(settle([&] { return gold() == carried - 60000; }, 16000)) << gold() << "\n" << context();
 
     // Five MP potions into the storage, by the bag cell's menu.

@@ -14,6 +14,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/game_data/game_data_manager.h"
 #include "core/game_data/item_name_text.h"
+#include "core/i18n/units.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "ui/message_box.h"
@@ -31,8 +32,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> DEPOSIT_QTY_KEYS = {"count", "amount", "qty"};
 
-QString whole(double v) { return QString::number(qint64(inventory::round_half_even(v))); }
-
 bool gate_refuses(VavUvoWsClient& ws) {
     if (ws.requests_reach_server()) return false;
     ws.log(QStringLiteral("[-] Oyuna bağlı olmadan depo işlemi yapılamaz."));
@@ -45,11 +44,13 @@ bool InventoryTab::_confirm_storage_npc_proximity() {
     if (!ws_) return true;
     const VavUvoWsClient::StorageDistance d = ws_->check_storage_npc_distance();
     if (d.is_in_range) return true;
-    const QString text = QStringLiteral("Karakteriniz Depo NPC'sinin (") + d.npc_name +
-                         QStringLiteral(") yanında değil!\nMevcut Mesafe: ") + whole(d.dist) +
-                         QStringLiteral(" metre (Gereken: ≤ ") + whole(d.rng) +
-                         QStringLiteral("m)\n\nİşlemi gerçekleştirmek için ") + d.npc_name +
-                         QStringLiteral(" yanına yürümek ister misiniz?");
+    // Each line is its own text; the keeper's name is the data's, shown as given.
+    const SourceText text(
+        QStringLiteral("{1}\n{2}\n\n{3}"),
+        {SourceText(QStringLiteral("Karakteriniz Depo NPC'sinin ({1}) yanında değil!"), {plain(d.npc_name)}),
+         SourceText(QStringLiteral("Mevcut Mesafe: {1} (Gereken: ≤ {2})"),
+                    {units::metres(inventory::round_half_even(d.dist)), units::metres(inventory::round_half_even(d.rng))}),
+         SourceText(QStringLiteral("İşlemi gerçekleştirmek için {1} yanına yürümek ister misiniz?"), {plain(d.npc_name)})});
     return MsgBox::plain(QMessageBox::Question, this, QStringLiteral("Depo NPC Menzil Dışı"), text,
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }

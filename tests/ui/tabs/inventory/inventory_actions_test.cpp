@@ -269,7 +269,7 @@ TEST(InventoryActions, StorageDepositsGoldAndPages) {
             b->button(QMessageBox::No)->click();
         });
         QTest::mouseClick(p.tab->btn_st_deposit, Qt::LeftButton);
-        EXPECT_TRUE(question.contains(QStringLiteral("Mevcut Mesafe: 58 metre")));
+        EXPECT_TRUE(question.contains(QStringLiteral("Mevcut Mesafe: 58 m (Gereken: ≤ 22 m)"))) << question.toStdString();
         EXPECT_TRUE(p.types().empty());
         EXPECT_TRUE(p.logs().empty());
     }
@@ -387,8 +387,8 @@ TEST(InventoryActions, TheirTextsSpeakEveryLanguage) {
         "[*] Eşya Guild Depo'ya Gönderiliyor: [Çanta 5] t_elixir (x7)",
         "[*] Depoya 100,000 Gold yatırılıyor...",
         "[*] Depodan 1,500,000 Gold çekiliyor...",
-        "Karakteriniz Depo NPC'sinin (Wangu) yanında değil!\nMevcut Mesafe: 58 metre (Gereken: ≤ 22m)\n\nİşlemi "
-        "gerçekleştirmek için Wangu yanına yürümek ister misiniz?",
+        "Karakteriniz Depo NPC'sinin ({1}) yanında değil!", "Mevcut Mesafe: {1} (Gereken: ≤ {2})",
+        "İşlemi gerçekleştirmek için {1} yanına yürümek ister misiniz?",
         "Avatar Kostümü Gerekli", "Çanta Dolu", "Çantanızda boş slot bulunamadığı için ekipman çıkarılamadı!",
         "Çantanızda boş slot bulunamadığı için depodan eşya çekilemedi!", "Depo Dolu", "Depoda boş slot bulunamadı!",
         "Depo NPC Menzil Dışı", "Seal Koruma", "SOS / SOM / SUN mühürlü eşyalar NPC'ye satılamaz!",

@@ -225,7 +225,7 @@ TEST(InventoryPageEdges, StorageQuantitiesTheGuildAndTheKeepersReach) {
         answers.box(QMessageBox::No, &question);
         QTest::mouseClick(p.tab->btn_st_withdraw, Qt::LeftButton);
     }
-    EXPECT_TRUE(question.contains(QStringLiteral("Mevcut Mesafe: 22 metre (Gereken: ≤ 22m)"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Mevcut Mesafe: 22 m (Gereken: ≤ 22 m)"))) << question.toStdString();
     EXPECT_TRUE(p.types().empty());
     EXPECT_TRUE(p.logs().empty());
 }
