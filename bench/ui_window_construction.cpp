@@ -85,7 +85,8 @@ void BM_WindowConstructionHeldChannels(benchmark::State& state) {
     if (!refreshed) state.SkipWithError("the held channel list never arrived");
     bench::at_most("ui_window_construction_held_channels_s", slowest_s, 0.5);
     bench::at_most("ui_window_loop_gap_while_held_ms", double(widest_gap_ms), 100.0);
-    // 16 worn, 96 bag, 100 storage and 50 guild-storage cells.
+    // 16 worn and 96 bag cells; the storage and guild-storage grids are
+    // built at their first show.
     bench::figure("ui_window_inventory_cells_built", double(inventory_cells));
 }
 BENCHMARK(BM_WindowConstructionHeldChannels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

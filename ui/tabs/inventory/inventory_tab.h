@@ -70,6 +70,7 @@ public:
 
     // Grows a grid to `target_count` cells (at least 1) and shows exactly
     // the first `target_count`; cells are never destroyed or renumbered.
+    // A grid not built yet only takes note of the cells it will hold.
     void _sync_slot_grid(std::vector<ItemSlotWidget*>& slot_list, QGridLayout* grid_layout, const QString& slot_type,
                          int target_count, int cols);
 
@@ -112,6 +113,14 @@ public:
     // ---- equipment summary and shield slot (inventory_equip_summary.cpp) ----
     void _refresh_equip_summary();
     void _refresh_shield_slot_state();
+
+    // The storage and guild storage grids are built at the first show of
+    // their own sub-page (ui/page_sight.h); the records they show are kept
+    // from the start. Builds both now (tests, or a caller that needs the
+    // cells before a show).
+    void build_storage_grids();
+    // The cells a grid holds, or will hold once it is built.
+    int grid_cells(const QGridLayout* grid) const;
 
     // InventoryCard
     QLabel* lbl_bag_gold() const override { return lbl_bag_gold_; }
@@ -186,6 +195,11 @@ private:
     // A scroll area holding a new grid of `count` cells, added to the page.
     QGridLayout* add_grid(QVBoxLayout* page_layout, std::vector<ItemSlotWidget*>& slots, const QString& slot_type,
                           int count, int cols);
+    // The same, the cells built at the first show of `page`.
+    QGridLayout* add_grid_at_first_show(QWidget* page, QVBoxLayout* page_layout, std::vector<ItemSlotWidget*>& slots,
+                                        const QString& slot_type, int count, int cols, const ItemRecordMap& records);
+    // The cells each grid not built yet will hold.
+    std::map<const QGridLayout*, int> pending_cells_;
 
     VavUvoWsClient* ws_;
     Hooks hooks_;
