@@ -125,18 +125,21 @@ QGridLayout* InventoryTab::add_grid_at_first_show(QWidget* page, QVBoxLayout* pa
         if (pending == pending_cells_.end()) return;
         const int cells = pending->second;
         pending_cells_.erase(pending);
-        const int capacity = slot_type == QLatin1String("guild") ? guild_capacity : storage_capacity;
+        const int capacity = slot_type == QLatin1String("bag")     ? bag_capacity
+                             : slot_type == QLatin1String("guild") ? guild_capacity
+                                                                   : storage_capacity;
         _sync_slot_grid(slots, grid, slot_type, cells, cols);
         _sync_slot_grid(slots, grid, slot_type, capacity, cols);
         for (std::size_t i = 0; i < slots.size(); ++i) {
             const auto it = records.find(int(i));
             slots[i]->set_item(it == records.end() ? nullptr : &it->second);
         }
+        if (slot_type == QLatin1String("bag")) _apply_filter();
     });
     return grid;
 }
 
-void InventoryTab::build_storage_grids() {
+void InventoryTab::build_grids() {
     for (int i = 0; i < tabs->count(); ++i) build_now(tabs->widget(i));
 }
 
@@ -257,7 +260,7 @@ QWidget* InventoryTab::_create_bag_page() {
     second->addWidget(btn_sort);
     lay->addLayout(second);
 
-    gl_bag = add_grid(lay, bag_slots, QStringLiteral("bag"), 96, 12);
+    gl_bag = add_grid_at_first_show(page, lay, bag_slots, QStringLiteral("bag"), 96, 12, raw_bag_items_);
     return page;
 }
 

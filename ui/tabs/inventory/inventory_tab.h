@@ -3,7 +3,8 @@
 // The inventory page: what the character wears (sixteen equipment slots
 // around the character card, with the gear summary below), the bag with its
 // search and category filter, the storage with its gold controls and the
-// guild storage, each item in an ItemSlotWidget. It keeps the item records
+// guild storage, each item in an ItemSlotWidget (the grids' cells built at
+// their first show). It keeps the item records
 // other pages read (InventoryRecordsView) and no settings. Built from the
 // client pointer (null: no client, every action does nothing) and an empty
 // Hooks struct. Interface thread only.
@@ -114,11 +115,12 @@ public:
     void _refresh_equip_summary();
     void _refresh_shield_slot_state();
 
-    // The storage and guild storage grids are built at the first show of
-    // their own sub-page (ui/page_sight.h); the records they show are kept
-    // from the start. Builds both now (tests, or a caller that needs the
-    // cells before a show).
-    void build_storage_grids();
+    // The bag, storage and guild storage grids are built at the first show
+    // of their own sub-page (ui/page_sight.h; the bag's is the page's own
+    // first show); the records they show are kept from the start, and the
+    // worn pieces' cells are built with the page. Builds the grids now
+    // (tests, or a caller that needs the cells before a show).
+    void build_grids();
     // The cells a grid holds, or will hold once it is built.
     int grid_cells(const QGridLayout* grid) const;
 

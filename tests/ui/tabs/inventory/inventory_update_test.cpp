@@ -49,6 +49,8 @@ struct TurkishFirst {
 
 class InventoryUpdateTest : public ::testing::Test, protected TurkishFirst {
 protected:
+    // The cells as a shown page has them.
+    InventoryUpdateTest() { tab.build_grids(); }
     void TearDown() override { set_language_code("tr"); }
     InventoryTab tab{nullptr};
 };
@@ -72,7 +74,6 @@ TEST_F(InventoryUpdateTest, WholeRecordFillsThePage) {
     tab.update_inventory(obj(R"({"storage": {"3": {"stack": {"itemId": "stone_05"}}}, "storage_full": true,
                                  "storage_gold": 50000})"));
     EXPECT_EQ(tab.raw_storage_items().size(), 1u);
-    tab.build_storage_grids();  // the storage sub-page's first show
     EXPECT_NE(tab.storage_slots[3]->item_data(), nullptr);
     EXPECT_EQ(tab.lbl_storage_gold->text().toStdString(), "Depo Altını: <b style='color:#F59E0B;'>50,000 Gold</b>");
     EXPECT_EQ(tab.raw_bag_items().size(), 96u);  // the bag stays
@@ -118,10 +119,10 @@ TEST_F(InventoryUpdateTest, BadServerValuesCostOnlyTheirEntry) {
         page.update_inventory(obj(R"({"bag_capacity": "lots", "bag": {"2": {"itemId": "a", "count": "x"},
                                        "3": {"itemId": "b"}, "z": {"itemId": "c", "slot": "4"}},
                                        "gold": [1], "storage_capacity": 99999})"));
+    page.build_grids();
     EXPECT_EQ(page.bag_capacity, 96);
     EXPECT_EQ(page.bag_slots.size(), 96u);
     EXPECT_EQ(page.storage_capacity, 512);
-    page.build_storage_grids();
     EXPECT_EQ(page.storage_slots.size(), 512u);
     EXPECT_EQ(page.raw_bag_items().size(), 1u);
     EXPECT_EQ(page.lbl_bag_count->text().toStdString(), "Dolu: <b>1 / 96</b>");
