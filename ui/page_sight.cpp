@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <utility>
 
+#include "ui/widgets/text_fit.h"
+#include "ui/window_translator.h"
+
 namespace orvex {
 
 bool in_sight(const QWidget* w) {
@@ -41,7 +44,12 @@ public:
         build_ = nullptr;
         setParent(nullptr);
         deleteLater();
-        if (build) build();
+        if (!build) return;
+        build();
+        // What was built joins the window's rules as the widgets built at
+        // start did: the current language, and texts that fit.
+        translate_new(part);
+        keep_texts_fitting(part);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parent() && event->type() == QEvent::Show) run();
@@ -61,11 +69,8 @@ FirstShowBuild* pending_build(const QWidget* part) {
 
 void build_at_first_show(QWidget* part, std::function<void()> build) {
     if (!part || !build) return;
-    if (part->isVisible()) {
-        build();
-        return;
-    }
-    new FirstShowBuild(part, std::move(build));
+    auto* pending = new FirstShowBuild(part, std::move(build));
+    if (part->isVisible()) pending->run();
 }
 
 void build_now(QWidget* part) {

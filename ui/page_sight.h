@@ -26,7 +26,9 @@ void follow_window_sight(QWidget* window);
 // its sub-pages), or earlier when `build_now(part)` asks for it. It must
 // bring what it builds up to the page's current records. What the engine
 // or another page reads never waits for this. Until then the part holds
-// only its frame; a part already shown builds at once.
+// only its frame; a part already shown builds at once. What the build
+// makes is then written in the current language and fitted to its texts
+// as the window's widgets built at start are.
 void build_at_first_show(QWidget* part, std::function<void()> build);
 // Runs the pending build of `part` now; nothing when there is none.
 void build_now(QWidget* part);
