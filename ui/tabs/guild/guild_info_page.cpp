@@ -19,8 +19,8 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "ui/widgets/eliding_label.h"
 #include "core/json/json_read.h"
-#include "ui/tabs/guild/guild_records.h"
 #include "ui/page_sight.h"
+#include "ui/tabs/guild/guild_records.h"
 #include "ui/tabs/guild/guild_tab.h"
 #include "ui/window_translator.h"
 

@@ -14,9 +14,9 @@
 
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
+#include "ui/page_sight.h"
 #include "ui/row_cap.h"
 #include "ui/tabs/guild/guild_records.h"
-#include "ui/page_sight.h"
 #include "ui/tabs/guild/guild_tab.h"
 #include "ui/window_translator.h"
 

@@ -19,8 +19,8 @@
 #include <QVBoxLayout>
 
 #include "core/client/vavuvo_ws_client.h"
-#include "ui/widgets/inventory/hero_paperdoll_widget.h"
 #include "ui/page_sight.h"
+#include "ui/widgets/inventory/hero_paperdoll_widget.h"
 #include "ui/widgets/inventory/item_slot_widget.h"
 
 namespace orvex {

@@ -4,10 +4,10 @@
 // around the character card, with the gear summary below), the bag with its
 // search and category filter, the storage with its gold controls and the
 // guild storage, each item in an ItemSlotWidget (the grids' cells built at
-// their first show). It keeps the item records
-// other pages read (InventoryRecordsView) and no settings. Built from the
-// client pointer (null: no client, every action does nothing) and an empty
-// Hooks struct. Interface thread only.
+// their first show). It keeps the item records other pages read
+// (InventoryRecordsView) and no settings. Built from the client pointer
+// (null: no client, every action does nothing) and an empty Hooks struct.
+// Interface thread only.
 
 #include <QPoint>
 #include <QString>
