@@ -36,9 +36,21 @@ JobTab::JobTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent, const QStri
     _job_timer = new QTimer(this);
     connect(_job_timer, &QTimer::timeout, this, [this] { _on_job_tick(); });
     _job_timer->start(JOB_TICK_MS);
+    // The cast bar's timer runs only while a cast is under way: a delivery
+    // or the job tick that finds one starts it, its own tick after the cast
+    // stops it (an idle bot had it waking the interface ten times a second).
     _cast_timer = new QTimer(this);
+    _cast_timer->setInterval(CAST_TICK_MS);
     connect(_cast_timer, &QTimer::timeout, this, [this] { _on_cast_bar_tick(); });
-    _cast_timer->start(CAST_TICK_MS);
+}
+
+void JobTab::_pace_cast_timer() {
+    const CharacterStats* st = current_stats();
+    const bool casting = st && st->job_cast_active;
+    if (casting && !_cast_timer->isActive())
+        _cast_timer->start();
+    else if (!casting && _cast_timer->isActive())
+        _cast_timer->stop();
 }
 
 JobTab::~JobTab() = default;
@@ -142,6 +154,8 @@ void JobTab::_update_caravan_eta(const CharacterStats& st, double t) {
 // ---- The job tick and the pet's care ------------------------------------------------
 
 void JobTab::_on_job_tick() {
+    // A cast the server began without a delivery since is followed from here.
+    if (!_cast_timer->isActive()) _pace_cast_timer();
     CharacterStats* st = _last_stats;
     if (!st || !ws_ || !ws_->is_running.load()) return;
     _refresh_pet_lock_and_pots(*st);

@@ -269,6 +269,46 @@ TEST_F(JobTabTest, CastBarFollowsTheRecordsClockAndEndsAnOverdueCast) {
     EXPECT_TRUE(tab->btn_job_wear->isEnabled());
 }
 
+// The cast bar's timer wakes the page only while a cast is under way: none
+// at rest; a cast the server began (no delivery since) is picked up by the
+// job tick, one in a delivery at once, also out of sight; the tick after the
+// cast's end stops it.
+TEST_F(JobTabTest, TheCastTimerRunsOnlyWhileACastIsUnderWay) {
+    JobTab fresh(ws.get());
+    fresh._job_timer->stop();
+    EXPECT_FALSE(fresh._cast_timer->isActive());
+    EXPECT_EQ(fresh._cast_timer->interval(), JobTab::CAST_TICK_MS);
+    CharacterStats& st = ws->stats;
+    fresh._on_job_tick();
+    EXPECT_FALSE(fresh._cast_timer->isActive()) << "nothing to follow";
+
+    st.job_cast_active = true;
+    st.job_cast_duration_ms = 10000;
+    st.job_cast_start_ts = now();
+    fresh._on_job_tick();
+    EXPECT_TRUE(fresh._cast_timer->isActive());
+    st.job_cast_active = false;
+    fresh._on_cast_bar_tick();
+    EXPECT_FALSE(fresh._cast_timer->isActive());
+
+    QStackedWidget window;
+    window.addWidget(new QWidget(&window));
+    fresh.setParent(&window);
+    window.addWidget(&fresh);
+    window.setCurrentIndex(0);
+    window.show();
+    st.job_cast_active = true;
+    st.job_cast_start_ts = now();
+    fresh.update_stats(st);
+    EXPECT_TRUE(fresh._cast_timer->isActive()) << "out of sight too";
+    mono += 13.1;  // past the cast's end and its grace: the tick ends it
+    fresh._on_cast_bar_tick();
+    EXPECT_FALSE(st.job_cast_active);
+    EXPECT_FALSE(fresh._cast_timer->isActive());
+    window.removeWidget(&fresh);
+    fresh.setParent(nullptr);
+}
+
 // The pet's pill is for the pet's own statuses: the player's statuses never
 // start an attempt; the pet's do, at most every 1.5 s on the automation
 // clock.
