@@ -14,6 +14,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/text.h"
 #include "core/world/character_stats.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/job/caravan_tables.h"
 #include "ui/tabs/job/job_caravan_port.h"
 #include "ui/tabs/job/job_texts.h"
@@ -158,7 +159,13 @@ void JobTab::_on_job_tick() {
     if (!_cast_timer->isActive()) _pace_cast_timer();
     CharacterStats* st = _last_stats;
     if (!st || !ws_ || !ws_->is_running.load()) return;
-    _refresh_pet_lock_and_pots(*st);
+    // The pet's care and the caravan below run seen or not; the lines that
+    // show them only in sight, and at the next show.
+    const bool seen = in_sight(this);
+    if (seen)
+        _refresh_pet_lock_and_pots(*st);
+    else
+        display_stale_ = true;
     const double t = now();
     const bool unlocked = _is_caravan_pet_unlocked(st);
     if (_pending_remove_suit) _tick_pending_remove_suit(*st, t);
@@ -197,6 +204,7 @@ void JobTab::_on_job_tick() {
     }
     // Tested again: a run resumed above takes its first step now.
     if (caravan_.running()) _tick_auto_caravan(*st, t);
+    if (!seen) return;
     _refresh_caravan_stats_banner(*st);
     _update_caravan_eta(*st, t);
 }

@@ -27,6 +27,7 @@
 #include "core/json/json_writer.h"
 #include "core/world/character_stats.h"
 #include "tests/ui/tabs/kept_text_check.h"
+#include "tests/ui/tabs/page_in_stack.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/job/job_settings_record.h"
 #include "ui/window_translator.h"
@@ -291,12 +292,7 @@ TEST_F(JobTabTest, TheCastTimerRunsOnlyWhileACastIsUnderWay) {
     fresh._on_cast_bar_tick();
     EXPECT_FALSE(fresh._cast_timer->isActive());
 
-    QStackedWidget window;
-    window.addWidget(new QWidget(&window));
-    fresh.setParent(&window);
-    window.addWidget(&fresh);
-    window.setCurrentIndex(0);
-    window.show();
+    test::PageInStack stack(&fresh);
     st.job_cast_active = true;
     st.job_cast_start_ts = now();
     fresh.update_stats(st);
@@ -305,8 +301,6 @@ TEST_F(JobTabTest, TheCastTimerRunsOnlyWhileACastIsUnderWay) {
     fresh._on_cast_bar_tick();
     EXPECT_FALSE(st.job_cast_active);
     EXPECT_FALSE(fresh._cast_timer->isActive());
-    window.removeWidget(&fresh);
-    fresh.setParent(nullptr);
 }
 
 // The pet's pill is for the pet's own statuses: the player's statuses never
@@ -332,6 +326,29 @@ TEST_F(JobTabTest, ThePillIsForThePetsOwnStatuses) {
     mono += 0.5;
     tab->_on_job_tick();
     EXPECT_EQ(tab->_last_abnormal_ts, now());
+    EXPECT_TRUE(tab->lbl_abnormal_status->text().contains(QStringLiteral("poison")));
+    ws->is_running = false;
+}
+
+// Out of sight (not the stack's current page) the job tick still cares for
+// the pet (the pill for its status goes out) but writes none of the page's
+// pet, supply or caravan lines; the show draws the latest.
+TEST_F(JobTabTest, OutOfSightTheJobTickCaresForThePetAndTheShowDrawsIt) {
+    tab->hooks().current_channel = [] { return std::optional<qint64>(2); };
+    CharacterStats& st = ws->stats;
+    st.job_type = QStringLiteral("Tüccar (Trader)");
+    st.job_active = true;
+    tab->update_stats(st);
+    ws->is_running = true;
+    test::PageInStack stack(tab.get());
+    const QString status_shown = tab->lbl_abnormal_status->text();
+    st.mount_statuses = bj::array{"poison"};
+    mono += 5.0;
+    tab->_on_job_tick();
+    EXPECT_EQ(tab->_last_abnormal_ts, now()) << "the pill, unseen";
+    EXPECT_EQ(tab->lbl_abnormal_status->text(), status_shown);
+
+    stack.bring_into_sight();
     EXPECT_TRUE(tab->lbl_abnormal_status->text().contains(QStringLiteral("poison")));
     ws->is_running = false;
 }
