@@ -84,7 +84,8 @@ public:
 
     // Each delivery keeps the balances and the city walk's proximity (below)
     // current; the labels and panels that show them are written only while
-    // the page is in sight (ui/page_sight.h) and once at its next show.
+    // the page is in sight (ui/page_sight.h) and once at its next show;
+    // this counts those writes.
     int display_writes() const { return display_writes_; }
 
     VavUvoWsClient* ws() const { return ws_; }
@@ -345,7 +346,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    // The balance labels and the three proximity panels, from the state.
+    // The balance labels and the two Jangan shops' panels from the state
+    // (the city panel is written with its walk's course).
     void _show_balances();
     void _init_ui();
     QWidget* _build_silk_mall_page();
