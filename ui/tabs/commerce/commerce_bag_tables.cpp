@@ -1,10 +1,13 @@
 // The three bag tables (market sale, stall, trade) and the balance line,
 // rewritten only when the bag changed; the current row is kept by bag slot
 // and item id across a refresh, and the updates of one event-loop turn give
-// one refresh. The trade partner list of nearby players.
+// one refresh. Out of sight (ui/page_sight.h) an update only marks them
+// stale and the next show refreshes them once: the automation reads the bag
+// itself, never the tables. The trade partner list of nearby players.
 
 #include <QComboBox>
 #include <QLabel>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -12,6 +15,7 @@
 #include "core/json/json_read.h"
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/commerce/commerce_tab.h"
 #include "ui/tabs/commerce/commerce_widgets.h"
 #include "ui/tabs/commerce/item_presentation.h"
@@ -29,6 +33,10 @@ constexpr int ID_ROLE = Qt::UserRole + 3;
 }  // namespace
 
 void CommerceTab::refresh_bag_tables() {
+    if (!in_sight(this)) {
+        bag_tables_stale_ = true;
+        return;
+    }
     if (bag_refresh_queued_) return;
     bag_refresh_queued_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -39,6 +47,11 @@ void CommerceTab::refresh_bag_tables() {
 
 void CommerceTab::refresh_bag_tables_now() {
     if (!ws_) return;
+    if (!in_sight(this)) {
+        bag_tables_stale_ = true;
+        return;
+    }
+    bag_tables_stale_ = false;
     set_balance(ws_->stats.gold, ws_->stats.silk);
     const bj::value* raw = bag();
     std::string text = raw ? bj::serialize(*raw) : std::string();
@@ -94,6 +107,11 @@ void CommerceTab::refresh_bag_tables_now() {
             t->setCurrentItem(nullptr);
         t->setUpdatesEnabled(true);
     }
+}
+
+void CommerceTab::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (bag_tables_stale_) refresh_bag_tables_now();
 }
 
 std::optional<CommerceTab::ChosenItem> CommerceTab::chosen_bag_item(QTableWidget* table) const {

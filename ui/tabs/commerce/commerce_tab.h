@@ -103,6 +103,7 @@ public:
     commerce::SearchControls search_controls() const;
 
     // ---- Bag tables (commerce_bag_tables.cpp) ----------------------------------
+    // Out of sight it only marks the tables stale for the next show.
     void refresh_bag_tables_now();
     void refresh_nearby_players();
     // The item of the current row of a bag table, checked against the bag:
@@ -243,6 +244,8 @@ public:
     bool market_refresh_pending() const { return market_refresh_at_.has_value(); }
 
 protected:
+    // Brings the bag tables up to date once when updates came out of sight.
+    void showEvent(QShowEvent* e) override;
     void read_settings(settings::SectionReader& r) override;
     void write_settings(settings::SectionWriter& w) const override;
     void apply_defaults() override;
@@ -290,6 +293,7 @@ private:
     // The presentation each browse row was last drawn with (by row).
     std::vector<std::shared_ptr<const commerce::ListingPresentation>> browse_drawn_;
     bool force_bag_redraw_ = true;  // the first fill, and after a theme switch
+    bool bag_tables_stale_ = false;  // an update came while out of sight
     int bag_refreshes_ = 0;
     std::optional<double> market_refresh_at_;  // when the pending refresh may go out
 };

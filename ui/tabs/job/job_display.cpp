@@ -62,6 +62,8 @@ void JobTab::update_stats(const CharacterStats& st) {
     _job_active = st.job_active;
     const QString job_type = job::job_type_text(st);
     _has_job = job::has_job(job_type);
+    // A cast's bound runs seen or not.
+    _pace_cast_timer();
     // Out of sight: nothing to draw until the page is shown again.
     if (!in_sight(this)) {
         display_stale_ = true;

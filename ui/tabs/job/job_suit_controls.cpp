@@ -118,6 +118,11 @@ void JobTab::_on_toggle_ride_mount() {
 }
 
 void JobTab::_on_cast_bar_tick() {
+    _step_cast_bar();
+    _pace_cast_timer();
+}
+
+void JobTab::_step_cast_bar() {
     CharacterStats* st = current_stats();
     if (!st) {
         if (suit_cast_row_widget->isVisible()) suit_cast_row_widget->setVisible(false);

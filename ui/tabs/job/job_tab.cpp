@@ -14,6 +14,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/text.h"
 #include "core/world/character_stats.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/job/caravan_tables.h"
 #include "ui/tabs/job/job_caravan_port.h"
 #include "ui/tabs/job/job_texts.h"
@@ -36,9 +37,21 @@ JobTab::JobTab(VavUvoWsClient* client, Hooks hooks, QWidget* parent, const QStri
     _job_timer = new QTimer(this);
     connect(_job_timer, &QTimer::timeout, this, [this] { _on_job_tick(); });
     _job_timer->start(JOB_TICK_MS);
+    // The cast bar's timer runs only while a cast is under way: a delivery
+    // or the job tick that finds one starts it, its own tick after the cast
+    // stops it (an idle bot had it waking the interface ten times a second).
     _cast_timer = new QTimer(this);
+    _cast_timer->setInterval(CAST_TICK_MS);
     connect(_cast_timer, &QTimer::timeout, this, [this] { _on_cast_bar_tick(); });
-    _cast_timer->start(CAST_TICK_MS);
+}
+
+void JobTab::_pace_cast_timer() {
+    const CharacterStats* st = current_stats();
+    const bool casting = st && st->job_cast_active;
+    if (casting && !_cast_timer->isActive())
+        _cast_timer->start();
+    else if (!casting && _cast_timer->isActive())
+        _cast_timer->stop();
 }
 
 JobTab::~JobTab() = default;
@@ -142,9 +155,17 @@ void JobTab::_update_caravan_eta(const CharacterStats& st, double t) {
 // ---- The job tick and the pet's care ------------------------------------------------
 
 void JobTab::_on_job_tick() {
+    // A cast the server began without a delivery since is followed from here.
+    if (!_cast_timer->isActive()) _pace_cast_timer();
     CharacterStats* st = _last_stats;
     if (!st || !ws_ || !ws_->is_running.load()) return;
-    _refresh_pet_lock_and_pots(*st);
+    // The pet's care and the caravan below run seen or not; the lines that
+    // show them only in sight, and at the next show.
+    const bool seen = in_sight(this);
+    if (seen)
+        _refresh_pet_lock_and_pots(*st);
+    else
+        display_stale_ = true;
     const double t = now();
     const bool unlocked = _is_caravan_pet_unlocked(st);
     if (_pending_remove_suit) _tick_pending_remove_suit(*st, t);
@@ -183,6 +204,7 @@ void JobTab::_on_job_tick() {
     }
     // Tested again: a run resumed above takes its first step now.
     if (caravan_.running()) _tick_auto_caravan(*st, t);
+    if (!seen) return;
     _refresh_caravan_stats_banner(*st);
     _update_caravan_eta(*st, t);
 }

@@ -119,6 +119,10 @@ public:
     void _on_toggle_ride_mount();
     void _refresh_suit_buttons();
     void _on_cast_bar_tick();
+    // Starts the cast bar's timer while the record holds a cast, stops it
+    // otherwise.
+    void _pace_cast_timer();
+    void _step_cast_bar();
 
     // ---- The job dialog (job_change_dialog.cpp) ------------------------------
     void _on_change_or_register_job_dialog();

@@ -21,6 +21,7 @@
 #include "core/client/vavuvo_ws_client.h"
 #include "core/json/json_read.h"
 #include "core/text.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/shop/shop_page_parts.h"
 #include "ui/tabs/shop/shop_tab.h"
 
@@ -379,8 +380,7 @@ void ShopTab::_show_npc_state(int state, std::optional<double> distance) {
                             _npc_selected.has_value() && !_npc_selected->id.isEmpty(), t);
 }
 
-void ShopTab::_update_npc_proximity_ui() {
-    if (!_npc_det.guard) return;
+void ShopTab::_follow_npc_walk() {
     bool near = false;
     std::optional<double> distance;
     const bool up = connected();
@@ -402,7 +402,7 @@ void ShopTab::_update_npc_proximity_ui() {
     if (near) {
         // Near: the purchase is in reach and the hunt may have her back.
         _end_npc_walk();
-        _show_npc_state(int(Proximity::Near), distance);
+        _npc_proximity = {Proximity::Near, distance};
         return;
     }
     if (_npc_walking_active && (now() - _npc_walk_started_at >= CITY_WALK_GIVE_UP_S || !_npc_walk_claim.held())) {
@@ -417,10 +417,20 @@ void ShopTab::_update_npc_proximity_ui() {
             const Vector3& me = ws_->stats.position;
             remaining = shop::ground_distance(_npc_walking_target->first, _npc_walking_target->second, me.x, me.z);
         }
-        _show_npc_state(int(Proximity::Walking), remaining);
+        _npc_proximity = {Proximity::Walking, remaining};
         return;
     }
-    _show_npc_state(int(Proximity::Far), distance);
+    _npc_proximity = {Proximity::Far, distance};
+}
+
+void ShopTab::_update_npc_proximity_ui() {
+    if (!_npc_det.guard || !_npc_walk_timer) return;
+    _follow_npc_walk();
+    if (!in_sight(this)) {
+        display_stale_ = true;
+        return;
+    }
+    _show_npc_state(int(_npc_proximity.state), _npc_proximity.distance);
 }
 
 void ShopTab::_end_npc_walk() {

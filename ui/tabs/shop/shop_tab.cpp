@@ -25,6 +25,7 @@
 #include "ui/tabs/shop/npc_locations.h"
 #include "ui/tabs/shop/shop_page_parts.h"
 #include "ui/tabs/shop/shop_prices.h"
+#include "ui/tabs/skills/restyle.h"
 
 namespace orvex {
 
@@ -311,31 +312,31 @@ void show_proximity(shop::DetailWidgets& d, QPushButton* go, Proximity state, st
         distance ? std::optional<SourceText>(units::metres(*distance)) : std::nullopt;
     if (state == Proximity::Near) {
         set_source_text(d.guard, t.near_guard);
-        d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#4ADE80", "#0B1F16", "#166534")));
+        skills::restyle(d.guard, shop::themed_sheet(notice_sheet("#4ADE80", "#0B1F16", "#166534")));
         set_source_text(d.buy, t.near_buy);
         d.buy->setEnabled(chosen);
     } else if (state == Proximity::Walking) {
         set_source_text(d.guard, metres ? SourceText(QStringLiteral("{1} ({2})..."), {t.walking_guard, *metres})
                                         : SourceText(QStringLiteral("{1}..."), {t.walking_guard}));
-        d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#38BDF8", "#082F49", "#0284C7", true)));
+        skills::restyle(d.guard, shop::themed_sheet(notice_sheet("#38BDF8", "#082F49", "#0284C7", true)));
         set_source_text(d.buy, SourceText("🚶 NPC'ye Gidiliyor..."));
         d.buy->setEnabled(false);
         if (go) {
             set_source_text(go, metres ? SourceText(QStringLiteral("🚶 Gidiliyor... ({1})"), {*metres})
                                        : SourceText("🚶 Gidiliyor..."));
-            go->setStyleSheet(shop::themed_sheet(t.go_active_qss));
+            skills::restyle(go, shop::themed_sheet(t.go_active_qss));
         }
         return;
     } else {
         set_source_text(d.guard, metres ? SourceText(QStringLiteral("{1} (Mesafe: {2}). {3}"), {t.far_guard, *metres, t.far_tail})
                                         : SourceText(QStringLiteral("{1}. {2}"), {t.far_guard, t.far_tail}));
-        d.guard->setStyleSheet(shop::themed_sheet(notice_sheet("#FBBF24", "#1C1917", "#92400E")));
+        skills::restyle(d.guard, shop::themed_sheet(notice_sheet("#FBBF24", "#1C1917", "#92400E")));
         set_source_text(d.buy, SourceText("🔒 NPC'ye Yaklaşın"));
         d.buy->setEnabled(false);
     }
     if (go) {
         set_source_text(go, t.go_idle);
-        go->setStyleSheet(shop::themed_sheet(t.go_idle_qss));
+        skills::restyle(go, shop::themed_sheet(t.go_idle_qss));
     }
 }
 

@@ -82,6 +82,12 @@ public:
 
     explicit ShopTab(VavUvoWsClient* client, Hooks hooks = {}, QWidget* parent = nullptr);
 
+    // Each delivery keeps the balances and the city walk's proximity (below)
+    // current; the labels and panels that show them are written only while
+    // the page is in sight (ui/page_sight.h) and once at its next show;
+    // this counts those writes.
+    int display_writes() const { return display_writes_; }
+
     VavUvoWsClient* ws() const { return ws_; }
 
     // ---- Page contract ----------------------------------------------------------
@@ -113,6 +119,10 @@ public:
     // Known positions: loaded on the first go request that can load them.
     void _load_npc_known_coords();
     std::optional<Entity> _find_active_city_npc() const;
+    // The city walk's own course (the re-aim once the NPC is seen, the end
+    // near it, the give-up) from the character's position, seen or not;
+    // then the panel shows it while the page is in sight.
+    void _follow_npc_walk();
     void _update_npc_proximity_ui();
     void _action_go_to_selected_npc();
     void _action_buy_npc_item();
@@ -229,6 +239,7 @@ public:
     std::map<QString, QPushButton*> _job_cat_buttons;
 
     // ---- State ---------------------------------------------------------------------
+    // What the purchases and walks read, written at every delivery.
     std::int64_t _silk = 0;
     std::int64_t _gift_silk = 0;
     std::int64_t _gold = 0;
@@ -252,6 +263,12 @@ public:
     QTimer* _npc_walk_timer = nullptr;
     QString _npc_walking_id;  // the shop NPC of the walk under way
     SteeringToken _npc_walk_claim;
+    // The city NPC's proximity as the walk last saw it.
+    struct NpcProximity {
+        shop_ui::Proximity state = shop_ui::Proximity::Far;
+        std::optional<double> distance;
+    };
+    NpcProximity _npc_proximity;
 
     bool _gift_loaded_once = false;
     bool _job_loaded_once = false;
@@ -325,7 +342,13 @@ public:
     static const shop::Currency SILK;
     static const shop::Currency GIFT_SILK;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    // The balance labels and the two Jangan shops' panels from the state
+    // (the city panel is written with its walk's course).
+    void _show_balances();
     void _init_ui();
     QWidget* _build_silk_mall_page();
     QWidget* _build_gift_shop_page();
@@ -360,6 +383,9 @@ private:
 
     VavUvoWsClient* ws_;
     Hooks hooks_;
+    // A delivery came while out of sight: the next show writes the display.
+    bool display_stale_ = false;
+    int display_writes_ = 0;
     QNetworkAccessManager* net_ = nullptr;
     QNetworkReply* mall_reply_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -31,6 +32,7 @@
 #include "core/text.h"
 #include "core/theme/theme_colors.h"
 #include "ui/kept_lines_view.h"
+#include "ui/page_sight.h"
 #include "ui/tabs/party/match_board.h"
 #include "ui/window_translator.h"
 
@@ -583,7 +585,17 @@ void TaxiTab::_on_taxi_tick() {
         };
         book_.tick(t, rules);
     }
+    // The book's rules ran above; its table only while seen.
+    if (!in_sight(this)) {
+        customers_stale_ = true;
+        return;
+    }
     _render_customers_table();
+}
+
+void TaxiTab::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (customers_stale_) _render_customers_table();
 }
 
 void TaxiTab::_adjust_selected_time(int delta_minutes) {
@@ -638,6 +650,7 @@ QString TaxiTab::_get_selected_customer_name() const {
 }
 
 void TaxiTab::_render_customers_table() {
+    customers_stale_ = false;
     const double t = now();
     const auto& customers = book_.customers();
     // The seats but the character's own.

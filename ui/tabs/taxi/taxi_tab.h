@@ -100,6 +100,8 @@ public Q_SLOTS:
     void on_theme_changed(bool is_light);
 
 protected:
+    // Draws the customers once when ticks passed while out of sight.
+    void showEvent(QShowEvent* e) override;
     void read_settings(settings::SectionReader& r) override;
     void write_settings(settings::SectionWriter& w) const override;
     void apply_defaults() override {}
@@ -124,6 +126,8 @@ private:
 
     VavUvoWsClient* ws_ = nullptr;
     bool taxi_active_ = false;
+    // A tick came while out of sight: the next show draws the customers.
+    bool customers_stale_ = false;
     qint64 total_revenue_gold_ = 0;
     taxi::TaxiBook book_;
     taxi::TaxiTrade trade_;

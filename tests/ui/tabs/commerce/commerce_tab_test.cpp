@@ -30,6 +30,7 @@
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/kept_text_check.h"
+#include "tests/ui/tabs/page_in_stack.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/row_cap.h"
 #include "ui/window_translator.h"
@@ -510,6 +511,52 @@ TEST_F(CommerceTabTest, UpdatesOfOneTurnGiveOneRefresh) {
     tab->refresh_bag_tables();
     QCoreApplication::processEvents();
     EXPECT_EQ(tab->bag_refreshes(), before + 1) << "an unchanged bag is not rewritten";
+}
+
+// Out of sight (not the stack's current page) inventory updates touch no
+// table or label: the automation reads the bag itself and sells from the
+// new one; once in sight the tables and the balance show the latest bag,
+// refreshed once.
+TEST_F(CommerceTabTest, OutOfSightUpdatesWaitForTheShowAndTheAutomationReadsTheBag) {
+    set_bag(R"({"1":{"itemId":"a","name":"Alpha","qty":2}})");
+    ASSERT_EQ(tab->tbl_mk_bag->rowCount(), 1);
+    const QString balance_shown = tab->lbl_balance->text();
+    tab->txt_mk_auto_item->setText(QStringLiteral("elixir"));
+    tab->spn_mk_auto_price->setValue(1000);
+    tab->chk_market_auto_relist->setChecked(true);
+
+    PageInStack stack(tab.get());
+    const int before = tab->bag_refreshes();
+    const char* bags[] = {R"({"1":{"itemId":"a","name":"Alpha","qty":2},"4":{"itemId":"b","name":"Beta","qty":1}})",
+                          R"({"1":{"itemId":"a","name":"Alpha","qty":2},"4":{"itemId":"b","name":"Beta","qty":1},
+                               "7":{"itemId":"elx","name":"Armor Elixir","qty":6}})"};
+    for (const char* bag : bags) {
+        h.ws->inventory["bag"] = js(bag);
+        h.ws->stats.gold += 100;
+        tab->refresh_bag_tables();
+        QCoreApplication::processEvents();
+    }
+    tab->_automation_tick();
+    const auto sells = sent_of("market.sell");
+    ASSERT_EQ(sells.size(), 1u);
+    EXPECT_EQ(sells[0].data.at("bagSlot"), 7);
+    EXPECT_EQ(sells[0].data.at("qty"), 6);
+    EXPECT_EQ(tab->bag_refreshes(), before);
+    EXPECT_EQ(tab->tbl_mk_bag->rowCount(), 1);
+    EXPECT_EQ(tab->tbl_stall_bag->rowCount(), 1);
+    EXPECT_EQ(tab->lbl_balance->text(), balance_shown);
+
+    stack.bring_into_sight();
+    EXPECT_EQ(tab->bag_refreshes(), before + 1);
+    for (QTableWidget* t : {tab->tbl_mk_bag, tab->tbl_stall_bag, tab->tbl_tr_bag}) EXPECT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(tab->lbl_balance->text(), QStringLiteral("💰 Gold: 5,200  ·  💎 Silk: 40"));
+    // Seen, an unchanged bag is not rewritten, a changed one at once.
+    tab->refresh_bag_tables();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tab->bag_refreshes(), before + 1);
+    set_bag(R"({"1":{"itemId":"a","name":"Alpha","qty":2}})");
+    EXPECT_EQ(tab->bag_refreshes(), before + 2);
+    EXPECT_EQ(tab->tbl_mk_bag->rowCount(), 1);
 }
 
 TEST_F(CommerceTabTest, ASearchWithoutReplyEndsAfterTenSeconds) {

@@ -27,6 +27,7 @@
 #include "core/json/json_writer.h"
 #include "core/world/character_stats.h"
 #include "tests/ui/tabs/kept_text_check.h"
+#include "tests/ui/tabs/page_in_stack.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/tabs/job/job_settings_record.h"
 #include "ui/window_translator.h"
@@ -269,6 +270,39 @@ TEST_F(JobTabTest, CastBarFollowsTheRecordsClockAndEndsAnOverdueCast) {
     EXPECT_TRUE(tab->btn_job_wear->isEnabled());
 }
 
+// The cast bar's timer wakes the page only while a cast is under way: none
+// at rest; a cast the server began (no delivery since) is picked up by the
+// job tick, one in a delivery at once, also out of sight; the tick after the
+// cast's end stops it.
+TEST_F(JobTabTest, TheCastTimerRunsOnlyWhileACastIsUnderWay) {
+    JobTab fresh(ws.get());
+    fresh._job_timer->stop();
+    EXPECT_FALSE(fresh._cast_timer->isActive());
+    EXPECT_EQ(fresh._cast_timer->interval(), JobTab::CAST_TICK_MS);
+    CharacterStats& st = ws->stats;
+    fresh._on_job_tick();
+    EXPECT_FALSE(fresh._cast_timer->isActive()) << "nothing to follow";
+
+    st.job_cast_active = true;
+    st.job_cast_duration_ms = 10000;
+    st.job_cast_start_ts = now();
+    fresh._on_job_tick();
+    EXPECT_TRUE(fresh._cast_timer->isActive());
+    st.job_cast_active = false;
+    fresh._on_cast_bar_tick();
+    EXPECT_FALSE(fresh._cast_timer->isActive());
+
+    test::PageInStack stack(&fresh);
+    st.job_cast_active = true;
+    st.job_cast_start_ts = now();
+    fresh.update_stats(st);
+    EXPECT_TRUE(fresh._cast_timer->isActive()) << "out of sight too";
+    mono += 13.1;  // past the cast's end and its grace: the tick ends it
+    fresh._on_cast_bar_tick();
+    EXPECT_FALSE(st.job_cast_active);
+    EXPECT_FALSE(fresh._cast_timer->isActive());
+}
+
 // The pet's pill is for the pet's own statuses: the player's statuses never
 // start an attempt; the pet's do, at most every 1.5 s on the automation
 // clock.
@@ -292,6 +326,29 @@ TEST_F(JobTabTest, ThePillIsForThePetsOwnStatuses) {
     mono += 0.5;
     tab->_on_job_tick();
     EXPECT_EQ(tab->_last_abnormal_ts, now());
+    EXPECT_TRUE(tab->lbl_abnormal_status->text().contains(QStringLiteral("poison")));
+    ws->is_running = false;
+}
+
+// Out of sight (not the stack's current page) the job tick still cares for
+// the pet (the pill for its status goes out) but writes none of the page's
+// pet, supply or caravan lines; the show draws the latest.
+TEST_F(JobTabTest, OutOfSightTheJobTickCaresForThePetAndTheShowDrawsIt) {
+    tab->hooks().current_channel = [] { return std::optional<qint64>(2); };
+    CharacterStats& st = ws->stats;
+    st.job_type = QStringLiteral("Tüccar (Trader)");
+    st.job_active = true;
+    tab->update_stats(st);
+    ws->is_running = true;
+    test::PageInStack stack(tab.get());
+    const QString status_shown = tab->lbl_abnormal_status->text();
+    st.mount_statuses = bj::array{"poison"};
+    mono += 5.0;
+    tab->_on_job_tick();
+    EXPECT_EQ(tab->_last_abnormal_ts, now()) << "the pill, unseen";
+    EXPECT_EQ(tab->lbl_abnormal_status->text(), status_shown);
+
+    stack.bring_into_sight();
     EXPECT_TRUE(tab->lbl_abnormal_status->text().contains(QStringLiteral("poison")));
     ws->is_running = false;
 }

@@ -25,6 +25,7 @@
 #include "core/text.h"
 #include "tests/action_harness.h"
 #include "tests/ui/tabs/kept_text_check.h"
+#include "tests/ui/tabs/page_in_stack.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/window_translator.h"
 #include "ui/theme.h"
@@ -433,6 +434,79 @@ TEST_F(ShopTabOffline, DisconnectedGoAndBuyOnlyTellTheUser) {
     ASSERT_EQ(warned.size(), 1);
     EXPECT_TRUE(warned[0].startsWith(QStringLiteral("Bağlantı Yok|")));
     EXPECT_TRUE(asked.isEmpty());
+}
+
+// Out of sight (not the stack's current page) a delivery keeps what the
+// purchases and the city walk read (the balances; the walk's re-aim, its end
+// near the NPC and the claim given back) and writes no label or panel; once
+// in sight the page shows the latest of it, and while seen every delivery
+// draws at once.
+TEST_F(ShopTabTest, OutOfSightADeliveryKeepsTheFiguresAndTheWalkAndTheNextShowDrawsThem) {
+    select_card(0);
+    map_doc = js(R"({"towns": {"1": {"name": "Jangan", "labels": [{"name": "drug store", "x": 1200, "z": 1000}]}}})");
+    QTest::mouseClick(tab->btn_go_npc, Qt::LeftButton);
+    ASSERT_EQ(walks.size(), 1u);
+    ASSERT_TRUE(h.ws->steering_owner());
+    h.ws->entities.insert_or_assign(zone_object(8, "npc", "Gift Shop", "", 1010, 1000));
+
+    PageInStack stack(tab.get());
+    const int writes = tab->display_writes();
+    const QString gold_shown = tab->lbl_gold_bal->text();
+    const QString guard_shown = tab->_npc_det.guard->text();
+    const QString go_shown = tab->btn_go_npc->text();
+    const QString gift_guard_shown = tab->_gift_det.guard->text();
+    CharacterStats st = h.ws->stats;
+    st.gold = 7770;
+    st.silk = 55;
+    st.gift_silk = 9;
+    h.ws->inventory["bag"] = js(R"({"0":{"itemId":"arena_coin","qty":12}})");
+
+    // The NPC comes into view 40 m off: the walk turns to it, unseen.
+    npc_at(40, 0);
+    tab->update_balances(st);
+    ASSERT_EQ(walks.size(), 2u);
+    EXPECT_EQ(walks[1], (std::pair<double, double>{1040, 1000}));
+    EXPECT_EQ(tab->_npc_proximity.state, shop_ui::Proximity::Walking);
+    EXPECT_EQ(tab->_npc_proximity.distance, 40.0);
+    EXPECT_EQ(tab->_gold, 7770);
+    EXPECT_EQ(tab->_silk, 55);
+    EXPECT_EQ(tab->_gift_silk, 9);
+    EXPECT_EQ(tab->_arena_coins, 12);
+    // Near: the walk ends and the hunt may have her back, unseen too.
+    npc_at(20, 0);
+    tab->update_balances(st);
+    EXPECT_FALSE(tab->_npc_walking_active);
+    EXPECT_FALSE(h.ws->steering_owner());
+    EXPECT_EQ(tab->_npc_proximity.state, shop_ui::Proximity::Near);
+
+    EXPECT_EQ(tab->display_writes(), writes);
+    EXPECT_EQ(tab->lbl_gold_bal->text(), gold_shown);
+    EXPECT_EQ(tab->_npc_det.guard->text(), guard_shown);
+    EXPECT_EQ(tab->btn_go_npc->text(), go_shown);
+    EXPECT_FALSE(tab->_npc_det.buy->isEnabled());
+    EXPECT_EQ(tab->_gift_det.guard->text(), gift_guard_shown);
+
+    stack.bring_into_sight();
+    EXPECT_EQ(tab->display_writes(), writes + 1);
+    EXPECT_EQ(tab->lbl_gold_bal->text(), QStringLiteral("💰 Gold: 7,770"));
+    EXPECT_EQ(tab->lbl_job_gold_bal->text(), QStringLiteral("💰 Gold: 7,770"));
+    EXPECT_EQ(tab->lbl_job_arena_bal->text(), QStringLiteral("🏅 Arena Coin: 12"));
+    EXPECT_EQ(tab->lbl_silk_bal->text(), QStringLiteral("💎 Silk Bakiyesi: 55"));
+    EXPECT_EQ(tab->lbl_gift_bal->text(), QStringLiteral("🎁 Gift Silk Bakiyesi: 9"));
+    EXPECT_TRUE(tab->_npc_det.guard->text().startsWith(QStringLiteral("✅ NPC'nin yanındasınız")))
+        << tab->_npc_det.guard->text().toStdString();
+    EXPECT_TRUE(tab->_npc_det.buy->isEnabled());
+    EXPECT_EQ(tab->btn_go_npc->text(), QStringLiteral("🚶 Seçili NPC'ye Git"));
+    EXPECT_NE(tab->_gift_det.guard->text(), gift_guard_shown) << "the gift shop's NPC, 10 m off, in its panel";
+
+    st.gold = 7771;
+    tab->update_balances(st);
+    EXPECT_EQ(tab->lbl_gold_bal->text(), QStringLiteral("💰 Gold: 7,771"));
+    EXPECT_EQ(tab->display_writes(), writes + 2);
+    // Hidden and shown again with nothing delivered between: nothing to write.
+    stack.take_out_of_sight();
+    stack.bring_into_sight();
+    EXPECT_EQ(tab->display_writes(), writes + 2);
 }
 
 TEST_F(ShopTabTest, BalancesAreShownGrouped) {

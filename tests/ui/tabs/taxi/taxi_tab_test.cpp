@@ -26,6 +26,7 @@
 #include "tests/action_harness.h"
 #include "tests/test_support.h"
 #include "tests/ui/tabs/kept_text_check.h"
+#include "tests/ui/tabs/page_in_stack.h"
 #include "tests/ui/tabs/translation_check.h"
 #include "ui/theme.h"
 #include "ui/window_translator.h"
@@ -394,6 +395,30 @@ TEST_F(TaxiTabTest, TheEndOfTimeKicksOnceAndTheButtonsNeedASelection) {
     EXPECT_EQ(tab->txt_vip_list->toPlainText(), "Veli\nKaan");
     EXPECT_EQ(cell(0, 2), "👑 VIP (Ücretsiz)");
     EXPECT_EQ(tab->_get_selected_customer_name(), "Kaan");
+}
+
+// Out of sight (not the stack's current page) the tick keeps the book's
+// rules running (the unpaid wait runs out and the kick goes out) but leaves
+// the customers' table alone; the show draws it as it stands.
+TEST_F(TaxiTabTest, OutOfSightTheTickKeepsTheBookAndTheShowDrawsTheTable) {
+    tab->_toggle_taxi();
+    party(LED_PARTY);
+    ASSERT_EQ(cell(0, 3), "Bekleme 03:00");
+    h.sent();
+    PageInStack stack(tab.get());
+    h.clock += 30;
+    tab->_on_taxi_tick();
+    EXPECT_EQ(cell(0, 3), "Bekleme 03:00");
+    stack.bring_into_sight();
+    EXPECT_EQ(cell(0, 3), "Bekleme 02:30");
+
+    stack.take_out_of_sight();
+    h.clock += 200;
+    tab->_on_taxi_tick();
+    EXPECT_EQ(sent_of("party.kick").size(), 1u) << "the wait's end, unseen";
+    EXPECT_EQ(cell(0, 3), "Bekleme 02:30");
+    stack.bring_into_sight();
+    EXPECT_NE(cell(0, 3), "Bekleme 02:30");
 }
 
 TEST_F(TaxiTabTest, TheAdvertGoesOutAtTheFirstTickAndThenAtItsInterval) {
