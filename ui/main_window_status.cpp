@@ -151,7 +151,8 @@ void OrvexMainWindow::_tick_motions() {
         // tick's rate only while it is seen; out of sight the status tick
         // keeps it current once a second.
         if (lbl_st_pos && in_sight(lbl_st_pos)) guarded_step([&] { show_position(); });
-        if (pages_.char_position)
+        // The character page's position likewise.
+        if (pages_.char_position && in_sight(dynamic_cast<const QWidget*>(pages_.char_position)))
             guarded_step([&] { pages_.char_position->update_position(st.position.x, st.position.z); });
         if (_pending_teleport_walk) {
             guarded_step([&] {

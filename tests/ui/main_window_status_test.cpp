@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@
 #include "tests/ui/window_fixture.h"
 #include "tests/timed_figure.h"
 #include "ui/settings_controller.h"
+#include "ui/tabs/character/character_tab.h"
 #include "ui/teleport_walk.h"
 
 using namespace orvex;
@@ -198,6 +200,39 @@ TEST(MainWindowStatus, TheMotionTickWritesThePositionOnlyWhileTheBarIsSeen) {
     w.showNormal();
     moved();
     EXPECT_TRUE(w.lbl_st_pos->text().contains(QStringLiteral("30"))) << w.lbl_st_pos->text().toStdString();
+}
+
+// The character page's position follows the same rule: the motion tick
+// writes it only while that page is the one shown; the status tick keeps it
+// current once a second.
+TEST(MainWindowStatus, TheMotionTickWritesTheCharacterPagesPositionOnlyWhileItIsShown) {
+    ScopedUserDir home;
+    auto clock = std::make_shared<Clock>();
+    MainWindowOptions o = clocked(clock);
+    o.page_factories.erase("page_char");  // the real character page
+    OrvexMainWindow w(o);
+    w.show();
+    auto* tab = dynamic_cast<CharacterTab*>(w.page_char);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(tab->lbl_pos, nullptr);
+    w.ws->stats.motion = Motion{.fx = 0, .fz = 0, .tx = 1000, .tz = 0, .speed = 10, .t0 = w.ws->now()};
+    const auto moved = [&] {
+        clock->t += 1.0;
+        w._tick_motions();
+    };
+    const auto shown = [&] { return tab->lbl_pos->text(); };
+
+    w.stacked_pages->setCurrentWidget(w.page_item_logs);
+    moved();
+    const QString before = shown();
+    moved();
+    EXPECT_EQ(shown(), before) << "written out of sight";
+    w._tick_status_bar();
+    EXPECT_TRUE(shown().contains(QStringLiteral("20.0"))) << shown().toStdString();
+
+    w.stacked_pages->setCurrentWidget(w.page_char);
+    moved();
+    EXPECT_TRUE(shown().contains(QStringLiteral("30.0"))) << shown().toStdString();
 }
 
 TEST(MainWindowStatus, TheWalkAfterATeleportStartsWithin80Metres) {

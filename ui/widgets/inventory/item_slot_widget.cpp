@@ -9,6 +9,7 @@
 
 #include "core/game_data/game_data_manager.h"
 #include "core/i18n/i18n.h"
+#include "ui/page_sight.h"
 
 namespace orvex {
 
@@ -164,8 +165,15 @@ void ItemSlotWidget::_tick_seal_anim() {
     }
     g_seal_phase = inventory::next_seal_phase(g_seal_phase);
     const std::vector<ItemSlotWidget*> now(seal_slots().begin(), seal_slots().end());
+    bool seen = false;
     for (ItemSlotWidget* s : now)
-        if (seal_slots().count(s) && s->isVisible()) s->update();
+        if (seal_slots().count(s) && in_sight(s)) {
+            s->update();
+            seen = true;
+        }
+    // No sealed cell in sight (their page hidden, the window minimised):
+    // the clock rests until one is shown again.
+    if (!seen && t) t->stop();
 }
 
 double ItemSlotWidget::seal_phase() { return g_seal_phase; }
@@ -177,6 +185,7 @@ long long ItemSlotWidget::item_changes() { return g_item_changes; }
 
 bool ItemSlotWidget::event(QEvent* ev) {
     if (ev->type() == QEvent::ToolTip) _update_tooltip();
+    if (ev->type() == QEvent::Show && seal_slots().count(this)) _ensure_seal_timer();
     return QFrame::event(ev);
 }
 

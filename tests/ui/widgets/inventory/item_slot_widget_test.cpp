@@ -179,6 +179,31 @@ TEST_F(ItemSlotTest, SharedSealClockStartsStopsAndRepaintsOnlyShownCells) {
     shown->clear_item();
 }
 
+// Sealed cells only on a page out of sight: the clock rests at its next
+// tick and starts again when a sealed cell is shown.
+TEST_F(ItemSlotTest, TheSealClockRestsWhileNoSealedCellIsInSight) {
+    QWidget window;
+    auto* page_a = new QWidget(&window);
+    auto* page_b = new QWidget(&window);
+    auto* cell = new ItemSlotWidget(0, "bag", {}, {}, 44, page_b);
+    page_b->hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(page_a->isVisible());
+    cell->set_item(SEALED);
+    const QSignalBlocker real_ticks(ItemSlotWidget::seal_clock());
+    ItemSlotWidget::_tick_seal_anim();
+    EXPECT_FALSE(ItemSlotWidget::seal_timer_running());
+    const double kept = ItemSlotWidget::seal_phase();
+
+    page_b->show();
+    EXPECT_TRUE(ItemSlotWidget::seal_timer_running());
+    ItemSlotWidget::_tick_seal_anim();
+    EXPECT_TRUE(ItemSlotWidget::seal_timer_running());
+    EXPECT_NE(ItemSlotWidget::seal_phase(), kept);
+    cell->clear_item();
+}
+
 TEST_F(ItemSlotTest, LockedCellThatEmptiesLeavesTheClock) {
     // A sealed shield taken off beside a two-handed weapon.
     ItemSlotWidget shield(7, "equip", "equip_slot_shield", "Kalkan", 38);
