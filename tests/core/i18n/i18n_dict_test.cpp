@@ -133,7 +133,7 @@ TEST(I18nDict, SizesAndShape) {
     // 2; the party answers', leave and invitation lines, 9; the storage
     // walk's and the seal sale refusal's lines and the whisper target as
     // templates, 6.
-    EXPECT_EQ(EXACT_DICT().size(), 3039);
+    EXPECT_EQ(EXACT_DICT().size(), 3053);
     EXPECT_EQ(PHRASE_DICT().size(), 668);
     for (const TranslationTable* t : {&EXACT_DICT(), &PHRASE_DICT()}) {
         QSet<QString> seen;
@@ -268,8 +268,9 @@ TEST(I18nDict, KeysThatDifferOnlyByCaseOrTable) {
     // templates + the shop descriptions' fourteen kind sentences, the
     // shield slot's two reasons, the market's purchase question, the weapon
     // labels' "Kalkan (Shield)" and "Üstümüzde" and the quick creation's
-    // "Silah:", now words of templates
-    EXPECT_EQ(shared, 102);
+    // "Silah:", now words of templates + the fourteen equipment slot names
+    // of the empty cells' tool tips
+    EXPECT_EQ(shared, 116);
     EXPECT_NE(*EXACT_DICT().find("Adet"), *PHRASE_DICT().find("Adet"));
 }
 
